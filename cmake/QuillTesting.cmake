@@ -1,0 +1,22 @@
+# quill_add_test(<name> COMMENT "<what it covers>" [GUI] SOURCES <files...>)
+#
+# Declares one test executable linked against the desk library and the shared test
+# support. GUI tests get a QApplication on Qt's offscreen platform; the others a
+# QCoreApplication. Each GoogleTest case becomes its own CTest test.
+function(quill_add_test name)
+    cmake_parse_arguments(QT "GUI" "COMMENT" "SOURCES" ${ARGN})
+    if(NOT QT_SOURCES)
+        message(FATAL_ERROR "quill_add_test(${name}) needs SOURCES")
+    endif()
+    add_executable(${name} ${QT_SOURCES})
+    if(QT_GUI)
+        target_link_libraries(${name} PRIVATE quill_test_main_gui)
+    else()
+        target_link_libraries(${name} PRIVATE quill_test_main_core)
+    endif()
+    target_link_libraries(${name} PRIVATE quill_test_support quill_warnings)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILL_TEST_GOLDEN_DIR=${PROJECT_SOURCE_DIR}/tests/golden"
+                   LABELS "${name}")
+endfunction()

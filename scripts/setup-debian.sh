@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the desk builds with, when any is missing, and
+# configures the build folder once. Sourced by run-desk.sh and run-tests.sh.
+set -euo pipefail
+
+QUILL_PACKAGES=(
+    g++ cmake ninja-build pkg-config   # compiler and build
+    qt6-base-dev libgl-dev             # Qt Core, Gui, Widgets, Network, Test (Gui needs the GL headers)
+    qt6-multimedia-dev                 # audio input and the media window
+    libftdi1-dev                       # USB-DMX interfaces
+    librtmidi-dev                      # MIDI in and out
+    libgtest-dev libgmock-dev          # tests
+    libbenchmark-dev                   # benchmarks
+)
+
+quill_missing_packages() {
+    local missing=()
+    for p in "${QUILL_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    echo "${missing[@]:-}"
+}
+
+quill_install_packages() {
+    local missing
+    missing=$(quill_missing_packages)
+    [[ -z "$missing" ]] && return 0
+    echo "Installing: $missing"
+    local sudo=""
+    [[ $(id -u) -ne 0 ]] && sudo="sudo"
+    $sudo apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+}
+
+quill_configure() {
+    local preset="$1"
+    local dir="build/$preset"
+    if [[ ! -f "$dir/build.ninja" ]]; then
+        cmake --preset "$preset"
+    fi
+}

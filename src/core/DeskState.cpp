@@ -1,0 +1,57 @@
+#include "core/DeskState.h"
+
+namespace quill {
+
+DeskState::DeskState()
+{
+    setProfileSlotCount(kClearedProfileSlots);
+}
+
+ClsFixture &DeskState::profile(int slot)
+{
+    if (slot < 1 || slot > profileSlotCount())
+        throw RangeError(QStringLiteral("Subscript out of range (profile slot %1)").arg(slot));
+    auto &p = fixtureProfiles[static_cast<size_t>(slot)];
+    if (!p)
+        p = std::make_shared<ClsFixture>();
+    return *p;
+}
+
+void DeskState::setProfileSlotCount(int n)
+{
+    fixtureProfiles.resize(static_cast<size_t>(std::max(n, 0)) + 1);
+}
+
+clsWallTextures &DeskState::wallImages()
+{
+    if (!myClsWallImages)
+        myClsWallImages.emplace();
+    return *myClsWallImages;
+}
+
+ClsFixture &DeskState::editedProfile()
+{
+    if (!editedProfileRef)
+        editedProfileRef = std::make_shared<ClsFixture>();
+    return *editedProfileRef;
+}
+
+namespace {
+std::unique_ptr<DeskState> &instance()
+{
+    static std::unique_ptr<DeskState> state = std::make_unique<DeskState>();
+    return state;
+}
+} // namespace
+
+DeskState &desk()
+{
+    return *instance();
+}
+
+void resetDeskState()
+{
+    instance() = std::make_unique<DeskState>();
+}
+
+} // namespace quill

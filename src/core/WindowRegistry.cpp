@@ -1,0 +1,36 @@
+#include "core/WindowRegistry.h"
+
+#include "core/DeskState.h"
+
+#include <vector>
+
+namespace quill {
+namespace {
+std::vector<QPointer<QWidget>> &windows()
+{
+    static std::vector<QPointer<QWidget>> w;
+    return w;
+}
+} // namespace
+
+void registerWindow(QWidget *window)
+{
+    windows().emplace_back(window);
+}
+
+void dropAllWindows()
+{
+    // Newest first: a window made later may hang off one made earlier.
+    auto list = std::move(windows());
+    windows().clear();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        delete it->data();
+}
+
+void resetDesk()
+{
+    dropAllWindows();
+    resetDeskState();
+}
+
+} // namespace quill

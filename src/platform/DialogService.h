@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace quill {
+
+// Every message box, input box, file and colour dialog of the desk goes through this
+// service: the program installs the Qt one, tests a scripted one that answers from a
+// list and records every title and text it was shown.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+enum class DialogAnswer { Ok, Cancel, Yes, No };
+
+// A message box without a title of its own carries the program's title.
+inline const QString kProgramTitle = QStringLiteral("Quillmora");
+
+struct FileDialogRequest {
+    QString title;
+    QString folder; // start folder
+    QString filter; // in the desk's "(*.QCF)|*.QCF" form or a plain "*.QCF"
+    QString fileName; // preset name
+    QString defaultExtension;
+    bool confirmOverwrite = false; // save dialogs: ask before replacing a file
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    virtual DialogAnswer messageBox(const QString &text, MsgButtons buttons = MsgButtons::Ok,
+                                    const QString &title = {}, MsgIcon icon = MsgIcon::None)
+        = 0;
+    // The text entered, or nothing when cancelled. With password the entry is masked.
+    virtual std::optional<QString> inputBox(const QString &prompt, const QString &title = {},
+                                            const QString &defaultText = {}, bool password = false)
+        = 0;
+    // The chosen path, or nothing when cancelled.
+    virtual std::optional<QString> openFile(const FileDialogRequest &request) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogRequest &request) = 0;
+    virtual std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) = 0;
+    // A colour as red + 256 x green + 65536 x blue, or nothing when cancelled.
+    virtual std::optional<int32_t> chooseColor(int32_t initial) = 0;
+};
+
+// The service in use; the program installs the Qt one at start, tests their own.
+DialogService &dialogs();
+void installDialogService(std::unique_ptr<DialogService> service);
+
+// Shorthand for the OK message every failure report uses.
+inline void showMessage(const QString &text, const QString &title = {})
+{
+    dialogs().messageBox(text, MsgButtons::Ok, title);
+}
+
+std::unique_ptr<DialogService> makeQtDialogService();
+
+} // namespace quill

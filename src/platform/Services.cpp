@@ -1,0 +1,159 @@
+// The services the desk reaches the operating system through, one instance of each.
+#include "platform/Clock.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace quill {
+namespace {
+
+std::unique_ptr<DialogService> &dialogSlot()
+{
+    static std::unique_ptr<DialogService> s;
+    return s;
+}
+std::unique_ptr<Clock> &clockSlot()
+{
+    static std::unique_ptr<Clock> s;
+    return s;
+}
+std::unique_ptr<SettingsStore> &settingsSlot()
+{
+    static std::unique_ptr<SettingsStore> s;
+    return s;
+}
+QString &programFolderSlot()
+{
+    static QString s;
+    return s;
+}
+
+class SystemClock final : public Clock {
+public:
+    SystemClock() { timer_.start(); }
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    int64_t elapsedMs() const override { return timer_.elapsed(); }
+
+private:
+    QElapsedTimer timer_;
+};
+
+class QSettingsStore final : public SettingsStore {
+public:
+    QSettingsStore()
+        : settings_(QStringLiteral("Quillmora"),
+                    QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
+    {
+    }
+    QString value(const QString &section, const QString &key) const override
+    {
+        return settings_.value(section + u'/' + key).toString();
+    }
+    void setValue(const QString &section, const QString &key, const QString &value) override
+    {
+        settings_.setValue(section + u'/' + key, value);
+    }
+
+private:
+    mutable QSettings settings_;
+};
+
+} // namespace
+
+DialogService &dialogs()
+{
+    if (!dialogSlot())
+        dialogSlot() = makeQtDialogService();
+    return *dialogSlot();
+}
+
+void installDialogService(std::unique_ptr<DialogService> service)
+{
+    dialogSlot() = std::move(service);
+}
+
+Clock &clock()
+{
+    if (!clockSlot())
+        clockSlot() = makeSystemClock();
+    return *clockSlot();
+}
+
+void installClock(std::unique_ptr<Clock> c)
+{
+    clockSlot() = std::move(c);
+}
+
+std::unique_ptr<Clock> makeSystemClock()
+{
+    return std::make_unique<SystemClock>();
+}
+
+SettingsStore &settingsStore()
+{
+    if (!settingsSlot())
+        settingsSlot() = makeQSettingsStore();
+    return *settingsSlot();
+}
+
+void installSettingsStore(std::unique_ptr<SettingsStore> store)
+{
+    settingsSlot() = std::move(store);
+}
+
+std::unique_ptr<SettingsStore> makeQSettingsStore()
+{
+    return std::make_unique<QSettingsStore>();
+}
+
+QString programFolder()
+{
+    if (programFolderSlot().isEmpty())
+        return QCoreApplication::applicationDirPath();
+    return programFolderSlot();
+}
+
+void setProgramFolder(const QString &folder)
+{
+    programFolderSlot() = QDir::cleanPath(folder);
+}
+
+const QStringList &programSubfolders()
+{
+    static const QStringList folders = {
+        QStringLiteral("Configurations"), QStringLiteral("Sequences"), QStringLiteral("Palettes"),
+        QStringLiteral("Fixtures"),       QStringLiteral("Shapes"),    QStringLiteral("RGB"),
+        QStringLiteral("Presets"),        QStringLiteral("images"),    QStringLiteral("3dObjects"),
+        QStringLiteral("Web"),            QStringLiteral("help"),      QStringLiteral("Backup"),
+    };
+    return folders;
+}
+
+bool ensureProgramFolders()
+{
+    QDir root(programFolder());
+    bool ok = true;
+    for (const QString &f : programSubfolders()) {
+        // An existing folder spelled in another case ("Images") serves as well.
+        const QStringList existing = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        bool found = false;
+        for (const QString &e : existing)
+            found = found || e.compare(f, Qt::CaseInsensitive) == 0;
+        if (!found)
+            ok = root.mkpath(f) && ok;
+    }
+    return ok;
+}
+
+QString iniFilePath()
+{
+    return QDir(programFolder()).filePath(QStringLiteral("quillmora.ini"));
+}
+
+} // namespace quill

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace quill {
+
+// The per-user settings store (window places and the like), sections of keys with text
+// values. The program's lives in QSettings; tests use one in memory.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // The stored text, or an empty text when there is none.
+    virtual QString value(const QString &section, const QString &key) const = 0;
+    virtual void setValue(const QString &section, const QString &key, const QString &value) = 0;
+};
+
+SettingsStore &settingsStore();
+void installSettingsStore(std::unique_ptr<SettingsStore> store);
+// Stored under the program's executable name, as the original kept its application key.
+std::unique_ptr<SettingsStore> makeQSettingsStore();
+
+} // namespace quill

@@ -1,0 +1,61 @@
+#include "programming/Main.h"
+
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "core/WindowRegistry.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/DialogService.h"
+
+namespace quill {
+
+Main &Main::instance()
+{
+    return singletonWindow<Main>();
+}
+
+Main::Main()
+{
+    setObjectName(QStringLiteral("Main"));
+}
+
+void Main::redimForMoreUniverses(int32_t &numberOfChannels)
+{
+    tables::redimForMoreUniverses(desk(), numberOfChannels);
+    frmPlayBackManager::instance().reDimAllPlaybackControls();
+}
+
+void Main::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe)
+{
+    DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    const bool running = manager.getChaserFlag(d.currentPlayback);
+    if (running)
+        showMessage(QStringLiteral("Please stop all Playbacks before clearing Configuration. Please Try Again"));
+    tables::clearShowTables(d, fromhowmany, tohowmany, running);
+
+    if (reDimMe) {
+        // No tick may see the tables half resized.
+        manager.HiResTimer1.stop();
+        int32_t channels = DeskState::kUniverseSize;
+        redimForMoreUniverses(channels);
+        manager.HiResTimer1.start();
+    }
+    manager.refreshShortcuts(1, true);
+}
+
+void Main::setOriginalPostionForAllFixtures()
+{
+    tables::setOriginalPostionForAllFixtures(desk());
+}
+
+bool Main::FileExists(const QString &fileName)
+{
+    return tables::fileExists(fileName);
+}
+
+void Main::resetAreaLimitsForFixture(int32_t fixture)
+{
+    tables::resetAreaLimitsForFixture(desk(), fixture);
+}
+
+} // namespace quill

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/DialogService.h"
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+namespace quill::test {
+
+// The dialog service of the tests: each dialog the code shows takes the next answer of
+// the script, in order. A dialog nobody scripted, or one of another kind than the script
+// expects, fails the test (and is answered with Cancel). Everything shown is recorded.
+class ScriptedDialogService final : public DialogService {
+public:
+    enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Color };
+
+    struct Shown {
+        Kind kind;
+        QString title; // the effective title (the program's title when none was given)
+        QString text; // message text, input prompt, or the file dialog's title
+        MsgButtons buttons = MsgButtons::Ok;
+        FileDialogRequest file; // for file dialogs
+    };
+
+    // Script entries.
+    ScriptedDialogService &answer(DialogAnswer a); // a message box
+    ScriptedDialogService &ok() { return answer(DialogAnswer::Ok); }
+    ScriptedDialogService &text(const QString &t); // an input box
+    ScriptedDialogService &cancelInput();
+    ScriptedDialogService &file(const QString &path); // an open or save dialog
+    ScriptedDialogService &cancelFile();
+    ScriptedDialogService &folder(const QString &path);
+    ScriptedDialogService &color(int32_t value);
+
+    const std::vector<Shown> &shown() const { return shown_; }
+    // Texts of the message boxes shown, in order.
+    std::vector<QString> messages() const;
+    size_t pending() const { return script_.size(); }
+    void clearRecord() { shown_.clear(); }
+
+    DialogAnswer messageBox(const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon) override;
+    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText,
+                                    bool password) override;
+    std::optional<QString> openFile(const FileDialogRequest &request) override;
+    std::optional<QString> saveFile(const FileDialogRequest &request) override;
+    std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) override;
+    std::optional<int32_t> chooseColor(int32_t initial) override;
+
+private:
+    struct Entry {
+        Kind kind;
+        DialogAnswer answer = DialogAnswer::Cancel;
+        std::optional<QString> text;
+        int32_t color = 0;
+        bool cancelled = false;
+    };
+    // The next entry if it is of the kind asked, else a failure and nothing.
+    std::optional<Entry> next(Kind kind, const QString &what);
+
+    std::deque<Entry> script_;
+    std::vector<Shown> shown_;
+};
+
+} // namespace quill::test
