@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file reads and writes at the file edge. A write goes to a temporary file beside
+// the target and is renamed over it only when complete, so a failed or interrupted save
+// never leaves a half-written file and the old one stays as it was.
+namespace quill::safefile {
+
+// False with a description in error when the file cannot be read.
+bool readAll(const QString &path, QByteArray &bytes, QString *error = nullptr);
+// False with a description in error when the file cannot be written; the old file, if
+// any, is then untouched.
+bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+} // namespace quill::safefile
