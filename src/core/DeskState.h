@@ -134,6 +134,8 @@ struct DeskState {
     bool sequenceCreated = false;
     bool showLoadOk = false;
     int32_t currentPlayback = 1;
+    // quillmora.ini [InterfaceType] "oneConsole": the desk is the whole console.
+    bool oneConsole = false;
 
     // The working profile of the profile editor, readers and patch; empty means the next
     // use creates a fresh profile.
