@@ -36,6 +36,9 @@ double val(const QString &text);
 
 // Str-like text of a whole number without leading blank (the desk writes numbers to INI
 // files and boxes this way).
-inline QString numText(int64_t v) { return QString::number(v); }
+inline QString numText(int64_t v)
+{
+    return QString::number(v);
+}
 
 } // namespace quill::basic

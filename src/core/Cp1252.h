@@ -8,7 +8,10 @@
 namespace quill::cp1252 {
 
 QString decode(const char *bytes, qsizetype length);
-inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray &bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 
 // Characters the code page does not hold become '?', as the Windows conversion does.
 QByteArray encode(const QString &text);

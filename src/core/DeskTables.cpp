@@ -10,13 +10,11 @@ namespace {
 
 const QString kNone = QStringLiteral("none");
 
-template<class T>
-void resizeAll(int n, T &first)
+template<class T> void resizeAll(int n, T &first)
 {
     first.resize(n);
 }
-template<class T, class... Rest>
-void resizeAll(int n, T &first, Rest &...rest)
+template<class T, class... Rest> void resizeAll(int n, T &first, Rest &...rest)
 {
     first.resize(n);
     resizeAll(n, rest...);
@@ -26,31 +24,32 @@ void resizeAll(int n, T &first, Rest &...rest)
 
 void redimForMoreUniverses(DeskState &d, int32_t n)
 {
-    if (n <= 0 || n % DeskState::kUniverseSize != 0 || n > DeskState::kUniverseSize * DeskState::kMaxUniverses)
+    if (n <= 0 || n % DeskState::kUniverseSize != 0
+        || n > DeskState::kUniverseSize * DeskState::kMaxUniverses)
         throw DeskError(QStringLiteral("Invalid channel count %1").arg(n));
     const int old = d.dmxLevels.upper() < 0 ? 0 : d.dmxLevels.upper();
 
     // Per channel.
-    resizeAll(n, d.dmxLevels, d.previousDmxLevels, d.layoutDrawnLevels, d.channelAttribute, d.channelColorText,
-              d.channelFade, d.channelFadeOut, d.channelInvert, d.channelSynced, d.channelSyncSource,
-              d.syncSourceChannel, d.channelFixtureLabel, d.channelFixtureType, d.channelFixtureNumber,
-              d.channelOwnerPlayback, d.channelReservedText, d.strobeIntensityFlag, d.strobeRateFlag,
-              d.strobeLowValue, d.strobeHighValue, d.strobeRangeChannel, d.strobeChannelLevel,
-              d.strobePanTiltLevels, d.pilotEnabled, d.pilotMinLevel, d.pilotMaxLevel, d.pilotSceneInterval,
-              d.loneChannel, d.spotlightChannel, d.playbackBlackoutFlag, d.sceneClipboard, d.deskFadeValue,
-              d.masterPercent, d.submasterPercent, d.shortcutSequencePath, d.pilotConfigPath);
+    resizeAll(n, d.dmxLevels, d.previousDmxLevels, d.layoutDrawnLevels, d.channelAttribute,
+        d.channelColorText, d.channelFade, d.channelFadeOut, d.channelInvert, d.channelSynced,
+        d.channelSyncSource, d.syncSourceChannel, d.channelFixtureLabel, d.channelFixtureType,
+        d.channelFixtureNumber, d.channelOwnerPlayback, d.channelReservedText, d.strobeIntensityFlag,
+        d.strobeRateFlag, d.strobeLowValue, d.strobeHighValue, d.strobeRangeChannel, d.strobeChannelLevel,
+        d.strobePanTiltLevels, d.pilotEnabled, d.pilotMinLevel, d.pilotMaxLevel, d.pilotSceneInterval,
+        d.loneChannel, d.spotlightChannel, d.playbackBlackoutFlag, d.sceneClipboard, d.deskFadeValue,
+        d.masterPercent, d.submasterPercent, d.shortcutSequencePath, d.pilotConfigPath);
     d.deskFadeUpStep.resize(n, DeskState::kDeskFadePlaybacks);
     d.deskFadeDownStep.resize(n, DeskState::kDeskFadePlaybacks);
 
     // Per fixture number: sized to the channel count as well.
-    resizeAll(n, d.fixtureProfileSlot, d.fixtureStartChannel, d.fixtureAlias, d.fixtureSlotName, d.fixtureView,
-              d.fixtureLayer, d.fixtureMatrixFlag, d.fixtureMatrixX, d.fixtureMatrixY, d.fixtureIconTop,
-              d.fixtureIconLeft, d.fixtureMoveMode, d.fixtureAreaMaxX, d.fixtureAreaMaxY, d.fixtureAreaMinX,
-              d.fixtureAreaMinY, d.fixturePanChannel, d.fixturePanFineChannel, d.fixtureTiltChannel,
-              d.fixtureTiltFineChannel, d.fixtureDimmerChannel, d.fixtureFogChannel, d.fixtureHazeFanChannel,
-              d.fixtureShutterChannel, d.fixtureGoboRotChannel, d.colorMixChannel, d.fixtureGoboAngle,
-              d.fixtureSceneRotX, d.fixtureSceneRotY, d.fixtureSceneRotZ, d.fixtureSceneHeight,
-              d.originalPanPosition, d.originalTiltPosition);
+    resizeAll(n, d.fixtureProfileSlot, d.fixtureStartChannel, d.fixtureAlias, d.fixtureSlotName,
+        d.fixtureView, d.fixtureLayer, d.fixtureMatrixFlag, d.fixtureMatrixX, d.fixtureMatrixY,
+        d.fixtureIconTop, d.fixtureIconLeft, d.fixtureMoveMode, d.fixtureAreaMaxX, d.fixtureAreaMaxY,
+        d.fixtureAreaMinX, d.fixtureAreaMinY, d.fixturePanChannel, d.fixturePanFineChannel,
+        d.fixtureTiltChannel, d.fixtureTiltFineChannel, d.fixtureDimmerChannel, d.fixtureFogChannel,
+        d.fixtureHazeFanChannel, d.fixtureShutterChannel, d.fixtureGoboRotChannel, d.colorMixChannel,
+        d.fixtureGoboAngle, d.fixtureSceneRotX, d.fixtureSceneRotY, d.fixtureSceneRotZ, d.fixtureSceneHeight,
+        d.originalPanPosition, d.originalTiltPosition);
 
     // Every entry the resize added gets its defaults, not only the newest universe:
     // growing by two universes at once (a show load) must not leave the middle one's
@@ -152,18 +151,15 @@ void setOriginalPostionForAllFixtures(DeskState &d)
     const int last = std::min<int>(d.fixtureCount, upper);
     for (int f = 1; f <= last; ++f) {
         const int pan = d.fixturePanChannel[f];
-        if (pan != 0 && pan >= 1 && pan <= upper)
-            d.originalPanPosition[f] = d.dmxLevels[pan];
+        if (pan != 0 && pan >= 1 && pan <= upper) d.originalPanPosition[f] = d.dmxLevels[pan];
         const int tilt = d.fixtureTiltChannel[f];
-        if (tilt != 0 && tilt >= 1 && tilt <= upper)
-            d.originalTiltPosition[f] = d.dmxLevels[tilt];
+        if (tilt != 0 && tilt >= 1 && tilt <= upper) d.originalTiltPosition[f] = d.dmxLevels[tilt];
     }
 }
 
 bool fileExists(const QString &path)
 {
-    if (path.trimmed().isEmpty())
-        return false;
+    if (path.trimmed().isEmpty()) return false;
     const QFileInfo info(paths::resolve(path));
     return info.exists() && info.isFile();
 }

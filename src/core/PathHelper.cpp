@@ -24,8 +24,7 @@ QString toStored(const QString &nativePath)
 QString resolve(const QString &path)
 {
     const QString native = toNative(path);
-    if (native.isEmpty() || QFileInfo::exists(native))
-        return native;
+    if (native.isEmpty() || QFileInfo::exists(native)) return native;
     const bool absolute = native.startsWith(u'/');
     const QStringList parts = native.split(u'/', Qt::SkipEmptyParts);
     QString current = absolute ? QStringLiteral("/") : QStringLiteral(".");
@@ -38,7 +37,8 @@ QString resolve(const QString &path)
         } else if (QFileInfo::exists(dir.filePath(part))) {
             match = part;
         } else {
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries
+                = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString &e : entries) {
                 if (e.compare(part, Qt::CaseInsensitive) == 0) {
                     match = e;
@@ -46,13 +46,12 @@ QString resolve(const QString &path)
                 }
             }
         }
-        if (match.isEmpty())
-            return native; // no such file: the caller gets its own path back
-        current = (current == u"/" ? QStringLiteral("/") + match
-                                   : (current == u"." && !absolute && i == 0 ? match : current + u'/' + match));
+        if (match.isEmpty()) return native; // no such file: the caller gets its own path back
+        current
+            = (current == u"/" ? QStringLiteral("/") + match
+                               : (current == u"." && !absolute && i == 0 ? match : current + u'/' + match));
     }
-    if (native.endsWith(u'/'))
-        current += u'/';
+    if (native.endsWith(u'/')) current += u'/';
     return current;
 }
 

@@ -12,8 +12,7 @@ namespace quill {
 // Grows and shrinks in place keeping its entries; new entries get the given value.
 // Debug builds check every index, so a stray channel number fails a test instead of
 // writing over the neighbouring table.
-template<class T>
-class Table {
+template<class T> class Table {
 public:
     Table() = default;
     explicit Table(int upper, const T &fill = T {}) { resize(upper, fill); }
@@ -82,8 +81,7 @@ private:
 
 // A table of channel x playback (entries [0..rows][0..cols]), such as the programming
 // panel's per-playback fade steps.
-template<class T>
-class Table2D {
+template<class T> class Table2D {
 public:
     void resize(int rows, int cols)
     {

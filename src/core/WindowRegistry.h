@@ -11,8 +11,7 @@ namespace quill {
 void registerWindow(QWidget *window);
 void dropAllWindows();
 
-template<class W>
-W &singletonWindow()
+template<class W> W &singletonWindow()
 {
     static QPointer<W> window;
     if (!window) {

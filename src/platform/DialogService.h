@@ -31,11 +31,11 @@ public:
     virtual ~DialogService() = default;
 
     virtual DialogAnswer messageBox(const QString &text, MsgButtons buttons = MsgButtons::Ok,
-                                    const QString &title = {}, MsgIcon icon = MsgIcon::None)
+        const QString &title = {}, MsgIcon icon = MsgIcon::None)
         = 0;
     // The text entered, or nothing when cancelled. With password the entry is masked.
     virtual std::optional<QString> inputBox(const QString &prompt, const QString &title = {},
-                                            const QString &defaultText = {}, bool password = false)
+        const QString &defaultText = {}, bool password = false)
         = 0;
     // The chosen path, or nothing when cancelled.
     virtual std::optional<QString> openFile(const FileDialogRequest &request) = 0;

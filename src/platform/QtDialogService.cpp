@@ -18,14 +18,12 @@ QString titleOr(const QString &title)
 // bars. Qt wants "description (pattern);;...".
 QString qtFilter(const QString &filter)
 {
-    if (!filter.contains(u'|'))
-        return filter;
+    if (!filter.contains(u'|')) return filter;
     const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         out << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
-    if (parts.size() % 2)
-        out << parts.last();
+    if (parts.size() % 2) out << parts.last();
     return out.join(QStringLiteral(";;"));
 }
 
@@ -36,43 +34,61 @@ QWidget *parentWindow()
 
 class QtDialogService final : public DialogService {
 public:
-    DialogAnswer messageBox(const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon) override
+    DialogAnswer messageBox(
+        const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon) override
     {
         QMessageBox box(parentWindow());
         box.setWindowTitle(titleOr(title));
         box.setText(text);
         switch (icon) {
-        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-        case MsgIcon::None: break;
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgIcon::None:
+            break;
         }
         switch (buttons) {
-        case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MsgButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MsgButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MsgButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
         case MsgButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
         switch (box.exec()) {
-        case QMessageBox::Yes: return DialogAnswer::Yes;
-        case QMessageBox::No: return DialogAnswer::No;
-        case QMessageBox::Ok: return DialogAnswer::Ok;
-        default: return DialogAnswer::Cancel;
+        case QMessageBox::Yes:
+            return DialogAnswer::Yes;
+        case QMessageBox::No:
+            return DialogAnswer::No;
+        case QMessageBox::Ok:
+            return DialogAnswer::Ok;
+        default:
+            return DialogAnswer::Cancel;
         }
     }
 
-    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText,
-                                    bool password) override
+    std::optional<QString> inputBox(
+        const QString &prompt, const QString &title, const QString &defaultText, bool password) override
     {
         bool ok = false;
         const QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt,
-                                                   password ? QLineEdit::Password : QLineEdit::Normal,
-                                                   defaultText, &ok);
-        if (!ok)
-            return std::nullopt;
+            password ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
+        if (!ok) return std::nullopt;
         return text;
     }
 
@@ -81,12 +97,9 @@ public:
         QFileDialog dlg(parentWindow(), r.title, r.folder, qtFilter(r.filter));
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
-        if (!r.defaultExtension.isEmpty())
-            dlg.setDefaultSuffix(r.defaultExtension);
-        if (!r.fileName.contains(u'*'))
-            dlg.selectFile(r.fileName);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return std::nullopt;
+        if (!r.defaultExtension.isEmpty()) dlg.setDefaultSuffix(r.defaultExtension);
+        if (!r.fileName.contains(u'*')) dlg.selectFile(r.fileName);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
         return dlg.selectedFiles().first();
     }
 
@@ -97,18 +110,15 @@ public:
         dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
         if (!r.defaultExtension.isEmpty())
             dlg.setDefaultSuffix(QString(r.defaultExtension).remove(u'*').remove(u'.'));
-        if (!r.fileName.isEmpty() && !r.fileName.contains(u'*'))
-            dlg.selectFile(r.fileName);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return std::nullopt;
+        if (!r.fileName.isEmpty() && !r.fileName.contains(u'*')) dlg.selectFile(r.fileName);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
         return dlg.selectedFiles().first();
     }
 
     std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) override
     {
         const QString dir = QFileDialog::getExistingDirectory(parentWindow(), title, startFolder);
-        if (dir.isEmpty())
-            return std::nullopt;
+        if (dir.isEmpty()) return std::nullopt;
         return dir;
     }
 
@@ -116,8 +126,7 @@ public:
     {
         const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
         const QColor c = QColorDialog::getColor(start, parentWindow());
-        if (!c.isValid())
-            return std::nullopt;
+        if (!c.isValid()) return std::nullopt;
         return c.red() + 256 * c.green() + 65536 * c.blue();
     }
 };

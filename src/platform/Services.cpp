@@ -48,7 +48,7 @@ class QSettingsStore final : public SettingsStore {
 public:
     QSettingsStore()
         : settings_(QStringLiteral("Quillmora"),
-                    QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
+            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
     {
     }
     QString value(const QString &section, const QString &key) const override
@@ -68,8 +68,7 @@ private:
 
 DialogService &dialogs()
 {
-    if (!dialogSlot())
-        dialogSlot() = makeQtDialogService();
+    if (!dialogSlot()) dialogSlot() = makeQtDialogService();
     return *dialogSlot();
 }
 
@@ -80,8 +79,7 @@ void installDialogService(std::unique_ptr<DialogService> service)
 
 Clock &clock()
 {
-    if (!clockSlot())
-        clockSlot() = makeSystemClock();
+    if (!clockSlot()) clockSlot() = makeSystemClock();
     return *clockSlot();
 }
 
@@ -97,8 +95,7 @@ std::unique_ptr<Clock> makeSystemClock()
 
 SettingsStore &settingsStore()
 {
-    if (!settingsSlot())
-        settingsSlot() = makeQSettingsStore();
+    if (!settingsSlot()) settingsSlot() = makeQSettingsStore();
     return *settingsSlot();
 }
 
@@ -114,8 +111,7 @@ std::unique_ptr<SettingsStore> makeQSettingsStore()
 
 QString programFolder()
 {
-    if (programFolderSlot().isEmpty())
-        return QCoreApplication::applicationDirPath();
+    if (programFolderSlot().isEmpty()) return QCoreApplication::applicationDirPath();
     return programFolderSlot();
 }
 
@@ -127,10 +123,18 @@ void setProgramFolder(const QString &folder)
 const QStringList &programSubfolders()
 {
     static const QStringList folders = {
-        QStringLiteral("Configurations"), QStringLiteral("Sequences"), QStringLiteral("Palettes"),
-        QStringLiteral("Fixtures"),       QStringLiteral("Shapes"),    QStringLiteral("RGB"),
-        QStringLiteral("Presets"),        QStringLiteral("images"),    QStringLiteral("3dObjects"),
-        QStringLiteral("Web"),            QStringLiteral("help"),      QStringLiteral("Backup"),
+        QStringLiteral("Configurations"),
+        QStringLiteral("Sequences"),
+        QStringLiteral("Palettes"),
+        QStringLiteral("Fixtures"),
+        QStringLiteral("Shapes"),
+        QStringLiteral("RGB"),
+        QStringLiteral("Presets"),
+        QStringLiteral("images"),
+        QStringLiteral("3dObjects"),
+        QStringLiteral("Web"),
+        QStringLiteral("help"),
+        QStringLiteral("Backup"),
     };
     return folders;
 }
@@ -145,8 +149,7 @@ bool ensureProgramFolders()
         bool found = false;
         for (const QString &e : existing)
             found = found || e.compare(f, Qt::CaseInsensitive) == 0;
-        if (!found)
-            ok = root.mkpath(f) && ok;
+        if (!found) ok = root.mkpath(f) && ok;
     }
     return ok;
 }

@@ -30,7 +30,8 @@ void Main::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe)
     auto &manager = frmPlayBackManager::instance();
     const bool running = manager.getChaserFlag(d.currentPlayback);
     if (running)
-        showMessage(QStringLiteral("Please stop all Playbacks before clearing Configuration. Please Try Again"));
+        showMessage(
+            QStringLiteral("Please stop all Playbacks before clearing Configuration. Please Try Again"));
     tables::clearShowTables(d, fromhowmany, tohowmany, running);
 
     if (reDimMe) {

@@ -24,10 +24,9 @@ TEST_P(CintRounding, HalvesGoToTheEvenNeighbour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CintRounding,
-                         ::testing::Values(RoundCase {0.5, 0}, RoundCase {1.5, 2}, RoundCase {2.5, 2},
-                                           RoundCase {3.5, 4}, RoundCase {-0.5, 0}, RoundCase {-1.5, -2},
-                                           RoundCase {-2.5, -2}, RoundCase {2.4999, 2}, RoundCase {2.5001, 3},
-                                           RoundCase {12.5, 12}, RoundCase {32767.4, 32767}));
+    ::testing::Values(RoundCase {0.5, 0}, RoundCase {1.5, 2}, RoundCase {2.5, 2}, RoundCase {3.5, 4},
+        RoundCase {-0.5, 0}, RoundCase {-1.5, -2}, RoundCase {-2.5, -2}, RoundCase {2.4999, 2},
+        RoundCase {2.5001, 3}, RoundCase {12.5, 12}, RoundCase {32767.4, 32767}));
 
 TEST(Cint, OverflowIsAnError)
 {
@@ -58,13 +57,11 @@ TEST_P(ValParsing, ReadsTheNumberAtTheStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ValParsing,
-                         ::testing::Values(ValCase {"", 0}, ValCase {"abc", 0}, ValCase {"45 abc", 45},
-                                           ValCase {"  12.5", 12.5}, ValCase {"1 2 3", 123},
-                                           ValCase {"-7x", -7}, ValCase {"+3", 3}, ValCase {"1e3", 1000},
-                                           ValCase {"2D2", 200}, ValCase {"1e", 1}, ValCase {"3.4.5", 3.4},
-                                           ValCase {".5", 0.5}, ValCase {"&HFF", 255}, ValCase {"&HFFFF", -1},
-                                           ValCase {"&O17", 15}, ValCase {"0001", 1}, ValCase {"12,5", 12},
-                                           ValCase {"\t\n9", 9}, ValCase {"- 4", -4}));
+    ::testing::Values(ValCase {"", 0}, ValCase {"abc", 0}, ValCase {"45 abc", 45}, ValCase {"  12.5", 12.5},
+        ValCase {"1 2 3", 123}, ValCase {"-7x", -7}, ValCase {"+3", 3}, ValCase {"1e3", 1000},
+        ValCase {"2D2", 200}, ValCase {"1e", 1}, ValCase {"3.4.5", 3.4}, ValCase {".5", 0.5},
+        ValCase {"&HFF", 255}, ValCase {"&HFFFF", -1}, ValCase {"&O17", 15}, ValCase {"0001", 1},
+        ValCase {"12,5", 12}, ValCase {"\t\n9", 9}, ValCase {"- 4", -4}));
 
 TEST(IntegerDivision, RoundsOperandsAndCutsTowardZero)
 {

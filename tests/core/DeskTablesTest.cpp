@@ -1,5 +1,5 @@
-#include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "core/DeskState.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 

@@ -1,5 +1,5 @@
-#include "core/Cp1252.h"
 #include "core/RecordCodec.h"
+#include "core/Cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST(RecordCodec, FieldsAreLittleEndianWithoutPadding)
     w.putFixed(QStringLiteral("ab"), 4);
     w.putZeros(2);
     EXPECT_EQ(w.bytes().toHex(' '),
-              QByteArray("ff ff 00 00 fe ff 04 03 02 01 00 00 80 3f ab 04 00 6e 6f 6e 65 61 62 20 20 00 00"));
+        QByteArray("ff ff 00 00 fe ff 04 03 02 01 00 00 80 3f ab 04 00 6e 6f 6e 65 61 62 20 20 00 00"));
 
     const QByteArray bytes = w.bytes();
     ByteReader r(bytes);
@@ -54,7 +54,9 @@ TEST(RecordCodec, ReadsPastTheEndAndNegativeLengthsAreRefused)
     ByteReader b(negative);
     EXPECT_THROW(b.vtext(), FormatError);
 
-    const QByteArray tooLong("\x10\x00" "abc", 5); // says 16, holds 3
+    const QByteArray tooLong("\x10\x00"
+                             "abc",
+        5); // says 16, holds 3
     ByteReader c(tooLong);
     EXPECT_THROW(c.vtext(), FormatError);
     EXPECT_THROW(c.seek(6), FormatError);

@@ -14,8 +14,9 @@ class PlatformServicesTest : public test::DeskFixture { };
 TEST_F(PlatformServicesTest, ScriptedDialogsAnswerInOrderAndRecordTexts)
 {
     dialogs().answer(DialogAnswer::Yes).text(QStringLiteral("Spot 1")).cancelFile();
-    EXPECT_EQ(quill::dialogs().messageBox(QStringLiteral("Save?"), MsgButtons::YesNoCancel, QStringLiteral("Save File?")),
-              DialogAnswer::Yes);
+    EXPECT_EQ(quill::dialogs().messageBox(
+                  QStringLiteral("Save?"), MsgButtons::YesNoCancel, QStringLiteral("Save File?")),
+        DialogAnswer::Yes);
     EXPECT_EQ(quill::dialogs().inputBox(QStringLiteral("Name")), QStringLiteral("Spot 1"));
     EXPECT_EQ(quill::dialogs().openFile({QStringLiteral("Load Show"), {}, {}, {}, {}, false}), std::nullopt);
     ASSERT_EQ(dialogs().shown().size(), 3u);
@@ -42,13 +43,12 @@ TEST_F(PlatformServicesTest, FirstStartCreatesTheDesksFolders)
     ASSERT_TRUE(root.mkdir(QStringLiteral("Images")));
     ASSERT_TRUE(ensureProgramFolders());
     for (const QString &f : programSubfolders()) {
-        if (f == u"images")
-            continue;
+        if (f == u"images") continue;
         EXPECT_TRUE(root.exists(f)) << f.toStdString();
     }
     EXPECT_FALSE(root.exists(QStringLiteral("images")) && root.exists(QStringLiteral("Images"))
-                 && QFileInfo(root.filePath(QStringLiteral("images"))).canonicalFilePath()
-                        != QFileInfo(root.filePath(QStringLiteral("Images"))).canonicalFilePath());
+        && QFileInfo(root.filePath(QStringLiteral("images"))).canonicalFilePath()
+            != QFileInfo(root.filePath(QStringLiteral("Images"))).canonicalFilePath());
 }
 
 TEST_F(PlatformServicesTest, StoredPathsResolveWithoutRegardToCase)
@@ -60,7 +60,7 @@ TEST_F(PlatformServicesTest, StoredPathsResolveWithoutRegardToCase)
     EXPECT_EQ(paths::inProgramFolder(QStringLiteral("fixtures\\ROBE\\spot.fix")), f.fileName());
     // Nothing matches: the path comes back as asked, with native separators.
     EXPECT_EQ(paths::inProgramFolder(QStringLiteral("Fixtures\\New\\a.FIX")),
-              programPath(QStringLiteral("Fixtures/New/a.FIX")));
+        programPath(QStringLiteral("Fixtures/New/a.FIX")));
 }
 
 TEST_F(PlatformServicesTest, AFailedAtomicWriteKeepsTheOldFile)

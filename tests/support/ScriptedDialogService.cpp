@@ -8,12 +8,18 @@ namespace {
 const char *kindName(ScriptedDialogService::Kind k)
 {
     switch (k) {
-    case ScriptedDialogService::Kind::Message: return "message box";
-    case ScriptedDialogService::Kind::Input: return "input box";
-    case ScriptedDialogService::Kind::OpenFile: return "open dialog";
-    case ScriptedDialogService::Kind::SaveFile: return "save dialog";
-    case ScriptedDialogService::Kind::Folder: return "folder dialog";
-    case ScriptedDialogService::Kind::Color: return "colour dialog";
+    case ScriptedDialogService::Kind::Message:
+        return "message box";
+    case ScriptedDialogService::Kind::Input:
+        return "input box";
+    case ScriptedDialogService::Kind::OpenFile:
+        return "open dialog";
+    case ScriptedDialogService::Kind::SaveFile:
+        return "save dialog";
+    case ScriptedDialogService::Kind::Folder:
+        return "folder dialog";
+    case ScriptedDialogService::Kind::Color:
+        return "colour dialog";
     }
     return "dialog";
 }
@@ -72,8 +78,7 @@ std::vector<QString> ScriptedDialogService::messages() const
 {
     std::vector<QString> out;
     for (const Shown &s : shown_)
-        if (s.kind == Kind::Message)
-            out.push_back(s.text);
+        if (s.kind == Kind::Message) out.push_back(s.text);
     return out;
 }
 
@@ -94,19 +99,22 @@ std::optional<ScriptedDialogService::Entry> ScriptedDialogService::next(Kind kin
     return e;
 }
 
-DialogAnswer ScriptedDialogService::messageBox(const QString &text, MsgButtons buttons, const QString &title,
-                                               MsgIcon)
+DialogAnswer ScriptedDialogService::messageBox(
+    const QString &text, MsgButtons buttons, const QString &title, MsgIcon)
 {
     shown_.push_back({Kind::Message, effectiveTitle(title), text, buttons, {}});
     const auto e = next(Kind::Message, text);
-    if (!e)
-        return buttons == MsgButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
+    if (!e) return buttons == MsgButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
     const bool fits = [&] {
         switch (buttons) {
-        case MsgButtons::Ok: return e->answer == DialogAnswer::Ok;
-        case MsgButtons::OkCancel: return e->answer == DialogAnswer::Ok || e->answer == DialogAnswer::Cancel;
-        case MsgButtons::YesNo: return e->answer == DialogAnswer::Yes || e->answer == DialogAnswer::No;
-        case MsgButtons::YesNoCancel: return e->answer != DialogAnswer::Ok;
+        case MsgButtons::Ok:
+            return e->answer == DialogAnswer::Ok;
+        case MsgButtons::OkCancel:
+            return e->answer == DialogAnswer::Ok || e->answer == DialogAnswer::Cancel;
+        case MsgButtons::YesNo:
+            return e->answer == DialogAnswer::Yes || e->answer == DialogAnswer::No;
+        case MsgButtons::YesNoCancel:
+            return e->answer != DialogAnswer::Ok;
         }
         return false;
     }();
@@ -115,31 +123,30 @@ DialogAnswer ScriptedDialogService::messageBox(const QString &text, MsgButtons b
     return e->answer;
 }
 
-std::optional<QString> ScriptedDialogService::inputBox(const QString &prompt, const QString &title,
-                                                       const QString &, bool)
+std::optional<QString> ScriptedDialogService::inputBox(
+    const QString &prompt, const QString &title, const QString &, bool)
 {
     shown_.push_back({Kind::Input, effectiveTitle(title), prompt, MsgButtons::OkCancel, {}});
     const auto e = next(Kind::Input, prompt);
-    if (!e || e->cancelled)
-        return std::nullopt;
+    if (!e || e->cancelled) return std::nullopt;
     return e->text;
 }
 
 std::optional<QString> ScriptedDialogService::openFile(const FileDialogRequest &request)
 {
-    shown_.push_back({Kind::OpenFile, effectiveTitle(request.title), request.title, MsgButtons::OkCancel, request});
+    shown_.push_back(
+        {Kind::OpenFile, effectiveTitle(request.title), request.title, MsgButtons::OkCancel, request});
     const auto e = next(Kind::OpenFile, request.title);
-    if (!e || e->cancelled)
-        return std::nullopt;
+    if (!e || e->cancelled) return std::nullopt;
     return e->text;
 }
 
 std::optional<QString> ScriptedDialogService::saveFile(const FileDialogRequest &request)
 {
-    shown_.push_back({Kind::SaveFile, effectiveTitle(request.title), request.title, MsgButtons::OkCancel, request});
+    shown_.push_back(
+        {Kind::SaveFile, effectiveTitle(request.title), request.title, MsgButtons::OkCancel, request});
     const auto e = next(Kind::SaveFile, request.title);
-    if (!e || e->cancelled)
-        return std::nullopt;
+    if (!e || e->cancelled) return std::nullopt;
     return e->text;
 }
 
@@ -147,8 +154,7 @@ std::optional<QString> ScriptedDialogService::chooseFolder(const QString &title,
 {
     shown_.push_back({Kind::Folder, effectiveTitle(title), title, MsgButtons::OkCancel, {}});
     const auto e = next(Kind::Folder, title);
-    if (!e || e->cancelled)
-        return std::nullopt;
+    if (!e || e->cancelled) return std::nullopt;
     return e->text;
 }
 
@@ -156,8 +162,7 @@ std::optional<int32_t> ScriptedDialogService::chooseColor(int32_t)
 {
     shown_.push_back({Kind::Color, kProgramTitle, QStringLiteral("colour"), MsgButtons::OkCancel, {}});
     const auto e = next(Kind::Color, QStringLiteral("colour"));
-    if (!e || e->cancelled)
-        return std::nullopt;
+    if (!e || e->cancelled) return std::nullopt;
     return e->color;
 }
 

@@ -39,9 +39,10 @@ public:
     size_t pending() const { return script_.size(); }
     void clearRecord() { shown_.clear(); }
 
-    DialogAnswer messageBox(const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon) override;
-    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText,
-                                    bool password) override;
+    DialogAnswer messageBox(
+        const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon) override;
+    std::optional<QString> inputBox(
+        const QString &prompt, const QString &title, const QString &defaultText, bool password) override;
     std::optional<QString> openFile(const FileDialogRequest &request) override;
     std::optional<QString> saveFile(const FileDialogRequest &request) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) override;

@@ -1,0 +1,21 @@
+#include "core/Startup.h"
+
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+
+namespace quill {
+
+bool prepareDesk()
+{
+    const bool folders = ensureProgramFolders();
+    if (!folders)
+        showMessage(QStringLiteral("The folders of the desk cannot be created in %1; shows cannot be saved.")
+                        .arg(programFolder()));
+    DeskState &d = desk();
+    if (d.channelCount < DeskState::kUniverseSize) tables::redimForMoreUniverses(d, DeskState::kUniverseSize);
+    return folders;
+}
+
+} // namespace quill
