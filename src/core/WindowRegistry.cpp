@@ -1,6 +1,7 @@
 #include "core/WindowRegistry.h"
 
 #include "core/DeskState.h"
+#include "core/miscGlobalFunctions.h"
 
 #include <vector>
 
@@ -31,6 +32,7 @@ void resetDesk()
 {
     dropAllWindows();
     resetDeskState();
+    miscGlobalFunctions::resetTokenScans();
 }
 
 } // namespace quill

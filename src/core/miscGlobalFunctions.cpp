@@ -30,13 +30,13 @@ QString nextToken(TokenScan &scan, const QString &text, int16_t n, const QString
     for (;;) {
         // An empty delimiter never matches: the field runs to the end of the text.
         const qsizetype found = d > 0 ? text.indexOf(delimiter, scan.position - 1, Qt::CaseSensitive) : -1;
-        const int end = found < 0 ? length + d + 1 : static_cast<int>(found) + 1; // 1-based position of the delimiter
-        if (n > 0)
-            ++count;
-        field = scan.position <= length ? text.mid(scan.position - 1, std::max(0, end - scan.position)) : QString();
+        const int end
+            = found < 0 ? length + d + 1 : static_cast<int>(found) + 1; // 1-based position of the delimiter
+        if (n > 0) ++count;
+        field = scan.position <= length ? text.mid(scan.position - 1, std::max(0, end - scan.position))
+                                        : QString();
         scan.position = end + d;
-        if (n == 0 || count >= n)
-            break;
+        if (n == 0 || count >= n) break;
         if (scan.position > length + d) {
             // Past the last field: the number asked for does not exist.
             field.clear();
