@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+#include <QUdpSocket>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace quill {
+
+// The Art-Net kit's results for a successful ArtNetInit; any other result means that
+// Art-Net output did not start.
+inline constexpr int16_t kArtNetInitStarted = 261;
+inline constexpr int16_t kArtNetInitStartedAlready = -16;
+inline bool artNetInitSucceeded(int16_t result)
+{
+    return result == kArtNetInitStarted || result == kArtNetInitStartedAlready;
+}
+
+inline constexpr uint16_t kArtNetUdpPort = 6454;
+inline constexpr int32_t kArtNetUniverseSlots = 512;
+// Transmit slots are 16-bit on the desk's side: 64 universes of 512.
+inline constexpr int32_t kArtNetMaxSlots = 32768;
+inline constexpr int32_t kArtNetMaxUniverses = kArtNetMaxSlots / kArtNetUniverseSlots;
+
+// Art-Net output with the calls of the kit the desk was written against. The desk hands
+// over every channel as a slot counted from 0 across its universes (slot 512 is channel 1
+// of desk universe 2) and then flushes; each block of 512 slots goes out as its own
+// Art-Net universe, block b as the universe routed to pipe 0 plus b. All calls run on the
+// GUI thread and none waits for the network.
+class ArtNetOutput {
+public:
+    virtual ~ArtNetOutput() = default;
+
+    // Starts output to the destination, an IPv4 address in dotted text (a broadcast
+    // address such as "2.255.255.255" or a single node). Returns kArtNetInitStarted, or
+    // 0 when the text is not such an address or no socket could be opened. Calling it
+    // again while running changes the destination.
+    virtual int16_t ArtNetInit(const QString &destination) = 0;
+    // Routes a transmit pipe to an Art-Net universe (the low byte of the port address).
+    virtual void ArtNetSetTxPipeUniverse(int32_t pipe, uint8_t universe) = 0;
+    // Sets the slots of the block that goes out as that universe to 0 and stops sending
+    // it until a slot of it is set again.
+    virtual void ArtNetClearDataBuffer(uint8_t universe) = 0;
+    // Stores a level for a slot; levels outside 0..255 are clamped, slots outside
+    // 0..32767 are ignored. Nothing is sent yet.
+    virtual void ArtNetSetTxData(int32_t slot, int32_t level) = 0;
+    // Sends one ArtDmx packet per block that has had a slot set; flags is the kit's
+    // -1 (send). Returns the number of packets handed to the network.
+    virtual int32_t ArtNetReadWrite(int32_t flags) = 0;
+    // Stops output and forgets the stored levels.
+    virtual void ArtNetEnd() = 0;
+
+    // Packets that could not be handed to the network since the output was created.
+    virtual int64_t failedSends() const = 0;
+};
+
+// The Art-Net output in use. Until the program installs the UDP one this is an output
+// that never starts (ArtNetInit answers 0), so nothing but the program sends Art-Net.
+ArtNetOutput &artNetOutput();
+void installArtNetOutput(std::unique_ptr<ArtNetOutput> output);
+
+// ArtDmx packets of Art-Net 4 over UDP. The port is the Art-Net port but for tests,
+// which receive on 127.0.0.1 on a port of their own.
+class UdpArtNetOutput final : public ArtNetOutput {
+public:
+    explicit UdpArtNetOutput(uint16_t port = kArtNetUdpPort);
+
+    int16_t ArtNetInit(const QString &destination) override;
+    void ArtNetSetTxPipeUniverse(int32_t pipe, uint8_t universe) override;
+    void ArtNetClearDataBuffer(uint8_t universe) override;
+    void ArtNetSetTxData(int32_t slot, int32_t level) override;
+    int32_t ArtNetReadWrite(int32_t flags) override;
+    void ArtNetEnd() override;
+    int64_t failedSends() const override { return failedSends_; }
+
+    bool isRunning() const { return running_; }
+    int64_t sentPackets() const { return sentPackets_; }
+    // The socket's description of the last failed send, empty when none failed.
+    QString lastSendError() const { return lastSendError_; }
+
+    // ArtDmx header layout (offset, size, field):
+    //   0  8  ID "Art-Net" and a 0 byte
+    //   8  2  OpCode 0x5000, little-endian
+    //  10  2  ProtVer 14, big-endian
+    //  12  1  Sequence 1..255, 0 would switch re-ordering off at the receiver
+    //  13  1  Physical input port, 0
+    //  14  1  SubUni: low byte of the 15-bit port address
+    //  15  1  Net: high 7 bits of the port address
+    //  16  2  Length of the data, big-endian, even, 2..512
+    //  18     data
+    static constexpr int kHeaderSize = 18;
+
+private:
+    uint16_t portAddressOfBlock(int block) const;
+
+    QUdpSocket socket_;
+    QHostAddress destination_;
+    uint16_t port_;
+    bool running_ = false;
+    uint8_t pipeZeroUniverse_ = 0;
+    std::array<uint8_t, kArtNetMaxSlots> levels_ {};
+    // Slots in use per block: the highest slot set + 1; 0 = the block is not sent.
+    std::array<int32_t, kArtNetMaxUniverses> blockLength_ {};
+    // Last sequence number sent per port address.
+    std::array<uint8_t, 0x8000> sequence_ {};
+    QByteArray packet_; // reused so that a flush does not allocate
+    int64_t failedSends_ = 0;
+    int64_t sentPackets_ = 0;
+    QString lastSendError_;
+};
+
+} // namespace quill
