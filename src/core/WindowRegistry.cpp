@@ -1,6 +1,7 @@
 #include "core/WindowRegistry.h"
 
 #include "core/DeskState.h"
+#include "core/clsScrolling.h"
 #include "core/miscGlobalFunctions.h"
 
 #include <vector>
@@ -33,6 +34,7 @@ void resetDesk()
     dropAllWindows();
     resetDeskState();
     miscGlobalFunctions::resetTokenScans();
+    hookModule::unhookWindow();
 }
 
 } // namespace quill

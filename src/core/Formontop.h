@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+
+namespace quill::Formontop {
+
+constexpr int16_t kTopmost = -1;
+constexpr int16_t kNotTopmost = -2;
+
+// Puts a window into (kTopmost) or out of (kNotTopmost) the always-on-top order; it keeps
+// its place and size and is brought to the front. Other modes and windows hosted inside
+// another window (the workspace's child windows) are left alone: staying on top is a
+// property of top-level windows only.
+void setFormOnTop(QWidget *window, int16_t mode);
+
+} // namespace quill::Formontop

@@ -1,0 +1,174 @@
+#include "core/IniFile.h"
+
+#include "core/Cp1252.h"
+#include "core/PathHelper.h"
+#include "core/SafeFile.h"
+
+#include <QFileInfo>
+
+namespace quill {
+namespace {
+
+// The section name of a header line ("[Name]", blanks allowed around and inside the
+// brackets), or nothing for any other line.
+std::optional<QString> sectionName(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+struct KeyLine {
+    QString key;
+    QString value;
+};
+
+std::optional<KeyLine> keyLine(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0)
+        return std::nullopt;
+    KeyLine k {t.left(eq).trimmed(), t.mid(eq + 1).trimmed()};
+    const QString &v = k.value;
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        k.value = v.mid(1, v.size() - 2);
+    return k;
+}
+
+// A line end inside a name or value would start a line of its own (a key nobody wrote).
+QString oneLine(const QString &text)
+{
+    QString t = text;
+    t.replace(u'\r', u' ');
+    t.replace(u'\n', u' ');
+    return t;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+IniFile IniFile::fromBytes(const QByteArray &bytes)
+{
+    IniFile ini;
+    const QString text = cp1252::decode(bytes);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        ini.lines_.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        ini.lines_.append(text.mid(start));
+    return ini;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QString text;
+    for (const QString &line : lines_) {
+        text += line;
+        text += QStringLiteral("\r\n");
+    }
+    return cp1252::encode(text);
+}
+
+qsizetype IniFile::findSection(const QString &section) const
+{
+    const QString wanted = section.trimmed();
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const auto name = sectionName(lines_[i]);
+        if (name && sameName(*name, wanted))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype IniFile::findKey(qsizetype header, const QString &key) const
+{
+    const QString wanted = key.trimmed();
+    for (qsizetype i = header + 1; i < lines_.size() && !sectionName(lines_[i]); ++i) {
+        const auto k = keyLine(lines_[i]);
+        if (k && sameName(k->key, wanted))
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> IniFile::value(const QString &section, const QString &key) const
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return std::nullopt;
+    const qsizetype line = findKey(header, key);
+    if (line < 0)
+        return std::nullopt;
+    return keyLine(lines_[line])->value;
+}
+
+void IniFile::setValue(const QString &sectionText, const QString &keyText, const QString &valueText)
+{
+    const QString section = oneLine(sectionText);
+    const QString key = oneLine(keyText);
+    const QString value = oneLine(valueText);
+    const qsizetype header = findSection(section);
+    if (header < 0) {
+        lines_.append(u'[' + section.trimmed() + u']');
+        lines_.append(key.trimmed() + u'=' + value);
+        return;
+    }
+    const qsizetype line = findKey(header, key);
+    if (line >= 0) {
+        // The stored spelling of the key stays, so a file edited by hand keeps its look.
+        lines_[line] = keyLine(lines_[line])->key + u'=' + value;
+        return;
+    }
+    // After the section's last line that holds anything, so the blank line that usually
+    // separates it from the next section stays where it is.
+    qsizetype insertAt = header + 1;
+    for (qsizetype i = header + 1; i < lines_.size() && !sectionName(lines_[i]); ++i) {
+        if (!lines_[i].trimmed().isEmpty())
+            insertAt = i + 1;
+    }
+    lines_.insert(insertAt, key.trimmed() + u'=' + value);
+}
+
+QString IniFile::readString(
+    const QString &path, const QString &section, const QString &key, const QString &defaultValue)
+{
+    QByteArray bytes;
+    std::optional<QString> stored;
+    if (!path.isEmpty() && safefile::readAll(path, bytes))
+        stored = fromBytes(bytes).value(section, key);
+    return stored.value_or(defaultValue).left(kMaxValueLength);
+}
+
+bool IniFile::writeString(
+    const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    if (path.isEmpty())
+        return false;
+    const QString file = paths::resolve(path);
+    QByteArray bytes;
+    if (QFileInfo::exists(file) && !safefile::readAll(file, bytes))
+        return false;
+    IniFile ini = fromBytes(bytes);
+    ini.setValue(section, key, value);
+    return safefile::writeAtomically(file, ini.toBytes());
+}
+
+} // namespace quill

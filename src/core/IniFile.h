@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace quill {
+
+// The desk's INI files (quillmora.ini, the button desk's files) with the rules of the
+// Windows private-profile functions they were first written with, because existing files
+// and every caller depend on them; QSettings would quote, escape and reorder.
+//   - sections and keys match without regard to case; the first section of a name counts
+//   - blanks and tabs around keys and values are dropped; a value in matching double or
+//     single quotes loses them
+//   - a line starting with ';' is a comment; lines without '=' are not keys
+//   - a value read is at most 254 characters (the original read buffer), the default too
+//   - a write keeps every other line as it was, replaces a key's line in place, appends a
+//     missing key at the end of its section and a missing section at the end of the file
+//   - the file is Windows-1252 text with CR LF line ends
+class IniFile {
+public:
+    static constexpr int kMaxValueLength = 254;
+
+    // The stored text, or the default when the file, section or key is missing.
+    static QString readString(
+        const QString &path, const QString &section, const QString &key, const QString &defaultValue);
+    // Creates the file, section and key as needed and saves through a temporary file, so an
+    // interrupted write leaves the old file. False when the file could not be read or saved
+    // (an existing file that cannot be read is left alone rather than replaced).
+    static bool writeString(
+        const QString &path, const QString &section, const QString &key, const QString &value);
+
+    IniFile() = default;
+    static IniFile fromBytes(const QByteArray &bytes);
+    QByteArray toBytes() const;
+
+    // The value of the key (not cut to the read length), or nothing when the section or key
+    // is missing.
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    void setValue(const QString &section, const QString &key, const QString &value);
+
+    const QStringList &lines() const { return lines_; }
+
+private:
+    // Index of the first line of the section's header, or -1.
+    qsizetype findSection(const QString &section) const;
+    // Index of the key's line inside the section starting at header, or -1.
+    qsizetype findKey(qsizetype header, const QString &key) const;
+
+    QStringList lines_;
+};
+
+} // namespace quill
