@@ -1,0 +1,163 @@
+// Saving and loading the largest show the desk holds: 64 universes and 30 profile slots.
+#include "core/DeskState.h"
+#include "core/ShowFile.h"
+#include "core/WindowRegistry.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace quill;
+
+namespace {
+
+// Nothing may show a dialog here; one that appears (a failed load or save) is recorded
+// and ends the benchmark instead of waiting for a click nobody gives.
+class NoDialogs final : public DialogService {
+public:
+    QString shown;
+    DialogAnswer messageBox(const QString &text, MsgButtons, const QString &, MsgIcon) override
+    {
+        shown = text;
+        return DialogAnswer::Cancel;
+    }
+    std::optional<QString> inputBox(const QString &prompt, const QString &, const QString &, bool) override
+    {
+        shown = prompt;
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const FileDialogRequest &r) override
+    {
+        shown = r.title;
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(const FileDialogRequest &r) override
+    {
+        shown = r.title;
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFolder(const QString &title, const QString &) override
+    {
+        shown = title;
+        return std::nullopt;
+    }
+    std::optional<int32_t> chooseColor(int32_t) override
+    {
+        shown = QStringLiteral("colour dialog");
+        return std::nullopt;
+    }
+};
+
+NoDialogs *g_dialogs = nullptr;
+QTemporaryDir *g_folder = nullptr;
+
+void buildLargestShow()
+{
+    int32_t channels = DeskState::kUniverseSize * DeskState::kMaxUniverses;
+    Main::instance().redimForMoreUniverses(channels);
+    Main::instance().clear(1, channels, false);
+    DeskState &d = desk();
+    for (int c = 1; c <= channels; ++c) {
+        const int fixture = (c - 1) / 16 + 1;
+        d.channelAttribute[c] = c % 16 == 1 ? QStringLiteral("pan") : QStringLiteral("dimmer");
+        d.channelFixtureLabel[c] = QStringLiteral("Spot %1").arg(fixture);
+        d.channelFixtureType[c] = QStringLiteral("Spot");
+        d.fixtureAlias[c] = c <= channels / 16 ? QStringLiteral("Spot %1").arg(c) : QString();
+        d.fixtureView[c] = QStringLiteral("Stage");
+        d.strobeHighValue[c] = 255;
+        d.fixtureAreaMaxX[c] = 255;
+        d.fixtureAreaMaxY[c] = 255;
+    }
+    d.fixtureCount = static_cast<int16_t>(channels / 16);
+    d.setProfileSlotCount(30);
+    for (int p = 1; p <= 30; ++p) {
+        ClsFixture &f = d.profile(p);
+        f.taken = true;
+        f.Name = QStringLiteral("Profile %1").arg(p);
+        f.ChannelsUsed = 16;
+        for (int s = 1; s <= 16; ++s)
+            f.setChannel_prop(s, s == 1 ? QStringLiteral("pan") : QStringLiteral("dimmer"));
+        for (int s = 2; s <= 17; ++s) {
+            for (int r = 1; r <= 10; ++r) {
+                f.setProperties(r, s, QStringLiteral("Range %1").arg(r));
+                f.setFrom(r, s, static_cast<int16_t>(r * 20));
+                f.setToo(r, s, static_cast<int16_t>(r * 20 + 19));
+            }
+        }
+    }
+    d.profileCount = 30;
+    for (int i = 0; i < 20; ++i) {
+        clsThreeDObject o;
+        o.objectAlias = QStringLiteral("Truss %1").arg(i);
+        o.fileNamePath = QStringLiteral("3dObjects\\truss.3ds");
+        d.objectList.push_back(o);
+    }
+}
+
+QString showPath()
+{
+    return QDir(g_folder->path()).filePath(QStringLiteral("Configurations/largest.QCF"));
+}
+
+void BM_SaveShow(benchmark::State &state)
+{
+    buildLargestShow();
+    for (auto _ : state) {
+        if (!showfile::saveShowFile(showPath())) {
+            state.SkipWithError(g_dialogs->shown.toStdString().c_str());
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(showPath()).size());
+}
+BENCHMARK(BM_SaveShow)->Unit(benchmark::kMillisecond);
+
+void BM_LoadShow(benchmark::State &state)
+{
+    buildLargestShow();
+    if (!showfile::saveShowFile(showPath())) {
+        state.SkipWithError(g_dialogs->shown.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!showfile::loadShowFile(showPath())) {
+            state.SkipWithError(g_dialogs->shown.toStdString().c_str());
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(showPath()).size());
+}
+BENCHMARK(BM_LoadShow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Main is a window: the benchmark needs a GUI application, without a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    g_folder = &folder;
+    setProgramFolder(folder.path());
+    if (!ensureProgramFolders())
+        return 1;
+    auto dialogService = std::make_unique<NoDialogs>();
+    g_dialogs = dialogService.get();
+    installDialogService(std::move(dialogService));
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    resetDesk(); // the windows go before the application object
+    installDialogService(nullptr);
+    return 0;
+}
