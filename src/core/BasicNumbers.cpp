@@ -12,13 +12,16 @@ namespace quill::basic {
 
 double roundHalfEven(double x)
 {
-    if (!std::isfinite(x)) return x;
+    if (!std::isfinite(x))
+        return x;
     // nearbyint follows the current rounding mode, which is round-to-nearest-even unless
     // something changed it; do it by hand so the result never depends on that.
     const double f = std::floor(x);
     const double diff = x - f;
-    if (diff < 0.5) return f;
-    if (diff > 0.5) return f + 1.0;
+    if (diff < 0.5)
+        return f;
+    if (diff > 0.5)
+        return f + 1.0;
     return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
@@ -64,7 +67,8 @@ int32_t intDiv(double a, double b)
 {
     const int64_t ia = clng(a);
     const int64_t ib = clng(b);
-    if (ib == 0) throw DeskError(QStringLiteral("Division by zero"));
+    if (ib == 0)
+        throw DeskError(QStringLiteral("Division by zero"));
     return static_cast<int32_t>(ia / ib);
 }
 
@@ -72,7 +76,8 @@ int32_t mod(double a, double b)
 {
     const int64_t ia = clng(a);
     const int64_t ib = clng(b);
-    if (ib == 0) throw DeskError(QStringLiteral("Division by zero"));
+    if (ib == 0)
+        throw DeskError(QStringLiteral("Division by zero"));
     return static_cast<int32_t>(ia % ib);
 }
 
@@ -91,16 +96,20 @@ double valRadix(const QString &t, qsizetype i, int radix)
     int digits = 0;
     for (; i < t.size(); ++i) {
         const QChar c = t.at(i);
-        if (isSkippable(c)) continue;
+        if (isSkippable(c))
+            continue;
         const int d = c.isDigit()                                         ? c.digitValue()
             : (radix == 16 && c.toUpper() >= u'A' && c.toUpper() <= u'F') ? c.toUpper().unicode() - 'A' + 10
                                                                           : -1;
-        if (d < 0 || d >= radix) break;
+        if (d < 0 || d >= radix)
+            break;
         v = v * radix + d;
         ++digits;
-        if (v > 0xFFFFFFFFull) break;
+        if (v > 0xFFFFFFFFull)
+            break;
     }
-    if (digits == 0) return 0;
+    if (digits == 0)
+        return 0;
     if (v <= 0xFFFF && digits <= (radix == 16 ? 4 : 6))
         return static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(v)));
     return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
@@ -116,8 +125,10 @@ double val(const QString &text)
         ++i;
     if (i + 1 < n && text.at(i) == u'&') {
         const QChar p = text.at(i + 1).toUpper();
-        if (p == u'H') return valRadix(text, i + 2, 16);
-        if (p == u'O') return valRadix(text, i + 2, 8);
+        if (p == u'H')
+            return valRadix(text, i + 2, 16);
+        if (p == u'O')
+            return valRadix(text, i + 2, 8);
     }
     std::string digits;
     bool seenDigit = false;
@@ -126,7 +137,8 @@ double val(const QString &text)
     bool expDigit = false;
     for (; i < n; ++i) {
         const QChar c = text.at(i);
-        if (isSkippable(c)) continue;
+        if (isSkippable(c))
+            continue;
         if (c.unicode() < 128 && std::isdigit(c.unicode())) {
             digits.push_back(static_cast<char>(c.unicode()));
             (seenExp ? expDigit : seenDigit) = true;
@@ -142,7 +154,8 @@ double val(const QString &text)
             break;
         }
     }
-    if (!seenDigit) return 0;
+    if (!seenDigit)
+        return 0;
     // An exponent marker without digits after it counts for nothing.
     while (!digits.empty()
         && (digits.back() == 'e' || ((digits.back() == '+' || digits.back() == '-') && seenExp && !expDigit)))
@@ -151,7 +164,8 @@ double val(const QString &text)
     // the environment; a German desk must still read "12.5" as twelve and a half.
     bool ok = false;
     const double v = QByteArray(digits.c_str()).toDouble(&ok);
-    if (ok || std::isinf(v)) return v;
+    if (ok || std::isinf(v))
+        return v;
     return 0;
 }
 

@@ -46,16 +46,19 @@ constexpr std::array<char16_t, 32> kHigh = {
 
 QChar fromByte(unsigned char b)
 {
-    if (b >= 0x80 && b <= 0x9F) return QChar(kHigh[b - 0x80]);
+    if (b >= 0x80 && b <= 0x9F)
+        return QChar(kHigh[b - 0x80]);
     return QChar(char16_t(b));
 }
 
 unsigned char toByte(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<unsigned char>(u);
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<unsigned char>(u);
     for (size_t i = 0; i < kHigh.size(); ++i) {
-        if (kHigh[i] == u) return static_cast<unsigned char>(0x80 + i);
+        if (kHigh[i] == u)
+            return static_cast<unsigned char>(0x80 + i);
     }
     return '?';
 }

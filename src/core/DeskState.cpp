@@ -12,7 +12,8 @@ ClsFixture &DeskState::profile(int slot)
     if (slot < 1 || slot > profileSlotCount())
         throw RangeError(QStringLiteral("Subscript out of range (profile slot %1)").arg(slot));
     auto &p = fixtureProfiles[static_cast<size_t>(slot)];
-    if (!p) p = std::make_shared<ClsFixture>();
+    if (!p)
+        p = std::make_shared<ClsFixture>();
     return *p;
 }
 
@@ -23,13 +24,15 @@ void DeskState::setProfileSlotCount(int n)
 
 clsWallTextures &DeskState::wallImages()
 {
-    if (!myClsWallImages) myClsWallImages.emplace();
+    if (!myClsWallImages)
+        myClsWallImages.emplace();
     return *myClsWallImages;
 }
 
 ClsFixture &DeskState::editedProfile()
 {
-    if (!editedProfileRef) editedProfileRef = std::make_shared<ClsFixture>();
+    if (!editedProfileRef)
+        editedProfileRef = std::make_shared<ClsFixture>();
     return *editedProfileRef;
 }
 

@@ -151,15 +151,18 @@ void setOriginalPostionForAllFixtures(DeskState &d)
     const int last = std::min<int>(d.fixtureCount, upper);
     for (int f = 1; f <= last; ++f) {
         const int pan = d.fixturePanChannel[f];
-        if (pan != 0 && pan >= 1 && pan <= upper) d.originalPanPosition[f] = d.dmxLevels[pan];
+        if (pan != 0 && pan >= 1 && pan <= upper)
+            d.originalPanPosition[f] = d.dmxLevels[pan];
         const int tilt = d.fixtureTiltChannel[f];
-        if (tilt != 0 && tilt >= 1 && tilt <= upper) d.originalTiltPosition[f] = d.dmxLevels[tilt];
+        if (tilt != 0 && tilt >= 1 && tilt <= upper)
+            d.originalTiltPosition[f] = d.dmxLevels[tilt];
     }
 }
 
 bool fileExists(const QString &path)
 {
-    if (path.trimmed().isEmpty()) return false;
+    if (path.trimmed().isEmpty())
+        return false;
     const QFileInfo info(paths::resolve(path));
     return info.exists() && info.isFile();
 }

@@ -24,7 +24,8 @@ QString toStored(const QString &nativePath)
 QString resolve(const QString &path)
 {
     const QString native = toNative(path);
-    if (native.isEmpty() || QFileInfo::exists(native)) return native;
+    if (native.isEmpty() || QFileInfo::exists(native))
+        return native;
     const bool absolute = native.startsWith(u'/');
     const QStringList parts = native.split(u'/', Qt::SkipEmptyParts);
     QString current = absolute ? QStringLiteral("/") : QStringLiteral(".");
@@ -46,12 +47,14 @@ QString resolve(const QString &path)
                 }
             }
         }
-        if (match.isEmpty()) return native; // no such file: the caller gets its own path back
+        if (match.isEmpty())
+            return native; // no such file: the caller gets its own path back
         current
             = (current == u"/" ? QStringLiteral("/") + match
                                : (current == u"." && !absolute && i == 0 ? match : current + u'/' + match));
     }
-    if (native.endsWith(u'/')) current += u'/';
+    if (native.endsWith(u'/'))
+        current += u'/';
     return current;
 }
 

@@ -34,7 +34,8 @@ void ByteWriter::putF32(float v)
 void ByteWriter::putFixed(const QString &text, int width)
 {
     QByteArray bytes = cp1252::encode(text.left(width));
-    if (bytes.size() < width) bytes.append(width - bytes.size(), ' ');
+    if (bytes.size() < width)
+        bytes.append(width - bytes.size(), ' ');
     buffer_.append(bytes);
 }
 
@@ -52,7 +53,8 @@ ByteReader::ByteReader(const QByteArray &bytes, qsizetype start, qsizetype end)
     , pos_(start)
     , end_(end < 0 ? bytes.size() : std::min(end, bytes.size()))
 {
-    if (pos_ < 0 || pos_ > end_) throw FormatError(QStringLiteral("Read position outside the file"));
+    if (pos_ < 0 || pos_ > end_)
+        throw FormatError(QStringLiteral("Read position outside the file"));
 }
 
 const char *ByteReader::take(qsizetype count)
@@ -97,7 +99,8 @@ QString ByteReader::vtext()
 {
     const qsizetype at = pos_;
     const int16_t n = i16();
-    if (n < 0) throw FormatError(QStringLiteral("Negative text length %1 at byte %2").arg(n).arg(at));
+    if (n < 0)
+        throw FormatError(QStringLiteral("Negative text length %1 at byte %2").arg(n).arg(at));
     const char *p = take(n);
     return cp1252::decode(p, n);
 }

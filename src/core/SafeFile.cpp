@@ -11,12 +11,14 @@ bool readAll(const QString &path, QByteArray &bytes, QString *error)
 {
     QFile f(paths::resolve(path));
     if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = f.errorString();
+        if (error)
+            *error = f.errorString();
         return false;
     }
     bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        if (error) *error = f.errorString();
+        if (error)
+            *error = f.errorString();
         return false;
     }
     return true;
@@ -26,11 +28,13 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
 {
     QSaveFile f(paths::resolve(path));
     if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
+        if (error)
+            *error = f.errorString();
         return false;
     }
     if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = f.errorString();
+        if (error)
+            *error = f.errorString();
         f.cancelWriting();
         return false;
     }

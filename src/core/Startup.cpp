@@ -14,7 +14,8 @@ bool prepareDesk()
         showMessage(QStringLiteral("The folders of the desk cannot be created in %1; shows cannot be saved.")
                         .arg(programFolder()));
     DeskState &d = desk();
-    if (d.channelCount < DeskState::kUniverseSize) tables::redimForMoreUniverses(d, DeskState::kUniverseSize);
+    if (d.channelCount < DeskState::kUniverseSize)
+        tables::redimForMoreUniverses(d, DeskState::kUniverseSize);
     return folders;
 }
 
