@@ -1,5 +1,7 @@
 #include "platform/ArtNetOutput.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -20,9 +22,14 @@ public:
     int64_t failedSends() const override { return 0; }
 };
 
-std::unique_ptr<ArtNetOutput> &artNetSlot()
+std::unique_ptr<ArtNetOutput> makeNoArtNetOutput()
 {
-    static std::unique_ptr<ArtNetOutput> s;
+    return std::make_unique<NoArtNetOutput>();
+}
+
+ServiceSlot<ArtNetOutput> &artNetSlot()
+{
+    static ServiceSlot<ArtNetOutput> s(&makeNoArtNetOutput);
     return s;
 }
 
@@ -30,14 +37,12 @@ std::unique_ptr<ArtNetOutput> &artNetSlot()
 
 ArtNetOutput &artNetOutput()
 {
-    if (!artNetSlot())
-        artNetSlot() = std::make_unique<NoArtNetOutput>();
-    return *artNetSlot();
+    return artNetSlot().get();
 }
 
 void installArtNetOutput(std::unique_ptr<ArtNetOutput> output)
 {
-    artNetSlot() = std::move(output);
+    artNetSlot().install(std::move(output));
 }
 
 UdpArtNetOutput::UdpArtNetOutput(uint16_t port)

@@ -1,5 +1,7 @@
 #include "platform/DmxPort.h"
 
+#include "platform/ServiceSlot.h"
+
 namespace quill {
 namespace {
 
@@ -41,9 +43,14 @@ public:
     FtStatus eeUaWrite(DmxHandle, const uint8_t *, uint32_t) override { return FT_INVALID_HANDLE; }
 };
 
-std::unique_ptr<DmxPort> &dmxPortSlot()
+std::unique_ptr<DmxPort> makeNoDmxPort()
 {
-    static std::unique_ptr<DmxPort> s;
+    return std::make_unique<NoDmxPort>();
+}
+
+ServiceSlot<DmxPort> &dmxPortSlot()
+{
+    static ServiceSlot<DmxPort> s(&makeNoDmxPort);
     return s;
 }
 
@@ -51,14 +58,12 @@ std::unique_ptr<DmxPort> &dmxPortSlot()
 
 DmxPort &dmxPort()
 {
-    if (!dmxPortSlot())
-        dmxPortSlot() = std::make_unique<NoDmxPort>();
-    return *dmxPortSlot();
+    return dmxPortSlot().get();
 }
 
 void installDmxPort(std::unique_ptr<DmxPort> port)
 {
-    dmxPortSlot() = std::move(port);
+    dmxPortSlot().install(std::move(port));
 }
 
 } // namespace quill

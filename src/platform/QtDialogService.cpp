@@ -18,12 +18,14 @@ QString titleOr(const QString &title)
 // bars. Qt wants "description (pattern);;...".
 QString qtFilter(const QString &filter)
 {
-    if (!filter.contains(u'|')) return filter;
+    if (!filter.contains(u'|'))
+        return filter;
     const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         out << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
-    if (parts.size() % 2) out << parts.last();
+    if (parts.size() % 2)
+        out << parts.last();
     return out.join(QStringLiteral(";;"));
 }
 
@@ -88,7 +90,8 @@ public:
         bool ok = false;
         const QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt,
             password ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
-        if (!ok) return std::nullopt;
+        if (!ok)
+            return std::nullopt;
         return text;
     }
 
@@ -97,9 +100,12 @@ public:
         QFileDialog dlg(parentWindow(), r.title, r.folder, qtFilter(r.filter));
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
-        if (!r.defaultExtension.isEmpty()) dlg.setDefaultSuffix(r.defaultExtension);
-        if (!r.fileName.contains(u'*')) dlg.selectFile(r.fileName);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        if (!r.defaultExtension.isEmpty())
+            dlg.setDefaultSuffix(r.defaultExtension);
+        if (!r.fileName.contains(u'*'))
+            dlg.selectFile(r.fileName);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return std::nullopt;
         return dlg.selectedFiles().first();
     }
 
@@ -110,15 +116,18 @@ public:
         dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
         if (!r.defaultExtension.isEmpty())
             dlg.setDefaultSuffix(QString(r.defaultExtension).remove(u'*').remove(u'.'));
-        if (!r.fileName.isEmpty() && !r.fileName.contains(u'*')) dlg.selectFile(r.fileName);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        if (!r.fileName.isEmpty() && !r.fileName.contains(u'*'))
+            dlg.selectFile(r.fileName);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return std::nullopt;
         return dlg.selectedFiles().first();
     }
 
     std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) override
     {
         const QString dir = QFileDialog::getExistingDirectory(parentWindow(), title, startFolder);
-        if (dir.isEmpty()) return std::nullopt;
+        if (dir.isEmpty())
+            return std::nullopt;
         return dir;
     }
 
@@ -126,7 +135,8 @@ public:
     {
         const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
         const QColor c = QColorDialog::getColor(start, parentWindow());
-        if (!c.isValid()) return std::nullopt;
+        if (!c.isValid())
+            return std::nullopt;
         return c.red() + 256 * c.green() + 65536 * c.blue();
     }
 };

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ServiceSlot.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -13,19 +14,19 @@
 namespace quill {
 namespace {
 
-std::unique_ptr<DialogService> &dialogSlot()
+ServiceSlot<DialogService> &dialogSlot()
 {
-    static std::unique_ptr<DialogService> s;
+    static ServiceSlot<DialogService> s(&makeQtDialogService);
     return s;
 }
-std::unique_ptr<Clock> &clockSlot()
+ServiceSlot<Clock> &clockSlot()
 {
-    static std::unique_ptr<Clock> s;
+    static ServiceSlot<Clock> s(&makeSystemClock);
     return s;
 }
-std::unique_ptr<SettingsStore> &settingsSlot()
+ServiceSlot<SettingsStore> &settingsSlot()
 {
-    static std::unique_ptr<SettingsStore> s;
+    static ServiceSlot<SettingsStore> s(&makeQSettingsStore);
     return s;
 }
 QString &programFolderSlot()
@@ -68,24 +69,22 @@ private:
 
 DialogService &dialogs()
 {
-    if (!dialogSlot()) dialogSlot() = makeQtDialogService();
-    return *dialogSlot();
+    return dialogSlot().get();
 }
 
 void installDialogService(std::unique_ptr<DialogService> service)
 {
-    dialogSlot() = std::move(service);
+    dialogSlot().install(std::move(service));
 }
 
 Clock &clock()
 {
-    if (!clockSlot()) clockSlot() = makeSystemClock();
-    return *clockSlot();
+    return clockSlot().get();
 }
 
 void installClock(std::unique_ptr<Clock> c)
 {
-    clockSlot() = std::move(c);
+    clockSlot().install(std::move(c));
 }
 
 std::unique_ptr<Clock> makeSystemClock()
@@ -95,13 +94,12 @@ std::unique_ptr<Clock> makeSystemClock()
 
 SettingsStore &settingsStore()
 {
-    if (!settingsSlot()) settingsSlot() = makeQSettingsStore();
-    return *settingsSlot();
+    return settingsSlot().get();
 }
 
 void installSettingsStore(std::unique_ptr<SettingsStore> store)
 {
-    settingsSlot() = std::move(store);
+    settingsSlot().install(std::move(store));
 }
 
 std::unique_ptr<SettingsStore> makeQSettingsStore()
@@ -111,7 +109,8 @@ std::unique_ptr<SettingsStore> makeQSettingsStore()
 
 QString programFolder()
 {
-    if (programFolderSlot().isEmpty()) return QCoreApplication::applicationDirPath();
+    if (programFolderSlot().isEmpty())
+        return QCoreApplication::applicationDirPath();
     return programFolderSlot();
 }
 
@@ -149,7 +148,8 @@ bool ensureProgramFolders()
         bool found = false;
         for (const QString &e : existing)
             found = found || e.compare(f, Qt::CaseInsensitive) == 0;
-        if (!found) ok = root.mkpath(f) && ok;
+        if (!found)
+            ok = root.mkpath(f) && ok;
     }
     return ok;
 }

@@ -43,7 +43,8 @@ TEST_F(PlatformServicesTest, FirstStartCreatesTheDesksFolders)
     ASSERT_TRUE(root.mkdir(QStringLiteral("Images")));
     ASSERT_TRUE(ensureProgramFolders());
     for (const QString &f : programSubfolders()) {
-        if (f == u"images") continue;
+        if (f == u"images")
+            continue;
         EXPECT_TRUE(root.exists(f)) << f.toStdString();
     }
     EXPECT_FALSE(root.exists(QStringLiteral("images")) && root.exists(QStringLiteral("Images"))

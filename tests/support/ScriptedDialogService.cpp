@@ -78,7 +78,8 @@ std::vector<QString> ScriptedDialogService::messages() const
 {
     std::vector<QString> out;
     for (const Shown &s : shown_)
-        if (s.kind == Kind::Message) out.push_back(s.text);
+        if (s.kind == Kind::Message)
+            out.push_back(s.text);
     return out;
 }
 
@@ -104,7 +105,8 @@ DialogAnswer ScriptedDialogService::messageBox(
 {
     shown_.push_back({Kind::Message, effectiveTitle(title), text, buttons, {}});
     const auto e = next(Kind::Message, text);
-    if (!e) return buttons == MsgButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
+    if (!e)
+        return buttons == MsgButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
     const bool fits = [&] {
         switch (buttons) {
         case MsgButtons::Ok:
@@ -128,7 +130,8 @@ std::optional<QString> ScriptedDialogService::inputBox(
 {
     shown_.push_back({Kind::Input, effectiveTitle(title), prompt, MsgButtons::OkCancel, {}});
     const auto e = next(Kind::Input, prompt);
-    if (!e || e->cancelled) return std::nullopt;
+    if (!e || e->cancelled)
+        return std::nullopt;
     return e->text;
 }
 
@@ -137,7 +140,8 @@ std::optional<QString> ScriptedDialogService::openFile(const FileDialogRequest &
     shown_.push_back(
         {Kind::OpenFile, effectiveTitle(request.title), request.title, MsgButtons::OkCancel, request});
     const auto e = next(Kind::OpenFile, request.title);
-    if (!e || e->cancelled) return std::nullopt;
+    if (!e || e->cancelled)
+        return std::nullopt;
     return e->text;
 }
 
@@ -146,7 +150,8 @@ std::optional<QString> ScriptedDialogService::saveFile(const FileDialogRequest &
     shown_.push_back(
         {Kind::SaveFile, effectiveTitle(request.title), request.title, MsgButtons::OkCancel, request});
     const auto e = next(Kind::SaveFile, request.title);
-    if (!e || e->cancelled) return std::nullopt;
+    if (!e || e->cancelled)
+        return std::nullopt;
     return e->text;
 }
 
@@ -154,7 +159,8 @@ std::optional<QString> ScriptedDialogService::chooseFolder(const QString &title,
 {
     shown_.push_back({Kind::Folder, effectiveTitle(title), title, MsgButtons::OkCancel, {}});
     const auto e = next(Kind::Folder, title);
-    if (!e || e->cancelled) return std::nullopt;
+    if (!e || e->cancelled)
+        return std::nullopt;
     return e->text;
 }
 
@@ -162,7 +168,8 @@ std::optional<int32_t> ScriptedDialogService::chooseColor(int32_t)
 {
     shown_.push_back({Kind::Color, kProgramTitle, QStringLiteral("colour"), MsgButtons::OkCancel, {}});
     const auto e = next(Kind::Color, QStringLiteral("colour"));
-    if (!e || e->cancelled) return std::nullopt;
+    if (!e || e->cancelled)
+        return std::nullopt;
     return e->color;
 }
 

@@ -13,7 +13,8 @@ using TestApplication = QCoreApplication;
 int main(int argc, char **argv)
 {
 #ifdef QUILL_TEST_GUI
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
