@@ -22,10 +22,15 @@ template<class T, class... Rest> void resizeAll(int n, T &first, Rest &...rest)
 
 } // namespace
 
+bool isValidChannelCount(int32_t channels)
+{
+    return channels > 0 && channels % DeskState::kUniverseSize == 0
+        && channels <= DeskState::kUniverseSize * DeskState::kMaxUniverses;
+}
+
 void redimForMoreUniverses(DeskState &d, int32_t n)
 {
-    if (n <= 0 || n % DeskState::kUniverseSize != 0
-        || n > DeskState::kUniverseSize * DeskState::kMaxUniverses)
+    if (!isValidChannelCount(n))
         throw DeskError(QStringLiteral("Invalid channel count %1").arg(n));
     const int old = d.dmxLevels.upper() < 0 ? 0 : d.dmxLevels.upper();
 

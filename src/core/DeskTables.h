@@ -9,6 +9,9 @@
 // of the same names call these and add what concerns windows.
 namespace quill::tables {
 
+// A channel count the desk can be sized to: a positive multiple of 512 within 64 universes.
+bool isValidChannelCount(int32_t channels);
+
 // Resizes every per-channel and per-fixture table to 1..channels (keeping what remains).
 // Every new entry and the last 512 entries get their defaults: "none", master and
 // submaster 100 %. Throws DeskError for a count that is not a positive multiple of 512

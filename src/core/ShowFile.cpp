@@ -83,11 +83,9 @@ constexpr int kMinFixedBody
     = kSectionB + kSectionC + kMinSectionD + kMinSectionE + kMinSectionG + kSectionI + kWallTextureRecordSize;
 static_assert(kMinSectionD == 161775 && kMinSectionE == 2064 && kMinFixedBody == 168721);
 
-constexpr int kMaxChannels = DeskState::kUniverseSize * DeskState::kMaxUniverses;
-
 void checkChannelCount(int32_t channels)
 {
-    if (channels <= 0 || channels % DeskState::kUniverseSize != 0 || channels > kMaxChannels)
+    if (!tables::isValidChannelCount(channels))
         throw FormatError(QStringLiteral("Invalid channel count %1").arg(channels));
 }
 
