@@ -30,6 +30,10 @@ public:
     // Every playback window (or the one numbered) reloads its shortcut buttons.
     void refreshShortcuts(int32_t playbackNumber, bool allPlaybacks);
 
+    // Takes the USB output down after an interface kept failing; the interfaces are then
+    // searched again after the tick.
+    void stopDMXOutput();
+
     // The status line of the desk outside one-console mode.
     void setStatusCaption(const QString &text);
 

@@ -3,6 +3,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/WindowRegistry.h"
+#include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 
@@ -17,6 +18,8 @@ Main::Main()
 {
     setObjectName(QStringLiteral("Main"));
 }
+
+Main::~Main() = default;
 
 void Main::redimForMoreUniverses(int32_t &numberOfChannels)
 {
@@ -58,5 +61,11 @@ void Main::resetAreaLimitsForFixture(int32_t fixture)
 {
     tables::resetAreaLimitsForFixture(desk(), fixture);
 }
+
+// BEGIN interface search members
+// END interface search members
+
+// BEGIN fixture layout members
+// END fixture layout members
 
 } // namespace quill

@@ -2,17 +2,24 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace quill {
 
-// The programming panel. It carries the show-wide operations of the desk core; each is a
-// thin call into the module of its own subsystem, with what concerns windows added here.
+class clsBrevaneDongle;
+
+// The programming panel. It carries the show-wide operations of the desk core and of
+// other subsystems; each is a thin call into the module of its own subsystem's folder,
+// with what concerns windows added here. Members are grouped by subsystem.
 class Main : public QWidget {
     Q_OBJECT
 public:
     static Main &instance();
     Main();
+    ~Main() override;
 
+    // ---- desk core: tables ----
     // Grows or shrinks every table to numberOfChannels and unloads the playback windows so
     // they size their own state again.
     void redimForMoreUniverses(int32_t &numberOfChannels);
@@ -22,6 +29,23 @@ public:
     void setOriginalPostionForAllFixtures();
     static bool FileExists(const QString &fileName);
     void resetAreaLimitsForFixture(int32_t fixture);
+
+    // ---- DMX output: interfaces and Art-Net ----
+    // True while at least one USB-DMX interface is open.
+    bool DMXDongle = false;
+    // The open interfaces, in the order the search opened them (position n is device n - 1).
+    std::vector<std::unique_ptr<clsBrevaneDongle>> dmxDongleCollection;
+    // Bytes of the level table copied per universe (512 levels of 4 bytes).
+    int32_t copyLength = 2048;
+    bool artNetEnabled = false;
+    // The interface the output step is serving.
+    clsBrevaneDongle *currentDmxClass = nullptr;
+    // BEGIN interface search members
+    // END interface search members
+
+    // ---- fixture layout and patching ----
+    // BEGIN fixture layout members
+    // END fixture layout members
 };
 
 } // namespace quill

@@ -1,0 +1,8 @@
+#include "engine/clsBrevaneDongle.h"
+
+namespace quill {
+
+clsBrevaneDongle::clsBrevaneDongle() = default;
+clsBrevaneDongle::~clsBrevaneDongle() = default;
+
+} // namespace quill
