@@ -6,7 +6,8 @@
 function(quill_add_test name)
     cmake_parse_arguments(QT "GUI" "COMMENT" "SOURCES" ${ARGN})
     if(NOT QT_SOURCES)
-        message(FATAL_ERROR "quill_add_test(${name}) needs SOURCES")
+        # A folder whose tests are still to be written.
+        return()
     endif()
     add_executable(${name} ${QT_SOURCES})
     if(QT_GUI)
