@@ -65,6 +65,12 @@ void Main::resetAreaLimitsForFixture(int32_t fixture)
 // BEGIN interface search members
 // END interface search members
 
+// BEGIN show management members
+// END show management members
+
+// BEGIN start-up members
+// END start-up members
+
 // BEGIN fixture layout members
 // END fixture layout members
 

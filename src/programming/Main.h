@@ -43,6 +43,14 @@ public:
     // BEGIN interface search members
     // END interface search members
 
+    // ---- show load, save and management; naming and confirmation dialogs ----
+    // BEGIN show management members
+    // END show management members
+
+    // ---- start-up, shutdown, panel menus, settings, user modes ----
+    // BEGIN start-up members
+    // END start-up members
+
     // ---- fixture layout and patching ----
     // BEGIN fixture layout members
     // END fixture layout members
