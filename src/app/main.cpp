@@ -1,8 +1,10 @@
 // The desk program: one GUI process, one main window that frames the others.
 #include "core/Startup.h"
+#include "core/StartupRoad.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ArtNetOutput.h"
 #include "platform/DmxPort.h"
+#include "platform/PowerControl.h"
 
 #include <QApplication>
 
@@ -12,12 +14,24 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quillmora"));
     QApplication::setOrganizationName(QStringLiteral("Quillmora"));
 
-    // The program folder is the executable's; a first start on an empty one makes the
-    // desk's folders and still comes up.
-    // Only the program talks to real interfaces and the network; every test installs fakes.
+    // Only the program talks to real interfaces, the network and the computer's power;
+    // every test installs fakes.
     quill::installDmxPort(quill::makeFtdiDmxPort());
     quill::installArtNetOutput(std::make_unique<quill::UdpArtNetOutput>());
+    quill::installPowerControl(quill::makeSystemPowerControl());
+
+    // The program folder is the executable's; a first start on an empty one makes the
+    // desk's folders and still comes up.
     quill::prepareDesk();
-    quill::frmPlayBackManager::instance().show();
-    return QApplication::exec();
+    auto &manager = quill::frmPlayBackManager::instance();
+    manager.show();
+    // The output clock runs from the moment the main window is up; the start-up road sets
+    // its interval and switches it off while it replaces the tables.
+    manager.HiResTimer1.start();
+    quill::StartupRoad road;
+    if (road.run() == quill::StartupRoad::Outcome::AnotherInstance)
+        return 0;
+    const int result = QApplication::exec();
+    quill::StartupRoad::releaseInstanceLock();
+    return result;
 }

@@ -1,8 +1,276 @@
 #include "engine/clsBrevaneDongle.h"
 
-namespace quill {
+#include "core/BasicNumbers.h"
+#include "engine/InterfaceSearch.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/DialogService.h"
 
-clsBrevaneDongle::clsBrevaneDongle() = default;
-clsBrevaneDongle::~clsBrevaneDongle() = default;
+#include <algorithm>
+#include <limits>
+
+namespace quill {
+namespace {
+
+constexpr uint32_t kTimeoutMs = 100;
+constexpr uint32_t kPurgeBoth = FT_PURGE_RX | FT_PURGE_TX;
+constexpr uint8_t kSerialCommand = 0x04;
+constexpr int kSerialPreambleSize = 256;
+constexpr int kSerialLength = 10;
+constexpr int kInitialiseBytes = 10;
+constexpr uint32_t kFullTransmitQueue = 512;
+constexpr uint32_t kPurgeThreshold = 515;
+
+inline uint8_t slotByte(int32_t level)
+{
+    return level >= 1 && level <= 255 ? static_cast<uint8_t>(level) : 0;
+}
+
+} // namespace
+
+clsBrevaneDongle::clsBrevaneDongle()
+{
+    frame_[0] = 0x02;
+    frame_[1] = kSlots & 0xFF; // the count, low byte first
+    frame_[2] = kSlots >> 8;
+}
+
+clsBrevaneDongle::~clsBrevaneDongle()
+{
+    Class_Terminate();
+}
+
+uint32_t clsBrevaneDongle::writeBytes(const uint8_t *data, uint32_t count, FtStatus *status)
+{
+    uint32_t written = 0;
+    const FtStatus st = dmxPort().write(myPortNumber, data, count, written);
+    lastByteCount = written;
+    if (status)
+        *status = st;
+    return written;
+}
+
+bool clsBrevaneDongle::readByte(uint8_t &byte)
+{
+    uint32_t received = 0;
+    const FtStatus st = dmxPort().read(myPortNumber, &byte, 1, received);
+    lastByteCount = received;
+    return st == FT_OK && received == 1;
+}
+
+bool clsBrevaneDongle::drainInput(int limit)
+{
+    uint8_t byte = 0;
+    int taken = 0;
+    while (readByte(byte)) {
+        if (++taken > limit)
+            return false;
+    }
+    return true;
+}
+
+int32_t clsBrevaneDongle::sendDmxData(std::span<const int32_t, kSlots> levels)
+{
+    if (myPortNumber == 0)
+        return 0;
+    for (int s = 0; s < kSlots; ++s)
+        frame_[static_cast<size_t>(3 + s)] = slotByte(levels[static_cast<size_t>(s)]);
+
+    uint32_t rx = 0, tx = 0, events = 0;
+    if (dmxPort().getStatus(myPortNumber, rx, tx, events) == FT_IO_ERROR) {
+        ++ioErrorCount;
+        if (ioErrorCount > kIoErrorLimit) {
+            // The search replaces the collection this object lives in, so it must not run
+            // inside the output step that is iterating it: it is queued for after the tick.
+            frmPlayBackManager::instance().stopDMXOutput();
+            requestInterfaceSearchAfterTick();
+        }
+    }
+    if (tx >= kFullTransmitQueue)
+        return 0;
+    FtStatus st = FT_OK;
+    writeBytes(frame_.data(), kFrameSize, &st);
+    return st;
+}
+
+int32_t clsBrevaneDongle::sendDmxData(const int32_t *slots1to512)
+{
+    if (!slots1to512)
+        return 0;
+    return sendDmxData(std::span<const int32_t, kSlots>(slots1to512, kSlots));
+}
+
+int32_t clsBrevaneDongle::sendDmxData(const Table<int32_t> &levels)
+{
+    if (levels.upper() < kSlots)
+        return 0;
+    return sendDmxData(std::span<const int32_t, kSlots>(levels.data() + 1, kSlots));
+}
+
+QString clsBrevaneDongle::dmxReadSerialNumber()
+{
+    const std::array<uint8_t, kSerialPreambleSize> zeros {};
+    writeBytes(zeros.data(), kSerialPreambleSize);
+    dmxPort().purge(myPortNumber, kPurgeBoth);
+    writeBytes(&kSerialCommand, 1);
+
+    QString digits;
+    uint8_t byte = 0;
+    int taken = 0;
+    while (readByte(byte)) {
+        digits += QString::number(byte);
+        if (++taken >= kSerialReplyLimit) {
+            // The rest would otherwise be read as the answer to the next query.
+            dmxPort().purge(myPortNumber, FT_PURGE_RX);
+            break;
+        }
+    }
+    mySerialNumber = digits.left(kSerialLength);
+    return mySerialNumber;
+}
+
+int32_t clsBrevaneDongle::openPort(int32_t index)
+{
+    DmxHandle handle = 0;
+    const FtStatus status = dmxPort().open(index, handle);
+    if (status == FT_OK && handle != 0) {
+        myPortNumber = handle;
+        dongleEnabled = true;
+    }
+    if (myPortNumber == 0)
+        return status; // nothing to initialise: every call would fail on handle 0
+
+    dmxPort().setTimeouts(myPortNumber, kTimeoutMs, kTimeoutMs);
+    const uint8_t zero = 0;
+    for (int i = 0; i < kInitialiseBytes; ++i)
+        writeBytes(&zero, 1);
+    dmxPort().purge(myPortNumber, kPurgeBoth);
+    if (!drainInput(kOpenDrainLimit)) {
+        purgeData();
+        showMessage(QStringLiteral("Open Failed purging data, Please try again"));
+    }
+    return status;
+}
+
+int32_t clsBrevaneDongle::getSizeOfUserMemory()
+{
+    uint32_t size = 0;
+    if (dmxPort().eeUaSize(myPortNumber, size) != FT_OK)
+        return -1;
+    return static_cast<int32_t>(std::min<uint32_t>(size, std::numeric_limits<int32_t>::max()));
+}
+
+QString clsBrevaneDongle::readUserMemory()
+{
+    std::array<uint8_t, kUserAreaReadSize> area {};
+    uint32_t received = 0;
+    if (dmxPort().eeUaRead(myPortNumber, area.data(), kUserAreaReadSize, received) != FT_OK)
+        return QStringLiteral("-1");
+    received = std::min<uint32_t>(received, kUserAreaReadSize);
+    const QString text
+        = QString::fromLatin1(reinterpret_cast<const char *>(area.data()), static_cast<qsizetype>(received));
+    double number = basic::val(text);
+    if (!(number > 0)) {
+        myUniverseNumber = 1;
+        return QStringLiteral("1");
+    }
+    // Sixteen digits can name more universes than a 32-bit number holds; the search lowers
+    // any universe above the desk's last one anyway.
+    number = std::min(number, static_cast<double>(std::numeric_limits<int32_t>::max()));
+    myUniverseNumber = std::max<int32_t>(1, basic::clng(number));
+    return QString::number(myUniverseNumber);
+}
+
+int32_t clsBrevaneDongle::writeToUserMemory(const QString &text)
+{
+    const int32_t size = getSizeOfUserMemory();
+    const QByteArray bytes = text.toLatin1();
+    const auto length = static_cast<int32_t>(bytes.size());
+    if (length == 0 || size < length)
+        return 0;
+    QByteArray record = bytes;
+    const int32_t cleared = std::min(size, static_cast<int32_t>(kUserAreaReadSize));
+    if (record.size() < cleared)
+        record.append(QByteArray(cleared - record.size(), '\0'));
+    if (dmxPort().eeUaWrite(myPortNumber, reinterpret_cast<const uint8_t *>(record.constData()),
+            static_cast<uint32_t>(record.size()))
+        != FT_OK)
+        return -1;
+    return length;
+}
+
+void clsBrevaneDongle::Class_Terminate()
+{
+    if (myPortNumber != 0)
+        dmxPort().close(myPortNumber);
+    dongleEnabled = false;
+    myPortNumber = 0;
+}
+
+void clsBrevaneDongle::closeUSB()
+{
+    Class_Terminate();
+}
+
+void clsBrevaneDongle::getMyConfigurationSettings()
+{
+    if (myPortNumber <= 0)
+        openPort(0);
+    readConfigurationReply();
+}
+
+void clsBrevaneDongle::readConfigurationReply()
+{
+    uint8_t byte = 0;
+    for (int i = 0; i < kConfigurationReadLimit && readByte(byte); ++i) { }
+    const uint8_t command = dmxTiming::kReadCommand;
+    writeBytes(&command, 1);
+    dmxTiming::ReplyRecord reply {};
+    for (int i = 0; i < kConfigurationReadLimit && readByte(byte); ++i) {
+        if (static_cast<size_t>(i) < reply.size())
+            reply[static_cast<size_t>(i)] = byte;
+    }
+    setTimingValues(dmxTiming::decode(reply));
+}
+
+bool clsBrevaneDongle::setMyConfigurationData()
+{
+    const auto record = dmxTiming::encode(timingValues());
+    if (!record)
+        return false;
+    writeBytes(record->data(), static_cast<uint32_t>(record->size()));
+    return true;
+}
+
+void clsBrevaneDongle::purgeData()
+{
+    uint32_t rx = 0, tx = 0, events = 0;
+    dmxPort().getStatus(myPortNumber, rx, tx, events);
+    if (rx > kPurgeThreshold)
+        dmxPort().purge(myPortNumber, FT_PURGE_RX);
+}
+
+dmxTiming::Values clsBrevaneDongle::timingValues() const
+{
+    dmxTiming::Values v;
+    v.doNotUseConfigData = doNotUseConfigData;
+    v.startCode = myStartCode;
+    v.breakToBreakTime = myBreakToBreakTime;
+    v.breakTime = myBreakTime;
+    v.markAfterBreak = myMarkAfterBreak;
+    v.repeatDataTime = myRepeatDataTime;
+    v.interByteDelay = myInterByteDelay;
+    return v;
+}
+
+void clsBrevaneDongle::setTimingValues(const dmxTiming::Values &v)
+{
+    doNotUseConfigData = v.doNotUseConfigData;
+    myStartCode = v.startCode;
+    myBreakToBreakTime = v.breakToBreakTime;
+    myBreakTime = v.breakTime;
+    myMarkAfterBreak = v.markAfterBreak;
+    myRepeatDataTime = v.repeatDataTime;
+    myInterByteDelay = v.interByteDelay;
+}
 
 } // namespace quill

@@ -1,13 +1,37 @@
 #include "engine/frmPlayBackManager.h"
 
+#include "core/DeskError.h"
+#include "core/DeskState.h"
 #include "core/WindowRegistry.h"
+#include "core/libParsePath.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "engine/clsBrevaneDongle.h"
-#include "programming/Main.h"
 #include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
+#include <algorithm>
+#include <exception>
 
 namespace quill {
+namespace {
+
+// Stored paths use "\"; a path handed in with "/" is compared and split the same way.
+QString storedPath(QString path)
+{
+    return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString describe(const std::exception &e)
+{
+    if (const auto *de = dynamic_cast<const DeskError *>(&e))
+        return de->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
 
 frmPlayBackManager &frmPlayBackManager::instance()
 {
@@ -23,26 +47,628 @@ frmPlayBackManager::frmPlayBackManager()
     resize(1280, 800);
     HiResTimer1.setTimerType(Qt::PreciseTimer);
     HiResTimer1.setInterval(50);
+    connect(&HiResTimer1, &QTimer::timeout, this, &frmPlayBackManager::HiResTimer1_Timer);
 }
 
-frmPlayBackManager::~frmPlayBackManager() = default;
-
-bool frmPlayBackManager::getChaserFlag(int32_t) const
+frmPlayBackManager::~frmPlayBackManager()
 {
+    HiResTimer1.stop();
+}
+
+// ---- registry ----
+
+template<class F> void frmPlayBackManager::forEachWithNumber(int32_t n, F &&f) const
+{
+    // The count is read once; the registry may hold fewer entries after an unload.
+    const int32_t count = DocumentCount;
+    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
+        frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (w && w->myPlaybackNumber == n) {
+            if (!f(*w))
+                return;
+        }
+    }
+}
+
+frmPlayBackControl *frmPlayBackManager::playbackWithNumber(int32_t number) const
+{
+    frmPlayBackControl *found = nullptr;
+    forEachWithNumber(number, [&](frmPlayBackControl &w) {
+        found = &w;
+        return false;
+    });
+    return found;
+}
+
+frmPlayBackControl *frmPlayBackManager::createPlaybackWindow(int32_t number)
+{
+    ++DocumentCount;
+    playbackWindows.resize(size_t(DocumentCount) + 1);
+    auto *w = new frmPlayBackControl(workspace_);
+    workspace_->addSubWindow(w);
+    registerWindow(w);
+    w->hide();
+    w->originalHeading = QStringLiteral("  Playback #: ") + QString::number(number);
+    w->Tag = QString::number(DocumentCount);
+    w->setMyPlayBackNumber(number);
+    playbackWindows[size_t(DocumentCount)] = w;
+    return w;
+}
+
+void frmPlayBackManager::applyLiveMarking(frmPlayBackControl &w, bool livePlayback, const int32_t *heading)
+{
+    if (!livePlayback) {
+        w.iAmLivePlayback = false;
+        return;
+    }
+    w.iAmLivePlayback = true;
+    w.livePlaybackName = QStringLiteral("Use Presets to Create");
+    if (heading)
+        w.originalHeading = QStringLiteral("LIVE Playback:") + QString::number(*heading);
+}
+
+void frmPlayBackManager::clkAddPlaybackControl(
+    int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback)
+{
+    DeskState &d = desk();
+    if (forceNumber == 0) {
+        frmPlayBackControl *hidden = nullptr;
+        for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
+            frmPlayBackControl *w = playbackWindows[size_t(i)];
+            if (w && !w->Visible()) {
+                hidden = w;
+                break;
+            }
+        }
+        if (hidden) {
+            if (makeVisible) {
+                // The desk goes on with the playback by its number, which need not be its
+                // place in the registry.
+                const int32_t n = hidden->myPlaybackNumber;
+                hidden->show();
+                d.currentPlayback = n;
+                hidden->clearLoadedSequence();
+                applyLiveMarking(*hidden, livePlayback, &n);
+            }
+        } else if (!fromMain || DocumentCount == 0) {
+            const int32_t n = DocumentCount + 1;
+            frmPlayBackControl *w = createPlaybackWindow(n);
+            if (makeVisible) {
+                w->show();
+                d.currentPlayback = n;
+            }
+            applyLiveMarking(*w, livePlayback, &n);
+        }
+    } else if (forceNumber > 0) {
+        bool found = false;
+        forEachWithNumber(forceNumber, [&](frmPlayBackControl &w) {
+            found = true;
+            if (makeVisible)
+                w.show();
+            applyLiveMarking(w, livePlayback, nullptr);
+            return true;
+        });
+        if (!found) {
+            frmPlayBackControl *w = createPlaybackWindow(forceNumber);
+            w->hide();
+            if (makeVisible) {
+                w->show();
+                d.currentPlayback = forceNumber;
+            }
+            applyLiveMarking(*w, livePlayback, &forceNumber);
+        }
+    }
+    // The submaster panel sets up the fader column of the playback at the highest index
+    // (Submaster.loadAnotherFader) once the top bar's masters exist.
+}
+
+frmPlayBackControl *frmPlayBackManager::findOrCreatePlayback(int32_t number, bool fromMain, bool makeVisible)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(number))
+        return w;
+    if (number > 0) {
+        clkAddPlaybackControl(number, fromMain, makeVisible, false);
+        if (frmPlayBackControl *w = playbackWithNumber(number))
+            return w;
+    }
+    reportToOperator(QStringLiteral("Playback %1 does not exist and could not be created").arg(number));
+    return nullptr;
+}
+
+int32_t frmPlayBackManager::loadSequenceInDoc(
+    int32_t &doc, const QString &sequenceName, bool doNotFadeCurrent, bool crossFade, int32_t sentDimmerValue)
+{
+    return loadSequenceOnce(doc, sequenceName, doNotFadeCurrent, crossFade, sentDimmerValue, false);
+}
+
+int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequenceName, bool doNotFadeCurrent,
+    bool crossFade, int32_t sentDimmerValue, bool retried)
+{
+    try {
+        if (doc == 0) {
+            frmPlayBackControl *free = nullptr;
+            for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
+                frmPlayBackControl *w = playbackWindows[size_t(i)];
+                if (w && !w->getTimerStatus() && w->returnCurrentSequence(false).isEmpty()) {
+                    free = w;
+                    break;
+                }
+            }
+            if (!free) {
+                const int32_t before = DocumentCount;
+                clkAddPlaybackControl(0, false, false, false);
+                if (DocumentCount > before)
+                    free = playbackWindows[size_t(before) + 1];
+            }
+            if (!free) {
+                // Every playback is busy and a hidden busy one blocked the creation: make
+                // a new playback and try once more. A second failure gives up.
+                if (retried) {
+                    reportToOperator(
+                        QStringLiteral("error in loadSequenceInDoc: no free playback to load %1 into")
+                            .arg(libParsePath::getPathPart(storedPath(sequenceName), 4)));
+                    return 0;
+                }
+                clkAddPlaybackControl(DocumentCount + 1, false, true, false);
+                return loadSequenceOnce(doc, sequenceName, doNotFadeCurrent, false, 0, true);
+            }
+            // Every later step addresses the playback by its number.
+            doc = free->myPlaybackNumber;
+        }
+
+        const int32_t result = doc;
+        const QString baseName = libParsePath::getPathPart(storedPath(sequenceName), 4);
+        const DeskState &d = desk();
+        forEachWithNumber(doc, [&](frmPlayBackControl &w) {
+            w.loadSeqenceIntoMemory(sequenceName, crossFade);
+            QString title = baseName + QStringLiteral("  (") + QStringLiteral(" Playback") + QLatin1Char(' ')
+                + QString::number(result) + QLatin1Char(')');
+            if (result >= 1 && result <= DeskState::kPlaybackLabels)
+                title += QLatin1Char('\'') + d.playbackLabels[result] + QLatin1Char('\'');
+            w.setWindowTitle(title);
+            if (!doNotFadeCurrent) {
+                // Setting the dimmer to sentDimmerValue and starting the playback (a fade
+                // from the current look, or step 1 and GO) come with the playback engine.
+                (void)sentDimmerValue;
+            }
+            return true;
+        });
+        return result;
+    } catch (const std::exception &e) {
+        reportToOperator(QStringLiteral("error in loadSequenceInDoc: ") + describe(e));
+        return 0;
+    }
+}
+
+int32_t frmPlayBackManager::returnFirstPlayback() const
+{
+    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
+        const frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (w && w->Visible())
+            return w->myPlaybackNumber == 0 ? 1 : w->myPlaybackNumber;
+    }
+    return 1;
+}
+
+int32_t frmPlayBackManager::returnNumberOfPlaybacksActive() const
+{
+    int32_t shown = 0;
+    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
+        const frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (w && w->Visible())
+            ++shown;
+    }
+    return shown;
+}
+
+int32_t frmPlayBackManager::returnDocNumberWithCaption(const QString &Caption) const
+{
+    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
+        const frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (w && w->Caption() == Caption)
+            return i;
+    }
+    return 1;
+}
+
+void frmPlayBackManager::reDimAllPlaybackControls()
+{
+    const int32_t count = DocumentCount;
+    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
+        if (frmPlayBackControl *w = playbackWindows[size_t(i)])
+            w->unloadWindow();
+        playbackWindows[size_t(i)] = nullptr;
+    }
+}
+
+void frmPlayBackManager::playbackWindowUnloaded(frmPlayBackControl *window)
+{
+    DocumentCount = std::max(DocumentCount - 1, 0);
+    for (auto &entry : playbackWindows) {
+        if (entry == window)
+            entry = nullptr;
+    }
+}
+
+int32_t frmPlayBackManager::getMaxSteps(int32_t theDoc) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(theDoc);
+    return w ? w->giveMeMaxStep() : 0;
+}
+
+void frmPlayBackManager::giveMeMaxStepsInDoc(int32_t theDoc, int32_t &theAmount) const
+{
+    if (const frmPlayBackControl *w = playbackWithNumber(theDoc))
+        theAmount = w->giveMeMaxStep();
+}
+
+// ---- playback commands ----
+
+bool frmPlayBackManager::getChaserFlag(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w && w->getTimerStatus();
+}
+
+void frmPlayBackManager::setTimerStatus(int32_t n, bool allFlag)
+{
+    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
+        frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (w && (allFlag || w->myPlaybackNumber == n)) {
+            w->setTimerStatus();
+            return;
+        }
+    }
+}
+
+void frmPlayBackManager::setPause(int32_t n, bool allFlag)
+{
+    if (!allFlag) {
+        if (frmPlayBackControl *w = playbackWithNumber(n))
+            w->setTimerStatus();
+        return;
+    }
+    const int32_t count = DocumentCount;
+    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
+        if (frmPlayBackControl *w = playbackWindows[size_t(i)])
+            w->setTimerStatus();
+    }
+}
+
+int16_t frmPlayBackManager::returnCurrentStep(int16_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w ? static_cast<int16_t>(w->returnMyCurrentStep()) : int16_t(0);
+}
+
+int32_t frmPlayBackManager::thecurrentStep(int32_t n) const
+{
+    int32_t step = 0;
+    forEachWithNumber(n, [&](frmPlayBackControl &w) {
+        step = w.returnMyCurrentStep();
+        return true;
+    });
+    return step;
+}
+
+int32_t frmPlayBackManager::theNextStep(int32_t n) const
+{
+    int32_t step = 0;
+    forEachWithNumber(n, [&](frmPlayBackControl &w) {
+        step = w.returnMyNextStep();
+        return true;
+    });
+    return step;
+}
+
+int32_t frmPlayBackManager::reportPlayBackPriority(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w ? w->returnMyPlayBackPriority() : 0;
+}
+
+bool frmPlayBackManager::reportBlackoutStatus(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w && w->returnMyBlackOutStatus();
+}
+
+bool frmPlayBackManager::getRecordPlusLast(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w && w->getRecordPlusLast();
+}
+
+QString frmPlayBackManager::getCurrentSequence(int32_t n, int32_t &number) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    if (!w)
+        return {};
+    number = w->myPlaybackNumber;
+    return w->returnCurrentSequence(false);
+}
+
+bool frmPlayBackManager::checkForShowPlaybackShortcuts(int32_t n) const
+{
+    bool shows = false;
+    forEachWithNumber(n, [&](frmPlayBackControl &w) {
+        shows = w.getShowPlaybackShortcuts();
+        return !shows;
+    });
+    return shows;
+}
+
+bool frmPlayBackManager::findFileInPlaybacks(const QString &fileName, int32_t &n, bool mustRun) const
+{
+    const QString wanted = storedPath(programFolder() + QStringLiteral("\\Sequences\\") + fileName);
+    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
+        const frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (!w || storedPath(w->theSequenceFilename) != wanted)
+            continue;
+        if (mustRun && !w->getTimerStatus())
+            continue;
+        n = w->myPlaybackNumber;
+        return true;
+    }
     return false;
 }
 
-void frmPlayBackManager::reDimAllPlaybackControls() { }
+bool frmPlayBackManager::returnIfFilenameIsRunning(const QString &fileName, int32_t &n) const
+{
+    return findFileInPlaybacks(fileName, n, true);
+}
 
-void frmPlayBackManager::refreshShortcuts(int32_t, bool) { }
+bool frmPlayBackManager::returnIfFilenameIsLoaded(const QString &fileName, int32_t &n) const
+{
+    return findFileInPlaybacks(fileName, n, false);
+}
+
+QString frmPlayBackManager::getPlaybackAlias(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    if (!w)
+        return {};
+    if (!w->alteredPlayback && !w->iAmLivePlayback)
+        return QStringLiteral("No");
+    return w->livePlaybackName;
+}
+
+void frmPlayBackManager::returnLivePlaybacks(std::vector<clsLivePlayback> &collection) const
+{
+    std::vector<clsLivePlayback> live;
+    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
+        const frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (w && w->Visible() && (w->iAmLivePlayback || w->alteredPlayback))
+            live.push_back({w->myPlaybackNumber, getPlaybackAlias(w->myPlaybackNumber)});
+    }
+    collection = std::move(live);
+}
+
+void frmPlayBackManager::setoverRideCrossFadeTimes(int32_t n, bool state)
+{
+    forEachWithNumber(n, [&](frmPlayBackControl &w) {
+        w.overRideCrossFadeTimes = state;
+        return true;
+    });
+}
+
+void frmPlayBackManager::setfadeInStatusfadeTimes(float upTime, float downTime, int32_t n)
+{
+    frmPlayBackControl *w = playbackWithNumber(n);
+    if (!w)
+        return;
+    if (upTime + downTime != 0.0f) {
+        w->fadeFromCurrentFadeDownTime = downTime;
+        w->fadeFromCurrentFadeUpTime = upTime;
+        w->overRideCrossFadeTimes = true;
+    } else {
+        w->overRideCrossFadeTimes = false;
+    }
+}
+
+void frmPlayBackManager::getfadeInStatusfadeTimes(float &upTime, float &downTime, int32_t n) const
+{
+    if (const frmPlayBackControl *w = playbackWithNumber(n)) {
+        upTime = w->fadeFromCurrentFadeUpTime;
+        downTime = w->fadeFromCurrentFadeDownTime;
+    }
+}
+
+void frmPlayBackManager::setFadeInStatus(int32_t n, bool status)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setFadeStatus(status);
+}
+
+bool frmPlayBackManager::returnFadeOutStatus(int32_t n) const
+{
+    bool fading = false;
+    forEachWithNumber(n, [&](frmPlayBackControl &w) {
+        fading = w.stopAndClearAfterFadeOut;
+        return true;
+    });
+    return fading;
+}
+
+bool frmPlayBackManager::getSequencefadetimeStatus(int32_t n) const
+{
+    bool own = false;
+    forEachWithNumber(n, [&](frmPlayBackControl &w) {
+        own = w.getUseSequenceFadetime();
+        return true;
+    });
+    return own;
+}
+
+bool frmPlayBackManager::getUseMotionfade(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w && w->useMotionfade;
+}
+
+void frmPlayBackManager::showPlayback(int32_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n)) {
+        w->show();
+        w->setFocus();
+    }
+}
+
+void frmPlayBackManager::hidePlayback(int32_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->hide();
+}
+
+void frmPlayBackManager::refreshShortcuts(int32_t playbackNumber, bool allPlaybacks)
+{
+    const int32_t count = DocumentCount;
+    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
+        frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (!w || (!allPlaybacks && w->myPlaybackNumber != playbackNumber))
+            continue;
+        w->loadShortcutsOnFrame();
+        if (!allPlaybacks)
+            return;
+    }
+}
+
+// ---- output clock ----
+
+void frmPlayBackManager::HiResTimer1_Timer()
+{
+    // A dialog's event loop inside a tick would deliver the next tick into this one.
+    if (inTick_)
+        return;
+    inTick_ = true;
+
+    // The Tag of each registry window holds its own index, so the i-th entry is the
+    // window the tick reaches.
+    const int32_t count = DocumentCount;
+    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
+        frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (!w || !w->getTimerStatus())
+            continue;
+        if (!w->Visible())
+            w->show();
+        try {
+            w->tmrPlayBackEvent_Timer();
+        } catch (const std::exception &e) {
+            reportToOperator(
+                QStringLiteral("Error in Playback %1: %2").arg(w->myPlaybackNumber).arg(describe(e)));
+        }
+    }
+
+    outputDmxFrame();
+
+    // The control palette's level display and XY markers follow the output here
+    // (frmPalettes.updateDMXValueDisplay, loadAllSelectedFixturePositions) once the
+    // palette exists.
+
+    try {
+        // While the pixel-matrix window is shown its cells are drawn here from the live
+        // colours (frmVeskoMatrix.drawMatrix); that window comes with the matrix work.
+        ++choreTickCount_;
+        if (choreTickCount_ > 25) {
+            // The top bar's clock (frmTop.showTime) and the desk's daily and weekday
+            // button timers (frmSequenceShortcuts.checkTimers) run here once they exist.
+            choreTickCount_ = 0;
+        }
+        // Every tick the desk finishes the page refresh it put off while playbacks were
+        // fading (frmSequenceShortcuts.checkDoneWithFadeDelay), once the desk exists.
+    } catch (const std::exception &e) {
+        reportToOperator(QStringLiteral(" Error Updating Matrix:") + describe(e));
+    }
+
+    inTick_ = false;
+
+    // A failure that did not come back on this tick is over; should it come again it is
+    // reported again.
+    repeatingNotices_ = noticesThisTick_;
+    noticesThisTick_.clear();
+    if (!queuedNotices_.isEmpty() && !noticeReportPosted_) {
+        noticeReportPosted_ = true;
+        QMetaObject::invokeMethod(this, &frmPlayBackManager::showQueuedNotices, Qt::QueuedConnection);
+    }
+}
+
+void frmPlayBackManager::reportToOperator(const QString &text)
+{
+    if (!inTick_) {
+        showMessage(text);
+        return;
+    }
+    if (!noticesThisTick_.contains(text))
+        noticesThisTick_ << text;
+    if (!repeatingNotices_.contains(text) && !queuedNotices_.contains(text))
+        queuedNotices_ << text;
+}
+
+void frmPlayBackManager::showQueuedNotices()
+{
+    noticeReportPosted_ = false;
+    const QStringList notices = std::exchange(queuedNotices_, {});
+    for (const QString &text : notices)
+        showMessage(text);
+}
+
+void frmPlayBackManager::outputDmxFrame()
+{
+    DeskState &d = desk();
+    Main &panel = Main::instance();
+    if (d.currentPlayback != lastCurrentPlayback_) {
+        lastCurrentPlayback_ = d.currentPlayback;
+        // The programming panel's all-playbacks button takes the current playback's name
+        // and colours here (Main.returnSequenceNameForCurrentChaser) once the panel has it.
+    }
+    inOutputStep_ = true;
+    try {
+        output_.run(d, panel);
+    } catch (const std::exception &) {
+        // The step ends for this tick without a word; the next tick starts over.
+    }
+    inOutputStep_ = false;
+    if (dropInterfacesAfterStep_)
+        dropInterfaces();
+}
+
+void frmPlayBackManager::dropInterfaces()
+{
+    dropInterfacesAfterStep_ = false;
+    Main &panel = Main::instance();
+    // An interface search that opened interfaces in the meantime has switched the output
+    // on again: its interfaces stay.
+    if (panel.DMXDongle)
+        return;
+    panel.currentDmxClass = nullptr;
+    panel.dmxDongleCollection.clear();
+}
+
+void frmPlayBackManager::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    Main::instance().closeProgram(true, QString());
+}
 
 void frmPlayBackManager::stopDMXOutput()
 {
-    // Called by an interface from inside the output step: the interface objects must live
-    // on until the step is over, so only the switch goes off here and the collection is
-    // dropped after the tick.
+    // Called by an interface from inside its own send: the interface objects must live
+    // on until that call is over, so only the switch goes off here and the collection is
+    // dropped after the output step, or once control is back in the event loop.
     Main::instance().DMXDongle = false;
     setWindowTitle(QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
+    if (inOutputStep_) {
+        dropInterfacesAfterStep_ = true;
+    } else if (!dropInterfacesAfterStep_) {
+        dropInterfacesAfterStep_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (dropInterfacesAfterStep_)
+                    dropInterfaces();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void frmPlayBackManager::setStatusCaption(const QString &text)

@@ -1,14 +1,24 @@
 #pragma once
 
+#include "cuelist/frmPlayBackControl.h"
+#include "engine/OutputStep.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
+#include <cstdint>
+#include <vector>
 
 class QMdiArea;
 
 namespace quill {
 
-// The main window: it frames every other window of the desk as a child window and owns
-// the output clock. The playback registry and the output tick join it with the engine.
+// The main window: it frames every other window of the desk as a child window, keeps the
+// registry of playback windows, owns the output clock and runs the output step. The rest
+// of the desk addresses a playback by its number through the operations here; each finds
+// the playback window with that number and passes the call on. All of it runs on the GUI
+// thread.
 class frmPlayBackManager : public QMainWindow {
     Q_OBJECT
 public:
@@ -17,18 +27,97 @@ public:
     frmPlayBackManager();
     ~frmPlayBackManager() override;
 
-    // The output clock (a precise timer at the DMX refresh interval).
-    QTimer HiResTimer1;
-
     QMdiArea *workspace() const { return workspace_; }
 
-    // Whether the playback with that number is running. There are no playback windows
-    // before the playback engine is in place, so no playback can be running yet.
-    bool getChaserFlag(int32_t playbackNumber) const;
-    // Unloads every playback window (each sizes its per-channel state again on next use).
+    // ---- playback registry ----
+    // Entries 1..DocumentCount in creation order; entry 0 is never used. An entry is empty
+    // once its window has gone.
+    std::vector<QPointer<frmPlayBackControl>> playbackWindows {nullptr};
+    int32_t DocumentCount = 0;
+
+    // Reserves a hidden playback window or creates one: forceNumber 0 any playback, above
+    // 0 playback forceNumber, below 0 none.
+    void clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback);
+    // Loads a sequence file into playback doc, or with doc 0 into the first playback that
+    // neither runs nor holds a sequence (created when there is none); doc ends as the
+    // playback's number, which is also returned.
+    int32_t loadSequenceInDoc(int32_t &doc, const QString &sequenceName, bool doNotFadeCurrent,
+        bool crossFade, int32_t sentDimmerValue);
+    // Number of the first shown playback in registry order; 1 when none is shown.
+    int32_t returnFirstPlayback() const;
+    int32_t returnNumberOfPlaybacksActive() const;
+    // Registry index of the first playback titled exactly so; 1 when none is.
+    int32_t returnDocNumberWithCaption(const QString &Caption) const;
+    // Unloads every playback window; the next creation starts the registry again at 1.
     void reDimAllPlaybackControls();
-    // Every playback window (or the one numbered) reloads its shortcut buttons.
+    int32_t getMaxSteps(int32_t theDoc) const;
+    // Leaves theAmount as it is when no playback has the number.
+    void giveMeMaxStepsInDoc(int32_t theDoc, int32_t &theAmount) const;
+
+    // The first playback window with that number in registry order, or none.
+    frmPlayBackControl *playbackWithNumber(int32_t number) const;
+    // The same, creating the playback once when it is missing (hidden unless makeVisible).
+    // When it still cannot be found the operator is told and none is returned: a number of
+    // 0 or less names no playback that could be made.
+    frmPlayBackControl *findOrCreatePlayback(int32_t number, bool fromMain, bool makeVisible);
+    // A playback window unloads: the registry counts one entry less.
+    void playbackWindowUnloaded(frmPlayBackControl *window);
+
+    // ---- playback commands ----
+    bool getChaserFlag(int32_t n) const;
+    // Toggles the engine of the first playback with number n, or of the first playback at
+    // all with allFlag.
+    void setTimerStatus(int32_t n, bool allFlag);
+    // allFlag: toggles every playback's engine; otherwise the first with number n.
+    void setPause(int32_t n, bool allFlag);
+    int16_t returnCurrentStep(int16_t n) const;
+    int32_t thecurrentStep(int32_t n) const;
+    int32_t theNextStep(int32_t n) const;
+    int32_t reportPlayBackPriority(int32_t n) const;
+    bool reportBlackoutStatus(int32_t n) const;
+    bool getRecordPlusLast(int32_t n) const;
+    // The loaded sequence of the first playback n (empty while it fades out to clear);
+    // number receives that playback's number.
+    QString getCurrentSequence(int32_t n, int32_t &number) const;
+    bool checkForShowPlaybackShortcuts(int32_t n) const;
+    // fileName is relative to the Sequences folder; n receives the number of the playback
+    // found and stays as it is when none is.
+    bool returnIfFilenameIsRunning(const QString &fileName, int32_t &n) const;
+    bool returnIfFilenameIsLoaded(const QString &fileName, int32_t &n) const;
+    // "No" for a playback that is neither live nor altered, else its live name; empty text
+    // when no playback has the number.
+    QString getPlaybackAlias(int32_t n) const;
+    // Every shown playback that is live or altered, in registry order.
+    void returnLivePlaybacks(std::vector<clsLivePlayback> &collection) const;
+    void setoverRideCrossFadeTimes(int32_t n, bool state);
+    void setfadeInStatusfadeTimes(float upTime, float downTime, int32_t n);
+    void getfadeInStatusfadeTimes(float &upTime, float &downTime, int32_t n) const;
+    void setFadeInStatus(int32_t n, bool status);
+    bool returnFadeOutStatus(int32_t n) const;
+    bool getSequencefadetimeStatus(int32_t n) const;
+    bool getUseMotionfade(int32_t n) const;
+    void showPlayback(int32_t n);
+    void hidePlayback(int32_t n);
+    // The numbered playback (the first one only) or, with allPlaybacks, every playback
+    // reloads its shortcut buttons.
     void refreshShortcuts(int32_t playbackNumber, bool allPlaybacks);
+
+    // Fields hosted for other windows.
+    int32_t sceneMemoryBelongsToPlayBackNumber = 0;
+    int32_t sceneCopiedFrom = 0;
+    bool VisualizerVisible = false;
+
+    // ---- output clock ----
+    // The output clock (a precise timer at the DMX refresh interval); every fade of the
+    // desk is counted in its ticks.
+    QTimer HiResTimer1;
+    // One tick: engine ticks of the running playbacks, the output step, the slow chores.
+    void HiResTimer1_Timer();
+    int32_t choreTickCount() const { return choreTickCount_; }
+    // A message meant for the operator: shown at once outside the tick. Inside the tick,
+    // where nothing may wait on a dialog, it is queued and shown after the tick, once for
+    // as long as the same failure repeats tick after tick.
+    void reportToOperator(const QString &text);
 
     // Takes the USB output down after an interface kept failing; the interfaces are then
     // searched again after the tick.
@@ -37,8 +126,36 @@ public:
     // The status line of the desk outside one-console mode.
     void setStatusCaption(const QString &text);
 
+protected:
+    // Closing the main window never closes it: the programming panel's close decides
+    // whether the program ends.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    template<class F> void forEachWithNumber(int32_t n, F &&f) const;
+    frmPlayBackControl *createPlaybackWindow(int32_t number);
+    void applyLiveMarking(frmPlayBackControl &w, bool livePlayback, const int32_t *heading);
+    int32_t loadSequenceOnce(int32_t &doc, const QString &sequenceName, bool doNotFadeCurrent, bool crossFade,
+        int32_t sentDimmerValue, bool retried);
+    bool findFileInPlaybacks(const QString &fileName, int32_t &n, bool mustRun) const;
+
+    void outputDmxFrame();
+    void dropInterfaces();
+    void showQueuedNotices();
+
     QMdiArea *workspace_ = nullptr;
+    OutputStep output_;
+    int32_t choreTickCount_ = 0;
+    int32_t lastCurrentPlayback_ = 0;
+    bool inTick_ = false;
+    bool inOutputStep_ = false;
+    bool dropInterfacesAfterStep_ = false;
+    // Notices waiting for the end of the tick, and those reported on an earlier tick
+    // whose failure is still repeating.
+    QStringList queuedNotices_;
+    QStringList noticesThisTick_;
+    QStringList repeatingNotices_;
+    bool noticeReportPosted_ = false;
 };
 
 } // namespace quill

@@ -3,6 +3,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/WindowRegistry.h"
+#include "engine/InterfaceSearch.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
@@ -63,15 +64,248 @@ void Main::resetAreaLimitsForFixture(int32_t fixture)
 }
 
 // BEGIN interface search members
+void Main::clkBrevaneDmxDongle_Click()
+{
+    interfaceSearch::run(*this);
+}
 // END interface search members
 
 // BEGIN show management members
+} // namespace quill
+
+// The show management's includes stay within this section, which that work owns.
+#include "core/DeskError.h"
+#include "core/ShowBackup.h"
+#include "core/ShowManagement.h"
+#include "core/WorkspaceFile.h"
+
+#include <new>
+
+namespace quill {
+
+void Main::loadConfiguration(const QString &fileName, int16_t Action)
+{
+    showmanagement::loadConfiguration(fileName, Action);
+}
+
+bool Main::saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
+{
+    return showmanagement::saveConfiguration(askForOverwrite, askForFilename, renaming);
+}
+
+void Main::resaveShow(const QString &newConfigName)
+{
+    showmanagement::resaveShow(newConfigName);
+}
+
+bool Main::backUpConfiguration(bool showResult)
+{
+    return showbackup::backUpConfiguration(showResult);
+}
+
+void Main::loadTheConfiguration(bool ask, const QString &fileName)
+{
+    showmanagement::loadTheConfiguration(ask, fileName);
+}
+
+void Main::LOADCONFIG_Click()
+{
+    // Whatever the rebuild lets through is told here, alone, and the panel stays usable.
+    try {
+        loadTheConfiguration(true, QString());
+    } catch (const DeskError &e) {
+        showMessage(e.description());
+    } catch (const std::bad_alloc &) {
+        showMessage(QStringLiteral("Out of memory"));
+    } catch (const std::exception &e) {
+        showMessage(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void Main::saveWorkspace()
+{
+    workspace::saveWorkspace();
+}
+
+void Main::loadWorkspace()
+{
+    workspace::loadWorkspace();
+}
 // END show management members
 
 // BEGIN start-up members
+} // namespace quill
+
+// The start-up work's includes stay within this section.
+#include "core/DeskError.h"
+#include "core/Shutdown.h"
+#include "core/UserModes.h"
+#include "core/libParsePath.h"
+#include "core/miscGlobalFunctions.h"
+#include "engine/ArtNetControl.h"
+#include "fixtures/Light_Editor.h"
+#include "platform/ProgramFolder.h"
+#include "programming/PanelMenus.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace quill {
+
+void Main::startArtNet()
+{
+    quill::startArtNet();
+}
+
+void Main::stopArtnet()
+{
+    quill::stopArtNet();
+}
+
+void Main::disableSaveMenu(bool enable)
+{
+    userModes::setGuardedEnabled(enable);
+}
+
+bool Main::confirmClose()
+{
+    return dialogs().messageBox(shutdown::kQuitQuestion, MsgButtons::YesNo, {}, MsgIcon::Question)
+        == DialogAnswer::Yes;
+}
+
+void Main::closeProgram(bool click, const QString &startNew)
+{
+    DeskState &d = desk();
+    shutdown::Actions actions;
+    actions.saveShow = [this] { return saveConfiguration(false, false, false); };
+    // The sequence's saver (frmPlayBackManager.saveTheSequence) joins here once the
+    // playback windows can save; until then a Yes cannot save and so keeps the sequence
+    // and the program.
+    actions.savePanelPosition
+        = [this] { miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET")); };
+    actions.stopArtNet = [this] { stopArtnet(); };
+    actions.closeInterfaces = [this] {
+        for (auto &dongle : dmxDongleCollection)
+            if (dongle)
+                dongle->closeUSB();
+        DMXDongle = false;
+    };
+    actions.endProgram = [] { shutdown::endProgram(); };
+    shutdown::closeProgram({click, startNew},
+        {userMode, d.showChanged, d.sequenceCreated, d.currentPlayback, DMXDongle, artNetEnabled,
+            d.oneConsole},
+        actions, iniFilePath());
+}
+
+void Main::Programmende_Click() { }
+
+void Main::dropFiles(const QStringList &paths)
+{
+    if (paths.size() != 1)
+        return;
+    try {
+        const QString &path = paths.front();
+        const QString extension = libParsePath::getPathPart(path, 5).toUpper();
+        if (extension == QStringLiteral(".QCF") || extension == QStringLiteral(".QPR")) {
+            showMessage(QStringLiteral(" Not Suported Yet"));
+        } else if (extension == QStringLiteral(".QSQ")) {
+            int32_t playback = desk().currentPlayback;
+            frmPlayBackManager::instance().loadSequenceInDoc(playback, path, false, false, 0);
+            // Starting it (frmPlayBackManager.playLoadedSequence) joins here once the
+            // playback windows can play a loaded sequence from the desk.
+        } else if (extension == QStringLiteral(".FIX")) {
+            Light_Editor &editor = Light_Editor::instance();
+            editor.show();
+            editor.loadFixtureSub(path);
+        }
+    } catch (const DeskError &e) {
+        showMessage(QStringLiteral("Error Occured: ") + e.description());
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Occured: ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void Main::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void Main::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    event->acceptProposedAction();
+    dropFiles(paths);
+}
+
 // END start-up members
 
 // BEGIN fixture layout members
+} // namespace quill
+
+// The layout's includes stay within this section, which the layout work owns.
+#include "layout/FixtureLayout.h"
+#include "layout/fixture.h"
+
+#include <QAction>
+
+namespace quill {
+
+void Main::fixture_layout(int16_t first, bool hideOnly)
+{
+    layout::fixture_layout(desk(), fixture::instance(), first, layoutIconCount, hideOnly);
+}
+
+void Main::refreshLoadedFixtureTypes()
+{
+    layout::refreshLoadedFixtureTypes(desk(), layout::iconNamesOf(fixture::instance()));
+}
+
+void Main::findlightclass(int16_t fixtureNumber)
+{
+    layout::findlightclass(desk(), fixtureNumber, layout::iconNamesOf(fixture::instance())(fixtureNumber));
+}
+
+void Main::findPanandTilt(int16_t fixtureNumber)
+{
+    layout::findPanandTilt(desk(), fixtureNumber);
+}
+
+void Main::findIfBeamHasShutter(int16_t fixtureNumber)
+{
+    layout::findIfBeamHasShutter(desk(), fixtureNumber);
+}
+
+void Main::findifcolormixer(int16_t fixtureNumber)
+{
+    layout::findifcolormixer(desk(), fixtureNumber);
+}
+
+void Main::getFixtureDimmersandFoggers()
+{
+    layout::getFixtureDimmersandFoggers(desk());
+}
+
+void Main::createGroupMenuItem(int g, const QString &caption)
+{
+    if (g < 1)
+        return;
+    if (selectgroup.empty()) {
+        auto *deselect = new QAction(QStringLiteral("Deselect All Groups "), this);
+        deselect->setObjectName(QStringLiteral("selectgroup"));
+        selectgroup.push_back(deselect);
+    }
+    while (static_cast<int>(selectgroup.size()) <= g) {
+        auto *item = new QAction(this);
+        item->setObjectName(QStringLiteral("selectgroup"));
+        selectgroup.push_back(item);
+    }
+    selectgroup[static_cast<size_t>(g)]->setText(caption);
+}
 // END fixture layout members
 
 } // namespace quill

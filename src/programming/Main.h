@@ -41,18 +41,86 @@ public:
     // The interface the output step is serving.
     clsBrevaneDongle *currentDmxClass = nullptr;
     // BEGIN interface search members
+    // Searches the USB-DMX interfaces again and rebuilds dmxDongleCollection with the output
+    // timer off; an error reaches the caller with the timer left off.
+    void clkBrevaneDmxDongle_Click();
     // END interface search members
 
     // ---- show load, save and management; naming and confirmation dialogs ----
     // BEGIN show management members
+    // Reads a show: Action 1 asks for the file, 0 loads fileName. Callers test showLoadOk.
+    void loadConfiguration(const QString &fileName, int16_t Action);
+    // Writes the show; true when a file was written (Cancel writes nothing).
+    bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming);
+    // Copies the show's Sequences and Palettes folders to folders of the new name.
+    void resaveShow(const QString &newConfigName);
+    // Backs the show up into Backup\<show>; true when everything was copied.
+    bool backUpConfiguration(bool showResult);
+    // The load of another show with the desk rebuilt around it.
+    void loadTheConfiguration(bool ask, const QString &fileName);
+    // "Load Configuration": the load with its rebuild, asking for the file.
+    void LOADCONFIG_Click();
+    // The workspace file: where the visible windows stand. No control offers them yet.
+    void saveWorkspace();
+    void loadWorkspace();
     // END show management members
 
     // ---- start-up, shutdown, panel menus, settings, user modes ----
     // BEGIN start-up members
+    // The user mode ("Programmer/User", "User Only" or "Playback Only") and the mode
+    // password in its stored form.
+    QString userMode = QStringLiteral("Programmer/User");
+    QString passWord;
+    // The fixture the per-fixture menus act on.
+    int16_t currentfixture = 1;
+    // Art-Net output on and off (the settings window's box, the start-up).
+    void startArtNet();
+    void stopArtnet();
+    // Switches every control the user modes guard, on every window that has them.
+    void disableSaveMenu(bool enable);
+    // The one way the desk ends: save questions, the panel's place, the quit question.
+    void closeProgram(bool click, const QString &startNew);
+    // True on Yes to "Are you sure you want to quit program and stop all running sequences".
+    bool confirmClose();
+    // The "Quit" item of the file menu; it does nothing, the top bar's close button quits.
+    void Programmende_Click();
+    // A dropped file: one file only, acted on by its extension.
+    void dropFiles(const QStringList &paths);
+    // The panel's pop-up menus and their commands.
+    class PanelMenus;
+    PanelMenus &menus() const { return *menus_; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // Built while the panel is constructed; a child of the panel.
+    static PanelMenus *makeMenus(Main *panel);
+    PanelMenus *menus_ = makeMenus(this);
+
+public:
     // END start-up members
 
     // ---- fixture layout and patching ----
     // BEGIN fixture layout members
+    // How many fixtures the next fixture_layout builds icons for, from its first number.
+    int32_t layoutIconCount = 0;
+    // Builds (or with hideOnly only hides) the layout's icons of fixtures first ..
+    // first + layoutIconCount - 1 and classifies those fixtures.
+    void fixture_layout(int16_t first, bool hideOnly);
+    // Re-derives start channel, profile slot and role channels of every patched fixture.
+    void refreshLoadedFixtureTypes();
+    void findlightclass(int16_t fixtureNumber);
+    void findPanandTilt(int16_t fixtureNumber);
+    void findIfBeamHasShutter(int16_t fixtureNumber);
+    void findifcolormixer(int16_t fixtureNumber);
+    void getFixtureDimmersandFoggers();
+    // The "Groups" menu: item 0 "Deselect All Groups ", item g stands for group g.
+    std::vector<QAction *> selectgroup;
+    // Gives group g its menu item captioned caption; an item that exists only takes the
+    // caption, so a patch never stops on it.
+    void createGroupMenuItem(int g, const QString &caption);
     // END fixture layout members
 };
 

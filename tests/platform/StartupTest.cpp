@@ -53,11 +53,15 @@ TEST_F(StartupTest, TheMainWindowShowsAndClosingItEndsTheProgram)
 
     // The event loop ends by itself once the window is closed; the guard only keeps a
     // broken build from hanging the suite.
+    // Closing asks the quit question; Yes ends the program in order.
+    dialogs().answer(DialogAnswer::Yes);
     QTimer::singleShot(0, &window, [&window] { window.close(); });
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     guard.start(10000);
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {
+            QStringLiteral("Are you sure you want to quit program and stop all running sequences")});
 }

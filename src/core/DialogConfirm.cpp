@@ -1,0 +1,158 @@
+#include "core/DialogConfirm.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/ShowBackup.h"
+#include "core/ShowManagement.h"
+#include "core/WindowRegistry.h"
+#include "core/libParsePath.h"
+#include "core/miscGlobalFunctions.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/fixture.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+
+#include <QDir>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <new>
+
+namespace quill {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+// The playback's loaded sequence is emptied; its window stays.
+void clearSequenceOf(int32_t playback)
+{
+    if (frmPlayBackControl *w = frmPlayBackManager::instance().playbackWithNumber(playback))
+        w->clearLoadedSequence();
+}
+
+} // namespace
+
+DialogConfirm &DialogConfirm::instance()
+{
+    return singletonWindow<DialogConfirm>();
+}
+
+DialogConfirm::DialogConfirm()
+    : Dialoglabel(new QLabel(this))
+    , OkButton(new QPushButton(QStringLiteral("OK"), this))
+    , cancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setObjectName(QStringLiteral("DialogConfirm"));
+    setWindowTitle(QStringLiteral("Are You Sure?"));
+    setWindowFlags(
+        Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(6030 / kTwipsPerPixel, 1140 / kTwipsPerPixel);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(64, 64, 64));
+    setPalette(pal);
+
+    Dialoglabel->setObjectName(QStringLiteral("Dialoglabel"));
+    Dialoglabel->setWordWrap(true);
+    QPalette labelPalette = Dialoglabel->palette();
+    labelPalette.setColor(QPalette::WindowText, Qt::white);
+    Dialoglabel->setPalette(labelPalette);
+    QFont labelFont = Dialoglabel->font();
+    labelFont.setPointSizeF(8.25);
+    labelFont.setBold(true);
+    Dialoglabel->setFont(labelFont);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton *b : {OkButton, cancelButton})
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { color: rgb(128, 255, 128); background: rgb(64, 64, 64); }"));
+
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(6, 4, 6, 4);
+    rows->addWidget(Dialoglabel, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(cancelButton);
+    rows->addLayout(buttons);
+
+    connect(OkButton, &QPushButton::clicked, this, &DialogConfirm::OkButton_Click);
+    connect(cancelButton, &QPushButton::clicked, this, &DialogConfirm::cancelButton_Click);
+}
+
+DialogConfirm::~DialogConfirm() = default;
+
+void DialogConfirm::OkButton_Click()
+{
+    const QString question = Dialoglabel->text();
+    try {
+        if (question == kClearPlaybackQuestion)
+            clearCurrentPlayback();
+        else if (question == kNewShowQuestion)
+            startNewShow();
+    } catch (const DeskError &e) {
+        showMessage(QStringLiteral("Error clearing sequence ") + e.description());
+    } catch (const std::bad_alloc &) {
+        showMessage(QStringLiteral("Error clearing sequence ") + QStringLiteral("Out of memory"));
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error clearing sequence ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void DialogConfirm::cancelButton_Click()
+{
+    unload();
+}
+
+void DialogConfirm::unload()
+{
+    hide();
+    deleteLater();
+}
+
+void DialogConfirm::clearCurrentPlayback()
+{
+    DeskState &d = desk();
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    clearSequenceOf(d.currentPlayback);
+    manager.hidePlayback(d.currentPlayback);
+    d.currentPlayback = 1;
+    unload();
+}
+
+void DialogConfirm::startNewShow()
+{
+    DeskState &d = desk();
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    Main &panel = Main::instance();
+    clearSequenceOf(d.currentPlayback);
+    panel.clear(1, d.channelCount, true);
+    d.showFileName = QStringLiteral("newConfiguration.QCF");
+    d.currentShowName = libParsePath::getPathPart(d.showFileName, 4);
+    d.showChanged = true;
+    // Cancel in the save dialog leaves the new show unsaved under its working name.
+    showmanagement::saveConfiguration(true, true, false);
+
+    // The new show's palette folder, where its presets will be kept.
+    const QString palettes = QDir(programFolder()).filePath(QStringLiteral("Palettes"));
+    const QString showPalettes = showbackup::confinedPath(palettes, d.currentShowName);
+    if (!showPalettes.isEmpty())
+        QDir().mkpath(showPalettes);
+
+    manager.refreshShortcuts(1, true);
+    // The layout starts empty: only the icon template remains.
+    fixture &layoutWindow = fixture::instance();
+    layoutWindow.Flable.resize(1);
+    layoutWindow.show();
+    for (int p = 1; p <= d.profileSlotCount(); ++p)
+        d.profile(p).findColorGoboDimmerChannels();
+    miscGlobalFunctions::showStatusText(showmanagement::showStatusLine());
+    unload();
+}
+
+} // namespace quill

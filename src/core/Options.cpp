@@ -1,0 +1,494 @@
+#include "core/Options.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/UserModes.h"
+#include "core/WindowRegistry.h"
+#include "core/miscGlobalFunctions.h"
+#include "engine/clsBrevaneDongle.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace quill {
+namespace {
+
+using miscGlobalFunctions::readIniString;
+using miscGlobalFunctions::writeIniString;
+
+QString ini(const QString &section, const QString &key, const QString &defaultText)
+{
+    return readIniString(iniFilePath(), section, key, defaultText);
+}
+
+void writeIni(const QString &section, const QString &key, const QString &value)
+{
+    writeIniString(iniFilePath(), section, key, value);
+}
+
+QString boolText(bool on)
+{
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QWidget *pageWith(const QString &heading, const QList<QWidget *> &controls)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(heading, page));
+    for (QWidget *c : controls)
+        layout->addWidget(c);
+    layout->addStretch();
+    return page;
+}
+
+template<class W> W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+Options &Options::instance()
+{
+    return singletonWindow<Options>();
+}
+
+Options &Options::openAfresh()
+{
+    // Every opening starts from fresh control states and no selected interface.
+    delete &instance();
+    Options &o = instance();
+    o.show();
+    o.raise();
+    return o;
+}
+
+Options::Options()
+{
+    setObjectName(QStringLiteral("Options"));
+    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    setFixedSize(4860 / 15, 4755 / 15);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+    setPalette(p);
+
+    applyTimer.setSingleShot(true);
+    applyTimer.setInterval(1000);
+    connect(&applyTimer, &QTimer::timeout, this, &Options::finishApply);
+    redetectTimer.setSingleShot(true);
+    redetectTimer.setInterval(500);
+    connect(&redetectTimer, &QTimer::timeout, this, &Options::finishRedetect);
+
+    pages = named(new QTabWidget(this), QStringLiteral("pages"));
+    pages->addTab(buildPasswordPage(), QStringLiteral("Password"));
+    pages->addTab(buildRefreshPage(), QStringLiteral("DMXRefresh"));
+    pages->addTab(buildStartFilePage(), QStringLiteral("Start Show"));
+    pages->addTab(buildMidiPage(), QStringLiteral("MIDI Settings"));
+    pages->addTab(new QWidget, QStringLiteral("Video Playback"));
+    pages->addTab(buildHardwarePage(), QStringLiteral("Hardware"));
+    pages->addTab(buildDualViewPage(), QStringLiteral("Dual View"));
+    pages->addTab(buildRemotePage(), QStringLiteral("Web Server"));
+    cmdDone = named(new QPushButton(QStringLiteral("Done"), this), QStringLiteral("cmdDone"));
+    connect(cmdDone, &QPushButton::clicked, this, &QWidget::close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addWidget(cmdDone);
+
+    // Opening: the current show, the output clock's rate, the user mode, the password page.
+    const QString show = desk().showFileName;
+    Text2->setText(show);
+    Text2->setToolTip(show);
+    const int32_t interval = frmPlayBackManager::instance().HiResTimer1.interval();
+    if (interval > 0) {
+        const QString entry = QStringLiteral("%1 Hz").arg(static_cast<int>(std::lround(1000.0 / interval)));
+        QSignalBlocker block(List1);
+        for (int i = 0; i < List1->count(); ++i) {
+            if (List1->item(i)->text() == entry) {
+                List1->item(i)->setCheckState(Qt::Checked);
+                List1->setCurrentRow(i);
+            }
+        }
+    }
+    {
+        QSignalBlocker block(cmbSelectMode);
+        cmbSelectMode->setCurrentText(Main::instance().userMode);
+    }
+    pages->setCurrentIndex(PasswordPage);
+    connect(pages, &QTabWidget::currentChanged, this, &Options::onPageShown);
+}
+
+Options::~Options() = default;
+
+QWidget *Options::buildPasswordPage()
+{
+    cmbSelectMode = named(new QComboBox, QStringLiteral("cmbSelectMode"));
+    cmbSelectMode->addItems(userModes::modeNames());
+    connect(cmbSelectMode, &QComboBox::activated, this, &Options::cmbSelectMode_Click);
+    cmdChangePassword
+        = named(new QPushButton(QStringLiteral("Change Password")), QStringLiteral("cmdChangePassword"));
+    connect(cmdChangePassword, &QPushButton::clicked, this, &Options::cmdChangePassword_Click);
+    lblExplain
+        = named(new QLabel(QStringLiteral("In \"User Only\" mode the save option will be disabled. This will "
+                                          "eliminate the possibilty for a user to save changes to the "
+                                          "configuration or sequences. User mode is recomended where the "
+                                          "programer will not be running the software.")),
+            QStringLiteral("lblExplain"));
+    lblExplain->setWordWrap(true);
+    return pageWith(QStringLiteral("Usermode And Password "), {cmbSelectMode, cmdChangePassword, lblExplain});
+}
+
+const std::vector<std::pair<QString, int32_t>> &Options::refreshRates()
+{
+    static const std::vector<std::pair<QString, int32_t>> rates {
+        {QStringLiteral("20 Hz"), 50},
+        {QStringLiteral("25 Hz"), 40},
+        {QStringLiteral("27 Hz"), 37},
+        {QStringLiteral("30 Hz"), 33},
+        {QStringLiteral("33 Hz"), 30},
+        {QStringLiteral("40 Hz"), 25},
+    };
+    return rates;
+}
+
+QWidget *Options::buildRefreshPage()
+{
+    List1 = named(new QListWidget, QStringLiteral("List1"));
+    for (const auto &[entry, ms] : refreshRates()) {
+        auto *item = new QListWidgetItem(entry, List1);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    connect(List1, &QListWidget::itemChanged, this, &Options::tickOnly);
+    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        item->setCheckState(Qt::Checked);
+        applyRefreshRate();
+    });
+    return pageWith(QStringLiteral("DMX Refresh Rate"), {List1});
+}
+
+QWidget *Options::buildStartFilePage()
+{
+    Text2 = named(new QLineEdit, QStringLiteral("Text2"));
+    SelectStartup
+        = named(new QPushButton(QStringLiteral("Select Start File")), QStringLiteral("SelectStartup"));
+    connect(SelectStartup, &QPushButton::clicked, this, &Options::SelectStartup_Click);
+    return pageWith(QStringLiteral("Startup Show File"), {Text2, SelectStartup});
+}
+
+QWidget *Options::buildMidiPage()
+{
+    cmdSelectMidi = named(new QComboBox, QStringLiteral("cmdSelectMidi"));
+    cmdSelectMidi->addItem(QStringLiteral("Midi In Device List"));
+    connect(cmdSelectMidi, &QComboBox::activated, this, [this](int index) {
+        if (index < 1)
+            return;
+        writeIni(QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
+            cmdSelectMidi->itemText(index));
+        // Reopening the MIDI devices from the stored name joins here with the top bar.
+    });
+    return pageWith(QStringLiteral("MIDI Input Settings"), {cmdSelectMidi});
+}
+
+QWidget *Options::buildHardwarePage()
+{
+    cmdReDetectHardware
+        = named(new QPushButton(QStringLiteral("Detect DMX")), QStringLiteral("cmdReDetectHardware"));
+    connect(cmdReDetectHardware, &QPushButton::clicked, this, [this] {
+        for (auto &dongle : Main::instance().dmxDongleCollection)
+            if (dongle)
+                dongle->closeUSB();
+        redetectTimer.start();
+    });
+    cmdHardwareList = named(new QComboBox, QStringLiteral("cmdHardwareList"));
+    connect(cmdHardwareList, &QComboBox::activated, this, [this](int index) { selectInterface(index + 1); });
+    txtSerialNumber = named(new QLineEdit(QStringLiteral("000000000")), QStringLiteral("txtSerialNumber"));
+    txtUniverse = named(new QLineEdit(QStringLiteral("01")), QStringLiteral("txtUniverse"));
+    UdUniverse = named(new QSpinBox, QStringLiteral("UdUniverse"));
+    UdUniverse->setRange(1, 99);
+    connect(UdUniverse, &QSpinBox::valueChanged, this, [this](int v) {
+        txtUniverse->setText(QString::number(v));
+        cmdApply->setStyleSheet(QStringLiteral("color: red"));
+    });
+    cmdApply = named(new QPushButton(QStringLiteral("Apply Universe Number")), QStringLiteral("cmdApply"));
+    connect(cmdApply, &QPushButton::clicked, this, &Options::cmdApply_Click);
+    chkEnableArtNet
+        = named(new QCheckBox(QStringLiteral("Enable Artnet Output")), QStringLiteral("chkEnableArtNet"));
+    connect(chkEnableArtNet, &QCheckBox::toggled, this, [](bool on) {
+        writeIni(QStringLiteral("ArtNet"), QStringLiteral("Enabled"), boolText(on));
+        if (on)
+            Main::instance().startArtNet();
+        else
+            Main::instance().stopArtnet();
+    });
+    return pageWith(QStringLiteral("Hardware"),
+        {cmdReDetectHardware, cmdHardwareList, new QLabel(QStringLiteral("Serial Number")), txtSerialNumber,
+            new QLabel(QStringLiteral("Assigned Universe")), txtUniverse, UdUniverse, cmdApply,
+            chkEnableArtNet});
+}
+
+QWidget *Options::buildDualViewPage()
+{
+    chkDualView
+        = named(new QCheckBox(QStringLiteral("Enable Dual Monitor View")), QStringLiteral("chkDualView"));
+    connect(chkDualView, &QCheckBox::toggled, this, [](bool on) {
+        writeIni(QStringLiteral("DualView"), QStringLiteral("Enabled"), boolText(on));
+        // The top bar's Programming Mode arranges the windows for one or two monitors; it
+        // joins here with the top bar.
+    });
+    chkConsoleOne = named(new QCheckBox(QStringLiteral("Console ONE Mode")), QStringLiteral("chkConsoleOne"));
+    chkConsoleOne->setToolTip(
+        QStringLiteral("Will Have to reboot to take effect. This may change Windows settings for "
+                       "your entire computer, Expert Use Only!"));
+    connect(chkConsoleOne, &QCheckBox::toggled, this, [](bool on) {
+        writeIni(QStringLiteral("InterfaceType"), QStringLiteral("oneConsole"), boolText(on));
+    });
+    auto *same = new QLabel(QStringLiteral("Both Monitors should be the same resolution for best results."));
+    same->setStyleSheet(QStringLiteral("color: #FF8000"));
+    return pageWith(QString(),
+        {chkDualView,
+            new QLabel(QStringLiteral(
+                "This Option allows the Playback Screen to be displayed on a second Screen, if "
+                "it is available on your current PC.")),
+            same, chkConsoleOne});
+}
+
+QWidget *Options::buildRemotePage()
+{
+    chkEnableWebServer
+        = named(new QCheckBox(QStringLiteral("Enable Web Server")), QStringLiteral("chkEnableWebServer"));
+    // Only the operator's click acts, not a set from the settings.
+    connect(chkEnableWebServer, &QCheckBox::clicked, this, [this](bool on) {
+        writeIni(QStringLiteral("Webserver"), QStringLiteral("Enabled"), boolText(on));
+        // Starting and stopping the web remote's server joins here with the button desk.
+        if (!on)
+            lblWebAdress->setText(QStringLiteral("REMOTE DISABLED"));
+    });
+    txtPortNumber = named(new QLineEdit(QStringLiteral("8080")), QStringLiteral("txtPortNumber"));
+    connect(txtPortNumber, &QLineEdit::textChanged, this, &Options::writePort);
+    lblWebAdress
+        = named(new QLineEdit(QStringLiteral("http://192.168.1.2:8080")), QStringLiteral("lblWebAdress"));
+    lblWebAdress->setReadOnly(true);
+    return pageWith(QString(),
+        {chkEnableWebServer, new QLabel(QStringLiteral("Smart Phone/ IPhone / IPad Remote")),
+            new QLabel(QStringLiteral("Port Number")), txtPortNumber,
+            new QLabel(QStringLiteral(
+                "Enable the WebServer then enter the address below into your web browser. If you "
+                "cannot connect enter a different port number and try again.")),
+            lblWebAdress});
+}
+
+void Options::showPage(Page page)
+{
+    if (pages->currentIndex() == page)
+        onPageShown(page);
+    else
+        pages->setCurrentIndex(page);
+}
+
+void Options::onPageShown(int index)
+{
+    switch (index) {
+    case DmxRefreshPage:
+        rebuildInterfaceList();
+        break;
+    case MidiPage: {
+        // The system's MIDI inputs join the list with the MIDI engine.
+        const QString stored
+            = ini(QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"), QString());
+        cmdSelectMidi->clear();
+        cmdSelectMidi->addItem(QStringLiteral("Midi In Device List"));
+        cmdSelectMidi->addItem(QStringLiteral("Disable MIDI Input"));
+        if (stored == QStringLiteral("Disable MIDI Input"))
+            cmdSelectMidi->setCurrentIndex(1);
+        break;
+    }
+    case HardwarePage: {
+        rebuildInterfaceList();
+        // Setting the box must not start Art-Net a second time.
+        QSignalBlocker block(chkEnableArtNet);
+        chkEnableArtNet->setChecked(
+            ini(QStringLiteral("ArtNet"), QStringLiteral("Enabled"), QStringLiteral("False"))
+            == QStringLiteral("True"));
+        break;
+    }
+    case DualViewPage: {
+        // Setting the boxes must not rearrange the desk's windows or rewrite the keys.
+        QSignalBlocker blockDual(chkDualView);
+        QSignalBlocker blockConsole(chkConsoleOne);
+        chkDualView->setChecked(
+            ini(QStringLiteral("DualView"), QStringLiteral("Enabled"), QStringLiteral("False"))
+            == QStringLiteral("True"));
+        chkConsoleOne->setChecked(
+            ini(QStringLiteral("InterfaceType"), QStringLiteral("oneConsole"), QStringLiteral("False"))
+            == QStringLiteral("True"));
+        break;
+    }
+    case RemotePage:
+        txtPortNumber->setText(
+            ini(QStringLiteral("Webserver"), QStringLiteral("Port"), QStringLiteral("8080")));
+        chkEnableWebServer->setChecked(
+            ini(QStringLiteral("Webserver"), QStringLiteral("Enabled"), QStringLiteral("False"))
+            == QStringLiteral("True"));
+        break;
+    default:
+        break;
+    }
+}
+
+void Options::tickOnly(QListWidgetItem *item)
+{
+    if (item->checkState() != Qt::Checked)
+        return;
+    QSignalBlocker block(List1);
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i) != item)
+            List1->item(i)->setCheckState(Qt::Unchecked);
+    List1->setCurrentItem(item);
+}
+
+void Options::applyRefreshRate()
+{
+    QListWidgetItem *item = List1->currentItem();
+    if (!item)
+        return;
+    QTimer &clock = frmPlayBackManager::instance().HiResTimer1;
+    for (const auto &[entry, ms] : refreshRates())
+        if (entry == item->text())
+            clock.setInterval(ms);
+    writeIni(QStringLiteral("Main"), QStringLiteral("DMX Refresh Rate"), QString::number(clock.interval()));
+}
+
+void Options::writePort(const QString &text)
+{
+    const double value = basic::val(text);
+    if (value > 0 && value < 9999)
+        writeIni(QStringLiteral("Webserver"), QStringLiteral("Port"), QString::number(basic::clng(value)));
+}
+
+void Options::SelectStartup_Click()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Startup Show File");
+    request.folder = programFolder() + QStringLiteral("/Configurations");
+    request.filter = QStringLiteral("(*.QCF)|*.QCF");
+    request.fileName = QStringLiteral("*.QCF");
+    request.defaultExtension = QStringLiteral("QCF");
+    const auto path = dialogs().openFile(request);
+    if (!path || !Main::FileExists(*path)) {
+        showMessage(QStringLiteral(" File Not Valid"));
+        return;
+    }
+    Text2->setText(*path);
+    Text2->setToolTip(*path);
+    // Only the next start's show changes; the show in memory keeps its own name, so that
+    // its next save cannot land on the file just chosen.
+    writeIni(QStringLiteral("StartupConfig"), QStringLiteral("File"), QFileInfo(*path).fileName());
+}
+
+void Options::cmbSelectMode_Click(int index)
+{
+    Main &panel = Main::instance();
+    userModes::changeMode(cmbSelectMode->itemText(index), panel.userMode, panel.passWord, iniFilePath());
+    // Playback Mode on a change to "Playback Only" joins here with the top bar.
+}
+
+void Options::cmdChangePassword_Click()
+{
+    userModes::changePassword(Main::instance().passWord, iniFilePath());
+}
+
+void Options::rebuildInterfaceList()
+{
+    cmdHardwareList->clear();
+    for (const auto &dongle : Main::instance().dmxDongleCollection)
+        cmdHardwareList->addItem(dongle ? dongle->mySerialNumber : QString());
+    if (cmdHardwareList->count() > 0)
+        selectInterface(1);
+}
+
+void Options::selectInterface(int position)
+{
+    auto &collection = Main::instance().dmxDongleCollection;
+    if (position < 1 || position > static_cast<int>(collection.size()) || !collection[position - 1])
+        return;
+    cmdHardwareList->setCurrentIndex(position - 1);
+    selected_ = collection[static_cast<size_t>(position - 1)].get();
+    selectedPosition_ = position;
+    selected_->readUserMemory();
+    txtSerialNumber->setText(selected_->mySerialNumber);
+    txtUniverse->setText(QString::number(selected_->myUniverseNumber));
+}
+
+void Options::cmdApply_Click()
+{
+    try {
+        QString text = txtUniverse->text().trimmed();
+        bool number = false;
+        const double value = text.toDouble(&number);
+        if (number)
+            text = QStringLiteral("%1").arg(basic::clng(value), 4, 10, QLatin1Char('0'));
+        if (selected_ && selected_->writeToUserMemory(text) > 0) {
+            selected_->readUserMemory();
+            applyTimer.start();
+            return;
+        }
+        finishApply();
+    } catch (const DeskError &e) {
+        showMessage(QStringLiteral(" Error in DMX Universe Apply: ") + e.description());
+    }
+}
+
+void Options::finishApply()
+{
+    try {
+        if (selected_)
+            selected_->closeUSB();
+        selected_ = nullptr;
+        Main::instance().clkBrevaneDmxDongle_Click();
+        showPage(HardwarePage);
+        if (selectedPosition_ >= 1
+            && selectedPosition_ <= static_cast<int>(Main::instance().dmxDongleCollection.size()))
+            cmdApply->setStyleSheet(QString());
+    } catch (const DeskError &e) {
+        showMessage(QStringLiteral(" Error in DMX Universe Apply: ") + e.description());
+    }
+}
+
+void Options::finishRedetect()
+{
+    try {
+        selected_ = nullptr;
+        Main::instance().clkBrevaneDmxDongle_Click();
+        // Reopening the MIDI devices joins here with the top bar.
+    } catch (const DeskError &e) {
+        showMessage(QStringLiteral("Error detecting Hardware:") + e.description());
+    }
+}
+
+void Options::closeEvent(QCloseEvent *event)
+{
+    miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
+    QWidget::closeEvent(event);
+}
+
+} // namespace quill

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace quill {
+
+class clsBrevaneDongle;
+
+// The settings window ("Preferences"): one page per group of quillmora.ini settings, each
+// written when it is changed. Boxes the window sets from the settings file while a page is
+// shown do not run their actions, so showing a page never starts Art-Net again or switches
+// the desk's mode.
+class Options : public QWidget {
+    Q_OBJECT
+public:
+    static Options &instance();
+    // The top bar's "Settings": closes the window when open and builds it anew.
+    static Options &openAfresh();
+
+    Options();
+    ~Options() override;
+
+    enum Page {
+        PasswordPage,
+        DmxRefreshPage,
+        StartFilePage,
+        MidiPage,
+        VideoPage,
+        HardwarePage,
+        DualViewPage,
+        RemotePage
+    };
+    void showPage(Page page);
+
+    // The refresh rates offered, as (entry, interval in ms).
+    static const std::vector<std::pair<QString, int32_t>> &refreshRates();
+    // The operator released the mouse over the rate list: its current entry becomes the
+    // output clock's interval and is written to the settings.
+    void applyRefreshRate();
+    // "Select Start File" or a double click on Text2.
+    void SelectStartup_Click();
+    // The operator picked a user mode from the list.
+    void cmbSelectMode_Click(int index);
+    void cmdChangePassword_Click();
+    // The interface at that 1-based position of the panel's collection becomes the selected
+    // one and its serial and universe are shown.
+    void selectInterface(int position);
+    void cmdApply_Click();
+
+    QTabWidget *pages = nullptr;
+    QComboBox *cmbSelectMode = nullptr;
+    QPushButton *cmdChangePassword = nullptr;
+    QLabel *lblExplain = nullptr;
+    QListWidget *List1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QPushButton *SelectStartup = nullptr;
+    QComboBox *cmdSelectMidi = nullptr;
+    QPushButton *cmdReDetectHardware = nullptr;
+    QComboBox *cmdHardwareList = nullptr;
+    QLineEdit *txtSerialNumber = nullptr;
+    QLineEdit *txtUniverse = nullptr;
+    QSpinBox *UdUniverse = nullptr;
+    QPushButton *cmdApply = nullptr;
+    QCheckBox *chkEnableArtNet = nullptr;
+    QCheckBox *chkDualView = nullptr;
+    QCheckBox *chkConsoleOne = nullptr;
+    QCheckBox *chkEnableWebServer = nullptr;
+    QLineEdit *txtPortNumber = nullptr;
+    QLineEdit *lblWebAdress = nullptr;
+    QPushButton *cmdDone = nullptr;
+
+    // After a universe number was written: the interface is given time to store it before
+    // it is closed and the interfaces are searched again (single shot, 1000 ms).
+    QTimer applyTimer;
+    // "Detect DMX": the search waits for the closed interfaces to settle (single shot, 500 ms).
+    QTimer redetectTimer;
+    void finishApply();
+    void finishRedetect();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildPasswordPage();
+    QWidget *buildRefreshPage();
+    QWidget *buildStartFilePage();
+    QWidget *buildMidiPage();
+    QWidget *buildHardwarePage();
+    QWidget *buildDualViewPage();
+    QWidget *buildRemotePage();
+    void onPageShown(int index);
+    void tickOnly(QListWidgetItem *item);
+    void rebuildInterfaceList();
+    void writePort(const QString &text);
+
+    clsBrevaneDongle *selected_ = nullptr;
+    int32_t selectedPosition_ = 0;
+};
+
+} // namespace quill

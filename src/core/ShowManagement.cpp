@@ -1,0 +1,364 @@
+#include "core/ShowManagement.h"
+
+#include "core/DeskState.h"
+#include "core/PathHelper.h"
+#include "core/RecordCodec.h"
+#include "core/SafeFile.h"
+#include "core/ShowFile.h"
+#include "core/libParsePath.h"
+#include "core/miscGlobalFunctions.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/fixture.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quill::showmanagement {
+
+namespace {
+
+const QString kLoadError = QStringLiteral("Error loading Configuration File ");
+const QString kShowExtension = QStringLiteral(".QCF");
+const QString kStartupSection = QStringLiteral("StartupConfig");
+const QString kStartupKey = QStringLiteral("File");
+const QString kNotCopied = QStringLiteral("Show Not Fully Copied and Renamed:");
+
+QString configurationsFolder()
+{
+    return QDir(programFolder()).filePath(QStringLiteral("Configurations"));
+}
+
+// Two folder paths naming the same existing folder (symbolic links and case resolved).
+bool sameFolder(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(paths::resolve(a)).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(paths::resolve(b)).canonicalFilePath();
+}
+
+bool inConfigurations(const QString &file)
+{
+    return sameFolder(QFileInfo(paths::resolve(file)).absolutePath(), configurationsFolder());
+}
+
+void setShowName(const QString &fileNameWithExtension)
+{
+    DeskState &d = desk();
+    d.showFileName = fileNameWithExtension;
+    d.currentShowName = libParsePath::getPathPart(fileNameWithExtension, 4);
+}
+
+void recordStartupShow()
+{
+    miscGlobalFunctions::writeIniString(iniFilePath(), kStartupSection, kStartupKey, desk().showFileName);
+}
+
+// A name of one folder level: no separators, not "." or "..", something left after trimming.
+bool isPlainName(const QString &name)
+{
+    const QString t = trimBlanks(name);
+    return !t.isEmpty() && t != u"." && t != u".." && !t.contains(u'/') && !t.contains(u'\\');
+}
+
+// The file name the imported show takes in Configurations: its own name, or when a
+// different show already has that name, the first free "<name> (n).QCF". An identical file
+// of the same name is the same show and is used as it is.
+QString importName(const QString &sourceFile, const QByteArray &bytes, bool &alreadyThere)
+{
+    const QFileInfo source(sourceFile);
+    const QString base = source.completeBaseName();
+    const QString suffix = source.suffix().isEmpty() ? kShowExtension : u'.' + source.suffix();
+    const QDir folder(configurationsFolder());
+    for (int n = 1; n < 1000; ++n) {
+        const QString name
+            = n == 1 ? base + suffix : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        const QString existing = paths::resolve(folder.filePath(name));
+        if (!QFileInfo::exists(existing)) {
+            alreadyThere = false;
+            return name;
+        }
+        QByteArray present;
+        if (safefile::readAll(existing, present) && present == bytes) {
+            alreadyThere = true;
+            return QFileInfo(existing).fileName();
+        }
+    }
+    return {};
+}
+
+// Copies the folder tree source into target, replacing files of the same name. False with
+// the reason at the first failure.
+bool copyTree(const QString &source, const QString &target, QString &error)
+{
+    const QDir from(source);
+    if (!from.exists()) {
+        error = QStringLiteral("Path not found: ") + paths::toStored(source);
+        return false;
+    }
+    if (!QDir().mkpath(target)) {
+        error = QStringLiteral("Path not found: ") + paths::toStored(target);
+        return false;
+    }
+    const QFileInfoList entries = from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &e : entries) {
+        const QString to = QDir(target).filePath(e.fileName());
+        if (e.isDir()) {
+            if (!copyTree(e.filePath(), to, error))
+                return false;
+            continue;
+        }
+        QByteArray bytes;
+        QString why;
+        if (!safefile::readAll(e.filePath(), bytes, &why) || !safefile::writeAtomically(to, bytes, &why)) {
+            error = why;
+            return false;
+        }
+    }
+    return true;
+}
+
+void copyShowFolder(const QString &area, const QString &oldName, const QString &newName)
+{
+    const QString root = paths::inProgramFolder(area);
+    QString error;
+    bool ok = false;
+    if (!isPlainName(oldName) || !isPlainName(newName)) {
+        // An empty old name would copy the whole area into the new show's folder.
+        error = QStringLiteral("Bad file name or number");
+    } else {
+        const QString target = QDir(root).filePath(trimBlanks(newName));
+        if (!QDir().mkpath(target))
+            error = QStringLiteral("Path not found: ") + paths::toStored(target);
+        else
+            ok = copyTree(paths::resolve(QDir(root).filePath(oldName)), target, error);
+    }
+    if (!ok)
+        showMessage(kNotCopied + error);
+}
+
+// The file name the save dialog's answer stands for: relative names lie in Configurations,
+// and a name without the show extension gets it, as the dialog's default extension does.
+QString showPathFromDialog(const QString &answer)
+{
+    QString path = paths::toNative(answer);
+    if (QFileInfo(path).isRelative())
+        path = QDir(configurationsFolder()).filePath(path);
+    if (QFileInfo(path).suffix().compare(u"QCF", Qt::CaseInsensitive) != 0)
+        path += kShowExtension;
+    return path;
+}
+
+// Rebuilds the sync links: a channel another synced channel follows is a sync source.
+void findSyncChannels(DeskState &d)
+{
+    for (int c = 1; c <= d.channelCount; ++c)
+        d.syncSourceChannel[c] = false;
+    for (int c = 1; c <= d.channelCount; ++c) {
+        const int source = d.channelSyncSource[c];
+        if (d.channelSynced[c] && source >= 1 && source <= d.channelCount)
+            d.syncSourceChannel[source] = true;
+    }
+}
+
+void rebuildAroundShow(Main &panel, DeskState &d)
+{
+    panel.layoutIconCount = d.fixtureCount;
+    panel.fixture_layout(1, false);
+    // The group menu: one item per named group.
+    for (int g = 1; g <= d.groupNames.upper(); ++g) {
+        if (!trimBlanks(d.groupNames[g]).isEmpty())
+            panel.createGroupMenuItem(g, d.groupNames[g]);
+    }
+    for (int p = 1; p <= d.profileSlotCount(); ++p)
+        d.profile(p).findColorGoboDimmerChannels();
+    for (int16_t f = 1; f <= d.fixtureCount; ++f) {
+        d.fixtureGoboRotChannel[f] = 0;
+        d.fixtureShutterChannel[f] = 0;
+        d.colorMixChannel[f] = false;
+        d.fixturePanChannel[f] = 0;
+        d.fixtureTiltChannel[f] = 0;
+        d.fixtureTiltFineChannel[f] = 0;
+        d.fixturePanFineChannel[f] = 0;
+        d.fixtureDimmerChannel[f] = 0;
+        d.fixtureFogChannel[f] = 0;
+        d.fixtureHazeFanChannel[f] = 0;
+        panel.findPanandTilt(f);
+        if (d.fixtureAreaMaxX[f] == 0)
+            panel.resetAreaLimitsForFixture(f);
+        panel.findIfBeamHasShutter(f);
+        panel.findifcolormixer(f);
+        panel.findlightclass(f);
+        panel.findPanandTilt(f);
+    }
+    for (int c = 1; c <= d.channelCount; ++c)
+        d.channelFixtureNumber[c] = 0;
+    panel.getFixtureDimmersandFoggers();
+    findSyncChannels(d);
+    for (int c = 1; c <= d.channelCount; ++c) {
+        if (d.strobeLowValue[c] > 0)
+            d.strobeRangeChannel[c] = true;
+    }
+}
+
+} // namespace
+
+QString showStatusLine()
+{
+    return QStringLiteral("Quillmora Stage Doviziro Controller %1.%2%3 || Show Name: %4")
+        .arg(QUILL_VERSION_MAJOR)
+        .arg(QUILL_VERSION_MINOR)
+        .arg(QUILL_VERSION_PATCH)
+        .arg(libParsePath::getPathPart(desk().showFileName, 4));
+}
+
+void loadConfiguration(const QString &fileName, int16_t action)
+{
+    DeskState &d = desk();
+    QString chosen = fileName;
+    if (action == 1) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Load Show / Configuration");
+        request.folder = configurationsFolder();
+        request.filter = QStringLiteral("*.QCF");
+        request.defaultExtension = QStringLiteral("QCF");
+        request.fileName = QStringLiteral("*.QCF");
+        const std::optional<QString> answer = dialogs().openFile(request);
+        if (!answer) {
+            showMessage(kLoadError + QStringLiteral("Cancel was selected."));
+            d.showLoadOk = false;
+            return;
+        }
+        chosen = *answer;
+    }
+    d.currentFilePath = chosen;
+
+    QTimer &output = frmPlayBackManager::instance().HiResTimer1;
+    QTimer &mirror = fixture::instance().Simulation_timer;
+    const bool outputWasOn = output.isActive();
+    const bool mirrorWasOn = mirror.isActive();
+    output.stop();
+    mirror.stop();
+
+    // The bare pattern of an untouched dialog names no file: nothing to read.
+    if (trimBlanks(chosen).compare(u"*.QCF", Qt::CaseInsensitive) != 0) {
+        const QString path = paths::resolve(chosen);
+        if (!showfile::loadShowFile(path)) {
+            // Refused before the desk was touched: the show, its name and quillmora.ini
+            // stay as they were, so the output can go on with the show it had.
+            d.showLoadOk = false;
+            if (outputWasOn)
+                output.start();
+            if (mirrorWasOn)
+                mirror.start();
+            return;
+        }
+        if (inConfigurations(path)) {
+            setShowName(QFileInfo(path).fileName());
+            recordStartupShow();
+        } else {
+            QByteArray bytes;
+            QString error;
+            bool alreadyThere = false;
+            QString name;
+            bool imported = safefile::readAll(path, bytes, &error);
+            if (imported) {
+                name = importName(path, bytes, alreadyThere);
+                if (name.isEmpty()) {
+                    imported = false;
+                    error = QStringLiteral("No free name for the show in Configurations");
+                }
+            }
+            if (imported && !alreadyThere)
+                imported
+                    = safefile::writeAtomically(QDir(configurationsFolder()).filePath(name), bytes, &error);
+            if (imported) {
+                setShowName(name);
+                recordStartupShow();
+            } else {
+                // The show is loaded but has no file of its own yet: it takes a name no other
+                // show has, is marked unsaved, and the next start still opens the old one.
+                bool unused = false;
+                const QString fallback = importName(path, QByteArray(), unused);
+                if (!fallback.isEmpty())
+                    setShowName(fallback);
+                d.showChanged = true;
+                showMessage(QStringLiteral("The show could not be copied into Configurations: ") + error);
+            }
+        }
+        miscGlobalFunctions::showStatusText(showStatusLine());
+    }
+    d.showLoadOk = true;
+    output.start();
+    mirror.start();
+}
+
+bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
+{
+    DeskState &d = desk();
+    QString target;
+    if (askForFilename) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Name and Save Show/Configuration File");
+        request.folder = configurationsFolder();
+        request.filter = QStringLiteral("(*.QCF)|*.QCF");
+        request.defaultExtension = QStringLiteral("*.QCF");
+        request.fileName = d.showFileName;
+        request.confirmOverwrite = askForOverwrite;
+        const std::optional<QString> answer = dialogs().saveFile(request);
+        if (!answer || trimBlanks(*answer).isEmpty())
+            return false;
+        target = showPathFromDialog(*answer);
+    } else {
+        // No show name: there is no file to write, as with any invalid file name.
+        if (trimBlanks(libParsePath::getPathPart(d.showFileName, 4)).isEmpty())
+            return false;
+        target = QDir(configurationsFolder()).filePath(d.showFileName);
+    }
+    d.currentFilePath = target;
+    const QString newName = QFileInfo(target).fileName();
+    if (trimBlanks(QFileInfo(target).completeBaseName()).isEmpty())
+        return false;
+
+    if (!showfile::saveShowFile(target))
+        return false;
+    if (!inConfigurations(target))
+        return true; // an exported copy: the show keeps its name, folders and start-up entry
+
+    if (renaming && newName != d.showFileName)
+        resaveShow(libParsePath::getPathPart(newName, 4));
+    setShowName(newName);
+    recordStartupShow();
+    d.showChanged = false;
+    return true;
+}
+
+void resaveShow(const QString &newConfigName)
+{
+    const QString oldName = desk().currentShowName;
+    copyShowFolder(QStringLiteral("Sequences"), oldName, newConfigName);
+    copyShowFolder(QStringLiteral("Palettes"), oldName, newConfigName);
+}
+
+void loadTheConfiguration(bool ask, const QString &fileName)
+{
+    Main &panel = Main::instance();
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    fixture &layoutWindow = fixture::instance();
+    manager.HiResTimer1.stop();
+    layoutWindow.Simulation_timer.stop();
+
+    loadConfiguration(fileName, ask ? 1 : 0);
+    DeskState &d = desk();
+    if (d.showLoadOk)
+        rebuildAroundShow(panel, d);
+
+    manager.refreshShortcuts(1, true);
+    manager.HiResTimer1.start();
+    layoutWindow.Simulation_timer.start();
+    manager.clkAddPlaybackControl(0, true, false, false);
+    panel.refreshLoadedFixtureTypes();
+}
+
+} // namespace quill::showmanagement

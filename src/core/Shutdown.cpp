@@ -1,0 +1,111 @@
+#include "core/Shutdown.h"
+
+#include "core/DeskError.h"
+#include "core/UserModes.h"
+#include "core/miscGlobalFunctions.h"
+#include "platform/DialogService.h"
+#include "platform/PowerControl.h"
+
+#include <QCoreApplication>
+
+namespace quill::shutdown {
+namespace {
+
+void call(const std::function<void()> &f)
+{
+    if (f)
+        f();
+}
+
+// Asks one save question; Yes runs the save and clears the flag only when it succeeded.
+// False when the close must stop here (Cancel, or a save that did not succeed).
+bool askToSave(bool &flag, const QString &text, const QString &title, const std::function<bool()> &save)
+{
+    switch (dialogs().messageBox(text, MsgButtons::YesNoCancel, title, MsgIcon::Question)) {
+    case DialogAnswer::Yes:
+        if (!save || !save())
+            return false;
+        flag = false;
+        return true;
+    case DialogAnswer::No:
+        flag = false; // dropped on purpose
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::function<void()> &programEnd()
+{
+    static std::function<void()> end;
+    return end;
+}
+
+} // namespace
+
+void setProgramEnd(std::function<void()> end)
+{
+    programEnd() = std::move(end);
+}
+
+void endProgram()
+{
+    if (programEnd())
+        programEnd()();
+    else
+        QCoreApplication::quit();
+}
+
+Outcome closeProgram(const Request &request, DeskFlags flags, const Actions &actions, const QString &iniPath)
+{
+    try {
+        miscGlobalFunctions::writeIniString(iniPath, QStringLiteral("Interface"), QStringLiteral("On"),
+            flags.dmxDongle ? QStringLiteral("7") : QStringLiteral("0"));
+
+        if (flags.userMode != userModes::kProgrammerUser) {
+            flags.showChanged = false;
+            flags.sequenceCreated = false;
+        }
+
+        // Each question stands for its own work: saving or dropping the show does not
+        // answer for the sequence, and a Cancel ends the close before the next question.
+        bool goOn = true;
+        if (flags.showChanged && request.click)
+            goOn = askToSave(flags.showChanged, kShowQuestion, kShowQuestionTitle, actions.saveShow);
+        if (goOn && flags.sequenceCreated && request.click) {
+            const int32_t playback = flags.currentPlayback;
+            goOn = askToSave(flags.sequenceCreated, kSequenceQuestion, kSequenceQuestionTitle,
+                [&actions, playback] { return actions.saveSequence && actions.saveSequence(playback); });
+        }
+
+        call(actions.savePanelPosition);
+
+        if (!goOn || flags.showChanged || flags.sequenceCreated)
+            return Outcome::Cancelled;
+
+        if (!request.startNew.isEmpty())
+            showMessage(kUpdateNotStarted + request.startNew);
+
+        if (dialogs().messageBox(kQuitQuestion, MsgButtons::YesNo, {}, MsgIcon::Question)
+            != DialogAnswer::Yes)
+            return Outcome::Declined;
+
+        call(actions.stopPlaybacks);
+        if (flags.artNetEnabled)
+            call(actions.stopArtNet);
+        call(actions.closeInterfaces);
+        call(actions.stopWebRemote);
+        // Only a desk that is the whole console switches its computer off with it.
+        if (flags.oneConsole)
+            powerControl().powerOff();
+        call(actions.endProgram);
+        return Outcome::Ended;
+    } catch (const DeskError &e) {
+        showMessage(e.description());
+    } catch (const std::exception &e) {
+        showMessage(QString::fromLocal8Bit(e.what()));
+    }
+    return Outcome::Failed;
+}
+
+} // namespace quill::shutdown

@@ -1,0 +1,322 @@
+#include "core/StartupRoad.h"
+
+#include "engine/DeviceArrival.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/PathHelper.h"
+#include "core/UserModes.h"
+#include "core/libParsePath.h"
+#include "core/miscGlobalFunctions.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QScreen>
+#include <memory>
+
+namespace quill {
+namespace {
+
+using miscGlobalFunctions::readIniString;
+using miscGlobalFunctions::showStatusText;
+
+std::unique_ptr<QLockFile> &instanceLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
+QString ini(const QString &section, const QString &key, const QString &defaultText)
+{
+    return readIniString(iniFilePath(), section, key, defaultText);
+}
+
+bool iniTrue(const QString &section, const QString &key, const QString &defaultText)
+{
+    return ini(section, key, defaultText) == QStringLiteral("True");
+}
+
+// A whole number of a setting; a text that is no number is an error of the settings, as
+// a number that leaves 16 bits is.
+int16_t iniInt16(const QString &section, const QString &key, const QString &defaultText)
+{
+    const QString text = ini(section, key, defaultText).trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok)
+        throw DeskError(QStringLiteral("Type mismatch (%1 \"%2\": \"%3\")").arg(section, key, text));
+    return basic::cint(value);
+}
+
+int32_t iniInt32(const QString &section, const QString &key, const QString &defaultText)
+{
+    const QString text = ini(section, key, defaultText).trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok)
+        throw DeskError(QStringLiteral("Type mismatch (%1 \"%2\": \"%3\")").arg(section, key, text));
+    return basic::clng(value);
+}
+
+QString playbackSection(int32_t n)
+{
+    // The number is written with its leading blank, so two blanks follow the word.
+    return QStringLiteral("PlayBack  %1").arg(n);
+}
+
+QString describe(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const DeskError *>(&e))
+        return d->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+StartupRoad::Neighbours StartupRoad::deskNeighbours()
+{
+    Neighbours n;
+    n.loadConfiguration = [](const QString &showFile, int16_t action) {
+        Main::instance().loadConfiguration(showFile, action);
+    };
+    // The panel's stop button joins here when it is built; until then no playback can run
+    // before the road creates them.
+    n.addPlaybackControl = [](int32_t number) {
+        frmPlayBackManager::instance().clkAddPlaybackControl(number, false, false, false);
+    };
+    n.searchInterfaces = [] { Main::instance().clkBrevaneDmxDongle_Click(); };
+    n.watchDevices = [] { DeviceArrival::instance().start(); };
+    n.startArtNet = [] { Main::instance().startArtNet(); };
+    return n;
+}
+
+StartupRoad::StartupRoad(Neighbours neighbours, QObject *parent)
+    : QObject(parent)
+    , n_(std::move(neighbours))
+{
+    hardwareTimer.setSingleShot(true);
+    hardwareTimer.setInterval(kHardwareDelayMs);
+    connect(&hardwareTimer, &QTimer::timeout, this, [this] { runHardwareSteps(); });
+}
+
+bool StartupRoad::claimInstanceLock()
+{
+    auto lock = std::make_unique<QLockFile>(QDir(programFolder()).filePath(QStringLiteral("quillmora.lock")));
+    // A lock left by a desk that crashed is taken over; only a live desk keeps it.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        instanceLock() = std::move(lock);
+        return true;
+    }
+    // A program folder where no lock can be written (read-only media) cannot tell; the
+    // desk then starts as it always did.
+    return lock->error() != QLockFile::LockFailedError;
+}
+
+void StartupRoad::releaseInstanceLock()
+{
+    instanceLock().reset();
+}
+
+StartupRoad::Outcome StartupRoad::run()
+{
+    DeskState &d = desk();
+    d.oneConsole
+        = iniTrue(QStringLiteral("InterfaceType"), QStringLiteral("oneConsole"), QStringLiteral("False"));
+
+    if (!claimInstanceLock()) {
+        showMessage(kAnotherInstance);
+        return Outcome::AnotherInstance;
+    }
+
+    // Each phase under its handler. The settings stay whatever fails: they hold the user
+    // mode and its password.
+    const auto guarded = [](const QString &context, auto &&phase) {
+        try {
+            phase();
+            return true;
+        } catch (const std::exception &e) {
+            showMessage(context + describe(e));
+            return false;
+        }
+    };
+    if (!guarded(kSettingsError, [this] { readSettings(); }))
+        return Outcome::SettingsError;
+    if (!guarded(kShowError, [this] { loadStartupShow(); }))
+        return Outcome::ShowError;
+    if (!guarded(kSettingsError, [this] { finishTables(); }))
+        return Outcome::SettingsError;
+    if (!guarded(kShowError, [this] { buildWindows(); }))
+        return Outcome::ShowError;
+    hardwareTimer.start();
+    return Outcome::Running;
+}
+
+void StartupRoad::readSettings()
+{
+    DeskState &d = desk();
+    Main &panel = Main::instance();
+    if (d.profileSlotCount() < DeskState::kClearedProfileSlots)
+        d.setProfileSlotCount(DeskState::kClearedProfileSlots);
+    panel.hide();
+    if (d.channelCount < DeskState::kUniverseSize) {
+        int32_t channels = DeskState::kUniverseSize;
+        panel.redimForMoreUniverses(channels);
+    }
+    d.currentPlayback = 1;
+    d.showChanged = false;
+    d.fixtureCount = 0;
+    panel.layoutIconCount = 0;
+    panel.currentfixture = 1;
+
+    // The start-up show: a name in Configurations.
+    const QString startFile = ini(QStringLiteral("StartupConfig"), QStringLiteral("File"), d.showFileName);
+    d.showFileName = libParsePath::getPathPart(startFile, 6);
+    d.currentShowName = libParsePath::getPathPart(startFile, 4);
+    const QString showPath
+        = QDir(programFolder()).filePath(QStringLiteral("Configurations/") + d.showFileName);
+    if (d.showFileName.isEmpty() || !Main::FileExists(showPath)) {
+        if (n_.loadConfiguration) {
+            n_.loadConfiguration(QString(), 1);
+            showLoadedByDialog_ = !d.showFileName.isEmpty();
+        }
+    }
+
+    showStatusText(QStringLiteral(" Initializing Values"));
+    showStatusText(QStringLiteral("Starting Processes"));
+    if (n_.stopAllPlaybacks)
+        n_.stopAllPlaybacks();
+    for (int slot = 1; slot <= d.profileSlotCount(); ++slot)
+        d.profile(slot).taken = false;
+    for (int32_t c = 1; c <= d.channelCount; ++c) {
+        d.channelAttribute[c] = QStringLiteral("none");
+        d.channelColorText[c] = QStringLiteral("0");
+        d.channelSyncSource[c] = 1;
+    }
+
+    showStatusText(QStringLiteral("Loading Default Show File"));
+    settings_.strobeUseMin
+        = iniTrue(QStringLiteral("Strobe"), QStringLiteral("Use Min"), QStringLiteral("False"));
+    settings_.strobeChaseIntensity
+        = iniTrue(QStringLiteral("Strobe"), QStringLiteral("Chase Intensity"), QStringLiteral("True"));
+    settings_.strobeChaseRate
+        = iniTrue(QStringLiteral("Strobe"), QStringLiteral("Chase Rate"), QStringLiteral("False"));
+    // A picture that is missing is not an error: the fixture window then shows none.
+    const QString picture = ini(QStringLiteral("Fixture Window"), QStringLiteral("Filename"), QString());
+    settings_.fixtureWindowPicture
+        = picture.isEmpty() ? QString() : paths::resolve(QStringLiteral("Images\\") + picture);
+    settings_.fixtureTextBackColor
+        = iniInt32(QStringLiteral("Fixture Window"), QStringLiteral("BackColor"), QStringLiteral("16777215"));
+    settings_.fixtureTextForeColor
+        = iniInt32(QStringLiteral("Fixture Window"), QStringLiteral("ForeColor"), QStringLiteral("0"));
+    settings_.buttonWidth
+        = iniInt32(QStringLiteral("Buttons"), QStringLiteral("Width"), QStringLiteral("1800"));
+    settings_.buttonHeight
+        = iniInt32(QStringLiteral("Buttons"), QStringLiteral("Heigth"), QStringLiteral("465"));
+    showStatusText(QStringLiteral("Loading DMX Presets"));
+}
+
+void StartupRoad::finishTables()
+{
+    DeskState &d = desk();
+    Main &panel = Main::instance();
+    for (int32_t f = 1; f <= panel.layoutIconCount && f <= d.channelCount; ++f) {
+        if (d.fixtureAreaMaxX[f] == 0) {
+            d.fixtureAreaMaxX[f] = 255;
+            d.fixtureAreaMinX[f] = 0;
+            d.fixtureAreaMaxY[f] = 255;
+            d.fixtureAreaMinY[f] = 0;
+        }
+    }
+    for (int32_t c = 1; c <= d.channelCount; ++c) {
+        if (d.pilotSceneInterval[c] == 0)
+            d.pilotSceneInterval[c] = 1;
+        d.masterPercent[c] = 100;
+    }
+
+    const int16_t rate
+        = iniInt16(QStringLiteral("Main"), QStringLiteral("DMX Refresh Rate"), QStringLiteral("50"));
+    if (rate > 0 && rate < 100)
+        frmPlayBackManager::instance().HiResTimer1.setInterval(rate);
+}
+
+void StartupRoad::loadStartupShow()
+{
+    DeskState &d = desk();
+    if (d.showFileName.isEmpty() || showLoadedByDialog_ || !n_.loadConfiguration)
+        return;
+    const QString showPath
+        = QDir(programFolder()).filePath(QStringLiteral("Configurations/") + d.showFileName);
+    if (!Main::FileExists(showPath))
+        return;
+    n_.loadConfiguration(d.showFileName, 0);
+    Main::instance().layoutIconCount = d.fixtureCount;
+}
+
+void StartupRoad::buildWindows()
+{
+    showStatusText(QStringLiteral("Setting Up Fixture Positions"));
+    auto &manager = frmPlayBackManager::instance();
+    Main &panel = Main::instance();
+    if (!panel.parentWidget())
+        manager.workspace()->addSubWindow(&panel);
+    panel.show();
+
+    if (n_.addPlaybackControl) {
+        for (int32_t n = 1; n <= 8; ++n)
+            n_.addPlaybackControl(n);
+        // Further playbacks: the scan ends at the first section without a priority key.
+        for (int32_t n = 8;; ++n) {
+            const QString section = playbackSection(n);
+            if (ini(section, QStringLiteral("PlayBack Priority"), QStringLiteral("nop"))
+                == QStringLiteral("nop"))
+                break;
+            if (ini(section, QStringLiteral("Visible"), QStringLiteral("False")) == QStringLiteral("True"))
+                n_.addPlaybackControl(n);
+        }
+    }
+
+    panel.userMode = userModes::storedMode(iniFilePath());
+    panel.passWord = userModes::storedPassword(iniFilePath());
+    userModes::applyMode(panel.userMode, false);
+
+    panel.setFocus();
+    settings_.startsInProgrammingMode = QGuiApplication::screens().size() > 1
+        && iniTrue(QStringLiteral("DualView"), QStringLiteral("Enabled"), QStringLiteral("False"));
+}
+
+StartupRoad::Outcome StartupRoad::runHardwareSteps()
+{
+    hardwareTimer.stop();
+    try {
+        if (n_.searchInterfaces)
+            n_.searchInterfaces();
+        if (n_.watchDevices)
+            n_.watchDevices();
+        if (desk().oneConsole) {
+            // The task bar stays; the main window loses its sizing frame and caption.
+            auto &manager = frmPlayBackManager::instance();
+            const bool shown = manager.isVisible();
+            manager.setWindowFlag(Qt::FramelessWindowHint, true);
+            if (shown)
+                manager.show();
+        }
+    } catch (const std::exception &e) {
+        showMessage(kHardwareError + describe(e));
+        return Outcome::HardwareError;
+    }
+    if (iniTrue(QStringLiteral("ArtNet"), QStringLiteral("Enabled"), QStringLiteral("False"))
+        && n_.startArtNet)
+        n_.startArtNet();
+    return Outcome::Running;
+}
+
+} // namespace quill

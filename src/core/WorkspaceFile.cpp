@@ -1,0 +1,266 @@
+#include "core/WorkspaceFile.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskState.h"
+#include "core/PathHelper.h"
+#include "core/RecordCodec.h"
+#include "core/SafeFile.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "engine/frmPlayBackManager.h"
+#include "fixtures/Light_Editor.h"
+#include "layout/fixture.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <functional>
+#include <map>
+
+namespace quill::workspace {
+
+using namespace layout;
+
+namespace {
+
+const QString kPlaybackWindow = QStringLiteral("frmPlayBackControl");
+const QString kMainWindow = QStringLiteral("frmPlayBackManager");
+
+// The windows the desk can load by name when a workspace lists one that is not loaded.
+const std::map<QString, std::function<QWidget *()>> &factories()
+{
+    static const std::map<QString, std::function<QWidget *()>> f = {
+        {QStringLiteral("Main"), [] { return static_cast<QWidget *>(&Main::instance()); }},
+        {QStringLiteral("fixture"), [] { return static_cast<QWidget *>(&fixture::instance()); }},
+        {QStringLiteral("Light_Editor"), [] { return static_cast<QWidget *>(&Light_Editor::instance()); }},
+    };
+    return f;
+}
+
+// The widget that carries a window's place: its frame inside the main window's workspace,
+// or the window itself when it stands alone.
+QWidget *placed(QWidget *w)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return sub;
+    return w;
+}
+
+bool isDeskWindow(QWidget *w)
+{
+    return w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()) != nullptr;
+}
+
+std::vector<QWidget *> windowsNamed(const QString &name)
+{
+    std::vector<QWidget *> found;
+    if (name == kPlaybackWindow) {
+        for (const auto &p : frmPlayBackManager::instance().playbackWindows) {
+            if (p)
+                found.push_back(p.data());
+        }
+        return found;
+    }
+    const QWidgetList all = QApplication::allWidgets();
+    for (QWidget *w : all) {
+        if (w->objectName() == name && isDeskWindow(w))
+            found.push_back(w);
+    }
+    return found;
+}
+
+bool inBounds(int32_t v, bool size)
+{
+    return v <= kMaxTwips && v >= (size ? 0 : -kMaxTwips);
+}
+
+} // namespace
+
+const QStringList &knownWindowNames()
+{
+    static const QStringList names = {QStringLiteral("frmPlayBackManager"), QStringLiteral("Main"),
+        QStringLiteral("frmTop"), QStringLiteral("fixture"), QStringLiteral("frmPalettes"),
+        QStringLiteral("FixtureList"), QStringLiteral("frmSequenceShortcuts"), kPlaybackWindow,
+        QStringLiteral("Shortcuts"), QStringLiteral("ShortcutsDefined"), QStringLiteral("Submaster"),
+        QStringLiteral("frmStrobe"), QStringLiteral("frmFogControl"), QStringLiteral("ShapeGeneratorWin"),
+        QStringLiteral("BeatDetect"), QStringLiteral("frmVeskoMatrix"), QStringLiteral("frmTimeLine"),
+        QStringLiteral("ovixVisualizerForm"), QStringLiteral("frmDmxOutDisplay"),
+        QStringLiteral("frmDmxInput"), QStringLiteral("frmRGBEditor"), QStringLiteral("frmSequenceWizard"),
+        QStringLiteral("frmShowPresetData"), QStringLiteral("frmMediaPlayer"),
+        QStringLiteral("frmFixtureProperties"), QStringLiteral("Light_Editor"), QStringLiteral("Options")};
+    return names;
+}
+
+QByteArray encodeWorkspace(const std::vector<WorkspaceRecord> &records)
+{
+    ByteWriter w(static_cast<qsizetype>(records.size()) * kRecordSize);
+    for (const WorkspaceRecord &r : records) {
+        w.putI32(r.Top);
+        w.putI32(r.Left);
+        w.putI32(r.Height);
+        w.putI32(r.Width);
+        w.putFixed(trimBlanks(r.Name), kNameWidth);
+        w.putI32(r.Number);
+        w.putFixed(trimBlanks(r.Show), kShowWidth);
+        w.putZeros(4);
+        w.putZeros(kReserved2Width);
+    }
+    return w.take();
+}
+
+bool decodeWorkspace(const QByteArray &bytes, std::vector<WorkspaceRecord> &out, QString &error)
+{
+    out.clear();
+    if (bytes.size() % kRecordSize != 0) {
+        error = QStringLiteral("The file is not a workspace: its length is no whole number of records");
+        return false;
+    }
+    const qsizetype present = bytes.size() / kRecordSize;
+    if (present == 0)
+        return true;
+    const int32_t count = ByteReader(bytes, (present - 1) * kRecordSize + kNumber).i32();
+    if (count < 0 || count > present) {
+        error = QStringLiteral("The workspace lists %1 windows but holds %2 records").arg(count).arg(present);
+        return false;
+    }
+    std::vector<WorkspaceRecord> records;
+    for (int32_t i = 0; i < count; ++i) {
+        ByteReader r(bytes, qsizetype(i) * kRecordSize, qsizetype(i + 1) * kRecordSize);
+        WorkspaceRecord rec;
+        rec.Top = r.i32();
+        rec.Left = r.i32();
+        rec.Height = r.i32();
+        rec.Width = r.i32();
+        rec.Name = r.fixed(kNameWidth);
+        rec.Number = r.i32();
+        rec.Show = r.fixed(kShowWidth);
+        if (!knownWindowNames().contains(rec.Name)) {
+            error = QStringLiteral("Record %1 names no window of the desk: %2").arg(i + 1).arg(rec.Name);
+            return false;
+        }
+        if (!inBounds(rec.Top, false) || !inBounds(rec.Left, false) || !inBounds(rec.Height, true)
+            || !inBounds(rec.Width, true)) {
+            error = QStringLiteral("Record %1 places its window outside any screen").arg(i + 1);
+            return false;
+        }
+        records.push_back(std::move(rec));
+    }
+    out = std::move(records);
+    return true;
+}
+
+std::vector<QWidget *> loadedWindows()
+{
+    std::vector<QWidget *> list;
+    for (const QString &name : knownWindowNames()) {
+        for (QWidget *w : windowsNamed(name))
+            list.push_back(w);
+    }
+    return list;
+}
+
+std::vector<WorkspaceRecord> collectWorkspace(
+    const std::vector<QWidget *> &windows, const QString &showFileName)
+{
+    std::vector<WorkspaceRecord> records;
+    for (QWidget *w : windows) {
+        if (!w->isVisible())
+            continue;
+        const QWidget *p = placed(w);
+        WorkspaceRecord r;
+        r.Top = p->y() * kTwipsPerPixel;
+        r.Left = p->x() * kTwipsPerPixel;
+        r.Height = p->height() * kTwipsPerPixel;
+        r.Width = p->width() * kTwipsPerPixel;
+        r.Name = w->objectName();
+        r.Number = static_cast<int32_t>(records.size()) + 1;
+        r.Show = showFileName;
+        records.push_back(r);
+    }
+    return records;
+}
+
+void applyWorkspace(const std::vector<WorkspaceRecord> &records)
+{
+    auto pixels = [](int32_t twips) {
+        return static_cast<int>(basic::roundHalfEven(double(twips) / kTwipsPerPixel));
+    };
+    for (const WorkspaceRecord &r : records) {
+        // The main window frames the desk; a workspace never moves it.
+        if (r.Name == kMainWindow)
+            continue;
+        std::vector<QWidget *> targets = windowsNamed(r.Name);
+        if (targets.empty()) {
+            const auto f = factories().find(r.Name);
+            if (f == factories().end())
+                continue; // a window this desk cannot load yet
+            targets.push_back(f->second());
+        }
+        for (QWidget *w : targets) {
+            w->show();
+            QWidget *p = placed(w);
+            p->move(pixels(r.Left), pixels(r.Top));
+            p->resize(pixels(r.Width), pixels(r.Height));
+        }
+    }
+}
+
+namespace {
+
+FileDialogRequest workspaceDialog(const QString &title)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.folder = programFolder();
+    request.filter = QStringLiteral("(*.QWS)|*.QWS");
+    request.defaultExtension = QStringLiteral("*.QWS");
+    request.fileName = QStringLiteral("Current Workspace");
+    request.confirmOverwrite = true;
+    return request;
+}
+
+QString workspacePath(const QString &answer)
+{
+    QString path = paths::toNative(answer);
+    if (QFileInfo(path).isRelative())
+        path = QDir(programFolder()).filePath(path);
+    if (QFileInfo(path).suffix().compare(u"QWS", Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".QWS");
+    return path;
+}
+
+} // namespace
+
+void saveWorkspace()
+{
+    const std::optional<QString> answer
+        = dialogs().saveFile(workspaceDialog(QStringLiteral("Save Workspace")));
+    if (!answer || trimBlanks(*answer).isEmpty())
+        return;
+    const QByteArray bytes = encodeWorkspace(collectWorkspace(loadedWindows(), desk().showFileName));
+    QString error;
+    if (!safefile::writeAtomically(workspacePath(*answer), bytes, &error))
+        showMessage(QStringLiteral("Error saving Workspace ") + error);
+}
+
+void loadWorkspace()
+{
+    const std::optional<QString> answer
+        = dialogs().openFile(workspaceDialog(QStringLiteral("Load Workspace")));
+    if (!answer || trimBlanks(*answer).isEmpty())
+        return;
+    QByteArray bytes;
+    QString error;
+    std::vector<WorkspaceRecord> records;
+    if (!safefile::readAll(paths::resolve(paths::toNative(*answer)), bytes, &error)
+        || !decodeWorkspace(bytes, records, error)) {
+        showMessage(QStringLiteral("Error loading Workspace ") + error);
+        return;
+    }
+    applyWorkspace(records);
+}
+
+} // namespace quill::workspace

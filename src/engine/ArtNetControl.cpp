@@ -1,0 +1,59 @@
+#include "engine/ArtNetControl.h"
+
+#include "core/DeskError.h"
+#include "core/miscGlobalFunctions.h"
+#include "platform/ArtNetOutput.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+
+#include <exception>
+
+namespace quill {
+namespace {
+
+QString describe(const std::exception &e)
+{
+    if (const auto *de = dynamic_cast<const DeskError *>(&e))
+        return de->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+QString artNetDestination()
+{
+    return miscGlobalFunctions::readIniString(iniFilePath(), QStringLiteral("ArtNet"),
+        QStringLiteral("Destination"), QStringLiteral("2.255.255.255"));
+}
+
+bool startArtNet()
+{
+    try {
+        ArtNetOutput &out = artNetOutput();
+        if (!artNetInitSucceeded(out.ArtNetInit(artNetDestination())))
+            return false;
+        // Routed and cleared before the output step may feed it.
+        out.ArtNetSetTxPipeUniverse(0, 0);
+        out.ArtNetClearDataBuffer(0);
+        Main::instance().artNetEnabled = true;
+        showMessage(QStringLiteral("ArtNet Output Device Detected and Enabled"));
+        return true;
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describe(e));
+        return false;
+    }
+}
+
+void stopArtNet()
+{
+    try {
+        // Off first, so that no output step hands levels to an output that has ended.
+        Main::instance().artNetEnabled = false;
+        artNetOutput().ArtNetEnd();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describe(e));
+    }
+}
+
+} // namespace quill

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace quill {
+
+// Art-Net output on and off. The start-up and the settings window call these; Art-Net
+// stays off in a process that never calls startArtNet.
+
+// quillmora.ini [ArtNet] "Destination": where Art-Net goes, "2.255.255.255" when unset.
+QString artNetDestination();
+
+// Starts the Art-Net output to the destination, routes transmit pipe 0 to universe 0 and
+// clears its buffer, switches the output step's Art-Net on and tells the operator.
+// Returns false, with the output left as it was, when the output does not start.
+bool startArtNet();
+
+// Ends the Art-Net output and switches the output step's Art-Net off.
+void stopArtNet();
+
+} // namespace quill

@@ -1,0 +1,95 @@
+#include "engine/DmxTiming.h"
+
+#include "core/BasicNumbers.h"
+
+namespace quill::dmxTiming {
+namespace {
+
+// (value - base) / 2 rounded half to even, as the interface counts in 2 µs steps.
+int64_t halfSteps(int32_t value, int32_t base)
+{
+    return static_cast<int64_t>(basic::roundHalfEven((static_cast<double>(value) - base) / 2.0));
+}
+
+// A signed step count in one byte, negatives stored as n + 255. Only -127..128 survive the
+// reply's "above 128 is negative" rule, so nothing outside that is encoded.
+std::optional<uint8_t> signedStepByte(int64_t n)
+{
+    if (n < -127 || n > 128)
+        return std::nullopt;
+    return static_cast<uint8_t>(n < 0 ? n + 255 : n);
+}
+
+std::optional<uint8_t> plainByte(int32_t v)
+{
+    if (v < 0 || v > 255)
+        return std::nullopt;
+    return static_cast<uint8_t>(v);
+}
+
+int32_t signedStep(uint8_t r)
+{
+    return r > 128 ? r - 255 : r;
+}
+
+} // namespace
+
+std::optional<WriteRecord> encode(const Values &values, EncodeError *error)
+{
+    auto fail = [error](EncodeError e) -> std::optional<WriteRecord> {
+        if (error)
+            *error = e;
+        return std::nullopt;
+    };
+    if (error)
+        *error = EncodeError::None;
+
+    const auto startCode = plainByte(values.startCode);
+    if (!startCode)
+        return fail(EncodeError::StartCode);
+    const int64_t v = halfSteps(values.breakToBreakTime, kStandardBreakToBreak);
+    if (v < 0 || v > 0xFFFF)
+        return fail(EncodeError::BreakToBreak);
+    const auto breakByte = signedStepByte(halfSteps(values.breakTime, kStandardBreak));
+    if (!breakByte)
+        return fail(EncodeError::Break);
+    const auto mabByte = signedStepByte(halfSteps(values.markAfterBreak, kStandardMarkAfterBreak));
+    if (!mabByte)
+        return fail(EncodeError::MarkAfterBreak);
+    const auto repeat = plainByte(values.repeatDataTime);
+    if (!repeat)
+        return fail(EncodeError::RepeatData);
+    const auto interByte = plainByte(values.interByteDelay);
+    if (!interByte)
+        return fail(EncodeError::InterByteDelay);
+
+    WriteRecord r {};
+    r[kWriteCommandOffset] = kWriteCommand;
+    r[kWriteFlagOffset] = values.doNotUseConfigData ? 255 : 0;
+    r[kWriteStartCodeOffset] = *startCode;
+    r[kWriteBreakToBreakHighOffset] = static_cast<uint8_t>(v / 256);
+    r[kWriteBreakToBreakLowOffset] = static_cast<uint8_t>(v % 256);
+    r[kWriteBreakOffset] = *breakByte;
+    r[kWriteMarkAfterBreakOffset] = *mabByte;
+    r[kWriteRepeatDataOffset] = *repeat;
+    r[kWriteInterByteDelayOffset] = *interByte;
+    r[kWriteReservedOffset] = 0x00;
+    r[kWriteEndOffset] = 0x20;
+    return r;
+}
+
+Values decode(const ReplyRecord &reply)
+{
+    Values v;
+    v.doNotUseConfigData = reply[kReplyFlagOffset] != 0;
+    v.startCode = reply[kReplyStartCodeOffset];
+    v.breakToBreakTime = (reply[kReplyBreakToBreakHighOffset] * 256 + reply[kReplyBreakToBreakLowOffset]) * 2
+        + kStandardBreakToBreak;
+    v.breakTime = signedStep(reply[kReplyBreakOffset]) * 2 + kStandardBreak;
+    v.markAfterBreak = signedStep(reply[kReplyMarkAfterBreakOffset]) * 2 + kStandardMarkAfterBreak;
+    v.repeatDataTime = reply[kReplyRepeatDataOffset];
+    v.interByteDelay = reply[kReplyInterByteDelayOffset];
+    return v;
+}
+
+} // namespace quill::dmxTiming

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace quill {
+
+class clsBrevaneDongle;
+class Main;
+struct DeskState;
+
+// The DMX output step: once per output tick it sends the live levels to every USB-DMX
+// interface (one universe each) and to Art-Net, then remembers them as the previous
+// levels. It runs on the GUI thread inside the tick and allocates nothing: one frame
+// buffer serves every interface in turn.
+class OutputStep {
+public:
+    static constexpr int32_t kUniverseSlots = 512;
+
+    // The universe an interface set to universe actually sends while channelCount
+    // channels are in use: lowered to the highest universe in use, and at least 1.
+    static int32_t universeInUse(int32_t universe, int32_t channelCount);
+
+    // One step over the desk's tables and the programming panel's output fields.
+    void run(DeskState &d, Main &panel);
+
+    // Slots 1..512 of the frame last built (slot 0 unused).
+    const std::array<int32_t, kUniverseSlots + 1> &usbFrameBuffer() const { return usbFrameBuffer_; }
+
+private:
+    void fillFrame(const DeskState &d, int32_t universe, int32_t channels, int32_t copySlots);
+    static void sendArtNet(const DeskState &d, int32_t channels);
+
+    std::array<int32_t, kUniverseSlots + 1> usbFrameBuffer_ {};
+};
+
+// Hands one 512-slot frame (slots 1..512) to an interface.
+void sendFrame(clsBrevaneDongle &interface, const int32_t *slots1to512);
+
+} // namespace quill

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+namespace quill {
+
+// One icon of the layout as the patch and the detection see it: its place in window
+// twips, whether it shows, and the name it carries. The drawn icon control comes with
+// the layout window's drawing.
+struct FixtureIcon {
+    static constexpr int32_t kWidth = 1275; // twips, the template's size
+    static constexpr int32_t kHeight = 960;
+    bool Visible = false;
+    int32_t Top = 0;
+    int32_t Left = 0;
+    QString myFixtureName;
+    QString toolTip;
+    QString picturePath;
+    bool hasDimmer = false;
+    bool matrixForm = false;
+
+    void setFixtureName(const QString &name)
+    {
+        myFixtureName = name;
+        toolTip = name;
+    }
+};
+
+// The fixture layout window: the stage plan the icons of the patch are placed on. This
+// holds what the patch and the fixture-type detection rely on (the icons, the shown view,
+// the mirror timer, the window's width) and the placement of the icons of the shown view.
+class fixture : public QWidget {
+    Q_OBJECT
+public:
+    static fixture &instance();
+    fixture();
+    ~fixture() override;
+
+    // Element 0 is the template and never shows; element i is the icon of fixture i.
+    std::vector<FixtureIcon> Flable;
+    // The view or matrix layer shown; empty counts as "View 1".
+    QString currentFixtureLayer;
+    // 65 ms: paints the live levels onto the icons.
+    QTimer Simulation_timer;
+
+    // The icon of fixture n, created hidden when the array does not reach it yet.
+    FixtureIcon &ensureIcon(int32_t n);
+    int32_t iconCount() const { return static_cast<int32_t>(Flable.size()); }
+
+    // The window's size in twips (15 twips a pixel).
+    double widthTwips() const;
+    double heightTwips() const;
+
+    // Places and shows the icons of the shown view from the stored places, scaled so that
+    // the plan fits; hides the others. Does nothing while the icon array does not hold
+    // exactly fixtureCount + 1 elements (during a patch).
+    void setFixturePosition();
+};
+
+} // namespace quill

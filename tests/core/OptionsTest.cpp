@@ -1,0 +1,185 @@
+#include "core/Options.h"
+#include "core/DeskState.h"
+#include "core/IniFile.h"
+#include "core/UserModes.h"
+#include "engine/frmPlayBackManager.h"
+#include "programming/Main.h"
+#include "programming/PanelMenus.h"
+#include "support/DeskFixture.h"
+#include "support/FakeArtNetOutput.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace quill;
+
+class OptionsTest : public test::DeskFixture {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        userModes::resetState();
+        auto art = std::make_unique<test::FakeArtNetOutput>();
+        art_ = art.get();
+        installArtNetOutput(std::move(art));
+    }
+    void TearDown() override
+    {
+        userModes::resetState();
+        installArtNetOutput(nullptr);
+        DeskFixture::TearDown();
+    }
+    QString ini(const char *section, const char *key)
+    {
+        return IniFile::readString(iniPath(), section, key, "<none>");
+    }
+    QStringList ticked(Options &o)
+    {
+        QStringList out;
+        for (int i = 0; i < o.List1->count(); ++i)
+            if (o.List1->item(i)->checkState() == Qt::Checked)
+                out << o.List1->item(i)->text();
+        return out;
+    }
+    void pickRate(Options &o, const QString &entry)
+    {
+        const auto items = o.List1->findItems(entry, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        items[0]->setCheckState(Qt::Checked);
+        o.applyRefreshRate();
+    }
+    test::FakeArtNetOutput *art_ = nullptr;
+};
+
+TEST_F(OptionsTest, ARateSetsTheOutputClockAndIsTickedWhenTheWindowOpensAgain)
+{
+    QTimer &clock = frmPlayBackManager::instance().HiResTimer1;
+    const std::vector<std::pair<QString, int>> rates {
+        {"20 Hz", 50}, {"25 Hz", 40}, {"27 Hz", 37}, {"30 Hz", 33}, {"33 Hz", 30}, {"40 Hz", 25}};
+    for (const auto &[entry, ms] : rates) {
+        SCOPED_TRACE(entry.toStdString());
+        Options &o = Options::openAfresh();
+        pickRate(o, entry);
+        EXPECT_EQ(clock.interval(), ms);
+        EXPECT_EQ(ini("Main", "DMX Refresh Rate"), QString::number(ms));
+        EXPECT_EQ(ticked(o), QStringList {entry}) << "one entry ticked at a time";
+        EXPECT_EQ(ticked(Options::openAfresh()), QStringList {entry});
+    }
+    clock.setInterval(45);
+    EXPECT_TRUE(ticked(Options::openAfresh()).isEmpty()) << "45 ms is none of the rates";
+    EXPECT_EQ(ini("Main", "DMX Refresh Rate"), QStringLiteral("25")) << "opening writes nothing";
+}
+
+TEST_F(OptionsTest, ThePortIsStoredOnlyInItsRange)
+{
+    Options &o = Options::openAfresh();
+    const std::vector<std::pair<QString, QString>> cases {{"8081", "8081"}, {"9999", "8081"}, {"0", "8081"},
+        {"abc", "8081"}, {"-3", "8081"}, {"0042", "42"}, {"9998", "9998"}, {"1", "1"}};
+    for (const auto &[typed, stored] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        o.txtPortNumber->setText(typed);
+        EXPECT_EQ(ini("Webserver", "Port"), stored);
+    }
+}
+
+TEST_F(OptionsTest, TheArtNetBoxSwitchesArtNetAndShowingThePageDoesNotStartItAgain)
+{
+    Options &o = Options::openAfresh();
+    o.showPage(Options::HardwarePage);
+    EXPECT_FALSE(o.chkEnableArtNet->isChecked());
+
+    dialogs().ok();
+    o.chkEnableArtNet->setChecked(true);
+    EXPECT_EQ(ini("ArtNet", "Enabled"), QStringLiteral("True"));
+    EXPECT_EQ(art_->destinations, QStringList {"2.255.255.255"});
+    EXPECT_TRUE(Main::instance().artNetEnabled);
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {"ArtNet Output Device Detected and Enabled"}));
+
+    // A fresh window shows the page with Art-Net enabled: the box is set, Art-Net is not
+    // started a second time and no message comes.
+    Options &again = Options::openAfresh();
+    again.showPage(Options::HardwarePage);
+    EXPECT_TRUE(again.chkEnableArtNet->isChecked());
+    EXPECT_EQ(art_->destinations.size(), 1);
+    EXPECT_EQ(dialogs().messages().size(), 1u);
+
+    again.chkEnableArtNet->setChecked(false);
+    EXPECT_EQ(ini("ArtNet", "Enabled"), QStringLiteral("False"));
+    EXPECT_EQ(art_->ends, 1);
+    EXPECT_FALSE(Main::instance().artNetEnabled);
+}
+
+TEST_F(OptionsTest, ShowingTheDualViewPageOnlyShowsTheStoredSettings)
+{
+    ASSERT_TRUE(IniFile::writeString(iniPath(), "DualView", "Enabled", "True"));
+    ASSERT_TRUE(IniFile::writeString(iniPath(), "InterfaceType", "oneConsole", "True"));
+    QFile f(iniPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    Options &o = Options::openAfresh();
+    o.showPage(Options::DualViewPage);
+    EXPECT_TRUE(o.chkDualView->isChecked());
+    EXPECT_TRUE(o.chkConsoleOne->isChecked());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    o.chkConsoleOne->setChecked(false);
+    EXPECT_EQ(ini("InterfaceType", "oneConsole"), QStringLiteral("False"));
+    o.chkDualView->setChecked(false);
+    EXPECT_EQ(ini("DualView", "Enabled"), QStringLiteral("False"));
+}
+
+TEST_F(OptionsTest, TheStartupShowChangesOnlyTheNextStart)
+{
+    desk().showFileName = QStringLiteral("Current.QCF");
+    desk().currentShowName = QStringLiteral("Current");
+    Options &o = Options::openAfresh();
+    EXPECT_EQ(o.Text2->text(), QStringLiteral("Current.QCF"));
+
+    dialogs().cancelFile().ok();
+    o.SelectStartup_Click();
+    dialogs().file(programPath(QStringLiteral("nowhere/Missing.QCF"))).ok();
+    o.SelectStartup_Click();
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {" File Not Valid", " File Not Valid"}));
+    EXPECT_FALSE(QFile::exists(iniPath()));
+    EXPECT_EQ(dialogs().shown()[0].file.fileName, QStringLiteral("*.QCF"));
+    EXPECT_EQ(dialogs().shown()[0].file.defaultExtension, QStringLiteral("QCF"));
+
+    const QString chosen = programPath(QStringLiteral("Gala.QCF"));
+    QFile show(chosen);
+    ASSERT_TRUE(show.open(QIODevice::WriteOnly));
+    show.close();
+    dialogs().file(chosen);
+    o.SelectStartup_Click();
+    EXPECT_EQ(ini("StartupConfig", "File"), QStringLiteral("Gala.QCF"));
+    EXPECT_EQ(o.Text2->text(), chosen);
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Current.QCF")) << "the show in memory keeps its name";
+    EXPECT_EQ(desk().currentShowName, QStringLiteral("Current"));
+}
+
+TEST_F(OptionsTest, ThePasswordPageChangesTheModeUnderThePassword)
+{
+    Main::instance().passWord = QStringLiteral("quorbelt");
+    Options &o = Options::openAfresh();
+    EXPECT_EQ(o.pages->currentIndex(), Options::PasswordPage);
+    EXPECT_EQ(o.cmbSelectMode->currentText(), userModes::kProgrammerUser);
+
+    dialogs().text(QStringLiteral("wrong")).ok();
+    o.cmbSelectMode_Click(1);
+    EXPECT_EQ(Main::instance().userMode, userModes::kProgrammerUser);
+    EXPECT_TRUE(Main::instance().menus().removefixture->isEnabled());
+
+    dialogs().text(QStringLiteral("quorbelt"));
+    o.cmbSelectMode_Click(1);
+    EXPECT_EQ(Main::instance().userMode, userModes::kUserOnly);
+    EXPECT_EQ(ini("Status", "currentMode"), userModes::kUserOnly);
+    EXPECT_FALSE(Main::instance().menus().removefixture->isEnabled());
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {"Password Incorrect, Please try again"}));
+}

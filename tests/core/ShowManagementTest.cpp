@@ -1,0 +1,394 @@
+#include "core/ShowManagement.h"
+
+#include "core/DeskState.h"
+#include "core/ShowFile.h"
+#include "core/miscGlobalFunctions.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/fixture.h"
+#include "programming/Main.h"
+#include "support/DeskFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace quill;
+
+namespace {
+
+const QString kLoadError = QStringLiteral("Error loading Configuration File ");
+
+void sizeDesk()
+{
+    int32_t c = DeskState::kUniverseSize;
+    Main::instance().redimForMoreUniverses(c);
+    Main::instance().clear(1, c, true);
+}
+
+// A small patched show: one two-channel spot, a group, a playback label.
+void buildShow()
+{
+    DeskState &d = desk();
+    d.fixtureCount = 1;
+    d.profileCount = 1;
+    d.fixtureAlias[1] = QStringLiteral("Spot 1");
+    d.channelFixtureLabel[1] = QStringLiteral("Spot 1");
+    d.channelFixtureType[1] = QStringLiteral("Spot");
+    d.channelFixtureType[2] = QStringLiteral("Spot");
+    d.channelAttribute[1] = QStringLiteral("pan");
+    d.channelAttribute[2] = QStringLiteral("tilt");
+    d.strobeLowValue[2] = 12;
+    d.fixtureAreaMaxX[1] = 0;
+    d.groupNames[3] = QStringLiteral("Front");
+    d.groupMembers[3] = QStringLiteral("1,");
+    d.playbackLabels[2] = QStringLiteral("Band");
+    ClsFixture &p = d.profile(1);
+    p.taken = true;
+    p.Name = QStringLiteral("Spot");
+    p.ChannelsUsed = 2;
+    p.setChannel_prop(1, QStringLiteral("pan"));
+    p.setChannel_prop(2, QStringLiteral("tilt"));
+    p.setProperties(1, 2, QStringLiteral("Open"));
+    p.setFrom(1, 2, 0);
+    p.setToo(1, 2, 127);
+}
+
+QByteArray encoded()
+{
+    QByteArray bytes;
+    QString error;
+    EXPECT_TRUE(showfile::encodeShow(desk(), bytes, error)) << error.toStdString();
+    return bytes;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class ShowManagementTest : public test::DeskFixture {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        sizeDesk();
+    }
+    QString config(const QString &name) const
+    {
+        return programPath(QStringLiteral("Configurations/") + name);
+    }
+    QString startupFile() const
+    {
+        return miscGlobalFunctions::readIniString(
+            iniPath(), QStringLiteral("StartupConfig"), QStringLiteral("File"), QStringLiteral("<none>"));
+    }
+    void setShow(const QString &name)
+    {
+        desk().showFileName = name;
+        desk().currentShowName = QFileInfo(name).completeBaseName();
+    }
+};
+
+TEST_F(ShowManagementTest, SavedShowLoadsBackIntoAClearedDeskAsTheSameTables)
+{
+    buildShow();
+    setShow(QStringLiteral("Gig.QCF"));
+    desk().showChanged = true;
+    const QByteArray before = encoded();
+
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    EXPECT_EQ(readFile(config(QStringLiteral("Gig.QCF"))), before);
+    EXPECT_EQ(startupFile(), QStringLiteral("Gig.QCF"));
+    EXPECT_FALSE(desk().showChanged);
+
+    Main::instance().clear(1, desk().channelCount, true);
+    ASSERT_NE(encoded(), before);
+    showmanagement::loadConfiguration(config(QStringLiteral("Gig.QCF")), 0);
+
+    EXPECT_TRUE(desk().showLoadOk);
+    EXPECT_EQ(encoded(), before);
+    EXPECT_EQ(desk().channelFixtureLabel[1], QStringLiteral("Spot 1"));
+    EXPECT_EQ(desk().profile(1).properties(1, 2), QStringLiteral("Open"));
+    EXPECT_EQ(desk().playbackLabels[2], QStringLiteral("Band"));
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Gig.QCF"));
+    EXPECT_EQ(desk().currentShowName, QStringLiteral("Gig"));
+    EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ShowManagementTest, SaveReplacesTheOldFileWholeAndLeavesNoTemporaryFile)
+{
+    writeFile(config(QStringLiteral("Gig.QCF")), QByteArray("an older show"));
+    setShow(QStringLiteral("Gig.QCF"));
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    EXPECT_EQ(readFile(config(QStringLiteral("Gig.QCF"))), encoded());
+    EXPECT_EQ(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files),
+        QStringList {QStringLiteral("Gig.QCF")});
+}
+
+TEST_F(ShowManagementTest, SaveDialogIsSetUpAsTheDeskAlwaysAsked)
+{
+    setShow(QStringLiteral("Gig.QCF"));
+    dialogs().cancelFile();
+    EXPECT_FALSE(showmanagement::saveConfiguration(true, true, false));
+
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    const FileDialogRequest &r = dialogs().shown()[0].file;
+    EXPECT_EQ(r.title, QStringLiteral("Name and Save Show/Configuration File"));
+    EXPECT_TRUE(QFileInfo(r.folder) == QFileInfo(programPath(QStringLiteral("Configurations"))));
+    EXPECT_EQ(r.filter, QStringLiteral("(*.QCF)|*.QCF"));
+    EXPECT_EQ(r.defaultExtension, QStringLiteral("*.QCF"));
+    EXPECT_EQ(r.fileName, QStringLiteral("Gig.QCF"));
+    EXPECT_TRUE(r.confirmOverwrite);
+}
+
+TEST_F(ShowManagementTest, CancelInTheSaveDialogSavesNothing)
+{
+    writeFile(config(QStringLiteral("Gig.QCF")), QByteArray("the saved show"));
+    setShow(QStringLiteral("Gig.QCF"));
+    desk().showChanged = true;
+    dialogs().cancelFile();
+
+    EXPECT_FALSE(showmanagement::saveConfiguration(true, true, true));
+    EXPECT_EQ(readFile(config(QStringLiteral("Gig.QCF"))), QByteArray("the saved show"));
+    EXPECT_EQ(startupFile(), QStringLiteral("<none>"));
+    EXPECT_TRUE(desk().showChanged);
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Gig.QCF"));
+}
+
+TEST_F(ShowManagementTest, ShowWithoutANameIsNotWrittenSilently)
+{
+    setShow(QString());
+    EXPECT_FALSE(showmanagement::saveConfiguration(false, false, false));
+    EXPECT_TRUE(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(ShowManagementTest, SaveUnderANewNameCarriesTheShowFoldersAlong)
+{
+    setShow(QStringLiteral("Gig.QCF"));
+    writeFile(programPath(QStringLiteral("Sequences/Gig/Page 1/Chase.QSQ")), QByteArray("steps"));
+    writeFile(programPath(QStringLiteral("Palettes/Gig/Color/Red.USF")), QByteArray("red"));
+    dialogs().file(config(QStringLiteral("Tour")));
+
+    ASSERT_TRUE(showmanagement::saveConfiguration(true, true, true));
+    EXPECT_TRUE(QFileInfo::exists(config(QStringLiteral("Tour.QCF"))));
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Tour.QCF"));
+    EXPECT_EQ(desk().currentShowName, QStringLiteral("Tour"));
+    EXPECT_EQ(startupFile(), QStringLiteral("Tour.QCF"));
+    EXPECT_EQ(readFile(programPath(QStringLiteral("Sequences/Tour/Page 1/Chase.QSQ"))), QByteArray("steps"));
+    EXPECT_EQ(readFile(programPath(QStringLiteral("Palettes/Tour/Color/Red.USF"))), QByteArray("red"));
+    // The old show keeps its folders.
+    EXPECT_TRUE(QFileInfo::exists(programPath(QStringLiteral("Sequences/Gig/Page 1/Chase.QSQ"))));
+}
+
+TEST_F(ShowManagementTest, MissingPaletteFolderIsReportedOnceAndTheShowStillSaved)
+{
+    setShow(QStringLiteral("Gig.QCF"));
+    writeFile(programPath(QStringLiteral("Sequences/Gig/Page 1/Chase.QSQ")), QByteArray("steps"));
+    dialogs().file(config(QStringLiteral("Tour.QCF"))).ok();
+
+    ASSERT_TRUE(showmanagement::saveConfiguration(true, true, true));
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("Show Not Fully Copied and Renamed:")));
+    EXPECT_TRUE(QFileInfo::exists(programPath(QStringLiteral("Sequences/Tour/Page 1/Chase.QSQ"))));
+    EXPECT_TRUE(QFileInfo(programPath(QStringLiteral("Palettes/Tour"))).isDir());
+    EXPECT_TRUE(QFileInfo::exists(config(QStringLiteral("Tour.QCF"))));
+}
+
+TEST_F(ShowManagementTest, SavedOutsideConfigurationsIsACopyAndTheShowKeepsItsName)
+{
+    setShow(QStringLiteral("Gig.QCF"));
+    QTemporaryDir elsewhere;
+    const QString exported = QDir(elsewhere.path()).filePath(QStringLiteral("ForTheVenue.QCF"));
+    dialogs().file(exported);
+
+    ASSERT_TRUE(showmanagement::saveConfiguration(true, true, true));
+    EXPECT_EQ(readFile(exported), encoded());
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Gig.QCF"));
+    EXPECT_EQ(startupFile(), QStringLiteral("<none>"));
+    EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("Sequences/ForTheVenue"))));
+}
+
+// Each damaged or unreadable file is refused with the load's message before anything
+// changes: the tables, the show's name and quillmora.ini stay as they were.
+TEST_F(ShowManagementTest, RefusedFilesKeepTheDeskTheNameAndTheStartupEntry)
+{
+    buildShow();
+    setShow(QStringLiteral("Gig.QCF"));
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    const QByteArray good = readFile(config(QStringLiteral("Gig.QCF")));
+    const QByteArray before = encoded();
+
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        bool create;
+    };
+    const Case cases[] = {
+        {"missing file", {}, false},
+        {"empty file", {}, true},
+        {"cut in the middle", good.left(good.size() / 2), true},
+        {"trailer only", good.right(793), true},
+        {"garbage", QByteArray(5000, 'x'), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = config(QStringLiteral("Damaged.QCF"));
+        QFile::remove(path);
+        if (c.create)
+            writeFile(path, c.bytes);
+        dialogs().clearRecord();
+        dialogs().ok();
+        frmPlayBackManager::instance().HiResTimer1.start();
+
+        showmanagement::loadConfiguration(path, 0);
+
+        ASSERT_EQ(dialogs().messages().size(), 1u);
+        EXPECT_TRUE(dialogs().messages()[0].startsWith(kLoadError));
+        EXPECT_GT(dialogs().messages()[0].size(), kLoadError.size());
+        EXPECT_FALSE(desk().showLoadOk);
+        EXPECT_EQ(encoded(), before);
+        EXPECT_EQ(desk().showFileName, QStringLiteral("Gig.QCF"));
+        EXPECT_EQ(startupFile(), QStringLiteral("Gig.QCF"));
+        EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+    }
+}
+
+TEST_F(ShowManagementTest, CancelledOpenDialogReportsAndLeavesTimersAsTheyWere)
+{
+    frmPlayBackManager::instance().HiResTimer1.start();
+    dialogs().cancelFile().ok();
+    showmanagement::loadConfiguration(QString(), 1);
+
+    const FileDialogRequest &r = dialogs().shown()[0].file;
+    EXPECT_EQ(r.title, QStringLiteral("Load Show / Configuration"));
+    EXPECT_EQ(r.filter, QStringLiteral("*.QCF"));
+    EXPECT_EQ(r.fileName, QStringLiteral("*.QCF"));
+    EXPECT_EQ(
+        dialogs().messages(), std::vector<QString> {kLoadError + QStringLiteral("Cancel was selected.")});
+    EXPECT_FALSE(desk().showLoadOk);
+    EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+    EXPECT_EQ(startupFile(), QStringLiteral("<none>"));
+}
+
+TEST_F(ShowManagementTest, ShowFromOutsideIsImportedUnderItsOwnName)
+{
+    // The current show, saved.
+    setShow(QStringLiteral("Gig.QCF"));
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    const QByteArray gig = readFile(config(QStringLiteral("Gig.QCF")));
+
+    // Another show on a stick.
+    buildShow();
+    QTemporaryDir stick;
+    const QString outside = QDir(stick.path()).filePath(QStringLiteral("Festival.QCF"));
+    writeFile(outside, encoded());
+    Main::instance().clear(1, desk().channelCount, true);
+
+    dialogs().file(outside);
+    showmanagement::loadConfiguration(QString(), 1);
+
+    ASSERT_TRUE(desk().showLoadOk);
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Festival.QCF"));
+    EXPECT_EQ(desk().currentShowName, QStringLiteral("Festival"));
+    EXPECT_EQ(startupFile(), QStringLiteral("Festival.QCF"));
+    EXPECT_EQ(readFile(config(QStringLiteral("Festival.QCF"))), readFile(outside));
+
+    // The next quiet save writes the imported show, never the one loaded before.
+    desk().playbackLabels[1] = QStringLiteral("Changed");
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    EXPECT_EQ(readFile(config(QStringLiteral("Gig.QCF"))), gig);
+    EXPECT_EQ(readFile(config(QStringLiteral("Festival.QCF"))), encoded());
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ShowManagementTest, ImportNeverTakesTheNameOfAnotherShow)
+{
+    setShow(QStringLiteral("Festival.QCF"));
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    const QByteArray ours = readFile(config(QStringLiteral("Festival.QCF")));
+
+    buildShow();
+    QTemporaryDir stick;
+    const QString outside = QDir(stick.path()).filePath(QStringLiteral("Festival.QCF"));
+    writeFile(outside, encoded());
+    showmanagement::loadConfiguration(outside, 0);
+
+    ASSERT_TRUE(desk().showLoadOk);
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Festival (2).QCF"));
+    EXPECT_EQ(readFile(config(QStringLiteral("Festival.QCF"))), ours);
+    EXPECT_EQ(readFile(config(QStringLiteral("Festival (2).QCF"))), readFile(outside));
+
+    // The same file again is the same show: no third copy.
+    showmanagement::loadConfiguration(outside, 0);
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Festival (2).QCF"));
+    EXPECT_EQ(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ShowManagementTest, LoadWithRebuildDerivesFixturesAndStartsTheDeskAgain)
+{
+    buildShow();
+    setShow(QStringLiteral("Gig.QCF"));
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    Main::instance().clear(1, desk().channelCount, true);
+
+    showmanagement::loadTheConfiguration(false, config(QStringLiteral("Gig.QCF")));
+
+    const DeskState &d = desk();
+    ASSERT_TRUE(d.showLoadOk);
+    EXPECT_EQ(d.fixtureStartChannel[1], 1);
+    EXPECT_EQ(d.fixtureProfileSlot[1], 1);
+    EXPECT_EQ(d.fixturePanChannel[1], 1);
+    EXPECT_EQ(d.fixtureTiltChannel[1], 2);
+    // A fixture stored without a movement area gets the whole one.
+    EXPECT_EQ(d.fixtureAreaMaxX[1], 255);
+    EXPECT_EQ(d.fixtureAreaMaxY[1], 255);
+    EXPECT_EQ(d.fixtureAreaMinX[1], 0);
+    EXPECT_TRUE(d.strobeRangeChannel[2]);
+    EXPECT_FALSE(d.strobeRangeChannel[1]);
+    ASSERT_GE(Main::instance().selectgroup.size(), 4u);
+    EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+    EXPECT_TRUE(fixture::instance().Simulation_timer.isActive());
+    EXPECT_GE(frmPlayBackManager::instance().DocumentCount, 1);
+}
+
+TEST_F(ShowManagementTest, FailedLoadWithRebuildStillRestartsTheDesk)
+{
+    buildShow();
+    const QByteArray before = encoded();
+    writeFile(config(QStringLiteral("Bad.QCF")), QByteArray(100, 'x'));
+    dialogs().ok();
+
+    showmanagement::loadTheConfiguration(false, config(QStringLiteral("Bad.QCF")));
+
+    EXPECT_FALSE(desk().showLoadOk);
+    EXPECT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+    EXPECT_TRUE(fixture::instance().Simulation_timer.isActive());
+    EXPECT_GE(frmPlayBackManager::instance().DocumentCount, 1);
+    EXPECT_EQ(desk().fixtureAlias[1], QStringLiteral("Spot 1"));
+    EXPECT_EQ(encoded().size(), before.size());
+}
+
+TEST_F(ShowManagementTest, LoadCommandWithCancelShowsTheLoadMessageAndRestarts)
+{
+    dialogs().cancelFile().ok();
+    Main::instance().LOADCONFIG_Click();
+    EXPECT_EQ(
+        dialogs().messages(), std::vector<QString> {kLoadError + QStringLiteral("Cancel was selected.")});
+    EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "core/Shutdown.h"
+#include "core/DeskState.h"
+#include "core/IniFile.h"
+#include "core/UserModes.h"
+#include "programming/Main.h"
+#include "support/DeskFixture.h"
+#include "support/FakePowerControl.h"
+
+#include <QStringList>
+
+using namespace quill;
+using shutdown::Outcome;
+using A = DialogAnswer;
+
+namespace {
+
+struct Case {
+    const char *name;
+    QString mode;
+    bool showChanged;
+    bool sequenceCreated;
+    bool oneConsole;
+    bool showSaves; // whether the show's save succeeds
+    std::vector<A> answers;
+    // expected
+    QStringList questions; // texts shown, in order
+    QStringList saved; // "show", "sequence 3"
+    Outcome outcome;
+    bool showChangedAfter;
+    bool sequenceCreatedAfter;
+    bool poweredOff;
+};
+
+const QString Q_SHOW = shutdown::kShowQuestion;
+const QString Q_SEQ = shutdown::kSequenceQuestion;
+const QString Q_QUIT = shutdown::kQuitQuestion;
+const QString PU = userModes::kProgrammerUser;
+
+const std::vector<Case> &cases()
+{
+    static const std::vector<Case> c {
+        {"NothingUnsavedYesEnds", PU, false, false, false, true, {A::Yes}, {Q_QUIT}, {}, Outcome::Ended,
+            false, false, false},
+        {"NothingUnsavedNoRunsOn", PU, false, false, false, true, {A::No}, {Q_QUIT}, {}, Outcome::Declined,
+            false, false, false},
+        {"ShowYesSavesAndStillAsksForTheSequence", PU, true, true, false, true, {A::Yes, A::Yes, A::Yes},
+            {Q_SHOW, Q_SEQ, Q_QUIT}, {"show", "sequence 3"}, Outcome::Ended, false, false, false},
+        {"ShowNoDropsOnlyTheShow", PU, true, true, false, true, {A::No, A::No, A::Yes},
+            {Q_SHOW, Q_SEQ, Q_QUIT}, {}, Outcome::Ended, false, false, false},
+        {"ShowCancelStopsBeforeTheSequenceQuestion", PU, true, true, false, true, {A::Cancel}, {Q_SHOW}, {},
+            Outcome::Cancelled, true, true, false},
+        {"AFailedShowSaveKeepsTheFlagAndTheProgram", PU, true, false, false, false, {A::Yes}, {Q_SHOW},
+            {"show"}, Outcome::Cancelled, true, false, false},
+        {"OnlyASequenceYesSavesIt", PU, false, true, false, true, {A::Yes, A::Yes}, {Q_SEQ, Q_QUIT},
+            {"sequence 3"}, Outcome::Ended, false, false, false},
+        {"SequenceCancelRunsOn", PU, false, true, false, true, {A::Cancel}, {Q_SEQ}, {}, Outcome::Cancelled,
+            false, true, false},
+        {"PlaybackOnlyDropsEverythingWithoutAsking", userModes::kPlaybackOnly, true, true, false, true,
+            {A::Yes}, {Q_QUIT}, {}, Outcome::Ended, false, false, false},
+        {"UserOnlyDropsEverythingWithoutAsking", userModes::kUserOnly, true, true, false, true, {A::No},
+            {Q_QUIT}, {}, Outcome::Declined, false, false, false},
+        {"OneConsoleSwitchesTheComputerOffOnYes", PU, false, false, true, true, {A::Yes}, {Q_QUIT}, {},
+            Outcome::Ended, false, false, true},
+        {"OneConsoleNoKeepsTheComputerOn", PU, false, false, true, true, {A::No}, {Q_QUIT}, {},
+            Outcome::Declined, false, false, false},
+    };
+    return c;
+}
+
+} // namespace
+
+class ShutdownTest : public test::DeskFixture {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        auto power = std::make_unique<test::FakePowerControl>();
+        power_ = power.get();
+        installPowerControl(std::move(power));
+    }
+    void TearDown() override
+    {
+        installPowerControl(nullptr);
+        shutdown::setProgramEnd({});
+        DeskFixture::TearDown();
+    }
+    test::FakePowerControl *power_ = nullptr;
+};
+
+TEST_F(ShutdownTest, EveryQuestionAndAnswerOfTheClose)
+{
+    for (const Case &c : cases()) {
+        SCOPED_TRACE(c.name);
+        dialogs().clearRecord();
+        power_->powerOffs = 0;
+        for (A a : c.answers)
+            dialogs().answer(a);
+        bool showChanged = c.showChanged;
+        bool sequenceCreated = c.sequenceCreated;
+        QStringList saved;
+        QStringList ending;
+        int placesStored = 0;
+        shutdown::Actions actions;
+        actions.saveShow = [&] {
+            saved << QStringLiteral("show");
+            return c.showSaves;
+        };
+        actions.saveSequence = [&](int32_t p) {
+            saved << QStringLiteral("sequence %1").arg(p);
+            return true;
+        };
+        actions.savePanelPosition = [&] { ++placesStored; };
+        actions.stopPlaybacks = [&] { ending << QStringLiteral("playbacks"); };
+        actions.stopArtNet = [&] { ending << QStringLiteral("artnet"); };
+        actions.closeInterfaces = [&] { ending << QStringLiteral("interfaces"); };
+        actions.stopWebRemote = [&] { ending << QStringLiteral("web"); };
+        actions.endProgram = [&] { ending << QStringLiteral("end"); };
+
+        const Outcome outcome = shutdown::closeProgram({true, {}},
+            {c.mode, showChanged, sequenceCreated, 3, true, true, c.oneConsole}, actions, iniPath());
+
+        QStringList shown;
+        for (const QString &m : dialogs().messages())
+            shown << m;
+        EXPECT_EQ(shown, c.questions);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(showChanged, c.showChangedAfter);
+        EXPECT_EQ(sequenceCreated, c.sequenceCreatedAfter);
+        EXPECT_EQ(power_->powerOffs, c.poweredOff ? 1 : 0);
+        EXPECT_EQ(placesStored, 1) << "the panel's place is stored on every road";
+        if (outcome == Outcome::Ended)
+            EXPECT_EQ(ending, (QStringList {"playbacks", "artnet", "interfaces", "web", "end"}));
+        else
+            EXPECT_TRUE(ending.isEmpty());
+        EXPECT_EQ(IniFile::readString(iniPath(), "Interface", "On", "?"), QStringLiteral("7"));
+    }
+}
+
+TEST_F(ShutdownTest, TheQuestionsCarryTheirTitlesAndButtons)
+{
+    dialogs().answer(A::Yes).answer(A::Yes).answer(A::No);
+    bool showChanged = true;
+    bool sequenceCreated = true;
+    shutdown::Actions actions;
+    actions.saveShow = [] { return true; };
+    actions.saveSequence = [](int32_t) { return true; };
+    shutdown::closeProgram({true, {}},
+        {userModes::kProgrammerUser, showChanged, sequenceCreated, 1, false, false, false}, actions,
+        iniPath());
+    const auto &shown = dialogs().shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Save Show/Configuration File?"));
+    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(shown[1].title, QStringLiteral("Save File?"));
+    EXPECT_EQ(shown[1].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(shown[2].title, kProgramTitle);
+    EXPECT_EQ(shown[2].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(IniFile::readString(iniPath(), "Interface", "On", "?"), QStringLiteral("0"));
+}
+
+TEST_F(ShutdownTest, ADownloadedSetupIsNeverStartedAndTheCloseStaysCancellable)
+{
+    const QString setup = programPath(QStringLiteral("setup.exe"));
+    dialogs().answer(A::Cancel);
+    bool showChanged = true;
+    bool sequenceCreated = false;
+    shutdown::Actions actions;
+    bool ended = false;
+    actions.endProgram = [&] { ended = true; };
+    EXPECT_EQ(shutdown::closeProgram({true, setup},
+                  {userModes::kProgrammerUser, showChanged, sequenceCreated, 1, false, false, false}, actions,
+                  iniPath()),
+        Outcome::Cancelled);
+    EXPECT_FALSE(ended);
+
+    dialogs().clearRecord();
+    dialogs().ok().answer(A::Yes);
+    showChanged = false;
+    EXPECT_EQ(shutdown::closeProgram({true, setup},
+                  {userModes::kProgrammerUser, showChanged, sequenceCreated, 1, false, false, false}, actions,
+                  iniPath()),
+        Outcome::Ended);
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {shutdown::kUpdateNotStarted + setup, shutdown::kQuitQuestion}));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(power_->powerOffs, 0);
+}
+
+TEST_F(ShutdownTest, ThePanelsCloseKeepsWorkItCannotSaveAndSwitchesOffOnlyAOneConsoleDesk)
+{
+    Main &panel = Main::instance();
+    int ends = 0;
+    shutdown::setProgramEnd([&] { ++ends; });
+
+    // The sequence's saver is not built yet: a Yes cannot save, so the work and the
+    // program stay.
+    desk().sequenceCreated = true;
+    dialogs().answer(A::Yes);
+    panel.closeProgram(true, {});
+    EXPECT_TRUE(desk().sequenceCreated);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(settings().value(QStringLiteral("Startup"), QStringLiteral("Main")).isEmpty(), false);
+
+    dialogs().clearRecord();
+    desk().sequenceCreated = false;
+    desk().oneConsole = true;
+    dialogs().answer(A::Yes);
+    panel.closeProgram(true, {});
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kQuitQuestion}));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(power_->powerOffs, 1);
+}

@@ -1,0 +1,252 @@
+#include "core/StartupRoad.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/IniFile.h"
+#include "core/UserModes.h"
+#include "engine/frmPlayBackManager.h"
+#include "programming/Main.h"
+#include "programming/PanelMenus.h"
+#include "support/DeskFixture.h"
+#include "support/FakeArtNetOutput.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLockFile>
+
+using namespace quill;
+
+class StartupRoadTest : public test::DeskFixture {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        userModes::resetState();
+        auto art = std::make_unique<test::FakeArtNetOutput>();
+        art_ = art.get();
+        installArtNetOutput(std::move(art));
+    }
+    void TearDown() override
+    {
+        StartupRoad::releaseInstanceLock();
+        userModes::resetState();
+        installArtNetOutput(nullptr);
+        DeskFixture::TearDown();
+    }
+    void write(const QString &section, const QString &key, const QString &value)
+    {
+        ASSERT_TRUE(IniFile::writeString(iniPath(), section, key, value));
+    }
+    // The desk's own neighbours, with the calls a test wants to see recorded.
+    StartupRoad::Neighbours recording()
+    {
+        StartupRoad::Neighbours n = StartupRoad::deskNeighbours();
+        n.loadConfiguration = [this](const QString &file, int16_t action) {
+            loads << QStringLiteral("%1:%2").arg(file).arg(action);
+        };
+        n.addPlaybackControl = [this](int32_t number) { playbacks.push_back(number); };
+        n.startArtNet = [this] { ++artNetStarts; };
+        return n;
+    }
+
+    test::FakeArtNetOutput *art_ = nullptr;
+    QStringList loads;
+    std::vector<int32_t> playbacks;
+    int artNetStarts = 0;
+};
+
+TEST_F(StartupRoadTest, AFirstStartOnAnEmptyFolderComesUpAndSendsNothing)
+{
+    ASSERT_FALSE(QFile::exists(iniPath()));
+    StartupRoad road; // the desk's own neighbours throughout
+    // No start-up show: the operator is asked for one and cancels; the loader says so.
+    dialogs().cancelFile().ok();
+    EXPECT_EQ(road.run(), StartupRoad::Outcome::Running);
+
+    EXPECT_EQ(desk().channelCount, 512);
+    EXPECT_EQ(desk().profileSlotCount(), 25);
+    EXPECT_EQ(desk().masterPercent[512], 100);
+    EXPECT_EQ(desk().channelAttribute[1], QStringLiteral("none"));
+    EXPECT_EQ(frmPlayBackManager::instance().HiResTimer1.interval(), 50);
+    EXPECT_EQ(frmPlayBackManager::instance().DocumentCount, 8);
+    EXPECT_EQ(Main::instance().userMode, userModes::kProgrammerUser);
+    EXPECT_TRUE(userModes::password::matches(QStringLiteral("quorbelt"), Main::instance().passWord));
+    EXPECT_TRUE(userModes::guardedEnabled());
+    EXPECT_FALSE(desk().oneConsole);
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[0].kind, test::ScriptedDialogService::Kind::OpenFile);
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {"Error loading Configuration File Cancel was selected."}));
+    EXPECT_TRUE(desk().showFileName.isEmpty());
+
+    // The interface search waits one second on a timer of its own; the test runs it.
+    EXPECT_TRUE(road.hardwareTimer.isActive());
+    EXPECT_TRUE(road.hardwareTimer.isSingleShot());
+    EXPECT_EQ(road.hardwareTimer.interval(), 1000);
+    EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
+    EXPECT_FALSE(road.hardwareTimer.isActive());
+
+    EXPECT_TRUE(art_->destinations.isEmpty());
+    EXPECT_TRUE(art_->flushes.empty());
+    EXPECT_FALSE(Main::instance().artNetEnabled);
+    EXPECT_FALSE(Main::instance().DMXDongle);
+    EXPECT_FALSE(QFile::exists(iniPath())) << "a first start writes no settings";
+}
+
+TEST_F(StartupRoadTest, ASecondInstanceIsRefusedAndTouchesNothing)
+{
+    QLockFile running(programPath(QStringLiteral("quillmora.lock")));
+    ASSERT_TRUE(running.tryLock(0));
+    write("Status", "currentMode", userModes::kPlaybackOnly);
+    const QByteArray before = [&] {
+        QFile f(iniPath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    dialogs().ok();
+    StartupRoad road(recording());
+    EXPECT_EQ(road.run(), StartupRoad::Outcome::AnotherInstance);
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {StartupRoad::kAnotherInstance}));
+    EXPECT_TRUE(playbacks.empty());
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_FALSE(road.hardwareTimer.isActive());
+    QFile f(iniPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(StartupRoadTest, TheOutputClockTakesTheRefreshRateOnlyBetweenOneAnd99)
+{
+    const std::vector<std::pair<QString, int>> rates {
+        {"0", 50}, {"100", 50}, {"250", 50}, {"-5", 50}, {"25", 25}, {"99", 99}, {"1", 1}};
+    for (const auto &[text, expected] : rates) {
+        SCOPED_TRACE(text.toStdString());
+        frmPlayBackManager::instance().HiResTimer1.setInterval(50);
+        write("Main", "DMX Refresh Rate", text);
+        StartupRoad road(recording());
+        EXPECT_EQ(road.run(), StartupRoad::Outcome::Running);
+        EXPECT_EQ(frmPlayBackManager::instance().HiResTimer1.interval(), expected);
+        StartupRoad::releaseInstanceLock();
+    }
+}
+
+TEST_F(StartupRoadTest, ASettingsErrorIsReportedAndKeepsTheSettingsAndTheUserMode)
+{
+    write("Status", "currentMode", userModes::kPlaybackOnly);
+    write("Main", "DMX Refresh Rate", "abc");
+    dialogs().ok();
+    StartupRoad road(recording());
+    EXPECT_EQ(road.run(), StartupRoad::Outcome::SettingsError);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages()[0].startsWith(StartupRoad::kSettingsError));
+    EXPECT_TRUE(dialogs().messages()[0].contains(QStringLiteral("Type mismatch")));
+    ASSERT_TRUE(QFile::exists(iniPath()));
+    EXPECT_EQ(IniFile::readString(iniPath(), "Status", "currentMode", ""), userModes::kPlaybackOnly);
+    EXPECT_TRUE(playbacks.empty()) << "the road ends at the failing step";
+    EXPECT_FALSE(road.hardwareTimer.isActive());
+}
+
+TEST_F(StartupRoadTest, TheStartupShowIsLoadedWhenPresentAndAskedForWhenMissing)
+{
+    StartupRoad first(recording());
+    first.run();
+    EXPECT_EQ(loads, (QStringList {":1"})) << "no show named: the operator is asked";
+    StartupRoad::releaseInstanceLock();
+
+    loads.clear();
+    write("StartupConfig", "File", "Gala.QCF");
+    StartupRoad missing(recording());
+    missing.run();
+    EXPECT_EQ(loads, (QStringList {":1"})) << "a named show that is not in Configurations is asked for";
+    StartupRoad::releaseInstanceLock();
+
+    loads.clear();
+    QFile show(programPath(QStringLiteral("Configurations/Gala.QCF")));
+    ASSERT_TRUE(show.open(QIODevice::WriteOnly));
+    show.close();
+    StartupRoad present(recording());
+    present.run();
+    EXPECT_EQ(loads, (QStringList {"Gala.QCF:0"}));
+    EXPECT_EQ(desk().currentShowName, QStringLiteral("Gala"));
+}
+
+TEST_F(StartupRoadTest, PlaybacksOneToEightAndTheVisibleOnesUntilTheFirstSectionWithoutAPriority)
+{
+    StartupRoad plain(recording());
+    plain.run();
+    EXPECT_EQ(playbacks, (std::vector<int32_t> {1, 2, 3, 4, 5, 6, 7, 8}));
+    StartupRoad::releaseInstanceLock();
+
+    playbacks.clear();
+    for (int n : {8, 9, 10, 12})
+        write(QStringLiteral("PlayBack  %1").arg(n), "PlayBack Priority", "5");
+    for (int n : {9, 10, 12})
+        write(QStringLiteral("PlayBack  %1").arg(n), "Visible", "True");
+    StartupRoad more(recording());
+    more.run();
+    EXPECT_EQ(playbacks, (std::vector<int32_t> {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(StartupRoadTest, TheStoredUserModeSwitchesTheGuardedControls)
+{
+    const std::vector<std::tuple<QString, bool, bool>> modes {
+        {userModes::kProgrammerUser, true, true},
+        {userModes::kUserOnly, false, true},
+        {userModes::kPlaybackOnly, false, false},
+        {QStringLiteral("Anything Else"), true, true},
+    };
+    for (const auto &[mode, guarded, programmingButton] : modes) {
+        SCOPED_TRACE(mode.toStdString());
+        write("Status", "currentMode", mode);
+        StartupRoad road(recording());
+        road.run();
+        EXPECT_EQ(Main::instance().userMode, mode);
+        EXPECT_EQ(userModes::guardedEnabled(), guarded);
+        EXPECT_EQ(userModes::programmingModeButtonEnabled(), programmingButton);
+        EXPECT_EQ(Main::instance().menus().removefixture->isEnabled(), guarded);
+        EXPECT_EQ(Main::instance().menus().clkDeleteMatrix->isEnabled(), guarded);
+        StartupRoad::releaseInstanceLock();
+    }
+}
+
+TEST_F(StartupRoadTest, ArtNetStartsAfterTheSearchOnlyWhenEnabled)
+{
+    StartupRoad off(recording());
+    off.run();
+    off.runHardwareSteps();
+    EXPECT_EQ(artNetStarts, 0);
+    StartupRoad::releaseInstanceLock();
+
+    write("ArtNet", "Enabled", "True");
+    StartupRoad on(recording());
+    on.run();
+    EXPECT_EQ(artNetStarts, 0) << "not before the interface search";
+    on.runHardwareSteps();
+    EXPECT_EQ(artNetStarts, 1);
+}
+
+TEST_F(StartupRoadTest, AnInterfaceSearchErrorIsReportedWithTheHardwareMessage)
+{
+    write("ArtNet", "Enabled", "True");
+    write("Status", "currentMode", userModes::kUserOnly);
+    StartupRoad::Neighbours n = recording();
+    n.searchInterfaces = [] { throw DeskError(QStringLiteral("Device not opened")); };
+    StartupRoad road(n);
+    road.run();
+    dialogs().ok();
+    EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::HardwareError);
+    EXPECT_EQ(
+        dialogs().messages(), (std::vector<QString> {StartupRoad::kHardwareError + "Device not opened"}));
+    EXPECT_EQ(artNetStarts, 0);
+    EXPECT_EQ(IniFile::readString(iniPath(), "Status", "currentMode", ""), userModes::kUserOnly);
+}
+
+TEST_F(StartupRoadTest, OneConsoleModeTakesTheFrameOffTheMainWindow)
+{
+    write("InterfaceType", "oneConsole", "True");
+    StartupRoad road(recording());
+    road.run();
+    EXPECT_TRUE(desk().oneConsole);
+    road.runHardwareSteps();
+    EXPECT_TRUE(frmPlayBackManager::instance().windowFlags().testFlag(Qt::FramelessWindowHint));
+}

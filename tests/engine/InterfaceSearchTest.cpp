@@ -1,0 +1,281 @@
+#include "engine/InterfaceSearch.h"
+#include "core/DeskState.h"
+#include "engine/DeviceArrival.h"
+#include "engine/clsBrevaneDongle.h"
+#include "engine/frmDmxTiming.h"
+#include "engine/frmPlayBackManager.h"
+#include "programming/Main.h"
+#include "support/DeskFixture.h"
+#include "support/FakeDmxPort.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace quill {
+namespace {
+
+using test::FakeDmxPort;
+
+QString caption(bool activated, const QString &show)
+{
+    return interfaceSearch::finalCaption(
+        activated, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR, QUILL_VERSION_PATCH, show);
+}
+
+class InterfaceSearchTest : public test::DeskFixture {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        auto port = std::make_unique<FakeDmxPort>();
+        port_ = port.get();
+        installDmxPort(std::move(port));
+        desk().channelCount = 1024;
+        desk().showFileName = QStringLiteral("Club.QCF");
+    }
+    void TearDown() override
+    {
+        installDmxPort(nullptr);
+        DeskFixture::TearDown();
+    }
+    FakeDmxPort &port() { return *port_; }
+    // An interface that answers the serial query and names its universe.
+    FakeDmxPort::Interface &attach(const QByteArray &serialReply, const QByteArray &universe)
+    {
+        auto &i = port().addInterface();
+        i.replies[QByteArray(1, '\x04')] = serialReply;
+        i.userArea = universe.leftJustified(16, '\0');
+        return i;
+    }
+    Main &main() { return Main::instance(); }
+    QTimer &outputTimer() { return frmPlayBackManager::instance().HiResTimer1; }
+
+private:
+    FakeDmxPort *port_ = nullptr;
+};
+
+TEST(InterfaceSearchCaption, CarriesVersionAndShowName)
+{
+    EXPECT_EQ(interfaceSearch::finalCaption(true, 3, 2, 4, QStringLiteral("Club.QCF")),
+        QStringLiteral("Quillmora Stage Doviziro Controller USB TO DMX Activated 3.24 || Show Name: Club"));
+    EXPECT_EQ(interfaceSearch::finalCaption(false, 3, 2, 4, QStringLiteral("C:\\Shows\\Club.QCF")),
+        QStringLiteral("Quillmora Stage Doviziro Controller No DMX Output 3.24 || Show Name: Club"));
+    EXPECT_EQ(interfaceSearch::finalCaption(false, 1, 10, 0, QString()),
+        QStringLiteral("Quillmora Stage Doviziro Controller No DMX Output 1.100 || Show Name: "));
+}
+
+TEST(InterfaceSearchUniverse, IsLoweredToTheDesksLastUniverse)
+{
+    struct Case {
+        int32_t universe, channels, expected;
+    };
+    const Case cases[] = {
+        {5, 1024, 2},
+        {2, 1024, 2},
+        {1, 1024, 1},
+        {3, 512, 1},
+        {64, 32768, 64},
+        {2147483647, 1024, 2},
+        {1, 0, 1}, // a desk not sized yet still outputs universe 1
+        {0, 1024, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(interfaceSearch::universeOnDesk(c.universe, c.channels), c.expected)
+            << c.universe << " on " << c.channels;
+}
+
+TEST_F(InterfaceSearchTest, NoInterfaceLeavesAnEmptyCollectionAndTheOutputTimerRunning)
+{
+    outputTimer().stop();
+    main().clkBrevaneDmxDongle_Click();
+    EXPECT_TRUE(main().dmxDongleCollection.empty());
+    EXPECT_FALSE(main().DMXDongle);
+    EXPECT_EQ(main().windowTitle(), caption(false, QStringLiteral("Club")));
+    EXPECT_EQ(frmPlayBackManager::instance().windowTitle(), caption(false, QStringLiteral("Club")));
+    EXPECT_TRUE(outputTimer().isActive());
+}
+
+TEST_F(InterfaceSearchTest, TwoInterfacesKeepDeviceOrderWithTheirSerialsAndUniverses)
+{
+    auto &first = attach(QByteArray("\x07\x29", 2), "0002");
+    auto &second = attach(QByteArray("\xc8", 1), "0005"); // above the desk's two universes
+    main().copyLength = 0;
+    main().clkBrevaneDmxDongle_Click();
+
+    ASSERT_EQ(main().dmxDongleCollection.size(), 2u);
+    const clsBrevaneDongle &a = *main().dmxDongleCollection[0];
+    const clsBrevaneDongle &b = *main().dmxDongleCollection[1];
+    EXPECT_EQ(port().byHandle(a.myPortNumber), &first);
+    EXPECT_EQ(port().byHandle(b.myPortNumber), &second);
+    EXPECT_EQ(a.mySerialNumber, QStringLiteral("741"));
+    EXPECT_EQ(b.mySerialNumber, QStringLiteral("200"));
+    EXPECT_EQ(a.myUniverseNumber, 2);
+    EXPECT_EQ(b.myUniverseNumber, 2);
+    EXPECT_EQ(second.userArea.left(4), QByteArray("0005")); // the EEPROM is left as it was
+    EXPECT_TRUE(main().DMXDongle);
+    EXPECT_EQ(main().copyLength, 2048);
+    EXPECT_EQ(main().windowTitle(), caption(true, QStringLiteral("Club")));
+    EXPECT_TRUE(outputTimer().isActive());
+}
+
+TEST_F(InterfaceSearchTest, UserAreasWithoutAUsableNumberGiveUniverse1)
+{
+    attach({}, "0000");
+    attach({}, "none");
+    attach({}, "");
+    main().clkBrevaneDmxDongle_Click();
+    ASSERT_EQ(main().dmxDongleCollection.size(), 3u);
+    for (const auto &d : main().dmxDongleCollection)
+        EXPECT_EQ(d->myUniverseNumber, 1);
+}
+
+TEST_F(InterfaceSearchTest, AnInterfaceThatFailsToOpenEndsTheSearchAtItsIndex)
+{
+    attach({}, "1");
+    auto &busy = attach({}, "2");
+    busy.openStatus = FT_DEVICE_NOT_OPENED;
+    auto &third = attach({}, "3");
+    main().clkBrevaneDmxDongle_Click();
+    ASSERT_EQ(main().dmxDongleCollection.size(), 1u);
+    EXPECT_TRUE(third.calls.isEmpty()); // never tried: position n stays device n - 1
+    EXPECT_TRUE(outputTimer().isActive());
+}
+
+TEST_F(InterfaceSearchTest, ASearchReplacesTheCollectionAndClosesTheOldPorts)
+{
+    auto &iface = attach({}, "1");
+    main().clkBrevaneDmxDongle_Click();
+    ASSERT_EQ(main().dmxDongleCollection.size(), 1u);
+    main().currentDmxClass = main().dmxDongleCollection.front().get();
+    main().clkBrevaneDmxDongle_Click();
+    EXPECT_EQ(iface.opens, 2);
+    EXPECT_EQ(iface.closes, 1);
+    EXPECT_EQ(main().dmxDongleCollection.size(), 1u);
+    EXPECT_EQ(main().currentDmxClass, nullptr);
+}
+
+TEST_F(InterfaceSearchTest, AnInterfaceHeldOpenElsewhereEndsTheSearchThere)
+{
+    attach({}, "1");
+    clsBrevaneDongle held;
+    ASSERT_EQ(held.openPort(0), FT_OK);
+    main().clkBrevaneDmxDongle_Click();
+    EXPECT_TRUE(main().dmxDongleCollection.empty());
+}
+
+TEST_F(InterfaceSearchTest, ThePortOfTheTimingWindowDoesNotStopTheSearch)
+{
+    attach({}, "1");
+    frmDmxTiming &w = frmDmxTiming::instance();
+    w.myActivePort = 1;
+    w.Form_Load(); // no interface given: the window opens device 0 for itself
+    ASSERT_NE(w.interfaceCls().myPortNumber, 0);
+    main().clkBrevaneDmxDongle_Click();
+    EXPECT_EQ(main().dmxDongleCollection.size(), 1u);
+    EXPECT_EQ(w.interfaceCls().myPortNumber, 0);
+}
+
+TEST_F(InterfaceSearchTest, RequestsAfterTheTickRunOneSearch)
+{
+    auto &iface = attach({}, "1");
+    requestInterfaceSearchAfterTick();
+    requestInterfaceSearchAfterTick();
+    EXPECT_EQ(iface.opens, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(iface.opens, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(iface.opens, 1);
+    // Once it ran, a new request is taken again.
+    requestInterfaceSearchAfterTick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(iface.opens, 2);
+}
+
+TEST_F(InterfaceSearchTest, APluggedInterfaceIsSearchedAfterTheSettleWait)
+{
+    attach({}, "1");
+    main().clkBrevaneDmxDongle_Click();
+    DeviceArrival &arrival = DeviceArrival::instance();
+    arrival.start();
+    EXPECT_EQ(arrival.knownDeviceCount(), 1);
+    EXPECT_TRUE(arrival.tmrCheck.isActive());
+
+    arrival.checkAttachedInterfaces(); // nothing changed
+    EXPECT_FALSE(arrival.waiting());
+    EXPECT_TRUE(outputTimer().isActive());
+
+    main().currentDmxClass = main().dmxDongleCollection.front().get();
+    attach({}, "2");
+    arrival.checkAttachedInterfaces();
+    EXPECT_TRUE(arrival.waiting());
+    EXPECT_FALSE(outputTimer().isActive());
+    EXPECT_EQ(main().currentDmxClass, nullptr);
+    EXPECT_EQ(main().dmxDongleCollection.size(), 1u); // not yet searched
+
+    arrival.arrivalWaitOver();
+    EXPECT_FALSE(arrival.waiting());
+    ASSERT_EQ(main().dmxDongleCollection.size(), 2u);
+    EXPECT_EQ(main().dmxDongleCollection[1]->myUniverseNumber, 2);
+    EXPECT_TRUE(outputTimer().isActive());
+}
+
+TEST_F(InterfaceSearchTest, APulledInterfaceDuringTheWaitStartsTheWaitAfresh)
+{
+    attach({}, "1");
+    auto &second = attach({}, "2");
+    main().clkBrevaneDmxDongle_Click();
+    DeviceArrival &arrival = DeviceArrival::instance();
+    arrival.start();
+    second.attached = false;
+    arrival.checkAttachedInterfaces();
+    EXPECT_TRUE(arrival.waiting());
+    second.attached = true;
+    arrival.checkAttachedInterfaces();
+    EXPECT_EQ(arrival.knownDeviceCount(), 2);
+    EXPECT_TRUE(arrival.waiting());
+    arrival.arrivalWaitOver();
+    EXPECT_EQ(main().dmxDongleCollection.size(), 2u);
+}
+
+// A patch dialog as the channel-configuration item sees it.
+struct PatchDialog : QWidget {
+    int myState = 0;
+    int stateWhenShown = -1;
+    void showEvent(QShowEvent *) override { stateWhenShown = myState; }
+};
+
+TEST_F(InterfaceSearchTest, DmxViewMenuCarriesItsTwoItems)
+{
+    QMenu advanced(QStringLiteral("Advanced"));
+    int patchList = 0, configuration = 0;
+    QMenu *view = interfaceSearch::addDmxViewMenu(advanced, {[&] { ++patchList; }, [&] { ++configuration; }});
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->title(), QStringLiteral("Dmx View"));
+    EXPECT_EQ(advanced.actions().size(), 1);
+    EXPECT_EQ(advanced.actions().front()->menu(), view);
+    ASSERT_EQ(view->actions().size(), 2);
+    EXPECT_EQ(view->actions()[0]->text(), QStringLiteral("Patch List"));
+    EXPECT_EQ(view->actions()[1]->text(), QStringLiteral("DMX Channel Configuration"));
+    view->actions()[0]->trigger();
+    EXPECT_EQ(patchList, 1);
+    EXPECT_EQ(configuration, 0);
+    view->actions()[1]->trigger();
+    EXPECT_EQ(configuration, 1);
+}
+
+TEST_F(InterfaceSearchTest, TheItemsOpenTheirWindows)
+{
+    QWidget patchDetails;
+    interfaceSearch::showPatchList(patchDetails);
+    EXPECT_TRUE(patchDetails.isVisible());
+    EXPECT_TRUE(patchDetails.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    PatchDialog newWhat;
+    interfaceSearch::showDmxChannelConfiguration(newWhat);
+    EXPECT_TRUE(newWhat.isVisible());
+    EXPECT_EQ(newWhat.stateWhenShown, 1);
+    EXPECT_EQ(newWhat.myState, 0);
+}
+
+} // namespace
+} // namespace quill

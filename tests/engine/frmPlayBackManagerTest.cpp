@@ -1,0 +1,439 @@
+// The playback registry: creation and reservation of playbacks, lookup by number, loading
+// a sequence into a playback, the queries and the output tick's engine pass.
+#include "engine/frmPlayBackManager.h"
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "core/WindowRegistry.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "platform/ProgramFolder.h"
+#include "support/DeskFixture.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <functional>
+
+namespace quill {
+namespace {
+
+class PlaybackRegistryTest : public test::DeskFixture {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        tables::redimForMoreUniverses(desk(), 512);
+    }
+    frmPlayBackManager &manager() { return frmPlayBackManager::instance(); }
+    frmPlayBackControl &at(int index) { return *manager().playbackWindows.at(size_t(index)); }
+    // The start-up's playbacks 1 to 8, hidden and empty.
+    void createStartupPlaybacks()
+    {
+        for (int k = 1; k <= 8; ++k)
+            manager().clkAddPlaybackControl(k, false, false, false);
+    }
+    void showAll()
+    {
+        for (int i = 1; i <= manager().DocumentCount; ++i)
+            at(i).show();
+    }
+};
+
+struct CreationCase {
+    const char *name;
+    std::function<void(frmPlayBackManager &)> before;
+    int32_t forceNumber;
+    bool fromMain, makeVisible, livePlayback;
+    int32_t documentCount; // afterwards
+    int32_t currentPlayback; // afterwards (the desk starts at 1; -1: set to 77 first, then unchanged)
+    int index; // the window checked afterwards
+    const char *tag;
+    int32_t number;
+    bool visible;
+    const char *heading;
+    bool live;
+};
+
+TEST_F(PlaybackRegistryTest, CreatesOrReservesPlaybacksByCase)
+{
+    const auto eightHidden = [](frmPlayBackManager &m) {
+        for (int k = 1; k <= 8; ++k)
+            m.clkAddPlaybackControl(k, false, false, false);
+    };
+    const auto eightShown = [&](frmPlayBackManager &m) {
+        eightHidden(m);
+        for (int i = 1; i <= 8; ++i)
+            m.playbackWindows[size_t(i)]->show();
+    };
+    const std::vector<CreationCase> cases = {
+        {"any playback: the first hidden one is shown, made current and cleared", eightHidden, 0, false, true,
+            false, 8, 1, 1, "1", 1, true, "  Playback #: 1", false},
+        {"any playback, from the panel, all shown: nothing is made", eightShown, 0, true, true, false, 8, -1,
+            8, "8", 8, true, "  Playback #: 8", false},
+        {"any playback, all shown: a new one at the next index", eightShown, 0, false, true, false, 9, 9, 9,
+            "9", 9, true, "  Playback #: 9", false},
+        {"any playback on an empty desk from the panel: the first is made", nullptr, 0, true, false, false, 1,
+            -1, 1, "1", 1, false, "  Playback #: 1", false},
+        {"any playback, not to be shown: a hidden one is left as it is", eightHidden, 0, false, false, true,
+            8, -1, 1, "1", 1, false, "  Playback #: 1", false},
+        {"any playback, live: the shown one is headed by its number", eightHidden, 0, false, true, true, 8, 1,
+            1, "1", 1, true, "LIVE Playback:1", true},
+        {"playback 12, live and shown, missing: made at the next index", eightHidden, 12, false, true, true,
+            9, 12, 9, "9", 12, true, "LIVE Playback:12", true},
+        {"playback 12, hidden, missing: made hidden", eightHidden, 12, true, false, false, 9, -1, 9, "9", 12,
+            false, "  Playback #: 12", false},
+        {"playback 3 exists: shown, marked live, heading and current playback kept", eightHidden, 3, false,
+            true, true, 8, -1, 3, "3", 3, true, "  Playback #: 3", true},
+        {"a negative number: nothing is made", eightHidden, -2, false, true, true, 8, -1, 8, "8", 8, false,
+            "  Playback #: 8", false},
+    };
+    for (const CreationCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDesk();
+        tables::redimForMoreUniverses(desk(), 512);
+        auto &m = manager();
+        if (c.before)
+            c.before(m);
+        desk().currentPlayback = 77;
+        m.clkAddPlaybackControl(c.forceNumber, c.fromMain, c.makeVisible, c.livePlayback);
+        EXPECT_EQ(m.DocumentCount, c.documentCount);
+        EXPECT_EQ(desk().currentPlayback, c.currentPlayback == -1 ? 77 : c.currentPlayback);
+        ASSERT_LT(size_t(c.index), m.playbackWindows.size());
+        frmPlayBackControl &w = *m.playbackWindows[size_t(c.index)];
+        EXPECT_EQ(w.Tag, QString::fromLatin1(c.tag));
+        EXPECT_EQ(w.myPlaybackNumber, c.number);
+        EXPECT_EQ(w.Visible(), c.visible);
+        EXPECT_EQ(w.originalHeading, QString::fromLatin1(c.heading));
+        EXPECT_EQ(w.iAmLivePlayback, c.live);
+        if (c.live) {
+            EXPECT_EQ(w.livePlaybackName, QStringLiteral("Use Presets to Create"));
+        }
+    }
+}
+
+TEST_F(PlaybackRegistryTest, ReservingAHiddenPlaybackClearsWhatItHeld)
+{
+    createStartupPlaybacks();
+    at(1).loadSeqenceIntoMemory(QStringLiteral("C:\\Seq\\Old.QSQ"), false);
+    at(1).stepCount = 4;
+    at(1).playbackPriority = 9;
+    manager().clkAddPlaybackControl(0, false, true, false);
+    EXPECT_TRUE(at(1).Visible());
+    EXPECT_TRUE(at(1).theSequenceFilename.isEmpty());
+    EXPECT_EQ(manager().getMaxSteps(1), 0);
+    EXPECT_EQ(manager().reportPlayBackPriority(1), 5);
+    EXPECT_TRUE(manager().reportBlackoutStatus(1));
+}
+
+TEST_F(PlaybackRegistryTest, FindsPlaybacksByTheirNumberNotTheirIndex)
+{
+    auto &m = manager();
+    m.clkAddPlaybackControl(20, false, false, false); // index 1
+    m.clkAddPlaybackControl(7, false, false, false); // index 2
+    at(1).stepCount = 11;
+    at(2).stepCount = 3;
+
+    EXPECT_EQ(m.getMaxSteps(20), 11);
+    EXPECT_EQ(m.getMaxSteps(7), 3);
+    EXPECT_EQ(m.getMaxSteps(1), 0) << "index 1 holds playback 20, not playback 1";
+    int32_t amount = -5;
+    m.giveMeMaxStepsInDoc(2, amount);
+    EXPECT_EQ(amount, -5) << "no playback 2: the amount stays";
+    m.giveMeMaxStepsInDoc(7, amount);
+    EXPECT_EQ(amount, 3);
+
+    m.setTimerStatus(7, false);
+    EXPECT_TRUE(m.getChaserFlag(7));
+    EXPECT_FALSE(m.getChaserFlag(20));
+    EXPECT_FALSE(m.getChaserFlag(2));
+    m.setTimerStatus(3, true); // any playback: the first in the registry
+    EXPECT_TRUE(m.getChaserFlag(20));
+    m.setPause(0, true); // every playback toggles
+    EXPECT_FALSE(m.getChaserFlag(20));
+    EXPECT_FALSE(m.getChaserFlag(7));
+}
+
+TEST_F(PlaybackRegistryTest, FirstMatchAndEveryMatchOperationsOnASharedNumber)
+{
+    auto &m = manager();
+    // Playback 2 forced first, then "any playback" numbers the new index 2 as well.
+    m.clkAddPlaybackControl(2, false, false, false);
+    m.clkAddPlaybackControl(0, false, false, false);
+    ASSERT_EQ(m.DocumentCount, 1) << "the hidden playback 2 is reserved, not a new one made";
+    m.clkAddPlaybackControl(0, false, true, false); // shows index 1
+    m.clkAddPlaybackControl(0, false, false, false); // none hidden: index 2, number 2
+    ASSERT_EQ(m.DocumentCount, 2);
+    ASSERT_EQ(at(2).myPlaybackNumber, 2);
+    at(1).currentStep = 4;
+    at(2).currentStep = 9;
+    at(1).nextStep = 5;
+    at(2).nextStep = 1;
+
+    EXPECT_EQ(m.returnCurrentStep(2), 4) << "first";
+    EXPECT_EQ(m.thecurrentStep(2), 9) << "every: the last one's";
+    EXPECT_EQ(m.theNextStep(2), 1);
+    m.setoverRideCrossFadeTimes(2, true);
+    EXPECT_TRUE(at(1).overRideCrossFadeTimes);
+    EXPECT_TRUE(at(2).overRideCrossFadeTimes);
+    m.setFadeInStatus(2, true);
+    EXPECT_TRUE(at(1).fadeFromCurrentScene);
+    EXPECT_FALSE(at(2).fadeFromCurrentScene);
+    at(2).showPlaybackShortcuts = true;
+    EXPECT_TRUE(m.checkForShowPlaybackShortcuts(2)) << "one window answering yes is enough";
+    EXPECT_FALSE(m.checkForShowPlaybackShortcuts(3));
+}
+
+TEST_F(PlaybackRegistryTest, CrossFadeTimesOverride)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    m.setfadeInStatusfadeTimes(2.0f, 3.0f, 4);
+    float up = -1, down = -1;
+    m.getfadeInStatusfadeTimes(up, down, 4);
+    EXPECT_FLOAT_EQ(up, 2.0f);
+    EXPECT_FLOAT_EQ(down, 3.0f);
+    EXPECT_TRUE(at(4).overRideCrossFadeTimes);
+    m.setfadeInStatusfadeTimes(0.0f, 0.0f, 4);
+    EXPECT_FALSE(at(4).overRideCrossFadeTimes);
+    m.getfadeInStatusfadeTimes(up, down, 4);
+    EXPECT_FLOAT_EQ(up, 2.0f) << "the stored times stay";
+    up = -1;
+    m.getfadeInStatusfadeTimes(up, down, 99);
+    EXPECT_FLOAT_EQ(up, -1.0f);
+}
+
+TEST_F(PlaybackRegistryTest, LoadsIntoTheFirstFreePlaybackByItsNumber)
+{
+    auto &m = manager();
+    m.clkAddPlaybackControl(20, false, false, false); // index 1, loaded
+    m.clkAddPlaybackControl(7, false, false, false); // index 2, free
+    at(1).loadSeqenceIntoMemory(QStringLiteral("C:\\Seq\\Busy.QSQ"), false);
+    desk().playbackLabels[7] = QStringLiteral("Warm");
+
+    int32_t doc = 0;
+    const int32_t result
+        = m.loadSequenceInDoc(doc, QStringLiteral("C:\\Seq\\Show\\Chase.QSQ"), true, false, 100);
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(doc, 7);
+    EXPECT_EQ(at(2).theSequenceFilename, QStringLiteral("C:\\Seq\\Show\\Chase.QSQ"));
+    EXPECT_EQ(at(2).Caption(), QStringLiteral("Chase  ( Playback 7)'Warm'"));
+    EXPECT_EQ(at(1).theSequenceFilename, QStringLiteral("C:\\Seq\\Busy.QSQ"));
+    EXPECT_EQ(desk().currentPlayback, 7);
+}
+
+TEST_F(PlaybackRegistryTest, LoadTitles)
+{
+    struct Case {
+        int32_t playback;
+        const char *label;
+        const char *title;
+    };
+    const std::vector<Case> cases = {
+        {1, "", "Intro  ( Playback 1)''"},
+        {8, "Back", "Intro  ( Playback 8)'Back'"},
+        {9, "", "Intro  ( Playback 9)"},
+        {12, "", "Intro  ( Playback 12)"},
+    };
+    auto &m = manager();
+    for (const Case &c : cases) {
+        m.clkAddPlaybackControl(c.playback, false, false, false);
+        if (c.playback <= 8)
+            desk().playbackLabels[c.playback] = QString::fromLatin1(c.label);
+        int32_t doc = c.playback;
+        m.loadSequenceInDoc(doc, QStringLiteral("/show/Sequences/Intro.QSQ"), true, false, 0);
+        EXPECT_EQ(m.playbackWithNumber(c.playback)->Caption(), QString::fromLatin1(c.title));
+    }
+}
+
+TEST_F(PlaybackRegistryTest, LoadingIntoAMissingPlaybackLoadsNothing)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    int32_t doc = 42;
+    EXPECT_EQ(m.loadSequenceInDoc(doc, QStringLiteral("C:\\A.QSQ"), true, false, 0), 42);
+    EXPECT_EQ(doc, 42);
+    EXPECT_EQ(m.DocumentCount, 8);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_TRUE(at(i).theSequenceFilename.isEmpty());
+}
+
+TEST_F(PlaybackRegistryTest, AllBusyMakesANewPlaybackToLoadInto)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    showAll();
+    for (int i = 1; i <= 8; ++i)
+        at(i).loadSeqenceIntoMemory(QStringLiteral("C:\\Busy%1.QSQ").arg(i), false);
+    at(3).setTimerStatus();
+
+    int32_t doc = 0;
+    EXPECT_EQ(m.loadSequenceInDoc(doc, QStringLiteral("C:\\New.QSQ"), true, false, 0), 9);
+    EXPECT_EQ(doc, 9);
+    EXPECT_EQ(m.DocumentCount, 9);
+    EXPECT_EQ(at(9).theSequenceFilename, QStringLiteral("C:\\New.QSQ"));
+}
+
+TEST_F(PlaybackRegistryTest, AHiddenBusyPlaybackLeadsToOneRetryOnANewShownPlayback)
+{
+    auto &m = manager();
+    m.clkAddPlaybackControl(1, false, false, false);
+    at(1).loadSeqenceIntoMemory(QStringLiteral("C:\\Busy.QSQ"), false); // hidden and busy
+
+    int32_t doc = 0;
+    EXPECT_EQ(m.loadSequenceInDoc(doc, QStringLiteral("C:\\New.QSQ"), true, false, 0), 2);
+    EXPECT_EQ(doc, 2);
+    ASSERT_EQ(m.DocumentCount, 2);
+    EXPECT_TRUE(at(2).Visible());
+    EXPECT_EQ(at(2).theSequenceFilename, QStringLiteral("C:\\New.QSQ"));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(PlaybackRegistryTest, TheRetryGivesUpOnceWithAMessage)
+{
+    auto &m = manager();
+    // Index 1 is playback 2, hidden and busy: "any playback" reserves it and makes none.
+    // Index 2 is playback 3, the number a retry would create, busy as well.
+    m.clkAddPlaybackControl(2, false, false, false);
+    m.clkAddPlaybackControl(3, false, false, false);
+    at(1).loadSeqenceIntoMemory(QStringLiteral("C:\\A.QSQ"), false);
+    at(2).loadSeqenceIntoMemory(QStringLiteral("C:\\B.QSQ"), false);
+    dialogs().ok();
+
+    int32_t doc = 0;
+    EXPECT_EQ(m.loadSequenceInDoc(doc, QStringLiteral("C:\\Seq\\New.QSQ"), true, false, 0), 0);
+    EXPECT_EQ(doc, 0);
+    EXPECT_EQ(m.DocumentCount, 2);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {
+            QStringLiteral("error in loadSequenceInDoc: no free playback to load New into")});
+}
+
+TEST_F(PlaybackRegistryTest, MakingAMissingPlaybackForACommandHappensOnce)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    frmPlayBackControl *made = m.findOrCreatePlayback(12, true, false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->myPlaybackNumber, 12);
+    EXPECT_FALSE(made->Visible());
+    EXPECT_EQ(m.findOrCreatePlayback(12, true, false), made);
+    EXPECT_EQ(m.DocumentCount, 9);
+
+    dialogs().ok().ok();
+    EXPECT_EQ(m.findOrCreatePlayback(0, true, false), nullptr);
+    EXPECT_EQ(m.findOrCreatePlayback(-4, true, false), nullptr);
+    EXPECT_EQ(m.DocumentCount, 9);
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {QStringLiteral("Playback 0 does not exist and could not be created"),
+            QStringLiteral("Playback -4 does not exist and could not be created")}));
+}
+
+TEST_F(PlaybackRegistryTest, QueriesOverShownPlaybacks)
+{
+    auto &m = manager();
+    EXPECT_EQ(m.returnFirstPlayback(), 1) << "no playback at all";
+    m.clkAddPlaybackControl(30, false, false, false);
+    m.clkAddPlaybackControl(31, false, false, false);
+    m.clkAddPlaybackControl(32, false, false, false);
+    EXPECT_EQ(m.returnFirstPlayback(), 1) << "none shown";
+    EXPECT_EQ(m.returnNumberOfPlaybacksActive(), 0);
+    m.showPlayback(31);
+    m.showPlayback(32);
+    EXPECT_EQ(m.returnFirstPlayback(), 31);
+    EXPECT_EQ(m.returnNumberOfPlaybacksActive(), 2);
+    m.hidePlayback(31);
+    EXPECT_EQ(m.returnFirstPlayback(), 32);
+
+    at(3).setWindowTitle(QStringLiteral("Finale"));
+    EXPECT_EQ(m.returnDocNumberWithCaption(QStringLiteral("Finale")), 3) << "the index, not the number";
+    EXPECT_EQ(m.returnDocNumberWithCaption(QStringLiteral("finale")), 1);
+}
+
+TEST_F(PlaybackRegistryTest, LiveAndLoadedFileQueries)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    const QString inSequences = programFolder() + QStringLiteral("\\Sequences\\Show\\Chase.QSQ");
+    at(2).loadSeqenceIntoMemory(inSequences, false);
+    at(5).loadSeqenceIntoMemory(inSequences, false);
+    at(5).setTimerStatus();
+
+    int32_t n = -1;
+    EXPECT_TRUE(m.returnIfFilenameIsLoaded(QStringLiteral("Show\\Chase.QSQ"), n));
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(m.returnIfFilenameIsRunning(QStringLiteral("Show\\Chase.QSQ"), n));
+    EXPECT_EQ(n, 5) << "only the playback that runs";
+    n = -1;
+    EXPECT_FALSE(m.returnIfFilenameIsLoaded(QStringLiteral("Show\\chase.QSQ"), n));
+    EXPECT_EQ(n, -1);
+
+    int32_t number = 0;
+    EXPECT_EQ(m.getCurrentSequence(2, number), inSequences);
+    EXPECT_EQ(number, 2);
+    at(2).stopAndClearAfterFadeOut = true;
+    EXPECT_TRUE(m.getCurrentSequence(2, number).isEmpty()) << "fading out to clear counts as free";
+    EXPECT_TRUE(m.returnFadeOutStatus(2));
+
+    m.clkAddPlaybackControl(6, false, true, true);
+    at(4).alteredPlayback = true;
+    at(4).livePlaybackName = QStringLiteral("Chase");
+    EXPECT_EQ(m.getPlaybackAlias(1), QStringLiteral("No"));
+    EXPECT_EQ(m.getPlaybackAlias(6), QStringLiteral("Use Presets to Create"));
+    EXPECT_EQ(m.getPlaybackAlias(40), QString());
+    std::vector<clsLivePlayback> live {{99, QStringLiteral("stale")}};
+    m.returnLivePlaybacks(live);
+    ASSERT_EQ(live.size(), 1u) << "playback 4 is altered but hidden";
+    EXPECT_EQ(live[0].myPlaybackNumber, 6);
+    EXPECT_EQ(live[0].myPlaybackName, QStringLiteral("Use Presets to Create"));
+}
+
+TEST_F(PlaybackRegistryTest, UnloadingEveryPlaybackStartsTheRegistryAgain)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    QPointer<frmPlayBackControl> old = &at(3);
+    m.reDimAllPlaybackControls();
+    EXPECT_EQ(m.DocumentCount, 0);
+    EXPECT_EQ(m.playbackWithNumber(3), nullptr);
+    m.HiResTimer1_Timer(); // a tick with no playback
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+
+    m.clkAddPlaybackControl(5, false, false, false);
+    EXPECT_EQ(m.DocumentCount, 1);
+    EXPECT_EQ(m.playbackWindows.size(), 2u);
+    EXPECT_EQ(at(1).Tag, QStringLiteral("1"));
+    EXPECT_EQ(m.playbackWithNumber(5), &at(1));
+}
+
+TEST_F(PlaybackRegistryTest, TheDeskResetDropsEveryPlayback)
+{
+    createStartupPlaybacks();
+    QPointer<frmPlayBackControl> w = &at(2);
+    resetDesk();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(manager().DocumentCount, 0);
+}
+
+TEST_F(PlaybackRegistryTest, TheTickShowsARunningHiddenPlaybackAndCountsChores)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    at(4).setTimerStatus();
+    m.HiResTimer1_Timer();
+    EXPECT_TRUE(at(4).Visible());
+    EXPECT_FALSE(at(3).Visible()) << "a stopped playback stays hidden";
+
+    // The first tick counted one; the chores run on the 26th and the count starts again.
+    for (int i = 2; i <= 25; ++i)
+        m.HiResTimer1_Timer();
+    EXPECT_EQ(m.choreTickCount(), 25);
+    m.HiResTimer1_Timer();
+    EXPECT_EQ(m.choreTickCount(), 0);
+}
+
+TEST_F(PlaybackRegistryTest, TheOutputClockIsPrecise)
+{
+    EXPECT_EQ(manager().HiResTimer1.timerType(), Qt::PreciseTimer);
+}
+
+} // namespace
+} // namespace quill
