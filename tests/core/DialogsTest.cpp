@@ -9,6 +9,7 @@
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 
+#include "support/TestFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,25 +19,13 @@
 #include <QTest>
 
 using namespace quill;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
 const QString kNameTaken
     = QStringLiteral("Each fixture must have a unique name, Please try different name, name already taken.");
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class DialogsTest : public test::DeskFixture {
 protected:

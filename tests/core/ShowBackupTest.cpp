@@ -5,30 +5,19 @@
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 
+#include "support/TestFiles.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 using namespace quill;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
 const QString kSuccess = QStringLiteral("Backup was successful.  Refer to help file to restore back ups.");
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class ShowBackupTest : public test::DeskFixture {
 protected:

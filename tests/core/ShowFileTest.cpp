@@ -5,6 +5,7 @@
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 
+#include "support/TestFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -12,6 +13,8 @@
 #include <functional>
 
 using namespace quill;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -70,20 +73,6 @@ QByteArray encoded()
     QString error;
     EXPECT_TRUE(showfile::encodeShow(desk(), bytes, error)) << error.toStdString();
     return bytes;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 // Every field of a profile slot the file keeps (pan and tilt range, beam angle and type

@@ -8,11 +8,14 @@
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 
+#include "support/TestFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 using namespace quill;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -59,22 +62,6 @@ QByteArray encoded()
     QString error;
     EXPECT_TRUE(showfile::encodeShow(desk(), bytes, error)) << error.toStdString();
     return bytes;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 class ShowManagementTest : public test::DeskFixture {

@@ -6,12 +6,15 @@
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 
+#include "support/TestFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
 using namespace quill;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -32,19 +35,6 @@ QByteArray record(int32_t top, int32_t left, int32_t height, int32_t width, cons
 {
     return le32(top) + le32(left) + le32(height) + le32(width) + fixed(name, 50) + le32(number)
         + fixed(show, 255) + QByteArray(4, '\0') + QByteArray(50, '\0');
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 class WorkspaceFileTest : public test::DeskFixture {
