@@ -6,6 +6,7 @@
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
+#include "cuelist/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
@@ -323,13 +324,9 @@ int32_t readSequencePlaybackNumber(const QString &path)
     QString error;
     if (!safefile::readAll(file, bytes, &error))
         throw DeskError(error);
-    if (bytes.size() < kSequenceRecordSize)
-        throw FormatError(QStringLiteral("Input past end of file"));
-    ByteReader record(bytes, 0, kSequenceRecordSize);
-    record.seek(kPlaybackFieldOffset);
     // Rounded before the range test: a stored 7.6 or 0.3 would otherwise round to a
     // playback that does not exist (8) or to "no file" (0).
-    const double number = basic::roundHalfEven(basic::val(record.fixed(kPlaybackFieldWidth)));
+    const double number = basic::roundHalfEven(basic::val(firstRecordPlaybackText(bytes)));
     return number >= 1 && number <= 7 ? static_cast<int32_t>(number) : 1;
 }
 

@@ -249,6 +249,7 @@ void Main::dropEvent(QDropEvent *event)
 
 // The layout's includes stay within this section, which the layout work owns.
 #include "layout/FixtureLayout.h"
+#include "layout/FixtureRemoval.h"
 #include "layout/fixture.h"
 
 #include <QAction>
@@ -305,6 +306,21 @@ void Main::createGroupMenuItem(int g, const QString &caption)
         selectgroup.push_back(item);
     }
     selectgroup[static_cast<size_t>(g)]->setText(caption);
+}
+
+void Main::removefixture_Click()
+{
+    removefixture_Click({});
+}
+
+void Main::removefixture_Click(const std::vector<int32_t> &fixtures)
+{
+    layout::removeSelectedFixtures(desk(), fixture::instance(), fixtures);
+}
+
+void Main::refreshAfterRemoveAFixture()
+{
+    layout::refreshAfterRemoveAFixture(desk(), fixture::instance());
 }
 // END fixture layout members
 

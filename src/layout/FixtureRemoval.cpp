@@ -1,0 +1,227 @@
+#include "layout/FixtureRemoval.h"
+
+#include "core/DeskError.h"
+#include "core/ShowManagement.h"
+#include "layout/FixtureLayout.h"
+#include "layout/FixtureTypeDetection.h"
+#include "layout/fixture.h"
+#include "platform/DialogService.h"
+
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+
+namespace quill::layout {
+
+namespace {
+
+// Slot 25 is never dropped by the compaction, used or not; shows rely on the slot layout
+// the desk has always produced.
+constexpr int kNeverDroppedSlot = 25;
+
+// The first loaded profile whose trimmed name is the channel's trimmed type, or none.
+const ClsFixture *profileOfType(DeskState &d, const QString &type)
+{
+    const int last = std::min<int>(d.profileCount, d.profileSlotCount());
+    for (int i = 1; i <= last; ++i) {
+        const ClsFixture &p = d.profile(i);
+        if (p.Name.trimmed() == type)
+            return &p;
+    }
+    return nullptr;
+}
+
+void freeChannels(DeskState &d, int32_t start, int32_t count)
+{
+    const int32_t last = std::min<int32_t>(start + count - 1, d.channelCount);
+    for (int32_t c = std::max<int32_t>(start, 1); c <= last; ++c) {
+        d.channelAttribute[c] = QStringLiteral("none");
+        d.channelColorText[c] = QStringLiteral("0");
+        d.channelFixtureLabel[c].clear();
+        d.channelFixtureType[c].clear();
+        d.channelFade[c] = false;
+        d.strobeIntensityFlag[c] = false;
+        d.strobeRateFlag[c] = false;
+        d.strobeLowValue[c] = 0;
+        d.strobeHighValue[c] = 0;
+        d.strobeRangeChannel[c] = false;
+        // A free channel held by locate or the spotlight would stay frozen for the next
+        // fixture patched onto it.
+        d.loneChannel[c] = false;
+        d.spotlightChannel[c] = false;
+    }
+}
+
+void clearFixtureEntries(DeskState &d, int32_t n)
+{
+    d.fixtureGoboRotChannel[n] = 0;
+    d.fixtureShutterChannel[n] = 0;
+    d.colorMixChannel[n] = false;
+    d.fixturePanChannel[n] = 0;
+    d.fixtureTiltChannel[n] = 0;
+    d.fixtureTiltFineChannel[n] = 0;
+    d.fixturePanFineChannel[n] = 0;
+    d.fixtureDimmerChannel[n] = 0;
+    d.fixtureFogChannel[n] = 0;
+    d.fixtureHazeFanChannel[n] = 0;
+    d.fixtureAlias[n].clear();
+    d.fixtureView[n].clear();
+    d.fixtureMatrixFlag[n].clear();
+    d.fixtureLayer[n].clear();
+    d.fixtureIconTop[n] = 0;
+    d.fixtureIconLeft[n] = 0;
+    d.fixtureSceneRotX[n] = 0;
+    d.fixtureSceneRotY[n] = 0;
+    d.fixtureSceneRotZ[n] = 0;
+    d.fixtureSceneHeight[n] = 0;
+    d.fixtureMatrixX[n] = 0;
+    d.fixtureMatrixY[n] = 0;
+}
+
+void moveFixtureEntry(DeskState &d, int32_t to, int32_t from)
+{
+    d.fixtureAlias[to] = d.fixtureAlias[from];
+    d.fixtureIconTop[to] = d.fixtureIconTop[from];
+    d.fixtureIconLeft[to] = d.fixtureIconLeft[from];
+    d.fixtureView[to] = d.fixtureView[from];
+    d.fixtureSceneRotX[to] = d.fixtureSceneRotX[from];
+    d.fixtureSceneRotY[to] = d.fixtureSceneRotY[from];
+    d.fixtureSceneRotZ[to] = d.fixtureSceneRotZ[from];
+    d.fixtureSceneHeight[to] = d.fixtureSceneHeight[from];
+    d.fixtureMatrixFlag[to] = d.fixtureMatrixFlag[from];
+    d.fixtureMatrixX[to] = d.fixtureMatrixX[from];
+    d.fixtureMatrixY[to] = d.fixtureMatrixY[from];
+    d.fixtureLayer[to] = d.fixtureLayer[from];
+    d.fixtureStartChannel[to] = d.fixtureStartChannel[from];
+}
+
+QString questionName(const DeskState &d, int32_t f)
+{
+    const int32_t start = d.fixtureStartChannel[f];
+    if (start >= 1 && start <= d.channelCount)
+        return d.channelFixtureLabel[start].trimmed();
+    return d.fixtureAlias[f].trimmed();
+}
+
+} // namespace
+
+QString renumberMembers(const QString &members, int32_t r)
+{
+    QString out;
+    const QStringList tokens = members.split(u',', Qt::SkipEmptyParts);
+    for (const QString &token : tokens) {
+        bool isNumber = false;
+        const int member = token.trimmed().toInt(&isNumber);
+        if (!isNumber) {
+            out += token + u',';
+            continue;
+        }
+        if (member == r)
+            continue;
+        out += QString::number(member > r ? member - 1 : member) + u',';
+    }
+    return out;
+}
+
+void dropUnusedProfiles(DeskState &d)
+{
+    QSet<QString> used;
+    for (int32_t c = 1; c <= d.channelCount; ++c)
+        if (d.channelAttribute[c] != u"none" && !d.channelFixtureType[c].isEmpty())
+            used.insert(d.channelFixtureType[c].trimmed());
+    if (used.isEmpty())
+        return;
+    auto &table = d.fixtureProfiles;
+    auto droppable = [&](int i) {
+        const FixtureProfilePtr &p = table[static_cast<size_t>(i)];
+        return i != kNeverDroppedSlot && p && p->taken && !used.contains(p->Name.trimmed());
+    };
+    for (int i = 1; i <= d.profileSlotCount(); ++i) {
+        // A profile that moves into slot i is examined too, so one pass drops them all.
+        for (int left = d.profileSlotCount() - i + 1; left > 0 && droppable(i); --left) {
+            table.erase(table.begin() + i);
+            table.push_back(nullptr); // an empty slot reads as a blank profile
+            d.profileCount = std::max(d.profileCount - 1, 0);
+        }
+    }
+}
+
+void removeAFixture(DeskState &d, fixture &window, int32_t r)
+{
+    if (r < 1 || r > d.fixtureCount)
+        return;
+    window.Simulation_timer.stop();
+
+    const int32_t start = d.fixtureStartChannel[r];
+    if (start >= 1 && start <= d.channelCount) {
+        if (const ClsFixture *p = profileOfType(d, d.channelFixtureType[start].trimmed()))
+            freeChannels(d, start, p->ChannelsUsed);
+    }
+    clearFixtureEntries(d, r);
+
+    for (int g = 1; g <= d.groupMembers.upper(); ++g)
+        if (!d.groupMembers[g].isEmpty())
+            d.groupMembers[g] = renumberMembers(d.groupMembers[g], r);
+
+    const int32_t last = d.fixtureCount;
+    for (int32_t n = r; n < last; ++n)
+        moveFixtureEntry(d, n, n + 1);
+    // The vacated last number must not keep a copy of the fixture moved out of it.
+    clearFixtureEntries(d, last);
+    d.fixtureStartChannel[last] = 0;
+    d.fixtureProfileSlot[last] = 0;
+
+    // The highest icon goes; the remaining icons take the moved entries at the rebuild.
+    if (window.iconCount() > last)
+        window.Flable.resize(static_cast<size_t>(last));
+    d.fixtureCount = static_cast<int16_t>(last - 1);
+}
+
+void refreshAfterRemoveAFixture(DeskState &d, fixture &window)
+{
+    fixture_layout(d, window, 1, d.fixtureCount, false);
+    window.setFixturePosition();
+    d.showChanged = true;
+    dropUnusedProfiles(d);
+    refreshLoadedFixtureTypes(d, iconNamesOf(window));
+    showmanagement::saveConfiguration(false, false, false);
+    d.showChanged = false;
+    window.Simulation_timer.start();
+}
+
+bool removeSelectedFixtures(DeskState &d, fixture &window, const std::vector<int32_t> &fixtures)
+{
+    try {
+        if (d.fixtureCount < 2) {
+            showMessage(QStringLiteral("Cannot Remove Last Fixture, Use 'Create new Show/Configuration"));
+            return false;
+        }
+        std::vector<int32_t> numbers;
+        for (int32_t f : fixtures)
+            if (f >= 1 && f <= d.fixtureCount
+                && std::find(numbers.begin(), numbers.end(), f) == numbers.end())
+                numbers.push_back(f);
+        const QString name = numbers.empty() ? QString() : questionName(d, numbers.back());
+        if (dialogs().messageBox(
+                QStringLiteral("ARE YOU SURE YOU WANT TO REMOVE CURRENTLY SELECTED FIXTURE(s): ") + name,
+                MsgButtons::YesNo)
+            != DialogAnswer::Yes)
+            return false;
+        std::sort(numbers.begin(), numbers.end(), std::greater<>());
+        try {
+            for (int32_t f : numbers)
+                removeAFixture(d, window, f);
+        } catch (const DeskError &e) {
+            // The removals done stay done; the rebuild below still runs so the layout,
+            // the mirror and the saved show match the tables.
+            showMessage(QStringLiteral("remove Fixture: ") + e.description());
+        }
+        refreshAfterRemoveAFixture(d, window);
+        return true;
+    } catch (const DeskError &e) {
+        showMessage(QStringLiteral("remove Fixture: ") + e.description());
+        return false;
+    }
+}
+
+} // namespace quill::layout
