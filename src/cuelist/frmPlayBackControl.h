@@ -1,10 +1,33 @@
 #pragma once
 
+#include "core/Table.h"
+#include "cuelist/StepLevels.h"
+#include "palettes/clsPalettePreset.h"
+
 #include <QMdiSubWindow>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTableWidget;
 
 namespace quill {
+
+class ButtonPlus;
+class Slider;
+class clsBpmTimer;
+class clsEventEngine;
+class clsScrolling;
+class clsSoundToMatrix;
 
 // A playback's number and display name, handed out for the live or altered playbacks
 // that are shown (the control palette lists the names and keeps the numbers).
@@ -13,23 +36,50 @@ struct clsLivePlayback {
     QString myPlaybackName;
 };
 
-// One playback: its cuelist, its engine state and its window. The main window creates it
-// as a child window of its workspace, keeps it in the playback registry and addresses it
-// by its number. This class holds the playback's identity and the state the registry,
-// the output tick and the playback commands read and write; the cuelist tables, the
-// engine's fades and the window's controls join it with that work.
+// One count of a transition (follow, a delay or a fade), in output ticks. A count can be
+// marked as run out: the engine then treats its part of the transition as over at once,
+// whatever its length, which is how a fade is turned into a cut.
+struct TickCounter {
+    int32_t count = 0;
+    bool runOut = false;
+
+    void reset()
+    {
+        count = 0;
+        runOut = false;
+    }
+    void markRunOut() { runOut = true; }
+    // True while ticks are still to count towards a length of `ticks`.
+    bool pending(float ticks) const { return !runOut && ticks > static_cast<float>(count); }
+    // What the transition sliders show.
+    int32_t shown() const { return runOut ? INT32_MAX : count; }
+};
+
+// One playback: its cuelist, its engine and its window. The main window creates it as a
+// child window of its workspace, keeps it in the playback registry and addresses it by
+// its number. Everything runs on the GUI thread; the output tick calls the engine's tick
+// between events, so no operation here interleaves with a tick.
+//
+// Levels: a playback keeps and fades the levels of intensity and colour channels before
+// its dimmer factor; the factor is applied when a level is written into dmxLevels, and a
+// capture of the live output divides by it. Times are seconds, lengths and counts ticks
+// of the output clock.
 class frmPlayBackControl : public QMdiSubWindow {
     Q_OBJECT
 public:
     explicit frmPlayBackControl(QWidget *parent = nullptr);
     ~frmPlayBackControl() override;
 
-    // ---- identity ----
+    // =====================================================================================
+    // Identity and window
+    // =====================================================================================
     // The registry index as decimal text, set once at creation.
     QString Tag;
     int32_t myPlaybackNumber = 0;
     // Playbacks 1 to 8 are the desk's main playbacks and mirror on the programming panel.
     bool isMainPlayback = false;
+    // The column of this playback in the panel's per-step tables: its number for 1..8,
+    // else 1.
     int32_t deskSlot = 0;
     // Called once by the main window when it creates the window.
     void setMyPlayBackNumber(int32_t numberToSetTo);
@@ -37,6 +87,8 @@ public:
     // the engine stops and the window goes (deleted once control is back in the event
     // loop, so that an unload reached from one of its own handlers is safe).
     void unloadWindow();
+    // The window became the active child window: it becomes the desk's current playback.
+    void Form_Activate();
 
     // Shown in the workspace. Tested on the window's own flag, so that a playback counts
     // as shown while the main window itself is hidden (as at start-up and in tests).
@@ -51,60 +103,314 @@ public:
     bool alteredPlayback = false;
     QString livePlaybackName;
 
-    // ---- loaded sequence ----
+    // =====================================================================================
+    // Cuelist in memory
+    // =====================================================================================
     QString theSequenceFilename;
     int32_t stepCount = 0;
     int32_t currentStep = 0;
     int32_t nextStep = 0;
-    // Empty text while the playback fades out to clear (it then counts as free) unless
-    // overRide is true; otherwise the loaded file.
-    QString returnCurrentSequence(bool overRide) const;
-    // Remembers the file as the loaded sequence and makes this the desk's current
-    // playback. Reading the file into the cuelist and claiming its channels come with
-    // the sequence file work.
-    void loadSeqenceIntoMemory(const QString &sequenceName, bool crossFade);
-    // Forgets the loaded sequence: no steps, no file, blackout released, priority 5, not
-    // live and not altered.
-    void clearLoadedSequence();
-    int32_t giveMeMaxStep() const { return stepCount; }
+    int32_t previousStep = 0;
+    int32_t sequenceUniverseCount = 0;
+    int32_t playbackPriority = 5; // 1..10
+
+    // Per-step tables, 0..upper bound (entry 0: the fade from the current output).
+    Table<QString> stepSceneNames;
+    Table<float> stepTimes;
+    Table<float> stepFadeUpTimes; // stored with the cuelist
+    Table<float> stepFadeDownTimes;
+    Table<float> activeFadeUpTimes; // what the engine uses
+    Table<float> activeFadeDownTimes;
+    Table<float> stepDelayUpTimes;
+    Table<float> stepDelayDownTimes;
+    Table<float> stepFollowTimes;
+    Table<bool> stepWaitForGo;
+    Table<int32_t> stepNextScene; // 0 = none
+    Table<QString> stepCommands; // "type,param1,param2,notes"; empty = none
+    StepLevels stepLevels; // (channel, step)
+
+    // Per-channel tables, 1..channelCount.
+    Table<bool> channelInSequence;
+    Table<bool> spotlightBeforeBlackout;
+
+    // Sizes every table for n steps (n comes back increased by 5); Count is not used.
+    // An empty cuelist then records the current output as its first scene.
+    void reDimForStepCount(int32_t Count, int32_t &n);
+    // The type name of the step's command for the grid and the panel; empty for none.
+    QString commandTypeName(int32_t step) const;
+
+    bool recordingScene = false;
+    bool gridStepPending = false;
+
+    // =====================================================================================
+    // Engine: tick and per-channel fades
+    // =====================================================================================
+    // One tick; called by the output tick for every playback whose timerStatus is -1.
+    void tmrPlayBackEvent_Timer();
+    // The integer part of a level, cut toward zero.
+    float roundDown(float value) const;
+
+    int16_t timerStatus = 0; // -1 running, 0 stopped
+    float followTicks = 0, delayUpTicks = 0, delayDownTicks = 0, fadeUpTicks = 0, fadeDownTicks = 0;
+    TickCounter followCount, delayUpCount, delayDownCount, fadeUpCount, fadeDownCount;
+    bool followDone = false, delayUpDone = false, delayDownDone = false;
+    Table<float> runningLevels;
+    Table<float> fadeUpIncrements; // negative or 0; the tick adds the absolute value
+    Table<float> fadeDownIncrements; // positive or 0
+    Table<bool> stackedChannel;
+    Table<int32_t> savedStepLevels;
+    bool restoreSavedStep = false;
+    int32_t savedStepNumber = 0;
+    float dimmerFactor = 1.0f;
+    bool manualCrossfade = false;
+    bool stopAfterStep = false;
+    bool stopAndClearAfterFadeOut = false;
+    int32_t ticksPerSecond = 20;
+
+    // =====================================================================================
+    // Step advance and step fade computation
+    // =====================================================================================
+    // Makes the next step current; keepLevels non-zero writes no levels (scene recording).
+    void advanceStep(int32_t keepLevels);
+    void calculateStepFadeValues();
+    bool autoAdvance = true;
+
+    // =====================================================================================
+    // Colour mixers
+    // =====================================================================================
+    void updateColorMixers();
+
+    // =====================================================================================
+    // Fade and delay sliders, panel display
+    // =====================================================================================
+    void updateProgressBars();
+    void showFadetimeOnMain();
+    void pbFadeIn_ValueChanged(int32_t value);
+    void pbFadeOut_ValueChanged(int32_t value);
+    void pbDelayIn_ValueChanged(int32_t value);
+    void pbDelayOut_ValueChanged(int32_t value);
+    void pbFadeIn_Scroll();
+    void pbFadeOut_Scroll();
+    void pbDelayIn_Scroll();
+    void pbDelayOut_Scroll();
+    void pbFadeIn_DragStart();
+    void pbFadeOut_DragStart();
+    void optMode_Click(int32_t index);
+    void msfgSequenceDetail_MouseDown();
+
+    // =====================================================================================
+    // Fade from current and fade out
+    // =====================================================================================
+    bool fadeFromCurrentScene = false;
+    float fadeFromCurrentFadeUpTime = 0.0f; // seconds
+    float fadeFromCurrentFadeDownTime = 0.0f;
+    bool overRideCrossFadeTimes = false;
+    void fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep);
+    void fadeFromCurrentOveride(int32_t stepToFadeTo);
+    // realFade comes back false when the fade-out decided to cut.
+    void fadeOutFromCurrent(bool &realFade, int32_t thecurrentStep);
+    // The fade-from-current flag stored in the loaded file; setStatus also keeps it.
+    bool getFadeStatus(bool setStatus);
+
+    // =====================================================================================
+    // Playback dimmer and grand master
+    // =====================================================================================
+    void sliderDimmer_Scroll();
+    void changeDimmerValue(int32_t theValue);
+    void setTheSliderValue(int32_t theValue);
+    void changeGrandMaster();
+    float getSliderValue() const { return dimmerFactor; }
+    int16_t getDimmerValue() const;
+
+    // =====================================================================================
+    // Movement centre
+    // =====================================================================================
+    struct MovementRange {
+        int16_t highPan = 0, lowPan = 0, highTilt = 0, lowTilt = 0, panCenter = 0, tiltCenter = 0;
+    };
+    MovementRange findMovementRange(int32_t fixture) const;
+    void returnCenter(int32_t fixture, int32_t &x, int32_t &y) const;
+
+    // =====================================================================================
+    // Fade-time slider, scene-name box, shortcut frame scrolling
+    // =====================================================================================
+    // Scroll and ValueChanged of vsliderFadeTime.
+    void vsliderFadeTime_Changed();
+    void setFadeTimeSlider(int32_t &bpm);
+    void txtSceneName_GotFocus();
+    void txtSceneName_LostFocus();
+    void txtSceneName_KeyUp(int32_t keyCode);
+    void VScroll1_Change();
+    bool useSequenceFadeTime = true;
+    bool applyBpmFadeTime = false;
+
+    // =====================================================================================
+    // Playback control interface
+    // =====================================================================================
+    bool getTimerStatus() const { return timerStatus != 0; }
+    int32_t returnMyPlayBackPriority() const { return playbackPriority; }
+    bool returnMyBlackOutStatus() const { return blackoutReleased; }
     int32_t returnMyCurrentStep() const { return currentStep; }
     int32_t returnMyNextStep() const { return nextStep; }
-
-    // ---- running state ----
-    // True while the playback's engine runs.
-    bool getTimerStatus() const { return timerStatus != 0; }
-    // Starts a stopped engine and stops a running one.
-    void setTimerStatus();
-    // One engine tick, called by the output tick while the engine runs.
-    void tmrPlayBackEvent_Timer();
-    int16_t timerStatus = 0; // -1 running, 0 stopped
-
-    int32_t playbackPriority = 5;
-    int32_t returnMyPlayBackPriority() const { return playbackPriority; }
-    bool blackoutReleased = false;
-    bool returnMyBlackOutStatus() const { return blackoutReleased; }
+    int32_t giveMeMaxStep() const { return stepCount; }
+    bool returnCurrentAutoGO() const;
     bool recordPlusLast = false;
     bool getRecordPlusLast() const { return recordPlusLast; }
     void setRecordPlusLast(bool theBool) { recordPlusLast = theBool; }
     bool showPlaybackShortcuts = false;
     bool getShowPlaybackShortcuts() const { return showPlaybackShortcuts; }
-
-    // ---- fades ----
-    bool autoAdvance = true;
-    bool useSequenceFadeTime = true;
     bool getUseSequenceFadetime() const { return useSequenceFadeTime; }
-    bool useMotionfade = true;
-    bool fadeFromCurrentScene = false;
     void setFadeStatus(bool theStatus) { fadeFromCurrentScene = theStatus; }
-    bool overRideCrossFadeTimes = false;
-    float fadeFromCurrentFadeUpTime = 0.0f; // seconds
-    float fadeFromCurrentFadeDownTime = 0.0f;
-    bool stopAndClearAfterFadeOut = false;
+    QString getSceneStringLong() const;
+    bool returnAudioToMatrixStatus() const;
+    void recieveAudioData(const std::vector<float> &theData);
+    void setMaxSequenceSteps(int32_t &steps);
 
-    // ---- shortcut frame ----
-    // Reloads the playback's shortcut buttons; the shortcut frame comes with the cuelist
-    // work and has no buttons to reload yet.
+    void checkActivePlaybacks(const QString &theSequence);
+    // Starts a stopped engine and stops a running one.
+    void setTimerStatus();
+    void setManualCrossfade(bool theStatus);
+    void setCrossFadeStatus(float position);
+    // Empty text while the playback fades out to clear (it then counts as free) unless
+    // overRide is true; otherwise the loaded file.
+    QString returnCurrentSequence(bool overRide) const;
+    void setUseSequenceFadetime(bool valueBool);
+    void setAutoTrigger(int32_t triggerNumber, bool save);
+    void setFadeTimeSliderValue(int32_t theValue);
+    void increaseFadeTimeSliderValue();
+    void decreaseFadeTimeSliderValue();
+    void recieveTheBeat(bool fromMain);
+    void setAllFadeValues(int32_t txtIndex);
+    void giveMeFadeTimes(int32_t forStep, float &fadeup, float &fadedown, float &delaydown, float &delayup,
+        float &follow) const;
+    void setMyFadeTimes(
+        int32_t &forStep, float fadeup, float fadedown, float delaydown, float delayup, float follow);
+    void setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename);
+    QString getSceneNameForPlayback(int32_t stepNumber) const;
+    void setSceneStringLong(const QString &theString, int32_t stepNumber);
+    int32_t returnValueOfStep1(int32_t theChannel) const;
+    void movementMoveChannel(int32_t channel, int32_t increment);
+    void adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t theChannelValue);
+    void releaseMyLoneChannels();
+    void recieveEvent(const std::shared_ptr<clsEvent> &theEvent);
+    void startAudioMatrix(const QString &matrixName, int32_t frontColor, int32_t BackColor, int32_t themode);
+
+    // =====================================================================================
+    // Transport and blackout
+    // =====================================================================================
+    void cmdGo_Click();
+    void cmdGo_MouseUp();
+    void cmdPause_Click();
+    void cmdClear_Click();
+    void cmdClear_MouseUp();
+    void cmdBack_Click();
+    void cmdFoward_Click();
+    void cmdRecordScene_Click();
+    void cmdRecordAndAddScene_Click();
+    void cmdBlackOut_Click();
+    void blackOutMyControlledShutters(
+        bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch);
+    void clearValues();
+    void turnOffWingIndicators();
+    void refreshPlaybackStatusOnShortcuts();
+    void setWaitForGO(bool theValue);
+    // True while the playback's fixtures are lit; false while blacked out.
+    bool blackoutReleased = false;
+
+    // =====================================================================================
+    // Tap tempo
+    // =====================================================================================
+    void cmbBeatSync_Click();
+    void cmbBeatSync_MouseDown(int32_t button);
+    void cmbBeatSync_MouseUp(int32_t button);
+
+    // =====================================================================================
+    // Trigger type, priority, release
+    // =====================================================================================
+    // 1 Auto Trigger, 0 Play Trigger, 2 Audio; anything else changes nothing.
+    void setTriggerType(int32_t type);
+    // 1 Auto, 3 Play Trigger, 2 Audio, 0 when the option and autoAdvance disagree.
+    int16_t getTriggerType() const;
+    void setPriority(int32_t level) { playbackPriority = level; }
+    // Clears the loaded sequence and releases the playback.
+    void clearsequence();
+    void releaseMyChannels();
+    bool useMotionfade = true;
+    void chkUseMotionfade_Click();
+
+    // =====================================================================================
+    // Sequence load, channel claiming, scene recording, lifecycle
+    // =====================================================================================
+    // Reads the sequence file into the cuelist, claims its channels and starts it as the
+    // Parts of the sequence file say.
+    void loadSeqenceIntoMemory(const QString &sequenceName, bool crossFade);
+    // Forgets the loaded sequence: no steps, no file, blackout released, priority 5, not
+    // live and not altered.
+    void clearLoadedSequence();
+    // Records the current output into the current step, or as a new step with addscene.
+    void recordScene(bool addscene);
+    // Reloads the playback's shortcut buttons.
     void loadShortcutsOnFrame();
+
+    // =====================================================================================
+    // Owned objects, created on first use
+    // =====================================================================================
+    clsPalettePreset &palettePreset();
+    clsBpmTimer &bpmTimer();
+    clsSoundToMatrix &soundToMatrix();
+    clsScrolling &shortcutScroller();
+    clsEventEngine &stepCommandEngine();
+
+    // =====================================================================================
+    // Controls
+    // =====================================================================================
+    Slider *pbFadeIn = nullptr; // "FadeUp"
+    Slider *pbFadeOut = nullptr; // "FadeDwn"
+    Slider *pbDelayIn = nullptr; // "DelayUP"
+    Slider *pbDelayOut = nullptr; // "DelayDwn"
+    Slider *sliderDimmer = nullptr; // "PlayBack Dimmer", 0..100
+    Slider *vsliderFadeTime = nullptr; // "Master FadeTime": Min 5000, Max 0
+    std::array<QRadioButton *, 3> optMode {}; // "Auto Trigger", "Play Trigger", "Audio"
+    QCheckBox *ckForceFadeTime = nullptr; // "Use Fadetime"
+    QCheckBox *chkUseMotionfade = nullptr; // "Motionfade"
+    QFrame *Shape3 = nullptr; // the strip behind the mode boxes
+    QLabel *lblStepNumber = nullptr;
+    QLabel *lblBPM = nullptr;
+    QPushButton *cmbBeatSync = nullptr;
+    QPushButton *cmdGo = nullptr;
+    QPushButton *cmdPause = nullptr;
+    QPushButton *cmdClear = nullptr;
+    QPushButton *cmdBack = nullptr;
+    QPushButton *cmdFoward = nullptr;
+    QPushButton *cmdRecordScene = nullptr;
+    QPushButton *cmdRecordAndAddScene = nullptr;
+    ButtonPlus *cmdBlackOut = nullptr;
+    QLineEdit *txtSceneName = nullptr;
+    QTableWidget *msfgSequenceDetail = nullptr;
+    QFrame *frmShorstcuts = nullptr; // "Playback Shortcuts"
+    QScrollBar *VScroll1 = nullptr;
+    QScrollBar *HScroll1 = nullptr;
+    // The playback's shortcut buttons, entry 0 unused.
+    std::vector<QPushButton *> shortcutButtons {nullptr};
+    // Whether desk keys reach the desk's key bindings (false while a text box edits).
+    bool KeyPreview = true;
+
+private:
+    void createControls();
+    // The engine's channel loop of one tick, with the sliders and displays after it.
+    void applyFadeTick();
+    void updateFineChannels();
+    // Appends one line to "fadeErrorLog.txt" for a run-time error of the fade computation.
+    void logFadeError(const QString &description, const QString &source);
+    bool applyDimmerToChannel(int32_t fixture);
+    void rescaleOwnedOutput();
+    float currentDimmerFactor(int32_t dimmerValue) const;
+
+    std::unique_ptr<clsPalettePreset> palettePreset_;
+    std::unique_ptr<clsBpmTimer> bpmTimer_;
+    std::unique_ptr<clsSoundToMatrix> soundToMatrix_;
+    std::unique_ptr<clsScrolling> shortcutScroller_;
+    std::unique_ptr<clsEventEngine> stepCommandEngine_;
 };
 
 } // namespace quill

@@ -101,6 +101,8 @@ public:
     // The numbered playback (the first one only) or, with allPlaybacks, every playback
     // reloads its shortcut buttons.
     void refreshShortcuts(int32_t playbackNumber, bool allPlaybacks);
+    // The grand master moved: every playback rescales its output.
+    void adjustGranmaster();
 
     // Fields hosted for other windows.
     int32_t sceneMemoryBelongsToPlayBackNumber = 0;

@@ -6,7 +6,14 @@
 #include "engine/InterfaceSearch.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
+#include "platform/Slider.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace quill {
 
@@ -18,6 +25,67 @@ Main &Main::instance()
 Main::Main()
 {
     setObjectName(QStringLiteral("Main"));
+    createPlaybackMirror();
+}
+
+void Main::createPlaybackMirror()
+{
+    auto button = [this](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    for (size_t i = 0; i < pBar.size(); ++i) {
+        pBar[i] = new QProgressBar(this);
+        pBar[i]->setObjectName(QStringLiteral("pBar%1").arg(i));
+        pBar[i]->setRange(0, 100);
+        pBar[i]->setValue(0);
+    }
+    static const char *const designTexts[] = {"1.0", "0", "0", "0", "0", "0"};
+    for (size_t i = 0; i < txtfadeTime.size(); ++i) {
+        txtfadeTime[i] = new QLineEdit(QLatin1String(designTexts[i]), this);
+        txtfadeTime[i]->setObjectName(QStringLiteral("txtfadeTime%1").arg(i));
+    }
+    stepNumber = new QLabel(QStringLiteral("0"), this);
+    stepNumber->setObjectName(QStringLiteral("stepNumber"));
+    txtSequenceDetails = new QLineEdit(this);
+    txtSequenceDetails->setObjectName(QStringLiteral("txtSequenceDetails"));
+    BT_OFf = button("BT_OFf", QStringLiteral("STOP"));
+    BTON = button("BTON", QStringLiteral("PLAY"));
+    cmdPause = button("cmdPause", QStringLiteral("PAUSE"));
+    cmdSaveChanges = button("cmdSaveChanges", QStringLiteral("Save"));
+    StepFoward = button("StepFoward", QStringLiteral(">>"));
+    StepPrevious = button("StepPrevious", QStringLiteral("<<"));
+    bt_store = button("bt_store", QStringLiteral("Store"));
+    cmdRecordAndAddScene = button("cmdRecordAndAddScene", QStringLiteral("Rec+"));
+    cmdSceneList = button("cmdSceneList", QStringLiteral("Scenes"));
+    cmdEdit = button("cmdEdit", QStringLiteral("Edit"));
+    cmdShowProperties = button("cmdShowProperties", QStringLiteral("CMD"));
+    cmdAutoFollow = new ButtonPlus(QStringLiteral("Auto GO"), this);
+    cmdAutoFollow->setObjectName(QStringLiteral("cmdAutoFollow"));
+    cmdCreateNew[0] = button("cmdCreateNew0", QStringLiteral("NEW"));
+    cmdCreateNew[1] = button("cmdCreateNew1", QStringLiteral("Clear"));
+    cmdBlackOut = new ButtonPlus(QStringLiteral("BlackOut"), this);
+    cmdBlackOut->setObjectName(QStringLiteral("cmdBlackOut"));
+    cmdAllPlaybacks = button("cmdAllPlaybacks", QString());
+    sldrDimmer = new Slider(Qt::Horizontal, this);
+    sldrDimmer->setObjectName(QStringLiteral("sldrDimmer"));
+    sldrDimmer->setMinMax(0, 100);
+    sldrDimmer->setValueTo(100);
+}
+
+bool Main::setBarValue(int index, int32_t value)
+{
+    QProgressBar *bar = pBar.at(static_cast<size_t>(index));
+    if (value > bar->maximum() || value < bar->minimum())
+        return false;
+    bar->setValue(value);
+    return true;
+}
+
+void Main::updateSequenceDetails(const QString &text)
+{
+    txtSequenceDetails->setText(text);
 }
 
 Main::~Main() = default;

@@ -1,12 +1,23 @@
 #pragma once
 
+#include "palettes/clsPalettePreset.h"
+
+#include <QString>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
 namespace quill {
 
+class ButtonPlus;
+class Slider;
 class clsBrevaneDongle;
 
 // The programming panel. It carries the show-wide operations of the desk core and of
@@ -129,6 +140,52 @@ public:
     // The rebuild after removals: layout, profiles, fixture types, save, live mirror.
     void refreshAfterRemoveAFixture();
     // END fixture layout members
+
+    // ---- the current playback's state on the panel ----
+    // BEGIN playback mirror members
+    // The panel's controls that the current playback writes. Their places on the panel
+    // come with the panel's transport.
+    // "Fade Up", "Fade Dwn", "Delay Up", "DelayDown", "Hold Time".
+    std::array<QProgressBar *, 5> pBar {};
+    // Like the bought bar: a value above the maximum is refused (false) and changes nothing.
+    bool setBarValue(int index, int32_t value);
+    // Fade up, fade down, delay up, delay down, hold (seconds as text) and next scene.
+    std::array<QLineEdit *, 6> txtfadeTime {};
+    QLabel *stepNumber = nullptr;
+    QLineEdit *txtSequenceDetails = nullptr;
+    void updateSequenceDetails(const QString &text);
+    // The programming and transport buttons locked while a priority-10 playback is current.
+    QPushButton *BT_OFf = nullptr;
+    QPushButton *BTON = nullptr;
+    QPushButton *cmdPause = nullptr;
+    QPushButton *cmdSaveChanges = nullptr;
+    QPushButton *StepFoward = nullptr;
+    QPushButton *StepPrevious = nullptr;
+    QPushButton *bt_store = nullptr;
+    QPushButton *cmdRecordAndAddScene = nullptr;
+    QPushButton *cmdSceneList = nullptr;
+    QPushButton *cmdEdit = nullptr;
+    QPushButton *cmdShowProperties = nullptr; // "CMD"
+    ButtonPlus *cmdAutoFollow = nullptr; // "Auto GO"
+    std::array<QPushButton *, 2> cmdCreateNew {};
+    ButtonPlus *cmdBlackOut = nullptr;
+    QPushButton *cmdAllPlaybacks = nullptr;
+    // The panel's playback-dimmer slider, 0..100.
+    Slider *sldrDimmer = nullptr;
+    // True while the panel's fade-time slider is held or set by code.
+    bool mouseDownOnFade = false;
+    // The text printed over the panel ("LOCKED"), empty when cleared.
+    QString printedText;
+    // The grand blackout ("BlackOut" lit).
+    bool grandBlackout = false;
+    bool returnGrandBlackoutState() const { return grandBlackout; }
+    // The preset events of the sequence being edited, shared with the playback that last
+    // added one.
+    std::shared_ptr<EventCollection> eventCollection = std::make_shared<EventCollection>();
+    // END playback mirror members
+
+private:
+    void createPlaybackMirror();
 };
 
 } // namespace quill

@@ -1,5 +1,7 @@
 #include "support/DeskFixture.h"
 
+#include "platform/MidiOutput.h"
+
 #include "core/WindowRegistry.h"
 #include "platform/ProgramFolder.h"
 
@@ -34,6 +36,7 @@ void DeskFixture::TearDown()
     installDialogService(nullptr);
     installClock(nullptr);
     installSettingsStore(nullptr);
+    installMidiOutput(nullptr);
     dialogs_ = nullptr;
     clock_ = nullptr;
     settings_ = nullptr;

@@ -1,0 +1,7 @@
+#include "engine/frmPlayBackManager.h"
+
+namespace quill {
+
+void frmPlayBackManager::adjustGranmaster() { } // STUB
+
+} // namespace quill

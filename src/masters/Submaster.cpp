@@ -1,0 +1,66 @@
+#include "masters/Submaster.h"
+
+#include "core/DeskState.h"
+#include "core/WindowRegistry.h"
+
+namespace quill {
+namespace {
+
+void storeValue(Table<int16_t> &mem, int16_t value, int32_t channel)
+{
+    const int32_t channels = desk().channelCount;
+    if (mem.upper() != channels)
+        mem.resize(channels);
+    if (channel >= 1 && channel <= channels)
+        mem[channel] = value;
+}
+
+int16_t readValue(const Table<int16_t> &mem, int32_t channel)
+{
+    return channel >= 1 && channel <= mem.upper() ? mem[channel] : int16_t {0};
+}
+
+} // namespace
+
+Submaster &Submaster::instance()
+{
+    return singletonWindow<Submaster>();
+}
+
+Submaster::Submaster()
+{
+    setObjectName(QStringLiteral("Submaster"));
+    setWindowTitle(QStringLiteral("Playback Sub-Master Panel"));
+}
+
+void Submaster::setMyValuemem(int16_t value, int32_t channel)
+{
+    storeValue(valueMem_, value, channel);
+}
+
+int16_t Submaster::myValuemem(int32_t channel) const
+{
+    return readValue(valueMem_, channel);
+}
+
+MasterFader &MasterFader::instance()
+{
+    return singletonWindow<MasterFader>();
+}
+
+MasterFader::MasterFader()
+{
+    setObjectName(QStringLiteral("MasterFader"));
+}
+
+void MasterFader::setMyValuemem(int16_t value, int32_t channel)
+{
+    storeValue(valueMem_, value, channel);
+}
+
+int16_t MasterFader::myValuemem(int32_t channel) const
+{
+    return readValue(valueMem_, channel);
+}
+
+} // namespace quill

@@ -1,0 +1,49 @@
+#include "platform/Slider.h"
+
+#include <algorithm>
+
+namespace quill {
+
+Slider::Slider(Qt::Orientation orientation, QWidget *parent)
+    : QSlider(orientation, parent)
+{
+    applyRange();
+    connect(this, &QSlider::valueChanged, this, [this](int v) { emit ValueChanged(v); });
+    connect(this, &QSlider::sliderMoved, this, [this](int) { emit Scroll(); });
+    connect(this, &QSlider::sliderPressed, this, [this] { emit DragStart(); });
+    connect(this, &QSlider::sliderReleased, this, [this] { emit DragEnd(); });
+}
+
+void Slider::setMin(int32_t v)
+{
+    min_ = v;
+    applyRange();
+}
+
+void Slider::setMax(int32_t v)
+{
+    max_ = v;
+    applyRange();
+}
+
+void Slider::setMinMax(int32_t minimum, int32_t maximum)
+{
+    min_ = minimum;
+    max_ = maximum;
+    applyRange();
+}
+
+void Slider::scrollTo(int32_t v)
+{
+    setValue(v);
+    emit Scroll();
+}
+
+void Slider::applyRange()
+{
+    setRange(std::min(min_, max_), std::max(min_, max_));
+    // With Min above Max the fader runs the other way.
+    setInvertedAppearance(min_ > max_);
+}
+
+} // namespace quill

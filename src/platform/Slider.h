@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSlider>
+#include <cstdint>
+
+namespace quill {
+
+// The bought vertical and horizontal faders: Value, Min and Max, where Min may be the
+// larger number (the fader then runs the other way), and the events Scroll (the operator
+// moved it), ValueChanged (any change, also one made by code), DragStart and DragEnd.
+// Values outside the range are clamped into it.
+class Slider : public QSlider {
+    Q_OBJECT
+public:
+    explicit Slider(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    int32_t Value() const { return value(); }
+    void setValueTo(int32_t v) { setValue(v); }
+    int32_t Min() const { return min_; }
+    int32_t Max() const { return max_; }
+    void setMin(int32_t v);
+    void setMax(int32_t v);
+    // Both ends at once, so that no intermediate range clamps the value.
+    void setMinMax(int32_t minimum, int32_t maximum);
+
+    // What an operator's drag does, for code and tests that act as the operator.
+    void scrollTo(int32_t v);
+    void dragStart() { emit DragStart(); }
+    void dragEnd() { emit DragEnd(); }
+
+signals:
+    void ValueChanged(int32_t value);
+    void Scroll();
+    void DragStart();
+    void DragEnd();
+
+private:
+    void applyRange();
+    int32_t min_ = 0;
+    int32_t max_ = 10;
+};
+
+} // namespace quill

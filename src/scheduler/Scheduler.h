@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+namespace quill {
+
+// The scheduler window. What the desk uses of it here: the real-time recording of desk
+// actions as events. The schedule grid, its files and its replay come with the scheduler.
+class Scheduler : public QWidget {
+    Q_OBJECT
+public:
+    static Scheduler &instance();
+    Scheduler();
+
+    // One row of the event grid as the recording fills it.
+    struct EventRow {
+        QString text; // column 1
+        QString kind;
+        QString trigger; // "Relative Time"
+        QDateTime startTime; // when the recording began
+        int32_t playback = 0;
+        bool empty = false; // a row added for an unknown kind
+    };
+
+    bool myRecordMode = false;
+    bool scheduleRunning = false;
+    // Starts (or ends) the real-time recording; rows record the start time.
+    void setRecordMode(bool on);
+    // Only in record mode: a row for the known kinds, an empty row for any other.
+    void recordEvent(const QString &text, const QString &eventKind);
+    const std::vector<EventRow> &eventRows() const { return rows_; }
+
+private:
+    std::vector<EventRow> rows_;
+    QDateTime recordStart_;
+};
+
+} // namespace quill
