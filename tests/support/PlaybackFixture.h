@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cuelist/frmPlayBackControl.h"
+#include "support/DeskFixture.h"
+
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+namespace quill::test {
+
+// A desk of one universe with playbacks made through the registry, for tests of the
+// engine and the playback window. Channels are patched by attribute only (no fixtures),
+// which is all the engine looks at.
+class PlaybackFixture : public DeskFixture {
+protected:
+    void SetUp() override;
+
+    // Sizes the desk to this many channels (a multiple of 512).
+    void useChannels(int32_t channels);
+    // Channels first..last get the attribute and the fade flags.
+    void patchChannels(int32_t first, int32_t last, const QString &attribute = QStringLiteral("dimmer"),
+        bool fade = true, bool fadeOut = true);
+    // The playback with this number, created through the registry, its cuelist sized for
+    // `steps` steps and stepCount set to it (all levels 0, all times 0).
+    frmPlayBackControl &makePlayback(int32_t number, int32_t steps);
+    // Stores levels (channel, level) into one step.
+    static void setLevels(
+        frmPlayBackControl &p, int32_t step, std::initializer_list<std::pair<int32_t, int32_t>> levels);
+    // The playback owns channels first..last and has them in its sequence.
+    static void own(frmPlayBackControl &p, int32_t first, int32_t last);
+    // Every step gets the same fade-up and fade-down time (stored and active).
+    static void setFadeTimes(frmPlayBackControl &p, float up, float down);
+    // The output clock's interval in milliseconds (ticks per second follow from it).
+    static void setTickInterval(int32_t ms);
+    // n engine ticks of one playback.
+    static void tick(frmPlayBackControl &p, int32_t n = 1);
+};
+
+} // namespace quill::test
