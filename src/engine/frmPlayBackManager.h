@@ -103,6 +103,10 @@ public:
     void refreshShortcuts(int32_t playbackNumber, bool allPlaybacks);
     // The grand master moved: every playback rescales its output.
     void adjustGranmaster();
+    // The level another shown playback holds for the channel in its current step, asked
+    // from the newest window down (the caller's own playback skipped); -1 when none has
+    // the channel in its sequence. stacked is true when a playback answered.
+    int32_t returnValueforStep1(int32_t channel, int32_t callingPlayback, bool &stacked) const;
 
     // Fields hosted for other windows.
     int32_t sceneMemoryBelongsToPlayBackNumber = 0;
