@@ -1,5 +1,7 @@
 #include "platform/ButtonPlus.h"
 
+#include "platform/VbColour.h"
+
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
@@ -56,10 +58,9 @@ void ButtonPlus::setThemeColor(int32_t colour)
 {
     themeColor_ = colour;
     hasThemeColor_ = true;
-    const int r = colour & 0xFF;
-    const int g = (colour >> 8) & 0xFF;
-    const int b = (colour >> 16) & 0xFF;
-    setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);").arg(r).arg(g).arg(b));
+    const QColor c = fromColourNumber(colour);
+    setStyleSheet(
+        QStringLiteral("background-color: rgb(%1, %2, %3);").arg(c.red()).arg(c.green()).arg(c.blue()));
 }
 
 void ButtonPlus::clearThemeColor()

@@ -1,4 +1,5 @@
 #include "platform/DialogService.h"
+#include "platform/VbColour.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -133,11 +134,11 @@ public:
 
     std::optional<int32_t> chooseColor(int32_t initial) override
     {
-        const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+        const QColor start = fromColourNumber(initial);
         const QColor c = QColorDialog::getColor(start, parentWindow());
         if (!c.isValid())
             return std::nullopt;
-        return c.red() + 256 * c.green() + 65536 * c.blue();
+        return toColourNumber(c);
     }
 };
 
