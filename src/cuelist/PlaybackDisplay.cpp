@@ -1,29 +1,429 @@
 #include "cuelist/frmPlayBackControl.h"
 
+#include "core/BasicNumbers.h"
+#include "core/DeskState.h"
+#include "core/clsScrolling.h"
+#include "cuelist/clsBpmTimer.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DialogService.h"
+#include "platform/Slider.h"
+#include "programming/Main.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
 namespace quill {
 
-void frmPlayBackControl::updateProgressBars() { } // STUB
-void frmPlayBackControl::showFadetimeOnMain() { } // STUB
-void frmPlayBackControl::pbFadeIn_ValueChanged(int32_t value) { } // STUB
-void frmPlayBackControl::pbFadeOut_ValueChanged(int32_t value) { } // STUB
-void frmPlayBackControl::pbDelayIn_ValueChanged(int32_t value) { } // STUB
-void frmPlayBackControl::pbDelayOut_ValueChanged(int32_t value) { } // STUB
-void frmPlayBackControl::pbFadeIn_Scroll() { } // STUB
-void frmPlayBackControl::pbFadeOut_Scroll() { } // STUB
-void frmPlayBackControl::pbDelayIn_Scroll() { } // STUB
-void frmPlayBackControl::pbDelayOut_Scroll() { } // STUB
-void frmPlayBackControl::pbFadeIn_DragStart() { } // STUB
-void frmPlayBackControl::pbFadeOut_DragStart() { } // STUB
-void frmPlayBackControl::optMode_Click(int32_t index) { } // STUB
-void frmPlayBackControl::msfgSequenceDetail_MouseDown() { } // STUB
-void frmPlayBackControl::vsliderFadeTime_Changed() { } // STUB
-void frmPlayBackControl::setFadeTimeSlider(int32_t &bpm) { } // STUB
-void frmPlayBackControl::txtSceneName_GotFocus() { } // STUB
-void frmPlayBackControl::txtSceneName_LostFocus() { } // STUB
-void frmPlayBackControl::txtSceneName_KeyUp(int32_t keyCode) { } // STUB
-void frmPlayBackControl::VScroll1_Change() { } // STUB
-void frmPlayBackControl::cmbBeatSync_Click() { } // STUB
-void frmPlayBackControl::cmbBeatSync_MouseDown(int32_t button) { } // STUB
-void frmPlayBackControl::cmbBeatSync_MouseUp(int32_t button) { } // STUB
+namespace {
+
+// From this tempo on the fade-time slider no longer reseeds the tap ring: a fade that
+// short is not taken for a beat.
+constexpr int32_t kTapResetLimitBpm = 225;
+// The slider's longest fade (3 s) as a slider value.
+constexpr int32_t kFadeTimeSliderLongest = 5000;
+
+bool isCurrentPlayback(const frmPlayBackControl &p)
+{
+    return desk().currentPlayback == p.myPlaybackNumber;
+}
+
+// A transition length (ticks, fractional) as a whole slider or bar value, half to even.
+int32_t wholeTicks(double ticks)
+{
+    const double r = basic::roundHalfEven(ticks);
+    if (!(r > 0))
+        return 0;
+    return static_cast<int32_t>(std::min(r, static_cast<double>(std::numeric_limits<int32_t>::max() - 1)));
+}
+
+// A count set by hand stands for itself, never for a run-out transition.
+void setCount(TickCounter &counter, int32_t value)
+{
+    counter.count = value;
+    counter.runOut = false;
+}
+
+// The panel's progress bar of one column follows a transition slider. A value above the
+// bar's maximum is refused by the bar; the bar then grows to hold it on the next value.
+void mirrorOnPanel(const frmPlayBackControl &p, int bar, int32_t value)
+{
+    if (!isCurrentPlayback(p))
+        return;
+    Main &panel = Main::instance();
+    if (!panel.setBarValue(bar, value) && value > panel.pBar[static_cast<size_t>(bar)]->maximum())
+        panel.pBar[static_cast<size_t>(bar)]->setMaximum(value + 1);
+}
+
+int32_t wholeLevel(float level)
+{
+    return static_cast<int32_t>(basic::roundHalfEven(static_cast<double>(level)));
+}
+
+QString stepText(int32_t currentStep, int32_t stepCount)
+{
+    return QStringLiteral("%1:%2").arg(currentStep).arg(stepCount);
+}
+
+} // namespace
+
+void frmPlayBackControl::updateProgressBars()
+{
+    pbFadeOut->setMinMax(0, wholeTicks(fadeDownTicks));
+    pbFadeIn->setMinMax(0, wholeTicks(fadeUpTicks));
+    pbDelayOut->setMinMax(0, wholeTicks(delayDownTicks));
+    pbDelayOut->setValueTo(0);
+    pbDelayIn->setMinMax(0, wholeTicks(delayUpTicks));
+    pbDelayIn->setValueTo(0);
+
+    if (!isCurrentPlayback(*this))
+        return;
+    Main &panel = Main::instance();
+    panel.setBarValue(4, 0);
+    panel.pBar[0]->setMaximum(wholeTicks(static_cast<double>(fadeUpTicks) + 1));
+    panel.pBar[1]->setMaximum(wholeTicks(static_cast<double>(fadeDownTicks) + 1));
+    panel.pBar[2]->setMaximum(wholeTicks(static_cast<double>(delayUpTicks) + 1));
+    panel.pBar[3]->setMaximum(wholeTicks(static_cast<double>(delayDownTicks) + 1));
+}
+
+void frmPlayBackControl::showFadetimeOnMain()
+{
+    if (!isCurrentPlayback(*this))
+        return;
+    try {
+        Main &panel = Main::instance();
+        const QString steps = stepText(currentStep, stepCount);
+        lblStepNumber->setText(steps);
+        panel.stepNumber->setText(steps);
+
+        const bool stepInCuelist
+            = currentStep >= 1 && currentStep <= stepCount && currentStep <= stepFollowTimes.upper();
+        // Only the desk's main playbacks have their column in the panel's time boxes.
+        if (!recordingScene && desk().currentPlayback == deskSlot && stepInCuelist) {
+            const int s = currentStep;
+            panel.txtfadeTime[0]->setText(QString::number(activeFadeUpTimes[s]));
+            panel.txtfadeTime[1]->setText(QString::number(activeFadeDownTimes[s]));
+            panel.txtfadeTime[2]->setText(QString::number(stepDelayUpTimes[s]));
+            panel.txtfadeTime[3]->setText(QString::number(stepDelayDownTimes[s]));
+            panel.txtfadeTime[4]->setText(QString::number(stepFollowTimes[s]));
+            panel.txtfadeTime[5]->setText(QString::number(stepNextScene[s]));
+            // Red and the wing key lit while the step runs on by itself.
+            const bool waits = stepWaitForGo[s];
+            panel.cmdAutoFollow->setThemeColor(waits ? 0 : 255);
+            frmTop::instance().switchWingButton(QStringLiteral("autogo"), !waits);
+        }
+
+        // A priority-10 playback owns the desk: the panel may not program over it.
+        QWidget *const locked[]
+            = {panel.BT_OFf, panel.cmdCreateNew[1], panel.cmdPause, panel.cmdAutoFollow, panel.cmdSaveChanges,
+                panel.StepFoward, panel.StepPrevious, panel.bt_store, panel.cmdRecordAndAddScene,
+                panel.cmdSceneList, panel.cmdEdit, panel.cmdShowProperties, panel.BTON};
+        const int32_t priority = returnMyPlayBackPriority();
+        if (priority == 10 && panel.BT_OFf->isEnabled()) {
+            for (QWidget *w : locked)
+                w->setEnabled(false);
+            // Printed in black, 40 point, centred on the panel (x = width/2 - 300 and
+            // y = height/2 - 25 twips); the panel draws its printed text.
+            panel.printedText = QStringLiteral("LOCKED");
+        } else if (priority < 10 && !panel.BT_OFf->isEnabled()) {
+            for (QWidget *w : locked)
+                w->setEnabled(true);
+            panel.printedText.clear();
+        }
+
+        if (currentStep < 0 || currentStep > stepSceneNames.upper())
+            return;
+        // A command whose type has no name shows the same as no command.
+        const QString typeName = commandTypeName(currentStep);
+        panel.cmdShowProperties->setText(typeName.isEmpty() ? QStringLiteral("Command") : typeName);
+
+        const QString name = stepSceneNames[currentStep].trimmed();
+        panel.updateSequenceDetails(
+            name.isEmpty() ? QStringLiteral("Scene ") + QString::number(currentStep) : name);
+
+        // frmPalettes.updateCurrentActivePalettePreset: the palette window marks the preset
+        // the current step stands for.
+    } catch (const std::exception &) {
+        // The display stays as far as it got until the next update.
+    }
+}
+
+void frmPlayBackControl::pbFadeIn_ValueChanged(int32_t value)
+{
+    mirrorOnPanel(*this, 0, value);
+}
+
+void frmPlayBackControl::pbFadeOut_ValueChanged(int32_t value)
+{
+    mirrorOnPanel(*this, 1, value);
+}
+
+void frmPlayBackControl::pbDelayIn_ValueChanged(int32_t value)
+{
+    mirrorOnPanel(*this, 2, value);
+}
+
+void frmPlayBackControl::pbDelayOut_ValueChanged(int32_t value)
+{
+    mirrorOnPanel(*this, 3, value);
+}
+
+namespace {
+
+// The operator drags a fade slider: every faded channel of that direction that the
+// playback owns goes to where the fade would be after `v` ticks. Channels another part of
+// the desk holds by itself (lone or spotlight) are left to it, as in the engine.
+void scrubFade(frmPlayBackControl &p, bool up, int32_t v)
+{
+    DeskState &d = desk();
+    if (p.currentStep < 0 || p.currentStep > p.stepLevels.upperStep() || p.nextStep < 0
+        || p.nextStep > p.stepLevels.upperStep())
+        return;
+    const Table<float> &increments = up ? p.fadeUpIncrements : p.fadeDownIncrements;
+    const int32_t last = std::min({d.channelCount, p.stepLevels.channels(), increments.upper(),
+        p.runningLevels.upper(), d.dmxLevels.upper()});
+    const int16_t me = static_cast<int16_t>(p.myPlaybackNumber);
+    for (int32_t c = 1; c <= last; ++c) {
+        const float inc = increments[c];
+        if (up ? !(inc < 0) : !(inc > 0))
+            continue;
+        if (d.channelOwnerPlayback[c] != me || !d.channelFade[c] || d.loneChannel[c] || d.spotlightChannel[c])
+            continue;
+        const int32_t from = p.stepLevels(c, p.currentStep);
+        if (from == p.stepLevels(c, p.nextStep))
+            continue;
+        const float level = up ? static_cast<float>(from) + std::fabs(inc) * static_cast<float>(v)
+                               : static_cast<float>(from) - inc * static_cast<float>(v);
+        p.runningLevels[c] = level;
+        d.dmxLevels[c] = d.channelFadeOut[c] ? wholeLevel(level * p.dimmerFactor) : wholeLevel(level);
+    }
+    setCount(up ? p.fadeUpCount : p.fadeDownCount, v);
+    p.updateColorMixers();
+}
+
+} // namespace
+
+void frmPlayBackControl::pbFadeIn_Scroll()
+{
+    scrubFade(*this, true, pbFadeIn->Value());
+}
+
+void frmPlayBackControl::pbFadeOut_Scroll()
+{
+    scrubFade(*this, false, pbFadeOut->Value());
+}
+
+void frmPlayBackControl::pbDelayIn_Scroll()
+{
+    timerStatus = 0;
+    setCount(delayUpCount, pbDelayIn->Value());
+}
+
+void frmPlayBackControl::pbDelayOut_Scroll()
+{
+    timerStatus = 0;
+    setCount(delayDownCount, pbDelayOut->Value());
+}
+
+void frmPlayBackControl::pbFadeIn_DragStart()
+{
+    timerStatus = 0;
+}
+
+void frmPlayBackControl::pbFadeOut_DragStart()
+{
+    timerStatus = 0;
+}
+
+void frmPlayBackControl::optMode_Click(int32_t)
+{
+    // With Play Trigger the step advance stops the engine after every step.
+    autoAdvance = optMode[2]->isChecked() || optMode[0]->isChecked();
+}
+
+void frmPlayBackControl::msfgSequenceDetail_MouseDown()
+{
+    // Free selection of cells, before the grid's own click handling picks its cells.
+    msfgSequenceDetail->setSelectionBehavior(QAbstractItemView::SelectItems);
+    msfgSequenceDetail->setSelectionMode(QAbstractItemView::ContiguousSelection);
+}
+
+void frmPlayBackControl::vsliderFadeTime_Changed()
+{
+    // A playback that has not started its cuelist ignores the slider.
+    if (currentStep == 0)
+        return;
+    // Single precision throughout, as the times are stored; t = 3 x V / M seconds, so the
+    // output interval cancels out (an interval not yet set cannot divide).
+    const float interval = static_cast<float>(frmPlayBackManager::instance().HiResTimer1.interval());
+    const float minimum = static_cast<float>(vsliderFadeTime->Min());
+    const float value = static_cast<float>(vsliderFadeTime->Value());
+    float t = 0.0f;
+    if (interval > 0.0f) {
+        const float p = interval / (minimum / 3.0f);
+        t = value * p / interval;
+    } else {
+        t = 3.0f * value / minimum;
+    }
+    const float fadeTime = static_cast<float>(basic::roundHalfEven(static_cast<double>(t) * 100.0) / 100.0);
+    const bool running = timerStatus == -1;
+
+    if (isCurrentPlayback(*this)) {
+        Main &panel = Main::instance();
+        panel.txtfadeTime[0]->setText(QString::number(fadeTime));
+        panel.txtfadeTime[1]->setText(QString::number(fadeTime));
+    }
+
+    if (!running) {
+        if (currentStep > 0 && currentStep <= activeFadeUpTimes.upper()) {
+            activeFadeUpTimes[currentStep] = fadeTime;
+            activeFadeDownTimes[currentStep] = fadeTime;
+        }
+    } else {
+        const bool panelFadeHeld = Main::instance().mouseDownOnFade;
+        const int32_t last = std::min(stepCount + 1, activeFadeUpTimes.upper());
+        for (int32_t s = 1; s <= last; ++s) {
+            activeFadeUpTimes[s] = activeFadeDownTimes[s] = fadeTime;
+            if (panelFadeHeld)
+                stepFadeUpTimes[s] = stepFadeDownTimes[s] = fadeTime;
+        }
+    }
+
+    // With the sequence's own times in force the stored times go back into the active
+    // ones: the slider then changes the cuelist only while the panel's fade is held.
+    if (running && useSequenceFadeTime && !optMode[2]->isChecked())
+        setUseSequenceFadetime(true);
+
+    calculateStepFadeValues();
+
+    // The tempo at which one fade lasts one beat (the small addend keeps a fade of 0 from
+    // dividing by zero: it reads 600000).
+    const int32_t bpm = static_cast<int32_t>(basic::roundHalfEven(60.0 / (static_cast<double>(t) + 0.0001)));
+    lblBPM->setText(bpm >= 0 ? QStringLiteral(" ") + QString::number(bpm) : QString::number(bpm));
+    if (bpm < kTapResetLimitBpm)
+        bpmTimer().resetBPM(static_cast<float>(bpm));
+
+    // A new fade time finishes the fades of a running transition: the next tick writes
+    // their targets and the next transition fades with the new time. A stopped playback
+    // keeps its counts, so that its next GO fades rather than cuts.
+    if (running) {
+        fadeUpCount.markRunOut();
+        fadeDownCount.markRunOut();
+    }
+    updateProgressBars();
+}
+
+void frmPlayBackControl::setFadeTimeSlider(int32_t &bpm)
+{
+    if (bpm == 0)
+        return;
+    try {
+        // A tempo reaches a playback only on Audio, or on every playback with "Global".
+        if (!optMode[2]->isChecked() && !frmSequenceShortcuts::instance().optAllGlobal)
+            return;
+        const double minimum = vsliderFadeTime->Min();
+        const int32_t v = std::min(
+            static_cast<int32_t>(basic::roundHalfEven(60.0 / bpm * minimum / 3.0)), kFadeTimeSliderLongest);
+        if (v != vsliderFadeTime->Value() || applyBpmFadeTime) {
+            useSequenceFadeTime = false;
+            const bool changes = v != vsliderFadeTime->Value();
+            vsliderFadeTime->setValueTo(v);
+            // A slider that already shows the value raises no change, but a playback just
+            // switched to Audio must still take the tempo's fade time.
+            if (!changes)
+                vsliderFadeTime_Changed();
+            applyBpmFadeTime = false;
+        }
+        bpmTimer().resetBPM(static_cast<float>(bpm));
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error setting fadetime:") + QString::fromUtf8(e.what()));
+    }
+}
+
+void frmPlayBackControl::txtSceneName_GotFocus()
+{
+    // Keys typed into the name must not reach the desk's key bindings.
+    KeyPreview = false;
+}
+
+void frmPlayBackControl::txtSceneName_LostFocus()
+{
+    KeyPreview = true;
+}
+
+void frmPlayBackControl::txtSceneName_KeyUp(int32_t keyCode)
+{
+    constexpr int32_t kEnter = 13;
+    if (keyCode != kEnter)
+        return;
+    const QString text = txtSceneName->text();
+    const int row = msfgSequenceDetail->currentRow();
+    const int column = msfgSequenceDetail->currentColumn();
+    if (row >= 0 && column >= 0) {
+        if (QTableWidgetItem *item = msfgSequenceDetail->item(row, column))
+            item->setText(text);
+        else
+            msfgSequenceDetail->setItem(row, column, new QTableWidgetItem(text));
+    }
+    if (currentStep >= 0 && currentStep <= stepSceneNames.upper())
+        stepSceneNames[currentStep] = text;
+    txtSceneName->hide();
+}
+
+void frmPlayBackControl::VScroll1_Change()
+{
+    // The shortcut buttons sit on the frame, with its two bars.
+    shortcutScroller().pScrollFormSpecial(frmShorstcuts, VScroll1, HScroll1);
+    HScroll1->hide();
+}
+
+void frmPlayBackControl::cmbBeatSync_Click()
+{
+    clsBpmTimer &timer = bpmTimer();
+    timer.beatPressed();
+    const int32_t bpm = timer.myBpm();
+    lblBPM->setText(QString::number(bpm));
+    // No tempo (a reset to a beat detector's 0 with no interval measured since): nothing
+    // to divide by, so the tap leaves the slider and the times as they are.
+    if (bpm <= 0)
+        return;
+    const double v = basic::roundHalfEven(5000.0 / 3.0 * (60.0 / bpm));
+    vsliderFadeTime->setValueTo(
+        static_cast<int32_t>(std::min(v, static_cast<double>(kFadeTimeSliderLongest))));
+    if (useSequenceFadeTime && timerStatus == -1)
+        setUseSequenceFadetime(false);
+    // Lengths and increments follow the new fade time.
+    calculateStepFadeValues();
+}
+
+void frmPlayBackControl::cmbBeatSync_MouseDown(int32_t button)
+{
+    constexpr int32_t kRightButton = 2;
+    if (button == kRightButton)
+        timerStatus = 0;
+}
+
+void frmPlayBackControl::cmbBeatSync_MouseUp(int32_t button)
+{
+    // Releasing the right button puts one step change on the beat.
+    constexpr int32_t kRightButton = 2;
+    if (button != kRightButton)
+        return;
+    timerStatus = -1;
+    advanceStep(0);
+    cmbBeatSync_Click();
+}
 
 } // namespace quill

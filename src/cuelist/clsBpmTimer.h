@@ -9,6 +9,11 @@ namespace quill {
 // The tap tempo of one playback: the tempo in beats per minute measured from the time
 // between presses, as the mean of a ring of the last eight intervals. The time comes from
 // the desk's clock (milliseconds).
+//
+// The tempo is always the mean of all eight slots, also before eight intervals have been
+// measured: slots not measured since the last reset hold the seed (120, or the tempo of
+// the reset), so each measured interval moves the tempo an eighth of the way towards it,
+// from the first tap on as from the eighth. One stray tap never throws the tempo far.
 class clsBpmTimer {
 public:
     // The present tempo, rounded half to even when read.
@@ -32,6 +37,11 @@ private:
     int32_t tapIndex_ = 0;
     int32_t tapCount_ = 0;
     int64_t lastTapTick_ = 0;
+    // BEGIN tap tempo helpers
+    // A press has started the clock. Kept apart from lastTapTick_, because the desk's
+    // clock may well read 0 at the first press.
+    bool pressed_ = false;
+    // END tap tempo helpers
 };
 
 } // namespace quill
