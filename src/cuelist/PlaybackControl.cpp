@@ -1,66 +1,523 @@
 #include "cuelist/frmPlayBackControl.h"
 
-namespace quill {
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/PathHelper.h"
+#include "core/libParsePath.h"
+#include "effects/SoundToLight.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/Submaster.h"
+#include "platform/Slider.h"
+#include "platform/VbColour.h"
+#include "programming/Main.h"
 
-void frmPlayBackControl::Form_Activate() { } // STUB
+#include <QCheckBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace quill {
+namespace {
+
+constexpr int32_t kActiveBackColour = rgbNumber(192, 64, 0);
+constexpr int32_t kIdleBackColour = 0x404040;
+constexpr int32_t kShortcutColour = rgbNumber(255, 128, 0);
+constexpr int32_t kRunningShortcutColour = rgbNumber(0, 0, 255);
+constexpr int32_t kPauseStoppedColour = rgbNumber(255, 0, 0);
+constexpr int32_t kPauseRunningColour = rgbNumber(128, 128, 128);
+// The slider's value range; its low end is the larger number.
+constexpr int32_t kFadeSliderTop = 5000;
+
+[[noreturn]] void outOfRange()
+{
+    throw RangeError(QStringLiteral("Subscript out of range"));
+}
+
+// Release builds do not check the tables: the step and channel numbers that reach these
+// operations from outside are checked here, so that every build fails the same way.
+void requireStep(const frmPlayBackControl &p, int32_t step)
+{
+    if (step < 0 || step > p.stepCommands.upper() || step > p.stepLevels.upperStep())
+        outOfRange();
+}
+
+void requireChannel(const frmPlayBackControl &p, int32_t channel)
+{
+    if (channel < 1 || channel > desk().channelCount || channel > p.runningLevels.upper()
+        || channel > p.stepLevels.channels())
+        outOfRange();
+}
+
+QString baseNameOf(const QString &sequenceFile)
+{
+    return libParsePath::getPathPart(paths::toStored(sequenceFile), 4);
+}
+
+// The grid's background beyond its cells: the cells keep their own colours.
+void setGridBackColorBkg(QTableWidget *grid, int32_t colour)
+{
+    QPalette pal = grid->palette();
+    pal.setColor(QPalette::Window, fromColourNumber(colour));
+    grid->setPalette(pal);
+    grid->setProperty("BackColorBkg", colour);
+}
+
+void paintWindowColours(frmPlayBackControl &w, int32_t colour)
+{
+    setBackColor(&w, colour);
+    setBackColor(w.frmShorstcuts, colour);
+    setGridBackColorBkg(w.msfgSequenceDetail, colour);
+}
+
+// Every playback window back to the workspace grey (the main window's resetBackColor).
+void resetPlaybackBackColours()
+{
+    const auto &manager = frmPlayBackManager::instance();
+    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
+        if (frmPlayBackControl *w = manager.playbackWindows[size_t(i)])
+            paintWindowColours(*w, kIdleBackColour);
+    }
+}
+
+// The window's icon: a running playback shows a green one, a stopped one a red one.
+QIcon stateIcon(bool running)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(running ? QColor(0, 192, 0) : QColor(192, 0, 0));
+    return QIcon(pixmap);
+}
+
+void markAltered(frmPlayBackControl &p)
+{
+    if (p.theSequenceFilename.isEmpty())
+        return;
+    p.alteredPlayback = true;
+    p.livePlaybackName = baseNameOf(p.theSequenceFilename);
+}
+
+// The text of a time box as a Single; a text that is not a number is refused as a type
+// mismatch.
+float singleFromText(const QString &text)
+{
+    bool ok = false;
+    const float value = text.trimmed().toFloat(&ok);
+    if (!ok)
+        throw DeskError(QStringLiteral("Type mismatch"));
+    return value;
+}
+
+QString describe(const std::exception &e)
+{
+    if (const auto *de = dynamic_cast<const DeskError *>(&e))
+        return de->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+// ---- identity and window ----
+
+void frmPlayBackControl::Form_Activate()
+{
+    desk().currentPlayback = myPlaybackNumber;
+    Main &panel = Main::instance();
+    panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
+    Submaster::instance().showActivePlayback(myPlaybackNumber);
+    resetPlaybackBackColours();
+    paintWindowColours(*this, kActiveBackColour);
+    setWindowTitle(originalHeading + QStringLiteral(" : ") + baseNameOf(theSequenceFilename));
+}
+
+// ---- status getters ----
+
 bool frmPlayBackControl::returnCurrentAutoGO() const
 {
-    return {};
-} // STUB
+    requireStep(*this, currentStep);
+    return stepWaitForGo[currentStep];
+}
+
 QString frmPlayBackControl::getSceneStringLong() const
 {
-    return {};
-} // STUB
+    requireStep(*this, currentStep);
+    return stepCommands[currentStep];
+}
+
 bool frmPlayBackControl::returnAudioToMatrixStatus() const
 {
-    return {};
-} // STUB
-void frmPlayBackControl::recieveAudioData(const std::vector<float> &theData) { } // STUB
-void frmPlayBackControl::setMaxSequenceSteps(int32_t &steps) { } // STUB
-void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence) { } // STUB
+    return soundToMatrix_ && soundToMatrix_->isActive;
+}
+
+void frmPlayBackControl::recieveAudioData(const std::vector<float> &theData)
+{
+    soundToMatrix().recieveAudioData(theData);
+}
+
+void frmPlayBackControl::setMaxSequenceSteps(int32_t &steps)
+{
+    stepCount = steps;
+    reDimForStepCount(steps, steps);
+}
+
+void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence)
+{
+    for (size_t i = 1; i < shortcutButtons.size(); ++i) {
+        if (shortcutButtons[i])
+            setBackColor(shortcutButtons[i], kShortcutColour);
+    }
+    int32_t running = 0;
+    if (frmPlayBackManager::instance().returnIfFilenameIsRunning(theSequence, running)) {
+        for (size_t i = 1; i < shortcutButtons.size(); ++i) {
+            if (shortcutButtons[i] && shortcutButtons[i]->toolTip() == theSequence) {
+                setBackColor(shortcutButtons[i], kRunningShortcutColour);
+                break;
+            }
+        }
+    }
+    setWindowIcon(stateIcon(timerStatus == -1));
+}
+
+// ---- engine control ----
+
 void frmPlayBackControl::setTimerStatus()
 {
-    timerStatus = timerStatus != 0 ? 0 : -1;
-} // STUB
-void frmPlayBackControl::setManualCrossfade(bool theStatus) { } // STUB
-void frmPlayBackControl::setCrossFadeStatus(float position) { } // STUB
+    int32_t colour = 0;
+    if (timerStatus == -1) {
+        timerStatus = 0;
+        colour = kPauseStoppedColour;
+    } else {
+        timerStatus = -1;
+        colour = kPauseRunningColour;
+    }
+    setBackColor(cmdPause, colour);
+    setBackColor(Main::instance().cmdPause, colour);
+}
+
+void frmPlayBackControl::setManualCrossfade(bool theStatus)
+{
+    if (theStatus == manualCrossfade)
+        return;
+    manualCrossfade = theStatus;
+    fadeFromCurrentFadeUpTime = 1.0f;
+    fadeFromCurrentFadeDownTime = 1.0f;
+    if (!theStatus) {
+        // The fader let go of a transition half done: a stopped playback moves on to the
+        // step it was fading to, and the rest of the fade is cut.
+        if (timerStatus == 0)
+            advanceStep(0);
+        fadeUpCount.markRunOut();
+        fadeDownCount.markRunOut();
+    }
+}
+
+void frmPlayBackControl::setCrossFadeStatus(float position)
+{
+    pbFadeIn->setValueTo(basic::clng(double(pbFadeIn->Max()) * double(position)));
+    pbFadeIn_Scroll();
+    pbFadeOut->setValueTo(basic::clng(double(pbFadeOut->Max()) * double(position)));
+    pbFadeOut_Scroll();
+}
+
 QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
 {
-    return !overRide && stopAndClearAfterFadeOut ? QString() : theSequenceFilename;
-} // STUB
-void frmPlayBackControl::setUseSequenceFadetime(bool valueBool) { } // STUB
-void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save) { } // STUB
-void frmPlayBackControl::setFadeTimeSliderValue(int32_t theValue) { } // STUB
-void frmPlayBackControl::increaseFadeTimeSliderValue() { } // STUB
-void frmPlayBackControl::decreaseFadeTimeSliderValue() { } // STUB
-void frmPlayBackControl::recieveTheBeat(bool fromMain) { } // STUB
-void frmPlayBackControl::setAllFadeValues(int32_t txtIndex) { } // STUB
+    if (!overRide && stopAndClearAfterFadeOut)
+        return {};
+    return theSequenceFilename;
+}
+
+void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
+{
+    useSequenceFadeTime = valueBool;
+    if (valueBool) {
+        ckForceFadeTime->setChecked(true);
+        const int32_t upper = std::min({stepFadeUpTimes.upper(), stepFadeDownTimes.upper(),
+            activeFadeUpTimes.upper(), activeFadeDownTimes.upper()});
+        for (int32_t s = 1; s <= upper; ++s) {
+            activeFadeUpTimes[s] = stepFadeUpTimes[s];
+            activeFadeDownTimes[s] = stepFadeDownTimes[s];
+        }
+    } else {
+        ckForceFadeTime->setChecked(false);
+        vsliderFadeTime_Changed();
+    }
+}
+
+void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)
+{
+    setTriggerType(triggerNumber);
+    if (triggerNumber == 2 && useSequenceFadeTime) {
+        setUseSequenceFadetime(false);
+        int32_t bpm = basic::clng(BeatDetect::instance().getBpm());
+        setFadeTimeSlider(bpm);
+        applyBpmFadeTime = true;
+    } else {
+        setUseSequenceFadetime(true);
+    }
+    if (save) {
+        // The trigger type is rewritten in the loaded sequence file here
+        // (SaveUseSequenceFadetimeShort) once the sequence file work provides it.
+    }
+}
+
+// ---- fade-time slider forwarders ----
+// The value is set with the slider's own notice held back and the handling run once
+// afterwards, so that it sees the fields as they end up.
+
+void frmPlayBackControl::setFadeTimeSliderValue(int32_t theValue)
+{
+    {
+        const QSignalBlocker hold(vsliderFadeTime);
+        vsliderFadeTime->setValueTo(theValue);
+    }
+    vsliderFadeTime_Changed();
+    showFadetimeOnMain();
+}
+
+void frmPlayBackControl::increaseFadeTimeSliderValue()
+{
+    const int32_t value = vsliderFadeTime->Value();
+    if (value + 10 >= kFadeSliderTop)
+        return;
+    {
+        const QSignalBlocker hold(vsliderFadeTime);
+        vsliderFadeTime->setValueTo(value + 5);
+    }
+    useSequenceFadeTime = false;
+    vsliderFadeTime_Changed();
+    showFadetimeOnMain();
+}
+
+void frmPlayBackControl::decreaseFadeTimeSliderValue()
+{
+    const int32_t value = vsliderFadeTime->Value();
+    if (value - 10 <= 0)
+        return;
+    {
+        const QSignalBlocker hold(vsliderFadeTime);
+        vsliderFadeTime->setValueTo(value - 5);
+    }
+    useSequenceFadeTime = false;
+    vsliderFadeTime_Changed();
+    showFadetimeOnMain();
+}
+
+void frmPlayBackControl::recieveTheBeat(bool fromMain)
+{
+    if (fromMain || optMode[2]->isChecked()) {
+        cmbBeatSync_Click();
+        showFadetimeOnMain();
+    }
+}
+
+// ---- step times, names and commands ----
+
+void frmPlayBackControl::setAllFadeValues(int32_t txtIndex)
+{
+    if (txtIndex < 0 || txtIndex > 4)
+        return;
+    const float value = singleFromText(Main::instance().txtfadeTime[size_t(txtIndex)]->text());
+    const int32_t last = stepCount + 1;
+    requireStep(*this, last);
+    for (int32_t s = 1; s <= last; ++s) {
+        switch (txtIndex) {
+        case 0:
+            activeFadeUpTimes[s] = value;
+            stepFadeUpTimes[s] = value;
+            break;
+        case 1:
+            activeFadeDownTimes[s] = value;
+            stepFadeDownTimes[s] = value;
+            break;
+        case 2:
+            stepDelayUpTimes[s] = value;
+            break;
+        case 3:
+            stepDelayDownTimes[s] = value;
+            break;
+        default:
+            stepFollowTimes[s] = value;
+            break;
+        }
+    }
+}
+
 void frmPlayBackControl::giveMeFadeTimes(
     int32_t forStep, float &fadeup, float &fadedown, float &delaydown, float &delayup, float &follow) const
 {
-} // STUB
+    requireStep(*this, forStep);
+    fadeup = activeFadeUpTimes[forStep];
+    fadedown = activeFadeDownTimes[forStep];
+    delaydown = stepDelayDownTimes[forStep];
+    delayup = stepDelayUpTimes[forStep];
+    follow = stepFollowTimes[forStep];
+}
+
 void frmPlayBackControl::setMyFadeTimes(
     int32_t &forStep, float fadeup, float fadedown, float delaydown, float delayup, float follow)
 {
-} // STUB
-void frmPlayBackControl::setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename) { } // STUB
+    if (forStep == 0)
+        forStep = currentStep;
+    requireStep(*this, forStep);
+    activeFadeUpTimes[forStep] = fadeup;
+    activeFadeDownTimes[forStep] = fadedown;
+    stepDelayDownTimes[forStep] = delaydown;
+    stepDelayUpTimes[forStep] = delayup;
+    stepFollowTimes[forStep] = follow;
+}
+
+void frmPlayBackControl::setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename)
+{
+    if (stepNumber == 0)
+        stepNumber = currentStep;
+    if (stepNumber > stepCount)
+        return;
+    requireStep(*this, stepNumber);
+    stepSceneNames[stepNumber] = scenename;
+}
+
 QString frmPlayBackControl::getSceneNameForPlayback(int32_t stepNumber) const
 {
-    return {};
-} // STUB
-void frmPlayBackControl::setSceneStringLong(const QString &theString, int32_t stepNumber) { } // STUB
+    if (stepNumber > stepCount)
+        return {};
+    requireStep(*this, stepNumber);
+    return stepSceneNames[stepNumber];
+}
+
+void frmPlayBackControl::setSceneStringLong(const QString &theString, int32_t stepNumber)
+{
+    if (stepNumber != 0) {
+        if (stepNumber <= msfgSequenceDetail->rowCount()) {
+            requireStep(*this, stepNumber);
+            stepCommands[stepNumber] = theString;
+        }
+    } else {
+        if (currentStep == 0)
+            recordScene(true);
+        requireStep(*this, currentStep);
+        stepCommands[currentStep] = theString;
+    }
+    desk().currentPlayback = myPlaybackNumber;
+}
+
 int32_t frmPlayBackControl::returnValueOfStep1(int32_t theChannel) const
 {
-    return {};
-} // STUB
-void frmPlayBackControl::movementMoveChannel(int32_t channel, int32_t increment) { } // STUB
-void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t theChannelValue) {
-} // STUB
-void frmPlayBackControl::releaseMyLoneChannels() { } // STUB
-void frmPlayBackControl::recieveEvent(const std::shared_ptr<clsEvent> &theEvent) { } // STUB
+    requireChannel(*this, theChannel);
+    if (!channelInSequence[theChannel])
+        return -1;
+    requireStep(*this, currentStep);
+    return stepLevels(theChannel, currentStep);
+}
+
+// ---- live edits of one channel ----
+
+void frmPlayBackControl::movementMoveChannel(int32_t channel, int32_t increment)
+{
+    requireChannel(*this, channel);
+    if (timerStatus == -1) {
+        requireStep(*this, stepCount);
+        for (int32_t s = 1; s <= stepCount; ++s) {
+            const int32_t v = std::clamp(stepLevels(channel, s) + increment, 0, 255);
+            stepLevels(channel, s) = v;
+            if (s == currentStep)
+                runningLevels[channel] = float(v);
+        }
+    }
+    fadeUpCount.reset();
+    fadeDownCount.reset();
+    calculateStepFadeValues();
+    markAltered(*this);
+}
+
+void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t)
+{
+    try {
+        if (recordPlusLast)
+            return;
+        requireChannel(*this, theChannelNumber);
+        DeskState &d = desk();
+        // The callers have stored the new level in the output already.
+        const int32_t level = d.dmxLevels[theChannelNumber];
+        if (timerStatus == -1) {
+            const int16_t owner = d.channelOwnerPlayback[theChannelNumber];
+            if (owner == myPlaybackNumber || owner == 0) {
+                requireStep(*this, stepCount);
+                for (int32_t s = 1; s <= stepCount; ++s)
+                    stepLevels(theChannelNumber, s) = level;
+                runningLevels[theChannelNumber] = float(level);
+            }
+        } else {
+            runningLevels[theChannelNumber] = float(level);
+        }
+        markAltered(*this);
+    } catch (const std::exception &e) {
+        frmPlayBackManager::instance().reportToOperator(
+            QStringLiteral("Error in AdjustAllValues:") + describe(e));
+    }
+}
+
+void frmPlayBackControl::releaseMyLoneChannels()
+{
+    DeskState &d = desk();
+    for (int32_t c = 1; c <= d.channelCount; ++c) {
+        if (d.channelAttribute[c] != QLatin1String("none") && d.channelOwnerPlayback[c] == myPlaybackNumber
+            && d.loneChannel[c])
+            d.loneChannel[c] = false;
+    }
+}
+
+// ---- preset events ----
+
+void frmPlayBackControl::recieveEvent(const std::shared_ptr<clsEvent> &theEvent)
+{
+    if (!theEvent)
+        return;
+    const bool running = frmPlayBackManager::instance().getChaserFlag(desk().currentPlayback);
+    const std::shared_ptr<EventCollection> collection = palettePreset().myEventCollection;
+    EventCollection &events = *collection;
+    for (size_t i = events.size(); i >= 1; --i) {
+        if (i > events.size())
+            continue;
+        const clsEvent &item = *events[i - 1];
+        bool same = item.eventType == theEvent->eventType
+            && item.eventFixtureNumbers == theEvent->eventFixtureNumbers;
+        if (!running)
+            same = same && item.eventStepNumber == theEvent->eventStepNumber;
+        if (same)
+            events.erase(events.begin() + std::ptrdiff_t(i - 1));
+    }
+    // A running playback keeps one event per preset and fixtures, applied from its first step.
+    if (running)
+        theEvent->eventStepNumber = 1;
+
+    if (!theEvent->justDelete) {
+        if (basic::val(theEvent->eventFixtureNumbers) > 0 || theEvent->eventFixtureNumbers.size() > 1) {
+            events.push_back(theEvent);
+            Main::instance().eventCollection = collection;
+        }
+    }
+    // The preset-data window refreshes its grid here (frmShowPresetData.updateGridData(0),
+    // while it is shown) once that window exists.
+}
+
+// ---- sound-to-matrix ----
+
 void frmPlayBackControl::startAudioMatrix(
     const QString &matrixName, int32_t frontColor, int32_t BackColor, int32_t themode)
 {
-} // STUB
+    clsSoundToMatrix &matrix = soundToMatrix();
+    matrix.myMatixName = matrixName;
+    matrix.setMode(themode);
+    matrix.frontColor = frontColor;
+    matrix.BackColor = BackColor;
+    matrix.setMyPlayback(myPlaybackNumber);
+    matrix.isActive = true;
+    BeatDetect::instance().startForMatrix();
+}
 
 } // namespace quill

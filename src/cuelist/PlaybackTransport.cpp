@@ -1,32 +1,429 @@
 #include "cuelist/frmPlayBackControl.h"
 
-namespace quill {
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "cuelist/clsBpmTimer.h"
+#include "desk/frmPageSubmasters.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Slider.h"
+#include "platform/VbColour.h"
+#include "programming/Main.h"
+#include "scheduler/Scheduler.h"
 
-void frmPlayBackControl::cmdGo_Click() { } // STUB
-void frmPlayBackControl::cmdGo_MouseUp() { } // STUB
-void frmPlayBackControl::cmdPause_Click() { } // STUB
-void frmPlayBackControl::cmdClear_Click() { } // STUB
-void frmPlayBackControl::cmdClear_MouseUp() { } // STUB
-void frmPlayBackControl::cmdBack_Click() { } // STUB
-void frmPlayBackControl::cmdFoward_Click() { } // STUB
-void frmPlayBackControl::cmdRecordScene_Click() { } // STUB
-void frmPlayBackControl::cmdRecordAndAddScene_Click() { } // STUB
-void frmPlayBackControl::cmdBlackOut_Click() { } // STUB
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace quill {
+namespace {
+
+constexpr int32_t kWhite = rgbNumber(255, 255, 255);
+constexpr int32_t kBlack = rgbNumber(0, 0, 0);
+constexpr int32_t kTopPriority = 10;
+
+// The scheduler's real-time recording of a transport action. The file name is the text
+// the scheduler's replay matches on, spelling included.
+void recordTransport(const QString &kind)
+{
+    Scheduler &scheduler = Scheduler::instance();
+    if (scheduler.myRecordMode)
+        scheduler.recordEvent(QStringLiteral("Not Apllicable"), kind);
+}
+
+bool isMainPlaybackNumber(int32_t n)
+{
+    return n >= 1 && n <= 8;
+}
+
+bool isMovementCentreAttribute(const QString &attribute)
+{
+    return attribute == QLatin1String("pan") || attribute == QLatin1String("tilt");
+}
+
+QString describe(const std::exception &e)
+{
+    if (const auto *de = dynamic_cast<const DeskError *>(&e))
+        return de->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void requireChannel(int32_t c)
+{
+    if (c < 1 || c > desk().channelCount)
+        throw RangeError(QStringLiteral("Subscript out of range"));
+}
+
+void requireStep(const frmPlayBackControl &p, int32_t step)
+{
+    if (step < 0 || step > p.stepNextScene.upper() || step > p.stepLevels.upperStep())
+        throw RangeError(QStringLiteral("Subscript out of range"));
+}
+
+// What the blackout leaves lit on a fixture without a shutter: its movement and its strobe.
+bool keptLitThroughBlackout(const DeskState &d, int32_t fixture, int32_t c)
+{
+    if (c == d.fixturePanChannel[fixture] || c == d.fixtureTiltChannel[fixture]
+        || c == d.fixturePanFineChannel[fixture] || c == d.fixtureTiltFineChannel[fixture])
+        return true;
+    const QString attribute = d.channelAttribute[c].toLower();
+    return attribute == QLatin1String("strobe intensity") || attribute == QLatin1String("strobe rate");
+}
+
+// The channel count of a fixture's profile; a slot that holds no profile has none.
+int32_t profileChannelCount(const DeskState &d, int32_t slot)
+{
+    if (slot < 1 || slot > d.profileSlotCount())
+        throw RangeError(QStringLiteral("Subscript out of range"));
+    const FixtureProfilePtr &profile = d.fixtureProfiles[size_t(slot)];
+    return profile ? profile->ChannelsUsed : 0;
+}
+
+// The playback's dimmer factor as the engine works it out at every write.
+float currentFactor(const frmPlayBackControl &p)
+{
+    const double grandMaster = frmPageSubmasters::instance().grandMasterValue();
+    return static_cast<float>(grandMaster / 100.0 * double(p.sliderDimmer->Value()) / 100.0);
+}
+
+} // namespace
+
+// ---- buttons ----
+
+void frmPlayBackControl::cmdGo_Click()
+{
+    calculateStepFadeValues();
+    // A playback that has not started, or stands on its last step, goes to step 1 from
+    // whatever the stage shows now.
+    if (currentStep == 0 || currentStep == stepCount)
+        fadeFromCurrent(1, false, 0);
+    timerStatus = -1;
+    stopAfterStep = false;
+    recordPlusLast = false;
+}
+
+void frmPlayBackControl::cmdGo_MouseUp()
+{
+    if (isMainPlaybackNumber(myPlaybackNumber))
+        Main::instance().play(myPlaybackNumber, false);
+}
+
+void frmPlayBackControl::cmdPause_Click()
+{
+    setTimerStatus();
+    recordTransport(QStringLiteral("Pause Playback"));
+}
+
+void frmPlayBackControl::cmdClear_Click()
+{
+    turnOffWingIndicators();
+    timerStatus = 0;
+    recordPlusLast = false;
+    lblStepNumber->setText(QStringLiteral("0"));
+    currentStep = 0;
+    nextStep = 1;
+    Main::instance().stepNumber->setText(QStringLiteral("0"));
+    clearValues();
+    calculateStepFadeValues();
+    updateColorMixers();
+    stopAfterStep = false;
+    recordTransport(QStringLiteral("Stop Playback"));
+}
+
+void frmPlayBackControl::cmdClear_MouseUp()
+{
+    if (isMainPlaybackNumber(myPlaybackNumber))
+        Main::instance().stopchase(myPlaybackNumber, false);
+}
+
+void frmPlayBackControl::cmdBack_Click()
+{
+    timerStatus = 0;
+    stopAfterStep = true;
+    recordPlusLast = false;
+    if (currentStep >= 2 && currentStep <= stepCount) {
+        const int32_t before = previousStep - 1;
+        requireStep(*this, before);
+        currentStep = before;
+        nextStep = stepNextScene[before] > 0 ? stepNextScene[before] : previousStep;
+    } else if (currentStep == 1) {
+        nextStep = stepCount;
+    } else {
+        currentStep = 1;
+        nextStep = 1;
+    }
+    fadeUpCount.reset();
+    fadeDownCount.reset();
+    delayUpCount.reset();
+    delayDownCount.reset();
+    calculateStepFadeValues();
+    delayUpTicks = 0;
+    delayDownTicks = 0;
+    followTicks = 0;
+    // The step advance moves on from the step set here.
+    advanceStep(0);
+}
+
+void frmPlayBackControl::cmdFoward_Click()
+{
+    timerStatus = 0;
+    stopAfterStep = true;
+    recordPlusLast = false;
+    fadeUpCount.reset();
+    fadeDownCount.reset();
+    delayUpCount.reset();
+    delayDownCount.reset();
+    calculateStepFadeValues();
+    delayUpTicks = 0;
+    delayDownTicks = 0;
+    followTicks = 0;
+    advanceStep(0);
+}
+
+void frmPlayBackControl::cmdRecordScene_Click()
+{
+    recordScene(false);
+}
+
+void frmPlayBackControl::cmdRecordAndAddScene_Click()
+{
+    recordScene(true);
+}
+
+void frmPlayBackControl::cmdBlackOut_Click()
+{
+    blackOutMyControlledShutters(false, false, false, false);
+}
+
+// ---- playback blackout ----
+
 void frmPlayBackControl::blackOutMyControlledShutters(
     bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch)
 {
-} // STUB
-void frmPlayBackControl::clearValues() { } // STUB
-void frmPlayBackControl::turnOffWingIndicators() { } // STUB
-void frmPlayBackControl::refreshPlaybackStatusOnShortcuts() { } // STUB
-void frmPlayBackControl::setWaitForGO(bool theValue) { } // STUB
-void frmPlayBackControl::setTriggerType(int32_t type) { } // STUB
+    try {
+        DeskState &d = desk();
+        // The panel takes the window button's colour from before the switch below, which
+        // leaves it black while the playback is dark and white while it is lit.
+        if (d.currentPlayback == myPlaybackNumber)
+            Main::instance().cmdBlackOut->setThemeColor(backColor(cmdBlackOut));
+
+        if (!bypassSwitch) {
+            if (forceStartState)
+                blackoutReleased = theBlackoutState;
+            if (blackoutReleased) {
+                setBackColor(cmdBlackOut, kWhite);
+                blackoutReleased = false;
+                // The scheduler's replay reads this record as "go dark".
+                recordTransport(QStringLiteral("Restore Blackout"));
+            } else {
+                setBackColor(cmdBlackOut, kBlack);
+                blackoutReleased = true;
+                recordTransport(QStringLiteral("Blackout Playback"));
+            }
+        }
+
+        const int16_t me = static_cast<int16_t>(myPlaybackNumber);
+        auto &manager = frmPlayBackManager::instance();
+        auto remember = [&](int32_t c) {
+            if (!d.playbackBlackoutFlag[c])
+                spotlightBeforeBlackout[c] = d.spotlightChannel[c];
+        };
+        auto restore = [&](int32_t c, float factor) {
+            if (d.channelOwnerPlayback[c] != me || !d.playbackBlackoutFlag[c])
+                return;
+            if (!byPassValues) {
+                requireStep(*this, currentStep);
+                const int32_t level = stepLevels(c, currentStep);
+                runningLevels[c] = float(level);
+                // Intensity and colour come back through the masters like every other
+                // write of the playback: a grand master at 0 keeps them dark.
+                d.dmxLevels[c] = d.channelFadeOut[c]
+                    ? std::min(basic::clng(double(level) * double(factor)), 255)
+                    : level;
+            }
+            d.playbackBlackoutFlag[c] = false;
+            d.spotlightChannel[c] = spotlightBeforeBlackout[c];
+        };
+
+        const bool dark = !blackoutReleased;
+        const float factor = dark ? 0.0f : currentFactor(*this);
+        for (int32_t f = 1; f <= d.fixtureCount; ++f) {
+            const int32_t shutter = d.fixtureShutterChannel[f];
+            if (shutter >= 1) {
+                requireChannel(shutter);
+                if (dark) {
+                    if (d.channelOwnerPlayback[shutter] != me)
+                        continue;
+                    remember(shutter);
+                    if (d.spotlightChannel[shutter]
+                        || manager.reportPlayBackPriority(d.channelOwnerPlayback[shutter]) == kTopPriority)
+                        continue;
+                    d.spotlightChannel[shutter] = true;
+                    d.loneChannel[shutter] = false;
+                    runningLevels[shutter] = 0;
+                    d.dmxLevels[shutter] = 0;
+                    d.playbackBlackoutFlag[shutter] = true;
+                } else {
+                    restore(shutter, factor);
+                }
+                continue;
+            }
+            if (shutter != 0)
+                continue;
+            const int32_t start = d.fixtureStartChannel[f];
+            const int32_t count = profileChannelCount(d, d.fixtureProfileSlot[f]);
+            for (int32_t c = start; c <= start + count - 1; ++c) {
+                requireChannel(c);
+                if (dark) {
+                    if (d.channelOwnerPlayback[c] != me)
+                        continue;
+                    remember(c);
+                    if (keptLitThroughBlackout(d, f, c))
+                        continue;
+                    if (manager.reportPlayBackPriority(d.channelOwnerPlayback[c]) == kTopPriority)
+                        continue;
+                    d.spotlightChannel[c] = true;
+                    d.dmxLevels[c] = 0;
+                    runningLevels[c] = 0;
+                    d.playbackBlackoutFlag[c] = true;
+                } else if (!keptLitThroughBlackout(d, f, c)) {
+                    restore(c, factor);
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        frmPlayBackManager::instance().reportToOperator(QStringLiteral(" Error in blackout: ") + describe(e));
+    }
+}
+
+void frmPlayBackControl::clearValues()
+{
+    try {
+        DeskState &d = desk();
+        for (int32_t c = 1; c <= d.channelCount; ++c) {
+            if (d.channelOwnerPlayback[c] != myPlaybackNumber || d.spotlightChannel[c])
+                continue;
+            // Movement rests in the middle of its range, everything else at 0.
+            const int32_t rest = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
+            runningLevels[c] = float(rest);
+            d.dmxLevels[c] = rest;
+            d.loneChannel[c] = false;
+        }
+        changeDimmerValue(100);
+    } catch (const std::exception &e) {
+        frmPlayBackManager::instance().reportToOperator(QStringLiteral("clearValues: ") + describe(e));
+    }
+}
+
+void frmPlayBackControl::turnOffWingIndicators()
+{
+    if (!frmTop::instance().QuillmoraControlWing)
+        return;
+    for (int32_t k = 0; k < 8; ++k)
+        MIDIEngine::sendWingNoteOff(1, 52 + 5 * k, 0);
+}
+
+void frmPlayBackControl::refreshPlaybackStatusOnShortcuts()
+{
+    if (theSequenceFilename.size() < 6)
+        return;
+    const qsizetype prefix = (programFolder() + QStringLiteral("\\Sequences\\")).size();
+    const QString relative = theSequenceFilename.right(theSequenceFilename.size() - prefix);
+    // The master shortcuts mark it too (Shortcuts.checkActivePlaybacks) once the button
+    // desk's master shortcuts exist.
+    checkActivePlaybacks(relative);
+}
+
+void frmPlayBackControl::setWaitForGO(bool theValue)
+{
+    if (currentStep <= 0)
+        return;
+    if (currentStep > stepWaitForGo.upper())
+        throw RangeError(QStringLiteral("Subscript out of range"));
+    stepWaitForGo[currentStep] = theValue;
+}
+
+// ---- trigger type, priority, release ----
+
+void frmPlayBackControl::setTriggerType(int32_t type)
+{
+    const QString code = QString::number(type).trimmed();
+    if (code == QLatin1String("1")) {
+        autoAdvance = true;
+        optMode[0]->setChecked(true);
+        optMode_Click(0);
+    } else if (code == QLatin1String("0")) {
+        autoAdvance = false;
+        optMode[1]->setChecked(true);
+        optMode_Click(1);
+    } else if (code == QLatin1String("2")) {
+        autoAdvance = true;
+        optMode[2]->setChecked(true);
+        optMode_Click(2);
+        useSequenceFadeTime = false;
+        int32_t bpm = bpmTimer().myBpm();
+        setFadeTimeSlider(bpm);
+        applyBpmFadeTime = true;
+    }
+}
+
 int16_t frmPlayBackControl::getTriggerType() const
 {
-    return {};
-} // STUB
-void frmPlayBackControl::clearsequence() { } // STUB
-void frmPlayBackControl::releaseMyChannels() { } // STUB
-void frmPlayBackControl::chkUseMotionfade_Click() { } // STUB
+    int16_t result = 0;
+    if (optMode[0]->isChecked() && autoAdvance)
+        result = 1;
+    if (optMode[1]->isChecked() && !autoAdvance)
+        result = 3;
+    if (optMode[2]->isChecked() && autoAdvance)
+        result = 2;
+    return result;
+}
+
+void frmPlayBackControl::clearsequence()
+{
+    clearLoadedSequence();
+    cmdClear_Click();
+    releaseMyChannels();
+}
+
+void frmPlayBackControl::releaseMyChannels()
+{
+    DeskState &d = desk();
+    const int16_t me = static_cast<int16_t>(myPlaybackNumber);
+    for (int32_t c = 1; c <= d.channelCount; ++c) {
+        if (d.channelOwnerPlayback[c] != me)
+            continue;
+        // A channel the blackout made stand-alone is let go; one that was stand-alone
+        // before the blackout stays with its own control.
+        if (d.spotlightChannel[c] && d.playbackBlackoutFlag[c] && !spotlightBeforeBlackout[c])
+            d.spotlightChannel[c] = false;
+        if (!d.spotlightChannel[c]) {
+            d.channelOwnerPlayback[c] = 0;
+            channelInSequence[c] = false;
+            d.dmxLevels[c] = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
+        }
+    }
+    iAmLivePlayback = false;
+    alteredPlayback = false;
+    livePlaybackName.clear();
+    originalHeading = QStringLiteral("Playback : ") + QString::number(myPlaybackNumber);
+}
+
+void frmPlayBackControl::chkUseMotionfade_Click()
+{
+    useMotionfade = chkUseMotionfade->isChecked();
+    // The flag goes to the desk's current playback, which is the one desk actions reach
+    // (the main window's setUseMotionfade); the panel's "  Fade Scenes" box mirrors it
+    // (Main.chkFade) once the panel has that box.
+    if (frmPlayBackControl *current
+        = frmPlayBackManager::instance().playbackWithNumber(desk().currentPlayback)) {
+        current->useMotionfade = useMotionfade;
+        current->chkUseMotionfade->setChecked(useMotionfade);
+    }
+}
 
 } // namespace quill

@@ -184,6 +184,21 @@ public:
     std::shared_ptr<EventCollection> eventCollection = std::make_shared<EventCollection>();
     // END playback mirror members
 
+    // ---- playbacks started and stopped from the panel ----
+    // BEGIN playback control members
+    // The current playback's display text for the all-playbacks button: its alias, else
+    // its number and loaded sequence, else "Programmer - " and its number. On the way it
+    // shows that playback's priority on cmdAllPlaybacks and its blackout on cmdBlackOut.
+    QString returnSequenceNameForCurrentChaser();
+    // A playback starts: the panel follows it (step label, play state).
+    void play(int32_t chasertoplay, bool fromChaser);
+    // Button 1: the current playback stops (its held channels go back to its fades);
+    // button 2: its pause shows on the stop button's tool tip; any other: nothing.
+    void stopchase(int32_t button, bool fromChase);
+    // True once a playback has been started through the panel.
+    bool playing = false;
+    // END playback control members
+
 private:
     void createPlaybackMirror();
 };

@@ -1,0 +1,104 @@
+// BEGIN playback control members
+#include "programming/Main.h"
+
+#include "core/DeskState.h"
+#include "core/PathHelper.h"
+#include "core/libParsePath.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/ButtonPlus.h"
+#include "platform/VbColour.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+namespace quill {
+namespace {
+
+constexpr int32_t kTopPriority = 10;
+constexpr int32_t kDefaultPriority = 5;
+
+void setForeColor(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    w->setPalette(pal);
+}
+
+} // namespace
+
+QString Main::returnSequenceNameForCurrentChaser()
+{
+    const auto &manager = frmPlayBackManager::instance();
+    const int32_t n = desk().currentPlayback;
+    const QString number = QString::number(n);
+
+    QString text;
+    const QString alias = manager.getPlaybackAlias(n);
+    int32_t found = n;
+    const QString sequence = manager.getCurrentSequence(n, found);
+    if (!alias.isEmpty() && alias != QLatin1String("No"))
+        text = alias;
+    else if (!sequence.isEmpty())
+        text = number + QStringLiteral(" - ") + libParsePath::getPathPart(paths::toStored(sequence), 4);
+    else
+        text = QStringLiteral("Programmer - ") + number;
+
+    const int32_t priority = manager.reportPlayBackPriority(n);
+    cmdAllPlaybacks->setCheckable(true);
+    if (priority == kTopPriority) {
+        cmdAllPlaybacks->setChecked(true);
+        setBackColor(cmdAllPlaybacks, rgbNumber(255, 0, 0));
+    } else if (priority == kDefaultPriority) {
+        cmdAllPlaybacks->setChecked(false);
+    }
+
+    cmdBlackOut->setCheckable(true);
+    if (!manager.reportBlackoutStatus(n)) {
+        cmdBlackOut->setChecked(true);
+        cmdBlackOut->setThemeColor(rgbNumber(0, 0, 0));
+    } else {
+        cmdBlackOut->setChecked(false);
+        cmdBlackOut->setThemeColor(rgbNumber(255, 255, 255));
+    }
+    return text;
+}
+
+void Main::play(int32_t chasertoplay, bool fromChaser)
+{
+    const DeskState &d = desk();
+    if (fromChaser) {
+        // The current playback's loaded sequence starts here and takes the chase mode
+        // (frmPlayBackManager.playLoadedSequence) once the main window's commands have it.
+    }
+    // The Click handling of the panel's "use sequence fade time" box (useseqfadecheck)
+    // runs here once the panel's transport has the box.
+    playing = true;
+    if (chasertoplay == d.currentPlayback)
+        setForeColor(stepNumber, QColor(0, 192, 0));
+    // The movement-shape generator takes the step range 1 .. the current playback's step
+    // count (frmPlayBackManager.getMaxSteps) here once the generator keeps one.
+}
+
+void Main::stopchase(int32_t button, bool fromChase)
+{
+    DeskState &d = desk();
+    const int32_t current = d.currentPlayback;
+    if (button == 1) {
+        // Channels held by hand go back to the playback, except the stand-alone ones.
+        for (int32_t c = 1; c <= d.channelCount; ++c) {
+            if (d.channelOwnerPlayback[c] == current && !d.spotlightChannel[c])
+                d.loneChannel[c] = false;
+        }
+        if (fromChase) {
+            // The current playback's loaded sequence stops here through the main window
+            // (frmPlayBackManager.stopLoadedSequence) once its commands have it.
+        }
+    } else if (button == 2) {
+        const bool running = frmPlayBackManager::instance().getChaserFlag(current);
+        BT_OFf->setToolTip(running ? QStringLiteral("Sequence Resumed") : QStringLiteral("Sequence Paused"));
+    }
+}
+
+} // namespace quill
+// END playback control members

@@ -1,0 +1,670 @@
+// The playback window's control interface: identity and activation, engine switch and
+// manual crossfade, the fade-time slider forwarders, step times, names and commands,
+// live edits of one channel, preset events and the sound-to-matrix hooks; and the
+// programming panel's display text of the current playback.
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "effects/SoundToLight.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/Submaster.h"
+#include "platform/ButtonPlus.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Slider.h"
+#include "platform/VbColour.h"
+#include "programming/Main.h"
+#include "support/PlaybackFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <vector>
+
+namespace quill::test {
+namespace {
+
+constexpr int32_t kOrange = rgbNumber(192, 64, 0);
+constexpr int32_t kGrey = 0x404040;
+
+class PlaybackControlTest : public PlaybackFixture {
+protected:
+    static QString sequencePath(const QString &relative)
+    {
+        return programFolder() + QStringLiteral("\\Sequences\\") + relative;
+    }
+    static std::shared_ptr<clsEvent> event(const QString &type, const QString &fixtures, int32_t step)
+    {
+        auto e = std::make_shared<clsEvent>();
+        e->eventType = type;
+        e->eventFixtureNumbers = fixtures;
+        e->eventStepNumber = step;
+        return e;
+    }
+};
+
+// ---- identity and activation ----
+
+TEST_F(PlaybackControlTest, PlaybackNumberChoosesMainPlaybackAndDeskSlot)
+{
+    struct Case {
+        int32_t number;
+        bool isMain;
+        int32_t slot;
+    };
+    for (const Case &c : {Case {9, false, 1}, Case {3, true, 3}}) {
+        SCOPED_TRACE(c.number);
+        frmPlayBackControl &p = makePlayback(c.number, 2);
+        EXPECT_EQ(p.myPlaybackNumber, c.number);
+        EXPECT_EQ(p.isMainPlayback, c.isMain);
+        EXPECT_EQ(p.deskSlot, c.slot);
+        EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
+        EXPECT_FALSE(p.Visible());
+    }
+}
+
+TEST_F(PlaybackControlTest, ActivationMakesThePlaybackCurrentAndMarksItAlone)
+{
+    frmPlayBackControl &a = makePlayback(1, 3);
+    frmPlayBackControl &b = makePlayback(2, 3);
+    b.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
+    b.originalHeading = QStringLiteral("  Playback #: 2");
+    a.Form_Activate();
+    ASSERT_EQ(backColor(&a), kOrange);
+
+    b.Form_Activate();
+
+    EXPECT_EQ(desk().currentPlayback, 2);
+    EXPECT_EQ(Main::instance().cmdAllPlaybacks->text(), QStringLiteral("2 - Intro"));
+    EXPECT_EQ(Submaster::instance().activePlayback(), 2);
+    EXPECT_EQ(b.windowTitle(), QStringLiteral("  Playback #: 2 : Intro"));
+    EXPECT_EQ(b.originalHeading, QStringLiteral("  Playback #: 2"));
+    EXPECT_EQ(backColor(&b), kOrange);
+    EXPECT_EQ(backColor(b.frmShorstcuts), kOrange);
+    EXPECT_EQ(b.msfgSequenceDetail->property("BackColorBkg").toInt(), kOrange);
+    EXPECT_EQ(backColor(&a), kGrey);
+    EXPECT_EQ(backColor(a.frmShorstcuts), kGrey);
+    EXPECT_EQ(a.msfgSequenceDetail->property("BackColorBkg").toInt(), kGrey);
+}
+
+TEST_F(PlaybackControlTest, PanelNamesTheCurrentPlaybackByAliasSequenceOrProgrammer)
+{
+    struct Case {
+        const char *name;
+        bool altered, live, fadingOut;
+        const char *liveName;
+        const char *file; // relative to Sequences, empty for none
+        const char *text;
+    };
+    const Case cases[] = {
+        {"altered shows its live name", true, false, false, "Intro", "Show\\Intro.QSQ", "Intro"},
+        {"live shows its live name", false, true, false, "Use Presets to Create", "",
+            "Use Presets to Create"},
+        {"loaded shows number and base name", false, false, false, "", "Show\\Intro.QSQ", "4 - Intro"},
+        {"nothing loaded", false, false, false, "", "", "Programmer - 4"},
+        {"fading out to clear counts as free", false, false, true, "", "Show\\Intro.QSQ", "Programmer - 4"},
+    };
+    frmPlayBackControl &p = makePlayback(4, 2);
+    desk().currentPlayback = 4;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p.alteredPlayback = c.altered;
+        p.iAmLivePlayback = c.live;
+        p.stopAndClearAfterFadeOut = c.fadingOut;
+        p.livePlaybackName = QLatin1String(c.liveName);
+        p.theSequenceFilename = *c.file ? sequencePath(QLatin1String(c.file)) : QString();
+        EXPECT_EQ(Main::instance().returnSequenceNameForCurrentChaser(), QLatin1String(c.text));
+    }
+    desk().currentPlayback = 6; // no playback has the number
+    EXPECT_EQ(Main::instance().returnSequenceNameForCurrentChaser(), QStringLiteral("Programmer - 6"));
+}
+
+TEST_F(PlaybackControlTest, PanelShowsTheCurrentPlaybacksPriorityAndBlackout)
+{
+    frmPlayBackControl &p = makePlayback(4, 2);
+    desk().currentPlayback = 4;
+    Main &panel = Main::instance();
+
+    p.playbackPriority = 10;
+    p.blackoutReleased = false;
+    panel.returnSequenceNameForCurrentChaser();
+    EXPECT_TRUE(panel.cmdAllPlaybacks->isChecked());
+    EXPECT_EQ(backColor(panel.cmdAllPlaybacks), rgbNumber(255, 0, 0));
+    EXPECT_TRUE(panel.cmdBlackOut->isChecked());
+    EXPECT_EQ(panel.cmdBlackOut->themeColor(), rgbNumber(0, 0, 0));
+
+    p.playbackPriority = 5;
+    p.blackoutReleased = true;
+    panel.returnSequenceNameForCurrentChaser();
+    EXPECT_FALSE(panel.cmdAllPlaybacks->isChecked());
+    EXPECT_FALSE(panel.cmdBlackOut->isChecked());
+    EXPECT_EQ(panel.cmdBlackOut->themeColor(), rgbNumber(255, 255, 255));
+}
+
+// ---- engine control ----
+
+TEST_F(PlaybackControlTest, TimerStatusTogglesAndColoursBothPauseButtons)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    ASSERT_EQ(p.timerStatus, 0);
+
+    p.setTimerStatus();
+    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(backColor(p.cmdPause), rgbNumber(128, 128, 128));
+    EXPECT_EQ(backColor(Main::instance().cmdPause), rgbNumber(128, 128, 128));
+
+    p.setTimerStatus();
+    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(backColor(p.cmdPause), rgbNumber(255, 0, 0));
+    EXPECT_EQ(backColor(Main::instance().cmdPause), rgbNumber(255, 0, 0));
+}
+
+TEST_F(PlaybackControlTest, ManualCrossfadeActsOnlyOnAChangeAndCutsTheRestWhenItEnds)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    p.fadeFromCurrentFadeUpTime = 3.0f;
+    p.fadeFromCurrentFadeDownTime = 4.0f;
+
+    p.setManualCrossfade(false); // already off
+    EXPECT_FALSE(p.manualCrossfade);
+    EXPECT_EQ(p.fadeFromCurrentFadeUpTime, 3.0f);
+    EXPECT_FALSE(p.fadeUpCount.runOut);
+    EXPECT_FALSE(p.fadeDownCount.runOut);
+
+    p.setManualCrossfade(true);
+    EXPECT_TRUE(p.manualCrossfade);
+    EXPECT_EQ(p.fadeFromCurrentFadeUpTime, 1.0f);
+    EXPECT_EQ(p.fadeFromCurrentFadeDownTime, 1.0f);
+    EXPECT_FALSE(p.fadeUpCount.runOut);
+
+    p.fadeFromCurrentFadeUpTime = 2.0f;
+    p.setManualCrossfade(true); // no change
+    EXPECT_EQ(p.fadeFromCurrentFadeUpTime, 2.0f);
+
+    p.setManualCrossfade(false);
+    EXPECT_FALSE(p.manualCrossfade);
+    EXPECT_TRUE(p.fadeUpCount.runOut);
+    EXPECT_TRUE(p.fadeDownCount.runOut);
+}
+
+TEST_F(PlaybackControlTest, CrossfadePositionSetsBothFadeSlidersRoundingHalfToEven)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    p.pbFadeIn->setMinMax(0, 10);
+    p.pbFadeOut->setMinMax(0, 30);
+    p.setCrossFadeStatus(0.25f); // 2.5 and 7.5
+    EXPECT_EQ(p.pbFadeIn->Value(), 2);
+    EXPECT_EQ(p.pbFadeOut->Value(), 8);
+    p.setCrossFadeStatus(1.0f);
+    EXPECT_EQ(p.pbFadeIn->Value(), 10);
+    EXPECT_EQ(p.pbFadeOut->Value(), 30);
+}
+
+TEST_F(PlaybackControlTest, CurrentSequenceIsFreeWhileFadingOutToClear)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
+    EXPECT_EQ(p.returnCurrentSequence(false), p.theSequenceFilename);
+    p.stopAndClearAfterFadeOut = true;
+    EXPECT_EQ(p.returnCurrentSequence(false), QString());
+    EXPECT_EQ(p.returnCurrentSequence(true), p.theSequenceFilename);
+}
+
+TEST_F(PlaybackControlTest, SequenceFadeTimesOnCopyTheStoredTimesIntoTheActiveOnes)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    const int32_t upper = p.stepFadeUpTimes.upper();
+    for (int32_t s = 0; s <= upper; ++s) {
+        p.stepFadeUpTimes[s] = 1.0f + float(s);
+        p.stepFadeDownTimes[s] = 10.0f + float(s);
+        p.activeFadeUpTimes[s] = p.activeFadeDownTimes[s] = 0.5f;
+    }
+
+    p.setUseSequenceFadetime(false);
+    EXPECT_FALSE(p.useSequenceFadeTime);
+    EXPECT_FALSE(p.ckForceFadeTime->isChecked());
+
+    p.setUseSequenceFadetime(true);
+    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.ckForceFadeTime->isChecked());
+    EXPECT_EQ(p.activeFadeUpTimes[0], 0.5f) << "entry 0 is the fade from the current output";
+    for (int32_t s = 1; s <= upper; ++s) {
+        EXPECT_EQ(p.activeFadeUpTimes[s], 1.0f + float(s)) << s;
+        EXPECT_EQ(p.activeFadeDownTimes[s], 10.0f + float(s)) << s;
+    }
+}
+
+TEST_F(PlaybackControlTest, AutoTriggerOtherThanAudioSwitchesTheSequenceTimesOn)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    p.stepFadeUpTimes[2] = 4.0f;
+    p.useSequenceFadeTime = false;
+    p.ckForceFadeTime->setChecked(false);
+
+    p.setAutoTrigger(0, false);
+
+    EXPECT_EQ(p.getTriggerType(), 3);
+    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.ckForceFadeTime->isChecked());
+    EXPECT_EQ(p.activeFadeUpTimes[2], 4.0f);
+}
+
+// ---- fade-time slider forwarders ----
+
+TEST_F(PlaybackControlTest, FadeTimeSliderStepsStopShortOfBothEnds)
+{
+    struct Case {
+        const char *name;
+        int32_t before;
+        bool increase;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {"increase at 4989", 4989, true, 4994},
+        {"increase at 4990", 4990, true, 4990},
+        {"decrease at 11", 11, false, 6},
+        {"decrease at 10", 10, false, 10},
+    };
+    frmPlayBackControl &p = makePlayback(1, 3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p.vsliderFadeTime->setValueTo(c.before);
+        p.useSequenceFadeTime = true;
+        if (c.increase)
+            p.increaseFadeTimeSliderValue();
+        else
+            p.decreaseFadeTimeSliderValue();
+        EXPECT_EQ(p.vsliderFadeTime->Value(), c.after);
+        // The sequence's own times give way only when the slider moved.
+        EXPECT_EQ(p.useSequenceFadeTime, c.after == c.before);
+    }
+}
+
+// ---- step times, names and commands ----
+
+TEST_F(PlaybackControlTest, PanelTimeBoxGoesToOneTimeOfEveryStepAndTheSlotAfterTheLast)
+{
+    using TimeTable = Table<float> frmPlayBackControl::*;
+    const std::vector<TimeTable> all = {&frmPlayBackControl::activeFadeUpTimes,
+        &frmPlayBackControl::stepFadeUpTimes, &frmPlayBackControl::activeFadeDownTimes,
+        &frmPlayBackControl::stepFadeDownTimes, &frmPlayBackControl::stepDelayUpTimes,
+        &frmPlayBackControl::stepDelayDownTimes, &frmPlayBackControl::stepFollowTimes};
+    struct Case {
+        int32_t index;
+        std::vector<TimeTable> changed;
+    };
+    const Case cases[] = {
+        {0, {&frmPlayBackControl::activeFadeUpTimes, &frmPlayBackControl::stepFadeUpTimes}},
+        {1, {&frmPlayBackControl::activeFadeDownTimes, &frmPlayBackControl::stepFadeDownTimes}},
+        {2, {&frmPlayBackControl::stepDelayUpTimes}},
+        {3, {&frmPlayBackControl::stepDelayDownTimes}},
+        {4, {&frmPlayBackControl::stepFollowTimes}},
+        {5, {}},
+        {7, {}},
+    };
+    frmPlayBackControl &p = makePlayback(1, 3);
+    Main &panel = Main::instance();
+    for (QLineEdit *box : panel.txtfadeTime)
+        box->setText(QStringLiteral("2.5"));
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.index);
+        for (TimeTable t : all)
+            (p.*t).fill(9.0f);
+        p.setAllFadeValues(c.index);
+        for (TimeTable t : all) {
+            const bool changes = std::find(c.changed.begin(), c.changed.end(), t) != c.changed.end();
+            for (int32_t s = 0; s <= (p.*t).upper(); ++s) {
+                const bool inRange = s >= 1 && s <= p.stepCount + 1;
+                EXPECT_EQ((p.*t)[s], changes && inRange ? 2.5f : 9.0f) << "step " << s;
+            }
+        }
+    }
+}
+
+TEST_F(PlaybackControlTest, PanelTimeBoxThatIsNoNumberFailsToTheCaller)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    Main::instance().txtfadeTime[0]->setText(QStringLiteral("fast"));
+    EXPECT_THROW(p.setAllFadeValues(0), DeskError);
+}
+
+TEST_F(PlaybackControlTest, FadeTimesOfOneStepAreWrittenAndReadInTheirOrder)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    p.currentStep = 2;
+    int32_t step = 0;
+    p.setMyFadeTimes(step, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f);
+    EXPECT_EQ(step, 2) << "step 0 stands for the current step and is written back";
+    EXPECT_EQ(p.activeFadeUpTimes[2], 1.0f);
+    EXPECT_EQ(p.activeFadeDownTimes[2], 2.0f);
+    EXPECT_EQ(p.stepDelayDownTimes[2], 3.0f);
+    EXPECT_EQ(p.stepDelayUpTimes[2], 4.0f);
+    EXPECT_EQ(p.stepFollowTimes[2], 5.0f);
+    EXPECT_EQ(p.stepFadeUpTimes[2], 0.0f) << "the stored times stay";
+    EXPECT_EQ(p.stepFadeDownTimes[2], 0.0f);
+
+    float up = 0, down = 0, delayDown = 0, delayUp = 0, follow = 0;
+    p.giveMeFadeTimes(2, up, down, delayDown, delayUp, follow);
+    EXPECT_EQ(std::vector<float>({up, down, delayDown, delayUp, follow}),
+        std::vector<float>({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}));
+
+    p.activeFadeUpTimes[0] = 7.0f;
+    p.giveMeFadeTimes(0, up, down, delayDown, delayUp, follow);
+    EXPECT_EQ(up, 7.0f) << "reading step 0 reads entry 0, not the current step";
+
+    EXPECT_THROW(p.giveMeFadeTimes(-1, up, down, delayDown, delayUp, follow), RangeError);
+    int32_t beyond = p.stepCommands.upper() + 1;
+    EXPECT_THROW(p.setMyFadeTimes(beyond, 1, 1, 1, 1, 1), RangeError);
+}
+
+TEST_F(PlaybackControlTest, SceneNamesBeyondTheStepCountAreNeitherStoredNorRead)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    p.currentStep = 2;
+    int32_t step = 0;
+    p.setSceneNameForPlayback(step, QStringLiteral("Intro"));
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(p.stepSceneNames[2], QStringLiteral("Intro"));
+
+    step = 3;
+    p.setSceneNameForPlayback(step, QStringLiteral("End"));
+    EXPECT_EQ(p.getSceneNameForPlayback(3), QStringLiteral("End"));
+
+    step = 4;
+    p.setSceneNameForPlayback(step, QStringLiteral("Beyond"));
+    EXPECT_EQ(p.stepSceneNames[4], QString());
+    p.stepSceneNames[4] = QStringLiteral("left over");
+    EXPECT_EQ(p.getSceneNameForPlayback(4), QString());
+}
+
+TEST_F(PlaybackControlTest, StepCommandGoesToAGridRowOrTheCurrentStep)
+{
+    frmPlayBackControl &p = makePlayback(5, 3);
+    p.msfgSequenceDetail->setRowCount(4); // the header row and three steps
+    p.currentStep = 2;
+    struct Case {
+        int32_t step;
+        int32_t storedOn; // -1: nothing stored
+    };
+    for (const Case &c : {Case {3, 3}, Case {4, 4}, Case {5, -1}, Case {0, 2}}) {
+        SCOPED_TRACE(c.step);
+        for (int32_t s = 0; s <= p.stepCommands.upper(); ++s)
+            p.stepCommands[s].clear();
+        desk().currentPlayback = 1;
+        p.setSceneStringLong(QStringLiteral("4,3,0,jump"), c.step);
+        for (int32_t s = 0; s <= p.stepCommands.upper(); ++s)
+            EXPECT_EQ(p.stepCommands[s], s == c.storedOn ? QStringLiteral("4,3,0,jump") : QString()) << s;
+        EXPECT_EQ(desk().currentPlayback, 5) << "the playback becomes current in every case";
+    }
+    p.currentStep = 4;
+    EXPECT_EQ(p.getSceneStringLong(), QStringLiteral(""));
+    p.stepCommands[4] = QStringLiteral("0,,,");
+    EXPECT_EQ(p.getSceneStringLong(), QStringLiteral("0,,,"));
+}
+
+TEST_F(PlaybackControlTest, CurrentStepAnswersItsWaitForGoAndLevels)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    patchChannels(1, 2);
+    own(p, 1, 1);
+    setLevels(p, 2, {{1, 140}, {2, 90}});
+    p.currentStep = 2;
+    EXPECT_FALSE(p.returnCurrentAutoGO());
+    p.stepWaitForGo[2] = true;
+    EXPECT_TRUE(p.returnCurrentAutoGO());
+    EXPECT_EQ(p.returnValueOfStep1(1), 140);
+    EXPECT_EQ(p.returnValueOfStep1(2), -1) << "not in the sequence";
+    EXPECT_THROW(p.returnValueOfStep1(513), RangeError);
+}
+
+TEST_F(PlaybackControlTest, MaxSequenceStepsSizesTheTablesFiveBeyond)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    int32_t steps = 7;
+    p.setMaxSequenceSteps(steps);
+    EXPECT_EQ(steps, 12);
+    EXPECT_EQ(p.stepCount, 7);
+    EXPECT_EQ(p.stepCommands.upper(), 12);
+    EXPECT_EQ(p.stepLevels.upperStep(), 12);
+}
+
+// ---- live edits of one channel ----
+
+TEST_F(PlaybackControlTest, MovementNudgeMovesEveryStepOnlyWhileRunning)
+{
+    struct Case {
+        const char *name;
+        int16_t timerStatus;
+        int32_t increment;
+        int32_t step1, step2;
+        float running;
+    };
+    const Case cases[] = {
+        {"running, down", -1, -20, 0, 180, 180.0f},
+        {"running, up", -1, 100, 110, 255, 255.0f},
+        {"stopped", 0, -20, 10, 200, 33.0f},
+    };
+    int32_t number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPlayBackControl &p = makePlayback(++number, 2);
+        patchChannels(10, 10, QStringLiteral("pan"));
+        own(p, 10, 10);
+        setLevels(p, 1, {{10, 10}});
+        setLevels(p, 2, {{10, 200}});
+        p.currentStep = 2;
+        p.runningLevels[10] = 33.0f;
+        p.timerStatus = c.timerStatus;
+        p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Sweep.QSQ"));
+        p.fadeUpCount.count = 7;
+        p.fadeDownCount.markRunOut();
+
+        p.movementMoveChannel(10, c.increment);
+
+        EXPECT_EQ(p.stepLevels(10, 1), c.step1);
+        EXPECT_EQ(p.stepLevels(10, 2), c.step2);
+        EXPECT_EQ(p.runningLevels[10], c.running);
+        EXPECT_EQ(p.fadeUpCount.count, 0);
+        EXPECT_FALSE(p.fadeDownCount.runOut);
+        EXPECT_TRUE(p.alteredPlayback);
+        EXPECT_EQ(p.livePlaybackName, QStringLiteral("Sweep"));
+    }
+}
+
+TEST_F(PlaybackControlTest, MovementNudgeWithoutAFileDoesNotMarkTheCuelistAltered)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    p.timerStatus = -1;
+    p.movementMoveChannel(10, 5);
+    EXPECT_FALSE(p.alteredPlayback);
+    EXPECT_EQ(p.livePlaybackName, QString());
+}
+
+TEST_F(PlaybackControlTest, HandEditCopiesTheOutputIntoTheCuelistByOwnerAndEngineState)
+{
+    struct Case {
+        const char *name;
+        int16_t timerStatus;
+        int16_t owner;
+        bool recordPlusLast;
+        bool stepsWritten;
+        float running;
+        bool altered;
+    };
+    const Case cases[] = {
+        {"running, owned by another playback", -1, 9, false, false, 5.0f, true},
+        {"running, owned by nobody", -1, 0, false, true, 77.0f, true},
+        {"running, owned by this playback", -1, 3, false, true, 77.0f, true},
+        {"stopped", 0, 4, false, false, 77.0f, true},
+        {"recording plus last", -1, 5, true, false, 5.0f, false},
+    };
+    int32_t number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPlayBackControl &p = makePlayback(++number, 3);
+        patchChannels(20, 20);
+        setLevels(p, 1, {{20, 10}});
+        setLevels(p, 2, {{20, 20}});
+        setLevels(p, 3, {{20, 30}});
+        p.runningLevels[20] = 5.0f;
+        desk().channelOwnerPlayback[20] = c.owner;
+        desk().dmxLevels[20] = 77;
+        p.timerStatus = c.timerStatus;
+        p.recordPlusLast = c.recordPlusLast;
+        p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
+
+        p.adjustChaserValuesInRealTime(20, 200); // the level is taken from the output
+
+        for (int32_t s = 1; s <= 3; ++s)
+            EXPECT_EQ(p.stepLevels(20, s), c.stepsWritten ? 77 : 10 * s) << s;
+        EXPECT_EQ(p.runningLevels[20], c.running);
+        EXPECT_EQ(p.alteredPlayback, c.altered);
+    }
+}
+
+TEST_F(PlaybackControlTest, HandEditOfAChannelOutsideTheTablesIsReported)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    p.timerStatus = -1;
+    dialogs().ok();
+    p.adjustChaserValuesInRealTime(513, 0);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {"Error in AdjustAllValues:Subscript out of range"});
+}
+
+TEST_F(PlaybackControlTest, LoneChannelsOfThisPlaybackAreGivenBack)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    patchChannels(1, 4);
+    desk().channelAttribute[2] = QStringLiteral("none");
+    own(p, 1, 3);
+    desk().channelOwnerPlayback[4] = 2;
+    for (int32_t c = 1; c <= 4; ++c)
+        desk().loneChannel[c] = true;
+
+    p.releaseMyLoneChannels();
+
+    EXPECT_FALSE(desk().loneChannel[1]);
+    EXPECT_TRUE(desk().loneChannel[2]) << "a free channel";
+    EXPECT_FALSE(desk().loneChannel[3]);
+    EXPECT_TRUE(desk().loneChannel[4]) << "another playback's";
+}
+
+// ---- preset events ----
+
+TEST_F(PlaybackControlTest, PresetEventReplacesItsMatchesByEngineState)
+{
+    struct Case {
+        const char *name;
+        bool running;
+        bool justDelete;
+        std::vector<int32_t> colourSteps; // "Color" events on fixtures "1,2," afterwards
+    };
+    const Case cases[] = {
+        {"running: every step, the new one on step 1", true, false, {1}},
+        {"stopped: the same step only", false, false, {5, 2}},
+        {"running, delete only", true, true, {}},
+        {"stopped, delete only", false, true, {5}},
+    };
+    int32_t number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPlayBackControl &p = makePlayback(++number, 6);
+        desk().currentPlayback = number;
+        p.timerStatus = c.running ? -1 : 0;
+        EventCollection &events = *p.palettePreset().myEventCollection;
+        events = {event("Color", "1,2,", 2), event("Color", "1,2,", 5), event("Color", "3,", 2),
+            event("Gobo", "1,2,", 2), event("color", "1,2,", 2)};
+        auto incoming = event("Color", "1,2,", 2);
+        incoming->justDelete = c.justDelete;
+
+        p.recieveEvent(incoming);
+
+        std::vector<int32_t> colourSteps;
+        int32_t others = 0;
+        for (const auto &e : events) {
+            if (e->eventType == QLatin1String("Color") && e->eventFixtureNumbers == QLatin1String("1,2,"))
+                colourSteps.push_back(e->eventStepNumber);
+            else
+                ++others;
+        }
+        EXPECT_EQ(colourSteps, c.colourSteps);
+        EXPECT_EQ(others, 3) << "other fixtures, other presets and other spellings stay";
+        if (!c.justDelete) {
+            EXPECT_EQ(events.back(), incoming);
+            EXPECT_EQ(Main::instance().eventCollection, p.palettePreset().myEventCollection);
+        }
+    }
+}
+
+TEST_F(PlaybackControlTest, PresetEventNeedsAFixture)
+{
+    struct Case {
+        const char *fixtures;
+        bool added;
+    };
+    int32_t number = 0;
+    for (const Case &c : {Case {"0", false}, Case {"", false}, Case {"7", true}, Case {"0,", true}}) {
+        SCOPED_TRACE(c.fixtures);
+        frmPlayBackControl &p = makePlayback(++number, 6);
+        desk().currentPlayback = number;
+        p.recieveEvent(event("Color", QLatin1String(c.fixtures), 2));
+        EXPECT_EQ(p.palettePreset().myEventCollection->size(), c.added ? 1u : 0u);
+    }
+}
+
+// ---- shortcut buttons and sound-to-matrix ----
+
+TEST_F(PlaybackControlTest, RunningSequenceIsMarkedOnTheFirstShortcutThatNamesIt)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    for (const char *tip : {"Show\\Other.QSQ", "Show\\Intro.QSQ", "Show\\Intro.QSQ"}) {
+        auto *b = new QPushButton(p.frmShorstcuts);
+        b->setToolTip(QLatin1String(tip));
+        p.shortcutButtons.push_back(b);
+    }
+    p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
+    const std::vector<int32_t> stopped(3, rgbNumber(255, 128, 0));
+    auto colours = [&p] {
+        std::vector<int32_t> v;
+        for (size_t i = 1; i < p.shortcutButtons.size(); ++i)
+            v.push_back(backColor(p.shortcutButtons[i]));
+        return v;
+    };
+
+    p.checkActivePlaybacks(QStringLiteral("Show\\Intro.QSQ"));
+    EXPECT_EQ(colours(), stopped) << "loaded but not running";
+
+    p.timerStatus = -1;
+    p.checkActivePlaybacks(QStringLiteral("Show\\Intro.QSQ"));
+    EXPECT_EQ(colours(),
+        std::vector<int32_t>({rgbNumber(255, 128, 0), rgbNumber(0, 0, 255), rgbNumber(255, 128, 0)}));
+
+    p.checkActivePlaybacks(QStringLiteral("Show\\Other.QSQ"));
+    EXPECT_EQ(colours(), stopped) << "another sequence than the running one";
+}
+
+TEST_F(PlaybackControlTest, AudioMatrixStartsWithItsSettingsAndTakesTheAudio)
+{
+    frmPlayBackControl &p = makePlayback(6, 2);
+    EXPECT_FALSE(p.returnAudioToMatrixStatus());
+
+    p.startAudioMatrix(QStringLiteral("Wall"), 255, 65280, 12);
+
+    const clsSoundToMatrix &m = p.soundToMatrix();
+    EXPECT_TRUE(p.returnAudioToMatrixStatus());
+    EXPECT_EQ(m.myMatixName, QStringLiteral("Wall"));
+    EXPECT_EQ(m.frontColor, 255);
+    EXPECT_EQ(m.BackColor, 65280);
+    EXPECT_EQ(m.mode(), 12);
+    EXPECT_EQ(m.myPlayback(), 6);
+    EXPECT_EQ(BeatDetect::instance().startCount(), 1);
+
+    p.recieveAudioData({0.5f, 0.25f});
+    EXPECT_EQ(m.lastAudioData(), std::vector<float>({0.5f, 0.25f}));
+}
+
+} // namespace
+} // namespace quill::test

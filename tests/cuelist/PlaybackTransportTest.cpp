@@ -1,0 +1,704 @@
+// The playback window's transport (GO, pause, Back, Forward, Clear), the playback
+// blackout and its restore, the control wing's indicators, the trigger type, the release
+// of the playback's channels, and what the panel does when a playback starts or stops.
+#include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "desk/frmPageSubmasters.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/MidiOutput.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Slider.h"
+#include "platform/VbColour.h"
+#include "programming/Main.h"
+#include "scheduler/Scheduler.h"
+#include "support/FakeMidiOutput.h"
+#include "support/PlaybackFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+namespace quill::test {
+namespace {
+
+constexpr int32_t kWhite = rgbNumber(255, 255, 255);
+constexpr int32_t kBlack = rgbNumber(0, 0, 0);
+
+class PlaybackTransportTest : public PlaybackFixture {
+protected:
+    // Patches fixture f from start with one channel per attribute, its profile in slot f.
+    // The shutter, pan, tilt and fine channels are found by attribute; intensity and
+    // colour channels are scaled by the masters.
+    static void patchFixture(int16_t f, int32_t start, const QStringList &attributes)
+    {
+        DeskState &d = desk();
+        d.fixtureCount = std::max(d.fixtureCount, f);
+        d.profile(f).ChannelsUsed = static_cast<int16_t>(attributes.size());
+        d.fixtureProfileSlot[f] = f;
+        d.fixtureStartChannel[f] = static_cast<int16_t>(start);
+        for (int i = 0; i < attributes.size(); ++i) {
+            const int32_t c = start + i;
+            const QString &a = attributes[i];
+            d.channelAttribute[c] = a;
+            d.channelFade[c] = true;
+            d.channelFadeOut[c] = a == "dimmer" || a == "red" || a == "green" || a == "blue";
+            const auto channel = static_cast<int16_t>(c);
+            if (a == "shutter")
+                d.fixtureShutterChannel[f] = c;
+            else if (a == "pan")
+                d.fixturePanChannel[f] = channel;
+            else if (a == "tilt")
+                d.fixtureTiltChannel[f] = channel;
+            else if (a == "panfine")
+                d.fixturePanFineChannel[f] = channel;
+            else if (a == "tiltfine")
+                d.fixtureTiltFineChannel[f] = channel;
+        }
+    }
+    // The playback stands on step 1 with these levels, which are also on stage.
+    static void standOnStep1(frmPlayBackControl &p, std::initializer_list<std::pair<int32_t, int32_t>> levels)
+    {
+        p.currentStep = 1;
+        setLevels(p, 1, levels);
+        for (const auto &[c, level] : levels) {
+            desk().dmxLevels[c] = level;
+            p.runningLevels[c] = float(level);
+        }
+    }
+    static std::vector<int32_t> output(int32_t first, int32_t last)
+    {
+        std::vector<int32_t> v;
+        for (int32_t c = first; c <= last; ++c)
+            v.push_back(desk().dmxLevels[c]);
+        return v;
+    }
+    static std::vector<bool> flags(const Table<bool> &t, int32_t first, int32_t last)
+    {
+        std::vector<bool> v;
+        for (int32_t c = first; c <= last; ++c)
+            v.push_back(t[c]);
+        return v;
+    }
+    static std::vector<QString> recordedKinds()
+    {
+        std::vector<QString> kinds;
+        for (const auto &row : Scheduler::instance().eventRows()) {
+            EXPECT_EQ(row.text, QStringLiteral("Not Apllicable"));
+            kinds.push_back(row.kind);
+        }
+        return kinds;
+    }
+
+    const QStringList shutterFixture {"dimmer", "shutter", "pan", "tilt"};
+    const QStringList plainFixture {
+        "dimmer", "pan", "panfine", "tilt", "tiltfine", "Strobe Rate", "STROBE intensity", "red", "gobo"};
+};
+
+// ---- GO, pause, Forward, Back ----
+
+TEST_F(PlaybackTransportTest, GoRunsTheEngineContinuouslyFromAnyStep)
+{
+    for (int32_t step : {0, 2, 3}) {
+        SCOPED_TRACE(step);
+        frmPlayBackControl &p = makePlayback(step + 1, 3);
+        p.currentStep = step;
+        p.stopAfterStep = true;
+        p.recordPlusLast = true;
+        p.cmdGo_Click();
+        EXPECT_EQ(p.timerStatus, -1);
+        EXPECT_FALSE(p.stopAfterStep);
+        EXPECT_FALSE(p.recordPlusLast);
+    }
+}
+
+TEST_F(PlaybackTransportTest, PauseFlipsTheEngineAndIsRecorded)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    Scheduler::instance().setRecordMode(true);
+    p.cmdPause_Click();
+    EXPECT_EQ(p.timerStatus, -1);
+    p.cmdPause_Click();
+    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(recordedKinds(), std::vector<QString>({"Pause Playback", "Pause Playback"}));
+}
+
+TEST_F(PlaybackTransportTest, BackSetsTheStepToAdvanceFrom)
+{
+    struct Case {
+        const char *name;
+        int32_t current, previous, jumpOf2;
+        int32_t wantCurrent, wantNext;
+    };
+    const Case cases[] = {
+        {"from step 1", 1, 0, 0, 1, 3},
+        {"from step 0", 0, 0, 0, 1, 1},
+        {"from above the step count", 5, 0, 0, 1, 1},
+        {"from the last step", 3, 3, 0, 2, 3},
+        {"from the last step, the step before names a next scene", 3, 3, 1, 2, 1},
+    };
+    int32_t number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPlayBackControl &p = makePlayback(++number, 3);
+        p.currentStep = c.current;
+        p.previousStep = c.previous;
+        p.stepNextScene[2] = c.jumpOf2;
+        p.cmdBack_Click();
+        EXPECT_EQ(p.currentStep, c.wantCurrent);
+        EXPECT_EQ(p.nextStep, c.wantNext);
+    }
+}
+
+TEST_F(PlaybackTransportTest, ForwardAndBackStopAfterOneStepChangeUntilGo)
+{
+    using Button = void (frmPlayBackControl::*)();
+    int32_t number = 0;
+    for (Button press : {&frmPlayBackControl::cmdFoward_Click, &frmPlayBackControl::cmdBack_Click}) {
+        frmPlayBackControl &p = makePlayback(++number, 3);
+        p.timerStatus = -1;
+        p.recordPlusLast = true;
+        p.currentStep = 1;
+        p.fadeUpCount.count = 4;
+        p.fadeDownCount.markRunOut();
+        p.delayUpCount.count = 2;
+        p.delayDownCount.count = 3;
+        p.delayUpTicks = p.delayDownTicks = p.followTicks = 9.0f;
+
+        (p.*press)();
+
+        EXPECT_EQ(p.timerStatus, 0);
+        EXPECT_TRUE(p.stopAfterStep);
+        EXPECT_FALSE(p.recordPlusLast);
+        for (const TickCounter *t : {&p.fadeUpCount, &p.fadeDownCount, &p.delayUpCount, &p.delayDownCount}) {
+            EXPECT_EQ(t->count, 0);
+            EXPECT_FALSE(t->runOut);
+        }
+        EXPECT_EQ(p.delayUpTicks, 0.0f);
+        EXPECT_EQ(p.delayDownTicks, 0.0f);
+        EXPECT_EQ(p.followTicks, 0.0f);
+
+        p.cmdGo_Click();
+        EXPECT_FALSE(p.stopAfterStep);
+    }
+}
+
+// ---- Clear ----
+
+TEST_F(PlaybackTransportTest, ClearPutsTheOwnedOutputToRestAndKeepsTheCuelist)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    patchChannels(1, 1, QStringLiteral("pan"));
+    patchChannels(2, 2, QStringLiteral("panfine"));
+    patchChannels(3, 3, QStringLiteral("Pan"));
+    patchChannels(4, 4, QStringLiteral("tilt"));
+    patchChannels(5, 7, QStringLiteral("dimmer"));
+    own(p, 1, 6);
+    desk().channelOwnerPlayback[7] = 2;
+    desk().spotlightChannel[5] = true;
+    for (int32_t c = 1; c <= 7; ++c) {
+        desk().dmxLevels[c] = 200;
+        p.runningLevels[c] = 200.0f;
+        desk().loneChannel[c] = true;
+        p.stepLevels(c, 2) = 50 + c;
+    }
+    p.theSequenceFilename = QStringLiteral("Intro.QSQ");
+    p.currentStep = 2;
+    p.nextStep = 3;
+    p.timerStatus = -1;
+    p.stopAfterStep = true;
+    p.recordPlusLast = true;
+    p.lblStepNumber->setText(QStringLiteral("2:3"));
+    Main::instance().stepNumber->setText(QStringLiteral("5:9"));
+    Scheduler::instance().setRecordMode(true);
+
+    p.cmdClear_Click();
+
+    EXPECT_EQ(output(1, 7), std::vector<int32_t>({128, 0, 0, 128, 200, 0, 200}));
+    EXPECT_EQ(p.runningLevels[1], 128.0f);
+    EXPECT_EQ(p.runningLevels[3], 0.0f);
+    EXPECT_EQ(p.runningLevels[5], 200.0f) << "a stand-alone channel keeps its level";
+    EXPECT_EQ(
+        flags(desk().loneChannel, 1, 7), std::vector<bool>({false, false, false, false, true, false, true}));
+    EXPECT_EQ(p.currentStep, 0);
+    EXPECT_EQ(p.nextStep, 1);
+    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("0"));
+    EXPECT_EQ(Main::instance().stepNumber->text(), QStringLiteral("0"));
+    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_FALSE(p.stopAfterStep);
+    EXPECT_FALSE(p.recordPlusLast);
+    EXPECT_EQ(recordedKinds(), std::vector<QString>({"Stop Playback"}));
+    // The cuelist, its file and the claims stay.
+    EXPECT_EQ(p.stepCount, 3);
+    EXPECT_EQ(p.theSequenceFilename, QStringLiteral("Intro.QSQ"));
+    for (int32_t c = 1; c <= 6; ++c) {
+        EXPECT_EQ(p.stepLevels(c, 2), 50 + c);
+        EXPECT_EQ(desk().channelOwnerPlayback[c], 1);
+    }
+}
+
+TEST_F(PlaybackTransportTest, ClearSwitchesTheWingIndicatorsOffOnlyWithTheWing)
+{
+    for (bool wing : {true, false}) {
+        SCOPED_TRACE(wing);
+        frmPlayBackControl &p = makePlayback(wing ? 1 : 2, 3);
+        auto fake = std::make_unique<FakeMidiOutput>();
+        FakeMidiOutput *midi = fake.get();
+        installMidiOutput(std::move(fake));
+        frmTop::instance().QuillmoraControlWing = wing;
+
+        p.cmdClear_Click();
+
+        std::vector<std::array<uint8_t, 3>> expected;
+        if (wing) {
+            for (uint8_t note = 52; note <= 87; note += 5)
+                expected.push_back({0x81, note, 0});
+        }
+        EXPECT_EQ(midi->messages, expected);
+    }
+}
+
+// ---- playback blackout ----
+
+TEST_F(PlaybackTransportTest, BlackoutClosesTheShutterAloneAndRestoresItsStepLevel)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    patchFixture(1, 1, shutterFixture);
+    own(p, 1, 4);
+    standOnStep1(p, {{1, 200}, {2, 255}, {3, 100}, {4, 90}});
+    desk().loneChannel[2] = true;
+    p.blackoutReleased = true;
+
+    p.cmdBlackOut_Click();
+
+    EXPECT_FALSE(p.blackoutReleased);
+    EXPECT_EQ(backColor(p.cmdBlackOut), kWhite);
+    EXPECT_EQ(output(1, 4), std::vector<int32_t>({200, 0, 100, 90}));
+    EXPECT_EQ(p.runningLevels[2], 0.0f);
+    EXPECT_EQ(flags(desk().playbackBlackoutFlag, 1, 4), std::vector<bool>({false, true, false, false}));
+    EXPECT_EQ(flags(desk().spotlightChannel, 1, 4), std::vector<bool>({false, true, false, false}));
+    EXPECT_FALSE(desk().loneChannel[2]);
+
+    p.cmdBlackOut_Click();
+
+    EXPECT_TRUE(p.blackoutReleased);
+    EXPECT_EQ(backColor(p.cmdBlackOut), kBlack);
+    EXPECT_EQ(output(1, 4), std::vector<int32_t>({200, 255, 100, 90}));
+    EXPECT_EQ(p.runningLevels[2], 255.0f);
+    EXPECT_EQ(flags(desk().playbackBlackoutFlag, 1, 4), std::vector<bool>(4, false));
+    EXPECT_EQ(flags(desk().spotlightChannel, 1, 4), std::vector<bool>(4, false));
+}
+
+TEST_F(PlaybackTransportTest, BlackoutWithoutShutterKeepsMovementAndStrobeLit)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    patchFixture(1, 11, plainFixture); // channels 11..19
+    own(p, 11, 18);
+    desk().channelOwnerPlayback[19] = 2; // the gobo belongs to another playback
+    standOnStep1(
+        p, {{11, 200}, {12, 100}, {13, 10}, {14, 90}, {15, 20}, {16, 30}, {17, 40}, {18, 150}, {19, 60}});
+    p.blackoutReleased = true;
+
+    p.cmdBlackOut_Click();
+
+    EXPECT_EQ(output(11, 19), std::vector<int32_t>({0, 100, 10, 90, 20, 30, 40, 0, 60}));
+    const std::vector<bool> darkened {true, false, false, false, false, false, false, true, false};
+    EXPECT_EQ(flags(desk().playbackBlackoutFlag, 11, 19), darkened);
+    EXPECT_EQ(flags(desk().spotlightChannel, 11, 19), darkened);
+    EXPECT_EQ(p.runningLevels[18], 0.0f);
+
+    p.cmdBlackOut_Click();
+
+    EXPECT_EQ(output(11, 19), std::vector<int32_t>({200, 100, 10, 90, 20, 30, 40, 150, 60}));
+    EXPECT_EQ(flags(desk().playbackBlackoutFlag, 11, 19), std::vector<bool>(9, false));
+    EXPECT_EQ(flags(desk().spotlightChannel, 11, 19), std::vector<bool>(9, false));
+}
+
+TEST_F(PlaybackTransportTest, BlackoutGivesStandAloneChannelsBackTheirState)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    patchFixture(1, 1, shutterFixture);
+    patchFixture(2, 11, plainFixture);
+    own(p, 1, 4);
+    own(p, 11, 19);
+    standOnStep1(p, {{2, 255}, {11, 200}, {18, 150}});
+    desk().spotlightChannel[2] = true; // the shutter is held stand-alone
+    desk().spotlightChannel[18] = true; // and so is the red of the plain fixture
+    p.blackoutReleased = true;
+
+    p.cmdBlackOut_Click();
+
+    EXPECT_EQ(desk().dmxLevels[2], 255) << "a stand-alone shutter is left alone";
+    EXPECT_FALSE(desk().playbackBlackoutFlag[2]);
+    EXPECT_EQ(desk().dmxLevels[18], 0) << "without a shutter a stand-alone channel is darkened too";
+    EXPECT_TRUE(desk().playbackBlackoutFlag[18]);
+
+    p.cmdBlackOut_Click();
+
+    EXPECT_EQ(desk().dmxLevels[18], 150);
+    EXPECT_EQ(flags(desk().spotlightChannel, 1, 4), std::vector<bool>({false, true, false, false}));
+    EXPECT_TRUE(desk().spotlightChannel[18]);
+    EXPECT_FALSE(desk().spotlightChannel[11]);
+}
+
+TEST_F(PlaybackTransportTest, TopPriorityPlaybackDarkensNothingButSwitchesItsState)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    patchFixture(1, 1, shutterFixture);
+    patchFixture(2, 11, plainFixture);
+    own(p, 1, 4);
+    own(p, 11, 19);
+    standOnStep1(p, {{2, 255}, {11, 200}, {18, 150}});
+    p.playbackPriority = 10;
+    p.blackoutReleased = true;
+    Scheduler::instance().setRecordMode(true);
+
+    p.cmdBlackOut_Click();
+
+    EXPECT_FALSE(p.blackoutReleased);
+    EXPECT_EQ(backColor(p.cmdBlackOut), kWhite);
+    EXPECT_EQ(recordedKinds(), std::vector<QString>({"Restore Blackout"}));
+    EXPECT_EQ(output(1, 4), std::vector<int32_t>({0, 255, 0, 0}));
+    EXPECT_EQ(desk().dmxLevels[11], 200);
+    EXPECT_EQ(desk().dmxLevels[18], 150);
+    EXPECT_EQ(flags(desk().playbackBlackoutFlag, 1, 19), std::vector<bool>(19, false));
+    EXPECT_EQ(flags(desk().spotlightChannel, 1, 19), std::vector<bool>(19, false));
+}
+
+TEST_F(PlaybackTransportTest, SchedulerRecordsGoingDarkThenComingBack)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    p.blackoutReleased = true;
+    p.cmdBlackOut_Click();
+    EXPECT_TRUE(Scheduler::instance().eventRows().empty()) << "nothing is recorded outside record mode";
+    p.cmdBlackOut_Click();
+
+    Scheduler::instance().setRecordMode(true);
+    p.cmdBlackOut_Click(); // dark
+    p.cmdBlackOut_Click(); // lit again
+    // The scheduler's replay reads the first as a forced blackout, the second as a release.
+    EXPECT_EQ(recordedKinds(), std::vector<QString>({"Restore Blackout", "Blackout Playback"}));
+}
+
+TEST_F(PlaybackTransportTest, ForcedBlackoutOfADarkPlaybackKeepsWhatItRemembered)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    patchFixture(1, 1, shutterFixture);
+    own(p, 1, 4);
+    standOnStep1(p, {{2, 255}});
+    p.blackoutReleased = true;
+    p.cmdBlackOut_Click();
+    ASSERT_TRUE(desk().spotlightChannel[2]);
+
+    p.blackOutMyControlledShutters(true, true, false, false);
+
+    EXPECT_FALSE(p.blackoutReleased);
+    EXPECT_EQ(desk().dmxLevels[2], 0);
+    EXPECT_TRUE(desk().playbackBlackoutFlag[2]);
+    EXPECT_FALSE(p.spotlightBeforeBlackout[2]);
+
+    p.blackOutMyControlledShutters(true, false, false, false);
+
+    EXPECT_TRUE(p.blackoutReleased);
+    EXPECT_EQ(desk().dmxLevels[2], 255);
+    EXPECT_FALSE(desk().spotlightChannel[2]);
+}
+
+TEST_F(PlaybackTransportTest, NewWindowsFirstBlackoutPressReleasesAndTheSecondDarkens)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    patchFixture(1, 1, shutterFixture);
+    own(p, 1, 4);
+    standOnStep1(p, {{1, 200}, {2, 255}});
+    ASSERT_FALSE(p.blackoutReleased);
+
+    p.cmdBlackOut_Click();
+    EXPECT_TRUE(p.blackoutReleased);
+    EXPECT_EQ(output(1, 2), std::vector<int32_t>({200, 255}));
+
+    p.cmdBlackOut_Click();
+    EXPECT_FALSE(p.blackoutReleased);
+    EXPECT_EQ(output(1, 2), std::vector<int32_t>({200, 0}));
+}
+
+TEST_F(PlaybackTransportTest, PanelBlackoutButtonFollowsTheCurrentPlaybackOneCallBehind)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    frmPlayBackControl &other = makePlayback(2, 2);
+    ButtonPlus *panel = Main::instance().cmdBlackOut;
+    desk().currentPlayback = 1;
+    p.blackoutReleased = true;
+
+    p.cmdBlackOut_Click(); // dark
+    p.cmdBlackOut_Click(); // released
+    EXPECT_EQ(panel->themeColor(), kWhite);
+    p.cmdBlackOut_Click(); // dark
+    EXPECT_EQ(panel->themeColor(), kBlack);
+
+    other.blackoutReleased = true;
+    other.cmdBlackOut_Click();
+    other.cmdBlackOut_Click();
+    EXPECT_EQ(panel->themeColor(), kBlack) << "a playback that is not current leaves the panel alone";
+}
+
+TEST_F(PlaybackTransportTest, BlackoutReleaseWritesIntensityAndColourThroughTheMasters)
+{
+    struct Case {
+        const char *name;
+        int32_t grandMaster, dimmer;
+        std::vector<int32_t> restored; // dimmer 201, red 203, gobo 201
+    };
+    const Case cases[] = {
+        {"grand master at 0", 0, 100, {0, 0, 201}},
+        {"dimmer at 50", 100, 50, {100, 102, 201}},
+        {"both full", 100, 100, {201, 203, 201}},
+    };
+    int32_t number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPlayBackControl &p = makePlayback(++number, 2);
+        desk().fixtureCount = 0;
+        patchFixture(1, 11, plainFixture);
+        own(p, 11, 19);
+        standOnStep1(p, {{11, 201}, {18, 203}, {19, 201}});
+        p.blackoutReleased = true;
+        p.cmdBlackOut_Click();
+        frmPageSubmasters::instance().sldrGrandMaster->setValueTo(c.grandMaster);
+        p.sliderDimmer->setValueTo(c.dimmer);
+
+        p.cmdBlackOut_Click();
+
+        EXPECT_EQ(std::vector<int32_t>({desk().dmxLevels[11], desk().dmxLevels[18], desk().dmxLevels[19]}),
+            c.restored);
+        EXPECT_EQ(p.runningLevels[11], 201.0f) << "the playback keeps its level before the masters";
+        EXPECT_EQ(p.runningLevels[18], 203.0f);
+    }
+}
+
+TEST_F(PlaybackTransportTest, BlackoutErrorIsReportedAndKeepsTheSwitch)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    DeskState &d = desk();
+    d.fixtureCount = 1;
+    d.profile(1).ChannelsUsed = 4; // from 510 on it runs past the last channel
+    d.fixtureProfileSlot[1] = 1;
+    d.fixtureStartChannel[1] = 510;
+    patchChannels(510, 512);
+    own(p, 510, 512);
+    for (int32_t c = 510; c <= 512; ++c)
+        d.dmxLevels[c] = 200;
+    p.blackoutReleased = true;
+    dialogs().ok();
+
+    p.cmdBlackOut_Click();
+
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {" Error in blackout: Subscript out of range"});
+    EXPECT_FALSE(p.blackoutReleased);
+    EXPECT_EQ(output(510, 512), std::vector<int32_t>({0, 0, 0})) << "the channels before the error are dark";
+}
+
+// ---- trigger type, motion fade, wait for GO ----
+
+TEST_F(PlaybackTransportTest, TriggerTypeCodesSelectTheOptionAndAdvanceMode)
+{
+    struct Case {
+        int32_t code;
+        int option;
+        bool autoAdvance;
+        int16_t reported;
+    };
+    int32_t number = 0;
+    for (const Case &c : {Case {1, 0, true, 1}, Case {0, 1, false, 3}, Case {2, 2, true, 2}}) {
+        SCOPED_TRACE(c.code);
+        frmPlayBackControl &p = makePlayback(++number, 2);
+        p.setTriggerType(c.code == 1 ? 0 : 1); // start from another type
+        p.applyBpmFadeTime = false;
+        p.useSequenceFadeTime = true;
+
+        p.setTriggerType(c.code);
+
+        EXPECT_TRUE(p.optMode[size_t(c.option)]->isChecked());
+        EXPECT_EQ(p.autoAdvance, c.autoAdvance);
+        EXPECT_EQ(p.getTriggerType(), c.reported);
+        EXPECT_EQ(p.useSequenceFadeTime, c.code != 2) << "Audio runs on the tempo's fade time";
+        EXPECT_EQ(p.applyBpmFadeTime, c.code == 2);
+    }
+}
+
+TEST_F(PlaybackTransportTest, UnknownTriggerTypeChangesNothingAndDisagreementReadsZero)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    p.setTriggerType(0);
+    p.setTriggerType(7);
+    EXPECT_TRUE(p.optMode[1]->isChecked());
+    EXPECT_FALSE(p.autoAdvance);
+    EXPECT_EQ(p.getTriggerType(), 3);
+
+    p.autoAdvance = true; // the option says Play Trigger
+    EXPECT_EQ(p.getTriggerType(), 0);
+}
+
+TEST_F(PlaybackTransportTest, MotionFadeBoxSetsTheCurrentPlaybackToo)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    frmPlayBackControl &current = makePlayback(2, 2);
+    desk().currentPlayback = 2;
+
+    p.chkUseMotionfade->setChecked(false);
+    p.chkUseMotionfade_Click();
+
+    EXPECT_FALSE(p.useMotionfade);
+    EXPECT_FALSE(current.useMotionfade);
+    EXPECT_FALSE(current.chkUseMotionfade->isChecked());
+}
+
+TEST_F(PlaybackTransportTest, WaitForGoIsSetOnTheCurrentStepOnly)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    p.setWaitForGO(true);
+    EXPECT_EQ(flags(p.stepWaitForGo, 0, p.stepWaitForGo.upper()),
+        std::vector<bool>(size_t(p.stepWaitForGo.upper()) + 1, false));
+    p.currentStep = 2;
+    p.setWaitForGO(true);
+    EXPECT_TRUE(p.stepWaitForGo[2]);
+    p.setWaitForGO(false);
+    EXPECT_FALSE(p.stepWaitForGo[2]);
+}
+
+// ---- releasing the playback's channels ----
+
+TEST_F(PlaybackTransportTest, ReleaseCentresMovementDarkensTheRestAndKeepsFormerStandAlones)
+{
+    frmPlayBackControl &p = makePlayback(4, 2);
+    patchChannels(1, 1, QStringLiteral("pan"));
+    patchChannels(2, 2, QStringLiteral("tilt"));
+    patchChannels(3, 3, QStringLiteral("Pan"));
+    patchChannels(4, 7, QStringLiteral("dimmer"));
+    own(p, 1, 6);
+    desk().channelOwnerPlayback[7] = 3;
+    for (int32_t c = 1; c <= 7; ++c)
+        desk().dmxLevels[c] = 200;
+    // 5: made stand-alone by the blackout; 6: stand-alone before the blackout.
+    desk().spotlightChannel[5] = desk().playbackBlackoutFlag[5] = true;
+    desk().spotlightChannel[6] = desk().playbackBlackoutFlag[6] = true;
+    p.spotlightBeforeBlackout[6] = true;
+    p.iAmLivePlayback = p.alteredPlayback = true;
+    p.livePlaybackName = QStringLiteral("Intro");
+
+    p.releaseMyChannels();
+
+    EXPECT_EQ(output(1, 7), std::vector<int32_t>({128, 128, 0, 0, 0, 200, 200}));
+    for (int32_t c = 1; c <= 5; ++c) {
+        EXPECT_EQ(desk().channelOwnerPlayback[c], 0) << c;
+        EXPECT_FALSE(p.channelInSequence[c]) << c;
+    }
+    EXPECT_FALSE(desk().spotlightChannel[5]);
+    EXPECT_EQ(desk().channelOwnerPlayback[6], 4) << "a former stand-alone channel stays";
+    EXPECT_TRUE(desk().spotlightChannel[6]);
+    EXPECT_TRUE(p.channelInSequence[6]);
+    EXPECT_EQ(desk().channelOwnerPlayback[7], 3);
+    EXPECT_FALSE(p.iAmLivePlayback);
+    EXPECT_FALSE(p.alteredPlayback);
+    EXPECT_EQ(p.livePlaybackName, QString());
+    EXPECT_EQ(p.originalHeading, QStringLiteral("Playback : 4"));
+}
+
+TEST_F(PlaybackTransportTest, ClearSequenceStopsClearsAndReleases)
+{
+    frmPlayBackControl &p = makePlayback(1, 3);
+    patchChannels(1, 1, QStringLiteral("tilt"));
+    patchChannels(2, 2, QStringLiteral("dimmer"));
+    own(p, 1, 2);
+    desk().dmxLevels[1] = desk().dmxLevels[2] = 200;
+    p.theSequenceFilename = QStringLiteral("Intro.QSQ");
+    p.currentStep = 2;
+    p.timerStatus = -1;
+
+    p.clearsequence();
+
+    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.currentStep, 0);
+    EXPECT_EQ(p.theSequenceFilename, QString());
+    EXPECT_EQ(output(1, 2), std::vector<int32_t>({128, 0}));
+    EXPECT_EQ(desk().channelOwnerPlayback[1], 0);
+    EXPECT_EQ(desk().channelOwnerPlayback[2], 0);
+}
+
+// ---- shortcut marking ----
+
+TEST_F(PlaybackTransportTest, ShortcutMarkingNeedsALoadedFile)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    auto *b = new QPushButton(p.frmShorstcuts);
+    b->setToolTip(QStringLiteral("Show\\Intro.QSQ"));
+    p.shortcutButtons.push_back(b);
+    setBackColor(b, rgbNumber(1, 2, 3));
+    p.timerStatus = -1;
+
+    p.refreshPlaybackStatusOnShortcuts();
+    EXPECT_EQ(backColor(b), rgbNumber(1, 2, 3));
+
+    p.theSequenceFilename = programFolder() + QStringLiteral("\\Sequences\\Show\\Intro.QSQ");
+    p.refreshPlaybackStatusOnShortcuts();
+    EXPECT_EQ(backColor(b), rgbNumber(0, 0, 255));
+}
+
+// ---- the panel as playbacks start and stop ----
+
+TEST_F(PlaybackTransportTest, GoOnAMainPlaybackRefreshesThePanel)
+{
+    frmPlayBackControl &outside = makePlayback(9, 2);
+    desk().currentPlayback = 9;
+    outside.cmdGo_MouseUp();
+    EXPECT_FALSE(Main::instance().playing) << "playbacks from 9 on do not reach the panel";
+
+    frmPlayBackControl &p = makePlayback(2, 2);
+    desk().currentPlayback = 2;
+    p.cmdGo_MouseUp();
+    EXPECT_TRUE(Main::instance().playing);
+    EXPECT_EQ(Main::instance().stepNumber->palette().color(QPalette::WindowText), QColor(0, 192, 0));
+}
+
+TEST_F(PlaybackTransportTest, PanelStopGivesHeldChannelsBackAndPauseShowsOnTheStopButton)
+{
+    frmPlayBackControl &p = makePlayback(4, 2);
+    patchChannels(1, 4);
+    own(p, 1, 3);
+    desk().channelOwnerPlayback[4] = 2;
+    desk().spotlightChannel[3] = true;
+    for (int32_t c = 1; c <= 4; ++c)
+        desk().loneChannel[c] = true;
+    desk().currentPlayback = 4;
+    Main &panel = Main::instance();
+
+    panel.stopchase(3, false);
+    EXPECT_EQ(flags(desk().loneChannel, 1, 4), std::vector<bool>(4, true)) << "other buttons do nothing";
+
+    panel.stopchase(1, false);
+    EXPECT_EQ(flags(desk().loneChannel, 1, 4), std::vector<bool>({false, false, true, true}));
+
+    panel.stopchase(2, false);
+    EXPECT_EQ(panel.BT_OFf->toolTip(), QStringLiteral("Sequence Paused"));
+    p.timerStatus = -1;
+    panel.stopchase(2, false);
+    EXPECT_EQ(panel.BT_OFf->toolTip(), QStringLiteral("Sequence Resumed"));
+}
+
+TEST_F(PlaybackTransportTest, ClearOnAMainPlaybackReachesThePanelsStop)
+{
+    frmPlayBackControl &p = makePlayback(1, 2);
+    patchChannels(1, 1);
+    own(p, 1, 1);
+    desk().loneChannel[1] = true;
+    desk().currentPlayback = 1;
+    p.cmdClear_MouseUp();
+    EXPECT_FALSE(desk().loneChannel[1]);
+}
+
+} // namespace
+} // namespace quill::test
