@@ -1,27 +1,299 @@
 #include "cuelist/frmPlayBackControl.h"
 
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "core/SafeFile.h"
+#include "core/clsScrolling.h"
+#include "cuelist/PlaybackSequenceSupport.h"
+#include "cuelist/SequenceFile.h"
+#include "effects/SoundToLight.h"
+#include "engine/frmPlayBackManager.h"
+#include "programming/Main.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <algorithm>
 
 namespace quill {
 
-void frmPlayBackControl::loadSeqenceIntoMemory(const QString &sequenceName, bool) // STUB
+using playbackseq::ClaimRules;
+
+namespace {
+
+// A name the open dialog leaves when nothing was chosen, or no name at all: nothing to
+// load and nothing to tell.
+bool isBadFileName(const QString &name)
 {
-    theSequenceFilename = sequenceName;
-    desk().currentPlayback = myPlaybackNumber;
+    return name.trimmed().isEmpty() || name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
-void frmPlayBackControl::clearLoadedSequence() // STUB
+
+} // namespace
+
+void frmPlayBackControl::loadSeqenceIntoMemory(const QString &sequenceName, int32_t crossFade)
 {
+    readSequenceIntoCuelist(sequenceName, crossFade);
+}
+
+bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade)
+{
+    auto &manager = frmPlayBackManager::instance();
+    DeskState &d = desk();
+    if (isBadFileName(sequenceName))
+        return false;
+    if (!tables::fileExists(sequenceName)) {
+        manager.reportToOperator(QStringLiteral(" The sequence button file named ") + sequenceName
+            + QStringLiteral(
+                " has been renamed, deleted, or moved. Please redo Multi Button to fix this issue."));
+        return false;
+    }
+    // The whole file is read and checked before the playback changes: a damaged file (one
+    // whose length is not what its step and universe counts give) is refused and the
+    // playback goes on with what it had.
+    QByteArray bytes;
+    QString error;
+    if (!safefile::readAll(sequenceName, bytes, &error)) {
+        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + error);
+        return false;
+    }
+    const auto startLoading = [&] {
+        d.currentPlayback = myPlaybackNumber;
+        palettePreset().myPlayback = myPlaybackNumber;
+        iAmLivePlayback = false;
+        alteredPlayback = false;
+        livePlaybackName.clear();
+        stopAndClearAfterFadeOut = false;
+        theSequenceFilename = sequenceName;
+    };
+    if (bytes.isEmpty()) {
+        // An empty file names the playback's sequence but holds no cuelist to replace it.
+        startLoading();
+        return false;
+    }
+    const SequenceResult<SequenceFile> decoded = decodeSequence(bytes);
+    if (!decoded) {
+        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + decoded.error);
+        return false;
+    }
+    const SequenceFile &file = *decoded.value;
+    const auto n = static_cast<int32_t>(file.steps.size());
+    if (file.universeCount > playbackseq::deskUniverses())
+        manager.reportToOperator(playbackseq::missingUniversesText(file.universeCount));
+
+    try {
+        startLoading();
+        sequenceUniverseCount = file.universeCount;
+        stepCount = n;
+        if (n > 0) {
+            int32_t size = n + 1;
+            reDimForStepCount(0, size);
+        }
+        if (stepLevels.upperStep() < n || stepSceneNames.upper() < n || stepCommands.upper() < n
+            || stepFadeUpTimes.upper() < n || stepTimes.upper() < n || stepFollowTimes.upper() < n
+            || stepNextScene.upper() < n || stepWaitForGo.upper() < n || activeFadeUpTimes.upper() < n
+            || activeFadeDownTimes.upper() < n || stepFadeDownTimes.upper() < n
+            || stepDelayUpTimes.upper() < n || stepDelayDownTimes.upper() < n)
+            throw DeskError(QStringLiteral("The cuelist has no room for %1 steps").arg(n));
+        // Playbacks 1 to 8 keep their step times in the programming panel's desk-wide
+        // tables as well: Main.reDimMyVariables(Main.checkForLargestChaser) sizes them here
+        // once the panel has them.
+
+        // The flag also decides below whether the extended records are read.
+        useSequenceFadeTime = file.useSequenceFadeTime;
+        setUseSequenceFadetime(file.useSequenceFadeTime);
+        // frmPlayBackManager.setUseMotionfade for this playback; the panel's "  Fade Scenes"
+        // box (Main.chkFade) follows it once the panel has it.
+        useMotionfade = file.useMotionfade;
+        chkUseMotionfade->setChecked(useMotionfade);
+
+        // A block beyond the desk's channels is never read into the channel tables.
+        const int32_t channels = std::min({d.channelCount, channelInSequence.upper(), stepLevels.channels()});
+        ClaimRules rules(*this);
+        for (int32_t u = 0; u < file.universeCount; ++u) {
+            const int32_t first = u * DeskState::kUniverseSize;
+            const int32_t last = std::min(first + DeskState::kUniverseSize, channels);
+            for (int32_t j = 1; j <= n; ++j) {
+                const SequenceStep &s = file.steps[size_t(j - 1)];
+                for (int32_t c = first + 1; c <= last; ++c)
+                    rules.stepClaim(*this, c, j, static_cast<uint8_t>(s.levels[c - 1]));
+            }
+            const bool marked = size_t(u) >= file.maskMarked.size() || file.maskMarked[size_t(u)];
+            if (marked) {
+                for (int32_t c = first + 1; c <= last; ++c)
+                    if (static_cast<uint8_t>(file.ownedChannels[c - 1]) == 255)
+                        rules.maskClaim(*this, c);
+            }
+        }
+        for (int32_t j = 1; j <= n; ++j) {
+            const SequenceStep &s = file.steps[size_t(j - 1)];
+            stepSceneNames[j] = s.sceneName;
+            stepTimes[j] = s.stepTime > 0 ? s.stepTime : 0.5f;
+        }
+        if (crossFade == 0) {
+            fadeFromCurrentScene = file.fadeFromCurrentScene;
+            if (fadeFromCurrentScene) {
+                fadeFromCurrentFadeUpTime = file.fadeFromCurrentFadeUpTime;
+                fadeFromCurrentFadeDownTime
+                    = static_cast<float>(basic::val(file.fadeFromCurrentFadeDownText));
+                activeFadeUpTimes[0] = fadeFromCurrentFadeUpTime;
+                activeFadeDownTimes[0] = fadeFromCurrentFadeDownTime;
+                overRideCrossFadeTimes = false;
+            }
+        } else if (crossFade == 1) {
+            fadeFromCurrentScene = true;
+        }
+
+        for (int32_t j = 1; j <= n; ++j) {
+            const SequenceStep &s = file.steps[size_t(j - 1)];
+            stepCommands[j].clear();
+            // A file of an older desk, or one whose steps' own times are not used, keeps
+            // the times, jumps and waits the steps had.
+            if (s.hasStepTimes && file.useSequenceFadeTime) {
+                stepFadeUpTimes[j] = activeFadeUpTimes[j] = s.fadeUpTime;
+                stepFadeDownTimes[j] = activeFadeDownTimes[j] = s.fadeDownTime;
+                stepDelayUpTimes[j] = s.delayUpTime;
+                stepDelayDownTimes[j] = s.delayDownTime;
+                stepFollowTimes[j] = s.followTime;
+                stepNextScene[j] = s.nextScene;
+                stepWaitForGo[j] = s.waitForGo;
+                stepCommands[j] = s.command;
+            }
+            // For playbacks 1 to 8 the same times go to the panel's desk tables
+            // (deskFadeUpTimes ... deskFollowTimes at (j, deskSlot)) once the panel has
+            // them.
+        }
+
+        setTriggerType(triggerTypeOf(file.triggerText));
+        currentStep = 0;
+        takeOverHighPriorityChannels();
+        playbackseq::loadPresetEvents(*this, sequenceName);
+        blackOutMyControlledShutters(true, Main::instance().returnGrandBlackoutState(), false, false);
+        return true;
+    } catch (const std::exception &e) {
+        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + playbackseq::describe(e));
+        return false;
+    }
+}
+
+void frmPlayBackControl::clearLoadedSequence()
+{
+    DeskState &d = desk();
+    const int32_t steps = std::min(stepCount, stepLevels.upperStep());
+    const int32_t channels = std::min(d.channelCount, stepLevels.channels());
+    for (int32_t j = 1; j <= steps; ++j) {
+        for (int32_t c = 1; c <= channels; ++c)
+            if (!d.spotlightChannel[c])
+                stepLevels(c, j) = 0;
+        stepTimes[j] = 0;
+        activeFadeUpTimes[j] = 0;
+        activeFadeDownTimes[j] = 0;
+        stepDelayUpTimes[j] = 0;
+        stepDelayDownTimes[j] = 0;
+        stepFollowTimes[j] = 0;
+        stepSceneNames[j].clear();
+        stepCommands[j].clear();
+        stepWaitForGo[j] = false;
+        stepNextScene[j] = 0;
+    }
     stepCount = 0;
     currentStep = 0;
     setFadeStatus(false);
+    msfgSequenceDetail->clearContents();
+    msfgSequenceDetail->setRowCount(2);
     theSequenceFilename.clear();
+    restoreSavedStep = false;
     blackoutReleased = true;
+
+    // frmPlayBackManager.setFadeTimeSliderValue(currentPlayback, Main.sldrFadetime) puts the
+    // panel's fade time on the current playback once the panel has its fade-time slider.
+    Main &panel = Main::instance();
+    for (size_t box = 2; box <= 5; ++box)
+        panel.txtfadeTime[box]->setText(QStringLiteral("0"));
     recordPlusLast = false;
-    playbackPriority = 5;
+    setPriority(5);
+
+    // The cuelist's preset events go; the programming panel may still hold the old
+    // collection, so a new one is made rather than the shared one emptied.
+    palettePreset().myEventCollection = std::make_shared<EventCollection>();
+    soundToMatrix().isActive = false;
+    soundToMatrix().myMatixName.clear();
     iAmLivePlayback = false;
     alteredPlayback = false;
 }
-void frmPlayBackControl::recordScene(bool addscene) { } // STUB
-void frmPlayBackControl::loadShortcutsOnFrame() { } // STUB
+
+void frmPlayBackControl::recordScene(bool addscene)
+{
+    // Sizing the tables of an empty cuelist records its first scene; the desk's own edits
+    // that only make room (growStepTables, this recording's included) record nothing.
+    if (growingStepTables_)
+        return;
+    DeskState &d = desk();
+    if (addscene && currentStep >= stepCount && stepCount >= seqfile::kMaxSteps) {
+        frmPlayBackManager::instance().reportToOperator(
+            QStringLiteral("No step can be added: a cuelist holds at most %1 steps").arg(seqfile::kMaxSteps));
+        return;
+    }
+    if (addscene) {
+        recordingScene = true;
+        d.sequenceCreated = true;
+        recordPlusLast = true;
+    }
+    if (!addscene && currentStep == 0) {
+        currentStep = 1;
+        setTriggerType(1);
+    }
+    if (addscene) {
+        if (currentStep >= stepCount) {
+            ++stepCount;
+            // The panel's desk-wide step tables follow: Main.reDimMyVariables(
+            // Main.checkForLargestChaser), once the panel has them.
+            growStepTables(stepCount + 1);
+        }
+        recordingScene = true;
+        advanceStep(1);
+    }
+    if (!makeRoomForStep(currentStep)) {
+        frmPlayBackManager::instance().reportToOperator(
+            QStringLiteral("Step %1 cannot be recorded: a cuelist holds the steps 0 to %2")
+                .arg(currentStep)
+                .arg(seqfile::kMaxSteps));
+        recordingScene = false;
+        return;
+    }
+    setFadeTimesFromMainDesk(false);
+    const auto me = static_cast<int16_t>(myPlaybackNumber);
+    for (int32_t c = 1; c <= d.channelCount; ++c)
+        if (d.channelOwnerPlayback[c] == me)
+            stepLevels(c, currentStep) = d.dmxLevels[c];
+    if (stepSceneNames[currentStep].isEmpty())
+        stepSceneNames[currentStep] = QStringLiteral("Scene ") + QString::number(currentStep);
+    if (!recordingScene)
+        showFadetimeOnMain();
+    if (currentStep < stepCount)
+        recordingScene = false;
+    if (!addscene)
+        advanceStep(0);
+    if (addscene && stepCount < 2 && !Visible())
+        show();
+    palettePreset().myPlayback = myPlaybackNumber;
+}
+
+void frmPlayBackControl::loadShortcutsOnFrame()
+{
+    // The buttons themselves (the desk's master shortcuts and the show folder's sequence
+    // files whose home playback is this one, laid out in rows from a hidden template
+    // button) come with the shortcut frame's work. Until then the frame is rebuilt empty:
+    // shown, every loaded button removed and the scroll range measured on what is left.
+    frmShorstcuts->show();
+    for (size_t i = 1; i < shortcutButtons.size(); ++i)
+        delete shortcutButtons[i];
+    shortcutButtons.resize(1);
+    shortcutScroller().initializeMe(frmShorstcuts, VScroll1, HScroll1, true, 0);
+}
 
 } // namespace quill

@@ -6,6 +6,9 @@
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace quill {
 
 using namespace seqfile;
@@ -148,7 +151,7 @@ SequenceResult<SequenceFile> decodeSequence(const QByteArray &bytes)
             f.fadeFromCurrentFadeUpTime = m.f32();
             m.skip(2);
             f.fadeFromCurrentFadeDownText = m.fixed(kNameWidth);
-            m.skip(2);
+            f.maskMarked.push_back(m.i16() == -1);
             f.fadeFromCurrentScene = m.boolean();
             const bool motion = m.boolean();
             if (record == 0)
@@ -255,8 +258,8 @@ int32_t triggerTypeOf(const QString &triggerText)
     if (t == u"false")
         return 0;
     const double v = basic::roundHalfEven(basic::val(t));
-    // A number no trigger type has cannot select one; it is read as Play Trigger.
-    return v >= 0 && v <= 2 ? static_cast<int32_t>(v) : 0;
+    // A number no trigger type has is passed on as it is: setting it changes nothing.
+    return static_cast<int32_t>(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
 }
 
 QString firstRecordPlaybackText(const QByteArray &bytes)
@@ -266,6 +269,15 @@ QString firstRecordPlaybackText(const QByteArray &bytes)
     ByteReader r(bytes, 0, kRecordSize);
     r.seek(kPlaybackTextOffset);
     return r.fixed(kPlaybackTextWidth);
+}
+
+void setTriggerText(QByteArray &bytes, const SequenceShape &shape, const QString &triggerText)
+{
+    if (bytes.size() != fileSize(shape.universeCount, shape.stepCount))
+        throw FormatError(QStringLiteral("The sequence file does not have the length its counts give"));
+    ByteWriter w;
+    w.putFixed(triggerText, kPlaybackTextWidth);
+    bytes.replace(static_cast<qsizetype>(triggerTextOffset(shape)), kPlaybackTextWidth, w.bytes());
 }
 
 void moveBlockLevels(QByteArray &bytes, const SequenceShape &shape, int32_t universe, int32_t oldStart,

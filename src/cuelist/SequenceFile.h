@@ -128,6 +128,10 @@ struct SequenceFile {
     QString fadeFromCurrentFadeDownText; // decimal text, "." separator; blanks trimmed
     QString triggerText; // "0" Play Trigger, "1" Auto Trigger, "2" Audio; blanks trimmed
     std::vector<SequenceStep> steps;
+    // Per block: its mask record carries the -1 marker, so its 255 bytes claim channels.
+    // Decoding fills it; encoding always writes the marker. An entry missing counts as
+    // marked.
+    std::vector<bool> maskMarked;
 };
 
 // The counts a file announces, checked against its length.
@@ -153,13 +157,24 @@ SequenceResult<SequenceFile> decodeSequence(const QByteArray &bytes);
 QByteArray encodeSequence(const SequenceFile &file);
 
 // The trigger type a trigger text selects: "true" 1, "false" 0 (any case), otherwise its
-// number rounded half to even (an empty text 0).
+// number rounded half to even (an empty text 0), also when no trigger type has it.
 int32_t triggerTypeOf(const QString &triggerText);
 
 // The 30-character field at the end of record 1 as stored (blanks trimmed), which holds
 // the home playback in a file with steps. Only record 1 is needed; throws FormatError
 // when the bytes are shorter.
 QString firstRecordPlaybackText(const QByteArray &bytes);
+
+// Byte offset of the trigger text of the last mask record (record (N + 1) x U, counted
+// from 1): the 30 bytes that end that record.
+constexpr qint64 triggerTextOffset(const SequenceShape &shape)
+{
+    return qint64(shape.stepCount + 1) * shape.universeCount * seqfile::kRecordSize
+        - seqfile::kPlaybackTextWidth;
+}
+// Rewrites the trigger text of the last mask record in a checked file; throws FormatError
+// when the bytes do not have the length the shape gives.
+void setTriggerText(QByteArray &bytes, const SequenceShape &shape, const QString &triggerText);
 
 // In block universe (1-based) of a checked file, in every step and mask record: the level
 // of channel newStart + d (1-based within the block) takes that of oldStart + d and the

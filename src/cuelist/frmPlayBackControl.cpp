@@ -1,6 +1,7 @@
 #include "cuelist/frmPlayBackControl.h"
 
 #include "core/DeskState.h"
+#include "core/RecordCodec.h"
 #include "core/clsScrolling.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/clsBpmTimer.h"
@@ -39,6 +40,7 @@ frmPlayBackControl::frmPlayBackControl(QWidget *parent)
     // 11535 x 5010 twips at 15 twips a pixel.
     resize(769, 334);
     createControls();
+    Form_Load();
     hide();
 }
 
@@ -178,6 +180,8 @@ void frmPlayBackControl::unloadWindow()
     miscGlobalFunctions::saveRestoreFormPosition(&manager, QStringLiteral("SET"));
     manager.playbackWindowUnloaded(this);
     timerStatus = 0;
+    // The playback's levels leave the output with it.
+    clearValues();
     hide();
     deleteLater();
 }
@@ -270,7 +274,9 @@ QString frmPlayBackControl::commandTypeName(int32_t step) const
         "Load/Start Sequence", "Goto Step", "Start Schedule", "Load Media", "Start Media",
         "Start & Load Media", "Multi Color EQ", "Normal EQ", "Upside Down EQ", "Random Frequency",
         "Color Frequency", "Color Flash", "Random Color Flash", "Level Meter"};
-    const QString field = miscGlobalFunctions::getToken(stepCommands[step], 1, QStringLiteral(",")).trimmed();
+    // Only blanks are trimmed: a field that holds a tab names no command type.
+    const QString field
+        = trimBlanks(miscGlobalFunctions::getToken(stepCommands[step], 1, QStringLiteral(",")));
     for (int i = 0; i < 17; ++i) {
         if (field == QString::number(i))
             return QLatin1String(names[i]);

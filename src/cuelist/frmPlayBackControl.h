@@ -341,9 +341,12 @@ public:
     // =====================================================================================
     // Sequence load, channel claiming, scene recording, lifecycle
     // =====================================================================================
-    // Reads the sequence file into the cuelist, claims its channels and starts it as the
-    // Parts of the sequence file say.
-    void loadSeqenceIntoMemory(const QString &sequenceName, bool crossFade);
+    // Reads the sequence file into the cuelist and claims its channels; the playback is left
+    // at step 0 for its caller to start. crossFade 0 takes the fade from the current output
+    // from the file, 1 fades from the current output with the times the playback has, any
+    // other value leaves those settings alone. A file that is missing or damaged is refused
+    // with a message and the playback keeps what it had.
+    void loadSeqenceIntoMemory(const QString &sequenceName, int32_t crossFade);
     // Forgets the loaded sequence: no steps, no file, blackout released, priority 5, not
     // live and not altered.
     void clearLoadedSequence();
@@ -351,6 +354,54 @@ public:
     void recordScene(bool addscene);
     // Reloads the playback's shortcut buttons.
     void loadShortcutsOnFrame();
+
+    // BEGIN sequence file and recording members
+    // The window's "Load Sequence Cuelist": asks for a file, loads it and starts it with
+    // the trigger the operator chooses. Cancel loads nothing.
+    void loadSequence();
+    // Writes the cuelist as a sequence file. saveToPlayback is the home playback stored in
+    // the file (0 none); autoPlay "1" Auto Trigger, "0" Play Trigger, anything else Audio;
+    // saveMode 0 everything, 1 pan and tilt only, 2 all but pan and tilt (the dropped
+    // channels are released), -1 a copy under fileName that leaves the playback on its own
+    // file; doNotAsk shows no save dialog; fileName is a button name or a full path, empty
+    // for the loaded file. True when the file was written; a refused question, a cancelled
+    // dialog or a failed write leaves the old file and the playback as they were.
+    bool saveSequence(int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode, bool doNotAsk,
+        const QString &fileName);
+    // Rewrites the start settings (step and mask records, home playback, trigger) of the
+    // loaded file in place; its extended and final records stay.
+    void saveUseSequenceFadetime();
+    // Rewrites the trigger text of the loaded file: "1" while Auto Trigger is selected,
+    // else "2"; then seeds the tap tempo from the beat detector.
+    void SaveUseSequenceFadetimeShort();
+
+    // Takes the channels again: from the cuelist in memory for a live or altered cuelist,
+    // else by reading the loaded file again.
+    void refreshPlaybackChannels();
+    void newRefreshPlaybackChannels();
+    void oldrefreshPlaybackChannels();
+    // At priority 10: every fixture more than 35 % of whose channels this playback owns
+    // becomes wholly this playback's.
+    void takeOverHighPriorityChannels();
+
+    void setCurrentStep(int32_t step);
+    // Stores the live output of the owned channels into the current step (divided by the
+    // dimmer factor for intensity and colour) with the panel's times.
+    void updateCurrentSceneValues();
+    // The panel's six time boxes into the current step, or into steps 0..stepCount.
+    void setFadeTimesFromMainDesk(bool allSteps);
+    // Program and read one channel of one step; only the playback with that number acts.
+    // A channel outside 1..channelCount or a step outside 0..32767 changes nothing (and
+    // reads 0).
+    void updateChaserValue(int32_t channel, int32_t step, int32_t value, int32_t playback);
+    int32_t sendChaserValue(int32_t channel, int32_t step, int32_t playback);
+
+    // The window's Load: run once by the constructor.
+    void Form_Load();
+    void stopActiveSoundToMatrix();
+    // The cuelist's preset events.
+    std::shared_ptr<EventCollection> returnCollection();
+    // END sequence file and recording members
 
     // =====================================================================================
     // Owned objects, created on first use
@@ -396,6 +447,17 @@ public:
     bool KeyPreview = true;
 
 private:
+    // BEGIN sequence file and recording helpers
+    // The reader behind loadSeqenceIntoMemory; false when the file was refused.
+    bool readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade);
+    // Grows the cuelist's tables for n steps without recording a first scene, however empty
+    // the cuelist is (recordScene is what asks for the room).
+    void growStepTables(int32_t n);
+    // Room for the step in every table; false, with nothing grown, outside 0..32767.
+    bool makeRoomForStep(int32_t step);
+    bool growingStepTables_ = false;
+    // END sequence file and recording helpers
+
     void createControls();
     // The engine's channel loop of one tick, with the sliders and displays after it.
     void applyFadeTick();

@@ -7,6 +7,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "platform/ProgramFolder.h"
 #include "support/DeskFixture.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -34,6 +35,14 @@ protected:
     {
         for (int i = 1; i <= manager().DocumentCount; ++i)
             at(i).show();
+    }
+    // An empty sequence file: loading it names the playback's sequence and changes
+    // nothing else, which is all these cases need of a load.
+    QString sequenceFile(const QString &relative)
+    {
+        const QString path = programPath(relative);
+        test::writeFile(path, QByteArray());
+        return path;
     }
 };
 
@@ -112,7 +121,7 @@ TEST_F(PlaybackRegistryTest, CreatesOrReservesPlaybacksByCase)
 TEST_F(PlaybackRegistryTest, ReservingAHiddenPlaybackClearsWhatItHeld)
 {
     createStartupPlaybacks();
-    at(1).loadSeqenceIntoMemory(QStringLiteral("C:\\Seq\\Old.QSQ"), false);
+    at(1).loadSeqenceIntoMemory(sequenceFile(QStringLiteral("Seq/Old.QSQ")), 0);
     at(1).stepCount = 4;
     at(1).playbackPriority = 9;
     manager().clkAddPlaybackControl(0, false, true, false);
@@ -205,17 +214,18 @@ TEST_F(PlaybackRegistryTest, LoadsIntoTheFirstFreePlaybackByItsNumber)
     auto &m = manager();
     m.clkAddPlaybackControl(20, false, false, false); // index 1, loaded
     m.clkAddPlaybackControl(7, false, false, false); // index 2, free
-    at(1).loadSeqenceIntoMemory(QStringLiteral("C:\\Seq\\Busy.QSQ"), false);
+    const QString busy = sequenceFile(QStringLiteral("Seq/Busy.QSQ"));
+    const QString chase = sequenceFile(QStringLiteral("Seq/Show/Chase.QSQ"));
+    at(1).loadSeqenceIntoMemory(busy, 0);
     desk().playbackLabels[7] = QStringLiteral("Warm");
 
     int32_t doc = 0;
-    const int32_t result
-        = m.loadSequenceInDoc(doc, QStringLiteral("C:\\Seq\\Show\\Chase.QSQ"), true, false, 100);
+    const int32_t result = m.loadSequenceInDoc(doc, chase, true, false, 100);
     EXPECT_EQ(result, 7);
     EXPECT_EQ(doc, 7);
-    EXPECT_EQ(at(2).theSequenceFilename, QStringLiteral("C:\\Seq\\Show\\Chase.QSQ"));
+    EXPECT_EQ(at(2).theSequenceFilename, chase);
     EXPECT_EQ(at(2).Caption(), QStringLiteral("Chase  ( Playback 7)'Warm'"));
-    EXPECT_EQ(at(1).theSequenceFilename, QStringLiteral("C:\\Seq\\Busy.QSQ"));
+    EXPECT_EQ(at(1).theSequenceFilename, busy);
     EXPECT_EQ(desk().currentPlayback, 7);
 }
 
@@ -233,12 +243,13 @@ TEST_F(PlaybackRegistryTest, LoadTitles)
         {12, "", "Intro  ( Playback 12)"},
     };
     auto &m = manager();
+    const QString intro = sequenceFile(QStringLiteral("Sequences/Intro.QSQ"));
     for (const Case &c : cases) {
         m.clkAddPlaybackControl(c.playback, false, false, false);
         if (c.playback <= 8)
             desk().playbackLabels[c.playback] = QString::fromLatin1(c.label);
         int32_t doc = c.playback;
-        m.loadSequenceInDoc(doc, QStringLiteral("/show/Sequences/Intro.QSQ"), true, false, 0);
+        m.loadSequenceInDoc(doc, intro, true, false, 0);
         EXPECT_EQ(m.playbackWithNumber(c.playback)->Caption(), QString::fromLatin1(c.title));
     }
 }
@@ -261,28 +272,30 @@ TEST_F(PlaybackRegistryTest, AllBusyMakesANewPlaybackToLoadInto)
     createStartupPlaybacks();
     showAll();
     for (int i = 1; i <= 8; ++i)
-        at(i).loadSeqenceIntoMemory(QStringLiteral("C:\\Busy%1.QSQ").arg(i), false);
+        at(i).loadSeqenceIntoMemory(sequenceFile(QStringLiteral("Busy%1.QSQ").arg(i)), 0);
     at(3).setTimerStatus();
 
+    const QString newFile = sequenceFile(QStringLiteral("New.QSQ"));
     int32_t doc = 0;
-    EXPECT_EQ(m.loadSequenceInDoc(doc, QStringLiteral("C:\\New.QSQ"), true, false, 0), 9);
+    EXPECT_EQ(m.loadSequenceInDoc(doc, newFile, true, false, 0), 9);
     EXPECT_EQ(doc, 9);
     EXPECT_EQ(m.DocumentCount, 9);
-    EXPECT_EQ(at(9).theSequenceFilename, QStringLiteral("C:\\New.QSQ"));
+    EXPECT_EQ(at(9).theSequenceFilename, newFile);
 }
 
 TEST_F(PlaybackRegistryTest, AHiddenBusyPlaybackLeadsToOneRetryOnANewShownPlayback)
 {
     auto &m = manager();
     m.clkAddPlaybackControl(1, false, false, false);
-    at(1).loadSeqenceIntoMemory(QStringLiteral("C:\\Busy.QSQ"), false); // hidden and busy
+    at(1).loadSeqenceIntoMemory(sequenceFile(QStringLiteral("Busy.QSQ")), 0); // hidden and busy
 
+    const QString newFile = sequenceFile(QStringLiteral("New.QSQ"));
     int32_t doc = 0;
-    EXPECT_EQ(m.loadSequenceInDoc(doc, QStringLiteral("C:\\New.QSQ"), true, false, 0), 2);
+    EXPECT_EQ(m.loadSequenceInDoc(doc, newFile, true, false, 0), 2);
     EXPECT_EQ(doc, 2);
     ASSERT_EQ(m.DocumentCount, 2);
     EXPECT_TRUE(at(2).Visible());
-    EXPECT_EQ(at(2).theSequenceFilename, QStringLiteral("C:\\New.QSQ"));
+    EXPECT_EQ(at(2).theSequenceFilename, newFile);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -293,8 +306,8 @@ TEST_F(PlaybackRegistryTest, TheRetryGivesUpOnceWithAMessage)
     // Index 2 is playback 3, the number a retry would create, busy as well.
     m.clkAddPlaybackControl(2, false, false, false);
     m.clkAddPlaybackControl(3, false, false, false);
-    at(1).loadSeqenceIntoMemory(QStringLiteral("C:\\A.QSQ"), false);
-    at(2).loadSeqenceIntoMemory(QStringLiteral("C:\\B.QSQ"), false);
+    at(1).loadSeqenceIntoMemory(sequenceFile(QStringLiteral("A.QSQ")), 0);
+    at(2).loadSeqenceIntoMemory(sequenceFile(QStringLiteral("B.QSQ")), 0);
     dialogs().ok();
 
     int32_t doc = 0;
@@ -352,8 +365,9 @@ TEST_F(PlaybackRegistryTest, LiveAndLoadedFileQueries)
     auto &m = manager();
     createStartupPlaybacks();
     const QString inSequences = programFolder() + QStringLiteral("\\Sequences\\Show\\Chase.QSQ");
-    at(2).loadSeqenceIntoMemory(inSequences, false);
-    at(5).loadSeqenceIntoMemory(inSequences, false);
+    sequenceFile(QStringLiteral("Sequences/Show/Chase.QSQ"));
+    at(2).loadSeqenceIntoMemory(inSequences, 0);
+    at(5).loadSeqenceIntoMemory(inSequences, 0);
     at(5).setTimerStatus();
 
     int32_t n = -1;

@@ -1,0 +1,290 @@
+#include "cuelist/PlaybackSequenceSupport.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "core/SafeFile.h"
+#include "cuelist/SequenceFile.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "desk/frmPageSubmasters.h"
+#include "engine/frmPlayBackManager.h"
+#include "programming/Main.h"
+
+#include <algorithm>
+
+namespace quill {
+
+namespace playbackseq {
+
+QString describe(const std::exception &e)
+{
+    if (const auto *de = dynamic_cast<const DeskError *>(&e))
+        return de->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+int32_t deskUniverses()
+{
+    return desk().channelCount / DeskState::kUniverseSize;
+}
+
+QString missingUniversesText(int32_t fileUniverses)
+{
+    return QStringLiteral("This Sequence cannot be played back. Please add ")
+        + QString::number(fileUniverses - deskUniverses()) + QStringLiteral(" Universes");
+}
+
+QString companionPath(const QString &sequencePath)
+{
+    // The extension is what follows the last dot of the file name; a name that only
+    // begins with a dot has none.
+    const qsizetype nameStart
+        = std::max(sequencePath.lastIndexOf(QLatin1Char('/')), sequencePath.lastIndexOf(QLatin1Char('\\')))
+        + 1;
+    const qsizetype dot = sequencePath.lastIndexOf(QLatin1Char('.'));
+    const QString withoutExtension = dot > nameStart ? sequencePath.left(dot) : sequencePath;
+    return withoutExtension + QStringLiteral(".UQF");
+}
+
+void loadPresetEvents(frmPlayBackControl &playback, const QString &sequencePath)
+{
+    // The .UQF reader and the re-applying of the events to the steps
+    // (clsPalettePreset.loadEventsIntoCollection and updatePresetIntoChaser) come with the
+    // palette presets. What the reader does before it reads is kept: a new cuelist with a
+    // companion file starts from its own collection, not from the events of the cuelist it
+    // replaces; without a companion the collection stays as it is.
+    clsPalettePreset &presets = playback.palettePreset();
+    presets.myPlayback = playback.myPlaybackNumber;
+    if (tables::fileExists(companionPath(sequencePath)))
+        presets.myEventCollection = std::make_shared<EventCollection>();
+}
+
+ClaimRules::ClaimRules(const frmPlayBackControl &playback)
+    : playback_(playback.myPlaybackNumber)
+    , priority_(playback.playbackPriority)
+{
+}
+
+bool ClaimRules::priorityPasses(int32_t owner)
+{
+    auto it = ownerPriorities_.constFind(owner);
+    if (it == ownerPriorities_.constEnd())
+        it = ownerPriorities_.insert(owner, frmPlayBackManager::instance().reportPlayBackPriority(owner));
+    return priority_ >= it.value();
+}
+
+bool ClaimRules::standAlone(const DeskState &d, int32_t channel)
+{
+    return d.spotlightChannel[channel] && !d.playbackBlackoutFlag[channel];
+}
+
+void ClaimRules::stepClaim(frmPlayBackControl &playback, int32_t channel, int32_t step, int32_t level)
+{
+    DeskState &d = desk();
+    if (d.channelAttribute[channel] == u"none")
+        return;
+    const int32_t owner = d.channelOwnerPlayback[channel];
+    if (level != 0 || owner == playback_) {
+        if (!priorityPasses(owner) || standAlone(d, channel))
+            return;
+        d.channelOwnerPlayback[channel] = static_cast<int16_t>(playback_);
+        playback.channelInSequence[channel] = true;
+        if (level != 0)
+            d.loneChannel[channel] = false;
+        playback.stepLevels(channel, step) = level;
+        return;
+    }
+    playback.stepLevels(channel, step) = 0;
+}
+
+void ClaimRules::maskClaim(frmPlayBackControl &playback, int32_t channel)
+{
+    DeskState &d = desk();
+    if (!priorityPasses(d.channelOwnerPlayback[channel]))
+        return;
+    d.channelOwnerPlayback[channel] = static_cast<int16_t>(playback_);
+    playback.channelInSequence[channel] = true;
+}
+
+} // namespace playbackseq
+
+using playbackseq::ClaimRules;
+
+namespace {
+
+// The channels the playback's own tables cover; the desk's count unless the tables were
+// sized before the desk grew.
+int32_t channelsCovered(const frmPlayBackControl &p)
+{
+    return std::min(
+        {desk().channelCount, p.channelInSequence.upper(), p.runningLevels.upper(), p.stepLevels.channels()});
+}
+
+int32_t roundedLevel(double level)
+{
+    return static_cast<int32_t>(std::clamp(basic::roundHalfEven(level), -1.0e9, 1.0e9));
+}
+
+} // namespace
+
+void frmPlayBackControl::refreshPlaybackChannels()
+{
+    if (iAmLivePlayback || alteredPlayback)
+        newRefreshPlaybackChannels();
+    else
+        oldrefreshPlaybackChannels();
+}
+
+void frmPlayBackControl::newRefreshPlaybackChannels()
+{
+    DeskState &d = desk();
+    const int32_t channels = channelsCovered(*this);
+    const int32_t steps = std::min(stepCount, stepLevels.upperStep());
+    const auto me = static_cast<int16_t>(myPlaybackNumber);
+    const auto take = [&](int32_t c) {
+        d.channelOwnerPlayback[c] = me;
+        channelInSequence[c] = true;
+    };
+    for (int32_t i = 1; i <= steps; ++i) {
+        for (int32_t c = 1; c <= channels; ++c) {
+            if (d.spotlightChannel[c])
+                continue;
+            const bool showsNow = !d.channelFade[c] && i == currentStep;
+            if (stepLevels(c, i) > 0) {
+                if (d.channelOwnerPlayback[c] == 0 || iAmLivePlayback || alteredPlayback)
+                    take(c);
+                // Only a channel that is this playback's is put on stage: another
+                // playback's output is never written over.
+                if (d.channelOwnerPlayback[c] == me) {
+                    d.loneChannel[c] = false;
+                    if (showsNow)
+                        d.dmxLevels[c] = roundedLevel(runningLevels[c]);
+                }
+            }
+            if (runningLevels[c] > 0 && d.channelOwnerPlayback[c] == 0) {
+                take(c);
+                if (showsNow)
+                    d.dmxLevels[c] = roundedLevel(runningLevels[c]);
+                d.loneChannel[c] = false;
+            }
+        }
+    }
+}
+
+void frmPlayBackControl::oldrefreshPlaybackChannels()
+{
+    if (stopAndClearAfterFadeOut)
+        return;
+    if (!tables::fileExists(theSequenceFilename)) {
+        newRefreshPlaybackChannels();
+        return;
+    }
+    auto &manager = frmPlayBackManager::instance();
+    QByteArray bytes;
+    QString error;
+    // An unreadable file ends the refresh as a vanished one does: nothing is taken.
+    if (!safefile::readAll(theSequenceFilename, bytes, &error))
+        return;
+    const SequenceResult<SequenceFile> decoded = decodeSequence(bytes);
+    if (!decoded) {
+        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + decoded.error);
+        return;
+    }
+    const SequenceFile &file = *decoded.value;
+    try {
+        DeskState &d = desk();
+        const auto n = static_cast<int32_t>(file.steps.size());
+        sequenceUniverseCount = file.universeCount;
+        if (file.universeCount > playbackseq::deskUniverses())
+            manager.reportToOperator(playbackseq::missingUniversesText(file.universeCount));
+        if (n > 0 && n != stepCount) {
+            stepCount = n;
+            growStepTables(n + 1);
+        }
+        const int32_t channels = channelsCovered(*this);
+        const int32_t steps = std::min({stepCount, n, stepLevels.upperStep()});
+        const auto me = static_cast<int16_t>(myPlaybackNumber);
+        const bool running = timerStatus != 0;
+        ClaimRules rules(*this);
+        for (int32_t u = 0; u < file.universeCount; ++u) {
+            const float factor = static_cast<float>(frmPageSubmasters::instance().grandMasterValue()) / 100.0f
+                * static_cast<float>(getDimmerValue()) / 100.0f;
+            const int32_t first = u * DeskState::kUniverseSize;
+            const int32_t last = std::min(first + DeskState::kUniverseSize, channels);
+            for (int32_t j = 1; j <= steps; ++j) {
+                const QByteArray &levels = file.steps[size_t(j - 1)].levels;
+                for (int32_t c = first + 1; c <= last; ++c) {
+                    const int32_t level = static_cast<uint8_t>(levels[c - 1]);
+                    if (d.channelAttribute[c] == u"none" || level == stepLevels(c, j))
+                        continue;
+                    const bool owned = d.channelOwnerPlayback[c] == me;
+                    if (!(level != 0 || owned) || !rules.priorityPasses(d.channelOwnerPlayback[c])
+                        || ClaimRules::standAlone(d, c) || (d.loneChannel[c] && !alteredPlayback))
+                        continue;
+                    d.loneChannel[c] = false;
+                    // A fade channel of a running engine gets there by its own fade.
+                    const bool showsNow = j == currentStep && !(running && d.channelFade[c]);
+                    if (showsNow && owned) {
+                        runningLevels[c] = static_cast<float>(level);
+                        if (!d.playbackBlackoutFlag[c])
+                            d.dmxLevels[c] = d.channelFadeOut[c]
+                                ? roundedLevel(static_cast<double>(static_cast<float>(level) * factor))
+                                : level;
+                    }
+                    stepLevels(c, j) = level;
+                    if (showsNow && d.channelOwnerPlayback[c] != 0 && !owned)
+                        runningLevels[c] = static_cast<float>(level);
+                }
+            }
+            const bool marked = size_t(u) >= file.maskMarked.size() || file.maskMarked[size_t(u)];
+            if (!marked)
+                continue;
+            for (int32_t c = first + 1; c <= last; ++c) {
+                if (static_cast<uint8_t>(file.ownedChannels[c - 1]) != 255
+                    || !rules.priorityPasses(d.channelOwnerPlayback[c]))
+                    continue;
+                d.channelOwnerPlayback[c] = me;
+                d.dmxLevels[c] = d.channelFadeOut[c]
+                    ? roundedLevel(static_cast<double>(runningLevels[c] * factor))
+                    : roundedLevel(runningLevels[c]);
+            }
+        }
+        playbackseq::loadPresetEvents(*this, theSequenceFilename);
+        blackOutMyControlledShutters(true, Main::instance().returnGrandBlackoutState(), false, false);
+    } catch (const std::exception &e) {
+        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + playbackseq::describe(e));
+    }
+}
+
+void frmPlayBackControl::takeOverHighPriorityChannels()
+{
+    if (playbackPriority != 10)
+        return;
+    DeskState &d = desk();
+    const auto me = static_cast<int16_t>(myPlaybackNumber);
+    const int32_t channels = d.channelCount;
+    const int32_t fixtures
+        = std::min<int32_t>({d.fixtureCount, d.fixtureProfileSlot.upper(), d.fixtureStartChannel.upper()});
+    for (int32_t f = 1; f <= fixtures; ++f) {
+        const int32_t slot = d.fixtureProfileSlot[f];
+        // A fixture without a profile, or one with no channels, is passed over.
+        if (slot < 1 || slot > d.profileSlotCount() || !d.fixtureProfiles[size_t(slot)])
+            continue;
+        const int32_t n = d.fixtureProfiles[size_t(slot)]->ChannelsUsed;
+        const int32_t start = d.fixtureStartChannel[f];
+        if (n <= 0 || start < 1)
+            continue;
+        const int32_t end = std::min(start + n - 1, channels);
+        int32_t owned = 0;
+        for (int32_t c = start; c <= end; ++c)
+            if (d.channelOwnerPlayback[c] == me)
+                ++owned;
+        if (static_cast<double>(owned) / n > 0.35) {
+            for (int32_t c = start; c <= end; ++c)
+                d.channelOwnerPlayback[c] = me;
+        }
+    }
+}
+
+} // namespace quill

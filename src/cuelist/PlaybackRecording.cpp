@@ -1,0 +1,200 @@
+#include "cuelist/frmPlayBackControl.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/libParsePath.h"
+#include "cuelist/PlaybackSequenceSupport.h"
+#include "cuelist/SequenceFile.h"
+#include "engine/frmPlayBackManager.h"
+#include "programming/Main.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <climits>
+
+namespace quill {
+
+namespace {
+
+// The desk's current playback may write the channel: its priority is at least that of the
+// channel's owner (the programming panel's Main.checkPriorities; its hand-over of the
+// desk's current playback to the owner comes with the panel).
+bool checkPriorities(int32_t channel)
+{
+    const DeskState &d = desk();
+    const auto &manager = frmPlayBackManager::instance();
+    return manager.reportPlayBackPriority(d.currentPlayback)
+        >= manager.reportPlayBackPriority(d.channelOwnerPlayback[channel]);
+}
+
+bool validChannel(int32_t channel)
+{
+    return channel >= 1 && channel <= desk().channelCount;
+}
+
+bool validStep(int32_t step)
+{
+    return step >= 0 && step <= seqfile::kMaxSteps;
+}
+
+// The highest step every per-step table holds.
+int32_t stepTablesUpper(const frmPlayBackControl &p)
+{
+    return std::min({p.stepSceneNames.upper(), p.stepTimes.upper(), p.stepFadeUpTimes.upper(),
+        p.stepFadeDownTimes.upper(), p.activeFadeUpTimes.upper(), p.activeFadeDownTimes.upper(),
+        p.stepDelayUpTimes.upper(), p.stepDelayDownTimes.upper(), p.stepFollowTimes.upper(),
+        p.stepWaitForGo.upper(), p.stepNextScene.upper(), p.stepCommands.upper(), p.stepLevels.upperStep()});
+}
+
+} // namespace
+
+void frmPlayBackControl::growStepTables(int32_t n)
+{
+    growingStepTables_ = true;
+    int32_t size = n;
+    reDimForStepCount(0, size);
+    growingStepTables_ = false;
+}
+
+bool frmPlayBackControl::makeRoomForStep(int32_t step)
+{
+    if (!validStep(step))
+        return false;
+    const int32_t channels = desk().channelCount;
+    if (step > stepTablesUpper(*this) || stepLevels.channels() != channels
+        || channelInSequence.upper() != channels || runningLevels.upper() != channels)
+        growStepTables(std::max(stepCount, step) + 1);
+    return step <= stepTablesUpper(*this) && stepLevels.channels() == channels;
+}
+
+void frmPlayBackControl::setCurrentStep(int32_t step)
+{
+    currentStep = step;
+    showFadetimeOnMain();
+}
+
+void frmPlayBackControl::updateCurrentSceneValues()
+{
+    if (recordPlusLast)
+        return;
+    try {
+        if (!makeRoomForStep(currentStep))
+            throw DeskError(QStringLiteral("step %1 lies outside the steps 0 to %2")
+                                .arg(currentStep)
+                                .arg(seqfile::kMaxSteps));
+        DeskState &d = desk();
+        const auto me = static_cast<int16_t>(myPlaybackNumber);
+        for (int32_t c = 1; c <= d.channelCount; ++c) {
+            if (d.channelOwnerPlayback[c] != me)
+                continue;
+            if (d.channelFadeOut[c]) {
+                // The step holds what the masters scale back to the level on stage.
+                if (dimmerFactor > 0) {
+                    const double level
+                        = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(dimmerFactor);
+                    stepLevels(c, currentStep) = basic::clng(level);
+                    runningLevels[c] = static_cast<float>(level);
+                } else {
+                    stepLevels(c, currentStep) = 0;
+                    runningLevels[c] = 0;
+                }
+            } else {
+                stepLevels(c, currentStep) = d.dmxLevels[c];
+                runningLevels[c] = static_cast<float>(d.dmxLevels[c]);
+            }
+        }
+        setFadeTimesFromMainDesk(false);
+    } catch (const std::exception &e) {
+        frmPlayBackManager::instance().reportToOperator(
+            QStringLiteral("Error Updateing Values, UpdateCurrentSceneValues:") + playbackseq::describe(e));
+    }
+}
+
+void frmPlayBackControl::setFadeTimesFromMainDesk(bool allSteps)
+{
+    Main &panel = Main::instance();
+    const auto box
+        = [&panel](size_t i) { return static_cast<float>(basic::val(panel.txtfadeTime[i]->text())); };
+    const float fadeUp = box(0);
+    const float fadeDown = box(1);
+    const float delayUp = box(2);
+    const float delayDown = box(3);
+    const float follow = box(4);
+    const double next = basic::val(panel.txtfadeTime[5]->text());
+    const bool setNext = next > -1 && timerStatus == 0;
+    const auto nextScene
+        = static_cast<int32_t>(std::clamp(basic::roundHalfEven(next), double(INT32_MIN), double(INT32_MAX)));
+
+    const int32_t upper = stepTablesUpper(*this);
+    const int32_t first = allSteps ? 0 : currentStep;
+    const int32_t last = allSteps ? stepCount : currentStep;
+    const auto writeTimes = [&](int32_t i) {
+        activeFadeUpTimes[i] = stepFadeUpTimes[i] = fadeUp;
+        activeFadeDownTimes[i] = stepFadeDownTimes[i] = fadeDown;
+        stepDelayUpTimes[i] = delayUp;
+        stepDelayDownTimes[i] = delayDown;
+        stepFollowTimes[i] = follow;
+    };
+    for (int32_t i = std::max(first, 0); i <= last; ++i) {
+        if (i > stepCount || i >= upper - 1)
+            continue;
+        writeTimes(i);
+        if (setNext)
+            stepNextScene[i] = nextScene;
+        if (stepSceneNames[i].isEmpty())
+            stepSceneNames[i] = QStringLiteral("Scene ") + QString::number(i);
+        // A step being recorded as a new one gets the same times as the step it follows.
+        if (recordingScene)
+            writeTimes(i + 1);
+    }
+}
+
+void frmPlayBackControl::updateChaserValue(int32_t channel, int32_t step, int32_t value, int32_t playback)
+{
+    if (playback != myPlaybackNumber)
+        return;
+    // A channel or step outside the cuelist's range is refused before anything grows.
+    if (!validChannel(channel) || !validStep(step))
+        return;
+    DeskState &d = desk();
+    if (checkPriorities(channel)) {
+        d.loneChannel[channel] = false;
+        d.channelOwnerPlayback[channel] = static_cast<int16_t>(myPlaybackNumber);
+        // A step beyond the tables makes the cuelist end at that step (it was the storage
+        // that grew, not the cuelist by a step after it).
+        if (step > stepTablesUpper(*this))
+            stepCount = step;
+        if (!makeRoomForStep(step))
+            return;
+        channelInSequence[channel] = true;
+        stepLevels(channel, step) = value;
+        if (!theSequenceFilename.isEmpty()) {
+            alteredPlayback = true;
+            QString stored = theSequenceFilename;
+            stored.replace(QLatin1Char('/'), QLatin1Char('\\'));
+            livePlaybackName = libParsePath::getPathPart(stored, 4);
+        }
+    }
+    if (step > stepCount) {
+        stepCount = step + 1;
+        growStepTables(step + 2);
+    }
+}
+
+int32_t frmPlayBackControl::sendChaserValue(int32_t channel, int32_t step, int32_t playback)
+{
+    if (playback != myPlaybackNumber)
+        return 0;
+    if (!validChannel(channel) || !validStep(step))
+        return 0;
+    const bool stored = step <= stepTablesUpper(*this) && channel <= stepLevels.channels();
+    const int32_t value = stored ? stepLevels(channel, step) : 0;
+    if (step >= stepCount) {
+        stepCount = step;
+        growStepTables(step + 1);
+    }
+    return value;
+}
+
+} // namespace quill

@@ -1,0 +1,327 @@
+#include "cuelist/frmPlayBackControl.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "core/Formontop.h"
+#include "core/PathHelper.h"
+#include "core/SafeFile.h"
+#include "core/libParsePath.h"
+#include "cuelist/PlaybackSequenceSupport.h"
+#include "cuelist/SequenceFile.h"
+#include "cuelist/clsBpmTimer.h"
+#include "effects/SoundToLight.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/Submaster.h"
+#include "platform/DialogService.h"
+
+#include <QDir>
+#include <QRadioButton>
+#include <algorithm>
+#include <vector>
+
+namespace quill {
+
+namespace {
+
+const QString kSequenceFilter = QStringLiteral("(*.QSQ)|*.QSQ");
+const QString kSequenceExtension = QStringLiteral("*.QSQ");
+
+QString storedPath(QString path)
+{
+    return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString baseNameOf(const QString &path)
+{
+    return libParsePath::getPathPart(storedPath(path), 4);
+}
+
+// "Sequences\" and the show's base name, under the program folder.
+QString showSequenceFolder()
+{
+    return paths::inProgramFolder(QStringLiteral("Sequences\\") + baseNameOf(desk().showFileName));
+}
+
+// The folder of the button desk's current page inside the show's sequence folder. The
+// desk's pages (frmSequenceShortcuts.currentPage) come with the button desk; until then
+// the show's folder itself is the one page.
+QString currentPageFolder()
+{
+    const QString currentPage;
+    return currentPage.isEmpty() ? showSequenceFolder() : QDir(showSequenceFolder()).filePath(currentPage);
+}
+
+bool isAttribute(const QString &attribute, const char *prefix)
+{
+    return attribute.startsWith(QLatin1String(prefix));
+}
+
+// The cuelist as the sequence file stores it. saveMode 1 keeps the pan and tilt channels
+// (attributes beginning "pan" or "tilt"), 2 every other channel; the channels a mode drops
+// are stored as 0, left out of the mask and listed in released. Every other mode stores
+// every channel the playback owns.
+SequenceFile cuelistAsFile(const frmPlayBackControl &p, int32_t saveMode, const QString &homePlayback,
+    const QString &triggerText, std::vector<int32_t> *released)
+{
+    const DeskState &d = desk();
+    const int32_t universes = playbackseq::deskUniverses();
+    const int32_t steps = p.stepCount;
+    const int32_t stepUpper = std::min({p.stepSceneNames.upper(), p.stepTimes.upper(),
+        p.activeFadeUpTimes.upper(), p.activeFadeDownTimes.upper(), p.stepDelayUpTimes.upper(),
+        p.stepDelayDownTimes.upper(), p.stepFollowTimes.upper(), p.stepNextScene.upper(),
+        p.stepWaitForGo.upper(), p.stepCommands.upper(), p.stepLevels.upperStep()});
+    if (steps < 0 || steps > stepUpper)
+        throw DeskError(QStringLiteral("the cuelist's %1 steps are not all in memory").arg(steps));
+    if (steps > seqfile::kMaxSteps)
+        throw DeskError(QStringLiteral("a sequence file holds at most %1 steps, the cuelist has %2")
+                            .arg(seqfile::kMaxSteps)
+                            .arg(steps));
+
+    SequenceFile f;
+    f.universeCount = universes;
+    f.useSequenceFadeTime = p.useSequenceFadeTime;
+    f.useMotionfade = p.useMotionfade;
+    f.homePlayback = homePlayback;
+    f.fadeFromCurrentScene = p.fadeFromCurrentScene;
+    f.fadeFromCurrentFadeUpTime = p.fadeFromCurrentFadeUpTime;
+    f.fadeFromCurrentFadeDownText
+        = QString::number(static_cast<double>(p.fadeFromCurrentFadeDownTime), 'g', 7);
+    f.triggerText = triggerText;
+
+    const qsizetype bytes = qsizetype(universes) * DeskState::kUniverseSize;
+    const int32_t channels = std::min<int32_t>(static_cast<int32_t>(bytes), p.stepLevels.channels());
+    const auto me = static_cast<int16_t>(p.myPlaybackNumber);
+    std::vector<int32_t> stored; // the channels whose levels go into the file
+    f.ownedChannels = QByteArray(bytes, '\0');
+    for (int32_t c = 1; c <= channels; ++c) {
+        if (d.channelOwnerPlayback[c] != me)
+            continue;
+        const bool panTilt
+            = isAttribute(d.channelAttribute[c], "pan") || isAttribute(d.channelAttribute[c], "tilt");
+        const bool kept = saveMode == 1 ? panTilt : saveMode == 2 ? !panTilt : true;
+        if (!kept) {
+            if (released)
+                released->push_back(c);
+            continue;
+        }
+        stored.push_back(c);
+        f.ownedChannels[c - 1] = static_cast<char>(255);
+    }
+    f.steps.resize(size_t(steps));
+    for (int32_t j = 1; j <= steps; ++j) {
+        SequenceStep &s = f.steps[size_t(j - 1)];
+        s.levels = QByteArray(bytes, '\0');
+        // A level is a byte in the file; a stored level above 255 (a capture made at a low
+        // dimmer) is kept as full.
+        for (const int32_t c : stored)
+            s.levels[c - 1] = static_cast<char>(std::clamp(p.stepLevels(c, j), 0, 255));
+        s.sceneName = p.stepSceneNames[j];
+        s.stepTime = p.stepTimes[j];
+        s.fadeUpTime = p.activeFadeUpTimes[j];
+        s.fadeDownTime = p.activeFadeDownTimes[j];
+        s.delayUpTime = p.stepDelayUpTimes[j];
+        s.delayDownTime = p.stepDelayDownTimes[j];
+        s.followTime = p.stepFollowTimes[j];
+        s.nextScene = p.stepNextScene[j];
+        s.waitForGo = p.stepWaitForGo[j];
+        s.command = p.stepCommands[j];
+    }
+    return f;
+}
+
+} // namespace
+
+void frmPlayBackControl::loadSequence()
+{
+    timerStatus = 0;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Load Sequence File");
+    request.folder = showSequenceFolder();
+    request.filter = kSequenceFilter;
+    request.defaultExtension = kSequenceExtension;
+    request.fileName = kSequenceExtension;
+    const std::optional<QString> chosen = dialogs().openFile(request);
+    if (!chosen || chosen->trimmed().isEmpty())
+        return;
+    desk().currentFilePath = *chosen;
+    // A refused file is not started: the playback goes on with what it had.
+    if (!readSequenceIntoCuelist(*chosen, 0))
+        return;
+    setWindowTitle(baseNameOf(*chosen));
+    // The sequence grid shows the new cuelist (displaySequenceData) once the grid is built.
+
+    QWidget *submasters = &Submaster::instance();
+    Formontop::setFormOnTop(submasters, Formontop::kNotTopmost);
+    const DialogAnswer answer = dialogs().messageBox(
+        QStringLiteral("Would you like this Sequence Cuelist played back with Auto Trigger activated?"),
+        MsgButtons::YesNo);
+    Formontop::setFormOnTop(submasters, Formontop::kTopmost);
+    timerStatus = 0;
+    const bool autoTrigger = answer == DialogAnswer::Yes;
+    const int32_t option = autoTrigger ? 0 : 1;
+    optMode[size_t(option)]->setChecked(true);
+    optMode_Click(option);
+    fadeFromCurrent(1, true, 0);
+    autoAdvance = autoTrigger;
+}
+
+bool frmPlayBackControl::saveSequence(
+    int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode, bool doNotAsk, const QString &fileName)
+{
+    auto &manager = frmPlayBackManager::instance();
+    DeskState &d = desk();
+    const QString failed = QStringLiteral("Sequence Not Recognized ");
+    try {
+        const QString page = currentPageFolder();
+        QDir().mkpath(page);
+
+        QString target;
+        if (fileName.isEmpty())
+            target = theSequenceFilename;
+        else if (QDir::isAbsolutePath(paths::toNative(fileName)) && tables::fileExists(fileName))
+            // A full path of an existing file; a bare button name never means a file
+            // wherever the program happens to run.
+            target = fileName;
+        else if (saveMode == -1)
+            target = QDir(showSequenceFolder()).filePath(fileName + QStringLiteral(".QSQ"));
+        else
+            target = QDir(page).filePath(fileName + QStringLiteral(".QSQ"));
+        // A copy saved under another name leaves the playback on its own file.
+        const bool copyOnly = saveMode == -1 && !fileName.isEmpty();
+        const QString ownFile = theSequenceFilename;
+
+        if (!doNotAsk) {
+            FileDialogRequest request;
+            request.title = QStringLiteral("Save Sequence File");
+            request.folder = page;
+            request.filter = kSequenceFilter;
+            request.defaultExtension = kSequenceExtension;
+            request.fileName = target;
+            const std::optional<QString> chosen = dialogs().saveFile(request);
+            // Cancel saves nothing.
+            if (!chosen)
+                return false;
+            target = *chosen;
+        }
+        if (target.trimmed().isEmpty()) {
+            manager.reportToOperator(
+                failed + QStringLiteral("The sequence has no file name to be saved under"));
+            return false;
+        }
+
+        // The question is asked only while the desk's file-dialog path (currentFilePath) is
+        // set. An existing file is always replaced as a whole, never only written over at
+        // its start.
+        if (!d.currentFilePath.isEmpty() && tables::fileExists(target)) {
+            const DialogAnswer answer = dialogs().messageBox(
+                QStringLiteral(
+                    "Button Name Already Exists, would you like to replace the current Button Sequence"),
+                MsgButtons::YesNo);
+            if (answer != DialogAnswer::Yes)
+                return false;
+        }
+
+        const QString triggerText = autoPlay == u"1" ? QStringLiteral("1")
+            : autoPlay == u"0"                       ? QStringLiteral("0")
+                                                     : QStringLiteral("2");
+        std::vector<int32_t> released;
+        const SequenceFile file
+            = cuelistAsFile(*this, saveMode, QString::number(saveToPlayback), triggerText, &released);
+        // The file is written whole to a temporary file and put in place of the old one
+        // only when complete: a failed save keeps the old file, and the playback, as they
+        // were.
+        QString error;
+        if (!writeSequenceFile(target, file, &error)) {
+            manager.reportToOperator(
+                failed + QStringLiteral("The sequence file %1 could not be written: %2").arg(target, error));
+            return false;
+        }
+
+        for (const int32_t c : released)
+            d.channelOwnerPlayback[c] = 0;
+        setAutoTrigger(triggerText.toInt(), false);
+        d.sequenceCreated = false;
+        // The preset events go to the .UQF companion beside the file
+        // (Main.saveAsFixtureData) once the panel writes them.
+        theSequenceFilename = target;
+        // The sequence-properties dialog closes here once the button desk has it.
+        if (showPlaybackShortcuts)
+            loadShortcutsOnFrame();
+        // A file that was not replaced after the question is a new button: it gets its
+        // default place on the page (frmSequenceShortcuts.saveNewButtonPosition) once the
+        // button desk has pages.
+        if (copyOnly)
+            theSequenceFilename = ownFile;
+        return true;
+    } catch (const std::exception &e) {
+        manager.reportToOperator(failed + playbackseq::describe(e));
+        return false;
+    }
+}
+
+void frmPlayBackControl::saveUseSequenceFadetime()
+{
+    if (!tables::fileExists(theSequenceFilename))
+        return;
+    auto &manager = frmPlayBackManager::instance();
+    QByteArray bytes;
+    // A file that is locked or gone by now ends the rewrite; the desk goes on.
+    if (!safefile::readAll(theSequenceFilename, bytes))
+        return;
+    try {
+        const SequenceResult<SequenceShape> shape = decodeSequenceShape(bytes);
+        if (!shape)
+            throw DeskError(shape.error);
+        // The file's extended and final records are kept, so its steps and blocks must be
+        // the cuelist's and the desk's; otherwise the file is left as it is.
+        if (shape.value->stepCount != stepCount || shape.value->universeCount != playbackseq::deskUniverses())
+            throw DeskError(
+                QStringLiteral("the file holds %1 steps in %2 universes, the playback %3 steps in %4 "
+                               "universes; the start settings were not saved")
+                    .arg(shape.value->stepCount)
+                    .arg(shape.value->universeCount)
+                    .arg(stepCount)
+                    .arg(playbackseq::deskUniverses()));
+        const QString trigger = optMode[0]->isChecked() ? QStringLiteral("1")
+            : optMode[2]->isChecked()                   ? QStringLiteral("2")
+                                                        : QStringLiteral("0");
+        const QByteArray rewritten
+            = encodeSequence(cuelistAsFile(*this, 0, QString::number(myPlaybackNumber), trigger, nullptr));
+        const qsizetype stepAndMaskBytes
+            = qsizetype(shape.value->universeCount) * (stepCount + 1) * seqfile::kRecordSize;
+        bytes.replace(0, stepAndMaskBytes, rewritten.left(stepAndMaskBytes));
+        QString error;
+        if (!safefile::writeAtomically(theSequenceFilename, bytes, &error))
+            throw DeskError(QStringLiteral("The sequence file %1 could not be written: %2")
+                                .arg(theSequenceFilename, error));
+    } catch (const std::exception &e) {
+        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + playbackseq::describe(e));
+    }
+}
+
+void frmPlayBackControl::SaveUseSequenceFadetimeShort()
+{
+    if (tables::fileExists(theSequenceFilename)) {
+        try {
+            QByteArray bytes;
+            QString error;
+            if (!safefile::readAll(theSequenceFilename, bytes, &error))
+                throw DeskError(error);
+            const SequenceResult<SequenceShape> shape = decodeSequenceShape(bytes);
+            if (!shape)
+                throw DeskError(shape.error);
+            setTriggerText(
+                bytes, *shape.value, optMode[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
+            if (!safefile::writeAtomically(theSequenceFilename, bytes, &error))
+                throw DeskError(QStringLiteral("The sequence file %1 could not be written: %2")
+                                    .arg(theSequenceFilename, error));
+        } catch (const std::exception &e) {
+            frmPlayBackManager::instance().reportToOperator(
+                QStringLiteral("ERROR IN SaveUseSequenceFadetimeShort ") + playbackseq::describe(e));
+        }
+    }
+    bpmTimer().resetBPM(BeatDetect::instance().getBpm());
+}
+
+} // namespace quill
