@@ -5,13 +5,69 @@
 
 namespace quill {
 
+// What a step command reaches on the desk: the playbacks through the main window, the
+// desk's page, the scheduler and the video window. The desk's own windows unless a test
+// hands the executor another.
+class StepCommandDesk {
+public:
+    virtual ~StepCommandDesk() = default;
+    virtual void stopLoadedSequence(int16_t playback) = 0;
+    virtual void playLoadedSequence(int16_t playback, bool fadeFrom, bool autoMode, bool fromStack) = 0;
+    virtual void setTimerStatus(int32_t playback, bool allFlag) = 0;
+    // The dimmer of the first playback with the number; false when none has it.
+    virtual bool dimmerOf(int32_t playback, int32_t &dimmer) = 0;
+    virtual void clkAddPlaybackControl(
+        int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback)
+        = 0;
+    virtual void loadSequenceInDoc(
+        int32_t &doc, const QString &sequenceName, bool doNotFadeCurrent, bool crossFade, int32_t dimmer)
+        = 0;
+    virtual int32_t currentPlayback() = 0;
+    virtual void fadeFromCurrent(int16_t playback, int32_t step) = 0;
+    // Loads the schedule (an empty path asks for one), starts it and shows the scheduler.
+    virtual void startSchedule(const QString &path) = 0;
+    virtual void loadMedia(const QString &path) = 0;
+    virtual void startMedia() = 0;
+    virtual void startAndLoadMedia(const QString &path, const QString &fromSequence) = 0;
+    virtual void startAudioMatrix(
+        const QString &matrixName, int32_t frontColor, int32_t backColor, int32_t eqType, int32_t playback)
+        = 0;
+    virtual void refreshPageOnly() = 0;
+    virtual void reportToOperator(const QString &text) = 0;
+};
+
+// The desk's own windows.
+StepCommandDesk &deskStepCommands();
+
 // Carries out the command of a cuelist step ("type,param1,param2,notes"): stop, start,
 // pause or load another playback, jump the current playback to a step, start a schedule,
-// load or play media, start a sound-to-matrix effect. Each playback owns one.
+// load or play media, start a sound-to-matrix effect. Each playback owns one; a call
+// stands alone, nothing is kept between calls.
+//
+// Paths in commands come from sequence files, so they are taken only below the program
+// folder: a relative path is looked for under the Sequences folder (where the show
+// folders are) and then under the program folder itself; web addresses and paths that
+// lead out of the program folder are refused with a message to the operator.
 class clsEventEngine {
 public:
+    clsEventEngine();
+    explicit clsEventEngine(StepCommandDesk &desk);
+
+    // theplayback is the calling playback's number, fromSequence its loaded sequence file.
+    // A command whose type field is empty or blank does nothing; a type field that is not
+    // a number throws DeskError ("Type mismatch") for the step advance to report.
     void readAndExecuteEventString(
-        const QString &eventString, int32_t fromPlayback, const QString &fromSequence);
+        const QString &theString, int32_t theplayback, const QString &fromSequence);
+
+    // The executor's other members: buildEvent answers 0 and the three properties only
+    // keep what is written into them; nothing on the desk uses them.
+    int32_t buildEvent(const QString &) { return 0; }
+    QString activeEventString;
+    int32_t currentStepStatus = 0;
+    int32_t eventType = 0;
+
+private:
+    StepCommandDesk *desk_;
 };
 
 } // namespace quill

@@ -36,6 +36,11 @@ void frmSequenceShortcuts::checkDoneWithFadeDelay()
     refreshPage();
 }
 
+void frmSequenceShortcuts::refreshPageOnly()
+{
+    refreshPage();
+}
+
 void frmSequenceShortcuts::updateFadeOutText(const QString &sequenceFile, int32_t percent)
 {
     const QString key = libParsePath::getPathPart(sequenceFile, 6);

@@ -21,6 +21,9 @@ public:
     // finishing together redraws the page once.
     void doneWithFade(bool byPass);
     void checkDoneWithFadeDelay();
+    // Redraws the running and fading marks of the current page's buttons without reloading
+    // the page (after a playback was started, stopped or loaded).
+    void refreshPageOnly();
     bool refreshPending() const { return refreshPending_; }
     int32_t pageRefreshCount() const { return pageRefreshCount_; }
 

@@ -1,8 +1,712 @@
+// The main window's playback commands: each finds the playback window by its number and
+// passes the call on. Windows are always found by number, never by their place in the
+// registry, because a playback created for a forced number need not sit at that index.
 #include "engine/frmPlayBackManager.h"
 
-namespace quill {
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/PathHelper.h"
+#include "core/libParsePath.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "platform/VbColour.h"
+#include "scheduler/Scheduler.h"
 
-void frmPlayBackManager::adjustGranmaster() { } // STUB
+#include <QCheckBox>
+#include <QFrame>
+#include <QTableWidget>
+#include <exception>
+
+namespace quill {
+namespace {
+
+QString describe(const std::exception &e)
+{
+    if (const auto *de = dynamic_cast<const DeskError *>(&e))
+        return de->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// Registry windows 1..DocumentCount in index order, the count read once when the scan
+// starts. f answers false to end the scan.
+template<class F> void scanRegistry(const frmPlayBackManager &m, F &&f)
+{
+    const int32_t count = m.DocumentCount;
+    for (int32_t i = 1; i <= count && i < int32_t(m.playbackWindows.size()); ++i) {
+        if (frmPlayBackControl *w = m.playbackWindows[size_t(i)]) {
+            if (!f(*w))
+                return;
+        }
+    }
+}
+
+// Every window of the registry.
+template<class F> void forAll(const frmPlayBackManager &m, F &&f)
+{
+    scanRegistry(m, [&](frmPlayBackControl &w) {
+        f(w);
+        return true;
+    });
+}
+
+// Every window with number n.
+template<class F> void forEvery(const frmPlayBackManager &m, int32_t n, F &&f)
+{
+    forAll(m, [&](frmPlayBackControl &w) {
+        if (w.myPlaybackNumber == n)
+            f(w);
+    });
+}
+
+QString baseName(const QString &path)
+{
+    return libParsePath::getPathPart(paths::toStored(path), 4);
+}
+
+// The fade from the current look takes the given time both ways; a time of 0 or less
+// switches the override off and keeps the stored times.
+void overrideCrossFadeTimes(frmPlayBackControl &w, float time)
+{
+    if (time > 0) {
+        w.fadeFromCurrentFadeDownTime = time;
+        w.fadeFromCurrentFadeUpTime = time;
+        w.overRideCrossFadeTimes = true;
+    } else {
+        w.overRideCrossFadeTimes = false;
+    }
+}
+
+// Whether the control palette programs live (frmPalettes.liveMode); read here once the
+// control palette exists, and never true before it, as nothing else programs live.
+bool paletteInLiveMode()
+{
+    return false;
+}
+
+void refreshDeskPage()
+{
+    frmSequenceShortcuts::instance().refreshPageOnly();
+}
+
+} // namespace
+
+// ---- transport and running state ----
+
+void frmPlayBackManager::playLoadedSequence(int16_t n, bool fadeFrom, bool autoMode, bool fromStack)
+{
+    frmPlayBackControl *w = playbackWithNumber(n);
+    if (!w) {
+        // The desk's current playback plays instead, as a plain start: created once when
+        // missing, given up with a message when it cannot be.
+        fadeFrom = false;
+        fromStack = false;
+        w = findOrCreatePlayback(desk().currentPlayback, false, false);
+    }
+    if (w) {
+        if (fromStack)
+            w->loadSeqenceIntoMemory(w->theSequenceFilename, false);
+        else
+            w->releaseMyLoneChannels();
+        w->setFadeTimesFromMainDesk(false);
+        w->cmdGo_Click();
+        if (autoMode)
+            w->setAutoTrigger(2, false);
+        if (fadeFrom)
+            w->fadeFromCurrent(1, true, 0);
+    }
+    if (!Scheduler::instance().scheduleRunning)
+        refreshDeskPage();
+}
+
+void frmPlayBackManager::StepFoward(int16_t n)
+{
+    if (frmPlayBackControl *w = findOrCreatePlayback(n, true, false))
+        w->cmdFoward_Click();
+}
+
+void frmPlayBackManager::stepBackWards(int16_t n)
+{
+    if (frmPlayBackControl *w = findOrCreatePlayback(n, true, false))
+        w->cmdBack_Click();
+}
+
+void frmPlayBackManager::setCurrentStep(int16_t n, int32_t step)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setCurrentStep(step);
+}
+
+void frmPlayBackManager::setWaitForGO(int16_t n, bool value)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setWaitForGO(value);
+}
+
+void frmPlayBackManager::setChaseMode(int16_t n, int32_t chaseMode, bool save)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setAutoTrigger(chaseMode, save);
+}
+
+void frmPlayBackManager::stopLoadedSequence(int16_t n)
+{
+    scanRegistry(*this, [&](frmPlayBackControl &w) {
+        if (w.myPlaybackNumber != n || w.returnMyPlayBackPriority() >= 10)
+            return true;
+        w.cmdClear_Click();
+        return false;
+    });
+}
+
+void frmPlayBackManager::fadeOutSequence(int16_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n)) {
+        bool realFade = true;
+        w->fadeOutFromCurrent(realFade, 0);
+    }
+}
+
+void frmPlayBackManager::theBeat(bool fromMain)
+{
+    forAll(*this, [&](frmPlayBackControl &w) { w.recieveTheBeat(fromMain); });
+}
+
+void frmPlayBackManager::adjustGranmaster()
+{
+    forAll(*this, [](frmPlayBackControl &w) { w.changeGrandMaster(); });
+}
+
+// ---- loading, clearing and saving ----
+
+void frmPlayBackManager::loadSequence(int32_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->loadSequence();
+}
+
+void frmPlayBackManager::clearSequenceInChaser(int16_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->clearsequence();
+}
+
+void frmPlayBackManager::saveSequence(
+    int32_t n, int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode, const QString &fileName)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->saveSequence(!fileName.isEmpty(), saveToPlayback, autoPlay, saveMode, fileName);
+}
+
+void frmPlayBackManager::saveTheSequence(int16_t n, bool doNotAsk)
+{
+    frmPlayBackControl *w = playbackWithNumber(n);
+    if (!w)
+        return;
+    if (doNotAsk)
+        w->saveSequence(false, 0, QString(), 0, QString());
+    else
+        w->saveSequence(true, n, QString(), 0, QString());
+}
+
+void frmPlayBackManager::saveUseFadetime(int32_t n)
+{
+    forEvery(*this, n, [](frmPlayBackControl &w) { w.saveUseSequenceFadetime(); });
+}
+
+void frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QString &name)
+{
+    // The desk's multi-sequence collection is emptied here, and each saved playback added
+    // to it as a clsSequence of its name, once the button desk keeps one
+    // (frmSequenceShortcuts.setMultiCollectionToNothing and addToMultiCollection).
+    scanRegistry(*this, [&](frmPlayBackControl &w) {
+        if (!w.Visible())
+            return true;
+        const int32_t number = w.myPlaybackNumber;
+        const QString sequenceName = name + QLatin1Char(' ') + QString::number(number);
+        desk().currentPlayback = number;
+        setUseSequenceFadetime(number, true);
+        if (getMaxSteps(number) == 0)
+            pressRecord(static_cast<int16_t>(number), true);
+        w.saveSequence(true, 0, autoPlay, -1, sequenceName);
+        return true;
+    });
+}
+
+void frmPlayBackManager::checkForActivePlaybacks(int32_t n, const QString &sequence)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->checkActivePlaybacks(sequence);
+}
+
+void frmPlayBackManager::refreshPlaybackChannels(int32_t n)
+{
+    forEvery(*this, n, [](frmPlayBackControl &w) {
+        w.refreshPlaybackChannels();
+        w.takeOverHighPriorityChannels();
+    });
+}
+
+void frmPlayBackManager::refreshPlaybackUsingSequence(const QString &sequenceName)
+{
+    scanRegistry(*this, [&](frmPlayBackControl &w) {
+        if (baseName(w.theSequenceFilename).trimmed() != sequenceName)
+            return true;
+        w.refreshPlaybackChannels();
+        return false;
+    });
+}
+
+void frmPlayBackManager::refreshVisiblePlaybacks()
+{
+    forAll(*this, [](frmPlayBackControl &w) {
+        if (w.Visible())
+            w.refreshPlaybackChannels();
+    });
+}
+
+bool frmPlayBackManager::refreshAlteredPlayback(const QString &sequenceBaseName)
+{
+    bool refreshed = false;
+    scanRegistry(*this, [&](frmPlayBackControl &w) {
+        if (!w.alteredPlayback || baseName(w.theSequenceFilename) != sequenceBaseName)
+            return true;
+        w.oldrefreshPlaybackChannels();
+        w.alteredPlayback = false;
+        refreshed = true;
+        return false;
+    });
+    return refreshed;
+}
+
+void frmPlayBackManager::resizeMyArrays()
+{
+    forAll(*this, [](frmPlayBackControl &w) {
+        int32_t steps = 20;
+        w.reDimForStepCount(20, steps);
+    });
+}
+
+// ---- steps and scenes ----
+
+void frmPlayBackManager::pressRecord(int16_t n, bool addFlag)
+{
+    DeskState &d = desk();
+    if (d.currentPlayback == 0)
+        d.currentPlayback = 1;
+    if (frmPlayBackControl *w = findOrCreatePlayback(n, true, true))
+        w->recordScene(addFlag);
+}
+
+void frmPlayBackManager::deleteScene(int32_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->clkDeleteScene_Click();
+}
+
+void frmPlayBackManager::insertscene(int32_t n, bool blackoutScene)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->insertscene(false, blackoutScene);
+}
+
+void frmPlayBackManager::copyscene(int32_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->clkCopyScene_Click();
+}
+
+void frmPlayBackManager::pastescene(int32_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->clkPasteScene_Click();
+}
+
+void frmPlayBackManager::setSceneName(int32_t n, int32_t step, const QString &name)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setSceneNameForPlayback(step, name);
+}
+
+QString frmPlayBackManager::getSceneName(int32_t n, int32_t step) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w ? w->getSceneNameForPlayback(step) : QString();
+}
+
+void frmPlayBackManager::setSceneStringLong(int32_t n, const QString &text, int32_t step)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setSceneStringLong(text, step);
+}
+
+QString frmPlayBackManager::getSceneStringLong(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w ? w->getSceneStringLong() : QString();
+}
+
+void frmPlayBackManager::updateSceneValues(int32_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->updateCurrentSceneValues();
+}
+
+void frmPlayBackManager::setMaxStepsValue(int32_t n, int32_t stepCount)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setMaxSequenceSteps(stepCount);
+}
+
+void frmPlayBackManager::setAllStepsFadeTime(int32_t n, int32_t textIndex)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setAllFadeValues(textIndex);
+}
+
+bool frmPlayBackManager::recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int16_t n)
+{
+    if (DocumentCount == 0)
+        clkAddPlaybackControl(desk().currentPlayback, false, false, false);
+    if (channel <= 0)
+        return false;
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->updateChaserValue(channel, step, value, n);
+    return false;
+}
+
+int16_t frmPlayBackManager::sendChaserValueFromPlayback(int32_t channel, int32_t step, int32_t n)
+{
+    if (DocumentCount == 0)
+        clkAddPlaybackControl(desk().currentPlayback, false, false, false);
+    frmPlayBackControl *w = playbackWithNumber(n);
+    return w ? basic::cint(w->sendChaserValue(channel, step, n)) : int16_t(0);
+}
+
+void frmPlayBackManager::adjustPlayBackValuesInRealTime(int32_t n, int32_t channel, int32_t value)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->adjustChaserValuesInRealTime(channel, value);
+}
+
+void frmPlayBackManager::ShowEditCommandDialog(int32_t n)
+{
+    forEvery(*this, n, [](frmPlayBackControl &w) {
+        QTableWidget *grid = w.msfgSequenceDetail;
+        const int row = grid->currentRow() >= 0 ? grid->currentRow() : std::min(1, grid->rowCount() - 1);
+        grid->setCurrentCell(row, 8);
+        w.msfgSequenceDetail_Click();
+    });
+}
+
+// ---- fades, fade times and cross-fades ----
+
+void frmPlayBackManager::fadeFromCurrent(int16_t n, int32_t targetStep)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->fadeFromCurrent(targetStep, true, 0);
+}
+
+void frmPlayBackManager::fadeFromCurrentOverride(int16_t n, int32_t targetStep, float crossFadeTime)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n)) {
+        overrideCrossFadeTimes(*w, crossFadeTime);
+        w->fadeFromCurrentOveride(targetStep);
+    }
+}
+
+void frmPlayBackManager::setCurrentCrossfadeTime(int32_t n, float crossFadeTime)
+{
+    forEvery(*this, n, [&](frmPlayBackControl &w) {
+        overrideCrossFadeTimes(w, crossFadeTime);
+        if (crossFadeTime > 0)
+            w.fadeFromCurrent(1, true, 0);
+    });
+}
+
+bool frmPlayBackManager::getFadeInStatus(int32_t n)
+{
+    frmPlayBackControl *w = playbackWithNumber(n);
+    return w && w->getFadeStatus(false);
+}
+
+void frmPlayBackManager::SendMefadeTimeFromMain(int32_t n, int16_t allSteps)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setFadeTimesFromMainDesk(allSteps != 0);
+}
+
+void frmPlayBackManager::returnFadeTimes(int16_t sourceN, int32_t step, int32_t targetN)
+{
+    try {
+        float fadeUp = 0, fadeDown = 0, delayDown = 0, delayUp = 0, follow = 0;
+        if (const frmPlayBackControl *source = playbackWithNumber(sourceN))
+            source->giveMeFadeTimes(step, fadeUp, fadeDown, delayDown, delayUp, follow);
+        if (frmPlayBackControl *target = playbackWithNumber(targetN)) {
+            int32_t currentStepOfTarget = 0;
+            target->setMyFadeTimes(currentStepOfTarget, fadeUp, fadeDown, delayDown, delayUp, follow);
+        }
+    } catch (const std::exception &e) {
+        reportToOperator(QStringLiteral("Error in returnFades: ") + describe(e));
+    }
+}
+
+void frmPlayBackManager::setUseSequenceFadetime(int32_t n, bool flag)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setUseSequenceFadetime(flag);
+}
+
+void frmPlayBackManager::setUseMotionfade(int32_t n, bool flag)
+{
+    frmPlayBackControl *w = playbackWithNumber(n);
+    if (!w)
+        return;
+    w->useMotionfade = flag;
+    w->chkUseMotionfade->setChecked(flag);
+    // The programming panel's "  Fade Scenes" box (Main.chkFade) is ticked to match here
+    // once the panel has it.
+}
+
+void frmPlayBackManager::setFadeTime(int32_t bpm)
+{
+    forAll(*this, [&](frmPlayBackControl &w) {
+        int32_t beats = bpm;
+        w.setFadeTimeSlider(beats);
+    });
+}
+
+void frmPlayBackManager::setFadeTimeSliderValue(int32_t n, int32_t value)
+{
+    if (n != 0) {
+        if (frmPlayBackControl *w = playbackWithNumber(n))
+            w->setFadeTimeSliderValue(value);
+        return;
+    }
+    forAll(*this, [&](frmPlayBackControl &w) {
+        w.setFadeTimeSliderValue(value);
+        w.setUseSequenceFadetime(false);
+    });
+}
+
+void frmPlayBackManager::increaseFadeTimeSliderValue(int32_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->increaseFadeTimeSliderValue();
+}
+
+void frmPlayBackManager::decreaseFadeTimeSliderValue(int32_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->decreaseFadeTimeSliderValue();
+}
+
+void frmPlayBackManager::setCrossFade(float position, const QString &sequenceName)
+{
+    if (sequenceName.size() <= 1)
+        return;
+    forAll(*this, [&](frmPlayBackControl &w) {
+        if (baseName(w.returnCurrentSequence(true)) != sequenceName)
+            return;
+        w.setCrossFadeStatus(position);
+        w.setManualCrossfade(true);
+    });
+}
+
+void frmPlayBackManager::setLiveCrossFadeFlag(
+    bool status, const QString &sequenceName, float fadeOverrideTime)
+{
+    if (sequenceName.size() <= 1)
+        return;
+    forAll(*this, [&](frmPlayBackControl &w) {
+        if (baseName(w.returnCurrentSequence(true)) != sequenceName)
+            return;
+        w.setManualCrossfade(status);
+        if (fadeOverrideTime > 0) {
+            w.fadeFromCurrentFadeDownTime = fadeOverrideTime;
+            w.fadeFromCurrentFadeUpTime = fadeOverrideTime;
+        }
+    });
+}
+
+// ---- dimmer, priority, blackout and channels ----
+
+void frmPlayBackManager::setDimmerValue(int32_t value, int32_t n)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->setTheSliderValue(value);
+}
+
+int16_t frmPlayBackManager::getDimmerValue(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w ? w->getDimmerValue() : int16_t(0);
+}
+
+double frmPlayBackManager::getSliderValue(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w ? double(w->getSliderValue()) : 0.0;
+}
+
+void frmPlayBackManager::setPlaybackPriority(int32_t n, int32_t priority, bool refresh)
+{
+    frmPlayBackControl *w = playbackWithNumber(n);
+    if (!w)
+        return;
+    if (refresh)
+        w->refreshPlaybackChannels();
+    w->setPriority(priority);
+    w->takeOverHighPriorityChannels();
+}
+
+void frmPlayBackManager::blackOutPlaybacks(
+    int32_t n, bool state, bool allFlag, bool bypassValues, bool bypassSwitch)
+{
+    scanRegistry(*this, [&](frmPlayBackControl &w) {
+        if (w.myPlaybackNumber != n && !(allFlag && w.Visible()))
+            return true;
+        w.blackOutMyControlledShutters(true, state, bypassValues, bypassSwitch);
+        return allFlag;
+    });
+}
+
+void frmPlayBackManager::movePanAndTilt(int32_t increment, int32_t channel)
+{
+    const DeskState &d = desk();
+    if (channel < 1 || channel > d.channelCount || channel > d.channelOwnerPlayback.upper())
+        return;
+    forEvery(*this, d.channelOwnerPlayback[channel],
+        [&](frmPlayBackControl &w) { w.movementMoveChannel(channel, increment); });
+}
+
+void frmPlayBackManager::returnXYCenter(int32_t n, int32_t fixture, int32_t &x, int32_t &y) const
+{
+    if (const frmPlayBackControl *w = playbackWithNumber(n))
+        w->returnCenter(basic::cint(fixture), x, y);
+}
+
+void frmPlayBackManager::updatePlaybacksColorMixers(int32_t n)
+{
+    forEvery(*this, n, [](frmPlayBackControl &w) { w.updateColorMixers(); });
+}
+
+// ---- queries ----
+
+bool frmPlayBackManager::getCurrentAutoGo(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w && w->returnCurrentAutoGO();
+}
+
+bool frmPlayBackManager::returnGoMode(int32_t n) const
+{
+    const frmPlayBackControl *w = playbackWithNumber(n);
+    return w && w->getTriggerType() == 3;
+}
+
+int16_t frmPlayBackManager::returnChaseType(int32_t n) const
+{
+    int16_t type = 0;
+    forEvery(*this, n, [&](frmPlayBackControl &w) { type = w.getTriggerType(); });
+    return type;
+}
+
+std::shared_ptr<EventCollection> frmPlayBackManager::getMyEventCollection(int32_t n)
+{
+    frmPlayBackControl *w = playbackWithNumber(n);
+    return w ? w->returnCollection() : nullptr;
+}
+
+// ---- live playbacks, events and the audio matrix ----
+
+void frmPlayBackManager::setPlaybackAlias(const QString &name, int32_t &n, const QString &source)
+{
+    if (!paletteInLiveMode())
+        return;
+    bool anySteps = false;
+    forAll(*this, [&](frmPlayBackControl &w) { anySteps = anySteps || w.giveMeMaxStep() != 0; });
+    if (!anySteps)
+        return;
+    clkAddPlaybackControl(0, false, true, true);
+    n = desk().currentPlayback;
+    scanRegistry(*this, [&](frmPlayBackControl &w) {
+        if (w.myPlaybackNumber != n || !w.iAmLivePlayback)
+            return true;
+        w.livePlaybackName = name;
+        const bool fromShape = source == QLatin1String("shape") || source == QLatin1String("rgb-fx")
+            || source == QLatin1String("Joystick Shape");
+        if (!fromShape && w.giveMeMaxStep() == 0) {
+            w.recordScene(true);
+            w.setRecordPlusLast(false);
+        }
+        w.setCaption(QStringLiteral("Live:") + name);
+        return false;
+    });
+}
+
+void frmPlayBackManager::sendEventToPlayback(int32_t n, const std::shared_ptr<clsEvent> &event)
+{
+    if (frmPlayBackControl *w = playbackWithNumber(n))
+        w->recieveEvent(event);
+}
+
+void frmPlayBackManager::startAudioMatrix(
+    const QString &matrixName, int32_t frontColor, int32_t backColor, int32_t eqType, int32_t n)
+{
+    forEvery(*this, n,
+        [&](frmPlayBackControl &w) { w.startAudioMatrix(matrixName, frontColor, backColor, eqType); });
+}
+
+void frmPlayBackManager::stopAudioMatrix(int32_t n)
+{
+    forEvery(*this, n, [](frmPlayBackControl &w) { w.stopActiveSoundToMatrix(); });
+}
+
+void frmPlayBackManager::sendAudioDataToPlaybacks(const std::vector<float> &audioData)
+{
+    forAll(*this, [&](frmPlayBackControl &w) {
+        if (w.returnAudioToMatrixStatus())
+            w.recieveAudioData(audioData);
+    });
+}
+
+// ---- window display ----
+
+void frmPlayBackManager::showPlaybackMenu(int32_t n)
+{
+    forEvery(*this, n, [](frmPlayBackControl &w) {
+        w.show();
+        w.setFocus();
+        w.showMenu();
+    });
+}
+
+void frmPlayBackManager::updateDisplayData(int16_t n)
+{
+    scanRegistry(*this, [&](frmPlayBackControl &w) {
+        if (w.myPlaybackNumber != n || !w.Visible())
+            return true;
+        w.displaySequenceData();
+        return false;
+    });
+}
+
+void frmPlayBackManager::resetBackColor()
+{
+    constexpr int32_t darkGrey = 0x404040;
+    forAll(*this, [](frmPlayBackControl &w) {
+        setBackColor(&w, darkGrey);
+        setBackColor(w.frmShorstcuts, darkGrey);
+        setBackColor(w.msfgSequenceDetail, darkGrey);
+    });
+}
+
+void frmPlayBackManager::UpdateMainDisplay(int32_t)
+{
+    forAll(*this, [](frmPlayBackControl &w) { w.showFadetimeOnMain(); });
+    // The programming panel then colours its playback buttons for the current playback
+    // (Main.returnSequenceNameForCurrentChaser) once the panel has them.
+}
 
 int32_t frmPlayBackManager::returnValueforStep1(int32_t channel, int32_t callingPlayback, bool &stacked) const
 {

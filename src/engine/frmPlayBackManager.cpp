@@ -5,6 +5,7 @@
 #include "core/WindowRegistry.h"
 #include "core/libParsePath.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/clsBrevaneDongle.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
@@ -575,7 +576,8 @@ void frmPlayBackManager::HiResTimer1_Timer()
             choreTickCount_ = 0;
         }
         // Every tick the desk finishes the page refresh it put off while playbacks were
-        // fading (frmSequenceShortcuts.checkDoneWithFadeDelay), once the desk exists.
+        // fading.
+        frmSequenceShortcuts::instance().checkDoneWithFadeDelay();
     } catch (const std::exception &e) {
         reportToOperator(QStringLiteral(" Error Updating Matrix:") + describe(e));
     }

@@ -3,6 +3,11 @@
 #include "core/DeskState.h"
 #include "core/WindowRegistry.h"
 #include "platform/Clock.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QLabel>
 
 #include <QStringList>
 
@@ -16,6 +21,8 @@ Scheduler &Scheduler::instance()
 Scheduler::Scheduler()
 {
     setObjectName(QStringLiteral("Scheduler"));
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
 }
 
 void Scheduler::setRecordMode(bool on)
@@ -44,6 +51,32 @@ void Scheduler::recordEvent(const QString &text, const QString &eventKind)
         row.empty = true;
     }
     rows_.push_back(row);
+}
+
+void Scheduler::loadschedule(const QString &path)
+{
+    QString file = path;
+    if (file.isEmpty()) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Open Schedule File");
+        request.folder = QDir(programFolder()).filePath(QStringLiteral("Sequences"));
+        request.filter = QStringLiteral("(*.QSC)|*.QSC");
+        const std::optional<QString> chosen = dialogs().openFile(request);
+        if (!chosen || chosen->isEmpty())
+            return;
+        file = *chosen;
+    }
+    // The schedule's events are read into the grid here once the scheduler has its reader.
+    currentSchedule = file;
+}
+
+void Scheduler::Command2_Click(int32_t Index)
+{
+    // The scheduler's other buttons come with the scheduler.
+    if (Index != 0)
+        return;
+    scheduleRunning = true;
+    lblStatus->setText(QStringLiteral("No Events Active"));
 }
 
 } // namespace quill

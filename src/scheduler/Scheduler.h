@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+class QLabel;
+
 namespace quill {
 
 // The scheduler window. What the desk uses of it here: the real-time recording of desk
-// actions as events. The schedule grid, its files and its replay come with the scheduler.
+// actions as events, and starting a schedule file. The schedule grid, the reader of its
+// files and its replay come with the scheduler.
 class Scheduler : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +36,14 @@ public:
     // Only in record mode: a row for the known kinds, an empty row for any other.
     void recordEvent(const QString &text, const QString &eventKind);
     const std::vector<EventRow> &eventRows() const { return rows_; }
+
+    // The schedule file (.QSC) in use. An empty path first asks for one; a cancelled
+    // question leaves the schedule as it was.
+    QString currentSchedule;
+    void loadschedule(const QString &path);
+    // The scheduler's buttons; index 0 starts the loaded schedule.
+    void Command2_Click(int32_t Index);
+    QLabel *lblStatus = nullptr;
 
 private:
     std::vector<EventRow> rows_;
