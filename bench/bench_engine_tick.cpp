@@ -1,0 +1,203 @@
+// The engine ticks of one output tick: every running playback's tmrPlayBackEvent_Timer,
+// as the main window's output tick calls them one after another (the output step itself
+// is measured in bench_output).
+//
+// Scene: every channel of the desk is patched as a faded intensity channel and is in
+// every playback's cuelist, and every playback fades every channel (0 <-> 255 over a
+// long fade, so no step change falls into the measurement). Every channel is owned, the
+// channels being shared out among the playbacks, so each playback writes its share and
+// moves the running levels of all the others: the realistic worst case of many cuelists
+// holding the whole rig at different priorities.
+// BM_EngineTick patches no fixtures and interleaves the owners (channel c belongs to
+// playback (c - 1) mod P + 1, the hardest pattern for the ownership test).
+// BM_EngineTickRgbFixtures patches every channel as RGB fixtures of three channels, adding
+// the fine-channel and colour-mixer passes; there each playback owns one contiguous block
+// of fixtures, as claiming by priority hands out whole fixtures.
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "core/WindowRegistry.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Slider.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+using namespace quill;
+
+namespace {
+
+// Nothing may show a dialog here; one would be a failure of the set-up.
+class NoDialogs final : public DialogService {
+public:
+    DialogAnswer messageBox(const QString &, MsgButtons, const QString &, MsgIcon) override
+    {
+        return DialogAnswer::Cancel;
+    }
+    std::optional<QString> inputBox(const QString &, const QString &, const QString &, bool) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<int32_t> chooseColor(int32_t) override { return std::nullopt; }
+};
+
+constexpr float kFadeSeconds = 1000.0f; // 40,000 ticks at 25 ms
+
+std::vector<frmPlayBackControl *> buildDesk(
+    int32_t channels, int32_t playbacks, bool rgbFixtures, int32_t dimmer)
+{
+    resetDesk();
+    DeskState &d = desk();
+    tables::redimForMoreUniverses(d, channels);
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    manager.HiResTimer1.setInterval(25);
+    for (int32_t c = 1; c <= channels; ++c) {
+        d.channelAttribute[c] = QStringLiteral("dimmer");
+        d.channelFade[c] = true;
+        d.channelFadeOut[c] = true;
+        const int32_t owner
+            = rgbFixtures ? int32_t(int64_t(c - 1) * playbacks / channels) + 1 : (c - 1) % playbacks + 1;
+        d.channelOwnerPlayback[c] = static_cast<int16_t>(owner);
+    }
+    if (rgbFixtures) {
+        d.setProfileSlotCount(1);
+        ClsFixture &profile = d.profile(1);
+        profile.set_rgbFixture(true);
+        profile.set_redChannel(1);
+        profile.set_greenChannel(2);
+        profile.set_blueChannel(3);
+        const int32_t fixtures = channels / 3;
+        for (int32_t f = 1; f <= fixtures; ++f) {
+            d.fixtureStartChannel[f] = static_cast<int16_t>(3 * (f - 1) + 1);
+            d.fixtureProfileSlot[f] = 1;
+        }
+        d.fixtureCount = static_cast<int16_t>(fixtures);
+    }
+
+    std::vector<frmPlayBackControl *> running;
+    for (int32_t n = 1; n <= playbacks; ++n) {
+        manager.clkAddPlaybackControl(n, false, false, false);
+        frmPlayBackControl *p = manager.playbackWithNumber(n);
+        p->stepCount = 2;
+        int32_t steps = 3;
+        p->reDimForStepCount(0, steps);
+        for (int32_t s = 0; s <= p->activeFadeUpTimes.upper(); ++s) {
+            p->stepFadeUpTimes[s] = p->activeFadeUpTimes[s] = kFadeSeconds;
+            p->stepFadeDownTimes[s] = p->activeFadeDownTimes[s] = kFadeSeconds;
+        }
+        for (int32_t c = 1; c <= channels; ++c) {
+            // Half the channels go up, half go down.
+            const bool up = (c & 1) != 0;
+            p->stepLevels(c, 1) = up ? 0 : 255;
+            p->stepLevels(c, 2) = up ? 255 : 0;
+            p->runningLevels[c] = static_cast<float>(p->stepLevels(c, 1));
+            p->channelInSequence[c] = true;
+        }
+        p->sliderDimmer->setValueTo(dimmer);
+        p->currentStep = 1;
+        p->nextStep = 2;
+        p->calculateStepFadeValues();
+        p->timerStatus = -1;
+        running.push_back(p);
+    }
+    return running;
+}
+
+void restartTransitions(const std::vector<frmPlayBackControl *> &running, int32_t channels)
+{
+    for (frmPlayBackControl *p : running) {
+        for (TickCounter *t :
+            {&p->followCount, &p->delayUpCount, &p->delayDownCount, &p->fadeUpCount, &p->fadeDownCount})
+            t->reset();
+        for (int32_t c = 1; c <= channels; ++c)
+            p->runningLevels[c] = static_cast<float>(p->stepLevels(c, 1));
+    }
+}
+
+void runTicks(benchmark::State &state, bool rgbFixtures, int32_t dimmer = 100)
+{
+    const auto channels = static_cast<int32_t>(state.range(0));
+    const auto playbacks = static_cast<int32_t>(state.range(1));
+    const std::vector<frmPlayBackControl *> running = buildDesk(channels, playbacks, rgbFixtures, dimmer);
+    for (auto _ : state) {
+        for (frmPlayBackControl *p : running)
+            p->tmrPlayBackEvent_Timer();
+        benchmark::DoNotOptimize(desk().dmxLevels.data());
+        benchmark::ClobberMemory();
+        // Keep every playback inside its fade (a step change is not what is measured).
+        if (running.front()->fadeUpCount.count > 30000) {
+            state.PauseTiming();
+            restartTransitions(running, channels);
+            state.ResumeTiming();
+        }
+    }
+    if (running.front()->currentStep != 1)
+        state.SkipWithError("a step change fell into the measurement");
+    const double work = double(channels) * double(playbacks);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(work));
+    // Seconds per channel and playback (shown in ns).
+    state.counters["per_channel_playback"] = benchmark::Counter(
+        work, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    resetDesk();
+}
+
+void BM_EngineTick(benchmark::State &state)
+{
+    runTicks(state, false);
+}
+BENCHMARK(BM_EngineTick)
+    ->ArgNames({"channels", "playbacks"})
+    ->ArgsProduct({{512, 4096, 32768}, {1, 8, 32}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same at a playback dimmer of 50 %: every write goes through the dimmer factor.
+void BM_EngineTickDimmed(benchmark::State &state)
+{
+    runTicks(state, false, 50);
+}
+BENCHMARK(BM_EngineTickDimmed)
+    ->ArgNames({"channels", "playbacks"})
+    ->ArgsProduct({{512, 32768}, {1, 32}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_EngineTickRgbFixtures(benchmark::State &state)
+{
+    runTicks(state, true);
+}
+BENCHMARK(BM_EngineTickRgbFixtures)
+    ->ArgNames({"channels", "playbacks"})
+    ->ArgsProduct({{32768}, {1, 8, 32}})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The playbacks are windows: the benchmark needs a GUI application, without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    setProgramFolder(folder.path());
+    if (!ensureProgramFolders())
+        return 1;
+    installDialogService(std::make_unique<NoDialogs>());
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    resetDesk(); // the windows go before the application object
+    installDialogService(nullptr);
+    return 0;
+}
