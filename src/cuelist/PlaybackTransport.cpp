@@ -304,7 +304,10 @@ void frmPlayBackControl::clearValues()
 {
     try {
         DeskState &d = desk();
-        for (int32_t c = 1; c <= d.channelCount; ++c) {
+        // A window that has no number yet (its Load runs before the registry numbers it)
+        // owns nothing: owner 0 marks channels nobody holds, which may be lit by hand.
+        const int32_t channels = myPlaybackNumber >= 1 ? d.channelCount : 0;
+        for (int32_t c = 1; c <= channels; ++c) {
             if (d.channelOwnerPlayback[c] != myPlaybackNumber || d.spotlightChannel[c])
                 continue;
             // Movement rests in the middle of its range, everything else at 0.

@@ -413,47 +413,17 @@ public:
     clsEventEngine &stepCommandEngine();
 
     // BEGIN cuelist operations used by the main window
-    // Step, scene and file operations the main window forwards by number. Several do less
-    // than the finished cuelist window will; each says what it leaves out.
-    // The current step within 1..stepCount (0 without steps), its fades computed.
-    void setCurrentStep(int32_t step);
-    // The live levels of the owned channels into the current step, then the desk's times.
-    void updateCurrentSceneValues();
-    // The programming panel's time boxes into the current step, or every step.
-    void setFadeTimesFromMainDesk(bool allSteps);
-    // Programs one channel of one step when playback is this playback's number; the
-    // cuelist grows to hold the step.
-    void updateChaserValue(int32_t channel, int32_t step, int32_t value, int32_t playback);
-    // The stored level of one channel of one step; 0 for another playback's number.
-    int32_t sendChaserValue(int32_t channel, int32_t step, int32_t playback);
     // Scene clipboard: copy the current step, paste into it, insert a scene at it, delete it.
     void clkCopyScene_Click();
     void clkPasteScene_Click();
     void insertscene(bool after, bool blackoutScene);
     void clkDeleteScene_Click();
-    // Asks for a sequence file and loads it.
-    void loadSequence();
-    // Writes the cuelist as a sequence file (saveMode 0 all, 1 pan/tilt only, 2 all but
-    // pan/tilt, -1 a copy under the override's name).
-    void saveSequence(bool DoNotAskMe, int32_t playBackToSaveTo, const QString &autoPlay, int32_t saveMode,
-        const QString &fileNameOverride);
-    // Rewrites the start settings of the loaded file in place.
-    void saveUseSequenceFadetime();
-    // Takes the channels of the cuelist again (live and altered cuelists from memory, the
-    // others from their file).
-    void refreshPlaybackChannels();
-    void newRefreshPlaybackChannels();
-    void oldrefreshPlaybackChannels();
-    // At priority 10 a fixture mostly owned becomes wholly owned.
-    void takeOverHighPriorityChannels();
     // Refills the sequence grid from the cuelist.
     void displaySequenceData();
     // The grid's click on its selected cell (column 8 opens the step-command editor).
     void msfgSequenceDetail_Click();
     // The window's remote menu at the mouse.
     void showMenu();
-    void stopActiveSoundToMatrix();
-    std::shared_ptr<EventCollection> returnCollection();
     // END cuelist operations used by the main window
 
     // =====================================================================================

@@ -190,22 +190,23 @@ void frmPlayBackManager::clearSequenceInChaser(int16_t n)
         w->clearsequence();
 }
 
-void frmPlayBackManager::saveSequence(
+bool frmPlayBackManager::saveSequence(
     int32_t n, int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode, const QString &fileName)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->saveSequence(!fileName.isEmpty(), saveToPlayback, autoPlay, saveMode, fileName);
+    frmPlayBackControl *w = playbackWithNumber(n);
+    return w && w->saveSequence(saveToPlayback, autoPlay, saveMode, !fileName.isEmpty(), fileName);
 }
 
-void frmPlayBackManager::saveTheSequence(int16_t n, bool doNotAsk)
+bool frmPlayBackManager::saveTheSequence(int16_t n, bool doNotAsk)
 {
     frmPlayBackControl *w = playbackWithNumber(n);
     if (!w)
-        return;
+        return false;
+    // True asks with the save dialog (a new sequence needs a name); false saves to the
+    // loaded file under playback n.
     if (doNotAsk)
-        w->saveSequence(false, 0, QString(), 0, QString());
-    else
-        w->saveSequence(true, n, QString(), 0, QString());
+        return w->saveSequence(0, QString(), 0, false, QString());
+    return w->saveSequence(n, QString(), 0, true, QString());
 }
 
 void frmPlayBackManager::saveUseFadetime(int32_t n)
@@ -227,7 +228,7 @@ void frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QStri
         setUseSequenceFadetime(number, true);
         if (getMaxSteps(number) == 0)
             pressRecord(static_cast<int16_t>(number), true);
-        w.saveSequence(true, 0, autoPlay, -1, sequenceName);
+        w.saveSequence(0, autoPlay, -1, true, sequenceName);
         return true;
     });
 }

@@ -49,6 +49,11 @@ frmPlayBackManager::frmPlayBackManager()
     HiResTimer1.setTimerType(Qt::PreciseTimer);
     HiResTimer1.setInterval(50);
     connect(&HiResTimer1, &QTimer::timeout, this, &frmPlayBackManager::HiResTimer1_Timer);
+    // The child window the operator activates becomes the desk's current playback.
+    connect(workspace_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *w) {
+        if (auto *playback = qobject_cast<frmPlayBackControl *>(w))
+            playback->Form_Activate();
+    });
 }
 
 frmPlayBackManager::~frmPlayBackManager()

@@ -134,11 +134,11 @@ public:
     void loadSequence(int32_t n);
     void clearSequenceInChaser(int16_t n);
     // Saved without the save dialog when fileName is given.
-    void saveSequence(int32_t n, int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode,
+    bool saveSequence(int32_t n, int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode,
         const QString &fileName);
     // doNotAsk true shows the save dialog (so that a new sequence gets a name); false saves
     // to the loaded file as playback n's own.
-    void saveTheSequence(int16_t n, bool doNotAsk);
+    bool saveTheSequence(int16_t n, bool doNotAsk);
     void saveUseFadetime(int32_t n); // every window n
     // Saves every shown playback as "<name> <number>" for one multi-sequence button.
     void saveMultiSequences(const QString &autoPlay, const QString &name);

@@ -15,6 +15,8 @@
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"
 
+#include <QMdiArea>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -664,6 +666,29 @@ TEST_F(PlaybackControlTest, AudioMatrixStartsWithItsSettingsAndTakesTheAudio)
 
     p.recieveAudioData({0.5f, 0.25f});
     EXPECT_EQ(m.lastAudioData(), std::vector<float>({0.5f, 0.25f}));
+}
+
+} // namespace
+} // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+class PlaybackActivationTest : public PlaybackFixture { };
+
+TEST_F(PlaybackActivationTest, TheWindowTheOperatorActivatesBecomesTheCurrentPlayback)
+{
+    frmPlayBackControl &p1 = makePlayback(1, 2);
+    frmPlayBackControl &p2 = makePlayback(2, 2);
+    auto &manager = frmPlayBackManager::instance();
+    manager.show();
+    p1.show();
+    p2.show();
+    manager.workspace()->setActiveSubWindow(&p2);
+    EXPECT_EQ(desk().currentPlayback, 2);
+    manager.workspace()->setActiveSubWindow(&p1);
+    EXPECT_EQ(desk().currentPlayback, 1);
+    EXPECT_EQ(backColor(&p1), rgbNumber(192, 64, 0));
 }
 
 } // namespace

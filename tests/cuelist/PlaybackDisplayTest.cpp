@@ -244,6 +244,9 @@ protected:
         p.stepDelayDownTimes[3] = 0;
         p.stepFollowTimes[3] = 2;
         p.stepNextScene[3] = 5;
+        // A new window's Clear switches the wing's indicators off; only what the display
+        // sends counts here.
+        midi_->messages.clear();
         return p;
     }
     std::vector<QString> timeBoxes() const

@@ -614,8 +614,10 @@ TEST_F(PlaybackEngineTest, FineChannelsHeldByHandAreLeftAlone)
     d.fixturePanFineChannel[1] = 2;
     d.fixtureTiltChannel[1] = 3;
     d.fixtureTiltFineChannel[1] = 4;
-    d.loneChannel[4] = true;
     auto &p = makePlayback(1, 2);
+    // Held by hand once the window exists: a new window's Clear frees every channel that
+    // nobody owns.
+    d.loneChannel[4] = true;
     own(p, 1, 1);
     own(p, 3, 3);
     setLevels(p, 1, {{1, 100}, {3, 100}});
@@ -647,6 +649,7 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     setLevels(p, 1, {{1, 200}, {2, 200}, {3, 200}});
     p.sliderDimmer->setValueTo(50);
     p.stepFollowTimes[1] = 5.0f; // not waited
+    p.activeFadeUpTimes[1] = 2.0f; // the fade-down ends half way through the transition
     p.theSequenceFilename = QStringLiteral("C:\\Quillmora\\Sequences\\Page1\\Wash.QSQ");
     p.stackedChannel[2] = true; // another playback holds a level for channel 2
     p.playbackPriority = 9;
@@ -661,16 +664,24 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     EXPECT_EQ(dmx(3), 77); // nobody else holds it: left for now
     EXPECT_EQ(frmSequenceShortcuts::instance().fadeOutPercent(key), 50);
 
-    const int32_t refreshes = frmSequenceShortcuts::instance().pageRefreshCount();
-    tick(p, 10);
+    tick(p, 10); // the fade-down has ended, the fade-up runs on
     EXPECT_EQ(dmx(1), 0);
-    EXPECT_EQ(dmx(3), 0); // the end writes every channel
+    EXPECT_EQ(dmx(3), 0); // the end of a fade writes every channel
+    EXPECT_TRUE(p.stopAndClearAfterFadeOut);
+    EXPECT_TRUE(p.Visible());
+
+    const int32_t refreshes = frmSequenceShortcuts::instance().pageRefreshCount();
+    tick(p, 20);
     EXPECT_EQ(frmSequenceShortcuts::instance().pageRefreshCount(), refreshes + 1);
     EXPECT_FALSE(p.stopAndClearAfterFadeOut);
     EXPECT_EQ(p.playbackPriority, 5);
     EXPECT_FALSE(p.Visible());
     EXPECT_EQ(desk().currentPlayback, 2);
-    EXPECT_EQ(p.currentStep, 1); // no step advance
+    // Cleared, not advanced: no steps are left and the released pan rests in the centre.
+    EXPECT_EQ(p.stepCount, 0);
+    EXPECT_EQ(p.currentStep, 0);
+    EXPECT_EQ(dmx(3), 128);
+    EXPECT_EQ(desk().channelOwnerPlayback[3], 0);
 }
 
 // ---- colour mixers ---------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QSignalBlocker>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -575,11 +576,17 @@ protected:
         }
         d.fixtureDimmerChannel[1] = 1;
         patchChannels(12, 13, QStringLiteral("blue"));
+    }
+    // Channels 1..14 at 77 on the output, set once the windows exist: a new window's Clear
+    // rests every channel that nobody owns.
+    static void presetOutput()
+    {
         for (int32_t c = 1; c <= 14; ++c)
-            d.dmxLevels[c] = 77;
+            desk().dmxLevels[c] = 77;
     }
 
-    // Playback 1 owns channels 1..13 (11 included), on step 1, every running level 201.
+    // Playback 1 owns channels 1..13 (11 included), on step 1, every running level 201;
+    // the output is preset.
     frmPlayBackControl &runningPlayback()
     {
         frmPlayBackControl &p = makePlayback(1, 3);
@@ -587,6 +594,7 @@ protected:
         p.currentStep = 1;
         for (int32_t c = 1; c <= 14; ++c)
             p.runningLevels[c] = 201;
+        presetOutput();
         return p;
     }
 };
@@ -613,11 +621,15 @@ TEST_F(PlaybackDimmerTest, DimmerRescalesTheDimmerChannelRoundingHalvesToEven)
 
 TEST_F(PlaybackDimmerTest, GrandMasterAtZeroDarkensOwnedDimmersAndColoursOfFixturesWithoutADimmer)
 {
-    frmPlayBackControl &p = runningPlayback();
     frmPlayBackControl &other = makePlayback(2, 3);
+    frmPlayBackControl &p = runningPlayback();
     own(other, 7, 7); // fixture 2's blue
 
-    setGrandMaster(0);
+    {
+        // Only this playback hears the fader: the other one would darken its own channel.
+        const QSignalBlocker quiet(frmPageSubmasters::instance().sldrGrandMaster);
+        setGrandMaster(0);
+    }
     p.changeGrandMaster();
 
     DeskState &d = desk();

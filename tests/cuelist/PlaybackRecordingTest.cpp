@@ -58,6 +58,19 @@ TEST_F(PlaybackRecordingTest, ANewWindowStartsWithItsDefaultsAndAFirstScene)
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
+TEST_F(PlaybackRecordingTest, ANewWindowLeavesChannelsNobodyHoldsAsTheyAre)
+{
+    // A playback made during a show (a step command, a desk button) must not darken what
+    // is lit by hand on channels no playback holds.
+    DeskState &d = desk();
+    d.dmxLevels[5] = 200;
+    d.loneChannel[5] = true;
+    frmPlayBackManager::instance().clkAddPlaybackControl(4, false, false, false);
+    EXPECT_EQ(d.dmxLevels[5], 200);
+    EXPECT_TRUE(d.loneChannel[5]);
+    EXPECT_EQ(d.channelOwnerPlayback[5], 0);
+}
+
 TEST_F(PlaybackRecordingTest, SizingGivesFiveStepsOfSlackAndKeepsWhatItCan)
 {
     frmPlayBackControl &p = makePlayback(2, 3);

@@ -218,6 +218,9 @@ TEST_F(PlaybackSequenceTest, TheCrossFadeArgumentDecidesWhereTheFadeFromCurrentC
 TEST_F(PlaybackSequenceTest, StepTimesAreReadOnlyFromMarkedRecordsOfASequenceUsingItsOwnTimes)
 {
     frmPlayBackControl &p = playback(2);
+    // Not started: the fade-time slider, which turning the sequence's own times off runs,
+    // then leaves every time alone.
+    p.currentStep = 0;
     const auto presetSteps = [&p] {
         for (int j = 1; j <= 3; ++j) {
             p.stepFadeUpTimes[j] = p.activeFadeUpTimes[j] = 7.0f;
@@ -611,7 +614,13 @@ TEST_F(PlaybackSequenceTest, TheOpenDialogLoadsAndStartsWithTheChosenTrigger)
         EXPECT_EQ(p.Caption(), QStringLiteral("Opened"));
         EXPECT_EQ(desk().currentFilePath, path);
         EXPECT_EQ(p.stepCount, 3);
-        EXPECT_EQ(p.timerStatus, 0);
+        // Stopped first, then a timed crossfade from the output to step 1 starts the engine.
+        EXPECT_EQ(p.timerStatus, -1);
+        EXPECT_EQ(p.currentStep, 0);
+        EXPECT_EQ(p.nextStep, 1);
+        EXPECT_EQ(p.fadeUpCount.count, 0);
+        EXPECT_FALSE(p.fadeUpCount.runOut);
+        EXPECT_FALSE(p.fadeDownCount.runOut);
         EXPECT_EQ(p.optMode[0]->isChecked(), yes);
         EXPECT_EQ(p.optMode[1]->isChecked(), !yes);
         EXPECT_EQ(p.autoAdvance, yes);

@@ -130,17 +130,19 @@ TEST_F(PlaybackTransportTest, PauseFlipsTheEngineAndIsRecorded)
 
 TEST_F(PlaybackTransportTest, BackSetsTheStepToAdvanceFrom)
 {
+    // Back sets the step to advance from (the previous step after the advance), then the
+    // step advance moves on from it.
     struct Case {
         const char *name;
         int32_t current, previous, jumpOf2;
-        int32_t wantCurrent, wantNext;
+        int32_t wantFrom, wantCurrent, wantNext;
     };
     const Case cases[] = {
-        {"from step 1", 1, 0, 0, 1, 3},
-        {"from step 0", 0, 0, 0, 1, 1},
-        {"from above the step count", 5, 0, 0, 1, 1},
-        {"from the last step", 3, 3, 0, 2, 3},
-        {"from the last step, the step before names a next scene", 3, 3, 1, 2, 1},
+        {"from step 1", 1, 0, 0, 1, 2, 3},
+        {"from step 0", 0, 0, 0, 1, 2, 3},
+        {"from above the step count", 5, 0, 0, 1, 2, 3},
+        {"from the last step", 3, 3, 0, 2, 3, 1},
+        {"from the last step, the step before names a next scene", 3, 3, 1, 2, 1, 2},
     };
     int32_t number = 0;
     for (const Case &c : cases) {
@@ -150,6 +152,7 @@ TEST_F(PlaybackTransportTest, BackSetsTheStepToAdvanceFrom)
         p.previousStep = c.previous;
         p.stepNextScene[2] = c.jumpOf2;
         p.cmdBack_Click();
+        EXPECT_EQ(p.previousStep, c.wantFrom);
         EXPECT_EQ(p.currentStep, c.wantCurrent);
         EXPECT_EQ(p.nextStep, c.wantNext);
     }

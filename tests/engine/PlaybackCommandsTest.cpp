@@ -78,9 +78,9 @@ TEST_F(PlaybackCommandsTest, CommandsReachTheWindowsTheirAddressingNames)
     const std::vector<AddressingCase> cases = {
         {"first window with the number", none, [](frmPlayBackManager &m) { m.setCurrentStep(2, 3); },
             [](frmPlayBackControl &w) { return w.currentStep == 3; }, {true, false, false}},
-        {"a step beyond the cuelist is the last step", none,
+        {"a number away from its index; a step beyond the cuelist is set as given", none,
             [](frmPlayBackManager &m) { m.setCurrentStep(7, 9); },
-            [](frmPlayBackControl &w) { return w.currentStep == 5; }, {false, false, true}},
+            [](frmPlayBackControl &w) { return w.currentStep == 9; }, {false, false, true}},
         {"every window with the number", none, [](frmPlayBackManager &m) { m.stopAudioMatrix(2); },
             [](frmPlayBackControl &w) { return !w.soundToMatrix().isActive; }, {true, true, false}},
         {"every window of the registry", none, [](frmPlayBackManager &m) { m.resizeMyArrays(); },
