@@ -33,4 +33,12 @@ public:
     using DeskError::DeskError;
 };
 
+// The description an operator is shown for any error an operation caught.
+inline QString describeError(const std::exception &e)
+{
+    if (const auto *de = dynamic_cast<const DeskError *>(&e))
+        return de->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
 } // namespace quill

@@ -72,13 +72,6 @@ QString playbackSection(int32_t n)
     return QStringLiteral("PlayBack  %1").arg(n);
 }
 
-QString describe(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const DeskError *>(&e))
-        return d->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 StartupRoad::Neighbours StartupRoad::deskNeighbours()
@@ -144,7 +137,7 @@ StartupRoad::Outcome StartupRoad::run()
             phase();
             return true;
         } catch (const std::exception &e) {
-            showMessage(context + describe(e));
+            showMessage(context + describeError(e));
             return false;
         }
     };
@@ -310,7 +303,7 @@ StartupRoad::Outcome StartupRoad::runHardwareSteps()
                 manager.show();
         }
     } catch (const std::exception &e) {
-        showMessage(kHardwareError + describe(e));
+        showMessage(kHardwareError + describeError(e));
         return Outcome::HardwareError;
     }
     if (iniTrue(QStringLiteral("ArtNet"), QStringLiteral("Enabled"), QStringLiteral("False"))

@@ -17,13 +17,6 @@ namespace quill {
 
 namespace playbackseq {
 
-QString describe(const std::exception &e)
-{
-    if (const auto *de = dynamic_cast<const DeskError *>(&e))
-        return de->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 int32_t deskUniverses()
 {
     return desk().channelCount / DeskState::kUniverseSize;
@@ -253,7 +246,7 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
         playbackseq::loadPresetEvents(*this, theSequenceFilename);
         blackOutMyControlledShutters(true, Main::instance().returnGrandBlackoutState(), false, false);
     } catch (const std::exception &e) {
-        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + playbackseq::describe(e));
+        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + describeError(e));
     }
 }
 

@@ -113,13 +113,6 @@ float singleFromText(const QString &text)
     return value;
 }
 
-QString describe(const std::exception &e)
-{
-    if (const auto *de = dynamic_cast<const DeskError *>(&e))
-        return de->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 // ---- identity and window ----
@@ -457,7 +450,7 @@ void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, 
         markAltered(*this);
     } catch (const std::exception &e) {
         frmPlayBackManager::instance().reportToOperator(
-            QStringLiteral("Error in AdjustAllValues:") + describe(e));
+            QStringLiteral("Error in AdjustAllValues:") + describeError(e));
     }
 }
 

@@ -26,13 +26,6 @@
 namespace quill {
 namespace {
 
-QString describe(const std::exception &e)
-{
-    if (const auto *de = dynamic_cast<const DeskError *>(&e))
-        return de->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 void report(const QString &text)
 {
     frmPlayBackManager::instance().reportToOperator(text);
@@ -89,7 +82,7 @@ void frmPlayBackControl::clkPasteScene_Click()
         currentStep = std::max(currentStep - 1, 0);
         cmdFoward_Click();
     } catch (const std::exception &e) {
-        report(QStringLiteral("Error Pasting Scene: ") + describe(e));
+        report(QStringLiteral("Error Pasting Scene: ") + describeError(e));
     }
 }
 
@@ -227,7 +220,7 @@ void frmPlayBackControl::displaySequenceData()
             grid->setRangeSelected(QTableWidgetSelectionRange(remembered, 0, remembered, 8), true);
         }
     } catch (const std::exception &e) {
-        report(QStringLiteral("Error displaying Sequence Data ") + describe(e));
+        report(QStringLiteral("Error displaying Sequence Data ") + describeError(e));
     }
 }
 

@@ -41,13 +41,6 @@ namespace {
 const QString kApplyFadeTickSource = QStringLiteral("frmPlayBackControl.applyFadeTick");
 const QString kStepFadeSource = QStringLiteral("frmPlayBackControl.calculateStepFadeValues");
 
-QString describe(const std::exception &e)
-{
-    if (const auto *de = dynamic_cast<const DeskError *>(&e))
-        return de->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 [[noreturn]] void subscriptOutOfRange()
 {
     throw RangeError(QStringLiteral("Subscript out of range"));
@@ -471,7 +464,7 @@ void frmPlayBackControl::applyFadeTick()
         updateFineChannels();
     } catch (const std::exception &e) {
         // The tick goes on; the fine channels and colour mixers wait for the next tick.
-        logFadeError(describe(e), kApplyFadeTickSource);
+        logFadeError(describeError(e), kApplyFadeTickSource);
         return;
     }
     updateColorMixers();
@@ -654,7 +647,7 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
     } catch (const std::exception &e) {
         // This can arise inside the output tick, where nothing may wait on a dialog.
         frmPlayBackManager::instance().reportToOperator(
-            QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + describe(e));
+            QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + describeError(e));
         timerStatus = 0;
     }
 }
@@ -732,7 +725,7 @@ void frmPlayBackControl::calculateStepFadeValues()
         }
     } catch (const std::exception &e) {
         // The increments computed so far stay.
-        logFadeError(describe(e), kStepFadeSource);
+        logFadeError(describeError(e), kStepFadeSource);
     }
 }
 

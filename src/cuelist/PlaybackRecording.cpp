@@ -107,7 +107,7 @@ void frmPlayBackControl::updateCurrentSceneValues()
         setFadeTimesFromMainDesk(false);
     } catch (const std::exception &e) {
         frmPlayBackManager::instance().reportToOperator(
-            QStringLiteral("Error Updateing Values, UpdateCurrentSceneValues:") + playbackseq::describe(e));
+            QStringLiteral("Error Updateing Values, UpdateCurrentSceneValues:") + describeError(e));
     }
 }
 

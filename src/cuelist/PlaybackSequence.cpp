@@ -175,7 +175,7 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         blackOutMyControlledShutters(true, Main::instance().returnGrandBlackoutState(), false, false);
         return true;
     } catch (const std::exception &e) {
-        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + playbackseq::describe(e));
+        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + describeError(e));
         return false;
     }
 }

@@ -255,7 +255,7 @@ bool frmPlayBackControl::saveSequence(
             theSequenceFilename = ownFile;
         return true;
     } catch (const std::exception &e) {
-        manager.reportToOperator(failed + playbackseq::describe(e));
+        manager.reportToOperator(failed + describeError(e));
         return false;
     }
 }
@@ -296,7 +296,7 @@ void frmPlayBackControl::saveUseSequenceFadetime()
             throw DeskError(QStringLiteral("The sequence file %1 could not be written: %2")
                                 .arg(theSequenceFilename, error));
     } catch (const std::exception &e) {
-        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + playbackseq::describe(e));
+        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + describeError(e));
     }
 }
 
@@ -318,7 +318,7 @@ void frmPlayBackControl::SaveUseSequenceFadetimeShort()
                                     .arg(theSequenceFilename, error));
         } catch (const std::exception &e) {
             frmPlayBackManager::instance().reportToOperator(
-                QStringLiteral("ERROR IN SaveUseSequenceFadetimeShort ") + playbackseq::describe(e));
+                QStringLiteral("ERROR IN SaveUseSequenceFadetimeShort ") + describeError(e));
         }
     }
     bpmTimer().resetBPM(BeatDetect::instance().getBpm());

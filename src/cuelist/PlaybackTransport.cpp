@@ -45,13 +45,6 @@ bool isMovementCentreAttribute(const QString &attribute)
     return attribute == QLatin1String("pan") || attribute == QLatin1String("tilt");
 }
 
-QString describe(const std::exception &e)
-{
-    if (const auto *de = dynamic_cast<const DeskError *>(&e))
-        return de->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 void requireChannel(int32_t c)
 {
     if (c < 1 || c > desk().channelCount)
@@ -296,7 +289,8 @@ void frmPlayBackControl::blackOutMyControlledShutters(
             }
         }
     } catch (const std::exception &e) {
-        frmPlayBackManager::instance().reportToOperator(QStringLiteral(" Error in blackout: ") + describe(e));
+        frmPlayBackManager::instance().reportToOperator(
+            QStringLiteral(" Error in blackout: ") + describeError(e));
     }
 }
 
@@ -318,7 +312,7 @@ void frmPlayBackControl::clearValues()
         }
         changeDimmerValue(100);
     } catch (const std::exception &e) {
-        frmPlayBackManager::instance().reportToOperator(QStringLiteral("clearValues: ") + describe(e));
+        frmPlayBackManager::instance().reportToOperator(QStringLiteral("clearValues: ") + describeError(e));
     }
 }
 

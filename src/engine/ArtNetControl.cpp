@@ -12,13 +12,6 @@
 namespace quill {
 namespace {
 
-QString describe(const std::exception &e)
-{
-    if (const auto *de = dynamic_cast<const DeskError *>(&e))
-        return de->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 QString artNetDestination()
@@ -40,7 +33,7 @@ bool startArtNet()
         showMessage(QStringLiteral("ArtNet Output Device Detected and Enabled"));
         return true;
     } catch (const std::exception &e) {
-        showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describe(e));
+        showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describeError(e));
         return false;
     }
 }
@@ -52,7 +45,7 @@ void stopArtNet()
         Main::instance().artNetEnabled = false;
         artNetOutput().ArtNetEnd();
     } catch (const std::exception &e) {
-        showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describe(e));
+        showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describeError(e));
     }
 }
 

@@ -20,13 +20,6 @@
 namespace quill {
 namespace {
 
-QString describe(const std::exception &e)
-{
-    if (const auto *de = dynamic_cast<const DeskError *>(&e))
-        return de->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // Registry windows 1..DocumentCount in index order, the count read once when the scan
 // starts. f answers false to end the scan.
 template<class F> void scanRegistry(const frmPlayBackManager &m, F &&f)
@@ -447,7 +440,7 @@ void frmPlayBackManager::returnFadeTimes(int16_t sourceN, int32_t step, int32_t 
             target->setMyFadeTimes(currentStepOfTarget, fadeUp, fadeDown, delayDown, delayUp, follow);
         }
     } catch (const std::exception &e) {
-        reportToOperator(QStringLiteral("Error in returnFades: ") + describe(e));
+        reportToOperator(QStringLiteral("Error in returnFades: ") + describeError(e));
     }
 }
 

@@ -25,13 +25,6 @@ QString storedPath(QString path)
     return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-QString describe(const std::exception &e)
-{
-    if (const auto *de = dynamic_cast<const DeskError *>(&e))
-        return de->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 frmPlayBackManager &frmPlayBackManager::instance()
@@ -241,7 +234,7 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
         });
         return result;
     } catch (const std::exception &e) {
-        reportToOperator(QStringLiteral("error in loadSequenceInDoc: ") + describe(e));
+        reportToOperator(QStringLiteral("error in loadSequenceInDoc: ") + describeError(e));
         return 0;
     }
 }
@@ -561,7 +554,7 @@ void frmPlayBackManager::HiResTimer1_Timer()
             w->tmrPlayBackEvent_Timer();
         } catch (const std::exception &e) {
             reportToOperator(
-                QStringLiteral("Error in Playback %1: %2").arg(w->myPlaybackNumber).arg(describe(e)));
+                QStringLiteral("Error in Playback %1: %2").arg(w->myPlaybackNumber).arg(describeError(e)));
         }
     }
 
@@ -584,7 +577,7 @@ void frmPlayBackManager::HiResTimer1_Timer()
         // fading.
         frmSequenceShortcuts::instance().checkDoneWithFadeDelay();
     } catch (const std::exception &e) {
-        reportToOperator(QStringLiteral(" Error Updating Matrix:") + describe(e));
+        reportToOperator(QStringLiteral(" Error Updating Matrix:") + describeError(e));
     }
 
     inTick_ = false;
