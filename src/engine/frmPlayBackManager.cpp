@@ -226,9 +226,17 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
                 title += QLatin1Char('\'') + d.playbackLabels[result] + QLatin1Char('\'');
             w.setWindowTitle(title);
             if (!doNotFadeCurrent) {
-                // Setting the dimmer to sentDimmerValue and starting the playback (a fade
-                // from the current look, or step 1 and GO) come with the playback engine.
-                (void)sentDimmerValue;
+                // A caller that names no dimmer (0, as the dropped file and the retry
+                // below pass) keeps the playback's own: loading at 0 would start the
+                // sequence dark on stage.
+                if (sentDimmerValue > 0)
+                    setDimmerValue(sentDimmerValue, result);
+                if (w.fadeFromCurrentScene && !w.overRideCrossFadeTimes) {
+                    w.fadeFromCurrent(1, true, 0);
+                } else {
+                    w.fadeFromCurrent(1, false, 0);
+                    w.cmdGo_Click();
+                }
             }
             return true;
         });

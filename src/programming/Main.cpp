@@ -248,9 +248,17 @@ void Main::closeProgram(bool click, const QString &startNew)
     DeskState &d = desk();
     shutdown::Actions actions;
     actions.saveShow = [this] { return saveConfiguration(false, false, false); };
-    // The sequence's saver (frmPlayBackManager.saveTheSequence) joins here once the
-    // playback windows can save; until then a Yes cannot save and so keeps the sequence
-    // and the program.
+    // True: a sequence made on the desk has no file yet, so the save asks for its name.
+    actions.saveSequence = [](int32_t playback) {
+        return frmPlayBackManager::instance().saveTheSequence(int16_t(playback), true);
+    };
+    actions.stopPlaybacks = [] {
+        auto &manager = frmPlayBackManager::instance();
+        manager.HiResTimer1.stop();
+        for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i)
+            if (frmPlayBackControl *w = manager.playbackWindows[size_t(i)])
+                w->timerStatus = 0;
+    };
     actions.savePanelPosition
         = [this] { miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET")); };
     actions.stopArtNet = [this] { stopArtnet(); };
@@ -280,9 +288,9 @@ void Main::dropFiles(const QStringList &paths)
             showMessage(QStringLiteral(" Not Suported Yet"));
         } else if (extension == QStringLiteral(".QSQ")) {
             int32_t playback = desk().currentPlayback;
-            frmPlayBackManager::instance().loadSequenceInDoc(playback, path, false, false, 0);
-            // Starting it (frmPlayBackManager.playLoadedSequence) joins here once the
-            // playback windows can play a loaded sequence from the desk.
+            auto &manager = frmPlayBackManager::instance();
+            manager.loadSequenceInDoc(playback, path, false, false, 0);
+            manager.playLoadedSequence(static_cast<int16_t>(desk().currentPlayback), true, true, false);
         } else if (extension == QStringLiteral(".FIX")) {
             Light_Editor &editor = Light_Editor::instance();
             editor.show();

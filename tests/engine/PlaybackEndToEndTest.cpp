@@ -1,0 +1,139 @@
+// Cuelists from their files to the USB-DMX interface: a sequence file loaded into a
+// playback starts, fades and steps on the engine and reaches the port tick by tick, and
+// two playbacks at different priorities share channels by the claim rule.
+#include "core/DeskState.h"
+#include "cuelist/SequenceFile.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "engine/clsBrevaneDongle.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/DmxPort.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+#include "support/FakeDmxPort.h"
+#include "support/PlaybackFixture.h"
+
+#include <QDir>
+
+namespace quill::test {
+namespace {
+
+class PlaybackEndToEndTest : public PlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        PlaybackFixture::SetUp();
+        auto port = std::make_unique<FakeDmxPort>();
+        port_ = port.get();
+        installDmxPort(std::move(port));
+        port_->addInterface();
+        auto iface = std::make_unique<clsBrevaneDongle>();
+        ASSERT_EQ(iface->openPort(0), FT_OK);
+        iface->myUniverseNumber = 1;
+        Main::instance().dmxDongleCollection.push_back(std::move(iface));
+        Main::instance().DMXDongle = true;
+        patchChannels(1, 8);
+        QDir().mkpath(programFolder() + QStringLiteral("/Sequences/Show"));
+    }
+    void TearDown() override
+    {
+        Main::instance().dmxDongleCollection.clear();
+        Main::instance().currentDmxClass = nullptr;
+        PlaybackFixture::TearDown();
+        installDmxPort(nullptr);
+    }
+
+    // A sequence of one universe whose steps hold the given levels of channels 1..n, with
+    // the same fade time for every step and its own times in use.
+    QString writeSequence(const QString &name, const std::vector<std::vector<int>> &steps, float fadeTime)
+    {
+        SequenceFile f;
+        f.useSequenceFadeTime = true;
+        f.useMotionfade = true;
+        f.homePlayback = QStringLiteral("0");
+        f.triggerText = QStringLiteral("1");
+        f.ownedChannels = QByteArray(512, '\0');
+        for (const auto &levels : steps) {
+            SequenceStep s;
+            s.levels = QByteArray(512, '\0');
+            for (size_t c = 0; c < levels.size(); ++c)
+                s.levels[int(c)] = char(levels[c]);
+            s.fadeUpTime = s.fadeDownTime = fadeTime;
+            f.steps.push_back(s);
+        }
+        const QString path
+            = programFolder() + QStringLiteral("/Sequences/Show/") + name + QStringLiteral(".QSQ");
+        EXPECT_TRUE(writeSequenceFile(path, f));
+        return path;
+    }
+
+    // One output tick; the levels of channels 1..n of the frame the interface received.
+    std::vector<int> tickAndRead(int n)
+    {
+        frmPlayBackManager::instance().HiResTimer1_Timer();
+        const auto frames = port_->interface(0).frames();
+        EXPECT_FALSE(frames.empty());
+        std::vector<int> levels;
+        if (frames.empty())
+            return levels;
+        const QByteArray &frame = frames.back();
+        for (int c = 1; c <= n; ++c)
+            levels.push_back(static_cast<unsigned char>(frame[2 + c]));
+        return levels;
+    }
+
+    FakeDmxPort *port_ = nullptr;
+};
+
+TEST_F(PlaybackEndToEndTest, ASequenceFileStartsFadesAndStepsOnTheOutput)
+{
+    // 50 ms ticks: a 0.1 s fade is two ticks.
+    const QString path = writeSequence(QStringLiteral("Chase"), {{200, 100}, {0, 250}}, 0.1f);
+    makePlayback(1, 0);
+    int32_t doc = 1;
+    EXPECT_EQ(frmPlayBackManager::instance().loadSequenceInDoc(doc, path, false, false, 100), 1);
+    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
+    EXPECT_EQ(p.stepCount, 2);
+    EXPECT_EQ(p.timerStatus, -1) << "the load starts the playback";
+
+    // The start cuts to step 1, then the cuelist crossfades 1 -> 2 -> 1 ... two ticks a fade.
+    const std::vector<std::vector<int>> expected {
+        {200, 100}, // the cut from the live output lands on step 1
+        {100, 175}, // half way to step 2
+        {0, 250}, // step 2 reached, becomes current
+        {100, 175}, // half way back
+        {200, 100}, // step 1 again: the cuelist wraps
+    };
+    std::vector<std::vector<int>> seen;
+    for (size_t i = 0; i < expected.size(); ++i)
+        seen.push_back(tickAndRead(2));
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(desk().channelOwnerPlayback[1], 1);
+}
+
+TEST_F(PlaybackEndToEndTest, TheHigherPriorityPlaybackOwnsTheSharedChannelsTickByTick)
+{
+    const QString low = writeSequence(QStringLiteral("Low"), {{200, 200}}, 0.1f);
+    const QString high = writeSequence(QStringLiteral("High"), {{50, 0, 100}}, 0.1f);
+    auto &manager = frmPlayBackManager::instance();
+    makePlayback(1, 0);
+    makePlayback(2, 0);
+    manager.playbackWithNumber(1)->setPriority(3);
+    manager.playbackWithNumber(2)->setPriority(8);
+
+    int32_t doc = 2;
+    manager.loadSequenceInDoc(doc, high, false, false, 100);
+    doc = 1;
+    manager.loadSequenceInDoc(doc, low, false, false, 100);
+    const DeskState &d = desk();
+    EXPECT_EQ(d.channelOwnerPlayback[1], 2) << "a lower priority cannot take a held channel";
+    EXPECT_EQ(d.channelOwnerPlayback[2], 1) << "a free channel goes to whoever claims it";
+    EXPECT_EQ(d.channelOwnerPlayback[3], 2);
+
+    for (int tick = 1; tick <= 4; ++tick) {
+        SCOPED_TRACE(testing::Message() << "tick " << tick);
+        EXPECT_EQ(tickAndRead(3), (std::vector<int> {50, 200, 100}));
+    }
+}
+
+} // namespace
+} // namespace quill::test
