@@ -222,9 +222,19 @@ bool frmPlayBackControl::saveSequence(
                 return false;
         }
 
-        const QString triggerText = autoPlay == u"1" ? QStringLiteral("1")
-            : autoPlay == u"0"                       ? QStringLiteral("0")
-                                                     : QStringLiteral("2");
+        // A save that names no trigger (the shutdown, the preset rebuild, the desk) keeps
+        // the playback's own: storing Audio there would turn a cuelist that waits for GO
+        // into one that runs on the beat at the next show.
+        QString wanted = autoPlay;
+        if (wanted.isEmpty()) {
+            const int16_t current = getTriggerType();
+            wanted = current == 1 ? QStringLiteral("1")
+                : current == 3    ? QStringLiteral("0")
+                                  : QStringLiteral("2");
+        }
+        const QString triggerText = wanted == u"1" ? QStringLiteral("1")
+            : wanted == u"0"                       ? QStringLiteral("0")
+                                                   : QStringLiteral("2");
         std::vector<int32_t> released;
         const SequenceFile file
             = cuelistAsFile(*this, saveMode, QString::number(saveToPlayback), triggerText, &released);

@@ -320,7 +320,10 @@ TEST_F(PlaybackSequenceTest, TheWriterStoresOnlyOwnedChannelsAndTheGivenStartSet
     p.fadeFromCurrentScene = true;
     p.fadeFromCurrentFadeDownTime = 0.1f;
 
-    for (const auto &[autoPlay, trigger] : {std::pair {"1", "1"}, {"0", "0"}, {"", "2"}, {"2", "2"}}) {
+    // A save switches the playback to the trigger it stores; one that names none keeps the
+    // playback's own (Play Trigger after the row before it), never Audio by default.
+    for (const auto &[autoPlay, trigger] :
+        {std::pair {"1", "1"}, {"0", "0"}, {"", "0"}, {"2", "2"}, {"", "2"}, {"1", "1"}, {"", "1"}}) {
         SCOPED_TRACE(autoPlay);
         ASSERT_TRUE(p.saveSequence(0, QString::fromLatin1(autoPlay), 0, true, QStringLiteral("Written")));
         const auto r = readSequenceFile(sequencePath(QStringLiteral("Written")));
