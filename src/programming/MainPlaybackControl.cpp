@@ -68,8 +68,10 @@ void Main::play(int32_t chasertoplay, bool fromChaser)
 {
     const DeskState &d = desk();
     if (fromChaser) {
-        // The current playback's loaded sequence starts here and takes the chase mode
-        // (frmPlayBackManager.playLoadedSequence) once the main window's commands have it.
+        // The panel started the playback itself: its loaded sequence plays from step 1 in
+        // the trigger it was saved with.
+        auto &manager = frmPlayBackManager::instance();
+        manager.playLoadedSequence(static_cast<int16_t>(d.currentPlayback), false, false, false);
     }
     // The Click handling of the panel's "use sequence fade time" box (useseqfadecheck)
     // runs here once the panel's transport has the box.
@@ -90,10 +92,8 @@ void Main::stopchase(int32_t button, bool fromChase)
             if (d.channelOwnerPlayback[c] == current && !d.spotlightChannel[c])
                 d.loneChannel[c] = false;
         }
-        if (fromChase) {
-            // The current playback's loaded sequence stops here through the main window
-            // (frmPlayBackManager.stopLoadedSequence) once its commands have it.
-        }
+        if (fromChase)
+            frmPlayBackManager::instance().stopLoadedSequence(static_cast<int16_t>(current));
     } else if (button == 2) {
         const bool running = frmPlayBackManager::instance().getChaserFlag(current);
         BT_OFf->setToolTip(running ? QStringLiteral("Sequence Resumed") : QStringLiteral("Sequence Paused"));
