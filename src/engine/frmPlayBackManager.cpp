@@ -7,6 +7,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/clsBrevaneDongle.h"
+#include "masters/Submaster.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
@@ -157,8 +158,12 @@ void frmPlayBackManager::clkAddPlaybackControl(
             applyLiveMarking(*w, livePlayback, &forceNumber);
         }
     }
-    // The submaster panel sets up the fader column of the playback at the highest index
-    // (Submaster.loadAnotherFader) once the top bar's masters exist.
+    // The submaster panel sets up the fader column of the playback at the highest index.
+    if (DocumentCount >= 1 && DocumentCount < int32_t(playbackWindows.size())) {
+        if (frmPlayBackControl *last = playbackWindows[size_t(DocumentCount)])
+            Submaster::instance().loadAnotherFader(
+                last->myPlaybackNumber, last->PlaybackAlias, QString::number(last->myPlaybackNumber));
+    }
 }
 
 frmPlayBackControl *frmPlayBackManager::findOrCreatePlayback(int32_t number, bool fromMain, bool makeVisible)

@@ -33,6 +33,18 @@ Submaster::Submaster()
     setWindowTitle(QStringLiteral("Playback Sub-Master Panel"));
 }
 
+void Submaster::loadAnotherFader(int32_t playbackNumber, const QString &name, const QString &numberText)
+{
+    for (FaderColumn &c : columns_) {
+        if (c.playbackNumber == playbackNumber) {
+            c.name = name;
+            c.numberText = numberText;
+            return;
+        }
+    }
+    columns_.push_back({playbackNumber, name, numberText});
+}
+
 void Submaster::setMyValuemem(int16_t value, int32_t channel)
 {
     storeValue(valueMem_, value, channel);

@@ -2,8 +2,10 @@
 
 #include "core/Table.h"
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 namespace quill {
 
@@ -19,6 +21,16 @@ public:
     // Grows the memory to the desk's channel count and stores value for channel.
     void setMyValuemem(int16_t value, int32_t channel);
     int16_t myValuemem(int32_t channel) const;
+    // One fader column per playback: its number, name and number text. The drawn faders
+    // and buttons of a column come with the live masters.
+    struct FaderColumn {
+        int32_t playbackNumber = 0;
+        QString name;
+        QString numberText;
+    };
+    // Creates the column of that playback, or refreshes it when it exists.
+    void loadAnotherFader(int32_t playbackNumber, const QString &name, const QString &numberText);
+    const std::vector<FaderColumn> &faderColumns() const { return columns_; }
     // The playback whose fader column is shown in the active colour.
     void showActivePlayback(int32_t playbackNumber) { activePlayback_ = playbackNumber; }
     int32_t activePlayback() const { return activePlayback_; }
@@ -26,6 +38,7 @@ public:
 private:
     Table<int16_t> valueMem_;
     int32_t activePlayback_ = 0;
+    std::vector<FaderColumn> columns_;
 };
 
 // The Grand Master window's own memory of the same levels.

@@ -5,6 +5,7 @@
 #include "core/DeskTables.h"
 #include "core/WindowRegistry.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "masters/Submaster.h"
 #include "platform/ProgramFolder.h"
 #include "support/DeskFixture.h"
 #include "support/TestFiles.h"
@@ -447,6 +448,28 @@ TEST_F(PlaybackRegistryTest, TheTickShowsARunningHiddenPlaybackAndCountsChores)
 TEST_F(PlaybackRegistryTest, TheOutputClockIsPrecise)
 {
     EXPECT_EQ(manager().HiResTimer1.timerType(), Qt::PreciseTimer);
+}
+
+} // namespace
+} // namespace quill
+
+namespace quill {
+namespace {
+
+class SubmasterColumnsTest : public test::DeskFixture { };
+
+TEST_F(SubmasterColumnsTest, EveryCreationTellsThePanelAboutTheNewestPlayback)
+{
+    tables::redimForMoreUniverses(desk(), 512);
+    auto &manager = frmPlayBackManager::instance();
+    manager.clkAddPlaybackControl(3, false, false, false);
+    manager.clkAddPlaybackControl(12, false, false, false);
+    manager.clkAddPlaybackControl(3, false, true, false); // reserves, creates nothing
+    const auto &columns = Submaster::instance().faderColumns();
+    ASSERT_EQ(columns.size(), 2u) << "one column per playback, refreshed when asked again";
+    EXPECT_EQ(columns[0].playbackNumber, 3);
+    EXPECT_EQ(columns[1].playbackNumber, 12);
+    EXPECT_EQ(columns[1].numberText, QStringLiteral("12"));
 }
 
 } // namespace
