@@ -226,9 +226,13 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
                 title += QLatin1Char('\'') + d.playbackLabels[result] + QLatin1Char('\'');
             w.setWindowTitle(title);
             if (!doNotFadeCurrent) {
-                // Setting the dimmer to sentDimmerValue and starting the playback (a fade
-                // from the current look, or step 1 and GO) come with the playback engine.
-                (void)sentDimmerValue;
+                w.setTheSliderValue(sentDimmerValue);
+                if (w.fadeFromCurrentScene && !w.overRideCrossFadeTimes) {
+                    w.fadeFromCurrent(1, true, 0);
+                } else {
+                    w.fadeFromCurrent(1, false, 0);
+                    w.cmdGo_Click();
+                }
             }
             return true;
         });
