@@ -119,8 +119,13 @@ void DialogConfirm::clearCurrentPlayback()
 {
     DeskState &d = desk();
     frmPlayBackManager &manager = frmPlayBackManager::instance();
-    clearSequenceOf(d.currentPlayback);
+    Main &panel = Main::instance();
+    // The whole clear: the cuelist goes, the playback stops and lets its channels go.
+    manager.clearSequenceInChaser(static_cast<int16_t>(d.currentPlayback));
+    panel.updateSequenceDetails(QString());
     manager.hidePlayback(d.currentPlayback);
+    if (panel.cmdAllPlaybacks)
+        panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
     d.currentPlayback = 1;
     unload();
 }

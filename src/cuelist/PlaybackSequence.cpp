@@ -5,7 +5,6 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/SafeFile.h"
-#include "core/clsScrolling.h"
 #include "cuelist/PlaybackSequenceSupport.h"
 #include "cuelist/SequenceFile.h"
 #include "effects/SoundToLight.h"
@@ -13,10 +12,7 @@
 #include "programming/Main.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -281,19 +277,6 @@ void frmPlayBackControl::recordScene(bool addscene)
     if (addscene && stepCount < 2 && !Visible())
         show();
     palettePreset().myPlayback = myPlaybackNumber;
-}
-
-void frmPlayBackControl::loadShortcutsOnFrame()
-{
-    // The buttons themselves (the desk's master shortcuts and the show folder's sequence
-    // files whose home playback is this one, laid out in rows from a hidden template
-    // button) come with the shortcut frame's work. Until then the frame is rebuilt empty:
-    // shown, every loaded button removed and the scroll range measured on what is left.
-    frmShorstcuts->show();
-    for (size_t i = 1; i < shortcutButtons.size(); ++i)
-        delete shortcutButtons[i];
-    shortcutButtons.resize(1);
-    shortcutScroller().initializeMe(frmShorstcuts, VScroll1, HScroll1, true, 0);
 }
 
 } // namespace quill

@@ -157,6 +157,8 @@ void frmPlayBackControl::createControls()
         cmdRecordAndAddScene, &QPushButton::clicked, this, &frmPlayBackControl::cmdRecordAndAddScene_Click);
     connect(cmdBlackOut, &QPushButton::clicked, this, &frmPlayBackControl::cmdBlackOut_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { VScroll1_Change(); });
+    createMenus();
+    createShortcutTemplate();
 }
 
 void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)

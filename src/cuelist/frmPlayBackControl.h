@@ -14,7 +14,9 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QAction;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -426,6 +428,59 @@ public:
     void showMenu();
     // END cuelist operations used by the main window
 
+    // BEGIN menu and shortcut members
+    // The window's menus: hidden top-level menus that only ever pop up at the mouse. Owned
+    // by the window; the items are named and captioned as the desk has always had them.
+    QMenu *clkMenu = nullptr; // "Menu"
+    QAction *clkLoadSeqence = nullptr;
+    QAction *clkStartnewSequence = nullptr;
+    QAction *clkSaveChangesToSequence = nullptr;
+    QAction *clkNamePlayback = nullptr;
+    QAction *clkClosePlaybackControl = nullptr;
+    QAction *clkExitProgram = nullptr;
+    QMenu *clkRemoteMenu = nullptr; // "RemoteMenu"
+    QAction *clkRemoteLoadSeq = nullptr;
+    QAction *clkPlay = nullptr;
+    QAction *clkStop = nullptr;
+    QMenu *clkButtonMenu = nullptr; // "Button Mneu", sic
+    QAction *clkDeleteSequenceFile = nullptr;
+    QAction *clkRenameSequenceFile = nullptr;
+    QAction *clkMoveShortcut = nullptr; // never shown
+
+    void clkLoadSeqence_Click();
+    void clkStartnewSequence_Click();
+    void clkSaveChangesToSequence_Click();
+    // Hide Playback Control: the engine stops, the channels go, the playback clears and
+    // the window hides.
+    void clkClosePlaybackControl_Click();
+    void clkPlay_Click();
+    void clkStop_Click();
+
+    // The shortcut button the button menu acts on (the one last pressed with the right
+    // button); its tooltip names the sequence file below the Sequences folder.
+    int32_t shortcutMenuIndex = 0;
+    // Asks, then moves the sequence file to the trash; the buttons are rebuilt either way.
+    void clkDeleteSequenceFile_Click();
+    // Opens the naming dialog on the sequence file.
+    void clkRenameSequenceFile_Click();
+    // The button may be dragged to another place, and shows it in red.
+    void clkMoveShortcut_Click();
+
+    // The home playback of a sequence file: 0 for a path that does not end in ".QSQ"
+    // (exactly that case), is the pattern "*.QSQ", is empty or names no file; otherwise the
+    // number stored in its first record when it lies in 1..31999, else 1. A file shorter
+    // than one record throws DeskError.
+    int32_t checkPlaybackNumber(const QString &file) const;
+    // Template (0) and shortcut buttons (1..n); null outside them.
+    QPushButton *cmdShortcut(int32_t index) const;
+    // The shortcut buttons' events.
+    void cmdShortcut_Click(int32_t index);
+    void cmdShortcut_GotFocus(int32_t index);
+    void cmdShortcut_LostFocus(int32_t index);
+    void cmdShortcut_MouseDown(int32_t index, Qt::MouseButton button);
+    void cmdShortcut_MouseUp(int32_t index, Qt::MouseButton button);
+    // END menu and shortcut members
+
     // =====================================================================================
     // Controls
     // =====================================================================================
@@ -455,12 +510,25 @@ public:
     QFrame *frmShorstcuts = nullptr; // "Playback Shortcuts"
     QScrollBar *VScroll1 = nullptr;
     QScrollBar *HScroll1 = nullptr;
-    // The playback's shortcut buttons, entry 0 unused.
+    // The playback's shortcut buttons cmdShortcut(1..n); entry 0 is the hidden template
+    // cmdShortcut(0) once the window has built it.
     std::vector<QPushButton *> shortcutButtons {nullptr};
     // Whether desk keys reach the desk's key bindings (false while a text box edits).
     bool KeyPreview = true;
 
 private:
+    // BEGIN menu and shortcut helpers
+    void createMenus();
+    void createShortcutTemplate();
+    // Loads a sequence file into its home playback (made when missing) and starts it.
+    void playShortcutFile(const QString &file);
+    // Loads shortcut button j + 1 for the sequence at the path below Sequences.
+    void addShortcutButton(const QString &relativePath, int32_t perRow);
+    // The template's place in twips, where the next button is loaded.
+    double shortcutTemplateTop_ = 60;
+    double shortcutTemplateLeft_ = 75;
+    // END menu and shortcut helpers
+
     // BEGIN sequence file and recording helpers
     // The reader behind loadSeqenceIntoMemory; false when the file was refused.
     bool readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade);

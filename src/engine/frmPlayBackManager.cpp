@@ -235,7 +235,7 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
                 // below pass) keeps the playback's own: loading at 0 would start the
                 // sequence dark on stage.
                 if (sentDimmerValue > 0)
-                    setDimmerValue(sentDimmerValue, result);
+                    w.setTheSliderValue(sentDimmerValue);
                 if (w.fadeFromCurrentScene && !w.overRideCrossFadeTimes) {
                     w.fadeFromCurrent(1, true, 0);
                 } else {

@@ -199,6 +199,13 @@ public:
     bool playing = false;
     // END playback control members
 
+    // BEGIN clear sequence question members
+    // "Clear Current Sequence/ Start New Sequence": puts the question whether to clear the
+    // current playback's sequence and release it (the confirmation dialog does the clear
+    // on OK), and starts the sequence being edited without preset events.
+    void clearsequence_Click();
+    // END clear sequence question members
+
 private:
     void createPlaybackMirror();
 };
