@@ -157,6 +157,7 @@ void frmPlayBackControl::createControls()
         cmdRecordAndAddScene, &QPushButton::clicked, this, &frmPlayBackControl::cmdRecordAndAddScene_Click);
     connect(cmdBlackOut, &QPushButton::clicked, this, &frmPlayBackControl::cmdBlackOut_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { VScroll1_Change(); });
+    connect(msfgSequenceDetail, &QTableWidget::cellClicked, this, [this] { msfgSequenceDetail_Click(); });
 }
 
 void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
