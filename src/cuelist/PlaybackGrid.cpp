@@ -1,18 +1,22 @@
 // The cuelist grid of a playback window: filling it and its clicks.
 #include "cuelist/frmPlayBackControl.h"
 
+#include "cuelist/frmCommandViewer.h"
+
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "cuelist/SequenceFile.h"
+#include "cuelist/frmKeyPad.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -20,6 +24,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quill {
 namespace {
@@ -41,6 +46,22 @@ QString gridTime(float value)
     return rounded < 0 ? QLatin1Char('-') + text : text;
 }
 
+// The number in a grid cell of the current step's row; nothing when the current step has
+// no row in the grid or no entry in the tables (the heading row is not a step).
+std::optional<double> currentStepCell(const frmPlayBackControl &p, int32_t column)
+{
+    const int32_t step = p.currentStep;
+    const int32_t upper = std::min({p.stepFadeUpTimes.upper(), p.stepFadeDownTimes.upper(),
+        p.activeFadeUpTimes.upper(), p.activeFadeDownTimes.upper(), p.stepDelayUpTimes.upper(),
+        p.stepDelayDownTimes.upper(), p.stepFollowTimes.upper(), p.stepNextScene.upper()});
+    if (step < 1 || step > upper)
+        return std::nullopt;
+    const QTableWidgetItem *item = p.msfgSequenceDetail->item(step, column);
+    if (!item)
+        return std::nullopt;
+    return basic::val(item->text());
+}
+
 } // namespace
 
 void frmPlayBackControl::displaySequenceData()
@@ -49,6 +70,7 @@ void frmPlayBackControl::displaySequenceData()
     static const char *const headers[] = {"Step", "SceneName", "Fade Up", "Fade Down", "Delay Up",
         "Delay Down", "Next Scene", "Follow Time", "Command"};
     static const int widths[] = {400, 1200, 650, 825, 700, 875, 850, 850, 950}; // twips
+    constexpr double twipsPerPixel = 15.0;
     QTableWidget *grid = msfgSequenceDetail;
     try {
         auto cell = [grid](int row, int column, const QString &text) {
@@ -63,14 +85,19 @@ void frmPlayBackControl::displaySequenceData()
             grid->setRowCount(std::max(grid->rowCount(), 1));
             for (int c = 0; c < 9; ++c) {
                 cell(0, c, QLatin1String(headers[c]));
-                grid->setColumnWidth(c, widths[c] / 15);
+                grid->setColumnWidth(c, static_cast<int>(std::lround(widths[c] / twipsPerPixel)));
             }
         }
+        // The grid's current row is the end of its row selection.
         const int remembered = grid->currentRow();
         const bool ownTimes = !isMainPlayback || useSequenceFadeTime;
-        const int32_t steps = std::min({stepCount, stepSceneNames.upper(), stepFadeUpTimes.upper(),
-            activeFadeUpTimes.upper(), stepNextScene.upper(), stepCommands.upper()});
-        for (int32_t i = 1; i <= steps; ++i) {
+        const int32_t upper = std::min({stepSceneNames.upper(), stepFadeUpTimes.upper(),
+            stepFadeDownTimes.upper(), stepDelayUpTimes.upper(), stepDelayDownTimes.upper(),
+            stepFollowTimes.upper(), activeFadeUpTimes.upper(), activeFadeDownTimes.upper(),
+            stepNextScene.upper(), stepCommands.upper()});
+        for (int32_t i = 1; i <= stepCount; ++i) {
+            if (i > upper)
+                throw RangeError(QStringLiteral("Subscript out of range"));
             grid->setRowCount(i + 1);
             const QString number = QString::number(i);
             const QString &name = stepSceneNames[i];
@@ -84,6 +111,7 @@ void frmPlayBackControl::displaySequenceData()
                 cell(i, 5, gridTime(stepDelayDownTimes[i]));
                 cell(i, 7, gridTime(stepFollowTimes[i]));
             } else {
+                // A main playback on the fade-time slider: the slider's times, no delays.
                 cell(i, 2, gridTime(activeFadeUpTimes[i]));
                 cell(i, 3, gridTime(activeFadeDownTimes[i]));
                 cell(i, 4, QStringLiteral("0"));
@@ -93,7 +121,8 @@ void frmPlayBackControl::displaySequenceData()
             cell(i, 6, QString::number(stepNextScene[i]));
             cell(i, 8, commandTypeName(i));
         }
-        if (remembered >= 0 && remembered < grid->rowCount() - 1) {
+        // A selection on the last row is not taken back.
+        if (remembered >= 1 && remembered < grid->rowCount() - 1) {
             grid->setCurrentCell(remembered, 0);
             grid->setRangeSelected(QTableWidgetSelectionRange(remembered, 0, remembered, 8), true);
         }
@@ -104,20 +133,80 @@ void frmPlayBackControl::displaySequenceData()
 
 void frmPlayBackControl::msfgSequenceDetail_Click()
 {
-    // The keypad (frmKeyPad, target "theGrid") opens for columns 2 to 7 and the
-    // step-command editor (frmCommandViewer) for column 8 once they exist.
-    const int row = msfgSequenceDetail->currentRow();
-    const int column = msfgSequenceDetail->currentColumn();
+    QTableWidget *grid = msfgSequenceDetail;
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
     if (row >= 1 && row <= stepCount) {
         if (column >= 2 && column <= 7) {
             txtSceneName->hide();
+            frmKeyPad::instance().openFor(QStringLiteral("theGrid"), column, QCursor::pos());
         } else if (column == 1) {
-            const QTableWidgetItem *item = msfgSequenceDetail->item(row, column);
+            // The name box lies over the name cell; Enter in it stores the name.
+            grid->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, column), true);
+            const QTableWidgetItem *item = grid->item(row, column);
             txtSceneName->setText(item ? item->text() : QString());
+            const QRect place = grid->visualRect(grid->model()->index(row, column));
+            const QPoint topLeft = grid->viewport()->mapTo(txtSceneName->parentWidget(), place.topLeft());
+            txtSceneName->setGeometry(
+                topLeft.x(), topLeft.y(), grid->columnWidth(column), txtSceneName->height());
             txtSceneName->show();
+            txtSceneName->raise();
+        } else if (column == 8) {
+            frmCommandViewer::openAt(QCursor::pos());
         }
     }
+    // The next step advance takes the grid's step.
     gridStepPending = true;
+}
+
+void frmPlayBackControl::updateTimingValues(int32_t column)
+{
+    if (column < 2 || column > 7)
+        return;
+    const std::optional<double> value = currentStepCell(*this, column);
+    if (!value)
+        return;
+    const int32_t s = currentStep;
+    const auto seconds = static_cast<float>(*value);
+    switch (column) {
+    case 2:
+        activeFadeUpTimes[s] = seconds;
+        break;
+    case 3:
+        activeFadeDownTimes[s] = seconds;
+        break;
+    case 4:
+        stepDelayUpTimes[s] = seconds;
+        break;
+    case 5:
+        stepDelayDownTimes[s] = seconds;
+        break;
+    case 6:
+        stepNextScene[s] = basic::clng(*value);
+        break;
+    default:
+        stepFollowTimes[s] = seconds;
+        break;
+    }
+}
+
+void frmPlayBackControl::updateValuesForRow(int32_t row)
+{
+    // Whatever row is named, the row carried over is the current step's.
+    (void)row;
+    const int32_t s = currentStep;
+    if (const auto v = currentStepCell(*this, 2))
+        activeFadeUpTimes[s] = stepFadeUpTimes[s] = static_cast<float>(*v);
+    if (const auto v = currentStepCell(*this, 3))
+        activeFadeDownTimes[s] = stepFadeDownTimes[s] = static_cast<float>(*v);
+    if (const auto v = currentStepCell(*this, 4))
+        stepDelayUpTimes[s] = static_cast<float>(*v);
+    if (const auto v = currentStepCell(*this, 5))
+        stepDelayDownTimes[s] = static_cast<float>(*v);
+    if (const auto v = currentStepCell(*this, 6))
+        stepNextScene[s] = basic::clng(*v);
+    if (const auto v = currentStepCell(*this, 7))
+        stepFollowTimes[s] = static_cast<float>(*v);
 }
 
 } // namespace quill

@@ -149,7 +149,7 @@ void frmPlayBackControl::loadSequence()
     if (!readSequenceIntoCuelist(*chosen, 0))
         return;
     setWindowTitle(baseNameOf(*chosen));
-    // The sequence grid shows the new cuelist (displaySequenceData) once the grid is built.
+    displaySequenceData();
 
     QWidget *submasters = &Submaster::instance();
     Formontop::setFormOnTop(submasters, Formontop::kNotTopmost);

@@ -159,6 +159,7 @@ void frmPlayBackControl::createControls()
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { VScroll1_Change(); });
     createMenus();
     createShortcutTemplate();
+    connect(msfgSequenceDetail, &QTableWidget::cellClicked, this, [this] { msfgSequenceDetail_Click(); });
 }
 
 void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)

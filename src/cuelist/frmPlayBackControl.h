@@ -481,6 +481,16 @@ public:
     void cmdShortcut_MouseUp(int32_t index, Qt::MouseButton button);
     // END menu and shortcut members
 
+    // BEGIN grid members
+    // A keypad edit of the grid into the current step's tables: one column (2 fade up,
+    // 3 fade down, 4 delay up, 5 delay down, 6 next scene, 7 follow; others change
+    // nothing), or the whole row of the current step (the argument is not used: only the
+    // current step's row is carried over; an edit in another row is only text until the
+    // grid is refilled).
+    void updateTimingValues(int32_t column);
+    void updateValuesForRow(int32_t row);
+    // END grid members
+
     // =====================================================================================
     // Controls
     // =====================================================================================

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <cmath>
 
 namespace quill {
 
@@ -27,6 +28,29 @@ frmPageSubmasters::frmPageSubmasters()
 void frmPageSubmasters::setGrandMaster(int32_t value)
 {
     sldrGrandMaster->setValueTo(value);
+}
+
+void frmPageSubmasters::updateCrossFadeTime(int32_t index, float theTime)
+{
+    // At least two digits before the point and always two after it.
+    QString text = QString::number(std::fabs(double(theTime)), 'f', 2);
+    while (text.indexOf(QLatin1Char('.')) < 2)
+        text.prepend(QLatin1Char('0'));
+    if (theTime < 0)
+        text.prepend(QLatin1Char('-'));
+    crossFades_[index] = GroupCrossFade {theTime, text};
+}
+
+float frmPageSubmasters::crossFadeTime(int32_t index) const
+{
+    const auto it = crossFades_.find(index);
+    return it == crossFades_.end() ? 0.0f : it->second.seconds;
+}
+
+QString frmPageSubmasters::crossFadeTimeText(int32_t index) const
+{
+    const auto it = crossFades_.find(index);
+    return it == crossFades_.end() ? QString() : it->second.text;
 }
 
 void frmPageSubmasters::grandMasterChanged(int32_t value)

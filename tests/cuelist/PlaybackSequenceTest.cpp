@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <functional>
 
 namespace quill::test {
@@ -617,6 +618,7 @@ TEST_F(PlaybackSequenceTest, TheOpenDialogLoadsAndStartsWithTheChosenTrigger)
         EXPECT_EQ(p.Caption(), QStringLiteral("Opened"));
         EXPECT_EQ(desk().currentFilePath, path);
         EXPECT_EQ(p.stepCount, 3);
+        EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 4) << "the grid shows the loaded steps";
         // Stopped first, then a timed crossfade from the output to step 1 starts the engine.
         EXPECT_EQ(p.timerStatus, -1);
         EXPECT_EQ(p.currentStep, 0);
