@@ -2,10 +2,12 @@
 // of a main playback, how its rows follow the cuelist and keep the selection, the clicks
 // that open the keypad and the name box, and carrying an edited grid row into the step.
 #include "core/DeskState.h"
+#include "cuelist/frmCommandViewer.h"
 #include "cuelist/frmKeyPad.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "support/PlaybackFixture.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <vector>
@@ -183,7 +185,22 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
     EXPECT_TRUE(p.gridStepPending);
 }
 
-TEST_F(PlaybackGridTest, ClicksOnTheCommandOrBelowTheLastStepOnlyMarkTheGridStep)
+TEST_F(PlaybackGridTest, AClickOnTheCommandColumnOpensTheCommandEditorOnTop)
+{
+    frmPlayBackControl &p = smallCuelist();
+    p.displaySequenceData();
+    desk().currentPlayback = p.myPlaybackNumber;
+    p.currentStep = 1;
+    p.msfgSequenceDetail->setCurrentCell(1, 8);
+    p.msfgSequenceDetail_Click();
+    frmCommandViewer &editor = frmCommandViewer::instance();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.cmboCommandType->currentText(), QStringLiteral("Go to Step"))
+        << "step 1 holds a Goto Step";
+    EXPECT_TRUE(p.gridStepPending);
+}
+
+TEST_F(PlaybackGridTest, ClicksBelowTheLastStepOrOnOtherColumnsOnlyMarkTheGridStep)
 {
     frmPlayBackControl &p = smallCuelist();
     p.displaySequenceData();
@@ -193,7 +210,7 @@ TEST_F(PlaybackGridTest, ClicksOnTheCommandOrBelowTheLastStepOnlyMarkTheGridStep
     struct Case {
         int row, column;
     };
-    for (const Case c : {Case {1, 8}, Case {4, 3}, Case {5, 1}, Case {1, 0}}) {
+    for (const Case c : {Case {4, 3}, Case {5, 1}, Case {1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
         p.gridStepPending = false;
         grid->setCurrentCell(c.row, c.column);
