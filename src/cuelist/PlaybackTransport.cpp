@@ -149,6 +149,13 @@ void frmPlayBackControl::cmdBack_Click()
         currentStep = 1;
         nextStep = 1;
     }
+    // The step advance moves on from the step set here.
+    stepOnceFromHere();
+}
+
+void frmPlayBackControl::stepOnceFromHere()
+{
+    // A new transition from the current step, cut at once: no follow, no delays.
     fadeUpCount.reset();
     fadeDownCount.reset();
     delayUpCount.reset();
@@ -157,7 +164,6 @@ void frmPlayBackControl::cmdBack_Click()
     delayUpTicks = 0;
     delayDownTicks = 0;
     followTicks = 0;
-    // The step advance moves on from the step set here.
     advanceStep(0);
 }
 
@@ -166,15 +172,7 @@ void frmPlayBackControl::cmdFoward_Click()
     timerStatus = 0;
     stopAfterStep = true;
     recordPlusLast = false;
-    fadeUpCount.reset();
-    fadeDownCount.reset();
-    delayUpCount.reset();
-    delayDownCount.reset();
-    calculateStepFadeValues();
-    delayUpTicks = 0;
-    delayDownTicks = 0;
-    followTicks = 0;
-    advanceStep(0);
+    stepOnceFromHere();
 }
 
 void frmPlayBackControl::cmdRecordScene_Click()

@@ -307,6 +307,9 @@ public:
     void cmdClear_MouseUp();
     void cmdBack_Click();
     void cmdFoward_Click();
+    // What Back and Forward end with: the counters reset, the step fades computed without
+    // follow and delays, and one step advance.
+    void stepOnceFromHere();
     void cmdRecordScene_Click();
     void cmdRecordAndAddScene_Click();
     void cmdBlackOut_Click();

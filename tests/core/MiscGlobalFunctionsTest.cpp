@@ -5,6 +5,7 @@
 #include "core/RecordCodec.h"
 #include "engine/frmPlayBackManager.h"
 #include "support/DeskFixture.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <numbers>
 
 using namespace quill;
+using quill::test::EnvironmentOverride;
 namespace mgf = quill::miscGlobalFunctions;
 
 namespace {
@@ -53,30 +55,6 @@ void runScan(QString (*split)(const QString &, int16_t, const QString &), const 
         EXPECT_EQ(split(text, calls[i].n, delimiter), QString::fromUtf8(calls[i].expected));
     }
 }
-
-// Sets an environment variable for the life of the object.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char *name, const QString &value)
-        : name_(name)
-        , had_(qEnvironmentVariableIsSet(name))
-        , old_(qgetenv(name))
-    {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~EnvironmentOverride()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray old_;
-};
 
 } // namespace
 

@@ -26,29 +26,6 @@
 namespace quill::test {
 namespace {
 
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char *name, const QString &value)
-        : name_(name)
-        , had_(qEnvironmentVariableIsSet(name))
-        , old_(qgetenv(name))
-    {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~EnvironmentOverride()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray old_;
-};
-
 QByteArray sequenceBytes(const QString &home)
 {
     SequenceFile f;
