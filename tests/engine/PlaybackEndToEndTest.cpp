@@ -135,5 +135,22 @@ TEST_F(PlaybackEndToEndTest, TheHigherPriorityPlaybackOwnsTheSharedChannelsTickB
     }
 }
 
+TEST_F(PlaybackEndToEndTest, ADroppedSequenceLoadsIntoTheCurrentPlaybackAndPlaysAtItsDimmer)
+{
+    const QString path = writeSequence(QStringLiteral("Dropped"), {{120}, {240}}, 0.1f);
+    frmPlayBackControl &p = makePlayback(2, 0);
+    p.setTheSliderValue(50);
+    desk().currentPlayback = 2;
+    Main::instance().dropFiles({path});
+    EXPECT_EQ(p.theSequenceFilename, path);
+    EXPECT_EQ(p.timerStatus, -1) << "a dropped sequence plays at once";
+    EXPECT_EQ(p.getDimmerValue(), 50) << "the drop names no dimmer: the playback keeps its own";
+    // The start crossfades from the live output to step 1 (at the dimmer: 120 x 0.5).
+    std::vector<int> last;
+    for (int tick = 0; tick < 10 && last != std::vector<int> {60}; ++tick)
+        last = tickAndRead(1);
+    EXPECT_EQ(last, (std::vector<int> {60}));
+}
+
 } // namespace
 } // namespace quill::test
