@@ -1,5 +1,6 @@
 // Art-Net output at its largest: every slot of 64 universes handed over and flushed, as
 // the output step does each tick, sent to a receiver on 127.0.0.1 only.
+#include "BenchMain.h"
 #include "platform/ArtNetOutput.h"
 
 #include <QCoreApplication>
@@ -53,10 +54,5 @@ int main(int argc, char **argv)
 {
     // Qt's sockets want an application object on this thread.
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quill::bench::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The period of the real output clock at 25 ms: the intervals between the main window's
 // ticks, reported as median and 99th percentile. Nothing is asserted; the figures show
 // how evenly the precise timer delivers on this machine.
+#include "BenchMain.h"
 #include "engine/frmPlayBackManager.h"
 
 #include <QApplication>
@@ -68,13 +69,7 @@ int main(int argc, char **argv)
             && std::strtod(argv[i] + std::strlen(kMinTime), nullptr) < 0.1)
             g_ticks = 20;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    quill::bench::useOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quill::bench::runBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 // BM_EngineTickRgbFixtures patches every channel as RGB fixtures of three channels, adding
 // the fine-channel and colour-mixer passes; there each playback owns one contiguous block
 // of fixtures, as claiming by priority hands out whole fixtures.
+#include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/WindowRegistry.h"
@@ -181,8 +182,7 @@ BENCHMARK(BM_EngineTickRgbFixtures)
 int main(int argc, char **argv)
 {
     // The playbacks are windows: the benchmark needs a GUI application, without a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    quill::bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid())
@@ -192,12 +192,8 @@ int main(int argc, char **argv)
         return 1;
     installDialogService(std::make_unique<NoDialogs>());
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = quill::bench::runBenchmarks(argc, argv);
     resetDesk(); // the windows go before the application object
     installDialogService(nullptr);
-    return 0;
+    return result;
 }

@@ -1,5 +1,6 @@
 // The output step at 1, 16 and 64 universes: one USB-DMX interface per universe on an
 // in-memory port, and Art-Net to a receiver on 127.0.0.1 only.
+#include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "engine/OutputStep.h"
@@ -131,13 +132,7 @@ BENCHMARK(BM_OutputStep)->ArgName("universes")->Arg(1)->Arg(16)->Arg(64)->Unit(b
 int main(int argc, char **argv)
 {
     // The programming panel that holds the interfaces is a widget.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    quill::bench::useOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quill::bench::runBenchmarks(argc, argv);
 }

@@ -1,4 +1,5 @@
 // Saving and loading the largest show the desk holds: 64 universes and 30 profile slots.
+#include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/ShowFile.h"
 #include "core/WindowRegistry.h"
@@ -139,7 +140,7 @@ BENCHMARK(BM_LoadShow)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     // Main is a window: the benchmark needs a GUI application, without a screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    quill::bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid())
@@ -152,12 +153,8 @@ int main(int argc, char **argv)
     g_dialogs = dialogService.get();
     installDialogService(std::move(dialogService));
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = quill::bench::runBenchmarks(argc, argv);
     resetDesk(); // the windows go before the application object
     installDialogService(nullptr);
-    return 0;
+    return result;
 }

@@ -45,25 +45,25 @@ bool iniTrue(const QString &section, const QString &key, const QString &defaultT
 }
 
 // A whole number of a setting; a text that is no number is an error of the settings, as
-// a number that leaves 16 bits is.
-int16_t iniInt16(const QString &section, const QString &key, const QString &defaultText)
+// a number that leaves the integer it is read into is.
+double iniNumber(const QString &section, const QString &key, const QString &defaultText)
 {
     const QString text = ini(section, key, defaultText).trimmed();
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok)
         throw DeskError(QStringLiteral("Type mismatch (%1 \"%2\": \"%3\")").arg(section, key, text));
-    return basic::cint(value);
+    return value;
+}
+
+int16_t iniInt16(const QString &section, const QString &key, const QString &defaultText)
+{
+    return basic::cint(iniNumber(section, key, defaultText));
 }
 
 int32_t iniInt32(const QString &section, const QString &key, const QString &defaultText)
 {
-    const QString text = ini(section, key, defaultText).trimmed();
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok)
-        throw DeskError(QStringLiteral("Type mismatch (%1 \"%2\": \"%3\")").arg(section, key, text));
-    return basic::clng(value);
+    return basic::clng(iniNumber(section, key, defaultText));
 }
 
 QString playbackSection(int32_t n)

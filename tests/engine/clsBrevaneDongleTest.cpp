@@ -12,15 +12,8 @@
 namespace quill {
 namespace {
 
+using test::bytes;
 using test::FakeDmxPort;
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(static_cast<char>(v));
-    return b;
-}
 
 // An interface that keeps talking, and one whose user area takes no write: what the
 // plain fake cannot be told to do. Everything else goes to the fake.

@@ -12,15 +12,8 @@
 namespace quill {
 namespace {
 
+using test::bytes;
 using test::FakeDmxPort;
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(static_cast<char>(v));
-    return b;
-}
 
 const QByteArray kRead = bytes({0x08});
 

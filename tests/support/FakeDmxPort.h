@@ -5,11 +5,21 @@
 #include <QByteArray>
 #include <QStringList>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace quill::test {
+
+// Bytes written as numbers, as the interfaces' exchanges are given.
+inline QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(static_cast<char>(v));
+    return b;
+}
 
 // A set of USB-DMX interfaces in memory. Each interface records what the desk sends it,
 // answers reads from a script and keeps a user area; switches make it fail the way a
