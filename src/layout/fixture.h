@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/FixtureIcon.h"
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -7,28 +9,6 @@
 #include <vector>
 
 namespace quill {
-
-// One icon of the layout as the patch and the detection see it: its place in window
-// twips, whether it shows, and the name it carries. The drawn icon control comes with
-// the layout window's drawing.
-struct FixtureIcon {
-    static constexpr int32_t kWidth = 1275; // twips, the template's size
-    static constexpr int32_t kHeight = 960;
-    bool Visible = false;
-    int32_t Top = 0;
-    int32_t Left = 0;
-    QString myFixtureName;
-    QString toolTip;
-    QString picturePath;
-    bool hasDimmer = false;
-    bool matrixForm = false;
-
-    void setFixtureName(const QString &name)
-    {
-        myFixtureName = name;
-        toolTip = name;
-    }
-};
 
 // The fixture layout window: the stage plan the icons of the patch are placed on. This
 // holds what the patch and the fixture-type detection rely on (the icons, the shown view,

@@ -1,0 +1,267 @@
+#include "layout/FixtureIcon.h"
+
+#include "core/BasicNumbers.h"
+#include "masters/frmTop.h"
+#include "programming/Main.h"
+
+#include <cmath>
+
+namespace quill {
+
+double FixtureIcon::screenAspect = 1080.0 / 1920.0;
+
+namespace {
+// The design of the control at scale 1, in the order of its child collection.
+struct ChildDesign {
+    const char *name;
+    int32_t left, top, width, height;
+    bool label;
+};
+constexpr ChildDesign kDesign[FixtureIcon::kChildCount] = {
+    {"Shape1", 15, 15, 1245, 915, false},
+    {"lblIntensity", 780, 405, 390, 285, true},
+    {"imgFixtureIcon", 45, 30, 615, 600, false},
+    {"lblFixtureName", 45, 645, 1185, 270, true},
+    {"lblColor", 660, 30, 585, 615, false},
+    {"imgGobo", 705, 45, 465, 465, false},
+};
+// Both labels of the design share one font size.
+constexpr float kDesignFontSize = 8.0f;
+
+int32_t wholeTwips(double v)
+{
+    return static_cast<int32_t>(basic::roundHalfEven(v));
+}
+} // namespace
+
+FixtureIcon::FixtureIcon()
+{
+    for (int c = 0; c < kChildCount; ++c) {
+        const ChildDesign &d = kDesign[c];
+        IconChild &child = children_[c];
+        child.Name = QLatin1String(d.name);
+        child.Left = d.left;
+        child.Top = d.top;
+        child.Width = d.width;
+        child.Height = d.height;
+        child.isLabel = d.label;
+        child.FontSize = d.label ? kDesignFontSize : 0.0f;
+    }
+    children_[imgGobo].Visible = false;
+    GetLocationFixtureIcon();
+    theWidth = children_[Shape1].Width;
+    theHeigth = children_[Shape1].Height;
+}
+
+void FixtureIcon::requestPaint()
+{
+    ++paintRequests;
+    if (repaint)
+        repaint(*this);
+}
+
+void FixtureIcon::refreshAnyWingHighlight()
+{
+    anyWingHighlight_ = anyFixturesHiglighted ? anyFixturesHiglighted() : false;
+}
+
+void FixtureIcon::isWingHighLight(bool on)
+{
+    wingHighlight_ = on;
+    const uint32_t colour = on ? kWingHighlightColour : kBlack;
+    if (frameColour_ != colour) {
+        frameColour_ = colour;
+        requestPaint();
+    }
+}
+
+bool FixtureIcon::isSelected() const
+{
+    if (!frmTop::instance().QuillmoraControlWing)
+        return selected_;
+    return (!anyWingHighlight_ || wingHighlight_) ? selected_ : false;
+}
+
+void FixtureIcon::isSelected(bool on)
+{
+    selected_ = on;
+    refreshAnyWingHighlight();
+}
+
+bool FixtureIcon::isNewSelected() const
+{
+    return frmTop::instance().QuillmoraControlWing ? selected_ : false;
+}
+
+void FixtureIcon::setBackcolor(uint32_t colour)
+{
+    if (nameBackColour_ == colour)
+        return;
+    nameBackColour_ = colour;
+    requestPaint();
+}
+
+void FixtureIcon::setShutterState(bool open)
+{
+    if (pixelMode_)
+        return;
+    const bool goboVisible = open;
+    const bool changed = children_[imgGobo].Visible != goboVisible || !children_[lblColor].Visible;
+    children_[imgGobo].Visible = goboVisible;
+    children_[lblColor].Visible = true;
+    shutterOpen_ = open;
+    if (changed)
+        requestPaint();
+}
+
+void FixtureIcon::changeColor(uint32_t colour)
+{
+    if (pixelMode_ || fillColour_ == colour)
+        return;
+    fillColour_ = colour;
+    requestPaint();
+}
+
+bool FixtureIcon::changeGobo(const QString &path)
+{
+    if (pixelMode_)
+        return true;
+    if (!Main::FileExists(path)) {
+        const bool changed = !goboPicture_.isNull() || children_[imgGobo].Visible;
+        goboPicture_ = QImage();
+        goboPath_.clear();
+        children_[imgGobo].Visible = false;
+        if (changed)
+            requestPaint();
+        return true;
+    }
+    if (path != goboPath_) {
+        QImage picture(path);
+        if (picture.isNull())
+            return false;
+        goboPicture_ = std::move(picture);
+        goboPath_ = path;
+    }
+    children_[imgGobo].Visible = shutterOpen_;
+    requestPaint();
+    return true;
+}
+
+void FixtureIcon::changeDimmerValue(int32_t level)
+{
+    if (pixelMode_)
+        return;
+    const QString caption = QString::number(wholeTwips(level / 255.0 * 100.0)) + QLatin1Char('%');
+    if (caption == intensityCaption_)
+        return;
+    intensityCaption_ = caption;
+    requestPaint();
+}
+
+void FixtureIcon::setFixtureName(const QString &name)
+{
+    myFixtureName = name;
+    toolTip = name;
+    requestPaint();
+}
+
+bool FixtureIcon::setFixtureIcon(const QString &path)
+{
+    if (!Main::FileExists(path))
+        return true;
+    QImage picture(path);
+    if (picture.isNull())
+        return false;
+    fixturePicture_ = std::move(picture);
+    picturePath = path;
+    requestPaint();
+    return true;
+}
+
+void FixtureIcon::changesize(double xFactor, double yFactor)
+{
+    if (pixelMode_)
+        return;
+    ResizeControlsOnFixtureIcon(xFactor, yFactor);
+}
+
+void FixtureIcon::setSoloMode(bool state)
+{
+    soloMode = state;
+    frameColour_ = state ? kSoloColour : kBlack;
+    controlBackColour_ = state ? kSoloColour : kBlack;
+    requestPaint();
+}
+
+void FixtureIcon::setHighlightMode(bool state)
+{
+    const uint32_t colour = state ? kHighlightColour : kBlack;
+    if (colour != frameColour_) {
+        frameColour_ = colour;
+        highlightState_ = state;
+        requestPaint();
+    }
+    refreshAnyWingHighlight();
+}
+
+void FixtureIcon::placeInMatrixPixelMode()
+{
+    children_[lblFixtureName].Visible = false;
+    children_[imgFixtureIcon].Visible = false;
+    children_[imgGobo].Visible = false;
+    children_[lblIntensity].Visible = false;
+    pixelMode_ = true;
+}
+
+void FixtureIcon::GetLocationFixtureIcon()
+{
+    records_.clear();
+    for (const IconChild &c : children_)
+        records_.push_back({c.Name, c.Left, c.Top, c.Width, c.Height, c.isLabel ? c.FontSize : 0.0f});
+}
+
+int32_t FixtureIcon::SetFontSizeNew(float size) const
+{
+    return std::floor(x_size) >= 1 ? static_cast<int32_t>(std::floor(size * x_size)) : 0;
+}
+
+int32_t FixtureIcon::SetFontSize() const
+{
+    return std::floor(x_size) >= 1 ? static_cast<int32_t>(std::floor(x_size) * 8) : 0;
+}
+
+void FixtureIcon::ResizeControlsOnFixtureIcon(double xFactor, double yFactor)
+{
+    // The factors are compared as the control's Single arguments were.
+    if (static_cast<float>(xFactor) == static_cast<float>(x_size)
+        || static_cast<float>(yFactor) == static_cast<float>(y_size))
+        return;
+    x_size = xFactor;
+    y_size = yFactor;
+    for (const iconControlRecord &r : records_) {
+        for (IconChild &c : children_) {
+            if (c.Name == r.Name) {
+                // Left and Width go with the y factor, Top and Height with the x factor, as
+                // the control always did; the layout passes equal factors.
+                c.Left = wholeTwips(r.Left * y_size);
+                c.Width = wholeTwips(r.Width * y_size);
+                c.Height = wholeTwips(r.Height * x_size);
+                c.Top = wholeTwips(r.Top * x_size);
+                if (c.isLabel) {
+                    const int32_t s = SetFontSizeNew(r.FontSize);
+                    if (s > 3)
+                        c.FontSize = static_cast<float>(s);
+                }
+            }
+            c.Visible = true;
+        }
+    }
+    theWidth = children_[Shape1].Width;
+    theHeigth = children_[Shape1].Height;
+    const int32_t margin = wholeTwips(screenAspect * 50.0);
+    Width = theWidth + margin;
+    Height = theHeigth + margin;
+    requestPaint();
+}
+
+} // namespace quill

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace quill {
+
+// One child of the icon: its place and size in twips (at the current scale) and whether it
+// shows. The icon is drawn by the layout window from these; there are no child widgets,
+// since a plan of a thousand fixtures would otherwise need seven thousand of them.
+struct IconChild {
+    QString Name;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool Visible = true;
+    bool isLabel = false;
+    float FontSize = 0; // points; labels only
+};
+
+// The geometry of a child at scale 1, recorded once at creation.
+struct iconControlRecord {
+    QString Name;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    float FontSize = 0;
+};
+
+// The control that shows one patched fixture on the layout: frame, fixture picture, colour
+// patch, gobo picture, intensity percentage and name. It takes no input (the layout finds
+// the icon under the mouse by its rectangle) and keeps the selection flags of its fixture,
+// so the selected fixtures are found by asking the icons. Colours are Windows colour
+// values (&HBBGGRR). Every change that alters what is drawn calls requestPaint(), so an
+// unchanged level costs no drawing.
+class FixtureIcon {
+public:
+    static constexpr int32_t kWidth = 1275; // twips, the template's size on the layout
+    static constexpr int32_t kHeight = 960;
+    static constexpr uint32_t kBlack = 0x000000;
+    static constexpr uint32_t kWingHighlightColour = 0x80FFFF;
+    static constexpr uint32_t kHighlightColour = 0x00FFFF;
+    static constexpr uint32_t kSoloColour = 0x00C000;
+
+    enum Child { Shape1, lblIntensity, imgFixtureIcon, lblFixtureName, lblColor, imgGobo, kChildCount };
+
+    FixtureIcon();
+
+    // ---- where the layout puts the icon (twips in the window) ----
+    bool Visible = false;
+    int32_t Top = 0;
+    int32_t Left = 0;
+    // The control's own size; it grows with the margin after a resize.
+    int32_t Width = kWidth;
+    int32_t Height = kHeight;
+    QString toolTip;
+    // The picture file last loaded into the fixture picture; empty for the built-in one.
+    QString picturePath;
+    // Whether the fixture has a dimmer channel (the percentage is shown for those).
+    bool hasDimmer = false;
+    // The fixture is a pixel-matrix cell: drawn in the matrix picture, never as an icon.
+    bool matrixForm = false;
+
+    // ---- public fields other windows read and write ----
+    QString myFixtureName;
+    bool isMoving = false;
+    int32_t BackColor = 0; // never set by the control itself
+    bool soloMode = false;
+    double x_size = 1.0;
+    double y_size = 1.0;
+    int32_t theWidth = 0;
+    int32_t theHeigth = 0;
+
+    // ---- the members of the control ----
+    bool isWingHighLight() const { return wingHighlight_; }
+    void isWingHighLight(bool on);
+    // With the control wing on, only the wing-highlighted icon counts as selected while any
+    // icon is wing-highlighted.
+    bool isSelected() const;
+    void isSelected(bool on);
+    bool isNewSelected() const;
+    void setIsAnyHighLight(bool any) { anyWingHighlight_ = any; }
+    void setBackcolor(uint32_t colour);
+    void setShutterState(bool open);
+    void changeColor(uint32_t colour);
+    uint32_t GetColor() const { return kPatchBackColour; }
+    // Loads the gobo picture from path (shown only while the shutter is open); a missing
+    // file clears and hides it. False when the file exists but is no picture.
+    bool changeGobo(const QString &path);
+    void changeDimmerValue(int32_t level);
+    void setFixtureName(const QString &name);
+    // False when the file exists but is no picture; a missing file keeps the picture.
+    bool setFixtureIcon(const QString &path);
+    void changesize(double xFactor, double yFactor);
+    void setSoloMode(bool state);
+    void setHighlightMode(bool state);
+    bool getHighLight() const { return highlightState_; }
+    void placeInMatrixPixelMode();
+    void ResizeControlsOnFixtureIcon(double xFactor, double yFactor);
+    void GetLocationFixtureIcon();
+    int32_t SetFontSizeNew(float size) const;
+    int32_t SetFontSize() const;
+
+    // ---- what the layout draws ----
+    const IconChild &child(Child c) const { return children_[c]; }
+    uint32_t frameColour() const { return frameColour_; }
+    uint32_t controlBackColour() const { return controlBackColour_; }
+    uint32_t nameBackColour() const { return nameBackColour_; }
+    uint32_t fillColour() const { return fillColour_; }
+    QString intensityCaption() const { return intensityCaption_; }
+    const QImage &fixturePicture() const { return fixturePicture_; }
+    const QImage &goboPicture() const { return goboPicture_; }
+    QString goboPath() const { return goboPath_; }
+    bool shutterOpen() const { return shutterOpen_; }
+    bool pixelMode() const { return pixelMode_; }
+    const std::vector<iconControlRecord> &records() const { return records_; }
+
+    // How the icon learns whether any icon on the layout is wing-highlighted (the layout's
+    // anyFixturesHiglighted); unset, none is.
+    std::function<bool()> anyFixturesHiglighted;
+    // Called for every change that alters what is drawn; the layout repaints the icon.
+    std::function<void(const FixtureIcon &)> repaint;
+    // How many drawing requests the icon has made (read by tests and the benchmark).
+    uint64_t paintRequests = 0;
+
+    // The screen's height over its width, for the margin a resize adds; 1080/1920 until
+    // the layout window knows its screen.
+    static double screenAspect;
+
+private:
+    static constexpr uint32_t kPatchBackColour = 0x404040;
+    void requestPaint();
+    void refreshAnyWingHighlight();
+
+    std::array<IconChild, kChildCount> children_;
+    std::vector<iconControlRecord> records_;
+    bool selected_ = false;
+    bool wingHighlight_ = false;
+    bool anyWingHighlight_ = false;
+    bool highlightState_ = false;
+    bool shutterOpen_ = false;
+    bool pixelMode_ = false;
+    uint32_t frameColour_ = kBlack;
+    uint32_t controlBackColour_ = kBlack;
+    uint32_t nameBackColour_ = 0x0080FF;
+    uint32_t fillColour_ = 0xFFFFFF;
+    QString intensityCaption_ = QStringLiteral("0");
+    QImage fixturePicture_;
+    QImage goboPicture_;
+    QString goboPath_;
+};
+
+} // namespace quill
