@@ -32,9 +32,46 @@ fixture::~fixture() = default;
 
 FixtureIcon &fixture::ensureIcon(int32_t n)
 {
-    if (n >= iconCount())
+    if (n >= iconCount()) {
+        const size_t from = Flable.size();
         Flable.resize(static_cast<size_t>(n) + 1);
+        for (size_t i = from; i < Flable.size(); ++i)
+            Flable[i].anyFixturesHiglighted = [this] { return anyFixturesHiglighted(); };
+    }
     return Flable[static_cast<size_t>(n)];
+}
+
+int32_t fixture::iconAtPoint(float x, float y) const
+{
+    const int32_t last = std::min<int32_t>(desk().fixtureCount, iconCount() - 1);
+    for (int32_t n = last; n >= 1; --n) {
+        const FixtureIcon &icon = Flable[static_cast<size_t>(n)];
+        if (icon.Visible && icon.Left <= x && x <= icon.Left + icon.Width && icon.Top <= y
+            && y <= icon.Top + icon.Height)
+            return n;
+    }
+    return 0;
+}
+
+int32_t fixture::firstWingSelectedFixture() const
+{
+    const int32_t last = std::min<int32_t>(desk().fixtureCount, iconCount() - 1);
+    for (int32_t n = 1; n <= last; ++n) {
+        const FixtureIcon &icon = Flable[static_cast<size_t>(n)];
+        if (icon.isWingHighLight() && icon.isSelected())
+            return n;
+    }
+    return 0;
+}
+
+bool fixture::anyFixturesHiglighted() const
+{
+    const int32_t last = std::min<int32_t>(desk().fixtureCount, iconCount() - 1);
+    for (int32_t n = 1; n <= last; ++n) {
+        if (Flable[static_cast<size_t>(n)].isWingHighLight())
+            return true;
+    }
+    return false;
 }
 
 double fixture::widthTwips() const

@@ -24,6 +24,17 @@ public:
     std::vector<FixtureIcon> Flable;
     // The view or matrix layer shown; empty counts as "View 1".
     QString currentFixtureLayer;
+    // The point of the last mouse-down and the previous corner of the rubber band, twips.
+    float startx = 0, starty = 0;
+    float oldx = 0, oldy = 0;
+
+    // The highest fixture number whose icon shows and whose rectangle holds the point
+    // (edges included); 0 when none.
+    int32_t iconAtPoint(float x, float y) const;
+    // The lowest fixture number whose icon is wing-highlighted and selected; 0 when none.
+    int32_t firstWingSelectedFixture() const;
+    // True when any icon of fixtures 1..fixtureCount is wing-highlighted.
+    bool anyFixturesHiglighted() const;
     // 65 ms: paints the live levels onto the icons.
     QTimer Simulation_timer;
 
