@@ -4,6 +4,9 @@
 #include "core/DeskState.h"
 #include "core/WindowRegistry.h"
 
+#include <QColor>
+
+#include <algorithm>
 #include <cmath>
 
 namespace quill {
@@ -82,6 +85,58 @@ double fixture::widthTwips() const
 double fixture::heightTwips() const
 {
     return height() * kTwipsPerPixel;
+}
+
+std::pair<int32_t, int32_t> fixture::getMatrixSize(const QString &layer) const
+{
+    const DeskState &d = desk();
+    int32_t width = 0, height = 0;
+    for (int32_t i = 1; i <= d.fixtureCount; ++i) {
+        if (d.fixtureLayer[i] != layer)
+            continue;
+        width = std::max(width, d.fixtureMatrixX[i]);
+        height = std::max(height, d.fixtureMatrixY[i]);
+    }
+    return {width, height};
+}
+
+bool fixture::layerHasMatrix() const
+{
+    const DeskState &d = desk();
+    for (int32_t i = 1; i <= d.fixtureCount; ++i) {
+        if (d.fixtureMatrixFlag[i] == u"YesMatrix" && d.fixtureLayer[i] == currentFixtureLayer)
+            return true;
+    }
+    return false;
+}
+
+void fixture::drawMatrixCell(int32_t x, int32_t y, uint32_t colour)
+{
+    QImage &image = pctMatrix.image;
+    const QSize size(static_cast<int>(pctMatrix.Width / kTwipsPerPixel),
+        static_cast<int>(pctMatrix.Height / kTwipsPerPixel));
+    if (image.size() != size) {
+        image = QImage(size, QImage::Format_RGB32);
+        image.fill(QColor(0x40, 0x40, 0x40));
+    }
+    if (image.isNull())
+        return;
+    const double left = (matrixCellWidth + 45.0) * x / kTwipsPerPixel;
+    const double top = (matrixCellHeight + 45.0) * y / kTwipsPerPixel;
+    const QRect cell(static_cast<int>(left), static_cast<int>(top),
+        std::max(1, static_cast<int>(matrixCellWidth / kTwipsPerPixel)),
+        std::max(1, static_cast<int>(matrixCellHeight / kTwipsPerPixel)));
+    const QRect clipped = cell.intersected(image.rect());
+    if (clipped.isEmpty())
+        return;
+    // Windows colours are &HBBGGRR.
+    const QRgb rgb = qRgb(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+        static_cast<int>((colour >> 16) & 0xFF));
+    for (int row = clipped.top(); row <= clipped.bottom(); ++row) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
+        std::fill(line + clipped.left(), line + clipped.right() + 1, rgb);
+    }
+    update();
 }
 
 void fixture::setFixturePosition()

@@ -2,10 +2,12 @@
 
 #include "layout/FixtureIcon.h"
 
+#include <QImage>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -35,6 +37,27 @@ public:
     int32_t firstWingSelectedFixture() const;
     // True when any icon of fixtures 1..fixtureCount is wing-highlighted.
     bool anyFixturesHiglighted() const;
+
+    // The picture the cells of the shown pixel matrix are drawn into: place and size in
+    // twips in the window, and its pixels (one pixel per 15 twips).
+    struct MatrixPicture {
+        bool Visible = false;
+        int32_t Left = 0;
+        int32_t Top = 0;
+        int32_t Width = 0;
+        int32_t Height = 0;
+        QImage image;
+    };
+    MatrixPicture pctMatrix;
+    // One cell of the matrix picture, twips.
+    int32_t matrixCellWidth = 0;
+    int32_t matrixCellHeight = 0;
+    // The largest cell column and row of the matrix named layer; (0, 0) when none.
+    std::pair<int32_t, int32_t> getMatrixSize(const QString &layer) const;
+    // True when some matrix cell belongs to the shown layer.
+    bool layerHasMatrix() const;
+    // Fills cell (x, y), counted from 0, of the matrix picture with a Windows colour.
+    void drawMatrixCell(int32_t x, int32_t y, uint32_t colour);
     // 65 ms: paints the live levels onto the icons.
     QTimer Simulation_timer;
 
