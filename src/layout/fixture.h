@@ -26,6 +26,12 @@ public:
     std::vector<FixtureIcon> Flable;
     // The view or matrix layer shown; empty counts as "View 1".
     QString currentFixtureLayer;
+    // Ticks of the mirror timer counted while the mouse is held (a drag starts after four),
+    // and whether it is held.
+    int32_t holdTicks = 0;
+    bool mouseHeld = false;
+    // Per fixture number: the shutter state the mirror last gave the icon (entry 0 unused).
+    std::vector<bool> shutterShown;
     // The point of the last mouse-down and the previous corner of the rubber band, twips.
     float startx = 0, starty = 0;
     float oldx = 0, oldy = 0;
