@@ -134,6 +134,11 @@ struct DeskState {
     bool sequenceCreated = false;
     bool showLoadOk = false;
     int32_t currentPlayback = 1;
+    // The fixture picked last on the layout (its number, first channel and profile slot);
+    // the fixture commands, copy and paste and the property picker act on it.
+    int32_t currentFixtureNumber = 0;
+    int32_t currentFixtureStartChannel = 0;
+    int32_t currentFixtureProfileSlot = 0;
     // quillmora.ini [InterfaceType] "oneConsole": the desk is the whole console.
     bool oneConsole = false;
 
