@@ -3,6 +3,7 @@
 #include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
+#include "engine/frmPlayBackManager.h"
 #include "fixtures/frmFixtureProperties.h"
 #include "layout/FixtureLayout.h"
 #include "layout/fixture.h"
@@ -12,9 +13,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 
 #include <cmath>
 
@@ -466,6 +472,62 @@ TEST_F(FixtureLayoutWindowTest, DeletingTheShownMatrixAsksAndRemovesItsCells)
     EXPECT_EQ(d.fixtureCount, 1);
     EXPECT_EQ(d.fixtureAlias[1], "Fixture 1");
     EXPECT_TRUE(Main::instance().matrixToDelete.isEmpty());
+}
+
+TEST_F(FixtureLayoutWindowTest, LoadReadsOnTopAndPlacesTheWindowBelowTheTopBar)
+{
+    miscGlobalFunctions::writeIniString(
+        iniPath(), QStringLiteral("Fixture Window"), QStringLiteral("On Top"), QStringLiteral("True"));
+    frmTop &top = frmTop::instance();
+    top.setGeometry(0, 0, 800, 40);
+    desk().fixtureCount = 0;
+    fixture &w = fixture::instance();
+    EXPECT_TRUE(w.keepOnTop());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(w.Simulation_timer.isActive());
+    EXPECT_EQ(top.cmdLayers[0].colour, frmTop::kShownViewColour);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(w.y(), 40);
+    EXPECT_EQ(w.x(), screen.width() / 2);
+    EXPECT_EQ(w.height(), screen.height() / 2);
+    EXPECT_EQ(w.width(), (screen.width() * 15 / 2 - 100) / 15);
+    EXPECT_EQ(w.windowTitle(), " Fixture Layout");
+    w.Form_Unload();
+    EXPECT_FALSE(w.Simulation_timer.isActive());
+
+    // Patched fixtures switch the mirror on at Load.
+    resetDesk();
+    desk().fixtureCount = 1;
+    EXPECT_TRUE(fixture::instance().Simulation_timer.isActive());
+}
+
+TEST_F(FixtureLayoutWindowTest, TheWindowIsABorderlessChildOfTheMainWindow)
+{
+    fixture &w = window(9000, 4500);
+    w.hostInMainWindow();
+    auto *sub = qobject_cast<QMdiSubWindow *>(w.parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), frmPlayBackManager::instance().workspace());
+    EXPECT_TRUE(sub->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(w.isWindow());
+    w.hostInMainWindow(); // once only
+    EXPECT_EQ(w.parentWidget(), sub);
+}
+
+TEST_F(FixtureLayoutWindowTest, TheBackgroundPictureIsDrawnBehindTheIconsFromTheCorner)
+{
+    fixture &w = window(9000, 4500);
+    const QString path = programPath(QStringLiteral("Images/stage.png"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage stage(40, 30, QImage::Format_RGB32);
+    stage.fill(QColor(0, 0x80, 0));
+    ASSERT_TRUE(stage.save(path));
+    w.setBackgroundPicture(path);
+    const QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(39, 29), QColor(0, 0x80, 0));
+    EXPECT_EQ(shot.pixelColor(41, 31), QColor(0x40, 0x40, 0x40));
+    w.setBackgroundPicture(programPath(QStringLiteral("Images/none.png")));
+    EXPECT_TRUE(w.backgroundPicture().isNull());
 }
 
 // The layout as the operator sees it, written as a picture into the build folder.
