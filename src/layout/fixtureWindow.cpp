@@ -80,6 +80,8 @@ void fixture::hostInMainWindow()
     QMdiSubWindow *sub = frmPlayBackManager::instance().workspace()->addSubWindow(
         this, Qt::FramelessWindowHint | Qt::SubWindow);
     sub->setGeometry(place);
+    // Its place is stored under the window's name.
+    sub->setObjectName(objectName());
     // The workspace tells its child windows when they become active and when they stop.
     connect(
         sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {

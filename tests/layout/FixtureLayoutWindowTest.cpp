@@ -3,6 +3,7 @@
 #include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
+#include "effects/frmMatrixAddressing.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/frmFixtureProperties.h"
 #include "layout/FixtureLayout.h"
@@ -20,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QScreen>
 
 #include <cmath>
@@ -512,6 +514,108 @@ TEST_F(FixtureLayoutWindowTest, TheWindowIsABorderlessChildOfTheMainWindow)
     EXPECT_FALSE(w.isWindow());
     w.hostInMainWindow(); // once only
     EXPECT_EQ(w.parentWidget(), sub);
+}
+
+TEST_F(FixtureLayoutWindowTest, LeavingTheWindowStoresItsPlace)
+{
+    fixture &w = window(9000, 4500);
+    w.move(20, 30);
+    w.Form_Deactivate();
+    EXPECT_EQ(settings().value(QStringLiteral("Startup"), QStringLiteral("fixture")),
+        QStringLiteral("%1,%2,%3,%4").arg(20 * kPx).arg(30 * kPx).arg(9000).arg(4500));
+}
+
+TEST_F(FixtureLayoutWindowTest, IconPicturesComeFromTheProfileOfTheirLabelledChannels)
+{
+    DeskState &d = desk();
+    window(9000, 9000);
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(programPath(QStringLiteral("images/wash.png"))));
+    QFile broken(programPath(QStringLiteral("images/broken.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("xx");
+    broken.close();
+    const QStringList types = {QStringLiteral("Wash"), QStringLiteral("Broken"), QStringLiteral("Wash")};
+    for (int n = 1; n <= 3; ++n) {
+        d.fixtureAlias[n] = QStringLiteral("Fixture %1").arg(n);
+        d.channelAttribute[n] = QStringLiteral("dimmer");
+        d.channelFixtureType[n] = types[n - 1];
+        d.channelFixtureLabel[n] = d.fixtureAlias[n];
+    }
+    ClsFixture &wash = d.profile(1);
+    wash.Name = QStringLiteral("Wash");
+    wash.ChannelsUsed = 1;
+    wash.iconpath = QStringLiteral("WASH.png"); // found whatever the case
+    wash.taken = true;
+    ClsFixture &bad = d.profile(2);
+    bad.Name = QStringLiteral("Broken");
+    bad.ChannelsUsed = 1;
+    bad.iconpath = QStringLiteral("broken.png");
+    bad.taken = true;
+    d.profileCount = 2;
+    d.fixtureCount = 3;
+    Main &panel = Main::instance();
+    panel.layoutIconCount = 3;
+    // A picture that fails after the first fixture's lookup is skipped without a word and
+    // the build goes on.
+    panel.fixture_layout(1, false);
+    EXPECT_TRUE(dialogs().messages().empty());
+    EXPECT_FALSE(icon(1).fixturePicture().isNull());
+    EXPECT_EQ(icon(1).fixturePicture().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(icon(2).fixturePicture().isNull());
+    EXPECT_FALSE(icon(3).fixturePicture().isNull());
+    EXPECT_EQ(icon(3).myFixtureName, "Fixture 3");
+    EXPECT_EQ(icon(3).toolTip, "Fixture 3");
+    EXPECT_EQ(icon(3).nameBackColour(), 0xFFFFFFu);
+    EXPECT_EQ(d.fixtureStartChannel[3], 3);
+}
+
+TEST_F(FixtureLayoutWindowTest, AnIconRepaintsOnlyItsOwnRectangle)
+{
+    fixture &w = window(9000, 4500);
+    place(1, 0, 100);
+    place(2, 0, 4100);
+    w.setFixturePosition();
+    w.show();
+    QCoreApplication::processEvents();
+
+    struct PaintSpy : QObject {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } spy;
+    w.installEventFilter(&spy);
+    w.Flable[2].changeColor(0x00FF00);
+    QCoreApplication::processEvents();
+    w.removeEventFilter(&spy);
+    w.hide();
+    ASSERT_FALSE(spy.painted.isEmpty());
+    EXPECT_TRUE(fixture::pixelRect(icon(2)).contains(spy.painted.boundingRect()));
+    EXPECT_FALSE(spy.painted.intersects(fixture::pixelRect(icon(1))));
+}
+
+TEST_F(FixtureLayoutWindowTest, TheMatrixMenuEditsTheShownMatrix)
+{
+    fixture &w = window(9000, 4500);
+    place(1, 0, 100);
+    matrixCell(2, QStringLiteral("Grid"), 3, 2);
+    w.changeFixtureLayer(QStringLiteral("Grid"));
+    w.pctMatrix_MouseDown(1);
+    EXPECT_FALSE(w.clkMatrix->isVisible());
+    w.pctMatrix_MouseDown(2);
+    EXPECT_TRUE(w.clkMatrix->isVisible());
+    w.clkMatrix->hide();
+    w.clkEditMatrix->trigger();
+    frmMatrixAddressing &editor = frmMatrixAddressing::instance();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.matrixName, "Grid");
+    EXPECT_EQ(editor.matrixWidth, 3);
+    EXPECT_EQ(editor.matrixHeight, 2);
 }
 
 TEST_F(FixtureLayoutWindowTest, TheBackgroundPictureIsDrawnBehindTheIconsFromTheCorner)
