@@ -127,23 +127,31 @@ bool FixtureIcon::changeGobo(const QString &path)
     if (pixelMode_)
         return true;
     if (!Main::FileExists(path)) {
-        const bool changed = !goboPicture_.isNull() || children_[imgGobo].Visible;
+        const bool changed = !goboCleared_ || children_[imgGobo].Visible;
         goboPicture_ = QImage();
         goboPath_.clear();
+        goboCleared_ = true;
         children_[imgGobo].Visible = false;
         if (changed)
             requestPaint();
         return true;
     }
-    if (path != goboPath_) {
+    bool changed = false;
+    if (path != goboPath_ || goboCleared_) {
         QImage picture(path);
         if (picture.isNull())
             return false;
         goboPicture_ = std::move(picture);
         goboPath_ = path;
+        goboCleared_ = false;
+        changed = true;
     }
-    children_[imgGobo].Visible = shutterOpen_;
-    requestPaint();
+    if (children_[imgGobo].Visible != shutterOpen_) {
+        children_[imgGobo].Visible = shutterOpen_;
+        changed = true;
+    }
+    if (changed)
+        requestPaint();
     return true;
 }
 
@@ -161,7 +169,6 @@ void FixtureIcon::changeDimmerValue(int32_t level)
 void FixtureIcon::setFixtureName(const QString &name)
 {
     myFixtureName = name;
-    toolTip = name;
     requestPaint();
 }
 
@@ -180,7 +187,7 @@ bool FixtureIcon::setFixtureIcon(const QString &path)
 
 void FixtureIcon::changesize(double xFactor, double yFactor)
 {
-    if (pixelMode_)
+    if (pixelMode_ || !(xFactor > 0) || !(yFactor > 0))
         return;
     ResizeControlsOnFixtureIcon(xFactor, yFactor);
 }

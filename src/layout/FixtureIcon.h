@@ -96,6 +96,7 @@ public:
     void setFixtureName(const QString &name);
     // False when the file exists but is no picture; a missing file keeps the picture.
     bool setFixtureIcon(const QString &path);
+    // Factors of 0 or below (a window without height) change nothing.
     void changesize(double xFactor, double yFactor);
     void setSoloMode(bool state);
     void setHighlightMode(bool state);
@@ -116,6 +117,9 @@ public:
     const QImage &fixturePicture() const { return fixturePicture_; }
     const QImage &goboPicture() const { return goboPicture_; }
     QString goboPath() const { return goboPath_; }
+    // False once a missing gobo file cleared the picture; the built-in one shows until a
+    // file is loaded.
+    bool hasGoboPicture() const { return !goboCleared_; }
     bool shutterOpen() const { return shutterOpen_; }
     bool pixelMode() const { return pixelMode_; }
     const std::vector<iconControlRecord> &records() const { return records_; }
@@ -153,6 +157,7 @@ private:
     QImage fixturePicture_;
     QImage goboPicture_;
     QString goboPath_;
+    bool goboCleared_ = false;
 };
 
 } // namespace quill

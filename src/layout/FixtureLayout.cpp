@@ -4,7 +4,41 @@
 #include "layout/fixture.h"
 #include "platform/DialogService.h"
 
+#include <QStringList>
+
 namespace quill::layout {
+
+namespace {
+// The window's repainting stays suspended while the icons are built, whatever ends it.
+class SuspendedDrawing {
+public:
+    explicit SuspendedDrawing(QWidget &w)
+        : w_(w)
+        , was_(w.updatesEnabled())
+    {
+        w_.setUpdatesEnabled(false);
+    }
+    ~SuspendedDrawing()
+    {
+        w_.setUpdatesEnabled(was_);
+        if (was_)
+            w_.update();
+    }
+    SuspendedDrawing(const SuspendedDrawing &) = delete;
+    SuspendedDrawing &operator=(const SuspendedDrawing &) = delete;
+
+private:
+    QWidget &w_;
+    bool was_;
+};
+
+uint32_t colourFromText(const QString &text)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    return ok ? static_cast<uint32_t>(v) & 0xFFFFFFu : 0xFFFFFFu;
+}
+} // namespace
 
 IconNameSource iconNamesOf(const fixture &window)
 {
@@ -15,11 +49,36 @@ IconNameSource iconNamesOf(const fixture &window)
     };
 }
 
+void setMatrixPixelModes(DeskState &d, fixture &window)
+{
+    for (int32_t i = 1; i <= d.fixtureCount && i < window.iconCount(); ++i) {
+        if (d.fixtureMatrixFlag[i] == u"YesMatrix") {
+            FixtureIcon &icon = window.Flable[static_cast<size_t>(i)];
+            icon.placeInMatrixPixelMode();
+            icon.matrixForm = true;
+        }
+    }
+}
+
 void fixture_layout(DeskState &d, fixture &window, int32_t first, int32_t iconCount, bool hideOnly)
 {
+    SuspendedDrawing suspended(window);
     bool pastFirstLookup = false;
-    for (int32_t n = first; n <= first + iconCount - 1; ++n) {
+    const uint32_t nameBack = colourFromText(window.fixtureTextBackColor);
+    // Once the first fixture has reached its picture lookup, a failing step is skipped
+    // and the build goes on; before that (and when only hiding) it ends the build.
+    auto step = [&](auto &&body) {
+        if (!pastFirstLookup || hideOnly) {
+            body();
+            return;
+        }
         try {
+            body();
+        } catch (const DeskError &) {
+        }
+    };
+    try {
+        for (int32_t n = first; n <= first + iconCount - 1; ++n) {
             if (n < 1 || n > d.fixtureAlias.upper())
                 throw RangeError(QStringLiteral("Subscript out of range (fixture %1)").arg(n));
             FixtureIcon &icon = window.ensureIcon(n);
@@ -27,48 +86,62 @@ void fixture_layout(DeskState &d, fixture &window, int32_t first, int32_t iconCo
                 icon.Visible = false;
                 continue;
             }
-            icon.setFixtureName(d.fixtureAlias[n].trimmed());
-            const bool matrixCell = d.fixtureMatrixFlag[n] == u"YesMatrix";
-            if (!matrixCell) {
-                icon.Top = n + 100; // provisional: setFixturePosition gives the real place
-                icon.Visible = true;
-            }
-            findlightclass(d, n, icon.myFixtureName);
-            findifcolormixer(d, n);
-            findIfBeamHasShutter(d, n);
-            findPanandTilt(d, n);
+            bool matrixCell = false;
+            step([&] {
+                icon.setFixtureName(d.fixtureAlias[n].trimmed());
+                icon.toolTip = icon.myFixtureName;
+                icon.setBackcolor(nameBack);
+            });
+            step([&] {
+                matrixCell = d.fixtureMatrixFlag[n] == u"YesMatrix";
+                if (!matrixCell) {
+                    icon.Top = n + 100; // provisional: setFixturePosition gives the real place
+                    icon.Visible = true;
+                }
+            });
+            step([&] { findlightclass(d, n, icon.myFixtureName); });
+            step([&] { findifcolormixer(d, n); });
+            step([&] { findIfBeamHasShutter(d, n); });
+            step([&] { findPanandTilt(d, n); });
             pastFirstLookup = true;
-            const int slot = d.fixtureProfileSlot[n];
-            if (slot >= 1 && slot <= d.profileSlotCount())
-                icon.hasDimmer = d.profile(slot).dimmmerChannel() > 0;
-            if (!matrixCell) {
-                // The picture of the first loaded profile that carries the fixture's type.
-                for (int32_t c = 1; c <= d.channelCount; ++c) {
+            step([&] {
+                const int slot = d.fixtureProfileSlot[n];
+                if (slot >= 1 && slot <= d.profileSlotCount())
+                    icon.hasDimmer = d.profile(slot).dimmmerChannel() > 0;
+            });
+            if (matrixCell)
+                continue;
+            // The picture of the first loaded profile that carries the fixture's type, for
+            // every channel labelled with its name; each gives the same picture, which is
+            // read once.
+            QStringList loaded;
+            for (int32_t c = 1; c <= d.channelCount; ++c) {
+                step([&] {
                     if (d.channelFixtureType[c].isEmpty()
                         || d.channelFixtureLabel[c].trimmed() != icon.myFixtureName.trimmed())
-                        continue;
+                        return;
                     const int slotCount = std::min<int>(d.profileCount, d.profileSlotCount());
                     for (int j = 1; j <= slotCount; ++j) {
-                        if (d.profile(j).Name.trimmed() == d.channelFixtureType[c].trimmed()) {
-                            icon.picturePath = paths::inProgramFolder(
-                                QStringLiteral("images/") + paths::toNative(d.profile(j).iconpath));
-                            break;
+                        if (d.profile(j).Name.trimmed() != d.channelFixtureType[c].trimmed())
+                            continue;
+                        const QString path
+                            = paths::inProgramFolder(QStringLiteral("images\\") + d.profile(j).iconpath);
+                        if (!loaded.contains(path)) {
+                            loaded.push_back(path);
+                            if (!icon.setFixtureIcon(path))
+                                throw DeskError(QStringLiteral("Invalid picture"));
                         }
+                        break;
                     }
-                }
-            }
-        } catch (const DeskError &e) {
-            if (hideOnly || !pastFirstLookup) {
-                showMessage(QStringLiteral("Fixture Layout:") + e.description());
-                return;
+                });
             }
         }
+    } catch (const DeskError &e) {
+        showMessage(QStringLiteral("Fixture Layout:") + e.description());
+        return;
     }
-    if (!hideOnly) {
-        for (int32_t i = 1; i <= d.fixtureCount && i < window.iconCount(); ++i)
-            if (d.fixtureMatrixFlag[i] == u"YesMatrix")
-                window.Flable[static_cast<size_t>(i)].matrixForm = true;
-    }
+    if (!hideOnly)
+        setMatrixPixelModes(d, window);
 }
 
 } // namespace quill::layout

@@ -3,24 +3,42 @@
 #include "core/DeskState.h"
 #include "layout/FixtureTypeDetection.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace quill {
 class fixture;
 }
 
-// Building the layout's icons from the patch and the classification that goes with it.
+// Building the layout's icons from the patch and the commands of the layout that act on
+// the patch's tables.
 namespace quill::layout {
 
-// Builds the icons of fixtures first .. first + iconCount - 1, creating missing ones.
-// With hideOnly the icons are only hidden. Otherwise each takes the trimmed alias as its
-// name, shows unless it is a matrix cell, and the fixture is classified: start channel and
-// profile slot (findlightclass), colour mixer, shutter, pan and tilt; then its picture
-// comes from the profile's icon file. An error before the first fixture's picture lookup
+// Builds the icons of fixtures first .. first + iconCount - 1, creating missing ones,
+// with the window's repainting suspended until the end. With hideOnly the icons are only
+// hidden. Otherwise each takes the trimmed alias as its name and tool tip and the name
+// labels' back colour, shows unless it is a matrix cell, and the fixture is classified:
+// start channel and profile slot (findlightclass), colour mixer, shutter, pan and tilt;
+// then its picture comes from the profile's icon file, and the matrix cells go into pixel
+// mode. An error before the first fixture's picture lookup (and any error with hideOnly)
 // ends the build with "Fixture Layout:" and the description; later ones skip the step.
 void fixture_layout(DeskState &d, fixture &window, int32_t first, int32_t iconCount, bool hideOnly);
 
+// Every matrix cell's icon into pixel mode.
+void setMatrixPixelModes(DeskState &d, fixture &window);
+
 // The names the window's icons carry; the trimmed alias for a fixture without an icon.
 IconNameSource iconNamesOf(const fixture &window);
+
+// The fixture details window for the current fixture, beside the layout at its icon.
+void showFixtureDetails(DeskState &d, fixture &window);
+
+// The selected fixtures go to the view; a matrix's name is refused with "Cannot Place on
+// Matrix View" and moves none. Then the shown view is placed again. True when any moved.
+bool moveSelectedFixturesToView(DeskState &d, fixture &window, const QString &view);
+
+// "Remove This MATRIX": every cell of the matrix after the question, then the rebuild;
+// fixtures still naming the matrix lose their matrix place. True when removed.
+bool removeMatrix(DeskState &d, fixture &window, const QString &matrixName);
 
 } // namespace quill::layout

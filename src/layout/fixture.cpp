@@ -3,17 +3,36 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "core/WindowRegistry.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
 
 #include <QColor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace quill {
 
 namespace {
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kMirrorIntervalMs = 65;
+constexpr int32_t kMatrixGap = 45; // twips between matrix cells
+constexpr int32_t kMinimumCell = 15; // one pixel: a cell never gets a negative size
+
+int32_t wholeTwips(double v)
+{
+    return static_cast<int32_t>(basic::roundHalfEven(v));
+}
+
+uint32_t colourFromText(const QString &text)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    return ok ? static_cast<uint32_t>(v) & 0xFFFFFFu : 0xFFFFFFu;
+}
 } // namespace
 
 fixture &fixture::instance()
@@ -21,25 +40,27 @@ fixture &fixture::instance()
     return singletonWindow<fixture>();
 }
 
-fixture::fixture()
+QRect fixture::pixelRect(const FixtureIcon &icon)
 {
-    setObjectName(QStringLiteral("fixture"));
-    setWindowTitle(QStringLiteral(" Fixture Layout"));
-    Flable.resize(1);
-    Flable[0].Top = 1185;
-    Flable[0].Left = 1365;
-    Simulation_timer.setInterval(kMirrorIntervalMs);
+    const int left = static_cast<int>(std::floor(icon.Left / kTwipsPerPixel));
+    const int top = static_cast<int>(std::floor(icon.Top / kTwipsPerPixel));
+    return QRect(left, top, static_cast<int>(std::ceil(icon.Width / kTwipsPerPixel)) + 1,
+        static_cast<int>(std::ceil(icon.Height / kTwipsPerPixel)) + 1);
 }
-
-fixture::~fixture() = default;
 
 FixtureIcon &fixture::ensureIcon(int32_t n)
 {
     if (n >= iconCount()) {
         const size_t from = Flable.size();
         Flable.resize(static_cast<size_t>(n) + 1);
-        for (size_t i = from; i < Flable.size(); ++i)
+        for (size_t i = from; i < Flable.size(); ++i) {
             Flable[i].anyFixturesHiglighted = [this] { return anyFixturesHiglighted(); };
+            // Only the icon's own rectangle is drawn again.
+            Flable[i].repaint = [this](const FixtureIcon &icon) {
+                if (icon.Visible)
+                    update(pixelRect(icon));
+            };
+        }
     }
     return Flable[static_cast<size_t>(n)];
 }
@@ -110,6 +131,122 @@ bool fixture::layerHasMatrix() const
     return false;
 }
 
+void fixture::setScaleValues()
+{
+    const DeskState &d = desk();
+    int32_t topShift = 0, bottom = 0, leftShift = 0, right = 0;
+    for (int32_t i = 1; i <= d.fixtureCount; ++i) {
+        const int32_t top = d.fixtureIconTop[i];
+        const int32_t left = d.fixtureIconLeft[i];
+        if (top < 0)
+            topShift = std::max(topShift, -top);
+        bottom = std::max(bottom, top + 1500);
+        leftShift = std::min(leftShift, left - 100);
+        right = std::max(right, left + 4000);
+    }
+    layoutTopShift_ = topShift;
+    layoutLeftShift_ = leftShift;
+    const double h = heightTwips();
+    const double w = widthTwips();
+    const double tall = static_cast<double>(topShift) + bottom;
+    const double wide = std::abs(static_cast<double>(leftShift)) + right;
+    // A window that has no height or width yet (hidden, minimised) would give a factor
+    // of 0, and the drag's write-back divides by it: such a window keeps the factor 1.
+    layoutScaleY_ = (h <= 0 || h >= tall) ? 1.0f : static_cast<float>(h / tall);
+    layoutScaleX_ = (w <= 0 || w >= wide) ? 1.0f : static_cast<float>(w / wide);
+}
+
+void fixture::placeMatrixPicture()
+{
+    const double w = widthTwips();
+    const double h = heightTwips();
+    pctMatrix.Width = wholeTwips(w / 1.5);
+    pctMatrix.Height = wholeTwips(h / 1.5);
+    pctMatrix.Top = wholeTwips(h / 2 - pctMatrix.Height / 2.0);
+    pctMatrix.Left = wholeTwips(w / 2 - pctMatrix.Width / 2.0);
+    pctMatrix.Visible = true;
+    syncMatrixView();
+}
+
+void fixture::setFixturePosition()
+{
+    DeskState &d = desk();
+    if (currentFixtureLayer.isEmpty())
+        currentFixtureLayer = QStringLiteral("View 1");
+    try {
+        const int32_t count = d.fixtureCount;
+        if (count > 0)
+            shutterShown.resize(static_cast<size_t>(count) + 1, false);
+        setScaleValues();
+        if (frmPlayBackManager::instance().getChaserFlag(d.currentPlayback))
+            d.currentFixtureProfileSlot = 0;
+        const float f = static_cast<float>(heightTwips() / 7680.0);
+
+        for (int32_t i = 1; i <= count; ++i) {
+            // A patch builds the icons before it raises the count: nothing is placed then.
+            if (iconCount() != count + 1)
+                break;
+            FixtureIcon &icon = Flable[static_cast<size_t>(i)];
+            const QString &view = d.fixtureView[i];
+            const bool belongs = view == currentFixtureLayer
+                || (view.isEmpty() && currentFixtureLayer == u"View 1") || view.size() > 20;
+            if (!belongs) {
+                icon.Visible = false;
+                continue;
+            }
+            if (d.fixtureMatrixFlag[i] == u"YesMatrix") {
+                icon.Visible = false;
+                if (!pctMatrix.Visible)
+                    placeMatrixPicture();
+                continue;
+            }
+            if (f > 0)
+                icon.changesize(f, f);
+            icon.Left = wholeTwips(static_cast<double>(layoutScaleX_)
+                * (std::abs(static_cast<double>(layoutLeftShift_)) + d.fixtureIconLeft[i]));
+            icon.Top = wholeTwips(static_cast<double>(layoutScaleY_)
+                * (static_cast<double>(d.fixtureIconTop[i]) + layoutTopShift_ + 50));
+            icon.Visible = true;
+        }
+    } catch (const std::exception &) {
+        // A placement that fails leaves the icons placed so far where they are.
+    }
+    update();
+}
+
+void fixture::changeFixtureLayer(const QString &layer)
+{
+    DeskState &d = desk();
+    pctMatrix.Visible = false;
+    syncMatrixView();
+    currentFixtureLayer = layer;
+    frmTop::instance().changeButtonColors(layer);
+    setFixturePosition();
+    const auto [w, h] = getMatrixSize(layer);
+    if (w > 0 && h > 0) {
+        // Cells with 45-twip gaps fill the picture; a matrix too fine for the picture
+        // still gets cells of one pixel rather than negative sizes.
+        matrixCellWidth
+            = std::max(kMinimumCell, wholeTwips(static_cast<double>(pctMatrix.Width) / w - kMatrixGap));
+        matrixCellHeight
+            = std::max(kMinimumCell, wholeTwips(static_cast<double>(pctMatrix.Height) / h - kMatrixGap));
+    }
+    if (layerHasMatrix()) {
+        const uint32_t back = colourFromText(fixtureTextBackColor);
+        const int32_t last = std::min<int32_t>(d.fixtureCount, iconCount() - 1);
+        for (int32_t i = 1; i <= last; ++i) {
+            FixtureIcon &icon = Flable[static_cast<size_t>(i)];
+            if (d.fixtureMatrixFlag[i] != u"YesMatrix") {
+                icon.isSelected(false);
+                icon.setBackcolor(back);
+            } else {
+                icon.isSelected(d.fixtureLayer[i] == layer);
+            }
+        }
+    }
+    update();
+}
+
 void fixture::drawMatrixCell(int32_t x, int32_t y, uint32_t colour)
 {
     QImage &image = pctMatrix.image;
@@ -119,7 +256,7 @@ void fixture::drawMatrixCell(int32_t x, int32_t y, uint32_t colour)
         image = QImage(size, QImage::Format_RGB32);
         image.fill(QColor(0x40, 0x40, 0x40));
     }
-    if (image.isNull())
+    if (image.isNull() || matrixCellWidth <= 0 || matrixCellHeight <= 0 || x < 0 || y < 0)
         return;
     const double left = (matrixCellWidth + 45.0) * x / kTwipsPerPixel;
     const double top = (matrixCellHeight + 45.0) * y / kTwipsPerPixel;
@@ -136,49 +273,7 @@ void fixture::drawMatrixCell(int32_t x, int32_t y, uint32_t colour)
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
         std::fill(line + clipped.left(), line + clipped.right() + 1, rgb);
     }
-    update();
-}
-
-void fixture::setFixturePosition()
-{
-    DeskState &d = desk();
-    if (currentFixtureLayer.isEmpty())
-        currentFixtureLayer = QStringLiteral("View 1");
-    const int32_t count = d.fixtureCount;
-    if (iconCount() != count + 1)
-        return;
-
-    // Scale values over every fixture whatever its view: the plan only ever shrinks.
-    int32_t topShift = 0, bottom = 0, leftShift = 0, right = 0;
-    for (int32_t i = 1; i <= count; ++i) {
-        const int32_t top = d.fixtureIconTop[i];
-        const int32_t left = d.fixtureIconLeft[i];
-        if (top < 0)
-            topShift = std::max(topShift, -top);
-        bottom = std::max(bottom, top + 1500);
-        leftShift = std::min(leftShift, left - 100);
-        right = std::max(right, left + 4000);
-    }
-    const double h = heightTwips();
-    const double w = widthTwips();
-    const double scaleY = (h >= topShift + bottom || topShift + bottom == 0) ? 1.0 : h / (topShift + bottom);
-    const double scaleX
-        = (w >= std::abs(leftShift) + right || right == 0) ? 1.0 : w / (std::abs(leftShift) + right);
-
-    for (int32_t i = 1; i <= count; ++i) {
-        FixtureIcon &icon = Flable[static_cast<size_t>(i)];
-        const QString &view = d.fixtureView[i];
-        const bool belongs = view == currentFixtureLayer
-            || (view.isEmpty() && currentFixtureLayer == u"View 1") || view.size() > 20;
-        if (!belongs || d.fixtureMatrixFlag[i] == u"YesMatrix") {
-            icon.Visible = false;
-            continue;
-        }
-        icon.Left = static_cast<int32_t>(
-            basic::roundHalfEven(scaleX * (std::abs(leftShift) + d.fixtureIconLeft[i])));
-        icon.Top = static_cast<int32_t>(basic::roundHalfEven(scaleY * (d.fixtureIconTop[i] + topShift + 50)));
-        icon.Visible = true;
-    }
+    updateMatrixView(clipped);
 }
 
 } // namespace quill

@@ -3,6 +3,7 @@
 #include "layout/FixtureIcon.h"
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -10,11 +11,15 @@
 #include <utility>
 #include <vector>
 
+class QMenu;
+class QAction;
+
 namespace quill {
 
-// The fixture layout window: the stage plan the icons of the patch are placed on. This
-// holds what the patch and the fixture-type detection rely on (the icons, the shown view,
-// the mirror timer, the window's width) and the placement of the icons of the shown view.
+// The fixture layout window: the stage plan the icons of the patch are placed on, one
+// view at a time, or the picture of a pixel matrix. A borderless child of the main window,
+// background &H404040. The icons are drawn models (FixtureIcon), painted by the window;
+// positions are twips (15 to a pixel).
 class fixture : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +40,9 @@ public:
     // The point of the last mouse-down and the previous corner of the rubber band, twips.
     float startx = 0, starty = 0;
     float oldx = 0, oldy = 0;
+    // Back colour of the names of unselected icons, decimal text of a Windows colour
+    // (quillmora.ini [Fixture Window] "BackColor"; the start-up sets it).
+    QString fixtureTextBackColor = QStringLiteral("16777215");
 
     // The highest fixture number whose icon shows and whose rectangle holds the point
     // (edges included); 0 when none.
@@ -75,10 +83,93 @@ public:
     double widthTwips() const;
     double heightTwips() const;
 
-    // Places and shows the icons of the shown view from the stored places, scaled so that
-    // the plan fits; hides the others. Does nothing while the icon array does not hold
-    // exactly fixtureCount + 1 elements (during a patch).
+    // The scale and shift from stored icon places to the window, over every fixture
+    // whatever its view; the factors only ever shrink the plan. A window without height or
+    // width keeps the factor 1, so the drag's inverse never divides by zero.
+    void setScaleValues();
+    float layoutScaleX() const { return layoutScaleX_; }
+    float layoutScaleY() const { return layoutScaleY_; }
+    int32_t layoutLeftShift() const { return layoutLeftShift_; }
+    int32_t layoutTopShift() const { return layoutTopShift_; }
+    // Places, sizes and shows the icons of the shown view, hides the others and shows the
+    // matrix picture of a matrix view. Does nothing while the icon array does not hold
+    // exactly fixtureCount + 1 elements (during a patch); an error ends it silently.
     void setFixturePosition();
+    // Shows the named view or matrix layer; a matrix layer selects exactly its cells.
+    void changeFixtureLayer(const QString &layer);
+    // Every icon takes its profile's picture again (after a profile was saved).
+    void refreshIcons();
+    // "Change Text BackColor": the name labels' back colour from the colour dialog; red
+    // (the selection's colour) and black are refused and fall back to white.
+    void changeTextBackground_Click();
+    // Inverts the outline of the rectangle (x1, y1)-(x2, y2), twips: drawing the same box
+    // twice erases it. The first box is solid, every later one dotted.
+    void drawSelectionBox(float x1, float y1, float x2, float y2);
+    // Boxes drawn and not yet erased (what the window shows of the rubber band).
+    const std::vector<QRect> &selectionBoxes() const { return boxes_; }
+    // The picture drawn behind the icons from the window's top-left corner at its own
+    // size; an empty or unreadable path shows none.
+    void setBackgroundPicture(const QString &path);
+    const QImage &backgroundPicture() const { return background_; }
+
+    // ---- the window's events (the Qt events call these) ----
+    // The mirror timer by the patch, "On Top", the first view button lit, the place.
+    void Form_Load();
+    void Form_Unload();
+    void Form_Activate();
+    void Form_Deactivate();
+    // Opens the fixture details of the icon under the last mouse-down.
+    void Form_DblClick();
+    // Keys go to the desk's key dispatch unchanged (VB key code, shift bits 1/2/4).
+    void Form_KeyDown(int16_t keyCode, int16_t shift);
+    void Form_KeyUp(int16_t keyCode, int16_t shift);
+    // A press on the matrix picture: the right button (2) opens the "Matrix" menu.
+    void pctMatrix_MouseDown(int16_t button);
+    bool keepOnTop() const { return keepOnTop_; }
+
+    // The "Matrix" pop-up and its items.
+    QMenu *clkMatrix = nullptr;
+    QAction *clkEditMatrix = nullptr;
+    QAction *clkDeleteMatrixLayer = nullptr;
+    void clkEditMatrix_Click();
+    void clkDeleteMatrixLayer_Click();
+
+    // Where an icon lies in the window, pixels.
+    static QRect pixelRect(const FixtureIcon &icon);
+    // Hosts the window in the main window's workspace as a borderless child window.
+    void hostInMainWindow();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void drawIcon(class QPainter &p, const FixtureIcon &icon) const;
+    QWidget *frameWidget();
+    void placeMatrixPicture();
+    // The matrix picture is a child control of its own, so a press on it reaches it and
+    // not the window, and it paints over the icons.
+    void syncMatrixView();
+    void updateMatrixView(const QRect &pixels);
+    QWidget *matrixView_ = nullptr;
+
+    float layoutScaleX_ = 1;
+    float layoutScaleY_ = 1;
+    int32_t layoutLeftShift_ = 0;
+    int32_t layoutTopShift_ = 0;
+    bool keepOnTop_ = false;
+    bool loaded_ = false;
+    bool dottedBoxes_ = false;
+    std::vector<QRect> boxes_;
+    std::vector<bool> boxDotted_;
+    QImage background_;
 };
 
 } // namespace quill

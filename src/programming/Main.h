@@ -141,6 +141,20 @@ public:
     void refreshAfterRemoveAFixture();
     // END fixture layout members
 
+    // BEGIN layout window members
+    // The pixel matrix the next "Remove This MATRIX" removes (set by the layout).
+    QString matrixToDelete;
+    // Every matrix cell's icon into pixel mode.
+    void setMatrixPixelModes();
+    // Item index of "Change Fixture View/Layer": 0 is "View 1", item j the view named by
+    // fixtureSlotName(j); the selected fixtures move to it.
+    void clkLayerList_Click(int16_t index);
+    // "Remove This MATRIX": the cells of matrixToDelete after the question.
+    void ClkDeleteMatrix_Click();
+    // "Change Text BackColor" of the fixture pop-up.
+    void clkChangeTextBackColor_Click();
+    // END layout window members
+
     // ---- the current playback's state on the panel ----
     // BEGIN playback mirror members
     // The panel's controls that the current playback writes. Their places on the panel

@@ -1,0 +1,97 @@
+#include "desk/DeskKeyDispatch.h"
+
+#include <QKeyEvent>
+
+namespace quill::deskKeys {
+namespace {
+Handler &downHandler()
+{
+    static Handler h;
+    return h;
+}
+Handler &upHandler()
+{
+    static Handler h;
+    return h;
+}
+} // namespace
+
+void Form_KeyDown(int16_t keyCode, int16_t shift)
+{
+    // Page and button bindings come with the button desk; every key is unbound so far.
+    if (downHandler())
+        downHandler()(keyCode, shift);
+}
+
+void Form_KeyUp(int16_t keyCode, int16_t shift)
+{
+    if (upHandler())
+        upHandler()(keyCode, shift);
+}
+
+void setFallback(Handler down, Handler up)
+{
+    downHandler() = std::move(down);
+    upHandler() = std::move(up);
+}
+
+int16_t virtualKeyCode(const QKeyEvent &event)
+{
+    const int key = event.key();
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return static_cast<int16_t>(key); // letters and digits carry their character codes
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return static_cast<int16_t>(0x70 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Backspace:
+        return 0x08;
+    case Qt::Key_Tab:
+        return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 0x0D;
+    case Qt::Key_Shift:
+        return 0x10;
+    case Qt::Key_Control:
+        return 0x11;
+    case Qt::Key_Alt:
+        return 0x12;
+    case Qt::Key_Pause:
+        return 0x13;
+    case Qt::Key_Escape:
+        return 0x1B;
+    case Qt::Key_Space:
+        return 0x20;
+    case Qt::Key_PageUp:
+        return 0x21;
+    case Qt::Key_PageDown:
+        return 0x22;
+    case Qt::Key_End:
+        return 0x23;
+    case Qt::Key_Home:
+        return 0x24;
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    case Qt::Key_Insert:
+        return 0x2D;
+    case Qt::Key_Delete:
+        return 0x2E;
+    default:
+        return 0;
+    }
+}
+
+int16_t shiftBits(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers();
+    return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0)
+        | ((m & Qt::AltModifier) ? 4 : 0));
+}
+
+} // namespace quill::deskKeys

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class QKeyEvent;
+
+// The desk's key dispatch: every working window passes its key-down and key-up events
+// here, so keys bound to pages and buttons work whichever window has the focus. Keys the
+// desk has no binding for go on to the programming panel's desk keys, which install
+// themselves as the fallback.
+namespace quill::deskKeys {
+
+using Handler = std::function<void(int16_t keyCode, int16_t shift)>;
+
+// keyCode is the Windows virtual-key code, shift the bits 1 Shift, 2 Ctrl, 4 Alt.
+void Form_KeyDown(int16_t keyCode, int16_t shift);
+void Form_KeyUp(int16_t keyCode, int16_t shift);
+
+// Who takes the keys no page or button is bound to; empty handlers drop them.
+void setFallback(Handler down, Handler up);
+
+// The virtual-key code and shift bits of a Qt key event; 0 for a key without one.
+int16_t virtualKeyCode(const QKeyEvent &event);
+int16_t shiftBits(const QKeyEvent &event);
+
+} // namespace quill::deskKeys

@@ -1,0 +1,27 @@
+#include "effects/frmMatrixAddressing.h"
+
+#include "core/WindowRegistry.h"
+#include "layout/fixture.h"
+
+namespace quill {
+
+frmMatrixAddressing &frmMatrixAddressing::instance()
+{
+    return singletonWindow<frmMatrixAddressing>();
+}
+
+frmMatrixAddressing::frmMatrixAddressing()
+{
+    setObjectName(QStringLiteral("frmMatrixAddressing"));
+}
+
+void frmMatrixAddressing::setMatrixName(const QString &name)
+{
+    matrixName = name;
+    const auto [w, h] = fixture::instance().getMatrixSize(name);
+    matrixWidth = w;
+    matrixHeight = h;
+    setWindowTitle(QStringLiteral("Matrix: ") + name);
+}
+
+} // namespace quill

@@ -1,0 +1,201 @@
+// The layout window's commands: its "Matrix" pop-up, the pictures again, the name
+// labels' colour, moving fixtures to another view, the fixture details of an icon.
+#include "layout/fixture.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/Formontop.h"
+#include "core/PathHelper.h"
+#include "core/miscGlobalFunctions.h"
+#include "effects/frmMatrixAddressing.h"
+#include "fixtures/frmFixtureProperties.h"
+#include "layout/FixtureLayout.h"
+#include "layout/FixtureRemoval.h"
+#include "masters/frmTop.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+
+#include <QCursor>
+#include <QMenu>
+
+#include <algorithm>
+#include <functional>
+
+namespace quill {
+
+namespace {
+constexpr double kTwipsPerPixel = 15.0;
+constexpr int32_t kSelectionColour = 255; // pure red marks a selected icon's name
+constexpr int32_t kWhite = 16777215;
+
+// The picture file of a profile, in the program folder's images folder.
+QString profilePicturePath(const ClsFixture &profile)
+{
+    return paths::inProgramFolder(QStringLiteral("images\\") + profile.iconpath);
+}
+} // namespace
+
+void fixture::pctMatrix_MouseDown(int16_t button)
+{
+    if (button == 2)
+        clkMatrix->popup(QCursor::pos());
+}
+
+void fixture::clkEditMatrix_Click()
+{
+    frmMatrixAddressing &w = frmMatrixAddressing::instance();
+    w.setMatrixName(currentFixtureLayer);
+    w.show();
+    Formontop::setFormOnTop(&w, Formontop::kTopmost);
+}
+
+void fixture::clkDeleteMatrixLayer_Click()
+{
+    Main &panel = Main::instance();
+    panel.matrixToDelete = currentFixtureLayer;
+    panel.ClkDeleteMatrix_Click();
+    frmTop::instance().refreshCurrentLayer();
+}
+
+void fixture::refreshIcons()
+{
+    DeskState &d = desk();
+    try {
+        for (int32_t i = 1; i < iconCount(); ++i) {
+            const int slot = d.fixtureProfileSlot[i];
+            // A fixture without a loaded profile has no picture to take.
+            if (slot < 1 || slot > d.profileSlotCount())
+                continue;
+            if (!Flable[static_cast<size_t>(i)].setFixtureIcon(profilePicturePath(d.profile(slot))))
+                throw DeskError(QStringLiteral("Invalid picture"));
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error showing new Icon:") + describeError(e));
+    }
+    update();
+}
+
+void fixture::changeTextBackground_Click()
+{
+    DeskState &d = desk();
+    const int32_t current = fixtureTextBackColor.trimmed().toInt();
+    const std::optional<int32_t> chosen = dialogs().chooseColor(current);
+    // A cancelled dialog leaves the colour as it was.
+    if (!chosen)
+        return;
+    const int32_t colour = *chosen;
+    fixtureTextBackColor = QString::number(colour);
+    if (colour != kSelectionColour && colour != 0) {
+        miscGlobalFunctions::writeIniString(iniFilePath(), QStringLiteral("Fixture Window"),
+            QStringLiteral("BackColor"), fixtureTextBackColor);
+        const int32_t last = std::min<int32_t>(d.fixtureCount, iconCount() - 1);
+        for (int32_t i = 1; i <= last; ++i)
+            Flable[static_cast<size_t>(i)].setBackcolor(static_cast<uint32_t>(colour));
+        return;
+    }
+    if (colour == kSelectionColour)
+        showMessage(QStringLiteral("Sorry this is a reserved color"));
+    fixtureTextBackColor = QString::number(kWhite);
+}
+
+} // namespace quill
+
+namespace quill::layout {
+
+void showFixtureDetails(DeskState &d, fixture &window)
+{
+    const int32_t n = d.currentFixtureNumber;
+    if (n < 1 || n > d.fixtureCount)
+        return;
+    frmFixtureProperties &details = frmFixtureProperties::instance();
+    const int32_t start = d.currentFixtureStartChannel;
+    details.myFixtureName = QStringLiteral("Fixture Name: ")
+        + ((start >= 1 && start <= d.channelCount) ? d.channelFixtureLabel[start] : QString());
+    const int slot = d.fixtureProfileSlot[n];
+    const bool hasProfile = slot >= 1 && slot <= d.profileSlotCount();
+    details.myFixtureProfileClass
+        = QStringLiteral("Profile Definition: ") + (hasProfile ? d.profile(slot).Name : QString());
+    details.myFixtureNumber = n;
+    details.myStartChannel = d.fixtureStartChannel[n];
+    details.myChannelUsed = QString::number(hasProfile ? d.profile(slot).ChannelsUsed : 0);
+    // Its top level with the icon, its right edge at the layout's left edge.
+    if (n < window.iconCount()) {
+        const QWidget *frame = window.parentWidget() ? window.parentWidget() : &window;
+        details.move(frame->x() - details.width(),
+            frame->y() + static_cast<int>(window.Flable[static_cast<size_t>(n)].Top / kTwipsPerPixel));
+    }
+    details.show();
+    details.showDetails();
+}
+
+bool moveSelectedFixturesToView(DeskState &d, fixture &window, const QString &view)
+{
+    bool isMatrix = false;
+    for (int32_t i = 1; i <= d.fixtureCount; ++i) {
+        if (d.fixtureLayer[i] == view) {
+            isMatrix = true;
+            break;
+        }
+    }
+    bool moved = false;
+    const int32_t last = std::min<int32_t>(d.fixtureCount, window.iconCount() - 1);
+    for (int32_t i = 1; i <= last; ++i) {
+        if (!window.Flable[static_cast<size_t>(i)].isSelected())
+            continue;
+        if (isMatrix) {
+            showMessage(QStringLiteral("Cannot Place on Matrix View"));
+            break;
+        }
+        d.fixtureView[i] = view;
+        moved = true;
+    }
+    // The views are part of the show: a move must not be lost at close.
+    if (moved)
+        d.showChanged = true;
+    frmTop::instance().refreshCurrentLayer();
+    // With "View 1" shown no view button is lit; the shown view is placed again anyway so
+    // the moved icons leave it or join it.
+    window.setFixturePosition();
+    return moved;
+}
+
+bool removeMatrix(DeskState &d, fixture &window, const QString &matrixName)
+{
+    std::vector<int32_t> cells;
+    for (int32_t i = 1; i <= d.fixtureCount; ++i)
+        if (d.fixtureLayer[i] == matrixName && d.fixtureMatrixFlag[i] == u"YesMatrix")
+            cells.push_back(i);
+    if (cells.empty())
+        return false;
+    if (d.fixtureCount < 2) {
+        showMessage(QStringLiteral("Cannot Remove Last Fixture, Use 'Create new Show/Configuration"));
+        return false;
+    }
+    if (dialogs().messageBox(
+            QStringLiteral("ARE YOU SURE YOU WANT TO REMOVE CURRENT MATRIX: ") + matrixName.trimmed(),
+            MsgButtons::YesNo)
+        != DialogAnswer::Yes)
+        return false;
+    // From the highest number down, so the numbers collected stay valid.
+    std::sort(cells.begin(), cells.end(), std::greater<>());
+    try {
+        for (int32_t f : cells)
+            removeAFixture(d, window, f);
+    } catch (const DeskError &e) {
+        showMessage(QStringLiteral("remove Fixture: ") + e.description());
+    }
+    refreshAfterRemoveAFixture(d, window);
+    const QString name = matrixName.trimmed();
+    for (int32_t i = 1; i <= d.fixtureCount; ++i) {
+        if (d.fixtureLayer[i].trimmed() == name) {
+            d.fixtureMatrixFlag[i].clear();
+            d.fixtureLayer[i].clear();
+            d.fixtureMatrixX[i] = 0;
+            d.fixtureMatrixY[i] = 0;
+        }
+    }
+    return true;
+}
+
+} // namespace quill::layout

@@ -1,0 +1,235 @@
+#include "layout/FixtureIcon.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "layout/fixture.h"
+#include "masters/frmTop.h"
+#include "support/DeskFixture.h"
+
+#include <QImage>
+
+namespace quill::test {
+namespace {
+
+class FixtureIconTest : public DeskFixture {
+protected:
+    // A small picture file in the program folder.
+    QString pictureFile(const QString &name)
+    {
+        const QString path = programPath(QStringLiteral("images/") + name);
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        EXPECT_TRUE(img.save(path, "PNG"));
+        return path;
+    }
+    static void expectDesignGeometry(const FixtureIcon &icon)
+    {
+        for (const iconControlRecord &r : icon.records()) {
+            const IconChild *c = nullptr;
+            for (int k = 0; k < FixtureIcon::kChildCount; ++k)
+                if (icon.child(static_cast<FixtureIcon::Child>(k)).Name == r.Name)
+                    c = &icon.child(static_cast<FixtureIcon::Child>(k));
+            ASSERT_NE(c, nullptr) << r.Name.toStdString();
+            EXPECT_EQ(c->Left, r.Left) << r.Name.toStdString();
+            EXPECT_EQ(c->Width, r.Width) << r.Name.toStdString();
+        }
+    }
+};
+
+TEST_F(FixtureIconTest, IntensityCaptionIsTheLevelAsAWholePercentage)
+{
+    const std::vector<std::pair<int32_t, QString>> cases
+        = {{0, "0%"}, {1, "0%"}, {3, "1%"}, {128, "50%"}, {191, "75%"}, {254, "100%"}, {255, "100%"}};
+    FixtureIcon icon;
+    EXPECT_EQ(icon.intensityCaption(), "0");
+    for (const auto &[level, caption] : cases) {
+        icon.changeDimmerValue(level);
+        EXPECT_EQ(icon.intensityCaption(), caption) << level;
+    }
+}
+
+TEST_F(FixtureIconTest, GoboFollowsTheFileAndTheShutter)
+{
+    const QString gobo = pictureFile(QStringLiteral("gobo1.png"));
+    const QString missing = programPath(QStringLiteral("images/none.png"));
+
+    // A missing file clears and hides the picture whatever the shutter.
+    for (bool open : {false, true}) {
+        FixtureIcon icon;
+        icon.setShutterState(open);
+        ASSERT_TRUE(icon.changeGobo(missing));
+        EXPECT_FALSE(icon.child(FixtureIcon::imgGobo).Visible) << open;
+        EXPECT_FALSE(icon.hasGoboPicture()) << open;
+        EXPECT_TRUE(icon.goboPicture().isNull());
+    }
+
+    // With the shutter closed the picture is loaded but stays hidden until the shutter
+    // opens...
+    FixtureIcon icon;
+    ASSERT_TRUE(icon.changeGobo(gobo));
+    EXPECT_FALSE(icon.goboPicture().isNull());
+    EXPECT_FALSE(icon.child(FixtureIcon::imgGobo).Visible);
+    icon.setShutterState(true);
+    EXPECT_TRUE(icon.child(FixtureIcon::imgGobo).Visible);
+    // ... and closing it again hides the gobo but keeps the colour patch.
+    icon.setShutterState(false);
+    EXPECT_FALSE(icon.child(FixtureIcon::imgGobo).Visible);
+    EXPECT_TRUE(icon.child(FixtureIcon::lblColor).Visible);
+
+    // ... or until a resize pass, which shows every child.
+    FixtureIcon resized;
+    ASSERT_TRUE(resized.changeGobo(gobo));
+    resized.changesize(2, 2);
+    EXPECT_TRUE(resized.child(FixtureIcon::imgGobo).Visible);
+
+    // A file that is no picture fails back to the caller and keeps the old picture.
+    const QString bad = programPath(QStringLiteral("images/bad.png"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    EXPECT_FALSE(icon.changeGobo(bad));
+    EXPECT_EQ(icon.goboPath(), gobo);
+}
+
+TEST_F(FixtureIconTest, UnchangedValuesRequestNoDrawing)
+{
+    FixtureIcon icon;
+    int repaints = 0;
+    icon.repaint = [&](const FixtureIcon &) { ++repaints; };
+    icon.changeColor(0xFFFFFF); // the colour shown at start
+    icon.changeDimmerValue(0);
+    icon.changeDimmerValue(0);
+    icon.changesize(1, 1);
+    EXPECT_EQ(repaints, 1); // only "0" -> "0%"
+    EXPECT_EQ(icon.paintRequests, 1u);
+    icon.changeColor(0x0000FF);
+    EXPECT_EQ(icon.fillColour(), 0x0000FFu);
+    EXPECT_EQ(repaints, 2);
+    EXPECT_EQ(icon.GetColor(), 0x404040u); // the patch's back colour, not the one shown
+}
+
+TEST_F(FixtureIconTest, PixelModeIgnoresEveryDisplayOperation)
+{
+    const QString gobo = pictureFile(QStringLiteral("gobo2.png"));
+    FixtureIcon icon;
+    icon.placeInMatrixPixelMode();
+    EXPECT_TRUE(icon.pixelMode());
+    for (FixtureIcon::Child c : {FixtureIcon::lblFixtureName, FixtureIcon::imgFixtureIcon,
+             FixtureIcon::imgGobo, FixtureIcon::lblIntensity})
+        EXPECT_FALSE(icon.child(c).Visible);
+    const uint64_t before = icon.paintRequests;
+    icon.changeColor(0x00FF00);
+    icon.changeGobo(gobo);
+    icon.changeDimmerValue(255);
+    icon.setShutterState(true);
+    icon.changesize(2, 2);
+    EXPECT_EQ(icon.fillColour(), 0xFFFFFFu);
+    EXPECT_TRUE(icon.goboPicture().isNull());
+    EXPECT_EQ(icon.intensityCaption(), "0");
+    EXPECT_FALSE(icon.shutterOpen());
+    EXPECT_DOUBLE_EQ(icon.x_size, 1.0);
+    EXPECT_EQ(icon.Width, FixtureIcon::kWidth);
+    EXPECT_EQ(icon.paintRequests, before);
+}
+
+TEST_F(FixtureIconTest, FrameColourIsSetByWhicheverOperationRanLast)
+{
+    FixtureIcon icon;
+    icon.setHighlightMode(true);
+    EXPECT_EQ(icon.frameColour(), FixtureIcon::kHighlightColour);
+    EXPECT_TRUE(icon.getHighLight());
+    icon.isWingHighLight(true);
+    EXPECT_EQ(icon.frameColour(), FixtureIcon::kWingHighlightColour);
+    icon.setSoloMode(true);
+    EXPECT_EQ(icon.frameColour(), FixtureIcon::kSoloColour);
+    EXPECT_EQ(icon.controlBackColour(), FixtureIcon::kSoloColour);
+    EXPECT_TRUE(icon.soloMode);
+    icon.setSoloMode(false);
+    EXPECT_EQ(icon.frameColour(), FixtureIcon::kBlack);
+    EXPECT_EQ(icon.controlBackColour(), FixtureIcon::kBlack);
+
+    // The frame is already black: switching the highlight off changes nothing, so the
+    // highlight state stays what it was.
+    icon.setHighlightMode(false);
+    EXPECT_TRUE(icon.getHighLight());
+    icon.setHighlightMode(true);
+    icon.setHighlightMode(false);
+    EXPECT_FALSE(icon.getHighLight());
+}
+
+TEST_F(FixtureIconTest, WithTheControlWingOnlyTheWingHighlightedIconReadsSelected)
+{
+    DeskState &d = desk();
+    tables::redimForMoreUniverses(d, 512);
+    d.fixtureCount = 2;
+    fixture &layout = fixture::instance();
+    FixtureIcon &a = layout.ensureIcon(1);
+    FixtureIcon &b = layout.ensureIcon(2);
+    frmTop::instance().QuillmoraControlWing = true;
+    layout.Flable[2].isWingHighLight(true);
+    layout.Flable[2].isSelected(true);
+    layout.Flable[1].isSelected(true);
+    (void)a;
+    (void)b;
+    EXPECT_FALSE(layout.Flable[1].isSelected());
+    EXPECT_TRUE(layout.Flable[1].isNewSelected());
+    EXPECT_TRUE(layout.Flable[2].isSelected());
+
+    // Without the wing the stored flag counts and isNewSelected is always false.
+    frmTop::instance().QuillmoraControlWing = false;
+    EXPECT_TRUE(layout.Flable[1].isSelected());
+    EXPECT_FALSE(layout.Flable[1].isNewSelected());
+}
+
+TEST_F(FixtureIconTest, ResizeScalesTheChildrenWithTheRuleOfTheFactors)
+{
+    const int32_t margin = static_cast<int32_t>(basic::roundHalfEven(FixtureIcon::screenAspect * 50.0));
+    struct Case {
+        double fx, fy;
+        bool changes;
+        float font;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, false, 8}, // the factors of a fresh icon
+        {1.2, 1, false, 8}, // one factor equals the stored one
+        {0, 0, false, 8}, // a window without height
+        {-1, -1, false, 8}, {2, 2, true, 16}, {1.5, 1.5, true, 12}, {0.5, 0.5, true, 8}, // fonts only grow
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fx);
+        FixtureIcon icon;
+        icon.changesize(c.fx, c.fy);
+        const IconChild &frame = icon.child(FixtureIcon::Shape1);
+        if (!c.changes) {
+            expectDesignGeometry(icon);
+            EXPECT_EQ(icon.Width, FixtureIcon::kWidth);
+            EXPECT_EQ(icon.Height, FixtureIcon::kHeight);
+            EXPECT_EQ(icon.theWidth, 1245);
+            continue;
+        }
+        EXPECT_EQ(frame.Width, static_cast<int32_t>(basic::roundHalfEven(1245 * c.fx)));
+        EXPECT_EQ(frame.Height, static_cast<int32_t>(basic::roundHalfEven(915 * c.fx)));
+        const IconChild &name = icon.child(FixtureIcon::lblFixtureName);
+        EXPECT_EQ(name.Left, static_cast<int32_t>(basic::roundHalfEven(45 * c.fx)));
+        EXPECT_EQ(name.Top, static_cast<int32_t>(basic::roundHalfEven(645 * c.fx)));
+        EXPECT_FLOAT_EQ(name.FontSize, c.font);
+        EXPECT_FLOAT_EQ(icon.child(FixtureIcon::lblIntensity).FontSize, c.font);
+        EXPECT_EQ(icon.theWidth, frame.Width);
+        EXPECT_EQ(icon.theHeigth, frame.Height);
+        EXPECT_EQ(icon.Width, frame.Width + margin);
+        EXPECT_EQ(icon.Height, frame.Height + margin);
+        for (int k = 0; k < FixtureIcon::kChildCount; ++k)
+            EXPECT_TRUE(icon.child(static_cast<FixtureIcon::Child>(k)).Visible) << k;
+    }
+
+    // Left and width follow the y factor, top and height the x factor.
+    FixtureIcon icon;
+    icon.changesize(2, 3);
+    EXPECT_EQ(icon.child(FixtureIcon::Shape1).Width, 3735);
+    EXPECT_EQ(icon.child(FixtureIcon::Shape1).Height, 1830);
+}
+
+} // namespace
+} // namespace quill::test
