@@ -49,6 +49,29 @@ private:
     Main *panel_;
 };
 
+// The panel's own window activation, whether it is a window of its own or a child window
+// of the main window.
+class ActivationEvents : public QObject {
+public:
+    explicit ActivationEvents(Main *panel)
+        : QObject(panel)
+        , panel_(panel)
+    {
+        panel->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            panel_->Form_Activate();
+        return false;
+    }
+
+private:
+    Main *panel_;
+};
+
 void describe(QWidget *w, const QString &toolTip)
 {
     w->setToolTip(toolTip);
@@ -113,6 +136,9 @@ void Main::layOutPanel()
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(4, 2, 4, 2);
     rows->setSpacing(2);
+    // The panel keeps the size it is given (a stored workspace place, a narrow screen):
+    // its controls then share what there is.
+    rows->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto *transport = new QHBoxLayout;
     transport->addWidget(cmdOveride);
@@ -155,6 +181,25 @@ void Main::layOutPanel()
     times->addWidget(sldrDimmer, 1, int(pBar.size()) + 1, 2, 1);
     times->setColumnStretch(int(pBar.size()) + 1, 2);
     rows->addLayout(times);
+    rows->addStretch(1);
+
+    // The drop-down arrow only where there is a list to choose from: the blackout and
+    // Auto GO buttons act on their own press and release.
+    cmdBlackOut->setMenu(nullptr);
+    cmdAutoFollow->setMenu(nullptr);
+
+    // The desk's dark panel, its labels in white.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w == lblBlackout || !(qobject_cast<QLabel *>(w) || qobject_cast<QCheckBox *>(w)))
+            continue;
+        QPalette text = w->palette();
+        text.setColor(QPalette::WindowText, Qt::white);
+        w->setPalette(text);
+    }
 }
 
 void Main::connectTransport()
@@ -206,6 +251,7 @@ void Main::connectTransport()
     // Only what the operator types names the scene; the desk's own updates of the box
     // (a refresh, CLEAR ALL) do not.
     connect(txtSequenceDetails, &QLineEdit::textEdited, this, [this] { txtSequenceDetails_Change(); });
+    new ActivationEvents(this);
 }
 
 void Main::paintEvent(QPaintEvent *event)
