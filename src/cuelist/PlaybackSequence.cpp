@@ -95,17 +95,19 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
             || activeFadeDownTimes.upper() < n || stepFadeDownTimes.upper() < n
             || stepDelayUpTimes.upper() < n || stepDelayDownTimes.upper() < n)
             throw DeskError(QStringLiteral("The cuelist has no room for %1 steps").arg(n));
-        // Playbacks 1 to 8 keep their step times in the programming panel's desk-wide
-        // tables as well: Main.reDimMyVariables(Main.checkForLargestChaser) sizes them here
-        // once the panel has them.
+        // The programming panel's desk-wide step tables keep the step times as well, in
+        // this playback's own column whatever its number.
+        Main &panel = Main::instance();
+        panel.reDimMyVariables(panel.checkForLargestChaser());
 
         // The flag also decides below whether the extended records are read.
         useSequenceFadeTime = file.useSequenceFadeTime;
         setUseSequenceFadetime(file.useSequenceFadeTime);
-        // frmPlayBackManager.setUseMotionfade for this playback; the panel's "  Fade Scenes"
-        // box (Main.chkFade) follows it once the panel has it.
+        // The playback's motion fade, with the panel's "  Fade Scenes" box following it.
         useMotionfade = file.useMotionfade;
         chkUseMotionfade->setChecked(useMotionfade);
+        if (panel.chkFade)
+            panel.chkFade->setChecked(useMotionfade);
 
         // A block beyond the desk's channels is never read into the channel tables.
         const int32_t channels = std::min({d.channelCount, channelInSequence.upper(), stepLevels.channels()});
@@ -159,9 +161,9 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
                 stepWaitForGo[j] = s.waitForGo;
                 stepCommands[j] = s.command;
             }
-            // For playbacks 1 to 8 the same times go to the panel's desk tables
-            // (deskFadeUpTimes ... deskFollowTimes at (j, deskSlot)) once the panel has
-            // them.
+            panel.storeDeskStepTimes(myPlaybackNumber, j,
+                {stepFadeUpTimes[j], stepFadeDownTimes[j], stepDelayUpTimes[j], stepDelayDownTimes[j],
+                    stepFollowTimes[j], stepNextScene[j]});
         }
 
         setTriggerType(triggerTypeOf(file.triggerText));
@@ -246,9 +248,9 @@ void frmPlayBackControl::recordScene(bool addscene)
     if (addscene) {
         if (currentStep >= stepCount) {
             ++stepCount;
-            // The panel's desk-wide step tables follow: Main.reDimMyVariables(
-            // Main.checkForLargestChaser), once the panel has them.
             growStepTables(stepCount + 1);
+            Main &panel = Main::instance();
+            panel.reDimMyVariables(panel.checkForLargestChaser());
         }
         recordingScene = true;
         advanceStep(1);

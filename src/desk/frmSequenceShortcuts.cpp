@@ -2,6 +2,7 @@
 
 #include "core/WindowRegistry.h"
 #include "core/libParsePath.h"
+#include "engine/frmPlayBackManager.h"
 #include "platform/Clock.h"
 
 namespace quill {
@@ -48,6 +49,24 @@ void frmSequenceShortcuts::updateFadeOutText(const QString &sequenceFile, int32_
         fadeOutPercent_.remove(key);
     else
         fadeOutPercent_.insert(key, percent);
+}
+
+void frmSequenceShortcuts::refreshCurrentlyPlaying()
+{
+    const auto &manager = frmPlayBackManager::instance();
+    for (PressedButton &b : pressedButtons) {
+        int32_t n = 0;
+        b.playback = manager.returnIfFilenameIsLoaded(b.sequenceFile, n) ? n : 0;
+    }
+    refreshPage();
+}
+
+void frmSequenceShortcuts::removeAllButtonCollections()
+{
+    pressedButtons.clear();
+    multiButtons.clear();
+    autoPilotButtons.clear();
+    refreshPage();
 }
 
 void frmSequenceShortcuts::refreshPage()

@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 namespace quill {
 
@@ -34,6 +36,23 @@ public:
     {
         return fadeOutPercent_.value(fileNamePart, -1);
     }
+
+    // BEGIN pressed button members
+    // The desk's pressed sequence buttons by sequence file (below the Sequences folder),
+    // each with the playback that holds the file (0 none), and its multi and auto-pilot
+    // buttons by file.
+    struct PressedButton {
+        QString sequenceFile;
+        int32_t playback = 0;
+    };
+    std::vector<PressedButton> pressedButtons;
+    QStringList multiButtons;
+    QStringList autoPilotButtons;
+    // Every pressed button is linked again with the playback that holds its file.
+    void refreshCurrentlyPlaying();
+    // Every pressed, multi and auto-pilot button is released and the page redrawn.
+    void removeAllButtonCollections();
+    // END pressed button members
 
     // "Global" (true) or "Audio Only" (false, chosen at start): whether a tempo from the
     // beat detector also reaches playbacks whose trigger is not Audio.

@@ -2,6 +2,8 @@
 
 #include "core/WindowRegistry.h"
 
+#include <QLineEdit>
+
 namespace quill {
 
 ShapeGeneratorWin &ShapeGeneratorWin::instance()
@@ -12,6 +14,16 @@ ShapeGeneratorWin &ShapeGeneratorWin::instance()
 ShapeGeneratorWin::ShapeGeneratorWin()
 {
     setObjectName(QStringLiteral("ShapeGeneratorWin"));
+    txtFrom = new QLineEdit(QStringLiteral("1"), this);
+    txtFrom->setObjectName(QStringLiteral("txtFrom"));
+    txtTo = new QLineEdit(QStringLiteral("0"), this);
+    txtTo->setObjectName(QStringLiteral("txtTo"));
+}
+
+void ShapeGeneratorWin::updateMyStepRange()
+{
+    txtFrom->setText(QString::number(stepStart));
+    txtTo->setText(QString::number(stepEnd));
 }
 
 } // namespace quill

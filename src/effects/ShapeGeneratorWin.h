@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+
+class QLineEdit;
 
 namespace quill {
 
@@ -15,6 +18,15 @@ public:
 
     bool movingCenter = false;
     bool sizingShape = false;
+
+    // The steps of the current playback the generator writes into, first and last; the
+    // panel sets them when the playback starts.
+    int32_t stepStart = 1;
+    int32_t stepEnd = 0;
+    // Shows stepStart and stepEnd in the From and To boxes.
+    void updateMyStepRange();
+    QLineEdit *txtFrom = nullptr;
+    QLineEdit *txtTo = nullptr;
 };
 
 } // namespace quill

@@ -22,4 +22,10 @@ void BeatDetect::startForMatrix()
     ++startCount_;
 }
 
+void BeatDetect::ButtonPlus1_Click()
+{
+    analysisRunning = false;
+    bpm = 0.0f;
+}
+
 } // namespace quill

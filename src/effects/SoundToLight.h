@@ -21,6 +21,8 @@ public:
     bool analysisRunning = false;
     // Starts the audio input when its analysis is not running.
     void startForMatrix();
+    // "Stop Beat": the audio input and the beat it detects stop.
+    void ButtonPlus1_Click();
     int32_t startCount() const { return startCount_; }
 
 private:

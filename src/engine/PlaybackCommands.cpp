@@ -10,6 +10,7 @@
 #include "core/libParsePath.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/VbColour.h"
+#include "programming/Main.h"
 #include "scheduler/Scheduler.h"
 
 #include <QCheckBox>
@@ -457,8 +458,8 @@ void frmPlayBackManager::setUseMotionfade(int32_t n, bool flag)
         return;
     w->useMotionfade = flag;
     w->chkUseMotionfade->setChecked(flag);
-    // The programming panel's "  Fade Scenes" box (Main.chkFade) is ticked to match here
-    // once the panel has it.
+    if (QCheckBox *panelBox = Main::instance().chkFade)
+        panelBox->setChecked(flag);
 }
 
 void frmPlayBackManager::setFadeTime(int32_t bpm)
@@ -698,8 +699,8 @@ void frmPlayBackManager::resetBackColor()
 void frmPlayBackManager::UpdateMainDisplay(int32_t)
 {
     forAll(*this, [](frmPlayBackControl &w) { w.showFadetimeOnMain(); });
-    // The programming panel then colours its playback buttons for the current playback
-    // (Main.returnSequenceNameForCurrentChaser) once the panel has them.
+    // Only for the lock and blackout buttons; the name is not shown here.
+    Main::instance().returnSequenceNameForCurrentChaser();
 }
 
 int32_t frmPlayBackManager::returnValueforStep1(int32_t channel, int32_t callingPlayback, bool &stacked) const

@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QPushButton>
 #include <algorithm>
 #include <exception>
 
@@ -631,8 +632,9 @@ void frmPlayBackManager::outputDmxFrame()
     Main &panel = Main::instance();
     if (d.currentPlayback != lastCurrentPlayback_) {
         lastCurrentPlayback_ = d.currentPlayback;
-        // The programming panel's all-playbacks button takes the current playback's name
-        // and colours here (Main.returnSequenceNameForCurrentChaser) once the panel has it.
+        // The programming panel shows the new current playback's name, lock and blackout.
+        if (panel.cmdAllPlaybacks)
+            panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
     }
     inOutputStep_ = true;
     try {

@@ -26,6 +26,8 @@ Main::Main()
 {
     setObjectName(QStringLiteral("Main"));
     createPlaybackMirror();
+    layOutPanel();
+    connectTransport();
 }
 
 void Main::createPlaybackMirror()
@@ -58,13 +60,14 @@ void Main::createPlaybackMirror()
     StepPrevious = button("StepPrevious", QStringLiteral("<<"));
     bt_store = button("bt_store", QStringLiteral("Store"));
     cmdRecordAndAddScene = button("cmdRecordAndAddScene", QStringLiteral("Rec+"));
-    cmdSceneList = button("cmdSceneList", QStringLiteral("Scenes"));
+    cmdSceneList = new ButtonPlus(QStringLiteral("Scene List"), this);
+    cmdSceneList->setObjectName(QStringLiteral("cmdSceneList"));
     cmdEdit = button("cmdEdit", QStringLiteral("Edit"));
     cmdShowProperties = button("cmdShowProperties", QStringLiteral("CMD"));
     cmdAutoFollow = new ButtonPlus(QStringLiteral("Auto GO"), this);
     cmdAutoFollow->setObjectName(QStringLiteral("cmdAutoFollow"));
-    cmdCreateNew[0] = button("cmdCreateNew0", QStringLiteral("NEW"));
-    cmdCreateNew[1] = button("cmdCreateNew1", QStringLiteral("Clear"));
+    cmdCreateNew[0] = button("cmdCreateNew0", QStringLiteral("NEW Playback"));
+    cmdCreateNew[1] = button("cmdCreateNew1", QStringLiteral("Clear Current PB"));
     cmdBlackOut = new ButtonPlus(QStringLiteral("BlackOut"), this);
     cmdBlackOut->setObjectName(QStringLiteral("cmdBlackOut"));
     cmdAllPlaybacks = button("cmdAllPlaybacks", QString());

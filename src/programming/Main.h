@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palettes/clsPalettePreset.h"
+#include "programming/DeskStepTables.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -177,11 +179,12 @@ public:
     QPushButton *StepPrevious = nullptr;
     QPushButton *bt_store = nullptr;
     QPushButton *cmdRecordAndAddScene = nullptr;
-    QPushButton *cmdSceneList = nullptr;
+    ButtonPlus *cmdSceneList = nullptr; // "Scene List", a drop-down of the scenes
     QPushButton *cmdEdit = nullptr;
     QPushButton *cmdShowProperties = nullptr; // "CMD"
     ButtonPlus *cmdAutoFollow = nullptr; // "Auto GO"
-    std::array<QPushButton *, 2> cmdCreateNew {};
+    // "NEW Playback", "Clear Current PB", "CLEAR ALL".
+    std::array<QPushButton *, 3> cmdCreateNew {};
     ButtonPlus *cmdBlackOut = nullptr;
     QPushButton *cmdAllPlaybacks = nullptr;
     // The panel's playback-dimmer slider, 0..100.
@@ -219,6 +222,106 @@ public:
     // on OK), and starts the sequence being edited without preset events.
     void clearsequence_Click();
     // END clear sequence question members
+
+    // BEGIN panel transport members
+    // ---- controls of the transport, the lock and the blackouts ----
+    ButtonPlus *cmdOveride = nullptr; // "Playback": a drop-down of the shown playbacks
+    QLabel *lblBlackout = nullptr; // the grand blackout: opaque while it is on
+    QCheckBox *chkFade = nullptr; // "  Fade Scenes"
+    QCheckBox *chkUseFadetime = nullptr; // "FADETIME Overide"
+
+    // The captions of the shown playback windows in window order, each under its
+    // playback number in decimal; rebuilt whole by updateLoadedPlaybackCollection.
+    struct LoadedPlayback {
+        QString key;
+        QString caption;
+    };
+    std::vector<LoadedPlayback> loadedPlaybacks;
+    void updateLoadedPlaybackCollection();
+
+    // The pressed look of any push button of any window: the button's colour is kept and
+    // it shows white until changeButtonColorBack. One colour is kept for every button.
+    void changeButtonColor(QPushButton *theButton);
+    void changeButtonColorBack(QPushButton *theButton);
+
+    // Whether a command of the panel may act now. The controls a priority-10 current
+    // playback locks are refused while it is current, and the controls the user mode
+    // guards are refused outside "Programmer/User", also when the command comes from a
+    // key or a wing note rather than from the (then disabled) button.
+    bool panelCommandAllowed(const QWidget *control) const;
+    // True while the current playback has priority 10.
+    bool currentPlaybackLocked() const;
+
+    // Play, pause and stop of the current playback. Stop with the current playback
+    // locked stops every other running playback instead.
+    void BTON_MouseDown();
+    void BTON_MouseUp();
+    void cmdPause_MouseDown();
+    void cmdPause_Click();
+    void cmdPause_MouseUp();
+    void BT_OFf_MouseDown(Qt::MouseButton button, int32_t shift, float x, float y);
+    void BT_OFf_MouseUp();
+    // The previous and next step of the current playback.
+    void StepFoward_Click();
+    void StepPrevious_Click();
+
+    // Lock (priority 10) and unlock (priority 5) of the current playback.
+    void cmdAllPlaybacks_Click();
+    // Blackout of the current playback, and the grand blackout of every shown playback.
+    void cmdBlackout_MouseUp();
+    void lblBlackout_Click();
+    void lblBlackout_MouseMove();
+    // Toggles whether the current step waits for GO, with the wing's auto-GO light.
+    void cmdAutoFollow_MouseUp();
+    void chkFade_Click();
+    void chkUseFadetime_Click();
+
+    // "NEW Playback" (0), "Clear Current PB" (1), "CLEAR ALL" (2); other indexes do nothing.
+    void cmdCreateNew_MouseDown(int32_t index);
+    void cmdCreateNew_Click(int32_t index);
+    void cmdCreateNew_MouseUp(int32_t index);
+
+    // The playback selector and the scene list.
+    void cmdOveride_Dropdown();
+    void cmdOveride_ItemPicked(int32_t index, const QString &caption);
+    void cmdSceneList_Dropdown();
+    void cmdSceneList_ItemPicked(int32_t index);
+    void cmdEdit_Click();
+    void cmdShowProperties_Click();
+
+    // Selects on the layout the fixtures whose channels the current playback owns and shows
+    // their view.
+    void selectCurrentChaserActiveFixtures();
+    // True when a window of exactly that name is loaded.
+    bool checkIfForIsLoaded(const QString &theName) const;
+    // The panel became the active window: the splash screen goes.
+    void Form_Activate();
+    // The operator typed into the scene-name box: the text names the current playback's
+    // current scene. Text the desk puts there itself names nothing.
+    void txtSequenceDetails_Change();
+
+    // ---- desk step tables ----
+    // The length of the longest cuelist held by a playback window, plus one; 0 with none.
+    int32_t checkForLargestChaser() const;
+    // Every desk step table to steps 0..n, for every playback the desk has.
+    void reDimMyVariables(int32_t n);
+    // The loader's times of one step of a playback (the tables grow to hold it).
+    void storeDeskStepTimes(int32_t playback, int32_t step, const DeskStepTables::StepTimes &times);
+    DeskStepTables &deskStepTables() { return *deskStepTables_; }
+
+protected:
+    // Prints printedText ("LOCKED") across the panel.
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void layOutPanel();
+    void connectTransport();
+    void clearLayoutSelection();
+    int32_t pressedButtonColor = 0x404040;
+    std::unique_ptr<DeskStepTables> deskStepTables_ = std::make_unique<DeskStepTables>();
+
+public:
+    // END panel transport members
 
 private:
     void createPlaybackMirror();

@@ -4,6 +4,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "effects/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/VbColour.h"
@@ -51,6 +52,7 @@ QString Main::returnSequenceNameForCurrentChaser()
         setBackColor(cmdAllPlaybacks, rgbNumber(255, 0, 0));
     } else if (priority == kDefaultPriority) {
         cmdAllPlaybacks->setChecked(false);
+        setBackColor(cmdAllPlaybacks, 0x404040);
     }
 
     cmdBlackOut->setCheckable(true);
@@ -67,19 +69,25 @@ QString Main::returnSequenceNameForCurrentChaser()
 void Main::play(int32_t chasertoplay, bool fromChaser)
 {
     const DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    const auto current = static_cast<int16_t>(d.currentPlayback);
+    manager.updateDisplayData(current);
     if (fromChaser) {
-        // The panel started the playback itself: its loaded sequence plays from step 1 in
-        // the trigger it was saved with.
-        auto &manager = frmPlayBackManager::instance();
-        manager.playLoadedSequence(static_cast<int16_t>(d.currentPlayback), false, false, false);
+        // The panel started the playback itself: its loaded sequence plays from step 1,
+        // as an Auto Trigger sequence on the times stored with it (not saved to the file).
+        manager.playLoadedSequence(current, false, false, false);
+        manager.setChaseMode(current, 1, false);
     }
-    // The Click handling of the panel's "use sequence fade time" box (useseqfadecheck)
-    // runs here once the panel's transport has the box.
     playing = true;
     if (chasertoplay == d.currentPlayback)
         setForeColor(stepNumber, QColor(0, 192, 0));
-    // The movement-shape generator takes the step range 1 .. the current playback's step
-    // count (frmPlayBackManager.getMaxSteps) here once the generator keeps one.
+    // The movement generator works on the current playback's steps.
+    ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
+    int32_t steps = 0;
+    manager.giveMeMaxStepsInDoc(d.currentPlayback, steps);
+    shapes.stepStart = 1;
+    shapes.stepEnd = steps;
+    shapes.updateMyStepRange();
 }
 
 void Main::stopchase(int32_t button, bool fromChase)
@@ -96,7 +104,8 @@ void Main::stopchase(int32_t button, bool fromChase)
             frmPlayBackManager::instance().stopLoadedSequence(static_cast<int16_t>(current));
     } else if (button == 2) {
         const bool running = frmPlayBackManager::instance().getChaserFlag(current);
-        BT_OFf->setToolTip(running ? QStringLiteral("Sequence Resumed") : QStringLiteral("Sequence Paused"));
+        BT_OFf->setToolTip(running ? QStringLiteral("Sequence Paused") : QStringLiteral("Sequence Resumed"));
+        BT_OFf->update();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "programming/Main.h"
 
 #include <QDir>
 #include <QLabel>
@@ -72,6 +73,18 @@ void Scheduler::loadschedule(const QString &path)
 
 void Scheduler::Command2_Click(int32_t Index)
 {
+    if (Index == 1) {
+        scheduleRunning = false;
+        relativetimego = false;
+        lblStatus->setText(QStringLiteral("All Events Stopped"));
+        // Each through the panel's stop of the current playback, which also hands the
+        // playback's held channels back.
+        for (int32_t p = 1; p <= 8; ++p) {
+            desk().currentPlayback = p;
+            Main::instance().stopchase(1, true);
+        }
+        return;
+    }
     // The scheduler's other buttons come with the scheduler.
     if (Index != 0)
         return;

@@ -31,6 +31,8 @@ public:
 
     bool myRecordMode = false;
     bool scheduleRunning = false;
+    // The relative-time clock of a running schedule runs.
+    bool relativetimego = false;
     // Starts (or ends) the real-time recording; rows record the start time.
     void setRecordMode(bool on);
     // Only in record mode: a row for the known kinds, an empty row for any other.
@@ -41,7 +43,8 @@ public:
     // question leaves the schedule as it was.
     QString currentSchedule;
     void loadschedule(const QString &path);
-    // The scheduler's buttons; index 0 starts the loaded schedule.
+    // The scheduler's buttons; index 0 starts the loaded schedule, index 1 stops it
+    // ("All Events Stopped") and stops playbacks 1 to 8.
     void Command2_Click(int32_t Index);
     QLabel *lblStatus = nullptr;
 

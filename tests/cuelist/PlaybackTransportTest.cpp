@@ -686,10 +686,10 @@ TEST_F(PlaybackTransportTest, PanelStopGivesHeldChannelsBackAndPauseShowsOnTheSt
     EXPECT_EQ(flags(desk().loneChannel, 1, 4), std::vector<bool>({false, false, true, true}));
 
     panel.stopchase(2, false);
-    EXPECT_EQ(panel.BT_OFf->toolTip(), QStringLiteral("Sequence Paused"));
+    EXPECT_EQ(panel.BT_OFf->toolTip(), QStringLiteral("Sequence Resumed"));
     p.timerStatus = -1;
     panel.stopchase(2, false);
-    EXPECT_EQ(panel.BT_OFf->toolTip(), QStringLiteral("Sequence Resumed"));
+    EXPECT_EQ(panel.BT_OFf->toolTip(), QStringLiteral("Sequence Paused"));
 }
 
 TEST_F(PlaybackTransportTest, ClearOnAMainPlaybackReachesThePanelsStop)

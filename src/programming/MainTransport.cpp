@@ -1,0 +1,595 @@
+// BEGIN panel transport members
+// The programming panel's transport: play, pause and stop of the current playback, its
+// lock and blackout, the grand blackout, the playback buttons, the playback selector and
+// the scene list. Everything acts on the current playback through the main window, which
+// finds the playback window by its number.
+#include "programming/Main.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/UserModes.h"
+#include "core/miscGlobalFunctions.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "effects/ShapeGeneratorWin.h"
+#include "effects/SoundToLight.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/fixture.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "platform/VbColour.h"
+#include "programming/PanelMenus.h"
+#include "scheduler/Scheduler.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <exception>
+
+namespace quill {
+namespace {
+
+constexpr int32_t kNormal = 0x404040;
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kRed = 0xFF;
+constexpr int32_t kBlack = 0;
+constexpr int32_t kGreenStep = 0xC000;
+constexpr int32_t kOrange = 0x80FF;
+constexpr int32_t kHoverBlue = 0xFF0000;
+constexpr int32_t kGrandBlackoutBack = 0xC0;
+constexpr int32_t kLockPriority = 10;
+constexpr int32_t kUnlockedPriority = 5;
+
+frmPlayBackManager &manager()
+{
+    return frmPlayBackManager::instance();
+}
+
+int16_t current()
+{
+    return static_cast<int16_t>(desk().currentPlayback);
+}
+
+QString describe(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const DeskError *>(&e))
+        return d->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// The theme colour of a skinnable button, the back colour of a plain one.
+int32_t themeColourOf(const QPushButton *b)
+{
+    if (const auto *plus = qobject_cast<const ButtonPlus *>(b))
+        return plus->hasThemeColor() ? plus->themeColor() : kNormal;
+    return backColor(b);
+}
+
+void setThemeColourOf(QPushButton *b, int32_t colour)
+{
+    if (auto *plus = qobject_cast<ButtonPlus *>(b))
+        plus->setThemeColor(colour);
+    else
+        setBackColor(b, colour);
+}
+
+void setTextColour(QWidget *w, int32_t colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, fromColourNumber(colour));
+    w->setPalette(pal);
+}
+
+// The numbers of the playback windows, each once, in window order.
+std::vector<int32_t> playbackNumbers()
+{
+    const auto &m = manager();
+    std::vector<int32_t> numbers;
+    for (int32_t i = 1; i <= m.DocumentCount && i < int32_t(m.playbackWindows.size()); ++i)
+        if (const frmPlayBackControl *w = m.playbackWindows[size_t(i)])
+            if (std::find(numbers.begin(), numbers.end(), w->myPlaybackNumber) == numbers.end())
+                numbers.push_back(w->myPlaybackNumber);
+    return numbers;
+}
+
+// The shown view of the layout; an empty name is the first view.
+QString viewName(const QString &view)
+{
+    return view.isEmpty() ? QStringLiteral("View 1") : view;
+}
+
+} // namespace
+
+// ---- command guard ----
+
+bool Main::currentPlaybackLocked() const
+{
+    return manager().reportPlayBackPriority(desk().currentPlayback) >= kLockPriority;
+}
+
+bool Main::panelCommandAllowed(const QWidget *control) const
+{
+    if (!control)
+        return false;
+    // What a priority-10 current playback disables on the panel; the keys and wing notes
+    // that reach the handlers directly meet the same refusal here.
+    const QWidget *const lockedByPriority[]
+        = {BT_OFf, cmdCreateNew[1], cmdPause, cmdAutoFollow, cmdSaveChanges, StepFoward, StepPrevious,
+            bt_store, cmdRecordAndAddScene, cmdSceneList, cmdEdit, cmdShowProperties, BTON};
+    if (std::find(std::begin(lockedByPriority), std::end(lockedByPriority), control)
+            != std::end(lockedByPriority)
+        && currentPlaybackLocked())
+        return false;
+    if (!userModes::guardedEnabled()) {
+        for (const userModes::GuardedControl &g : userModes::guardedControls())
+            if (g.window == objectName() && g.control == control->objectName())
+                return false;
+    }
+    return true;
+}
+
+// ---- pressed look ----
+
+void Main::changeButtonColor(QPushButton *theButton)
+{
+    if (!theButton)
+        return;
+    pressedButtonColor = themeColourOf(theButton);
+    setThemeColourOf(theButton, kWhite);
+}
+
+void Main::changeButtonColorBack(QPushButton *theButton)
+{
+    if (!theButton)
+        return;
+    setThemeColourOf(theButton, pressedButtonColor);
+}
+
+// ---- play, pause, stop, steps ----
+
+void Main::BTON_MouseDown()
+{
+    changeButtonColor(BTON);
+}
+
+void Main::BTON_MouseUp()
+{
+    if (panelCommandAllowed(BTON)) {
+        setTextColour(stepNumber, kGreenStep);
+        play(desk().currentPlayback, true);
+    }
+    changeButtonColorBack(BTON);
+}
+
+void Main::cmdPause_MouseDown()
+{
+    changeButtonColor(cmdPause);
+}
+
+void Main::cmdPause_Click()
+{
+    if (!panelCommandAllowed(cmdPause))
+        return;
+    manager().setPause(desk().currentPlayback, false);
+}
+
+void Main::cmdPause_MouseUp()
+{
+    changeButtonColorBack(cmdPause);
+}
+
+void Main::BT_OFf_MouseDown(Qt::MouseButton button, int32_t, float, float)
+{
+    changeButtonColor(BT_OFf);
+    auto &m = manager();
+    const int32_t n = desk().currentPlayback;
+    // Not the panel's command guard: with the current playback locked, Stop is how the
+    // operator stops everything else, and the lock itself keeps the locked one running
+    // (a playback at priority 10 is never stopped here).
+    if (currentPlaybackLocked() || (cmdAllPlaybacks->isCheckable() && cmdAllPlaybacks->isChecked())) {
+        std::vector<int32_t> numbers = playbackNumbers();
+        std::sort(numbers.begin(), numbers.end(), std::greater<>());
+        for (const int32_t p : numbers)
+            if (m.getChaserFlag(p))
+                m.stopLoadedSequence(static_cast<int16_t>(p));
+    } else if (n > 0 && m.reportPlayBackPriority(n) < kLockPriority) {
+        m.stopLoadedSequence(static_cast<int16_t>(n));
+    }
+    if (button == Qt::LeftButton && Scheduler::instance().relativetimego)
+        Scheduler::instance().Command2_Click(1);
+    // frmPalettes.updateDMXValueDisplay(True): the control palette's faders follow the
+    // output here once the control palette exists.
+}
+
+void Main::BT_OFf_MouseUp()
+{
+    changeButtonColorBack(BT_OFf);
+}
+
+void Main::StepFoward_Click()
+{
+    if (!panelCommandAllowed(StepFoward))
+        return;
+    try {
+        manager().StepFoward(current());
+    } catch (const std::exception &) {
+        // A step that cannot be taken leaves the playback where it is.
+    }
+}
+
+void Main::StepPrevious_Click()
+{
+    if (!panelCommandAllowed(StepPrevious))
+        return;
+    try {
+        manager().stepBackWards(current());
+    } catch (const std::exception &) {
+        // As above.
+    }
+}
+
+// ---- lock and blackouts ----
+
+void Main::cmdAllPlaybacks_Click()
+{
+    try {
+        auto &m = manager();
+        const int32_t n = desk().currentPlayback;
+        cmdAllPlaybacks->setCheckable(true);
+        if (cmdAllPlaybacks->isChecked()) {
+            cmdAllPlaybacks->setChecked(false);
+            setThemeColourOf(cmdAllPlaybacks, kNormal);
+            m.setPlaybackPriority(n, kUnlockedPriority, true);
+            cmdAllPlaybacks->setText(returnSequenceNameForCurrentChaser());
+        } else {
+            cmdAllPlaybacks->setChecked(true);
+            m.setPlaybackPriority(n, kLockPriority, true);
+            setThemeColourOf(cmdAllPlaybacks, kRed);
+        }
+        m.UpdateMainDisplay(n);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("No Playbacks Active:") + describe(e));
+    }
+}
+
+void Main::cmdBlackout_MouseUp()
+{
+    auto &m = manager();
+    const int32_t n = desk().currentPlayback;
+    cmdBlackOut->setCheckable(true);
+    if (cmdBlackOut->isChecked()) {
+        cmdBlackOut->setChecked(false);
+        m.blackOutPlaybacks(n, false, false, false, false);
+        cmdBlackOut->setThemeColor(kWhite);
+    } else {
+        m.blackOutPlaybacks(n, true, false, false, false);
+        cmdBlackOut->setThemeColor(kBlack);
+        cmdBlackOut->setChecked(true);
+    }
+}
+
+void Main::lblBlackout_Click()
+{
+    try {
+        if (!grandBlackout) {
+            grandBlackout = true;
+            lblBlackout->setAutoFillBackground(true);
+            setTextColour(lblBlackout, kOrange);
+            manager().blackOutPlaybacks(1, true, true, false, false);
+        } else {
+            grandBlackout = false;
+            lblBlackout->setAutoFillBackground(false);
+            setTextColour(lblBlackout, kWhite);
+            manager().blackOutPlaybacks(1, false, true, false, false);
+        }
+    } catch (const std::exception &) {
+        // The grand blackout keeps what it reached.
+    }
+}
+
+void Main::lblBlackout_MouseMove()
+{
+    setTextColour(lblBlackout, kHoverBlue);
+}
+
+void Main::cmdAutoFollow_MouseUp()
+{
+    if (!panelCommandAllowed(cmdAutoFollow))
+        return;
+    auto &m = manager();
+    const int16_t n = current();
+    const bool wasOn = cmdAutoFollow->hasThemeColor() && cmdAutoFollow->themeColor() == kRed;
+    if (wasOn) {
+        m.setWaitForGO(n, true);
+        cmdAutoFollow->setThemeColor(kBlack);
+    } else {
+        m.setWaitForGO(n, false);
+        cmdAutoFollow->setThemeColor(kRed);
+    }
+    frmTop::instance().switchWingButton(QStringLiteral("autogo"), !wasOn);
+}
+
+void Main::chkFade_Click()
+{
+    manager().setUseMotionfade(desk().currentPlayback, chkFade->isChecked());
+}
+
+void Main::chkUseFadetime_Click()
+{
+    manager().setUseSequenceFadetime(desk().currentPlayback, !chkUseFadetime->isChecked());
+}
+
+// ---- playback buttons ----
+
+void Main::cmdCreateNew_MouseDown(int32_t index)
+{
+    if (index >= 0 && index < int32_t(cmdCreateNew.size()))
+        changeButtonColor(cmdCreateNew[size_t(index)]);
+}
+
+void Main::cmdCreateNew_MouseUp(int32_t index)
+{
+    if (index >= 0 && index < int32_t(cmdCreateNew.size()))
+        changeButtonColorBack(cmdCreateNew[size_t(index)]);
+}
+
+void Main::cmdCreateNew_Click(int32_t index)
+{
+    DeskState &d = desk();
+    auto &m = manager();
+    switch (index) {
+    case 0:
+        m.clkAddPlaybackControl(0, false, true, false);
+        m.UpdateMainDisplay(d.currentPlayback);
+        cmdAllPlaybacks->setText(QStringLiteral("New Sequence"));
+        break;
+    case 1:
+        // A fade-out clears the playback whatever its priority: a locked playback is
+        // only ever released by its unlock.
+        if (!panelCommandAllowed(cmdCreateNew[1]))
+            return;
+        m.fadeOutSequence(current());
+        frmSequenceShortcuts::instance().refreshCurrentlyPlaying();
+        cmdAllPlaybacks->setText(returnSequenceNameForCurrentChaser());
+        break;
+    case 2: {
+        for (const int32_t p : playbackNumbers()) {
+            if (m.reportPlayBackPriority(p) >= kLockPriority)
+                continue;
+            m.clearSequenceInChaser(static_cast<int16_t>(p));
+            // Emptied by the desk, not typed: the box names no scene with it, so a locked
+            // playback that is current keeps its scene's name.
+            updateSequenceDetails(QString());
+            m.hidePlayback(p);
+            frmSequenceShortcuts::instance().removeAllButtonCollections();
+            eventCollection = std::make_shared<EventCollection>();
+        }
+        d.currentPlayback = m.returnFirstPlayback();
+        cmdAllPlaybacks->setText(QStringLiteral("Empty Playback"));
+        clearLayoutSelection();
+        BeatDetect::instance().ButtonPlus1_Click();
+        cmdAllPlaybacks->setCheckable(true);
+        cmdAllPlaybacks->setChecked(false);
+        setThemeColourOf(cmdAllPlaybacks, kNormal);
+        frmSequenceShortcuts::instance().refreshPageOnly();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- playback selector and scene list ----
+
+void Main::updateLoadedPlaybackCollection()
+{
+    loadedPlaybacks.clear();
+    try {
+        const auto &m = manager();
+        for (int32_t i = 1; i <= m.DocumentCount && i < int32_t(m.playbackWindows.size()); ++i) {
+            const frmPlayBackControl *w = m.playbackWindows[size_t(i)];
+            if (!w || !w->Visible())
+                continue;
+            const QString key = QString::number(w->myPlaybackNumber);
+            const bool present = std::any_of(loadedPlaybacks.begin(), loadedPlaybacks.end(),
+                [&](const LoadedPlayback &e) { return e.key == key; });
+            if (!present)
+                loadedPlaybacks.push_back({key, w->Caption()});
+        }
+    } catch (const std::exception &) {
+        // The collection keeps the entries made so far.
+    }
+}
+
+void Main::cmdOveride_Dropdown()
+{
+    cmdOveride->clearList();
+    // The Advanced menu's refresh fills the selector: one entry per shown playback, keyed
+    // by its caption, so two playbacks of one caption give one entry.
+    updateLoadedPlaybackCollection();
+    for (const LoadedPlayback &e : loadedPlaybacks) {
+        bool present = false;
+        for (int k = 1; k <= cmdOveride->itemCount(); ++k)
+            present = present || cmdOveride->itemKey(k) == e.caption;
+        if (!present)
+            cmdOveride->addListItem(e.caption, e.caption);
+    }
+}
+
+void Main::cmdOveride_ItemPicked(int32_t, const QString &caption)
+{
+    try {
+        auto &m = manager();
+        // The window found by its caption gives its playback number; with none, playback 1.
+        const int32_t position = m.returnDocNumberWithCaption(caption);
+        const frmPlayBackControl *w
+            = position < int32_t(m.playbackWindows.size()) ? m.playbackWindows[size_t(position)] : nullptr;
+        desk().currentPlayback = w && w->Caption() == caption ? w->myPlaybackNumber : 1;
+        m.UpdateMainDisplay(desk().currentPlayback);
+        selectCurrentChaserActiveFixtures();
+        // frmPalettes.refreshButtons: the control palette rebuilds its page here once it
+        // exists.
+    } catch (const std::exception &) {
+        // The choice stays as far as it got.
+    }
+}
+
+void Main::cmdSceneList_Dropdown()
+{
+    cmdSceneList->clearList();
+    try {
+        const auto &m = manager();
+        const int32_t n = desk().currentPlayback;
+        const int32_t steps = m.getMaxSteps(n);
+        // Keyed by the step alone: a name followed by its step number could repeat
+        // ("A1" at 1 and "A" at 11), and the repeated key would cut the list short.
+        for (int32_t s = 1; s <= steps; ++s)
+            cmdSceneList->addListItem(QString::number(s), m.getSceneName(n, s).trimmed());
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error in sceneList:") + describe(e));
+    }
+}
+
+void Main::cmdSceneList_ItemPicked(int32_t index)
+{
+    if (!panelCommandAllowed(cmdSceneList))
+        return;
+    auto &m = manager();
+    m.fadeFromCurrentOverride(current(), index, 0);
+    m.setChaseMode(current(), 0, false);
+}
+
+void Main::cmdEdit_Click()
+{
+    if (!panelCommandAllowed(cmdEdit))
+        return;
+    menus().editMenu->popup(QCursor::pos());
+}
+
+void Main::cmdShowProperties_Click()
+{
+    if (!panelCommandAllowed(cmdShowProperties))
+        return;
+    manager().ShowEditCommandDialog(desk().currentPlayback);
+}
+
+// ---- the current playback's fixtures ----
+
+void Main::clearLayoutSelection()
+{
+    // What a left press and release with no Shift at (0, 0), on empty space, do to the
+    // selection: every selected icon is unselected and its name shows the layout's text
+    // back colour again.
+    const DeskState &d = desk();
+    fixture &layout = fixture::instance();
+    const auto textBack = static_cast<uint32_t>(miscGlobalFunctions::readIniString(iniFilePath(),
+        QStringLiteral("Fixture Window"), QStringLiteral("BackColor"), QStringLiteral("16777215"))
+                                                    .toLongLong());
+    for (int32_t x = std::min<int32_t>(d.fixtureCount, layout.iconCount() - 1); x >= 1; --x) {
+        FixtureIcon &icon = layout.Flable[size_t(x)];
+        if (!icon.isSelected())
+            continue;
+        icon.setBackcolor(textBack);
+        icon.isSelected(false);
+        icon.isMoving = false;
+    }
+}
+
+void Main::selectCurrentChaserActiveFixtures()
+{
+    try {
+        const DeskState &d = desk();
+        clearLayoutSelection();
+        fixture &layout = fixture::instance();
+        int32_t remembered = 0;
+        const int32_t channels = std::min(d.channelCount, d.channelOwnerPlayback.upper());
+        for (int32_t c = 1; c <= channels; ++c) {
+            if (d.channelOwnerPlayback[c] != d.currentPlayback)
+                continue;
+            const int32_t f = d.channelFixtureNumber[c];
+            if (f > 0 && f < layout.iconCount()) {
+                FixtureIcon &icon = layout.Flable[size_t(f)];
+                icon.setBackcolor(kRed);
+                icon.isSelected(true);
+                remembered = f;
+            }
+        }
+        if (remembered > 0 && remembered <= d.fixtureView.upper()
+            && viewName(d.fixtureView[remembered]) != viewName(layout.currentFixtureLayer)) {
+            // fixture.changeFixtureLayer: the layout shows the view of the fixture.
+            layout.currentFixtureLayer = d.fixtureView[remembered];
+            layout.setFixturePosition();
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("error Selecting Fixtures from Sequence File:") + describe(e));
+    }
+}
+
+bool Main::checkIfForIsLoaded(const QString &theName) const
+{
+    for (const QWidget *w : QApplication::allWidgets()) {
+        if (w->objectName() != theName)
+            continue;
+        // A window, not a control that happens to carry the name.
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w)
+            || qobject_cast<const QMdiSubWindow *>(w->parentWidget()) || w == this)
+            return true;
+    }
+    return false;
+}
+
+void Main::Form_Activate()
+{
+    if (!checkIfForIsLoaded(QStringLiteral("frmSplash")))
+        return;
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("frmSplash") && w->isWindow()) {
+            w->hide();
+            w->deleteLater();
+        }
+}
+
+void Main::txtSequenceDetails_Change()
+{
+    auto &m = manager();
+    const int32_t n = desk().currentPlayback;
+    const int32_t step = m.thecurrentStep(n);
+    if (step >= 1)
+        m.setSceneName(n, step, txtSequenceDetails->text());
+}
+
+// ---- desk step tables ----
+
+int32_t Main::checkForLargestChaser() const
+{
+    const auto &m = manager();
+    std::vector<int32_t> steps;
+    for (int32_t i = 1; i <= m.DocumentCount && i < int32_t(m.playbackWindows.size()); ++i)
+        if (const frmPlayBackControl *w = m.playbackWindows[size_t(i)])
+            steps.push_back(w->giveMeMaxStep());
+    return DeskStepTables::largestChaser(steps);
+}
+
+void Main::reDimMyVariables(int32_t n)
+{
+    const std::vector<int32_t> numbers = playbackNumbers();
+    const int32_t highest = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
+    deskStepTables_->reDim(n, highest);
+}
+
+void Main::storeDeskStepTimes(int32_t playback, int32_t step, const DeskStepTables::StepTimes &times)
+{
+    deskStepTables_->storeStep(playback, step, times);
+}
+
+} // namespace quill
+// END panel transport members

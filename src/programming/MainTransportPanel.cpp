@@ -1,0 +1,272 @@
+// BEGIN panel transport members
+// The programming panel's face: the strip of transport, playback, recording and time
+// controls across the top of the main window, and the wiring of their events to the
+// panel's handlers.
+#include "programming/Main.h"
+
+#include "platform/ButtonPlus.h"
+#include "platform/Slider.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace quill {
+namespace {
+
+// The label takes its clicks and the mouse passing over it from this filter, as the
+// desk's labels have no click of their own.
+class LabelEvents : public QObject {
+public:
+    LabelEvents(Main *panel, QLabel *label)
+        : QObject(label)
+        , panel_(panel)
+    {
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            panel_->lblBlackout_Click();
+        else if (event->type() == QEvent::MouseMove)
+            panel_->lblBlackout_MouseMove();
+        return false;
+    }
+
+private:
+    Main *panel_;
+};
+
+// The panel's own window activation, whether it is a window of its own or a child window
+// of the main window.
+class ActivationEvents : public QObject {
+public:
+    explicit ActivationEvents(Main *panel)
+        : QObject(panel)
+        , panel_(panel)
+    {
+        panel->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            panel_->Form_Activate();
+        return false;
+    }
+
+private:
+    Main *panel_;
+};
+
+void describe(QWidget *w, const QString &toolTip)
+{
+    w->setToolTip(toolTip);
+}
+
+} // namespace
+
+void Main::layOutPanel()
+{
+    cmdOveride = new ButtonPlus(QStringLiteral("Playback"), this);
+    cmdOveride->setObjectName(QStringLiteral("cmdOveride"));
+    lblBlackout = new QLabel(QStringLiteral("BlackOut"), this);
+    lblBlackout->setObjectName(QStringLiteral("lblBlackout"));
+    lblBlackout->setAlignment(Qt::AlignCenter);
+    {
+        // Opaque (the dark red shows) only while the grand blackout is on.
+        QPalette pal = lblBlackout->palette();
+        pal.setColor(QPalette::Window, QColor(0xC0, 0, 0));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        lblBlackout->setPalette(pal);
+        lblBlackout->setAutoFillBackground(false);
+    }
+    new LabelEvents(this, lblBlackout);
+    chkFade = new QCheckBox(QStringLiteral("  Fade Scenes"), this);
+    chkFade->setObjectName(QStringLiteral("chkFade"));
+    chkFade->setChecked(true);
+    chkUseFadetime = new QCheckBox(QStringLiteral("FADETIME Overide"), this);
+    chkUseFadetime->setObjectName(QStringLiteral("chkUseFadetime"));
+    cmdCreateNew[2] = new QPushButton(QStringLiteral("CLEAR ALL"), this);
+    cmdCreateNew[2]->setObjectName(QStringLiteral("cmdCreateNew2"));
+
+    cmdCreateNew[0]->setText(QStringLiteral("NEW Playback"));
+    cmdCreateNew[1]->setText(QStringLiteral("Clear Current PB"));
+    cmdSceneList->setText(QStringLiteral("Scene List"));
+    cmdEdit->setText(QStringLiteral("Edit Scene"));
+    cmdAllPlaybacks->setText(QStringLiteral("1"));
+    cmdAllPlaybacks->setCheckable(true);
+
+    describe(BTON, QStringLiteral("Play Loaded Sequence On Current Playback"));
+    describe(cmdPause, QStringLiteral("Pause current Playback"));
+    describe(BT_OFf, QStringLiteral("Stop Current Playback"));
+    describe(cmdBlackOut, QStringLiteral("Blackout current playback"));
+    describe(lblBlackout, QStringLiteral("Click here to Close all the Shutters on all Fixtures."));
+    describe(cmdAllPlaybacks, QStringLiteral("Place this playback in Lock Mode"));
+    describe(cmdAutoFollow, QStringLiteral("Commands embeded into the scene"));
+    describe(cmdCreateNew[0], QStringLiteral("Load new playback to record a new sequence"));
+    describe(cmdCreateNew[1], QStringLiteral("Clear /  Release current playback"));
+    describe(cmdCreateNew[2],
+        QStringLiteral("Clear and stop all playbacks running ( The SHIFT+Escape key on your Keyboard)"));
+    describe(cmdOveride, QStringLiteral("List of All Playbacks"));
+    describe(cmdSceneList, QStringLiteral("List of all scene on Playback"));
+    describe(cmdEdit, QStringLiteral("Copy and Paste Scenes on Current Playback"));
+    describe(cmdShowProperties, QStringLiteral("Commands embeded into the scene"));
+    describe(chkFade, QStringLiteral("Fade from scene to scene"));
+    describe(chkUseFadetime, QStringLiteral("Override fadetime programmed into this sequence"));
+    describe(bt_store, QStringLiteral("Record Over current scene"));
+    describe(cmdRecordAndAddScene, QStringLiteral("Record scene and add new scene"));
+
+    // Three rows: the transport with the lock and the blackouts; the playback, scene and
+    // recording buttons with the scene name; the times of the current step with their
+    // progress and the playback dimmer.
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    // The panel keeps the size it is given (a stored workspace place, a narrow screen):
+    // its controls then share what there is.
+    rows->setSizeConstraint(QLayout::SetNoConstraint);
+
+    auto *transport = new QHBoxLayout;
+    transport->addWidget(cmdOveride);
+    transport->addWidget(cmdAllPlaybacks, 2);
+    for (QWidget *w :
+        {static_cast<QWidget *>(BTON), static_cast<QWidget *>(cmdPause), static_cast<QWidget *>(BT_OFf),
+            static_cast<QWidget *>(StepPrevious), static_cast<QWidget *>(StepFoward)})
+        transport->addWidget(w);
+    transport->addWidget(stepNumber);
+    transport->addWidget(cmdBlackOut);
+    transport->addWidget(lblBlackout);
+    transport->addWidget(cmdAutoFollow);
+    transport->addWidget(chkFade);
+    transport->addWidget(chkUseFadetime);
+    rows->addLayout(transport);
+
+    auto *playbacks = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(cmdCreateNew[0]), static_cast<QWidget *>(cmdCreateNew[1]),
+             static_cast<QWidget *>(cmdCreateNew[2]), static_cast<QWidget *>(cmdSceneList),
+             static_cast<QWidget *>(cmdEdit), static_cast<QWidget *>(cmdShowProperties),
+             static_cast<QWidget *>(bt_store), static_cast<QWidget *>(cmdRecordAndAddScene),
+             static_cast<QWidget *>(cmdSaveChanges)})
+        playbacks->addWidget(w);
+    playbacks->addWidget(txtSequenceDetails, 3);
+    rows->addLayout(playbacks);
+
+    auto *times = new QGridLayout;
+    static const char *const barNames[] = {"Fade Up", "Fade Dwn", "Delay Up", "DelayDown", "Hold Time"};
+    for (int i = 0; i < int(pBar.size()); ++i) {
+        auto *caption = new QLabel(QLatin1String(barNames[i]), this);
+        times->addWidget(caption, 0, i);
+        times->addWidget(txtfadeTime[size_t(i)], 1, i);
+        pBar[size_t(i)]->setTextVisible(false);
+        pBar[size_t(i)]->setMaximumHeight(8);
+        times->addWidget(pBar[size_t(i)], 2, i);
+    }
+    times->addWidget(new QLabel(QStringLiteral("Next Scene"), this), 0, int(pBar.size()));
+    times->addWidget(txtfadeTime[5], 1, int(pBar.size()));
+    times->addWidget(new QLabel(QStringLiteral("Dimmer"), this), 0, int(pBar.size()) + 1);
+    times->addWidget(sldrDimmer, 1, int(pBar.size()) + 1, 2, 1);
+    times->setColumnStretch(int(pBar.size()) + 1, 2);
+    rows->addLayout(times);
+    rows->addStretch(1);
+
+    // The drop-down arrow only where there is a list to choose from: the blackout and
+    // Auto GO buttons act on their own press and release.
+    cmdBlackOut->setMenu(nullptr);
+    cmdAutoFollow->setMenu(nullptr);
+
+    // The desk's dark panel, its labels in white.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w == lblBlackout || !(qobject_cast<QLabel *>(w) || qobject_cast<QCheckBox *>(w)))
+            continue;
+        QPalette text = w->palette();
+        text.setColor(QPalette::WindowText, Qt::white);
+        w->setPalette(text);
+    }
+}
+
+void Main::connectTransport()
+{
+    connect(BTON, &QPushButton::pressed, this, [this] { BTON_MouseDown(); });
+    connect(BTON, &QPushButton::released, this, [this] { BTON_MouseUp(); });
+    connect(cmdPause, &QPushButton::pressed, this, [this] { cmdPause_MouseDown(); });
+    connect(cmdPause, &QPushButton::released, this, [this] { cmdPause_MouseUp(); });
+    connect(cmdPause, &QPushButton::clicked, this, [this] { cmdPause_Click(); });
+    connect(BT_OFf, &QPushButton::pressed, this, [this] { BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0); });
+    connect(BT_OFf, &QPushButton::released, this, [this] { BT_OFf_MouseUp(); });
+    for (QPushButton *step : {StepFoward, StepPrevious}) {
+        connect(step, &QPushButton::pressed, this, [this, step] { changeButtonColor(step); });
+        connect(step, &QPushButton::released, this, [this, step] { changeButtonColorBack(step); });
+    }
+    connect(StepFoward, &QPushButton::clicked, this, [this] { StepFoward_Click(); });
+    connect(StepPrevious, &QPushButton::clicked, this, [this] { StepPrevious_Click(); });
+    // The latch is the program's: a click must not toggle it before the handler reads it.
+    connect(cmdAllPlaybacks, &QPushButton::clicked, this, [this](bool checked) {
+        cmdAllPlaybacks->setChecked(!checked);
+        cmdAllPlaybacks_Click();
+    });
+    // Qt turns a checkable button's latch over before it reports the release: the
+    // handler reads the latch as it was at the press.
+    auto latchedAtPress = std::make_shared<bool>(false);
+    connect(cmdBlackOut, &QPushButton::pressed, this,
+        [this, latchedAtPress] { *latchedAtPress = cmdBlackOut->isChecked(); });
+    connect(cmdBlackOut, &QPushButton::released, this, [this, latchedAtPress] {
+        cmdBlackOut->setChecked(*latchedAtPress);
+        cmdBlackout_MouseUp();
+    });
+    connect(cmdAutoFollow, &QPushButton::released, this, [this] { cmdAutoFollow_MouseUp(); });
+    connect(chkFade, &QCheckBox::clicked, this, [this] { chkFade_Click(); });
+    connect(chkUseFadetime, &QCheckBox::clicked, this, [this] { chkUseFadetime_Click(); });
+    for (int i = 0; i < int(cmdCreateNew.size()); ++i) {
+        QPushButton *b = cmdCreateNew[size_t(i)];
+        connect(b, &QPushButton::pressed, this, [this, i] { cmdCreateNew_MouseDown(i); });
+        connect(b, &QPushButton::released, this, [this, i] { cmdCreateNew_MouseUp(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdCreateNew_Click(i); });
+    }
+    connect(cmdOveride, &ButtonPlus::Dropdown, this, [this] { cmdOveride_Dropdown(); });
+    connect(cmdOveride, &ButtonPlus::ItemPicked, this,
+        [this](int index, const QString &text) { cmdOveride_ItemPicked(index, text); });
+    connect(cmdSceneList, &ButtonPlus::Dropdown, this, [this] { cmdSceneList_Dropdown(); });
+    connect(cmdSceneList, &ButtonPlus::ItemPicked, this,
+        [this](int index, const QString &) { cmdSceneList_ItemPicked(index); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdShowProperties, &QPushButton::clicked, this, [this] { cmdShowProperties_Click(); });
+    // Only what the operator types names the scene; the desk's own updates of the box
+    // (a refresh, CLEAR ALL) do not.
+    connect(txtSequenceDetails, &QLineEdit::textEdited, this, [this] { txtSequenceDetails_Change(); });
+    new ActivationEvents(this);
+}
+
+void Main::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (printedText.isEmpty())
+        return;
+    // Printed across the middle of the panel while a locked playback is current.
+    QPainter painter(this);
+    QFont font = painter.font();
+    font.setPointSize(40);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(rect(), Qt::AlignCenter, printedText);
+}
+
+} // namespace quill
+// END panel transport members
