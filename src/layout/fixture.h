@@ -79,6 +79,70 @@ public:
     // the plan fits; hides the others. Does nothing while the icon array does not hold
     // exactly fixtureCount + 1 elements (during a patch).
     void setFixturePosition();
+
+    // BEGIN selection members
+    // ---- selection and mouse handling ----
+    // The press, move and release of the mouse on the window, in twips of the window.
+    // button: 1 left, 2 right, 4 middle; shift: 1 Shift + 2 Ctrl + 4 Alt. Other windows
+    // clear the selection with a left press and release at (0, 0) without modifiers.
+    void Form_MouseDown(int button, int shift, float x, float y);
+    void Form_MouseMove(int button, int shift, float x, float y);
+    void Form_MouseUp(int button, int shift, float x, float y);
+
+    // " 1, 3," for fixtures 1 and 3 selected; empty when none is.
+    QString returnFixtureSelectList() const;
+    // The lowest selected fixture; 0 when none.
+    int32_t returnFirstFixture() const;
+    // The highest fixture whose raw selection flag is set while the control wing is on.
+    int32_t returnLastFixture() const;
+    int32_t returnSelectCount() const;
+    // Leaves the control wing's highlight: every fixture of the raw selection acts again.
+    void getOutOfHighLightForPresetSave();
+    // The control wing's next and previous keys: the highlight moves through the selection.
+    void selectNextFixture();
+    void selectPreviousFixture();
+
+    // Back colour of the unselected icons' name labels, as the decimal text quillmora.ini
+    // [Fixture Window] "BackColor" holds; 255 (red) marks a selected icon.
+    QString fixtureTextBackColor = QStringLiteral("16777215");
+
+    // The factors and shifts that place the stored positions of the plan into the window;
+    // the release stores dragged icons back through their inverse.
+    struct PlacementScale {
+        double scaleX = 1.0;
+        double scaleY = 1.0;
+        int32_t leftShift = 0; // at most 0
+        int32_t topShift = 0; // at least 0
+    };
+    PlacementScale placementScale() const;
+
+    // The rubber band: outlines drawn in invert mode (the same box drawn twice is gone),
+    // kept until the release clears them.
+    void drawSelectionBox(float x1, float y1, float x2, float y2);
+    void clearSelectionBoxes();
+    struct SelectionBox {
+        float x1, y1, x2, y2;
+        bool operator==(const SelectionBox &) const = default;
+    };
+    std::vector<SelectionBox> selectionBoxes;
+
+    // Press state: per fixture the press point minus the icon's corner, and whether the
+    // icon was really moved by this drag (only those are stored back at the release).
+    std::vector<int32_t> dragOffsetX;
+    std::vector<int32_t> dragOffsetY;
+    std::vector<bool> iconDragged;
+    bool bandArmed = false;
+    int32_t clickedFixture = 0;
+    bool iconHit = false;
+    bool bandSelectionHeld = false;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+public:
+    // END selection members
 };
 
 } // namespace quill
