@@ -136,8 +136,10 @@ void openGroupsMenu(const QPoint &globalPos)
     // Built from the panel's group items each time, so a group made since shows.
     QMenu menu(QStringLiteral("Groups"), &panel);
     menu.setObjectName(QStringLiteral("groupselect"));
-    if (panel.selectgroup.empty())
-        panel.createGroupMenuItem(1, desk().groupNames[1]);
+    if (panel.selectgroup.empty()) {
+        // No group made yet: the menu holds its first item only.
+        menu.addAction(QStringLiteral("Deselect All Groups "));
+    }
     for (size_t g = 0; g < panel.selectgroup.size(); ++g) {
         QAction *item = panel.selectgroup[g];
         if (g == 0 || !item->text().isEmpty())

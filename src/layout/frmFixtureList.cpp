@@ -72,6 +72,8 @@ FixtureList::FixtureList()
     cmdLocateFixture->setObjectName(QStringLiteral("cmdLocateFixture"));
     // A plain push button: it carries no list to drop down.
     cmdLocateFixture->setMenu(nullptr);
+    // Keys go to the window (which passes them to the desk keys), never to the button.
+    cmdLocateFixture->setFocusPolicy(Qt::NoFocus);
     QFont bold(QStringLiteral("Arial"), 9);
     bold.setBold(true);
     cmdLocateFixture->setFont(bold);
@@ -92,7 +94,12 @@ void FixtureList::Form_Load()
     const double width = screen.width() / 4 - 60;
     const double height = 0.12 * screen.height();
     setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
-    List1->setGeometry(pixels(100), pixels(100), List1->width(), pixels(0.11 * screen.height()));
+    // The window's own resize rule runs first; the list then takes its height from the
+    // screen, and the button sits below it.
+    List1->move(pixels(100), pixels(100));
+    layoutControls();
+    List1->resize(List1->width(), pixels(0.11 * screen.height()));
+    cmdLocateFixture->move(List1->x(), List1->y() + List1->height() + pixels(60));
 
     findFixtureMode = false;
     cmdLocateFixture->setThemeColor(kLocateOff);
@@ -102,7 +109,6 @@ void FixtureList::Form_Load()
     List1->clear();
     for (int32_t f = 1; f <= d.fixtureCount; ++f)
         List1->addItem(d.fixtureAlias[f]);
-    layoutControls();
 }
 
 void FixtureList::Form_Unload()

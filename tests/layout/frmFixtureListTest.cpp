@@ -180,6 +180,12 @@ TEST_F(FixtureListTest, ARightClickOpensTheGroupsMenu)
         QEvent::MouseButtonPress, at, list.mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&list, &right);
     EXPECT_EQ(popups, std::vector<QString> {QStringLiteral("groupselect")});
+    // Over the list, too: it is disabled, so the press reaches the window.
+    QWidget *rows = list.List1->viewport();
+    QMouseEvent overList(QEvent::MouseButtonPress, QPointF(5, 5), rows->mapToGlobal(QPointF(5, 5)),
+        Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &overList);
+    EXPECT_EQ(popups.size(), 2u);
 }
 
 TEST_F(FixtureListTest, AParkedWindowDoesNotStoreItsPlace)
