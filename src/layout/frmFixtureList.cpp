@@ -1,11 +1,13 @@
 #include "layout/frmFixtureList.h"
 
+#include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DialogService.h"
 #include "programming/Main.h"
 
 #include <QCloseEvent>
@@ -78,7 +80,14 @@ FixtureList::FixtureList()
     bold.setBold(true);
     cmdLocateFixture->setFont(bold);
     cmdLocateFixture->setThemeColor(kLocateOff);
-    connect(cmdLocateFixture, &QPushButton::pressed, this, &FixtureList::cmdLocateFixture_MouseDown);
+    connect(cmdLocateFixture, &QPushButton::pressed, this, [this] {
+        // Straight from the event loop: nothing may escape into it.
+        try {
+            cmdLocateFixture_MouseDown();
+        } catch (const std::exception &e) {
+            showMessage(QStringLiteral("Locate Fixture:") + describeError(e));
+        }
+    });
 
     Form_Load();
 }

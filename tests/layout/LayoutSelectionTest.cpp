@@ -206,6 +206,19 @@ TEST_F(LayoutSelectionTest, ARightClickOnAMatrixCellOffersToRemoveTheMatrix)
     EXPECT_EQ(Main::instance().matrixToDelete, QStringLiteral("Wall"));
 }
 
+TEST(LayoutSelectionCodes, KeysAndButtonsTakeTheDesksNumbers)
+{
+    const std::vector<std::pair<int, int>> keys = {{Qt::Key_Pause, 19}, {Qt::Key_Space, 32},
+        {Qt::Key_End, 35}, {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46}, {Qt::Key_Escape, 27}, {Qt::Key_A, 65},
+        {Qt::Key_7, 55}, {Qt::Key_F1, 112}, {Qt::Key_F12, 123}, {Qt::Key_Return, 13}, {Qt::Key_Meta, 0}};
+    for (const auto &[qt, vk] : keys)
+        EXPECT_EQ(layout::windowsKeyCode(qt), vk) << qt;
+    EXPECT_EQ(layout::shiftCode(Qt::ShiftModifier | Qt::AltModifier), 5);
+    EXPECT_EQ(layout::shiftCode(Qt::ControlModifier), 2);
+    EXPECT_EQ(layout::mouseButtonCode(Qt::MiddleButton), 4);
+    EXPECT_EQ(layout::mouseButtonsCode(Qt::LeftButton | Qt::RightButton), 3);
+}
+
 TEST_F(LayoutSelectionTest, NoFixtureNoPress)
 {
     window().Form_MouseDown(kRight, 0, 10, 10);
@@ -311,9 +324,12 @@ TEST_F(LayoutSelectionTest, ADragAfterFiveTicksStoresOnlyTheDraggedIcons)
 {
     patch(4);
     DeskState &d = desk();
-    // Fixture 4 lives on another view: its icon is hidden, never placed.
+    // Fixture 4 moves to another view, so its icon is hidden and no longer placed; its
+    // stored place then changes (as the visualiser may write it).
     d.fixtureView[4] = QStringLiteral("View 2");
     window().setFixturePosition();
+    d.fixtureIconLeft[4] = 9000;
+    d.fixtureIconTop[4] = 300;
 
     clickIcon(kLeft, 0, 1);
     window().Flable[4].isSelected(true);
@@ -340,8 +356,8 @@ TEST_F(LayoutSelectionTest, ADragAfterFiveTicksStoresOnlyTheDraggedIcons)
     EXPECT_EQ(d.fixtureIconTop[2], 200);
     EXPECT_EQ(d.fixtureIconLeft[3], 4100);
     // The selected icon of the other view keeps its stored place.
-    EXPECT_EQ(d.fixtureIconLeft[4], 6100);
-    EXPECT_EQ(d.fixtureIconTop[4], 0);
+    EXPECT_EQ(d.fixtureIconLeft[4], 9000);
+    EXPECT_EQ(d.fixtureIconTop[4], 300);
     EXPECT_FALSE(window().mouseHeld);
     EXPECT_EQ(window().holdTicks, 0);
     for (int i = 1; i <= 4; ++i)
