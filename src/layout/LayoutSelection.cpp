@@ -148,6 +148,41 @@ void openGroupsMenu(const QPoint &globalPos)
     runPopupMenu(menu, globalPos);
 }
 
+void listselect(bool fromListMouse, int32_t listIndex)
+{
+    if (!fromListMouse)
+        return;
+    DeskState &d = desk();
+    fixture &window = fixture::instance();
+    FixtureList &list = FixtureList::instance();
+    window.Form_MouseDown(1, 0, 0, 0);
+    window.Form_MouseUp(1, 0, 0, 0);
+    if (listIndex >= 0)
+        list.setRowSelected(listIndex, true);
+    const uint32_t back = static_cast<uint32_t>(basic::val(window.fixtureTextBackColor));
+    const int32_t last = std::min<int32_t>(d.fixtureCount, window.iconCount() - 1);
+    for (int32_t i = last; i >= 1; --i) {
+        FixtureIcon &icon = window.Flable[static_cast<size_t>(i)];
+        const int row = i - 1;
+        if (!list.rowSelected(row)) {
+            icon.isSelected(false);
+            icon.setBackcolor(back);
+            continue;
+        }
+        // Both sides trimmed: the rows show the alias as it is stored.
+        if (d.fixtureAlias[i].trimmed() != list.rowText(row).trimmed())
+            continue;
+        d.currentFixtureProfileSlot = d.fixtureProfileSlot[i];
+        d.currentFixtureNumber = i;
+        d.currentFixtureStartChannel = d.fixtureStartChannel[i];
+        icon.isSelected(true);
+        icon.setBackcolor(kSelectedBackColour);
+        if (list.findFixtureMode)
+            Main::instance().highLightFixture(i, false);
+    }
+    frmPalettes::instance().refreshButtons();
+}
+
 int32_t valueForPropertyName(const ClsFixture &profile, const QString &rangeName, const QString &channelName)
 {
     constexpr int32_t kNone = -9999999;

@@ -43,6 +43,11 @@ void openGroupsMenu(const QPoint &globalPos);
 // savedLevels holds the levels of every channel taken when it was located (entry 0 unused).
 void highLightFixture(DeskState &d, int32_t &highlightedFixture, std::vector<int32_t> &savedLevels, int32_t f,
     bool releaseOnly);
+// The layout's selection follows the fixture list's rows (a fixture chosen from a list by
+// mouse): the selection is cleared, row listIndex is selected (none below 0) and every
+// icon takes the state of its row; in locate mode each selected one is located in turn.
+void listselect(bool fromListMouse, int32_t listIndex);
+
 // The upper end of the first range named rangeName on the profile's first channel named
 // channelName (both without regard to case and outer blanks); -9999999 when none.
 int32_t valueForPropertyName(const ClsFixture &profile, const QString &rangeName, const QString &channelName);

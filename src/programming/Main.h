@@ -217,6 +217,9 @@ public:
     void highLightFixture(int32_t f, bool releaseOnly);
     int32_t highlightedFixture = 0;
     std::vector<int32_t> highlightSavedLevels;
+    // A fixture chosen from a list by mouse: the layout's selection follows the fixture
+    // list's rows, with row listIndex (0 = fixture 1; below 0 none) selected as well.
+    void listselect(bool fromListMouse, int32_t listIndex);
     // The desk keys' key-down, with a Windows key code and the shift bits (1 Shift, 2 Ctrl,
     // 4 Alt).
     void Keyshortcuts(int32_t keyCode, int32_t shift);

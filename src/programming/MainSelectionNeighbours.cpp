@@ -22,6 +22,11 @@ void Main::highLightFixture(int32_t f, bool releaseOnly)
     layout::highLightFixture(desk(), highlightedFixture, highlightSavedLevels, f, releaseOnly);
 }
 
+void Main::listselect(bool fromListMouse, int32_t listIndex)
+{
+    layout::listselect(fromListMouse, listIndex);
+}
+
 void Main::Keyshortcuts(int32_t keyCode, int32_t shift)
 {
     constexpr int32_t kPause = 19;

@@ -136,6 +136,32 @@ TEST_F(FixtureListTest, LocateDrivesThePickedFixtureAndGivesItsLevelsBack)
     EXPECT_EQ(d.dmxLevels[11], 77);
 }
 
+TEST_F(FixtureListTest, AFixtureChosenFromAListBecomesTheSelection)
+{
+    patch(3);
+    FixtureList &list = FixtureList::instance();
+    fixture &layout = fixture::instance();
+    clickIcon(1, 0, 1);
+    clickIcon(1, 1, 3);
+    Main::instance().listselect(false, 1); // not from the mouse: nothing
+    EXPECT_TRUE(layout.Flable[1].isSelected());
+
+    Main::instance().listselect(true, 1);
+    EXPECT_FALSE(layout.Flable[1].isSelected());
+    EXPECT_TRUE(layout.Flable[2].isSelected());
+    EXPECT_FALSE(layout.Flable[3].isSelected());
+    EXPECT_EQ(layout.Flable[2].nameBackColour(), 255u);
+    EXPECT_EQ(desk().currentFixtureNumber, 2);
+    EXPECT_EQ(desk().currentFixtureStartChannel, 11);
+    EXPECT_EQ(list.selectedRowCount(), 1);
+
+    // In locate mode the chosen fixture is located.
+    list.cmdLocateFixture_MouseDown();
+    Main::instance().listselect(true, 2);
+    EXPECT_EQ(desk().dmxLevels[21], 255);
+    EXPECT_TRUE(desk().loneChannel[21]);
+}
+
 TEST_F(FixtureListTest, LocateTakesTheOpenRangesOfTheProfile)
 {
     DeskState &d = desk();
