@@ -4,6 +4,8 @@
 #include <cstdint>
 
 class QLineEdit;
+#include <utility>
+#include <vector>
 
 namespace quill {
 
@@ -27,6 +29,15 @@ public:
     void updateMyStepRange();
     QLineEdit *txtFrom = nullptr;
     QLineEdit *txtTo = nullptr;
+    // The pan and tilt channels of the fixtures selected in the fixture list, in row order;
+    // a fixture without pan or tilt gives 0 there.
+    void getCHannelsForSelectedFixtures();
+    std::vector<int32_t> selectedPanChannels;
+    std::vector<int32_t> selectedTiltChannels;
+    // "Refresh Shape": the preview shows where the collected fixtures point now (pan, tilt
+    // levels). Drawing the shape from the cuelist's steps comes with the movement effects.
+    void RefreshShape();
+    std::vector<std::pair<int32_t, int32_t>> previewPoints;
 };
 
 } // namespace quill

@@ -170,6 +170,49 @@ private:
     std::vector<QRect> boxes_;
     std::vector<bool> boxDotted_;
     QImage background_;
+
+public:
+    // BEGIN selection members
+    // Erases every outline of the rubber band.
+    void clearSelectionBoxes();
+    // ---- selection and mouse handling ----
+    // The press, move and release of the mouse on the window, in twips of the window.
+    // button: 1 left, 2 right, 4 middle; shift: 1 Shift + 2 Ctrl + 4 Alt. Other windows
+    // clear the selection with a left press and release at (0, 0) without modifiers.
+    void Form_MouseDown(int button, int shift, float x, float y);
+    void Form_MouseMove(int button, int shift, float x, float y);
+    void Form_MouseUp(int button, int shift, float x, float y);
+
+    // " 1, 3," for fixtures 1 and 3 selected; empty when none is.
+    QString returnFixtureSelectList() const;
+    // The lowest selected fixture; 0 when none.
+    int32_t returnFirstFixture() const;
+    // The highest fixture whose raw selection flag is set while the control wing is on.
+    int32_t returnLastFixture() const;
+    int32_t returnSelectCount() const;
+    // Leaves the control wing's highlight: every fixture of the raw selection acts again.
+    void getOutOfHighLightForPresetSave();
+    // The control wing's next and previous keys: the highlight moves through the selection.
+    void selectNextFixture();
+    void selectPreviousFixture();
+
+    // Press state: per fixture the press point minus the icon's corner, and whether the
+    // icon was really moved by this drag (only those are stored back at the release).
+    std::vector<int32_t> dragOffsetX;
+    std::vector<int32_t> dragOffsetY;
+    std::vector<bool> iconDragged;
+    bool bandArmed = false;
+    int32_t clickedFixture = 0;
+    bool iconHit = false;
+    bool bandSelectionHeld = false;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+public:
+    // END selection members
 };
 
 } // namespace quill

@@ -183,6 +183,15 @@ void fixture::drawSelectionBox(float x1, float y1, float x2, float y2)
     update(box.adjusted(-2, -2, 2, 2));
 }
 
+void fixture::clearSelectionBoxes()
+{
+    if (boxes_.empty())
+        return;
+    boxes_.clear();
+    boxDotted_.clear();
+    update();
+}
+
 void fixture::drawIcon(QPainter &p, const FixtureIcon &icon) const
 {
     p.save();

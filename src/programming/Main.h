@@ -322,6 +322,22 @@ private:
 
 public:
     // END panel transport members
+    // BEGIN selection neighbour members
+    // The Groups menu's check mark: on item index, off on every other item from 1 up;
+    // 0 clears them all.
+    void checkGroupSelected(int32_t index);
+    // Locate: the fixture located last gets its levels back and, unless releaseOnly, fixture
+    // f is driven visible and held against the playbacks.
+    void highLightFixture(int32_t f, bool releaseOnly);
+    int32_t highlightedFixture = 0;
+    std::vector<int32_t> highlightSavedLevels;
+    // A fixture chosen from a list by mouse: the layout's selection follows the fixture
+    // list's rows, with row listIndex (0 = fixture 1; below 0 none) selected as well.
+    void listselect(bool fromListMouse, int32_t listIndex);
+    // The desk keys' key-down, with a Windows key code and the shift bits (1 Shift, 2 Ctrl,
+    // 4 Alt).
+    void Keyshortcuts(int32_t keyCode, int32_t shift);
+    // END selection neighbour members
 
 private:
     void createPlaybackMirror();

@@ -1,0 +1,672 @@
+// The fixture layout's selection: the press, move and release of the mouse on the window,
+// the selection queries other windows call, the control wing's stepping, the locate
+// function and the pop-ups the press opens.
+#include "layout/LayoutSelection.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "effects/ShapeGeneratorWin.h"
+#include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
+#include "masters/frmStrobe.h"
+#include "palettes/frmPalettes.h"
+#include "platform/DialogService.h"
+#include "programming/Main.h"
+#include "programming/PanelMenus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quill {
+
+namespace layout {
+
+namespace {
+
+PopupMenuRunner &runnerSlot()
+{
+    static PopupMenuRunner runner;
+    return runner;
+}
+
+QString lowerTrim(const QString &text)
+{
+    return text.trimmed().toLower();
+}
+
+} // namespace
+
+int mouseButtonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int mouseButtonsCode(Qt::MouseButtons buttons)
+{
+    return (buttons.testFlag(Qt::LeftButton) ? 1 : 0) | (buttons.testFlag(Qt::RightButton) ? 2 : 0)
+        | (buttons.testFlag(Qt::MiddleButton) ? 4 : 0);
+}
+
+int shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) | (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0)
+        | (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+int windowsKeyCode(int qtKey)
+{
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey; // the same codes
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 0x70 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
+}
+
+void setPopupMenuRunner(PopupMenuRunner runner)
+{
+    runnerSlot() = std::move(runner);
+}
+
+void runPopupMenu(QMenu &menu, const QPoint &globalPos)
+{
+    if (runnerSlot())
+        runnerSlot()(menu, globalPos);
+    else
+        menu.exec(globalPos);
+}
+
+void openGroupsMenu(const QPoint &globalPos)
+{
+    Main &panel = Main::instance();
+    // Built from the panel's group items each time, so a group made since shows.
+    QMenu menu(QStringLiteral("Groups"), &panel);
+    menu.setObjectName(QStringLiteral("groupselect"));
+    if (panel.selectgroup.empty()) {
+        // No group made yet: the menu holds its first item only.
+        menu.addAction(QStringLiteral("Deselect All Groups "));
+    }
+    for (size_t g = 0; g < panel.selectgroup.size(); ++g) {
+        QAction *item = panel.selectgroup[g];
+        if (g == 0 || !item->text().isEmpty())
+            menu.addAction(item);
+    }
+    runPopupMenu(menu, globalPos);
+}
+
+void listselect(bool fromListMouse, int32_t listIndex)
+{
+    if (!fromListMouse)
+        return;
+    DeskState &d = desk();
+    fixture &window = fixture::instance();
+    FixtureList &list = FixtureList::instance();
+    window.Form_MouseDown(1, 0, 0, 0);
+    window.Form_MouseUp(1, 0, 0, 0);
+    if (listIndex >= 0)
+        list.setRowSelected(listIndex, true);
+    const uint32_t back = static_cast<uint32_t>(basic::val(window.fixtureTextBackColor));
+    const int32_t last = std::min<int32_t>(d.fixtureCount, window.iconCount() - 1);
+    for (int32_t i = last; i >= 1; --i) {
+        FixtureIcon &icon = window.Flable[static_cast<size_t>(i)];
+        const int row = i - 1;
+        if (!list.rowSelected(row)) {
+            icon.isSelected(false);
+            icon.setBackcolor(back);
+            continue;
+        }
+        // Both sides trimmed: the rows show the alias as it is stored.
+        if (d.fixtureAlias[i].trimmed() != list.rowText(row).trimmed())
+            continue;
+        d.currentFixtureProfileSlot = d.fixtureProfileSlot[i];
+        d.currentFixtureNumber = i;
+        d.currentFixtureStartChannel = d.fixtureStartChannel[i];
+        icon.isSelected(true);
+        icon.setBackcolor(kSelectedBackColour);
+        if (list.findFixtureMode)
+            Main::instance().highLightFixture(i, false);
+    }
+    frmPalettes::instance().refreshButtons();
+}
+
+int32_t valueForPropertyName(const ClsFixture &profile, const QString &rangeName, const QString &channelName)
+{
+    constexpr int32_t kNone = -9999999;
+    const QString channel = lowerTrim(channelName);
+    const QString range = lowerTrim(rangeName);
+    for (int c = 1; c < ClsFixture::kNameSlots; ++c) {
+        if (lowerTrim(profile.Channel_prop(c)) != channel)
+            continue;
+        for (int r = 1; r <= ClsFixture::kRanges; ++r) {
+            if (lowerTrim(profile.properties(r, c + 1)) == range)
+                return profile.too(r, c + 1);
+        }
+        return kNone;
+    }
+    return kNone;
+}
+
+void highLightFixture(
+    DeskState &d, int32_t &highlightedFixture, std::vector<int32_t> &savedLevels, int32_t f, bool releaseOnly)
+{
+    savedLevels.resize(static_cast<size_t>(std::max(d.channelCount, 0)) + 1, 0);
+    const auto profileOf = [&d](int32_t fixture) -> const ClsFixture * {
+        const int slot = d.fixtureProfileSlot[fixture];
+        return slot >= 1 && slot <= d.profileSlotCount() ? &d.profile(slot) : nullptr;
+    };
+    const auto inDesk = [&d](int32_t channel) { return channel >= 1 && channel <= d.channelCount; };
+
+    const int32_t previous = highlightedFixture;
+    if (previous > 0 && previous <= d.fixtureCount && d.fixtureStartChannel[previous] <= d.channelCount) {
+        const int32_t start = d.fixtureStartChannel[previous];
+        const ClsFixture *p = profileOf(previous);
+        const int32_t used = p ? p->ChannelsUsed : 0;
+        for (int32_t c = start; c < start + used; ++c) {
+            if (!inDesk(c))
+                continue;
+            d.dmxLevels[c] = savedLevels[static_cast<size_t>(c)];
+            d.loneChannel[c] = false;
+        }
+    }
+    // Given back once: a second restore from the same copy would overwrite whatever the
+    // playbacks have set on those channels since.
+    highlightedFixture = 0;
+    if (releaseOnly || f < 1 || f > d.fixtureCount)
+        return;
+
+    for (int32_t c = 1; c <= d.channelCount; ++c)
+        savedLevels[static_cast<size_t>(c)] = d.dmxLevels[c];
+    highlightedFixture = f;
+
+    const auto drive = [&](int32_t channel, int32_t level) {
+        if (!inDesk(channel))
+            return;
+        d.dmxLevels[channel] = level;
+        d.loneChannel[channel] = true;
+    };
+    const ClsFixture *p = profileOf(f);
+    const auto lookup = [p](const char *range, const char *channel) {
+        return p ? valueForPropertyName(*p, QString::fromLatin1(range), QString::fromLatin1(channel))
+                 : -9999999;
+    };
+    const auto firstPositive = [&](std::initializer_list<const char *> ranges, const char *channel) {
+        int32_t v = 0;
+        for (const char *range : ranges) {
+            if (v > 0)
+                break;
+            v = lookup(range, channel);
+        }
+        return v > 0 ? v : 255;
+    };
+    const auto wheel = [&](const char *channel) {
+        const int32_t v = lookup("open", channel);
+        return v >= 1 && v <= 255 ? v : 0;
+    };
+
+    if (d.fixtureShutterChannel[f] > 0)
+        drive(d.fixtureShutterChannel[f], firstPositive({"Open Shutter", "Open"}, "Shutter"));
+    if (d.fixtureDimmerChannel[f] > 0)
+        drive(d.fixtureDimmerChannel[f], firstPositive({"full on", "100%", "100"}, "dimmer"));
+    if (!p)
+        return;
+    const int32_t start = d.fixtureStartChannel[f];
+    const auto role = [start](int32_t position) { return start + position - 1; };
+    if (p->ChannelsUsed > 1) {
+        if (p->colorChannel() > 0)
+            drive(role(p->colorChannel()), wheel("Color"));
+        if (p->colorChannel1() > 0)
+            drive(role(p->colorChannel1()), wheel("Color"));
+        if (p->colorChannel2() > 0)
+            drive(role(p->colorChannel2()), wheel("Color"));
+        if (p->goboChannel() > 0)
+            drive(role(p->goboChannel()), wheel("Gobo"));
+    }
+    if (p->panChannel() > 0)
+        drive(role(p->panChannel()), 128);
+    if (p->tiltChannel() > 0)
+        drive(role(p->tiltChannel()), 128);
+}
+
+} // namespace layout
+
+namespace {
+
+constexpr auto kMatrix = u"YesMatrix";
+
+uint32_t textBackColour(const fixture &window)
+{
+    return static_cast<uint32_t>(basic::val(window.fixtureTextBackColor));
+}
+
+// The highest fixture number whose icon exists.
+int32_t lastIcon(const fixture &window)
+{
+    return std::min<int32_t>(desk().fixtureCount, window.iconCount() - 1);
+}
+
+QPoint globalPointOf(const fixture &window, float x, float y)
+{
+    return window.mapToGlobal(
+        QPoint(static_cast<int>(x / layout::kTwipsPerPixel), static_cast<int>(y / layout::kTwipsPerPixel)));
+}
+
+// Sets the current-fixture context from fixture n.
+void pickCurrentFixture(DeskState &d, int32_t n)
+{
+    d.currentFixtureProfileSlot = d.fixtureProfileSlot[n];
+    d.currentFixtureStartChannel = d.fixtureStartChannel[n];
+    d.currentFixtureNumber = n;
+}
+
+} // namespace
+
+void fixture::Form_MouseDown(int button, int shift, float x, float y)
+{
+    DeskState &d = desk();
+    try {
+        if (d.fixtureCount == 0)
+            return;
+        const size_t tableSize = static_cast<size_t>(d.fixtureCount) + 1;
+        dragOffsetX.resize(tableSize, 0);
+        dragOffsetY.resize(tableSize, 0);
+        iconDragged.assign(tableSize, false);
+        frmPalettes::instance().releaseAllHighlight(0);
+        holdTicks = 0;
+        mouseHeld = true;
+        clickedFixture = 0;
+        bandArmed = true;
+        FixtureList &list = FixtureList::instance();
+        const uint32_t back = textBackColour(*this);
+
+        if (button == 1 || button == 2) {
+            const int32_t hit = iconAtPoint(x, y);
+            if (hit == 0) {
+                bandSelectionHeld = false;
+                iconHit = false;
+            } else {
+                FixtureIcon &icon = Flable[static_cast<size_t>(hit)];
+                if (button == 2) {
+                    icon.isSelected(true);
+                    icon.setBackcolor(layout::kSelectedBackColour);
+                } else if (!icon.isSelected() && d.fixtureMatrixFlag[hit] != kMatrix) {
+                    icon.isSelected(true);
+                    icon.isMoving = true;
+                } else if (icon.isSelected() && shift >= 1) {
+                    icon.isSelected(false);
+                    icon.setBackcolor(back);
+                }
+                const int32_t last = lastIcon(*this);
+                for (int32_t i = 1; i <= last; ++i) {
+                    FixtureIcon &other = Flable[static_cast<size_t>(i)];
+                    if (!other.isSelected())
+                        continue;
+                    other.isMoving = true;
+                    dragOffsetX[static_cast<size_t>(i)] = basic::clng(x - other.Left);
+                    dragOffsetY[static_cast<size_t>(i)] = basic::clng(y - other.Top);
+                }
+                bandArmed = false;
+                iconHit = true;
+                clickedFixture = hit;
+                if (hit > d.fixtureCount) {
+                    dialogs().messageBox(QStringLiteral("Error in group please delete and Re-Create Err:"),
+                        MsgButtons::Ok, {}, MsgIcon::Critical);
+                    return;
+                }
+                if (icon.isSelected()) {
+                    Main &panel = Main::instance();
+                    panel.checkGroupSelected(0);
+                    const QString name = icon.myFixtureName.trimmed();
+                    for (int32_t c = 1; c <= d.channelCount; ++c) {
+                        if (d.channelFixtureLabel[c].trimmed() != name)
+                            continue;
+                        list.setRowSelected(hit - 1, true);
+                        pickCurrentFixture(d, hit);
+                    }
+                    if (button == 2) {
+                        for (int32_t i = 1; i <= last; ++i)
+                            Flable[static_cast<size_t>(i)].isMoving = false;
+                        Main::PanelMenus &menus = panel.menus();
+                        const int32_t current = d.currentFixtureNumber;
+                        const bool matrix = current >= 0 && current <= d.fixtureCount
+                            && d.fixtureMatrixFlag[current] == kMatrix;
+                        menus.clkDeleteMatrix->setVisible(matrix);
+                        menus.removefixture->setVisible(!matrix);
+                        if (matrix)
+                            panel.matrixToDelete = d.fixtureLayer[current];
+                        // Modal: the chosen command acts on the selection as it stands now.
+                        layout::runPopupMenu(*menus.editfixture, globalPointOf(*this, x, y));
+                    }
+                }
+            }
+            // The command of a pop-up may have removed fixtures: bounds are taken afresh.
+            const int32_t last = lastIcon(*this);
+            for (int32_t j = 1; j <= last; ++j) {
+                if (Flable[static_cast<size_t>(j)].isSelected()) {
+                    list.setRowSelected(j - 1, true);
+                    if (list.findFixtureMode)
+                        Main::instance().highLightFixture(j, false);
+                } else {
+                    list.setRowSelected(j - 1, false);
+                }
+            }
+            startx = oldx = x;
+            starty = oldy = y;
+        }
+
+        if (!layerHasMatrix() && !bandSelectionHeld) {
+            if (shift != 0 && iconHit)
+                return;
+            for (int32_t i = lastIcon(*this); i >= 1; --i) {
+                FixtureIcon &icon = Flable[static_cast<size_t>(i)];
+                if (!icon.isSelected() || i == clickedFixture || shift == 2)
+                    continue;
+                icon.setBackcolor(back);
+                icon.isSelected(false);
+                icon.isMoving = false;
+                list.setRowSelected(i - 1, false);
+            }
+        }
+        if (!iconHit && button == 2)
+            layout::openGroupsMenu(globalPointOf(*this, x, y));
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Fixture Form MouseDown:") + describeError(e));
+    }
+}
+
+void fixture::Form_MouseMove(int button, int shift, float x, float y)
+{
+    DeskState &d = desk();
+    try {
+        const bool mayDrag = holdTicks > 4 && Main::instance().userMode != u"User Only";
+        if (mayDrag) {
+            const int32_t last
+                = std::min<int32_t>(lastIcon(*this), static_cast<int32_t>(dragOffsetX.size()) - 1);
+            bool moved = false;
+            for (int32_t i = 1; i <= last; ++i) {
+                FixtureIcon &icon = Flable[static_cast<size_t>(i)];
+                if (!icon.Visible || !icon.isMoving)
+                    continue;
+                icon.Top = basic::clng(y - dragOffsetY[static_cast<size_t>(i)]);
+                icon.Left = basic::clng(x - dragOffsetX[static_cast<size_t>(i)]);
+                iconDragged[static_cast<size_t>(i)] = true;
+                d.showChanged = true;
+                moved = true;
+            }
+            if (moved)
+                update();
+        }
+
+        if (button == 1 && bandArmed) {
+            drawSelectionBox(startx, starty, oldx, oldy);
+            drawSelectionBox(startx, starty, x, y);
+            oldx = x;
+            oldy = y;
+            const uint32_t back = textBackColour(*this);
+            const float sx = startx, sy = starty;
+            int n = 0;
+            const int32_t last = lastIcon(*this);
+            for (int32_t k = 1; k <= last; ++k) {
+                FixtureIcon &icon = Flable[static_cast<size_t>(k)];
+                if (!icon.Visible)
+                    continue;
+                if (static_cast<uint32_t>(icon.BackColor) != back)
+                    icon.setBackcolor(back);
+                const float L = static_cast<float>(icon.Left), T = static_cast<float>(icon.Top);
+                const float W = static_cast<float>(icon.Width), H = static_cast<float>(icon.Height);
+                bool inside = false;
+                if (T > sy - 100 && L > sx - 100)
+                    inside = T < y && L < x; // right of and below the start
+                else if (T < sy && L < sx)
+                    inside = T + H > y && L + W > x; // left of and above
+                else if (T > sy && L < sx)
+                    inside = T < y && L + W > x; // left of and below
+                else if (T < sy && L > sx)
+                    inside = T + H > y && L < x; // right of and above
+                if (inside) {
+                    icon.isSelected(true);
+                    icon.setBackcolor(layout::kSelectedBackColour);
+                    ++n;
+                } else if (shift != 2) {
+                    icon.isSelected(false);
+                    icon.setBackcolor(back);
+                }
+            }
+            if (n > 1)
+                bandSelectionHeld = true;
+        }
+        unsetCursor();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Fixture Form MouseMove:") + describeError(e));
+    }
+}
+
+void fixture::Form_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/)
+{
+    DeskState &d = desk();
+    try {
+        holdTicks = 0;
+        mouseHeld = false;
+
+        // Only icons this drag really moved are stored: a selected icon on another view,
+        // or one that was only clicked, keeps its stored place exactly (a round trip
+        // through a scaled placement would make it creep).
+        // The same values setFixturePosition placed the icons with.
+        setScaleValues();
+        const int32_t lastMoving = iconCount() - 1;
+        for (int32_t i = 1; i <= lastMoving; ++i) {
+            FixtureIcon &icon = Flable[static_cast<size_t>(i)];
+            if (!icon.isMoving)
+                continue;
+            icon.isMoving = false;
+            const bool dragged
+                = static_cast<size_t>(i) < iconDragged.size() && iconDragged[static_cast<size_t>(i)];
+            if (!dragged || i > d.fixtureCount)
+                continue;
+            const double leftShift = std::abs(layoutLeftShift());
+            if (d.fixtureMatrixFlag[i] == kMatrix) {
+                d.fixtureIconLeft[i] = basic::clng(icon.Left - leftShift);
+                d.fixtureIconTop[i] = basic::clng(icon.Top - layoutTopShift() - 50.0);
+            } else if (layoutScaleX() > 0 && layoutScaleY() > 0) {
+                d.fixtureIconLeft[i] = basic::clng(icon.Left / layoutScaleX() - leftShift);
+                d.fixtureIconTop[i] = basic::clng(icon.Top / layoutScaleY() - layoutTopShift() - 50.0);
+            }
+        }
+        std::fill(iconDragged.begin(), iconDragged.end(), false);
+
+        FixtureList &list = FixtureList::instance();
+        const uint32_t back = textBackColour(*this);
+        bool anySelected = false;
+        for (int32_t i = lastIcon(*this); i >= 1; --i) {
+            FixtureIcon &icon = Flable[static_cast<size_t>(i)];
+            if (icon.isSelected()) {
+                anySelected = true;
+                icon.setBackcolor(layout::kSelectedBackColour);
+                list.setRowSelected(i - 1, true);
+                pickCurrentFixture(d, i);
+            } else {
+                icon.setBackcolor(back);
+                icon.setHighlightMode(false);
+            }
+        }
+        frmStrobe::instance().showSelectionCaptions(anySelected);
+        clearSelectionBoxes();
+        Main::instance().checkGroupSelected(0);
+        frmPalettes::instance().refreshButtons();
+        ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
+        if (shapes.isVisible()) {
+            if (list.selectedRowCount() < 2)
+                shapes.RefreshShape();
+            shapes.getCHannelsForSelectedFixtures();
+        }
+        setFixturePosition();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Fixture Form MouseUp:") + describeError(e));
+    }
+}
+
+QString fixture::returnFixtureSelectList() const
+{
+    QString text;
+    for (int32_t i = 1; i < iconCount(); ++i) {
+        if (Flable[static_cast<size_t>(i)].isSelected())
+            text += u' ' + QString::number(i) + u',';
+    }
+    return text;
+}
+
+int32_t fixture::returnFirstFixture() const
+{
+    for (int32_t i = 1; i < iconCount(); ++i) {
+        if (Flable[static_cast<size_t>(i)].isSelected())
+            return i;
+    }
+    return 0;
+}
+
+int32_t fixture::returnLastFixture() const
+{
+    for (int32_t i = iconCount() - 1; i >= 1; --i) {
+        if (Flable[static_cast<size_t>(i)].isNewSelected())
+            return i;
+    }
+    return 0;
+}
+
+int32_t fixture::returnSelectCount() const
+{
+    int32_t count = 0;
+    const int32_t last = lastIcon(*this);
+    for (int32_t i = 1; i <= last; ++i) {
+        if (Flable[static_cast<size_t>(i)].isSelected())
+            ++count;
+    }
+    return count;
+}
+
+void fixture::getOutOfHighLightForPresetSave()
+{
+    const int32_t last = lastIcon(*this);
+    for (int32_t i = 1; i <= last; ++i) {
+        FixtureIcon &icon = Flable[static_cast<size_t>(i)];
+        if (!icon.isNewSelected())
+            continue;
+        icon.isSelected(true);
+        icon.isWingHighLight(false);
+        icon.setHighlightMode(false);
+        icon.setIsAnyHighLight(false);
+    }
+}
+
+void fixture::selectNextFixture()
+{
+    const int32_t a = firstWingSelectedFixture();
+    const int32_t b = returnLastFixture();
+    if (a != 0 && b < a + 1) {
+        // The highlight was on the last selected fixture: all of them act again.
+        getOutOfHighLightForPresetSave();
+        frmPalettes::instance().refreshButtons();
+        return;
+    }
+    const int32_t last = lastIcon(*this);
+    for (int32_t i = a + 1; i <= last; ++i) {
+        FixtureIcon &icon = Flable[static_cast<size_t>(i)];
+        if (icon.isNewSelected() && icon.Visible) {
+            icon.isWingHighLight(true);
+            frmPalettes::instance().releaseAllHighlight(i);
+            return;
+        }
+    }
+}
+
+void fixture::selectPreviousFixture()
+{
+    const int32_t a = firstWingSelectedFixture();
+    for (int32_t i = std::min(a - 1, lastIcon(*this)); i >= 1; --i) {
+        FixtureIcon &icon = Flable[static_cast<size_t>(i)];
+        if (icon.isNewSelected() && icon.Visible) {
+            icon.isWingHighLight(true);
+            frmPalettes::instance().releaseAllHighlight(i);
+            return;
+        }
+    }
+}
+
+void fixture::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    Form_MouseDown(layout::mouseButtonCode(event->button()), layout::shiftCode(event->modifiers()),
+        static_cast<float>(p.x() * layout::kTwipsPerPixel),
+        static_cast<float>(p.y() * layout::kTwipsPerPixel));
+}
+
+void fixture::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    Form_MouseMove(layout::mouseButtonsCode(event->buttons()), layout::shiftCode(event->modifiers()),
+        static_cast<float>(p.x() * layout::kTwipsPerPixel),
+        static_cast<float>(p.y() * layout::kTwipsPerPixel));
+}
+
+void fixture::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    Form_MouseUp(layout::mouseButtonCode(event->button()), layout::shiftCode(event->modifiers()),
+        static_cast<float>(p.x() * layout::kTwipsPerPixel),
+        static_cast<float>(p.y() * layout::kTwipsPerPixel));
+}
+
+} // namespace quill

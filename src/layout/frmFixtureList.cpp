@@ -1,0 +1,245 @@
+#include "layout/frmFixtureList.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/WindowRegistry.h"
+#include "core/miscGlobalFunctions.h"
+#include "layout/LayoutSelection.h"
+#include "layout/fixture.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DialogService.h"
+#include "programming/Main.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <cmath>
+
+namespace quill {
+
+namespace {
+
+constexpr double kTwips = layout::kTwipsPerPixel;
+
+int pixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / kTwips));
+}
+
+double twips(int pixels)
+{
+    return pixels * kTwips;
+}
+
+QSizeF screenTwips()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(1920, 1080);
+    return {twips(size.width()), twips(size.height())};
+}
+
+} // namespace
+
+FixtureList &FixtureList::instance()
+{
+    return singletonWindow<FixtureList>();
+}
+
+FixtureList::FixtureList()
+{
+    setObjectName(QStringLiteral("FixtureList"));
+    setWindowTitle(QStringLiteral("Fixture List"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, QColor(0x10, 0x10, 0x10));
+    setPalette(back);
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Disabled: a press over the list reaches the window, and only the desk selects rows.
+    List1->setEnabled(false);
+    QFont listFont(QStringLiteral("Arial"));
+    listFont.setPointSizeF(8.25);
+    List1->setFont(listFont);
+    List1->setStyleSheet(QStringLiteral("QListWidget { background: #404040; color: #C0C0C0; }"
+                                        "QListWidget::item:selected { background: #3060C0; color: white; }"));
+
+    cmdLocateFixture = new ButtonPlus(QStringLiteral("Locate Fixture"), this);
+    cmdLocateFixture->setObjectName(QStringLiteral("cmdLocateFixture"));
+    // A plain push button: it carries no list to drop down.
+    cmdLocateFixture->setMenu(nullptr);
+    // Keys go to the window (which passes them to the desk keys), never to the button.
+    cmdLocateFixture->setFocusPolicy(Qt::NoFocus);
+    QFont bold(QStringLiteral("Arial"), 9);
+    bold.setBold(true);
+    cmdLocateFixture->setFont(bold);
+    cmdLocateFixture->setThemeColor(kLocateOff);
+    connect(cmdLocateFixture, &QPushButton::pressed, this, [this] {
+        // Straight from the event loop: nothing may escape into it.
+        try {
+            cmdLocateFixture_MouseDown();
+        } catch (const std::exception &e) {
+            showMessage(QStringLiteral("Locate Fixture:") + describeError(e));
+        }
+    });
+
+    Form_Load();
+}
+
+FixtureList::~FixtureList() = default;
+
+void FixtureList::Form_Load()
+{
+    const fixture &layoutWindow = fixture::instance();
+    const QSizeF screen = screenTwips();
+    const double top = twips(layoutWindow.y()) + layoutWindow.heightTwips() + 0.005 * screen.height();
+    const double left = twips(layoutWindow.x()) + layoutWindow.widthTwips() / 2;
+    const double width = screen.width() / 4 - 60;
+    const double height = 0.12 * screen.height();
+    setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
+    // The window's own resize rule runs first; the list then takes its height from the
+    // screen, and the button sits below it.
+    List1->move(pixels(100), pixels(100));
+    layoutControls();
+    List1->resize(List1->width(), pixels(0.11 * screen.height()));
+    cmdLocateFixture->move(List1->x(), List1->y() + List1->height() + pixels(60));
+
+    findFixtureMode = false;
+    cmdLocateFixture->setThemeColor(kLocateOff);
+    cmdLocateFixture->setText(QStringLiteral("Locate Fixture"));
+
+    const DeskState &d = desk();
+    List1->clear();
+    for (int32_t f = 1; f <= d.fixtureCount; ++f)
+        List1->addItem(d.fixtureAlias[f]);
+}
+
+void FixtureList::Form_Unload()
+{
+    const bool parked = twips(y()) == kParkedTwips && twips(x()) == kParkedTwips;
+    if (!parked)
+        miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
+}
+
+void FixtureList::reloadWindow()
+{
+    Form_Unload();
+    Form_Load();
+}
+
+int FixtureList::rowCount() const
+{
+    return List1->count();
+}
+
+QString FixtureList::rowText(int row) const
+{
+    const QListWidgetItem *item = List1->item(row);
+    return item ? item->text() : QString();
+}
+
+bool FixtureList::rowSelected(int row) const
+{
+    const QListWidgetItem *item = List1->item(row);
+    return item && item->isSelected();
+}
+
+void FixtureList::setRowSelected(int row, bool on)
+{
+    QListWidgetItem *item = List1->item(row);
+    if (!item)
+        return;
+    item->setSelected(on);
+    // The row the layout selected last is the one "Locate Fixture" acts on.
+    if (on)
+        List1->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+}
+
+int FixtureList::selectedRowCount() const
+{
+    return static_cast<int>(List1->selectedItems().size());
+}
+
+int FixtureList::currentRow() const
+{
+    return List1->currentRow();
+}
+
+void FixtureList::setRowText(int row, const QString &text)
+{
+    if (QListWidgetItem *item = List1->item(row))
+        item->setText(text);
+}
+
+void FixtureList::cmdLocateFixture_MouseDown()
+{
+    const int row = currentRow();
+    if (cmdLocateFixture->themeColor() == kLocateOff) {
+        cmdLocateFixture->setThemeColor(kLocateOn);
+        cmdLocateFixture->setText(QStringLiteral("Select one Fixture Above"));
+        findFixtureMode = true;
+        if (row >= 0)
+            Main::instance().highLightFixture(row + 1, false);
+    } else {
+        cmdLocateFixture->setThemeColor(kLocateOff);
+        cmdLocateFixture->setText(QStringLiteral("Locate Fixture"));
+        findFixtureMode = false;
+        if (row >= 0)
+            Main::instance().highLightFixture(row + 1, true);
+    }
+}
+
+void FixtureList::Form_MouseDown(int button, int /*shift*/, float x, float y)
+{
+    if (button == 2)
+        layout::openGroupsMenu(mapToGlobal(QPoint(pixels(x), pixels(y))));
+}
+
+void FixtureList::Form_KeyDown(int keyCode, int shift)
+{
+    Main::instance().Keyshortcuts(keyCode, shift);
+}
+
+void FixtureList::layoutControls()
+{
+    const double w = twips(width());
+    const double h = twips(height());
+    if (h > 1000 && w > 600) {
+        const double listWidth = w - 200;
+        List1->resize(pixels(listWidth), pixels(h - 200 - twips(cmdLocateFixture->height())));
+        cmdLocateFixture->resize(List1->width(), cmdLocateFixture->height());
+    }
+    cmdLocateFixture->move(List1->x(), List1->y() + List1->height() + pixels(60));
+}
+
+void FixtureList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void FixtureList::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    Form_MouseDown(layout::mouseButtonCode(event->button()), layout::shiftCode(event->modifiers()),
+        static_cast<float>(p.x() * kTwips), static_cast<float>(p.y() * kTwips));
+}
+
+void FixtureList::keyPressEvent(QKeyEvent *event)
+{
+    Form_KeyDown(layout::windowsKeyCode(event->key()), layout::shiftCode(event->modifiers()));
+}
+
+void FixtureList::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+} // namespace quill

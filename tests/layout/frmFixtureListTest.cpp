@@ -1,0 +1,232 @@
+#include "layout/frmFixtureList.h"
+
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "layout/LayoutSelection.h"
+#include "layout/fixture.h"
+#include "platform/ButtonPlus.h"
+#include "programming/Main.h"
+#include "support/DeskFixture.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace quill::test {
+namespace {
+
+class FixtureListTest : public DeskFixture {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        tables::redimForMoreUniverses(desk(), 512);
+        layout::setPopupMenuRunner(
+            [this](QMenu &menu, const QPoint &) { popups.push_back(menu.objectName()); });
+    }
+    void TearDown() override
+    {
+        layout::setPopupMenuRunner(nullptr);
+        DeskFixture::TearDown();
+    }
+
+    // Fixtures of a two-channel profile "dimmer", "pan" at channels 10 i - 9 and 10 i - 8,
+    // in a row on the layout.
+    void patch(int count)
+    {
+        DeskState &d = desk();
+        d.setProfileSlotCount(1);
+        ClsFixture &p = d.profile(1);
+        p.Name = QStringLiteral("Wash");
+        p.ChannelsUsed = 2;
+        p.setChannel_prop(1, QStringLiteral("dimmer"));
+        p.setChannel_prop(2, QStringLiteral("pan"));
+        p.taken = true;
+        d.profileCount = 1;
+        d.fixtureCount = static_cast<int16_t>(count);
+        for (int i = 1; i <= count; ++i) {
+            const int start = 10 * i - 9;
+            d.fixtureAlias[i] = QStringLiteral("Wash %1").arg(i);
+            d.fixtureStartChannel[i] = static_cast<int16_t>(start);
+            d.fixtureProfileSlot[i] = 1;
+            d.fixtureDimmerChannel[i] = static_cast<int16_t>(start);
+            d.channelFixtureLabel[start] = d.fixtureAlias[i];
+            d.fixtureIconLeft[i] = 100 + 2000 * (i - 1);
+            fixture::instance().ensureIcon(i).setFixtureName(d.fixtureAlias[i]);
+        }
+        fixture::instance().resize(1000, 800);
+        fixture::instance().setFixturePosition();
+        FixtureList::instance().reloadWindow();
+    }
+    void clickIcon(int button, int shift, int i)
+    {
+        const FixtureIcon &icon = fixture::instance().Flable[static_cast<size_t>(i)];
+        const float x = icon.Left + 10.0f, y = icon.Top + 10.0f;
+        fixture::instance().Form_MouseDown(button, shift, x, y);
+        fixture::instance().Form_MouseUp(button, shift, x, y);
+    }
+
+    std::vector<QString> popups;
+};
+
+TEST_F(FixtureListTest, RowsFollowTheFixturesAndAreRebuiltInFixtureOrder)
+{
+    patch(3);
+    FixtureList &list = FixtureList::instance();
+    ASSERT_EQ(list.rowCount(), 3);
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_EQ(list.rowText(j - 1), QStringLiteral("Wash %1").arg(j));
+    EXPECT_FALSE(list.List1->isEnabled());
+    EXPECT_EQ(list.List1->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Fixture List"));
+
+    desk().fixtureAlias[2] = QStringLiteral("Renamed");
+    desk().fixtureAlias[4] = QStringLiteral("Wash 4");
+    desk().fixtureCount = 4;
+    list.reloadWindow();
+    ASSERT_EQ(list.rowCount(), 4);
+    EXPECT_EQ(list.rowText(1), QStringLiteral("Renamed"));
+    EXPECT_EQ(list.rowText(3), QStringLiteral("Wash 4"));
+}
+
+TEST_F(FixtureListTest, LocateDrivesThePickedFixtureAndGivesItsLevelsBack)
+{
+    patch(2);
+    DeskState &d = desk();
+    FixtureList &list = FixtureList::instance();
+    d.dmxLevels[1] = 30;
+    d.dmxLevels[2] = 200;
+    d.dmxLevels[11] = 40;
+
+    // No current row: only the button changes.
+    list.cmdLocateFixture_MouseDown();
+    EXPECT_TRUE(list.findFixtureMode);
+    EXPECT_EQ(list.cmdLocateFixture->themeColor(), FixtureList::kLocateOn);
+    EXPECT_EQ(list.cmdLocateFixture->text(), QStringLiteral("Select one Fixture Above"));
+    EXPECT_EQ(d.dmxLevels[1], 30);
+
+    // While it is on, a press on the layout locates what it selects.
+    clickIcon(1, 0, 1);
+    EXPECT_EQ(d.dmxLevels[1], 255); // dimmer full: the profile has no "full on" range
+    EXPECT_EQ(d.dmxLevels[2], 128); // pan centred
+    EXPECT_TRUE(d.loneChannel[1]);
+    EXPECT_TRUE(d.loneChannel[2]);
+
+    // The next one gives the first its levels back.
+    clickIcon(1, 0, 2);
+    EXPECT_EQ(d.dmxLevels[1], 30);
+    EXPECT_EQ(d.dmxLevels[2], 200);
+    EXPECT_FALSE(d.loneChannel[1]);
+    EXPECT_EQ(d.dmxLevels[11], 255);
+    EXPECT_EQ(list.currentRow(), 1);
+
+    // Off: the located one is given back, and only once: a level the playbacks set later
+    // is not overwritten from the old copy when locating starts again.
+    list.cmdLocateFixture_MouseDown();
+    EXPECT_FALSE(list.findFixtureMode);
+    EXPECT_EQ(list.cmdLocateFixture->themeColor(), FixtureList::kLocateOff);
+    EXPECT_EQ(list.cmdLocateFixture->text(), QStringLiteral("Locate Fixture"));
+    EXPECT_EQ(d.dmxLevels[11], 40);
+    EXPECT_FALSE(d.loneChannel[11]);
+    d.dmxLevels[11] = 77;
+    list.cmdLocateFixture_MouseDown();
+    EXPECT_EQ(d.dmxLevels[11], 255);
+    list.cmdLocateFixture_MouseDown();
+    EXPECT_EQ(d.dmxLevels[11], 77);
+}
+
+TEST_F(FixtureListTest, AFixtureChosenFromAListBecomesTheSelection)
+{
+    patch(3);
+    FixtureList &list = FixtureList::instance();
+    fixture &layout = fixture::instance();
+    clickIcon(1, 0, 1);
+    clickIcon(1, 1, 3);
+    Main::instance().listselect(false, 1); // not from the mouse: nothing
+    EXPECT_TRUE(layout.Flable[1].isSelected());
+
+    Main::instance().listselect(true, 1);
+    EXPECT_FALSE(layout.Flable[1].isSelected());
+    EXPECT_TRUE(layout.Flable[2].isSelected());
+    EXPECT_FALSE(layout.Flable[3].isSelected());
+    EXPECT_EQ(layout.Flable[2].nameBackColour(), 255u);
+    EXPECT_EQ(desk().currentFixtureNumber, 2);
+    EXPECT_EQ(desk().currentFixtureStartChannel, 11);
+    EXPECT_EQ(list.selectedRowCount(), 1);
+
+    // In locate mode the chosen fixture is located.
+    list.cmdLocateFixture_MouseDown();
+    Main::instance().listselect(true, 2);
+    EXPECT_EQ(desk().dmxLevels[21], 255);
+    EXPECT_TRUE(desk().loneChannel[21]);
+}
+
+TEST_F(FixtureListTest, LocateTakesTheOpenRangesOfTheProfile)
+{
+    DeskState &d = desk();
+    d.setProfileSlotCount(1);
+    ClsFixture &p = d.profile(1);
+    p.ChannelsUsed = 4;
+    p.setChannel_prop(1, QStringLiteral("Shutter"));
+    p.setChannel_prop(2, QStringLiteral("dimmer"));
+    p.setChannel_prop(3, QStringLiteral("color"));
+    p.setChannel_prop(4, QStringLiteral("gobo"));
+    // Ranges of channel c sit in slot c + 1.
+    p.setProperties(1, 2, QStringLiteral("Open"));
+    p.setToo(1, 2, 200);
+    p.setProperties(1, 3, QStringLiteral("100%"));
+    p.setToo(1, 3, 250);
+    p.setProperties(1, 4, QStringLiteral(" OPEN "));
+    p.setToo(1, 4, 9);
+    d.fixtureCount = 1;
+    d.fixtureStartChannel[1] = 5;
+    d.fixtureProfileSlot[1] = 1;
+    d.fixtureShutterChannel[1] = 5;
+    d.fixtureDimmerChannel[1] = 6;
+    d.dmxLevels[8] = 99;
+    Main::instance().highLightFixture(1, false);
+    EXPECT_EQ(d.dmxLevels[5], 200); // no "Open Shutter": "Open"
+    EXPECT_EQ(d.dmxLevels[6], 250); // "100%"
+    EXPECT_EQ(d.dmxLevels[7], 9); // colour wheel "open", letter case and blanks ignored
+    EXPECT_EQ(d.dmxLevels[8], 0); // gobo without an "open" range
+}
+
+TEST_F(FixtureListTest, ARightClickOpensTheGroupsMenu)
+{
+    patch(1);
+    FixtureList &list = FixtureList::instance();
+    list.show();
+    const QPointF at(20, 20);
+    QMouseEvent left(
+        QEvent::MouseButtonPress, at, list.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&list, &left);
+    EXPECT_TRUE(popups.empty());
+    QMouseEvent right(
+        QEvent::MouseButtonPress, at, list.mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&list, &right);
+    EXPECT_EQ(popups, std::vector<QString> {QStringLiteral("groupselect")});
+    // Over the list, too: it is disabled, so the press reaches the window.
+    QWidget *rows = list.List1->viewport();
+    QMouseEvent overList(QEvent::MouseButtonPress, QPointF(5, 5), rows->mapToGlobal(QPointF(5, 5)),
+        Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &overList);
+    EXPECT_EQ(popups.size(), 2u);
+}
+
+TEST_F(FixtureListTest, AParkedWindowDoesNotStoreItsPlace)
+{
+    patch(1);
+    FixtureList &list = FixtureList::instance();
+    const auto stored
+        = [this] { return settings().value(QStringLiteral("Startup"), QStringLiteral("FixtureList")); };
+    list.move(30, 40);
+    list.Form_Unload();
+    EXPECT_TRUE(stored().startsWith(u"450,600,")) << stored().toStdString();
+    list.move(3000, 3000); // 45000 twips
+    list.Form_Unload();
+    EXPECT_TRUE(stored().startsWith(u"450,600,")) << stored().toStdString();
+}
+
+} // namespace
+} // namespace quill::test
