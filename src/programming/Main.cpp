@@ -3,6 +3,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/WindowRegistry.h"
+#include "desk/DeskKeyDispatch.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
@@ -28,6 +29,9 @@ Main::Main()
     createPlaybackMirror();
     layOutPanel();
     connectTransport();
+    // Keys no page or button of the desk is bound to are the panel's desk keys.
+    deskKeys::setFallback(
+        [](int16_t keyCode, int16_t shift) { Main::instance().Keyshortcuts(keyCode, shift); }, nullptr);
 }
 
 void Main::createPlaybackMirror()
