@@ -246,7 +246,8 @@ private:
         if (!hasRanges)
             return true;
         if (!colourChannel && !goboChannel) {
-            // Walked only to its first range, which ends the reported part of the tick.
+            // Only its first range is looked at: a named one ends the reported part of the
+            // tick, as for every other channel.
             if (!QStringView(profile.properties(1, rangeSlot)).trimmed().isEmpty())
                 rangesSeen_ = true;
             return true;
