@@ -93,6 +93,7 @@ private:
     };
     MirrorReport mirrorReport_;
     void showMirrorFailure();
+    // Ties Simulation_timer to the tick as the window is built.
     bool connectMirrorTimer();
     bool mirrorTimerConnected_ = connectMirrorTimer();
 
