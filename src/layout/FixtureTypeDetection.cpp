@@ -27,6 +27,25 @@ ChannelRange fixtureChannels(DeskState &d, int32_t f)
     return {start, std::min(start + used - 1, d.channelCount)};
 }
 
+// Release builds do not check table indexes: a fixture number from a caller is checked here.
+void checkFixture(const DeskState &d, int32_t f)
+{
+    if (f < 1 || f > d.fixtureStartChannel.upper() || f > d.fixtureProfileSlot.upper())
+        throw RangeError(QStringLiteral("Subscript out of range (fixture %1)").arg(f));
+}
+
+// The fixture's channels where a profile slot outside the table is an error (an empty slot
+// inside it is a profile without channels).
+ChannelRange checkedFixtureChannels(DeskState &d, int32_t f)
+{
+    const int slot = d.fixtureProfileSlot[f];
+    if (slot < 1 || slot > d.profileSlotCount())
+        throw RangeError(QStringLiteral("Subscript out of range (profile slot %1)").arg(slot));
+    return fixtureChannels(d, f);
+}
+
+const QString kFindPanAndTiltSource = QStringLiteral("Main.findPanandTilt");
+
 bool oneOf(const QString &s, std::initializer_list<const char16_t *> names)
 {
     for (const char16_t *n : names)
@@ -69,37 +88,48 @@ void findlightclass(DeskState &d, int32_t f, const QString &iconName)
 
 void findPanandTilt(DeskState &d, int32_t f)
 {
-    d.fixturePanChannel[f] = 0;
-    d.fixturePanFineChannel[f] = 0;
-    d.fixtureTiltChannel[f] = 0;
-    d.fixtureTiltFineChannel[f] = 0;
-    const ChannelRange r = fixtureChannels(d, f);
-    for (int32_t c = r.first; c <= r.last; ++c) {
-        const QString &a = d.channelAttribute[c];
-        const auto ch = static_cast<int16_t>(c);
-        if (a == u"pan")
-            d.fixturePanChannel[f] = ch;
-        else if (a == u"panfine")
-            d.fixturePanFineChannel[f] = ch;
-        else if (a == u"tilt")
-            d.fixtureTiltChannel[f] = ch;
-        else if (a == u"tiltfine")
-            d.fixtureTiltFineChannel[f] = ch;
+    try {
+        checkFixture(d, f);
+        d.fixturePanChannel[f] = 0;
+        d.fixturePanFineChannel[f] = 0;
+        d.fixtureTiltChannel[f] = 0;
+        d.fixtureTiltFineChannel[f] = 0;
+        const ChannelRange r = checkedFixtureChannels(d, f);
+        for (int32_t c = r.first; c <= r.last; ++c) {
+            const QString &a = d.channelAttribute[c];
+            const auto ch = static_cast<int16_t>(c);
+            if (a == u"pan")
+                d.fixturePanChannel[f] = ch;
+            else if (a == u"panfine")
+                d.fixturePanFineChannel[f] = ch;
+            else if (a == u"tilt")
+                d.fixtureTiltChannel[f] = ch;
+            else if (a == u"tiltfine")
+                d.fixtureTiltFineChannel[f] = ch;
+        }
+    } catch (const std::exception &e) {
+        // The tables stay as far as they were filled.
+        showMessage(QStringLiteral("Error in FindPanAndTilt:") + describeError(e) + kFindPanAndTiltSource);
     }
 }
 
 bool findDimmerChannel(DeskState &d, int32_t f)
 {
-    const int slot = d.fixtureProfileSlot[f];
-    if (slot < 1 || slot > d.profileSlotCount()) {
-        showMessage(QStringLiteral("Error Finding Dimmer Channel: Subscript out of range"));
+    try {
+        checkFixture(d, f);
+        const int slot = d.fixtureProfileSlot[f];
+        if (slot < 1 || slot > d.profileSlotCount())
+            throw RangeError(QStringLiteral("Subscript out of range"));
+        return d.profile(slot).dimmmerChannel() > 0;
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Finding Dimmer Channel: ") + describeError(e));
         return false;
     }
-    return d.profile(slot).dimmmerChannel() > 0;
 }
 
 void findIfBeamHasShutter(DeskState &d, int32_t f)
 {
+    checkFixture(d, f);
     d.fixtureShutterChannel[f] = 0;
     d.fixtureGoboRotChannel[f] = 0;
     const bool hasDimmer = findDimmerChannel(d, f);
@@ -138,6 +168,7 @@ void findIfBeamHasShutter(DeskState &d, int32_t f)
 
 void findifcolormixer(DeskState &d, int32_t f)
 {
+    checkFixture(d, f);
     const ChannelRange r = fixtureChannels(d, f);
     for (int32_t c = r.first; c <= r.last; ++c) {
         const QString s = d.channelAttribute[c].trimmed();
@@ -170,8 +201,8 @@ void getFixtureDimmersandFoggers(DeskState &d)
                     d.channelFixtureNumber[c] = static_cast<int16_t>(i);
             }
         }
-    } catch (const DeskError &e) {
-        showMessage(QStringLiteral("error in getDimmersandFoggers: ") + e.description());
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("error in getDimmersandFoggers: ") + describeError(e));
     }
 }
 

@@ -24,12 +24,32 @@ QString aliasIconName(const DeskState &d, int32_t fixture);
 // fixture left without a slot gets slot 1 and "Show File May Be Corrupt! Fixture:"
 // followed by its alias. An empty name matches nothing (free channels carry no label).
 void findlightclass(DeskState &d, int32_t fixture, const QString &iconName);
+// Pan, pan fine, tilt and tilt fine: the last channel named exactly "pan", "panfine",
+// "tilt", "tiltfine". A failure (a profile slot outside the table among them) shows
+// "Error in FindPanAndTilt:" with its description and source; the tables keep what was
+// found until then.
 void findPanandTilt(DeskState &d, int32_t fixture);
-// True when the fixture's profile has a dimmer role channel.
+// True when the fixture's profile has a dimmer role channel; a failure shows
+// "Error Finding Dimmer Channel: " with its description and gives False.
 bool findDimmerChannel(DeskState &d, int32_t fixture);
+// Shutter and gobo-rotation channels (trimmed names, last match wins) and the masters'
+// fade-out flags of the fixture's channels: without a dimmer role the red, green and blue
+// channels (also numbered 1..3), white, white1 and amber fade; then, unless a red, green
+// or blue channel was flagged, every channel beginning "dimmer" or named "intensity"
+// does. Cyan, magenta and yellow keep their flag, and so do the colour channels of a
+// fixture with a dimmer; every other channel loses it.
 void findIfBeamHasShutter(DeskState &d, int32_t fixture);
+// True when one of the fixture's channels is named red, green, blue, cyan, magenta or
+// yellow (trimmed); a fixture without channels keeps its flag.
 void findifcolormixer(DeskState &d, int32_t fixture);
+// Dimmer ("dimmer..." , "intensity", "strobe intensity"), fog ("fog", "haze") and haze
+// fan channels of every fixture, names as stored, last match wins; and the owner fixture
+// of every channel not named "none". A failure shows "error in getDimmersandFoggers: ".
 void getFixtureDimmersandFoggers(DeskState &d);
+// A fixture whose profile slot lies outside the table has no channels for the searches
+// above but findPanandTilt and findDimmerChannel, which report it: passing the error on
+// would end the caller's layout build or show load at that fixture.
+
 // The full re-detection of every fixture 1..fixtureCount, in the order the searches
 // depend on: every start channel first, then the roles, then every profile's role scan.
 void refreshLoadedFixtureTypes(DeskState &d, const IconNameSource &iconName);

@@ -213,6 +213,28 @@ protected:
 
 public:
     // END selection members
+
+    // BEGIN mirror members
+private:
+    // The mirror's failure report. A failure is never shown from inside the tick: it is
+    // shown after it, once for as long as it repeats tick after tick (a failure that a
+    // tick no longer meets is over, and is reported again should it come back).
+    struct MirrorReport {
+        QString failure; // the first failure of the tick in progress
+        QString shown; // the text of the box posted
+        bool failedLastTick = false;
+        bool posted = false; // a box is waiting to be shown or is open
+    };
+    MirrorReport mirrorReport_;
+    void showMirrorFailure();
+
+public:
+    // One tick of the live level mirror (Simulation_timer): the icons take the intensity,
+    // colour, gobo and shutter of the channels whose levels moved since the last tick, the
+    // shown matrix's cells and the colour mixers are painted from the colour texts, and
+    // layoutDrawnLevels becomes a copy of dmxLevels. Reads levels, never writes one.
+    void Simulation_timer_Timer();
+    // END mirror members
 };
 
 } // namespace quill

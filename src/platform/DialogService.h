@@ -10,9 +10,9 @@ namespace quill {
 // Every message box, input box, file and colour dialog of the desk goes through this
 // service: the program installs the Qt one, tests a scripted one that answers from a
 // list and records every title and text it was shown.
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgIcon { None, Information, Warning, Critical, Question };
-enum class DialogAnswer { Ok, Cancel, Yes, No };
+enum class DialogAnswer { Ok, Cancel, Yes, No, Retry };
 
 // A message box without a title of its own carries the program's title.
 inline const QString kProgramTitle = QStringLiteral("Quillmora");

@@ -72,6 +72,9 @@ public:
         case MsgButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
+        case MsgButtons::RetryCancel:
+            box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+            break;
         }
         switch (box.exec()) {
         case QMessageBox::Yes:
@@ -80,6 +83,8 @@ public:
             return DialogAnswer::No;
         case QMessageBox::Ok:
             return DialogAnswer::Ok;
+        case QMessageBox::Retry:
+            return DialogAnswer::Retry;
         default:
             return DialogAnswer::Cancel;
         }

@@ -733,6 +733,34 @@ TEST_F(ColorMixerTest, RgbColourComesFromTheLiveLevelsOnce)
     EXPECT_EQ(text(3), QStringLiteral("16777215"));
 }
 
+TEST_F(ColorMixerTest, ColourTextSitsAtEachRoleChannelsOwnNumber)
+{
+    // Red, green and blue behind a dimmer and pan/tilt: positions 4 to 6 of a fixture at 101,
+    // so channels 104 to 106; and a fixture whose blue is the last channel of the universe.
+    ClsFixture &pr = patchFixture(1, 101);
+    pr.set_rgbFixture(true);
+    pr.set_redChannel(4);
+    pr.set_greenChannel(5);
+    pr.set_blueChannel(6);
+    rgb(2, 510);
+    auto &p = makePlayback(1, 2);
+    own(p, 101, 106);
+    own(p, 510, 512);
+    for (int32_t c : {103, 107, 509})
+        desk().channelColorText[c] = QStringLiteral("x");
+    presetOutput(101, 106, 0);
+    presetOutput(104, 104, 255);
+    presetOutput(510, 512, 255);
+    p.updateColorMixers();
+    EXPECT_EQ(text(103), QStringLiteral("x"));
+    for (int32_t c = 104; c <= 106; ++c)
+        EXPECT_EQ(text(c), QStringLiteral("255")) << c;
+    EXPECT_EQ(text(107), QStringLiteral("x"));
+    EXPECT_EQ(text(509), QStringLiteral("x"));
+    for (int32_t c = 510; c <= 512; ++c)
+        EXPECT_EQ(text(c), QStringLiteral("16777215")) << c;
+}
+
 TEST_F(ColorMixerTest, CmyColourIsTheComplement)
 {
     ClsFixture &pr = patchFixture(1, 11);

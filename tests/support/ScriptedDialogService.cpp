@@ -116,7 +116,10 @@ DialogAnswer ScriptedDialogService::messageBox(
         case MsgButtons::YesNo:
             return e->answer == DialogAnswer::Yes || e->answer == DialogAnswer::No;
         case MsgButtons::YesNoCancel:
-            return e->answer != DialogAnswer::Ok;
+            return e->answer == DialogAnswer::Yes || e->answer == DialogAnswer::No
+                || e->answer == DialogAnswer::Cancel;
+        case MsgButtons::RetryCancel:
+            return e->answer == DialogAnswer::Retry || e->answer == DialogAnswer::Cancel;
         }
         return false;
     }();

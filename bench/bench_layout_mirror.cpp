@@ -1,0 +1,207 @@
+// One tick of the fixture layout's live level mirror (fixture::Simulation_timer_Timer),
+// which runs every 65 ms on the user-interface thread between the output ticks: it must
+// stay far below that (the target is well under 5 ms).
+//
+// Rig: 32 universes. 1,000 moving heads of 13 channels (dimmer, shutter, colour wheel and
+// gobo wheel with named ranges, pan/tilt with fine channels, an RGB mixer, strobe and
+// speed), every one a colour mixer whose mixed colour is refreshed each tick; and a pixel
+// matrix of 32 x 32 RGB cells on the shown view, painted each tick.
+// BM_MirrorTickStatic: no level moves (the cost of the comparisons, the colour mixers, the
+// matrix cells and the snapshot). BM_MirrorTickChanging: the given number of heads move
+// dimmer, colour wheel, pan and tilt every tick, as a running chase does.
+#include "BenchMain.h"
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "core/WindowRegistry.h"
+#include "layout/fixture.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace quill;
+
+namespace {
+
+// A failure box would be a failure of the set-up: count it and answer Retry.
+class CountingDialogs final : public DialogService {
+public:
+    int shown = 0;
+    DialogAnswer messageBox(const QString &, MsgButtons, const QString &, MsgIcon) override
+    {
+        ++shown;
+        return DialogAnswer::Retry;
+    }
+    std::optional<QString> inputBox(const QString &, const QString &, const QString &, bool) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<int32_t> chooseColor(int32_t) override { return std::nullopt; }
+};
+CountingDialogs *gDialogs = nullptr;
+
+constexpr int32_t kChannels = 32 * DeskState::kUniverseSize;
+constexpr int32_t kHeads = 1000;
+constexpr int32_t kHeadChannels = 13;
+constexpr int32_t kMatrixSide = 32;
+constexpr int32_t kCellTwips = 255;
+
+void rangeOf(ClsFixture &p, int channel, int r, const QString &name, int from, int too)
+{
+    p.setProperties(r, channel + 1, name);
+    p.setFrom(r, channel + 1, static_cast<int16_t>(from));
+    p.setToo(r, channel + 1, static_cast<int16_t>(too));
+}
+
+ClsFixture &makeProfile(int slot, const QStringList &names)
+{
+    ClsFixture &p = desk().profile(slot);
+    p.ChannelsUsed = static_cast<int16_t>(names.size());
+    for (int c = 1; c <= names.size(); ++c)
+        p.setChannel_prop(c, names[c - 1]);
+    return p;
+}
+
+void buildRig()
+{
+    resetDesk();
+    DeskState &d = desk();
+    tables::redimForMoreUniverses(d, kChannels);
+    for (int32_t c = 1; c <= kChannels; ++c)
+        d.channelColorText[c] = QStringLiteral("0");
+
+    ClsFixture &head = makeProfile(1,
+        {"dimmer", "shutter", "color", "gobo", "pan", "panfine", "tilt", "tiltfine", "red", "green", "blue",
+            "strobe", "speed"});
+    for (int r = 1; r <= 8; ++r) {
+        rangeOf(head, 3, r, QString::number(0x1F1F1Fu * r), (r - 1) * 32, r * 32 - 1);
+        rangeOf(head, 4, r, QStringLiteral("gobo%1.png").arg(r), (r - 1) * 32, r * 32 - 1);
+    }
+    rangeOf(head, 12, 1, QStringLiteral("Open"), 0, 9);
+    rangeOf(head, 12, 2, QStringLiteral("Strobe slow to fast"), 10, 255);
+    ClsFixture &cell = makeProfile(2, {"red", "green", "blue"});
+
+    fixture &window = fixture::instance();
+    int32_t f = 0;
+    for (; f < kHeads; ++f) {
+        const int32_t n = f + 1;
+        const int32_t start = f * kHeadChannels + 1;
+        d.fixtureStartChannel[n] = static_cast<int16_t>(start);
+        d.fixtureProfileSlot[n] = 1;
+        d.fixtureShutterChannel[n] = start + 1;
+        d.colorMixChannel[n] = true;
+        d.channelColorText[start + head.redChannel() - 1] = QString::number(0x00FF80 + f);
+        d.dmxLevels[start] = (f * 7) % 256;
+        d.dmxLevels[start + 1] = 255;
+        d.dmxLevels[start + 2] = (f * 13) % 256;
+        d.dmxLevels[start + 4] = 128;
+        d.dmxLevels[start + 6] = 128;
+        window.ensureIcon(n);
+    }
+    const int32_t matrixStart = kHeads * kHeadChannels + 1;
+    for (int32_t y = 1; y <= kMatrixSide; ++y) {
+        for (int32_t x = 1; x <= kMatrixSide; ++x, ++f) {
+            const int32_t n = f + 1;
+            const int32_t start = matrixStart + ((y - 1) * kMatrixSide + (x - 1)) * 3;
+            d.fixtureStartChannel[n] = static_cast<int16_t>(start);
+            d.fixtureProfileSlot[n] = 2;
+            d.fixtureMatrixFlag[n] = QStringLiteral("YesMatrix");
+            d.fixtureLayer[n] = QStringLiteral("Wall");
+            d.fixtureView[n] = QStringLiteral("Wall");
+            d.fixtureMatrixX[n] = x;
+            d.fixtureMatrixY[n] = y;
+            d.channelColorText[start + cell.redChannel() - 1] = QString::number(x * 8 + y * 2048);
+            window.ensureIcon(n).placeInMatrixPixelMode();
+        }
+    }
+    d.fixtureCount = static_cast<int16_t>(f);
+    d.profileCount = 2;
+    window.currentFixtureLayer = QStringLiteral("Wall");
+    window.pctMatrix.Visible = true;
+    window.pctMatrix.Width = kMatrixSide * (kCellTwips + 45);
+    window.pctMatrix.Height = kMatrixSide * (kCellTwips + 45);
+    window.matrixCellWidth = kCellTwips;
+    window.matrixCellHeight = kCellTwips;
+    window.shutterShown.assign(static_cast<size_t>(f) + 1, false);
+    // The first tick draws everything; what is measured starts from a drawn rig.
+    window.Simulation_timer_Timer();
+}
+
+void finish(benchmark::State &state)
+{
+    QCoreApplication::sendPostedEvents(&fixture::instance(), QEvent::MetaCall);
+    if (gDialogs->shown > 0)
+        state.SkipWithError("the mirror reported a failure");
+    state.counters["fixtures"] = desk().fixtureCount;
+    resetDesk();
+}
+
+void BM_MirrorTickStatic(benchmark::State &state)
+{
+    buildRig();
+    fixture &window = fixture::instance();
+    for (auto _ : state) {
+        window.Simulation_timer_Timer();
+        benchmark::ClobberMemory();
+    }
+    finish(state);
+}
+BENCHMARK(BM_MirrorTickStatic)->Unit(benchmark::kMicrosecond);
+
+void BM_MirrorTickChanging(benchmark::State &state)
+{
+    const auto moving = static_cast<int32_t>(state.range(0));
+    buildRig();
+    fixture &window = fixture::instance();
+    DeskState &d = desk();
+    int32_t phase = 0;
+    for (auto _ : state) {
+        // Spread over the rig: every (kHeads / moving)-th head moves.
+        const int32_t step = kHeads / moving;
+        for (int32_t h = 0; h < moving; ++h) {
+            const int32_t start = h * step * kHeadChannels + 1;
+            d.dmxLevels[start] = (phase + h) % 256;
+            d.dmxLevels[start + 2] = (phase * 5 + h) % 256;
+            d.dmxLevels[start + 4] = (phase * 3 + h) % 256;
+            d.dmxLevels[start + 6] = (phase * 2 + h) % 256;
+        }
+        ++phase;
+        window.Simulation_timer_Timer();
+        benchmark::ClobberMemory();
+    }
+    finish(state);
+}
+BENCHMARK(BM_MirrorTickChanging)
+    ->ArgName("moving")
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The layout is a window: the benchmark needs a GUI application, without a screen.
+    quill::bench::useOffscreenPlatform();
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    setProgramFolder(folder.path());
+    if (!ensureProgramFolders())
+        return 1;
+    auto dialogs = std::make_unique<CountingDialogs>();
+    gDialogs = dialogs.get();
+    installDialogService(std::move(dialogs));
+
+    const int result = quill::bench::runBenchmarks(argc, argv);
+    resetDesk(); // the windows go before the application object
+    installDialogService(nullptr);
+    return result;
+}

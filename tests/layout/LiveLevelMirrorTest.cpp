@@ -1,0 +1,387 @@
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "layout/fixture.h"
+#include "support/DeskFixture.h"
+#include "support/PlaybackFixture.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+namespace quill::test {
+namespace {
+
+const QString kFailureText = QStringLiteral(
+    "Error in Fixture Timer, We are trying to resolve the issue press retry to continue or cancel: ");
+
+// Windows colours are &HBBGGRR.
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kBlue = 0xFF0000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// Profile building and patching for the mirror. Profiles are table profiles: channel c's
+// name sits in slot c, its value ranges in slot c + 1.
+struct MirrorRig {
+    static ClsFixture &profile(int slot, const QStringList &names)
+    {
+        DeskState &d = desk();
+        if (d.profileSlotCount() < slot)
+            d.setProfileSlotCount(slot);
+        ClsFixture &p = d.profile(slot);
+        p.ChannelsUsed = static_cast<int16_t>(names.size());
+        for (int c = 1; c <= names.size(); ++c)
+            p.setChannel_prop(c, names[c - 1]);
+        return p;
+    }
+    static void range(ClsFixture &p, int channel, int r, const QString &name, int from, int too)
+    {
+        p.setProperties(r, channel + 1, name);
+        p.setFrom(r, channel + 1, static_cast<int16_t>(from));
+        p.setToo(r, channel + 1, static_cast<int16_t>(too));
+    }
+    // Slot 1: dimmer, shutter, color, gobo, pan, with overlapping colour and gobo ranges.
+    static ClsFixture &spotProfile()
+    {
+        ClsFixture &p = profile(1, {"dimmer", "shutter", " color ", "gobo", "pan"});
+        range(p, 3, 1, "255", 0, 99);
+        range(p, 3, 2, "65280", 50, 149);
+        range(p, 3, 3, "Open", 150, 200); // no colour number
+        range(p, 3, 4, "16711680", 150, 255);
+        range(p, 4, 1, "g1.png", 0, 199);
+        range(p, 4, 2, "g2.png", 100, 255);
+        range(p, 5, 1, "Left", 0, 127);
+        return p;
+    }
+    // Slot 2: an RGB colour mixer; red is its second channel.
+    static ClsFixture &rgbProfile()
+    {
+        ClsFixture &p = profile(2, {"dimmer", "red", "green", "blue"});
+        p.set_rgbFixture(true);
+        return p;
+    }
+    static FixtureIcon &patch(int f, int start, int slot, int shutter = 0)
+    {
+        DeskState &d = desk();
+        d.fixtureCount = static_cast<int16_t>(std::max<int>(d.fixtureCount, f));
+        d.fixtureStartChannel[f] = static_cast<int16_t>(start);
+        d.fixtureProfileSlot[f] = static_cast<int16_t>(slot);
+        d.fixtureShutterChannel[f] = shutter;
+        return fixture::instance().ensureIcon(f);
+    }
+    static FixtureIcon &icon(int f) { return fixture::instance().Flable[static_cast<size_t>(f)]; }
+    static void level(int c, int v) { desk().dmxLevels[c] = v; }
+    // The channel counts as moved at the next tick whatever its level.
+    static void forget(int c) { desk().layoutDrawnLevels[c] = -1; }
+    static void tick() { fixture::instance().Simulation_timer_Timer(); }
+    // The mirror shows its failure box after the tick, from the event loop.
+    static void afterTicks() { QCoreApplication::sendPostedEvents(&fixture::instance(), QEvent::MetaCall); }
+    static uint64_t paints(int fixtures)
+    {
+        uint64_t n = 0;
+        for (int f = 1; f <= fixtures; ++f)
+            n += icon(f).paintRequests;
+        return n;
+    }
+};
+
+class LiveLevelMirrorTest : public DeskFixture, public MirrorRig {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        tables::redimForMoreUniverses(desk(), 512);
+        for (const char *name : {"g1.png", "g2.png", "255"}) {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::gray);
+            ASSERT_TRUE(picture.save(programPath(QStringLiteral("images/") + name), "PNG"));
+        }
+    }
+};
+
+TEST_F(LiveLevelMirrorTest, UnchangedLevelsMakeNoDrawingCalls)
+{
+    spotProfile();
+    rgbProfile();
+    patch(1, 1, 1, 2);
+    patch(2, 11, 2);
+    desk().colorMixChannel[2] = true;
+    desk().channelColorText[12] = QStringLiteral("255");
+    for (const auto &[c, v] : {std::pair {1, 128}, {2, 255}, {3, 120}, {4, 150}, {11, 200}})
+        level(c, v);
+    tick();
+    EXPECT_EQ(icon(1).intensityCaption(), "50%");
+    EXPECT_EQ(icon(1).fillColour(), kGreen);
+    EXPECT_EQ(icon(2).fillColour(), kRed);
+    EXPECT_TRUE(desk().layoutDrawnLevels == desk().dmxLevels);
+
+    const uint64_t drawn = paints(2);
+    tick();
+    tick();
+    EXPECT_EQ(paints(2), drawn) << "neither the unchanged channels nor the unchanged mixer colour";
+    // A moved channel that changes nothing shown (pan) draws nothing either.
+    level(5, 90);
+    tick();
+    EXPECT_EQ(paints(2), drawn);
+    EXPECT_EQ(desk().layoutDrawnLevels[5], 90);
+}
+
+TEST_F(LiveLevelMirrorTest, ColourTakesTheFirstMatchingRangeAndRespectsTheShutter)
+{
+    spotProfile();
+    patch(1, 1, 1, 2);
+    patch(2, 21, 1); // the same profile without a shutter channel
+    struct Case {
+        const char *what;
+        int fixture;
+        int colourLevel;
+        int shutterLevel;
+        uint32_t expectedFill;
+        bool expectedOpen;
+    };
+    const Case cases[] = {
+        {"one range", 1, 20, 255, kRed, true},
+        {"two ranges: the first wins", 1, 70, 255, kRed, true},
+        {"the second range alone", 1, 120, 255, kGreen, true},
+        {"a range named by no number matches first and colours nothing", 1, 170, 255, kWhite, true},
+        {"only the last range holds it", 1, 230, 255, kBlue, true},
+        {"closed shutter: no colour, closed again", 1, 20, 0, kWhite, false},
+        {"no shutter channel: colour and open", 2, 120, 0, kGreen, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int start = desk().fixtureStartChannel[c.fixture];
+        icon(c.fixture).changeColor(kWhite);
+        level(2, c.shutterLevel);
+        level(start + 2, c.colourLevel);
+        forget(start + 2);
+        tick();
+        EXPECT_EQ(icon(c.fixture).fillColour(), c.expectedFill);
+        EXPECT_EQ(icon(c.fixture).shutterOpen(), c.expectedOpen);
+        EXPECT_EQ(fixture::instance().shutterShown[static_cast<size_t>(c.fixture)], c.expectedOpen);
+    }
+}
+
+TEST_F(LiveLevelMirrorTest, GoboTakesTheLastMatchingRange)
+{
+    spotProfile();
+    patch(1, 1, 1, 2);
+    level(2, 255);
+    const std::pair<int, const char *> cases[] = {{50, "g1.png"}, {150, "g2.png"}, {230, "g2.png"}};
+    for (const auto &[gobo, file] : cases) {
+        level(4, gobo);
+        tick();
+        EXPECT_TRUE(icon(1).goboPath().endsWith(QStringLiteral("/images/") + file)) << gobo;
+        EXPECT_TRUE(icon(1).child(FixtureIcon::imgGobo).Visible) << gobo;
+    }
+    // The shutter closes: the gobo picture goes, the colour patch stays.
+    level(2, 0);
+    tick();
+    EXPECT_FALSE(icon(1).child(FixtureIcon::imgGobo).Visible);
+    EXPECT_TRUE(icon(1).child(FixtureIcon::lblColor).Visible);
+
+    // Without a shutter channel a gobo also colours the patch when its file name is a
+    // colour number.
+    ClsFixture &numbered = profile(3, {"gobo"});
+    range(numbered, 1, 1, "255", 0, 255);
+    patch(2, 30, 3);
+    icon(2).changeColor(kWhite);
+    level(30, 10);
+    tick();
+    EXPECT_TRUE(icon(2).goboPath().endsWith(QStringLiteral("/images/255")));
+    EXPECT_EQ(icon(2).fillColour(), kRed);
+}
+
+TEST_F(LiveLevelMirrorTest, ShutterClosedAtZeroAndOpenWithoutAShutterChannel)
+{
+    spotProfile();
+    patch(1, 1, 1, 2);
+    patch(2, 21, 1);
+    level(1, 10);
+    level(21, 10);
+    level(2, 0);
+    tick();
+    EXPECT_FALSE(icon(1).shutterOpen());
+    EXPECT_TRUE(icon(2).shutterOpen());
+    level(2, 1);
+    tick();
+    EXPECT_TRUE(icon(1).shutterOpen()) << "the shutter channel is a channel of the fixture that moved";
+    level(2, 0);
+    level(21, 0);
+    tick();
+    EXPECT_FALSE(icon(1).shutterOpen());
+    EXPECT_TRUE(icon(2).shutterOpen());
+}
+
+TEST_F(LiveLevelMirrorTest, DimmerShowsItsPercentage)
+{
+    profile(1, {" dimmer ", "intensity"});
+    patch(1, 1, 1);
+    for (const auto &[value, caption] : {std::pair {255, "100%"}, {128, "50%"}, {0, "0%"}}) {
+        level(1, value);
+        tick();
+        EXPECT_EQ(icon(1).intensityCaption(), caption);
+    }
+    // Only a channel named "dimmer" shows a percentage.
+    level(2, 255);
+    tick();
+    EXPECT_EQ(icon(1).intensityCaption(), "0%");
+}
+
+TEST_F(LiveLevelMirrorTest, MatrixCellsAreDrawnOnTheShownLayerOnlyAndOnEveryTick)
+{
+    rgbProfile();
+    fixture &window = fixture::instance();
+    window.pctMatrix.Width = 900; // three cells of 255 twips with their 45-twip gaps
+    window.pctMatrix.Height = 900;
+    window.matrixCellWidth = 255;
+    window.matrixCellHeight = 255;
+    window.currentFixtureLayer = QStringLiteral("Wall");
+    DeskState &d = desk();
+    const struct {
+        int fixture, start;
+        const char *layer;
+        int x, y;
+        const char *colour;
+    } cells[] = {
+        {1, 101, "Wall", 1, 1, "255"}, {2, 111, "Floor", 2, 1, "65280"}, {3, 121, "Wall", 3, 2, "16711680"}};
+    for (const auto &c : cells) {
+        patch(c.fixture, c.start, 2);
+        d.fixtureMatrixFlag[c.fixture] = QStringLiteral("YesMatrix");
+        d.fixtureLayer[c.fixture] = QString::fromLatin1(c.layer);
+        d.fixtureMatrixX[c.fixture] = c.x;
+        d.fixtureMatrixY[c.fixture] = c.y;
+        d.channelColorText[c.start + 1] = QString::fromLatin1(c.colour); // red is channel 2
+    }
+    // The pixel inside cell (column, row), both counted from 1; cells are 20 pixels apart.
+    auto pixel
+        = [&](int x, int y) { return window.pctMatrix.image.pixel((x - 1) * 20 + 5, (y - 1) * 20 + 5); };
+    tick();
+    EXPECT_EQ(pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(pixel(3, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(pixel(2, 1), qRgb(0x40, 0x40, 0x40)) << "a cell of another matrix";
+    // No level moved, yet the cells are painted again.
+    window.pctMatrix.image.fill(Qt::black);
+    tick();
+    EXPECT_EQ(pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(pixel(2, 1), qRgb(0, 0, 0));
+}
+
+TEST_F(LiveLevelMirrorTest, FixtureWithoutSlotOrStartIsSkippedAndTheTickGoesOn)
+{
+    spotProfile();
+    patch(1, 1, 0); // no profile slot
+    patch(2, 0, 1); // no start channel
+    patch(3, 41, 1);
+    fixture &window = fixture::instance();
+    window.mouseHeld = true;
+    window.holdTicks = 0;
+    level(1, 255);
+    level(41, 255);
+    tick();
+    tick();
+    afterTicks();
+    EXPECT_EQ(icon(3).intensityCaption(), "100%");
+    EXPECT_EQ(icon(1).intensityCaption(), "0");
+    EXPECT_TRUE(desk().layoutDrawnLevels == desk().dmxLevels);
+    EXPECT_EQ(window.holdTicks, 2);
+    EXPECT_TRUE(dialogs().shown().empty());
+    window.mouseHeld = false;
+    tick();
+    EXPECT_EQ(window.holdTicks, 2);
+}
+
+TEST_F(LiveLevelMirrorTest, AFailureIsReportedOnceWhileTheMirrorKeepsRunning)
+{
+    rgbProfile();
+    spotProfile();
+    patch(1, 11, 2);
+    desk().colorMixChannel[1] = true;
+    desk().channelColorText[12] = QStringLiteral("abc");
+    patch(2, 1, 1, 2);
+    level(2, 255);
+    fixture &window = fixture::instance();
+    window.Simulation_timer.start();
+
+    for (int v = 1; v <= 3; ++v) {
+        level(1, v * 50);
+        tick();
+        EXPECT_TRUE(dialogs().shown().empty()) << "never a box from inside the tick";
+        EXPECT_EQ(icon(2).intensityCaption(), QStringLiteral("%1%").arg(qRound(v * 50 / 2.55)))
+            << "the fixture after the failing one is still drawn";
+    }
+    dialogs().answer(DialogAnswer::Retry);
+    afterTicks();
+    tick();
+    afterTicks();
+    const QString text = kFailureText + QStringLiteral("Type mismatch (colour text \"abc\" of channel 12)");
+    ASSERT_EQ(dialogs().messages(), std::vector<QString> {text});
+    EXPECT_EQ(dialogs().shown().front().buttons, MsgButtons::RetryCancel);
+    EXPECT_TRUE(window.Simulation_timer.isActive());
+
+    // Once a tick runs clean the failure is over; when it comes back it is reported again,
+    // and Cancel switches the mirror off.
+    desk().channelColorText[12] = QStringLiteral("65280");
+    tick();
+    EXPECT_EQ(icon(1).fillColour(), kGreen);
+    desk().channelColorText[12] = QStringLiteral("#00ff00");
+    tick();
+    dialogs().answer(DialogAnswer::Cancel);
+    afterTicks();
+    EXPECT_EQ(dialogs().messages().size(), 2u);
+    EXPECT_FALSE(window.Simulation_timer.isActive());
+}
+
+TEST_F(LiveLevelMirrorTest, FailuresAfterTheFirstNamedRangeOfTheTickAreLeftOut)
+{
+    spotProfile();
+    rgbProfile();
+    patch(1, 1, 1);
+    patch(2, 11, 2);
+    desk().colorMixChannel[2] = true;
+    desk().channelColorText[12] = QStringLiteral("abc");
+    patch(3, 510, 1); // its gobo and pan would lie past the last channel
+    patch(4, 21, 1);
+    level(3, 120); // fixture 1's colour: its named ranges come first in the tick
+    level(21, 255);
+    level(510, 128);
+    tick();
+    afterTicks();
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(icon(3).intensityCaption(), "50%") << "what lies inside the tables is drawn";
+    EXPECT_EQ(icon(4).intensityCaption(), "100%");
+
+    // Without a named range before it, the fixture that runs past the end is reported.
+    level(510, 0);
+    desk().channelColorText[12] = QStringLiteral("0");
+    dialogs().answer(DialogAnswer::Retry);
+    tick();
+    afterTicks();
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {kFailureText + QStringLiteral("Subscript out of range (channel 513)")});
+    EXPECT_EQ(icon(3).intensityCaption(), "0%");
+}
+
+// The colour a playback mixes is the colour the layout shows: both ends use the role
+// channel's own number.
+class MirrorAndPlaybackTest : public PlaybackFixture, public MirrorRig { };
+
+TEST_F(MirrorAndPlaybackTest, TheMixedColourOfAPlaybackShowsOnTheIcon)
+{
+    rgbProfile();
+    patch(1, 101, 2);
+    desk().colorMixChannel[1] = true;
+    auto &p = makePlayback(1, 1);
+    own(p, 101, 104);
+    level(102, 0);
+    level(103, 255);
+    level(104, 255);
+    p.updateColorMixers();
+    EXPECT_EQ(desk().channelColorText[102], QStringLiteral("16776960"));
+    EXPECT_EQ(desk().channelColorText[101], QString());
+    MirrorRig::tick();
+    EXPECT_EQ(icon(1).fillColour(), 0xFFFF00u);
+}
+
+} // namespace
+} // namespace quill::test
