@@ -206,6 +206,15 @@ public:
     void clearsequence_Click();
     // END clear sequence question members
 
+    // BEGIN desk lifecycle members
+protected:
+    // The panel's close request: Art-Net ends when it is on and the web remote's server
+    // stops. It never refuses.
+    void closeEvent(QCloseEvent *event) override;
+
+public:
+    // END desk lifecycle members
+
 private:
     void createPlaybackMirror();
 };
