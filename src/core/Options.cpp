@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/Formontop.h"
 #include "core/UserModes.h"
 #include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
@@ -80,7 +81,7 @@ Options &Options::openAfresh()
     delete &instance();
     Options &o = instance();
     o.show();
-    o.raise();
+    Formontop::setFormOnTop(&o, Formontop::kTopmost);
     return o;
 }
 

@@ -16,15 +16,17 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
+#include "programming/PanelMenus.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 
 namespace quill {
@@ -68,14 +70,27 @@ frmTop::frmTop()
     setObjectName(QStringLiteral("frmTop"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    static const char *const tips[]
-        = {"Close Program", "Tools", "New", "Load", "Save", "Patch", "3D", "BackUp", "Settings", "Help"};
+    struct Command {
+        const char *caption;
+        const char *tip;
+    };
+    static const Command commands[] = {{"", "Close Program"}, {"Tools", "Tools"}, {"New", "New Light Show"},
+        {"Load", "Load light show/Configuration from LOCAL file"},
+        {"Save", "Save Current Light Show/Configuration to LOCAL File"}, {"Patch", "Patch and add FIxtures"},
+        {"3D", "3D Viewer"}, {"BackUp", "Backup Current Show"}, {"Settings", "Settings "},
+        {"Help", "Help Options"}};
     for (int i = 0; i < int(cmdTop.size()); ++i) {
-        auto *b = new QPushButton(QLatin1String(tips[i]), this);
+        auto *b = new QPushButton(QLatin1String(commands[i].caption), this);
         b->setObjectName(QStringLiteral("cmdTop"));
         b->setProperty("index", i);
-        b->setToolTip(QLatin1String(tips[i]));
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdTop_Click(i); });
+        b->setToolTip(QLatin1String(commands[i].tip));
+        if (i == 0)
+            b->setText(QStringLiteral("X"));
+        // Settings acts on the press of the left button, the others on the click.
+        if (i == 8)
+            connect(b, &QPushButton::pressed, this, [] { Options::openAfresh(); });
+        else
+            connect(b, &QPushButton::clicked, this, [this, i] { cmdTop_Click(i); });
         layout->addWidget(b);
         cmdTop[size_t(i)] = b;
     }
@@ -113,15 +128,33 @@ frmTop::~frmTop()
 
 void frmTop::cmdTop_Click(int index)
 {
+    Main &panel = Main::instance();
     switch (index) {
     case 0:
-        Main::instance().closeProgram(true, QString());
+        panel.closeProgram(true, QString());
         break;
-    case 8:
-        Options::openAfresh();
+    case 1:
+        panel.menus().Prefrences->popup(QCursor::pos());
+        break;
+    case 2:
+        panel.clearall_Click();
+        break;
+    case 3:
+        dialogs().messageBox(
+            QStringLiteral("This function is only meant for loading a show from THIS Computer. "
+                           "Use backup to move the show to another computer."),
+            MsgButtons::Ok, {}, MsgIcon::Critical);
+        panel.LOADCONFIG_Click();
+        break;
+    case 4:
+        dialogs().messageBox(QStringLiteral("This function is only meant for saving a show to THIS Computer. "
+                                            "Use backup/restore to move this show to another computer."),
+            MsgButtons::Ok, {}, MsgIcon::Critical);
+        panel.saveConfiguration(true, true, true);
         break;
     default:
-        // Tools, New, Load, Save, Patch, 3D, BackUp and Help join with their windows.
+        // 5 Patch, 6 3D, 7 BackUp and 9 Help open windows and menus that come with their
+        // subsystems; 8 Settings acts on its press.
         break;
     }
 }

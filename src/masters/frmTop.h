@@ -33,9 +33,8 @@ public:
     void switchWingButton(const QString &name, bool onState);
 
     // ---- command buttons ----
-    // 0 "Close Program", 1 "Tools", 2 "New", 3 "Load", 4 "Save", 5 "Patch", 6 "3D",
-    // 7 "BackUp", 8 "Settings", 9 "Help" (tool tips). 0, 3, 4 and 8 act here; the others
-    // join with their windows.
+    // 0 close, 1 "Tools", 2 "New", 3 "Load", 4 "Save", 5 "Patch", 6 "3D", 7 "BackUp",
+    // 8 "Settings", 9 "Help". Patch, 3D, BackUp and Help join with their windows.
     std::array<QPushButton *, 10> cmdTop {};
     void cmdTop_Click(int index);
 

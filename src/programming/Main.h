@@ -207,6 +207,10 @@ public:
     // END clear sequence question members
 
     // BEGIN desk lifecycle members
+    // "Clear Configuration / Start New Show" (the top bar's "New"): asks with the
+    // confirmation dialog, whose OK starts the new show.
+    void clearall_Click();
+
 protected:
     // The panel's close request: Art-Net ends when it is on and the web remote's server
     // stops. It never refuses.

@@ -2,7 +2,10 @@
 // desk: the MIDI devices, the two modes with the view buttons and the clock, the pages and
 // the restore of the buttons that were on.
 #include "core/DeskState.h"
+#include "core/DialogConfirm.h"
 #include "core/IniFile.h"
+#include "core/Options.h"
+#include "core/Shutdown.h"
 #include "core/WindowRegistry.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -297,4 +300,33 @@ TEST_F(DeskNeighboursTest, ALockedValueThatIsNoBooleanEndsTheRestoreWithItsMessa
     EXPECT_FALSE(frmPlayBackManager::instance().returnIfFilenameIsLoaded(b, n)) << "the walk ended at A";
     EXPECT_FALSE(buttonDesk.restoreRunning);
     EXPECT_FALSE(buttonDesk.firstLoad);
+}
+
+TEST_F(DeskNeighboursTest, TheTopBarsCommandsCloseSaveStartANewShowAndOpenTheSettings)
+{
+    frmTop &top = frmTop::instance();
+    shutdown::setProgramEnd([] {});
+    dialogs().answer(DialogAnswer::No);
+    top.cmdTop[0]->click();
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kQuitQuestion}));
+
+    dialogs().clearRecord();
+    dialogs().ok().cancelFile();
+    top.cmdTop[4]->click();
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[0].text,
+        QStringLiteral(
+            "This function is only meant for saving a show to THIS Computer. Use backup/restore to "
+            "move this show to another computer."));
+    EXPECT_EQ(dialogs().shown()[1].kind, test::ScriptedDialogService::Kind::SaveFile);
+    EXPECT_TRUE(QDir(programFolder() + QStringLiteral("/Configurations")).isEmpty())
+        << "cancel saves nothing";
+
+    top.cmdTop[2]->click();
+    EXPECT_TRUE(DialogConfirm::instance().isVisible());
+    EXPECT_EQ(DialogConfirm::instance().Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
+
+    top.cmdTop[8]->pressed();
+    EXPECT_TRUE(Options::instance().isVisible());
+    shutdown::setProgramEnd({});
 }

@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "core/UserModes.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "engine/clsBrevaneDongle.h"
 #include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -10,6 +11,7 @@
 #include "programming/PanelMenus.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"
+#include "support/FakeDmxPort.h"
 #include "support/FakeMidiDevices.h"
 
 #include <QAction>
@@ -289,4 +291,35 @@ TEST_F(OptionsTest, DmxTimeWithoutAnInterfaceSaysSoAndOpensNothing)
     EXPECT_EQ(dialogs().messages(), (std::vector<QString> {" No Hardware Detected:Subscript out of range"}));
     EXPECT_FALSE(frmDmxTiming::instance().isVisible());
     EXPECT_EQ(o.cmdSetDMXTiming[1]->text(), QStringLiteral("DMX time"));
+}
+
+TEST_F(OptionsTest, DmxTimeHandsTheTimingWindowTheSelectedInterface)
+{
+    auto port = std::make_unique<test::FakeDmxPort>();
+    test::FakeDmxPort &dmx = *port;
+    installDmxPort(std::move(port));
+    desk().channelCount = 1024;
+    for (int i = 0; i < 2; ++i)
+        dmx.addInterface().replies[test::bytes({0x08})] = test::bytes({0, 9, 0, 128, 217, 245, 3, 12});
+    Main::instance().clkBrevaneDmxDongle_Click();
+    auto &collection = Main::instance().dmxDongleCollection;
+    ASSERT_EQ(collection.size(), 2u);
+
+    Options &o = Options::openAfresh();
+    o.showPage(Options::HardwarePage);
+    o.selectInterface(2);
+    o.cmdSetDMXTiming[0]->click();
+    frmDmxTiming &timing = frmDmxTiming::instance();
+    EXPECT_EQ(timing.myActivePort, 2);
+    EXPECT_EQ(timing.myInterfaceCls, collection[1].get());
+    EXPECT_TRUE(timing.isVisible());
+
+    // The refresh page's button selects the first interface when its page is shown.
+    o.showPage(Options::DmxRefreshPage);
+    o.cmdSetDMXTiming[1]->click();
+    EXPECT_EQ(frmDmxTiming::instance().myActivePort, 1);
+    EXPECT_TRUE(dialogs().messages().empty());
+    frmDmxTiming::unload();
+    collection.clear();
+    installDmxPort(nullptr);
 }
