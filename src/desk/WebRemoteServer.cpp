@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace quill {
 namespace {
@@ -153,8 +154,18 @@ void WebRemoteServer::acceptConnections()
     while (QTcpSocket *socket = server_->nextPendingConnection()) {
         // Kept as a child of the listener, so a stop closes it.
         socket->setParent(server_);
+        if (server_->findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly).size() > kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // A browser that never finishes its request does not keep its connection.
+        QTimer::singleShot(kIdleMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
     }
 }
 

@@ -15,12 +15,16 @@ namespace quill {
 // file of its root folder (the program folder's Web): "/" and a folder give its
 // "Index.htm", a path with a ".." segment, a missing file and anything else give
 // "404 Not Found". Requests are read as they arrive on the GUI thread and never block;
-// a request larger than kMaxRequestBytes is dropped with its connection. The remote's
+// a request larger than kMaxRequestBytes, a connection beyond kMaxConnections and one
+// that has not sent its whole request within kIdleMs are dropped. The remote's
 // pages and buttons come with the desk's triggering.
 class WebRemoteServer : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxRequestBytes = 16 * 1024;
+    // Connections at once, and how long one may take to send its request.
+    static constexpr int kMaxConnections = 32;
+    static constexpr int kIdleMs = 10000;
 
     WebRemoteServer(QString rootFolder, QObject *parent = nullptr);
     ~WebRemoteServer() override;

@@ -4,6 +4,7 @@
 #include "support/DeskFixture.h"
 #include "support/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -130,4 +131,34 @@ TEST_F(WebRemoteServerTest, APortThatIsTakenOrOutOfRangeStartsNothing)
     EXPECT_FALSE(server.StartServer(0));
     EXPECT_FALSE(server.StartServer(70000));
     EXPECT_EQ(server.getThePort(), 0);
+}
+
+TEST_F(WebRemoteServerTest, ConnectionsBeyondTheLimitAreRefusedAndTheOthersStillAnswered)
+{
+    WebRemoteServer server(root_);
+    const int port = freePort();
+    ASSERT_TRUE(server.StartServer(port));
+    std::vector<std::unique_ptr<QTcpSocket>> browsers;
+    for (int i = 0; i <= WebRemoteServer::kMaxConnections; ++i) {
+        browsers.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket &b = *browsers.back();
+        b.connectToHost(QHostAddress::LocalHost, quint16(port));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return b.state() != QAbstractSocket::ConnectingState
+                    && b.state() != QAbstractSocket::HostLookupState;
+            },
+            5000));
+        // The server takes each connection before the next one comes.
+        QCoreApplication::processEvents();
+    }
+    QTcpSocket &last = *browsers.back();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return last.state() == QAbstractSocket::UnconnectedState; }, 5000))
+        << "the one over the limit is closed";
+    for (size_t i = 0; i + 1 < browsers.size(); ++i)
+        EXPECT_EQ(browsers[i]->state(), QAbstractSocket::ConnectedState) << i;
+    QTcpSocket &first = *browsers.front();
+    first.write("GET / HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_TRUE(first.readAll().startsWith("HTTP/1.1 200 OK"));
 }
