@@ -256,8 +256,10 @@ QWidget *Options::buildDualViewPage()
         = named(new QCheckBox(QStringLiteral("Enable Dual Monitor View")), QStringLiteral("chkDualView"));
     connect(chkDualView, &QCheckBox::toggled, this, [](bool on) {
         writeIni(QStringLiteral("DualView"), QStringLiteral("Enabled"), boolText(on));
-        // Programming Mode arranges the windows for one monitor or two.
-        frmTop::instance().cmdProgramingMode_Click();
+        // Programming Mode arranges the windows for one monitor or two. A desk in
+        // "Playback Only" stays out of it: the box must not open what the mode shuts.
+        if (userModes::programmingModeButtonEnabled())
+            frmTop::instance().cmdProgramingMode_Click();
     });
     chkConsoleOne = named(new QCheckBox(QStringLiteral("Console ONE Mode")), QStringLiteral("chkConsoleOne"));
     chkConsoleOne->setToolTip(

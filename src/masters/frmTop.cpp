@@ -183,7 +183,8 @@ bool frmTop::getDualMode()
 void frmTop::showWindowsNamed(const QString &name, bool show)
 {
     for (QWidget *w : windowsNamed(name))
-        setWindowShown(w, show);
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            setWindowShown(w, show);
 }
 
 void frmTop::colourModeButtons(bool programming)

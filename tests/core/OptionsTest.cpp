@@ -280,6 +280,12 @@ TEST_F(OptionsTest, TheDualViewBoxAndPlaybackOnlySwitchTheTopBarsMode)
     o.cmbSelectMode_Click(o.cmbSelectMode->findText(userModes::kPlaybackOnly));
     EXPECT_FALSE(frmTop::instance().inProgrammingMode()) << "Playback Only goes to Playback Mode";
     EXPECT_FALSE(frmTop::instance().cmdProgramingMode->isEnabled());
+
+    // In "Playback Only" the box stores the setting but opens no Programming Mode.
+    o.chkDualView->setChecked(false);
+    o.chkDualView->setChecked(true);
+    EXPECT_EQ(ini("DualView", "Enabled"), QStringLiteral("True"));
+    EXPECT_FALSE(frmTop::instance().inProgrammingMode());
 }
 
 TEST_F(OptionsTest, DmxTimeWithoutAnInterfaceSaysSoAndOpensNothing)
