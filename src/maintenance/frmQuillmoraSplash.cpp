@@ -29,7 +29,8 @@ frmQuillmoraSplash &frmQuillmoraSplash::instance()
 frmQuillmoraSplash::frmQuillmoraSplash()
 {
     setObjectName(QStringLiteral("frmQuillmoraSplash"));
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Not kept on top: a message the start-up shows while it is up must not hide under it.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("Quillmora"), this);
     QFont big = title->font();

@@ -8,8 +8,8 @@ class QLabel;
 namespace quill {
 
 // The splash window: the program's name and version and, in loadlable, what the start-up
-// is doing. It stays on top while the desk comes up and is closed at the end of the
-// start-up; nothing in it waits.
+// is doing. It is shown while the desk comes up and closed at the end of the start-up;
+// nothing in it waits.
 class frmQuillmoraSplash : public QWidget {
     Q_OBJECT
 public:
