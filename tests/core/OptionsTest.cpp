@@ -265,6 +265,8 @@ TEST_F(OptionsTest, TheMidiPageListsTheInputsAndAChoiceReopensTheDevices)
     midi.log.clear();
     o.finishRedetect();
     EXPECT_TRUE(midi.log.contains(QStringLiteral("open in Quillmora Control Wing")));
+    // The ports go before the devices that made them.
+    frmTop::instance().closeMIDI();
     installMidiDevices(nullptr);
 }
 
