@@ -1,9 +1,11 @@
 // The desk program: one GUI process, one main window that frames the others.
 #include "core/Startup.h"
 #include "core/StartupRoad.h"
+#include "desk/WebRemoteServer.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ArtNetOutput.h"
 #include "platform/DmxPort.h"
+#include "platform/MidiDevices.h"
 #include "platform/PowerControl.h"
 
 #include <QApplication>
@@ -19,6 +21,10 @@ int main(int argc, char **argv)
     quill::installDmxPort(quill::makeFtdiDmxPort());
     quill::installArtNetOutput(std::make_unique<quill::UdpArtNetOutput>());
     quill::installPowerControl(quill::makeSystemPowerControl());
+    quill::installMidiDevices(quill::makeRtMidiDevices());
+    // The web remote is for phones on the venue's network; it listens only when the
+    // operator enabled it.
+    quill::WebRemoteServer::setListenAddress(QHostAddress::Any);
 
     // The program folder is the executable's; a first start on an empty one makes the
     // desk's folders and still comes up.

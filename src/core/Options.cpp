@@ -3,11 +3,15 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/Formontop.h"
 #include "core/UserModes.h"
 #include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/clsBrevaneDongle.h"
+#include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
@@ -77,7 +81,7 @@ Options &Options::openAfresh()
     delete &instance();
     Options &o = instance();
     o.show();
-    o.raise();
+    Formontop::setFormOnTop(&o, Formontop::kTopmost);
     return o;
 }
 
@@ -183,7 +187,10 @@ QWidget *Options::buildRefreshPage()
         item->setCheckState(Qt::Checked);
         applyRefreshRate();
     });
-    return pageWith(QStringLiteral("DMX Refresh Rate"), {List1});
+    cmdSetDMXTiming[1]
+        = named(new QPushButton(QStringLiteral("DMX time")), QStringLiteral("cmdSetDMXTiming"));
+    connect(cmdSetDMXTiming[1], &QPushButton::clicked, this, &Options::cmdSetDMXTiming_Click);
+    return pageWith(QStringLiteral("DMX Refresh Rate"), {List1, cmdSetDMXTiming[1]});
 }
 
 QWidget *Options::buildStartFilePage()
@@ -199,13 +206,7 @@ QWidget *Options::buildMidiPage()
 {
     cmdSelectMidi = named(new QComboBox, QStringLiteral("cmdSelectMidi"));
     cmdSelectMidi->addItem(QStringLiteral("Midi In Device List"));
-    connect(cmdSelectMidi, &QComboBox::activated, this, [this](int index) {
-        if (index < 1)
-            return;
-        writeIni(QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
-            cmdSelectMidi->itemText(index));
-        // Reopening the MIDI devices from the stored name joins here with the top bar.
-    });
+    connect(cmdSelectMidi, &QComboBox::activated, this, &Options::cmdSelectMidi_ItemPicked);
     return pageWith(QStringLiteral("MIDI Input Settings"), {cmdSelectMidi});
 }
 
@@ -231,6 +232,9 @@ QWidget *Options::buildHardwarePage()
     });
     cmdApply = named(new QPushButton(QStringLiteral("Apply Universe Number")), QStringLiteral("cmdApply"));
     connect(cmdApply, &QPushButton::clicked, this, &Options::cmdApply_Click);
+    cmdSetDMXTiming[0]
+        = named(new QPushButton(QStringLiteral("DMX time")), QStringLiteral("cmdSetDMXTiming"));
+    connect(cmdSetDMXTiming[0], &QPushButton::clicked, this, &Options::cmdSetDMXTiming_Click);
     chkEnableArtNet
         = named(new QCheckBox(QStringLiteral("Enable Artnet Output")), QStringLiteral("chkEnableArtNet"));
     connect(chkEnableArtNet, &QCheckBox::toggled, this, [](bool on) {
@@ -243,7 +247,7 @@ QWidget *Options::buildHardwarePage()
     return pageWith(QStringLiteral("Hardware"),
         {cmdReDetectHardware, cmdHardwareList, new QLabel(QStringLiteral("Serial Number")), txtSerialNumber,
             new QLabel(QStringLiteral("Assigned Universe")), txtUniverse, UdUniverse, cmdApply,
-            chkEnableArtNet});
+            cmdSetDMXTiming[0], chkEnableArtNet});
 }
 
 QWidget *Options::buildDualViewPage()
@@ -252,8 +256,10 @@ QWidget *Options::buildDualViewPage()
         = named(new QCheckBox(QStringLiteral("Enable Dual Monitor View")), QStringLiteral("chkDualView"));
     connect(chkDualView, &QCheckBox::toggled, this, [](bool on) {
         writeIni(QStringLiteral("DualView"), QStringLiteral("Enabled"), boolText(on));
-        // The top bar's Programming Mode arranges the windows for one or two monitors; it
-        // joins here with the top bar.
+        // Programming Mode arranges the windows for one monitor or two. A desk in
+        // "Playback Only" stays out of it: the box must not open what the mode shuts.
+        if (userModes::programmingModeButtonEnabled())
+            frmTop::instance().cmdProgramingMode_Click();
     });
     chkConsoleOne = named(new QCheckBox(QStringLiteral("Console ONE Mode")), QStringLiteral("chkConsoleOne"));
     chkConsoleOne->setToolTip(
@@ -277,12 +283,7 @@ QWidget *Options::buildRemotePage()
     chkEnableWebServer
         = named(new QCheckBox(QStringLiteral("Enable Web Server")), QStringLiteral("chkEnableWebServer"));
     // Only the operator's click acts, not a set from the settings.
-    connect(chkEnableWebServer, &QCheckBox::clicked, this, [this](bool on) {
-        writeIni(QStringLiteral("Webserver"), QStringLiteral("Enabled"), boolText(on));
-        // Starting and stopping the web remote's server joins here with the button desk.
-        if (!on)
-            lblWebAdress->setText(QStringLiteral("REMOTE DISABLED"));
-    });
+    connect(chkEnableWebServer, &QCheckBox::clicked, this, &Options::chkEnableWebServer_MouseUp);
     txtPortNumber = named(new QLineEdit(QStringLiteral("8080")), QStringLiteral("txtPortNumber"));
     connect(txtPortNumber, &QLineEdit::textChanged, this, &Options::writePort);
     lblWebAdress
@@ -311,17 +312,9 @@ void Options::onPageShown(int index)
     case DmxRefreshPage:
         rebuildInterfaceList();
         break;
-    case MidiPage: {
-        // The system's MIDI inputs join the list with the MIDI engine.
-        const QString stored
-            = ini(QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"), QString());
-        cmdSelectMidi->clear();
-        cmdSelectMidi->addItem(QStringLiteral("Midi In Device List"));
-        cmdSelectMidi->addItem(QStringLiteral("Disable MIDI Input"));
-        if (stored == QStringLiteral("Disable MIDI Input"))
-            cmdSelectMidi->setCurrentIndex(1);
+    case MidiPage:
+        fillMidiDeviceList();
         break;
-    }
     case HardwarePage: {
         rebuildInterfaceList();
         // Setting the box must not start Art-Net a second time.
@@ -349,6 +342,8 @@ void Options::onPageShown(int index)
         chkEnableWebServer->setChecked(
             ini(QStringLiteral("Webserver"), QStringLiteral("Enabled"), QStringLiteral("False"))
             == QStringLiteral("True"));
+        if (chkEnableWebServer->isChecked())
+            lblWebAdress->setText(webAddress());
         break;
     default:
         break;
@@ -408,8 +403,8 @@ void Options::SelectStartup_Click()
 void Options::cmbSelectMode_Click(int index)
 {
     Main &panel = Main::instance();
-    userModes::changeMode(cmbSelectMode->itemText(index), panel.userMode, panel.passWord, iniFilePath());
-    // Playback Mode on a change to "Playback Only" joins here with the top bar.
+    userModes::changeMode(cmbSelectMode->itemText(index), panel.userMode, panel.passWord, iniFilePath(),
+        [] { frmTop::instance().cmdPlaybackMode_Click(); });
 }
 
 void Options::cmdChangePassword_Click()
@@ -479,10 +474,80 @@ void Options::finishRedetect()
     try {
         selected_ = nullptr;
         Main::instance().clkBrevaneDmxDongle_Click();
-        // Reopening the MIDI devices joins here with the top bar.
+        frmTop::instance().initMidi();
     } catch (const DeskError &e) {
         showMessage(QStringLiteral("Error detecting Hardware:") + e.description());
     }
+}
+
+QString Options::webAddress() const
+{
+    return QStringLiteral("http://") + frmSequenceShortcuts::instance().getIP() + QLatin1Char(':')
+        + txtPortNumber->text();
+}
+
+void Options::chkEnableWebServer_MouseUp()
+{
+    const bool on = chkEnableWebServer->isChecked();
+    writeIni(QStringLiteral("Webserver"), QStringLiteral("Enabled"), boolText(on));
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    if (!on) {
+        buttonDesk.StopServer();
+        lblWebAdress->setText(QStringLiteral("REMOTE DISABLED"));
+        return;
+    }
+    // A port box that holds no number starts the server on the stored port.
+    int32_t port = basic::clng(basic::val(txtPortNumber->text()));
+    buttonDesk.StartServer(port);
+    txtPortNumber->setText(QString::number(buttonDesk.getPort()));
+    lblWebAdress->setText(webAddress());
+    buttonDesk.startUpSequencesFromIniFile();
+    buttonDesk.pressActivePageButton();
+}
+
+void Options::fillMidiDeviceList()
+{
+    const QString stored = ini(QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"), QString());
+    QSignalBlocker block(cmdSelectMidi);
+    cmdSelectMidi->clear();
+    cmdSelectMidi->addItem(QStringLiteral("Midi In Device List"));
+    cmdSelectMidi->addItem(frmTop::kDisableMidiInput);
+    try {
+        for (const QString &name : MIDIEngine::getMidiInDevices())
+            cmdSelectMidi->addItem(name);
+    } catch (const DeskError &) {
+        // A device that cannot be queried ends the list; what was listed stays.
+    }
+    for (int i = 1; i < cmdSelectMidi->count(); ++i)
+        if (cmdSelectMidi->itemText(i) == stored)
+            cmdSelectMidi->setCurrentIndex(i);
+}
+
+void Options::cmdSelectMidi_ItemPicked(int index)
+{
+    if (index < 1)
+        return;
+    writeIni(
+        QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"), cmdSelectMidi->itemText(index));
+    frmTop &top = frmTop::instance();
+    top.closeMIDI();
+    top.initMidi();
+}
+
+void Options::cmdSetDMXTiming_Click()
+{
+    frmDmxTiming::unload();
+    auto &collection = Main::instance().dmxDongleCollection;
+    if (selectedPosition_ < 1) {
+        showMessage(QStringLiteral(" No Hardware Detected:") + QStringLiteral("Subscript out of range"));
+        return;
+    }
+    frmDmxTiming &timing = frmDmxTiming::instance();
+    if (selectedPosition_ <= static_cast<int>(collection.size())) {
+        timing.myActivePort = selectedPosition_;
+        timing.myInterfaceCls = collection[static_cast<size_t>(selectedPosition_ - 1)].get();
+    }
+    timing.show();
 }
 
 void Options::closeEvent(QCloseEvent *event)

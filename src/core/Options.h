@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -60,6 +61,15 @@ public:
     // one and its serial and universe are shown.
     void selectInterface(int position);
     void cmdApply_Click();
+    // The operator released the mouse over "Enable Web Server": the server starts on the
+    // port box's number (the stored port for none) or stops.
+    void chkEnableWebServer_MouseUp();
+    // The MIDI page: "Disable MIDI Input" and the system's inputs; the stored one shown.
+    void fillMidiDeviceList();
+    // An entry was chosen: it is stored and the MIDI devices are opened again with it.
+    void cmdSelectMidi_ItemPicked(int index);
+    // "DMX time" (either page): the timing window for the selected interface.
+    void cmdSetDMXTiming_Click();
 
     QTabWidget *pages = nullptr;
     QComboBox *cmbSelectMode = nullptr;
@@ -82,6 +92,8 @@ public:
     QLineEdit *txtPortNumber = nullptr;
     QLineEdit *lblWebAdress = nullptr;
     QPushButton *cmdDone = nullptr;
+    // "DMX time": 0 on the hardware page, 1 on the refresh-rate page.
+    std::array<QPushButton *, 2> cmdSetDMXTiming {};
 
     // After a universe number was written: the interface is given time to store it before
     // it is closed and the interfaces are searched again (single shot, 1000 ms).
@@ -106,6 +118,7 @@ private:
     void tickOnly(QListWidgetItem *item);
     void rebuildInterfaceList();
     void writePort(const QString &text);
+    QString webAddress() const;
 
     clsBrevaneDongle *selected_ = nullptr;
     int32_t selectedPosition_ = 0;

@@ -3,6 +3,7 @@
 #include "core/DeskError.h"
 #include "core/UserModes.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "platform/DialogService.h"
 #include "platform/PowerControl.h"
 
@@ -42,6 +43,11 @@ std::function<void()> &programEnd()
 }
 
 } // namespace
+
+void stopDeskWebRemote()
+{
+    frmSequenceShortcuts::instance().StopServer();
+}
 
 void setProgramEnd(std::function<void()> end)
 {

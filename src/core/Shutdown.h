@@ -17,6 +17,9 @@ inline const QString kQuitQuestion
 inline const QString kUpdateNotStarted = QStringLiteral(
     "The downloaded software update was not started. Please run it yourself after the program has closed: ");
 
+// The button desk's web remote stops (frmSequenceShortcuts.StopServer).
+void stopDeskWebRemote();
+
 // What the close needs of the rest of the desk. Saves report whether they succeeded; a
 // save that failed or was cancelled keeps its flag and stops the close.
 struct Actions {
@@ -27,7 +30,7 @@ struct Actions {
     std::function<void()> stopPlaybacks;
     std::function<void()> stopArtNet; // only called while Art-Net is on
     std::function<void()> closeInterfaces;
-    std::function<void()> stopWebRemote;
+    std::function<void()> stopWebRemote = &stopDeskWebRemote;
     std::function<void()> endProgram;
 };
 

@@ -9,7 +9,10 @@
 #include "core/UserModes.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
+#include "maintenance/frmQuillmoraSplash.h"
+#include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
@@ -20,13 +23,13 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QScreen>
+#include <QToolBar>
 #include <memory>
 
 namespace quill {
 namespace {
 
 using miscGlobalFunctions::readIniString;
-using miscGlobalFunctions::showStatusText;
 
 std::unique_ptr<QLockFile> &instanceLock()
 {
@@ -66,6 +69,12 @@ int32_t iniInt32(const QString &section, const QString &key, const QString &defa
     return basic::clng(iniNumber(section, key, defaultText));
 }
 
+void call(const std::function<void()> &f)
+{
+    if (f)
+        f();
+}
+
 QString playbackSection(int32_t n)
 {
     // The number is written with its leading blank, so two blanks follow the word.
@@ -77,6 +86,32 @@ QString playbackSection(int32_t n)
 StartupRoad::Neighbours StartupRoad::deskNeighbours()
 {
     Neighbours n;
+    n.loadTopBar = [] {
+        frmTop &top = frmTop::instance();
+        auto &manager = frmPlayBackManager::instance();
+        if (!top.parentWidget()) {
+            QToolBar *bar = manager.addToolBar(QStringLiteral("Top"));
+            bar->setObjectName(QStringLiteral("topBar"));
+            bar->setMovable(false);
+            bar->addWidget(&top);
+        }
+        top.followDeviceArrival();
+    };
+    n.openMidi = [] { frmTop::instance().initMidi(); };
+    n.status = [](const QString &text) { frmQuillmoraSplash::showStatus(text); };
+    n.closeSplash = [] { frmQuillmoraSplash::closeSplash(); };
+    n.switchSoftwareMode = [] { frmTop::instance().switchSoftwareMode(); };
+    n.switchDeskMode = [](bool programming) {
+        if (programming)
+            frmTop::instance().cmdProgramingMode_Click();
+        else
+            frmTop::instance().cmdPlaybackMode_Click();
+    };
+    n.startWebRemote = [] {
+        int32_t port = 0;
+        frmSequenceShortcuts::instance().StartServer(port);
+    };
+    n.restoreButtons = [] { frmSequenceShortcuts::instance().startUpSequencesFromIniFile(); };
     n.loadConfiguration = [](const QString &showFile, int16_t action) {
         Main::instance().loadConfiguration(showFile, action);
     };
@@ -129,6 +164,8 @@ StartupRoad::Outcome StartupRoad::run()
         showMessage(kAnotherInstance);
         return Outcome::AnotherInstance;
     }
+    call(n_.loadTopBar);
+    call(n_.openMidi);
 
     // Each phase under its handler. The settings stay whatever fails: they hold the user
     // mode and its password.
@@ -151,6 +188,12 @@ StartupRoad::Outcome StartupRoad::run()
         return Outcome::ShowError;
     hardwareTimer.start();
     return Outcome::Running;
+}
+
+void StartupRoad::status(const QString &text)
+{
+    if (n_.status)
+        n_.status(text);
 }
 
 void StartupRoad::readSettings()
@@ -183,8 +226,8 @@ void StartupRoad::readSettings()
         }
     }
 
-    showStatusText(QStringLiteral(" Initializing Values"));
-    showStatusText(QStringLiteral("Starting Processes"));
+    status(QStringLiteral(" Initializing Values"));
+    status(QStringLiteral("Starting Processes"));
     if (n_.stopAllPlaybacks)
         n_.stopAllPlaybacks();
     for (int slot = 1; slot <= d.profileSlotCount(); ++slot)
@@ -195,7 +238,7 @@ void StartupRoad::readSettings()
         d.channelSyncSource[c] = 1;
     }
 
-    showStatusText(QStringLiteral("Loading Default Show File"));
+    status(QStringLiteral("Loading Default Show File"));
     settings_.strobeUseMin
         = iniTrue(QStringLiteral("Strobe"), QStringLiteral("Use Min"), QStringLiteral("False"));
     settings_.strobeChaseIntensity
@@ -214,7 +257,7 @@ void StartupRoad::readSettings()
         = iniInt32(QStringLiteral("Buttons"), QStringLiteral("Width"), QStringLiteral("1800"));
     settings_.buttonHeight
         = iniInt32(QStringLiteral("Buttons"), QStringLiteral("Heigth"), QStringLiteral("465"));
-    showStatusText(QStringLiteral("Loading DMX Presets"));
+    status(QStringLiteral("Loading DMX Presets"));
 }
 
 void StartupRoad::finishTables()
@@ -256,7 +299,7 @@ void StartupRoad::loadStartupShow()
 
 void StartupRoad::buildWindows()
 {
-    showStatusText(QStringLiteral("Setting Up Fixture Positions"));
+    status(QStringLiteral("Setting Up Fixture Positions"));
     auto &manager = frmPlayBackManager::instance();
     Main &panel = Main::instance();
     if (!panel.parentWidget())
@@ -280,10 +323,15 @@ void StartupRoad::buildWindows()
     panel.userMode = userModes::storedMode(iniFilePath());
     panel.passWord = userModes::storedPassword(iniFilePath());
     userModes::applyMode(panel.userMode, false);
+    call(n_.switchSoftwareMode);
 
     panel.setFocus();
-    settings_.startsInProgrammingMode = QGuiApplication::screens().size() > 1
-        && iniTrue(QStringLiteral("DualView"), QStringLiteral("Enabled"), QStringLiteral("False"));
+    call(n_.closeSplash);
+    settings_.startsInProgrammingMode = frmTop::getDualMode();
+    if (n_.switchDeskMode)
+        n_.switchDeskMode(settings_.startsInProgrammingMode);
+    // The button desk's load starts the web remote when it is enabled.
+    call(n_.startWebRemote);
 }
 
 StartupRoad::Outcome StartupRoad::runHardwareSteps()
@@ -306,6 +354,8 @@ StartupRoad::Outcome StartupRoad::runHardwareSteps()
         showMessage(kHardwareError + describeError(e));
         return Outcome::HardwareError;
     }
+    // The desk's first button tick presses again what was on, then Art-Net starts.
+    call(n_.restoreButtons);
     if (iniTrue(QStringLiteral("ArtNet"), QStringLiteral("Enabled"), QStringLiteral("False"))
         && n_.startArtNet)
         n_.startArtNet();

@@ -33,12 +33,26 @@ public:
     // The operations of other subsystems the road calls; deskNeighbours() gives the real
     // ones, tests may replace single entries to see what was asked.
     struct Neighbours {
+        // The main window loads the top bar before the panel's road: the bar takes its
+        // place and opens the MIDI devices.
+        std::function<void()> loadTopBar;
+        std::function<void()> openMidi; // frmTop.initMidi
+        // The splash window's status label; closing it at the end of the windows.
+        std::function<void(const QString &text)> status;
+        std::function<void()> closeSplash;
         std::function<void(const QString &showFile, int16_t action)> loadConfiguration;
         std::function<void()> stopAllPlaybacks;
         std::function<void(int32_t number)> addPlaybackControl;
         std::function<void()> searchInterfaces;
         // Watches for interfaces plugged in or pulled later on.
         std::function<void()> watchDevices;
+        // The top bar's look and its mode switch (true: Programming Mode).
+        std::function<void()> switchSoftwareMode;
+        std::function<void(bool programming)> switchDeskMode;
+        // The button desk: its web remote (started from the stored port when enabled) and,
+        // after the interface search, the buttons that were on at the last close.
+        std::function<void()> startWebRemote;
+        std::function<void()> restoreButtons;
         std::function<void()> startArtNet;
     };
     static Neighbours deskNeighbours();
@@ -64,7 +78,8 @@ public:
     // Steps up to the desk's mode; arms hardwareTimer for the rest. AnotherInstance means
     // the program must end now.
     Outcome run();
-    // The interface search, the one-console look and Art-Net; the timer's timeout runs it.
+    // The interface search, the one-console look, the buttons that were on and Art-Net;
+    // the timer's timeout runs it.
     Outcome runHardwareSteps();
 
     // Single shot, one second after run(), so the panel paints before the search holds the
@@ -78,6 +93,7 @@ public:
     static void releaseInstanceLock();
 
 private:
+    void status(const QString &text);
     void readSettings();
     void loadStartupShow();
     void finishTables();

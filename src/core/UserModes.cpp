@@ -1,5 +1,6 @@
 #include "core/UserModes.h"
 
+#include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
 #include "platform/DialogService.h"
 
@@ -73,17 +74,6 @@ void applyToWindow(QWidget *window, bool enabled)
             if (isControl(o, g))
                 setEnabledOf(o, enabled);
     }
-}
-
-QList<QWidget *> windowsNamed(const QString &name)
-{
-    QList<QWidget *> out;
-    if (!qApp)
-        return out;
-    for (QWidget *w : QApplication::allWidgets())
-        if (w->objectName() == name)
-            out << w;
-    return out;
 }
 
 } // namespace

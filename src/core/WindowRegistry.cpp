@@ -4,6 +4,7 @@
 #include "core/clsScrolling.h"
 #include "core/miscGlobalFunctions.h"
 
+#include <QApplication>
 #include <vector>
 
 namespace quill {
@@ -27,6 +28,17 @@ void dropAllWindows()
     windows().clear();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         delete it->data();
+}
+
+QList<QWidget *> windowsNamed(const QString &name)
+{
+    QList<QWidget *> out;
+    if (!qApp)
+        return out;
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == name)
+            out << w;
+    return out;
 }
 
 void resetDesk()

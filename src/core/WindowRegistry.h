@@ -21,6 +21,10 @@ template<class W> W &singletonWindow()
     return *window;
 }
 
+// Every widget of the application whose object name is name (a window's name is its
+// class's), whether or not it is shown; none are created.
+QList<QWidget *> windowsNamed(const QString &name);
+
 // The desk starts over: every table back to a new desk and every window dropped.
 void resetDesk();
 

@@ -105,7 +105,7 @@ void fixture::Form_Load()
     Formontop::setFormOnTop(this, keepOnTop_ ? Formontop::kTopmost : Formontop::kNotTopmost);
     frmTop &top = frmTop::instance();
     top.refreshViewButtons();
-    top.cmdLayers[0].colour = frmTop::kShownViewColour;
+    top.setViewButtonColour(0, frmTop::kShownViewColour);
 
     const QRect screen = screenTwips();
     FixtureIcon::screenAspect

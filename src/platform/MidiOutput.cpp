@@ -56,6 +56,23 @@ std::unique_ptr<MidiOutput> makeNullMidiOutput()
     return std::make_unique<NullMidiOutput>();
 }
 
+std::unique_ptr<MidiOutput> makeRtMidiOutputPort(int index, QString *error)
+{
+    try {
+        auto port = std::make_unique<RtMidiOut>();
+        if (index >= 0 && static_cast<unsigned>(index) < port->getPortCount()) {
+            port->openPort(static_cast<unsigned>(index));
+            return std::make_unique<RtMidiOutputPort>(std::move(port));
+        }
+        if (error)
+            *error = QStringLiteral("No MIDI output port found");
+    } catch (const RtMidiError &e) {
+        if (error)
+            *error = QString::fromStdString(e.getMessage());
+    }
+    return nullptr;
+}
+
 std::unique_ptr<MidiOutput> makeRtMidiOutput(const QString &portName, QString *error)
 {
     try {

@@ -338,6 +338,18 @@ public:
     // 4 Alt).
     void Keyshortcuts(int32_t keyCode, int32_t shift);
     // END selection neighbour members
+    // BEGIN desk lifecycle members
+    // "Clear Configuration / Start New Show" (the top bar's "New"): asks with the
+    // confirmation dialog, whose OK starts the new show.
+    void clearall_Click();
+
+protected:
+    // The panel's close request: Art-Net ends when it is on and the web remote's server
+    // stops. It never refuses.
+    void closeEvent(QCloseEvent *event) override;
+
+public:
+    // END desk lifecycle members
 
 private:
     void createPlaybackMirror();

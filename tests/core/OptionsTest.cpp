@@ -2,11 +2,17 @@
 #include "core/DeskState.h"
 #include "core/IniFile.h"
 #include "core/UserModes.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/clsBrevaneDongle.h"
+#include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"
+#include "support/FakeDmxPort.h"
+#include "support/FakeMidiDevices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +20,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTcpServer>
 
 using namespace quill;
 
@@ -182,4 +190,144 @@ TEST_F(OptionsTest, ThePasswordPageChangesTheModeUnderThePassword)
     EXPECT_EQ(ini("Status", "currentMode"), userModes::kUserOnly);
     EXPECT_FALSE(Main::instance().menus().removefixture->isEnabled());
     EXPECT_EQ(dialogs().messages(), (std::vector<QString> {"Password Incorrect, Please try again"}));
+}
+
+TEST_F(OptionsTest, TheWebServerBoxStartsTheRemoteOnThePortAndStopsIt)
+{
+    const int port = [] {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return int(probe.serverPort());
+    }();
+    ASSERT_TRUE(IniFile::writeString(iniPath(), "Webserver", "Port", QString::number(port)));
+    Options &o = Options::openAfresh();
+    o.showPage(Options::RemotePage);
+    EXPECT_EQ(o.txtPortNumber->text(), QString::number(port));
+    EXPECT_FALSE(o.chkEnableWebServer->isChecked());
+
+    // An empty port box: the stored port is used and shown.
+    o.txtPortNumber->clear();
+    o.chkEnableWebServer->click();
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    EXPECT_EQ(ini("Webserver", "Enabled"), QStringLiteral("True"));
+    EXPECT_EQ(buttonDesk.getPort(), port);
+    EXPECT_EQ(o.txtPortNumber->text(), QString::number(port));
+    EXPECT_EQ(o.lblWebAdress->text(), QStringLiteral("http://127.0.0.1:%1").arg(port));
+    EXPECT_TRUE(buttonDesk.firstLoad) << "the buttons that were on are restored";
+
+    // A fresh window shows the running remote's address; setting the box starts nothing.
+    Options &again = Options::openAfresh();
+    again.showPage(Options::RemotePage);
+    EXPECT_TRUE(again.chkEnableWebServer->isChecked());
+    EXPECT_EQ(again.lblWebAdress->text(), QStringLiteral("http://127.0.0.1:%1").arg(port));
+
+    again.chkEnableWebServer->click();
+    EXPECT_EQ(ini("Webserver", "Enabled"), QStringLiteral("False"));
+    EXPECT_EQ(buttonDesk.getPort(), 0);
+    EXPECT_EQ(again.lblWebAdress->text(), QStringLiteral("REMOTE DISABLED"));
+}
+
+TEST_F(OptionsTest, TheMidiPageListsTheInputsAndAChoiceReopensTheDevices)
+{
+    auto devices = std::make_unique<test::FakeMidiDevices>();
+    test::FakeMidiDevices &midi = *devices;
+    installMidiDevices(std::move(devices));
+    midi.inputs = {QStringLiteral("Keys"), frmTop::kControlWing};
+    midi.outputs = {frmTop::kControlWing};
+    ASSERT_TRUE(IniFile::writeString(iniPath(), "Midi Input Device", "Device Name", "Keys"));
+
+    Options &o = Options::openAfresh();
+    o.showPage(Options::MidiPage);
+    QStringList entries;
+    for (int i = 0; i < o.cmdSelectMidi->count(); ++i)
+        entries << o.cmdSelectMidi->itemText(i);
+    EXPECT_EQ(
+        entries, (QStringList {"Midi In Device List", "Disable MIDI Input", "Keys", frmTop::kControlWing}));
+    EXPECT_EQ(o.cmdSelectMidi->currentText(), QStringLiteral("Keys")) << "the stored device is shown";
+
+    o.cmdSelectMidi_ItemPicked(3);
+    EXPECT_EQ(ini("Midi Input Device", "Device Name"), frmTop::kControlWing);
+    EXPECT_EQ(frmTop::instance().midiInputName(), frmTop::kControlWing);
+    EXPECT_TRUE(frmTop::instance().QuillmoraControlWing);
+
+    o.cmdSelectMidi_ItemPicked(1);
+    EXPECT_EQ(ini("Midi Input Device", "Device Name"), QStringLiteral("Disable MIDI Input"));
+
+    // A device that cannot be queried ends the list quietly.
+    midi.queryFails = true;
+    o.showPage(Options::PasswordPage);
+    o.showPage(Options::MidiPage);
+    EXPECT_EQ(o.cmdSelectMidi->count(), 2);
+    EXPECT_TRUE(dialogs().messages().empty());
+
+    // "Detect DMX" opens the MIDI devices again after its search.
+    midi.queryFails = false;
+    midi.log.clear();
+    o.finishRedetect();
+    EXPECT_TRUE(midi.log.contains(QStringLiteral("open in Quillmora Control Wing")));
+    // The ports go before the devices that made them.
+    frmTop::instance().closeMIDI();
+    installMidiDevices(nullptr);
+}
+
+TEST_F(OptionsTest, TheDualViewBoxAndPlaybackOnlySwitchTheTopBarsMode)
+{
+    Options &o = Options::openAfresh();
+    o.showPage(Options::DualViewPage);
+    o.chkDualView->setChecked(true);
+    EXPECT_TRUE(frmTop::instance().inProgrammingMode());
+
+    Main::instance().passWord = QStringLiteral("quorbelt");
+    dialogs().text(QStringLiteral("quorbelt"));
+    o.cmbSelectMode_Click(o.cmbSelectMode->findText(userModes::kPlaybackOnly));
+    EXPECT_FALSE(frmTop::instance().inProgrammingMode()) << "Playback Only goes to Playback Mode";
+    EXPECT_FALSE(frmTop::instance().cmdProgramingMode->isEnabled());
+
+    // In "Playback Only" the box stores the setting but opens no Programming Mode.
+    o.chkDualView->setChecked(false);
+    o.chkDualView->setChecked(true);
+    EXPECT_EQ(ini("DualView", "Enabled"), QStringLiteral("True"));
+    EXPECT_FALSE(frmTop::instance().inProgrammingMode());
+}
+
+TEST_F(OptionsTest, DmxTimeWithoutAnInterfaceSaysSoAndOpensNothing)
+{
+    Options &o = Options::openAfresh();
+    o.showPage(Options::HardwarePage);
+    dialogs().ok();
+    o.cmdSetDMXTiming[0]->click();
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {" No Hardware Detected:Subscript out of range"}));
+    EXPECT_FALSE(frmDmxTiming::instance().isVisible());
+    EXPECT_EQ(o.cmdSetDMXTiming[1]->text(), QStringLiteral("DMX time"));
+}
+
+TEST_F(OptionsTest, DmxTimeHandsTheTimingWindowTheSelectedInterface)
+{
+    auto port = std::make_unique<test::FakeDmxPort>();
+    test::FakeDmxPort &dmx = *port;
+    installDmxPort(std::move(port));
+    desk().channelCount = 1024;
+    for (int i = 0; i < 2; ++i)
+        dmx.addInterface().replies[test::bytes({0x08})] = test::bytes({0, 9, 0, 128, 217, 245, 3, 12});
+    Main::instance().clkBrevaneDmxDongle_Click();
+    auto &collection = Main::instance().dmxDongleCollection;
+    ASSERT_EQ(collection.size(), 2u);
+
+    Options &o = Options::openAfresh();
+    o.showPage(Options::HardwarePage);
+    o.selectInterface(2);
+    o.cmdSetDMXTiming[0]->click();
+    frmDmxTiming &timing = frmDmxTiming::instance();
+    EXPECT_EQ(timing.myActivePort, 2);
+    EXPECT_EQ(timing.myInterfaceCls, collection[1].get());
+    EXPECT_TRUE(timing.isVisible());
+
+    // The refresh page's button selects the first interface when its page is shown.
+    o.showPage(Options::DmxRefreshPage);
+    o.cmdSetDMXTiming[1]->click();
+    EXPECT_EQ(frmDmxTiming::instance().myActivePort, 1);
+    EXPECT_TRUE(dialogs().messages().empty());
+    frmDmxTiming::unload();
+    collection.clear();
+    installDmxPort(nullptr);
 }

@@ -2,11 +2,14 @@
 #include "core/DeskState.h"
 #include "core/IniFile.h"
 #include "core/UserModes.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
+#include "support/FakeArtNetOutput.h"
 #include "support/FakePowerControl.h"
 
 #include <QStringList>
+#include <QTcpServer>
 
 using namespace quill;
 using shutdown::Outcome;
@@ -210,4 +213,37 @@ TEST_F(ShutdownTest, ThePanelsCloseKeepsWorkItCannotSaveAndSwitchesOffOnlyAOneCo
     EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kQuitQuestion}));
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(power_->powerOffs, 1);
+}
+
+TEST_F(ShutdownTest, YesStopsTheWebRemoteAndThePanelsCloseRequestStopsItAndArtNet)
+{
+    auto port = [] {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return int32_t(probe.serverPort());
+    };
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    int32_t first = port();
+    buttonDesk.StartServer(first);
+    ASSERT_EQ(buttonDesk.getPort(), first);
+    shutdown::setProgramEnd([] {});
+    dialogs().answer(A::No);
+    Main::instance().closeProgram(true, {});
+    EXPECT_EQ(buttonDesk.getPort(), first) << "No keeps the remote";
+    dialogs().answer(A::Yes);
+    Main::instance().closeProgram(true, {});
+    EXPECT_EQ(buttonDesk.getPort(), 0);
+
+    // The panel's own close request: Art-Net ends when on, the remote stops; it never refuses.
+    auto art = std::make_unique<test::FakeArtNetOutput>();
+    test::FakeArtNetOutput &artNet = *art;
+    installArtNetOutput(std::move(art));
+    int32_t second = port();
+    buttonDesk.StartServer(second);
+    Main::instance().artNetEnabled = true;
+    EXPECT_TRUE(Main::instance().close());
+    EXPECT_EQ(artNet.ends, 1);
+    EXPECT_FALSE(Main::instance().artNetEnabled);
+    EXPECT_EQ(buttonDesk.getPort(), 0);
+    installArtNetOutput(nullptr);
 }

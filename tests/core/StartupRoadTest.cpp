@@ -3,7 +3,10 @@
 #include "core/DeskState.h"
 #include "core/IniFile.h"
 #include "core/UserModes.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
+#include "maintenance/frmQuillmoraSplash.h"
+#include "masters/frmTop.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "support/DeskFixture.h"
@@ -11,7 +14,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLockFile>
+#include <QPushButton>
+#include <QTcpServer>
 
 using namespace quill;
 
@@ -45,6 +51,8 @@ protected:
         };
         n.addPlaybackControl = [this](int32_t number) { playbacks.push_back(number); };
         n.startArtNet = [this] { ++artNetStarts; };
+        // The MIDI devices are opened by the top bar's load; the tests of MIDI say so.
+        n.openMidi = [this] { ++midiOpens; };
         return n;
     }
 
@@ -52,14 +60,16 @@ protected:
     QStringList loads;
     std::vector<int32_t> playbacks;
     int artNetStarts = 0;
+    int midiOpens = 0;
 };
 
 TEST_F(StartupRoadTest, AFirstStartOnAnEmptyFolderComesUpAndSendsNothing)
 {
     ASSERT_FALSE(QFile::exists(iniPath()));
     StartupRoad road; // the desk's own neighbours throughout
-    // No start-up show: the operator is asked for one and cancels; the loader says so.
-    dialogs().cancelFile().ok();
+    // No MIDI input to open: the top bar says so. No start-up show: the operator is asked
+    // for one and cancels; the loader says so.
+    dialogs().ok().cancelFile().ok();
     EXPECT_EQ(road.run(), StartupRoad::Outcome::Running);
 
     EXPECT_EQ(desk().channelCount, 512);
@@ -72,10 +82,11 @@ TEST_F(StartupRoadTest, AFirstStartOnAnEmptyFolderComesUpAndSendsNothing)
     EXPECT_TRUE(userModes::password::matches(QStringLiteral("quorbelt"), Main::instance().passWord));
     EXPECT_TRUE(userModes::guardedEnabled());
     EXPECT_FALSE(desk().oneConsole);
-    ASSERT_EQ(dialogs().shown().size(), 2u);
-    EXPECT_EQ(dialogs().shown()[0].kind, test::ScriptedDialogService::Kind::OpenFile);
+    ASSERT_EQ(dialogs().shown().size(), 3u);
+    EXPECT_EQ(dialogs().shown()[1].kind, test::ScriptedDialogService::Kind::OpenFile);
     EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {"Error loading Configuration File Cancel was selected."}));
+        (std::vector<QString> {
+            "Please select an Input Device", "Error loading Configuration File Cancel was selected."}));
     EXPECT_TRUE(desk().showFileName.isEmpty());
 
     // The interface search waits one second on a timer of its own; the test runs it.
@@ -90,6 +101,115 @@ TEST_F(StartupRoadTest, AFirstStartOnAnEmptyFolderComesUpAndSendsNothing)
     EXPECT_FALSE(Main::instance().artNetEnabled);
     EXPECT_FALSE(Main::instance().DMXDongle);
     EXPECT_FALSE(QFile::exists(iniPath())) << "a first start writes no settings";
+
+    // The top bar sits in the main window, the splash has gone, the desk is in Playback
+    // Mode (one monitor) and the web remote does not listen.
+    EXPECT_TRUE(frmPlayBackManager::instance().isAncestorOf(&frmTop::instance()));
+    EXPECT_FALSE(frmQuillmoraSplash::isLoaded());
+    EXPECT_FALSE(frmTop::instance().inProgrammingMode());
+    EXPECT_EQ(frmSequenceShortcuts::instance().getPort(), 0);
+}
+
+TEST_F(StartupRoadTest, TheRoadReachesEachNeighbourInItsOrder)
+{
+    write("StartupConfig", "File", "Gala.QCF");
+    write("ArtNet", "Enabled", "True");
+    QFile show(programPath(QStringLiteral("Configurations/Gala.QCF")));
+    ASSERT_TRUE(show.open(QIODevice::WriteOnly));
+    show.close();
+    QStringList log;
+    StartupRoad::Neighbours n = recording();
+    n.loadTopBar = [&] { log << "top bar"; };
+    n.openMidi = [&] { log << "midi"; };
+    n.status = [&](const QString &text) { log << "status " + text; };
+    n.closeSplash = [&] { log << "splash closed"; };
+    n.loadConfiguration = [&](const QString &file, int16_t action) {
+        log << QStringLiteral("load %1:%2").arg(file).arg(action);
+    };
+    n.addPlaybackControl = [&](int32_t number) { log << QStringLiteral("playback %1").arg(number); };
+    n.switchSoftwareMode = [&] { log << "look"; };
+    n.switchDeskMode = [&](bool programming) { log << (programming ? "Programming Mode" : "Playback Mode"); };
+    n.startWebRemote = [&] { log << "web remote"; };
+    n.searchInterfaces = [&] { log << "search"; };
+    n.watchDevices = [&] { log << "watch"; };
+    n.restoreButtons = [&] { log << "restore"; };
+    n.startArtNet = [&] { log << "artnet"; };
+
+    StartupRoad road(n);
+    ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+    QStringList expected {"top bar", "midi", "status  Initializing Values", "status Starting Processes",
+        "status Loading Default Show File", "status Loading DMX Presets", "load Gala.QCF:0",
+        "status Setting Up Fixture Positions"};
+    for (int p = 1; p <= 8; ++p)
+        expected << QStringLiteral("playback %1").arg(p);
+    expected << "look"
+             << "splash closed"
+             << "Playback Mode"
+             << "web remote";
+    EXPECT_EQ(log, expected);
+
+    log.clear();
+    road.runHardwareSteps();
+    EXPECT_EQ(log, (QStringList {"search", "watch", "restore", "artnet"}))
+        << "the buttons that were on come back before Art-Net starts";
+}
+
+TEST_F(StartupRoadTest, TheSplashShowsEachStatusAndIsClosedAtTheEndOfTheWindows)
+{
+    QStringList texts;
+    int shownWhileSet = 0;
+    StartupRoad::Neighbours n = recording();
+    n.status = [&](const QString &text) {
+        frmQuillmoraSplash::showStatus(text);
+        texts << frmQuillmoraSplash::instance().loadlable->text();
+        shownWhileSet += frmQuillmoraSplash::instance().isVisible() ? 1 : 0;
+    };
+    StartupRoad road(n);
+    road.run();
+    EXPECT_EQ(texts,
+        (QStringList {" Initializing Values", "Starting Processes", "Loading Default Show File",
+            "Loading DMX Presets", "Setting Up Fixture Positions"}));
+    EXPECT_EQ(shownWhileSet, 5);
+    EXPECT_FALSE(frmQuillmoraSplash::isLoaded());
+}
+
+TEST_F(StartupRoadTest, TheTopBarTakesTheStoredModeAndOneMonitorStartsInPlaybackMode)
+{
+    // Dual view asked for, but the desk has one monitor.
+    write("DualView", "Enabled", "True");
+    write("Status", "currentMode", userModes::kPlaybackOnly);
+    StartupRoad::Neighbours n = recording();
+    n.loadTopBar = StartupRoad::deskNeighbours().loadTopBar;
+    n.switchDeskMode = StartupRoad::deskNeighbours().switchDeskMode;
+    StartupRoad road(n);
+    ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+    frmTop &top = frmTop::instance();
+    EXPECT_FALSE(road.settings().startsInProgrammingMode);
+    EXPECT_FALSE(top.inProgrammingMode());
+    EXPECT_FALSE(top.cmdProgramingMode->isEnabled()) << "Playback Only";
+    EXPECT_FALSE(top.cmdTop[4]->isEnabled()) << "Save is guarded";
+    EXPECT_TRUE(top.cmdTop[8]->isEnabled()) << "Settings is not";
+    EXPECT_EQ(midiOpens, 1);
+}
+
+TEST_F(StartupRoadTest, TheWebRemoteListensAtStartOnlyWhenEnabled)
+{
+    const int port = [] {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return int(probe.serverPort());
+    }();
+    write("Webserver", "Port", QString::number(port));
+    StartupRoad off(recording());
+    off.run();
+    EXPECT_EQ(frmSequenceShortcuts::instance().getPort(), 0);
+    StartupRoad::releaseInstanceLock();
+
+    write("Webserver", "Enabled", "True");
+    StartupRoad on(recording());
+    on.run();
+    EXPECT_EQ(frmSequenceShortcuts::instance().getPort(), port);
+    EXPECT_EQ(frmSequenceShortcuts::instance().getIP(), QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(StartupRoadTest, ASecondInstanceIsRefusedAndTouchesNothing)

@@ -487,7 +487,7 @@ TEST_F(FixtureLayoutWindowTest, LoadReadsOnTopAndPlacesTheWindowBelowTheTopBar)
     EXPECT_TRUE(w.keepOnTop());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(w.Simulation_timer.isActive());
-    EXPECT_EQ(top.cmdLayers[0].colour, frmTop::kShownViewColour);
+    EXPECT_EQ(top.viewButtonColour(0), frmTop::kShownViewColour);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(w.y(), 40);
     EXPECT_EQ(w.x(), screen.width() / 2);

@@ -1,0 +1,33 @@
+// The programming panel's own end: what its close request stops.
+#include "programming/Main.h"
+
+#include "core/DialogConfirm.h"
+#include "core/Formontop.h"
+#include "desk/frmSequenceShortcuts.h"
+
+#include <QLabel>
+
+#include <QCloseEvent>
+
+namespace quill {
+
+// BEGIN desk lifecycle members
+void Main::clearall_Click()
+{
+    DialogConfirm &confirm = DialogConfirm::instance();
+    confirm.setWindowTitle(QStringLiteral("Quillmora stage Doviziro Controller"));
+    confirm.Dialoglabel->setText(DialogConfirm::kNewShowQuestion);
+    confirm.show();
+    Formontop::setFormOnTop(&confirm, Formontop::kTopmost);
+}
+
+void Main::closeEvent(QCloseEvent *event)
+{
+    if (artNetEnabled)
+        stopArtnet();
+    frmSequenceShortcuts::instance().StopServer();
+    event->accept();
+}
+// END desk lifecycle members
+
+} // namespace quill

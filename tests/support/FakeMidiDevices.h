@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/DeskError.h"
+#include "platform/MidiDevices.h"
+
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace quill::test {
+
+// MIDI ports that exist only in the test: named inputs and outputs, a record of what was
+// opened and closed, and a way to send a message from an open input.
+class FakeMidiDevices final : public MidiDevices {
+public:
+    QStringList inputs;
+    QStringList outputs;
+    bool queryFails = false; // inputNames() throws, as a port that cannot be queried does
+    QStringList log; // "open in NAME", "close in NAME", "open out NAME", "close out NAME"
+    // An opened output records what it was sent.
+    struct OutputPort final : MidiOutput {
+        OutputPort(FakeMidiDevices &devices, QString name)
+            : devices(devices)
+            , name(std::move(name))
+        {
+        }
+        ~OutputPort() override
+        {
+            if (devices.openOutputPort == this)
+                devices.openOutputPort = nullptr;
+            devices.log << QStringLiteral("close out ") + name;
+        }
+        void sendShortMessage(uint8_t status, uint8_t data1, uint8_t data2) override
+        {
+            messages.push_back({status, data1, data2});
+        }
+        FakeMidiDevices &devices;
+        QString name;
+        std::vector<std::array<uint8_t, 3>> messages;
+    };
+    // The last output opened, while it is open.
+    OutputPort *openOutputPort = nullptr;
+
+    QStringList inputNames() override
+    {
+        if (queryFails)
+            throw DeskError(QStringLiteral("midiInGetDevCaps has reported an error."));
+        return inputs;
+    }
+    QStringList outputNames() override { return outputs; }
+    std::unique_ptr<MidiInput> openInput(int index, Receiver receiver) override
+    {
+        if (index < 0 || index >= inputs.size())
+            return nullptr;
+        auto in = std::make_unique<Input>(*this, inputs[index], std::move(receiver));
+        open_.push_back(in.get());
+        log << QStringLiteral("open in ") + inputs[index];
+        return in;
+    }
+    std::unique_ptr<MidiOutput> openOutput(int index) override
+    {
+        if (index < 0 || index >= outputs.size())
+            return nullptr;
+        auto out = std::make_unique<OutputPort>(*this, outputs[index]);
+        openOutputPort = out.get();
+        log << QStringLiteral("open out ") + outputs[index];
+        return out;
+    }
+    // Delivers a message from every open input named name (as the GUI thread would get it).
+    void send(const QString &name, uint8_t status, uint8_t data1, uint8_t data2)
+    {
+        for (Input *in : std::vector<Input *>(open_))
+            if (in->name() == name)
+                in->receiver({status, data1, data2});
+    }
+    int openInputs() const { return static_cast<int>(open_.size()); }
+
+private:
+    struct Input final : MidiInput {
+        Input(FakeMidiDevices &devices, QString name, Receiver receiver)
+            : devices(devices)
+            , name_(std::move(name))
+            , receiver(std::move(receiver))
+        {
+        }
+        ~Input() override
+        {
+            std::erase(devices.open_, this);
+            devices.log << QStringLiteral("close in ") + name_;
+        }
+        QString name() const override { return name_; }
+        FakeMidiDevices &devices;
+        QString name_;
+        Receiver receiver;
+    };
+    std::vector<Input *> open_;
+};
+
+} // namespace quill::test
