@@ -162,7 +162,7 @@ void findSyncChannels(DeskState &d)
     }
 }
 
-void rebuildAroundShow(Main &panel, DeskState &d)
+void rebuildAround(Main &panel, DeskState &d)
 {
     panel.layoutIconCount = d.fixtureCount;
     panel.fixture_layout(1, false);
@@ -341,6 +341,11 @@ void resaveShow(const QString &newConfigName)
     copyShowFolder(QStringLiteral("Palettes"), oldName, newConfigName);
 }
 
+void rebuildAroundShow()
+{
+    rebuildAround(Main::instance(), desk());
+}
+
 void loadTheConfiguration(bool ask, const QString &fileName)
 {
     Main &panel = Main::instance();
@@ -352,7 +357,7 @@ void loadTheConfiguration(bool ask, const QString &fileName)
     loadConfiguration(fileName, ask ? 1 : 0);
     DeskState &d = desk();
     if (d.showLoadOk)
-        rebuildAroundShow(panel, d);
+        rebuildAround(panel, d);
 
     manager.refreshShortcuts(1, true);
     manager.HiResTimer1.start();

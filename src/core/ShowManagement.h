@@ -37,6 +37,10 @@ bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
 // "Show Not Fully Copied and Renamed:" and the reason, and the next one is still tried.
 void resaveShow(const QString &newConfigName);
 
+// Rebuilds what depends on a loaded show: the layout's icons and fixture types, the
+// group menu, role and sync channels, strobe ranges.
+void rebuildAroundShow();
+
 // The load of another show with everything that depends on it rebuilt: layout icons and
 // fixture types, group menu, role and sync channels, strobe ranges; the output and mirror
 // timers are off until the new show is complete and on again afterwards whatever the

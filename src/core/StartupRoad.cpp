@@ -6,11 +6,14 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
+#include "core/ShowManagement.h"
 #include "core/UserModes.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
+#include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
 #include "masters/frmTop.h"
 #include "platform/DialogService.h"
@@ -113,12 +116,36 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
     };
     n.restoreButtons = [] { frmSequenceShortcuts::instance().startUpSequencesFromIniFile(); };
     n.loadConfiguration = [](const QString &showFile, int16_t action) {
-        Main::instance().loadConfiguration(showFile, action);
+        // The start-up show is named by its file name alone: it lies in Configurations.
+        const QString file
+            = action == 0 ? paths::inProgramFolder(QStringLiteral("Configurations\\") + showFile) : showFile;
+        Main::instance().loadConfiguration(file, action);
     };
-    // The panel's stop button joins here when it is built; until then no playback can run
-    // before the road creates them.
     n.addPlaybackControl = [](int32_t number) {
         frmPlayBackManager::instance().clkAddPlaybackControl(number, false, false, false);
+    };
+    n.stopAllPlaybacks = [] {
+        // The panel's stop button, pressed once.
+        Main &panel = Main::instance();
+        panel.BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0);
+        panel.BT_OFf_MouseUp();
+    };
+    n.prepareLayout = [](const StartupSettings &settings) {
+        fixture &layout = fixture::instance();
+        layout.fixtureTextBackColor = QString::number(settings.fixtureTextBackColor);
+        layout.setBackgroundPicture(settings.fixtureWindowPicture);
+        layout.hostInMainWindow();
+    };
+    n.rebuildAroundShow = [] { showmanagement::rebuildAroundShow(); };
+    n.showLayout = [] {
+        fixture &layout = fixture::instance();
+        layout.show();
+        FixtureList &list = FixtureList::instance();
+        if (!list.parentWidget())
+            frmPlayBackManager::instance().workspace()->addSubWindow(&list);
+        list.reloadWindow();
+        list.show();
+        layout.Simulation_timer.start();
     };
     n.searchInterfaces = [] { Main::instance().clkBrevaneDmxDongle_Click(); };
     n.watchDevices = [] { DeviceArrival::instance().start(); };
@@ -180,6 +207,8 @@ StartupRoad::Outcome StartupRoad::run()
     };
     if (!guarded(kSettingsError, [this] { readSettings(); }))
         return Outcome::SettingsError;
+    if (n_.prepareLayout)
+        n_.prepareLayout(settings_);
     if (!guarded(kShowError, [this] { loadStartupShow(); }))
         return Outcome::ShowError;
     if (!guarded(kSettingsError, [this] { finishTables(); }))
@@ -246,7 +275,8 @@ void StartupRoad::readSettings()
     settings_.strobeChaseRate
         = iniTrue(QStringLiteral("Strobe"), QStringLiteral("Chase Rate"), QStringLiteral("False"));
     // A picture that is missing is not an error: the fixture window then shows none.
-    const QString picture = ini(QStringLiteral("Fixture Window"), QStringLiteral("Filename"), QString());
+    const QString picture
+        = ini(QStringLiteral("Fixture Window"), QStringLiteral("Filename"), QStringLiteral("zor.ico"));
     settings_.fixtureWindowPicture
         = picture.isEmpty() ? QString() : paths::resolve(QStringLiteral("Images\\") + picture);
     settings_.fixtureTextBackColor
@@ -295,6 +325,8 @@ void StartupRoad::loadStartupShow()
         return;
     n_.loadConfiguration(d.showFileName, 0);
     Main::instance().layoutIconCount = d.fixtureCount;
+    if (d.showLoadOk)
+        call(n_.rebuildAroundShow);
 }
 
 void StartupRoad::buildWindows()
@@ -320,6 +352,7 @@ void StartupRoad::buildWindows()
         }
     }
 
+    call(n_.showLayout);
     panel.userMode = userModes::storedMode(iniFilePath());
     panel.passWord = userModes::storedPassword(iniFilePath());
     userModes::applyMode(panel.userMode, false);

@@ -42,6 +42,12 @@ public:
         std::function<void()> closeSplash;
         std::function<void(const QString &showFile, int16_t action)> loadConfiguration;
         std::function<void()> stopAllPlaybacks;
+        // The fixture layout: its window placed with the picture and name colour read
+        // from the settings, its icons built for the start-up show, and at the end the
+        // window and the fixture list shown with the live mirror running.
+        std::function<void(const StartupSettings &settings)> prepareLayout;
+        std::function<void()> rebuildAroundShow;
+        std::function<void()> showLayout;
         std::function<void(int32_t number)> addPlaybackControl;
         std::function<void()> searchInterfaces;
         // Watches for interfaces plugged in or pulled later on.

@@ -1,10 +1,17 @@
 #include "core/StartupRoad.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/DeskTables.h"
 #include "core/IniFile.h"
+#include "core/ShowFile.h"
 #include "core/UserModes.h"
+#include "core/WindowRegistry.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
+#include "fixtures/PatchFixtures.h"
+#include "layout/FixtureTypeDetection.h"
+#include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
 #include "masters/frmTop.h"
 #include "programming/Main.h"
@@ -16,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTcpServer>
 
@@ -369,4 +377,49 @@ TEST_F(StartupRoadTest, OneConsoleModeTakesTheFrameOffTheMainWindow)
     EXPECT_TRUE(desk().oneConsole);
     road.runHardwareSteps();
     EXPECT_TRUE(frmPlayBackManager::instance().windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+TEST_F(StartupRoadTest, TheStartupShowsFixturesComeUpOnTheLayoutWithTheMirrorRunning)
+{
+    // A show of three patched pars, saved the way the desk saves it.
+    tables::redimForMoreUniverses(desk(), 512);
+    patch::PatchRequest r;
+    r.editor.channelCountText = QStringLiteral("4");
+    r.editor.nameText = QStringLiteral("Par");
+    for (const char *a : {"dimmer", "red", "green", "blue"})
+        r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
+    r.startText = QStringLiteral("1");
+    r.countText = QStringLiteral("3");
+    r.viewCaption = r.view = QStringLiteral("View 1");
+    r.layoutWidthTwips = 12000;
+    patch::PatchHooks hooks;
+    hooks.refreshFixtureTypes = [] {
+        layout::refreshLoadedFixtureTypes(desk(), [](int32_t f) { return layout::aliasIconName(desk(), f); });
+    };
+    dialogs().answer(DialogAnswer::No).ok(); // no automatic groups; "3 Par(s) loaded"
+    patch::patchFixtures(r, hooks);
+    ASSERT_EQ(desk().fixtureCount, 3);
+    const QStringList aliases {desk().fixtureAlias[1], desk().fixtureAlias[2], desk().fixtureAlias[3]};
+    ASSERT_TRUE(showfile::saveShowFile(programPath(QStringLiteral("Configurations/Gala.QCF"))));
+    resetDesk();
+    write("StartupConfig", "File", "Gala.QCF");
+    write("Fixture Window", "BackColor", "8421504");
+
+    StartupRoad::Neighbours n = recording();
+    n.loadConfiguration = StartupRoad::deskNeighbours().loadConfiguration;
+    StartupRoad road(n);
+    ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+
+    fixture &layout = fixture::instance();
+    ASSERT_EQ(desk().fixtureCount, 3);
+    ASSERT_EQ(layout.iconCount(), 4) << "one icon per fixture besides the template";
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(layout.Flable[size_t(i)].myFixtureName, aliases[i - 1].trimmed());
+        EXPECT_EQ(layout.Flable[size_t(i)].nameBackColour(), 8421504u) << "the stored name colour";
+        EXPECT_GT(desk().fixtureStartChannel[i], 0) << "the fixture's type was found again";
+    }
+    EXPECT_EQ(layout.fixtureTextBackColor, QStringLiteral("8421504"));
+    EXPECT_NE(qobject_cast<QMdiSubWindow *>(layout.parentWidget()), nullptr) << "a child of the main window";
+    EXPECT_TRUE(layout.Simulation_timer.isActive());
+    EXPECT_EQ(FixtureList::instance().rowCount(), 3);
 }
