@@ -1,6 +1,7 @@
 #include "masters/frmTop.h"
 
 #include "core/WindowRegistry.h"
+#include "layout/fixture.h"
 #include "platform/MidiOutput.h"
 
 namespace quill {
@@ -21,6 +22,18 @@ void frmTop::switchWingButton(const QString &name, bool onState)
         return;
     constexpr uint8_t kAutoGoNote = 45;
     midiOutput().sendShortMessage(onState ? 0x90 : 0x80, kAutoGoNote, 64);
+}
+
+void frmTop::cmdPlaybackMode_Click()
+{
+    programingMode = dualMode;
+    fixture::instance().hide();
+}
+
+void frmTop::cmdProgramingMode_Click()
+{
+    programingMode = true;
+    fixture::instance().show();
 }
 
 void MIDIEngine::sendWingNoteOff(int32_t channel, int32_t note, int32_t velocity)

@@ -17,6 +17,14 @@ public:
     bool QuillmoraControlWing = false;
     // "autogo" lights (onState) or darkens the wing's Auto GO key; other names do nothing.
     void switchWingButton(const QString &name, bool onState);
+
+    // The two desk modes. Playback Mode hides the fixture layout window, Programming Mode
+    // shows it; the rest of each mode's window arrangement comes with the top bar.
+    bool programingMode = false; // true in Programming Mode (or dual view)
+    bool dualMode = false; // two-monitor (dual-view) mode
+    bool getDualMode() const { return dualMode; }
+    void cmdPlaybackMode_Click();
+    void cmdProgramingMode_Click();
 };
 
 // The desk's MIDI engine: what the playbacks send to the control wing.

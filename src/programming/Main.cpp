@@ -26,6 +26,7 @@ Main::Main()
 {
     setObjectName(QStringLiteral("Main"));
     createPlaybackMirror();
+    createRecordingControls();
 }
 
 void Main::createPlaybackMirror()
