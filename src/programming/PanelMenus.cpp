@@ -244,10 +244,11 @@ void Main::schedulerclick_Click()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect();
     const PanelMenus::TwipsRect r = PanelMenus::schedulerPlacement(deskWindow.y() * kTwipsPerPixel,
-        deskWindow.height() * kTwipsPerPixel, x() * kTwipsPerPixel, screenRect.width() * kTwipsPerPixel,
+        deskWindow.frameGeometry().height() * kTwipsPerPixel, x() * kTwipsPerPixel, screenRect.width() * kTwipsPerPixel,
         screenRect.height() * kTwipsPerPixel);
-    scheduler.setGeometry(
-        r.left / kTwipsPerPixel, r.top / kTwipsPerPixel, r.width / kTwipsPerPixel, r.height / kTwipsPerPixel);
+    // Top, Left and Height are the windows' outer measures, frames included.
+    scheduler.move(r.left / kTwipsPerPixel, r.top / kTwipsPerPixel);
+    scheduler.resize(r.width / kTwipsPerPixel, r.height / kTwipsPerPixel);
 }
 // END panel recording members
 
