@@ -34,4 +34,11 @@ void clsPalettePreset::removeEventIfInCurrentStep(EventCollection &events, int32
     }
 }
 
+void clsPalettePreset::changeMyStepNumber(EventCollection &events, int32_t fromStep, int32_t toStep)
+{
+    for (const std::shared_ptr<clsEvent> &e : events)
+        if (e && e->eventStepNumber == fromStep)
+            e->eventStepNumber = toStep;
+}
+
 } // namespace quill

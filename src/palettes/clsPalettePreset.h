@@ -44,6 +44,8 @@ public:
     // is set, or when it lies on step and its type (blanks trimmed) is the control
     // palette's active category (blanks trimmed).
     static void removeEventIfInCurrentStep(EventCollection &events, int32_t step, bool override);
+    // Every event of events on step fromStep moves to toStep (its scene moved).
+    static void changeMyStepNumber(EventCollection &events, int32_t fromStep, int32_t toStep);
 };
 
 // The palette category whose page the control palette shows ("Color", "Gobo", ...): the

@@ -56,6 +56,8 @@ Main::PanelMenus::PanelMenus(Main *panel)
     clearsequence = add(
         fileMenu, QStringLiteral("clearsequence"), QStringLiteral("Clear Sequence / New Sequence "), false);
     STOREall = add(fileMenu, QStringLiteral("STOREall"), QStringLiteral("Save Configuration"), false);
+    SaveSeq = add(fileMenu, QStringLiteral("SaveSeq"), QStringLiteral("Save Sequence"));
+    connect(SaveSeq, &QAction::triggered, panel, [panel] { panel->SaveSeq_Click(); });
     clkBackupConfig = add(
         fileMenu, QStringLiteral("clkBackupConfig"), QStringLiteral("Backup Current configuration"), false);
     Programmende = add(fileMenu, QStringLiteral("Programmende"), QStringLiteral("Quit"));
@@ -244,8 +246,8 @@ void Main::schedulerclick_Click()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect();
     const PanelMenus::TwipsRect r = PanelMenus::schedulerPlacement(deskWindow.y() * kTwipsPerPixel,
-        deskWindow.frameGeometry().height() * kTwipsPerPixel, x() * kTwipsPerPixel, screenRect.width() * kTwipsPerPixel,
-        screenRect.height() * kTwipsPerPixel);
+        deskWindow.frameGeometry().height() * kTwipsPerPixel, x() * kTwipsPerPixel,
+        screenRect.width() * kTwipsPerPixel, screenRect.height() * kTwipsPerPixel);
     // Top, Left and Height are the windows' outer measures, frames included.
     scheduler.move(r.left / kTwipsPerPixel, r.top / kTwipsPerPixel);
     scheduler.resize(r.width / kTwipsPerPixel, r.height / kTwipsPerPixel);

@@ -29,6 +29,7 @@ public:
     QAction *clearall = nullptr;
     QAction *clearsequence = nullptr;
     QAction *STOREall = nullptr;
+    QAction *SaveSeq = nullptr; // "Save Sequence"
     QAction *clkBackupConfig = nullptr;
     QAction *Programmende = nullptr;
     QAction *clkShowPresetData = nullptr;

@@ -2,6 +2,7 @@
 // its number at the moment of the command, and the keys of the menu.
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
+#include "palettes/clsPalettePreset.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "support/PlaybackFixture.h"
@@ -82,6 +83,42 @@ TEST_F(MainSceneEditingTest, InsertAndRemoveActOnTheCurrentPlaybackOnly)
     menus().removescene->trigger();
     EXPECT_EQ(two.stepCount, 4);
     EXPECT_EQ(one.stepCount, 2);
+}
+
+TEST_F(MainSceneEditingTest, PresetEventsFollowTheirScenes)
+{
+    frmPlayBackControl &p = makePlayback(1, 4);
+    p.currentStep = 2;
+    desk().currentPlayback = 1;
+    setActivePaletteCategory(QStringLiteral("Color"));
+    EventCollection &events = *p.palettePreset().myEventCollection;
+    const auto add = [&events](const QString &type, int32_t step) {
+        auto e = std::make_shared<clsEvent>();
+        e->eventType = type;
+        e->eventStepNumber = step;
+        events.push_back(e);
+    };
+    add(QStringLiteral("Color"), 1);
+    add(QStringLiteral("Color"), 2);
+    add(QStringLiteral("Gobo"), 2);
+    add(QStringLiteral("Color"), 3);
+    const auto steps = [&events] {
+        std::vector<std::pair<QString, int32_t>> list;
+        for (const auto &e : events)
+            list.emplace_back(e->eventType, e->eventStepNumber);
+        return list;
+    };
+    using List = std::vector<std::pair<QString, int32_t>>;
+
+    // An insert at step 2 moves the events of steps 2 and on one step later.
+    menus().insertscene->trigger();
+    EXPECT_EQ(steps(), (List {{"Color", 1}, {"Color", 3}, {"Gobo", 3}, {"Color", 4}}));
+
+    // Removing step 3 drops its events of the category on show; the later ones move down.
+    p.currentStep = 3;
+    menus().removescene->trigger();
+    EXPECT_EQ(steps(), (List {{"Color", 1}, {"Gobo", 3}, {"Color", 3}}));
+    setActivePaletteCategory(QString());
 }
 
 TEST_F(MainSceneEditingTest, AnInsertOverwritesTheClipboard)

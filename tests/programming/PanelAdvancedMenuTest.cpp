@@ -62,9 +62,11 @@ TEST_F(PanelAdvancedMenuTest, TheMenuShowsItsCommandsInTheirSubMenus)
     EXPECT_EQ(menus().Prefrences->title(), QStringLiteral("Advanced"));
     EXPECT_EQ(captions(menus().Prefrences), (QStringList {"Dmx View", "RGB and Matrix", "Advanced Tools"}));
     EXPECT_FALSE(menus().clkshowPlaybacks->menuAction()->isVisible());
-    EXPECT_EQ(captions(menus().clkDMXView), (QStringList {"Dmx Output Window", "DMX Channel Configuration", "Patch List"}));
+    EXPECT_EQ(captions(menus().clkDMXView),
+        (QStringList {"Dmx Output Window", "DMX Channel Configuration", "Patch List"}));
     EXPECT_EQ(captions(menus().clkRGBMatrix), (QStringList {"L.E.D. / RGB Editor", "Vesko Matrix "}));
-    EXPECT_EQ(captions(menus().clkAdvancedTools), (QStringList {"Advanced FX Tool", "TimeLine Button Scheduler"}));
+    EXPECT_EQ(
+        captions(menus().clkAdvancedTools), (QStringList {"Advanced FX Tool", "TimeLine Button Scheduler"}));
 }
 
 TEST_F(PanelAdvancedMenuTest, OpeningTheMenuListsTheShownPlaybacksOnceInTheSelector)
