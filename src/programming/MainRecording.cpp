@@ -8,9 +8,35 @@
 #include "platform/DialogService.h"
 #include "programming/PanelRecording.h"
 
+#include <QEvent>
 #include <QPushButton>
+#include <functional>
 
 namespace quill {
+namespace {
+
+// Hands the presses and releases of any mouse button on a control to the panel.
+class MouseButtonsFilter : public QObject {
+public:
+    MouseButtonsFilter(QObject *parent, std::function<void(QEvent::Type)> handler)
+        : QObject(parent)
+        , handler_(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            handler_(event->type());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QEvent::Type)> handler_;
+};
+
+} // namespace
 
 void Main::createRecordingControls()
 {
@@ -31,9 +57,14 @@ void Main::createRecordingControls()
     connect(cmdRecordAndAddScene, &QPushButton::clicked, this, [this] { cmdRecordAndAddScene_Click(); });
     connect(cmdSaveChanges, &QPushButton::clicked, this, [this] { cmdSaveChanges_Click(); });
     connect(cmdSaveMulti, &QPushButton::clicked, this, [this] { cmdSaveMulti_Click(); });
-    // Any mouse button takes the snapshot, on the press.
-    connect(cmdBPM, &QPushButton::pressed, this, [this] { cmdBPM_MouseDown(); });
-    connect(cmdBPM, &QPushButton::released, this, [this] { cmdBPM_MouseUp(); });
+    // Any mouse button takes the snapshot, on the press; a push button's own signals only
+    // come for the left one.
+    cmdBPM->installEventFilter(new MouseButtonsFilter(this, [this](QEvent::Type type) {
+        if (type == QEvent::MouseButtonPress)
+            cmdBPM_MouseDown();
+        else if (type == QEvent::MouseButtonRelease)
+            cmdBPM_MouseUp();
+    }));
 }
 
 clsPalettePreset &Main::myPresetCls()

@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace quill::test {
 namespace {
@@ -327,8 +328,12 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
 
 TEST_F(MainRecordingTest, ASnapshotOfNothingRecordsAnEmptyStep)
 {
+    // Taken with the right mouse button on the button itself.
     dialogs().cancelFile();
-    Main::instance().cmdBPM_MouseDown();
+    Main &panel = Main::instance();
+    panel.show();
+    QTest::mouseClick(panel.cmdBPM, Qt::RightButton);
+    EXPECT_EQ(panel.cmdBPM->themeColor(), 0x404040) << "the release";
     frmPlayBackControl *snap = frmPlayBackManager::instance().playbackWithNumber(desk().currentPlayback);
     ASSERT_NE(snap, nullptr);
     EXPECT_EQ(snap->stepCount, 1);
