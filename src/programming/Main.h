@@ -219,8 +219,6 @@ public:
     // True while the control wing's wheels belong to the panel (its fade time).
     bool mainHasPanTiltWheels() const { return wingFadeTimeAdjust; }
     bool wingFadeTimeAdjust = false;
-    // The panel's own preset engine, made on first use.
-    clsPalettePreset &myPresetCls();
     QPushButton *cmdSaveMulti = nullptr; // "Save Multi"
     ButtonPlus *cmdBPM = nullptr; // "Static Snapshot"
     // "Record Over current scene".
@@ -261,7 +259,6 @@ public:
 
 private:
     void createRecordingControls();
-    std::unique_ptr<clsPalettePreset> myPresetCls_;
 
 public:
     // END panel recording members

@@ -67,13 +67,6 @@ void Main::createRecordingControls()
     }));
 }
 
-clsPalettePreset &Main::myPresetCls()
-{
-    if (!myPresetCls_)
-        myPresetCls_ = std::make_unique<clsPalettePreset>();
-    return *myPresetCls_;
-}
-
 bool Main::checkPriorities(int32_t &theChannel)
 {
     DeskState &d = desk();
