@@ -9,9 +9,11 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
+#include "palettes/PresetEventFile.h"
 #include "programming/Main.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quill {
 
@@ -42,15 +44,27 @@ QString companionPath(const QString &sequencePath)
 
 void loadPresetEvents(frmPlayBackControl &playback, const QString &sequencePath)
 {
-    // The .UQF reader and the re-applying of the events to the steps
-    // (clsPalettePreset.loadEventsIntoCollection and updatePresetIntoChaser) come with the
-    // palette presets. What the reader does before it reads is kept: a new cuelist with a
-    // companion file starts from its own collection, not from the events of the cuelist it
-    // replaces; without a companion the collection stays as it is.
+    // Re-applying the events to the steps (clsPalettePreset.updatePresetIntoChaser) comes
+    // with the palette presets; the steps already hold the levels the events wrote. A new
+    // cuelist with a companion file starts from the events of that file, not from those
+    // of the cuelist it replaces, and the programming panel edits that list; without a
+    // companion the collection stays as it is.
     clsPalettePreset &presets = playback.palettePreset();
     presets.myPlayback = playback.myPlaybackNumber;
-    if (tables::fileExists(companionPath(sequencePath)))
-        presets.myEventCollection = std::make_shared<EventCollection>();
+    const QString companion = companionPath(sequencePath);
+    if (!tables::fileExists(companion))
+        return;
+    QString error;
+    std::optional<EventCollection> events = presetevents::readFile(companion, &error);
+    presets.myEventCollection
+        = std::make_shared<EventCollection>(events ? std::move(*events) : EventCollection {});
+    if (!events) {
+        // The sequence itself plays; its events are not taken from a file that cannot be
+        // read, and the panel keeps the list it edits.
+        frmPlayBackManager::instance().reportToOperator(QStringLiteral("Sequence Not Recognized ") + error);
+        return;
+    }
+    Main::instance().eventCollection = presets.myEventCollection;
 }
 
 ClaimRules::ClaimRules(const frmPlayBackControl &playback)

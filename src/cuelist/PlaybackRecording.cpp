@@ -17,15 +17,11 @@ namespace quill {
 
 namespace {
 
-// The desk's current playback may write the channel: its priority is at least that of the
-// channel's owner (the programming panel's Main.checkPriorities; its hand-over of the
-// desk's current playback to the owner comes with the panel).
+// The desk's current playback may write the channel; a change to another playback's
+// channel may make that owner the current playback (the programming panel's rule).
 bool checkPriorities(int32_t channel)
 {
-    const DeskState &d = desk();
-    const auto &manager = frmPlayBackManager::instance();
-    return manager.reportPlayBackPriority(d.currentPlayback)
-        >= manager.reportPlayBackPriority(d.channelOwnerPlayback[channel]);
+    return Main::instance().checkPriorities(channel);
 }
 
 bool validChannel(int32_t channel)

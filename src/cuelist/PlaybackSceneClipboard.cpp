@@ -133,12 +133,13 @@ void frmPlayBackControl::insertscene(bool, bool blackoutScene)
             d.sceneClipboard[ch] = stepLevels(ch, currentStep);
     }
 
-    // From the top down, so that no step is overwritten before it has moved. The preset
-    // events of step k would follow it to k + 1 here through the programming panel's
-    // preset engine (Main.myPresetCls.changeMyStepNumber(k, k + 1)) once it exists.
+    // From the top down, so that no step is overwritten before it has moved; the cuelist's
+    // preset events follow their steps.
     const int32_t levelsUpTo = std::min(channels, stepLevels.channels());
+    EventCollection &events = *palettePreset().myEventCollection;
     for (int32_t k = std::min(oldCount, stepTablesTop(*this) - 1); k >= currentStep; --k) {
         copyStep(*this, k, k + 1, levelsUpTo);
+        clsPalettePreset::changeMyStepNumber(events, k, k + 1);
     }
     // The command and the next-scene jump moved on with their step; the new scene runs
     // neither a second time.
@@ -154,10 +155,10 @@ void frmPlayBackControl::clkDeleteScene_Click()
     // An empty cuelist has no scene to delete (stepCount would go negative).
     if (stepCount <= 0 || currentStep < 0)
         return;
-    // The preset events of the deleted step go here (Main.myPresetCls.
-    // removeEventIfInCurrentStep(currentStep, false)), and those of each later step follow
-    // it down (changeMyStepNumber(i + 1, i)), once the programming panel's preset engine
-    // exists.
+    // The deleted step's preset events of the palette category on show go with it; those of
+    // each later step follow it down.
+    EventCollection &events = *palettePreset().myEventCollection;
+    clsPalettePreset::removeEventIfInCurrentStep(events, currentStep, false);
     const DeskState &d = desk();
     const int32_t channels = channelsHeld(*this);
     const int32_t last = std::min(stepCount, stepTablesTop(*this));
@@ -166,6 +167,7 @@ void frmPlayBackControl::clkDeleteScene_Click()
         // Every field of a step moves with its levels, so that a command, a name or a
         // next-scene jump stays with the scene it was written for.
         copyStep(*this, i + 1, i, channels);
+        clsPalettePreset::changeMyStepNumber(events, i + 1, i);
         for (int32_t ch = 1; ch <= channels; ++ch) {
             if (d.channelOwnerPlayback[ch] == me)
                 stepLevels(ch, i + 1) = 0;

@@ -14,6 +14,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
 #include "platform/DialogService.h"
+#include "programming/Main.h"
 
 #include <QDir>
 #include <QRadioButton>
@@ -252,8 +253,11 @@ bool frmPlayBackControl::saveSequence(
             d.channelOwnerPlayback[c] = 0;
         setAutoTrigger(triggerText.toInt(), false);
         d.sequenceCreated = false;
-        // The preset events go to the .UQF companion beside the file
-        // (Main.saveAsFixtureData) once the panel writes them.
+        // The cuelist's own preset events go to the companion beside the file, whichever
+        // playback the panel last edited.
+        const std::shared_ptr<EventCollection> events = returnCollection();
+        Main::instance().saveAsFixtureData(
+            playbackseq::companionPath(target), events ? *events : EventCollection {}, stepCount);
         theSequenceFilename = target;
         // The sequence-properties dialog closes here once the button desk has it.
         if (showPlaybackShortcuts)

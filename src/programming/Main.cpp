@@ -27,6 +27,7 @@ Main::Main()
 {
     setObjectName(QStringLiteral("Main"));
     createPlaybackMirror();
+    createRecordingControls();
     layOutPanel();
     connectTransport();
     // Keys no page or button of the desk is bound to are the panel's desk keys.

@@ -350,6 +350,62 @@ protected:
 
 public:
     // END desk lifecycle members
+    // BEGIN panel recording members
+    // ---- priority check and live recording ----
+    // True when the current playback may take theChannel (its priority is at least that
+    // of the channel's owner; a free channel always). The answer is fixed before a hand
+    // change to another playback's channel, made while the current playback holds a
+    // sequence, makes that owner the current playback, whatever the answer.
+    bool checkPriorities(int32_t &theChannel);
+    // Folds the live output into the current scene of the current playback; nothing while
+    // a chase of several steps runs.
+    void autoRecord();
+    // True while the control wing's wheels belong to the panel (its fade time).
+    bool mainHasPanTiltWheels() const { return wingFadeTimeAdjust; }
+    bool wingFadeTimeAdjust = false;
+    QPushButton *cmdSaveMulti = nullptr; // "Save Multi"
+    ButtonPlus *cmdBPM = nullptr; // "Static Snapshot"
+    // "Record Over current scene".
+    void bt_store_Click();
+    // "Record scene and add new scene".
+    void cmdRecordAndAddScene_Click();
+    // "Save Sequence As Button": the save-sequence command.
+    void cmdSaveChanges_Click();
+    void cmdSaveMulti_Click();
+    // The Static Snapshot: a new playback takes every owned channel and every preset event,
+    // then the look is saved as a button.
+    void cmdBPM_MouseDown();
+    void cmdBPM_MouseUp();
+    void takeStaticSnapshot();
+
+    // ---- saving sequences ----
+    // "Save Sequence": records a first scene into an empty current playback and opens the
+    // save dialog for it.
+    void SaveSeq_Click();
+    // Writes eventCollection as the preset-event companion at path (the sequence's path
+    // with ".UQF"). The old file is replaced only by a complete new one.
+    void saveAsFixtureData(const QString &path);
+    // The same for the events of one playback's cuelist of stepCount steps (its own save).
+    void saveAsFixtureData(const QString &path, const EventCollection &events, int32_t stepCount);
+
+    // ---- scene editing (the Edit menu) ----
+    void copyscene_Click();
+    void pastescene_Click();
+    void insertscene_Click();
+    void clkInsertBlackoutScene_Click();
+    void removescene_Click();
+
+    // ---- Advanced menu ----
+    // Runs when the Advanced menu opens: the loaded playbacks are listed again.
+    void Prefrences_Click();
+    // "TimeLine Button Scheduler".
+    void schedulerclick_Click();
+
+private:
+    void createRecordingControls();
+
+public:
+    // END panel recording members
 
 private:
     void createPlaybackMirror();

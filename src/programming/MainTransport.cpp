@@ -415,14 +415,7 @@ void Main::cmdOveride_Dropdown()
     cmdOveride->clearList();
     // The Advanced menu's refresh fills the selector: one entry per shown playback, keyed
     // by its caption, so two playbacks of one caption give one entry.
-    updateLoadedPlaybackCollection();
-    for (const LoadedPlayback &e : loadedPlaybacks) {
-        bool present = false;
-        for (int k = 1; k <= cmdOveride->itemCount(); ++k)
-            present = present || cmdOveride->itemKey(k) == e.caption;
-        if (!present)
-            cmdOveride->addListItem(e.caption, e.caption);
-    }
+    Prefrences_Click();
 }
 
 void Main::cmdOveride_ItemPicked(int32_t, const QString &caption)

@@ -3,6 +3,7 @@
 // controls across the top of the main window, and the wiring of their events to the
 // panel's handlers.
 #include "programming/Main.h"
+#include "programming/PanelMenus.h"
 
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
@@ -83,6 +84,7 @@ void Main::layOutPanel()
 {
     cmdOveride = new ButtonPlus(QStringLiteral("Playback"), this);
     cmdOveride->setObjectName(QStringLiteral("cmdOveride"));
+    menus().playbackSelector = cmdOveride;
     lblBlackout = new QLabel(QStringLiteral("BlackOut"), this);
     lblBlackout->setObjectName(QStringLiteral("lblBlackout"));
     lblBlackout->setAlignment(Qt::AlignCenter);
@@ -160,7 +162,8 @@ void Main::layOutPanel()
              static_cast<QWidget *>(cmdCreateNew[2]), static_cast<QWidget *>(cmdSceneList),
              static_cast<QWidget *>(cmdEdit), static_cast<QWidget *>(cmdShowProperties),
              static_cast<QWidget *>(bt_store), static_cast<QWidget *>(cmdRecordAndAddScene),
-             static_cast<QWidget *>(cmdSaveChanges)})
+             static_cast<QWidget *>(cmdSaveChanges), static_cast<QWidget *>(cmdSaveMulti),
+             static_cast<QWidget *>(cmdBPM)})
         playbacks->addWidget(w);
     playbacks->addWidget(txtSequenceDetails, 3);
     rows->addLayout(playbacks);

@@ -1,11 +1,24 @@
 #include "programming/PanelMenus.h"
 
+#include "core/DeskState.h"
+#include "core/Formontop.h"
 #include "core/UserModes.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/frmDmxOutDisplay.h"
+#include "engine/frmPlayBackManager.h"
+#include "fixtures/frmPatchList.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "scheduler/Scheduler.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
+#include <cmath>
 
 namespace quill {
 namespace {
@@ -43,23 +56,18 @@ Main::PanelMenus::PanelMenus(Main *panel)
     clearsequence = add(
         fileMenu, QStringLiteral("clearsequence"), QStringLiteral("Clear Sequence / New Sequence "), false);
     STOREall = add(fileMenu, QStringLiteral("STOREall"), QStringLiteral("Save Configuration"), false);
+    SaveSeq = add(fileMenu, QStringLiteral("SaveSeq"), QStringLiteral("Save Sequence"));
+    connect(SaveSeq, &QAction::triggered, panel, [panel] { panel->SaveSeq_Click(); });
     clkBackupConfig = add(
         fileMenu, QStringLiteral("clkBackupConfig"), QStringLiteral("Backup Current configuration"), false);
     Programmende = add(fileMenu, QStringLiteral("Programmende"), QStringLiteral("Quit"));
     connect(Programmende, &QAction::triggered, panel, [panel] { panel->Programmende_Click(); });
 
+    buildSceneCommands();
     clkShowPresetData
         = add(editMenu, QStringLiteral("clkShowPresetData"), QStringLiteral("Show Embeded Preset Data"));
 
-    ovixVisualizer = add(Prefrences, QStringLiteral("ovixVisualizer"),
-        QStringLiteral("Ovix Visualizer  / Offline Visualizer"), false);
-    clkRGBEditor = add(Prefrences, QStringLiteral("clkRGBEditor"), QStringLiteral("L.E.D. / RGB Editor"));
-    clkViewVeskoPixel = add(Prefrences, QStringLiteral("clkViewVeskoPixel"), QStringLiteral("Vesko Matrix "));
-    clkViewDmxOutWindow
-        = add(Prefrences, QStringLiteral("clkViewDmxOutWindow"), QStringLiteral("Dmx Output Window"));
-    shapegenmenu = add(Prefrences, QStringLiteral("shapegenmenu"), QStringLiteral("Advanced FX Tool"));
-    clkTimeLineEditor
-        = add(Prefrences, QStringLiteral("clkTimeLineEditor"), QStringLiteral("TimeLine Editor"), false);
+    buildAdvancedMenu();
 
     clkChangeTextBackColor
         = add(editfixture, QStringLiteral("clkChangeTextBackColor"), QStringLiteral("Change Text BackColor"));
@@ -76,6 +84,109 @@ Main::PanelMenus::PanelMenus(Main *panel)
     // Files come from the file manager; the panel takes one at a time.
     panel->setAcceptDrops(true);
     userModes::applyTo(panel);
+}
+
+void Main::PanelMenus::buildSceneCommands()
+{
+    struct Command {
+        QAction *&action;
+        const char *name;
+        const char *caption;
+        QKeySequence key;
+        void (Main::*handler)();
+    };
+    const Command commands[] = {
+        {copyscene, "copyscene", "Copy Scene", QKeySequence(Qt::CTRL | Qt::Key_C), &Main::copyscene_Click},
+        {pastescene, "pastescene", "Paste Scene", QKeySequence(Qt::CTRL | Qt::Key_V),
+            &Main::pastescene_Click},
+        {insertscene, "insertscene", "Insert Scene", QKeySequence(Qt::CTRL | Qt::Key_I),
+            &Main::insertscene_Click},
+        {clkInsertBlackoutScene, "clkInsertBlackoutScene", "Insert Blackout Scene", QKeySequence(),
+            &Main::clkInsertBlackoutScene_Click},
+        {removescene, "removescene", "Remove Scene", QKeySequence(Qt::Key_Delete), &Main::removescene_Click},
+    };
+    for (const Command &c : commands) {
+        c.action = add(editMenu, QLatin1String(c.name), QLatin1String(c.caption));
+        c.action->setShortcut(c.key);
+        connect(c.action, &QAction::triggered, panel_,
+            [panel = panel_, handler = c.handler] { (panel->*handler)(); });
+    }
+    // Ctrl+C, Ctrl+V and Ctrl+I act whenever the panel has the focus, the menu popped up or
+    // not. Del removes a scene only from the open menu: on the panel it stays the desk's
+    // blackout key, so that a key meant to darken the stage never deletes a scene.
+    for (QAction *a : {copyscene, pastescene, insertscene}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        panel_->addAction(a);
+    }
+    removescene->setShortcutContext(Qt::WidgetShortcut);
+}
+
+void Main::PanelMenus::buildAdvancedMenu()
+{
+    clkshowPlaybacks = Prefrences->addMenu(QStringLiteral("Show Loaded Playbacks"));
+    clkshowPlaybacks->setObjectName(QStringLiteral("clkshowPlaybacks"));
+    clkshowPlaybacks->menuAction()->setVisible(false);
+
+    clkDMXView = Prefrences->addMenu(QStringLiteral("Dmx View"));
+    clkDMXView->setObjectName(QStringLiteral("clkDMXView"));
+    clkViewDmxOutWindow
+        = add(clkDMXView, QStringLiteral("clkViewDmxOutWindow"), QStringLiteral("Dmx Output Window"));
+    dmxChannelConfigurationClick = add(clkDMXView, QStringLiteral("dmxChannelConfigurationClick"),
+        QStringLiteral("DMX Channel Configuration"));
+    clkPatchList = add(clkDMXView, QStringLiteral("clkPatchList"), QStringLiteral("Patch List"));
+
+    clkRGBMatrix = Prefrences->addMenu(QStringLiteral("RGB and Matrix"));
+    clkRGBMatrix->setObjectName(QStringLiteral("clkRGBMatrix"));
+    clkRGBEditor = add(clkRGBMatrix, QStringLiteral("clkRGBEditor"), QStringLiteral("L.E.D. / RGB Editor"));
+    clkViewVeskoPixel
+        = add(clkRGBMatrix, QStringLiteral("clkViewVeskoPixel"), QStringLiteral("Vesko Matrix "));
+
+    clkAdvancedTools = Prefrences->addMenu(QStringLiteral("Advanced Tools"));
+    clkAdvancedTools->setObjectName(QStringLiteral("clkAdvancedTools"));
+    shapegenmenu = add(clkAdvancedTools, QStringLiteral("shapegenmenu"), QStringLiteral("Advanced FX Tool"));
+    schedulerclick = add(
+        clkAdvancedTools, QStringLiteral("schedulerclick"), QStringLiteral("TimeLine Button Scheduler"));
+
+    ovixVisualizer = add(Prefrences, QStringLiteral("ovixVisualizer"),
+        QStringLiteral("Ovix Visualizer  / Offline Visualizer"), false);
+    clkTimeLineEditor
+        = add(Prefrences, QStringLiteral("clkTimeLineEditor"), QStringLiteral("TimeLine Editor"), false);
+
+    connect(Prefrences, &QMenu::aboutToShow, panel_, [panel = panel_] { panel->Prefrences_Click(); });
+    connect(schedulerclick, &QAction::triggered, panel_, [panel = panel_] { panel->schedulerclick_Click(); });
+    connect(clkViewDmxOutWindow, &QAction::triggered, panel_, [] { frmDmxOutDisplay::instance().show(); });
+    connect(clkPatchList, &QAction::triggered, panel_, [] { frmPatchDetails::instance().show(); });
+}
+
+void Main::PanelMenus::refreshLoadedPlaybacks(const std::vector<QString> &loadedPlaybacks)
+{
+    for (size_t i = 1; i <= loadedPlaybacks.size(); ++i) {
+        const QString &caption = loadedPlaybacks[i - 1];
+        if (clkShowthePlayback.size() <= i)
+            clkShowthePlayback.push_back(
+                add(clkshowPlaybacks, QStringLiteral("clkShowthePlayback"), caption));
+        clkShowthePlayback[i]->setText(caption);
+        // The list is not emptied here: a caption already in it is not added twice, and the
+        // selector's own drop-down clears it before it asks for this refresh.
+        if (!playbackSelector)
+            continue;
+        bool listed = false;
+        for (int k = 1; k <= playbackSelector->itemCount() && !listed; ++k)
+            listed = playbackSelector->itemKey(k) == caption;
+        if (!listed)
+            playbackSelector->addListItem(caption, caption);
+    }
+}
+
+Main::PanelMenus::TwipsRect Main::PanelMenus::schedulerPlacement(
+    int32_t deskTop, int32_t deskHeight, int32_t panelLeft, int32_t screenWidth, int32_t screenHeight)
+{
+    TwipsRect r;
+    r.top = deskTop + deskHeight;
+    r.left = panelLeft;
+    r.width = screenWidth - 100;
+    r.height = static_cast<int32_t>(std::lround(0.23 * screenHeight));
+    return r;
 }
 
 QAction *Main::PanelMenus::add(QMenu *menu, const QString &name, const QString &caption, bool visible)
@@ -102,5 +213,44 @@ void Main::PanelMenus::showMasterShortcuts()
 {
     recordWindowOpened(QStringLiteral("Shortcuts"));
 }
+
+// BEGIN panel recording members
+namespace {
+
+constexpr int32_t kTwipsPerPixel = 15;
+
+} // namespace
+
+void Main::Prefrences_Click()
+{
+    try {
+        // The captions of the shown playback windows, in the order of their numbers.
+        updateLoadedPlaybackCollection();
+        std::vector<QString> loaded;
+        for (const LoadedPlayback &e : loadedPlaybacks)
+            loaded.push_back(e.caption);
+        menus().refreshLoadedPlaybacks(loaded);
+    } catch (const std::exception &e) {
+        showMessage(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void Main::schedulerclick_Click()
+{
+    frmTop::instance().cmdPlaybackMode_Click();
+    Scheduler &scheduler = Scheduler::instance();
+    scheduler.show();
+    Formontop::setFormOnTop(&scheduler, Formontop::kTopmost);
+    const QWidget &deskWindow = frmSequenceShortcuts::instance();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect();
+    const PanelMenus::TwipsRect r = PanelMenus::schedulerPlacement(deskWindow.y() * kTwipsPerPixel,
+        deskWindow.frameGeometry().height() * kTwipsPerPixel, x() * kTwipsPerPixel,
+        screenRect.width() * kTwipsPerPixel, screenRect.height() * kTwipsPerPixel);
+    // Top, Left and Height are the windows' outer measures, frames included.
+    scheduler.move(r.left / kTwipsPerPixel, r.top / kTwipsPerPixel);
+    scheduler.resize(r.width / kTwipsPerPixel, r.height / kTwipsPerPixel);
+}
+// END panel recording members
 
 } // namespace quill

@@ -3,6 +3,9 @@
 #include "programming/Main.h"
 
 #include <QObject>
+#include <QString>
+#include <cstdint>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -26,6 +29,7 @@ public:
     QAction *clearall = nullptr;
     QAction *clearsequence = nullptr;
     QAction *STOREall = nullptr;
+    QAction *SaveSeq = nullptr; // "Save Sequence"
     QAction *clkBackupConfig = nullptr;
     QAction *Programmende = nullptr;
     QAction *clkShowPresetData = nullptr;
@@ -41,12 +45,48 @@ public:
     QAction *clkDeleteMatrix = nullptr;
     QAction *clkViewStrobeSettings = nullptr;
 
+    // The Edit menu's scene commands, popped up from "Edit Scene".
+    QAction *copyscene = nullptr;
+    QAction *pastescene = nullptr;
+    QAction *insertscene = nullptr;
+    QAction *clkInsertBlackoutScene = nullptr;
+    QAction *removescene = nullptr;
+
+    // The Advanced menu's sub-menus and the commands not listed above.
+    QMenu *clkshowPlaybacks = nullptr; // "Show Loaded Playbacks", never shown
+    QMenu *clkDMXView = nullptr;
+    QMenu *clkRGBMatrix = nullptr;
+    QMenu *clkAdvancedTools = nullptr;
+    QAction *dmxChannelConfigurationClick = nullptr;
+    QAction *clkPatchList = nullptr;
+    QAction *schedulerclick = nullptr;
+    // Items 1, 2, ... of "Show Loaded Playbacks" (entry 0 unused); an item once made stays,
+    // with its last caption, when a later list is shorter.
+    std::vector<QAction *> clkShowthePlayback {nullptr};
+    // The panel's playback selector, whose list the refresh adds the loaded playbacks to;
+    // none while the panel's transport has not put it up.
+    ButtonPlus *playbackSelector = nullptr;
+    // Where the scheduler goes, in twips: just below the button desk, from the panel's left
+    // edge, across the screen less 100, 0.23 of the screen high.
+    struct TwipsRect {
+        int32_t left = 0;
+        int32_t top = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    static TwipsRect schedulerPlacement(
+        int32_t deskTop, int32_t deskHeight, int32_t panelLeft, int32_t screenWidth, int32_t screenHeight);
+    // The Advanced menu's refresh with the captions of the loaded playbacks, in order.
+    void refreshLoadedPlaybacks(const std::vector<QString> &loadedPlaybacks);
+
     // Commands of the panel's hidden tool bar that record that their window was opened.
     void showAudioTrigger();
     void showSubmasterPanel();
     void showMasterShortcuts();
 
 private:
+    void buildSceneCommands();
+    void buildAdvancedMenu();
     QAction *add(QMenu *menu, const QString &name, const QString &caption, bool visible = true);
     Main *panel_;
 };

@@ -1,0 +1,24 @@
+#include "desk/frmMultiWizard.h"
+
+#include "core/WindowRegistry.h"
+
+namespace quill {
+
+frmMultiWizard &frmMultiWizard::instance()
+{
+    return singletonWindow<frmMultiWizard>();
+}
+
+frmMultiWizard::frmMultiWizard()
+{
+    setObjectName(QStringLiteral("frmMultiWizard"));
+    setWindowTitle(QStringLiteral("Multi Button Wizard"));
+}
+
+void frmMultiWizard::setWizardMode(const QString &themode)
+{
+    if (!themode.isEmpty())
+        wizardMode = themode;
+}
+
+} // namespace quill

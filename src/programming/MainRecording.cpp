@@ -1,0 +1,177 @@
+// BEGIN panel recording members
+#include "programming/Main.h"
+
+#include "core/DeskState.h"
+#include "desk/frmMultiWizard.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DialogService.h"
+#include "programming/PanelRecording.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <functional>
+
+namespace quill {
+namespace {
+
+// Hands the presses and releases of any mouse button on a control to the panel.
+class MouseButtonsFilter : public QObject {
+public:
+    MouseButtonsFilter(QObject *parent, std::function<void(QEvent::Type)> handler)
+        : QObject(parent)
+        , handler_(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            handler_(event->type());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QEvent::Type)> handler_;
+};
+
+} // namespace
+
+void Main::createRecordingControls()
+{
+    bt_store->setToolTip(QStringLiteral("Record Over current scene"));
+    cmdRecordAndAddScene->setToolTip(QStringLiteral("Record scene and add new scene"));
+    cmdSaveChanges->setText(QStringLiteral("Save Sequence As Button"));
+    cmdSaveChanges->setToolTip(
+        QStringLiteral("Save the current look or sequence as a button to the playback screen."));
+    cmdSaveMulti = new QPushButton(QStringLiteral("Save Multi"), this);
+    cmdSaveMulti->setObjectName(QStringLiteral("cmdSaveMulti"));
+    cmdSaveMulti->setToolTip(
+        QStringLiteral("This will save all the playbacks running, automatically creating a multi button."));
+    cmdBPM = new ButtonPlus(QStringLiteral("Static Snapshot"), this);
+    cmdBPM->setObjectName(QStringLiteral("cmdBPM"));
+    cmdBPM->setToolTip(QStringLiteral("Satic Snap Shot of current scene. Will Save to Button."));
+
+    connect(bt_store, &QPushButton::clicked, this, [this] { bt_store_Click(); });
+    connect(cmdRecordAndAddScene, &QPushButton::clicked, this, [this] { cmdRecordAndAddScene_Click(); });
+    connect(cmdSaveChanges, &QPushButton::clicked, this, [this] { cmdSaveChanges_Click(); });
+    connect(cmdSaveMulti, &QPushButton::clicked, this, [this] { cmdSaveMulti_Click(); });
+    // The record and save buttons take the panel's pressed look while held.
+    for (QPushButton *b : {bt_store, cmdRecordAndAddScene, cmdSaveChanges}) {
+        connect(b, &QPushButton::pressed, this, [this, b] { changeButtonColor(b); });
+        connect(b, &QPushButton::released, this, [this, b] { changeButtonColorBack(b); });
+    }
+    // Any mouse button takes the snapshot, on the press; a push button's own signals only
+    // come for the left one.
+    cmdBPM->installEventFilter(new MouseButtonsFilter(this, [this](QEvent::Type type) {
+        if (type == QEvent::MouseButtonPress)
+            cmdBPM_MouseDown();
+        else if (type == QEvent::MouseButtonRelease)
+            cmdBPM_MouseUp();
+    }));
+}
+
+bool Main::checkPriorities(int32_t &theChannel)
+{
+    DeskState &d = desk();
+    const auto &manager = frmPlayBackManager::instance();
+    const int32_t owner
+        = theChannel >= 1 && theChannel <= d.channelCount ? d.channelOwnerPlayback[theChannel] : 0;
+    const int32_t current = d.currentPlayback;
+    int32_t found = current;
+    const bool holdsSequence = !manager.getCurrentSequence(current, found).isEmpty();
+    const panelrecording::PriorityDecision decision
+        = panelrecording::checkPriority(owner, manager.reportPlayBackPriority(owner), current,
+            manager.reportPlayBackPriority(current), holdsSequence);
+    d.currentPlayback = decision.currentPlayback;
+    return decision.granted;
+}
+
+void Main::autoRecord()
+{
+    DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    const int32_t current = d.currentPlayback;
+    int32_t steps = 0;
+    manager.giveMeMaxStepsInDoc(current, steps);
+    if (!panelrecording::mayRecordLive(manager.getChaserFlag(current), steps))
+        return;
+    d.sequenceCreated = true;
+    const int32_t step = panelrecording::stepOfReplacedEvents(
+        manager.thecurrentStep(current), steps, manager.getRecordPlusLast(current));
+    if (eventCollection)
+        clsPalettePreset::removeEventIfInCurrentStep(*eventCollection, step, false);
+    manager.updateSceneValues(current);
+    cmdSaveChanges->setText(QStringLiteral("Save Changes as Button"));
+}
+
+void Main::bt_store_Click()
+{
+    DeskState &d = desk();
+    d.sequenceCreated = true;
+    frmPlayBackManager::instance().pressRecord(static_cast<int16_t>(d.currentPlayback), false);
+    cmdSaveChanges->setText(QStringLiteral("Save Changes As Button"));
+}
+
+void Main::cmdRecordAndAddScene_Click()
+{
+    DeskState &d = desk();
+    d.sequenceCreated = true;
+    frmPlayBackManager::instance().pressRecord(static_cast<int16_t>(d.currentPlayback), true);
+}
+
+void Main::cmdSaveChanges_Click()
+{
+    SaveSeq_Click();
+}
+
+void Main::cmdSaveMulti_Click()
+{
+    if (!panelrecording::maySaveMulti(frmPlayBackManager::instance().returnNumberOfPlaybacksActive())) {
+        showMessage(QStringLiteral("More Than 1 Playback must be active to Save Multi button"));
+        return;
+    }
+    frmMultiWizard &wizard = frmMultiWizard::instance();
+    wizard.setWizardMode(QStringLiteral("multiPlaybackMode"));
+    wizard.show();
+}
+
+void Main::cmdBPM_MouseDown()
+{
+    // "NEW Playback": a hidden playback, or a new one, becomes the empty current playback.
+    cmdCreateNew_Click(0);
+    takeStaticSnapshot();
+    cmdSaveChanges_Click();
+}
+
+void Main::cmdBPM_MouseUp()
+{
+    cmdBPM->setThemeColor(0x404040);
+}
+
+void Main::takeStaticSnapshot()
+{
+    DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    const auto current = static_cast<int16_t>(d.currentPlayback);
+    for (int32_t c = 1; c <= d.channelCount; ++c)
+        if (d.channelOwnerPlayback[c] > 0)
+            d.channelOwnerPlayback[c] = current;
+    // The events are taken from a copy of each list: handing an event to the new playback
+    // may change the list it came from (the new playback's own among them).
+    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
+        frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
+        if (!w)
+            continue;
+        const std::shared_ptr<EventCollection> events = w->returnCollection();
+        if (!events)
+            continue;
+        const EventCollection copy = *events;
+        for (const std::shared_ptr<clsEvent> &event : copy)
+            manager.sendEventToPlayback(current, event);
+    }
+}
+
+} // namespace quill
+// END panel recording members

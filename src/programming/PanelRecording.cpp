@@ -1,0 +1,31 @@
+#include "programming/PanelRecording.h"
+
+namespace quill::panelrecording {
+
+PriorityDecision checkPriority(int32_t owner, int32_t ownerPriority, int32_t currentPlayback,
+    int32_t currentPriority, bool currentHoldsSequence)
+{
+    PriorityDecision d;
+    d.granted = currentPriority >= ownerPriority;
+    d.currentPlayback = currentPlayback;
+    if (owner > 0 && owner != currentPlayback && currentHoldsSequence)
+        d.currentPlayback = owner;
+    return d;
+}
+
+bool mayRecordLive(bool running, int32_t stepCount)
+{
+    return !running || stepCount == 1;
+}
+
+int32_t stepOfReplacedEvents(int32_t currentStep, int32_t stepCount, bool recordPlusLast)
+{
+    return currentStep == stepCount && recordPlusLast ? currentStep + 1 : currentStep;
+}
+
+bool maySaveMulti(int32_t shownPlaybacks)
+{
+    return shownPlaybacks >= 2;
+}
+
+} // namespace quill::panelrecording

@@ -1,0 +1,173 @@
+// The programming panel's Edit menu: each scene command reaches the current playback, by
+// its number at the moment of the command, and the keys of the menu.
+#include "core/DeskState.h"
+#include "engine/frmPlayBackManager.h"
+#include "palettes/clsPalettePreset.h"
+#include "programming/Main.h"
+#include "programming/PanelMenus.h"
+#include "support/PlaybackFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+namespace quill::test {
+namespace {
+
+class MainSceneEditingTest : public PlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        PlaybackFixture::SetUp();
+        patchChannels(1, 10);
+    }
+    static Main::PanelMenus &menus() { return Main::instance().menus(); }
+};
+
+TEST_F(MainSceneEditingTest, TheEditMenuHoldsTheSceneCommandsWithTheirKeys)
+{
+    const QList<QAction *> items = menus().editMenu->actions();
+    QStringList captions;
+    for (QAction *a : items)
+        captions << a->text();
+    EXPECT_EQ(captions,
+        (QStringList {"Copy Scene", "Paste Scene", "Insert Scene", "Insert Blackout Scene", "Remove Scene",
+            "Show Embeded Preset Data"}));
+    EXPECT_EQ(menus().copyscene->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(menus().pastescene->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+    EXPECT_EQ(menus().insertscene->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+    EXPECT_TRUE(menus().clkInsertBlackoutScene->shortcut().isEmpty());
+    EXPECT_EQ(menus().removescene->shortcut(), QKeySequence(Qt::Key_Delete));
+}
+
+TEST_F(MainSceneEditingTest, CopyAndPasteGoAcrossPlaybacksWithTheSourceStepsTimes)
+{
+    frmPlayBackControl &one = makePlayback(1, 2);
+    frmPlayBackControl &two = makePlayback(2, 3);
+    own(one, 1, 3);
+    setLevels(one, 2, {{1, 11}, {2, 22}, {3, 33}});
+    one.currentStep = 2;
+    one.activeFadeUpTimes[2] = 4.0f;
+    one.stepFollowTimes[2] = 9.0f;
+    two.currentStep = 2;
+    DeskState &d = desk();
+    d.currentPlayback = 1;
+    menus().copyscene->trigger();
+    EXPECT_EQ(d.sceneClipboard[2], 22);
+    EXPECT_EQ(frmPlayBackManager::instance().sceneMemoryBelongsToPlayBackNumber, 1);
+    EXPECT_EQ(frmPlayBackManager::instance().sceneCopiedFrom, 2);
+
+    d.currentPlayback = 2;
+    menus().pastescene->trigger();
+    EXPECT_EQ(two.currentStep, 2) << "the pasted step is current again";
+    EXPECT_EQ(two.stepLevels(1, 2), 11);
+    EXPECT_EQ(two.stepLevels(3, 2), 33);
+    EXPECT_FLOAT_EQ(two.activeFadeUpTimes[2], 4.0f);
+    EXPECT_FLOAT_EQ(two.stepFollowTimes[2], 9.0f);
+    EXPECT_EQ(d.channelOwnerPlayback[1], 2) << "taken under the priority rule";
+    EXPECT_FALSE(d.sequenceCreated);
+}
+
+TEST_F(MainSceneEditingTest, InsertAndRemoveActOnTheCurrentPlaybackOnly)
+{
+    frmPlayBackControl &one = makePlayback(1, 2);
+    frmPlayBackControl &two = makePlayback(2, 3);
+    two.currentStep = 2;
+    desk().currentPlayback = 2;
+
+    menus().insertscene->trigger();
+    EXPECT_EQ(two.stepCount, 4);
+    menus().clkInsertBlackoutScene->trigger();
+    EXPECT_EQ(two.stepCount, 5);
+    menus().removescene->trigger();
+    EXPECT_EQ(two.stepCount, 4);
+    EXPECT_EQ(one.stepCount, 2);
+}
+
+TEST_F(MainSceneEditingTest, PresetEventsFollowTheirScenes)
+{
+    frmPlayBackControl &p = makePlayback(1, 4);
+    p.currentStep = 2;
+    desk().currentPlayback = 1;
+    setActivePaletteCategory(QStringLiteral("Color"));
+    EventCollection &events = *p.palettePreset().myEventCollection;
+    const auto add = [&events](const QString &type, int32_t step) {
+        auto e = std::make_shared<clsEvent>();
+        e->eventType = type;
+        e->eventStepNumber = step;
+        events.push_back(e);
+    };
+    add(QStringLiteral("Color"), 1);
+    add(QStringLiteral("Color"), 2);
+    add(QStringLiteral("Gobo"), 2);
+    add(QStringLiteral("Color"), 3);
+    const auto steps = [&events] {
+        std::vector<std::pair<QString, int32_t>> list;
+        for (const auto &e : events)
+            list.emplace_back(e->eventType, e->eventStepNumber);
+        return list;
+    };
+    using List = std::vector<std::pair<QString, int32_t>>;
+
+    // An insert at step 2 moves the events of steps 2 and on one step later.
+    menus().insertscene->trigger();
+    EXPECT_EQ(steps(), (List {{"Color", 1}, {"Color", 3}, {"Gobo", 3}, {"Color", 4}}));
+
+    // Removing step 3 drops its events of the category on show; the later ones move down.
+    p.currentStep = 3;
+    menus().removescene->trigger();
+    EXPECT_EQ(steps(), (List {{"Color", 1}, {"Gobo", 3}, {"Color", 3}}));
+    setActivePaletteCategory(QString());
+}
+
+TEST_F(MainSceneEditingTest, AnInsertOverwritesTheClipboard)
+{
+    frmPlayBackControl &one = makePlayback(1, 2);
+    own(one, 1, 1);
+    setLevels(one, 1, {{1, 40}});
+    one.currentStep = 1;
+    desk().currentPlayback = 1;
+    menus().copyscene->trigger();
+    ASSERT_EQ(desk().sceneClipboard[1], 40);
+    // The blackout insert puts 0 for the dimmer channels into the clipboard.
+    menus().clkInsertBlackoutScene->trigger();
+    EXPECT_EQ(desk().sceneClipboard[1], 0);
+}
+
+TEST_F(MainSceneEditingTest, WithoutAPlaybackOfTheCurrentNumberNothingHappens)
+{
+    makePlayback(1, 2);
+    desk().currentPlayback = 6;
+    desk().sceneClipboard[1] = 5;
+    for (QAction *a : {menus().copyscene, menus().pastescene, menus().insertscene,
+             menus().clkInsertBlackoutScene, menus().removescene})
+        a->trigger();
+    EXPECT_EQ(frmPlayBackManager::instance().DocumentCount, 1);
+    EXPECT_EQ(frmPlayBackManager::instance().playbackWithNumber(1)->stepCount, 2);
+    EXPECT_EQ(desk().sceneClipboard[1], 5);
+    EXPECT_EQ(desk().currentPlayback, 6);
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(MainSceneEditingTest, CtrlKeysWorkOnThePanelWhileDelStaysTheDesksKey)
+{
+    frmPlayBackControl &one = makePlayback(1, 2);
+    one.currentStep = 1;
+    desk().currentPlayback = 1;
+    Main &panel = Main::instance();
+    panel.show();
+    panel.activateWindow();
+    panel.setFocus();
+    QApplication::setActiveWindow(&panel);
+    if (QApplication::activeWindow() != &panel)
+        GTEST_SKIP() << "the platform gives the panel no focus";
+
+    QTest::keyClick(&panel, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(one.stepCount, 3) << "Ctrl+I inserted a scene";
+    QTest::keyClick(&panel, Qt::Key_Delete);
+    EXPECT_EQ(one.stepCount, 3) << "Del on the panel removes no scene";
+}
+
+} // namespace
+} // namespace quill::test
