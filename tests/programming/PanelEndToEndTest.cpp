@@ -1,0 +1,166 @@
+// The desk used end to end from the programming panel: fixtures patched onto the layout,
+// their levels set by hand under the priority check, two scenes recorded into playback 1,
+// the sequence saved, the desk cleared, the sequence loaded again and played: the USB-DMX
+// interface receives the recorded looks.
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "engine/clsBrevaneDongle.h"
+#include "engine/frmPlayBackManager.h"
+#include "fixtures/PatchFixtures.h"
+#include "layout/fixture.h"
+#include "platform/DmxPort.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+#include "support/FakeDmxPort.h"
+#include "support/PlaybackFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quill::test {
+namespace {
+
+class PanelEndToEndTest : public PlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        PlaybackFixture::SetUp();
+        auto port = std::make_unique<FakeDmxPort>();
+        port_ = port.get();
+        installDmxPort(std::move(port));
+        port_->addInterface();
+        auto iface = std::make_unique<clsBrevaneDongle>();
+        ASSERT_EQ(iface->openPort(0), FT_OK);
+        iface->myUniverseNumber = 1;
+        Main::instance().dmxDongleCollection.push_back(std::move(iface));
+        Main::instance().DMXDongle = true;
+        QDir().mkpath(programFolder() + QStringLiteral("/Sequences/Gala"));
+    }
+    void TearDown() override
+    {
+        Main::instance().dmxDongleCollection.clear();
+        Main::instance().currentDmxClass = nullptr;
+        PlaybackFixture::TearDown();
+        installDmxPort(nullptr);
+    }
+
+    // Three RGB pars with a dimmer, channels 1-4, 5-8 and 9-12, through the patch dialog's
+    // own operation.
+    void patchPars()
+    {
+        patch::PatchRequest r;
+        r.editor.channelCountText = QStringLiteral("4");
+        r.editor.nameText = QStringLiteral("Par");
+        for (const char *a : {"dimmer", "red", "green", "blue"})
+            r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
+        r.startText = QStringLiteral("1");
+        r.countText = QStringLiteral("3");
+        r.viewCaption = r.view = QStringLiteral("View 1");
+        r.layoutWidthTwips = 12000;
+        dialogs().answer(DialogAnswer::No).ok(); // no automatic groups; "3 Par(s) loaded"
+        patch::patchFixtures(r, patch::deskPatchHooks());
+    }
+
+    // What a channel fader does: the level is written only when the priority check lets
+    // the current playback take the channel, which then owns it.
+    static void setByHand(int32_t channel, int32_t level)
+    {
+        int32_t c = channel;
+        if (Main::instance().checkPriorities(c)) {
+            desk().dmxLevels[c] = level;
+            desk().channelOwnerPlayback[c] = desk().currentPlayback;
+        }
+    }
+    static void setLook(const std::vector<int> &levels)
+    {
+        for (size_t i = 0; i < levels.size(); ++i)
+            setByHand(static_cast<int32_t>(i) + 1, levels[i]);
+    }
+
+    // One output tick; the levels of channels 1..n of the frame the interface received.
+    std::vector<int> tickAndRead(int n)
+    {
+        frmPlayBackManager::instance().HiResTimer1_Timer();
+        std::vector<int> levels;
+        const auto frames = port_->interface(0).frames();
+        if (frames.empty())
+            return levels;
+        const QByteArray &frame = frames.back();
+        for (int c = 1; c <= n; ++c)
+            levels.push_back(static_cast<unsigned char>(frame[2 + c]));
+        return levels;
+    }
+
+    FakeDmxPort *port_ = nullptr;
+};
+
+TEST_F(PanelEndToEndTest, TwoScenesRecordedOnThePanelAreSavedLoadedAgainAndPlayedToTheInterface)
+{
+    patchPars();
+    DeskState &d = desk();
+    ASSERT_EQ(d.fixtureCount, 3);
+    fixture &layout = fixture::instance();
+    ASSERT_EQ(layout.iconCount(), 4) << "each patched fixture has its icon on the layout";
+
+    Main &panel = Main::instance();
+    makePlayback(1, 0);
+    d.currentPlayback = 1;
+    // Short fades (two ticks at 50 ms): the recorded steps take the panel's times.
+    panel.txtfadeTime[0]->setText(QStringLiteral("0.1"));
+    panel.txtfadeTime[1]->setText(QStringLiteral("0.1"));
+
+    // Scene 1: every par at full in red. Scene 2: the pars in blue at half.
+    const std::vector<int> warm {255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0};
+    const std::vector<int> cool {128, 0, 0, 255, 128, 0, 0, 255, 128, 0, 0, 255};
+    setLook(warm);
+    panel.cmdRecordAndAddScene->click();
+    // A first take of scene 2, then recorded over with the look it keeps.
+    setLook({10, 20, 30, 40});
+    panel.cmdRecordAndAddScene->click();
+    setLook(cool);
+    panel.bt_store->click();
+    frmPlayBackControl &recorded = *frmPlayBackManager::instance().playbackWithNumber(1);
+    ASSERT_EQ(recorded.stepCount, 2);
+    for (int c = 1; c <= 12; ++c) {
+        EXPECT_EQ(recorded.stepLevels(c, 1), warm[size_t(c - 1)]) << "scene 1, channel " << c;
+        EXPECT_EQ(recorded.stepLevels(c, 2), cool[size_t(c - 1)]) << "scene 2, channel " << c;
+    }
+    EXPECT_TRUE(d.sequenceCreated);
+
+    // Saved through the panel's Save Sequence: the save dialog names the file.
+    const QString path = programFolder() + QStringLiteral("/Sequences/Gala/Looks.QSQ");
+    dialogs().file(path);
+    panel.SaveSeq_Click();
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(d.sequenceCreated) << "the save cleared the flag";
+
+    // CLEAR ALL empties the playbacks and gives their channels back.
+    panel.cmdCreateNew_Click(2);
+    EXPECT_EQ(frmPlayBackManager::instance().playbackWithNumber(1)->stepCount, 0);
+    for (int c = 1; c <= 12; ++c)
+        EXPECT_NE(d.channelOwnerPlayback[c], 1) << "channel " << c << " released";
+
+    // Loaded again into playback 1, which starts it; then the panel plays it.
+    int32_t doc = 1;
+    ASSERT_EQ(frmPlayBackManager::instance().loadSequenceInDoc(doc, path, false, false, 100), 1);
+    d.currentPlayback = 1;
+    frmPlayBackControl &loaded = *frmPlayBackManager::instance().playbackWithNumber(1);
+    EXPECT_EQ(loaded.stepCount, 2);
+
+    // The first tick cuts to scene 1; the cuelist then crossfades to scene 2 and back.
+    std::vector<std::vector<int>> frames;
+    for (int t = 0; t < 12; ++t)
+        frames.push_back(tickAndRead(12));
+    EXPECT_EQ(frames.front(), warm) << "scene 1 reaches the interface";
+    const auto reached = std::find(frames.begin(), frames.end(), cool);
+    ASSERT_NE(reached, frames.end()) << "scene 2 reaches the interface";
+    EXPECT_NE(std::find(reached, frames.end(), warm), frames.end()) << "and the cuelist wraps to scene 1";
+    for (int c = 1; c <= 12; ++c)
+        EXPECT_EQ(d.channelOwnerPlayback[c], 1) << "the loaded cuelist owns channel " << c;
+}
+
+} // namespace
+} // namespace quill::test
