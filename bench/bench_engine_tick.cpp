@@ -181,19 +181,6 @@ BENCHMARK(BM_EngineTickRgbFixtures)
 
 int main(int argc, char **argv)
 {
-    // The playbacks are windows: the benchmark needs a GUI application, without a screen.
-    quill::bench::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    setProgramFolder(folder.path());
-    if (!ensureProgramFolders())
-        return 1;
-    installDialogService(std::make_unique<NoDialogs>());
-
-    const int result = quill::bench::runBenchmarks(argc, argv);
-    resetDesk(); // the windows go before the application object
-    installDialogService(nullptr);
-    return result;
+    // The playbacks are windows.
+    return quill::bench::runDeskBenchmarks(argc, argv, std::make_unique<NoDialogs>());
 }

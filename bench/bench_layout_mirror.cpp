@@ -187,21 +187,8 @@ BENCHMARK(BM_MirrorTickChanging)
 
 int main(int argc, char **argv)
 {
-    // The layout is a window: the benchmark needs a GUI application, without a screen.
-    quill::bench::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    setProgramFolder(folder.path());
-    if (!ensureProgramFolders())
-        return 1;
+    // The layout is a window.
     auto dialogs = std::make_unique<CountingDialogs>();
     gDialogs = dialogs.get();
-    installDialogService(std::move(dialogs));
-
-    const int result = quill::bench::runBenchmarks(argc, argv);
-    resetDesk(); // the windows go before the application object
-    installDialogService(nullptr);
-    return result;
+    return quill::bench::runDeskBenchmarks(argc, argv, std::move(dialogs));
 }

@@ -55,7 +55,7 @@ public:
 };
 
 NoDialogs *g_dialogs = nullptr;
-QTemporaryDir *g_folder = nullptr;
+QString g_folder; // the program folder
 
 void buildLargestShow()
 {
@@ -102,7 +102,7 @@ void buildLargestShow()
 
 QString showPath()
 {
-    return QDir(g_folder->path()).filePath(QStringLiteral("Configurations/largest.QCF"));
+    return QDir(g_folder).filePath(QStringLiteral("Configurations/largest.QCF"));
 }
 
 void BM_SaveShow(benchmark::State &state)
@@ -139,22 +139,8 @@ BENCHMARK(BM_LoadShow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // Main is a window: the benchmark needs a GUI application, without a screen.
-    quill::bench::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    g_folder = &folder;
-    setProgramFolder(folder.path());
-    if (!ensureProgramFolders())
-        return 1;
+    // Main is a window.
     auto dialogService = std::make_unique<NoDialogs>();
     g_dialogs = dialogService.get();
-    installDialogService(std::move(dialogService));
-
-    const int result = quill::bench::runBenchmarks(argc, argv);
-    resetDesk(); // the windows go before the application object
-    installDialogService(nullptr);
-    return result;
+    return quill::bench::runDeskBenchmarks(argc, argv, std::move(dialogService), &g_folder);
 }

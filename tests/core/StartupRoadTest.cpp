@@ -18,6 +18,7 @@
 #include "programming/PanelMenus.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"
+#include "support/PatchHelpers.h"
 
 #include <QAction>
 #include <QFile>
@@ -383,21 +384,11 @@ TEST_F(StartupRoadTest, TheStartupShowsFixturesComeUpOnTheLayoutWithTheMirrorRun
 {
     // A show of three patched pars, saved the way the desk saves it.
     tables::redimForMoreUniverses(desk(), 512);
-    patch::PatchRequest r;
-    r.editor.channelCountText = QStringLiteral("4");
-    r.editor.nameText = QStringLiteral("Par");
-    for (const char *a : {"dimmer", "red", "green", "blue"})
-        r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
-    r.startText = QStringLiteral("1");
-    r.countText = QStringLiteral("3");
-    r.viewCaption = r.view = QStringLiteral("View 1");
-    r.layoutWidthTwips = 12000;
     patch::PatchHooks hooks;
     hooks.refreshFixtureTypes = [] {
         layout::refreshLoadedFixtureTypes(desk(), [](int32_t f) { return layout::aliasIconName(desk(), f); });
     };
-    dialogs().answer(DialogAnswer::No).ok(); // no automatic groups; "3 Par(s) loaded"
-    patch::patchFixtures(r, hooks);
+    test::patchFixturesOf(dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 3, hooks);
     ASSERT_EQ(desk().fixtureCount, 3);
     const QStringList aliases {desk().fixtureAlias[1], desk().fixtureAlias[2], desk().fixtureAlias[3]};
     ASSERT_TRUE(showfile::saveShowFile(programPath(QStringLiteral("Configurations/Gala.QCF"))));

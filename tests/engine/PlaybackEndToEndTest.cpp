@@ -17,29 +17,13 @@
 namespace quill::test {
 namespace {
 
-class PlaybackEndToEndTest : public PlaybackFixture {
+class PlaybackEndToEndTest : public OutputFixture {
 protected:
     void SetUp() override
     {
-        PlaybackFixture::SetUp();
-        auto port = std::make_unique<FakeDmxPort>();
-        port_ = port.get();
-        installDmxPort(std::move(port));
-        port_->addInterface();
-        auto iface = std::make_unique<clsBrevaneDongle>();
-        ASSERT_EQ(iface->openPort(0), FT_OK);
-        iface->myUniverseNumber = 1;
-        Main::instance().dmxDongleCollection.push_back(std::move(iface));
-        Main::instance().DMXDongle = true;
+        OutputFixture::SetUp();
         patchChannels(1, 8);
         QDir().mkpath(programFolder() + QStringLiteral("/Sequences/Show"));
-    }
-    void TearDown() override
-    {
-        Main::instance().dmxDongleCollection.clear();
-        Main::instance().currentDmxClass = nullptr;
-        PlaybackFixture::TearDown();
-        installDmxPort(nullptr);
     }
 
     // A sequence of one universe whose steps hold the given levels of channels 1..n, with
@@ -65,23 +49,6 @@ protected:
         EXPECT_TRUE(writeSequenceFile(path, f));
         return path;
     }
-
-    // One output tick; the levels of channels 1..n of the frame the interface received.
-    std::vector<int> tickAndRead(int n)
-    {
-        frmPlayBackManager::instance().HiResTimer1_Timer();
-        const auto frames = port_->interface(0).frames();
-        EXPECT_FALSE(frames.empty());
-        std::vector<int> levels;
-        if (frames.empty())
-            return levels;
-        const QByteArray &frame = frames.back();
-        for (int c = 1; c <= n; ++c)
-            levels.push_back(static_cast<unsigned char>(frame[2 + c]));
-        return levels;
-    }
-
-    FakeDmxPort *port_ = nullptr;
 };
 
 TEST_F(PlaybackEndToEndTest, ASequenceFileStartsFadesAndStepsOnTheOutput)

@@ -5,14 +5,12 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
 #include "layout/fixture.h"
-#include "platform/DmxPort.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
-#include "support/FakeDmxPort.h"
+#include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"
 
 #include <QDir>
@@ -23,45 +21,19 @@
 namespace quill::test {
 namespace {
 
-class PanelEndToEndTest : public PlaybackFixture {
+class PanelEndToEndTest : public OutputFixture {
 protected:
     void SetUp() override
     {
-        PlaybackFixture::SetUp();
-        auto port = std::make_unique<FakeDmxPort>();
-        port_ = port.get();
-        installDmxPort(std::move(port));
-        port_->addInterface();
-        auto iface = std::make_unique<clsBrevaneDongle>();
-        ASSERT_EQ(iface->openPort(0), FT_OK);
-        iface->myUniverseNumber = 1;
-        Main::instance().dmxDongleCollection.push_back(std::move(iface));
-        Main::instance().DMXDongle = true;
+        OutputFixture::SetUp();
         QDir().mkpath(programFolder() + QStringLiteral("/Sequences/Gala"));
     }
-    void TearDown() override
-    {
-        Main::instance().dmxDongleCollection.clear();
-        Main::instance().currentDmxClass = nullptr;
-        PlaybackFixture::TearDown();
-        installDmxPort(nullptr);
-    }
 
-    // Three RGB pars with a dimmer, channels 1-4, 5-8 and 9-12, through the patch dialog's
-    // own operation.
+    // Three RGB pars with a dimmer, channels 1-4, 5-8 and 9-12.
     void patchPars()
     {
-        patch::PatchRequest r;
-        r.editor.channelCountText = QStringLiteral("4");
-        r.editor.nameText = QStringLiteral("Par");
-        for (const char *a : {"dimmer", "red", "green", "blue"})
-            r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
-        r.startText = QStringLiteral("1");
-        r.countText = QStringLiteral("3");
-        r.viewCaption = r.view = QStringLiteral("View 1");
-        r.layoutWidthTwips = 12000;
-        dialogs().answer(DialogAnswer::No).ok(); // no automatic groups; "3 Par(s) loaded"
-        patch::patchFixtures(r, patch::deskPatchHooks());
+        patchFixturesOf(dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 3,
+            patch::deskPatchHooks());
     }
 
     // What a channel fader does: the level is written only when the priority check lets
@@ -79,22 +51,6 @@ protected:
         for (size_t i = 0; i < levels.size(); ++i)
             setByHand(static_cast<int32_t>(i) + 1, levels[i]);
     }
-
-    // One output tick; the levels of channels 1..n of the frame the interface received.
-    std::vector<int> tickAndRead(int n)
-    {
-        frmPlayBackManager::instance().HiResTimer1_Timer();
-        std::vector<int> levels;
-        const auto frames = port_->interface(0).frames();
-        if (frames.empty())
-            return levels;
-        const QByteArray &frame = frames.back();
-        for (int c = 1; c <= n; ++c)
-            levels.push_back(static_cast<unsigned char>(frame[2 + c]));
-        return levels;
-    }
-
-    FakeDmxPort *port_ = nullptr;
 };
 
 TEST_F(PanelEndToEndTest, TwoScenesRecordedOnThePanelAreSavedLoadedAgainAndPlayedToTheInterface)

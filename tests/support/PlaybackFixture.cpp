@@ -2,7 +2,11 @@
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/DmxPort.h"
+#include "programming/Main.h"
+#include "support/FakeDmxPort.h"
 
 namespace quill::test {
 
@@ -73,6 +77,41 @@ void PlaybackFixture::tick(frmPlayBackControl &p, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
         p.tmrPlayBackEvent_Timer();
+}
+
+void OutputFixture::SetUp()
+{
+    PlaybackFixture::SetUp();
+    auto port = std::make_unique<FakeDmxPort>();
+    port_ = port.get();
+    installDmxPort(std::move(port));
+    port_->addInterface();
+    auto iface = std::make_unique<clsBrevaneDongle>();
+    ASSERT_EQ(iface->openPort(0), FT_OK);
+    iface->myUniverseNumber = 1;
+    Main::instance().dmxDongleCollection.push_back(std::move(iface));
+    Main::instance().DMXDongle = true;
+}
+
+void OutputFixture::TearDown()
+{
+    Main::instance().dmxDongleCollection.clear();
+    Main::instance().currentDmxClass = nullptr;
+    PlaybackFixture::TearDown();
+    installDmxPort(nullptr);
+}
+
+std::vector<int> OutputFixture::tickAndRead(int n)
+{
+    frmPlayBackManager::instance().HiResTimer1_Timer();
+    std::vector<int> levels;
+    const auto frames = port_->interface(0).frames();
+    if (frames.empty())
+        return levels;
+    const QByteArray &frame = frames.back();
+    for (int c = 1; c <= n; ++c)
+        levels.push_back(static_cast<unsigned char>(frame[2 + c]));
+    return levels;
 }
 
 } // namespace quill::test

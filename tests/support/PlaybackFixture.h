@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace quill::test {
 
@@ -36,6 +37,20 @@ protected:
     static void setTickInterval(int32_t ms);
     // n engine ticks of one playback.
     static void tick(frmPlayBackControl &p, int32_t n = 1);
+};
+
+class FakeDmxPort;
+
+// A playback desk whose output reaches one fake USB-DMX interface serving universe 1.
+class OutputFixture : public PlaybackFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // One output tick; the levels of channels 1..n of the frame the interface received
+    // (empty when it received none).
+    std::vector<int> tickAndRead(int n);
+
+    FakeDmxPort *port_ = nullptr;
 };
 
 } // namespace quill::test
