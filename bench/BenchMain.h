@@ -31,6 +31,56 @@ inline int runBenchmarks(int &argc, char **argv)
     return 0;
 }
 
+// The dialogs of a benchmark: none should show, so each one is counted, its text kept for
+// the error report, and answered with the given answer (a file or text dialog is cancelled).
+class BenchDialogs final : public DialogService {
+public:
+    explicit BenchDialogs(DialogAnswer answer = DialogAnswer::Cancel)
+        : answer_(answer)
+    {
+    }
+    int count = 0;
+    QString shown;
+    DialogAnswer messageBox(const QString &text, MsgButtons, const QString &, MsgIcon) override
+    {
+        record(text);
+        return answer_;
+    }
+    std::optional<QString> inputBox(const QString &prompt, const QString &, const QString &, bool) override
+    {
+        record(prompt);
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const FileDialogRequest &r) override
+    {
+        record(r.title);
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(const FileDialogRequest &r) override
+    {
+        record(r.title);
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFolder(const QString &title, const QString &) override
+    {
+        record(title);
+        return std::nullopt;
+    }
+    std::optional<int32_t> chooseColor(int32_t) override
+    {
+        record(QStringLiteral("colour dialog"));
+        return std::nullopt;
+    }
+
+private:
+    void record(const QString &text)
+    {
+        ++count;
+        shown = text;
+    }
+    DialogAnswer answer_;
+};
+
 // The desk's benchmarks: a GUI application without a screen (the desk's windows), a fresh
 // program folder with the desk's folders, the given dialog service, and the windows gone
 // before the application object. folderPath, when given, receives the folder's path.

@@ -32,23 +32,6 @@ using namespace quill;
 
 namespace {
 
-// Nothing may show a dialog here; one would be a failure of the set-up.
-class NoDialogs final : public DialogService {
-public:
-    DialogAnswer messageBox(const QString &, MsgButtons, const QString &, MsgIcon) override
-    {
-        return DialogAnswer::Cancel;
-    }
-    std::optional<QString> inputBox(const QString &, const QString &, const QString &, bool) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<int32_t> chooseColor(int32_t) override { return std::nullopt; }
-};
-
 constexpr float kFadeSeconds = 1000.0f; // 40,000 ticks at 25 ms
 
 std::vector<frmPlayBackControl *> buildDesk(
@@ -182,5 +165,5 @@ BENCHMARK(BM_EngineTickRgbFixtures)
 int main(int argc, char **argv)
 {
     // The playbacks are windows.
-    return quill::bench::runDeskBenchmarks(argc, argv, std::make_unique<NoDialogs>());
+    return quill::bench::runDeskBenchmarks(argc, argv, std::make_unique<quill::bench::BenchDialogs>());
 }

@@ -25,25 +25,8 @@ using namespace quill;
 
 namespace {
 
-// A failure box would be a failure of the set-up: count it and answer Retry.
-class CountingDialogs final : public DialogService {
-public:
-    int shown = 0;
-    DialogAnswer messageBox(const QString &, MsgButtons, const QString &, MsgIcon) override
-    {
-        ++shown;
-        return DialogAnswer::Retry;
-    }
-    std::optional<QString> inputBox(const QString &, const QString &, const QString &, bool) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const FileDialogRequest &) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<int32_t> chooseColor(int32_t) override { return std::nullopt; }
-};
-CountingDialogs *gDialogs = nullptr;
+// A failure box would be a failure of the set-up: it is counted and answered Retry.
+bench::BenchDialogs *gDialogs = nullptr;
 
 constexpr int32_t kChannels = 32 * DeskState::kUniverseSize;
 constexpr int32_t kHeads = 1000;
@@ -135,7 +118,7 @@ void buildRig()
 void finish(benchmark::State &state)
 {
     QCoreApplication::sendPostedEvents(&fixture::instance(), QEvent::MetaCall);
-    if (gDialogs->shown > 0)
+    if (gDialogs->count > 0)
         state.SkipWithError("the mirror reported a failure");
     state.counters["fixtures"] = desk().fixtureCount;
     resetDesk();
@@ -188,7 +171,7 @@ BENCHMARK(BM_MirrorTickChanging)
 int main(int argc, char **argv)
 {
     // The layout is a window.
-    auto dialogs = std::make_unique<CountingDialogs>();
+    auto dialogs = std::make_unique<quill::bench::BenchDialogs>(DialogAnswer::Retry);
     gDialogs = dialogs.get();
     return quill::bench::runDeskBenchmarks(argc, argv, std::move(dialogs));
 }

@@ -17,44 +17,8 @@ using namespace quill;
 
 namespace {
 
-// Nothing may show a dialog here; one that appears (a failed load or save) is recorded
-// and ends the benchmark instead of waiting for a click nobody gives.
-class NoDialogs final : public DialogService {
-public:
-    QString shown;
-    DialogAnswer messageBox(const QString &text, MsgButtons, const QString &, MsgIcon) override
-    {
-        shown = text;
-        return DialogAnswer::Cancel;
-    }
-    std::optional<QString> inputBox(const QString &prompt, const QString &, const QString &, bool) override
-    {
-        shown = prompt;
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const FileDialogRequest &r) override
-    {
-        shown = r.title;
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const FileDialogRequest &r) override
-    {
-        shown = r.title;
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString &title, const QString &) override
-    {
-        shown = title;
-        return std::nullopt;
-    }
-    std::optional<int32_t> chooseColor(int32_t) override
-    {
-        shown = QStringLiteral("colour dialog");
-        return std::nullopt;
-    }
-};
-
-NoDialogs *g_dialogs = nullptr;
+// Nothing may show a dialog here; one would be a failure of the set-up.
+bench::BenchDialogs *g_dialogs = nullptr;
 QString g_folder; // the program folder
 
 void buildLargestShow()
@@ -140,7 +104,7 @@ BENCHMARK(BM_LoadShow)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     // Main is a window.
-    auto dialogService = std::make_unique<NoDialogs>();
+    auto dialogService = std::make_unique<quill::bench::BenchDialogs>();
     g_dialogs = dialogService.get();
     return quill::bench::runDeskBenchmarks(argc, argv, std::move(dialogService), &g_folder);
 }
