@@ -214,6 +214,26 @@ TEST_F(LayoutSelectionTest, ARightClickOnAMatrixCellOffersToRemoveTheMatrix)
     EXPECT_EQ(Main::instance().matrixToDelete, QStringLiteral("Wall"));
 }
 
+TEST_F(LayoutSelectionTest, TheFixtureMenusCommandsReachThePanel)
+{
+    patch(2);
+    DeskState &d = desk();
+    d.fixtureMatrixFlag[2] = QStringLiteral("YesMatrix");
+    d.fixtureLayer[2] = QStringLiteral("Wall");
+    Main::PanelMenus &menus = Main::instance().menus();
+    onPopup = [&](QMenu &) {
+        dialogs().answer(DialogAnswer::No);
+        menus.clkDeleteMatrix->trigger();
+        dialogs().color(0x00C0FF);
+        menus.clkChangeTextBackColor->trigger();
+    };
+    clickIcon(kRight, 0, 2);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {QStringLiteral("ARE YOU SURE YOU WANT TO REMOVE CURRENT MATRIX: Wall")});
+    EXPECT_EQ(d.fixtureCount, 2);
+    EXPECT_EQ(window().fixtureTextBackColor, QString::number(0x00C0FF));
+}
+
 TEST(LayoutSelectionCodes, KeysAndButtonsTakeTheDesksNumbers)
 {
     const std::vector<std::pair<int, int>> keys = {{Qt::Key_Pause, 19}, {Qt::Key_Space, 32},
