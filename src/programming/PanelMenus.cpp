@@ -80,6 +80,7 @@ Main::PanelMenus::PanelMenus(Main *panel)
         = add(editfixture, QStringLiteral("clkDeleteMatrix"), QStringLiteral("Remove This MATRIX"));
     connect(clkChangeTextBackColor, &QAction::triggered, panel,
         [panel] { panel->clkChangeTextBackColor_Click(); });
+    connect(removefixture, &QAction::triggered, panel, [panel] { panel->removefixture_Click(); });
     connect(clkDeleteMatrix, &QAction::triggered, panel, [panel] { panel->ClkDeleteMatrix_Click(); });
     // The start-up hides it for good: the strobe settings live in the strobe window.
     clkViewStrobeSettings
