@@ -9,8 +9,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
