@@ -9,6 +9,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
 #include "platform/DialogService.h"
 
 #include <QDir>
@@ -162,6 +163,7 @@ void Dialog::renameFixture()
         fixture &layoutWindow = fixture::instance();
         if (j < layoutWindow.iconCount())
             layoutWindow.Flable[static_cast<size_t>(j)].setFixtureName(newName);
+        FixtureList::instance().setRowText(j - 1, newName);
         break;
     }
     dialogMode.clear();

@@ -7,8 +7,12 @@
 #include "core/ShowFile.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
+#include "maintenance/frmQuillmoraSplash.h"
+#include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
@@ -289,7 +293,10 @@ void loadConfiguration(const QString &fileName, int16_t action)
         }
         miscGlobalFunctions::showStatusText(showStatusLine());
     }
+    frmTop::instance().switchSoftwareMode();
+    frmSequenceShortcuts::instance().loadPageButtons();
     d.showLoadOk = true;
+    frmQuillmoraSplash::closeSplash();
     output.start();
     mirror.start();
 }
@@ -353,15 +360,22 @@ void loadTheConfiguration(bool ask, const QString &fileName)
     fixture &layoutWindow = fixture::instance();
     manager.HiResTimer1.stop();
     layoutWindow.Simulation_timer.stop();
+    // The web remote goes off for the load and stays off: its pages were the old show's.
+    frmSequenceShortcuts::instance().StopServer();
 
     loadConfiguration(fileName, ask ? 1 : 0);
     DeskState &d = desk();
-    if (d.showLoadOk)
+    if (d.showLoadOk) {
         rebuildAround(panel, d);
+        FixtureList &list = FixtureList::instance();
+        list.reloadWindow();
+        list.show();
+    }
 
     manager.refreshShortcuts(1, true);
     manager.HiResTimer1.start();
     layoutWindow.Simulation_timer.start();
+    frmTop::instance().cmdProgramingMode_Click();
     manager.clkAddPlaybackControl(0, true, false, false);
     panel.refreshLoadedFixtureTypes();
 }

@@ -8,6 +8,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/clsBrevaneDongle.h"
 #include "masters/Submaster.h"
+#include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
@@ -583,8 +584,9 @@ void frmPlayBackManager::HiResTimer1_Timer()
         // colours (frmVeskoMatrix.drawMatrix); that window comes with the matrix work.
         ++choreTickCount_;
         if (choreTickCount_ > 25) {
-            // The top bar's clock (frmTop.showTime) and the desk's daily and weekday
-            // button timers (frmSequenceShortcuts.checkTimers) run here once they exist.
+            // The top bar's clock; the desk's daily and weekday button timers
+            // (frmSequenceShortcuts.checkTimers) join it once they exist.
+            frmTop::instance().showTime();
             choreTickCount_ = 0;
         }
         // Every tick the desk finishes the page refresh it put off while playbacks were

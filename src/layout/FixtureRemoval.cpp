@@ -5,6 +5,7 @@
 #include "layout/FixtureLayout.h"
 #include "layout/FixtureTypeDetection.h"
 #include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
 #include "platform/DialogService.h"
 
 #include <QSet>
@@ -179,7 +180,14 @@ void removeAFixture(DeskState &d, fixture &window, int32_t r)
 
 void refreshAfterRemoveAFixture(DeskState &d, fixture &window)
 {
+    // Selection flags belong to icon numbers, and the numbers now name other fixtures: a
+    // kept flag would leave a fixture selected that the operator never picked.
+    for (FixtureIcon &icon : window.Flable) {
+        icon.isSelected(false);
+        icon.isMoving = false;
+    }
     fixture_layout(d, window, 1, d.fixtureCount, false);
+    FixtureList::instance().reloadWindow();
     window.setFixturePosition();
     d.showChanged = true;
     dropUnusedProfiles(d);

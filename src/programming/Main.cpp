@@ -337,6 +337,7 @@ void Main::dropEvent(QDropEvent *event)
 #include "layout/fixture.h"
 
 #include <QAction>
+#include <algorithm>
 
 namespace quill {
 
@@ -394,7 +395,13 @@ void Main::createGroupMenuItem(int g, const QString &caption)
 
 void Main::removefixture_Click()
 {
-    removefixture_Click({});
+    const fixture &window = fixture::instance();
+    std::vector<int32_t> selected;
+    const int32_t last = std::min<int32_t>(desk().fixtureCount, window.iconCount() - 1);
+    for (int32_t i = 1; i <= last; ++i)
+        if (window.Flable[static_cast<size_t>(i)].isSelected())
+            selected.push_back(i);
+    removefixture_Click(selected);
 }
 
 void Main::removefixture_Click(const std::vector<int32_t> &fixtures)

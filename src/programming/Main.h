@@ -134,8 +134,8 @@ public:
     // Gives group g its menu item captioned caption; an item that exists only takes the
     // caption, so a patch never stops on it.
     void createGroupMenuItem(int g, const QString &caption);
-    // "Remove Currently Selected Fixture(s)": removes the fixtures selected on the layout
-    // after its question. The layout does not keep a selection yet, so none is passed.
+    // "Remove Currently Selected Fixture(s)": removes the fixtures whose layout icons are
+    // selected, after its question.
     void removefixture_Click();
     // The same command on the given fixture numbers (the patch list's confirmed row).
     void removefixture_Click(const std::vector<int32_t> &fixtures);

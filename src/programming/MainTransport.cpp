@@ -479,22 +479,11 @@ void Main::cmdShowProperties_Click()
 
 void Main::clearLayoutSelection()
 {
-    // What a left press and release with no Shift at (0, 0), on empty space, do to the
-    // selection: every selected icon is unselected and its name shows the layout's text
-    // back colour again.
-    const DeskState &d = desk();
+    // The layout's own click on its top-left corner: the selection, the list rows, the
+    // group marks and the palettes follow as after any click on the layout.
     fixture &layout = fixture::instance();
-    const auto textBack = static_cast<uint32_t>(miscGlobalFunctions::readIniString(iniFilePath(),
-        QStringLiteral("Fixture Window"), QStringLiteral("BackColor"), QStringLiteral("16777215"))
-                                                    .toLongLong());
-    for (int32_t x = std::min<int32_t>(d.fixtureCount, layout.iconCount() - 1); x >= 1; --x) {
-        FixtureIcon &icon = layout.Flable[size_t(x)];
-        if (!icon.isSelected())
-            continue;
-        icon.setBackcolor(textBack);
-        icon.isSelected(false);
-        icon.isMoving = false;
-    }
+    layout.Form_MouseDown(1, 0, 0, 0);
+    layout.Form_MouseUp(1, 0, 0, 0);
 }
 
 void Main::selectCurrentChaserActiveFixtures()
@@ -518,9 +507,7 @@ void Main::selectCurrentChaserActiveFixtures()
         }
         if (remembered > 0 && remembered <= d.fixtureView.upper()
             && viewName(d.fixtureView[remembered]) != viewName(layout.currentFixtureLayer)) {
-            // fixture.changeFixtureLayer: the layout shows the view of the fixture.
-            layout.currentFixtureLayer = d.fixtureView[remembered];
-            layout.setFixturePosition();
+            layout.changeFixtureLayer(d.fixtureView[remembered]);
         }
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("error Selecting Fixtures from Sequence File:") + describe(e));

@@ -53,6 +53,7 @@ Main::PanelMenus::PanelMenus(Main *panel)
 
     clearall = add(
         fileMenu, QStringLiteral("clearall"), QStringLiteral("Clear Configuration / Start New Show"), false);
+    connect(clearall, &QAction::triggered, panel, [panel] { panel->clearall_Click(); });
     clearsequence = add(
         fileMenu, QStringLiteral("clearsequence"), QStringLiteral("Clear Sequence / New Sequence "), false);
     STOREall = add(fileMenu, QStringLiteral("STOREall"), QStringLiteral("Save Configuration"), false);
@@ -77,6 +78,10 @@ Main::PanelMenus::PanelMenus(Main *panel)
         editfixture, QStringLiteral("removefixture"), QStringLiteral("Remove Currently Selected Fixture(s)"));
     clkDeleteMatrix
         = add(editfixture, QStringLiteral("clkDeleteMatrix"), QStringLiteral("Remove This MATRIX"));
+    connect(clkChangeTextBackColor, &QAction::triggered, panel,
+        [panel] { panel->clkChangeTextBackColor_Click(); });
+    connect(removefixture, &QAction::triggered, panel, [panel] { panel->removefixture_Click(); });
+    connect(clkDeleteMatrix, &QAction::triggered, panel, [panel] { panel->ClkDeleteMatrix_Click(); });
     // The start-up hides it for good: the strobe settings live in the strobe window.
     clkViewStrobeSettings
         = add(editfixture, QStringLiteral("clkViewStrobeSettings"), QStringLiteral("Strobe Settings"), false);

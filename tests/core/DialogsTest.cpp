@@ -6,6 +6,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 
@@ -56,6 +57,7 @@ protected:
         fixture::instance().ensureIcon(2);
         fixture::instance().Flable[1].setFixtureName(QStringLiteral("Spot 1"));
         fixture::instance().Flable[2].setFixtureName(QStringLiteral("Spot 2"));
+        FixtureList::instance().reloadWindow();
     }
     // Opens the rename of fixture 1 as the panel's menu does.
     static Dialog &openFixtureRename()
@@ -125,6 +127,8 @@ TEST_F(DialogsTest, FixtureRenameKeepsNamesNonEmptyAndUnique)
         EXPECT_EQ(d.fixtureAlias[1], alias);
         EXPECT_EQ(d.channelFixtureLabel[1], alias);
         EXPECT_EQ(fixture::instance().Flable[1].myFixtureName, alias);
+        EXPECT_EQ(FixtureList::instance().rowText(0), alias);
+        EXPECT_EQ(FixtureList::instance().rowText(1), QStringLiteral("Spot 2"));
         EXPECT_EQ(d.fixtureAlias[2], QStringLiteral("Spot 2"));
         EXPECT_EQ(d.channelFixtureLabel[3], QStringLiteral("Spot 2"));
         if (message.empty()) {

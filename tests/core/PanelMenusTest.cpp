@@ -1,5 +1,6 @@
 #include "programming/PanelMenus.h"
 #include "core/DeskState.h"
+#include "core/DialogConfirm.h"
 #include "core/IniFile.h"
 #include "fixtures/Light_Editor.h"
 #include "programming/Main.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
@@ -83,4 +85,12 @@ TEST_F(PanelMenusTest, WindowCommandsRecordThatTheirWindowWasOpened)
         EXPECT_EQ(IniFile::readString(iniPath(), "Windows", key, "<none>"), QStringLiteral("True")) << key;
     EXPECT_FALSE(menus.clkViewStrobeSettings->isVisible());
     EXPECT_EQ(menus.removefixture->text(), QStringLiteral("Remove Currently Selected Fixture(s)"));
+}
+
+TEST_F(PanelMenusTest, TheNewShowCommandAsksThroughTheConfirmation)
+{
+    Main::instance().menus().clearall->trigger();
+    const DialogConfirm &confirm = DialogConfirm::instance();
+    EXPECT_TRUE(confirm.isVisible());
+    EXPECT_EQ(confirm.Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
 }

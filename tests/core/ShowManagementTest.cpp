@@ -3,8 +3,12 @@
 #include "core/DeskState.h"
 #include "core/ShowFile.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
+#include "maintenance/frmQuillmoraSplash.h"
+#include "masters/frmTop.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 
@@ -12,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 
 using namespace quill;
 using test::readFile;
@@ -62,6 +67,13 @@ QByteArray encoded()
     QString error;
     EXPECT_TRUE(showfile::encodeShow(desk(), bytes, error)) << error.toStdString();
     return bytes;
+}
+
+int32_t freeLocalPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return int32_t(probe.serverPort());
 }
 
 class ShowManagementTest : public test::DeskFixture {
@@ -330,11 +342,22 @@ TEST_F(ShowManagementTest, LoadWithRebuildDerivesFixturesAndStartsTheDeskAgain)
     setShow(QStringLiteral("Gig.QCF"));
     ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
     Main::instance().clear(1, desk().channelCount, true);
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    int32_t port = freeLocalPort();
+    buttonDesk.StartServer(port);
+    ASSERT_EQ(buttonDesk.getPort(), port);
+    frmQuillmoraSplash::showStatus(QStringLiteral("Loading"));
 
     showmanagement::loadTheConfiguration(false, config(QStringLiteral("Gig.QCF")));
 
     const DeskState &d = desk();
     ASSERT_TRUE(d.showLoadOk);
+    EXPECT_EQ(buttonDesk.getPort(), 0) << "the web remote stays off after a load";
+    EXPECT_EQ(buttonDesk.pages, QStringList {QStringLiteral("Page 1")}) << "the new show's pages";
+    EXPECT_FALSE(frmQuillmoraSplash::isLoaded());
+    EXPECT_TRUE(frmTop::instance().inProgrammingMode());
+    ASSERT_EQ(FixtureList::instance().rowCount(), 1);
+    EXPECT_EQ(FixtureList::instance().rowText(0), QStringLiteral("Spot 1"));
     EXPECT_EQ(d.fixtureStartChannel[1], 1);
     EXPECT_EQ(d.fixtureProfileSlot[1], 1);
     EXPECT_EQ(d.fixturePanChannel[1], 1);
@@ -361,6 +384,7 @@ TEST_F(ShowManagementTest, FailedLoadWithRebuildStillRestartsTheDesk)
     showmanagement::loadTheConfiguration(false, config(QStringLiteral("Bad.QCF")));
 
     EXPECT_FALSE(desk().showLoadOk);
+    EXPECT_TRUE(frmTop::instance().inProgrammingMode());
     EXPECT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
     EXPECT_TRUE(fixture::instance().Simulation_timer.isActive());

@@ -6,12 +6,14 @@
 #include "core/WindowRegistry.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "masters/Submaster.h"
+#include "masters/frmTop.h"
 #include "platform/ProgramFolder.h"
 #include "support/DeskFixture.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <functional>
 
 namespace quill {
@@ -438,11 +440,22 @@ TEST_F(PlaybackRegistryTest, TheTickShowsARunningHiddenPlaybackAndCountsChores)
     EXPECT_FALSE(at(3).Visible()) << "a stopped playback stays hidden";
 
     // The first tick counted one; the chores run on the 26th and the count starts again.
+    // The top bar's clock is one of them: it reads the time only then.
+    const QLabel &time = *frmTop::instance().lblTime;
     for (int i = 2; i <= 25; ++i)
         m.HiResTimer1_Timer();
     EXPECT_EQ(m.choreTickCount(), 25);
+    EXPECT_TRUE(time.text().isEmpty());
     m.HiResTimer1_Timer();
     EXPECT_EQ(m.choreTickCount(), 0);
+    EXPECT_EQ(time.text(), QStringLiteral("08:00 PM"));
+
+    clock().set(QDateTime(QDate(2026, 1, 5), QTime(20, 7, 0)));
+    for (int i = 1; i <= 25; ++i)
+        m.HiResTimer1_Timer();
+    EXPECT_EQ(time.text(), QStringLiteral("08:00 PM"));
+    m.HiResTimer1_Timer();
+    EXPECT_EQ(time.text(), QStringLiteral("08:07 PM"));
 }
 
 TEST_F(PlaybackRegistryTest, TheOutputClockIsPrecise)

@@ -214,6 +214,54 @@ TEST_F(LayoutSelectionTest, ARightClickOnAMatrixCellOffersToRemoveTheMatrix)
     EXPECT_EQ(Main::instance().matrixToDelete, QStringLiteral("Wall"));
 }
 
+TEST_F(LayoutSelectionTest, TheFixtureMenusCommandsReachThePanel)
+{
+    patch(2);
+    DeskState &d = desk();
+    d.fixtureMatrixFlag[2] = QStringLiteral("YesMatrix");
+    d.fixtureLayer[2] = QStringLiteral("Wall");
+    Main::PanelMenus &menus = Main::instance().menus();
+    onPopup = [&](QMenu &) {
+        dialogs().answer(DialogAnswer::No);
+        menus.clkDeleteMatrix->trigger();
+        dialogs().color(0x00C0FF);
+        menus.clkChangeTextBackColor->trigger();
+    };
+    clickIcon(kRight, 0, 2);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {QStringLiteral("ARE YOU SURE YOU WANT TO REMOVE CURRENT MATRIX: Wall")});
+    EXPECT_EQ(d.fixtureCount, 2);
+    EXPECT_EQ(window().fixtureTextBackColor, QString::number(0x00C0FF));
+}
+
+TEST_F(LayoutSelectionTest, RemovingFromTheFixtureMenuTakesTheSelectionAndLeavesNoneSelected)
+{
+    patch(4);
+    clickIcon(kLeft, 0, 1);
+    clickIcon(kLeft, kShift, 3);
+    onPopup = [&](QMenu &) {
+        dialogs().answer(DialogAnswer::Yes);
+        Main::instance().menus().removefixture->trigger();
+    };
+    // With Shift the press keeps the others after its menu: nothing of the old selection
+    // may be left for it to keep.
+    clickIcon(kRight, kShift, 3);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {
+            QStringLiteral("ARE YOU SURE YOU WANT TO REMOVE CURRENTLY SELECTED FIXTURE(s): Spot 3")});
+    const DeskState &d = desk();
+    ASSERT_EQ(d.fixtureCount, 2);
+    EXPECT_EQ(d.fixtureAlias[1], "Spot 2");
+    EXPECT_EQ(d.fixtureAlias[2], "Spot 4");
+    // The icons and rows that now stand for Spot 2 and Spot 4 were never picked.
+    EXPECT_TRUE(selected().empty());
+    EXPECT_TRUE(listRows().empty());
+    const FixtureList &list = FixtureList::instance();
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.rowText(0), "Spot 2");
+    EXPECT_EQ(list.rowText(1), "Spot 4");
+}
+
 TEST(LayoutSelectionCodes, KeysAndButtonsTakeTheDesksNumbers)
 {
     const std::vector<std::pair<int, int>> keys = {{Qt::Key_Pause, 19}, {Qt::Key_Space, 32},

@@ -10,12 +10,15 @@
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
+#include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
 #include "scheduler/Scheduler.h"
 #include "support/PlaybackFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -524,9 +527,19 @@ TEST_F(MainTransportTest, TheCurrentPlaybacksFixturesAreSelectedAndTheirViewShow
     d.channelOwnerPlayback[20] = 4;
     d.channelOwnerPlayback[30] = 4; // no fixture
     d.fixtureView[3] = QStringLiteral("Stage");
+    d.fixtureSlotName[1] = QStringLiteral("Stage");
     d.currentPlayback = 4;
+    // What the layout's own clearing click also clears: the list rows and the group marks.
+    FixtureList &list = FixtureList::instance();
+    list.reloadWindow();
+    list.setRowSelected(0, true);
+    panel().createGroupMenuItem(1, QStringLiteral("Front"));
+    panel().checkGroupSelected(1);
 
     panel().selectCurrentChaserActiveFixtures();
+    EXPECT_FALSE(list.rowSelected(0));
+    EXPECT_FALSE(panel().selectgroup[1]->isChecked());
+    EXPECT_EQ(frmTop::instance().viewButtonColour(1), frmTop::kShownViewColour) << "the view switched";
     EXPECT_FALSE(layout.Flable[1].isSelected());
     EXPECT_TRUE(layout.Flable[2].isSelected());
     EXPECT_TRUE(layout.Flable[3].isSelected());
