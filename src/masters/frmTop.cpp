@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTime>
 
 namespace quill {
 namespace {
@@ -260,12 +261,15 @@ void frmTop::showTime()
         lblTime->hide();
         return;
     }
-    const QString now = QLocale::c().toString(clock().now().time(), QStringLiteral("hh:mm AP"));
-    if (now != shownTime_) {
-        shownTime_ = now;
-        lblTime->setText(now);
+    // Called from the output tick: the text is only made when the minute changed.
+    const QTime time = clock().now().time();
+    const int minute = time.hour() * 60 + time.minute();
+    if (minute != shownMinute_) {
+        shownMinute_ = minute;
+        lblTime->setText(QLocale::c().toString(time, QStringLiteral("hh:mm AP")));
     }
-    lblTime->show();
+    if (lblTime->isHidden())
+        lblTime->show();
 }
 
 void frmTop::initMidi()

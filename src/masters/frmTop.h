@@ -118,7 +118,7 @@ private:
     bool ownsOutput_ = false; // the installed MIDI output is the wing's, opened here
     bool programmingShown_ = false;
     bool arrivalFollowed_ = false;
-    QString shownTime_;
+    int shownMinute_ = -1; // minute of the day shown on lblTime
 };
 
 // The desk's MIDI engine: the input devices and what the playbacks send to the wing.
