@@ -186,10 +186,11 @@ void Main::layOutPanel()
     rows->addLayout(times);
     rows->addStretch(1);
 
-    // The drop-down arrow only where there is a list to choose from: the blackout and
-    // Auto GO buttons act on their own press and release.
+    // The drop-down arrow only where there is a list to choose from: the blackout, Auto GO
+    // and snapshot buttons act on their own press and release.
     cmdBlackOut->setMenu(nullptr);
     cmdAutoFollow->setMenu(nullptr);
+    cmdBPM->setMenu(nullptr);
 
     // The desk's dark panel, its labels in white.
     QPalette pal = palette();
