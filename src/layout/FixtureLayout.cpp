@@ -32,12 +32,6 @@ private:
     bool was_;
 };
 
-uint32_t colourFromText(const QString &text)
-{
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    return ok ? static_cast<uint32_t>(v) & 0xFFFFFFu : 0xFFFFFFu;
-}
 } // namespace
 
 IconNameSource iconNamesOf(const fixture &window)
@@ -64,7 +58,7 @@ void fixture_layout(DeskState &d, fixture &window, int32_t first, int32_t iconCo
 {
     SuspendedDrawing suspended(window);
     bool pastFirstLookup = false;
-    const uint32_t nameBack = colourFromText(window.fixtureTextBackColor);
+    const uint32_t nameBack = window.textBackColour();
     // Once the first fixture has reached its picture lookup, a failing step is skipped
     // and the build goes on; before that (and when only hiding) it ends the build.
     auto step = [&](auto &&body) {

@@ -159,8 +159,8 @@ void listselect(bool fromListMouse, int32_t listIndex)
     window.Form_MouseUp(1, 0, 0, 0);
     if (listIndex >= 0)
         list.setRowSelected(listIndex, true);
-    const uint32_t back = static_cast<uint32_t>(basic::val(window.fixtureTextBackColor));
-    const int32_t last = std::min<int32_t>(d.fixtureCount, window.iconCount() - 1);
+    const uint32_t back = window.textBackColour();
+    const int32_t last = window.lastIconNumber();
     for (int32_t i = last; i >= 1; --i) {
         FixtureIcon &icon = window.Flable[static_cast<size_t>(i)];
         const int row = i - 1;
@@ -287,17 +287,6 @@ namespace {
 
 constexpr auto kMatrix = u"YesMatrix";
 
-uint32_t textBackColour(const fixture &window)
-{
-    return static_cast<uint32_t>(basic::val(window.fixtureTextBackColor));
-}
-
-// The highest fixture number whose icon exists.
-int32_t lastIcon(const fixture &window)
-{
-    return std::min<int32_t>(desk().fixtureCount, window.iconCount() - 1);
-}
-
 QPoint globalPointOf(const fixture &window, float x, float y)
 {
     return window.mapToGlobal(
@@ -330,7 +319,7 @@ void fixture::Form_MouseDown(int button, int shift, float x, float y)
         clickedFixture = 0;
         bandArmed = true;
         FixtureList &list = FixtureList::instance();
-        const uint32_t back = textBackColour(*this);
+        const uint32_t back = textBackColour();
 
         if (button == 1 || button == 2) {
             const int32_t hit = iconAtPoint(x, y);
@@ -349,7 +338,7 @@ void fixture::Form_MouseDown(int button, int shift, float x, float y)
                     icon.isSelected(false);
                     icon.setBackcolor(back);
                 }
-                const int32_t last = lastIcon(*this);
+                const int32_t last = lastIconNumber();
                 for (int32_t i = 1; i <= last; ++i) {
                     FixtureIcon &other = Flable[static_cast<size_t>(i)];
                     if (!other.isSelected())
@@ -393,7 +382,7 @@ void fixture::Form_MouseDown(int button, int shift, float x, float y)
                 }
             }
             // The command of a pop-up may have removed fixtures: bounds are taken afresh.
-            const int32_t last = lastIcon(*this);
+            const int32_t last = lastIconNumber();
             for (int32_t j = 1; j <= last; ++j) {
                 if (Flable[static_cast<size_t>(j)].isSelected()) {
                     list.setRowSelected(j - 1, true);
@@ -410,7 +399,7 @@ void fixture::Form_MouseDown(int button, int shift, float x, float y)
         if (!layerHasMatrix() && !bandSelectionHeld) {
             if (shift != 0 && iconHit)
                 return;
-            for (int32_t i = lastIcon(*this); i >= 1; --i) {
+            for (int32_t i = lastIconNumber(); i >= 1; --i) {
                 FixtureIcon &icon = Flable[static_cast<size_t>(i)];
                 if (!icon.isSelected() || i == clickedFixture || shift == 2)
                     continue;
@@ -434,7 +423,7 @@ void fixture::Form_MouseMove(int button, int shift, float x, float y)
         const bool mayDrag = holdTicks > 4 && Main::instance().userMode != u"User Only";
         if (mayDrag) {
             const int32_t last
-                = std::min<int32_t>(lastIcon(*this), static_cast<int32_t>(dragOffsetX.size()) - 1);
+                = std::min<int32_t>(lastIconNumber(), static_cast<int32_t>(dragOffsetX.size()) - 1);
             bool moved = false;
             for (int32_t i = 1; i <= last; ++i) {
                 FixtureIcon &icon = Flable[static_cast<size_t>(i)];
@@ -455,10 +444,10 @@ void fixture::Form_MouseMove(int button, int shift, float x, float y)
             drawSelectionBox(startx, starty, x, y);
             oldx = x;
             oldy = y;
-            const uint32_t back = textBackColour(*this);
+            const uint32_t back = textBackColour();
             const float sx = startx, sy = starty;
             int n = 0;
-            const int32_t last = lastIcon(*this);
+            const int32_t last = lastIconNumber();
             for (int32_t k = 1; k <= last; ++k) {
                 FixtureIcon &icon = Flable[static_cast<size_t>(k)];
                 if (!icon.Visible)
@@ -528,9 +517,9 @@ void fixture::Form_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
         std::fill(iconDragged.begin(), iconDragged.end(), false);
 
         FixtureList &list = FixtureList::instance();
-        const uint32_t back = textBackColour(*this);
+        const uint32_t back = textBackColour();
         bool anySelected = false;
-        for (int32_t i = lastIcon(*this); i >= 1; --i) {
+        for (int32_t i = lastIconNumber(); i >= 1; --i) {
             FixtureIcon &icon = Flable[static_cast<size_t>(i)];
             if (icon.isSelected()) {
                 anySelected = true;
@@ -589,7 +578,7 @@ int32_t fixture::returnLastFixture() const
 int32_t fixture::returnSelectCount() const
 {
     int32_t count = 0;
-    const int32_t last = lastIcon(*this);
+    const int32_t last = lastIconNumber();
     for (int32_t i = 1; i <= last; ++i) {
         if (Flable[static_cast<size_t>(i)].isSelected())
             ++count;
@@ -599,7 +588,7 @@ int32_t fixture::returnSelectCount() const
 
 void fixture::getOutOfHighLightForPresetSave()
 {
-    const int32_t last = lastIcon(*this);
+    const int32_t last = lastIconNumber();
     for (int32_t i = 1; i <= last; ++i) {
         FixtureIcon &icon = Flable[static_cast<size_t>(i)];
         if (!icon.isNewSelected())
@@ -621,7 +610,7 @@ void fixture::selectNextFixture()
         frmPalettes::instance().refreshButtons();
         return;
     }
-    const int32_t last = lastIcon(*this);
+    const int32_t last = lastIconNumber();
     for (int32_t i = a + 1; i <= last; ++i) {
         FixtureIcon &icon = Flable[static_cast<size_t>(i)];
         if (icon.isNewSelected() && icon.Visible) {
@@ -635,7 +624,7 @@ void fixture::selectNextFixture()
 void fixture::selectPreviousFixture()
 {
     const int32_t a = firstWingSelectedFixture();
-    for (int32_t i = std::min(a - 1, lastIcon(*this)); i >= 1; --i) {
+    for (int32_t i = std::min(a - 1, lastIconNumber()); i >= 1; --i) {
         FixtureIcon &icon = Flable[static_cast<size_t>(i)];
         if (icon.isNewSelected() && icon.Visible) {
             icon.isWingHighLight(true);

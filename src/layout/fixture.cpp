@@ -27,12 +27,6 @@ int32_t wholeTwips(double v)
     return static_cast<int32_t>(basic::roundHalfEven(v));
 }
 
-uint32_t colourFromText(const QString &text)
-{
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    return ok ? static_cast<uint32_t>(v) & 0xFFFFFFu : 0xFFFFFFu;
-}
 } // namespace
 
 fixture &fixture::instance()
@@ -65,9 +59,21 @@ FixtureIcon &fixture::ensureIcon(int32_t n)
     return Flable[static_cast<size_t>(n)];
 }
 
+int32_t fixture::lastIconNumber() const
+{
+    return std::min<int32_t>(desk().fixtureCount, iconCount() - 1);
+}
+
+uint32_t fixture::textBackColour() const
+{
+    bool ok = false;
+    const qlonglong v = fixtureTextBackColor.trimmed().toLongLong(&ok);
+    return ok ? static_cast<uint32_t>(v) & 0xFFFFFFu : 0xFFFFFFu;
+}
+
 int32_t fixture::iconAtPoint(float x, float y) const
 {
-    const int32_t last = std::min<int32_t>(desk().fixtureCount, iconCount() - 1);
+    const int32_t last = lastIconNumber();
     for (int32_t n = last; n >= 1; --n) {
         const FixtureIcon &icon = Flable[static_cast<size_t>(n)];
         if (icon.Visible && icon.Left <= x && x <= icon.Left + icon.Width && icon.Top <= y
@@ -79,7 +85,7 @@ int32_t fixture::iconAtPoint(float x, float y) const
 
 int32_t fixture::firstWingSelectedFixture() const
 {
-    const int32_t last = std::min<int32_t>(desk().fixtureCount, iconCount() - 1);
+    const int32_t last = lastIconNumber();
     for (int32_t n = 1; n <= last; ++n) {
         const FixtureIcon &icon = Flable[static_cast<size_t>(n)];
         if (icon.isWingHighLight() && icon.isSelected())
@@ -90,7 +96,7 @@ int32_t fixture::firstWingSelectedFixture() const
 
 bool fixture::anyFixturesHiglighted() const
 {
-    const int32_t last = std::min<int32_t>(desk().fixtureCount, iconCount() - 1);
+    const int32_t last = lastIconNumber();
     for (int32_t n = 1; n <= last; ++n) {
         if (Flable[static_cast<size_t>(n)].isWingHighLight())
             return true;
@@ -232,7 +238,7 @@ void fixture::changeFixtureLayer(const QString &layer)
             = std::max(kMinimumCell, wholeTwips(static_cast<double>(pctMatrix.Height) / h - kMatrixGap));
     }
     if (layerHasMatrix()) {
-        const uint32_t back = colourFromText(fixtureTextBackColor);
+        const uint32_t back = textBackColour();
         const int32_t last = std::min<int32_t>(d.fixtureCount, iconCount() - 1);
         for (int32_t i = 1; i <= last; ++i) {
             FixtureIcon &icon = Flable[static_cast<size_t>(i)];

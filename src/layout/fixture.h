@@ -44,6 +44,11 @@ public:
     // (quillmora.ini [Fixture Window] "BackColor"; the start-up sets it).
     QString fixtureTextBackColor = QStringLiteral("16777215");
 
+    // The highest fixture number that has an icon (fixtures 1..fixtureCount).
+    int32_t lastIconNumber() const;
+    // The name labels' back colour of unselected icons, from fixtureTextBackColor (white
+    // when the text is no number).
+    uint32_t textBackColour() const;
     // The highest fixture number whose icon shows and whose rectangle holds the point
     // (edges included); 0 when none.
     int32_t iconAtPoint(float x, float y) const;

@@ -139,7 +139,7 @@ bool moveSelectedFixturesToView(DeskState &d, fixture &window, const QString &vi
         }
     }
     bool moved = false;
-    const int32_t last = std::min<int32_t>(d.fixtureCount, window.iconCount() - 1);
+    const int32_t last = window.lastIconNumber();
     for (int32_t i = 1; i <= last; ++i) {
         if (!window.Flable[static_cast<size_t>(i)].isSelected())
             continue;

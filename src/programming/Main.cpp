@@ -397,7 +397,7 @@ void Main::removefixture_Click()
 {
     const fixture &window = fixture::instance();
     std::vector<int32_t> selected;
-    const int32_t last = std::min<int32_t>(desk().fixtureCount, window.iconCount() - 1);
+    const int32_t last = window.lastIconNumber();
     for (int32_t i = 1; i <= last; ++i)
         if (window.Flable[static_cast<size_t>(i)].isSelected())
             selected.push_back(i);
