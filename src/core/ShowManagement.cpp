@@ -166,8 +166,12 @@ void findSyncChannels(DeskState &d)
     }
 }
 
-void rebuildAround(Main &panel, DeskState &d)
+} // namespace
+
+void rebuildAroundShow()
 {
+    Main &panel = Main::instance();
+    DeskState &d = desk();
     panel.layoutIconCount = d.fixtureCount;
     panel.fixture_layout(1, false);
     // The group menu: one item per named group.
@@ -205,8 +209,6 @@ void rebuildAround(Main &panel, DeskState &d)
             d.strobeRangeChannel[c] = true;
     }
 }
-
-} // namespace
 
 QString showStatusLine()
 {
@@ -348,11 +350,6 @@ void resaveShow(const QString &newConfigName)
     copyShowFolder(QStringLiteral("Palettes"), oldName, newConfigName);
 }
 
-void rebuildAroundShow()
-{
-    rebuildAround(Main::instance(), desk());
-}
-
 void loadTheConfiguration(bool ask, const QString &fileName)
 {
     Main &panel = Main::instance();
@@ -366,7 +363,7 @@ void loadTheConfiguration(bool ask, const QString &fileName)
     loadConfiguration(fileName, ask ? 1 : 0);
     DeskState &d = desk();
     if (d.showLoadOk) {
-        rebuildAround(panel, d);
+        rebuildAroundShow();
         FixtureList &list = FixtureList::instance();
         list.reloadWindow();
         list.show();
