@@ -37,7 +37,11 @@ void setFallback(Handler down, Handler up)
 
 int16_t virtualKeyCode(const QKeyEvent &event)
 {
-    const int key = event.key();
+    return virtualKeyCode(event.key());
+}
+
+int16_t virtualKeyCode(int key)
+{
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         return static_cast<int16_t>(key); // letters and digits carry their character codes
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
@@ -89,7 +93,11 @@ int16_t virtualKeyCode(const QKeyEvent &event)
 
 int16_t shiftBits(const QKeyEvent &event)
 {
-    const Qt::KeyboardModifiers m = event.modifiers();
+    return shiftBits(event.modifiers());
+}
+
+int16_t shiftBits(Qt::KeyboardModifiers m)
+{
     return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0)
         | ((m & Qt::AltModifier) ? 4 : 0));
 }

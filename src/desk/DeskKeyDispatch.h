@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Qt>
 #include <cstdint>
 #include <functional>
 
@@ -23,5 +24,8 @@ void setFallback(Handler down, Handler up);
 // The virtual-key code and shift bits of a Qt key event; 0 for a key without one.
 int16_t virtualKeyCode(const QKeyEvent &event);
 int16_t shiftBits(const QKeyEvent &event);
+// The same for a Qt key code, and for the modifiers of any event (mouse events too).
+int16_t virtualKeyCode(int qtKey);
+int16_t shiftBits(Qt::KeyboardModifiers modifiers);
 
 } // namespace quill::deskKeys

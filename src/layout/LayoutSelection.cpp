@@ -5,6 +5,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
+#include "desk/DeskKeyDispatch.h"
 #include "effects/ShapeGeneratorWin.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
@@ -58,63 +59,6 @@ int mouseButtonsCode(Qt::MouseButtons buttons)
 {
     return (buttons.testFlag(Qt::LeftButton) ? 1 : 0) | (buttons.testFlag(Qt::RightButton) ? 2 : 0)
         | (buttons.testFlag(Qt::MiddleButton) ? 4 : 0);
-}
-
-int shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) | (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0)
-        | (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
-}
-
-int windowsKeyCode(int qtKey)
-{
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return qtKey; // the same codes
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 0x70 + (qtKey - Qt::Key_F1);
-    switch (qtKey) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_Pause:
-        return 19;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        return 0;
-    }
 }
 
 void setPopupMenuRunner(PopupMenuRunner runner)
@@ -637,7 +581,7 @@ void fixture::selectPreviousFixture()
 void fixture::mousePressEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
-    Form_MouseDown(layout::mouseButtonCode(event->button()), layout::shiftCode(event->modifiers()),
+    Form_MouseDown(layout::mouseButtonCode(event->button()), deskKeys::shiftBits(event->modifiers()),
         static_cast<float>(p.x() * layout::kTwipsPerPixel),
         static_cast<float>(p.y() * layout::kTwipsPerPixel));
 }
@@ -645,7 +589,7 @@ void fixture::mousePressEvent(QMouseEvent *event)
 void fixture::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
-    Form_MouseMove(layout::mouseButtonsCode(event->buttons()), layout::shiftCode(event->modifiers()),
+    Form_MouseMove(layout::mouseButtonsCode(event->buttons()), deskKeys::shiftBits(event->modifiers()),
         static_cast<float>(p.x() * layout::kTwipsPerPixel),
         static_cast<float>(p.y() * layout::kTwipsPerPixel));
 }
@@ -653,7 +597,7 @@ void fixture::mouseMoveEvent(QMouseEvent *event)
 void fixture::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
-    Form_MouseUp(layout::mouseButtonCode(event->button()), layout::shiftCode(event->modifiers()),
+    Form_MouseUp(layout::mouseButtonCode(event->button()), deskKeys::shiftBits(event->modifiers()),
         static_cast<float>(p.x() * layout::kTwipsPerPixel),
         static_cast<float>(p.y() * layout::kTwipsPerPixel));
 }

@@ -18,14 +18,10 @@ namespace quill::layout {
 inline constexpr uint32_t kSelectedBackColour = 255; // pure red: the name label of a selected icon
 inline constexpr double kTwipsPerPixel = 15.0;
 
-// The desk's numbers for a mouse button (1 left, 2 right, 4 middle, 0 other) and for the
-// modifier keys (1 Shift + 2 Ctrl + 4 Alt).
+// The desk's numbers for a mouse button (1 left, 2 right, 4 middle, 0 other); the modifier
+// keys' are deskKeys::shiftBits.
 int mouseButtonCode(Qt::MouseButton button);
 int mouseButtonsCode(Qt::MouseButtons buttons);
-int shiftCode(Qt::KeyboardModifiers modifiers);
-// The Windows virtual key code of a Qt key (letters, digits, function keys and the keys
-// the desk binds); 0 for a key without one.
-int windowsKeyCode(int qtKey);
 
 // Shows a pop-up menu modally at a global point; the chosen command has run when it
 // returns. The program shows the real menu; tests install their own runner to see which

@@ -1,5 +1,7 @@
 #include "layout/frmFixtureList.h"
 
+#include "desk/DeskKeyDispatch.h"
+
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/WindowRegistry.h"
@@ -227,13 +229,13 @@ void FixtureList::resizeEvent(QResizeEvent *event)
 void FixtureList::mousePressEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
-    Form_MouseDown(layout::mouseButtonCode(event->button()), layout::shiftCode(event->modifiers()),
+    Form_MouseDown(layout::mouseButtonCode(event->button()), deskKeys::shiftBits(event->modifiers()),
         static_cast<float>(p.x() * kTwips), static_cast<float>(p.y() * kTwips));
 }
 
 void FixtureList::keyPressEvent(QKeyEvent *event)
 {
-    Form_KeyDown(layout::windowsKeyCode(event->key()), layout::shiftCode(event->modifiers()));
+    Form_KeyDown(deskKeys::virtualKeyCode(event->key()), deskKeys::shiftBits(event->modifiers()));
 }
 
 void FixtureList::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/WindowRegistry.h"
+#include "desk/DeskKeyDispatch.h"
 #include "effects/ShapeGeneratorWin.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
@@ -268,9 +269,9 @@ TEST(LayoutSelectionCodes, KeysAndButtonsTakeTheDesksNumbers)
         {Qt::Key_End, 35}, {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46}, {Qt::Key_Escape, 27}, {Qt::Key_A, 65},
         {Qt::Key_7, 55}, {Qt::Key_F1, 112}, {Qt::Key_F12, 123}, {Qt::Key_Return, 13}, {Qt::Key_Meta, 0}};
     for (const auto &[qt, vk] : keys)
-        EXPECT_EQ(layout::windowsKeyCode(qt), vk) << qt;
-    EXPECT_EQ(layout::shiftCode(Qt::ShiftModifier | Qt::AltModifier), 5);
-    EXPECT_EQ(layout::shiftCode(Qt::ControlModifier), 2);
+        EXPECT_EQ(deskKeys::virtualKeyCode(qt), vk) << qt;
+    EXPECT_EQ(deskKeys::shiftBits(Qt::ShiftModifier | Qt::AltModifier), 5);
+    EXPECT_EQ(deskKeys::shiftBits(Qt::ControlModifier), 2);
     EXPECT_EQ(layout::mouseButtonCode(Qt::MiddleButton), 4);
     EXPECT_EQ(layout::mouseButtonsCode(Qt::LeftButton | Qt::RightButton), 3);
 }
