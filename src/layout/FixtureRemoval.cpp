@@ -197,6 +197,18 @@ void refreshAfterRemoveAFixture(DeskState &d, fixture &window)
     window.Simulation_timer.start();
 }
 
+void removeFixturesAndRebuild(DeskState &d, fixture &window, std::vector<int32_t> numbers)
+{
+    std::sort(numbers.begin(), numbers.end(), std::greater<>());
+    try {
+        for (int32_t f : numbers)
+            removeAFixture(d, window, f);
+    } catch (const DeskError &e) {
+        showMessage(QStringLiteral("remove Fixture: ") + e.description());
+    }
+    refreshAfterRemoveAFixture(d, window);
+}
+
 bool removeSelectedFixtures(DeskState &d, fixture &window, const std::vector<int32_t> &fixtures)
 {
     try {
@@ -215,16 +227,7 @@ bool removeSelectedFixtures(DeskState &d, fixture &window, const std::vector<int
                 MsgButtons::YesNo)
             != DialogAnswer::Yes)
             return false;
-        std::sort(numbers.begin(), numbers.end(), std::greater<>());
-        try {
-            for (int32_t f : numbers)
-                removeAFixture(d, window, f);
-        } catch (const DeskError &e) {
-            // The removals done stay done; the rebuild below still runs so the layout,
-            // the mirror and the saved show match the tables.
-            showMessage(QStringLiteral("remove Fixture: ") + e.description());
-        }
-        refreshAfterRemoveAFixture(d, window);
+        removeFixturesAndRebuild(d, window, std::move(numbers));
         return true;
     } catch (const DeskError &e) {
         showMessage(QStringLiteral("remove Fixture: ") + e.description());

@@ -33,6 +33,10 @@ void removeAFixture(DeskState &d, fixture &window, int32_t r);
 // The rebuild after a batch of removals: layout icons and classification, profile
 // compaction, fixture types, the save of the show, and the live mirror on again.
 void refreshAfterRemoveAFixture(DeskState &d, fixture &window);
+// Removes the fixtures (valid numbers, each once), highest number first so that the lower
+// numbers stay valid, then rebuilds. A failure is reported; the removals done stay done and
+// the rebuild still runs, so the layout, the mirror and the saved show match the tables.
+void removeFixturesAndRebuild(DeskState &d, fixture &window, std::vector<int32_t> numbers);
 
 // One group member list ("n,n,n,") after fixture r is removed: r leaves the list, higher
 // members go down by one, order and form are kept. Tokens that are not numbers stay.

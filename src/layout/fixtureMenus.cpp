@@ -177,15 +177,7 @@ bool removeMatrix(DeskState &d, fixture &window, const QString &matrixName)
             MsgButtons::YesNo)
         != DialogAnswer::Yes)
         return false;
-    // From the highest number down, so the numbers collected stay valid.
-    std::sort(cells.begin(), cells.end(), std::greater<>());
-    try {
-        for (int32_t f : cells)
-            removeAFixture(d, window, f);
-    } catch (const DeskError &e) {
-        showMessage(QStringLiteral("remove Fixture: ") + e.description());
-    }
-    refreshAfterRemoveAFixture(d, window);
+    removeFixturesAndRebuild(d, window, std::move(cells));
     const QString name = matrixName.trimmed();
     for (int32_t i = 1; i <= d.fixtureCount; ++i) {
         if (d.fixtureLayer[i].trimmed() == name) {
