@@ -11,6 +11,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "platform/DialogService.h"
+#include "platform/Twips.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +29,6 @@ QString dialogMode;
 int32_t editedShortcutIndex = 0;
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 const QString kNameTaken
     = QStringLiteral("Each fixture must have a unique name, Please try different name, name already taken.");
@@ -77,7 +76,7 @@ Dialog::Dialog()
     setWindowTitle(QStringLiteral("Change Fixture Name"));
     setWindowFlags(
         Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(6000 / kTwipsPerPixel, 1170 / kTwipsPerPixel);
+    setFixedSize(twips::toPixelsTruncated(6000), twips::toPixelsTruncated(1170));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(64, 64, 64));

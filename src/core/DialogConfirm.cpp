@@ -12,6 +12,7 @@
 #include "layout/fixture.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
 #include "programming/Main.h"
 
 #include <QDir>
@@ -25,8 +26,6 @@
 namespace quill {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 // The playback's loaded sequence is emptied; its window stays.
 void clearSequenceOf(int32_t playback)
@@ -51,7 +50,7 @@ DialogConfirm::DialogConfirm()
     setWindowTitle(QStringLiteral("Are You Sure?"));
     setWindowFlags(
         Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(6030 / kTwipsPerPixel, 1140 / kTwipsPerPixel);
+    setFixedSize(twips::toPixelsTruncated(6030), twips::toPixelsTruncated(1140));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(64, 64, 64));

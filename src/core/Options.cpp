@@ -14,6 +14,7 @@
 #include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
 #include "programming/Main.h"
 
 #include <QCheckBox>
@@ -90,7 +91,7 @@ Options::Options()
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-    setFixedSize(4860 / 15, 4755 / 15);
+    setFixedSize(twips::toPixelsTruncated(4860), twips::toPixelsTruncated(4755));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));

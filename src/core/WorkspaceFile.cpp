@@ -171,10 +171,10 @@ std::vector<WorkspaceRecord> collectWorkspace(
             continue;
         const QWidget *p = placed(w);
         WorkspaceRecord r;
-        r.Top = p->y() * kTwipsPerPixel;
-        r.Left = p->x() * kTwipsPerPixel;
-        r.Height = p->height() * kTwipsPerPixel;
-        r.Width = p->width() * kTwipsPerPixel;
+        r.Top = twips::fromPixels(p->y());
+        r.Left = twips::fromPixels(p->x());
+        r.Height = twips::fromPixels(p->height());
+        r.Width = twips::fromPixels(p->width());
         r.Name = w->objectName();
         r.Number = static_cast<int32_t>(records.size()) + 1;
         r.Show = showFileName;
@@ -185,9 +185,8 @@ std::vector<WorkspaceRecord> collectWorkspace(
 
 void applyWorkspace(const std::vector<WorkspaceRecord> &records)
 {
-    auto pixels = [](int32_t twips) {
-        return static_cast<int>(basic::roundHalfEven(double(twips) / kTwipsPerPixel));
-    };
+    auto pixels
+        = [](int32_t place) { return static_cast<int>(basic::roundHalfEven(twips::inPixels(place))); };
     for (const WorkspaceRecord &r : records) {
         // The main window frames the desk; a workspace never moves it.
         if (r.Name == kMainWindow)

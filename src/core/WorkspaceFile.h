@@ -18,6 +18,8 @@
 // record's Number within the records present, every name one of the desk's windows and
 // every place and size within what a desktop can hold.
 
+#include "platform/Twips.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -45,9 +47,8 @@ constexpr int kRecordSize = kReserved2 + kReserved2Width;
 static_assert(kNumber == 66 && kShow == 70 && kReserved1 == 325 && kReserved2 == 329);
 static_assert(kRecordSize == 379);
 
-constexpr int kTwipsPerPixel = 15;
 // Places and sizes beyond this (about 32,000 pixels) are no window of any desktop.
-constexpr int32_t kMaxTwips = 32767 * kTwipsPerPixel;
+constexpr int32_t kMaxTwips = 32767 * twips::kPerPixel;
 } // namespace layout
 
 struct WorkspaceRecord {

@@ -1,6 +1,7 @@
 #include "core/clsScrolling.h"
 
 #include "platform/DialogService.h"
+#include "platform/Twips.h"
 
 #include <QAbstractButton>
 #include <QDial>
@@ -14,22 +15,11 @@
 namespace quill {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 // Room left past the furthest control, part of the running maximum.
 constexpr int kContentMargin = 4000;
-constexpr int kSmallChange = 10 * kTwipsPerPixel;
+constexpr int kSmallChange = twips::fromPixels(10);
 // The vertical bar stops short of the horizontal one by this much when it can scroll.
 constexpr int kVerticalBarInset = 250;
-
-int toTwips(int pixels)
-{
-    return pixels * kTwipsPerPixel;
-}
-
-int toPixels(int twips)
-{
-    return qRound(double(twips) / kTwipsPerPixel);
-}
 
 // A window's controls are its direct children; controls inside a container move with it.
 QList<QWidget *> controlsOf(QWidget *window)
@@ -114,10 +104,10 @@ void clsScrolling::initializeMe(
         if (c == vScroll || c == hScroll || !c->isVisibleTo(window))
             continue;
         const QRect g = c->geometry();
-        if (toTwips(g.y() + g.height()) > bottom)
-            bottom = toTwips(g.y() + g.height()) + kContentMargin;
-        if (toTwips(g.x() + g.width()) > right)
-            right = toTwips(g.x() + g.width()) + kContentMargin;
+        if (twips::fromPixels(g.y() + g.height()) > bottom)
+            bottom = twips::fromPixels(g.y() + g.height()) + kContentMargin;
+        if (twips::fromPixels(g.x() + g.width()) > right)
+            right = twips::fromPixels(g.x() + g.width()) + kContentMargin;
     }
     contentHeight_ = bottom - 25;
     contentWidth_ = right - 25;
@@ -132,15 +122,15 @@ void clsScrolling::formResize(QWidget *window, QScrollBar *vScroll, QScrollBar *
 {
     if (!window || !vScroll || !hScroll)
         return;
-    const int width = toTwips(window->width());
-    const int height = toTwips(window->height());
+    const int width = twips::fromPixels(window->width());
+    const int height = twips::fromPixels(window->height());
     const QRect inner = window->contentsRect();
-    const int innerWidth = toTwips(inner.width());
-    const int innerHeight = toTwips(inner.height());
-    const int vBarWidth = toTwips(vScroll->width());
-    const int hBarHeight = toTwips(hScroll->height());
+    const int innerWidth = twips::fromPixels(inner.width());
+    const int innerHeight = twips::fromPixels(inner.height());
+    const int vBarWidth = twips::fromPixels(vScroll->width());
+    const int hBarHeight = twips::fromPixels(hScroll->height());
 
-    vScroll->move(toPixels(width - vBarWidth), vScroll->y());
+    vScroll->move(twips::toPixelsRounded(width - vBarWidth), vScroll->y());
     vScroll->setVisible(height <= contentHeight_);
     if (innerHeight <= hBarHeight || width <= vBarWidth)
         return;
@@ -149,7 +139,7 @@ void clsScrolling::formResize(QWidget *window, QScrollBar *vScroll, QScrollBar *
     // instead of pulling them (and the controls they move) to a negative value.
     const bool hEnabled = contentWidth_ >= width;
     hScroll->setEnabled(hEnabled);
-    hScroll->resize(toPixels(innerWidth - vBarWidth), hScroll->height());
+    hScroll->resize(twips::toPixelsRounded(innerWidth - vBarWidth), hScroll->height());
     if (hEnabled) {
         hScroll->setRange(0, std::max(0, contentWidth_ - width));
         hScroll->setSingleStep(kSmallChange);
@@ -157,13 +147,14 @@ void clsScrolling::formResize(QWidget *window, QScrollBar *vScroll, QScrollBar *
     }
 
     if (vScroll->isEnabled()) {
-        vScroll->resize(
-            vScroll->width(), toPixels(std::max(0, innerHeight - hBarHeight - kVerticalBarInset)));
+        vScroll->resize(vScroll->width(),
+            twips::toPixelsRounded(std::max(0, innerHeight - hBarHeight - kVerticalBarInset)));
         vScroll->setRange(0, std::max(0, contentHeight_ - height));
         vScroll->setSingleStep(kSmallChange);
         vScroll->setPageStep(innerHeight - hBarHeight);
     } else {
-        vScroll->resize(vScroll->width(), toPixels(innerHeight - hBarHeight + kVerticalBarInset));
+        vScroll->resize(
+            vScroll->width(), twips::toPixelsRounded(innerHeight - hBarHeight + kVerticalBarInset));
     }
 }
 
@@ -176,8 +167,8 @@ void clsScrolling::scroll(QWidget *window, QScrollBar *vScroll, QScrollBar *hScr
     const int horizontal = hScroll ? hScroll->value() : lastHorizontal_;
     // Differences of whole pixels of the two values, so that many small steps add up to
     // exactly the distance scrolled.
-    const int dy = toPixels(lastVertical_) - toPixels(vertical);
-    const int dx = toPixels(lastHorizontal_) - toPixels(horizontal);
+    const int dy = twips::toPixelsRounded(lastVertical_) - twips::toPixelsRounded(vertical);
+    const int dx = twips::toPixelsRounded(lastHorizontal_) - twips::toPixelsRounded(horizontal);
     if (dx != 0 || dy != 0) {
         for (QWidget *c : controlsOf(window)) {
             if (c != vScroll && c != hScroll && moves(c))

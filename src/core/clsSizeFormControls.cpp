@@ -1,5 +1,7 @@
 #include "core/clsSizeFormControls.h"
 
+#include "platform/Twips.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,13 +14,7 @@
 namespace quill {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr float kDefaultFontSize = 8;
-
-int toPixels(double twips)
-{
-    return qRound(twips / kTwipsPerPixel);
-}
 
 bool hasScaledFont(const QWidget *c)
 {
@@ -42,27 +38,29 @@ void clsSizeFormControls::GetLocation(QWidget *theForm)
         if (!isSized(c))
             continue;
         const QRect g = c->geometry();
-        layouts_.push_back(
-            {c, c->objectName(), g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel,
-                g.height() * kTwipsPerPixel, hasScaledFont(c) ? float(c->font().pointSizeF()) : 0.0f});
+        layouts_.push_back({c, c->objectName(), twips::fromPixels(g.x()), twips::fromPixels(g.y()),
+            twips::fromPixels(g.width()), twips::fromPixels(g.height()),
+            hasScaledFont(c) ? float(c->font().pointSizeF()) : 0.0f});
     }
-    formHeight_ = theForm->height() * kTwipsPerPixel;
-    formWidth_ = theForm->width() * kTwipsPerPixel;
+    formHeight_ = twips::fromPixels(theForm->height());
+    formWidth_ = twips::fromPixels(theForm->width());
 }
 
 void clsSizeFormControls::ResizeControls(QWidget *theForm)
 {
     if (!theForm || formHeight_ <= 0 || formWidth_ <= 0)
         return;
-    heightFactor_ = double(theForm->height() * kTwipsPerPixel) / formHeight_;
-    widthFactor_ = double(theForm->width() * kTwipsPerPixel) / formWidth_;
+    heightFactor_ = double(twips::fromPixels(theForm->height())) / formHeight_;
+    widthFactor_ = double(twips::fromPixels(theForm->width())) / formWidth_;
     for (const ControlLayout &l : layouts_) {
         QWidget *c = l.control;
         if (!c || !isSized(c))
             continue;
-        const int height = qobject_cast<QComboBox *>(c) ? c->height() : toPixels(l.height * heightFactor_);
-        c->setGeometry(toPixels(l.left * widthFactor_), toPixels(l.top * heightFactor_),
-            toPixels(l.width * widthFactor_), height);
+        const int height
+            = qobject_cast<QComboBox *>(c) ? c->height() : twips::toPixelsRounded(l.height * heightFactor_);
+        c->setGeometry(twips::toPixelsRounded(l.left * widthFactor_),
+            twips::toPixelsRounded(l.top * heightFactor_), twips::toPixelsRounded(l.width * widthFactor_),
+            height);
         if (l.fontSize <= 0)
             continue;
         // Below the design height the scaled size is 0; the design size comes back then, so

@@ -10,6 +10,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,6 @@
 namespace quill::miscGlobalFunctions {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kDefaultPlaceTwips = 100;
 
 // Record 1 of a sequence file: 608 bytes, its last field the home playback as a
@@ -94,9 +94,10 @@ QString placeName(const QWidget *window)
     return cls.mid(cls.lastIndexOf(u':') + 1);
 }
 
-int toPixels(double twips)
+// Stored places round half to even, as CInt does.
+int toPixels(double place)
 {
-    return static_cast<int>(basic::roundHalfEven(twips / kTwipsPerPixel));
+    return static_cast<int>(basic::roundHalfEven(twips::inPixels(place)));
 }
 
 // A stored place field as a number; an empty or non-numeric field, or one no window could
@@ -105,17 +106,17 @@ bool placeNumber(const QString &field, double &out)
 {
     bool ok = false;
     out = field.trimmed().toDouble(&ok);
-    constexpr double kLimit = double(QWIDGETSIZE_MAX) * kTwipsPerPixel;
+    constexpr double kLimit = twips::fromPixels(double(QWIDGETSIZE_MAX));
     return ok && std::isfinite(out) && std::abs(out) <= kLimit;
 }
 
 void storePlace(QWidget *window, const QString &section)
 {
     const QWidget *w = placedWidget(window);
-    const int left = w->x() * kTwipsPerPixel;
-    const int top = w->y() * kTwipsPerPixel;
-    const int width = w->width() * kTwipsPerPixel;
-    const int height = w->height() * kTwipsPerPixel;
+    const int left = twips::fromPixels(w->x());
+    const int top = twips::fromPixels(w->y());
+    const int width = twips::fromPixels(w->width());
+    const int height = twips::fromPixels(w->height());
     // A window pushed further off the screen keeps the place it had before, so it does not
     // reopen out of reach.
     if (left > -47 && top > -150 && width > 0 && height > 0)

@@ -14,6 +14,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
 #include "programming/Main.h"
 
 #include <QCursor>
@@ -70,7 +71,6 @@ void frmPlayBackControl::displaySequenceData()
     static const char *const headers[] = {"Step", "SceneName", "Fade Up", "Fade Down", "Delay Up",
         "Delay Down", "Next Scene", "Follow Time", "Command"};
     static const int widths[] = {400, 1200, 650, 825, 700, 875, 850, 850, 950}; // twips
-    constexpr double twipsPerPixel = 15.0;
     QTableWidget *grid = msfgSequenceDetail;
     try {
         auto cell = [grid](int row, int column, const QString &text) {
@@ -85,7 +85,7 @@ void frmPlayBackControl::displaySequenceData()
             grid->setRowCount(std::max(grid->rowCount(), 1));
             for (int c = 0; c < 9; ++c) {
                 cell(0, c, QLatin1String(headers[c]));
-                grid->setColumnWidth(c, static_cast<int>(std::lround(widths[c] / twipsPerPixel)));
+                grid->setColumnWidth(c, twips::toPixelsRounded(widths[c]));
             }
         }
         // The grid's current row is the end of its row selection.

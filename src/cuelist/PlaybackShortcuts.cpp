@@ -14,6 +14,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "scheduler/Scheduler.h"
 
@@ -32,7 +33,6 @@ namespace quill {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 // The frame and the template button as designed, in twips.
 constexpr int kFrameLeft = 3885;
 constexpr int kFrameTop = 45;
@@ -53,14 +53,14 @@ constexpr int32_t kLastListedMaster = 511;
 const QString kShortcutTag = QStringLiteral("Shortcut");
 const QString kSequencePattern = QStringLiteral("*.QSQ");
 
-int toPixels(double twips)
+int toPixels(double place)
 {
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+    return twips::toPixelsRounded(place);
 }
 
 int toTwips(int pixels)
 {
-    return pixels * kTwipsPerPixel;
+    return twips::fromPixels(pixels);
 }
 
 // The stored path of a sequence below the program folder's Sequences folder.

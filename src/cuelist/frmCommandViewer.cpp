@@ -8,6 +8,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/Twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -58,10 +59,9 @@ const QString kMediaFilter
     = QStringLiteral("(*.mp3,*.wav,*.avi,*.mid,*.mpg) Media files|*.mp3;*.mpg;*.avi;*.wav;*.mid|(*.wav) WAVE "
                      "files|*.wav|(*.mp3) MP3 Files|*.mp3|(*.*) All Files|*.*");
 
-// Twips per pixel of the desk's window geometry, and the factor that turns the mouse's
-// screen pixels into twips for a dialog placed at the mouse (kept from the desk's layout:
-// the dialog opens up and to the left of the pointer).
-constexpr int kTwipsPerPixel = 15;
+// The factor that turns the mouse's screen pixels into twips for a dialog placed at the
+// mouse: not the 15 of the window geometry, but kept from the desk's layout, so the dialog
+// opens up and to the left of the pointer.
 constexpr int kMouseTwipsPerPixel = 12;
 
 QString field(const QString &text, int32_t n)
@@ -129,8 +129,8 @@ frmCommandViewer::frmCommandViewer()
 frmCommandViewer &frmCommandViewer::openAt(QPoint screenPos)
 {
     frmCommandViewer &w = instance();
-    w.move(screenPos.x() * kMouseTwipsPerPixel / kTwipsPerPixel,
-        screenPos.y() * kMouseTwipsPerPixel / kTwipsPerPixel);
+    w.move(twips::toPixelsTruncated(screenPos.x() * kMouseTwipsPerPixel),
+        twips::toPixelsTruncated(screenPos.y() * kMouseTwipsPerPixel));
     // An editor already open reads the (possibly other) current step again.
     w.Form_Load();
     w.show();

@@ -9,6 +9,7 @@
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
+#include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
 
@@ -25,7 +26,6 @@
 namespace quill {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr double kLargestValue = 1000.0;
 
 constexpr int kKeyBack = 8;
@@ -67,7 +67,7 @@ frmKeyPad::frmKeyPad()
     setWindowTitle(QStringLiteral("Enter Time"));
     // A fixed tool window: no minimise or maximise, no task-bar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(1635 / kTwipsPerPixel, 2535 / kTwipsPerPixel);
+    setFixedSize(twips::toPixelsTruncated(1635), twips::toPixelsTruncated(2535));
     setBackColor(this, rgbNumber(64, 64, 64));
 
     txtValue = new QLineEdit(this);

@@ -11,6 +11,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
+#include "platform/Twips.h"
 #include "platform/VbColour.h"
 
 #include <QCheckBox>
@@ -37,8 +38,7 @@ frmPlayBackControl::frmPlayBackControl(QWidget *parent)
     pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
     setPalette(pal);
     setAutoFillBackground(true);
-    // 11535 x 5010 twips at 15 twips a pixel.
-    resize(769, 334);
+    resize(twips::toPixelsTruncated(11535), twips::toPixelsTruncated(5010));
     createControls();
     Form_Load();
     hide();

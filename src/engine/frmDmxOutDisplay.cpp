@@ -2,6 +2,7 @@
 
 #include "core/DeskState.h"
 #include "core/WindowRegistry.h"
+#include "platform/Twips.h"
 
 #include <QFont>
 #include <QLabel>
@@ -11,14 +12,13 @@
 namespace quill {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kTemplateLeft = -470;
 constexpr int kTemplateTop = 120;
 constexpr int kScrollBarWidthTwips = 255;
 
-int px(int twips)
+int px(int place)
 {
-    return twips / kTwipsPerPixel;
+    return twips::toPixelsTruncated(place);
 }
 
 QLabel *makeLabel(QWidget *parent, const QString &style, bool border)

@@ -12,6 +12,7 @@
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
 #include "platform/DialogService.h"
+#include "platform/Twips.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 
@@ -233,8 +234,7 @@ constexpr auto kMatrix = u"YesMatrix";
 
 QPoint globalPointOf(const fixture &window, float x, float y)
 {
-    return window.mapToGlobal(
-        QPoint(static_cast<int>(x / layout::kTwipsPerPixel), static_cast<int>(y / layout::kTwipsPerPixel)));
+    return window.mapToGlobal(QPoint(twips::toPixelsTruncated(x), twips::toPixelsTruncated(y)));
 }
 
 // Sets the current-fixture context from fixture n.
@@ -582,24 +582,21 @@ void fixture::mousePressEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
     Form_MouseDown(layout::mouseButtonCode(event->button()), deskKeys::shiftBits(event->modifiers()),
-        static_cast<float>(p.x() * layout::kTwipsPerPixel),
-        static_cast<float>(p.y() * layout::kTwipsPerPixel));
+        static_cast<float>(twips::fromPixels(p.x())), static_cast<float>(twips::fromPixels(p.y())));
 }
 
 void fixture::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
     Form_MouseMove(layout::mouseButtonsCode(event->buttons()), deskKeys::shiftBits(event->modifiers()),
-        static_cast<float>(p.x() * layout::kTwipsPerPixel),
-        static_cast<float>(p.y() * layout::kTwipsPerPixel));
+        static_cast<float>(twips::fromPixels(p.x())), static_cast<float>(twips::fromPixels(p.y())));
 }
 
 void fixture::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
     Form_MouseUp(layout::mouseButtonCode(event->button()), deskKeys::shiftBits(event->modifiers()),
-        static_cast<float>(p.x() * layout::kTwipsPerPixel),
-        static_cast<float>(p.y() * layout::kTwipsPerPixel));
+        static_cast<float>(twips::fromPixels(p.x())), static_cast<float>(twips::fromPixels(p.y())));
 }
 
 } // namespace quill

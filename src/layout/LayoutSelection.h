@@ -16,7 +16,6 @@ class QMenu;
 namespace quill::layout {
 
 inline constexpr uint32_t kSelectedBackColour = 255; // pure red: the name label of a selected icon
-inline constexpr double kTwipsPerPixel = 15.0;
 
 // The desk's numbers for a mouse button (1 left, 2 right, 4 middle, 0 other); the modifier
 // keys' are deskKeys::shiftBits.

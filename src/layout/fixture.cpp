@@ -5,6 +5,7 @@
 #include "core/WindowRegistry.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
+#include "platform/Twips.h"
 
 #include <QColor>
 #include <QMdiArea>
@@ -17,10 +18,9 @@
 namespace quill {
 
 namespace {
-constexpr double kTwipsPerPixel = 15.0;
 constexpr int kMirrorIntervalMs = 65;
 constexpr int32_t kMatrixGap = 45; // twips between matrix cells
-constexpr int32_t kMinimumCell = 15; // one pixel: a cell never gets a negative size
+constexpr int32_t kMinimumCell = twips::kPerPixel; // one pixel: a cell never gets a negative size
 
 int32_t wholeTwips(double v)
 {
@@ -36,10 +36,9 @@ fixture &fixture::instance()
 
 QRect fixture::pixelRect(const FixtureIcon &icon)
 {
-    const int left = static_cast<int>(std::floor(icon.Left / kTwipsPerPixel));
-    const int top = static_cast<int>(std::floor(icon.Top / kTwipsPerPixel));
-    return QRect(left, top, static_cast<int>(std::ceil(icon.Width / kTwipsPerPixel)) + 1,
-        static_cast<int>(std::ceil(icon.Height / kTwipsPerPixel)) + 1);
+    const int left = twips::toPixelsFloor(icon.Left);
+    const int top = twips::toPixelsFloor(icon.Top);
+    return QRect(left, top, twips::toPixelsCeil(icon.Width) + 1, twips::toPixelsCeil(icon.Height) + 1);
 }
 
 FixtureIcon &fixture::ensureIcon(int32_t n)
@@ -106,12 +105,12 @@ bool fixture::anyFixturesHiglighted() const
 
 double fixture::widthTwips() const
 {
-    return width() * kTwipsPerPixel;
+    return twips::fromPixels(width());
 }
 
 double fixture::heightTwips() const
 {
-    return height() * kTwipsPerPixel;
+    return twips::fromPixels(height());
 }
 
 std::pair<int32_t, int32_t> fixture::getMatrixSize(const QString &layer) const
@@ -256,19 +255,17 @@ void fixture::changeFixtureLayer(const QString &layer)
 void fixture::drawMatrixCell(int32_t x, int32_t y, uint32_t colour)
 {
     QImage &image = pctMatrix.image;
-    const QSize size(static_cast<int>(pctMatrix.Width / kTwipsPerPixel),
-        static_cast<int>(pctMatrix.Height / kTwipsPerPixel));
+    const QSize size(twips::toPixelsTruncated(pctMatrix.Width), twips::toPixelsTruncated(pctMatrix.Height));
     if (image.size() != size) {
         image = QImage(size, QImage::Format_RGB32);
         image.fill(QColor(0x40, 0x40, 0x40));
     }
     if (image.isNull() || matrixCellWidth <= 0 || matrixCellHeight <= 0 || x < 0 || y < 0)
         return;
-    const double left = (matrixCellWidth + 45.0) * x / kTwipsPerPixel;
-    const double top = (matrixCellHeight + 45.0) * y / kTwipsPerPixel;
-    const QRect cell(static_cast<int>(left), static_cast<int>(top),
-        std::max(1, static_cast<int>(matrixCellWidth / kTwipsPerPixel)),
-        std::max(1, static_cast<int>(matrixCellHeight / kTwipsPerPixel)));
+    const int left = twips::toPixelsTruncated((matrixCellWidth + 45.0) * x);
+    const int top = twips::toPixelsTruncated((matrixCellHeight + 45.0) * y);
+    const QRect cell(left, top, std::max(1, twips::toPixelsTruncated(matrixCellWidth)),
+        std::max(1, twips::toPixelsTruncated(matrixCellHeight)));
     const QRect clipped = cell.intersected(image.rect());
     if (clipped.isEmpty())
         return;

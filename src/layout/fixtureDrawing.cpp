@@ -2,6 +2,8 @@
 // model, the rubber band, and the matrix picture (a child control of its own).
 #include "layout/fixture.h"
 
+#include "platform/Twips.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,7 +14,6 @@
 namespace quill {
 
 namespace {
-constexpr double kTwipsPerPixel = 15.0;
 const QColor kWindowBack(0x40, 0x40, 0x40);
 
 // Windows colours are &HBBGGRR.
@@ -24,10 +25,10 @@ QColor vbColour(uint32_t c)
 
 QRect childRect(const IconChild &c)
 {
-    const int left = static_cast<int>(std::lround(c.Left / kTwipsPerPixel));
-    const int top = static_cast<int>(std::lround(c.Top / kTwipsPerPixel));
-    const int right = static_cast<int>(std::lround((c.Left + c.Width) / kTwipsPerPixel));
-    const int bottom = static_cast<int>(std::lround((c.Top + c.Height) / kTwipsPerPixel));
+    const int left = twips::toPixelsRounded(c.Left);
+    const int top = twips::toPixelsRounded(c.Top);
+    const int right = twips::toPixelsRounded(c.Left + c.Width);
+    const int bottom = twips::toPixelsRounded(c.Top + c.Height);
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
@@ -131,10 +132,8 @@ void fixture::syncMatrixView()
         matrixView_->hide();
         return;
     }
-    const QRect place(static_cast<int>(std::lround(pctMatrix.Left / kTwipsPerPixel)),
-        static_cast<int>(std::lround(pctMatrix.Top / kTwipsPerPixel)),
-        static_cast<int>(pctMatrix.Width / kTwipsPerPixel),
-        static_cast<int>(pctMatrix.Height / kTwipsPerPixel));
+    const QRect place(twips::toPixelsRounded(pctMatrix.Left), twips::toPixelsRounded(pctMatrix.Top),
+        twips::toPixelsTruncated(pctMatrix.Width), twips::toPixelsTruncated(pctMatrix.Height));
     if (matrixView_->geometry() != place)
         matrixView_->setGeometry(place);
     const QSize size = place.size();
@@ -160,10 +159,10 @@ void fixture::setBackgroundPicture(const QString &path)
 
 void fixture::drawSelectionBox(float x1, float y1, float x2, float y2)
 {
-    const int ax = static_cast<int>(std::lround(x1 / kTwipsPerPixel));
-    const int ay = static_cast<int>(std::lround(y1 / kTwipsPerPixel));
-    const int bx = static_cast<int>(std::lround(x2 / kTwipsPerPixel));
-    const int by = static_cast<int>(std::lround(y2 / kTwipsPerPixel));
+    const int ax = twips::toPixelsRounded(x1);
+    const int ay = twips::toPixelsRounded(y1);
+    const int bx = twips::toPixelsRounded(x2);
+    const int by = twips::toPixelsRounded(y2);
     const QRect box(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx), std::max(ay, by)));
     // Inverting twice gives back what was there: a box drawn again is erased.
     bool erased = false;
@@ -195,9 +194,8 @@ void fixture::clearSelectionBoxes()
 void fixture::drawIcon(QPainter &p, const FixtureIcon &icon) const
 {
     p.save();
-    p.translate(std::floor(icon.Left / kTwipsPerPixel), std::floor(icon.Top / kTwipsPerPixel));
-    const QRect whole(0, 0, static_cast<int>(std::lround(icon.Width / kTwipsPerPixel)),
-        static_cast<int>(std::lround(icon.Height / kTwipsPerPixel)));
+    p.translate(twips::toPixelsFloor(icon.Left), twips::toPixelsFloor(icon.Top));
+    const QRect whole(0, 0, twips::toPixelsRounded(icon.Width), twips::toPixelsRounded(icon.Height));
     p.fillRect(whole, vbColour(icon.controlBackColour()));
 
     const IconChild &frame = icon.child(FixtureIcon::Shape1);

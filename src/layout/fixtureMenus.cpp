@@ -14,6 +14,7 @@
 #include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
 #include "programming/Main.h"
 
 #include <QCursor>
@@ -25,7 +26,6 @@
 namespace quill {
 
 namespace {
-constexpr double kTwipsPerPixel = 15.0;
 constexpr int32_t kSelectionColour = 255; // pure red marks a selected icon's name
 constexpr int32_t kWhite = 16777215;
 
@@ -123,7 +123,7 @@ void showFixtureDetails(DeskState &d, fixture &window)
     if (n < window.iconCount()) {
         const QWidget *frame = window.parentWidget() ? window.parentWidget() : &window;
         details.move(frame->x() - details.width(),
-            frame->y() + static_cast<int>(window.Flable[static_cast<size_t>(n)].Top / kTwipsPerPixel));
+            frame->y() + twips::toPixelsTruncated(window.Flable[static_cast<size_t>(n)].Top));
     }
     details.show();
     details.showDetails();

@@ -10,6 +10,7 @@
 #include "layout/FixtureLayout.h"
 #include "masters/frmTop.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -24,15 +25,13 @@ namespace quill {
 QWidget *makeMatrixView(fixture *owner);
 
 namespace {
-constexpr double kTwipsPerPixel = 15.0;
 constexpr int kMirrorIntervalMs = 65;
 
 QRect screenTwips()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect g = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
-    return QRect(
-        0, 0, static_cast<int>(g.width() * kTwipsPerPixel), static_cast<int>(g.height() * kTwipsPerPixel));
+    return QRect(0, 0, twips::fromPixels(g.width()), twips::fromPixels(g.height()));
 }
 } // namespace
 
@@ -110,13 +109,12 @@ void fixture::Form_Load()
     const QRect screen = screenTwips();
     FixtureIcon::screenAspect
         = screen.width() > 0 ? static_cast<double>(screen.height()) / screen.width() : 1.0;
-    const double topTwips = top.y() * kTwipsPerPixel + top.height() * kTwipsPerPixel;
+    const double topTwips = twips::fromPixels(top.y()) + twips::fromPixels(top.height());
     const double leftTwips = screen.width() - screen.width() * 0.5;
     const double heightTwips = screen.height() - screen.height() * 0.5;
     const double widthTwips = screen.width() - screen.width() * 0.5 - 100;
-    frameWidget()->setGeometry(static_cast<int>(leftTwips / kTwipsPerPixel),
-        static_cast<int>(topTwips / kTwipsPerPixel), static_cast<int>(widthTwips / kTwipsPerPixel),
-        static_cast<int>(heightTwips / kTwipsPerPixel));
+    frameWidget()->setGeometry(twips::toPixelsTruncated(leftTwips), twips::toPixelsTruncated(topTwips),
+        twips::toPixelsTruncated(widthTwips), twips::toPixelsTruncated(heightTwips));
     loaded_ = true;
 }
 
@@ -209,8 +207,8 @@ void fixture::keyReleaseEvent(QKeyEvent *event)
 void fixture::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The double click stands where the press before it was.
-    startx = static_cast<float>(event->position().x() * kTwipsPerPixel);
-    starty = static_cast<float>(event->position().y() * kTwipsPerPixel);
+    startx = static_cast<float>(twips::fromPixels(event->position().x()));
+    starty = static_cast<float>(twips::fromPixels(event->position().y()));
     Form_DblClick();
 }
 

@@ -10,6 +10,7 @@
 #include "layout/fixture.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
+#include "platform/Twips.h"
 #include "programming/Main.h"
 
 #include <QCloseEvent>
@@ -25,23 +26,16 @@ namespace quill {
 
 namespace {
 
-constexpr double kTwips = layout::kTwipsPerPixel;
-
-int pixels(double twips)
+int pixels(double place)
 {
-    return static_cast<int>(std::lround(twips / kTwips));
-}
-
-double twips(int pixels)
-{
-    return pixels * kTwips;
+    return twips::toPixelsRounded(place);
 }
 
 QSizeF screenTwips()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->geometry().size() : QSize(1920, 1080);
-    return {twips(size.width()), twips(size.height())};
+    return QSizeF(twips::fromPixels(size.width()), twips::fromPixels(size.height()));
 }
 
 } // namespace
@@ -100,8 +94,9 @@ void FixtureList::Form_Load()
 {
     const fixture &layoutWindow = fixture::instance();
     const QSizeF screen = screenTwips();
-    const double top = twips(layoutWindow.y()) + layoutWindow.heightTwips() + 0.005 * screen.height();
-    const double left = twips(layoutWindow.x()) + layoutWindow.widthTwips() / 2;
+    const double top
+        = twips::fromPixels(layoutWindow.y()) + layoutWindow.heightTwips() + 0.005 * screen.height();
+    const double left = twips::fromPixels(layoutWindow.x()) + layoutWindow.widthTwips() / 2;
     const double width = screen.width() / 4 - 60;
     const double height = 0.12 * screen.height();
     setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
@@ -124,7 +119,7 @@ void FixtureList::Form_Load()
 
 void FixtureList::Form_Unload()
 {
-    const bool parked = twips(y()) == kParkedTwips && twips(x()) == kParkedTwips;
+    const bool parked = twips::fromPixels(y()) == kParkedTwips && twips::fromPixels(x()) == kParkedTwips;
     if (!parked)
         miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
 }
@@ -210,11 +205,11 @@ void FixtureList::Form_KeyDown(int keyCode, int shift)
 
 void FixtureList::layoutControls()
 {
-    const double w = twips(width());
-    const double h = twips(height());
+    const double w = twips::fromPixels(width());
+    const double h = twips::fromPixels(height());
     if (h > 1000 && w > 600) {
         const double listWidth = w - 200;
-        List1->resize(pixels(listWidth), pixels(h - 200 - twips(cmdLocateFixture->height())));
+        List1->resize(pixels(listWidth), pixels(h - 200 - twips::fromPixels(cmdLocateFixture->height())));
         cmdLocateFixture->resize(List1->width(), cmdLocateFixture->height());
     }
     cmdLocateFixture->move(List1->x(), List1->y() + List1->height() + pixels(60));
@@ -230,7 +225,7 @@ void FixtureList::mousePressEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
     Form_MouseDown(layout::mouseButtonCode(event->button()), deskKeys::shiftBits(event->modifiers()),
-        static_cast<float>(p.x() * kTwips), static_cast<float>(p.y() * kTwips));
+        static_cast<float>(twips::fromPixels(p.x())), static_cast<float>(twips::fromPixels(p.y())));
 }
 
 void FixtureList::keyPressEvent(QKeyEvent *event)

@@ -12,6 +12,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
 #include "scheduler/Scheduler.h"
 
 #include <QAction>
@@ -220,12 +221,6 @@ void Main::PanelMenus::showMasterShortcuts()
 }
 
 // BEGIN panel recording members
-namespace {
-
-constexpr int32_t kTwipsPerPixel = 15;
-
-} // namespace
-
 void Main::Prefrences_Click()
 {
     try {
@@ -249,12 +244,12 @@ void Main::schedulerclick_Click()
     const QWidget &deskWindow = frmSequenceShortcuts::instance();
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect();
-    const PanelMenus::TwipsRect r = PanelMenus::schedulerPlacement(deskWindow.y() * kTwipsPerPixel,
-        deskWindow.frameGeometry().height() * kTwipsPerPixel, x() * kTwipsPerPixel,
-        screenRect.width() * kTwipsPerPixel, screenRect.height() * kTwipsPerPixel);
+    const PanelMenus::TwipsRect r = PanelMenus::schedulerPlacement(twips::fromPixels(deskWindow.y()),
+        twips::fromPixels(deskWindow.frameGeometry().height()), twips::fromPixels(x()),
+        twips::fromPixels(screenRect.width()), twips::fromPixels(screenRect.height()));
     // Top, Left and Height are the windows' outer measures, frames included.
-    scheduler.move(r.left / kTwipsPerPixel, r.top / kTwipsPerPixel);
-    scheduler.resize(r.width / kTwipsPerPixel, r.height / kTwipsPerPixel);
+    scheduler.move(twips::toPixelsTruncated(r.left), twips::toPixelsTruncated(r.top));
+    scheduler.resize(twips::toPixelsTruncated(r.width), twips::toPixelsTruncated(r.height));
 }
 // END panel recording members
 
