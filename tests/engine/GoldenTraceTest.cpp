@@ -123,8 +123,11 @@ protected:
     // n output ticks, each traced.
     void tick(int n = 1)
     {
+        auto &manager = frmPlayBackManager::instance();
+        // A tick of the running clock would slip into the trace unnumbered.
+        EXPECT_FALSE(manager.HiResTimer1.isActive());
         for (int i = 0; i < n; ++i) {
-            frmPlayBackManager::instance().HiResTimer1_Timer();
+            manager.HiResTimer1_Timer();
             trace_->capture();
             if (afterTick_)
                 afterTick_(*trace_);

@@ -17,7 +17,7 @@ namespace quill::test {
 //   # two-step crossfade: per tick, output and universe the levels of slots 1-4, in hex
 //   tick 1 usb universe 1: c8 00 64 00
 //   tick 1 artnet universe 1: c8 00 64 00
-//   # after tick 3: the grand master to 40
+//   # grand master to 40
 //
 // Lines starting with "#" are notes the case writes where it acts on the desk. The USB
 // lines come first, in the order the interfaces were watched, then the Art-Net lines by
