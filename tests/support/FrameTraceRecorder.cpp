@@ -12,6 +12,19 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 // A USB frame is the start code and length (3 bytes), the 512 slots, the end byte.
 constexpr int kFrameSlotsOffset = 3;
 
+// " c8"; a level outside a byte (which only the Art-Net fake can hold, as the desk handed
+// it over) is a fault the trace must show, so it is printed as it came, not wrapped.
+void appendLevel(QByteArray &text, int32_t v)
+{
+    text += ' ';
+    if (v >= 0 && v <= 255) {
+        text += kHexDigits[v >> 4];
+        text += kHexDigits[v & 15];
+    } else {
+        text += '<' + QByteArray::number(v) + '>';
+    }
+}
+
 } // namespace
 
 FrameTraceRecorder::FrameTraceRecorder(const QString &title, int slotCount)
@@ -74,19 +87,9 @@ void FrameTraceRecorder::captureArtNet()
         for (int32_t b = 0; b < blocks; ++b) {
             if (!touched[static_cast<size_t>(b)])
                 continue;
-            // The fake keeps levels as the desk handed them; a level outside a byte is a
-            // fault the trace must show, so it is printed as it came, not wrapped.
             startLine("artnet", b + 1);
-            for (int s = 0; s < slotCount_; ++s) {
-                const int32_t v = all[static_cast<size_t>(b * kArtNetUniverseSlots + s)];
-                text_ += ' ';
-                if (v >= 0 && v <= 255) {
-                    text_ += kHexDigits[v >> 4];
-                    text_ += kHexDigits[v & 15];
-                } else {
-                    text_ += "<" + QByteArray::number(v) + ">";
-                }
-            }
+            for (int s = 0; s < slotCount_; ++s)
+                appendLevel(text_, all[static_cast<size_t>(b * kArtNetUniverseSlots + s)]);
             text_ += '\n';
         }
         if (blocks == 0)
@@ -106,11 +109,8 @@ void FrameTraceRecorder::startLine(const char *output, int universe)
 void FrameTraceRecorder::addLevels(const char *output, int universe, const uint8_t *levels, int count)
 {
     startLine(output, universe);
-    for (int s = 0; s < std::min(count, slotCount_); ++s) {
-        text_ += ' ';
-        text_ += kHexDigits[levels[s] >> 4];
-        text_ += kHexDigits[levels[s] & 15];
-    }
+    for (int s = 0; s < std::min(count, slotCount_); ++s)
+        appendLevel(text_, levels[s]);
     text_ += '\n';
 }
 

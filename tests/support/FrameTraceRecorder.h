@@ -22,7 +22,8 @@ namespace quill::test {
 // Lines starting with "#" are notes the case writes where it acts on the desk. The USB
 // lines come first, in the order the interfaces were watched, then the Art-Net lines by
 // universe. An output that received nothing on a tick gets a line saying so, so that a
-// lost frame shows as clearly as a wrong level.
+// lost frame shows as clearly as a wrong level; a level handed to Art-Net outside 0..255
+// is printed in decimal between angle brackets ("<510>").
 class FrameTraceRecorder {
 public:
     FrameTraceRecorder(const QString &title, int slotCount);
