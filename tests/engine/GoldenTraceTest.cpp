@@ -334,7 +334,9 @@ TEST_F(GoldenTraceTest, TwoPlaybacksAtDifferentPriorities)
 // (e) A moving light (dimmer, pan, tilt) and an RGB par without a dimmer. At a playback
 // dimmer of 50 % the dimmer and the par's colours are written at half, the pan and tilt
 // unscaled; the grand master at 40 rescales the owned intensity channels at once (0.2 of
-// the running level), and back at 100 the playback runs at its own 50 % again.
+// the running level), and back at 100 the playback runs at its own 50 % again. Paused,
+// the playback no longer writes, yet the grand master still rescales its dimmer channel
+// and the colours of the par (a fixture without a dimmer) at once.
 TEST_F(GoldenTraceTest, PlaybackDimmerAndGrandMaster)
 {
     connectOutputs(1);
@@ -360,6 +362,11 @@ TEST_F(GoldenTraceTest, PlaybackDimmerAndGrandMaster)
     note(QStringLiteral("grand master to 100"));
     frmPageSubmasters::instance().sldrGrandMaster->scrollTo(100);
     tick(4);
+    note(QStringLiteral("playback 1 paused on step 2, then the grand master to 50"));
+    playback(1).cmdPause_Click();
+    tick(1);
+    frmPageSubmasters::instance().sldrGrandMaster->scrollTo(50);
+    tick(2);
     EXPECT_TRUE(matchesTrace(QStringLiteral("dimmer-and-grand-master")));
 }
 
