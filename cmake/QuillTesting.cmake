@@ -18,6 +18,9 @@ function(quill_add_test name)
     target_link_libraries(${name} PRIVATE quill_test_support quill_warnings)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILL_TEST_GOLDEN_DIR=${PROJECT_SOURCE_DIR}/tests/golden"
+        # One value per property: the discovered tests' properties are passed on as a flat
+        # list, in which a list-valued ENVIRONMENT would lose all but its first entry.
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   ENVIRONMENT_MODIFICATION "QUILL_TEST_GOLDEN_DIR=set:${PROJECT_SOURCE_DIR}/tests/golden"
                    LABELS "${name}")
 endfunction()
