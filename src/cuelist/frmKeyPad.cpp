@@ -3,14 +3,14 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/Formontop.h"
-#include "core/WindowRegistry.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "show/Formontop.h"
+#include "show/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QFont>

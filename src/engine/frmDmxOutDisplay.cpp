@@ -1,7 +1,7 @@
 #include "engine/frmDmxOutDisplay.h"
 
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
+#include "show/WindowRegistry.h"
 
 #include <QFont>
 #include <QLabel>

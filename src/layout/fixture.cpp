@@ -2,9 +2,9 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
+#include "show/WindowRegistry.h"
 
 #include <QColor>
 #include <QMdiArea>

@@ -3,13 +3,14 @@
 #include "layout/fixture.h"
 
 #include "core/DeskState.h"
-#include "core/Formontop.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/FixtureLayout.h"
 #include "masters/frmTop.h"
 #include "platform/ProgramFolder.h"
+#include "show/Formontop.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QAction>
 #include <QGuiApplication>

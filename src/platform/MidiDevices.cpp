@@ -1,6 +1,7 @@
 #include "platform/MidiDevices.h"
 
 #include "core/DeskError.h"
+#include "platform/RtMidiOutput.h"
 #include "platform/ServiceSlot.h"
 
 #include <QObject>
