@@ -25,9 +25,12 @@ function(quill_add_test name)
         target_link_libraries(${name} PRIVATE quill_test_main_core quill_test_support)
     endif()
     target_link_libraries(${name} PRIVATE quill_warnings)
+    # One variable per property: gtest_discover_tests splits a list value of ENVIRONMENT,
+    # and its tests then got the first variable alone and no label.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILL_TEST_GOLDEN_DIR=${PROJECT_SOURCE_DIR}/tests/golden"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   ENVIRONMENT_MODIFICATION "QUILL_TEST_GOLDEN_DIR=set:${PROJECT_SOURCE_DIR}/tests/golden"
                    LABELS "${name}")
 endfunction()
 
