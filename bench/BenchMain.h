@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/WindowRegistry.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "show/WindowRegistry.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // Art-Net output at its largest: every slot of 64 universes handed over and flushed, as
 // the output step does each tick, sent to a receiver on 127.0.0.1 only.
 #include "BenchMain.h"
-#include "platform/ArtNetOutput.h"
+#include "platform/UdpArtNetOutput.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

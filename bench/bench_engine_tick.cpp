@@ -16,12 +16,12 @@
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "core/WindowRegistry.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
+#include "show/WindowRegistry.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

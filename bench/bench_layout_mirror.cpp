@@ -12,10 +12,10 @@
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "core/WindowRegistry.h"
 #include "layout/fixture.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "show/WindowRegistry.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

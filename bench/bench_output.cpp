@@ -7,6 +7,7 @@
 #include "engine/clsBrevaneDongle.h"
 #include "platform/ArtNetOutput.h"
 #include "platform/DmxPort.h"
+#include "platform/UdpArtNetOutput.h"
 #include "programming/Main.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/ShowFile.h"
-#include "core/WindowRegistry.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
+#include "show/WindowRegistry.h"
 
 #include <QApplication>
 #include <QDir>

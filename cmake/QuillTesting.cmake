@@ -1,26 +1,58 @@
-# quill_add_test(<name> COMMENT "<what it covers>" [GUI] SOURCES <files...>)
+# quill_add_test(<name> COMMENT "<what it covers>" [UNIT | GUI] SOURCES <files...>)
 #
-# Declares one test executable linked against the desk library and the shared test
-# support. GUI tests get a QApplication on Qt's offscreen platform; the others a
-# QCoreApplication. Each GoogleTest case becomes its own CTest test.
+# Declares one test executable; each GoogleTest case becomes its own CTest test, labelled
+# with the executable's name.
+#   UNIT  the tier without a GUI: a QCoreApplication, linked against the foundation and
+#         the widget-free test support only, so a test there cannot reach a window.
+#   GUI   the windows tier: a QApplication on Qt's offscreen platform, linked against the
+#         desk library and the whole test support.
+#   neither: a QCoreApplication linked against the desk library and the whole support.
 function(quill_add_test name)
-    cmake_parse_arguments(QT "GUI" "COMMENT" "SOURCES" ${ARGN})
+    cmake_parse_arguments(QT "UNIT;GUI" "COMMENT" "SOURCES" ${ARGN})
     if(NOT QT_SOURCES)
         # A folder whose tests are still to be written.
         return()
     endif()
-    add_executable(${name} ${QT_SOURCES})
-    if(QT_GUI)
-        target_link_libraries(${name} PRIVATE quill_test_main_gui)
-    else()
-        target_link_libraries(${name} PRIVATE quill_test_main_core)
+    if(QT_UNIT AND QT_GUI)
+        message(FATAL_ERROR "quill_add_test(${name}): UNIT and GUI exclude each other")
     endif()
-    target_link_libraries(${name} PRIVATE quill_test_support quill_warnings)
+    add_executable(${name} ${QT_SOURCES})
+    if(QT_UNIT)
+        target_link_libraries(${name} PRIVATE quill_test_main_core quill_test_support_core)
+    elseif(QT_GUI)
+        target_link_libraries(${name} PRIVATE quill_test_main_gui quill_test_support)
+    else()
+        target_link_libraries(${name} PRIVATE quill_test_main_core quill_test_support)
+    endif()
+    target_link_libraries(${name} PRIVATE quill_warnings)
+    # One variable per property: gtest_discover_tests splits a list value of ENVIRONMENT,
+    # and its tests then got the first variable alone and no label.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        # One value per property: the discovered tests' properties are passed on as a flat
-        # list, in which a list-valued ENVIRONMENT would lose all but its first entry.
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    ENVIRONMENT_MODIFICATION "QUILL_TEST_GOLDEN_DIR=set:${PROJECT_SOURCE_DIR}/tests/golden"
                    LABELS "${name}")
+endfunction()
+
+# quill_add_folder_tests(<folder> UNIT_COMMENT "..." WINDOWS_COMMENT "..." [UNIT_SOURCES <files...>])
+#
+# The two tiers of one test folder: <folder>_unit from the files listed in UNIT_SOURCES,
+# <folder>_windows from the folder's other *Test.cpp files. A tier without files is not
+# declared. A file goes in the unit list when it needs no window and tests foundation code.
+function(quill_add_folder_tests folder)
+    cmake_parse_arguments(QF "" "UNIT_COMMENT;WINDOWS_COMMENT" "UNIT_SOURCES" ${ARGN})
+    file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+    set(unit "")
+    foreach(f ${QF_UNIT_SOURCES})
+        if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+            message(FATAL_ERROR "tests/${folder}: unit test file ${f} does not exist")
+        endif()
+        list(APPEND unit ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+    set(windows ${all})
+    if(unit)
+        list(REMOVE_ITEM windows ${unit})
+    endif()
+    quill_add_test(${folder}_unit UNIT COMMENT "${QF_UNIT_COMMENT}" SOURCES ${unit})
+    quill_add_test(${folder}_windows GUI COMMENT "${QF_WINDOWS_COMMENT}" SOURCES ${windows})
 endfunction()

@@ -1,12 +1,13 @@
 // The desk program: one GUI process, one main window that frames the others.
-#include "core/Startup.h"
-#include "core/StartupRoad.h"
 #include "desk/WebRemoteServer.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/ArtNetOutput.h"
-#include "platform/DmxPort.h"
-#include "platform/MidiDevices.h"
+#include "platform/FtdiDmxPort.h"
 #include "platform/PowerControl.h"
+#include "platform/QtDialogService.h"
+#include "platform/RtMidiDevices.h"
+#include "platform/UdpArtNetOutput.h"
+#include "show/Startup.h"
+#include "show/StartupRoad.h"
 
 #include <QApplication>
 
@@ -16,8 +17,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quillmora"));
     QApplication::setOrganizationName(QStringLiteral("Quillmora"));
 
-    // Only the program talks to real interfaces, the network and the computer's power;
-    // every test installs fakes.
+    // Only the program shows real dialogs and talks to real interfaces, the network and
+    // the computer's power; every test installs fakes.
+    quill::installDialogService(quill::makeQtDialogService());
     quill::installDmxPort(quill::makeFtdiDmxPort());
     quill::installArtNetOutput(std::make_unique<quill::UdpArtNetOutput>());
     quill::installPowerControl(quill::makeSystemPowerControl());

@@ -5,7 +5,6 @@
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
 #include "platform/DialogService.h"
-#include "programming/Main.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -595,7 +594,14 @@ bool decodeShow(const QByteArray &bytes, DecodedShow &out, QString &error)
     return describeFailure(error, [&] { decode(bytes, out); });
 }
 
-void applyShow(DecodedShow &&show)
+void prepareTables(int32_t channels)
+{
+    DeskState &d = desk();
+    tables::redimForMoreUniverses(d, channels);
+    tables::clearShowTables(d, 1, channels, false);
+}
+
+void applyShow(DecodedShow &&show, const PrepareDesk &prepare)
 {
     const int32_t channels = show.channelCount;
     // Only a show the decoder filled can be applied; anything else is refused before the
@@ -605,11 +611,9 @@ void applyShow(DecodedShow &&show)
         || show.channelAttribute.upper() != channels)
         throw FormatError(QStringLiteral("The show to load is incomplete"));
     DeskState &d = desk();
-    Main &panel = Main::instance();
 
     d.channelCount = channels;
-    panel.redimForMoreUniverses(d.channelCount);
-    panel.clear(1, channels, false);
+    prepare(channels);
 
 #define QUILL_MOVE_COLUMN(name) moveColumn(d.name, show.name, channels);
     QUILL_SHOW_SECTION_A(QUILL_MOVE_COLUMN)
@@ -633,7 +637,7 @@ void applyShow(DecodedShow &&show)
     // the visualiser at missing images.
     const QString textureFolder = paths::inProgramFolder(QStringLiteral("3dObjects\\Wall Textures\\"));
     const clsWallTextures &walls = show.wallTextures;
-    if (Main::FileExists(textureFolder + walls.ceiling)) {
+    if (tables::fileExists(textureFolder + walls.ceiling)) {
         clsWallTextures &room = d.wallImages();
         room.ceiling = textureFolder + walls.ceiling;
         room.leftWall = textureFolder + walls.leftWall;
@@ -657,7 +661,7 @@ void applyShow(DecodedShow &&show)
         d.profile(p).findColorGoboDimmerChannels();
 }
 
-bool loadShowFile(const QString &path)
+bool loadShowFile(const QString &path, const PrepareDesk &prepare)
 {
     QString error;
     QByteArray bytes;
@@ -668,7 +672,7 @@ bool loadShowFile(const QString &path)
         // The file was checked in full; what can still fail is the sizing of the tables.
         // The desk goes back to what it was then, never half a show.
         DeskState before = desk();
-        ok = describeFailure(error, [&] { applyShow(std::move(show)); });
+        ok = describeFailure(error, [&] { applyShow(std::move(show), prepare); });
         if (!ok)
             desk() = std::move(before);
     }

@@ -78,6 +78,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace quill::showfile {
@@ -238,16 +239,26 @@ bool encodeShow(const DeskState &d, QByteArray &out, QString &error);
 // False with a description in error for any file that is not a show as written.
 bool decodeShow(const QByteArray &bytes, DecodedShow &out, QString &error);
 
+// What a load does to the desk between checking a show and moving its tables in: sizing
+// the desk to the show's channel count and emptying the show there was. The windows that
+// show the tables have their own part in it (the programming panel's redim and clear,
+// which the show load of the desk passes in); the tables alone need only prepareTables.
+using PrepareDesk = std::function<void(int32_t channels)>;
+
+// Every per-channel and per-fixture table sized to 1..channels, then the show's tables of
+// channels 1..channels emptied as with no playback running.
+void prepareTables(int32_t channels);
+
 // Moves a decoded show into the desk as the load does: the channel count, the tables
-// sized and cleared through the programming panel, the tables, 3-D objects, wall
-// textures (only when the ceiling's file is in the program folder), the profile slots
-// and their role channels. Throws FormatError, before touching the desk, for a show the
-// decoder did not fill; otherwise only what the table operations throw.
-void applyShow(DecodedShow &&show);
+// sized and cleared through prepare, the tables, 3-D objects, wall textures (only when
+// the ceiling's file is in the program folder), the profile slots and their role
+// channels. Throws FormatError, before touching the desk, for a show the decoder did not
+// fill; otherwise only what prepare and the table operations throw.
+void applyShow(DecodedShow &&show, const PrepareDesk &prepare = prepareTables);
 
 // Reads, decodes and applies a show file. On failure shows "Error loading Configuration
 // File " and the description, leaves every table of the desk as it was and returns false.
-bool loadShowFile(const QString &path);
+bool loadShowFile(const QString &path, const PrepareDesk &prepare = prepareTables);
 
 // Encodes the desk and replaces the file atomically. On failure shows "error saving
 // file " and the description and returns false; the old file is untouched.

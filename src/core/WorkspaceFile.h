@@ -26,8 +26,6 @@
 #include <cstdint>
 #include <vector>
 
-class QWidget;
-
 namespace quill::workspace {
 
 namespace layout {
@@ -69,21 +67,7 @@ bool decodeWorkspace(const QByteArray &bytes, std::vector<WorkspaceRecord> &out,
 // The names of the desk's windows a workspace may name.
 const QStringList &knownWindowNames();
 
-// The desk's loaded windows, in the order the desk keeps them: its windows by name, the
-// playback windows in the order of the playback registry.
-std::vector<QWidget *> loadedWindows();
-
-// One record per visible window of the list, numbered from 1.
-std::vector<WorkspaceRecord> collectWorkspace(
-    const std::vector<QWidget *> &windows, const QString &showFileName);
-
-// Shows and places every loaded window each record names (a window not loaded is loaded
-// first, where the desk can create it); the main window keeps its place.
-void applyWorkspace(const std::vector<WorkspaceRecord> &records);
-
-// The panel's commands: ask for the file, then write or restore. Cancel does nothing; a
-// file that cannot be written or is not a workspace is reported and changes nothing.
-void saveWorkspace();
-void loadWorkspace();
+// Collecting the records from the windows and placing the windows from them is the
+// show side's (show/Workspace.h).
 
 } // namespace quill::workspace

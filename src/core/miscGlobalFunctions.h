@@ -5,7 +5,8 @@
 
 class QWidget;
 
-// The small shared procedures every window of the desk calls.
+// The small shared procedures every part of the desk calls. Those that place or reach
+// windows are in show/miscGlobalFunctionsWindows.h.
 namespace quill::miscGlobalFunctions {
 
 // One key of an INI file (quillmora.ini, the button desk's files): the stored text, or the
@@ -15,12 +16,6 @@ QString readIniString(
 // Writes the key, creating file and section as needed; each CR and each LF of the value is
 // stored as one blank, so a value never spans lines. A failed write is not reported.
 void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value);
-
-// Mode "GET" (any case) places the window from its record in the per-user store; any other
-// mode stores its place. The record is "left,top,width,height" in twips under the window's
-// object name in the section (empty means "Startup"). A window without a usable record
-// opens at left 100, top 100 twips with its own size.
-void saveRestoreFormPosition(QWidget *window, const QString &mode, const QString &section = {});
 
 // Field n (1-based) of text split at delimiter; with n = 0 the field after the one
 // returned last. Each splitter keeps its own continuation, so two scans can interleave.
@@ -43,9 +38,6 @@ QString trimControlChars(const QString &text);
 // "U:<universe> CH:<channel in the universe>" of an absolute channel (1 and up).
 QString formatChannelAddress(int32_t channel);
 
-// The one-line status text of start-up, show loading and the interface search.
-void showStatusText(const QString &text);
-
 // Whether the path (stored or native form, any case of its parts) names an existing folder.
 bool isFolder(const QString &path);
 
@@ -53,11 +45,6 @@ bool isFolder(const QString &path);
 // silent have no effect here (there is no progress window to own or hide); true when the
 // path was moved.
 bool recycleFile(const QString &path, QWidget *owner = nullptr, bool silent = false);
-
-// Copies every ordinary file of source (not folders, not hidden files) into target,
-// replacing files of the same name; count receives the number copied. A file that fails
-// beeps and says "Error copying file <name>", and the copy goes on.
-void copyFolderFiles(const QString &sourceFolder, const QString &targetFolder, int16_t &count);
 
 // The playback a sequence file (.QSQ) belongs to: 1 to 7 as stored in its first record, 1
 // for anything else stored there, 0 for an empty path, the bare filter "*.QSQ" or a file
@@ -69,9 +56,6 @@ int32_t readSequencePlaybackNumber(const QString &path);
 // rounded half to even. Throws OverflowError when the result leaves 16 bits.
 int16_t rotatePointX(int16_t x, int16_t y, int16_t centre, float angle);
 int16_t rotatePointY(int16_t x, int16_t y, int16_t centre, float angle);
-
-// Called right before the program ends and after a failed start-up; closes no window.
-void unloadAllFormsExcept(const QString &keepName);
 
 // Both splitters back to "no scan under way" (start of the program, reset of the desk).
 void resetTokenScans();

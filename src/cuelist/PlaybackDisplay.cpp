@@ -2,7 +2,6 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "core/clsScrolling.h"
 #include "cuelist/clsBpmTimer.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
@@ -11,6 +10,7 @@
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
+#include "show/clsScrolling.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

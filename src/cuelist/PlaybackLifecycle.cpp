@@ -1,7 +1,7 @@
 #include "cuelist/frmPlayBackControl.h"
 
-#include "core/clsScrolling.h"
 #include "effects/SoundToLight.h"
+#include "show/clsScrolling.h"
 
 #include <QFrame>
 #include <QScrollBar>

@@ -3,15 +3,15 @@
 #include "cuelist/frmPlayBackControl.h"
 
 #include "core/DeskState.h"
-#include "core/Dialog.h"
-#include "core/Formontop.h"
 #include "core/PathHelper.h"
-#include "core/ShowBackup.h"
 #include "core/miscGlobalFunctions.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "show/Dialog.h"
+#include "show/Formontop.h"
+#include "show/ShowBackup.h"
 
 #include <QAction>
 #include <QCursor>

@@ -3,7 +3,6 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "core/Formontop.h"
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
 #include "core/libParsePath.h"
@@ -15,6 +14,7 @@
 #include "masters/Submaster.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
+#include "show/Formontop.h"
 
 #include <QDir>
 #include <QRadioButton>

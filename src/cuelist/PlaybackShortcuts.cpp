@@ -7,7 +7,6 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
-#include "core/clsScrolling.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/SequenceFile.h"
@@ -17,6 +16,7 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "scheduler/Scheduler.h"
+#include "show/clsScrolling.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,13 +2,13 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "core/Formontop.h"
 #include "core/PathHelper.h"
-#include "core/WindowRegistry.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/Twips.h"
+#include "show/Formontop.h"
+#include "show/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

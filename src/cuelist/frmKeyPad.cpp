@@ -3,8 +3,6 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/Formontop.h"
-#include "core/WindowRegistry.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
@@ -12,6 +10,8 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "show/Formontop.h"
+#include "show/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QFont>

@@ -2,7 +2,6 @@
 
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
-#include "core/clsScrolling.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/clsBpmTimer.h"
 #include "cuelist/clsEventEngine.h"
@@ -13,6 +12,8 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "show/clsScrolling.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QCheckBox>
 #include <QColor>

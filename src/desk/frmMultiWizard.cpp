@@ -1,6 +1,6 @@
 #include "desk/frmMultiWizard.h"
 
-#include "core/WindowRegistry.h"
+#include "show/WindowRegistry.h"
 
 namespace quill {
 

@@ -1,7 +1,7 @@
 #include "desk/frmPageSubmasters.h"
 
-#include "core/WindowRegistry.h"
 #include "engine/frmPlayBackManager.h"
+#include "show/WindowRegistry.h"
 
 #include <QColor>
 #include <QPalette>

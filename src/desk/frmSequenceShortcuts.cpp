@@ -3,7 +3,6 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/WebRemoteServer.h"
@@ -11,6 +10,8 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "show/WindowRegistry.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QDir>
 #include <QFileInfo>

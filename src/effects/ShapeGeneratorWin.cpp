@@ -1,6 +1,6 @@
 #include "effects/ShapeGeneratorWin.h"
 
-#include "core/WindowRegistry.h"
+#include "show/WindowRegistry.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "effects/SoundToLight.h"
 
-#include "core/WindowRegistry.h"
+#include "show/WindowRegistry.h"
 
 namespace quill {
 

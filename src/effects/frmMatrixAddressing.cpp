@@ -1,7 +1,7 @@
 #include "effects/frmMatrixAddressing.h"
 
-#include "core/WindowRegistry.h"
 #include "layout/fixture.h"
+#include "show/WindowRegistry.h"
 
 namespace quill {
 

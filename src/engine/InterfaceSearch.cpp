@@ -2,14 +2,14 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/Formontop.h"
 #include "core/libParsePath.h"
-#include "core/miscGlobalFunctions.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
+#include "show/Formontop.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "engine/frmDmxOutDisplay.h"
 
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
 #include "platform/Twips.h"
+#include "show/WindowRegistry.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "engine/frmDmxTiming.h"
 
 #include "core/BasicNumbers.h"
-#include "core/WindowRegistry.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "programming/Main.h"
+#include "show/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,7 +2,6 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
 #include "core/libParsePath.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -12,6 +11,7 @@
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
+#include "show/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

@@ -1,12 +1,12 @@
 #include "layout/FixtureRemoval.h"
 
 #include "core/DeskError.h"
-#include "core/ShowManagement.h"
 #include "layout/FixtureLayout.h"
 #include "layout/FixtureTypeDetection.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "platform/DialogService.h"
+#include "show/ShowManagement.h"
 
 #include <QSet>
 #include <QStringList>

@@ -2,10 +2,10 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "platform/Twips.h"
+#include "show/WindowRegistry.h"
 
 #include <QColor>
 #include <QMdiArea>

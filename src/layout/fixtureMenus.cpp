@@ -4,7 +4,6 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/Formontop.h"
 #include "core/PathHelper.h"
 #include "core/miscGlobalFunctions.h"
 #include "effects/frmMatrixAddressing.h"
@@ -16,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
+#include "show/Formontop.h"
 
 #include <QCursor>
 #include <QMenu>

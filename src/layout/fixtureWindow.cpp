@@ -3,7 +3,6 @@
 #include "layout/fixture.h"
 
 #include "core/DeskState.h"
-#include "core/Formontop.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
@@ -11,6 +10,8 @@
 #include "masters/frmTop.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
+#include "show/Formontop.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QAction>
 #include <QGuiApplication>

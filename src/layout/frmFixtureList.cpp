@@ -4,14 +4,14 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
-#include "core/miscGlobalFunctions.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
+#include "show/WindowRegistry.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

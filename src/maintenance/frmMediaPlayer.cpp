@@ -1,8 +1,8 @@
 #include "maintenance/frmMediaPlayer.h"
 
 #include "core/DeskError.h"
-#include "core/WindowRegistry.h"
 #include "engine/frmPlayBackManager.h"
+#include "show/WindowRegistry.h"
 
 #include <QFileInfo>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "maintenance/frmQuillmoraSplash.h"
 
-#include "core/WindowRegistry.h"
+#include "show/WindowRegistry.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "masters/Submaster.h"
 
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
+#include "show/WindowRegistry.h"
 
 namespace quill {
 namespace {

@@ -1,6 +1,6 @@
 #include "masters/frmStrobe.h"
 
-#include "core/WindowRegistry.h"
+#include "show/WindowRegistry.h"
 
 #include <QHBoxLayout>
 

@@ -2,9 +2,6 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/Options.h"
-#include "core/UserModes.h"
-#include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/DeviceArrival.h"
@@ -17,6 +14,9 @@
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "show/Options.h"
+#include "show/UserModes.h"
+#include "show/WindowRegistry.h"
 
 #include <QCursor>
 #include <QGuiApplication>

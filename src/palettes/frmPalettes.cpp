@@ -1,8 +1,8 @@
 #include "palettes/frmPalettes.h"
 
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
 #include "layout/fixture.h"
+#include "show/WindowRegistry.h"
 
 #include <algorithm>
 

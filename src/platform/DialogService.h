@@ -45,7 +45,10 @@ public:
     virtual std::optional<int32_t> chooseColor(int32_t initial) = 0;
 };
 
-// The service in use; the program installs the Qt one at start, tests their own.
+// The service in use; the program installs the Qt one (QtDialogService.h) at start, tests
+// their own. Until then it is one that shows nothing: it answers as an operator closing
+// each dialog would (Cancel, else No, else OK; nothing for an entry or a choice) and
+// writes the text to the log, so a process without windows never waits on a dialog.
 DialogService &dialogs();
 void installDialogService(std::unique_ptr<DialogService> service);
 
@@ -54,7 +57,5 @@ inline void showMessage(const QString &text, const QString &title = {})
 {
     dialogs().messageBox(text, MsgButtons::Ok, title);
 }
-
-std::unique_ptr<DialogService> makeQtDialogService();
 
 } // namespace quill

@@ -74,13 +74,10 @@ public:
     virtual FtStatus eeUaWrite(DmxHandle handle, const uint8_t *data, uint32_t count) = 0;
 };
 
-// The interfaces in use. Until the program installs the libftdi one, this is an empty
-// set (no device, every open fails with FT_DEVICE_NOT_FOUND), so that nothing but the
-// program itself, or a test with its fake, ever talks to a real interface.
+// The interfaces in use. Until the program installs the libftdi one (FtdiDmxPort.h), this
+// is an empty set (no device, every open fails with FT_DEVICE_NOT_FOUND), so that nothing
+// but the program itself, or a test with its fake, ever talks to a real interface.
 DmxPort &dmxPort();
 void installDmxPort(std::unique_ptr<DmxPort> port);
-
-// The real interfaces, through libftdi1.
-std::unique_ptr<DmxPort> makeFtdiDmxPort();
 
 } // namespace quill

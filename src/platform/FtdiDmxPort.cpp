@@ -14,7 +14,7 @@
 //   other byte, recomputes the checksum and is refused when the image read back did not
 //   carry a valid checksum, so a layout we misread is never written over. The place of
 //   the area has to be checked against an interface programmed through D2XX.
-#include "platform/DmxPort.h"
+#include "platform/FtdiDmxPort.h"
 
 #include <ftdi.h>
 #include <libusb.h>

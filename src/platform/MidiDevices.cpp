@@ -1,11 +1,6 @@
 #include "platform/MidiDevices.h"
 
-#include "core/DeskError.h"
 #include "platform/ServiceSlot.h"
-
-#include <QObject>
-#include <rtmidi/RtMidi.h>
-#include <vector>
 
 namespace quill {
 namespace {
@@ -16,100 +11,6 @@ public:
     QStringList outputNames() override { return {}; }
     std::unique_ptr<MidiInput> openInput(int, Receiver) override { return nullptr; }
     std::unique_ptr<MidiOutput> openOutput(int) override { return nullptr; }
-};
-
-// An open RtMidi input. RtMidi calls back on its own thread; the message is posted to a
-// QObject that lives on the GUI thread, so the receiver only ever runs there. Closing the
-// port ends the driver's thread before the relay goes, and Qt drops events still queued
-// for a relay that is gone.
-class RtMidiInputPort final : public MidiInput {
-public:
-    RtMidiInputPort(std::unique_ptr<RtMidiIn> port, QString name, MidiDevices::Receiver receiver)
-        : port_(std::move(port))
-        , name_(std::move(name))
-        , receiver_(std::move(receiver))
-    {
-        port_->setCallback(&RtMidiInputPort::onMessage, this);
-        // Time code belongs to the scheduler; sysex and active sensing to nobody.
-        port_->ignoreTypes(true, false, true);
-    }
-    ~RtMidiInputPort() override
-    {
-        try {
-            port_->cancelCallback();
-            port_->closePort();
-        } catch (const RtMidiError &) {
-        }
-    }
-    QString name() const override { return name_; }
-
-private:
-    static void onMessage(double, std::vector<unsigned char> *bytes, void *self)
-    {
-        if (!bytes || bytes->empty())
-            return;
-        auto *input = static_cast<RtMidiInputPort *>(self);
-        MidiMessage m;
-        m.status = (*bytes)[0];
-        m.data1 = bytes->size() > 1 ? (*bytes)[1] : 0;
-        m.data2 = bytes->size() > 2 ? (*bytes)[2] : 0;
-        QMetaObject::invokeMethod(
-            &input->relay_, [input, m] { input->receiver_(m); }, Qt::QueuedConnection);
-    }
-
-    std::unique_ptr<RtMidiIn> port_;
-    QString name_;
-    MidiDevices::Receiver receiver_;
-    QObject relay_; // created on the GUI thread with the input
-};
-
-QStringList portNames(RtMidi &port)
-{
-    QStringList names;
-    try {
-        const unsigned count = port.getPortCount();
-        for (unsigned i = 0; i < count; ++i)
-            names << QString::fromStdString(port.getPortName(i));
-    } catch (const RtMidiError &e) {
-        throw DeskError(QString::fromStdString(e.getMessage()));
-    }
-    return names;
-}
-
-class RtMidiDevices final : public MidiDevices {
-public:
-    QStringList inputNames() override
-    {
-        try {
-            RtMidiIn in;
-            return portNames(in);
-        } catch (const RtMidiError &e) {
-            throw DeskError(QString::fromStdString(e.getMessage()));
-        }
-    }
-    QStringList outputNames() override
-    {
-        try {
-            RtMidiOut out;
-            return portNames(out);
-        } catch (const RtMidiError &e) {
-            throw DeskError(QString::fromStdString(e.getMessage()));
-        }
-    }
-    std::unique_ptr<MidiInput> openInput(int index, Receiver receiver) override
-    {
-        try {
-            auto port = std::make_unique<RtMidiIn>();
-            if (index < 0 || static_cast<unsigned>(index) >= port->getPortCount())
-                return nullptr;
-            const QString name = QString::fromStdString(port->getPortName(static_cast<unsigned>(index)));
-            port->openPort(static_cast<unsigned>(index));
-            return std::make_unique<RtMidiInputPort>(std::move(port), name, std::move(receiver));
-        } catch (const RtMidiError &) {
-            return nullptr;
-        }
-    }
-    std::unique_ptr<MidiOutput> openOutput(int index) override { return makeRtMidiOutputPort(index); }
 };
 
 ServiceSlot<MidiDevices> &devicesSlot()
@@ -133,11 +34,6 @@ void installMidiDevices(std::unique_ptr<MidiDevices> devices)
 std::unique_ptr<MidiDevices> makeNullMidiDevices()
 {
     return std::make_unique<NullMidiDevices>();
-}
-
-std::unique_ptr<MidiDevices> makeRtMidiDevices()
-{
-    return std::make_unique<RtMidiDevices>();
 }
 
 } // namespace quill

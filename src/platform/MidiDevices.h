@@ -24,8 +24,9 @@ public:
     virtual QString name() const = 0;
 };
 
-// The computer's MIDI ports. The program installs the RtMidi one (ALSA); until then, and
-// in tests, one without any port (tests install a fake that lists and records ports).
+// The computer's MIDI ports. The program installs the RtMidi one (ALSA, RtMidiDevices.h);
+// until then, and in tests, one without any port (tests install a fake that lists and
+// records ports).
 class MidiDevices {
 public:
     using Receiver = std::function<void(const MidiMessage &)>;
@@ -45,6 +46,5 @@ public:
 MidiDevices &midiDevices();
 void installMidiDevices(std::unique_ptr<MidiDevices> devices);
 std::unique_ptr<MidiDevices> makeNullMidiDevices();
-std::unique_ptr<MidiDevices> makeRtMidiDevices();
 
 } // namespace quill

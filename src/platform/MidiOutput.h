@@ -7,7 +7,8 @@
 namespace quill {
 
 // The MIDI output that lights the control wing's keys. The program installs the RtMidi
-// one; until then, and in tests, one that sends nothing (tests install a recording fake).
+// one (RtMidiOutput.h); until then, and in tests, one that sends nothing (tests install a
+// recording fake).
 class MidiOutput {
 public:
     virtual ~MidiOutput() = default;
@@ -19,10 +20,5 @@ MidiOutput &midiOutput();
 void installMidiOutput(std::unique_ptr<MidiOutput> output);
 
 std::unique_ptr<MidiOutput> makeNullMidiOutput();
-// Opens the output port whose name contains portName (the first port when empty); when no
-// port can be opened the result sends nothing, and error tells why.
-std::unique_ptr<MidiOutput> makeRtMidiOutput(const QString &portName, QString *error = nullptr);
-// Opens output port index (0-based, in RtMidi's order); null when it cannot be opened.
-std::unique_ptr<MidiOutput> makeRtMidiOutputPort(int index, QString *error = nullptr);
 
 } // namespace quill

@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -14,9 +15,63 @@
 namespace quill {
 namespace {
 
+class NoDialogService final : public DialogService {
+public:
+    DialogAnswer messageBox(const QString &text, MsgButtons buttons, const QString &title, MsgIcon) override
+    {
+        qWarning().noquote() << "No dialog service installed; message not shown:"
+                             << (title.isEmpty() ? kProgramTitle : title) << "-" << text;
+        switch (buttons) {
+        case MsgButtons::Ok:
+            return DialogAnswer::Ok;
+        case MsgButtons::YesNo:
+            return DialogAnswer::No;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel:
+        case MsgButtons::RetryCancel:
+            break;
+        }
+        return DialogAnswer::Cancel;
+    }
+    std::optional<QString> inputBox(const QString &prompt, const QString &, const QString &, bool) override
+    {
+        qWarning().noquote() << "No dialog service installed; input box not shown:" << prompt;
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const FileDialogRequest &request) override
+    {
+        return refuse(request.title);
+    }
+    std::optional<QString> saveFile(const FileDialogRequest &request) override
+    {
+        return refuse(request.title);
+    }
+    std::optional<QString> chooseFolder(const QString &title, const QString &) override
+    {
+        return refuse(title);
+    }
+    std::optional<int32_t> chooseColor(int32_t) override
+    {
+        qWarning("No dialog service installed; colour dialog not shown");
+        return std::nullopt;
+    }
+
+private:
+    static std::optional<QString> refuse(const QString &title)
+    {
+        qWarning().noquote() << "No dialog service installed; file dialog not shown:" << title;
+        return std::nullopt;
+    }
+};
+
+std::unique_ptr<DialogService> makeNoDialogService()
+{
+    return std::make_unique<NoDialogService>();
+}
+
 ServiceSlot<DialogService> &dialogSlot()
 {
-    static ServiceSlot<DialogService> s(&makeQtDialogService);
+    static ServiceSlot<DialogService> s(&makeNoDialogService);
     return s;
 }
 ServiceSlot<Clock> &clockSlot()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ColourNumber.h"
+
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
@@ -14,10 +16,6 @@ inline QColor fromColourNumber(int32_t c)
 inline int32_t toColourNumber(const QColor &c)
 {
     return c.red() + 256 * c.green() + 65536 * c.blue();
-}
-inline constexpr int32_t rgbNumber(int r, int g, int b)
-{
-    return r + 256 * g + 65536 * b;
 }
 
 // A control's background colour (the window colour role, and the button role for

@@ -2,7 +2,6 @@
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "core/WindowRegistry.h"
 #include "desk/DeskKeyDispatch.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/clsBrevaneDongle.h"
@@ -10,6 +9,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
+#include "show/WindowRegistry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -151,9 +151,9 @@ void Main::clkBrevaneDmxDongle_Click()
 
 // The show management's includes stay within this section, which that work owns.
 #include "core/DeskError.h"
-#include "core/ShowBackup.h"
-#include "core/ShowManagement.h"
-#include "core/WorkspaceFile.h"
+#include "show/ShowBackup.h"
+#include "show/ShowManagement.h"
+#include "show/Workspace.h"
 
 #include <new>
 
@@ -214,14 +214,14 @@ void Main::loadWorkspace()
 
 // The start-up work's includes stay within this section.
 #include "core/DeskError.h"
-#include "core/Shutdown.h"
-#include "core/UserModes.h"
 #include "core/libParsePath.h"
-#include "core/miscGlobalFunctions.h"
 #include "engine/ArtNetControl.h"
 #include "fixtures/Light_Editor.h"
 #include "platform/ProgramFolder.h"
 #include "programming/PanelMenus.h"
+#include "show/Shutdown.h"
+#include "show/UserModes.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

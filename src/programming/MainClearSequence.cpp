@@ -1,8 +1,8 @@
 #include "programming/Main.h"
 
 #include "core/DeskState.h"
-#include "core/DialogConfirm.h"
-#include "core/Formontop.h"
+#include "show/DialogConfirm.h"
+#include "show/Formontop.h"
 
 #include <QLabel>
 

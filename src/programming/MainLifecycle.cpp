@@ -1,9 +1,9 @@
 // The programming panel's own end: what its close request stops.
 #include "programming/Main.h"
 
-#include "core/DialogConfirm.h"
-#include "core/Formontop.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "show/DialogConfirm.h"
+#include "show/Formontop.h"
 
 #include <QLabel>
 

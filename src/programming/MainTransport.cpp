@@ -7,7 +7,6 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/UserModes.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/ShapeGeneratorWin.h"
@@ -21,6 +20,7 @@
 #include "platform/VbColour.h"
 #include "programming/PanelMenus.h"
 #include "scheduler/Scheduler.h"
+#include "show/UserModes.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,6 @@
 #include "programming/PanelMenus.h"
 
 #include "core/DeskState.h"
-#include "core/Formontop.h"
-#include "core/UserModes.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmDmxOutDisplay.h"
@@ -14,6 +12,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "scheduler/Scheduler.h"
+#include "show/Formontop.h"
+#include "show/UserModes.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include "scheduler/Scheduler.h"
 
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
+#include "show/WindowRegistry.h"
 
 #include <QDir>
 #include <QLabel>

@@ -2,11 +2,7 @@
 // desk: the MIDI devices, the two modes with the view buttons and the clock, the pages and
 // the restore of the buttons that were on.
 #include "core/DeskState.h"
-#include "core/DialogConfirm.h"
 #include "core/IniFile.h"
-#include "core/Options.h"
-#include "core/Shutdown.h"
-#include "core/WindowRegistry.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/DeviceArrival.h"
@@ -16,6 +12,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
+#include "show/DialogConfirm.h"
+#include "show/Options.h"
+#include "show/Shutdown.h"
+#include "show/WindowRegistry.h"
 #include "support/FakeMidiDevices.h"
 #include "support/PlaybackFixture.h"
 

@@ -1,5 +1,5 @@
-#include "core/Dialog.h"
-#include "core/DialogConfirm.h"
+#include "show/Dialog.h"
+#include "show/DialogConfirm.h"
 
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"

@@ -1,5 +1,5 @@
 #include "core/IniFile.h"
-#include "support/DeskFixture.h"
+#include "support/CoreDeskFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@ using namespace quill;
 
 namespace {
 
-class IniFileTest : public test::DeskFixture {
+class IniFileTest : public test::CoreDeskFixture {
 protected:
     void put(const QByteArray &bytes)
     {

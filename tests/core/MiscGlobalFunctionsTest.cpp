@@ -1,4 +1,5 @@
 #include "core/miscGlobalFunctions.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"

@@ -1,9 +1,9 @@
 #include "programming/PanelMenus.h"
 #include "core/DeskState.h"
-#include "core/DialogConfirm.h"
 #include "core/IniFile.h"
 #include "fixtures/Light_Editor.h"
 #include "programming/Main.h"
+#include "show/DialogConfirm.h"
 #include "support/DeskFixture.h"
 
 #include <QAction>

@@ -1,9 +1,8 @@
 #include "core/ShowFile.h"
 
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
-#include "programming/Main.h"
-#include "support/DeskFixture.h"
+#include "core/DeskTables.h"
+#include "support/CoreDeskFixture.h"
 
 #include "support/TestFiles.h"
 #include <QDir>
@@ -55,15 +54,17 @@ QByteArray times(const QByteArray &element, int n)
     return element.repeated(n);
 }
 
+// The tables as the panel's clear with re-dimension leaves them, then sized to channels.
 void sizeDesk(int32_t channels)
 {
-    int32_t c = DeskState::kUniverseSize;
-    Main::instance().redimForMoreUniverses(c);
-    Main::instance().clear(1, c, true);
+    DeskState &d = desk();
+    const int32_t c = DeskState::kUniverseSize;
+    tables::redimForMoreUniverses(d, c);
+    tables::clearShowTables(d, 1, c, false);
+    tables::redimForMoreUniverses(d, c);
     if (channels != c) {
-        c = channels;
-        Main::instance().redimForMoreUniverses(c);
-        Main::instance().clear(1, c, false);
+        tables::redimForMoreUniverses(d, channels);
+        tables::clearShowTables(d, 1, channels, false);
     }
 }
 
@@ -102,7 +103,7 @@ void expectSameStoredProfile(const ClsFixture &a, const ClsFixture &b, int slot)
 
 } // namespace
 
-class ShowFileTest : public test::DeskFixture {
+class ShowFileTest : public test::CoreDeskFixture {
 protected:
     QString configPath(const QString &name) const
     {
@@ -362,7 +363,7 @@ TEST_F(ShowFileTest, ThreeUniverseShowRoundTripsByteForByte)
     const DeskState before = desk();
 
     // Another show in the desk: the load has to replace all of it.
-    resetDesk();
+    resetDeskState();
     sizeDesk(512);
     desk().channelAttribute[3] = QStringLiteral("tilt");
     desk().setProfileSlotCount(40);
@@ -481,7 +482,7 @@ TEST_F(ShowFileTest, LoadRestoresProfileSlotsAsStored)
 
     const QString path = configPath(QStringLiteral("slots.QCF"));
     ASSERT_TRUE(showfile::saveShowFile(path));
-    resetDesk();
+    resetDeskState();
     sizeDesk(512);
     ASSERT_TRUE(showfile::loadShowFile(path));
 
@@ -520,7 +521,7 @@ TEST_F(ShowFileTest, FileWithoutMarkerIsOneUniverse)
     const QString path = configPath(QStringLiteral("old.QCF"));
     writeFile(path, bytes);
 
-    resetDesk();
+    resetDeskState();
     sizeDesk(2048);
     ASSERT_TRUE(showfile::loadShowFile(path));
     EXPECT_EQ(desk().channelCount, 512);
@@ -600,7 +601,7 @@ TEST_F(ShowFileTest, DamagedFilesAreRefusedAndTheDeskKeepsItsShow)
     };
 
     // The show in the desk before every attempt: two universes, a profile, an object.
-    resetDesk();
+    resetDeskState();
     sizeDesk(1024);
     DeskState &d = desk();
     d.channelAttribute[700] = QStringLiteral("pan");
@@ -665,11 +666,11 @@ TEST_F(ShowFileTest, FailedSaveKeepsTheOldFile)
             QStringLiteral("Overflow (profile slot 27, too(50, 32) 256)")},
         {"text longer than its length field", [] { desk().channelAttribute[9] = QString(40000, u'x'); },
             QStringLiteral("A text of 40000 characters is too long to be stored")},
-        {"tables not sized", [] { resetDesk(); }, QStringLiteral("Invalid channel count 0")},
+        {"tables not sized", [] { resetDeskState(); }, QStringLiteral("Invalid channel count 0")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        resetDesk();
+        resetDeskState();
         sizeDesk(512);
         c.spoil();
         dialogs().clearRecord();

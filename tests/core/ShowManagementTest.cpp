@@ -1,4 +1,4 @@
-#include "core/ShowManagement.h"
+#include "show/ShowManagement.h"
 
 #include "core/DeskState.h"
 #include "core/ShowFile.h"

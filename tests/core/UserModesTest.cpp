@@ -1,4 +1,4 @@
-#include "core/UserModes.h"
+#include "show/UserModes.h"
 #include "core/IniFile.h"
 #include "support/DeskFixture.h"
 

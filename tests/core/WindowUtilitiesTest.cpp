@@ -1,8 +1,8 @@
-#include "core/Formontop.h"
-#include "core/clsHideBar.h"
-#include "core/clsScrolling.h"
-#include "core/clsSizeFormControls.h"
 #include "core/newDoEvents.h"
+#include "show/Formontop.h"
+#include "show/clsHideBar.h"
+#include "show/clsScrolling.h"
+#include "show/clsSizeFormControls.h"
 #include "support/DeskFixture.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "core/WorkspaceFile.h"
+#include "show/Workspace.h"
 
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"

@@ -1,5 +1,4 @@
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/frmPageSubmasters.h"
 #include "effects/ShapeGeneratorWin.h"
@@ -8,6 +7,7 @@
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 

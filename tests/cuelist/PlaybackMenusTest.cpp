@@ -1,13 +1,13 @@
 // The playback window's pop-up menus, their commands, and the menu of its shortcut
 // buttons (delete, rename and move a sequence file).
 #include "core/DeskState.h"
-#include "core/Dialog.h"
-#include "core/DialogConfirm.h"
 #include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "show/Dialog.h"
+#include "show/DialogConfirm.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 

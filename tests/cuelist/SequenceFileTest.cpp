@@ -1,5 +1,5 @@
 #include "cuelist/SequenceFile.h"
-#include "support/DeskFixture.h"
+#include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 
 #include <cstring>
@@ -313,7 +313,7 @@ TEST(SequenceFileTest, AnEncodingThatCannotBeStoredIsRefused)
         EXPECT_THROW(encodeSequence(f), FormatError);
 }
 
-class SequenceFileIoTest : public DeskFixture { };
+class SequenceFileIoTest : public CoreDeskFixture { };
 
 TEST_F(SequenceFileIoTest, AWrittenFileReadsBackAndAFailedWriteKeepsTheOldOne)
 {

@@ -10,6 +10,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/ArtNetOutput.h"
 #include "platform/DmxPort.h"
+#include "platform/UdpArtNetOutput.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"

@@ -3,7 +3,6 @@
 // missing playback once and give up with a message, the chaser-value commands, the
 // cross-fade times, the saves, and the tick's deferred page refresh.
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/SoundToLight.h"
@@ -12,6 +11,7 @@
 #include "platform/VbColour.h"
 #include "programming/Main.h"
 #include "scheduler/Scheduler.h"
+#include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
 
 #include <QCheckBox>

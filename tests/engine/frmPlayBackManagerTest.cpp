@@ -3,11 +3,11 @@
 #include "engine/frmPlayBackManager.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "core/WindowRegistry.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "masters/Submaster.h"
 #include "masters/frmTop.h"
 #include "platform/ProgramFolder.h"
+#include "show/WindowRegistry.h"
 #include "support/DeskFixture.h"
 #include "support/TestFiles.h"
 

@@ -1,6 +1,5 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
 #include "effects/frmMatrixAddressing.h"
@@ -10,6 +9,7 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "programming/Main.h"
+#include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
 
 #include <QCoreApplication>

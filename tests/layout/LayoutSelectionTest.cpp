@@ -2,7 +2,6 @@
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "core/WindowRegistry.h"
 #include "desk/DeskKeyDispatch.h"
 #include "effects/ShapeGeneratorWin.h"
 #include "layout/fixture.h"
@@ -12,6 +11,7 @@
 #include "palettes/frmPalettes.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "show/WindowRegistry.h"
 #include "support/DeskFixture.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 // Art-Net output: what arrives at a receiver on 127.0.0.1. No case sends anywhere else.
-#include "platform/ArtNetOutput.h"
+#include "platform/UdpArtNetOutput.h"
 #include "support/FakeArtNetOutput.h"
 
 #include <QHostAddress>

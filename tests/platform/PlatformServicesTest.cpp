@@ -1,7 +1,7 @@
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
 #include "platform/ProgramFolder.h"
-#include "support/DeskFixture.h"
+#include "support/CoreDeskFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 
 using namespace quill;
 
-class PlatformServicesTest : public test::DeskFixture { };
+class PlatformServicesTest : public test::CoreDeskFixture { };
 
 TEST_F(PlatformServicesTest, ScriptedDialogsAnswerInOrderAndRecordTexts)
 {

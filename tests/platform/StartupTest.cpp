@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "show/Startup.h"
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ProgramFolder.h"

@@ -1,13 +1,13 @@
 // The programming panel's priority check and its recordings: the live recording of hand
 // changes, Record Over, Record and Add, Save Multi and the Static Snapshot.
 #include "core/DeskState.h"
-#include "core/WindowRegistry.h"
 #include "desk/frmMultiWizard.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/clsPalettePreset.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
 #include "programming/PanelRecording.h"
+#include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
 
 #include <QLineEdit>

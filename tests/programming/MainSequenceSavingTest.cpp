@@ -3,11 +3,11 @@
 // carrying a sequence's own events.
 #include "core/DeskState.h"
 #include "core/IniFile.h"
-#include "core/WindowRegistry.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "palettes/PresetEventFile.h"
 #include "programming/Main.h"
+#include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 

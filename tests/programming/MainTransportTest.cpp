@@ -3,7 +3,6 @@
 // playback selector and the scene list, the pressed look, the panel's refusals while a
 // locked playback is current, and the fixtures of the current playback on the layout.
 #include "core/DeskState.h"
-#include "core/UserModes.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/ShapeGeneratorWin.h"
@@ -16,6 +15,7 @@
 #include "platform/VbColour.h"
 #include "programming/Main.h"
 #include "scheduler/Scheduler.h"
+#include "show/UserModes.h"
 #include "support/PlaybackFixture.h"
 
 #include <QAction>

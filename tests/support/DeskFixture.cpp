@@ -1,55 +1,12 @@
 #include "support/DeskFixture.h"
 
-#include "platform/MidiOutput.h"
-
-#include "core/WindowRegistry.h"
-#include "platform/ProgramFolder.h"
-
-#include <QDir>
+#include "show/WindowRegistry.h"
 
 namespace quill::test {
 
-void DeskFixture::SetUp()
+void DeskFixture::startDeskOver()
 {
-    ASSERT_TRUE(folder_.isValid());
     resetDesk();
-    setProgramFolder(folder_.path());
-    ASSERT_TRUE(ensureProgramFolders());
-
-    auto dialogs = std::make_unique<ScriptedDialogService>();
-    dialogs_ = dialogs.get();
-    installDialogService(std::move(dialogs));
-    auto clock = std::make_unique<ManualClock>();
-    clock_ = clock.get();
-    installClock(std::move(clock));
-    auto settings = std::make_unique<MemorySettingsStore>();
-    settings_ = settings.get();
-    installSettingsStore(std::move(settings));
-}
-
-void DeskFixture::TearDown()
-{
-    if (dialogs_) {
-        EXPECT_EQ(dialogs_->pending(), 0u) << "scripted dialog answers left unused";
-    }
-    resetDesk();
-    installDialogService(nullptr);
-    installClock(nullptr);
-    installSettingsStore(nullptr);
-    installMidiOutput(nullptr);
-    dialogs_ = nullptr;
-    clock_ = nullptr;
-    settings_ = nullptr;
-}
-
-QString DeskFixture::programPath(const QString &relative) const
-{
-    return QDir(folder_.path()).filePath(relative);
-}
-
-QString DeskFixture::iniPath() const
-{
-    return programPath(QStringLiteral("quillmora.ini"));
 }
 
 } // namespace quill::test

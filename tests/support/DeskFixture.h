@@ -1,35 +1,14 @@
 #pragma once
 
-#include "support/ManualClock.h"
-#include "support/MemorySettingsStore.h"
-#include "support/ScriptedDialogService.h"
-
-#include <QString>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "support/CoreDeskFixture.h"
 
 namespace quill::test {
 
-// Each test gets a fresh desk: new tables, no windows, a temporary program folder with
-// the desk's folders, a scripted dialog service, a manual clock and an empty per-user
-// store. At the end every scripted answer must have been used.
-class DeskFixture : public ::testing::Test {
+// The fixture of the window tests: everything CoreDeskFixture gives, and a reset of the
+// desk that drops every window as well, before the tables start over.
+class DeskFixture : public CoreDeskFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    ScriptedDialogService &dialogs() { return *dialogs_; }
-    ManualClock &clock() { return *clock_; }
-    MemorySettingsStore &settings() { return *settings_; }
-    // A path inside the temporary program folder.
-    QString programPath(const QString &relative) const;
-    QString iniPath() const;
-
-private:
-    QTemporaryDir folder_;
-    ScriptedDialogService *dialogs_ = nullptr;
-    ManualClock *clock_ = nullptr;
-    MemorySettingsStore *settings_ = nullptr;
+    void startDeskOver() override;
 };
 
 } // namespace quill::test

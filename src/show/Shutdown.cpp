@@ -1,11 +1,11 @@
-#include "core/Shutdown.h"
+#include "show/Shutdown.h"
 
 #include "core/DeskError.h"
-#include "core/UserModes.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/DialogService.h"
 #include "platform/PowerControl.h"
+#include "show/UserModes.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "core/ShowManagement.h"
+#include "show/ShowManagement.h"
 
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
@@ -16,6 +16,7 @@
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -250,7 +251,14 @@ void loadConfiguration(const QString &fileName, int16_t action)
     // The bare pattern of an untouched dialog names no file: nothing to read.
     if (trimBlanks(chosen).compare(u"*.QCF", Qt::CaseInsensitive) != 0) {
         const QString path = paths::resolve(chosen);
-        if (!showfile::loadShowFile(path)) {
+        // The panel sizes and empties the tables, and with them the playback windows and
+        // the shortcut lists that show them, before the show moves in.
+        const auto preparePanel = [](int32_t channels) {
+            Main &panel = Main::instance();
+            panel.redimForMoreUniverses(channels);
+            panel.clear(1, channels, false);
+        };
+        if (!showfile::loadShowFile(path, preparePanel)) {
             // Refused before the desk was touched: the show, its name and quillmora.ini
             // stay as they were, so the output can go on with the show it had.
             d.showLoadOk = false;

@@ -1,8 +1,8 @@
-#include "core/WindowRegistry.h"
+#include "show/WindowRegistry.h"
 
 #include "core/DeskState.h"
-#include "core/clsScrolling.h"
 #include "core/miscGlobalFunctions.h"
+#include "show/clsScrolling.h"
 
 #include <QApplication>
 #include <vector>

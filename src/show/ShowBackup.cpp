@@ -1,4 +1,4 @@
-#include "core/ShowBackup.h"
+#include "show/ShowBackup.h"
 
 #include "core/DeskState.h"
 #include "core/PathHelper.h"

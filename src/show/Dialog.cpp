@@ -1,17 +1,17 @@
-#include "core/Dialog.h"
+#include "show/Dialog.h"
 
 #include "core/DeskState.h"
-#include "core/Formontop.h"
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
-#include "core/ShowBackup.h"
-#include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
+#include "show/Formontop.h"
+#include "show/ShowBackup.h"
+#include "show/WindowRegistry.h"
 
 #include <QDir>
 #include <QFile>

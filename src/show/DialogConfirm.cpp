@@ -1,12 +1,8 @@
-#include "core/DialogConfirm.h"
+#include "show/DialogConfirm.h"
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/ShowBackup.h"
-#include "core/ShowManagement.h"
-#include "core/WindowRegistry.h"
 #include "core/libParsePath.h"
-#include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
@@ -14,6 +10,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
+#include "show/ShowBackup.h"
+#include "show/ShowManagement.h"
+#include "show/WindowRegistry.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QDir>
 #include <QFont>

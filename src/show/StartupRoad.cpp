@@ -1,4 +1,4 @@
-#include "core/StartupRoad.h"
+#include "show/StartupRoad.h"
 
 #include "engine/DeviceArrival.h"
 
@@ -6,8 +6,6 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
-#include "core/ShowManagement.h"
-#include "core/UserModes.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -19,6 +17,8 @@
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
+#include "show/ShowManagement.h"
+#include "show/UserModes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/Formontop.h"
+#include "show/Formontop.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "core/clsScrolling.h"
+#include "show/clsScrolling.h"
 
 #include "platform/DialogService.h"
 #include "platform/Twips.h"

@@ -1,11 +1,8 @@
-#include "core/Options.h"
+#include "show/Options.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/Formontop.h"
-#include "core/UserModes.h"
-#include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/clsBrevaneDongle.h"
@@ -16,6 +13,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
+#include "show/Formontop.h"
+#include "show/UserModes.h"
+#include "show/WindowRegistry.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

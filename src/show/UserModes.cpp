@@ -1,8 +1,8 @@
-#include "core/UserModes.h"
+#include "show/UserModes.h"
 
-#include "core/WindowRegistry.h"
 #include "core/miscGlobalFunctions.h"
 #include "platform/DialogService.h"
+#include "show/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>

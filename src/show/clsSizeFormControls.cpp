@@ -1,4 +1,4 @@
-#include "core/clsSizeFormControls.h"
+#include "show/clsSizeFormControls.h"
 
 #include "platform/Twips.h"
 

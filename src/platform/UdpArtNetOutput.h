@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/ArtNetOutput.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+#include <QUdpSocket>
+#include <array>
+#include <cstdint>
+
+namespace quill {
+
+// ArtDmx packets of Art-Net 4 over UDP. The port is the Art-Net port but for tests,
+// which receive on 127.0.0.1 on a port of their own.
+class UdpArtNetOutput final : public ArtNetOutput {
+public:
+    explicit UdpArtNetOutput(uint16_t port = kArtNetUdpPort);
+
+    int16_t ArtNetInit(const QString &destination) override;
+    void ArtNetSetTxPipeUniverse(int32_t pipe, uint8_t universe) override;
+    void ArtNetClearDataBuffer(uint8_t universe) override;
+    void ArtNetSetTxData(int32_t slot, int32_t level) override;
+    int32_t ArtNetReadWrite(int32_t flags) override;
+    void ArtNetEnd() override;
+    int64_t failedSends() const override { return failedSends_; }
+
+    bool isRunning() const { return running_; }
+    int64_t sentPackets() const { return sentPackets_; }
+    // The socket's description of the last failed send, empty when none failed.
+    QString lastSendError() const { return lastSendError_; }
+
+    // ArtDmx header layout (offset, size, field):
+    //   0  8  ID "Art-Net" and a 0 byte
+    //   8  2  OpCode 0x5000, little-endian
+    //  10  2  ProtVer 14, big-endian
+    //  12  1  Sequence 1..255, 0 would switch re-ordering off at the receiver
+    //  13  1  Physical input port, 0
+    //  14  1  SubUni: low byte of the 15-bit port address
+    //  15  1  Net: high 7 bits of the port address
+    //  16  2  Length of the data, big-endian, even, 2..512
+    //  18     data
+    static constexpr int kHeaderSize = 18;
+
+private:
+    uint16_t portAddressOfBlock(int block) const;
+
+    QUdpSocket socket_;
+    QHostAddress destination_;
+    uint16_t port_;
+    bool running_ = false;
+    uint8_t pipeZeroUniverse_ = 0;
+    std::array<uint8_t, kArtNetMaxSlots> levels_ {};
+    // Slots in use per block: the highest slot set + 1; 0 = the block is not sent.
+    std::array<int32_t, kArtNetMaxUniverses> blockLength_ {};
+    // Last sequence number sent per port address.
+    std::array<uint8_t, 0x8000> sequence_ {};
+    QByteArray packet_; // reused so that a flush does not allocate
+    int64_t failedSends_ = 0;
+    int64_t sentPackets_ = 0;
+    QString lastSendError_;
+};
+
+} // namespace quill

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+// The shared procedures of miscGlobalFunctions that place windows, reach the main window
+// or make the computer beep; the rest, which need no window, are in core/.
+namespace quill::miscGlobalFunctions {
+
+// Mode "GET" (any case) places the window from its record in the per-user store; any other
+// mode stores its place. The record is "left,top,width,height" in twips under the window's
+// object name in the section (empty means "Startup"). A window without a usable record
+// opens at left 100, top 100 twips with its own size.
+void saveRestoreFormPosition(QWidget *window, const QString &mode, const QString &section = {});
+
+// The one-line status text of start-up, show loading and the interface search.
+void showStatusText(const QString &text);
+
+// Copies every ordinary file of source (not folders, not hidden files) into target,
+// replacing files of the same name; count receives the number copied. A file that fails
+// beeps and says "Error copying file <name>", and the copy goes on.
+void copyFolderFiles(const QString &sourceFolder, const QString &targetFolder, int16_t &count);
+
+// Called right before the program ends and after a failed start-up; closes no window.
+void unloadAllFormsExcept(const QString &keepName);
+
+} // namespace quill::miscGlobalFunctions

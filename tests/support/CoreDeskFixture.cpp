@@ -1,0 +1,61 @@
+#include "support/CoreDeskFixture.h"
+
+#include "core/DeskState.h"
+#include "core/miscGlobalFunctions.h"
+#include "platform/MidiOutput.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+
+namespace quill::test {
+
+void CoreDeskFixture::SetUp()
+{
+    ASSERT_TRUE(folder_.isValid());
+    startDeskOver();
+    setProgramFolder(folder_.path());
+    ASSERT_TRUE(ensureProgramFolders());
+
+    auto dialogs = std::make_unique<ScriptedDialogService>();
+    dialogs_ = dialogs.get();
+    installDialogService(std::move(dialogs));
+    auto clock = std::make_unique<ManualClock>();
+    clock_ = clock.get();
+    installClock(std::move(clock));
+    auto settings = std::make_unique<MemorySettingsStore>();
+    settings_ = settings.get();
+    installSettingsStore(std::move(settings));
+}
+
+void CoreDeskFixture::TearDown()
+{
+    if (dialogs_) {
+        EXPECT_EQ(dialogs_->pending(), 0u) << "scripted dialog answers left unused";
+    }
+    startDeskOver();
+    installDialogService(nullptr);
+    installClock(nullptr);
+    installSettingsStore(nullptr);
+    installMidiOutput(nullptr);
+    dialogs_ = nullptr;
+    clock_ = nullptr;
+    settings_ = nullptr;
+}
+
+void CoreDeskFixture::startDeskOver()
+{
+    resetDeskState();
+    miscGlobalFunctions::resetTokenScans();
+}
+
+QString CoreDeskFixture::programPath(const QString &relative) const
+{
+    return QDir(folder_.path()).filePath(relative);
+}
+
+QString CoreDeskFixture::iniPath() const
+{
+    return programPath(QStringLiteral("quillmora.ini"));
+}
+
+} // namespace quill::test
