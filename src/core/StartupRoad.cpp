@@ -242,18 +242,15 @@ void StartupRoad::readSettings()
     panel.layoutIconCount = 0;
     panel.currentfixture = 1;
 
-    // The start-up show: a name in Configurations.
+    // The start-up show: a name in Configurations. When there is none, or its file is
+    // gone, the operator is asked for a show where the named one would be loaded: a show
+    // loaded before the tables are set up would be wiped by their start values.
     const QString startFile = ini(QStringLiteral("StartupConfig"), QStringLiteral("File"), d.showFileName);
     d.showFileName = libParsePath::getPathPart(startFile, 6);
     d.currentShowName = libParsePath::getPathPart(startFile, 4);
     const QString showPath
         = QDir(programFolder()).filePath(QStringLiteral("Configurations/") + d.showFileName);
-    if (d.showFileName.isEmpty() || !Main::FileExists(showPath)) {
-        if (n_.loadConfiguration) {
-            n_.loadConfiguration(QString(), 1);
-            showLoadedByDialog_ = !d.showFileName.isEmpty();
-        }
-    }
+    askForShow_ = d.showFileName.isEmpty() || !Main::FileExists(showPath);
 
     status(QStringLiteral(" Initializing Values"));
     status(QStringLiteral("Starting Processes"));
@@ -317,16 +314,23 @@ void StartupRoad::finishTables()
 void StartupRoad::loadStartupShow()
 {
     DeskState &d = desk();
-    if (d.showFileName.isEmpty() || showLoadedByDialog_ || !n_.loadConfiguration)
+    if (!n_.loadConfiguration)
         return;
-    const QString showPath
-        = QDir(programFolder()).filePath(QStringLiteral("Configurations/") + d.showFileName);
-    if (!Main::FileExists(showPath))
+    d.showLoadOk = false;
+    if (askForShow_)
+        n_.loadConfiguration(QString(), 1);
+    else
+        n_.loadConfiguration(d.showFileName, 0);
+    if (!d.showLoadOk) {
+        // A show that did not load (cancelled, empty, damaged) must never be written over by
+        // the empty desk: the desk starts on an unnamed show, and quillmora.ini still names
+        // the file for the next start.
+        d.showFileName.clear();
+        d.currentShowName.clear();
         return;
-    n_.loadConfiguration(d.showFileName, 0);
+    }
     Main::instance().layoutIconCount = d.fixtureCount;
-    if (d.showLoadOk)
-        call(n_.rebuildAroundShow);
+    call(n_.rebuildAroundShow);
 }
 
 void StartupRoad::buildWindows()

@@ -107,7 +107,7 @@ private:
 
     Neighbours n_;
     StartupSettings settings_;
-    bool showLoadedByDialog_ = false;
+    bool askForShow_ = false; // no start-up show named, or its file is missing
 };
 
 } // namespace quill

@@ -4,6 +4,7 @@
 #include "core/DeskTables.h"
 #include "core/IniFile.h"
 #include "core/ShowFile.h"
+#include "core/ShowManagement.h"
 #include "core/UserModes.h"
 #include "core/WindowRegistry.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -19,8 +20,10 @@
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"
 #include "support/PatchHelpers.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
@@ -57,12 +60,47 @@ protected:
         StartupRoad::Neighbours n = StartupRoad::deskNeighbours();
         n.loadConfiguration = [this](const QString &file, int16_t action) {
             loads << QStringLiteral("%1:%2").arg(file).arg(action);
+            desk().showLoadOk = true; // a recorded load stands for one that succeeded
         };
         n.addPlaybackControl = [this](int32_t number) { playbacks.push_back(number); };
         n.startArtNet = [this] { ++artNetStarts; };
         // The MIDI devices are opened by the top bar's load; the tests of MIDI say so.
         n.openMidi = [this] { ++midiOpens; };
         return n;
+    }
+
+    // A show of three patched pars saved by the desk's own writer under Configurations; the
+    // desk is reset afterwards. The file's bytes.
+    QByteArray saveParShow(const QString &name)
+    {
+        tables::redimForMoreUniverses(desk(), 512);
+        patch::PatchHooks hooks;
+        hooks.refreshFixtureTypes = [] {
+            layout::refreshLoadedFixtureTypes(
+                desk(), [](int32_t f) { return layout::aliasIconName(desk(), f); });
+        };
+        test::patchFixturesOf(dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 3, hooks);
+        EXPECT_EQ(desk().fixtureCount, 3);
+        const QString path = programPath(QStringLiteral("Configurations/") + name);
+        EXPECT_TRUE(showfile::saveShowFile(path));
+        resetDesk();
+        dialogs().clearRecord();
+        return test::readFile(path);
+    }
+    // The road with the desk's own show loader.
+    StartupRoad::Neighbours loading()
+    {
+        StartupRoad::Neighbours n = recording();
+        n.loadConfiguration = StartupRoad::deskNeighbours().loadConfiguration;
+        return n;
+    }
+    // What the desk holds of its show, as the show file would store it.
+    static QByteArray deskAsShowFile()
+    {
+        QByteArray bytes;
+        QString error;
+        EXPECT_TRUE(showfile::encodeShow(desk(), bytes, error)) << error.toStdString();
+        return bytes;
     }
 
     test::FakeArtNetOutput *art_ = nullptr;
@@ -413,4 +451,105 @@ TEST_F(StartupRoadTest, TheStartupShowsFixturesComeUpOnTheLayoutWithTheMirrorRun
     EXPECT_NE(qobject_cast<QMdiSubWindow *>(layout.parentWidget()), nullptr) << "a child of the main window";
     EXPECT_TRUE(layout.Simulation_timer.isActive());
     EXPECT_EQ(FixtureList::instance().rowCount(), 3);
+}
+
+TEST_F(StartupRoadTest, AShowChosenInTheOpenDialogComesUpAsAShowNamedInTheSettings)
+{
+    const QByteArray file = saveParShow(QStringLiteral("Gala.QCF"));
+    const QString galaPath = programPath(QStringLiteral("Configurations/Gala.QCF"));
+
+    // The reference: the same show named in quillmora.ini.
+    write("StartupConfig", "File", "Gala.QCF");
+    {
+        StartupRoad road(loading());
+        ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+    }
+    const QByteArray named = deskAsShowFile();
+    const int32_t namedIcons = fixture::instance().iconCount();
+    ASSERT_EQ(desk().channelAttribute[1], QStringLiteral("dimmer"));
+
+    struct Case {
+        const char *name;
+        QString iniNames; // empty: no quillmora.ini at all
+    };
+    for (const Case &c : {Case {"NoSettings", {}}, Case {"SettingsNameAMissingShow", "Gone.QCF"}}) {
+        SCOPED_TRACE(c.name);
+        StartupRoad::releaseInstanceLock();
+        resetDesk();
+        QFile::remove(iniPath());
+        if (!c.iniNames.isEmpty())
+            write("StartupConfig", "File", c.iniNames);
+        dialogs().clearRecord();
+        dialogs().file(galaPath);
+        StartupRoad road(loading());
+        ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+
+        EXPECT_EQ(dialogs().shown().size(), 1u) << "the open dialog alone";
+        EXPECT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
+        EXPECT_EQ(desk().fixtureCount, 3);
+        EXPECT_EQ(desk().channelAttribute[1], QStringLiteral("dimmer"));
+        EXPECT_EQ(desk().channelAttribute[12], QStringLiteral("blue"));
+        EXPECT_EQ(fixture::instance().iconCount(), namedIcons);
+        EXPECT_EQ(FixtureList::instance().rowCount(), 3);
+        EXPECT_TRUE(deskAsShowFile() == named) << "the desk holds what a named start-up gives";
+        EXPECT_TRUE(test::readFile(galaPath) == file) << "the file is as the operator left it";
+
+        // The next quiet save stores the show with its patch.
+        ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+        resetDesk();
+        ASSERT_TRUE(showfile::loadShowFile(galaPath));
+        EXPECT_EQ(desk().channelAttribute[1], QStringLiteral("dimmer"));
+        EXPECT_EQ(desk().channelFixtureType[5], QStringLiteral("Par"));
+        test::writeFile(galaPath, file); // the reference again for the next case
+    }
+}
+
+TEST_F(StartupRoadTest, AStartupShowThatDoesNotLoadIsNeverWrittenOver)
+{
+    const QByteArray good = saveParShow(QStringLiteral("Gala.QCF"));
+    const QString galaPath = programPath(QStringLiteral("Configurations/Gala.QCF"));
+    struct Case {
+        const char *name;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"Empty", QByteArray()},
+        {"Truncated", good.left(good.size() / 2)},
+        {"Damaged", good + QByteArray(1, '\0')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupRoad::releaseInstanceLock();
+        resetDesk();
+        test::writeFile(galaPath, c.file);
+        write("StartupConfig", "File", "Gala.QCF");
+        dialogs().clearRecord();
+        dialogs().ok(); // the loader's "Error loading Configuration File ..."
+        StartupRoad road(loading());
+        ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+        ASSERT_EQ(dialogs().messages().size(), 1u);
+        EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("Error loading Configuration File ")));
+        EXPECT_TRUE(desk().showFileName.isEmpty()) << "the desk starts on an unnamed show";
+        EXPECT_TRUE(desk().currentShowName.isEmpty());
+        EXPECT_EQ(IniFile::readString(iniPath(), "StartupConfig", "File", ""), QStringLiteral("Gala.QCF"));
+
+        // A patch saves quietly; so does a patch that is refused.
+        patch::PatchHooks hooks;
+        test::patchFixturesOf(dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 2, hooks);
+        ASSERT_EQ(desk().fixtureCount, 2);
+        patch::PatchRequest refused;
+        refused.editor.channelCountText = QStringLiteral("1");
+        refused.editor.nameText = QStringLiteral("Dim");
+        refused.editor.grid.push_back({QStringLiteral("Channel:"), QStringLiteral("dimmer")});
+        refused.startText = QStringLiteral("1");
+        refused.countText = QStringLiteral("1");
+        refused.viewCaption = refused.view = QStringLiteral("View 1");
+        refused.layoutWidthTwips = 12000;
+        dialogs().ok().ok(); // channel 1 is taken: two messages
+        EXPECT_EQ(patch::patchFixtures(refused, hooks).end, patch::PatchEnd::Refused);
+
+        EXPECT_TRUE(test::readFile(galaPath) == c.file) << "the operator's file stays as it was";
+        EXPECT_EQ(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files),
+            QStringList {QStringLiteral("Gala.QCF")});
+    }
 }
