@@ -79,7 +79,8 @@ protected:
             layout::refreshLoadedFixtureTypes(
                 desk(), [](int32_t f) { return layout::aliasIconName(desk(), f); });
         };
-        test::patchFixturesOf(dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 3, hooks);
+        test::patchFixturesOf(
+            dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 3, hooks);
         EXPECT_EQ(desk().fixtureCount, 3);
         const QString path = programPath(QStringLiteral("Configurations/") + name);
         EXPECT_TRUE(showfile::saveShowFile(path));
@@ -535,7 +536,8 @@ TEST_F(StartupRoadTest, AStartupShowThatDoesNotLoadIsNeverWrittenOver)
 
         // A patch saves quietly; so does a patch that is refused.
         patch::PatchHooks hooks;
-        test::patchFixturesOf(dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 2, hooks);
+        test::patchFixturesOf(
+            dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 2, hooks);
         ASSERT_EQ(desk().fixtureCount, 2);
         patch::PatchRequest refused;
         refused.editor.channelCountText = QStringLiteral("1");
