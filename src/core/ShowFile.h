@@ -250,7 +250,8 @@ void applyShow(DecodedShow &&show);
 bool loadShowFile(const QString &path);
 
 // Encodes the desk and replaces the file atomically. On failure shows "error saving
-// file " and the description and returns false; the old file is untouched.
+// file " and the description (for a write that failed: the file and the system's reason)
+// and returns false; the old file is untouched.
 bool saveShowFile(const QString &path);
 
 } // namespace quill::showfile
