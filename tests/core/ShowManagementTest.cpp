@@ -1,6 +1,7 @@
 #include "core/ShowManagement.h"
 
 #include "core/DeskState.h"
+#include "core/IniFile.h"
 #include "core/ShowFile.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -502,4 +503,27 @@ TEST_F(ShowManagementTest, ASettingsFileThatCannotBeWrittenIsNamedWithTheSystems
     EXPECT_TRUE(dialogs().messages()[0].startsWith(prefix)) << dialogs().messages()[0].toStdString();
     EXPECT_GT(dialogs().messages()[0].size(), prefix.size()) << "the reason follows";
     EXPECT_FALSE(dialogs().messages()[0].endsWith(QStringLiteral("Unknown error")));
+}
+
+TEST_F(ShowManagementTest, ASmallFileThatMeetsAFullDiskIsNeitherCutShortNorCommitted)
+{
+    // A settings file a little larger than what the disk still takes: written in one piece
+    // it would fit a write buffer, and only its last flush would meet the full disk.
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(
+            IniFile::writeString(iniPath(), "Fixtures", QStringLiteral("Key%1").arg(i), QString(80, u'x')));
+    const QByteArray before = readFile(iniPath());
+    ASSERT_GT(before.size(), 4096);
+    ASSERT_LT(before.size(), 8192);
+    setShow(QStringLiteral("Gig.QCF"));
+    dialogs().ok();
+    {
+        FileSizeLimit fullDisk(4096);
+        miscGlobalFunctions::writeIniString(iniPath(), "StartupConfig", "File", "Gig.QCF");
+    }
+    EXPECT_EQ(readFile(iniPath()), before) << "the old settings stay whole";
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_EQ(dialogs().messages()[0],
+        QStringLiteral("The settings could not be saved in ") + shown(iniPath())
+            + QStringLiteral(" ([StartupConfig] \"File\"): File too large"));
 }
