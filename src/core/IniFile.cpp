@@ -158,17 +158,20 @@ QString IniFile::readString(
 }
 
 bool IniFile::writeString(
-    const QString &path, const QString &section, const QString &key, const QString &value)
+    const QString &path, const QString &section, const QString &key, const QString &value, QString *error)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No file name");
         return false;
+    }
     const QString file = paths::resolve(path);
     QByteArray bytes;
-    if (QFileInfo::exists(file) && !safefile::readAll(file, bytes))
+    if (QFileInfo::exists(file) && !safefile::readAll(file, bytes, error))
         return false;
     IniFile ini = fromBytes(bytes);
     ini.setValue(section, key, value);
-    return safefile::writeAtomically(file, ini.toBytes());
+    return safefile::writeAtomically(file, ini.toBytes(), error);
 }
 
 } // namespace quill

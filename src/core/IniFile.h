@@ -27,9 +27,10 @@ public:
         const QString &path, const QString &section, const QString &key, const QString &defaultValue);
     // Creates the file, section and key as needed and saves through a temporary file, so an
     // interrupted write leaves the old file. False when the file could not be read or saved
-    // (an existing file that cannot be read is left alone rather than replaced).
-    static bool writeString(
-        const QString &path, const QString &section, const QString &key, const QString &value);
+    // (an existing file that cannot be read is left alone rather than replaced), with the
+    // system's reason in error.
+    static bool writeString(const QString &path, const QString &section, const QString &key,
+        const QString &value, QString *error = nullptr);
 
     IniFile() = default;
     static IniFile fromBytes(const QByteArray &bytes);

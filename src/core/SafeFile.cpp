@@ -2,7 +2,9 @@
 
 #include "core/PathHelper.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace quill::safefile {
@@ -26,19 +28,42 @@ bool readAll(const QString &path, QByteArray &bytes, QString *error)
 
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // Unbuffered, so that each write reaches the system and a full disk fails the write
+    // that meets it with the system's reason; a buffered file would only fail its final
+    // flush, and the reason would be lost in the commit.
     QSaveFile f(paths::resolve(path));
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
+    const auto fail = [&] {
+        // The reason first: cancelling the write replaces it with its own.
         if (error)
             *error = f.errorString();
         f.cancelWriting();
         return false;
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    // A short write is no error yet: the next one meets the full disk and says why.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = f.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return fail();
+        done += written;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
     }
     return true;
+}
+
+QString shownPath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(QFileInfo(paths::resolve(path)).absoluteFilePath());
 }
 
 } // namespace quill::safefile

@@ -14,4 +14,7 @@ bool readAll(const QString &path, QByteArray &bytes, QString *error = nullptr);
 // any, is then untouched.
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// The file as a message names it: absolute, in the system's own form.
+QString shownPath(const QString &path);
+
 } // namespace quill::safefile

@@ -685,10 +685,17 @@ bool saveShowFile(const QString &path)
 {
     QString error;
     QByteArray bytes;
-    if (encodeShow(desk(), bytes, error) && safefile::writeAtomically(path, bytes, &error))
-        return true;
-    showMessage(QStringLiteral("error saving file ") + error);
-    return false;
+    if (!encodeShow(desk(), bytes, error)) {
+        showMessage(QStringLiteral("error saving file ") + error);
+        return false;
+    }
+    if (!safefile::writeAtomically(path, bytes, &error)) {
+        // The system's reason, with the file it could not write.
+        showMessage(
+            QStringLiteral("error saving file ") + safefile::shownPath(path) + QStringLiteral(": ") + error);
+        return false;
+    }
+    return true;
 }
 
 #undef QUILL_SHOW_CHANNEL_COLUMNS

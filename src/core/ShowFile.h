@@ -261,7 +261,8 @@ void applyShow(DecodedShow &&show, const PrepareDesk &prepare = prepareTables);
 bool loadShowFile(const QString &path, const PrepareDesk &prepare = prepareTables);
 
 // Encodes the desk and replaces the file atomically. On failure shows "error saving
-// file " and the description and returns false; the old file is untouched.
+// file " and the description (for a write that failed: the file and the system's reason)
+// and returns false; the old file is untouched.
 bool saveShowFile(const QString &path);
 
 } // namespace quill::showfile

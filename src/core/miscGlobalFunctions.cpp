@@ -2,6 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/IniFile.h"
+#include "core/Notices.h"
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
@@ -113,7 +114,10 @@ QString readIniString(
 
 void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    IniFile::writeString(path, section, key, lineEndsAsBlanks(value));
+    QString error;
+    if (!IniFile::writeString(path, section, key, lineEndsAsBlanks(value), &error))
+        notices::report(QStringLiteral("The settings could not be saved in %1 ([%2] \"%3\"): %4")
+                            .arg(safefile::shownPath(path), section, key, error));
 }
 
 QString replaceAll(

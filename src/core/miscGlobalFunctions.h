@@ -14,7 +14,8 @@ namespace quill::miscGlobalFunctions {
 QString readIniString(
     const QString &path, const QString &section, const QString &key, const QString &defaultText);
 // Writes the key, creating file and section as needed; each CR and each LF of the value is
-// stored as one blank, so a value never spans lines. A failed write is not reported.
+// stored as one blank, so a value never spans lines. A failed write is reported as a
+// notice naming the file, the key and the system's reason.
 void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value);
 
 // Field n (1-based) of text split at delimiter; with n = 0 the field after the one

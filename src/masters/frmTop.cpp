@@ -2,6 +2,7 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/DeviceArrival.h"
@@ -289,8 +290,9 @@ void frmTop::initMidi()
     const QString chosen = stored.isEmpty() || disabled ? kControlWing : stored;
     const int position = inputs.indexOf(chosen);
     if (position < 0) {
+        // A notice: at start-up it must not hold the desk that nobody attends.
         if (!disabled)
-            showMessage(kSelectInputDevice);
+            notices::report(kSelectInputDevice);
         return;
     }
     MidiDevices &devices = midiDevices();

@@ -213,7 +213,7 @@ void Main::loadWorkspace()
 } // namespace quill
 
 // The start-up work's includes stay within this section.
-#include "core/DeskError.h"
+#include "core/RecordCodec.h"
 #include "core/libParsePath.h"
 #include "engine/ArtNetControl.h"
 #include "fixtures/Light_Editor.h"
@@ -255,7 +255,12 @@ void Main::closeProgram(bool click, const QString &startNew)
 {
     DeskState &d = desk();
     shutdown::Actions actions;
-    actions.saveShow = [this] { return saveConfiguration(false, false, false); };
+    actions.saveShow = [this] {
+        // A show that has no name yet has no file to write: the operator names it, or the
+        // close stops with the work kept.
+        const bool unnamed = trimBlanks(libParsePath::getPathPart(desk().showFileName, 4)).isEmpty();
+        return saveConfiguration(unnamed, unnamed, false);
+    };
     // True: a sequence made on the desk has no file yet, so the save asks for its name.
     actions.saveSequence = [](int32_t playback) {
         return frmPlayBackManager::instance().saveTheSequence(int16_t(playback), true);

@@ -5,6 +5,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/Notices.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
@@ -27,6 +28,8 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QToolBar>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace quill {
@@ -50,26 +53,36 @@ bool iniTrue(const QString &section, const QString &key, const QString &defaultT
     return ini(section, key, defaultText) == QStringLiteral("True");
 }
 
-// A whole number of a setting; a text that is no number is an error of the settings, as
-// a number that leaves the integer it is read into is.
-double iniNumber(const QString &section, const QString &key, const QString &defaultText)
+// A whole number of a setting between lowest and highest. A text that is no number, or a
+// number outside that range, is said once and its default is taken: one value the desk
+// cannot use must not keep every later start from coming up, since the file is kept.
+int32_t iniWholeNumber(
+    const QString &section, const QString &key, const QString &defaultText, int64_t lowest, int64_t highest)
 {
-    const QString text = ini(section, key, defaultText).trimmed();
+    const QString text = ini(section, key, defaultText);
     bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok)
-        throw DeskError(QStringLiteral("Type mismatch (%1 \"%2\": \"%3\")").arg(section, key, text));
-    return value;
+    const double value = text.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(value)) {
+        // Rounded as the desk's CInt and CLng round: halves to the even neighbour.
+        const double whole = basic::roundHalfEven(value);
+        if (whole >= double(lowest) && whole <= double(highest))
+            return static_cast<int32_t>(whole);
+    }
+    notices::report(
+        QStringLiteral("quillmora.ini [%1] \"%2\" holds \"%3\", which the desk cannot use; it takes "
+                       "\"%4\" instead.")
+            .arg(section, key, text, defaultText));
+    return defaultText.toInt();
 }
 
 int16_t iniInt16(const QString &section, const QString &key, const QString &defaultText)
 {
-    return basic::cint(iniNumber(section, key, defaultText));
+    return static_cast<int16_t>(iniWholeNumber(section, key, defaultText, INT16_MIN, INT16_MAX));
 }
 
 int32_t iniInt32(const QString &section, const QString &key, const QString &defaultText)
 {
-    return basic::clng(iniNumber(section, key, defaultText));
+    return iniWholeNumber(section, key, defaultText, INT32_MIN, INT32_MAX);
 }
 
 void call(const std::function<void()> &f)
@@ -111,7 +124,12 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
             frmTop::instance().cmdPlaybackMode_Click();
     };
     n.startWebRemote = [] {
-        int32_t port = 0;
+        // The port is read here, so that one the desk cannot use is said and its default
+        // taken instead of ending the start-up.
+        if (!iniTrue(QStringLiteral("Webserver"), QStringLiteral("Enabled"), QStringLiteral("False")))
+            return;
+        int32_t port = iniWholeNumber(
+            QStringLiteral("Webserver"), QStringLiteral("Port"), QStringLiteral("8080"), 1, 65535);
         frmSequenceShortcuts::instance().StartServer(port);
     };
     n.restoreButtons = [] { frmSequenceShortcuts::instance().startUpSequencesFromIniFile(); };
@@ -191,6 +209,8 @@ StartupRoad::Outcome StartupRoad::run()
         showMessage(kAnotherInstance);
         return Outcome::AnotherInstance;
     }
+    // From here to the end of the hardware steps no notice waits for the operator.
+    notices_.emplace();
     call(n_.loadTopBar);
     call(n_.openMidi);
 
@@ -205,18 +225,30 @@ StartupRoad::Outcome StartupRoad::run()
             return false;
         }
     };
+    const auto endsHere = [this](Outcome outcome) {
+        releaseNotices();
+        return outcome;
+    };
     if (!guarded(kSettingsError, [this] { readSettings(); }))
-        return Outcome::SettingsError;
+        return endsHere(Outcome::SettingsError);
     if (n_.prepareLayout)
         n_.prepareLayout(settings_);
     if (!guarded(kShowError, [this] { loadStartupShow(); }))
-        return Outcome::ShowError;
+        return endsHere(Outcome::ShowError);
     if (!guarded(kSettingsError, [this] { finishTables(); }))
-        return Outcome::SettingsError;
+        return endsHere(Outcome::SettingsError);
     if (!guarded(kShowError, [this] { buildWindows(); }))
-        return Outcome::ShowError;
+        return endsHere(Outcome::ShowError);
     hardwareTimer.start();
     return Outcome::Running;
+}
+
+void StartupRoad::releaseNotices()
+{
+    if (notices_) {
+        notices_->release();
+        notices_.reset();
+    }
 }
 
 void StartupRoad::status(const QString &text)
@@ -242,18 +274,15 @@ void StartupRoad::readSettings()
     panel.layoutIconCount = 0;
     panel.currentfixture = 1;
 
-    // The start-up show: a name in Configurations.
+    // The start-up show: a name in Configurations. When there is none, or its file is
+    // gone, the operator is asked for a show where the named one would be loaded: a show
+    // loaded before the tables are set up would be wiped by their start values.
     const QString startFile = ini(QStringLiteral("StartupConfig"), QStringLiteral("File"), d.showFileName);
     d.showFileName = libParsePath::getPathPart(startFile, 6);
     d.currentShowName = libParsePath::getPathPart(startFile, 4);
     const QString showPath
         = QDir(programFolder()).filePath(QStringLiteral("Configurations/") + d.showFileName);
-    if (d.showFileName.isEmpty() || !Main::FileExists(showPath)) {
-        if (n_.loadConfiguration) {
-            n_.loadConfiguration(QString(), 1);
-            showLoadedByDialog_ = !d.showFileName.isEmpty();
-        }
-    }
+    askForShow_ = d.showFileName.isEmpty() || !Main::FileExists(showPath);
 
     status(QStringLiteral(" Initializing Values"));
     status(QStringLiteral("Starting Processes"));
@@ -317,16 +346,23 @@ void StartupRoad::finishTables()
 void StartupRoad::loadStartupShow()
 {
     DeskState &d = desk();
-    if (d.showFileName.isEmpty() || showLoadedByDialog_ || !n_.loadConfiguration)
+    if (!n_.loadConfiguration)
         return;
-    const QString showPath
-        = QDir(programFolder()).filePath(QStringLiteral("Configurations/") + d.showFileName);
-    if (!Main::FileExists(showPath))
+    d.showLoadOk = false;
+    if (askForShow_)
+        n_.loadConfiguration(QString(), 1);
+    else
+        n_.loadConfiguration(d.showFileName, 0);
+    if (!d.showLoadOk) {
+        // A show that did not load (cancelled, empty, damaged) must never be written over by
+        // the empty desk: the desk starts on an unnamed show, and quillmora.ini still names
+        // the file for the next start.
+        d.showFileName.clear();
+        d.currentShowName.clear();
         return;
-    n_.loadConfiguration(d.showFileName, 0);
+    }
     Main::instance().layoutIconCount = d.fixtureCount;
-    if (d.showLoadOk)
-        call(n_.rebuildAroundShow);
+    call(n_.rebuildAroundShow);
 }
 
 void StartupRoad::buildWindows()
@@ -370,29 +406,35 @@ void StartupRoad::buildWindows()
 StartupRoad::Outcome StartupRoad::runHardwareSteps()
 {
     hardwareTimer.stop();
+    Outcome outcome = Outcome::Running;
     try {
         if (n_.searchInterfaces)
             n_.searchInterfaces();
         if (n_.watchDevices)
             n_.watchDevices();
-        if (desk().oneConsole) {
-            // The task bar stays; the main window loses its sizing frame and caption.
-            auto &manager = frmPlayBackManager::instance();
-            const bool shown = manager.isVisible();
-            manager.setWindowFlag(Qt::FramelessWindowHint, true);
-            if (shown)
-                manager.show();
-        }
     } catch (const std::exception &e) {
-        showMessage(kHardwareError + describeError(e));
-        return Outcome::HardwareError;
+        // A missing or failing interface is said, and the rest of the road runs on: the
+        // output clock (which the search holds) and Art-Net still serve the show.
+        notices::report(kHardwareError + describeError(e));
+        frmPlayBackManager::instance().HiResTimer1.start();
+        outcome = Outcome::HardwareError;
+    }
+    if (desk().oneConsole) {
+        // The task bar stays; the main window loses its sizing frame and caption.
+        auto &manager = frmPlayBackManager::instance();
+        const bool shown = manager.isVisible();
+        manager.setWindowFlag(Qt::FramelessWindowHint, true);
+        if (shown)
+            manager.show();
     }
     // The desk's first button tick presses again what was on, then Art-Net starts.
     call(n_.restoreButtons);
     if (iniTrue(QStringLiteral("ArtNet"), QStringLiteral("Enabled"), QStringLiteral("False"))
         && n_.startArtNet)
         n_.startArtNet();
-    return Outcome::Running;
+    // Everything runs: now what the start-up had to say may wait for the operator.
+    releaseNotices();
+    return outcome;
 }
 
 } // namespace quill

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/Notices.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace quill {
 
@@ -24,9 +27,12 @@ struct StartupSettings {
 
 // The start-up road of the programming panel, in its order: settings, the one-instance
 // check, the tables, the start-up show, the output clock, the playback windows, the user
-// mode, and one second later the interface search and Art-Net. Failures are reported and
-// end the road; quillmora.ini is never deleted, since it holds the user mode and the
-// password, and starting over with defaults would unlock the desk.
+// mode, and one second later the interface search and Art-Net. A desk may start with
+// nobody at it: what the road has to say about a missing device or a setting it cannot use
+// goes to the status line, and its message boxes wait until the road is through (a
+// setting it cannot use takes its default). Failures of a phase are reported and end the
+// road; quillmora.ini is never deleted, since it holds the user mode and the password, and
+// starting over with defaults would unlock the desk.
 class StartupRoad : public QObject {
     Q_OBJECT
 public:
@@ -85,7 +91,8 @@ public:
     // the program must end now.
     Outcome run();
     // The interface search, the one-console look, the buttons that were on and Art-Net;
-    // the timer's timeout runs it.
+    // the timer's timeout runs it. A failed search is said and the rest still runs
+    // (HardwareError); the notices held since run() are shown at the end.
     Outcome runHardwareSteps();
 
     // Single shot, one second after run(), so the panel paints before the search holds the
@@ -104,10 +111,12 @@ private:
     void loadStartupShow();
     void finishTables();
     void buildWindows();
+    void releaseNotices();
 
     Neighbours n_;
     StartupSettings settings_;
-    bool showLoadedByDialog_ = false;
+    std::optional<notices::Hold> notices_;
+    bool askForShow_ = false; // no start-up show named, or its file is missing
 };
 
 } // namespace quill

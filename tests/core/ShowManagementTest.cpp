@@ -1,6 +1,7 @@
 #include "show/ShowManagement.h"
 
 #include "core/DeskState.h"
+#include "core/IniFile.h"
 #include "core/ShowFile.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -13,10 +14,13 @@
 #include "support/DeskFixture.h"
 
 #include "support/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace quill;
 using test::readFile;
@@ -67,6 +71,37 @@ QByteArray encoded()
     QString error;
     EXPECT_TRUE(showfile::encodeShow(desk(), bytes, error)) << error.toStdString();
     return bytes;
+}
+
+// Files of this process stop growing at a few kilobytes while it lives, as on a full disk:
+// the write that meets the limit fails with the system's reason.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit old_ {};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// A file as the desk's messages name it.
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 int32_t freeLocalPort()
@@ -403,3 +438,92 @@ TEST_F(ShowManagementTest, LoadCommandWithCancelShowsTheLoadMessageAndRestarts)
 }
 
 } // namespace
+
+TEST_F(ShowManagementTest, AFailedSaveNamesTheFileAndTheSystemsReasonAndKeepsTheWorkUnsaved)
+{
+    buildShow();
+    writeFile(programPath(QStringLiteral("plain")), QByteArray("a file, not a folder"));
+    struct Case {
+        const char *name;
+        QString target; // the file the save must write
+        bool askForName;
+        std::function<void()> spoil;
+        QString reason;
+    };
+    const QString gig = config(QStringLiteral("Gig.QCF"));
+    const std::vector<Case> cases {
+        {"FullDisk", gig, false, [] {}, QStringLiteral("File too large")},
+        {"AFolderWhereTheFileShouldBe", config(QStringLiteral("Folder.QCF")), false,
+            [this] { ASSERT_TRUE(QDir().mkpath(config(QStringLiteral("Folder.QCF")))); },
+            QStringLiteral("Filename refers to a directory")},
+        {"TheFolderIsAFile", programPath(QStringLiteral("plain/Gig.QCF")), true, [] {},
+            QStringLiteral("Not a directory")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(gig, QByteArray("the saved show"));
+        setShow(QFileInfo(c.target).fileName());
+        desk().showChanged = true;
+        c.spoil();
+        dialogs().clearRecord();
+        if (c.askForName)
+            dialogs().file(c.target);
+        dialogs().ok();
+        bool saved = true;
+        {
+            std::optional<FileSizeLimit> fullDisk;
+            if (QByteArray(c.name) == "FullDisk")
+                fullDisk.emplace(4096);
+            saved = showmanagement::saveConfiguration(false, c.askForName, false);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(dialogs().messages(),
+            std::vector<QString> {
+                QStringLiteral("error saving file ") + shown(c.target) + QStringLiteral(": ") + c.reason});
+        EXPECT_TRUE(desk().showChanged);
+        EXPECT_EQ(readFile(gig), QByteArray("the saved show"));
+        EXPECT_EQ(startupFile(), QStringLiteral("<none>"));
+        EXPECT_EQ(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files),
+            QStringList {QStringLiteral("Gig.QCF")})
+            << "no temporary file is left behind";
+    }
+}
+
+TEST_F(ShowManagementTest, ASettingsFileThatCannotBeWrittenIsNamedWithTheSystemsReason)
+{
+    // A folder where quillmora.ini should be: the show is saved, its start-up entry is not.
+    ASSERT_TRUE(QDir().mkpath(iniPath()));
+    setShow(QStringLiteral("Gig.QCF"));
+    dialogs().ok();
+    EXPECT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    EXPECT_TRUE(QFileInfo::exists(config(QStringLiteral("Gig.QCF"))));
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    const QString prefix = QStringLiteral("The settings could not be saved in ") + shown(iniPath())
+        + QStringLiteral(" ([StartupConfig] \"File\"): ");
+    EXPECT_TRUE(dialogs().messages()[0].startsWith(prefix)) << dialogs().messages()[0].toStdString();
+    EXPECT_GT(dialogs().messages()[0].size(), prefix.size()) << "the reason follows";
+    EXPECT_FALSE(dialogs().messages()[0].endsWith(QStringLiteral("Unknown error")));
+}
+
+TEST_F(ShowManagementTest, ASmallFileThatMeetsAFullDiskIsNeitherCutShortNorCommitted)
+{
+    // A settings file a little larger than what the disk still takes: written in one piece
+    // it would fit a write buffer, and only its last flush would meet the full disk.
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(
+            IniFile::writeString(iniPath(), "Fixtures", QStringLiteral("Key%1").arg(i), QString(80, u'x')));
+    const QByteArray before = readFile(iniPath());
+    ASSERT_GT(before.size(), 4096);
+    ASSERT_LT(before.size(), 8192);
+    setShow(QStringLiteral("Gig.QCF"));
+    dialogs().ok();
+    {
+        FileSizeLimit fullDisk(4096);
+        miscGlobalFunctions::writeIniString(iniPath(), "StartupConfig", "File", "Gig.QCF");
+    }
+    EXPECT_EQ(readFile(iniPath()), before) << "the old settings stay whole";
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_EQ(dialogs().messages()[0],
+        QStringLiteral("The settings could not be saved in ") + shown(iniPath())
+            + QStringLiteral(" ([StartupConfig] \"File\"): File too large"));
+}

@@ -1,13 +1,19 @@
-#include "show/Shutdown.h"
 #include "core/DeskState.h"
+#include "core/DeskTables.h"
 #include "core/IniFile.h"
+#include "core/ShowFile.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "programming/Main.h"
+#include "show/Shutdown.h"
 #include "show/UserModes.h"
+#include "show/WindowRegistry.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"
 #include "support/FakePowerControl.h"
+#include "support/PatchHelpers.h"
+#include "support/TestFiles.h"
 
+#include <QDir>
 #include <QStringList>
 #include <QTcpServer>
 
@@ -246,4 +252,51 @@ TEST_F(ShutdownTest, YesStopsTheWebRemoteAndThePanelsCloseRequestStopsItAndArtNe
     EXPECT_FALSE(Main::instance().artNetEnabled);
     EXPECT_EQ(buttonDesk.getPort(), 0);
     installArtNetOutput(nullptr);
+}
+
+TEST_F(ShutdownTest, APatchOnAShowWithoutANameStaysUnsavedAndTheCloseAsksForAName)
+{
+    int ends = 0;
+    shutdown::setProgramEnd([&] { ++ends; });
+    tables::redimForMoreUniverses(desk(), 512);
+    ASSERT_TRUE(desk().showFileName.isEmpty());
+    test::patchFixturesOf(dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 2, {});
+    ASSERT_EQ(desk().fixtureCount, 2);
+    EXPECT_TRUE(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(desk().showChanged) << "the patch was written nowhere";
+
+    // Yes to the save: the show has no name yet, so the operator names it.
+    const QString gig = programPath(QStringLiteral("Configurations/Gig.QCF"));
+    dialogs().clearRecord();
+    dialogs().answer(A::Yes).file(gig).answer(A::Yes);
+    Main::instance().closeProgram(true, {});
+    EXPECT_EQ(
+        dialogs().messages(), (std::vector<QString> {shutdown::kShowQuestion, shutdown::kQuitQuestion}));
+    ASSERT_EQ(dialogs().shown().size(), 3u);
+    EXPECT_EQ(dialogs().shown()[1].kind, test::ScriptedDialogService::Kind::SaveFile);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(desk().showChanged);
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Gig.QCF"));
+    resetDesk();
+    ASSERT_TRUE(showfile::loadShowFile(gig));
+    EXPECT_EQ(desk().fixtureCount, 2);
+    EXPECT_EQ(desk().channelAttribute[5], QStringLiteral("dimmer"));
+}
+
+TEST_F(ShutdownTest, ASaveThatWritesNothingKeepsTheWorkAndTheProgram)
+{
+    int ends = 0;
+    shutdown::setProgramEnd([&] { ++ends; });
+    tables::redimForMoreUniverses(desk(), 512);
+    test::patchFixturesOf(dialogs(), QStringLiteral("Par"), {"dimmer"}, 1, 1, {});
+    ASSERT_TRUE(desk().showChanged);
+
+    // The operator cancels the naming: nothing is written, nothing is lost, the desk runs on.
+    dialogs().clearRecord();
+    dialogs().answer(A::Yes).cancelFile();
+    Main::instance().closeProgram(true, {});
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {shutdown::kShowQuestion}));
+    EXPECT_TRUE(desk().showChanged);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(desk().fixtureCount, 1);
 }

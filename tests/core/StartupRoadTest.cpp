@@ -1,4 +1,3 @@
-#include "show/StartupRoad.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
@@ -14,13 +13,17 @@
 #include "masters/frmTop.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "show/ShowManagement.h"
+#include "show/StartupRoad.h"
 #include "show/UserModes.h"
 #include "show/WindowRegistry.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"
 #include "support/PatchHelpers.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
@@ -29,6 +32,13 @@
 #include <QTcpServer>
 
 using namespace quill;
+
+int freeLocalPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return int(probe.serverPort());
+}
 
 class StartupRoadTest : public test::DeskFixture {
 protected:
@@ -57,12 +67,48 @@ protected:
         StartupRoad::Neighbours n = StartupRoad::deskNeighbours();
         n.loadConfiguration = [this](const QString &file, int16_t action) {
             loads << QStringLiteral("%1:%2").arg(file).arg(action);
+            desk().showLoadOk = true; // a recorded load stands for one that succeeded
         };
         n.addPlaybackControl = [this](int32_t number) { playbacks.push_back(number); };
         n.startArtNet = [this] { ++artNetStarts; };
         // The MIDI devices are opened by the top bar's load; the tests of MIDI say so.
         n.openMidi = [this] { ++midiOpens; };
         return n;
+    }
+
+    // A show of three patched pars saved by the desk's own writer under Configurations; the
+    // desk is reset afterwards. The file's bytes.
+    QByteArray saveParShow(const QString &name)
+    {
+        tables::redimForMoreUniverses(desk(), 512);
+        patch::PatchHooks hooks;
+        hooks.refreshFixtureTypes = [] {
+            layout::refreshLoadedFixtureTypes(
+                desk(), [](int32_t f) { return layout::aliasIconName(desk(), f); });
+        };
+        test::patchFixturesOf(
+            dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 3, hooks);
+        EXPECT_EQ(desk().fixtureCount, 3);
+        const QString path = programPath(QStringLiteral("Configurations/") + name);
+        EXPECT_TRUE(showfile::saveShowFile(path));
+        resetDesk();
+        dialogs().clearRecord();
+        return test::readFile(path);
+    }
+    // The road with the desk's own show loader.
+    StartupRoad::Neighbours loading()
+    {
+        StartupRoad::Neighbours n = recording();
+        n.loadConfiguration = StartupRoad::deskNeighbours().loadConfiguration;
+        return n;
+    }
+    // What the desk holds of its show, as the show file would store it.
+    static QByteArray deskAsShowFile()
+    {
+        QByteArray bytes;
+        QString error;
+        EXPECT_TRUE(showfile::encodeShow(desk(), bytes, error)) << error.toStdString();
+        return bytes;
     }
 
     test::FakeArtNetOutput *art_ = nullptr;
@@ -76,9 +122,8 @@ TEST_F(StartupRoadTest, AFirstStartOnAnEmptyFolderComesUpAndSendsNothing)
 {
     ASSERT_FALSE(QFile::exists(iniPath()));
     StartupRoad road; // the desk's own neighbours throughout
-    // No MIDI input to open: the top bar says so. No start-up show: the operator is asked
-    // for one and cancels; the loader says so.
-    dialogs().ok().cancelFile().ok();
+    // No start-up show: the operator is asked for one and cancels; the loader says so.
+    dialogs().cancelFile().ok();
     EXPECT_EQ(road.run(), StartupRoad::Outcome::Running);
 
     EXPECT_EQ(desk().channelCount, 512);
@@ -91,19 +136,23 @@ TEST_F(StartupRoadTest, AFirstStartOnAnEmptyFolderComesUpAndSendsNothing)
     EXPECT_TRUE(userModes::password::matches(QStringLiteral("quorbelt"), Main::instance().passWord));
     EXPECT_TRUE(userModes::guardedEnabled());
     EXPECT_FALSE(desk().oneConsole);
-    ASSERT_EQ(dialogs().shown().size(), 3u);
-    EXPECT_EQ(dialogs().shown()[1].kind, test::ScriptedDialogService::Kind::OpenFile);
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[0].kind, test::ScriptedDialogService::Kind::OpenFile);
     EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {
-            "Please select an Input Device", "Error loading Configuration File Cancel was selected."}));
+        (std::vector<QString> {"Error loading Configuration File Cancel was selected."}));
     EXPECT_TRUE(desk().showFileName.isEmpty());
 
-    // The interface search waits one second on a timer of its own; the test runs it.
+    // The interface search waits one second on a timer of its own; the test runs it. No
+    // MIDI input to open: the top bar says so once the road is through.
     EXPECT_TRUE(road.hardwareTimer.isActive());
     EXPECT_TRUE(road.hardwareTimer.isSingleShot());
     EXPECT_EQ(road.hardwareTimer.interval(), 1000);
+    dialogs().ok();
     EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
     EXPECT_FALSE(road.hardwareTimer.isActive());
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {
+            "Error loading Configuration File Cancel was selected.", "Please select an Input Device"}));
 
     EXPECT_TRUE(art_->destinations.isEmpty());
     EXPECT_TRUE(art_->flushes.empty());
@@ -259,20 +308,62 @@ TEST_F(StartupRoadTest, TheOutputClockTakesTheRefreshRateOnlyBetweenOneAnd99)
     }
 }
 
-TEST_F(StartupRoadTest, ASettingsErrorIsReportedAndKeepsTheSettingsAndTheUserMode)
+TEST_F(StartupRoadTest, ASettingTheDeskCannotUseIsSaidOnceItsDefaultTakenAndTheRoadGoesOn)
 {
-    write("Status", "currentMode", userModes::kPlaybackOnly);
-    write("Main", "DMX Refresh Rate", "abc");
-    dialogs().ok();
-    StartupRoad road(recording());
-    EXPECT_EQ(road.run(), StartupRoad::Outcome::SettingsError);
-    ASSERT_EQ(dialogs().messages().size(), 1u);
-    EXPECT_TRUE(dialogs().messages()[0].startsWith(StartupRoad::kSettingsError));
-    EXPECT_TRUE(dialogs().messages()[0].contains(QStringLiteral("Type mismatch")));
-    ASSERT_TRUE(QFile::exists(iniPath()));
-    EXPECT_EQ(IniFile::readString(iniPath(), "Status", "currentMode", ""), userModes::kPlaybackOnly);
-    EXPECT_TRUE(playbacks.empty()) << "the road ends at the failing step";
-    EXPECT_FALSE(road.hardwareTimer.isActive());
+    struct Case {
+        const char *name;
+        QString section, key, value, defaultText;
+        std::function<void(const StartupRoad &)> check;
+    };
+    const std::vector<Case> cases {
+        {"ButtonWidthNoNumber", "Buttons", "Width", "abc", "1800",
+            [](const StartupRoad &road) { EXPECT_EQ(road.settings().buttonWidth, 1800); }},
+        {"RefreshRateNoNumber", "Main", "DMX Refresh Rate", "abc", "50",
+            [](const StartupRoad &) {
+                EXPECT_EQ(frmPlayBackManager::instance().HiResTimer1.interval(), 50);
+            }},
+        {"RefreshRateBeyondItsInteger", "Main", "DMX Refresh Rate", "1e9", "50",
+            [](const StartupRoad &) {
+                EXPECT_EQ(frmPlayBackManager::instance().HiResTimer1.interval(), 50);
+            }},
+        {"NameColourNoNumber", "Fixture Window", "BackColor", "white", "16777215",
+            [](const StartupRoad &road) { EXPECT_EQ(road.settings().fixtureTextBackColor, 16777215); }},
+        {"WebRemotePortBeyondAnyPort", "Webserver", "Port", "99999999999", "8080",
+            [](const StartupRoad &) {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupRoad::releaseInstanceLock();
+        resetDesk();
+        QFile::remove(iniPath());
+        playbacks.clear();
+        artNetStarts = 0;
+        dialogs().clearRecord();
+        frmPlayBackManager::instance().HiResTimer1.setInterval(20);
+        write("Status", "currentMode", userModes::kPlaybackOnly);
+        write("ArtNet", "Enabled", "True");
+        write("Webserver", "Enabled", "True");
+        write("Webserver", "Port", QString::number(freeLocalPort()));
+        write(c.section, c.key, c.value);
+
+        StartupRoad road(recording());
+        EXPECT_EQ(road.run(), StartupRoad::Outcome::Running);
+        EXPECT_TRUE(dialogs().shown().empty()) << "nothing waits for the operator";
+        EXPECT_EQ(playbacks, (std::vector<int32_t> {1, 2, 3, 4, 5, 6, 7, 8}));
+        c.check(road);
+        dialogs().ok();
+        EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
+        EXPECT_EQ(artNetStarts, 1);
+        EXPECT_EQ(dialogs().messages(),
+            std::vector<QString> {
+                QStringLiteral("quillmora.ini [%1] \"%2\" holds \"%3\", which the desk cannot use; "
+                               "it takes \"%4\" instead.")
+                    .arg(c.section, c.key, c.value, c.defaultText)});
+
+        // The file stays as it was, the user mode with it.
+        EXPECT_EQ(IniFile::readString(iniPath(), c.section, c.key, ""), c.value);
+        EXPECT_EQ(Main::instance().userMode, userModes::kPlaybackOnly);
+    }
 }
 
 TEST_F(StartupRoadTest, TheStartupShowIsLoadedWhenPresentAndAskedForWhenMissing)
@@ -359,14 +450,19 @@ TEST_F(StartupRoadTest, AnInterfaceSearchErrorIsReportedWithTheHardwareMessage)
     write("ArtNet", "Enabled", "True");
     write("Status", "currentMode", userModes::kUserOnly);
     StartupRoad::Neighbours n = recording();
-    n.searchInterfaces = [] { throw DeskError(QStringLiteral("Device not opened")); };
+    n.searchInterfaces = [] {
+        // As the search does: the output clock is held while it looks.
+        frmPlayBackManager::instance().HiResTimer1.stop();
+        throw DeskError(QStringLiteral("Device not opened"));
+    };
     StartupRoad road(n);
     road.run();
     dialogs().ok();
     EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::HardwareError);
     EXPECT_EQ(
         dialogs().messages(), (std::vector<QString> {StartupRoad::kHardwareError + "Device not opened"}));
-    EXPECT_EQ(artNetStarts, 0);
+    EXPECT_EQ(artNetStarts, 1) << "Art-Net runs on without the interface";
+    EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive()) << "so does the output clock";
     EXPECT_EQ(IniFile::readString(iniPath(), "Status", "currentMode", ""), userModes::kUserOnly);
 }
 
@@ -413,4 +509,132 @@ TEST_F(StartupRoadTest, TheStartupShowsFixturesComeUpOnTheLayoutWithTheMirrorRun
     EXPECT_NE(qobject_cast<QMdiSubWindow *>(layout.parentWidget()), nullptr) << "a child of the main window";
     EXPECT_TRUE(layout.Simulation_timer.isActive());
     EXPECT_EQ(FixtureList::instance().rowCount(), 3);
+}
+
+TEST_F(StartupRoadTest, AShowChosenInTheOpenDialogComesUpAsAShowNamedInTheSettings)
+{
+    const QByteArray file = saveParShow(QStringLiteral("Gala.QCF"));
+    const QString galaPath = programPath(QStringLiteral("Configurations/Gala.QCF"));
+
+    // The reference: the same show named in quillmora.ini.
+    write("StartupConfig", "File", "Gala.QCF");
+    {
+        StartupRoad road(loading());
+        ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+    }
+    const QByteArray named = deskAsShowFile();
+    const int32_t namedIcons = fixture::instance().iconCount();
+    ASSERT_EQ(desk().channelAttribute[1], QStringLiteral("dimmer"));
+
+    struct Case {
+        const char *name;
+        QString iniNames; // empty: no quillmora.ini at all
+    };
+    for (const Case &c : {Case {"NoSettings", {}}, Case {"SettingsNameAMissingShow", "Gone.QCF"}}) {
+        SCOPED_TRACE(c.name);
+        StartupRoad::releaseInstanceLock();
+        resetDesk();
+        QFile::remove(iniPath());
+        if (!c.iniNames.isEmpty())
+            write("StartupConfig", "File", c.iniNames);
+        dialogs().clearRecord();
+        dialogs().file(galaPath);
+        StartupRoad road(loading());
+        ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+
+        EXPECT_EQ(dialogs().shown().size(), 1u) << "the open dialog alone";
+        EXPECT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
+        EXPECT_EQ(desk().fixtureCount, 3);
+        EXPECT_EQ(desk().channelAttribute[1], QStringLiteral("dimmer"));
+        EXPECT_EQ(desk().channelAttribute[12], QStringLiteral("blue"));
+        EXPECT_EQ(fixture::instance().iconCount(), namedIcons);
+        EXPECT_EQ(FixtureList::instance().rowCount(), 3);
+        EXPECT_TRUE(deskAsShowFile() == named) << "the desk holds what a named start-up gives";
+        EXPECT_TRUE(test::readFile(galaPath) == file) << "the file is as the operator left it";
+
+        // The next quiet save stores the show with its patch.
+        ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+        resetDesk();
+        ASSERT_TRUE(showfile::loadShowFile(galaPath));
+        EXPECT_EQ(desk().channelAttribute[1], QStringLiteral("dimmer"));
+        EXPECT_EQ(desk().channelFixtureType[5], QStringLiteral("Par"));
+        test::writeFile(galaPath, file); // the reference again for the next case
+    }
+}
+
+TEST_F(StartupRoadTest, AStartupShowThatDoesNotLoadIsNeverWrittenOver)
+{
+    const QByteArray good = saveParShow(QStringLiteral("Gala.QCF"));
+    const QString galaPath = programPath(QStringLiteral("Configurations/Gala.QCF"));
+    struct Case {
+        const char *name;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"Empty", QByteArray()},
+        {"Truncated", good.left(good.size() / 2)},
+        {"Damaged", good + QByteArray(1, '\0')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupRoad::releaseInstanceLock();
+        resetDesk();
+        test::writeFile(galaPath, c.file);
+        write("StartupConfig", "File", "Gala.QCF");
+        dialogs().clearRecord();
+        dialogs().ok(); // the loader's "Error loading Configuration File ..."
+        StartupRoad road(loading());
+        ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+        ASSERT_EQ(dialogs().messages().size(), 1u);
+        EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("Error loading Configuration File ")));
+        EXPECT_TRUE(desk().showFileName.isEmpty()) << "the desk starts on an unnamed show";
+        EXPECT_TRUE(desk().currentShowName.isEmpty());
+        EXPECT_EQ(IniFile::readString(iniPath(), "StartupConfig", "File", ""), QStringLiteral("Gala.QCF"));
+
+        // A patch saves quietly; so does a patch that is refused.
+        patch::PatchHooks hooks;
+        test::patchFixturesOf(
+            dialogs(), QStringLiteral("Par"), {"dimmer", "red", "green", "blue"}, 1, 2, hooks);
+        ASSERT_EQ(desk().fixtureCount, 2);
+        patch::PatchRequest refused;
+        refused.editor.channelCountText = QStringLiteral("1");
+        refused.editor.nameText = QStringLiteral("Dim");
+        refused.editor.grid.push_back({QStringLiteral("Channel:"), QStringLiteral("dimmer")});
+        refused.startText = QStringLiteral("1");
+        refused.countText = QStringLiteral("1");
+        refused.viewCaption = refused.view = QStringLiteral("View 1");
+        refused.layoutWidthTwips = 12000;
+        dialogs().ok().ok(); // channel 1 is taken: two messages
+        EXPECT_EQ(patch::patchFixtures(refused, hooks).end, patch::PatchEnd::Refused);
+
+        EXPECT_TRUE(test::readFile(galaPath) == c.file) << "the operator's file stays as it was";
+        EXPECT_EQ(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files),
+            QStringList {QStringLiteral("Gala.QCF")});
+    }
+}
+
+TEST_F(StartupRoadTest, ADeskStartingWithNobodyAtItOutputsItsShowBeforeAnyBoxIsShown)
+{
+    saveParShow(QStringLiteral("Gala.QCF"));
+    write("StartupConfig", "File", "Gala.QCF");
+    write("ArtNet", "Enabled", "True");
+    write("ArtNet", "Destination", "127.0.0.1");
+    // No MIDI input is attached, and the desk's own neighbours run the road.
+    StartupRoad::Neighbours n = StartupRoad::deskNeighbours();
+    StartupRoad road(n);
+    ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+    EXPECT_TRUE(dialogs().shown().empty()) << "no box holds the start-up";
+    EXPECT_EQ(desk().fixtureCount, 3);
+    EXPECT_EQ(frmPlayBackManager::instance().DocumentCount, 8);
+    EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+    EXPECT_TRUE(road.hardwareTimer.isActive());
+
+    dialogs().ok().ok();
+    EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
+    EXPECT_TRUE(Main::instance().artNetEnabled);
+    EXPECT_EQ(art_->destinations, QStringList {QStringLiteral("127.0.0.1")});
+    EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+    // Art-Net's own notice, then what the road held back.
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {"ArtNet Output Device Detected and Enabled", frmTop::kSelectInputDevice}));
 }

@@ -1,0 +1,65 @@
+#include "core/Notices.h"
+
+#include "core/miscGlobalFunctions.h"
+#include "platform/DialogService.h"
+
+#include <QStringList>
+#include <utility>
+
+namespace quill::notices {
+namespace {
+
+struct State {
+    int holds = 0;
+    QStringList pending;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+void report(const QString &text)
+{
+    State &s = state();
+    if (s.holds == 0) {
+        showMessage(text);
+        return;
+    }
+    miscGlobalFunctions::showStatusText(text);
+    if (!s.pending.contains(text))
+        s.pending.append(text);
+}
+
+Hold::Hold()
+{
+    ++state().holds;
+}
+
+Hold::~Hold()
+{
+    if (!active_)
+        return;
+    State &s = state();
+    if (--s.holds == 0)
+        s.pending.clear();
+}
+
+void Hold::release()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    State &s = state();
+    if (--s.holds > 0)
+        return;
+    // Taken out first: a box shown here may report again (a failed settings write).
+    const QStringList shown = std::exchange(s.pending, {});
+    for (const QString &text : shown)
+        showMessage(text);
+}
+
+} // namespace quill::notices
