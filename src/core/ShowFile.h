@@ -247,6 +247,9 @@ void applyShow(DecodedShow &&show);
 
 // Reads, decodes and applies a show file. On failure shows "Error loading Configuration
 // File " and the description, leaves every table of the desk as it was and returns false.
+// After a load the value ranges of channel 32 on, which the file cannot hold, come back
+// from each profile's own file in the Fixtures folder; one message names the profiles
+// whose file is not there.
 bool loadShowFile(const QString &path);
 
 // Encodes the desk and replaces the file atomically. On failure shows "error saving
