@@ -46,9 +46,11 @@ std::optional<QString> unusableTime(const QString &owner, const char *what, doub
         .arg(owner, QLatin1String(what), QString::number(seconds), QString::number(kLongestTime));
 }
 
-// The first time of the file the engine cannot run. An extended record without its marker
-// (an older desk's) holds no times, so what its bytes say is not looked at.
-std::optional<QString> firstUnusableTime(const SequenceFile &f)
+// The first time of the file the engine cannot run. When read, an extended record without
+// its marker (an older desk's) holds no times, so what its bytes say is not looked at;
+// every step written gets the marker, so all of them count then.
+enum class StepsWithTimes { Marked, All };
+std::optional<QString> firstUnusableTime(const SequenceFile &f, StepsWithTimes which)
 {
     const QString fadeFromCurrent = QStringLiteral("The fade from the current look");
     if (auto e = unusableTime(fadeFromCurrent, "fade-up", f.fadeFromCurrentFadeUpTime))
@@ -57,7 +59,7 @@ std::optional<QString> firstUnusableTime(const SequenceFile &f)
         return e;
     for (size_t j = 0; j < f.steps.size(); ++j) {
         const SequenceStep &s = f.steps[j];
-        if (!s.hasStepTimes)
+        if (which == StepsWithTimes::Marked && !s.hasStepTimes)
             continue;
         const QString step = QStringLiteral("Step %1").arg(j + 1);
         const std::pair<const char *, float> times[]
@@ -217,7 +219,7 @@ SequenceResult<SequenceFile> decodeSequence(const QByteArray &bytes)
             r.seek(recordStart(record) + kExtraCommandOffset);
             s.command = r.fixed(kExtraCommandWidth);
         }
-        if (const auto e = firstUnusableTime(f))
+        if (const auto e = firstUnusableTime(f, StepsWithTimes::Marked))
             return refused<SequenceFile>(*e);
         SequenceResult<SequenceFile> out;
         out.value = std::move(f);
@@ -240,6 +242,10 @@ QByteArray encodeSequence(const SequenceFile &f)
     for (const SequenceStep &s : f.steps)
         if (s.levels.size() != blockBytes)
             throw FormatError(QStringLiteral("A step's levels do not cover %1 universes").arg(u));
+    // The desk writes no file it would refuse to read: the save says why, while the
+    // operator can still change the time.
+    if (const auto e = firstUnusableTime(f, StepsWithTimes::All))
+        throw FormatError(*e);
 
     const auto n = static_cast<int16_t>(f.steps.size());
     ByteWriter w(static_cast<qsizetype>(fileSize(u, n)));

@@ -156,7 +156,7 @@ SequenceResult<SequenceShape> decodeSequenceShape(const QByteArray &bytes);
 // number or longer than 1000 s either way: the engine could never finish such a fade.
 SequenceResult<SequenceFile> decodeSequence(const QByteArray &bytes);
 // Throws FormatError for a cuelist that cannot be stored (U outside 1..64, more than
-// 32767 steps, level tables not U x 512 bytes).
+// 32767 steps, level tables not U x 512 bytes, a time decodeSequence would refuse).
 QByteArray encodeSequence(const SequenceFile &file);
 
 // The trigger type a trigger text selects: "true" 1, "false" 0 (any case), otherwise its

@@ -362,7 +362,15 @@ TEST(SequenceFileTest, AnEncodingThatCannotBeStoredIsRefused)
     shortLevels.steps[0].levels.chop(1);
     SequenceFile shortMask = sequenceOf(1, 0);
     shortMask.ownedChannels.clear();
-    for (const SequenceFile &f : {noUniverse, shortLevels, shortMask})
+    SequenceFile longFollow = sequenceOf(1, 2);
+    longFollow.steps[1].followTime = 1200.0f;
+    SequenceFile noNumber = sequenceOf(1, 2);
+    noNumber.steps[0].hasStepTimes = false; // written with the marker all the same
+    noNumber.steps[0].fadeUpTime = std::numeric_limits<float>::quiet_NaN();
+    SequenceFile longFadeFromCurrent = sequenceOf(1, 0);
+    longFadeFromCurrent.fadeFromCurrentFadeDownText = QStringLiteral("1500");
+    for (const SequenceFile &f :
+        {noUniverse, shortLevels, shortMask, longFollow, noNumber, longFadeFromCurrent})
         EXPECT_THROW(encodeSequence(f), FormatError);
 }
 
