@@ -92,7 +92,16 @@ float ByteReader::f32()
 QString ByteReader::fixedRaw(int width)
 {
     const char *p = take(width);
-    return cp1252::decode(p, width);
+    // A field the writer never filled is zero bytes, and other programs end a text with
+    // one: the text stops there, the rest of the width is padding.
+    const void *zero = std::memchr(p, '\0', static_cast<size_t>(width));
+    const qsizetype length = zero ? static_cast<const char *>(zero) - p : width;
+    return cp1252::decode(p, length);
+}
+
+QString ByteReader::fixedWhole(int width)
+{
+    return cp1252::decode(take(width), width);
 }
 
 QString ByteReader::vtext()

@@ -13,7 +13,8 @@
 // Field kinds shared by the formats:
 //   bool   2 bytes, -1 (FF FF) true, 0 false; any non-zero value reads as true
 //   i16    2 bytes signed;  i32 4 bytes signed;  f32 4-byte IEEE float;  byte 1 unsigned
-//   fixed(w)  exactly w bytes of Windows-1252, left-aligned, blank-padded, cut to w
+//   fixed(w)  exactly w bytes of Windows-1252, left-aligned, blank-padded, cut to w;
+//             read up to its first zero byte (a field never filled is all zeros)
 //   vtext  i16 length n, then n bytes of Windows-1252
 namespace quill {
 
@@ -65,10 +66,14 @@ public:
     int32_t i32();
     float f32();
     bool boolean() { return i16() != 0; }
-    // The width bytes as text, without trimming.
+    // The width bytes as text up to the first zero byte, without trimming; the whole width
+    // is taken either way.
     QString fixedRaw(int width);
-    // The width bytes as text with blanks removed at both ends (the usual Trim).
+    // The same with blanks removed at both ends (the usual Trim).
     QString fixed(int width) { return trimBlanks(fixedRaw(width)); }
+    // Every byte of the field, zero bytes included: for a scrambled text, in which a zero
+    // byte is one of its characters.
+    QString fixedWhole(int width);
     QString vtext();
     void skip(qsizetype count);
 

@@ -4,8 +4,10 @@
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
+#include "fixtures/FixtureProfileFile.h"
 #include "platform/DialogService.h"
 
+#include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
 #include <limits>
@@ -567,6 +569,24 @@ void fillColumnProfile(ClsFixture &f, const ShowProfileSlot &p)
     }
 }
 
+// The value ranges of channel 32 on, which the file has no slot for, from each profile's
+// own file; one message names every profile whose file is not there.
+void restoreUnstoredProfileRanges()
+{
+    DeskState &d = desk();
+    QStringList missing;
+    for (int p = 1; p <= d.profileSlotCount(); ++p) {
+        ClsFixture &f = d.profile(p);
+        if (f.taken && !restoreUnstoredRanges(f))
+            missing << trimBlanks(f.Name);
+    }
+    if (!missing.isEmpty())
+        showMessage(
+            QStringLiteral("The value ranges of channel 32 of %1 could not be restored: the show does not "
+                           "keep them, and the profile's own file is not in the Fixtures folder")
+                .arg(missing.join(QStringLiteral(", "))));
+}
+
 template<class F> bool describeFailure(QString &error, F &&work)
 {
     try {
@@ -676,9 +696,12 @@ bool loadShowFile(const QString &path, const PrepareDesk &prepare)
         if (!ok)
             desk() = std::move(before);
     }
-    if (!ok)
+    if (!ok) {
         showMessage(QStringLiteral("Error loading Configuration File ") + error);
-    return ok;
+        return false;
+    }
+    restoreUnstoredProfileRanges();
+    return true;
 }
 
 bool saveShowFile(const QString &path)

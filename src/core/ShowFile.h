@@ -258,6 +258,9 @@ void applyShow(DecodedShow &&show, const PrepareDesk &prepare = prepareTables);
 
 // Reads, decodes and applies a show file. On failure shows "Error loading Configuration
 // File " and the description, leaves every table of the desk as it was and returns false.
+// After a load the value ranges of channel 32 on, which the file cannot hold, come back
+// from each profile's own file in the Fixtures folder; one message names the profiles
+// whose file is not there.
 bool loadShowFile(const QString &path, const PrepareDesk &prepare = prepareTables);
 
 // Encodes the desk and replaces the file atomically. On failure shows "error saving

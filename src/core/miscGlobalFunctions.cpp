@@ -199,10 +199,10 @@ int32_t readSequencePlaybackNumber(const QString &path)
     QString error;
     if (!safefile::readAll(file, bytes, &error))
         throw DeskError(error);
-    // Rounded before the range test: a stored 7.6 or 0.3 would otherwise round to a
-    // playback that does not exist (8) or to "no file" (0).
-    const double number = basic::roundHalfEven(basic::val(firstRecordPlaybackText(bytes)));
-    return number >= 1 && number <= 7 ? static_cast<int32_t>(number) : 1;
+    // The range test takes the number as stored and only then is it rounded, so 7.6 is
+    // playback 8 and 0.3 is 0, as the desk has always read such a file.
+    const double number = basic::val(firstRecordPlaybackText(bytes));
+    return number > 0 && number < 8 ? static_cast<int32_t>(basic::roundHalfEven(number)) : 1;
 }
 
 int16_t rotatePointX(int16_t x, int16_t y, int16_t centre, float angle)

@@ -47,9 +47,10 @@ bool isFolder(const QString &path);
 // path was moved.
 bool recycleFile(const QString &path, QWidget *owner = nullptr, bool silent = false);
 
-// The playback a sequence file (.QSQ) belongs to: 1 to 7 as stored in its first record, 1
-// for anything else stored there, 0 for an empty path, the bare filter "*.QSQ" or a file
-// that does not exist. Throws DeskError when the file cannot be read or is too short to
+// The playback a sequence file (.QSQ) belongs to: a number above 0 and below 8 stored in
+// its first record, rounded half to even (so 7.6 gives 8 and 0.3 gives 0), 1 for anything
+// else stored there, 0 for an empty path, the bare filter "*.QSQ" or a file that does not
+// exist. Throws DeskError when the file cannot be read or is too short to
 // hold its first record; the caller reports it.
 int32_t readSequencePlaybackNumber(const QString &path);
 

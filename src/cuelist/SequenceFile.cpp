@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace quill {
 
@@ -27,6 +30,46 @@ template<typename T> SequenceResult<T> refused(const QString &why)
     SequenceResult<T> r;
     r.error = why;
     return r;
+}
+
+// The longest time the desk's keypad takes, in seconds. A time beyond it, or one that is
+// no number at all, can only come from a damaged file or another program, and the engine
+// could never finish such a fade: the playback would stand on its step for good.
+constexpr double kLongestTime = 1000.0;
+
+// The refusal of a time the engine cannot run, or nothing.
+std::optional<QString> unusableTime(const QString &owner, const char *what, double seconds)
+{
+    if (std::isfinite(seconds) && std::abs(seconds) <= kLongestTime)
+        return std::nullopt;
+    return QStringLiteral("%1 has a %2 time of %3 s; a time of the desk is %4 s at most")
+        .arg(owner, QLatin1String(what), QString::number(seconds), QString::number(kLongestTime));
+}
+
+// The first time of the file the engine cannot run. When read, an extended record without
+// its marker (an older desk's) holds no times, so what its bytes say is not looked at;
+// every step written gets the marker, so all of them count then.
+enum class StepsWithTimes { Marked, All };
+std::optional<QString> firstUnusableTime(const SequenceFile &f, StepsWithTimes which)
+{
+    const QString fadeFromCurrent = QStringLiteral("The fade from the current look");
+    if (auto e = unusableTime(fadeFromCurrent, "fade-up", f.fadeFromCurrentFadeUpTime))
+        return e;
+    if (auto e = unusableTime(fadeFromCurrent, "fade-down", basic::val(f.fadeFromCurrentFadeDownText)))
+        return e;
+    for (size_t j = 0; j < f.steps.size(); ++j) {
+        const SequenceStep &s = f.steps[j];
+        if (which == StepsWithTimes::Marked && !s.hasStepTimes)
+            continue;
+        const QString step = QStringLiteral("Step %1").arg(j + 1);
+        const std::pair<const char *, float> times[]
+            = {{"fade-up", s.fadeUpTime}, {"fade-down", s.fadeDownTime}, {"delay-up", s.delayUpTime},
+                {"delay-down", s.delayDownTime}, {"follow", s.followTime}};
+        for (const auto &[what, seconds] : times)
+            if (auto e = unusableTime(step, what, seconds))
+                return e;
+    }
+    return std::nullopt;
 }
 
 // The fields a step or mask record shares; the levels are written by the caller.
@@ -176,6 +219,8 @@ SequenceResult<SequenceFile> decodeSequence(const QByteArray &bytes)
             r.seek(recordStart(record) + kExtraCommandOffset);
             s.command = r.fixed(kExtraCommandWidth);
         }
+        if (const auto e = firstUnusableTime(f, StepsWithTimes::Marked))
+            return refused<SequenceFile>(*e);
         SequenceResult<SequenceFile> out;
         out.value = std::move(f);
         return out;
@@ -197,6 +242,10 @@ QByteArray encodeSequence(const SequenceFile &f)
     for (const SequenceStep &s : f.steps)
         if (s.levels.size() != blockBytes)
             throw FormatError(QStringLiteral("A step's levels do not cover %1 universes").arg(u));
+    // The desk writes no file it would refuse to read: the save says why, while the
+    // operator can still change the time.
+    if (const auto e = firstUnusableTime(f, StepsWithTimes::All))
+        throw FormatError(*e);
 
     const auto n = static_cast<int16_t>(f.steps.size());
     ByteWriter w(static_cast<qsizetype>(fileSize(u, n)));

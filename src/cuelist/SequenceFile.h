@@ -151,9 +151,12 @@ template<typename T> struct SequenceResult {
 // Checks the length, N and U before anything is allocated; refuses (never throws) a file
 // that is empty, not whole records, or whose counts do not give its length.
 SequenceResult<SequenceShape> decodeSequenceShape(const QByteArray &bytes);
+// The whole file, refused as above and also when a time it carries (a step's five times,
+// when its extended record has the marker, or the fade from the current look) is no
+// number or longer than 1000 s either way: the engine could never finish such a fade.
 SequenceResult<SequenceFile> decodeSequence(const QByteArray &bytes);
 // Throws FormatError for a cuelist that cannot be stored (U outside 1..64, more than
-// 32767 steps, level tables not U x 512 bytes).
+// 32767 steps, level tables not U x 512 bytes, a time decodeSequence would refuse).
 QByteArray encodeSequence(const SequenceFile &file);
 
 // The trigger type a trigger text selects: "true" 1, "false" 0 (any case), otherwise its

@@ -50,10 +50,15 @@ std::optional<WriteRecord> encode(const Values &values, EncodeError *error)
     const int64_t v = halfSteps(values.breakToBreakTime, kStandardBreakToBreak);
     if (v < 0 || v > 0xFFFF)
         return fail(EncodeError::BreakToBreak);
-    const auto breakByte = signedStepByte(halfSteps(values.breakTime, kStandardBreak));
+    // A time below zero means nothing on the wire; the lowest of them would even share
+    // byte 128 with the longest time and read back as that.
+    const auto breakByte
+        = values.breakTime < 0 ? std::nullopt : signedStepByte(halfSteps(values.breakTime, kStandardBreak));
     if (!breakByte)
         return fail(EncodeError::Break);
-    const auto mabByte = signedStepByte(halfSteps(values.markAfterBreak, kStandardMarkAfterBreak));
+    const auto mabByte = values.markAfterBreak < 0
+        ? std::nullopt
+        : signedStepByte(halfSteps(values.markAfterBreak, kStandardMarkAfterBreak));
     if (!mabByte)
         return fail(EncodeError::MarkAfterBreak);
     const auto repeat = plainByte(values.repeatDataTime);

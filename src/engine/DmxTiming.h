@@ -15,8 +15,10 @@
 //        2    1 start code            0..255
 //        3    1 break-to-break high   v div 256, v = round((breakToBreak - 1204) / 2), 0..65535
 //        4    1 break-to-break low    v mod 256
-//        5    1 break                 b = round((break - 176) / 2); b < 0 is sent as b + 255
-//        6    1 mark after break      m = round((markAfterBreak - 20) / 2); m < 0 as m + 255
+//        5    1 break                 b = round((break - 176) / 2); b < 0 is sent as b + 255;
+//                                     break 0..433 µs
+//        6    1 mark after break      m = round((markAfterBreak - 20) / 2); m < 0 as m + 255;
+//                                     mark after break 0..277 µs
 //        7    1 repeat data           passed through unchanged
 //        8    1 inter-byte delay      µs, 0..255
 //        9    1 (reserved)            0x00
@@ -91,8 +93,8 @@ enum class EncodeError {
     None,
     StartCode, // outside 0..255
     BreakToBreak, // v outside 0..65535 (below 1203 µs or above 132,274 µs)
-    Break, // b outside -127..128 (below -78 µs or above 433 µs)
-    MarkAfterBreak, // m outside -127..128 (below -234 µs or above 277 µs)
+    Break, // below 0 µs, or b above 128 (above 433 µs)
+    MarkAfterBreak, // below 0 µs, or m above 128 (above 277 µs)
     RepeatData, // outside 0..255
     InterByteDelay, // outside 0..255
 };

@@ -251,6 +251,10 @@ public:
     bool panelCommandAllowed(const QWidget *control) const;
     // True while the current playback has priority 10.
     bool currentPlaybackLocked() const;
+    // Whether a command may record into or edit the current playback's cuelist now: never
+    // while it is locked, whichever button, key, menu or wing note calls the command. The
+    // refusal is silent; the panel shows "LOCKED" all the while.
+    bool mayEditCurrentPlayback() const;
 
     // Play, pause and stop of the current playback. Stop with the current playback
     // locked stops every other running playback instead.

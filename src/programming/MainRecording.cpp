@@ -92,6 +92,8 @@ void Main::autoRecord()
 {
     DeskState &d = desk();
     auto &manager = frmPlayBackManager::instance();
+    if (!mayEditCurrentPlayback())
+        return;
     const int32_t current = d.currentPlayback;
     int32_t steps = 0;
     manager.giveMeMaxStepsInDoc(current, steps);
@@ -108,6 +110,8 @@ void Main::autoRecord()
 
 void Main::bt_store_Click()
 {
+    if (!mayEditCurrentPlayback())
+        return;
     DeskState &d = desk();
     d.sequenceCreated = true;
     frmPlayBackManager::instance().pressRecord(static_cast<int16_t>(d.currentPlayback), false);
@@ -116,6 +120,8 @@ void Main::bt_store_Click()
 
 void Main::cmdRecordAndAddScene_Click()
 {
+    if (!mayEditCurrentPlayback())
+        return;
     DeskState &d = desk();
     d.sequenceCreated = true;
     frmPlayBackManager::instance().pressRecord(static_cast<int16_t>(d.currentPlayback), true);

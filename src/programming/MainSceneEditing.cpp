@@ -22,6 +22,9 @@ template<class F> void onCurrentPlayback(F &&command)
 
 } // namespace
 
+// Every command here but Copy changes the cuelist, so a locked playback refuses it; Copy
+// only reads the cuelist and may take a scene from a locked playback.
+
 void Main::copyscene_Click()
 {
     onCurrentPlayback([](frmPlayBackManager &m, int32_t n) { m.copyscene(n); });
@@ -29,11 +32,15 @@ void Main::copyscene_Click()
 
 void Main::pastescene_Click()
 {
+    if (!mayEditCurrentPlayback())
+        return;
     onCurrentPlayback([](frmPlayBackManager &m, int32_t n) { m.pastescene(n); });
 }
 
 void Main::insertscene_Click()
 {
+    if (!mayEditCurrentPlayback())
+        return;
     // An insert that fails leaves the cuelist as the playback left it, without a word.
     try {
         frmPlayBackManager::instance().insertscene(desk().currentPlayback, false);
@@ -43,6 +50,8 @@ void Main::insertscene_Click()
 
 void Main::clkInsertBlackoutScene_Click()
 {
+    if (!mayEditCurrentPlayback())
+        return;
     try {
         frmPlayBackManager::instance().insertscene(desk().currentPlayback, true);
     } catch (const std::exception &) {
@@ -51,6 +60,8 @@ void Main::clkInsertBlackoutScene_Click()
 
 void Main::removescene_Click()
 {
+    if (!mayEditCurrentPlayback())
+        return;
     onCurrentPlayback([](frmPlayBackManager &m, int32_t n) { m.deleteScene(n); });
 }
 

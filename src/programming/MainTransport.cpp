@@ -116,6 +116,11 @@ bool Main::currentPlaybackLocked() const
     return manager().reportPlayBackPriority(desk().currentPlayback) >= kLockPriority;
 }
 
+bool Main::mayEditCurrentPlayback() const
+{
+    return !currentPlaybackLocked();
+}
+
 bool Main::panelCommandAllowed(const QWidget *control) const
 {
     if (!control)

@@ -391,9 +391,14 @@ TEST_F(MiscGlobalFunctionsTest, TheSequenceFileNamesItsPlayback)
         {"-2", 1},
         {"", 1},
         {"abc", 1},
-        // Rounded first, so no number outside the seven playbacks comes back.
-        {"7.6", 1},
-        {"0.3", 1},
+        // The range test takes the number as it stands; only a number inside it is rounded.
+        {"7.6", 8},
+        {"7.5", 8},
+        {"7.99", 8},
+        {"8.0", 1},
+        {"0.3", 0},
+        {"0.5", 0},
+        {"0.01", 0},
     };
     for (const auto &[text, expected] : cases) {
         SCOPED_TRACE(text.toStdString());

@@ -44,6 +44,35 @@ TEST(RecordCodec, FixedFieldsCutLongTexts)
     EXPECT_EQ(r.fixed(255), QString(255, u'x'));
 }
 
+TEST(RecordCodec, AFixedFieldEndsAtItsFirstZeroByte)
+{
+    // A field the writer never filled is zero bytes; a text written into zeros ends at
+    // the first of them.
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString raw;
+        QString trimmed;
+    };
+    const Case cases[] = {
+        {"all zeros", QByteArray(8, '\0'), QString(), QString()},
+        {"text then zeros", QByteArray("ab\0\0\0\0\0\0", 8), QStringLiteral("ab"), QStringLiteral("ab")},
+        {"blanks then zeros", QByteArray(" ab \0\0\0\0", 8), QStringLiteral(" ab "), QStringLiteral("ab")},
+        {"zero inside", QByteArray("ab\0cd   ", 8), QStringLiteral("ab"), QStringLiteral("ab")},
+        {"no zero", QByteArray(" ab     ", 8), QStringLiteral(" ab     "), QStringLiteral("ab")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray twice = c.bytes + c.bytes;
+        ByteReader r(twice);
+        EXPECT_EQ(r.fixedRaw(8), c.raw);
+        EXPECT_EQ(r.fixed(8), c.trimmed);
+        EXPECT_EQ(r.remaining(), 0) << "the whole width is taken";
+        ByteReader whole(c.bytes);
+        EXPECT_EQ(whole.fixedWhole(8), cp1252::decode(c.bytes)) << "a scrambled text keeps its zero bytes";
+    }
+}
+
 TEST(RecordCodec, ReadsPastTheEndAndNegativeLengthsAreRefused)
 {
     const QByteArray shortInt("\x01", 1);

@@ -2,6 +2,7 @@
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "fixtures/FixtureProfileFile.h"
 #include "support/CoreDeskFixture.h"
 
 #include "support/TestFiles.h"
@@ -506,6 +507,73 @@ TEST_F(ShowFileTest, LoadRestoresProfileSlotsAsStored)
     EXPECT_EQ(p26.panRange(), 0);
     EXPECT_TRUE(p26.fixtureType().isEmpty());
     EXPECT_EQ(p26.tiltChannel(), 2);
+}
+
+// A show keeps channel slots 1..32 of a profile, and channel c's ranges sit in slot c + 1:
+// those of a 32nd channel come back from the profile's own file.
+TEST_F(ShowFileTest, TheRangesOfA32ndChannelComeBackFromTheProfilesOwnFile)
+{
+    sizeDesk(512);
+    DeskState &d = desk();
+    ProfileEditorFields fields;
+    fields.channelCountText = QStringLiteral("32");
+    fields.nameText = QStringLiteral("Big Bar");
+    ClsFixture made;
+    ClsFixture &table = d.profile(1);
+    table.taken = true;
+    table.Name = QStringLiteral("Big Bar");
+    table.ChannelsUsed = 32;
+    for (int c = 1; c <= 32; ++c) {
+        const QString attribute = c == 32 ? QStringLiteral("shutter") : QStringLiteral("dimmer%1").arg(c);
+        fields.grid.push_back({QStringLiteral("Channel %1:").arg(c), attribute});
+        table.setChannel_prop(c, attribute);
+        for (ClsFixture *p : {&made, &table}) {
+            p->setProperties(1, c + 1, QStringLiteral("open %1").arg(c));
+            p->setFrom(1, c + 1, 10);
+            p->setToo(1, c + 1, static_cast<int16_t>(100 + c));
+        }
+    }
+    for (ClsFixture *p : {&made, &table}) {
+        p->setProperties(2, 33, QStringLiteral("strobe"));
+        p->setFrom(2, 33, 200);
+        p->setToo(2, 33, 255);
+    }
+    d.profileCount = 2;
+    QDir().mkpath(programPath(QStringLiteral("Fixtures/Maker")));
+    const QString profilePath = programPath(QStringLiteral("Fixtures/Maker/Big Bar.FIX"));
+    ASSERT_EQ(writeProfileFile(profilePath, fields, made), ProfileFileOutcome::Done);
+
+    const QString path = configPath(QStringLiteral("bars.QCF"));
+    ASSERT_TRUE(showfile::saveShowFile(path));
+    const QByteArray saved = readFile(path);
+    resetDeskState();
+    sizeDesk(512);
+    ASSERT_TRUE(showfile::loadShowFile(path));
+    const ClsFixture &loaded = desk().profile(1);
+    EXPECT_EQ(loaded.properties(1, 33), QStringLiteral("open 32"));
+    EXPECT_EQ(loaded.too(1, 33), 132);
+    EXPECT_EQ(loaded.properties(2, 33), QStringLiteral("strobe"));
+    EXPECT_EQ(loaded.from(2, 33), 200);
+    EXPECT_EQ(loaded.too(2, 33), 255);
+    EXPECT_EQ(loaded.properties(1, 32), QStringLiteral("open 31")) << "stored in the show";
+    EXPECT_TRUE(dialogs().messages().empty());
+    // The show file itself stays as it was written.
+    ASSERT_TRUE(showfile::saveShowFile(path));
+    EXPECT_EQ(readFile(path), saved);
+
+    // Without the profile's file the ranges cannot come back, and the load says so once.
+    ASSERT_TRUE(QFile::remove(profilePath));
+    resetDeskState();
+    sizeDesk(512);
+    dialogs().ok();
+    ASSERT_TRUE(showfile::loadShowFile(path));
+    EXPECT_TRUE(desk().profile(1).properties(2, 33).isEmpty());
+    EXPECT_EQ(desk().profile(1).properties(1, 32), QStringLiteral("open 31"));
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {
+            QStringLiteral("The value ranges of channel 32 of Big Bar could not be restored: "
+                           "the show does not keep them, and the profile's own file is not in "
+                           "the Fixtures folder")}));
 }
 
 TEST_F(ShowFileTest, FileWithoutMarkerIsOneUniverse)

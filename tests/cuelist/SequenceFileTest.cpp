@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace quill::test {
 namespace {
@@ -278,6 +279,58 @@ TEST(SequenceFileTest, DamagedFilesAreRefusedWithADescription)
     }
 }
 
+TEST(SequenceFileTest, TimesThatAreNoNumberOrBeyondTheKeypadsLargestAreRefused)
+{
+    SequenceFile longest = smallSequence();
+    longest.steps[1].followTime = 1000.0f;
+    longest.steps[1].fadeUpTime = -2.0f;
+    const QByteArray good = encodeSequence(longest);
+    ASSERT_TRUE(decodeSequence(good)) << "1000 s is the longest time the keypad takes";
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const qsizetype step2 = 4 * kRec; // the extended record of step 2
+    const qsizetype mask = 2 * kRec;
+    const struct {
+        const char *what;
+        qsizetype at;
+        float value;
+        const char *error;
+    } cases[] = {
+        {"fade up NaN", step2 + 0, nan, "Step 2 has a fade-up time of nan s"},
+        {"fade down 1e9", step2 + 4, 1e9f, "Step 2 has a fade-down time of 1e+09 s"},
+        {"delay up infinite", step2 + 8, inf, "Step 2 has a delay-up time of inf s"},
+        {"delay down -1e9", step2 + 12, -1e9f, "Step 2 has a delay-down time of -1e+09 s"},
+        {"follow 1000.5", step2 + 16, 1000.5f, "Step 2 has a follow time of 1000.5 s"},
+        {"fade from current NaN", mask + 512, nan,
+            "The fade from the current look has a fade-up time of nan s"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray b = good;
+        setF32(b, c.at, c.value);
+        const auto r = decodeSequence(b);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(
+            r.error, QString::fromLatin1(c.error) + QStringLiteral("; a time of the desk is 1000 s at most"));
+    }
+
+    QByteArray text = good;
+    setText(text, mask + 518, "2000", 50);
+    const auto r = decodeSequence(text);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error,
+        QStringLiteral("The fade from the current look has a fade-down time of 2000 s; a time of the desk is "
+                       "1000 s at most"));
+
+    // An older desk's extended record (no marker) holds no times: whatever its bytes say
+    // is not read as one.
+    QByteArray older = good;
+    setText(older, step2 + 36, "", 12);
+    setF32(older, step2 + 0, nan);
+    EXPECT_TRUE(decodeSequence(older));
+}
+
 TEST(SequenceFileTest, AnExtendedRecordWithoutItsMarkerIsFlagged)
 {
     QByteArray b = smallSequenceBytes();
@@ -309,7 +362,15 @@ TEST(SequenceFileTest, AnEncodingThatCannotBeStoredIsRefused)
     shortLevels.steps[0].levels.chop(1);
     SequenceFile shortMask = sequenceOf(1, 0);
     shortMask.ownedChannels.clear();
-    for (const SequenceFile &f : {noUniverse, shortLevels, shortMask})
+    SequenceFile longFollow = sequenceOf(1, 2);
+    longFollow.steps[1].followTime = 1200.0f;
+    SequenceFile noNumber = sequenceOf(1, 2);
+    noNumber.steps[0].hasStepTimes = false; // written with the marker all the same
+    noNumber.steps[0].fadeUpTime = std::numeric_limits<float>::quiet_NaN();
+    SequenceFile longFadeFromCurrent = sequenceOf(1, 0);
+    longFadeFromCurrent.fadeFromCurrentFadeDownText = QStringLiteral("1500");
+    for (const SequenceFile &f :
+        {noUniverse, shortLevels, shortMask, longFollow, noNumber, longFadeFromCurrent})
         EXPECT_THROW(encodeSequence(f), FormatError);
 }
 

@@ -130,6 +130,33 @@ TEST(DmxTimingCodec, ValuesTheirByteCannotCarryAreRefused)
     }
 }
 
+TEST(DmxTimingCodec, NoTimeBelowZeroIsSent)
+{
+    // A negative time has no meaning on the wire, and the two lowest would come back as
+    // the longest times the interface knows (byte 128: 432 and 276 us).
+    struct Case {
+        const char *what;
+        Values in;
+        EncodeError error;
+    };
+    const Case cases[] = {
+        {"break -1", timing(false, 0, 1204, -1, 20, 0, 0), EncodeError::Break},
+        {"break -2", timing(false, 0, 1204, -2, 20, 0, 0), EncodeError::Break},
+        {"break -76", timing(false, 0, 1204, -76, 20, 0, 0), EncodeError::Break},
+        {"break -78", timing(false, 0, 1204, -78, 20, 0, 0), EncodeError::Break},
+        {"mab -1", timing(false, 0, 1204, 176, -1, 0, 0), EncodeError::MarkAfterBreak},
+        {"mab -2", timing(false, 0, 1204, 176, -2, 0, 0), EncodeError::MarkAfterBreak},
+        {"mab -234", timing(false, 0, 1204, 176, -234, 0, 0), EncodeError::MarkAfterBreak},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EncodeError error = EncodeError::None;
+        EXPECT_FALSE(encode(c.in, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_TRUE(encode(timing(false, 0, 1204, 0, 0, 0, 0)));
+}
+
 TEST(DmxTimingCodec, RepliesDecodeWhateverTheInterfaceSends)
 {
     // A silent interface (every byte missing, so 0) reads as the DMX standard timing.

@@ -222,6 +222,24 @@ TEST_F(DmxTimingWindowTest, ABreakToBreakTheInterfaceCannotTakeIsNotSent)
     EXPECT_TRUE(timingWrites(iface).empty());
 }
 
+TEST_F(DmxTimingWindowTest, ATimeBelowZeroTheInterfaceReportsIsNotWrittenBack)
+{
+    // Break byte 129 reads as -126 steps, -76 us: sent back as it was read, the lowest such
+    // times would share byte 128 with 432 us.
+    auto &iface = port().addInterface();
+    iface.replies[kRead] = bytes({0, 9, 0, 128, 129, 245, 3, 12});
+    frmDmxTiming &w = openOn(1);
+    EXPECT_EQ(w.txtBreakTime->text(), QStringLiteral("-76"));
+    iface.writes.clear();
+    w.udStartCode->stepUp();
+    EXPECT_TRUE(timingWrites(iface).empty()) << "the interface keeps the timing it has";
+
+    // Stepped into its range, the break time goes out with the rest.
+    w.udBreakTime->stepUp();
+    ASSERT_EQ(timingWrites(iface).size(), 1u);
+    EXPECT_EQ(timingWrites(iface).front().at(5), char(167)) << "break 0 us";
+}
+
 TEST_F(DmxTimingWindowTest, TheWindowSurvivesASearchThatDropsItsInterface)
 {
     attach();

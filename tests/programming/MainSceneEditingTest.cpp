@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <functional>
 
 namespace quill::test {
 namespace {
@@ -148,6 +149,78 @@ TEST_F(MainSceneEditingTest, WithoutAPlaybackOfTheCurrentNumberNothingHappens)
     EXPECT_EQ(desk().sceneClipboard[1], 5);
     EXPECT_EQ(desk().currentPlayback, 6);
     EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(MainSceneEditingTest, ALockedCurrentPlaybackRefusesEveryRecordingAndEdit)
+{
+    DeskState &d = desk();
+    frmPlayBackControl &source = makePlayback(1, 2);
+    own(source, 4, 6);
+    setLevels(source, 1, {{4, 90}, {5, 91}, {6, 92}});
+    source.currentStep = 1;
+    d.currentPlayback = 1;
+    menus().copyscene->trigger(); // a scene in the clipboard a paste or an insert would use
+
+    frmPlayBackControl &locked = makePlayback(2, 3);
+    own(locked, 1, 3);
+    setLevels(locked, 2, {{1, 5}, {2, 6}, {3, 7}});
+    locked.currentStep = 2;
+    locked.playbackPriority = 10;
+    for (int32_t c = 1; c <= 3; ++c)
+        d.dmxLevels[c] = 200; // the live look a recording would take
+    d.currentPlayback = 2;
+    const auto cuelist = [&locked] {
+        std::vector<int32_t> v {locked.stepCount, locked.currentStep};
+        for (int32_t step = 1; step <= locked.stepCount; ++step)
+            for (int32_t c = 1; c <= 10; ++c)
+                v.push_back(locked.stepLevels(c, step));
+        return v;
+    };
+    const std::vector<int32_t> before = cuelist();
+    Main &panel = Main::instance();
+
+    struct Command {
+        const char *what;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"Edit menu: Paste Scene", [] { menus().pastescene->trigger(); }},
+        {"Edit menu: Insert Scene", [] { menus().insertscene->trigger(); }},
+        {"Edit menu: Insert Blackout Scene", [] { menus().clkInsertBlackoutScene->trigger(); }},
+        {"Edit menu: Remove Scene (and wing note 41)", [] { menus().removescene->trigger(); }},
+        {"Record Over current scene", [&panel] { panel.bt_store_Click(); }},
+        {"Record scene and add new scene (and wing note 42)",
+            [&panel] { panel.cmdRecordAndAddScene_Click(); }},
+        {"live recording of a palette", [&panel] { panel.autoRecord(); }},
+    };
+    for (const Command &c : commands) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        EXPECT_EQ(cuelist(), before);
+        EXPECT_FALSE(d.sequenceCreated);
+        EXPECT_EQ(d.currentPlayback, 2);
+    }
+
+    // The keys of the Edit menu on the panel meet the same refusal.
+    panel.show();
+    panel.activateWindow();
+    panel.setFocus();
+    QApplication::setActiveWindow(&panel);
+    if (QApplication::activeWindow() == &panel) {
+        QTest::keyClick(&panel, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(cuelist(), before) << "Ctrl+V";
+        QTest::keyClick(&panel, Qt::Key_I, Qt::ControlModifier);
+        EXPECT_EQ(cuelist(), before) << "Ctrl+I";
+    }
+    EXPECT_TRUE(dialogs().shown().empty());
+
+    // Copying reads the locked cuelist without changing it, and the lock lifted, the
+    // commands act again.
+    menus().copyscene->trigger();
+    EXPECT_EQ(d.sceneClipboard[1], 5);
+    locked.playbackPriority = 5;
+    menus().insertscene->trigger();
+    EXPECT_EQ(locked.stepCount, 4);
 }
 
 TEST_F(MainSceneEditingTest, CtrlKeysWorkOnThePanelWhileDelStaysTheDesksKey)
