@@ -1,6 +1,5 @@
 #include "core/Notices.h"
 
-#include "core/miscGlobalFunctions.h"
 #include "platform/DialogService.h"
 
 #include <QStringList>
@@ -12,6 +11,7 @@ namespace {
 struct State {
     int holds = 0;
     QStringList pending;
+    StatusLine statusLine = nullptr;
 };
 
 State &state()
@@ -29,9 +29,15 @@ void report(const QString &text)
         showMessage(text);
         return;
     }
-    miscGlobalFunctions::showStatusText(text);
+    if (s.statusLine)
+        s.statusLine(text);
     if (!s.pending.contains(text))
         s.pending.append(text);
+}
+
+void setStatusLine(StatusLine line)
+{
+    state().statusLine = line;
 }
 
 Hold::Hold()

@@ -12,6 +12,11 @@ namespace quill::notices {
 
 void report(const QString &text);
 
+// Where a held notice is said at once: the main window's status line, which installs itself
+// while it exists (nullptr: there is no status line yet, and a held notice waits silently).
+using StatusLine = void (*)(const QString &text);
+void setStatusLine(StatusLine line);
+
 // Holds the notices from construction to release(). Holds nest: the boxes come when the
 // outermost one is released, in the order the notices came. A hold that goes without
 // release() (the road given up before its end) drops what it held, so that nothing is

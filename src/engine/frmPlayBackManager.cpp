@@ -2,6 +2,7 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/Notices.h"
 #include "core/libParsePath.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -12,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
 #include "show/WindowRegistry.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -40,6 +42,9 @@ frmPlayBackManager::frmPlayBackManager()
 {
     setObjectName(QStringLiteral("frmPlayBackManager"));
     setWindowTitle(kProgramTitle);
+    // Notices held during the start-up are said at once on the status line, which this
+    // window carries.
+    notices::setStatusLine([](const QString &text) { miscGlobalFunctions::showStatusText(text); });
     setCentralWidget(workspace_);
     resize(1280, 800);
     HiResTimer1.setTimerType(Qt::PreciseTimer);
@@ -54,6 +59,7 @@ frmPlayBackManager::frmPlayBackManager()
 
 frmPlayBackManager::~frmPlayBackManager()
 {
+    notices::setStatusLine(nullptr);
     HiResTimer1.stop();
 }
 

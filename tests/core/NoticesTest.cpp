@@ -13,6 +13,8 @@ TEST_F(NoticesTest, ANoticeIsABoxAtOnceUnlessHeldAndAHeldOneComesOnceWhenTheHold
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {QStringLiteral("first")});
 
     dialogs().clearRecord();
+    // The status line is the main window's.
+    frmPlayBackManager::instance();
     {
         notices::Hold outer;
         {

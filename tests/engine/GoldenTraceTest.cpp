@@ -13,6 +13,7 @@
 #include "platform/ArtNetOutput.h"
 #include "platform/DmxPort.h"
 #include "platform/ProgramFolder.h"
+#include "platform/UdpArtNetOutput.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "support/FakeArtNetOutput.h"
