@@ -32,9 +32,10 @@ template<typename T> SequenceResult<T> refused(const QString &why)
     return r;
 }
 
-// The longest time the desk's keypad takes, in seconds. A time beyond it, or one that is
-// no number at all, can only come from a damaged file or another program, and the engine
-// could never finish such a fade: the playback would stand on its step for good.
+// The longest time the desk's keypad takes, in seconds, and so the longest a file may hold
+// either way. A time that is no number, or an absurd one (a damaged file, another
+// program), is a fade the engine never finishes: the playback would stand on its step
+// for good.
 constexpr double kLongestTime = 1000.0;
 
 // The refusal of a time the engine cannot run, or nothing.

@@ -153,7 +153,7 @@ template<typename T> struct SequenceResult {
 SequenceResult<SequenceShape> decodeSequenceShape(const QByteArray &bytes);
 // The whole file, refused as above and also when a time it carries (a step's five times,
 // when its extended record has the marker, or the fade from the current look) is no
-// number or longer than 1000 s either way: the engine could never finish such a fade.
+// number or longer than 1000 s either way, the longest time the keypad takes.
 SequenceResult<SequenceFile> decodeSequence(const QByteArray &bytes);
 // Throws FormatError for a cuelist that cannot be stored (U outside 1..64, more than
 // 32767 steps, level tables not U x 512 bytes, a time decodeSequence would refuse).

@@ -90,10 +90,10 @@ bool Main::checkPriorities(int32_t &theChannel)
 
 void Main::autoRecord()
 {
-    DeskState &d = desk();
-    auto &manager = frmPlayBackManager::instance();
     if (!mayEditCurrentPlayback())
         return;
+    DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
     const int32_t current = d.currentPlayback;
     int32_t steps = 0;
     manager.giveMeMaxStepsInDoc(current, steps);
