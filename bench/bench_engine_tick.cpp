@@ -69,24 +69,26 @@ std::vector<frmPlayBackControl *> buildDesk(
     for (int32_t n = 1; n <= playbacks; ++n) {
         manager.clkAddPlaybackControl(n, false, false, false);
         frmPlayBackControl *p = manager.playbackWithNumber(n);
-        p->stepCount = 2;
+        p->cuelist().setStepCount(2);
         int32_t steps = 3;
         p->reDimForStepCount(0, steps);
-        for (int32_t s = 0; s <= p->activeFadeUpTimes.upper(); ++s) {
-            p->stepFadeUpTimes[s] = p->activeFadeUpTimes[s] = kFadeSeconds;
-            p->stepFadeDownTimes[s] = p->activeFadeDownTimes[s] = kFadeSeconds;
+        for (int32_t s = 0; s <= p->cuelist().upperStep(); ++s) {
+            p->cuelist().setFadeUpTime(s, kFadeSeconds);
+            p->cuelist().setStoredFadeUpTime(s, kFadeSeconds);
+            p->cuelist().setFadeDownTime(s, kFadeSeconds);
+            p->cuelist().setStoredFadeDownTime(s, kFadeSeconds);
         }
         for (int32_t c = 1; c <= channels; ++c) {
             // Half the channels go up, half go down.
             const bool up = (c & 1) != 0;
-            p->stepLevels(c, 1) = up ? 0 : 255;
-            p->stepLevels(c, 2) = up ? 255 : 0;
-            p->runningLevels[c] = static_cast<float>(p->stepLevels(c, 1));
-            p->channelInSequence[c] = true;
+            p->cuelist().setLevel(c, 1, up ? 0 : 255);
+            p->cuelist().setLevel(c, 2, up ? 255 : 0);
+            p->runningLevels[c] = static_cast<float>(p->cuelist().level(c, 1));
+            p->cuelist().setInSequence(c, true);
         }
         p->sliderDimmer->setValueTo(dimmer);
-        p->currentStep = 1;
-        p->nextStep = 2;
+        p->cuelist().setCurrentStep(1);
+        p->cuelist().setNextStep(2);
         p->calculateStepFadeValues();
         p->timerStatus = -1;
         running.push_back(p);
@@ -101,7 +103,7 @@ void restartTransitions(const std::vector<frmPlayBackControl *> &running, int32_
             {&p->followCount, &p->delayUpCount, &p->delayDownCount, &p->fadeUpCount, &p->fadeDownCount})
             t->reset();
         for (int32_t c = 1; c <= channels; ++c)
-            p->runningLevels[c] = static_cast<float>(p->stepLevels(c, 1));
+            p->runningLevels[c] = static_cast<float>(p->cuelist().level(c, 1));
     }
 }
 
@@ -122,7 +124,7 @@ void runTicks(benchmark::State &state, bool rgbFixtures, int32_t dimmer = 100)
             state.ResumeTiming();
         }
     }
-    if (running.front()->currentStep != 1)
+    if (running.front()->cuelist().currentStep() != 1)
         state.SkipWithError("a step change fell into the measurement");
     const double work = double(channels) * double(playbacks);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(work));

@@ -104,23 +104,23 @@ void frmPlayBackControl::showFadetimeOnMain()
         return;
     try {
         Main &panel = Main::instance();
-        const QString steps = stepText(currentStep, stepCount);
+        const QString steps = stepText(cuelist_.currentStep(), cuelist_.stepCount());
         lblStepNumber->setText(steps);
         panel.stepNumber->setText(steps);
 
         const bool stepInCuelist
-            = currentStep >= 1 && currentStep <= stepCount && currentStep <= stepFollowTimes.upper();
+            = cuelist_.currentStep() >= 1 && cuelist_.currentStep() <= cuelist_.stepCount() && cuelist_.currentStep() <= cuelist_.upperStep();
         // Only the desk's main playbacks have their column in the panel's time boxes.
         if (!recordingScene && desk().currentPlayback == deskSlot && stepInCuelist) {
-            const int s = currentStep;
-            panel.txtfadeTime[0]->setText(QString::number(activeFadeUpTimes[s]));
-            panel.txtfadeTime[1]->setText(QString::number(activeFadeDownTimes[s]));
-            panel.txtfadeTime[2]->setText(QString::number(stepDelayUpTimes[s]));
-            panel.txtfadeTime[3]->setText(QString::number(stepDelayDownTimes[s]));
-            panel.txtfadeTime[4]->setText(QString::number(stepFollowTimes[s]));
-            panel.txtfadeTime[5]->setText(QString::number(stepNextScene[s]));
+            const int s = cuelist_.currentStep();
+            panel.txtfadeTime[0]->setText(QString::number(cuelist_.fadeUpTime(s)));
+            panel.txtfadeTime[1]->setText(QString::number(cuelist_.fadeDownTime(s)));
+            panel.txtfadeTime[2]->setText(QString::number(cuelist_.delayUpTime(s)));
+            panel.txtfadeTime[3]->setText(QString::number(cuelist_.delayDownTime(s)));
+            panel.txtfadeTime[4]->setText(QString::number(cuelist_.followTime(s)));
+            panel.txtfadeTime[5]->setText(QString::number(cuelist_.nextScene(s)));
             // Red and the wing key lit while the step runs on by itself.
-            const bool waits = stepWaitForGo[s];
+            const bool waits = cuelist_.waitForGo(s);
             panel.cmdAutoFollow->setThemeColor(waits ? 0 : 255);
             frmTop::instance().switchWingButton(QStringLiteral("autogo"), !waits);
         }
@@ -143,15 +143,15 @@ void frmPlayBackControl::showFadetimeOnMain()
             panel.printedText.clear();
         }
 
-        if (currentStep < 0 || currentStep > stepSceneNames.upper())
+        if (cuelist_.currentStep() < 0 || cuelist_.currentStep() > cuelist_.upperStep())
             return;
         // A command whose type has no name shows the same as no command.
-        const QString typeName = commandTypeName(currentStep);
+        const QString typeName = commandTypeName(cuelist_.currentStep());
         panel.cmdShowProperties->setText(typeName.isEmpty() ? QStringLiteral("Command") : typeName);
 
-        const QString name = stepSceneNames[currentStep].trimmed();
+        const QString name = cuelist_.sceneName(cuelist_.currentStep()).trimmed();
         panel.updateSequenceDetails(
-            name.isEmpty() ? QStringLiteral("Scene ") + QString::number(currentStep) : name);
+            name.isEmpty() ? QStringLiteral("Scene ") + QString::number(cuelist_.currentStep()) : name);
 
         // frmPalettes.updateCurrentActivePalettePreset: the palette window marks the preset
         // the current step stands for.
@@ -188,11 +188,11 @@ namespace {
 void scrubFade(frmPlayBackControl &p, bool up, int32_t v)
 {
     DeskState &d = desk();
-    if (p.currentStep < 0 || p.currentStep > p.stepLevels.upperStep() || p.nextStep < 0
-        || p.nextStep > p.stepLevels.upperStep())
+    if (p.cuelist().currentStep() < 0 || p.cuelist().currentStep() > p.cuelist().upperStep() || p.cuelist().nextStep() < 0
+        || p.cuelist().nextStep() > p.cuelist().upperStep())
         return;
     const Table<float> &increments = up ? p.fadeUpIncrements : p.fadeDownIncrements;
-    const int32_t last = std::min({d.channelCount, p.stepLevels.channels(), increments.upper(),
+    const int32_t last = std::min({d.channelCount, p.cuelist().levelChannels(), increments.upper(),
         p.runningLevels.upper(), d.dmxLevels.upper()});
     const int16_t me = static_cast<int16_t>(p.myPlaybackNumber);
     for (int32_t c = 1; c <= last; ++c) {
@@ -201,8 +201,8 @@ void scrubFade(frmPlayBackControl &p, bool up, int32_t v)
             continue;
         if (d.channelOwnerPlayback[c] != me || !d.channelFade[c] || d.loneChannel[c] || d.spotlightChannel[c])
             continue;
-        const int32_t from = p.stepLevels(c, p.currentStep);
-        if (from == p.stepLevels(c, p.nextStep))
+        const int32_t from = p.cuelist().level(c, p.cuelist().currentStep());
+        if (from == p.cuelist().level(c, p.cuelist().nextStep()))
             continue;
         const float level = up ? static_cast<float>(from) + std::fabs(inc) * static_cast<float>(v)
                                : static_cast<float>(from) - inc * static_cast<float>(v);
@@ -263,7 +263,7 @@ void frmPlayBackControl::msfgSequenceDetail_MouseDown()
 void frmPlayBackControl::vsliderFadeTime_Changed()
 {
     // A playback that has not started its cuelist ignores the slider.
-    if (currentStep == 0)
+    if (cuelist_.currentStep() == 0)
         return;
     // Single precision throughout, as the times are stored; t = 3 x V / M seconds, so the
     // output interval cancels out (an interval not yet set cannot divide).
@@ -287,17 +287,20 @@ void frmPlayBackControl::vsliderFadeTime_Changed()
     }
 
     if (!running) {
-        if (currentStep > 0 && currentStep <= activeFadeUpTimes.upper()) {
-            activeFadeUpTimes[currentStep] = fadeTime;
-            activeFadeDownTimes[currentStep] = fadeTime;
+        if (cuelist_.currentStep() > 0 && cuelist_.currentStep() <= cuelist_.upperStep()) {
+            cuelist_.setFadeUpTime(cuelist_.currentStep(), fadeTime);
+            cuelist_.setFadeDownTime(cuelist_.currentStep(), fadeTime);
         }
     } else {
         const bool panelFadeHeld = Main::instance().mouseDownOnFade;
-        const int32_t last = std::min(stepCount + 1, activeFadeUpTimes.upper());
+        const int32_t last = std::min(cuelist_.stepCount() + 1, cuelist_.upperStep());
         for (int32_t s = 1; s <= last; ++s) {
-            activeFadeUpTimes[s] = activeFadeDownTimes[s] = fadeTime;
-            if (panelFadeHeld)
-                stepFadeUpTimes[s] = stepFadeDownTimes[s] = fadeTime;
+            cuelist_.setFadeDownTime(s, fadeTime);
+            cuelist_.setFadeUpTime(s, fadeTime);
+            if (panelFadeHeld) {
+                cuelist_.setStoredFadeDownTime(s, fadeTime);
+                cuelist_.setStoredFadeUpTime(s, fadeTime);
+            }
         }
     }
 
@@ -377,8 +380,8 @@ void frmPlayBackControl::txtSceneName_KeyUp(int32_t keyCode)
         else
             msfgSequenceDetail->setItem(row, column, new QTableWidgetItem(text));
     }
-    if (currentStep >= 0 && currentStep <= stepSceneNames.upper())
-        stepSceneNames[currentStep] = text;
+    if (cuelist_.currentStep() >= 0 && cuelist_.currentStep() <= cuelist_.upperStep())
+        cuelist_.setSceneName(cuelist_.currentStep(), text);
     txtSceneName->hide();
 }
 

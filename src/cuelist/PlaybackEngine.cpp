@@ -61,6 +61,14 @@ template<class T> const T &at(const Table<T> &t, int i)
     return t.data()[i];
 }
 
+// A step of the cuelist's tables, checked in every build like at().
+int32_t checkedStep(const Cuelist &cuelist, int32_t step)
+{
+    if (step < 0 || step > cuelist.upperStep())
+        subscriptOutOfRange();
+    return step;
+}
+
 bool isNoneText(const QString &attribute)
 {
     return QStringView(attribute) == QStringView(u"none");
@@ -384,7 +392,7 @@ void frmPlayBackControl::tmrPlayBackEvent_Timer()
     delayDownCount.reset();
     if (stopAfterStep)
         timerStatus = 0;
-    if (currentStep > 0 && currentStep <= stepWaitForGo.upper() && stepWaitForGo[currentStep])
+    if (cuelist_.currentStep() > 0 && cuelist_.currentStep() <= cuelist_.upperStep() && cuelist_.waitForGo(cuelist_.currentStep()))
         timerStatus = 0;
 }
 
@@ -412,8 +420,8 @@ void frmPlayBackControl::applyFadeTick()
                 || d.channelFadeOut.upper() < channels || d.channelOwnerPlayback.upper() < channels
                 || d.dmxLevels.upper() < channels || runningLevels.upper() < channels
                 || fadeUpIncrements.upper() < channels || fadeDownIncrements.upper() < channels
-                || stackedChannel.upper() < channels || stepLevels.channels() < channels || nextStep < 0
-                || nextStep > stepLevels.upperStep())
+                || stackedChannel.upper() < channels || cuelist_.levelChannels() < channels || cuelist_.nextStep() < 0
+                || cuelist_.nextStep() > cuelist_.upperStep())
                 subscriptOutOfRange();
 
             FadePass pass;
@@ -429,7 +437,7 @@ void frmPlayBackControl::applyFadeTick()
             pass.upBy = fadeUpIncrements.data();
             pass.downBy = fadeDownIncrements.data();
             pass.stacked = stackedChannel.data();
-            pass.target = stepLevels.row(nextStep);
+            pass.target = cuelist_.levelRow(cuelist_.nextStep());
             pass.me = myPlaybackNumber;
             pass.downOpen = delayDownDone;
             pass.upOpen = delayUpDone;
@@ -506,7 +514,7 @@ void frmPlayBackControl::updateFineChannels()
 
 void frmPlayBackControl::logFadeError(const QString &description, const QString &source)
 {
-    const QString line = QString::number(currentStep) + QStringLiteral(" ,") + theSequenceFilename
+    const QString line = QString::number(cuelist_.currentStep()) + QStringLiteral(" ,") + theSequenceFilename
         + QStringLiteral(",") + description + QStringLiteral(",") + QString::number(sliderDimmer->Value())
         + QStringLiteral(",") + source + QStringLiteral("\r\n");
     // A log grows a line at a time: appending leaves the earlier lines as they were.
@@ -531,13 +539,13 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         delayUpCount.reset();
         followCount.reset();
         dimmerFactor = masterDimmerFactor(sliderDimmer->Value());
-        previousStep = currentStep;
+        cuelist_.setPreviousStep(cuelist_.currentStep());
 
         // New current and next step.
-        const int32_t S = stepCount;
-        int32_t c = currentStep;
+        const int32_t S = cuelist_.stepCount();
+        int32_t c = cuelist_.currentStep();
         auto jump = [&](int32_t s) {
-            const int32_t target = at(stepNextScene, s);
+            const int32_t target = cuelist_.nextScene(checkedStep(cuelist_, s));
             return target >= 1 && target <= S ? target : 0;
         };
         auto follower = [&](int32_t s) {
@@ -547,14 +555,14 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         };
         if (gridStepPending) {
             if (c < S) {
-                if (at(stepNextScene, c) <= S)
-                    nextStep = 1;
+                if (cuelist_.nextScene(checkedStep(cuelist_, c)) <= S)
+                    cuelist_.setNextStep(1);
             } else if (S == 1) {
                 c = 1;
-                nextStep = 1;
+                cuelist_.setNextStep(1);
             } else if (c == S && !recordingScene) {
                 c = jump(S);
-                nextStep = std::min(c + 1, S);
+                cuelist_.setNextStep(std::min(c + 1, S));
             }
         } else {
             if (c < S) {
@@ -566,20 +574,20 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
                 const int32_t j = jump(S);
                 c = j ? j : 1;
             }
-            nextStep = follower(c);
+            cuelist_.setNextStep(follower(c));
         }
-        currentStep = c;
+        cuelist_.setCurrentStep(c);
 
         DeskState &d = desk();
         const int32_t channels = d.channelCount;
         if (!recordingScene && keepLevels == 0 && channels > 0) {
-            if (c < 0 || c > stepLevels.upperStep() || stepLevels.channels() < channels
+            if (c < 0 || c > cuelist_.upperStep() || cuelist_.levelChannels() < channels
                 || d.spotlightChannel.upper() < channels || d.channelAttribute.upper() < channels
                 || d.loneChannel.upper() < channels || d.channelOwnerPlayback.upper() < channels
                 || d.channelFadeOut.upper() < channels || d.dmxLevels.upper() < channels
                 || runningLevels.upper() < channels)
                 subscriptOutOfRange();
-            const int32_t *levels = stepLevels.row(c);
+            const int32_t *levels = cuelist_.levelRow(c);
             const int32_t me = myPlaybackNumber;
             ScaledLevels scaled;
             scaled.fill(dimmerFactor);
@@ -604,10 +612,10 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         // borrowed.
         if (restoreSavedStep) {
             if (S >= savedStepNumber && c >= 1 && channels > 0) {
-                if (savedStepNumber < 0 || savedStepNumber > stepLevels.upperStep()
+                if (savedStepNumber < 0 || savedStepNumber > cuelist_.upperStep()
                     || savedStepLevels.upper() < channels)
                     subscriptOutOfRange();
-                int32_t *saved = stepLevels.row(savedStepNumber);
+                int32_t *saved = cuelist_.levelRow(savedStepNumber);
                 const int32_t *from = savedStepLevels.data();
                 std::copy(from + 1, from + channels + 1, saved + 1);
             }
@@ -620,7 +628,7 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         if (!autoAdvance)
             timerStatus = 0;
 
-        const QString stepText = QString::number(currentStep) + QStringLiteral(":") + QString::number(S);
+        const QString stepText = QString::number(cuelist_.currentStep()) + QStringLiteral(":") + QString::number(S);
         if (d.currentPlayback == myPlaybackNumber) {
             QLabel *label = Main::instance().stepNumber;
             label->setText(stepText);
@@ -640,7 +648,7 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
 
         // The command runs only while the playback still runs after the step change.
         if (timerStatus == -1) {
-            const QString &command = at(stepCommands, c);
+            const QString &command = cuelist_.command(checkedStep(cuelist_, c));
             if (hasCommand(command))
                 stepCommandEngine().readAndExecuteEventString(command, myPlaybackNumber, theSequenceFilename);
         }
@@ -654,7 +662,7 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
 
 void frmPlayBackControl::calculateStepFadeValues()
 {
-    if (currentStep < 0)
+    if (cuelist_.currentStep() < 0)
         return;
     try {
         const int32_t interval = frmPlayBackManager::instance().HiResTimer1.interval();
@@ -662,14 +670,14 @@ void frmPlayBackControl::calculateStepFadeValues()
             throw DeskError(QStringLiteral("Division by zero"));
         ticksPerSecond = basic::clng(1000.0 / interval);
 
-        const int32_t c = currentStep;
+        const int32_t c = checkedStep(cuelist_, cuelist_.currentStep());
         const double perSecond = ticksPerSecond;
-        fadeUpTicks = static_cast<float>(double(at(activeFadeUpTimes, c)) * perSecond);
-        fadeDownTicks = static_cast<float>(double(at(activeFadeDownTimes, c)) * perSecond);
+        fadeUpTicks = static_cast<float>(double(cuelist_.fadeUpTime(c)) * perSecond);
+        fadeDownTicks = static_cast<float>(double(cuelist_.fadeDownTime(c)) * perSecond);
         if (useSequenceFadeTime) {
-            delayUpTicks = static_cast<float>(double(at(stepDelayUpTimes, c)) * perSecond);
-            delayDownTicks = static_cast<float>(double(at(stepDelayDownTimes, c)) * perSecond);
-            followTicks = static_cast<float>(double(at(stepFollowTimes, c)) * perSecond);
+            delayUpTicks = static_cast<float>(double(cuelist_.delayUpTime(c)) * perSecond);
+            delayDownTicks = static_cast<float>(double(cuelist_.delayDownTime(c)) * perSecond);
+            followTicks = static_cast<float>(double(cuelist_.followTime(c)) * perSecond);
         } else {
             delayUpTicks = 0;
             delayDownTicks = 0;
@@ -696,13 +704,13 @@ void frmPlayBackControl::calculateStepFadeValues()
             return;
         if (d.channelAttribute.upper() < channels || d.channelFade.upper() < channels
             || fadeUpIncrements.upper() < channels || fadeDownIncrements.upper() < channels
-            || stepLevels.channels() < channels || c > stepLevels.upperStep() || nextStep < 0
-            || nextStep > stepLevels.upperStep())
+            || cuelist_.levelChannels() < channels || c > cuelist_.upperStep() || cuelist_.nextStep() < 0
+            || cuelist_.nextStep() > cuelist_.upperStep())
             subscriptOutOfRange();
         const QString *attribute = d.channelAttribute.data();
         const bool *fade = d.channelFade.data();
-        const int32_t *from = stepLevels.row(c);
-        const int32_t *to = stepLevels.row(nextStep);
+        const int32_t *from = cuelist_.levelRow(c);
+        const int32_t *to = cuelist_.levelRow(cuelist_.nextStep());
         float *up = fadeUpIncrements.data();
         float *down = fadeDownIncrements.data();
         const double upTicks = fadeUpTicks;

@@ -3,8 +3,6 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/PathHelper.h"
-#include "core/RecordCodec.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/frmPageSubmasters.h"
 #include "effects/ShapeGeneratorWin.h"
@@ -14,7 +12,6 @@
 #include "programming/Main.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFrame>
 #include <algorithm>
 #include <exception>
@@ -50,24 +47,24 @@ int32_t outputLevel(double level)
 void frmPlayBackControl::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep)
 {
     try {
-        const int32_t lastStep = std::min(stepLevels.upperStep(), activeFadeUpTimes.upper());
+        const int32_t lastStep = std::min(cuelist_.upperStep(), cuelist_.upperStep());
         // A step number from a command or a remote that lies outside the cuelist's tables
         // would make the engine fade towards memory that is not there: refused whole.
         if (stepToFadeTo < 0 || stepToFadeTo > lastStep || thecurrentStep > lastStep)
             return;
 
         if (thecurrentStep > 0) {
-            currentStep = thecurrentStep;
+            cuelist_.setCurrentStep(thecurrentStep);
             if (overRideCrossFadeTimes) {
-                activeFadeUpTimes[thecurrentStep] = fadeFromCurrentFadeUpTime;
-                activeFadeDownTimes[thecurrentStep] = fadeFromCurrentFadeDownTime;
+                cuelist_.setFadeUpTime(thecurrentStep, fadeFromCurrentFadeUpTime);
+                cuelist_.setFadeDownTime(thecurrentStep, fadeFromCurrentFadeDownTime);
             }
         } else if (thecurrentStep == 0) {
-            currentStep = 0;
+            cuelist_.setCurrentStep(0);
             // The cross-fade into the cuelist takes the fade-up time for the channels that go
             // down as well.
-            activeFadeUpTimes[0] = fadeFromCurrentFadeUpTime;
-            activeFadeDownTimes[0] = fadeFromCurrentFadeUpTime;
+            cuelist_.setFadeUpTime(0, fadeFromCurrentFadeUpTime);
+            cuelist_.setFadeDownTime(0, fadeFromCurrentFadeUpTime);
             setBackColor(Shape3, kFadeFromCurrentColour);
             setBackColor(ckForceFadeTime, kFadeFromCurrentColour);
             setBackColor(chkUseMotionfade, kFadeFromCurrentColour);
@@ -78,11 +75,11 @@ void frmPlayBackControl::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, in
         const ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
         if (!shapes.sizingShape && !shapes.movingCenter) {
             dimmerFactor = currentDimmerFactor(sliderDimmer->Value());
-            if (currentStep < 0 || currentStep > lastStep)
+            if (cuelist_.currentStep() < 0 || cuelist_.currentStep() > lastStep)
                 throw subscriptOutOfRange();
             DeskState &d = desk();
             const int32_t channelsHeld = std::min(
-                {stepLevels.channels(), savedStepLevels.upper(), runningLevels.upper(), d.dmxLevels.upper()});
+                {cuelist_.levelChannels(), savedStepLevels.upper(), runningLevels.upper(), d.dmxLevels.upper()});
             // The reciprocal is a Single and the product a Double, as the stored levels were
             // always computed.
             const float inverse = dimmerFactor > 0 ? 1.0f / dimmerFactor : 0.0f;
@@ -91,25 +88,25 @@ void frmPlayBackControl::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, in
                     throw subscriptOutOfRange();
                 if (d.channelAttribute[c] == kNoAttribute)
                     continue;
-                savedStepLevels[c] = stepLevels(c, currentStep);
+                savedStepLevels[c] = cuelist_.level(c, cuelist_.currentStep());
                 const int32_t live = d.dmxLevels[c];
                 if (d.channelFadeOut[c] && dimmerFactor > 0) {
                     // The engine multiplies by the factor again when it writes, so the output
                     // stays where it was.
                     const double q = static_cast<double>(inverse) * live;
-                    stepLevels(c, currentStep) = static_cast<int32_t>(basic::roundHalfEven(q));
+                    cuelist_.setLevel(c, cuelist_.currentStep(), static_cast<int32_t>(basic::roundHalfEven(q)));
                     runningLevels[c] = static_cast<float>(q);
                 } else if (d.channelFadeOut[c]) {
-                    stepLevels(c, currentStep) = 0;
+                    cuelist_.setLevel(c, cuelist_.currentStep(), 0);
                     runningLevels[c] = 0;
                 } else {
-                    stepLevels(c, currentStep) = live;
+                    cuelist_.setLevel(c, cuelist_.currentStep(), live);
                     runningLevels[c] = static_cast<float>(live);
                 }
             }
             restoreSavedStep = true;
-            savedStepNumber = currentStep;
-            nextStep = stepToFadeTo;
+            savedStepNumber = cuelist_.currentStep();
+            cuelist_.setNextStep(stepToFadeTo);
         }
 
         if (timerStatus == 0) {
@@ -146,7 +143,7 @@ void frmPlayBackControl::fadeFromCurrentOveride(int32_t stepToFadeTo)
 void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentStep)
 {
     try {
-        const int32_t lastStep = std::min(stepLevels.upperStep(), activeFadeUpTimes.upper());
+        const int32_t lastStep = std::min(cuelist_.upperStep(), cuelist_.upperStep());
         auto checkStep = [lastStep](int32_t step) {
             if (step < 0 || step > lastStep)
                 throw subscriptOutOfRange();
@@ -155,12 +152,12 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
         if (thecurrentStep >= 0) {
             if (thecurrentStep > 0) {
                 checkStep(thecurrentStep);
-                currentStep = thecurrentStep;
+                cuelist_.setCurrentStep(thecurrentStep);
             }
             if (overRideCrossFadeTimes) {
-                checkStep(currentStep);
-                activeFadeUpTimes[currentStep] = fadeFromCurrentFadeUpTime;
-                activeFadeDownTimes[currentStep] = fadeFromCurrentFadeDownTime;
+                checkStep(cuelist_.currentStep());
+                cuelist_.setFadeUpTime(cuelist_.currentStep(), fadeFromCurrentFadeUpTime);
+                cuelist_.setFadeDownTime(cuelist_.currentStep(), fadeFromCurrentFadeDownTime);
             } else if (!fadeFromCurrentScene) {
                 realFade = false;
             }
@@ -170,15 +167,15 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
                 setBackColor(chkUseMotionfade, kFadeFromCurrentColour);
             }
         }
-        checkStep(currentStep);
+        checkStep(cuelist_.currentStep());
         if (!overRideCrossFadeTimes) {
             // The fade-down time serves both directions of a fade-out.
-            activeFadeUpTimes[currentStep] = fadeFromCurrentFadeDownTime;
-            activeFadeDownTimes[currentStep] = fadeFromCurrentFadeDownTime;
+            cuelist_.setFadeUpTime(cuelist_.currentStep(), fadeFromCurrentFadeDownTime);
+            cuelist_.setFadeDownTime(cuelist_.currentStep(), fadeFromCurrentFadeDownTime);
         }
 
         DeskState &d = desk();
-        const int32_t channelsHeld = std::min({stepLevels.channels(), savedStepLevels.upper(),
+        const int32_t channelsHeld = std::min({cuelist_.levelChannels(), savedStepLevels.upper(),
             runningLevels.upper(), stackedChannel.upper(), d.dmxLevels.upper()});
         // A fade-out writes without the dimmer factor, so the output is taken as it is.
         for (int32_t c = 1; c <= d.channelCount; ++c) {
@@ -186,8 +183,8 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
                 throw subscriptOutOfRange();
             if (d.channelAttribute[c] == kNoAttribute || d.channelOwnerPlayback[c] != myPlaybackNumber)
                 continue;
-            savedStepLevels[c] = stepLevels(c, currentStep);
-            stepLevels(c, currentStep) = d.dmxLevels[c];
+            savedStepLevels[c] = cuelist_.level(c, cuelist_.currentStep());
+            cuelist_.setLevel(c, cuelist_.currentStep(), d.dmxLevels[c]);
             runningLevels[c] = static_cast<float>(d.dmxLevels[c]);
         }
 
@@ -198,9 +195,9 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
             delayDownCount.reset();
         }
         restoreSavedStep = true;
-        savedStepNumber = currentStep;
-        nextStep = stepCount + 1;
-        checkStep(nextStep);
+        savedStepNumber = cuelist_.currentStep();
+        cuelist_.setNextStep(cuelist_.stepCount() + 1);
+        checkStep(cuelist_.nextStep());
 
         const frmPlayBackManager &manager = frmPlayBackManager::instance();
         for (int32_t c = 1; c <= d.channelCount; ++c) {
@@ -218,9 +215,9 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
                 target = v; // -1: no level, the channel is left alone while the fade runs
             } else {
                 // A moving head stays where it is unless another playback positions it.
-                target = stacked && v > 0 ? v : stepLevels(c, currentStep);
+                target = stacked && v > 0 ? v : cuelist_.level(c, cuelist_.currentStep());
             }
-            stepLevels(c, nextStep) = target;
+            cuelist_.setLevel(c, cuelist_.nextStep(), target);
             stackedChannel[c] = stacked;
         }
 
@@ -246,36 +243,12 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
 
 bool frmPlayBackControl::getFadeStatus(bool setStatus)
 {
-    if (theSequenceFilename.isEmpty())
+    const std::optional<bool> flag = readFadeFromCurrentFlag(theSequenceFilename);
+    if (!flag)
         return false;
-    // Only the first record (for the step count) and the first universe's mask record are
-    // read; the rest of a large file stays on disk.
-    QFile file(paths::resolve(theSequenceFilename));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    try {
-        const QByteArray first = file.read(seqfile::kRecordSize);
-        if (first.size() < seqfile::kRecordSize)
-            return false;
-        ByteReader header(first);
-        header.seek(seqfile::kStepCountOffset);
-        const int16_t steps = header.i16();
-        if (steps < 0)
-            return false;
-        if (!file.seek(qint64(steps) * seqfile::kRecordSize))
-            return false;
-        const QByteArray mask = file.read(seqfile::kRecordSize);
-        if (mask.size() < seqfile::kRecordSize)
-            return false;
-        ByteReader flag(mask);
-        flag.seek(seqfile::kFadeFlagOffset);
-        const bool result = flag.i16() == -1;
-        if (setStatus)
-            fadeFromCurrentScene = result;
-        return result;
-    } catch (const std::exception &) {
-        return false;
-    }
+    if (setStatus)
+        fadeFromCurrentScene = *flag;
+    return *flag;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -305,7 +278,7 @@ void frmPlayBackControl::setTheSliderValue(int32_t theValue)
     sliderDimmer->setValueTo(theValue);
     // A playback that has not started its cuelist keeps its output; its start uses the
     // new factor.
-    if (currentStep == 0)
+    if (cuelist_.currentStep() == 0)
         return;
     rescaleOwnedOutput();
     updateColorMixers();
@@ -409,16 +382,16 @@ frmPlayBackControl::MovementRange frmPlayBackControl::findMovementRange(int32_t 
         if (fixture < 1 || fixture > table.upper())
             return 0;
         const int32_t c = table[fixture];
-        return c >= 1 && c <= stepLevels.channels() ? c : 0;
+        return c >= 1 && c <= cuelist_.levelChannels() ? c : 0;
     };
-    const int32_t lastStep = std::min(stepCount, stepLevels.upperStep());
+    const int32_t lastStep = std::min(cuelist_.stepCount(), cuelist_.upperStep());
     auto scan = [&](int32_t channel, int16_t &high, int16_t &low, int16_t &centre) {
         int32_t h = 0;
         int32_t l = 255;
         bool found = false;
         if (channel != 0) {
             for (int32_t s = 1; s <= lastStep; ++s) {
-                const int32_t v = stepLevels(channel, s);
+                const int32_t v = cuelist_.level(channel, s);
                 if (v > h)
                     h = v;
                 if (v < l) {

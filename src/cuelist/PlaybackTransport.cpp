@@ -53,7 +53,7 @@ void requireChannel(int32_t c)
 
 void requireStep(const frmPlayBackControl &p, int32_t step)
 {
-    if (step < 0 || step > p.stepNextScene.upper() || step > p.stepLevels.upperStep())
+    if (step < 0 || step > p.cuelist().upperStep() || step > p.cuelist().upperStep())
         throw RangeError(QStringLiteral("Subscript out of range"));
 }
 
@@ -92,7 +92,7 @@ void frmPlayBackControl::cmdGo_Click()
     calculateStepFadeValues();
     // A playback that has not started, or stands on its last step, goes to step 1 from
     // whatever the stage shows now.
-    if (currentStep == 0 || currentStep == stepCount)
+    if (cuelist_.currentStep() == 0 || cuelist_.currentStep() == cuelist_.stepCount())
         fadeFromCurrent(1, false, 0);
     timerStatus = -1;
     stopAfterStep = false;
@@ -117,8 +117,8 @@ void frmPlayBackControl::cmdClear_Click()
     timerStatus = 0;
     recordPlusLast = false;
     lblStepNumber->setText(QStringLiteral("0"));
-    currentStep = 0;
-    nextStep = 1;
+    cuelist_.setCurrentStep(0);
+    cuelist_.setNextStep(1);
     Main::instance().stepNumber->setText(QStringLiteral("0"));
     clearValues();
     calculateStepFadeValues();
@@ -138,16 +138,16 @@ void frmPlayBackControl::cmdBack_Click()
     timerStatus = 0;
     stopAfterStep = true;
     recordPlusLast = false;
-    if (currentStep >= 2 && currentStep <= stepCount) {
-        const int32_t before = previousStep - 1;
+    if (cuelist_.currentStep() >= 2 && cuelist_.currentStep() <= cuelist_.stepCount()) {
+        const int32_t before = cuelist_.previousStep() - 1;
         requireStep(*this, before);
-        currentStep = before;
-        nextStep = stepNextScene[before] > 0 ? stepNextScene[before] : previousStep;
-    } else if (currentStep == 1) {
-        nextStep = stepCount;
+        cuelist_.setCurrentStep(before);
+        cuelist_.setNextStep(cuelist_.nextScene(before) > 0 ? cuelist_.nextScene(before) : cuelist_.previousStep());
+    } else if (cuelist_.currentStep() == 1) {
+        cuelist_.setNextStep(cuelist_.stepCount());
     } else {
-        currentStep = 1;
-        nextStep = 1;
+        cuelist_.setCurrentStep(1);
+        cuelist_.setNextStep(1);
     }
     // The step advance moves on from the step set here.
     stepOnceFromHere();
@@ -221,14 +221,14 @@ void frmPlayBackControl::blackOutMyControlledShutters(
         auto &manager = frmPlayBackManager::instance();
         auto remember = [&](int32_t c) {
             if (!d.playbackBlackoutFlag[c])
-                spotlightBeforeBlackout[c] = d.spotlightChannel[c];
+                cuelist_.setSpotlightBeforeBlackout(c, d.spotlightChannel[c]);
         };
         auto restore = [&](int32_t c, float factor) {
             if (d.channelOwnerPlayback[c] != me || !d.playbackBlackoutFlag[c])
                 return;
             if (!byPassValues) {
-                requireStep(*this, currentStep);
-                const int32_t level = stepLevels(c, currentStep);
+                requireStep(*this, cuelist_.currentStep());
+                const int32_t level = cuelist_.level(c, cuelist_.currentStep());
                 runningLevels[c] = float(level);
                 // Intensity and colour come back through the masters like every other
                 // write of the playback: a grand master at 0 keeps them dark.
@@ -237,7 +237,7 @@ void frmPlayBackControl::blackOutMyControlledShutters(
                     : level;
             }
             d.playbackBlackoutFlag[c] = false;
-            d.spotlightChannel[c] = spotlightBeforeBlackout[c];
+            d.spotlightChannel[c] = cuelist_.spotlightBeforeBlackout(c);
         };
 
         const bool dark = !blackoutReleased;
@@ -335,11 +335,11 @@ void frmPlayBackControl::refreshPlaybackStatusOnShortcuts()
 
 void frmPlayBackControl::setWaitForGO(bool theValue)
 {
-    if (currentStep <= 0)
+    if (cuelist_.currentStep() <= 0)
         return;
-    if (currentStep > stepWaitForGo.upper())
+    if (cuelist_.currentStep() > cuelist_.upperStep())
         throw RangeError(QStringLiteral("Subscript out of range"));
-    stepWaitForGo[currentStep] = theValue;
+    cuelist_.setWaitForGo(cuelist_.currentStep(), theValue);
 }
 
 // ---- trigger type, priority, release ----
@@ -394,11 +394,11 @@ void frmPlayBackControl::releaseMyChannels()
             continue;
         // A channel the blackout made stand-alone is let go; one that was stand-alone
         // before the blackout stays with its own control.
-        if (d.spotlightChannel[c] && d.playbackBlackoutFlag[c] && !spotlightBeforeBlackout[c])
+        if (d.spotlightChannel[c] && d.playbackBlackoutFlag[c] && !cuelist_.spotlightBeforeBlackout(c))
             d.spotlightChannel[c] = false;
         if (!d.spotlightChannel[c]) {
             d.channelOwnerPlayback[c] = 0;
-            channelInSequence[c] = false;
+            cuelist_.setInSequence(c, false);
             d.dmxLevels[c] = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
         }
     }

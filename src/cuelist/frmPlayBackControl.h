@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Table.h"
-#include "cuelist/StepLevels.h"
+#include "cuelist/Cuelist.h"
 #include "palettes/clsPalettePreset.h"
 
 #include <QMdiSubWindow>
@@ -109,31 +109,11 @@ public:
     // Cuelist in memory
     // =====================================================================================
     QString theSequenceFilename;
-    int32_t stepCount = 0;
-    int32_t currentStep = 0;
-    int32_t nextStep = 0;
-    int32_t previousStep = 0;
-    int32_t sequenceUniverseCount = 0;
     int32_t playbackPriority = 5; // 1..10
 
-    // Per-step tables, 0..upper bound (entry 0: the fade from the current output).
-    Table<QString> stepSceneNames;
-    Table<float> stepTimes;
-    Table<float> stepFadeUpTimes; // stored with the cuelist
-    Table<float> stepFadeDownTimes;
-    Table<float> activeFadeUpTimes; // what the engine uses
-    Table<float> activeFadeDownTimes;
-    Table<float> stepDelayUpTimes;
-    Table<float> stepDelayDownTimes;
-    Table<float> stepFollowTimes;
-    Table<bool> stepWaitForGo;
-    Table<int32_t> stepNextScene; // 0 = none
-    Table<QString> stepCommands; // "type,param1,param2,notes"; empty = none
-    StepLevels stepLevels; // (channel, step)
-
-    // Per-channel tables, 1..channelCount.
-    Table<bool> channelInSequence;
-    Table<bool> spotlightBeforeBlackout;
+    // The steps, their tables and where the playback stands in them.
+    Cuelist &cuelist() { return cuelist_; }
+    const Cuelist &cuelist() const { return cuelist_; }
 
     // Sizes every table for n steps (n comes back increased by 5); Count is not used.
     // An empty cuelist then records the current output as its first scene.
@@ -252,9 +232,9 @@ public:
     bool getTimerStatus() const { return timerStatus != 0; }
     int32_t returnMyPlayBackPriority() const { return playbackPriority; }
     bool returnMyBlackOutStatus() const { return blackoutReleased; }
-    int32_t returnMyCurrentStep() const { return currentStep; }
-    int32_t returnMyNextStep() const { return nextStep; }
-    int32_t giveMeMaxStep() const { return stepCount; }
+    int32_t returnMyCurrentStep() const { return cuelist_.currentStep(); }
+    int32_t returnMyNextStep() const { return cuelist_.nextStep(); }
+    int32_t giveMeMaxStep() const { return cuelist_.stepCount(); }
     bool returnCurrentAutoGO() const;
     bool recordPlusLast = false;
     bool getRecordPlusLast() const { return recordPlusLast; }
@@ -563,6 +543,7 @@ private:
     void rescaleOwnedOutput();
     float currentDimmerFactor(int32_t dimmerValue) const;
 
+    Cuelist cuelist_;
     std::unique_ptr<clsPalettePreset> palettePreset_;
     std::unique_ptr<clsBpmTimer> bpmTimer_;
     std::unique_ptr<clsSoundToMatrix> soundToMatrix_;

@@ -28,10 +28,10 @@ protected:
     // running levels at the current step, counters at 0, lengths computed, engine on.
     static void start(frmPlayBackControl &p, int32_t current, int32_t next)
     {
-        p.currentStep = current;
-        p.nextStep = next;
+        p.cuelist().setCurrentStep(current);
+        p.cuelist().setNextStep(next);
         for (int32_t c = 1; c <= desk().channelCount; ++c)
-            p.runningLevels[c] = static_cast<float>(p.stepLevels(c, current));
+            p.runningLevels[c] = static_cast<float>(p.cuelist().level(c, current));
         for (TickCounter *t :
             {&p.followCount, &p.delayUpCount, &p.delayDownCount, &p.fadeUpCount, &p.fadeDownCount})
             t->reset();
@@ -96,12 +96,12 @@ TEST_P(FadeTraceTest, WritesEachTickAndAdvancesOnTheLastTick)
             ++next;
         }
         if (t < fc.ticks) {
-            ASSERT_EQ(p.currentStep, 1) << "advanced early on tick " << t;
+            ASSERT_EQ(p.cuelist().currentStep(), 1) << "advanced early on tick " << t;
         }
     }
     EXPECT_EQ(next, fc.written.size());
-    EXPECT_EQ(p.currentStep, 2);
-    EXPECT_EQ(p.nextStep, 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
+    EXPECT_EQ(p.cuelist().nextStep(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, FadeTraceTest,
@@ -147,11 +147,11 @@ TEST_P(TimingTest, FollowDelaysAndFadesCountInTicks)
     // Channel 1 goes up, channel 2 down, channel 3 stays.
     setLevels(p, 1, {{1, 0}, {2, 200}, {3, 50}});
     setLevels(p, 2, {{1, 200}, {2, 0}, {3, 50}});
-    p.activeFadeUpTimes[1] = tc.fadeUp;
-    p.activeFadeDownTimes[1] = tc.fadeDown;
-    p.stepDelayUpTimes[1] = tc.delayUp;
-    p.stepDelayDownTimes[1] = tc.delayDown;
-    p.stepFollowTimes[1] = tc.follow;
+    p.cuelist().setFadeUpTime(1, tc.fadeUp);
+    p.cuelist().setFadeDownTime(1, tc.fadeDown);
+    p.cuelist().setDelayUpTime(1, tc.delayUp);
+    p.cuelist().setDelayDownTime(1, tc.delayDown);
+    p.cuelist().setFollowTime(1, tc.follow);
     start(p, 1, 2);
     presetOutput(1, 3, 77); // a level no trace passes through
 
@@ -163,7 +163,7 @@ TEST_P(TimingTest, FollowDelaysAndFadesCountInTicks)
             if (firstWrite[c] == 0 && dmx(c) != 77)
                 firstWrite[c] = t;
         }
-        if (p.currentStep != 1)
+        if (p.cuelist().currentStep() != 1)
             advanced = t;
     }
     EXPECT_EQ(firstWrite[1], tc.firstUpWrite);
@@ -204,7 +204,7 @@ TEST_F(PlaybackEngineTest, FadeCountsRunPastTheirLengthUntilTheTransitionEnds)
     EXPECT_EQ(p.pbFadeOut->Value(), 20);
     EXPECT_EQ(p.pbFadeIn->Value(), 30);
     tick(p, 10);
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(p.fadeUpCount.count, 0);
     EXPECT_EQ(p.fadeDownCount.count, 0);
 }
@@ -234,7 +234,7 @@ TEST_F(PlaybackEngineTest, HoldTimeShowsOnThePanelForTheCurrentPlayback)
 {
     auto &p = makePlayback(1, 2);
     desk().currentPlayback = 1;
-    p.stepFollowTimes[1] = 0.5f; // 10 ticks
+    p.cuelist().setFollowTime(1, 0.5f); // 10 ticks
     start(p, 1, 2);
     Main &panel = Main::instance();
     tick(p, 3);
@@ -266,13 +266,13 @@ TEST_P(StepOrderTest, AdvancesFollowJumpsAndWrap)
     const OrderCase &oc = GetParam();
     auto &p = makePlayback(1, oc.steps);
     for (const auto &[step, target] : oc.nextScene)
-        p.stepNextScene[step] = target;
+        p.cuelist().setNextScene(step, target);
     start(p, oc.startStep, 0);
     for (size_t i = 0; i < oc.current.size(); ++i) {
         tick(p, 20); // every fade lasts a second
-        EXPECT_EQ(p.currentStep, oc.current[i]) << "advance " << i + 1;
-        EXPECT_EQ(p.nextStep, oc.next[i]) << "advance " << i + 1;
-        EXPECT_EQ(p.previousStep, i == 0 ? oc.startStep : oc.current[i - 1]);
+        EXPECT_EQ(p.cuelist().currentStep(), oc.current[i]) << "advance " << i + 1;
+        EXPECT_EQ(p.cuelist().nextStep(), oc.next[i]) << "advance " << i + 1;
+        EXPECT_EQ(p.cuelist().previousStep(), i == 0 ? oc.startStep : oc.current[i - 1]);
     }
 }
 
@@ -300,7 +300,7 @@ TEST_F(PlaybackEngineTest, StepChangeCutsOwnedChannelsAndFillsTheMasterMemories)
     p.fadeUpCount.markRunOut();
     p.fadeDownCount.markRunOut();
     tick(p, 1);
-    ASSERT_EQ(p.currentStep, 2);
+    ASSERT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(1), 100);
     EXPECT_EQ(dmx(2), 20);
     EXPECT_EQ(dmx(3), 77); // another playback's
@@ -328,20 +328,20 @@ TEST_F(PlaybackEngineTest, WaitForGoStopsTheEngineOnThatStep)
     patchChannels(1, 1);
     auto &p = makePlayback(1, 3);
     own(p, 1, 1);
-    p.stepWaitForGo[2] = true;
+    p.cuelist().setWaitForGo(2, true);
     setLevels(p, 3, {{1, 200}});
     start(p, 1, 2);
     tick(p, 20);
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(p.timerStatus, 0);
     tick(p, 40);
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(1), 0);
     p.timerStatus = -1; // GO
     tick(p, 1);
     EXPECT_EQ(dmx(1), 10);
     tick(p, 19);
-    EXPECT_EQ(p.currentStep, 3);
+    EXPECT_EQ(p.cuelist().currentStep(), 3);
     EXPECT_EQ(p.timerStatus, -1);
 }
 
@@ -351,14 +351,14 @@ TEST_F(PlaybackEngineTest, PlayTriggerAndBackForwardStopAfterEveryStep)
     p.autoAdvance = false;
     start(p, 1, 2);
     tick(p, 20);
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(p.timerStatus, 0);
 
     p.autoAdvance = true;
     p.stopAfterStep = true;
     p.timerStatus = -1;
     tick(p, 20);
-    EXPECT_EQ(p.currentStep, 3);
+    EXPECT_EQ(p.cuelist().currentStep(), 3);
     EXPECT_EQ(p.timerStatus, 0);
 }
 
@@ -383,11 +383,11 @@ TEST_F(PlaybackEngineTest, RunOutCutsEvenAVeryLongFadeOnTheNextTick)
     tick(p, 1);
     EXPECT_EQ(dmx(1), 255);
     EXPECT_EQ(dmx(2), 178);
-    EXPECT_EQ(p.currentStep, 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 1);
     p.fadeDownCount.markRunOut();
     tick(p, 1);
     EXPECT_EQ(dmx(2), 0);
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     // The next transition counts from 0 again.
     EXPECT_FALSE(p.fadeUpCount.runOut);
     EXPECT_EQ(p.fadeUpCount.count, 0);
@@ -399,7 +399,7 @@ TEST_F(PlaybackEngineTest, RunOutSlidersShowTheirEnd)
     auto &p = makePlayback(1, 2);
     own(p, 1, 2);
     setLevels(p, 2, {{1, 255}});
-    p.stepDelayDownTimes[1] = 2.0f; // 40 ticks
+    p.cuelist().setDelayDownTime(1, 2.0f); // 40 ticks
     setFadeTimes(p, 3.0f, 3.0f);
     start(p, 1, 2);
     p.fadeUpCount.markRunOut();
@@ -408,7 +408,7 @@ TEST_F(PlaybackEngineTest, RunOutSlidersShowTheirEnd)
     EXPECT_EQ(p.pbFadeIn->Value(), p.pbFadeIn->Max());
     EXPECT_EQ(p.pbDelayOut->Value(), 0); // not counted this tick
     EXPECT_EQ(dmx(1), 255);
-    EXPECT_EQ(p.currentStep, 1); // the fade-down (60 ticks) still runs
+    EXPECT_EQ(p.cuelist().currentStep(), 1); // the fade-down (60 ticks) still runs
 }
 
 // ---- range: levels beyond a slot --------------------------------------------------------
@@ -440,7 +440,7 @@ TEST_F(PlaybackEngineTest, OvershootingLevelsAreWrittenClampedAndKeepRunning)
     EXPECT_LE(highest, 255);
     EXPECT_FLOAT_EQ(p.fadeUpIncrements[1], -25.5f); // not recomputed
     tick(p, 1);
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(1), 255);
     EXPECT_EQ(dmx(2), 255);
     EXPECT_FLOAT_EQ(p.runningLevels[1], 510.0f);
@@ -476,7 +476,7 @@ TEST_F(PlaybackEngineTest, ChannelsHeldByHandAreNeverWritten)
         EXPECT_EQ(dmx(1), 77);
         EXPECT_EQ(dmx(2), 77);
     }
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(3), 200);
 }
 
@@ -542,9 +542,9 @@ TEST_F(PlaybackEngineTest, TwoPlaybacksOnTheSameChannelsOnlyTheOwnerWrites)
     own(low, 1, 4);
     own(high, 1, 4); // the higher priority holds the channels
     for (int32_t c = 1; c <= 4; ++c) {
-        low.stepLevels(c, 2) = 200; // low: 0 -> 200 in 20 ticks
-        high.stepLevels(c, 1) = 255; // high: 255 -> 55 in 40 ticks (5 a tick)
-        high.stepLevels(c, 2) = 55;
+        low.cuelist().setLevel(c, 2, 200); // low: 0 -> 200 in 20 ticks
+        high.cuelist().setLevel(c, 1, 255); // high: 255 -> 55 in 40 ticks (5 a tick)
+        high.cuelist().setLevel(c, 2, 55);
     }
     setFadeTimes(high, 2.0f, 2.0f);
     start(low, 1, 2);
@@ -648,8 +648,8 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     own(p, 1, 3);
     setLevels(p, 1, {{1, 200}, {2, 200}, {3, 200}});
     p.sliderDimmer->setValueTo(50);
-    p.stepFollowTimes[1] = 5.0f; // not waited
-    p.activeFadeUpTimes[1] = 2.0f; // the fade-down ends half way through the transition
+    p.cuelist().setFollowTime(1, 5.0f); // not waited
+    p.cuelist().setFadeUpTime(1, 2.0f); // the fade-down ends half way through the transition
     p.theSequenceFilename = QStringLiteral("C:\\Quillmora\\Sequences\\Page1\\Wash.QSQ");
     p.stackedChannel[2] = true; // another playback holds a level for channel 2
     p.playbackPriority = 9;
@@ -678,8 +678,8 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     EXPECT_FALSE(p.Visible());
     EXPECT_EQ(desk().currentPlayback, 2);
     // Cleared, not advanced: no steps are left and the released pan rests in the centre.
-    EXPECT_EQ(p.stepCount, 0);
-    EXPECT_EQ(p.currentStep, 0);
+    EXPECT_EQ(p.cuelist().stepCount(), 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_EQ(dmx(3), 128);
     EXPECT_EQ(desk().channelOwnerPlayback[3], 0);
 }
@@ -877,12 +877,12 @@ TEST_F(PlaybackEngineTest, StepTimesGiveLengthsAndIncrements)
     setLevels(p, 1, {{1, 100}, {2, 100}, {3, 0}, {4, 100}});
     setLevels(p, 2, {{1, 40}, {2, 100}, {3, 50}, {4, 0}});
     setFadeTimes(p, 2.0f, 2.0f);
-    p.stepDelayUpTimes[1] = 1.0f;
-    p.stepDelayDownTimes[1] = 0.5f;
-    p.stepFollowTimes[1] = 0.25f;
+    p.cuelist().setDelayUpTime(1, 1.0f);
+    p.cuelist().setDelayDownTime(1, 0.5f);
+    p.cuelist().setFollowTime(1, 0.25f);
     p.fadeUpIncrements[4] = 9.0f; // a free channel keeps what it had
-    p.currentStep = 1;
-    p.nextStep = 2;
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setNextStep(2);
     p.calculateStepFadeValues();
     EXPECT_FLOAT_EQ(p.delayUpTicks, 20.0f);
     EXPECT_FLOAT_EQ(p.delayDownTicks, 10.0f);
@@ -922,7 +922,7 @@ TEST_F(PlaybackEngineTest, FadeLoopErrorIsLoggedAndTheTickGoesOn)
     own(p, 1, 1);
     p.theSequenceFilename = QStringLiteral("C:\\Shows\\Chase.QSQ");
     start(p, 1, 2);
-    p.nextStep = 500; // beyond the cuelist's tables
+    p.cuelist().setNextStep(500); // beyond the cuelist's tables
     p.sliderDimmer->setValueTo(80);
     tick(p, 2);
     const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
@@ -935,8 +935,8 @@ TEST_F(PlaybackEngineTest, FadeLoopErrorIsLoggedAndTheTickGoesOn)
 TEST_F(PlaybackEngineTest, StepFadeErrorIsLogged)
 {
     auto &p = makePlayback(1, 2);
-    p.currentStep = 1;
-    p.nextStep = 2;
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setNextStep(2);
     setTickInterval(0);
     p.calculateStepFadeValues();
     EXPECT_EQ(
@@ -947,7 +947,7 @@ TEST_F(PlaybackEngineTest, StepErrorInsideTheOutputTickIsQueuedAndStopsThePlayba
 {
     auto &p = makePlayback(1, 3);
     start(p, 1, 2);
-    p.currentStep = 50; // beyond the step tables: the advance cannot pick a step
+    p.cuelist().setCurrentStep(50); // beyond the step tables: the advance cannot pick a step
     p.fadeUpCount.markRunOut();
     p.fadeDownCount.markRunOut();
     frmPlayBackManager::instance().HiResTimer1_Timer();

@@ -100,10 +100,10 @@ TEST_F(PlaybackFadesTest, CaptureDividesIntensityAndColourByTheDimmerFactor)
 
         p.fadeFromCurrent(1, true, 0);
 
-        EXPECT_EQ(p.stepLevels(c.channel, 0), c.storedLevel);
+        EXPECT_EQ(p.cuelist().level(c.channel, 0), c.storedLevel);
         EXPECT_FLOAT_EQ(p.runningLevels[c.channel], c.runningLevel);
         EXPECT_EQ(p.savedStepLevels[c.channel], 33);
-        EXPECT_EQ(p.stepLevels(c.channel, 1), 250) << "the target step is not touched";
+        EXPECT_EQ(p.cuelist().level(c.channel, 1), 250) << "the target step is not touched";
     }
 }
 
@@ -117,17 +117,17 @@ TEST_F(PlaybackFadesTest, StoppedPlaybackBorrowsStepZeroAndStartsATimedFade)
     p.delayDownTicks = 9;
     p.fadeUpCount.count = 4;
     p.delayDownCount.count = 2;
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
 
     p.fadeFromCurrent(1, true, 0);
 
-    EXPECT_EQ(p.currentStep, 0);
-    EXPECT_EQ(p.nextStep, 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
+    EXPECT_EQ(p.cuelist().nextStep(), 1);
     EXPECT_TRUE(p.restoreSavedStep);
     EXPECT_EQ(p.savedStepNumber, 0);
     // Channels that go down take the fade-up time as well.
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[0], 3.0f);
-    EXPECT_FLOAT_EQ(p.activeFadeDownTimes[0], 3.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(0), 3.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(0), 3.0f);
     EXPECT_TRUE(stripIsBlue(p));
     for (const TickCounter *c : {&p.fadeUpCount, &p.fadeDownCount, &p.delayUpCount, &p.delayDownCount}) {
         EXPECT_EQ(c->count, 0);
@@ -150,9 +150,9 @@ TEST_F(PlaybackFadesTest, CaptureTakesChannelsOfOtherPlaybacksButNoFreeChannel)
 
     p.fadeFromCurrent(1, true, 0);
 
-    EXPECT_EQ(p.stepLevels(2, 0), 120);
+    EXPECT_EQ(p.cuelist().level(2, 0), 120);
     EXPECT_EQ(p.savedStepLevels[2], 5);
-    EXPECT_EQ(p.stepLevels(12, 0), 9);
+    EXPECT_EQ(p.cuelist().level(12, 0), 9);
     EXPECT_EQ(p.savedStepLevels[12], 0);
 }
 
@@ -206,23 +206,23 @@ TEST_F(PlaybackFadesTest, OverrideFadeBorrowsTheStepBeforeTheTarget)
     desk().dmxLevels[1] = 90;
 
     p.fadeFromCurrentOveride(5);
-    EXPECT_EQ(p.currentStep, 4);
-    EXPECT_EQ(p.nextStep, 5);
+    EXPECT_EQ(p.cuelist().currentStep(), 4);
+    EXPECT_EQ(p.cuelist().nextStep(), 5);
     EXPECT_EQ(p.savedStepNumber, 4);
-    EXPECT_EQ(p.stepLevels(1, 4), 90);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[4], 1.5f) << "without the override the step keeps its times";
-    EXPECT_FLOAT_EQ(p.activeFadeDownTimes[4], 2.5f);
+    EXPECT_EQ(p.cuelist().level(1, 4), 90);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(4), 1.5f) << "without the override the step keeps its times";
+    EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(4), 2.5f);
     EXPECT_FALSE(stripIsBlue(p));
 
     p.timerStatus = 0;
     p.overRideCrossFadeTimes = true;
     p.fadeFromCurrentOveride(5);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[4], 4.0f);
-    EXPECT_FLOAT_EQ(p.activeFadeDownTimes[4], 6.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(4), 4.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(4), 6.0f);
 
     p.fadeFromCurrentOveride(1);
-    EXPECT_EQ(p.currentStep, 0);
-    EXPECT_EQ(p.nextStep, 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
+    EXPECT_EQ(p.cuelist().nextStep(), 1);
     EXPECT_TRUE(stripIsBlue(p));
 }
 
@@ -237,7 +237,7 @@ TEST_F(PlaybackFadesTest, BusyShapeGeneratorRestartsTheTransitionWithoutCapturin
         p.restoreSavedStep = true;
         p.savedStepNumber = 2;
         p.savedStepLevels[1] = 55;
-        p.nextStep = 3;
+        p.cuelist().setNextStep(3);
         p.dimmerFactor = 0.25f;
         desk().dmxLevels[1] = 100;
         ShapeGeneratorWin::instance().sizingShape = sizing;
@@ -245,12 +245,12 @@ TEST_F(PlaybackFadesTest, BusyShapeGeneratorRestartsTheTransitionWithoutCapturin
 
         p.fadeFromCurrent(1, true, 0);
 
-        EXPECT_EQ(p.stepLevels(1, 0), 10);
+        EXPECT_EQ(p.cuelist().level(1, 0), 10);
         EXPECT_EQ(p.savedStepLevels[1], 55);
         EXPECT_EQ(p.savedStepNumber, 2);
-        EXPECT_EQ(p.nextStep, 3);
+        EXPECT_EQ(p.cuelist().nextStep(), 3);
         EXPECT_FLOAT_EQ(p.dimmerFactor, 0.25f);
-        EXPECT_EQ(p.currentStep, 0);
+        EXPECT_EQ(p.cuelist().currentStep(), 0);
         EXPECT_EQ(p.timerStatus, -1);
     }
 }
@@ -260,16 +260,16 @@ TEST_F(PlaybackFadesTest, StepOutsideTheCuelistTablesIsRefused)
     frmPlayBackControl &p = makePlayback(1, 3);
     own(p, 1, 1);
     setLevels(p, 0, {{1, 10}});
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     desk().dmxLevels[1] = 100;
-    const int32_t beyond = p.stepLevels.upperStep() + 1;
+    const int32_t beyond = p.cuelist().upperStep() + 1;
 
     p.fadeFromCurrent(beyond, true, 0);
     p.fadeFromCurrent(-1, true, 0);
     p.fadeFromCurrentOveride(beyond + 1);
 
-    EXPECT_EQ(p.currentStep, 2);
-    EXPECT_EQ(p.stepLevels(1, 0), 10);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
+    EXPECT_EQ(p.cuelist().level(1, 0), 10);
     EXPECT_FALSE(p.restoreSavedStep);
     EXPECT_EQ(p.timerStatus, 0);
 }
@@ -285,7 +285,7 @@ TEST_F(PlaybackFadesTest, FadeOutAloneDarkensIntensityKeepsPositionsAndLeavesThe
     p.fadeFromCurrentScene = true;
     p.fadeFromCurrentFadeUpTime = 1.0f;
     p.fadeFromCurrentFadeDownTime = 4.0f;
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     setLevels(p, 2, {{1, 11}, {9, 12}, {10, 13}, {11, 14}});
     DeskState &d = desk();
     d.dmxLevels[1] = 150;
@@ -297,28 +297,28 @@ TEST_F(PlaybackFadesTest, FadeOutAloneDarkensIntensityKeepsPositionsAndLeavesThe
     bool realFade = true;
     p.fadeOutFromCurrent(realFade, 0);
 
-    const int32_t target = p.stepCount + 1;
-    EXPECT_EQ(p.nextStep, target);
-    EXPECT_EQ(p.currentStep, 2);
+    const int32_t target = p.cuelist().stepCount() + 1;
+    EXPECT_EQ(p.cuelist().nextStep(), target);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(p.savedStepNumber, 2);
     EXPECT_TRUE(p.restoreSavedStep);
     // Captured as output, not divided by the factor.
-    EXPECT_EQ(p.stepLevels(1, 2), 150);
+    EXPECT_EQ(p.cuelist().level(1, 2), 150);
     EXPECT_FLOAT_EQ(p.runningLevels[1], 150.0f);
     EXPECT_EQ(p.savedStepLevels[1], 11);
     EXPECT_EQ(p.savedStepLevels[11], 14);
 
-    EXPECT_EQ(p.stepLevels(1, target), 0);
-    EXPECT_EQ(p.stepLevels(9, target), 80);
-    EXPECT_EQ(p.stepLevels(10, target), 90);
-    EXPECT_EQ(p.stepLevels(11, target), -1);
-    EXPECT_EQ(p.stepLevels(12, target), -1) << "a free channel gets a target too";
+    EXPECT_EQ(p.cuelist().level(1, target), 0);
+    EXPECT_EQ(p.cuelist().level(9, target), 80);
+    EXPECT_EQ(p.cuelist().level(10, target), 90);
+    EXPECT_EQ(p.cuelist().level(11, target), -1);
+    EXPECT_EQ(p.cuelist().level(12, target), -1) << "a free channel gets a target too";
     for (int32_t c : {1, 9, 10, 11})
         EXPECT_FALSE(p.stackedChannel[c]) << c;
 
     EXPECT_TRUE(realFade);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[2], 4.0f) << "the fade-down time serves both directions";
-    EXPECT_FLOAT_EQ(p.activeFadeDownTimes[2], 4.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(2), 4.0f) << "the fade-down time serves both directions";
+    EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(2), 4.0f);
     EXPECT_TRUE(stripIsBlue(p));
     EXPECT_FALSE(p.fadeUpCount.runOut);
     EXPECT_EQ(p.fadeDownCount.count, 0);
@@ -333,7 +333,7 @@ TEST_F(PlaybackFadesTest, FadeOutCapturesOnlyItsOwnChannels)
     frmPlayBackControl &other = makePlayback(2, 3);
     own(p, 1, 1);
     own(other, 2, 2);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     setLevels(p, 1, {{2, 7}});
     desk().dmxLevels[1] = 99;
     desk().dmxLevels[2] = 120;
@@ -341,8 +341,8 @@ TEST_F(PlaybackFadesTest, FadeOutCapturesOnlyItsOwnChannels)
     bool realFade = true;
     p.fadeOutFromCurrent(realFade, 0);
 
-    EXPECT_EQ(p.stepLevels(1, 1), 99);
-    EXPECT_EQ(p.stepLevels(2, 1), 7);
+    EXPECT_EQ(p.cuelist().level(1, 1), 99);
+    EXPECT_EQ(p.cuelist().level(2, 1), 7);
     EXPECT_EQ(p.savedStepLevels[2], 0);
 }
 
@@ -365,7 +365,7 @@ TEST_F(PlaybackFadesTest, FadeOutCutsUnlessTheSequenceOrTheCallerGaveTimes)
         SCOPED_TRACE(c.what);
         startOver();
         frmPlayBackControl &p = makePlayback(1, 3);
-        p.currentStep = 3;
+        p.cuelist().setCurrentStep(3);
         p.fadeFromCurrentScene = c.fadeFromCurrentScene;
         p.overRideCrossFadeTimes = c.overRide;
         p.fadeFromCurrentFadeUpTime = 1.0f;
@@ -376,8 +376,8 @@ TEST_F(PlaybackFadesTest, FadeOutCutsUnlessTheSequenceOrTheCallerGaveTimes)
         p.fadeOutFromCurrent(realFade, 0);
 
         EXPECT_EQ(realFade, c.realFadeAfter);
-        EXPECT_FLOAT_EQ(p.activeFadeUpTimes[3], c.upTime);
-        EXPECT_FLOAT_EQ(p.activeFadeDownTimes[3], c.downTime);
+        EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(3), c.upTime);
+        EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(3), c.downTime);
         const bool cut = !c.realFadeAfter;
         EXPECT_EQ(p.fadeUpCount.runOut, cut);
         EXPECT_EQ(p.fadeDownCount.runOut, cut);
@@ -392,7 +392,7 @@ TEST_F(PlaybackFadesTest, FadeOutOverAPendingBorrowedStepStartsTheCountsAgain)
         SCOPED_TRACE(pending ? "a borrowed step pending" : "none pending");
         startOver();
         frmPlayBackControl &p = makePlayback(1, 3);
-        p.currentStep = 1;
+        p.cuelist().setCurrentStep(1);
         p.restoreSavedStep = pending;
         p.savedStepNumber = 0;
         p.delayUpCount.count = 4;
@@ -412,16 +412,16 @@ TEST_F(PlaybackFadesTest, FadeOutHandsOverToTheLevelsAnotherShownPlaybackHolds)
     frmPlayBackControl &p = makePlayback(1, 3);
     frmPlayBackControl &other = makePlayback(2, 3);
     own(p, 1, 11);
-    other.channelInSequence[1] = true;
-    other.channelInSequence[9] = true;
-    other.channelInSequence[10] = true;
-    other.currentStep = 2;
+    other.cuelist().setInSequence(1, true);
+    other.cuelist().setInSequence(9, true);
+    other.cuelist().setInSequence(10, true);
+    other.cuelist().setCurrentStep(2);
     setLevels(other, 2, {{1, 200}, {9, 0}, {10, 60}});
     other.show();
     if (other.returnValueOfStep1(1) != 200)
         GTEST_SKIP() << "the other playback cannot yet answer for its channels";
 
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     p.fadeFromCurrentScene = true;
     p.dimmerFactor = 0.5f;
     desk().dmxLevels[9] = 70;
@@ -430,20 +430,20 @@ TEST_F(PlaybackFadesTest, FadeOutHandsOverToTheLevelsAnotherShownPlaybackHolds)
     bool realFade = true;
     p.fadeOutFromCurrent(realFade, 0);
 
-    const int32_t target = p.stepCount + 1;
-    EXPECT_EQ(p.stepLevels(1, target), 100);
+    const int32_t target = p.cuelist().stepCount() + 1;
+    EXPECT_EQ(p.cuelist().level(1, target), 100);
     EXPECT_TRUE(p.stackedChannel[1]);
-    EXPECT_EQ(p.stepLevels(9, target), 70) << "a pan held at 0 by the other playback stays";
+    EXPECT_EQ(p.cuelist().level(9, target), 70) << "a pan held at 0 by the other playback stays";
     EXPECT_TRUE(p.stackedChannel[9]);
-    EXPECT_EQ(p.stepLevels(10, target), 60);
-    EXPECT_EQ(p.stepLevels(2, target), 0);
+    EXPECT_EQ(p.cuelist().level(10, target), 60);
+    EXPECT_EQ(p.cuelist().level(2, target), 0);
     EXPECT_FALSE(p.stackedChannel[2]);
 }
 
 TEST_F(PlaybackFadesTest, FadeOutFromAStepOutsideTheTablesReportsAndDoesNotStart)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.currentStep = p.stepLevels.upperStep() + 1;
+    p.cuelist().setCurrentStep(p.cuelist().upperStep() + 1);
     dialogs().ok();
 
     bool realFade = true;
@@ -591,7 +591,7 @@ protected:
     {
         frmPlayBackControl &p = makePlayback(1, 3);
         own(p, 1, 13);
-        p.currentStep = 1;
+        p.cuelist().setCurrentStep(1);
         for (int32_t c = 1; c <= 14; ++c)
             p.runningLevels[c] = 201;
         presetOutput();
@@ -649,7 +649,7 @@ TEST_F(PlaybackDimmerTest, GrandMasterAtZeroDarkensOwnedDimmersAndColoursOfFixtu
 TEST_F(PlaybackDimmerTest, GrandMasterRescalesAPlaybackThatHasNotStarted)
 {
     frmPlayBackControl &p = runningPlayback();
-    p.currentStep = 0;
+    p.cuelist().setCurrentStep(0);
     setGrandMaster(50);
     p.changeGrandMaster();
     EXPECT_EQ(desk().dmxLevels[1], 100);
@@ -659,7 +659,7 @@ TEST_F(PlaybackDimmerTest, GrandMasterRescalesAPlaybackThatHasNotStarted)
 TEST_F(PlaybackDimmerTest, DimmerOfAPlaybackAtStepZeroWritesNothing)
 {
     frmPlayBackControl &p = runningPlayback();
-    p.currentStep = 0;
+    p.cuelist().setCurrentStep(0);
     p.timerStatus = 0;
 
     p.setTheSliderValue(30);
@@ -755,14 +755,14 @@ TEST_F(PlaybackFadesTest, MovementCentreIsTheMiddleOfTheRangeOverAllSteps)
         startOver();
         const int32_t steps = static_cast<int32_t>(c.pan.size());
         frmPlayBackControl &p = makePlayback(1, steps);
-        p.stepCount = steps; // an empty cuelist may record the output as its first step
+        p.cuelist().setStepCount(steps); // an empty cuelist may record the output as its first step
         DeskState &d = desk();
         d.fixtureCount = 1;
         d.fixturePanChannel[1] = 9;
         d.fixtureTiltChannel[1] = c.tilt.empty() ? 0 : 10;
         for (int32_t s = 1; s <= steps; ++s) {
-            p.stepLevels(9, s) = c.pan[size_t(s - 1)];
-            p.stepLevels(10, s) = c.tilt.empty() ? 0 : c.tilt[size_t(s - 1)];
+            p.cuelist().setLevel(9, s, c.pan[size_t(s - 1)]);
+            p.cuelist().setLevel(10, s, c.tilt.empty() ? 0 : c.tilt[size_t(s - 1)]);
         }
         int32_t x = -1, y = -1;
         p.returnCenter(1, x, y);

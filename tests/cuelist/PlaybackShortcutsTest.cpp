@@ -235,7 +235,7 @@ TEST_F(PlaybackShortcutsTest, ReleaseLoadsTheFileIntoItsHomePlaybackAndStartsIt)
     p.cmdShortcut_MouseUp(1, Qt::LeftButton);
     frmPlayBackControl *home = manager.playbackWithNumber(3);
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->stepCount, 1);
+    EXPECT_EQ(home->cuelist().stepCount(), 1);
     EXPECT_TRUE(home->theSequenceFilename.endsWith(QStringLiteral("Three.QSQ")));
     EXPECT_EQ(home->timerStatus, -1);
     EXPECT_EQ(d.currentPlayback, 3);
@@ -245,7 +245,7 @@ TEST_F(PlaybackShortcutsTest, ReleaseLoadsTheFileIntoItsHomePlaybackAndStartsIt)
     p.cmdShortcut_MouseUp(2, Qt::LeftButton);
     frmPlayBackControl *made = manager.playbackWithNumber(12);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->stepCount, 1);
+    EXPECT_EQ(made->cuelist().stepCount(), 1);
     EXPECT_EQ(made->timerStatus, -1);
     EXPECT_FALSE(made->useMotionfade);
     EXPECT_FALSE(made->chkUseMotionfade->isChecked());

@@ -64,7 +64,7 @@ protected:
     // The playback stands on step 1 with these levels, which are also on stage.
     static void standOnStep1(frmPlayBackControl &p, std::initializer_list<std::pair<int32_t, int32_t>> levels)
     {
-        p.currentStep = 1;
+        p.cuelist().setCurrentStep(1);
         setLevels(p, 1, levels);
         for (const auto &[c, level] : levels) {
             desk().dmxLevels[c] = level;
@@ -83,6 +83,13 @@ protected:
         std::vector<bool> v;
         for (int32_t c = first; c <= last; ++c)
             v.push_back(t[c]);
+        return v;
+    }
+    static std::vector<bool> waitFlags(const Cuelist &cuelist)
+    {
+        std::vector<bool> v;
+        for (int32_t s = 0; s <= cuelist.upperStep(); ++s)
+            v.push_back(cuelist.waitForGo(s));
         return v;
     }
     static std::vector<QString> recordedKinds()
@@ -107,7 +114,7 @@ TEST_F(PlaybackTransportTest, GoRunsTheEngineContinuouslyFromAnyStep)
     for (int32_t step : {0, 2, 3}) {
         SCOPED_TRACE(step);
         frmPlayBackControl &p = makePlayback(step + 1, 3);
-        p.currentStep = step;
+        p.cuelist().setCurrentStep(step);
         p.stopAfterStep = true;
         p.recordPlusLast = true;
         p.cmdGo_Click();
@@ -148,13 +155,13 @@ TEST_F(PlaybackTransportTest, BackSetsTheStepToAdvanceFrom)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         frmPlayBackControl &p = makePlayback(++number, 3);
-        p.currentStep = c.current;
-        p.previousStep = c.previous;
-        p.stepNextScene[2] = c.jumpOf2;
+        p.cuelist().setCurrentStep(c.current);
+        p.cuelist().setPreviousStep(c.previous);
+        p.cuelist().setNextScene(2, c.jumpOf2);
         p.cmdBack_Click();
-        EXPECT_EQ(p.previousStep, c.wantFrom);
-        EXPECT_EQ(p.currentStep, c.wantCurrent);
-        EXPECT_EQ(p.nextStep, c.wantNext);
+        EXPECT_EQ(p.cuelist().previousStep(), c.wantFrom);
+        EXPECT_EQ(p.cuelist().currentStep(), c.wantCurrent);
+        EXPECT_EQ(p.cuelist().nextStep(), c.wantNext);
     }
 }
 
@@ -166,7 +173,7 @@ TEST_F(PlaybackTransportTest, ForwardAndBackStopAfterOneStepChangeUntilGo)
         frmPlayBackControl &p = makePlayback(++number, 3);
         p.timerStatus = -1;
         p.recordPlusLast = true;
-        p.currentStep = 1;
+        p.cuelist().setCurrentStep(1);
         p.fadeUpCount.count = 4;
         p.fadeDownCount.markRunOut();
         p.delayUpCount.count = 2;
@@ -208,11 +215,11 @@ TEST_F(PlaybackTransportTest, ClearPutsTheOwnedOutputToRestAndKeepsTheCuelist)
         desk().dmxLevels[c] = 200;
         p.runningLevels[c] = 200.0f;
         desk().loneChannel[c] = true;
-        p.stepLevels(c, 2) = 50 + c;
+        p.cuelist().setLevel(c, 2, 50 + c);
     }
     p.theSequenceFilename = QStringLiteral("Intro.QSQ");
-    p.currentStep = 2;
-    p.nextStep = 3;
+    p.cuelist().setCurrentStep(2);
+    p.cuelist().setNextStep(3);
     p.timerStatus = -1;
     p.stopAfterStep = true;
     p.recordPlusLast = true;
@@ -228,8 +235,8 @@ TEST_F(PlaybackTransportTest, ClearPutsTheOwnedOutputToRestAndKeepsTheCuelist)
     EXPECT_EQ(p.runningLevels[5], 200.0f) << "a stand-alone channel keeps its level";
     EXPECT_EQ(
         flags(desk().loneChannel, 1, 7), std::vector<bool>({false, false, false, false, true, false, true}));
-    EXPECT_EQ(p.currentStep, 0);
-    EXPECT_EQ(p.nextStep, 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
+    EXPECT_EQ(p.cuelist().nextStep(), 1);
     EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("0"));
     EXPECT_EQ(Main::instance().stepNumber->text(), QStringLiteral("0"));
     EXPECT_EQ(p.timerStatus, 0);
@@ -237,10 +244,10 @@ TEST_F(PlaybackTransportTest, ClearPutsTheOwnedOutputToRestAndKeepsTheCuelist)
     EXPECT_FALSE(p.recordPlusLast);
     EXPECT_EQ(recordedKinds(), std::vector<QString>({"Stop Playback"}));
     // The cuelist, its file and the claims stay.
-    EXPECT_EQ(p.stepCount, 3);
+    EXPECT_EQ(p.cuelist().stepCount(), 3);
     EXPECT_EQ(p.theSequenceFilename, QStringLiteral("Intro.QSQ"));
     for (int32_t c = 1; c <= 6; ++c) {
-        EXPECT_EQ(p.stepLevels(c, 2), 50 + c);
+        EXPECT_EQ(p.cuelist().level(c, 2), 50 + c);
         EXPECT_EQ(desk().channelOwnerPlayback[c], 1);
     }
 }
@@ -403,7 +410,7 @@ TEST_F(PlaybackTransportTest, ForcedBlackoutOfADarkPlaybackKeepsWhatItRemembered
     EXPECT_FALSE(p.blackoutReleased);
     EXPECT_EQ(desk().dmxLevels[2], 0);
     EXPECT_TRUE(desk().playbackBlackoutFlag[2]);
-    EXPECT_FALSE(p.spotlightBeforeBlackout[2]);
+    EXPECT_FALSE(p.cuelist().spotlightBeforeBlackout(2));
 
     p.blackOutMyControlledShutters(true, false, false, false);
 
@@ -564,13 +571,13 @@ TEST_F(PlaybackTransportTest, WaitForGoIsSetOnTheCurrentStepOnly)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     p.setWaitForGO(true);
-    EXPECT_EQ(flags(p.stepWaitForGo, 0, p.stepWaitForGo.upper()),
-        std::vector<bool>(size_t(p.stepWaitForGo.upper()) + 1, false));
-    p.currentStep = 2;
+    EXPECT_EQ(waitFlags(p.cuelist()),
+        std::vector<bool>(size_t(p.cuelist().upperStep()) + 1, false));
+    p.cuelist().setCurrentStep(2);
     p.setWaitForGO(true);
-    EXPECT_TRUE(p.stepWaitForGo[2]);
+    EXPECT_TRUE(p.cuelist().waitForGo(2));
     p.setWaitForGO(false);
-    EXPECT_FALSE(p.stepWaitForGo[2]);
+    EXPECT_FALSE(p.cuelist().waitForGo(2));
 }
 
 // ---- releasing the playback's channels ----
@@ -589,7 +596,7 @@ TEST_F(PlaybackTransportTest, ReleaseCentresMovementDarkensTheRestAndKeepsFormer
     // 5: made stand-alone by the blackout; 6: stand-alone before the blackout.
     desk().spotlightChannel[5] = desk().playbackBlackoutFlag[5] = true;
     desk().spotlightChannel[6] = desk().playbackBlackoutFlag[6] = true;
-    p.spotlightBeforeBlackout[6] = true;
+    p.cuelist().setSpotlightBeforeBlackout(6, true);
     p.iAmLivePlayback = p.alteredPlayback = true;
     p.livePlaybackName = QStringLiteral("Intro");
 
@@ -598,12 +605,12 @@ TEST_F(PlaybackTransportTest, ReleaseCentresMovementDarkensTheRestAndKeepsFormer
     EXPECT_EQ(output(1, 7), std::vector<int32_t>({128, 128, 0, 0, 0, 200, 200}));
     for (int32_t c = 1; c <= 5; ++c) {
         EXPECT_EQ(desk().channelOwnerPlayback[c], 0) << c;
-        EXPECT_FALSE(p.channelInSequence[c]) << c;
+        EXPECT_FALSE(p.cuelist().inSequence(c)) << c;
     }
     EXPECT_FALSE(desk().spotlightChannel[5]);
     EXPECT_EQ(desk().channelOwnerPlayback[6], 4) << "a former stand-alone channel stays";
     EXPECT_TRUE(desk().spotlightChannel[6]);
-    EXPECT_TRUE(p.channelInSequence[6]);
+    EXPECT_TRUE(p.cuelist().inSequence(6));
     EXPECT_EQ(desk().channelOwnerPlayback[7], 3);
     EXPECT_FALSE(p.iAmLivePlayback);
     EXPECT_FALSE(p.alteredPlayback);
@@ -619,13 +626,13 @@ TEST_F(PlaybackTransportTest, ClearSequenceStopsClearsAndReleases)
     own(p, 1, 2);
     desk().dmxLevels[1] = desk().dmxLevels[2] = 200;
     p.theSequenceFilename = QStringLiteral("Intro.QSQ");
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     p.timerStatus = -1;
 
     p.clearsequence();
 
     EXPECT_EQ(p.timerStatus, 0);
-    EXPECT_EQ(p.currentStep, 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_EQ(p.theSequenceFilename, QString());
     EXPECT_EQ(output(1, 2), std::vector<int32_t>({128, 0}));
     EXPECT_EQ(desk().channelOwnerPlayback[1], 0);

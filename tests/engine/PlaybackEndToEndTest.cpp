@@ -59,7 +59,7 @@ TEST_F(PlaybackEndToEndTest, ASequenceFileStartsFadesAndStepsOnTheOutput)
     int32_t doc = 1;
     EXPECT_EQ(frmPlayBackManager::instance().loadSequenceInDoc(doc, path, false, false, 100), 1);
     frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
-    EXPECT_EQ(p.stepCount, 2);
+    EXPECT_EQ(p.cuelist().stepCount(), 2);
     EXPECT_EQ(p.timerStatus, -1) << "the load starts the playback";
 
     // The start cuts to step 1, then the cuelist crossfades 1 -> 2 -> 1 ... two ticks a fade.

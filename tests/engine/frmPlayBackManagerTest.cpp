@@ -125,7 +125,7 @@ TEST_F(PlaybackRegistryTest, ReservingAHiddenPlaybackClearsWhatItHeld)
 {
     createStartupPlaybacks();
     at(1).loadSeqenceIntoMemory(sequenceFile(QStringLiteral("Seq/Old.QSQ")), 0);
-    at(1).stepCount = 4;
+    at(1).cuelist().setStepCount(4);
     at(1).playbackPriority = 9;
     manager().clkAddPlaybackControl(0, false, true, false);
     EXPECT_TRUE(at(1).Visible());
@@ -140,8 +140,8 @@ TEST_F(PlaybackRegistryTest, FindsPlaybacksByTheirNumberNotTheirIndex)
     auto &m = manager();
     m.clkAddPlaybackControl(20, false, false, false); // index 1
     m.clkAddPlaybackControl(7, false, false, false); // index 2
-    at(1).stepCount = 11;
-    at(2).stepCount = 3;
+    at(1).cuelist().setStepCount(11);
+    at(2).cuelist().setStepCount(3);
 
     EXPECT_EQ(m.getMaxSteps(20), 11);
     EXPECT_EQ(m.getMaxSteps(7), 3);
@@ -174,10 +174,10 @@ TEST_F(PlaybackRegistryTest, FirstMatchAndEveryMatchOperationsOnASharedNumber)
     m.clkAddPlaybackControl(0, false, false, false); // none hidden: index 2, number 2
     ASSERT_EQ(m.DocumentCount, 2);
     ASSERT_EQ(at(2).myPlaybackNumber, 2);
-    at(1).currentStep = 4;
-    at(2).currentStep = 9;
-    at(1).nextStep = 5;
-    at(2).nextStep = 1;
+    at(1).cuelist().setCurrentStep(4);
+    at(2).cuelist().setCurrentStep(9);
+    at(1).cuelist().setNextStep(5);
+    at(2).cuelist().setNextStep(1);
 
     EXPECT_EQ(m.returnCurrentStep(2), 4) << "first";
     EXPECT_EQ(m.thecurrentStep(2), 9) << "every: the last one's";
