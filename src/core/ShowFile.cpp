@@ -613,6 +613,7 @@ void applyShow(DecodedShow &&show)
 
 #define QUILL_MOVE_COLUMN(name) moveColumn(d.name, show.name, channels);
     QUILL_SHOW_SECTION_A(QUILL_MOVE_COLUMN)
+    d.refreshChannelFree();
     d.reservedShowTable1 = show.reservedShowTable1;
     d.reservedShowTable2 = show.reservedShowTable2;
     d.reservedShowTable3 = show.reservedShowTable3;

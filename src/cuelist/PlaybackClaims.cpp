@@ -125,7 +125,7 @@ namespace {
 int32_t channelsCovered(const frmPlayBackControl &p)
 {
     return std::min(
-        {desk().channelCount, p.cuelist().channels(), p.runningLevels.upper(), p.cuelist().levelChannels()});
+        {desk().channelCount, p.cuelist().channels(), p.engine().channels(), p.cuelist().levelChannels()});
 }
 
 int32_t roundedLevel(double level)
@@ -166,13 +166,13 @@ void frmPlayBackControl::newRefreshPlaybackChannels()
                 if (d.channelOwnerPlayback[c] == me) {
                     d.loneChannel[c] = false;
                     if (showsNow)
-                        d.dmxLevels[c] = roundedLevel(runningLevels[c]);
+                        d.dmxLevels[c] = roundedLevel(engine_.runningLevel(c));
                 }
             }
-            if (runningLevels[c] > 0 && d.channelOwnerPlayback[c] == 0) {
+            if (engine_.runningLevel(c) > 0 && d.channelOwnerPlayback[c] == 0) {
                 take(c);
                 if (showsNow)
-                    d.dmxLevels[c] = roundedLevel(runningLevels[c]);
+                    d.dmxLevels[c] = roundedLevel(engine_.runningLevel(c));
                 d.loneChannel[c] = false;
             }
         }
@@ -181,7 +181,7 @@ void frmPlayBackControl::newRefreshPlaybackChannels()
 
 void frmPlayBackControl::oldrefreshPlaybackChannels()
 {
-    if (stopAndClearAfterFadeOut)
+    if (engine_.stopAndClearAfterFadeOut())
         return;
     if (!tables::fileExists(theSequenceFilename)) {
         newRefreshPlaybackChannels();
@@ -212,7 +212,7 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
         const int32_t channels = channelsCovered(*this);
         const int32_t steps = std::min({cuelist_.stepCount(), n, cuelist_.upperStep()});
         const auto me = static_cast<int16_t>(myPlaybackNumber);
-        const bool running = timerStatus != 0;
+        const bool running = engine_.timerStatus() != 0;
         ClaimRules rules(*this);
         for (int32_t u = 0; u < file.universeCount; ++u) {
             const float factor = static_cast<float>(frmPageSubmasters::instance().grandMasterValue()) / 100.0f
@@ -233,7 +233,7 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                     // A fade channel of a running engine gets there by its own fade.
                     const bool showsNow = j == cuelist_.currentStep() && !(running && d.channelFade[c]);
                     if (showsNow && owned) {
-                        runningLevels[c] = static_cast<float>(level);
+                        engine_.setRunningLevel(c, static_cast<float>(level));
                         if (!d.playbackBlackoutFlag[c])
                             d.dmxLevels[c] = d.channelFadeOut[c]
                                 ? roundedLevel(static_cast<double>(static_cast<float>(level) * factor))
@@ -241,7 +241,7 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                     }
                     cuelist_.setLevel(c, j, level);
                     if (showsNow && d.channelOwnerPlayback[c] != 0 && !owned)
-                        runningLevels[c] = static_cast<float>(level);
+                        engine_.setRunningLevel(c, static_cast<float>(level));
                 }
             }
             const bool marked = size_t(u) >= file.maskMarked.size() || file.maskMarked[size_t(u)];
@@ -253,8 +253,8 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                     continue;
                 d.channelOwnerPlayback[c] = me;
                 d.dmxLevels[c] = d.channelFadeOut[c]
-                    ? roundedLevel(static_cast<double>(runningLevels[c] * factor))
-                    : roundedLevel(runningLevels[c]);
+                    ? roundedLevel(static_cast<double>(engine_.runningLevel(c) * factor))
+                    : roundedLevel(engine_.runningLevel(c));
             }
         }
         playbackseq::loadPresetEvents(*this, theSequenceFilename);

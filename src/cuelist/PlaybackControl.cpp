@@ -44,13 +44,13 @@ constexpr int32_t kFadeSliderTop = 5000;
 // operations from outside are checked here, so that every build fails the same way.
 void requireStep(const frmPlayBackControl &p, int32_t step)
 {
-    if (step < 0 || step > p.cuelist().upperStep() || step > p.cuelist().upperStep())
+    if (step < 0 || step > p.cuelist().upperStep())
         outOfRange();
 }
 
 void requireChannel(const frmPlayBackControl &p, int32_t channel)
 {
-    if (channel < 1 || channel > desk().channelCount || channel > p.runningLevels.upper()
+    if (channel < 1 || channel > desk().channelCount || channel > p.engine().channels()
         || channel > p.cuelist().levelChannels())
         outOfRange();
 }
@@ -173,7 +173,7 @@ void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence)
             }
         }
     }
-    setWindowIcon(stateIcon(timerStatus == -1));
+    setWindowIcon(stateIcon(engine_.timerStatus() == -1));
 }
 
 // ---- engine control ----
@@ -181,11 +181,11 @@ void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence)
 void frmPlayBackControl::setTimerStatus()
 {
     int32_t colour = 0;
-    if (timerStatus == -1) {
-        timerStatus = 0;
+    if (engine_.timerStatus() == -1) {
+        engine_.setTimerStatus(0);
         colour = kPauseStoppedColour;
     } else {
-        timerStatus = -1;
+        engine_.setTimerStatus(-1);
         colour = kPauseRunningColour;
     }
     setBackColor(cmdPause, colour);
@@ -194,18 +194,18 @@ void frmPlayBackControl::setTimerStatus()
 
 void frmPlayBackControl::setManualCrossfade(bool theStatus)
 {
-    if (theStatus == manualCrossfade)
+    if (theStatus == engine_.manualCrossfade())
         return;
-    manualCrossfade = theStatus;
-    fadeFromCurrentFadeUpTime = 1.0f;
-    fadeFromCurrentFadeDownTime = 1.0f;
+    engine_.setManualCrossfade(theStatus);
+    engine_.setFadeFromCurrentFadeUpTime(1.0f);
+    engine_.setFadeFromCurrentFadeDownTime(1.0f);
     if (!theStatus) {
         // The fader let go of a transition half done: a stopped playback moves on to the
         // step it was fading to, and the rest of the fade is cut.
-        if (timerStatus == 0)
+        if (engine_.timerStatus() == 0)
             advanceStep(0);
-        fadeUpCount.markRunOut();
-        fadeDownCount.markRunOut();
+        engine_.markRunOut(Transition::FadeUp);
+        engine_.markRunOut(Transition::FadeDown);
     }
 }
 
@@ -219,18 +219,17 @@ void frmPlayBackControl::setCrossFadeStatus(float position)
 
 QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
 {
-    if (!overRide && stopAndClearAfterFadeOut)
+    if (!overRide && engine_.stopAndClearAfterFadeOut())
         return {};
     return theSequenceFilename;
 }
 
 void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
 {
-    useSequenceFadeTime = valueBool;
+    engine_.setUseSequenceFadeTime(valueBool);
     if (valueBool) {
         ckForceFadeTime->setChecked(true);
-        const int32_t upper = std::min({cuelist_.upperStep(), cuelist_.upperStep(),
-            cuelist_.upperStep(), cuelist_.upperStep()});
+        const int32_t upper = cuelist_.upperStep();
         for (int32_t s = 1; s <= upper; ++s) {
             cuelist_.setFadeUpTime(s, cuelist_.storedFadeUpTime(s));
             cuelist_.setFadeDownTime(s, cuelist_.storedFadeDownTime(s));
@@ -244,7 +243,7 @@ void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
 void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)
 {
     setTriggerType(triggerNumber);
-    if (triggerNumber == 2 && useSequenceFadeTime) {
+    if (triggerNumber == 2 && engine_.useSequenceFadeTime()) {
         setUseSequenceFadetime(false);
         int32_t bpm = basic::clng(BeatDetect::instance().getBpm());
         setFadeTimeSlider(bpm);
@@ -281,7 +280,7 @@ void frmPlayBackControl::increaseFadeTimeSliderValue()
         const QSignalBlocker hold(vsliderFadeTime);
         vsliderFadeTime->setValueTo(value + 5);
     }
-    useSequenceFadeTime = false;
+    engine_.setUseSequenceFadeTime(false);
     vsliderFadeTime_Changed();
     showFadetimeOnMain();
 }
@@ -295,7 +294,7 @@ void frmPlayBackControl::decreaseFadeTimeSliderValue()
         const QSignalBlocker hold(vsliderFadeTime);
         vsliderFadeTime->setValueTo(value - 5);
     }
-    useSequenceFadeTime = false;
+    engine_.setUseSequenceFadeTime(false);
     vsliderFadeTime_Changed();
     showFadetimeOnMain();
 }
@@ -412,17 +411,17 @@ int32_t frmPlayBackControl::returnValueOfStep1(int32_t theChannel) const
 void frmPlayBackControl::movementMoveChannel(int32_t channel, int32_t increment)
 {
     requireChannel(*this, channel);
-    if (timerStatus == -1) {
+    if (engine_.timerStatus() == -1) {
         requireStep(*this, cuelist_.stepCount());
         for (int32_t s = 1; s <= cuelist_.stepCount(); ++s) {
             const int32_t v = std::clamp(cuelist_.level(channel, s) + increment, 0, 255);
             cuelist_.setLevel(channel, s, v);
             if (s == cuelist_.currentStep())
-                runningLevels[channel] = float(v);
+                engine_.setRunningLevel(channel, float(v));
         }
     }
-    fadeUpCount.reset();
-    fadeDownCount.reset();
+    engine_.resetCount(Transition::FadeUp);
+    engine_.resetCount(Transition::FadeDown);
     calculateStepFadeValues();
     markAltered(*this);
 }
@@ -436,16 +435,16 @@ void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, 
         DeskState &d = desk();
         // The callers have stored the new level in the output already.
         const int32_t level = d.dmxLevels[theChannelNumber];
-        if (timerStatus == -1) {
+        if (engine_.timerStatus() == -1) {
             const int16_t owner = d.channelOwnerPlayback[theChannelNumber];
             if (owner == myPlaybackNumber || owner == 0) {
                 requireStep(*this, cuelist_.stepCount());
                 for (int32_t s = 1; s <= cuelist_.stepCount(); ++s)
                     cuelist_.setLevel(theChannelNumber, s, level);
-                runningLevels[theChannelNumber] = float(level);
+                engine_.setRunningLevel(theChannelNumber, float(level));
             }
         } else {
-            runningLevels[theChannelNumber] = float(level);
+            engine_.setRunningLevel(theChannelNumber, float(level));
         }
         markAltered(*this);
     } catch (const std::exception &e) {

@@ -51,9 +51,7 @@ QString gridTime(float value)
 std::optional<double> currentStepCell(const frmPlayBackControl &p, int32_t column)
 {
     const int32_t step = p.cuelist().currentStep();
-    const int32_t upper = std::min({p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep()});
+    const int32_t upper = p.cuelist().upperStep();
     if (step < 1 || step > upper)
         return std::nullopt;
     const QTableWidgetItem *item = p.msfgSequenceDetail->item(step, column);
@@ -90,11 +88,8 @@ void frmPlayBackControl::displaySequenceData()
         }
         // The grid's current row is the end of its row selection.
         const int remembered = grid->currentRow();
-        const bool ownTimes = !isMainPlayback || useSequenceFadeTime;
-        const int32_t upper = std::min({cuelist_.upperStep(), cuelist_.upperStep(),
-            cuelist_.upperStep(), cuelist_.upperStep(), cuelist_.upperStep(),
-            cuelist_.upperStep(), cuelist_.upperStep(), cuelist_.upperStep(),
-            cuelist_.upperStep(), cuelist_.upperStep()});
+        const bool ownTimes = !isMainPlayback || engine_.useSequenceFadeTime();
+        const int32_t upper = cuelist_.upperStep();
         for (int32_t i = 1; i <= cuelist_.stepCount(); ++i) {
             if (i > upper)
                 throw RangeError(QStringLiteral("Subscript out of range"));
@@ -156,7 +151,7 @@ void frmPlayBackControl::msfgSequenceDetail_Click()
         }
     }
     // The next step advance takes the grid's step.
-    gridStepPending = true;
+    engine_.setGridStepPending(true);
 }
 
 void frmPlayBackControl::updateTimingValues(int32_t column)

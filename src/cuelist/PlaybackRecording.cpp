@@ -37,10 +37,7 @@ bool validStep(int32_t step)
 // The highest step every per-step table holds.
 int32_t stepTablesUpper(const frmPlayBackControl &p)
 {
-    return std::min({p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep()});
+    return p.cuelist().upperStep();
 }
 
 } // namespace
@@ -59,7 +56,7 @@ bool frmPlayBackControl::makeRoomForStep(int32_t step)
         return false;
     const int32_t channels = desk().channelCount;
     if (step > stepTablesUpper(*this) || cuelist_.levelChannels() != channels
-        || cuelist_.channels() != channels || runningLevels.upper() != channels)
+        || cuelist_.channels() != channels || engine_.channels() != channels)
         growStepTables(std::max(cuelist_.stepCount(), step) + 1);
     return step <= stepTablesUpper(*this) && cuelist_.levelChannels() == channels;
 }
@@ -86,18 +83,18 @@ void frmPlayBackControl::updateCurrentSceneValues()
                 continue;
             if (d.channelFadeOut[c]) {
                 // The step holds what the masters scale back to the level on stage.
-                if (dimmerFactor > 0) {
+                if (engine_.dimmerFactor() > 0) {
                     const double level
-                        = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(dimmerFactor);
+                        = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(engine_.dimmerFactor());
                     cuelist_.setLevel(c, cuelist_.currentStep(), basic::clng(level));
-                    runningLevels[c] = static_cast<float>(level);
+                    engine_.setRunningLevel(c, static_cast<float>(level));
                 } else {
                     cuelist_.setLevel(c, cuelist_.currentStep(), 0);
-                    runningLevels[c] = 0;
+                    engine_.setRunningLevel(c, 0);
                 }
             } else {
                 cuelist_.setLevel(c, cuelist_.currentStep(), d.dmxLevels[c]);
-                runningLevels[c] = static_cast<float>(d.dmxLevels[c]);
+                engine_.setRunningLevel(c, static_cast<float>(d.dmxLevels[c]));
             }
         }
         setFadeTimesFromMainDesk(false);
@@ -118,7 +115,7 @@ void frmPlayBackControl::setFadeTimesFromMainDesk(bool allSteps)
     const float delayDown = box(3);
     const float follow = box(4);
     const double next = basic::val(panel.txtfadeTime[5]->text());
-    const bool setNext = next > -1 && timerStatus == 0;
+    const bool setNext = next > -1 && engine_.timerStatus() == 0;
     const auto nextScene
         = static_cast<int32_t>(std::clamp(basic::roundHalfEven(next), double(INT32_MIN), double(INT32_MAX)));
 
@@ -143,7 +140,7 @@ void frmPlayBackControl::setFadeTimesFromMainDesk(bool allSteps)
         if (cuelist_.sceneName(i).isEmpty())
             cuelist_.setSceneName(i, QStringLiteral("Scene ") + QString::number(i));
         // A step being recorded as a new one gets the same times as the step it follows.
-        if (recordingScene)
+        if (engine_.recordingScene())
             writeTimes(i + 1);
     }
 }

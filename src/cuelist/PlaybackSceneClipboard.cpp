@@ -21,17 +21,14 @@ void report(const QString &text)
 int32_t channelsHeld(const frmPlayBackControl &p)
 {
     const DeskState &d = desk();
-    return std::min({d.channelCount, p.cuelist().levelChannels(), p.runningLevels.upper(),
+    return std::min({d.channelCount, p.cuelist().levelChannels(), p.engine().channels(),
         p.cuelist().channels(), d.channelOwnerPlayback.upper()});
 }
 
 // The highest step every per-step table holds.
 int32_t stepTablesTop(const frmPlayBackControl &p)
 {
-    return std::min({p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep()});
+    return p.cuelist().upperStep();
 }
 
 // A DMX level: whatever a clipboard or a running level holds, a step stores 0..255.
@@ -126,7 +123,7 @@ void frmPlayBackControl::insertscene(bool, bool blackoutScene)
         if (attribute == QLatin1String("none"))
             continue;
         if (!blackoutScene)
-            d.sceneClipboard[ch] = dmxLevel(basic::clng(runningLevels[ch]));
+            d.sceneClipboard[ch] = dmxLevel(basic::clng(engine_.runningLevel(ch)));
         else if (isIntensityOrColour(attribute))
             d.sceneClipboard[ch] = 0;
         else

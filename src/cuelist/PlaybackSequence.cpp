@@ -63,7 +63,7 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         iAmLivePlayback = false;
         alteredPlayback = false;
         livePlaybackName.clear();
-        stopAndClearAfterFadeOut = false;
+        engine_.setStopAndClearAfterFadeOut(false);
         theSequenceFilename = sequenceName;
     };
     if (bytes.isEmpty()) {
@@ -101,13 +101,13 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         panel.reDimMyVariables(panel.checkForLargestChaser());
 
         // The flag also decides below whether the extended records are read.
-        useSequenceFadeTime = file.useSequenceFadeTime;
+        engine_.setUseSequenceFadeTime(file.useSequenceFadeTime);
         setUseSequenceFadetime(file.useSequenceFadeTime);
         // The playback's motion fade, with the panel's "  Fade Scenes" box following it.
-        useMotionfade = file.useMotionfade;
-        chkUseMotionfade->setChecked(useMotionfade);
+        engine_.setUseMotionfade(file.useMotionfade);
+        chkUseMotionfade->setChecked(engine_.useMotionfade());
         if (panel.chkFade)
-            panel.chkFade->setChecked(useMotionfade);
+            panel.chkFade->setChecked(engine_.useMotionfade());
 
         // A block beyond the desk's channels is never read into the channel tables.
         const int32_t channels = std::min({d.channelCount, cuelist_.channels(), cuelist_.levelChannels()});
@@ -133,17 +133,16 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
             cuelist_.setStepTime(j, s.stepTime > 0 ? s.stepTime : 0.5f);
         }
         if (crossFade == 0) {
-            fadeFromCurrentScene = file.fadeFromCurrentScene;
-            if (fadeFromCurrentScene) {
-                fadeFromCurrentFadeUpTime = file.fadeFromCurrentFadeUpTime;
-                fadeFromCurrentFadeDownTime
-                    = static_cast<float>(basic::val(file.fadeFromCurrentFadeDownText));
-                cuelist_.setFadeUpTime(0, fadeFromCurrentFadeUpTime);
-                cuelist_.setFadeDownTime(0, fadeFromCurrentFadeDownTime);
-                overRideCrossFadeTimes = false;
+            engine_.setFadeFromCurrentScene(file.fadeFromCurrentScene);
+            if (engine_.fadeFromCurrentScene()) {
+                engine_.setFadeFromCurrentFadeUpTime(file.fadeFromCurrentFadeUpTime);
+                engine_.setFadeFromCurrentFadeDownTime(static_cast<float>(basic::val(file.fadeFromCurrentFadeDownText)));
+                cuelist_.setFadeUpTime(0, engine_.fadeFromCurrentFadeUpTime());
+                cuelist_.setFadeDownTime(0, engine_.fadeFromCurrentFadeDownTime());
+                engine_.setOverRideCrossFadeTimes(false);
             }
         } else if (crossFade == 1) {
-            fadeFromCurrentScene = true;
+            engine_.setFadeFromCurrentScene(true);
         }
 
         for (int32_t j = 1; j <= n; ++j) {
@@ -206,7 +205,7 @@ void frmPlayBackControl::clearLoadedSequence()
     msfgSequenceDetail->clearContents();
     msfgSequenceDetail->setRowCount(2);
     theSequenceFilename.clear();
-    restoreSavedStep = false;
+    engine_.setRestoreSavedStep(false);
     blackoutReleased = true;
 
     // frmPlayBackManager.setFadeTimeSliderValue(currentPlayback, Main.sldrFadetime) puts the
@@ -239,7 +238,7 @@ void frmPlayBackControl::recordScene(bool addscene)
         return;
     }
     if (addscene) {
-        recordingScene = true;
+        engine_.setRecordingScene(true);
         d.sequenceCreated = true;
         recordPlusLast = true;
     }
@@ -254,7 +253,7 @@ void frmPlayBackControl::recordScene(bool addscene)
             Main &panel = Main::instance();
             panel.reDimMyVariables(panel.checkForLargestChaser());
         }
-        recordingScene = true;
+        engine_.setRecordingScene(true);
         advanceStep(1);
     }
     if (!makeRoomForStep(cuelist_.currentStep())) {
@@ -262,7 +261,7 @@ void frmPlayBackControl::recordScene(bool addscene)
             QStringLiteral("Step %1 cannot be recorded: a cuelist holds the steps 0 to %2")
                 .arg(cuelist_.currentStep())
                 .arg(seqfile::kMaxSteps));
-        recordingScene = false;
+        engine_.setRecordingScene(false);
         return;
     }
     setFadeTimesFromMainDesk(false);
@@ -272,10 +271,10 @@ void frmPlayBackControl::recordScene(bool addscene)
             cuelist_.setLevel(c, cuelist_.currentStep(), d.dmxLevels[c]);
     if (cuelist_.sceneName(cuelist_.currentStep()).isEmpty())
         cuelist_.setSceneName(cuelist_.currentStep(), QStringLiteral("Scene ") + QString::number(cuelist_.currentStep()));
-    if (!recordingScene)
+    if (!engine_.recordingScene())
         showFadetimeOnMain();
     if (cuelist_.currentStep() < cuelist_.stepCount())
-        recordingScene = false;
+        engine_.setRecordingScene(false);
     if (!addscene)
         advanceStep(0);
     if (addscene && cuelist_.stepCount() < 2 && !Visible())

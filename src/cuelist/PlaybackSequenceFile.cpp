@@ -68,10 +68,7 @@ SequenceFile cuelistAsFile(const frmPlayBackControl &p, int32_t saveMode, const 
     const DeskState &d = desk();
     const int32_t universes = playbackseq::deskUniverses();
     const int32_t steps = p.cuelist().stepCount();
-    const int32_t stepUpper = std::min({p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
-        p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep()});
+    const int32_t stepUpper = p.cuelist().upperStep();
     if (steps < 0 || steps > stepUpper)
         throw DeskError(QStringLiteral("the cuelist's %1 steps are not all in memory").arg(steps));
     if (steps > seqfile::kMaxSteps)
@@ -81,13 +78,13 @@ SequenceFile cuelistAsFile(const frmPlayBackControl &p, int32_t saveMode, const 
 
     SequenceFile f;
     f.universeCount = universes;
-    f.useSequenceFadeTime = p.useSequenceFadeTime;
-    f.useMotionfade = p.useMotionfade;
+    f.useSequenceFadeTime = p.engine().useSequenceFadeTime();
+    f.useMotionfade = p.engine().useMotionfade();
     f.homePlayback = homePlayback;
-    f.fadeFromCurrentScene = p.fadeFromCurrentScene;
-    f.fadeFromCurrentFadeUpTime = p.fadeFromCurrentFadeUpTime;
+    f.fadeFromCurrentScene = p.engine().fadeFromCurrentScene();
+    f.fadeFromCurrentFadeUpTime = p.engine().fadeFromCurrentFadeUpTime();
     f.fadeFromCurrentFadeDownText
-        = QString::number(static_cast<double>(p.fadeFromCurrentFadeDownTime), 'g', 7);
+        = QString::number(static_cast<double>(p.engine().fadeFromCurrentFadeDownTime()), 'g', 7);
     f.triggerText = triggerText;
 
     const qsizetype bytes = qsizetype(universes) * DeskState::kUniverseSize;
@@ -135,7 +132,7 @@ SequenceFile cuelistAsFile(const frmPlayBackControl &p, int32_t saveMode, const 
 
 void frmPlayBackControl::loadSequence()
 {
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
     FileDialogRequest request;
     request.title = QStringLiteral("Load Sequence File");
     request.folder = showSequenceFolder();
@@ -158,13 +155,13 @@ void frmPlayBackControl::loadSequence()
         QStringLiteral("Would you like this Sequence Cuelist played back with Auto Trigger activated?"),
         MsgButtons::YesNo);
     Formontop::setFormOnTop(submasters, Formontop::kTopmost);
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
     const bool autoTrigger = answer == DialogAnswer::Yes;
     const int32_t option = autoTrigger ? 0 : 1;
     optMode[size_t(option)]->setChecked(true);
     optMode_Click(option);
     fadeFromCurrent(1, true, 0);
-    autoAdvance = autoTrigger;
+    engine_.setAutoAdvance(autoTrigger);
 }
 
 bool frmPlayBackControl::saveSequence(

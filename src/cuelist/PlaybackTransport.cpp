@@ -53,7 +53,7 @@ void requireChannel(int32_t c)
 
 void requireStep(const frmPlayBackControl &p, int32_t step)
 {
-    if (step < 0 || step > p.cuelist().upperStep() || step > p.cuelist().upperStep())
+    if (step < 0 || step > p.cuelist().upperStep())
         throw RangeError(QStringLiteral("Subscript out of range"));
 }
 
@@ -94,8 +94,8 @@ void frmPlayBackControl::cmdGo_Click()
     // whatever the stage shows now.
     if (cuelist_.currentStep() == 0 || cuelist_.currentStep() == cuelist_.stepCount())
         fadeFromCurrent(1, false, 0);
-    timerStatus = -1;
-    stopAfterStep = false;
+    engine_.setTimerStatus(-1);
+    engine_.setStopAfterStep(false);
     recordPlusLast = false;
 }
 
@@ -114,7 +114,7 @@ void frmPlayBackControl::cmdPause_Click()
 void frmPlayBackControl::cmdClear_Click()
 {
     turnOffWingIndicators();
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
     recordPlusLast = false;
     lblStepNumber->setText(QStringLiteral("0"));
     cuelist_.setCurrentStep(0);
@@ -123,7 +123,7 @@ void frmPlayBackControl::cmdClear_Click()
     clearValues();
     calculateStepFadeValues();
     updateColorMixers();
-    stopAfterStep = false;
+    engine_.setStopAfterStep(false);
     recordTransport(QStringLiteral("Stop Playback"));
 }
 
@@ -135,8 +135,8 @@ void frmPlayBackControl::cmdClear_MouseUp()
 
 void frmPlayBackControl::cmdBack_Click()
 {
-    timerStatus = 0;
-    stopAfterStep = true;
+    engine_.setTimerStatus(0);
+    engine_.setStopAfterStep(true);
     recordPlusLast = false;
     if (cuelist_.currentStep() >= 2 && cuelist_.currentStep() <= cuelist_.stepCount()) {
         const int32_t before = cuelist_.previousStep() - 1;
@@ -156,21 +156,21 @@ void frmPlayBackControl::cmdBack_Click()
 void frmPlayBackControl::stepOnceFromHere()
 {
     // A new transition from the current step, cut at once: no follow, no delays.
-    fadeUpCount.reset();
-    fadeDownCount.reset();
-    delayUpCount.reset();
-    delayDownCount.reset();
+    engine_.resetCount(Transition::FadeUp);
+    engine_.resetCount(Transition::FadeDown);
+    engine_.resetCount(Transition::DelayUp);
+    engine_.resetCount(Transition::DelayDown);
     calculateStepFadeValues();
-    delayUpTicks = 0;
-    delayDownTicks = 0;
-    followTicks = 0;
+    engine_.setDelayUpTicks(0);
+    engine_.setDelayDownTicks(0);
+    engine_.setFollowTicks(0);
     advanceStep(0);
 }
 
 void frmPlayBackControl::cmdFoward_Click()
 {
-    timerStatus = 0;
-    stopAfterStep = true;
+    engine_.setTimerStatus(0);
+    engine_.setStopAfterStep(true);
     recordPlusLast = false;
     stepOnceFromHere();
 }
@@ -229,7 +229,7 @@ void frmPlayBackControl::blackOutMyControlledShutters(
             if (!byPassValues) {
                 requireStep(*this, cuelist_.currentStep());
                 const int32_t level = cuelist_.level(c, cuelist_.currentStep());
-                runningLevels[c] = float(level);
+                engine_.setRunningLevel(c, float(level));
                 // Intensity and colour come back through the masters like every other
                 // write of the playback: a grand master at 0 keeps them dark.
                 d.dmxLevels[c] = d.channelFadeOut[c]
@@ -255,7 +255,7 @@ void frmPlayBackControl::blackOutMyControlledShutters(
                         continue;
                     d.spotlightChannel[shutter] = true;
                     d.loneChannel[shutter] = false;
-                    runningLevels[shutter] = 0;
+                    engine_.setRunningLevel(shutter, 0);
                     d.dmxLevels[shutter] = 0;
                     d.playbackBlackoutFlag[shutter] = true;
                 } else {
@@ -279,7 +279,7 @@ void frmPlayBackControl::blackOutMyControlledShutters(
                         continue;
                     d.spotlightChannel[c] = true;
                     d.dmxLevels[c] = 0;
-                    runningLevels[c] = 0;
+                    engine_.setRunningLevel(c, 0);
                     d.playbackBlackoutFlag[c] = true;
                 } else if (!keptLitThroughBlackout(d, f, c)) {
                     restore(c, factor);
@@ -304,7 +304,7 @@ void frmPlayBackControl::clearValues()
                 continue;
             // Movement rests in the middle of its range, everything else at 0.
             const int32_t rest = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
-            runningLevels[c] = float(rest);
+            engine_.setRunningLevel(c, float(rest));
             d.dmxLevels[c] = rest;
             d.loneChannel[c] = false;
         }
@@ -348,18 +348,18 @@ void frmPlayBackControl::setTriggerType(int32_t type)
 {
     const QString code = QString::number(type).trimmed();
     if (code == QLatin1String("1")) {
-        autoAdvance = true;
+        engine_.setAutoAdvance(true);
         optMode[0]->setChecked(true);
         optMode_Click(0);
     } else if (code == QLatin1String("0")) {
-        autoAdvance = false;
+        engine_.setAutoAdvance(false);
         optMode[1]->setChecked(true);
         optMode_Click(1);
     } else if (code == QLatin1String("2")) {
-        autoAdvance = true;
+        engine_.setAutoAdvance(true);
         optMode[2]->setChecked(true);
         optMode_Click(2);
-        useSequenceFadeTime = false;
+        engine_.setUseSequenceFadeTime(false);
         int32_t bpm = bpmTimer().myBpm();
         setFadeTimeSlider(bpm);
         applyBpmFadeTime = true;
@@ -369,11 +369,11 @@ void frmPlayBackControl::setTriggerType(int32_t type)
 int16_t frmPlayBackControl::getTriggerType() const
 {
     int16_t result = 0;
-    if (optMode[0]->isChecked() && autoAdvance)
+    if (optMode[0]->isChecked() && engine_.autoAdvance())
         result = 1;
-    if (optMode[1]->isChecked() && !autoAdvance)
+    if (optMode[1]->isChecked() && !engine_.autoAdvance())
         result = 3;
-    if (optMode[2]->isChecked() && autoAdvance)
+    if (optMode[2]->isChecked() && engine_.autoAdvance())
         result = 2;
     return result;
 }
@@ -410,14 +410,14 @@ void frmPlayBackControl::releaseMyChannels()
 
 void frmPlayBackControl::chkUseMotionfade_Click()
 {
-    useMotionfade = chkUseMotionfade->isChecked();
+    engine_.setUseMotionfade(chkUseMotionfade->isChecked());
     // The flag goes to the desk's current playback, which is the one desk actions reach
     // (the main window's setUseMotionfade); the panel's "  Fade Scenes" box mirrors it
     // (Main.chkFade) once the panel has that box.
     if (frmPlayBackControl *current
         = frmPlayBackManager::instance().playbackWithNumber(desk().currentPlayback)) {
-        current->useMotionfade = useMotionfade;
-        current->chkUseMotionfade->setChecked(useMotionfade);
+        current->engine().setUseMotionfade(engine_.useMotionfade());
+        current->chkUseMotionfade->setChecked(engine_.useMotionfade());
     }
 }
 

@@ -171,6 +171,7 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
         deskSlot = 1;
     }
     myPlaybackNumber = numberToSetTo;
+    engine_.setPlaybackNumber(numberToSetTo);
     vsliderFadeTime->setValueTo(1000);
     // Kept out of sight until its window settings place it: a hidden window is enough.
     hide();
@@ -182,7 +183,7 @@ void frmPlayBackControl::unloadWindow()
     auto &manager = frmPlayBackManager::instance();
     miscGlobalFunctions::saveRestoreFormPosition(&manager, QStringLiteral("SET"));
     manager.playbackWindowUnloaded(this);
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
     // The playback's levels leave the output with it.
     clearValues();
     hide();
@@ -238,11 +239,7 @@ void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)
     try {
         const int32_t channels = desk().channelCount;
         cuelist_.resize(n, channels);
-        fadeDownIncrements.resize(channels);
-        fadeUpIncrements.resize(channels);
-        stackedChannel.resize(channels);
-        runningLevels.resize(channels);
-        savedStepLevels.resize(channels);
+        engine_.resizeChannels(channels);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("error") + QString::fromUtf8(e.what()));
         return;

@@ -13,7 +13,7 @@ TEST_F(DeskTablesTest, GrowingGivesEveryNewChannelItsDefaults)
 {
     DeskState &d = desk();
     tables::redimForMoreUniverses(d, 512);
-    d.channelAttribute[10] = QStringLiteral("pan");
+    d.setChannelAttribute(10, QStringLiteral("pan"));
     d.masterPercent[10] = 40;
     d.dmxLevels[10] = 200;
 
@@ -42,7 +42,7 @@ TEST_F(DeskTablesTest, ShrinkingDropsTheUpperUniverses)
 {
     DeskState &d = desk();
     tables::redimForMoreUniverses(d, 1024);
-    d.channelAttribute[5] = QStringLiteral("dimmer");
+    d.setChannelAttribute(5, QStringLiteral("dimmer"));
     d.masterPercent[5] = 10;
     tables::redimForMoreUniverses(d, 512);
     EXPECT_EQ(d.dmxLevels.upper(), 512);
@@ -66,7 +66,7 @@ TEST_F(DeskTablesTest, ClearEmptiesTheShowAndKeepsRunTimeState)
     d.fixturePanChannel[2] = 7;
     d.fixtureAreaMaxX[2] = 10;
     d.fixtureAlias[2] = QStringLiteral("Spot 2");
-    d.channelAttribute[700] = QStringLiteral("pan");
+    d.setChannelAttribute(700, QStringLiteral("pan"));
     d.channelSyncSource[700] = 9;
     d.channelColorText[700] = QStringLiteral("255");
     d.dmxLevels[700] = 99;
@@ -126,7 +126,7 @@ TEST_F(DeskTablesTest, MainClearWithReDimGoesBackToOneUniverse)
     DeskState &d = desk();
     int32_t channels = 1536;
     Main::instance().redimForMoreUniverses(channels);
-    d.channelAttribute[1500] = QStringLiteral("red");
+    d.setChannelAttribute(1500, QStringLiteral("red"));
     Main::instance().clear(1, d.channelCount, true);
     EXPECT_EQ(d.channelCount, 512);
     EXPECT_EQ(d.dmxLevels.upper(), 512);

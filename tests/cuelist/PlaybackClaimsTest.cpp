@@ -91,7 +91,7 @@ TEST_F(PlaybackClaimsTest, AStepLevelIsStoredAndTakenByPriority)
         const Case &c = cases[i];
         const auto ch = int32_t(i + 1);
         f.steps[0].levels[ch - 1] = static_cast<char>(c.level);
-        d.channelAttribute[ch] = QString::fromLatin1(c.attribute);
+        d.setChannelAttribute(ch, QString::fromLatin1(c.attribute));
         d.channelOwnerPlayback[ch] = owners[c.owner];
         d.spotlightChannel[ch] = c.spotlight;
         d.playbackBlackoutFlag[ch] = c.blackoutFlag;
@@ -136,7 +136,7 @@ TEST_F(PlaybackClaimsTest, AMaskByteTakesTheChannelByPriorityAlone)
         const int ch = 50 + i;
         f.ownedChannels[ch - 1] = static_cast<char>(255);
         d.channelOwnerPlayback[ch] = cases[i].owner;
-        d.channelAttribute[ch] = QString::fromLatin1(cases[i].attribute);
+        d.setChannelAttribute(ch, QString::fromLatin1(cases[i].attribute));
         d.spotlightChannel[ch] = cases[i].spotlight;
         d.dmxLevels[ch] = 33;
     }
@@ -237,9 +237,9 @@ TEST_F(PlaybackClaimsTest, TheNewRefreshTakesEveryLitChannelOfALiveCuelist)
     d.channelOwnerPlayback[10] = 1;
     d.spotlightChannel[12] = true;
     d.loneChannel[10] = true;
-    p.runningLevels[20] = 99.5f;
-    p.runningLevels[21] = 4.0f; // lit in the engine only, and free
-    p.runningLevels[22] = 4.0f;
+    p.engine().setRunningLevel(20, 99.5f);
+    p.engine().setRunningLevel(21, 4.0f); // lit in the engine only, and free
+    p.engine().setRunningLevel(22, 4.0f);
     d.channelOwnerPlayback[22] = 1; // lit in the engine only, owned by another: left
     d.dmxLevels[22] = 7;
 
@@ -270,7 +270,7 @@ TEST_F(PlaybackClaimsTest, TheOldRefreshReadsTheFileAgainForChangedLevelsOnly)
     p.loadSeqenceIntoMemory(path, 0);
     p.cuelist().setCurrentStep(1);
     for (int32_t c = 20; c <= 22; ++c) {
-        p.runningLevels[c] = 33;
+        p.engine().setRunningLevel(c, 33);
         d.dmxLevels[c] = 33;
     }
     d.loneChannel[22] = true; // held by hand: the file does not take it back
@@ -278,12 +278,12 @@ TEST_F(PlaybackClaimsTest, TheOldRefreshReadsTheFileAgainForChangedLevelsOnly)
     f.steps[0].levels[19] = static_cast<char>(150);
     f.steps[0].levels[21] = static_cast<char>(90);
     f.ownedChannels[22] = static_cast<char>(255);
-    p.runningLevels[23] = 12.0f;
+    p.engine().setRunningLevel(23, 12.0f);
     write(QStringLiteral("Refresh"), f);
     p.refreshPlaybackChannels();
 
     EXPECT_EQ(p.cuelist().level(20, 1), 150);
-    EXPECT_FLOAT_EQ(p.runningLevels[20], 150.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(20), 150.0f);
     EXPECT_EQ(d.dmxLevels[20], 150);
     EXPECT_EQ(p.cuelist().level(21, 1), 40) << "unchanged in the file";
     EXPECT_EQ(d.dmxLevels[21], 33) << "nothing written for an unchanged level";

@@ -114,7 +114,7 @@ TEST_F(PlaybackControlTest, PanelNamesTheCurrentPlaybackByAliasSequenceOrProgram
         SCOPED_TRACE(c.name);
         p.alteredPlayback = c.altered;
         p.iAmLivePlayback = c.live;
-        p.stopAndClearAfterFadeOut = c.fadingOut;
+        p.engine().setStopAndClearAfterFadeOut(c.fadingOut);
         p.livePlaybackName = QLatin1String(c.liveName);
         p.theSequenceFilename = *c.file ? sequencePath(QLatin1String(c.file)) : QString();
         EXPECT_EQ(Main::instance().returnSequenceNameForCurrentChaser(), QLatin1String(c.text));
@@ -150,15 +150,15 @@ TEST_F(PlaybackControlTest, PanelShowsTheCurrentPlaybacksPriorityAndBlackout)
 TEST_F(PlaybackControlTest, TimerStatusTogglesAndColoursBothPauseButtons)
 {
     frmPlayBackControl &p = makePlayback(1, 2);
-    ASSERT_EQ(p.timerStatus, 0);
+    ASSERT_EQ(p.engine().timerStatus(), 0);
 
     p.setTimerStatus();
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
     EXPECT_EQ(backColor(p.cmdPause), rgbNumber(128, 128, 128));
     EXPECT_EQ(backColor(Main::instance().cmdPause), rgbNumber(128, 128, 128));
 
     p.setTimerStatus();
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(backColor(p.cmdPause), rgbNumber(255, 0, 0));
     EXPECT_EQ(backColor(Main::instance().cmdPause), rgbNumber(255, 0, 0));
 }
@@ -166,29 +166,29 @@ TEST_F(PlaybackControlTest, TimerStatusTogglesAndColoursBothPauseButtons)
 TEST_F(PlaybackControlTest, ManualCrossfadeActsOnlyOnAChangeAndCutsTheRestWhenItEnds)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.fadeFromCurrentFadeUpTime = 3.0f;
-    p.fadeFromCurrentFadeDownTime = 4.0f;
+    p.engine().setFadeFromCurrentFadeUpTime(3.0f);
+    p.engine().setFadeFromCurrentFadeDownTime(4.0f);
 
     p.setManualCrossfade(false); // already off
-    EXPECT_FALSE(p.manualCrossfade);
-    EXPECT_EQ(p.fadeFromCurrentFadeUpTime, 3.0f);
-    EXPECT_FALSE(p.fadeUpCount.runOut);
-    EXPECT_FALSE(p.fadeDownCount.runOut);
+    EXPECT_FALSE(p.engine().manualCrossfade());
+    EXPECT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 3.0f);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeDown).runOut);
 
     p.setManualCrossfade(true);
-    EXPECT_TRUE(p.manualCrossfade);
-    EXPECT_EQ(p.fadeFromCurrentFadeUpTime, 1.0f);
-    EXPECT_EQ(p.fadeFromCurrentFadeDownTime, 1.0f);
-    EXPECT_FALSE(p.fadeUpCount.runOut);
+    EXPECT_TRUE(p.engine().manualCrossfade());
+    EXPECT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 1.0f);
+    EXPECT_EQ(p.engine().fadeFromCurrentFadeDownTime(), 1.0f);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
 
-    p.fadeFromCurrentFadeUpTime = 2.0f;
+    p.engine().setFadeFromCurrentFadeUpTime(2.0f);
     p.setManualCrossfade(true); // no change
-    EXPECT_EQ(p.fadeFromCurrentFadeUpTime, 2.0f);
+    EXPECT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 2.0f);
 
     p.setManualCrossfade(false);
-    EXPECT_FALSE(p.manualCrossfade);
-    EXPECT_TRUE(p.fadeUpCount.runOut);
-    EXPECT_TRUE(p.fadeDownCount.runOut);
+    EXPECT_FALSE(p.engine().manualCrossfade());
+    EXPECT_TRUE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_TRUE(p.engine().counter(Transition::FadeDown).runOut);
 }
 
 TEST_F(PlaybackControlTest, CrossfadePositionSetsBothFadeSlidersRoundingHalfToEven)
@@ -209,7 +209,7 @@ TEST_F(PlaybackControlTest, CurrentSequenceIsFreeWhileFadingOutToClear)
     frmPlayBackControl &p = makePlayback(1, 3);
     p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
     EXPECT_EQ(p.returnCurrentSequence(false), p.theSequenceFilename);
-    p.stopAndClearAfterFadeOut = true;
+    p.engine().setStopAndClearAfterFadeOut(true);
     EXPECT_EQ(p.returnCurrentSequence(false), QString());
     EXPECT_EQ(p.returnCurrentSequence(true), p.theSequenceFilename);
 }
@@ -226,11 +226,11 @@ TEST_F(PlaybackControlTest, SequenceFadeTimesOnCopyTheStoredTimesIntoTheActiveOn
     }
 
     p.setUseSequenceFadetime(false);
-    EXPECT_FALSE(p.useSequenceFadeTime);
+    EXPECT_FALSE(p.engine().useSequenceFadeTime());
     EXPECT_FALSE(p.ckForceFadeTime->isChecked());
 
     p.setUseSequenceFadetime(true);
-    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_TRUE(p.ckForceFadeTime->isChecked());
     EXPECT_EQ(p.cuelist().fadeUpTime(0), 0.5f) << "entry 0 is the fade from the current output";
     for (int32_t s = 1; s <= upper; ++s) {
@@ -243,13 +243,13 @@ TEST_F(PlaybackControlTest, AutoTriggerOtherThanAudioSwitchesTheSequenceTimesOn)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     p.cuelist().setStoredFadeUpTime(2, 4.0f);
-    p.useSequenceFadeTime = false;
+    p.engine().setUseSequenceFadeTime(false);
     p.ckForceFadeTime->setChecked(false);
 
     p.setAutoTrigger(0, false);
 
     EXPECT_EQ(p.getTriggerType(), 3);
-    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_TRUE(p.ckForceFadeTime->isChecked());
     EXPECT_EQ(p.cuelist().fadeUpTime(2), 4.0f);
 }
@@ -274,14 +274,14 @@ TEST_F(PlaybackControlTest, FadeTimeSliderStepsStopShortOfBothEnds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         p.vsliderFadeTime->setValueTo(c.before);
-        p.useSequenceFadeTime = true;
+        p.engine().setUseSequenceFadeTime(true);
         if (c.increase)
             p.increaseFadeTimeSliderValue();
         else
             p.decreaseFadeTimeSliderValue();
         EXPECT_EQ(p.vsliderFadeTime->Value(), c.after);
         // The sequence's own times give way only when the slider moved.
-        EXPECT_EQ(p.useSequenceFadeTime, c.after == c.before);
+        EXPECT_EQ(p.engine().useSequenceFadeTime(), c.after == c.before);
     }
 }
 
@@ -469,19 +469,19 @@ TEST_F(PlaybackControlTest, MovementNudgeMovesEveryStepOnlyWhileRunning)
         setLevels(p, 1, {{10, 10}});
         setLevels(p, 2, {{10, 200}});
         p.cuelist().setCurrentStep(2);
-        p.runningLevels[10] = 33.0f;
-        p.timerStatus = c.timerStatus;
+        p.engine().setRunningLevel(10, 33.0f);
+        p.engine().setTimerStatus(c.timerStatus);
         p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Sweep.QSQ"));
-        p.fadeUpCount.count = 7;
-        p.fadeDownCount.markRunOut();
+        p.engine().setCount(Transition::FadeUp, 7);
+        p.engine().markRunOut(Transition::FadeDown);
 
         p.movementMoveChannel(10, c.increment);
 
         EXPECT_EQ(p.cuelist().level(10, 1), c.step1);
         EXPECT_EQ(p.cuelist().level(10, 2), c.step2);
-        EXPECT_EQ(p.runningLevels[10], c.running);
-        EXPECT_EQ(p.fadeUpCount.count, 0);
-        EXPECT_FALSE(p.fadeDownCount.runOut);
+        EXPECT_EQ(p.engine().runningLevel(10), c.running);
+        EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
+        EXPECT_FALSE(p.engine().counter(Transition::FadeDown).runOut);
         EXPECT_TRUE(p.alteredPlayback);
         EXPECT_EQ(p.livePlaybackName, QStringLiteral("Sweep"));
     }
@@ -490,7 +490,7 @@ TEST_F(PlaybackControlTest, MovementNudgeMovesEveryStepOnlyWhileRunning)
 TEST_F(PlaybackControlTest, MovementNudgeWithoutAFileDoesNotMarkTheCuelistAltered)
 {
     frmPlayBackControl &p = makePlayback(1, 2);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     p.movementMoveChannel(10, 5);
     EXPECT_FALSE(p.alteredPlayback);
     EXPECT_EQ(p.livePlaybackName, QString());
@@ -522,10 +522,10 @@ TEST_F(PlaybackControlTest, HandEditCopiesTheOutputIntoTheCuelistByOwnerAndEngin
         setLevels(p, 1, {{20, 10}});
         setLevels(p, 2, {{20, 20}});
         setLevels(p, 3, {{20, 30}});
-        p.runningLevels[20] = 5.0f;
+        p.engine().setRunningLevel(20, 5.0f);
         desk().channelOwnerPlayback[20] = c.owner;
         desk().dmxLevels[20] = 77;
-        p.timerStatus = c.timerStatus;
+        p.engine().setTimerStatus(c.timerStatus);
         p.recordPlusLast = c.recordPlusLast;
         p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
 
@@ -533,7 +533,7 @@ TEST_F(PlaybackControlTest, HandEditCopiesTheOutputIntoTheCuelistByOwnerAndEngin
 
         for (int32_t s = 1; s <= 3; ++s)
             EXPECT_EQ(p.cuelist().level(20, s), c.stepsWritten ? 77 : 10 * s) << s;
-        EXPECT_EQ(p.runningLevels[20], c.running);
+        EXPECT_EQ(p.engine().runningLevel(20), c.running);
         EXPECT_EQ(p.alteredPlayback, c.altered);
     }
 }
@@ -541,7 +541,7 @@ TEST_F(PlaybackControlTest, HandEditCopiesTheOutputIntoTheCuelistByOwnerAndEngin
 TEST_F(PlaybackControlTest, HandEditOfAChannelOutsideTheTablesIsReported)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     dialogs().ok();
     p.adjustChaserValuesInRealTime(513, 0);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {"Error in AdjustAllValues:Subscript out of range"});
@@ -551,7 +551,7 @@ TEST_F(PlaybackControlTest, LoneChannelsOfThisPlaybackAreGivenBack)
 {
     frmPlayBackControl &p = makePlayback(1, 2);
     patchChannels(1, 4);
-    desk().channelAttribute[2] = QStringLiteral("none");
+    desk().setChannelAttribute(2, QStringLiteral("none"));
     own(p, 1, 3);
     desk().channelOwnerPlayback[4] = 2;
     for (int32_t c = 1; c <= 4; ++c)
@@ -586,7 +586,7 @@ TEST_F(PlaybackControlTest, PresetEventReplacesItsMatchesByEngineState)
         SCOPED_TRACE(c.name);
         frmPlayBackControl &p = makePlayback(++number, 6);
         desk().currentPlayback = number;
-        p.timerStatus = c.running ? -1 : 0;
+        p.engine().setTimerStatus(c.running ? -1 : 0);
         EventCollection &events = *p.palettePreset().myEventCollection;
         events = {event("Color", "1,2,", 2), event("Color", "1,2,", 5), event("Color", "3,", 2),
             event("Gobo", "1,2,", 2), event("color", "1,2,", 2)};
@@ -650,7 +650,7 @@ TEST_F(PlaybackControlTest, RunningSequenceIsMarkedOnTheFirstShortcutThatNamesIt
     p.checkActivePlaybacks(QStringLiteral("Show\\Intro.QSQ"));
     EXPECT_EQ(colours(), stopped) << "loaded but not running";
 
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     p.checkActivePlaybacks(QStringLiteral("Show\\Intro.QSQ"));
     EXPECT_EQ(colours(),
         std::vector<int32_t>({rgbNumber(255, 128, 0), rgbNumber(0, 0, 255), rgbNumber(255, 128, 0)}));

@@ -39,10 +39,10 @@ protected:
 TEST_F(PlaybackDisplayTest, SliderRangesFollowTheTransitionAndPanelBarsGetOneMore)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.fadeUpTicks = 40;
-    p.fadeDownTicks = 20;
-    p.delayUpTicks = 6;
-    p.delayDownTicks = 3;
+    p.engine().setFadeUpTicks(40);
+    p.engine().setFadeDownTicks(20);
+    p.engine().setDelayUpTicks(6);
+    p.engine().setDelayDownTicks(3);
     p.pbDelayIn->setMinMax(0, 10);
     p.pbDelayIn->setValueTo(5);
     p.updateProgressBars();
@@ -63,8 +63,8 @@ TEST_F(PlaybackDisplayTest, SliderRangesFollowTheTransitionAndPanelBarsGetOneMor
 TEST_F(PlaybackDisplayTest, ABarRefusingAValueGrowsToHoldTheNext)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.fadeUpTicks = 40;
-    p.fadeDownTicks = 20;
+    p.engine().setFadeUpTicks(40);
+    p.engine().setFadeDownTicks(20);
     p.updateProgressBars();
 
     p.pbFadeOut_ValueChanged(21);
@@ -121,21 +121,21 @@ TEST_P(PlaybackScrubTest, HalfWayUpAChannelGoingFrom0To200Over40Ticks)
     setLevels(p, 2, {{1, 200}});
     p.cuelist().setCurrentStep(1);
     p.cuelist().setNextStep(2);
-    p.fadeUpTicks = 40;
-    p.fadeUpIncrements[1] = -200.0f / 40.0f;
-    p.dimmerFactor = c.dimmerFactor;
-    p.fadeUpCount.markRunOut();
+    p.engine().setFadeUpTicks(40);
+    p.engine().setFadeUpIncrement(1, -200.0f / 40.0f);
+    p.engine().setDimmerFactor(c.dimmerFactor);
+    p.engine().markRunOut(Transition::FadeUp);
     p.pbFadeIn->setMinMax(0, 40);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
 
     p.pbFadeIn->dragStart();
-    EXPECT_EQ(p.timerStatus, 0) << "the engine pauses while the fade is held";
+    EXPECT_EQ(p.engine().timerStatus(), 0) << "the engine pauses while the fade is held";
     p.pbFadeIn->scrollTo(20);
 
     EXPECT_EQ(desk().dmxLevels[1], c.written);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 100);
-    EXPECT_EQ(p.fadeUpCount.count, 20);
-    EXPECT_FALSE(p.fadeUpCount.runOut);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 100);
+    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 20);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaybackScrubTest,
@@ -153,8 +153,8 @@ TEST_F(PlaybackDisplayTest, ScrubbingWritesOnlyOwnedFadedChannelsThatMoveThatWay
     setLevels(p, 1, {{1, 200}, {2, 0}, {3, 200}, {4, 200}, {5, 80}, {6, 200}});
     setLevels(p, 2, {{1, 0}, {2, 100}, {3, 0}, {4, 0}, {5, 80}, {6, 0}});
     for (int32_t ch : {1, 3, 4, 5, 6})
-        p.fadeDownIncrements[ch] = 5.0f;
-    p.fadeUpIncrements[2] = -2.5f;
+        p.engine().setFadeDownIncrement(ch, 5.0f);
+    p.engine().setFadeUpIncrement(2, -2.5f);
     desk().loneChannel[3] = true;
     desk().channelOwnerPlayback[4] = 7;
     for (int32_t ch = 1; ch <= 6; ++ch)
@@ -162,15 +162,15 @@ TEST_F(PlaybackDisplayTest, ScrubbingWritesOnlyOwnedFadedChannelsThatMoveThatWay
     p.cuelist().setCurrentStep(1);
     p.cuelist().setNextStep(2);
     p.pbFadeOut->setMinMax(0, 40);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
 
     p.pbFadeOut->dragStart();
     p.pbFadeOut->scrollTo(30);
 
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(desk().dmxLevels[1], 50);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 50);
-    EXPECT_EQ(p.fadeDownCount.count, 30);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 50);
+    EXPECT_EQ(p.engine().counter(Transition::FadeDown).count, 30);
     for (int32_t ch : {2, 3, 4, 5, 6})
         EXPECT_EQ(desk().dmxLevels[ch], 17) << "channel " << ch;
 }
@@ -180,17 +180,17 @@ TEST_F(PlaybackDisplayTest, ScrubbingADelaySetsItsCountAndPausesTheEngine)
     frmPlayBackControl &p = current(1, 4);
     p.pbDelayIn->setMinMax(0, 10);
     p.pbDelayOut->setMinMax(0, 10);
-    p.timerStatus = -1;
-    p.delayUpCount.markRunOut();
+    p.engine().setTimerStatus(-1);
+    p.engine().markRunOut(Transition::DelayUp);
     p.pbDelayIn->scrollTo(3);
-    EXPECT_EQ(p.timerStatus, 0);
-    EXPECT_EQ(p.delayUpCount.count, 3);
-    EXPECT_FALSE(p.delayUpCount.runOut);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
+    EXPECT_EQ(p.engine().counter(Transition::DelayUp).count, 3);
+    EXPECT_FALSE(p.engine().counter(Transition::DelayUp).runOut);
 
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     p.pbDelayOut->scrollTo(7);
-    EXPECT_EQ(p.timerStatus, 0);
-    EXPECT_EQ(p.delayDownCount.count, 7);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
+    EXPECT_EQ(p.engine().counter(Transition::DelayDown).count, 7);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -201,12 +201,12 @@ TEST_F(PlaybackDisplayTest, PlayTriggerStopsAutoAdvanceAndTheOtherTwoRestoreIt)
 {
     frmPlayBackControl &p = current(1, 4);
     p.optMode[1]->click();
-    EXPECT_FALSE(p.autoAdvance);
+    EXPECT_FALSE(p.engine().autoAdvance());
     p.optMode[2]->click();
-    EXPECT_TRUE(p.autoAdvance);
+    EXPECT_TRUE(p.engine().autoAdvance());
     p.optMode[1]->click();
     p.optMode[0]->click();
-    EXPECT_TRUE(p.autoAdvance);
+    EXPECT_TRUE(p.engine().autoAdvance());
 }
 
 TEST_F(PlaybackDisplayTest, GridMouseDownSelectsCellsFreely)
@@ -301,11 +301,11 @@ TEST_F(PanelDisplayTest, RecordingAndStepsOutsideTheCuelistLeaveTheTimeBoxes)
 {
     const std::vector<QString> before = timeBoxes();
     frmPlayBackControl &p = stepThreeOfTwelve(2);
-    p.recordingScene = true;
+    p.engine().setRecordingScene(true);
     p.showFadetimeOnMain();
     EXPECT_EQ(timeBoxes(), before);
 
-    p.recordingScene = false;
+    p.engine().setRecordingScene(false);
     p.cuelist().setCurrentStep(13);
     p.showFadetimeOnMain();
     EXPECT_EQ(timeBoxes(), before);
@@ -433,20 +433,20 @@ TEST_F(PlaybackDisplayTest, StoppedPlaybackGetsTheTimeForItsCurrentStepOnly)
         EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(s), 1.0f) << "step " << s;
     }
     // A stopped playback keeps its counts: its next GO fades with the new time.
-    EXPECT_FALSE(p.fadeUpCount.runOut);
-    EXPECT_FALSE(p.fadeDownCount.runOut);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeDown).runOut);
 }
 
 TEST_F(PlaybackDisplayTest, RunningPlaybackGetsTheTimeForEveryStepAndTheSlotAfterTheLast)
 {
     frmPlayBackControl &p = current(1, 4);
     setFadeTimes(p, 1.0f, 1.0f);
-    p.useSequenceFadeTime = false;
+    p.engine().setUseSequenceFadeTime(false);
     p.cuelist().setCurrentStep(2);
-    p.timerStatus = -1;
-    p.fadeUpTicks = 20;
-    p.fadeDownTicks = 20;
-    p.fadeUpCount.count = 5;
+    p.engine().setTimerStatus(-1);
+    p.engine().setFadeUpTicks(20);
+    p.engine().setFadeDownTicks(20);
+    p.engine().setCount(Transition::FadeUp, 5);
     p.vsliderFadeTime->scrollTo(1500);
     for (int s = 0; s <= p.cuelist().upperStep(); ++s) {
         const float expected = s >= 1 && s <= 5 ? 0.9f : 1.0f;
@@ -456,9 +456,9 @@ TEST_F(PlaybackDisplayTest, RunningPlaybackGetsTheTimeForEveryStepAndTheSlotAfte
         EXPECT_FLOAT_EQ(p.cuelist().storedFadeDownTime(s), 1.0f) << "step " << s;
     }
     // The running fades end on the next tick; the next transition takes the new time.
-    EXPECT_TRUE(p.fadeUpCount.runOut);
-    EXPECT_TRUE(p.fadeDownCount.runOut);
-    EXPECT_FALSE(p.delayUpCount.runOut);
+    EXPECT_TRUE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_TRUE(p.engine().counter(Transition::FadeDown).runOut);
+    EXPECT_FALSE(p.engine().counter(Transition::DelayUp).runOut);
 }
 
 TEST_F(PlaybackDisplayTest, HoldingThePanelFadeWritesTheStoredTimesOfEveryStepToo)
@@ -466,7 +466,7 @@ TEST_F(PlaybackDisplayTest, HoldingThePanelFadeWritesTheStoredTimesOfEveryStepTo
     frmPlayBackControl &p = current(1, 4);
     setFadeTimes(p, 1.0f, 1.0f);
     p.cuelist().setCurrentStep(1);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     panel().mouseDownOnFade = true;
     p.vsliderFadeTime->scrollTo(500); // 0.3 s
     panel().mouseDownOnFade = false;
@@ -490,7 +490,7 @@ TEST_F(PlaybackDisplayTest, SlowTempoOnAudioGivesTheLongestFade)
     int32_t bpm = 15;
     p.setFadeTimeSlider(bpm);
     EXPECT_EQ(p.vsliderFadeTime->Value(), 5000);
-    EXPECT_FALSE(p.useSequenceFadeTime);
+    EXPECT_FALSE(p.engine().useSequenceFadeTime());
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 3.0f);
     EXPECT_EQ(p.bpmTimer().myBpm(), 15);
 }
@@ -502,7 +502,7 @@ TEST_F(PlaybackDisplayTest, TempoReachesANonAudioPlaybackOnlyWithGlobal)
     int32_t bpm = 120;
     p.setFadeTimeSlider(bpm);
     EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
-    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_EQ(p.bpmTimer().myBpm(), 1);
 
     frmSequenceShortcuts::instance().optAllGlobal = true;
@@ -523,17 +523,17 @@ TEST_F(PlaybackDisplayTest, SameTempoTwiceOnlyResetsTheTapTempoUnlessJustSwitche
     p.setFadeTimeSlider(bpm);
     ASSERT_EQ(p.vsliderFadeTime->Value(), 833);
 
-    p.useSequenceFadeTime = true;
+    p.engine().setUseSequenceFadeTime(true);
     p.cuelist().setFadeUpTime(1, 2.0f);
     p.bpmTimer().resetBPM(90);
     p.setFadeTimeSlider(bpm);
-    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 2.0f);
     EXPECT_EQ(p.bpmTimer().myBpm(), 120);
 
     p.applyBpmFadeTime = true;
     p.setFadeTimeSlider(bpm);
-    EXPECT_FALSE(p.useSequenceFadeTime);
+    EXPECT_FALSE(p.engine().useSequenceFadeTime());
     EXPECT_FALSE(p.applyBpmFadeTime);
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 0.5f);
 }
@@ -547,7 +547,7 @@ TEST_F(PlaybackDisplayTest, TempoZeroChangesNothing)
     int32_t bpm = 0;
     p.setFadeTimeSlider(bpm);
     EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
-    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_EQ(p.bpmTimer().myBpm(), 77);
 }
 
@@ -662,19 +662,19 @@ TEST_F(PlaybackDisplayTest, RightButtonHoldsTheEngineAndItsReleaseRestartsItOnAT
 {
     frmPlayBackControl &p = current(1, 4);
     p.cuelist().setCurrentStep(1);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     p.cmbBeatSync_MouseDown(1);
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
     p.cmbBeatSync_MouseDown(2);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
 
     clock().advanceMs(400);
     p.cmbBeatSync_MouseUp(1);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.bpmTimer().lastTapTick(), 0);
 
     p.cmbBeatSync_MouseUp(2);
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
     EXPECT_EQ(p.bpmTimer().lastTapTick(), 400) << "the release counts as a tap";
     EXPECT_EQ(p.vsliderFadeTime->Value(), 5000);
 }

@@ -31,12 +31,11 @@ protected:
         p.cuelist().setCurrentStep(current);
         p.cuelist().setNextStep(next);
         for (int32_t c = 1; c <= desk().channelCount; ++c)
-            p.runningLevels[c] = static_cast<float>(p.cuelist().level(c, current));
-        for (TickCounter *t :
-            {&p.followCount, &p.delayUpCount, &p.delayDownCount, &p.fadeUpCount, &p.fadeDownCount})
-            t->reset();
+            p.engine().setRunningLevel(c, static_cast<float>(p.cuelist().level(c, current)));
+        p.engine().resetCount(Transition::Follow);
+        p.engine().resetCounts();
         p.calculateStepFadeValues();
-        p.timerStatus = -1;
+        p.engine().setTimerStatus(-1);
     }
     static void presetOutput(int32_t first, int32_t last, int32_t level)
     {
@@ -86,7 +85,7 @@ TEST_P(FadeTraceTest, WritesEachTickAndAdvancesOnTheLastTick)
     setFadeTimes(p, fc.seconds, fc.seconds);
     p.sliderDimmer->setValueTo(fc.dimmer);
     start(p, 1, 2);
-    ASSERT_FLOAT_EQ(fc.from < fc.to ? p.fadeUpTicks : p.fadeDownTicks, float(fc.ticks));
+    ASSERT_FLOAT_EQ(fc.from < fc.to ? p.engine().fadeUpTicks() : p.engine().fadeDownTicks(), float(fc.ticks));
 
     size_t next = 0;
     for (int32_t t = 1; t <= fc.ticks; ++t) {
@@ -197,7 +196,7 @@ TEST_F(PlaybackEngineTest, FadeCountsRunPastTheirLengthUntilTheTransitionEnds)
     setFadeTimes(p, 2.0f, 1.0f); // up 40 ticks, down 20
     start(p, 1, 2);
     tick(p, 30);
-    EXPECT_EQ(p.fadeDownCount.count, 30);
+    EXPECT_EQ(p.engine().counter(Transition::FadeDown).count, 30);
     EXPECT_EQ(dmx(2), 0); // the fade-down has ended and holds its target
     EXPECT_EQ(dmx(1), 150);
     // The slider stays at its end while the count runs past it.
@@ -205,8 +204,8 @@ TEST_F(PlaybackEngineTest, FadeCountsRunPastTheirLengthUntilTheTransitionEnds)
     EXPECT_EQ(p.pbFadeIn->Value(), 30);
     tick(p, 10);
     EXPECT_EQ(p.cuelist().currentStep(), 2);
-    EXPECT_EQ(p.fadeUpCount.count, 0);
-    EXPECT_EQ(p.fadeDownCount.count, 0);
+    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
+    EXPECT_EQ(p.engine().counter(Transition::FadeDown).count, 0);
 }
 
 TEST_F(PlaybackEngineTest, ManualCrossfadeAndStoppedEngineDoNothing)
@@ -217,15 +216,15 @@ TEST_F(PlaybackEngineTest, ManualCrossfadeAndStoppedEngineDoNothing)
     setLevels(p, 2, {{1, 200}});
     start(p, 1, 2);
     presetOutput(1, 1, 77);
-    p.manualCrossfade = true;
+    p.engine().setManualCrossfade(true);
     tick(p, 5);
     EXPECT_EQ(dmx(1), 77);
-    EXPECT_EQ(p.fadeUpCount.count, 0);
-    p.manualCrossfade = false;
-    p.timerStatus = 0;
+    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
+    p.engine().setManualCrossfade(false);
+    p.engine().setTimerStatus(0);
     tick(p, 5);
     EXPECT_EQ(dmx(1), 77);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     tick(p, 1);
     EXPECT_EQ(dmx(1), 10);
 }
@@ -297,8 +296,8 @@ TEST_F(PlaybackEngineTest, StepChangeCutsOwnedChannelsAndFillsTheMasterMemories)
     p.sliderDimmer->setValueTo(50);
     start(p, 1, 2);
     presetOutput(1, 4, 77);
-    p.fadeUpCount.markRunOut();
-    p.fadeDownCount.markRunOut();
+    p.engine().markRunOut(Transition::FadeUp);
+    p.engine().markRunOut(Transition::FadeDown);
     tick(p, 1);
     ASSERT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(1), 100);
@@ -306,8 +305,8 @@ TEST_F(PlaybackEngineTest, StepChangeCutsOwnedChannelsAndFillsTheMasterMemories)
     EXPECT_EQ(dmx(3), 77); // another playback's
     EXPECT_EQ(dmx(4), 77); // free
     // Owned or not, the running levels start the next fade from the new step.
-    EXPECT_FLOAT_EQ(p.runningLevels[3], 90.0f);
-    EXPECT_FLOAT_EQ(p.runningLevels[4], 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(3), 90.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(4), 0.0f);
     // The memories take every channel, whatever its flags.
     EXPECT_EQ(Submaster::instance().myValuemem(4), 60);
     EXPECT_EQ(MasterFader::instance().myValuemem(1), 200);
@@ -333,33 +332,33 @@ TEST_F(PlaybackEngineTest, WaitForGoStopsTheEngineOnThatStep)
     start(p, 1, 2);
     tick(p, 20);
     EXPECT_EQ(p.cuelist().currentStep(), 2);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     tick(p, 40);
     EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(1), 0);
-    p.timerStatus = -1; // GO
+    p.engine().setTimerStatus(-1); // GO
     tick(p, 1);
     EXPECT_EQ(dmx(1), 10);
     tick(p, 19);
     EXPECT_EQ(p.cuelist().currentStep(), 3);
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
 }
 
 TEST_F(PlaybackEngineTest, PlayTriggerAndBackForwardStopAfterEveryStep)
 {
     auto &p = makePlayback(1, 4);
-    p.autoAdvance = false;
+    p.engine().setAutoAdvance(false);
     start(p, 1, 2);
     tick(p, 20);
     EXPECT_EQ(p.cuelist().currentStep(), 2);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
 
-    p.autoAdvance = true;
-    p.stopAfterStep = true;
-    p.timerStatus = -1;
+    p.engine().setAutoAdvance(true);
+    p.engine().setStopAfterStep(true);
+    p.engine().setTimerStatus(-1);
     tick(p, 20);
     EXPECT_EQ(p.cuelist().currentStep(), 3);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
 }
 
 // ---- cuts ------------------------------------------------------------------------------
@@ -374,23 +373,23 @@ TEST_F(PlaybackEngineTest, RunOutCutsEvenAVeryLongFadeOnTheNextTick)
     setLevels(p, 2, {{1, 255}, {2, 0}});
     setFadeTimes(p, 1000.0f, 1000.0f); // 40,000 ticks
     start(p, 1, 2);
-    ASSERT_FLOAT_EQ(p.fadeUpTicks, 40000.0f);
+    ASSERT_FLOAT_EQ(p.engine().fadeUpTicks(), 40000.0f);
     tick(p, 12000); // well past 10,000 ticks
     EXPECT_EQ(dmx(1), 76);
     EXPECT_EQ(dmx(2), 178);
     // The fade-up cut: its channel is at its target at once, the fade-down runs on.
-    p.fadeUpCount.markRunOut();
+    p.engine().markRunOut(Transition::FadeUp);
     tick(p, 1);
     EXPECT_EQ(dmx(1), 255);
     EXPECT_EQ(dmx(2), 178);
     EXPECT_EQ(p.cuelist().currentStep(), 1);
-    p.fadeDownCount.markRunOut();
+    p.engine().markRunOut(Transition::FadeDown);
     tick(p, 1);
     EXPECT_EQ(dmx(2), 0);
     EXPECT_EQ(p.cuelist().currentStep(), 2);
     // The next transition counts from 0 again.
-    EXPECT_FALSE(p.fadeUpCount.runOut);
-    EXPECT_EQ(p.fadeUpCount.count, 0);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
 }
 
 TEST_F(PlaybackEngineTest, RunOutSlidersShowTheirEnd)
@@ -402,8 +401,8 @@ TEST_F(PlaybackEngineTest, RunOutSlidersShowTheirEnd)
     p.cuelist().setDelayDownTime(1, 2.0f); // 40 ticks
     setFadeTimes(p, 3.0f, 3.0f);
     start(p, 1, 2);
-    p.fadeUpCount.markRunOut();
-    p.delayDownCount.markRunOut();
+    p.engine().markRunOut(Transition::FadeUp);
+    p.engine().markRunOut(Transition::DelayDown);
     tick(p, 1);
     EXPECT_EQ(p.pbFadeIn->Value(), p.pbFadeIn->Max());
     EXPECT_EQ(p.pbDelayOut->Value(), 0); // not counted this tick
@@ -429,21 +428,21 @@ TEST_F(PlaybackEngineTest, OvershootingLevelsAreWrittenClampedAndKeepRunning)
         p.tmrPlayBackEvent_Timer();
         highest = std::max({highest, dmx(1), dmx(2)});
         if (t == 12) {
-            EXPECT_FLOAT_EQ(p.runningLevels[1], 306.0f);
+            EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 306.0f);
             EXPECT_EQ(dmx(1), 153); // 306 x 0.5
         }
         if (t == 18) {
-            EXPECT_FLOAT_EQ(p.runningLevels[2], 270.0f);
+            EXPECT_FLOAT_EQ(p.engine().runningLevel(2), 270.0f);
             EXPECT_EQ(dmx(2), 255);
         }
     }
     EXPECT_LE(highest, 255);
-    EXPECT_FLOAT_EQ(p.fadeUpIncrements[1], -25.5f); // not recomputed
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(1), -25.5f); // not recomputed
     tick(p, 1);
     EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(1), 255);
     EXPECT_EQ(dmx(2), 255);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 510.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 510.0f);
 }
 
 TEST_F(PlaybackEngineTest, NegativeRunningLevelsWriteZero)
@@ -453,9 +452,9 @@ TEST_F(PlaybackEngineTest, NegativeRunningLevelsWriteZero)
     own(p, 1, 1);
     setLevels(p, 1, {{1, 100}});
     start(p, 1, 2); // 5 a tick down
-    p.runningLevels[1] = 3.0f; // the output was moved under the fade
+    p.engine().setRunningLevel(1, 3.0f); // the output was moved under the fade
     tick(p, 1);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], -2.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), -2.0f);
     EXPECT_EQ(dmx(1), 0);
 }
 
@@ -491,7 +490,7 @@ TEST_F(PlaybackEngineTest, ChannelOfAnotherPlaybackMovesButIsNotWritten)
     presetOutput(1, 1, 77);
     tick(p, 5);
     EXPECT_EQ(dmx(1), 77);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 50.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 50.0f);
     // Taken over mid-fade, the channel continues from where this playback's fade is.
     own(p, 1, 1);
     tick(p, 1);
@@ -522,7 +521,7 @@ TEST_F(PlaybackEngineTest, MotionfadeClearedWritesOnlyAtStepChanges)
     auto &p = makePlayback(1, 2);
     own(p, 1, 1);
     setLevels(p, 2, {{1, 200}});
-    p.useMotionfade = false;
+    p.engine().setUseMotionfade(false);
     start(p, 1, 2);
     presetOutput(1, 1, 77);
     tick(p, 19);
@@ -592,7 +591,7 @@ TEST_F(PlaybackEngineTest, FineChannelsCarryTheFractionOfTheCoarseLevel)
     start(p, 1, 2);
     presetOutput(1, 6, 77);
     tick(p, 1);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 100.5f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 100.5f);
     EXPECT_EQ(dmx(2), 128);
     EXPECT_EQ(d.channelOwnerPlayback[2], 1);
     // A whole coarse level leaves the fine channel, but its ownership is taken.
@@ -651,10 +650,10 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     p.cuelist().setFollowTime(1, 5.0f); // not waited
     p.cuelist().setFadeUpTime(1, 2.0f); // the fade-down ends half way through the transition
     p.theSequenceFilename = QStringLiteral("C:\\Quillmora\\Sequences\\Page1\\Wash.QSQ");
-    p.stackedChannel[2] = true; // another playback holds a level for channel 2
+    p.engine().setStacked(2, true); // another playback holds a level for channel 2
     p.playbackPriority = 9;
     start(p, 1, 2);
-    p.stopAndClearAfterFadeOut = true;
+    p.engine().setStopAndClearAfterFadeOut(true);
     presetOutput(1, 3, 77);
     const QString key = libParsePath::getPathPart(p.theSequenceFilename, 6);
 
@@ -667,13 +666,13 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     tick(p, 10); // the fade-down has ended, the fade-up runs on
     EXPECT_EQ(dmx(1), 0);
     EXPECT_EQ(dmx(3), 0); // the end of a fade writes every channel
-    EXPECT_TRUE(p.stopAndClearAfterFadeOut);
+    EXPECT_TRUE(p.engine().stopAndClearAfterFadeOut());
     EXPECT_TRUE(p.Visible());
 
     const int32_t refreshes = frmSequenceShortcuts::instance().pageRefreshCount();
     tick(p, 20);
     EXPECT_EQ(frmSequenceShortcuts::instance().pageRefreshCount(), refreshes + 1);
-    EXPECT_FALSE(p.stopAndClearAfterFadeOut);
+    EXPECT_FALSE(p.engine().stopAndClearAfterFadeOut());
     EXPECT_EQ(p.playbackPriority, 5);
     EXPECT_FALSE(p.Visible());
     EXPECT_EQ(desk().currentPlayback, 2);
@@ -857,14 +856,14 @@ TEST_F(PlaybackEngineTest, TicksPerSecondFollowTheOutputClock)
     for (const auto &[ms, perSecond] : table) {
         setTickInterval(ms);
         p.calculateStepFadeValues();
-        EXPECT_EQ(p.ticksPerSecond, perSecond) << ms << " ms";
-        EXPECT_FLOAT_EQ(p.fadeUpTicks, float(perSecond)) << "a zero fade lasts a second";
+        EXPECT_EQ(p.engine().ticksPerSecond(), perSecond) << ms << " ms";
+        EXPECT_FLOAT_EQ(p.engine().fadeUpTicks(), float(perSecond)) << "a zero fade lasts a second";
     }
     setTickInterval(33);
     setFadeTimes(p, 2.5f, 0.0f);
     p.calculateStepFadeValues();
-    EXPECT_FLOAT_EQ(p.fadeUpTicks, 75.0f);
-    EXPECT_FLOAT_EQ(p.fadeDownTicks, 30.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpTicks(), 75.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeDownTicks(), 30.0f);
     EXPECT_EQ(p.pbFadeIn->Max(), 75);
     EXPECT_EQ(p.pbFadeIn->Value(), 0);
 }
@@ -880,26 +879,26 @@ TEST_F(PlaybackEngineTest, StepTimesGiveLengthsAndIncrements)
     p.cuelist().setDelayUpTime(1, 1.0f);
     p.cuelist().setDelayDownTime(1, 0.5f);
     p.cuelist().setFollowTime(1, 0.25f);
-    p.fadeUpIncrements[4] = 9.0f; // a free channel keeps what it had
+    p.engine().setFadeUpIncrement(4, 9.0f); // a free channel keeps what it had
     p.cuelist().setCurrentStep(1);
     p.cuelist().setNextStep(2);
     p.calculateStepFadeValues();
-    EXPECT_FLOAT_EQ(p.delayUpTicks, 20.0f);
-    EXPECT_FLOAT_EQ(p.delayDownTicks, 10.0f);
-    EXPECT_FLOAT_EQ(p.followTicks, 5.0f);
-    EXPECT_FLOAT_EQ(p.fadeDownIncrements[1], 1.5f);
-    EXPECT_FLOAT_EQ(p.fadeUpIncrements[1], 0.0f);
-    EXPECT_FLOAT_EQ(p.fadeUpIncrements[2], 0.0f);
-    EXPECT_FLOAT_EQ(p.fadeDownIncrements[2], 0.0f);
-    EXPECT_FLOAT_EQ(p.fadeUpIncrements[3], -1.25f);
-    EXPECT_FLOAT_EQ(p.fadeUpIncrements[4], 9.0f);
+    EXPECT_FLOAT_EQ(p.engine().delayUpTicks(), 20.0f);
+    EXPECT_FLOAT_EQ(p.engine().delayDownTicks(), 10.0f);
+    EXPECT_FLOAT_EQ(p.engine().followTicks(), 5.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeDownIncrement(1), 1.5f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(1), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(2), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeDownIncrement(2), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(3), -1.25f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(4), 9.0f);
     // The sequence's own times off: no delays and no follow.
-    p.useSequenceFadeTime = false;
+    p.engine().setUseSequenceFadeTime(false);
     p.calculateStepFadeValues();
-    EXPECT_FLOAT_EQ(p.delayUpTicks, 0.0f);
-    EXPECT_FLOAT_EQ(p.delayDownTicks, 0.0f);
-    EXPECT_FLOAT_EQ(p.followTicks, 0.0f);
-    EXPECT_FLOAT_EQ(p.fadeUpTicks, 40.0f);
+    EXPECT_FLOAT_EQ(p.engine().delayUpTicks(), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().delayDownTicks(), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().followTicks(), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpTicks(), 40.0f);
 }
 
 TEST_F(PlaybackEngineTest, RoundDownCutsTowardZero)
@@ -928,8 +927,8 @@ TEST_F(PlaybackEngineTest, FadeLoopErrorIsLoggedAndTheTickGoesOn)
     const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
                                         "frmPlayBackControl.applyFadeTick\r\n");
     EXPECT_EQ(fadeLog(), line + line);
-    EXPECT_EQ(p.fadeUpCount.count, 2); // the transition still counts
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 2); // the transition still counts
+    EXPECT_EQ(p.engine().timerStatus(), -1);
 }
 
 TEST_F(PlaybackEngineTest, StepFadeErrorIsLogged)
@@ -948,10 +947,10 @@ TEST_F(PlaybackEngineTest, StepErrorInsideTheOutputTickIsQueuedAndStopsThePlayba
     auto &p = makePlayback(1, 3);
     start(p, 1, 2);
     p.cuelist().setCurrentStep(50); // beyond the step tables: the advance cannot pick a step
-    p.fadeUpCount.markRunOut();
-    p.fadeDownCount.markRunOut();
+    p.engine().markRunOut(Transition::FadeUp);
+    p.engine().markRunOut(Transition::FadeDown);
     frmPlayBackManager::instance().HiResTimer1_Timer();
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_TRUE(dialogs().messages().empty()); // nothing waits inside the tick
     dialogs().ok();
     QCoreApplication::processEvents();

@@ -92,12 +92,12 @@ TEST_F(PlaybackGridTest, AMainPlaybackOnTheSliderShowsTheSliderTimesAndNoDelays)
     p.cuelist().setNextScene(2, 1);
     p.cuelist().setCommand(2, QStringLiteral("1,3,,"));
 
-    p.useSequenceFadeTime = false;
+    p.engine().setUseSequenceFadeTime(false);
     p.displaySequenceData();
     EXPECT_EQ(
         row(p, 2), (std::vector<QString> {"2", "2", "02.5", "00.75", "0", "0", "1", "0", "Start Sequence"}));
 
-    p.useSequenceFadeTime = true;
+    p.engine().setUseSequenceFadeTime(true);
     p.displaySequenceData();
     EXPECT_EQ(row(p, 2),
         (std::vector<QString> {"2", "2", "04.0", "05.0", "01.0", "02.0", "1", "03.0", "Start Sequence"}));
@@ -162,7 +162,7 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
         SCOPED_TRACE(column);
         frmKeyPad::instance().hide();
         p.txtSceneName->show();
-        p.gridStepPending = false;
+        p.engine().setGridStepPending(false);
         grid->setCurrentCell(1, column);
         p.msfgSequenceDetail_Click();
         frmKeyPad &keypad = frmKeyPad::instance();
@@ -170,11 +170,11 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
         EXPECT_EQ(keypad.textBoxName, QStringLiteral("theGrid"));
         EXPECT_EQ(keypad.theTxtIndex, column);
         EXPECT_TRUE(p.txtSceneName->isHidden());
-        EXPECT_TRUE(p.gridStepPending);
+        EXPECT_TRUE(p.engine().gridStepPending());
     }
 
     frmKeyPad::instance().hide();
-    p.gridStepPending = false;
+    p.engine().setGridStepPending(false);
     grid->setCurrentCell(3, 1);
     p.msfgSequenceDetail_Click();
     EXPECT_FALSE(p.txtSceneName->isHidden());
@@ -182,7 +182,7 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
     EXPECT_EQ(p.txtSceneName->width(), grid->columnWidth(1));
     EXPECT_TRUE(grid->item(3, 0)->isSelected()) << "the selection reaches back to the step column";
     EXPECT_FALSE(frmKeyPad::instance().isVisible());
-    EXPECT_TRUE(p.gridStepPending);
+    EXPECT_TRUE(p.engine().gridStepPending());
 }
 
 TEST_F(PlaybackGridTest, AClickOnTheCommandColumnOpensTheCommandEditorOnTop)
@@ -197,7 +197,7 @@ TEST_F(PlaybackGridTest, AClickOnTheCommandColumnOpensTheCommandEditorOnTop)
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(editor.cmboCommandType->currentText(), QStringLiteral("Go to Step"))
         << "step 1 holds a Goto Step";
-    EXPECT_TRUE(p.gridStepPending);
+    EXPECT_TRUE(p.engine().gridStepPending());
 }
 
 TEST_F(PlaybackGridTest, ClicksBelowTheLastStepOrOnOtherColumnsOnlyMarkTheGridStep)
@@ -212,10 +212,10 @@ TEST_F(PlaybackGridTest, ClicksBelowTheLastStepOrOnOtherColumnsOnlyMarkTheGridSt
     };
     for (const Case c : {Case {4, 3}, Case {5, 1}, Case {1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
-        p.gridStepPending = false;
+        p.engine().setGridStepPending(false);
         grid->setCurrentCell(c.row, c.column);
         p.msfgSequenceDetail_Click();
-        EXPECT_TRUE(p.gridStepPending);
+        EXPECT_TRUE(p.engine().gridStepPending());
         EXPECT_FALSE(frmKeyPad::instance().isVisible());
         EXPECT_TRUE(p.txtSceneName->isHidden());
     }

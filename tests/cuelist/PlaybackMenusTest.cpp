@@ -123,11 +123,11 @@ TEST_F(PlaybackMenusTest, PlayStartsAndStopClears)
     own(p, 1, 2);
     setLevels(p, 1, {{1, 200}});
     p.clkPlay->trigger();
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
     tick(p, 3);
     EXPECT_EQ(p.cuelist().currentStep(), 1);
     p.clkStop->trigger();
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_EQ(p.cuelist().nextStep(), 1);
 }
@@ -145,12 +145,12 @@ TEST_F(PlaybackMenusTest, HideStopsReleasesClearsAndHides)
     for (int32_t c = 1; c <= 4; ++c)
         d.dmxLevels[c] = 90;
     p.show();
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     p.cuelist().setCurrentStep(2);
 
     p.clkClosePlaybackControl->trigger();
 
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_FALSE(p.Visible());
     EXPECT_EQ(d.channelOwnerPlayback[1], 0);

@@ -51,9 +51,9 @@ TEST_F(PlaybackRecordingTest, ANewWindowStartsWithItsDefaultsAndAFirstScene)
     EXPECT_EQ(p->cuelist().stepCount(), 0);
     EXPECT_EQ(p->cuelist().sceneName(1), QStringLiteral("Scene 1")) << "the output recorded as its first scene";
     EXPECT_EQ(p->playbackPriority, 5);
-    EXPECT_TRUE(p->autoAdvance);
-    EXPECT_TRUE(p->useSequenceFadeTime);
-    EXPECT_TRUE(p->useMotionfade);
+    EXPECT_TRUE(p->engine().autoAdvance());
+    EXPECT_TRUE(p->engine().useSequenceFadeTime());
+    EXPECT_TRUE(p->engine().useMotionfade());
     EXPECT_EQ(p->y(), 0);
     EXPECT_TRUE(dialogs().messages().empty());
 }
@@ -245,14 +245,14 @@ TEST_F(PlaybackRecordingTest, UpdatingTheSceneDividesIntensityAndColourByTheDimm
         own(p, 1, 1);
         own(p, 21, 21);
         p.cuelist().setCurrentStep(2);
-        p.dimmerFactor = c.factor;
+        p.engine().setDimmerFactor(c.factor);
         desk().dmxLevels[1] = c.output;
         desk().dmxLevels[21] = c.output;
         p.updateCurrentSceneValues();
         EXPECT_EQ(p.cuelist().level(1, 2), c.stored);
-        EXPECT_FLOAT_EQ(p.runningLevels[1], c.running);
+        EXPECT_FLOAT_EQ(p.engine().runningLevel(1), c.running);
         EXPECT_EQ(p.cuelist().level(21, 2), c.output);
-        EXPECT_FLOAT_EQ(p.runningLevels[21], float(c.output));
+        EXPECT_FLOAT_EQ(p.engine().runningLevel(21), float(c.output));
     }
 
     frmPlayBackControl &p = makePlayback(2, 2);
@@ -297,7 +297,7 @@ TEST_F(PlaybackRecordingTest, TheDesksTimesGoIntoTheCurrentStepOrEveryStep)
     for (const auto &[text, running] : {std::pair {"-1", false}, {"3", true}}) {
         SCOPED_TRACE(text);
         setDeskTimes({"2", "3", "0.5", "0.75", "1.25", text});
-        p.timerStatus = running ? -1 : 0;
+        p.engine().setTimerStatus(running ? -1 : 0);
         p.setFadeTimesFromMainDesk(true);
         for (int j = 0; j <= 3; ++j)
             EXPECT_EQ(p.cuelist().nextScene(j), 2);
@@ -425,7 +425,7 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
     EXPECT_FALSE(p.recordPlusLast);
     EXPECT_FALSE(p.iAmLivePlayback);
     EXPECT_FALSE(p.alteredPlayback);
-    EXPECT_FALSE(p.fadeFromCurrentScene);
+    EXPECT_FALSE(p.engine().fadeFromCurrentScene());
     EXPECT_FALSE(p.soundToMatrix().isActive);
     EXPECT_TRUE(p.soundToMatrix().myMatixName.isEmpty());
     EXPECT_TRUE(p.returnCollection()->empty());

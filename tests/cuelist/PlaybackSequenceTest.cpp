@@ -115,7 +115,8 @@ protected:
 TEST_F(PlaybackSequenceTest, LoadingFillsEveryTableOfTheCuelist)
 {
     frmPlayBackControl &p = playback(2);
-    p.iAmLivePlayback = p.alteredPlayback = p.stopAndClearAfterFadeOut = true;
+    p.iAmLivePlayback = p.alteredPlayback = true;
+    p.engine().setStopAndClearAfterFadeOut(true);
     p.livePlaybackName = QStringLiteral("Live");
     p.cuelist().setCurrentStep(4);
     desk().loneChannel[1] = true;
@@ -131,7 +132,7 @@ TEST_F(PlaybackSequenceTest, LoadingFillsEveryTableOfTheCuelist)
     EXPECT_EQ(p.palettePreset().myPlayback, 2);
     EXPECT_FALSE(p.iAmLivePlayback);
     EXPECT_FALSE(p.alteredPlayback);
-    EXPECT_FALSE(p.stopAndClearAfterFadeOut);
+    EXPECT_FALSE(p.engine().stopAndClearAfterFadeOut());
     EXPECT_TRUE(p.livePlaybackName.isEmpty());
     EXPECT_EQ(p.cuelist().stepCount(), 3);
     EXPECT_EQ(p.cuelist().currentStep(), 0);
@@ -172,15 +173,15 @@ TEST_F(PlaybackSequenceTest, LoadingFillsEveryTableOfTheCuelist)
     }
 
     // The start settings.
-    EXPECT_TRUE(p.useSequenceFadeTime);
-    EXPECT_FALSE(p.useMotionfade);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
+    EXPECT_FALSE(p.engine().useMotionfade());
     EXPECT_FALSE(p.chkUseMotionfade->isChecked());
-    EXPECT_TRUE(p.fadeFromCurrentScene);
-    EXPECT_FLOAT_EQ(p.fadeFromCurrentFadeUpTime, 1.5f);
-    EXPECT_FLOAT_EQ(p.fadeFromCurrentFadeDownTime, 2.25f);
+    EXPECT_TRUE(p.engine().fadeFromCurrentScene());
+    EXPECT_FLOAT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 1.5f);
+    EXPECT_FLOAT_EQ(p.engine().fadeFromCurrentFadeDownTime(), 2.25f);
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(0), 1.5f);
     EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(0), 2.25f);
-    EXPECT_FALSE(p.overRideCrossFadeTimes);
+    EXPECT_FALSE(p.engine().overRideCrossFadeTimes());
 }
 
 TEST_F(PlaybackSequenceTest, TheCrossFadeArgumentDecidesWhereTheFadeFromCurrentComesFrom)
@@ -202,17 +203,17 @@ TEST_F(PlaybackSequenceTest, TheCrossFadeArgumentDecidesWhereTheFadeFromCurrentC
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         frmPlayBackControl &p = playback(3);
-        p.fadeFromCurrentScene = false;
-        p.fadeFromCurrentFadeUpTime = 9.0f;
-        p.fadeFromCurrentFadeDownTime = 8.0f;
-        p.overRideCrossFadeTimes = true;
+        p.engine().setFadeFromCurrentScene(false);
+        p.engine().setFadeFromCurrentFadeUpTime(9.0f);
+        p.engine().setFadeFromCurrentFadeDownTime(8.0f);
+        p.engine().setOverRideCrossFadeTimes(true);
         SequenceFile f = threeSteps();
         f.fadeFromCurrentScene = c.fileFlag;
         p.loadSeqenceIntoMemory(write(QStringLiteral("Fade"), f), c.crossFade);
-        EXPECT_EQ(p.fadeFromCurrentScene, c.fadeFromCurrent);
-        EXPECT_FLOAT_EQ(p.fadeFromCurrentFadeUpTime, c.up);
-        EXPECT_FLOAT_EQ(p.fadeFromCurrentFadeDownTime, c.down);
-        EXPECT_EQ(p.overRideCrossFadeTimes, c.overRide);
+        EXPECT_EQ(p.engine().fadeFromCurrentScene(), c.fadeFromCurrent);
+        EXPECT_FLOAT_EQ(p.engine().fadeFromCurrentFadeUpTime(), c.up);
+        EXPECT_FLOAT_EQ(p.engine().fadeFromCurrentFadeDownTime(), c.down);
+        EXPECT_EQ(p.engine().overRideCrossFadeTimes(), c.overRide);
     }
 }
 
@@ -236,7 +237,7 @@ TEST_F(PlaybackSequenceTest, StepTimesAreReadOnlyFromMarkedRecordsOfASequenceUsi
     SequenceFile ownTimesOff = threeSteps();
     ownTimesOff.useSequenceFadeTime = false;
     p.loadSeqenceIntoMemory(write(QStringLiteral("Off"), ownTimesOff), 0);
-    EXPECT_FALSE(p.useSequenceFadeTime);
+    EXPECT_FALSE(p.engine().useSequenceFadeTime());
     for (int j = 1; j <= 3; ++j) {
         SCOPED_TRACE(j);
         EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(j), 7.0f);
@@ -319,8 +320,8 @@ TEST_F(PlaybackSequenceTest, TheWriterStoresOnlyOwnedChannelsAndTheGivenStartSet
     setLevels(p, 1, {{1, 100}, {2, 50}});
     setLevels(p, 2, {{1, 510}}); // a capture at a low dimmer: stored as full
     p.cuelist().setSceneName(1, QStringLiteral("A name longer than the fifty characters of the field, cut"));
-    p.fadeFromCurrentScene = true;
-    p.fadeFromCurrentFadeDownTime = 0.1f;
+    p.engine().setFadeFromCurrentScene(true);
+    p.engine().setFadeFromCurrentFadeDownTime(0.1f);
 
     // A save switches the playback to the trigger it stores; one that names none keeps the
     // playback's own (Play Trigger after the row before it), never Audio by default.
@@ -584,7 +585,7 @@ TEST_F(PlaybackSequenceTest, TheStartSettingsRewriteKeepsTheExtendedAndFinalReco
     p.cuelist().setLevel(1, 2, 66);
     p.cuelist().setFadeUpTime(1, 9.0f); // an extended-record field
     p.cuelist().setStoredFadeUpTime(1, 9.0f);
-    p.fadeFromCurrentFadeUpTime = 3.0f;
+    p.engine().setFadeFromCurrentFadeUpTime(3.0f);
     p.optMode[1]->setChecked(true);
 
     p.saveUseSequenceFadetime();
@@ -613,7 +614,7 @@ TEST_F(PlaybackSequenceTest, TheOpenDialogLoadsAndStartsWithTheChosenTrigger)
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes);
         frmPlayBackControl &p = playback(2);
-        p.timerStatus = -1;
+        p.engine().setTimerStatus(-1);
         dialogs().file(path).answer(yes ? DialogAnswer::Yes : DialogAnswer::No);
         p.loadSequence();
         EXPECT_EQ(p.theSequenceFilename, path);
@@ -622,15 +623,15 @@ TEST_F(PlaybackSequenceTest, TheOpenDialogLoadsAndStartsWithTheChosenTrigger)
         EXPECT_EQ(p.cuelist().stepCount(), 3);
         EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 4) << "the grid shows the loaded steps";
         // Stopped first, then a timed crossfade from the output to step 1 starts the engine.
-        EXPECT_EQ(p.timerStatus, -1);
+        EXPECT_EQ(p.engine().timerStatus(), -1);
         EXPECT_EQ(p.cuelist().currentStep(), 0);
         EXPECT_EQ(p.cuelist().nextStep(), 1);
-        EXPECT_EQ(p.fadeUpCount.count, 0);
-        EXPECT_FALSE(p.fadeUpCount.runOut);
-        EXPECT_FALSE(p.fadeDownCount.runOut);
+        EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
+        EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
+        EXPECT_FALSE(p.engine().counter(Transition::FadeDown).runOut);
         EXPECT_EQ(p.optMode[0]->isChecked(), yes);
         EXPECT_EQ(p.optMode[1]->isChecked(), !yes);
-        EXPECT_EQ(p.autoAdvance, yes);
+        EXPECT_EQ(p.engine().autoAdvance(), yes);
         const auto &shown = dialogs().shown();
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[0].text, QStringLiteral("Load Sequence File"));

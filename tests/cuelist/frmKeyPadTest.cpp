@@ -111,7 +111,7 @@ TEST_F(frmKeyPadTest, AFadeUpForThePanelSetsBothBoxesAndEveryStepOfARunningPlayb
     frmPlayBackControl &p = makePlayback(3, 4);
     desk().currentPlayback = 3;
     p.cuelist().setCurrentStep(2);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     setFadeTimes(p, 3.0f, 3.0f);
 
     frmKeyPad &keypad = open(QStringLiteral("txtfadeTime"), 0);

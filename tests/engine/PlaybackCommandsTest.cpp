@@ -123,14 +123,14 @@ TEST_F(PlaybackCommandsTest, CommandsReachTheWindowsTheirAddressingNames)
             },
             [](frmPlayBackManager &m) { m.setLiveCrossFadeFlag(true, QStringLiteral("Show"), 2.5f); },
             [](frmPlayBackControl &w) {
-                return w.fadeFromCurrentFadeUpTime == 2.5f && w.fadeFromCurrentFadeDownTime == 2.5f;
+                return w.engine().fadeFromCurrentFadeUpTime() == 2.5f && w.engine().fadeFromCurrentFadeDownTime() == 2.5f;
             },
             {true, false, true}},
         {"a sequence name of one letter reaches none",
             [oneLetter](frmPlayBackManager &, frmPlayBackControl &a, frmPlayBackControl &,
                 frmPlayBackControl &) { a.theSequenceFilename = oneLetter; },
             [](frmPlayBackManager &m) { m.setLiveCrossFadeFlag(true, QStringLiteral("S"), 2.5f); },
-            [](frmPlayBackControl &w) { return w.fadeFromCurrentFadeUpTime == 2.5f; }, {false, false, false}},
+            [](frmPlayBackControl &w) { return w.engine().fadeFromCurrentFadeUpTime() == 2.5f; }, {false, false, false}},
         {"the first window whose file's trimmed base name is the name",
             [intro](
                 frmPlayBackManager &, frmPlayBackControl &a, frmPlayBackControl &b, frmPlayBackControl &c) {
@@ -399,8 +399,8 @@ TEST_F(PlaybackCommandsTest, InsertingAScenePutsTheLiveLookAtTheCurrentStepAndMo
         p.cuelist().setCommand(s, QStringLiteral("2,,%1,").arg(s));
     }
     p.cuelist().setCurrentStep(2);
-    p.runningLevels[1] = 77.4f;
-    p.runningLevels[2] = 5.0f;
+    p.engine().setRunningLevel(1, 77.4f);
+    p.engine().setRunningLevel(2, 5.0f);
 
     manager().insertscene(3, false);
 
@@ -438,13 +438,13 @@ TEST_F(PlaybackCommandsTest, AFileLoadedInTwoPlaybacksRunsOnlyInTheOneWhoseEngin
     const QString file = programFolder() + QStringLiteral("\\Sequences\\Show\\Intro.QSQ");
     stopped.theSequenceFilename = file;
     running.theSequenceFilename = file;
-    running.timerStatus = -1;
+    running.engine().setTimerStatus(-1);
     int32_t n = 0;
     EXPECT_TRUE(manager().returnIfFilenameIsRunning(QStringLiteral("Show\\Intro.QSQ"), n));
     EXPECT_EQ(n, 4);
     EXPECT_TRUE(manager().returnIfFilenameIsLoaded(QStringLiteral("Show\\Intro.QSQ"), n));
     EXPECT_EQ(n, 3);
-    running.timerStatus = 0;
+    running.engine().setTimerStatus(0);
     n = 99;
     EXPECT_FALSE(manager().returnIfFilenameIsRunning(QStringLiteral("Show\\Intro.QSQ"), n));
     EXPECT_EQ(n, 99);
@@ -457,27 +457,27 @@ TEST_F(PlaybackCommandsTest, ACrossFadeTimeOverridesBothTimesAndNoTimeSwitchesTh
     makeSharedNumbers();
     manager().setCurrentCrossfadeTime(2, 4.0f);
     for (int i : {1, 2}) {
-        EXPECT_EQ(at(i).fadeFromCurrentFadeUpTime, 4.0f);
-        EXPECT_EQ(at(i).fadeFromCurrentFadeDownTime, 4.0f);
-        EXPECT_TRUE(at(i).overRideCrossFadeTimes);
+        EXPECT_EQ(at(i).engine().fadeFromCurrentFadeUpTime(), 4.0f);
+        EXPECT_EQ(at(i).engine().fadeFromCurrentFadeDownTime(), 4.0f);
+        EXPECT_TRUE(at(i).engine().overRideCrossFadeTimes());
     }
-    EXPECT_FALSE(at(3).overRideCrossFadeTimes);
+    EXPECT_FALSE(at(3).engine().overRideCrossFadeTimes());
 
     manager().fadeFromCurrentOverride(2, 1, 0.0f);
-    EXPECT_FALSE(at(1).overRideCrossFadeTimes);
-    EXPECT_EQ(at(1).fadeFromCurrentFadeUpTime, 4.0f) << "the stored times stay";
-    EXPECT_TRUE(at(2).overRideCrossFadeTimes) << "only the first window";
+    EXPECT_FALSE(at(1).engine().overRideCrossFadeTimes());
+    EXPECT_EQ(at(1).engine().fadeFromCurrentFadeUpTime(), 4.0f) << "the stored times stay";
+    EXPECT_TRUE(at(2).engine().overRideCrossFadeTimes()) << "only the first window";
 
     manager().fadeFromCurrentOverride(7, 1, 1.5f);
-    EXPECT_EQ(at(3).fadeFromCurrentFadeDownTime, 1.5f);
-    EXPECT_TRUE(at(3).overRideCrossFadeTimes);
+    EXPECT_EQ(at(3).engine().fadeFromCurrentFadeDownTime(), 1.5f);
+    EXPECT_TRUE(at(3).engine().overRideCrossFadeTimes());
 }
 
 TEST_F(PlaybackCommandsTest, MotionFadeIsSetWithItsBox)
 {
     frmPlayBackControl &p = makePlayback(3, 2);
     manager().setUseMotionfade(3, false);
-    EXPECT_FALSE(p.useMotionfade);
+    EXPECT_FALSE(p.engine().useMotionfade());
     EXPECT_FALSE(p.chkUseMotionfade->isChecked());
     EXPECT_FALSE(manager().getUseMotionfade(3));
     manager().setUseMotionfade(3, true);

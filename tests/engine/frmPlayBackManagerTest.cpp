@@ -183,11 +183,11 @@ TEST_F(PlaybackRegistryTest, FirstMatchAndEveryMatchOperationsOnASharedNumber)
     EXPECT_EQ(m.thecurrentStep(2), 9) << "every: the last one's";
     EXPECT_EQ(m.theNextStep(2), 1);
     m.setoverRideCrossFadeTimes(2, true);
-    EXPECT_TRUE(at(1).overRideCrossFadeTimes);
-    EXPECT_TRUE(at(2).overRideCrossFadeTimes);
+    EXPECT_TRUE(at(1).engine().overRideCrossFadeTimes());
+    EXPECT_TRUE(at(2).engine().overRideCrossFadeTimes());
     m.setFadeInStatus(2, true);
-    EXPECT_TRUE(at(1).fadeFromCurrentScene);
-    EXPECT_FALSE(at(2).fadeFromCurrentScene);
+    EXPECT_TRUE(at(1).engine().fadeFromCurrentScene());
+    EXPECT_FALSE(at(2).engine().fadeFromCurrentScene());
     at(2).showPlaybackShortcuts = true;
     EXPECT_TRUE(m.checkForShowPlaybackShortcuts(2)) << "one window answering yes is enough";
     EXPECT_FALSE(m.checkForShowPlaybackShortcuts(3));
@@ -202,9 +202,9 @@ TEST_F(PlaybackRegistryTest, CrossFadeTimesOverride)
     m.getfadeInStatusfadeTimes(up, down, 4);
     EXPECT_FLOAT_EQ(up, 2.0f);
     EXPECT_FLOAT_EQ(down, 3.0f);
-    EXPECT_TRUE(at(4).overRideCrossFadeTimes);
+    EXPECT_TRUE(at(4).engine().overRideCrossFadeTimes());
     m.setfadeInStatusfadeTimes(0.0f, 0.0f, 4);
-    EXPECT_FALSE(at(4).overRideCrossFadeTimes);
+    EXPECT_FALSE(at(4).engine().overRideCrossFadeTimes());
     m.getfadeInStatusfadeTimes(up, down, 4);
     EXPECT_FLOAT_EQ(up, 2.0f) << "the stored times stay";
     up = -1;
@@ -385,7 +385,7 @@ TEST_F(PlaybackRegistryTest, LiveAndLoadedFileQueries)
     int32_t number = 0;
     EXPECT_EQ(m.getCurrentSequence(2, number), inSequences);
     EXPECT_EQ(number, 2);
-    at(2).stopAndClearAfterFadeOut = true;
+    at(2).engine().setStopAndClearAfterFadeOut(true);
     EXPECT_TRUE(m.getCurrentSequence(2, number).isEmpty()) << "fading out to clear counts as free";
     EXPECT_TRUE(m.returnFadeOutStatus(2));
 

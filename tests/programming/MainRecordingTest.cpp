@@ -147,7 +147,7 @@ TEST_F(MainRecordingTest, LiveRecordingFoldsTheOutputIntoTheCurrentSceneUnlessAC
         patchChannels(1, 20, QStringLiteral("gobo"), false, false);
         frmPlayBackControl &p = makePlayback(1, c.steps);
         p.cuelist().setCurrentStep(1);
-        p.timerStatus = c.running ? -1 : 0;
+        p.engine().setTimerStatus(c.running ? -1 : 0);
         own(p, 3, 4);
         DeskState &d = desk();
         d.currentPlayback = 1;
@@ -292,7 +292,7 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
     frmPlayBackControl &two = shown(2, 1);
     own(one, 1, 3);
     own(two, 10, 10);
-    one.timerStatus = -1;
+    one.engine().setTimerStatus(-1);
     DeskState &d = desk();
     for (int32_t c : {1, 2, 3, 10})
         d.dmxLevels[c] = 10 * c;
@@ -318,7 +318,7 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
     for (int32_t c : {1, 2, 3, 10})
         EXPECT_EQ(snap->cuelist().level(c, 1), 10 * c) << c;
     EXPECT_EQ(snap->returnCollection()->size(), 2u);
-    EXPECT_EQ(one.timerStatus, -1) << "the playbacks it took from keep running";
+    EXPECT_EQ(one.engine().timerStatus(), -1) << "the playbacks it took from keep running";
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Save Sequence File"));
 

@@ -46,7 +46,7 @@ protected:
     {
         frmPlayBackControl &p = makePlayback(number, steps);
         p.show();
-        p.timerStatus = running ? -1 : 0;
+        p.engine().setTimerStatus(running ? -1 : 0);
         p.playbackPriority = priority;
         p.blackoutReleased = true;
         return p;
@@ -99,7 +99,7 @@ TEST_F(MainTransportTest, StopLeavesALockedCurrentPlaybackRunningAndStopsEveryOt
     // The stop-everything branch is the command's own: it does not depend on the
     // (disabled) button or on the latch having been refreshed.
     panel().cmdAllPlaybacks->setChecked(false);
-    one.timerStatus = -1;
+    one.engine().setTimerStatus(-1);
     panel().BT_OFf->setEnabled(false);
     press();
     EXPECT_FALSE(one.getTimerStatus());
@@ -145,7 +145,7 @@ TEST_F(MainTransportTest, PauseBookkeepingNamesTheStateOnTheStopButton)
     desk().currentPlayback = 4;
     panel().stopchase(2, false);
     EXPECT_EQ(panel().BT_OFf->toolTip(), QStringLiteral("Sequence Paused"));
-    p.timerStatus = 0;
+    p.engine().setTimerStatus(0);
     panel().stopchase(2, false);
     EXPECT_EQ(panel().BT_OFf->toolTip(), QStringLiteral("Sequence Resumed"));
 }
@@ -310,7 +310,7 @@ TEST_F(MainTransportTest, FadeSwitchesReachTheCurrentPlayback)
     EXPECT_TRUE(m.chkFade->isChecked()) << "ticked at start";
     m.chkFade->setChecked(false);
     m.chkFade_Click();
-    EXPECT_FALSE(p.useMotionfade);
+    EXPECT_FALSE(p.engine().useMotionfade());
     m.chkUseFadetime->setChecked(true);
     m.chkUseFadetime_Click();
     EXPECT_FALSE(p.getUseSequenceFadetime()) << "the override ignores the sequence's times";

@@ -27,7 +27,7 @@ void PlaybackFixture::patchChannels(
 {
     DeskState &d = desk();
     for (int32_t c = first; c <= last; ++c) {
-        d.channelAttribute[c] = attribute;
+        d.setChannelAttribute(c, attribute);
         d.channelFade[c] = fade;
         d.channelFadeOut[c] = fadeOut;
     }
