@@ -38,8 +38,7 @@ struct Playback {
 };
 using Playbacks = std::vector<std::unique_ptr<Playback>>;
 
-Playbacks buildDesk(
-    int32_t channels, int32_t playbacks, bool rgbFixtures, int32_t dimmer)
+Playbacks buildDesk(int32_t channels, int32_t playbacks, bool rgbFixtures, int32_t dimmer)
 {
     resetDeskState();
     DeskState &d = desk();

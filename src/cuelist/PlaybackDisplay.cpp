@@ -101,8 +101,9 @@ void frmPlayBackControl::showFadetimeOnMain()
         lblStepNumber->setText(steps);
         panel.stepNumber->setText(steps);
 
-        const bool stepInCuelist
-            = cuelist_.currentStep() >= 1 && cuelist_.currentStep() <= cuelist_.stepCount() && cuelist_.currentStep() <= cuelist_.upperStep();
+        const bool stepInCuelist = cuelist_.currentStep() >= 1
+            && cuelist_.currentStep() <= cuelist_.stepCount()
+            && cuelist_.currentStep() <= cuelist_.upperStep();
         // Only the desk's main playbacks have their column in the panel's time boxes.
         if (!engine_.recordingScene() && desk().currentPlayback == deskSlot && stepInCuelist) {
             const int s = cuelist_.currentStep();
@@ -181,8 +182,8 @@ namespace {
 void scrubFade(frmPlayBackControl &p, bool up, int32_t v)
 {
     DeskState &d = desk();
-    if (p.cuelist().currentStep() < 0 || p.cuelist().currentStep() > p.cuelist().upperStep() || p.cuelist().nextStep() < 0
-        || p.cuelist().nextStep() > p.cuelist().upperStep())
+    if (p.cuelist().currentStep() < 0 || p.cuelist().currentStep() > p.cuelist().upperStep()
+        || p.cuelist().nextStep() < 0 || p.cuelist().nextStep() > p.cuelist().upperStep())
         return;
     const PlaybackEngine &engine = p.engine();
     const int32_t last
@@ -200,7 +201,8 @@ void scrubFade(frmPlayBackControl &p, bool up, int32_t v)
         const float level = up ? static_cast<float>(from) + std::fabs(inc) * static_cast<float>(v)
                                : static_cast<float>(from) - inc * static_cast<float>(v);
         p.engine().setRunningLevel(c, level);
-        d.dmxLevels[c] = d.channelFadeOut[c] ? wholeLevel(level * p.engine().dimmerFactor()) : wholeLevel(level);
+        d.dmxLevels[c]
+            = d.channelFadeOut[c] ? wholeLevel(level * p.engine().dimmerFactor()) : wholeLevel(level);
     }
     p.engine().setCountByHand(up ? Transition::FadeUp : Transition::FadeDown, v);
     p.updateColorMixers();

@@ -423,8 +423,8 @@ void PlaybackEngine::applyFadeTick(TickResult &result)
                 || d.channelFadeOut.upper() < channels || d.channelOwnerPlayback.upper() < channels
                 || d.dmxLevels.upper() < channels || runningLevels_.upper() < channels
                 || fadeUpIncrements_.upper() < channels || fadeDownIncrements_.upper() < channels
-                || stackedChannel_.upper() < channels || cuelist_.levelChannels() < channels || cuelist_.nextStep() < 0
-                || cuelist_.nextStep() > cuelist_.upperStep())
+                || stackedChannel_.upper() < channels || cuelist_.levelChannels() < channels
+                || cuelist_.nextStep() < 0 || cuelist_.nextStep() > cuelist_.upperStep())
                 subscriptOutOfRange();
 
             FadePass pass;

@@ -150,7 +150,10 @@ public:
     void setFadeDownTicks(float ticks) { fadeDownTicks_ = ticks; }
     int32_t ticksPerSecond() const { return ticksPerSecond_; }
 
-    const TickCounter &counter(Transition t) const { return const_cast<PlaybackEngine *>(this)->counterOf(t); }
+    const TickCounter &counter(Transition t) const
+    {
+        return const_cast<PlaybackEngine *>(this)->counterOf(t);
+    }
     void setCount(Transition t, int32_t count) { counterOf(t).count = count; }
     // A count set by hand (a dragged slider) stands for itself, never for a run-out part.
     void setCountByHand(Transition t, int32_t count) { counterOf(t) = TickCounter {count, false}; }

@@ -94,7 +94,8 @@ void frmPlayBackControl::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, in
                     // The engine multiplies by the factor again when it writes, so the output
                     // stays where it was.
                     const double q = static_cast<double>(inverse) * live;
-                    cuelist_.setLevel(c, cuelist_.currentStep(), static_cast<int32_t>(basic::roundHalfEven(q)));
+                    cuelist_.setLevel(
+                        c, cuelist_.currentStep(), static_cast<int32_t>(basic::roundHalfEven(q)));
                     engine_.setRunningLevel(c, static_cast<float>(q));
                 } else if (d.channelFadeOut[c]) {
                     cuelist_.setLevel(c, cuelist_.currentStep(), 0);
@@ -207,7 +208,8 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
             if (d.channelFadeOut[c]) {
                 // Another playback's borrowed step may hold more than a byte (a capture at a
                 // lowered dimmer), and the factor may exceed 1: the target stays a level.
-                target = std::min(static_cast<int32_t>(basic::roundHalfEven(double(engine_.dimmerFactor()) * v)), 255);
+                target = std::min(
+                    static_cast<int32_t>(basic::roundHalfEven(double(engine_.dimmerFactor()) * v)), 255);
                 if (target == -1)
                     target = 0;
             } else if (!d.channelAttribute[c].startsWith(QLatin1String("pan"))

@@ -92,8 +92,8 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         if (cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
             || cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
             || cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
-            || cuelist_.upperStep() < n || cuelist_.upperStep() < n
-            || cuelist_.upperStep() < n || cuelist_.upperStep() < n)
+            || cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
+            || cuelist_.upperStep() < n)
             throw DeskError(QStringLiteral("The cuelist has no room for %1 steps").arg(n));
         // The programming panel's desk-wide step tables keep the step times as well, in
         // this playback's own column whatever its number.
@@ -136,7 +136,8 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
             engine_.setFadeFromCurrentScene(file.fadeFromCurrentScene);
             if (engine_.fadeFromCurrentScene()) {
                 engine_.setFadeFromCurrentFadeUpTime(file.fadeFromCurrentFadeUpTime);
-                engine_.setFadeFromCurrentFadeDownTime(static_cast<float>(basic::val(file.fadeFromCurrentFadeDownText)));
+                engine_.setFadeFromCurrentFadeDownTime(
+                    static_cast<float>(basic::val(file.fadeFromCurrentFadeDownText)));
                 cuelist_.setFadeUpTime(0, engine_.fadeFromCurrentFadeUpTime());
                 cuelist_.setFadeDownTime(0, engine_.fadeFromCurrentFadeDownTime());
                 engine_.setOverRideCrossFadeTimes(false);
@@ -163,8 +164,8 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
                 cuelist_.setCommand(j, s.command);
             }
             panel.storeDeskStepTimes(myPlaybackNumber, j,
-                {cuelist_.storedFadeUpTime(j), cuelist_.storedFadeDownTime(j), cuelist_.delayUpTime(j), cuelist_.delayDownTime(j),
-                    cuelist_.followTime(j), cuelist_.nextScene(j)});
+                {cuelist_.storedFadeUpTime(j), cuelist_.storedFadeDownTime(j), cuelist_.delayUpTime(j),
+                    cuelist_.delayDownTime(j), cuelist_.followTime(j), cuelist_.nextScene(j)});
         }
 
         setTriggerType(triggerTypeOf(file.triggerText));
@@ -232,7 +233,8 @@ void frmPlayBackControl::recordScene(bool addscene)
     if (growingStepTables_)
         return;
     DeskState &d = desk();
-    if (addscene && cuelist_.currentStep() >= cuelist_.stepCount() && cuelist_.stepCount() >= seqfile::kMaxSteps) {
+    if (addscene && cuelist_.currentStep() >= cuelist_.stepCount()
+        && cuelist_.stepCount() >= seqfile::kMaxSteps) {
         frmPlayBackManager::instance().reportToOperator(
             QStringLiteral("No step can be added: a cuelist holds at most %1 steps").arg(seqfile::kMaxSteps));
         return;
@@ -270,7 +272,8 @@ void frmPlayBackControl::recordScene(bool addscene)
         if (d.channelOwnerPlayback[c] == me)
             cuelist_.setLevel(c, cuelist_.currentStep(), d.dmxLevels[c]);
     if (cuelist_.sceneName(cuelist_.currentStep()).isEmpty())
-        cuelist_.setSceneName(cuelist_.currentStep(), QStringLiteral("Scene ") + QString::number(cuelist_.currentStep()));
+        cuelist_.setSceneName(
+            cuelist_.currentStep(), QStringLiteral("Scene ") + QString::number(cuelist_.currentStep()));
     if (!engine_.recordingScene())
         showFadetimeOnMain();
     if (cuelist_.currentStep() < cuelist_.stepCount())

@@ -286,7 +286,8 @@ void frmPlayBackControl::saveUseSequenceFadetime()
             throw DeskError(shape.error);
         // The file's extended and final records are kept, so its steps and blocks must be
         // the cuelist's and the desk's; otherwise the file is left as it is.
-        if (shape.value->stepCount != cuelist_.stepCount() || shape.value->universeCount != playbackseq::deskUniverses())
+        if (shape.value->stepCount != cuelist_.stepCount()
+            || shape.value->universeCount != playbackseq::deskUniverses())
             throw DeskError(
                 QStringLiteral("the file holds %1 steps in %2 universes, the playback %3 steps in %4 "
                                "universes; the start settings were not saved")

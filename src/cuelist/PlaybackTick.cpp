@@ -160,7 +160,8 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
             throw DeskError(r.error);
 
         const int32_t S = cuelist_.stepCount();
-        const QString stepText = QString::number(cuelist_.currentStep()) + QStringLiteral(":") + QString::number(S);
+        const QString stepText
+            = QString::number(cuelist_.currentStep()) + QStringLiteral(":") + QString::number(S);
         if (desk().currentPlayback == myPlaybackNumber) {
             QLabel *label = Main::instance().stepNumber;
             label->setText(stepText);

@@ -142,7 +142,8 @@ void frmPlayBackControl::cmdBack_Click()
         const int32_t before = cuelist_.previousStep() - 1;
         requireStep(*this, before);
         cuelist_.setCurrentStep(before);
-        cuelist_.setNextStep(cuelist_.nextScene(before) > 0 ? cuelist_.nextScene(before) : cuelist_.previousStep());
+        cuelist_.setNextStep(
+            cuelist_.nextScene(before) > 0 ? cuelist_.nextScene(before) : cuelist_.previousStep());
     } else if (cuelist_.currentStep() == 1) {
         cuelist_.setNextStep(cuelist_.stepCount());
     } else {

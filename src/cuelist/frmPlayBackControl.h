@@ -106,7 +106,6 @@ public:
     // The type name of the step's command for the grid and the panel; empty for none.
     QString commandTypeName(int32_t step) const;
 
-
     // =====================================================================================
     // Engine: tick and per-channel fades
     // =====================================================================================

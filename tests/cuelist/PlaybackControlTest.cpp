@@ -301,7 +301,8 @@ TEST_F(PlaybackControlTest, PanelTimeBoxGoesToOneTimeOfEveryStepAndTheSlotAfterT
     const TimeTable delayUp {&Cuelist::delayUpTime, &Cuelist::setDelayUpTime};
     const TimeTable delayDown {&Cuelist::delayDownTime, &Cuelist::setDelayDownTime};
     const TimeTable follow {&Cuelist::followTime, &Cuelist::setFollowTime};
-    const std::vector<TimeTable> all = {fadeUp, storedFadeUp, fadeDown, storedFadeDown, delayUp, delayDown, follow};
+    const std::vector<TimeTable> all
+        = {fadeUp, storedFadeUp, fadeDown, storedFadeDown, delayUp, delayDown, follow};
     struct Case {
         int32_t index;
         std::vector<TimeTable> changed;
@@ -409,7 +410,8 @@ TEST_F(PlaybackControlTest, StepCommandGoesToAGridRowOrTheCurrentStep)
         desk().currentPlayback = 1;
         p.setSceneStringLong(QStringLiteral("4,3,0,jump"), c.step);
         for (int32_t s = 0; s <= p.cuelist().upperStep(); ++s)
-            EXPECT_EQ(p.cuelist().command(s), s == c.storedOn ? QStringLiteral("4,3,0,jump") : QString()) << s;
+            EXPECT_EQ(p.cuelist().command(s), s == c.storedOn ? QStringLiteral("4,3,0,jump") : QString())
+                << s;
         EXPECT_EQ(desk().currentPlayback, 5) << "the playback becomes current in every case";
     }
     p.cuelist().setCurrentStep(4);

@@ -178,7 +178,8 @@ TEST_F(PlaybackEngineUnitTest, TheMastersScaleIntensityChannelsOnly)
         tick();
         EXPECT_EQ(out(1), c.intensity);
         EXPECT_EQ(out(2), 200) << "a movement channel goes out as stored";
-        EXPECT_FLOAT_EQ(engine.runningLevel(1), 0.0f) << "a cut writes the stored level, the running level stays";
+        EXPECT_FLOAT_EQ(engine.runningLevel(1), 0.0f)
+            << "a cut writes the stored level, the running level stays";
         engine.resetCounts();
     }
 }

@@ -129,7 +129,9 @@ TEST_F(PlaybackFadesTest, StoppedPlaybackBorrowsStepZeroAndStartsATimedFade)
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(0), 3.0f);
     EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(0), 3.0f);
     EXPECT_TRUE(stripIsBlue(p));
-    for (const TickCounter *c : {&p.engine().counter(Transition::FadeUp), &p.engine().counter(Transition::FadeDown), &p.engine().counter(Transition::DelayUp), &p.engine().counter(Transition::DelayDown)}) {
+    for (const TickCounter *c :
+        {&p.engine().counter(Transition::FadeUp), &p.engine().counter(Transition::FadeDown),
+            &p.engine().counter(Transition::DelayUp), &p.engine().counter(Transition::DelayDown)}) {
         EXPECT_EQ(c->count, 0);
         EXPECT_FALSE(c->runOut);
     }
@@ -182,7 +184,8 @@ TEST_F(PlaybackFadesTest, CountersDecideBetweenAFadeAndACut)
         frmPlayBackControl &p = makePlayback(1, 3);
         p.engine().setTimerStatus(c.timerStatus);
         p.engine().setOverRideCrossFadeTimes(c.overRide);
-        for (Transition t : {Transition::FadeUp, Transition::FadeDown, Transition::DelayUp, Transition::DelayDown})
+        for (Transition t :
+            {Transition::FadeUp, Transition::FadeDown, Transition::DelayUp, Transition::DelayDown})
             p.engine().setCount(t, 6);
 
         p.fadeFromCurrent(1, c.realFade, 0);

@@ -49,7 +49,8 @@ TEST_F(PlaybackRecordingTest, ANewWindowStartsWithItsDefaultsAndAFirstScene)
     EXPECT_EQ(p->cuelist().upperStep(), 15);
     EXPECT_EQ(p->cuelist().levelChannels(), 512);
     EXPECT_EQ(p->cuelist().stepCount(), 0);
-    EXPECT_EQ(p->cuelist().sceneName(1), QStringLiteral("Scene 1")) << "the output recorded as its first scene";
+    EXPECT_EQ(p->cuelist().sceneName(1), QStringLiteral("Scene 1"))
+        << "the output recorded as its first scene";
     EXPECT_EQ(p->playbackPriority, 5);
     EXPECT_TRUE(p->engine().autoAdvance());
     EXPECT_TRUE(p->engine().useSequenceFadeTime());

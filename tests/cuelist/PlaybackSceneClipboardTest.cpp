@@ -57,9 +57,10 @@ protected:
     };
     static StepContent content(const frmPlayBackControl &p, int32_t s)
     {
-        return {p.cuelist().level(1, s), p.cuelist().level(13, s), p.cuelist().fadeUpTime(s), p.cuelist().fadeDownTime(s),
-            p.cuelist().storedFadeUpTime(s), p.cuelist().storedFadeDownTime(s), p.cuelist().delayUpTime(s), p.cuelist().delayDownTime(s),
-            p.cuelist().followTime(s), p.cuelist().waitForGo(s), p.cuelist().sceneName(s), p.cuelist().nextScene(s),
+        return {p.cuelist().level(1, s), p.cuelist().level(13, s), p.cuelist().fadeUpTime(s),
+            p.cuelist().fadeDownTime(s), p.cuelist().storedFadeUpTime(s), p.cuelist().storedFadeDownTime(s),
+            p.cuelist().delayUpTime(s), p.cuelist().delayDownTime(s), p.cuelist().followTime(s),
+            p.cuelist().waitForGo(s), p.cuelist().sceneName(s), p.cuelist().nextScene(s),
             p.cuelist().command(s)};
     }
     // Step s gets content that tells it apart from every other step in every field.

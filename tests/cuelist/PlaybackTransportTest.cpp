@@ -187,7 +187,9 @@ TEST_F(PlaybackTransportTest, ForwardAndBackStopAfterOneStepChangeUntilGo)
         EXPECT_EQ(p.engine().timerStatus(), 0);
         EXPECT_TRUE(p.engine().stopAfterStep());
         EXPECT_FALSE(p.recordPlusLast);
-        for (const TickCounter *t : {&p.engine().counter(Transition::FadeUp), &p.engine().counter(Transition::FadeDown), &p.engine().counter(Transition::DelayUp), &p.engine().counter(Transition::DelayDown)}) {
+        for (const TickCounter *t :
+            {&p.engine().counter(Transition::FadeUp), &p.engine().counter(Transition::FadeDown),
+                &p.engine().counter(Transition::DelayUp), &p.engine().counter(Transition::DelayDown)}) {
             EXPECT_EQ(t->count, 0);
             EXPECT_FALSE(t->runOut);
         }
@@ -573,8 +575,7 @@ TEST_F(PlaybackTransportTest, WaitForGoIsSetOnTheCurrentStepOnly)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     p.setWaitForGO(true);
-    EXPECT_EQ(waitFlags(p.cuelist()),
-        std::vector<bool>(size_t(p.cuelist().upperStep()) + 1, false));
+    EXPECT_EQ(waitFlags(p.cuelist()), std::vector<bool>(size_t(p.cuelist().upperStep()) + 1, false));
     p.cuelist().setCurrentStep(2);
     p.setWaitForGO(true);
     EXPECT_TRUE(p.cuelist().waitForGo(2));

@@ -123,14 +123,16 @@ TEST_F(PlaybackCommandsTest, CommandsReachTheWindowsTheirAddressingNames)
             },
             [](frmPlayBackManager &m) { m.setLiveCrossFadeFlag(true, QStringLiteral("Show"), 2.5f); },
             [](frmPlayBackControl &w) {
-                return w.engine().fadeFromCurrentFadeUpTime() == 2.5f && w.engine().fadeFromCurrentFadeDownTime() == 2.5f;
+                return w.engine().fadeFromCurrentFadeUpTime() == 2.5f
+                    && w.engine().fadeFromCurrentFadeDownTime() == 2.5f;
             },
             {true, false, true}},
         {"a sequence name of one letter reaches none",
             [oneLetter](frmPlayBackManager &, frmPlayBackControl &a, frmPlayBackControl &,
                 frmPlayBackControl &) { a.theSequenceFilename = oneLetter; },
             [](frmPlayBackManager &m) { m.setLiveCrossFadeFlag(true, QStringLiteral("S"), 2.5f); },
-            [](frmPlayBackControl &w) { return w.engine().fadeFromCurrentFadeUpTime() == 2.5f; }, {false, false, false}},
+            [](frmPlayBackControl &w) { return w.engine().fadeFromCurrentFadeUpTime() == 2.5f; },
+            {false, false, false}},
         {"the first window whose file's trimmed base name is the name",
             [intro](
                 frmPlayBackManager &, frmPlayBackControl &a, frmPlayBackControl &b, frmPlayBackControl &c) {
