@@ -98,6 +98,42 @@ TEST_F(DeskTablesTest, ClearEmptiesTheShowAndKeepsRunTimeState)
     EXPECT_FALSE(d.myClsWallImages.has_value());
 }
 
+TEST_F(DeskTablesTest, TheFreeFlagFollowsEveryAttributeWrite)
+{
+    DeskState &d = desk();
+    tables::redimForMoreUniverses(d, 512);
+    for (int c : {1, 300, 512})
+        EXPECT_TRUE(d.channelFree[c]) << c;
+
+    struct Case {
+        const char *attribute;
+        bool free;
+    };
+    for (const Case k : {Case {"dimmer", false}, Case {"none", true}, Case {"None", false},
+             Case {"none ", false}, Case {"", false}, Case {"pan", false}}) {
+        SCOPED_TRACE(k.attribute);
+        d.setChannelAttribute(300, QString::fromLatin1(k.attribute));
+        EXPECT_EQ(d.channelFree[300], k.free);
+    }
+
+    d.setChannelAttribute(300, QStringLiteral("pan"));
+    tables::redimForMoreUniverses(d, 1536);
+    EXPECT_FALSE(d.channelFree[300]) << "a kept channel keeps its flag";
+    EXPECT_TRUE(d.channelFree[1000]);
+    EXPECT_TRUE(d.channelFree[1536]);
+
+    d.setChannelAttribute(1000, QStringLiteral("red"));
+    tables::clearShowTables(d, 1, 1536, false);
+    EXPECT_TRUE(d.channelFree[300]);
+    EXPECT_TRUE(d.channelFree[1000]);
+
+    // A whole column written at once (a show load) is followed by a refresh.
+    d.channelAttribute[5] = QStringLiteral("tilt");
+    d.refreshChannelFree();
+    EXPECT_FALSE(d.channelFree[5]);
+    EXPECT_TRUE(d.channelFree[6]);
+}
+
 TEST_F(DeskTablesTest, ClearWithARunningPlaybackKeepsItsLists)
 {
     DeskState &d = desk();

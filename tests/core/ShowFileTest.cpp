@@ -373,6 +373,8 @@ TEST_F(ShowFileTest, ThreeUniverseShowRoundTripsByteForByte)
     EXPECT_EQ(after.channelCount, 1536);
     EXPECT_EQ(after.channelFade, before.channelFade);
     EXPECT_EQ(after.channelAttribute, before.channelAttribute);
+    for (int c = 1; c <= 1536; ++c)
+        ASSERT_EQ(after.channelFree[c], after.channelAttribute[c] == u"none") << "channel " << c;
     EXPECT_EQ(after.channelInvert, before.channelInvert);
     EXPECT_EQ(after.channelSynced, before.channelSynced);
     EXPECT_EQ(after.channelSyncSource, before.channelSyncSource);
