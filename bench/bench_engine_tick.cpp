@@ -1,6 +1,7 @@
-// The engine ticks of one output tick: every running playback's tmrPlayBackEvent_Timer,
-// as the main window's output tick calls them one after another (the output step itself
-// is measured in bench_output).
+// The engine ticks of one output tick: every running playback's PlaybackEngine::tick, as
+// the output tick calls them one after another (the output step itself is measured in
+// bench_output). The engines run on their cuelists and the desk tables alone: no window,
+// no GUI application.
 //
 // Scene: every channel of the desk is patched as a faded intensity channel and is in
 // every playback's cuelist, and every playback fades every channel (0 <-> 255 over a
@@ -16,16 +17,12 @@
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "cuelist/frmPlayBackControl.h"
-#include "engine/frmPlayBackManager.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Slider.h"
-#include "show/WindowRegistry.h"
+#include "cuelist/Cuelist.h"
+#include "cuelist/PlaybackEngine.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <vector>
 
 using namespace quill;
@@ -34,16 +31,20 @@ namespace {
 
 constexpr float kFadeSeconds = 1000.0f; // 40,000 ticks at 25 ms
 
-std::vector<frmPlayBackControl *> buildDesk(
-    int32_t channels, int32_t playbacks, bool rgbFixtures, int32_t dimmer)
+// One playback without its window.
+struct Playback {
+    Cuelist cuelist;
+    PlaybackEngine engine {cuelist};
+};
+using Playbacks = std::vector<std::unique_ptr<Playback>>;
+
+Playbacks buildDesk(int32_t channels, int32_t playbacks, bool rgbFixtures, int32_t dimmer)
 {
-    resetDesk();
+    resetDeskState();
     DeskState &d = desk();
     tables::redimForMoreUniverses(d, channels);
-    frmPlayBackManager &manager = frmPlayBackManager::instance();
-    manager.HiResTimer1.setInterval(25);
     for (int32_t c = 1; c <= channels; ++c) {
-        d.channelAttribute[c] = QStringLiteral("dimmer");
+        d.setChannelAttribute(c, QStringLiteral("dimmer"));
         d.channelFade[c] = true;
         d.channelFadeOut[c] = true;
         const int32_t owner
@@ -65,43 +66,45 @@ std::vector<frmPlayBackControl *> buildDesk(
         d.fixtureCount = static_cast<int16_t>(fixtures);
     }
 
-    std::vector<frmPlayBackControl *> running;
+    Playbacks running;
     for (int32_t n = 1; n <= playbacks; ++n) {
-        manager.clkAddPlaybackControl(n, false, false, false);
-        frmPlayBackControl *p = manager.playbackWithNumber(n);
-        p->stepCount = 2;
-        int32_t steps = 3;
-        p->reDimForStepCount(0, steps);
-        for (int32_t s = 0; s <= p->activeFadeUpTimes.upper(); ++s) {
-            p->stepFadeUpTimes[s] = p->activeFadeUpTimes[s] = kFadeSeconds;
-            p->stepFadeDownTimes[s] = p->activeFadeDownTimes[s] = kFadeSeconds;
+        auto p = std::make_unique<Playback>();
+        p->cuelist.resize(8, channels);
+        p->cuelist.setStepCount(2);
+        p->engine.resizeChannels(channels);
+        p->engine.setPlaybackNumber(n);
+        p->engine.setTickInterval(25);
+        p->engine.setMasters(dimmer, 100);
+        for (int32_t s = 0; s <= p->cuelist.upperStep(); ++s) {
+            p->cuelist.setFadeUpTime(s, kFadeSeconds);
+            p->cuelist.setStoredFadeUpTime(s, kFadeSeconds);
+            p->cuelist.setFadeDownTime(s, kFadeSeconds);
+            p->cuelist.setStoredFadeDownTime(s, kFadeSeconds);
         }
         for (int32_t c = 1; c <= channels; ++c) {
             // Half the channels go up, half go down.
             const bool up = (c & 1) != 0;
-            p->stepLevels(c, 1) = up ? 0 : 255;
-            p->stepLevels(c, 2) = up ? 255 : 0;
-            p->runningLevels[c] = static_cast<float>(p->stepLevels(c, 1));
-            p->channelInSequence[c] = true;
+            p->cuelist.setLevel(c, 1, up ? 0 : 255);
+            p->cuelist.setLevel(c, 2, up ? 255 : 0);
+            p->engine.setRunningLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
+            p->cuelist.setInSequence(c, true);
         }
-        p->sliderDimmer->setValueTo(dimmer);
-        p->currentStep = 1;
-        p->nextStep = 2;
-        p->calculateStepFadeValues();
-        p->timerStatus = -1;
-        running.push_back(p);
+        p->cuelist.setCurrentStep(1);
+        p->cuelist.setNextStep(2);
+        p->engine.calculateStepFadeValues();
+        p->engine.setTimerStatus(-1);
+        running.push_back(std::move(p));
     }
     return running;
 }
 
-void restartTransitions(const std::vector<frmPlayBackControl *> &running, int32_t channels)
+void restartTransitions(const Playbacks &running, int32_t channels)
 {
-    for (frmPlayBackControl *p : running) {
-        for (TickCounter *t :
-            {&p->followCount, &p->delayUpCount, &p->delayDownCount, &p->fadeUpCount, &p->fadeDownCount})
-            t->reset();
+    for (const auto &p : running) {
+        p->engine.resetCount(Transition::Follow);
+        p->engine.resetCounts();
         for (int32_t c = 1; c <= channels; ++c)
-            p->runningLevels[c] = static_cast<float>(p->stepLevels(c, 1));
+            p->engine.setRunningLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
     }
 }
 
@@ -109,27 +112,27 @@ void runTicks(benchmark::State &state, bool rgbFixtures, int32_t dimmer = 100)
 {
     const auto channels = static_cast<int32_t>(state.range(0));
     const auto playbacks = static_cast<int32_t>(state.range(1));
-    const std::vector<frmPlayBackControl *> running = buildDesk(channels, playbacks, rgbFixtures, dimmer);
+    const Playbacks running = buildDesk(channels, playbacks, rgbFixtures, dimmer);
     for (auto _ : state) {
-        for (frmPlayBackControl *p : running)
-            p->tmrPlayBackEvent_Timer();
+        for (const auto &p : running)
+            benchmark::DoNotOptimize(p->engine.tick());
         benchmark::DoNotOptimize(desk().dmxLevels.data());
         benchmark::ClobberMemory();
         // Keep every playback inside its fade (a step change is not what is measured).
-        if (running.front()->fadeUpCount.count > 30000) {
+        if (running.front()->engine.counter(Transition::FadeUp).count > 30000) {
             state.PauseTiming();
             restartTransitions(running, channels);
             state.ResumeTiming();
         }
     }
-    if (running.front()->currentStep != 1)
+    if (running.front()->cuelist.currentStep() != 1)
         state.SkipWithError("a step change fell into the measurement");
     const double work = double(channels) * double(playbacks);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(work));
     // Seconds per channel and playback (shown in ns).
     state.counters["per_channel_playback"] = benchmark::Counter(
         work, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    resetDesk();
+    resetDeskState();
 }
 
 void BM_EngineTick(benchmark::State &state)
@@ -164,6 +167,9 @@ BENCHMARK(BM_EngineTickRgbFixtures)
 
 int main(int argc, char **argv)
 {
-    // The playbacks are windows.
-    return quill::bench::runDeskBenchmarks(argc, argv, std::make_unique<quill::bench::BenchDialogs>());
+    // The engines need Qt Core only.
+    QCoreApplication app(argc, argv);
+    const int result = quill::bench::runBenchmarks(argc, argv);
+    resetDeskState();
+    return result;
 }

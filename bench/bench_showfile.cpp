@@ -29,7 +29,7 @@ void buildLargestShow()
     DeskState &d = desk();
     for (int c = 1; c <= channels; ++c) {
         const int fixture = (c - 1) / 16 + 1;
-        d.channelAttribute[c] = c % 16 == 1 ? QStringLiteral("pan") : QStringLiteral("dimmer");
+        d.setChannelAttribute(c, c % 16 == 1 ? QStringLiteral("pan") : QStringLiteral("dimmer"));
         d.channelFixtureLabel[c] = QStringLiteral("Spot %1").arg(fixture);
         d.channelFixtureType[c] = QStringLiteral("Spot");
         d.fixtureAlias[c] = c <= channels / 16 ? QStringLiteral("Spot %1").arg(c) : QString();

@@ -22,6 +22,26 @@ void DeskState::setProfileSlotCount(int n)
     fixtureProfiles.resize(static_cast<size_t>(std::max(n, 0)) + 1);
 }
 
+namespace {
+bool isFreeAttribute(const QString &attribute)
+{
+    return attribute == QLatin1String("none");
+}
+} // namespace
+
+void DeskState::setChannelAttribute(int32_t c, const QString &attribute)
+{
+    channelAttribute[c] = attribute;
+    channelFree[c] = isFreeAttribute(attribute);
+}
+
+void DeskState::refreshChannelFree()
+{
+    channelFree.resize(channelAttribute.upper());
+    for (int32_t c = 0; c <= channelAttribute.upper(); ++c)
+        channelFree[c] = isFreeAttribute(channelAttribute[c]);
+}
+
 clsWallTextures &DeskState::wallImages()
 {
     if (!myClsWallImages)

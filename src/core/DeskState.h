@@ -34,7 +34,11 @@ struct DeskState {
     Table<int32_t> dmxLevels;
     Table<int32_t> previousDmxLevels;
     Table<int32_t> layoutDrawnLevels;
-    Table<QString> channelAttribute; // "none" marks a free channel
+    // "none" marks a free channel. Written through setChannelAttribute, which keeps
+    // channelFree in step.
+    Table<QString> channelAttribute;
+    // True where channelAttribute is "none": the output tick tests a flag, not a text.
+    Table<bool> channelFree;
     Table<QString> channelColorText;
     Table<bool> channelFade;
     Table<bool> channelFadeOut; // intensity and colour: scaled by the masters
@@ -153,6 +157,11 @@ struct DeskState {
     void setProfileSlotCount(int n);
     clsWallTextures &wallImages();
     ClsFixture &editedProfile();
+    // The attribute of channel c and its free flag together.
+    void setChannelAttribute(int32_t c, const QString &attribute);
+    // Every free flag from the attributes, after the attributes were written as a whole
+    // column (a show load).
+    void refreshChannelFree();
 };
 
 // The one desk of the process.

@@ -35,7 +35,7 @@ void redimForMoreUniverses(DeskState &d, int32_t n)
     const int old = d.dmxLevels.upper() < 0 ? 0 : d.dmxLevels.upper();
 
     // Per channel.
-    resizeAll(n, d.dmxLevels, d.previousDmxLevels, d.layoutDrawnLevels, d.channelAttribute,
+    resizeAll(n, d.dmxLevels, d.previousDmxLevels, d.layoutDrawnLevels, d.channelAttribute, d.channelFree,
         d.channelColorText, d.channelFade, d.channelFadeOut, d.channelInvert, d.channelSynced,
         d.channelSyncSource, d.syncSourceChannel, d.channelFixtureLabel, d.channelFixtureType,
         d.channelFixtureNumber, d.channelOwnerPlayback, d.channelReservedText, d.strobeIntensityFlag,
@@ -61,7 +61,7 @@ void redimForMoreUniverses(DeskState &d, int32_t n)
     // masters at 0 %. The last universe is set again as it always was.
     const int firstDefault = std::min(old + 1, n - DeskState::kUniverseSize + 1);
     for (int c = firstDefault; c <= n; ++c) {
-        d.channelAttribute[c] = kNone;
+        d.setChannelAttribute(c, kNone);
         d.masterPercent[c] = 100;
         d.submasterPercent[c] = 100;
     }
@@ -112,7 +112,7 @@ void clearShowTables(DeskState &d, int32_t from, int32_t to, bool playbackRunnin
     const QString zero = QStringLiteral("0");
     for (int c = std::max(from, 1); c <= std::min(to, upper); ++c) {
         d.channelFade[c] = false;
-        d.channelAttribute[c] = kNone;
+        d.setChannelAttribute(c, kNone);
         d.channelInvert[c] = false;
         d.channelSynced[c] = false;
         d.channelSyncSource[c] = 1;

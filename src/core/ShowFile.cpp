@@ -637,6 +637,7 @@ void applyShow(DecodedShow &&show, const PrepareDesk &prepare)
 
 #define QUILL_MOVE_COLUMN(name) moveColumn(d.name, show.name, channels);
     QUILL_SHOW_SECTION_A(QUILL_MOVE_COLUMN)
+    d.refreshChannelFree();
     d.reservedShowTable1 = show.reservedShowTable1;
     d.reservedShowTable2 = show.reservedShowTable2;
     d.reservedShowTable3 = show.reservedShowTable3;

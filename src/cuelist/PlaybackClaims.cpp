@@ -96,13 +96,13 @@ void ClaimRules::stepClaim(frmPlayBackControl &playback, int32_t channel, int32_
         if (!priorityPasses(owner) || standAlone(d, channel))
             return;
         d.channelOwnerPlayback[channel] = static_cast<int16_t>(playback_);
-        playback.channelInSequence[channel] = true;
+        playback.cuelist().setInSequence(channel, true);
         if (level != 0)
             d.loneChannel[channel] = false;
-        playback.stepLevels(channel, step) = level;
+        playback.cuelist().setLevel(channel, step, level);
         return;
     }
-    playback.stepLevels(channel, step) = 0;
+    playback.cuelist().setLevel(channel, step, 0);
 }
 
 void ClaimRules::maskClaim(frmPlayBackControl &playback, int32_t channel)
@@ -111,7 +111,7 @@ void ClaimRules::maskClaim(frmPlayBackControl &playback, int32_t channel)
     if (!priorityPasses(d.channelOwnerPlayback[channel]))
         return;
     d.channelOwnerPlayback[channel] = static_cast<int16_t>(playback_);
-    playback.channelInSequence[channel] = true;
+    playback.cuelist().setInSequence(channel, true);
 }
 
 } // namespace playbackseq
@@ -125,7 +125,7 @@ namespace {
 int32_t channelsCovered(const frmPlayBackControl &p)
 {
     return std::min(
-        {desk().channelCount, p.channelInSequence.upper(), p.runningLevels.upper(), p.stepLevels.channels()});
+        {desk().channelCount, p.cuelist().channels(), p.engine().channels(), p.cuelist().levelChannels()});
 }
 
 int32_t roundedLevel(double level)
@@ -147,18 +147,18 @@ void frmPlayBackControl::newRefreshPlaybackChannels()
 {
     DeskState &d = desk();
     const int32_t channels = channelsCovered(*this);
-    const int32_t steps = std::min(stepCount, stepLevels.upperStep());
+    const int32_t steps = std::min(cuelist_.stepCount(), cuelist_.upperStep());
     const auto me = static_cast<int16_t>(myPlaybackNumber);
     const auto take = [&](int32_t c) {
         d.channelOwnerPlayback[c] = me;
-        channelInSequence[c] = true;
+        cuelist_.setInSequence(c, true);
     };
     for (int32_t i = 1; i <= steps; ++i) {
         for (int32_t c = 1; c <= channels; ++c) {
             if (d.spotlightChannel[c])
                 continue;
-            const bool showsNow = !d.channelFade[c] && i == currentStep;
-            if (stepLevels(c, i) > 0) {
+            const bool showsNow = !d.channelFade[c] && i == cuelist_.currentStep();
+            if (cuelist_.level(c, i) > 0) {
                 if (d.channelOwnerPlayback[c] == 0 || iAmLivePlayback || alteredPlayback)
                     take(c);
                 // Only a channel that is this playback's is put on stage: another
@@ -166,13 +166,13 @@ void frmPlayBackControl::newRefreshPlaybackChannels()
                 if (d.channelOwnerPlayback[c] == me) {
                     d.loneChannel[c] = false;
                     if (showsNow)
-                        d.dmxLevels[c] = roundedLevel(runningLevels[c]);
+                        d.dmxLevels[c] = roundedLevel(engine_.runningLevel(c));
                 }
             }
-            if (runningLevels[c] > 0 && d.channelOwnerPlayback[c] == 0) {
+            if (engine_.runningLevel(c) > 0 && d.channelOwnerPlayback[c] == 0) {
                 take(c);
                 if (showsNow)
-                    d.dmxLevels[c] = roundedLevel(runningLevels[c]);
+                    d.dmxLevels[c] = roundedLevel(engine_.runningLevel(c));
                 d.loneChannel[c] = false;
             }
         }
@@ -181,7 +181,7 @@ void frmPlayBackControl::newRefreshPlaybackChannels()
 
 void frmPlayBackControl::oldrefreshPlaybackChannels()
 {
-    if (stopAndClearAfterFadeOut)
+    if (engine_.stopAndClearAfterFadeOut())
         return;
     if (!tables::fileExists(theSequenceFilename)) {
         newRefreshPlaybackChannels();
@@ -202,17 +202,17 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
     try {
         DeskState &d = desk();
         const auto n = static_cast<int32_t>(file.steps.size());
-        sequenceUniverseCount = file.universeCount;
+        cuelist_.setUniverseCount(file.universeCount);
         if (file.universeCount > playbackseq::deskUniverses())
             manager.reportToOperator(playbackseq::missingUniversesText(file.universeCount));
-        if (n > 0 && n != stepCount) {
-            stepCount = n;
+        if (n > 0 && n != cuelist_.stepCount()) {
+            cuelist_.setStepCount(n);
             growStepTables(n + 1);
         }
         const int32_t channels = channelsCovered(*this);
-        const int32_t steps = std::min({stepCount, n, stepLevels.upperStep()});
+        const int32_t steps = std::min({cuelist_.stepCount(), n, cuelist_.upperStep()});
         const auto me = static_cast<int16_t>(myPlaybackNumber);
-        const bool running = timerStatus != 0;
+        const bool running = engine_.timerStatus() != 0;
         ClaimRules rules(*this);
         for (int32_t u = 0; u < file.universeCount; ++u) {
             const float factor = static_cast<float>(frmPageSubmasters::instance().grandMasterValue()) / 100.0f
@@ -223,7 +223,7 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                 const QByteArray &levels = file.steps[size_t(j - 1)].levels;
                 for (int32_t c = first + 1; c <= last; ++c) {
                     const int32_t level = static_cast<uint8_t>(levels[c - 1]);
-                    if (d.channelAttribute[c] == u"none" || level == stepLevels(c, j))
+                    if (d.channelAttribute[c] == u"none" || level == cuelist_.level(c, j))
                         continue;
                     const bool owned = d.channelOwnerPlayback[c] == me;
                     if (!(level != 0 || owned) || !rules.priorityPasses(d.channelOwnerPlayback[c])
@@ -231,17 +231,17 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                         continue;
                     d.loneChannel[c] = false;
                     // A fade channel of a running engine gets there by its own fade.
-                    const bool showsNow = j == currentStep && !(running && d.channelFade[c]);
+                    const bool showsNow = j == cuelist_.currentStep() && !(running && d.channelFade[c]);
                     if (showsNow && owned) {
-                        runningLevels[c] = static_cast<float>(level);
+                        engine_.setRunningLevel(c, static_cast<float>(level));
                         if (!d.playbackBlackoutFlag[c])
                             d.dmxLevels[c] = d.channelFadeOut[c]
                                 ? roundedLevel(static_cast<double>(static_cast<float>(level) * factor))
                                 : level;
                     }
-                    stepLevels(c, j) = level;
+                    cuelist_.setLevel(c, j, level);
                     if (showsNow && d.channelOwnerPlayback[c] != 0 && !owned)
-                        runningLevels[c] = static_cast<float>(level);
+                        engine_.setRunningLevel(c, static_cast<float>(level));
                 }
             }
             const bool marked = size_t(u) >= file.maskMarked.size() || file.maskMarked[size_t(u)];
@@ -253,8 +253,8 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                     continue;
                 d.channelOwnerPlayback[c] = me;
                 d.dmxLevels[c] = d.channelFadeOut[c]
-                    ? roundedLevel(static_cast<double>(runningLevels[c] * factor))
-                    : roundedLevel(runningLevels[c]);
+                    ? roundedLevel(static_cast<double>(engine_.runningLevel(c) * factor))
+                    : roundedLevel(engine_.runningLevel(c));
             }
         }
         playbackseq::loadPresetEvents(*this, theSequenceFilename);

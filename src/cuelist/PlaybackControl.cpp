@@ -44,14 +44,14 @@ constexpr int32_t kFadeSliderTop = 5000;
 // operations from outside are checked here, so that every build fails the same way.
 void requireStep(const frmPlayBackControl &p, int32_t step)
 {
-    if (step < 0 || step > p.stepCommands.upper() || step > p.stepLevels.upperStep())
+    if (step < 0 || step > p.cuelist().upperStep())
         outOfRange();
 }
 
 void requireChannel(const frmPlayBackControl &p, int32_t channel)
 {
-    if (channel < 1 || channel > desk().channelCount || channel > p.runningLevels.upper()
-        || channel > p.stepLevels.channels())
+    if (channel < 1 || channel > desk().channelCount || channel > p.engine().channels()
+        || channel > p.cuelist().levelChannels())
         outOfRange();
 }
 
@@ -132,14 +132,14 @@ void frmPlayBackControl::Form_Activate()
 
 bool frmPlayBackControl::returnCurrentAutoGO() const
 {
-    requireStep(*this, currentStep);
-    return stepWaitForGo[currentStep];
+    requireStep(*this, cuelist_.currentStep());
+    return cuelist_.waitForGo(cuelist_.currentStep());
 }
 
 QString frmPlayBackControl::getSceneStringLong() const
 {
-    requireStep(*this, currentStep);
-    return stepCommands[currentStep];
+    requireStep(*this, cuelist_.currentStep());
+    return cuelist_.command(cuelist_.currentStep());
 }
 
 bool frmPlayBackControl::returnAudioToMatrixStatus() const
@@ -154,7 +154,7 @@ void frmPlayBackControl::recieveAudioData(const std::vector<float> &theData)
 
 void frmPlayBackControl::setMaxSequenceSteps(int32_t &steps)
 {
-    stepCount = steps;
+    cuelist_.setStepCount(steps);
     reDimForStepCount(steps, steps);
 }
 
@@ -173,7 +173,7 @@ void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence)
             }
         }
     }
-    setWindowIcon(stateIcon(timerStatus == -1));
+    setWindowIcon(stateIcon(engine_.timerStatus() == -1));
 }
 
 // ---- engine control ----
@@ -181,11 +181,11 @@ void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence)
 void frmPlayBackControl::setTimerStatus()
 {
     int32_t colour = 0;
-    if (timerStatus == -1) {
-        timerStatus = 0;
+    if (engine_.timerStatus() == -1) {
+        engine_.setTimerStatus(0);
         colour = kPauseStoppedColour;
     } else {
-        timerStatus = -1;
+        engine_.setTimerStatus(-1);
         colour = kPauseRunningColour;
     }
     setBackColor(cmdPause, colour);
@@ -194,18 +194,18 @@ void frmPlayBackControl::setTimerStatus()
 
 void frmPlayBackControl::setManualCrossfade(bool theStatus)
 {
-    if (theStatus == manualCrossfade)
+    if (theStatus == engine_.manualCrossfade())
         return;
-    manualCrossfade = theStatus;
-    fadeFromCurrentFadeUpTime = 1.0f;
-    fadeFromCurrentFadeDownTime = 1.0f;
+    engine_.setManualCrossfade(theStatus);
+    engine_.setFadeFromCurrentFadeUpTime(1.0f);
+    engine_.setFadeFromCurrentFadeDownTime(1.0f);
     if (!theStatus) {
         // The fader let go of a transition half done: a stopped playback moves on to the
         // step it was fading to, and the rest of the fade is cut.
-        if (timerStatus == 0)
+        if (engine_.timerStatus() == 0)
             advanceStep(0);
-        fadeUpCount.markRunOut();
-        fadeDownCount.markRunOut();
+        engine_.markRunOut(Transition::FadeUp);
+        engine_.markRunOut(Transition::FadeDown);
     }
 }
 
@@ -219,21 +219,20 @@ void frmPlayBackControl::setCrossFadeStatus(float position)
 
 QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
 {
-    if (!overRide && stopAndClearAfterFadeOut)
+    if (!overRide && engine_.stopAndClearAfterFadeOut())
         return {};
     return theSequenceFilename;
 }
 
 void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
 {
-    useSequenceFadeTime = valueBool;
+    engine_.setUseSequenceFadeTime(valueBool);
     if (valueBool) {
         ckForceFadeTime->setChecked(true);
-        const int32_t upper = std::min({stepFadeUpTimes.upper(), stepFadeDownTimes.upper(),
-            activeFadeUpTimes.upper(), activeFadeDownTimes.upper()});
+        const int32_t upper = cuelist_.upperStep();
         for (int32_t s = 1; s <= upper; ++s) {
-            activeFadeUpTimes[s] = stepFadeUpTimes[s];
-            activeFadeDownTimes[s] = stepFadeDownTimes[s];
+            cuelist_.setFadeUpTime(s, cuelist_.storedFadeUpTime(s));
+            cuelist_.setFadeDownTime(s, cuelist_.storedFadeDownTime(s));
         }
     } else {
         ckForceFadeTime->setChecked(false);
@@ -244,7 +243,7 @@ void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
 void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)
 {
     setTriggerType(triggerNumber);
-    if (triggerNumber == 2 && useSequenceFadeTime) {
+    if (triggerNumber == 2 && engine_.useSequenceFadeTime()) {
         setUseSequenceFadetime(false);
         int32_t bpm = basic::clng(BeatDetect::instance().getBpm());
         setFadeTimeSlider(bpm);
@@ -281,7 +280,7 @@ void frmPlayBackControl::increaseFadeTimeSliderValue()
         const QSignalBlocker hold(vsliderFadeTime);
         vsliderFadeTime->setValueTo(value + 5);
     }
-    useSequenceFadeTime = false;
+    engine_.setUseSequenceFadeTime(false);
     vsliderFadeTime_Changed();
     showFadetimeOnMain();
 }
@@ -295,7 +294,7 @@ void frmPlayBackControl::decreaseFadeTimeSliderValue()
         const QSignalBlocker hold(vsliderFadeTime);
         vsliderFadeTime->setValueTo(value - 5);
     }
-    useSequenceFadeTime = false;
+    engine_.setUseSequenceFadeTime(false);
     vsliderFadeTime_Changed();
     showFadetimeOnMain();
 }
@@ -315,26 +314,26 @@ void frmPlayBackControl::setAllFadeValues(int32_t txtIndex)
     if (txtIndex < 0 || txtIndex > 4)
         return;
     const float value = singleFromText(Main::instance().txtfadeTime[size_t(txtIndex)]->text());
-    const int32_t last = stepCount + 1;
+    const int32_t last = cuelist_.stepCount() + 1;
     requireStep(*this, last);
     for (int32_t s = 1; s <= last; ++s) {
         switch (txtIndex) {
         case 0:
-            activeFadeUpTimes[s] = value;
-            stepFadeUpTimes[s] = value;
+            cuelist_.setFadeUpTime(s, value);
+            cuelist_.setStoredFadeUpTime(s, value);
             break;
         case 1:
-            activeFadeDownTimes[s] = value;
-            stepFadeDownTimes[s] = value;
+            cuelist_.setFadeDownTime(s, value);
+            cuelist_.setStoredFadeDownTime(s, value);
             break;
         case 2:
-            stepDelayUpTimes[s] = value;
+            cuelist_.setDelayUpTime(s, value);
             break;
         case 3:
-            stepDelayDownTimes[s] = value;
+            cuelist_.setDelayDownTime(s, value);
             break;
         default:
-            stepFollowTimes[s] = value;
+            cuelist_.setFollowTime(s, value);
             break;
         }
     }
@@ -344,42 +343,42 @@ void frmPlayBackControl::giveMeFadeTimes(
     int32_t forStep, float &fadeup, float &fadedown, float &delaydown, float &delayup, float &follow) const
 {
     requireStep(*this, forStep);
-    fadeup = activeFadeUpTimes[forStep];
-    fadedown = activeFadeDownTimes[forStep];
-    delaydown = stepDelayDownTimes[forStep];
-    delayup = stepDelayUpTimes[forStep];
-    follow = stepFollowTimes[forStep];
+    fadeup = cuelist_.fadeUpTime(forStep);
+    fadedown = cuelist_.fadeDownTime(forStep);
+    delaydown = cuelist_.delayDownTime(forStep);
+    delayup = cuelist_.delayUpTime(forStep);
+    follow = cuelist_.followTime(forStep);
 }
 
 void frmPlayBackControl::setMyFadeTimes(
     int32_t &forStep, float fadeup, float fadedown, float delaydown, float delayup, float follow)
 {
     if (forStep == 0)
-        forStep = currentStep;
+        forStep = cuelist_.currentStep();
     requireStep(*this, forStep);
-    activeFadeUpTimes[forStep] = fadeup;
-    activeFadeDownTimes[forStep] = fadedown;
-    stepDelayDownTimes[forStep] = delaydown;
-    stepDelayUpTimes[forStep] = delayup;
-    stepFollowTimes[forStep] = follow;
+    cuelist_.setFadeUpTime(forStep, fadeup);
+    cuelist_.setFadeDownTime(forStep, fadedown);
+    cuelist_.setDelayDownTime(forStep, delaydown);
+    cuelist_.setDelayUpTime(forStep, delayup);
+    cuelist_.setFollowTime(forStep, follow);
 }
 
 void frmPlayBackControl::setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename)
 {
     if (stepNumber == 0)
-        stepNumber = currentStep;
-    if (stepNumber > stepCount)
+        stepNumber = cuelist_.currentStep();
+    if (stepNumber > cuelist_.stepCount())
         return;
     requireStep(*this, stepNumber);
-    stepSceneNames[stepNumber] = scenename;
+    cuelist_.setSceneName(stepNumber, scenename);
 }
 
 QString frmPlayBackControl::getSceneNameForPlayback(int32_t stepNumber) const
 {
-    if (stepNumber > stepCount)
+    if (stepNumber > cuelist_.stepCount())
         return {};
     requireStep(*this, stepNumber);
-    return stepSceneNames[stepNumber];
+    return cuelist_.sceneName(stepNumber);
 }
 
 void frmPlayBackControl::setSceneStringLong(const QString &theString, int32_t stepNumber)
@@ -387,13 +386,13 @@ void frmPlayBackControl::setSceneStringLong(const QString &theString, int32_t st
     if (stepNumber != 0) {
         if (stepNumber <= msfgSequenceDetail->rowCount()) {
             requireStep(*this, stepNumber);
-            stepCommands[stepNumber] = theString;
+            cuelist_.setCommand(stepNumber, theString);
         }
     } else {
-        if (currentStep == 0)
+        if (cuelist_.currentStep() == 0)
             recordScene(true);
-        requireStep(*this, currentStep);
-        stepCommands[currentStep] = theString;
+        requireStep(*this, cuelist_.currentStep());
+        cuelist_.setCommand(cuelist_.currentStep(), theString);
     }
     desk().currentPlayback = myPlaybackNumber;
 }
@@ -401,10 +400,10 @@ void frmPlayBackControl::setSceneStringLong(const QString &theString, int32_t st
 int32_t frmPlayBackControl::returnValueOfStep1(int32_t theChannel) const
 {
     requireChannel(*this, theChannel);
-    if (!channelInSequence[theChannel])
+    if (!cuelist_.inSequence(theChannel))
         return -1;
-    requireStep(*this, currentStep);
-    return stepLevels(theChannel, currentStep);
+    requireStep(*this, cuelist_.currentStep());
+    return cuelist_.level(theChannel, cuelist_.currentStep());
 }
 
 // ---- live edits of one channel ----
@@ -412,17 +411,17 @@ int32_t frmPlayBackControl::returnValueOfStep1(int32_t theChannel) const
 void frmPlayBackControl::movementMoveChannel(int32_t channel, int32_t increment)
 {
     requireChannel(*this, channel);
-    if (timerStatus == -1) {
-        requireStep(*this, stepCount);
-        for (int32_t s = 1; s <= stepCount; ++s) {
-            const int32_t v = std::clamp(stepLevels(channel, s) + increment, 0, 255);
-            stepLevels(channel, s) = v;
-            if (s == currentStep)
-                runningLevels[channel] = float(v);
+    if (engine_.timerStatus() == -1) {
+        requireStep(*this, cuelist_.stepCount());
+        for (int32_t s = 1; s <= cuelist_.stepCount(); ++s) {
+            const int32_t v = std::clamp(cuelist_.level(channel, s) + increment, 0, 255);
+            cuelist_.setLevel(channel, s, v);
+            if (s == cuelist_.currentStep())
+                engine_.setRunningLevel(channel, float(v));
         }
     }
-    fadeUpCount.reset();
-    fadeDownCount.reset();
+    engine_.resetCount(Transition::FadeUp);
+    engine_.resetCount(Transition::FadeDown);
     calculateStepFadeValues();
     markAltered(*this);
 }
@@ -436,16 +435,16 @@ void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, 
         DeskState &d = desk();
         // The callers have stored the new level in the output already.
         const int32_t level = d.dmxLevels[theChannelNumber];
-        if (timerStatus == -1) {
+        if (engine_.timerStatus() == -1) {
             const int16_t owner = d.channelOwnerPlayback[theChannelNumber];
             if (owner == myPlaybackNumber || owner == 0) {
-                requireStep(*this, stepCount);
-                for (int32_t s = 1; s <= stepCount; ++s)
-                    stepLevels(theChannelNumber, s) = level;
-                runningLevels[theChannelNumber] = float(level);
+                requireStep(*this, cuelist_.stepCount());
+                for (int32_t s = 1; s <= cuelist_.stepCount(); ++s)
+                    cuelist_.setLevel(theChannelNumber, s, level);
+                engine_.setRunningLevel(theChannelNumber, float(level));
             }
         } else {
-            runningLevels[theChannelNumber] = float(level);
+            engine_.setRunningLevel(theChannelNumber, float(level));
         }
         markAltered(*this);
     } catch (const std::exception &e) {

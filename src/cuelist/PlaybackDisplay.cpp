@@ -49,13 +49,6 @@ int32_t wholeTicks(double ticks)
     return static_cast<int32_t>(std::min(r, static_cast<double>(std::numeric_limits<int32_t>::max() - 1)));
 }
 
-// A count set by hand stands for itself, never for a run-out transition.
-void setCount(TickCounter &counter, int32_t value)
-{
-    counter.count = value;
-    counter.runOut = false;
-}
-
 // The panel's progress bar of one column follows a transition slider. A value above the
 // bar's maximum is refused by the bar; the bar then grows to hold it on the next value.
 void mirrorOnPanel(const frmPlayBackControl &p, int bar, int32_t value)
@@ -81,21 +74,21 @@ QString stepText(int32_t currentStep, int32_t stepCount)
 
 void frmPlayBackControl::updateProgressBars()
 {
-    pbFadeOut->setMinMax(0, wholeTicks(fadeDownTicks));
-    pbFadeIn->setMinMax(0, wholeTicks(fadeUpTicks));
-    pbDelayOut->setMinMax(0, wholeTicks(delayDownTicks));
+    pbFadeOut->setMinMax(0, wholeTicks(engine_.fadeDownTicks()));
+    pbFadeIn->setMinMax(0, wholeTicks(engine_.fadeUpTicks()));
+    pbDelayOut->setMinMax(0, wholeTicks(engine_.delayDownTicks()));
     pbDelayOut->setValueTo(0);
-    pbDelayIn->setMinMax(0, wholeTicks(delayUpTicks));
+    pbDelayIn->setMinMax(0, wholeTicks(engine_.delayUpTicks()));
     pbDelayIn->setValueTo(0);
 
     if (!isCurrentPlayback(*this))
         return;
     Main &panel = Main::instance();
     panel.setBarValue(4, 0);
-    panel.pBar[0]->setMaximum(wholeTicks(static_cast<double>(fadeUpTicks) + 1));
-    panel.pBar[1]->setMaximum(wholeTicks(static_cast<double>(fadeDownTicks) + 1));
-    panel.pBar[2]->setMaximum(wholeTicks(static_cast<double>(delayUpTicks) + 1));
-    panel.pBar[3]->setMaximum(wholeTicks(static_cast<double>(delayDownTicks) + 1));
+    panel.pBar[0]->setMaximum(wholeTicks(static_cast<double>(engine_.fadeUpTicks()) + 1));
+    panel.pBar[1]->setMaximum(wholeTicks(static_cast<double>(engine_.fadeDownTicks()) + 1));
+    panel.pBar[2]->setMaximum(wholeTicks(static_cast<double>(engine_.delayUpTicks()) + 1));
+    panel.pBar[3]->setMaximum(wholeTicks(static_cast<double>(engine_.delayDownTicks()) + 1));
 }
 
 void frmPlayBackControl::showFadetimeOnMain()
@@ -104,23 +97,24 @@ void frmPlayBackControl::showFadetimeOnMain()
         return;
     try {
         Main &panel = Main::instance();
-        const QString steps = stepText(currentStep, stepCount);
+        const QString steps = stepText(cuelist_.currentStep(), cuelist_.stepCount());
         lblStepNumber->setText(steps);
         panel.stepNumber->setText(steps);
 
-        const bool stepInCuelist
-            = currentStep >= 1 && currentStep <= stepCount && currentStep <= stepFollowTimes.upper();
+        const bool stepInCuelist = cuelist_.currentStep() >= 1
+            && cuelist_.currentStep() <= cuelist_.stepCount()
+            && cuelist_.currentStep() <= cuelist_.upperStep();
         // Only the desk's main playbacks have their column in the panel's time boxes.
-        if (!recordingScene && desk().currentPlayback == deskSlot && stepInCuelist) {
-            const int s = currentStep;
-            panel.txtfadeTime[0]->setText(QString::number(activeFadeUpTimes[s]));
-            panel.txtfadeTime[1]->setText(QString::number(activeFadeDownTimes[s]));
-            panel.txtfadeTime[2]->setText(QString::number(stepDelayUpTimes[s]));
-            panel.txtfadeTime[3]->setText(QString::number(stepDelayDownTimes[s]));
-            panel.txtfadeTime[4]->setText(QString::number(stepFollowTimes[s]));
-            panel.txtfadeTime[5]->setText(QString::number(stepNextScene[s]));
+        if (!engine_.recordingScene() && desk().currentPlayback == deskSlot && stepInCuelist) {
+            const int s = cuelist_.currentStep();
+            panel.txtfadeTime[0]->setText(QString::number(cuelist_.fadeUpTime(s)));
+            panel.txtfadeTime[1]->setText(QString::number(cuelist_.fadeDownTime(s)));
+            panel.txtfadeTime[2]->setText(QString::number(cuelist_.delayUpTime(s)));
+            panel.txtfadeTime[3]->setText(QString::number(cuelist_.delayDownTime(s)));
+            panel.txtfadeTime[4]->setText(QString::number(cuelist_.followTime(s)));
+            panel.txtfadeTime[5]->setText(QString::number(cuelist_.nextScene(s)));
             // Red and the wing key lit while the step runs on by itself.
-            const bool waits = stepWaitForGo[s];
+            const bool waits = cuelist_.waitForGo(s);
             panel.cmdAutoFollow->setThemeColor(waits ? 0 : 255);
             frmTop::instance().switchWingButton(QStringLiteral("autogo"), !waits);
         }
@@ -143,15 +137,15 @@ void frmPlayBackControl::showFadetimeOnMain()
             panel.printedText.clear();
         }
 
-        if (currentStep < 0 || currentStep > stepSceneNames.upper())
+        if (cuelist_.currentStep() < 0 || cuelist_.currentStep() > cuelist_.upperStep())
             return;
         // A command whose type has no name shows the same as no command.
-        const QString typeName = commandTypeName(currentStep);
+        const QString typeName = commandTypeName(cuelist_.currentStep());
         panel.cmdShowProperties->setText(typeName.isEmpty() ? QStringLiteral("Command") : typeName);
 
-        const QString name = stepSceneNames[currentStep].trimmed();
+        const QString name = cuelist_.sceneName(cuelist_.currentStep()).trimmed();
         panel.updateSequenceDetails(
-            name.isEmpty() ? QStringLiteral("Scene ") + QString::number(currentStep) : name);
+            name.isEmpty() ? QStringLiteral("Scene ") + QString::number(cuelist_.currentStep()) : name);
 
         // frmPalettes.updateCurrentActivePalettePreset: the palette window marks the preset
         // the current step stands for.
@@ -188,28 +182,29 @@ namespace {
 void scrubFade(frmPlayBackControl &p, bool up, int32_t v)
 {
     DeskState &d = desk();
-    if (p.currentStep < 0 || p.currentStep > p.stepLevels.upperStep() || p.nextStep < 0
-        || p.nextStep > p.stepLevels.upperStep())
+    if (p.cuelist().currentStep() < 0 || p.cuelist().currentStep() > p.cuelist().upperStep()
+        || p.cuelist().nextStep() < 0 || p.cuelist().nextStep() > p.cuelist().upperStep())
         return;
-    const Table<float> &increments = up ? p.fadeUpIncrements : p.fadeDownIncrements;
-    const int32_t last = std::min({d.channelCount, p.stepLevels.channels(), increments.upper(),
-        p.runningLevels.upper(), d.dmxLevels.upper()});
+    const PlaybackEngine &engine = p.engine();
+    const int32_t last
+        = std::min({d.channelCount, p.cuelist().levelChannels(), engine.channels(), d.dmxLevels.upper()});
     const int16_t me = static_cast<int16_t>(p.myPlaybackNumber);
     for (int32_t c = 1; c <= last; ++c) {
-        const float inc = increments[c];
+        const float inc = up ? engine.fadeUpIncrement(c) : engine.fadeDownIncrement(c);
         if (up ? !(inc < 0) : !(inc > 0))
             continue;
         if (d.channelOwnerPlayback[c] != me || !d.channelFade[c] || d.loneChannel[c] || d.spotlightChannel[c])
             continue;
-        const int32_t from = p.stepLevels(c, p.currentStep);
-        if (from == p.stepLevels(c, p.nextStep))
+        const int32_t from = p.cuelist().level(c, p.cuelist().currentStep());
+        if (from == p.cuelist().level(c, p.cuelist().nextStep()))
             continue;
         const float level = up ? static_cast<float>(from) + std::fabs(inc) * static_cast<float>(v)
                                : static_cast<float>(from) - inc * static_cast<float>(v);
-        p.runningLevels[c] = level;
-        d.dmxLevels[c] = d.channelFadeOut[c] ? wholeLevel(level * p.dimmerFactor) : wholeLevel(level);
+        p.engine().setRunningLevel(c, level);
+        d.dmxLevels[c]
+            = d.channelFadeOut[c] ? wholeLevel(level * p.engine().dimmerFactor()) : wholeLevel(level);
     }
-    setCount(up ? p.fadeUpCount : p.fadeDownCount, v);
+    p.engine().setCountByHand(up ? Transition::FadeUp : Transition::FadeDown, v);
     p.updateColorMixers();
 }
 
@@ -227,30 +222,30 @@ void frmPlayBackControl::pbFadeOut_Scroll()
 
 void frmPlayBackControl::pbDelayIn_Scroll()
 {
-    timerStatus = 0;
-    setCount(delayUpCount, pbDelayIn->Value());
+    engine_.setTimerStatus(0);
+    engine_.setCountByHand(Transition::DelayUp, pbDelayIn->Value());
 }
 
 void frmPlayBackControl::pbDelayOut_Scroll()
 {
-    timerStatus = 0;
-    setCount(delayDownCount, pbDelayOut->Value());
+    engine_.setTimerStatus(0);
+    engine_.setCountByHand(Transition::DelayDown, pbDelayOut->Value());
 }
 
 void frmPlayBackControl::pbFadeIn_DragStart()
 {
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
 }
 
 void frmPlayBackControl::pbFadeOut_DragStart()
 {
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
 }
 
 void frmPlayBackControl::optMode_Click(int32_t)
 {
     // With Play Trigger the step advance stops the engine after every step.
-    autoAdvance = optMode[2]->isChecked() || optMode[0]->isChecked();
+    engine_.setAutoAdvance(optMode[2]->isChecked() || optMode[0]->isChecked());
 }
 
 void frmPlayBackControl::msfgSequenceDetail_MouseDown()
@@ -263,7 +258,7 @@ void frmPlayBackControl::msfgSequenceDetail_MouseDown()
 void frmPlayBackControl::vsliderFadeTime_Changed()
 {
     // A playback that has not started its cuelist ignores the slider.
-    if (currentStep == 0)
+    if (cuelist_.currentStep() == 0)
         return;
     // Single precision throughout, as the times are stored; t = 3 x V / M seconds, so the
     // output interval cancels out (an interval not yet set cannot divide).
@@ -278,7 +273,7 @@ void frmPlayBackControl::vsliderFadeTime_Changed()
         t = 3.0f * value / minimum;
     }
     const float fadeTime = static_cast<float>(basic::roundHalfEven(static_cast<double>(t) * 100.0) / 100.0);
-    const bool running = timerStatus == -1;
+    const bool running = engine_.timerStatus() == -1;
 
     if (isCurrentPlayback(*this)) {
         Main &panel = Main::instance();
@@ -287,23 +282,26 @@ void frmPlayBackControl::vsliderFadeTime_Changed()
     }
 
     if (!running) {
-        if (currentStep > 0 && currentStep <= activeFadeUpTimes.upper()) {
-            activeFadeUpTimes[currentStep] = fadeTime;
-            activeFadeDownTimes[currentStep] = fadeTime;
+        if (cuelist_.currentStep() > 0 && cuelist_.currentStep() <= cuelist_.upperStep()) {
+            cuelist_.setFadeUpTime(cuelist_.currentStep(), fadeTime);
+            cuelist_.setFadeDownTime(cuelist_.currentStep(), fadeTime);
         }
     } else {
         const bool panelFadeHeld = Main::instance().mouseDownOnFade;
-        const int32_t last = std::min(stepCount + 1, activeFadeUpTimes.upper());
+        const int32_t last = std::min(cuelist_.stepCount() + 1, cuelist_.upperStep());
         for (int32_t s = 1; s <= last; ++s) {
-            activeFadeUpTimes[s] = activeFadeDownTimes[s] = fadeTime;
-            if (panelFadeHeld)
-                stepFadeUpTimes[s] = stepFadeDownTimes[s] = fadeTime;
+            cuelist_.setFadeDownTime(s, fadeTime);
+            cuelist_.setFadeUpTime(s, fadeTime);
+            if (panelFadeHeld) {
+                cuelist_.setStoredFadeDownTime(s, fadeTime);
+                cuelist_.setStoredFadeUpTime(s, fadeTime);
+            }
         }
     }
 
     // With the sequence's own times in force the stored times go back into the active
     // ones: the slider then changes the cuelist only while the panel's fade is held.
-    if (running && useSequenceFadeTime && !optMode[2]->isChecked())
+    if (running && engine_.useSequenceFadeTime() && !optMode[2]->isChecked())
         setUseSequenceFadetime(true);
 
     calculateStepFadeValues();
@@ -319,8 +317,8 @@ void frmPlayBackControl::vsliderFadeTime_Changed()
     // their targets and the next transition fades with the new time. A stopped playback
     // keeps its counts, so that its next GO fades rather than cuts.
     if (running) {
-        fadeUpCount.markRunOut();
-        fadeDownCount.markRunOut();
+        engine_.markRunOut(Transition::FadeUp);
+        engine_.markRunOut(Transition::FadeDown);
     }
     updateProgressBars();
 }
@@ -337,7 +335,7 @@ void frmPlayBackControl::setFadeTimeSlider(int32_t &bpm)
         const int32_t v = std::min(
             static_cast<int32_t>(basic::roundHalfEven(60.0 / bpm * minimum / 3.0)), kFadeTimeSliderLongest);
         if (v != vsliderFadeTime->Value() || applyBpmFadeTime) {
-            useSequenceFadeTime = false;
+            engine_.setUseSequenceFadeTime(false);
             const bool changes = v != vsliderFadeTime->Value();
             vsliderFadeTime->setValueTo(v);
             // A slider that already shows the value raises no change, but a playback just
@@ -377,8 +375,8 @@ void frmPlayBackControl::txtSceneName_KeyUp(int32_t keyCode)
         else
             msfgSequenceDetail->setItem(row, column, new QTableWidgetItem(text));
     }
-    if (currentStep >= 0 && currentStep <= stepSceneNames.upper())
-        stepSceneNames[currentStep] = text;
+    if (cuelist_.currentStep() >= 0 && cuelist_.currentStep() <= cuelist_.upperStep())
+        cuelist_.setSceneName(cuelist_.currentStep(), text);
     txtSceneName->hide();
 }
 
@@ -402,7 +400,7 @@ void frmPlayBackControl::cmbBeatSync_Click()
     const double v = basic::roundHalfEven(5000.0 / 3.0 * (60.0 / bpm));
     vsliderFadeTime->setValueTo(
         static_cast<int32_t>(std::min(v, static_cast<double>(kFadeTimeSliderLongest))));
-    if (useSequenceFadeTime && timerStatus == -1)
+    if (engine_.useSequenceFadeTime() && engine_.timerStatus() == -1)
         setUseSequenceFadetime(false);
     // Lengths and increments follow the new fade time.
     calculateStepFadeValues();
@@ -412,7 +410,7 @@ void frmPlayBackControl::cmbBeatSync_MouseDown(int32_t button)
 {
     constexpr int32_t kRightButton = 2;
     if (button == kRightButton)
-        timerStatus = 0;
+        engine_.setTimerStatus(0);
 }
 
 void frmPlayBackControl::cmbBeatSync_MouseUp(int32_t button)
@@ -421,7 +419,7 @@ void frmPlayBackControl::cmbBeatSync_MouseUp(int32_t button)
     constexpr int32_t kRightButton = 2;
     if (button != kRightButton)
         return;
-    timerStatus = -1;
+    engine_.setTimerStatus(-1);
     advanceStep(0);
     cmbBeatSync_Click();
 }

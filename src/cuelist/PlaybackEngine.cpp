@@ -1,33 +1,17 @@
-// The playback's engine: one tick of its transition (follow, delays, fades), the channel
+// The playback engine: one tick of its transition (follow, delays, fades), the channel
 // loop that fades and writes the channels it owns, the step advance with the fade
 // computation of the next transition, and the colour mixers' display colours.
 //
 // The tick runs inside the output clock's tick for every running playback, so the
 // channel loop is written for speed: raw table pointers taken once after the sizes were
 // checked, invariants hoisted, cheap flags tested first, nothing allocated.
-#include "cuelist/frmPlayBackControl.h"
+#include "cuelist/PlaybackEngine.h"
 
 #include "core/BasicNumbers.h"
-#include "core/Cp1252.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/PathHelper.h"
-#include "cuelist/clsEventEngine.h"
-#include "desk/frmPageSubmasters.h"
-#include "desk/frmSequenceShortcuts.h"
-#include "engine/frmPlayBackManager.h"
-#include "masters/Submaster.h"
-#include "platform/Slider.h"
-#include "platform/VbColour.h"
-#include "programming/Main.h"
-
-#include <QCheckBox>
-#include <QColor>
-#include <QFile>
-#include <QFrame>
-#include <QLabel>
-#include <QPalette>
-#include <QString>
+#include "cuelist/Cuelist.h"
+#include "fixtures/ClsFixture.h"
 
 #include <algorithm>
 #include <array>
@@ -61,15 +45,12 @@ template<class T> const T &at(const Table<T> &t, int i)
     return t.data()[i];
 }
 
-bool isNoneText(const QString &attribute)
+// A step of the cuelist's tables, checked in every build like at().
+int32_t checkedStep(const Cuelist &cuelist, int32_t step)
 {
-    return QStringView(attribute) == QStringView(u"none");
-}
-
-// Size first: almost every patched channel fails here without looking at the text.
-inline bool isFree(const QString &attribute)
-{
-    return attribute.size() == 4 && isNoneText(attribute);
+    if (step < 0 || step > cuelist.upperStep())
+        subscriptOutOfRange();
+    return step;
 }
 
 // What a DMX slot can hold. NaN gives 0.
@@ -80,28 +61,6 @@ int32_t clampLevel(double v)
     if (v >= 255.0)
         return 255;
     return static_cast<int32_t>(v);
-}
-
-// The playback dimmer and grand master as one factor (Single, as the desk keeps it).
-float masterDimmerFactor(int32_t dimmerValue)
-{
-    const double gm = frmPageSubmasters::instance().grandMasterValue();
-    return static_cast<float>(gm / 100.0 * dimmerValue / 100.0);
-}
-
-// A slider shows a count; a count that runs past the slider's range (or is run out)
-// shows as the end of the range.
-void showCount(Slider *slider, const TickCounter &counter)
-{
-    const int32_t lo = std::min(slider->Min(), slider->Max());
-    const int32_t hi = std::max(slider->Min(), slider->Max());
-    slider->setValueTo(std::clamp(counter.shown(), lo, hi));
-}
-
-// Only blanks count as an empty command.
-bool hasCommand(const QString &command)
-{
-    return std::any_of(command.cbegin(), command.cend(), [](QChar ch) { return ch != u' '; });
 }
 
 // Writes the colour as decimal text into a channel's colour text. The text is written
@@ -125,6 +84,12 @@ void storeColourText(QString &cell, int32_t colour)
     QChar *out = cell.data();
     for (qsizetype i = 0; i < length; ++i)
         out[i] = QLatin1Char(buffer[i]);
+}
+
+// A colour as the desk stores it: red in the low byte, then green, then blue.
+constexpr int32_t rgbNumber(int32_t r, int32_t g, int32_t b)
+{
+    return r + 256 * g + 65536 * b;
 }
 
 int32_t colourComponent(int32_t level)
@@ -192,7 +157,7 @@ struct ScaledLevels {
 // state of the transition, fixed for the whole pass.
 struct FadePass {
     int32_t channels = 0;
-    const QString *attribute = nullptr;
+    const bool *free = nullptr; // channelFree
     const bool *lone = nullptr;
     const bool *spotlight = nullptr;
     const bool *fade = nullptr;
@@ -219,7 +184,7 @@ struct FadePass {
 template<bool Playing> [[gnu::noinline]] void fadeChannels(const FadePass &p, const ScaledLevels &scaled)
 {
     const int32_t channels = p.channels;
-    const QString *const attribute = p.attribute;
+    const bool *const free = p.free;
     const bool *const lone = p.lone;
     const bool *const spotlight = p.spotlight;
     const bool *const fade = p.fade;
@@ -238,9 +203,7 @@ template<bool Playing> [[gnu::noinline]] void fadeChannels(const FadePass &p, co
     const bool upRunning = p.upRunning;
 
     for (int32_t c = 1; c <= channels; ++c) {
-        if (!fade[c] | lone[c] | spotlight[c])
-            continue;
-        if (isFree(attribute[c]))
+        if (!fade[c] | lone[c] | spotlight[c] | free[c])
             continue;
         const float down = downBy[c];
         bool moving;
@@ -278,7 +241,7 @@ template<bool Playing> [[gnu::noinline]] void fadeChannels(const FadePass &p, co
 [[gnu::noinline]] void fadeChannelsMidCrossfade(const FadePass &p, const ScaledLevels &scaled)
 {
     const int32_t channels = p.channels;
-    const QString *const attribute = p.attribute;
+    const bool *const free = p.free;
     const bool *const lone = p.lone;
     const bool *const spotlight = p.spotlight;
     const bool *const fade = p.fade;
@@ -291,9 +254,7 @@ template<bool Playing> [[gnu::noinline]] void fadeChannels(const FadePass &p, co
     const int32_t me = p.me;
 
     for (int32_t c = 1; c <= channels; ++c) {
-        if (!fade[c] | lone[c] | spotlight[c])
-            continue;
-        if (isFree(attribute[c]))
+        if (!fade[c] | lone[c] | spotlight[c] | free[c])
             continue;
         const float down = downBy[c];
         float r;
@@ -311,84 +272,134 @@ template<bool Playing> [[gnu::noinline]] void fadeChannels(const FadePass &p, co
 
 } // namespace
 
+PlaybackEngine::PlaybackEngine(Cuelist &cuelist)
+    : cuelist_(cuelist)
+{
+}
+
+void PlaybackEngine::setMasters(int32_t dimmerValue, int32_t grandMaster)
+{
+    dimmerValue_ = dimmerValue;
+    grandMaster_ = grandMaster;
+}
+
+float PlaybackEngine::mastersFactor() const
+{
+    return static_cast<float>(double(grandMaster_) / 100.0 * dimmerValue_ / 100.0);
+}
+
+void PlaybackEngine::resizeChannels(int32_t channelCount)
+{
+    fadeDownIncrements_.resize(channelCount);
+    fadeUpIncrements_.resize(channelCount);
+    stackedChannel_.resize(channelCount);
+    runningLevels_.resize(channelCount);
+    savedStepLevels_.resize(channelCount);
+}
+
+TickCounter &PlaybackEngine::counterOf(Transition t)
+{
+    switch (t) {
+    case Transition::Follow:
+        return followCount_;
+    case Transition::DelayUp:
+        return delayUpCount_;
+    case Transition::DelayDown:
+        return delayDownCount_;
+    case Transition::FadeUp:
+        return fadeUpCount_;
+    case Transition::FadeDown:
+        break;
+    }
+    return fadeDownCount_;
+}
+
+void PlaybackEngine::resetCounts()
+{
+    fadeUpCount_.reset();
+    fadeDownCount_.reset();
+    delayUpCount_.reset();
+    delayDownCount_.reset();
+}
+
 // =========================================================================================
 // One tick
 // =========================================================================================
 
-void frmPlayBackControl::tmrPlayBackEvent_Timer()
+TickResult PlaybackEngine::tick()
 {
-    if (timerStatus != -1 || manualCrossfade)
-        return;
+    TickResult result;
+    if (timerStatus_ != -1 || manualCrossfade_)
+        return result;
     DeskState &d = desk();
 
-    if (followCount.pending(followTicks)) {
-        ++followCount.count;
-        if (d.currentPlayback == myPlaybackNumber) {
-            const double percent = double(followCount.count) / double(followTicks) * 100.0;
-            // The bar refuses a value above its maximum; the hold display then stays.
-            Main::instance().setBarValue(4, basic::clng(percent));
+    if (followCount_.pending(followTicks_)) {
+        ++followCount_.count;
+        if (d.currentPlayback == me_) {
+            const double percent = double(followCount_.count) / double(followTicks_) * 100.0;
+            result.followShown = true;
+            result.followPercent = basic::clng(percent);
         }
-        followDone = false;
+        followDone_ = false;
     } else {
-        followDone = true;
+        followDone_ = true;
     }
     // A fade-out does not wait the follow time.
-    if (stopAndClearAfterFadeOut)
-        followDone = true;
-    if (!followDone)
-        return;
+    if (stopAndClearAfterFadeOut_)
+        followDone_ = true;
+    if (!followDone_)
+        return result;
 
-    if (delayUpCount.pending(delayUpTicks)) {
-        ++delayUpCount.count;
-        showCount(pbDelayIn, delayUpCount);
-        delayUpDone = false;
+    if (delayUpCount_.pending(delayUpTicks_)) {
+        ++delayUpCount_.count;
+        result.delayUpMoved = true;
+        result.delayUpShown = delayUpCount_.shown();
+        delayUpDone_ = false;
     } else {
-        delayUpDone = true;
+        delayUpDone_ = true;
     }
-    if (delayDownCount.pending(delayDownTicks)) {
-        ++delayDownCount.count;
-        showCount(pbDelayOut, delayDownCount);
-        delayDownDone = false;
+    if (delayDownCount_.pending(delayDownTicks_)) {
+        ++delayDownCount_.count;
+        result.delayDownMoved = true;
+        result.delayDownShown = delayDownCount_.shown();
+        delayDownDone_ = false;
     } else {
-        delayDownDone = true;
+        delayDownDone_ = true;
     }
     // The fade counts run on past their lengths until the whole transition has ended.
-    if (delayUpDone)
-        ++fadeUpCount.count;
-    if (delayDownDone)
-        ++fadeDownCount.count;
+    if (delayUpDone_)
+        ++fadeUpCount_.count;
+    if (delayDownDone_)
+        ++fadeDownCount_.count;
 
-    applyFadeTick();
+    applyFadeTick(result);
 
-    if (delayDownCount.pending(delayDownTicks) || delayUpCount.pending(delayUpTicks)
-        || fadeUpCount.pending(fadeUpTicks) || fadeDownCount.pending(fadeDownTicks))
-        return;
+    if (delayDownCount_.pending(delayDownTicks_) || delayUpCount_.pending(delayUpTicks_)
+        || fadeUpCount_.pending(fadeUpTicks_) || fadeDownCount_.pending(fadeDownTicks_))
+        return result;
 
-    if (stopAndClearAfterFadeOut) {
-        frmSequenceShortcuts::instance().doneWithFade(false);
-        clearsequence();
-        manualCrossfade = false;
-        overRideCrossFadeTimes = false;
-        stopAndClearAfterFadeOut = false;
-        playbackPriority = 5;
-        hide();
-        desk().currentPlayback = frmPlayBackManager::instance().returnFirstPlayback();
-        return;
-    }
-
-    advanceStep(0);
-    // advanceStep has reset the follow count already.
-    fadeUpCount.reset();
-    fadeDownCount.reset();
-    delayUpCount.reset();
-    delayDownCount.reset();
-    if (stopAfterStep)
-        timerStatus = 0;
-    if (currentStep > 0 && currentStep <= stepWaitForGo.upper() && stepWaitForGo[currentStep])
-        timerStatus = 0;
+    if (stopAndClearAfterFadeOut_)
+        result.fadeOutEnded = true;
+    else
+        result.transitionEnded = true;
+    return result;
 }
 
-float frmPlayBackControl::roundDown(float value) const
+void PlaybackEngine::finishTransition()
+{
+    // The step advance has reset the follow count already.
+    fadeUpCount_.reset();
+    fadeDownCount_.reset();
+    delayUpCount_.reset();
+    delayDownCount_.reset();
+    if (stopAfterStep_)
+        timerStatus_ = 0;
+    const int32_t c = cuelist_.currentStep();
+    if (c > 0 && c <= cuelist_.upperStep() && cuelist_.waitForGo(c))
+        timerStatus_ = 0;
+}
+
+float PlaybackEngine::roundDown(float value)
 {
     // Adding 0 turns the -0 of a small negative level into 0.
     return std::trunc(value) + 0.0f;
@@ -398,49 +409,49 @@ float frmPlayBackControl::roundDown(float value) const
 // Channel loop
 // =========================================================================================
 
-void frmPlayBackControl::applyFadeTick()
+void PlaybackEngine::applyFadeTick(TickResult &result)
 {
     try {
         DeskState &d = desk();
-        dimmerFactor = masterDimmerFactor(sliderDimmer->Value());
+        dimmerFactor_ = mastersFactor();
 
         const int32_t channels = d.channelCount;
         // With "Motionfade" cleared no channel is written: every step change cuts.
-        if (useMotionfade && channels > 0) {
-            if (d.channelAttribute.upper() < channels || d.loneChannel.upper() < channels
+        if (useMotionfade_ && channels > 0) {
+            if (d.channelFree.upper() < channels || d.loneChannel.upper() < channels
                 || d.spotlightChannel.upper() < channels || d.channelFade.upper() < channels
                 || d.channelFadeOut.upper() < channels || d.channelOwnerPlayback.upper() < channels
-                || d.dmxLevels.upper() < channels || runningLevels.upper() < channels
-                || fadeUpIncrements.upper() < channels || fadeDownIncrements.upper() < channels
-                || stackedChannel.upper() < channels || stepLevels.channels() < channels || nextStep < 0
-                || nextStep > stepLevels.upperStep())
+                || d.dmxLevels.upper() < channels || runningLevels_.upper() < channels
+                || fadeUpIncrements_.upper() < channels || fadeDownIncrements_.upper() < channels
+                || stackedChannel_.upper() < channels || cuelist_.levelChannels() < channels
+                || cuelist_.nextStep() < 0 || cuelist_.nextStep() > cuelist_.upperStep())
                 subscriptOutOfRange();
 
             FadePass pass;
             pass.channels = channels;
-            pass.attribute = d.channelAttribute.data();
+            pass.free = d.channelFree.data();
             pass.lone = d.loneChannel.data();
             pass.spotlight = d.spotlightChannel.data();
             pass.fade = d.channelFade.data();
             pass.fadeOut = d.channelFadeOut.data();
             pass.owner = d.channelOwnerPlayback.data();
             pass.dmx = d.dmxLevels.data();
-            pass.running = runningLevels.data();
-            pass.upBy = fadeUpIncrements.data();
-            pass.downBy = fadeDownIncrements.data();
-            pass.stacked = stackedChannel.data();
-            pass.target = stepLevels.row(nextStep);
-            pass.me = myPlaybackNumber;
-            pass.downOpen = delayDownDone;
-            pass.upOpen = delayUpDone;
-            pass.downRunning = fadeDownCount.pending(fadeDownTicks);
-            pass.upRunning = fadeUpCount.pending(fadeUpTicks);
+            pass.running = runningLevels_.data();
+            pass.upBy = fadeUpIncrements_.data();
+            pass.downBy = fadeDownIncrements_.data();
+            pass.stacked = stackedChannel_.data();
+            pass.target = cuelist_.levelRow(cuelist_.nextStep());
+            pass.me = me_;
+            pass.downOpen = delayDownDone_;
+            pass.upOpen = delayUpDone_;
+            pass.downRunning = fadeDownCount_.pending(fadeDownTicks_);
+            pass.upRunning = fadeUpCount_.pending(fadeUpTicks_);
             ScaledLevels scaled;
-            if (stopAndClearAfterFadeOut) {
-                scaled.factor = dimmerFactor; // the levels go out unscaled
+            if (stopAndClearAfterFadeOut_) {
+                scaled.factor = dimmerFactor_; // the levels go out unscaled
                 fadeChannels<false>(pass, scaled);
             } else {
-                scaled.fill(dimmerFactor);
+                scaled.fill(dimmerFactor_);
                 if (pass.downOpen && pass.upOpen && pass.downRunning && pass.upRunning)
                     fadeChannelsMidCrossfade(pass, scaled);
                 else
@@ -448,29 +459,32 @@ void frmPlayBackControl::applyFadeTick()
             }
         }
 
-        showCount(pbFadeIn, fadeUpCount);
-        showCount(pbFadeOut, fadeDownCount);
+        result.fadesMoved = true;
+        result.fadeUpShown = fadeUpCount_.shown();
+        result.fadeDownShown = fadeDownCount_.shown();
 
-        if (stopAndClearAfterFadeOut) {
+        if (stopAndClearAfterFadeOut_) {
             int32_t percent = 100;
-            if (!fadeDownCount.runOut) {
-                if (fadeDownTicks == 0.0f)
+            if (!fadeDownCount_.runOut) {
+                if (fadeDownTicks_ == 0.0f)
                     throw DeskError(QStringLiteral("Division by zero"));
-                percent = basic::clng(double(fadeDownCount.count) / double(fadeDownTicks) * 100.0);
+                percent = basic::clng(double(fadeDownCount_.count) / double(fadeDownTicks_) * 100.0);
             }
-            frmSequenceShortcuts::instance().updateFadeOutText(theSequenceFilename, percent);
+            result.fadeOutMoved = true;
+            result.fadeOutPercent = percent;
         }
 
         updateFineChannels();
     } catch (const std::exception &e) {
         // The tick goes on; the fine channels and colour mixers wait for the next tick.
-        logFadeError(describeError(e), kApplyFadeTickSource);
+        result.error = describeError(e);
+        result.errorSource = kApplyFadeTickSource;
         return;
     }
     updateColorMixers();
 }
 
-void frmPlayBackControl::updateFineChannels()
+void PlaybackEngine::updateFineChannels()
 {
     DeskState &d = desk();
     const int32_t fixtures = d.fixtureCount;
@@ -479,7 +493,7 @@ void frmPlayBackControl::updateFineChannels()
     if (fixtures > d.fixturePanFineChannel.upper() || fixtures > d.fixtureTiltFineChannel.upper()
         || fixtures > d.fixturePanChannel.upper() || fixtures > d.fixtureTiltChannel.upper())
         subscriptOutOfRange();
-    const int32_t me = myPlaybackNumber;
+    const int32_t me = me_;
 
     // The fine channel carries the fraction of the coarse running level; a whole
     // coarse level (0) leaves the fine channel as it is.
@@ -487,7 +501,7 @@ void frmPlayBackControl::updateFineChannels()
         if (at(d.channelOwnerPlayback, coarse) != me || at(d.loneChannel, fine))
             return;
         at(d.channelOwnerPlayback, fine) = static_cast<int16_t>(me);
-        const int32_t v = basic::clng(double(at(runningLevels, coarse) * 255.0f)) % 255;
+        const int32_t v = basic::clng(double(at(runningLevels_, coarse) * 255.0f)) % 255;
         if (v > 0)
             at(d.dmxLevels, fine) = v;
     };
@@ -504,40 +518,25 @@ void frmPlayBackControl::updateFineChannels()
     }
 }
 
-void frmPlayBackControl::logFadeError(const QString &description, const QString &source)
-{
-    const QString line = QString::number(currentStep) + QStringLiteral(" ,") + theSequenceFilename
-        + QStringLiteral(",") + description + QStringLiteral(",") + QString::number(sliderDimmer->Value())
-        + QStringLiteral(",") + source + QStringLiteral("\r\n");
-    // A log grows a line at a time: appending leaves the earlier lines as they were.
-    QFile file(paths::inProgramFolder(QStringLiteral("fadeErrorLog.txt")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(cp1252::encode(line));
-}
-
 // =========================================================================================
 // Step advance and step fade computation
 // =========================================================================================
 
-void frmPlayBackControl::advanceStep(int32_t keepLevels)
+StepAdvance PlaybackEngine::advanceStep(int32_t keepLevels)
 {
+    StepAdvance result;
     try {
-        if (backColor(Shape3) == 0xFF0000) {
-            setBackColor(Shape3, 0xC0);
-            setBackColor(ckForceFadeTime, 0xC0);
-            setBackColor(chkUseMotionfade, 0xC0);
-        }
-        delayDownCount.reset();
-        delayUpCount.reset();
-        followCount.reset();
-        dimmerFactor = masterDimmerFactor(sliderDimmer->Value());
-        previousStep = currentStep;
+        delayDownCount_.reset();
+        delayUpCount_.reset();
+        followCount_.reset();
+        dimmerFactor_ = mastersFactor();
+        cuelist_.setPreviousStep(cuelist_.currentStep());
 
         // New current and next step.
-        const int32_t S = stepCount;
-        int32_t c = currentStep;
+        const int32_t S = cuelist_.stepCount();
+        int32_t c = cuelist_.currentStep();
         auto jump = [&](int32_t s) {
-            const int32_t target = at(stepNextScene, s);
+            const int32_t target = cuelist_.nextScene(checkedStep(cuelist_, s));
             return target >= 1 && target <= S ? target : 0;
         };
         auto follower = [&](int32_t s) {
@@ -545,16 +544,16 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
                 return j;
             return s < S ? s + 1 : 1;
         };
-        if (gridStepPending) {
+        if (gridStepPending_) {
             if (c < S) {
-                if (at(stepNextScene, c) <= S)
-                    nextStep = 1;
+                if (cuelist_.nextScene(checkedStep(cuelist_, c)) <= S)
+                    cuelist_.setNextStep(1);
             } else if (S == 1) {
                 c = 1;
-                nextStep = 1;
-            } else if (c == S && !recordingScene) {
+                cuelist_.setNextStep(1);
+            } else if (c == S && !recordingScene_) {
                 c = jump(S);
-                nextStep = std::min(c + 1, S);
+                cuelist_.setNextStep(std::min(c + 1, S));
             }
         } else {
             if (c < S) {
@@ -562,154 +561,122 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
                 c = j ? j : c + 1;
             } else if (S == 1) {
                 c = 1;
-            } else if (c == S && !recordingScene) {
+            } else if (c == S && !recordingScene_) {
                 const int32_t j = jump(S);
                 c = j ? j : 1;
             }
-            nextStep = follower(c);
+            cuelist_.setNextStep(follower(c));
         }
-        currentStep = c;
+        cuelist_.setCurrentStep(c);
 
         DeskState &d = desk();
         const int32_t channels = d.channelCount;
-        if (!recordingScene && keepLevels == 0 && channels > 0) {
-            if (c < 0 || c > stepLevels.upperStep() || stepLevels.channels() < channels
-                || d.spotlightChannel.upper() < channels || d.channelAttribute.upper() < channels
+        if (!recordingScene_ && keepLevels == 0 && channels > 0) {
+            if (c < 0 || c > cuelist_.upperStep() || cuelist_.levelChannels() < channels
+                || d.spotlightChannel.upper() < channels || d.channelFree.upper() < channels
                 || d.loneChannel.upper() < channels || d.channelOwnerPlayback.upper() < channels
                 || d.channelFadeOut.upper() < channels || d.dmxLevels.upper() < channels
-                || runningLevels.upper() < channels)
+                || runningLevels_.upper() < channels)
                 subscriptOutOfRange();
-            const int32_t *levels = stepLevels.row(c);
-            const int32_t me = myPlaybackNumber;
+            const int32_t *levels = cuelist_.levelRow(c);
+            const int32_t me = me_;
             ScaledLevels scaled;
-            scaled.fill(dimmerFactor);
-            Submaster &submaster = Submaster::instance();
-            MasterFader &masterFader = MasterFader::instance();
+            scaled.fill(dimmerFactor_);
             for (int32_t ch = 1; ch <= channels; ++ch) {
                 const int32_t level = levels[ch];
-                if (!d.spotlightChannel[ch] && !d.loneChannel[ch] && !isFree(d.channelAttribute[ch])) {
+                if (!d.spotlightChannel[ch] && !d.loneChannel[ch] && !d.channelFree[ch]) {
                     // Brought into a slot like the tick's writes, so that a stored level
                     // beyond 255 never reaches the output.
                     if (d.channelOwnerPlayback[ch] == me)
                         d.dmxLevels[ch] = scaled.fromStored(level, d.channelFadeOut[ch]);
-                    runningLevels[ch] = static_cast<float>(level);
+                    runningLevels_[ch] = static_cast<float>(level);
                 }
-                const int16_t memory = basic::cint(level);
-                submaster.setMyValuemem(memory, ch);
-                masterFader.setMyValuemem(memory, ch);
             }
+            result.levelsWritten = true;
         }
 
         // Give back the stored levels of a step that a fade from the current output
         // borrowed.
-        if (restoreSavedStep) {
-            if (S >= savedStepNumber && c >= 1 && channels > 0) {
-                if (savedStepNumber < 0 || savedStepNumber > stepLevels.upperStep()
-                    || savedStepLevels.upper() < channels)
+        if (restoreSavedStep_) {
+            if (S >= savedStepNumber_ && c >= 1 && channels > 0) {
+                if (savedStepNumber_ < 0 || savedStepNumber_ > cuelist_.upperStep()
+                    || savedStepLevels_.upper() < channels)
                     subscriptOutOfRange();
-                int32_t *saved = stepLevels.row(savedStepNumber);
-                const int32_t *from = savedStepLevels.data();
+                int32_t *saved = cuelist_.levelRow(savedStepNumber_);
+                const int32_t *from = savedStepLevels_.data();
                 std::copy(from + 1, from + channels + 1, saved + 1);
             }
-            restoreSavedStep = false;
+            restoreSavedStep_ = false;
         }
 
-        calculateStepFadeValues();
+        const StepFades fades = calculateStepFadeValues();
+        result.lengthsComputed = fades.lengthsComputed;
+        result.fadeError = fades.error;
+        result.fadeErrorSource = fades.errorSource;
 
         // "Play Trigger": every step change waits for the next GO.
-        if (!autoAdvance)
-            timerStatus = 0;
+        if (!autoAdvance_)
+            timerStatus_ = 0;
 
-        const QString stepText = QString::number(currentStep) + QStringLiteral(":") + QString::number(S);
-        if (d.currentPlayback == myPlaybackNumber) {
-            QLabel *label = Main::instance().stepNumber;
-            label->setText(stepText);
-            QPalette pal = label->palette();
-            pal.setColor(QPalette::WindowText, fromColourNumber(0xFF00));
-            label->setPalette(pal);
-        }
-        if (recordingScene) {
-            recordingScene = false;
-        } else {
-            lblStepNumber->setText(stepText);
-            showFadetimeOnMain();
-        }
-        updateProgressBars();
-        updateColorMixers();
-        gridStepPending = false;
-
-        // The command runs only while the playback still runs after the step change.
-        if (timerStatus == -1) {
-            const QString &command = at(stepCommands, c);
-            if (hasCommand(command))
-                stepCommandEngine().readAndExecuteEventString(command, myPlaybackNumber, theSequenceFilename);
-        }
     } catch (const std::exception &e) {
-        // This can arise inside the output tick, where nothing may wait on a dialog.
-        frmPlayBackManager::instance().reportToOperator(
-            QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + describeError(e));
-        timerStatus = 0;
+        result.error = describeError(e);
+        timerStatus_ = 0;
     }
+    return result;
 }
 
-void frmPlayBackControl::calculateStepFadeValues()
+StepFades PlaybackEngine::calculateStepFadeValues()
 {
-    if (currentStep < 0)
-        return;
+    StepFades result;
+    if (cuelist_.currentStep() < 0)
+        return result;
     try {
-        const int32_t interval = frmPlayBackManager::instance().HiResTimer1.interval();
+        const int32_t interval = tickInterval_;
         if (interval == 0)
             throw DeskError(QStringLiteral("Division by zero"));
-        ticksPerSecond = basic::clng(1000.0 / interval);
+        ticksPerSecond_ = basic::clng(1000.0 / interval);
 
-        const int32_t c = currentStep;
-        const double perSecond = ticksPerSecond;
-        fadeUpTicks = static_cast<float>(double(at(activeFadeUpTimes, c)) * perSecond);
-        fadeDownTicks = static_cast<float>(double(at(activeFadeDownTimes, c)) * perSecond);
-        if (useSequenceFadeTime) {
-            delayUpTicks = static_cast<float>(double(at(stepDelayUpTimes, c)) * perSecond);
-            delayDownTicks = static_cast<float>(double(at(stepDelayDownTimes, c)) * perSecond);
-            followTicks = static_cast<float>(double(at(stepFollowTimes, c)) * perSecond);
+        const int32_t c = checkedStep(cuelist_, cuelist_.currentStep());
+        const double perSecond = ticksPerSecond_;
+        fadeUpTicks_ = static_cast<float>(double(cuelist_.fadeUpTime(c)) * perSecond);
+        fadeDownTicks_ = static_cast<float>(double(cuelist_.fadeDownTime(c)) * perSecond);
+        if (useSequenceFadeTime_) {
+            delayUpTicks_ = static_cast<float>(double(cuelist_.delayUpTime(c)) * perSecond);
+            delayDownTicks_ = static_cast<float>(double(cuelist_.delayDownTime(c)) * perSecond);
+            followTicks_ = static_cast<float>(double(cuelist_.followTime(c)) * perSecond);
         } else {
-            delayUpTicks = 0;
-            delayDownTicks = 0;
-            followTicks = 0;
+            delayUpTicks_ = 0;
+            delayDownTicks_ = 0;
+            followTicks_ = 0;
         }
         // A zero fade time is a one-second fade, never a cut.
-        if (fadeUpTicks == 0.0f)
-            fadeUpTicks = static_cast<float>(ticksPerSecond);
-        if (fadeDownTicks == 0.0f)
-            fadeDownTicks = static_cast<float>(ticksPerSecond);
+        if (fadeUpTicks_ == 0.0f)
+            fadeUpTicks_ = static_cast<float>(ticksPerSecond_);
+        if (fadeDownTicks_ == 0.0f)
+            fadeDownTicks_ = static_cast<float>(ticksPerSecond_);
 
-        pbDelayIn->setMinMax(0, basic::clng(delayUpTicks));
-        pbDelayOut->setMinMax(0, basic::clng(delayDownTicks));
-        pbFadeIn->setMinMax(0, basic::clng(fadeUpTicks));
-        pbFadeOut->setMinMax(0, basic::clng(fadeDownTicks));
-        pbDelayIn->setValueTo(0);
-        pbDelayOut->setValueTo(0);
-        pbFadeIn->setValueTo(0);
-        pbFadeOut->setValueTo(0);
+        result.lengthsComputed = true;
 
         DeskState &d = desk();
         const int32_t channels = d.channelCount;
         if (channels <= 0)
-            return;
-        if (d.channelAttribute.upper() < channels || d.channelFade.upper() < channels
-            || fadeUpIncrements.upper() < channels || fadeDownIncrements.upper() < channels
-            || stepLevels.channels() < channels || c > stepLevels.upperStep() || nextStep < 0
-            || nextStep > stepLevels.upperStep())
+            return result;
+        if (d.channelFree.upper() < channels || d.channelFade.upper() < channels
+            || fadeUpIncrements_.upper() < channels || fadeDownIncrements_.upper() < channels
+            || cuelist_.levelChannels() < channels || c > cuelist_.upperStep() || cuelist_.nextStep() < 0
+            || cuelist_.nextStep() > cuelist_.upperStep())
             subscriptOutOfRange();
-        const QString *attribute = d.channelAttribute.data();
+        const bool *free = d.channelFree.data();
         const bool *fade = d.channelFade.data();
-        const int32_t *from = stepLevels.row(c);
-        const int32_t *to = stepLevels.row(nextStep);
-        float *up = fadeUpIncrements.data();
-        float *down = fadeDownIncrements.data();
-        const double upTicks = fadeUpTicks;
-        const double downTicks = fadeDownTicks;
+        const int32_t *from = cuelist_.levelRow(c);
+        const int32_t *to = cuelist_.levelRow(cuelist_.nextStep());
+        float *up = fadeUpIncrements_.data();
+        float *down = fadeDownIncrements_.data();
+        const double upTicks = fadeUpTicks_;
+        const double downTicks = fadeDownTicks_;
         // The direction comes from the two stored steps, not from the running level.
         for (int32_t ch = 1; ch <= channels; ++ch) {
-            if (!fade[ch] || isFree(attribute[ch]))
+            if (!fade[ch] || free[ch])
                 continue;
             const int32_t delta = from[ch] - to[ch];
             if (delta < 0) {
@@ -725,21 +692,23 @@ void frmPlayBackControl::calculateStepFadeValues()
         }
     } catch (const std::exception &e) {
         // The increments computed so far stay.
-        logFadeError(describeError(e), kStepFadeSource);
+        result.error = describeError(e);
+        result.errorSource = kStepFadeSource;
     }
+    return result;
 }
 
 // =========================================================================================
 // Colour mixers
 // =========================================================================================
 
-void frmPlayBackControl::updateColorMixers()
+void PlaybackEngine::updateColorMixers()
 {
     // A role channel outside the tables ends the pass; the fixtures not reached keep
     // their colour text until the next call.
     try {
         DeskState &d = desk();
-        const int32_t me = myPlaybackNumber;
+        const int32_t me = me_;
         const int32_t fixtures = d.fixtureCount;
         const int32_t lastSlot = static_cast<int32_t>(d.fixtureProfiles.size()) - 1;
 

@@ -3,8 +3,6 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/PathHelper.h"
-#include "core/RecordCodec.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/frmPageSubmasters.h"
 #include "effects/ShapeGeneratorWin.h"
@@ -14,7 +12,6 @@
 #include "programming/Main.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFrame>
 #include <algorithm>
 #include <exception>
@@ -50,24 +47,24 @@ int32_t outputLevel(double level)
 void frmPlayBackControl::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep)
 {
     try {
-        const int32_t lastStep = std::min(stepLevels.upperStep(), activeFadeUpTimes.upper());
+        const int32_t lastStep = cuelist_.upperStep();
         // A step number from a command or a remote that lies outside the cuelist's tables
         // would make the engine fade towards memory that is not there: refused whole.
         if (stepToFadeTo < 0 || stepToFadeTo > lastStep || thecurrentStep > lastStep)
             return;
 
         if (thecurrentStep > 0) {
-            currentStep = thecurrentStep;
-            if (overRideCrossFadeTimes) {
-                activeFadeUpTimes[thecurrentStep] = fadeFromCurrentFadeUpTime;
-                activeFadeDownTimes[thecurrentStep] = fadeFromCurrentFadeDownTime;
+            cuelist_.setCurrentStep(thecurrentStep);
+            if (engine_.overRideCrossFadeTimes()) {
+                cuelist_.setFadeUpTime(thecurrentStep, engine_.fadeFromCurrentFadeUpTime());
+                cuelist_.setFadeDownTime(thecurrentStep, engine_.fadeFromCurrentFadeDownTime());
             }
         } else if (thecurrentStep == 0) {
-            currentStep = 0;
+            cuelist_.setCurrentStep(0);
             // The cross-fade into the cuelist takes the fade-up time for the channels that go
             // down as well.
-            activeFadeUpTimes[0] = fadeFromCurrentFadeUpTime;
-            activeFadeDownTimes[0] = fadeFromCurrentFadeUpTime;
+            cuelist_.setFadeUpTime(0, engine_.fadeFromCurrentFadeUpTime());
+            cuelist_.setFadeDownTime(0, engine_.fadeFromCurrentFadeUpTime());
             setBackColor(Shape3, kFadeFromCurrentColour);
             setBackColor(ckForceFadeTime, kFadeFromCurrentColour);
             setBackColor(chkUseMotionfade, kFadeFromCurrentColour);
@@ -77,62 +74,63 @@ void frmPlayBackControl::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, in
         // itself; what it shows then is no look to start from.
         const ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
         if (!shapes.sizingShape && !shapes.movingCenter) {
-            dimmerFactor = currentDimmerFactor(sliderDimmer->Value());
-            if (currentStep < 0 || currentStep > lastStep)
+            engine_.setDimmerFactor(currentDimmerFactor(sliderDimmer->Value()));
+            if (cuelist_.currentStep() < 0 || cuelist_.currentStep() > lastStep)
                 throw subscriptOutOfRange();
             DeskState &d = desk();
             const int32_t channelsHeld = std::min(
-                {stepLevels.channels(), savedStepLevels.upper(), runningLevels.upper(), d.dmxLevels.upper()});
+                {cuelist_.levelChannels(), engine_.channels(), engine_.channels(), d.dmxLevels.upper()});
             // The reciprocal is a Single and the product a Double, as the stored levels were
             // always computed.
-            const float inverse = dimmerFactor > 0 ? 1.0f / dimmerFactor : 0.0f;
+            const float inverse = engine_.dimmerFactor() > 0 ? 1.0f / engine_.dimmerFactor() : 0.0f;
             for (int32_t c = 1; c <= d.channelCount; ++c) {
                 if (c > channelsHeld)
                     throw subscriptOutOfRange();
                 if (d.channelAttribute[c] == kNoAttribute)
                     continue;
-                savedStepLevels[c] = stepLevels(c, currentStep);
+                engine_.setSavedStepLevel(c, cuelist_.level(c, cuelist_.currentStep()));
                 const int32_t live = d.dmxLevels[c];
-                if (d.channelFadeOut[c] && dimmerFactor > 0) {
+                if (d.channelFadeOut[c] && engine_.dimmerFactor() > 0) {
                     // The engine multiplies by the factor again when it writes, so the output
                     // stays where it was.
                     const double q = static_cast<double>(inverse) * live;
-                    stepLevels(c, currentStep) = static_cast<int32_t>(basic::roundHalfEven(q));
-                    runningLevels[c] = static_cast<float>(q);
+                    cuelist_.setLevel(
+                        c, cuelist_.currentStep(), static_cast<int32_t>(basic::roundHalfEven(q)));
+                    engine_.setRunningLevel(c, static_cast<float>(q));
                 } else if (d.channelFadeOut[c]) {
-                    stepLevels(c, currentStep) = 0;
-                    runningLevels[c] = 0;
+                    cuelist_.setLevel(c, cuelist_.currentStep(), 0);
+                    engine_.setRunningLevel(c, 0);
                 } else {
-                    stepLevels(c, currentStep) = live;
-                    runningLevels[c] = static_cast<float>(live);
+                    cuelist_.setLevel(c, cuelist_.currentStep(), live);
+                    engine_.setRunningLevel(c, static_cast<float>(live));
                 }
             }
-            restoreSavedStep = true;
-            savedStepNumber = currentStep;
-            nextStep = stepToFadeTo;
+            engine_.setRestoreSavedStep(true);
+            engine_.setSavedStepNumber(cuelist_.currentStep());
+            cuelist_.setNextStep(stepToFadeTo);
         }
 
-        if (timerStatus == 0) {
-            fadeUpCount.reset();
-            fadeDownCount.reset();
-            delayUpCount.reset();
-            delayDownCount.reset();
-        } else if (!overRideCrossFadeTimes) {
+        if (engine_.timerStatus() == 0) {
+            engine_.resetCount(Transition::FadeUp);
+            engine_.resetCount(Transition::FadeDown);
+            engine_.resetCount(Transition::DelayUp);
+            engine_.resetCount(Transition::DelayDown);
+        } else if (!engine_.overRideCrossFadeTimes()) {
             // A running playback without times of its own cuts to the target.
-            fadeUpCount.markRunOut();
-            fadeDownCount.markRunOut();
-            delayUpCount.markRunOut();
-            delayDownCount.markRunOut();
+            engine_.markRunOut(Transition::FadeUp);
+            engine_.markRunOut(Transition::FadeDown);
+            engine_.markRunOut(Transition::DelayUp);
+            engine_.markRunOut(Transition::DelayDown);
         }
 
         calculateStepFadeValues();
-        delayDownTicks = 0;
-        delayUpTicks = 0;
+        engine_.setDelayDownTicks(0);
+        engine_.setDelayUpTicks(0);
         if (!realFade) {
-            fadeUpCount.markRunOut();
-            fadeDownCount.markRunOut();
+            engine_.markRunOut(Transition::FadeUp);
+            engine_.markRunOut(Transition::FadeDown);
         }
-        timerStatus = -1;
+        engine_.setTimerStatus(-1);
     } catch (const std::exception &) {
         // Ends where it failed; what was set so far stays.
     }
@@ -146,7 +144,7 @@ void frmPlayBackControl::fadeFromCurrentOveride(int32_t stepToFadeTo)
 void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentStep)
 {
     try {
-        const int32_t lastStep = std::min(stepLevels.upperStep(), activeFadeUpTimes.upper());
+        const int32_t lastStep = cuelist_.upperStep();
         auto checkStep = [lastStep](int32_t step) {
             if (step < 0 || step > lastStep)
                 throw subscriptOutOfRange();
@@ -155,13 +153,13 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
         if (thecurrentStep >= 0) {
             if (thecurrentStep > 0) {
                 checkStep(thecurrentStep);
-                currentStep = thecurrentStep;
+                cuelist_.setCurrentStep(thecurrentStep);
             }
-            if (overRideCrossFadeTimes) {
-                checkStep(currentStep);
-                activeFadeUpTimes[currentStep] = fadeFromCurrentFadeUpTime;
-                activeFadeDownTimes[currentStep] = fadeFromCurrentFadeDownTime;
-            } else if (!fadeFromCurrentScene) {
+            if (engine_.overRideCrossFadeTimes()) {
+                checkStep(cuelist_.currentStep());
+                cuelist_.setFadeUpTime(cuelist_.currentStep(), engine_.fadeFromCurrentFadeUpTime());
+                cuelist_.setFadeDownTime(cuelist_.currentStep(), engine_.fadeFromCurrentFadeDownTime());
+            } else if (!engine_.fadeFromCurrentScene()) {
                 realFade = false;
             }
             if (thecurrentStep == 0) {
@@ -170,37 +168,37 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
                 setBackColor(chkUseMotionfade, kFadeFromCurrentColour);
             }
         }
-        checkStep(currentStep);
-        if (!overRideCrossFadeTimes) {
+        checkStep(cuelist_.currentStep());
+        if (!engine_.overRideCrossFadeTimes()) {
             // The fade-down time serves both directions of a fade-out.
-            activeFadeUpTimes[currentStep] = fadeFromCurrentFadeDownTime;
-            activeFadeDownTimes[currentStep] = fadeFromCurrentFadeDownTime;
+            cuelist_.setFadeUpTime(cuelist_.currentStep(), engine_.fadeFromCurrentFadeDownTime());
+            cuelist_.setFadeDownTime(cuelist_.currentStep(), engine_.fadeFromCurrentFadeDownTime());
         }
 
         DeskState &d = desk();
-        const int32_t channelsHeld = std::min({stepLevels.channels(), savedStepLevels.upper(),
-            runningLevels.upper(), stackedChannel.upper(), d.dmxLevels.upper()});
+        const int32_t channelsHeld = std::min({cuelist_.levelChannels(), engine_.channels(),
+            engine_.channels(), engine_.channels(), d.dmxLevels.upper()});
         // A fade-out writes without the dimmer factor, so the output is taken as it is.
         for (int32_t c = 1; c <= d.channelCount; ++c) {
             if (c > channelsHeld)
                 throw subscriptOutOfRange();
             if (d.channelAttribute[c] == kNoAttribute || d.channelOwnerPlayback[c] != myPlaybackNumber)
                 continue;
-            savedStepLevels[c] = stepLevels(c, currentStep);
-            stepLevels(c, currentStep) = d.dmxLevels[c];
-            runningLevels[c] = static_cast<float>(d.dmxLevels[c]);
+            engine_.setSavedStepLevel(c, cuelist_.level(c, cuelist_.currentStep()));
+            cuelist_.setLevel(c, cuelist_.currentStep(), d.dmxLevels[c]);
+            engine_.setRunningLevel(c, static_cast<float>(d.dmxLevels[c]));
         }
 
-        if (restoreSavedStep) {
-            fadeUpCount.reset();
-            fadeDownCount.reset();
-            delayUpCount.reset();
-            delayDownCount.reset();
+        if (engine_.restoreSavedStep()) {
+            engine_.resetCount(Transition::FadeUp);
+            engine_.resetCount(Transition::FadeDown);
+            engine_.resetCount(Transition::DelayUp);
+            engine_.resetCount(Transition::DelayDown);
         }
-        restoreSavedStep = true;
-        savedStepNumber = currentStep;
-        nextStep = stepCount + 1;
-        checkStep(nextStep);
+        engine_.setRestoreSavedStep(true);
+        engine_.setSavedStepNumber(cuelist_.currentStep());
+        cuelist_.setNextStep(cuelist_.stepCount() + 1);
+        checkStep(cuelist_.nextStep());
 
         const frmPlayBackManager &manager = frmPlayBackManager::instance();
         for (int32_t c = 1; c <= d.channelCount; ++c) {
@@ -210,7 +208,8 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
             if (d.channelFadeOut[c]) {
                 // Another playback's borrowed step may hold more than a byte (a capture at a
                 // lowered dimmer), and the factor may exceed 1: the target stays a level.
-                target = std::min(static_cast<int32_t>(basic::roundHalfEven(double(dimmerFactor) * v)), 255);
+                target = std::min(
+                    static_cast<int32_t>(basic::roundHalfEven(double(engine_.dimmerFactor()) * v)), 255);
                 if (target == -1)
                     target = 0;
             } else if (!d.channelAttribute[c].startsWith(QLatin1String("pan"))
@@ -218,24 +217,24 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
                 target = v; // -1: no level, the channel is left alone while the fade runs
             } else {
                 // A moving head stays where it is unless another playback positions it.
-                target = stacked && v > 0 ? v : stepLevels(c, currentStep);
+                target = stacked && v > 0 ? v : cuelist_.level(c, cuelist_.currentStep());
             }
-            stepLevels(c, nextStep) = target;
-            stackedChannel[c] = stacked;
+            cuelist_.setLevel(c, cuelist_.nextStep(), target);
+            engine_.setStacked(c, stacked);
         }
 
         calculateStepFadeValues();
-        delayDownTicks = 0;
-        delayUpTicks = 0;
-        fadeUpCount.reset();
-        fadeDownCount.reset();
+        engine_.setDelayDownTicks(0);
+        engine_.setDelayUpTicks(0);
+        engine_.resetCount(Transition::FadeUp);
+        engine_.resetCount(Transition::FadeDown);
         if (!realFade) {
-            fadeUpCount.markRunOut();
-            fadeDownCount.markRunOut();
-            followCount.markRunOut();
+            engine_.markRunOut(Transition::FadeUp);
+            engine_.markRunOut(Transition::FadeDown);
+            engine_.markRunOut(Transition::Follow);
         }
-        stopAndClearAfterFadeOut = true;
-        timerStatus = -1;
+        engine_.setStopAndClearAfterFadeOut(true);
+        engine_.setTimerStatus(-1);
     } catch (const DeskError &e) {
         frmPlayBackManager::instance().reportToOperator(QStringLiteral(" Fade From ") + e.description());
     } catch (const std::exception &e) {
@@ -246,36 +245,12 @@ void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentSt
 
 bool frmPlayBackControl::getFadeStatus(bool setStatus)
 {
-    if (theSequenceFilename.isEmpty())
+    const std::optional<bool> flag = readFadeFromCurrentFlag(theSequenceFilename);
+    if (!flag)
         return false;
-    // Only the first record (for the step count) and the first universe's mask record are
-    // read; the rest of a large file stays on disk.
-    QFile file(paths::resolve(theSequenceFilename));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    try {
-        const QByteArray first = file.read(seqfile::kRecordSize);
-        if (first.size() < seqfile::kRecordSize)
-            return false;
-        ByteReader header(first);
-        header.seek(seqfile::kStepCountOffset);
-        const int16_t steps = header.i16();
-        if (steps < 0)
-            return false;
-        if (!file.seek(qint64(steps) * seqfile::kRecordSize))
-            return false;
-        const QByteArray mask = file.read(seqfile::kRecordSize);
-        if (mask.size() < seqfile::kRecordSize)
-            return false;
-        ByteReader flag(mask);
-        flag.seek(seqfile::kFadeFlagOffset);
-        const bool result = flag.i16() == -1;
-        if (setStatus)
-            fadeFromCurrentScene = result;
-        return result;
-    } catch (const std::exception &) {
-        return false;
-    }
+    if (setStatus)
+        engine_.setFadeFromCurrentScene(*flag);
+    return *flag;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -285,7 +260,7 @@ bool frmPlayBackControl::getFadeStatus(bool setStatus)
 void frmPlayBackControl::sliderDimmer_Scroll()
 {
     try {
-        dimmerFactor = currentDimmerFactor(sliderDimmer->Value());
+        engine_.setDimmerFactor(currentDimmerFactor(sliderDimmer->Value()));
         // The output follows on the next tick; only the panel's mirror moves at once.
         if (desk().currentPlayback == myPlaybackNumber)
             Main::instance().sldrDimmer->setValueTo(sliderDimmer->Value());
@@ -301,11 +276,11 @@ void frmPlayBackControl::changeDimmerValue(int32_t theValue)
 
 void frmPlayBackControl::setTheSliderValue(int32_t theValue)
 {
-    dimmerFactor = currentDimmerFactor(theValue);
+    engine_.setDimmerFactor(currentDimmerFactor(theValue));
     sliderDimmer->setValueTo(theValue);
     // A playback that has not started its cuelist keeps its output; its start uses the
     // new factor.
-    if (currentStep == 0)
+    if (cuelist_.currentStep() == 0)
         return;
     rescaleOwnedOutput();
     updateColorMixers();
@@ -313,7 +288,7 @@ void frmPlayBackControl::setTheSliderValue(int32_t theValue)
 
 void frmPlayBackControl::changeGrandMaster()
 {
-    dimmerFactor = currentDimmerFactor(sliderDimmer->Value());
+    engine_.setDimmerFactor(currentDimmerFactor(sliderDimmer->Value()));
     rescaleOwnedOutput();
     updateColorMixers();
 }
@@ -339,7 +314,7 @@ bool frmPlayBackControl::applyDimmerToChannel(int32_t fixture)
 
         const int32_t base = d.fixtureStartChannel[fixture] - 1;
         const int32_t channelsHeld = std::min(
-            {d.channelCount, d.dmxLevels.upper(), d.channelOwnerPlayback.upper(), runningLevels.upper()});
+            {d.channelCount, d.dmxLevels.upper(), d.channelOwnerPlayback.upper(), engine_.channels()});
         // Returns false at the first role channel outside the desk: the rest of the
         // fixture is then left as it is.
         auto rescale = [&](int32_t roleSlot) {
@@ -349,7 +324,7 @@ bool frmPlayBackControl::applyDimmerToChannel(int32_t fixture)
             if (c < 1 || c > channelsHeld)
                 return false;
             if (d.channelOwnerPlayback[c] == myPlaybackNumber) {
-                d.dmxLevels[c] = outputLevel(runningLevels[c] * dimmerFactor);
+                d.dmxLevels[c] = outputLevel(engine_.runningLevel(c) * engine_.dimmerFactor());
                 result = true;
             }
             return true;
@@ -383,10 +358,10 @@ void frmPlayBackControl::rescaleOwnedOutput()
         if (dimmer <= 0)
             continue;
         if (dimmer > d.channelOwnerPlayback.upper() || dimmer > d.dmxLevels.upper()
-            || dimmer > runningLevels.upper())
+            || dimmer > engine_.channels())
             throw subscriptOutOfRange();
         if (d.channelOwnerPlayback[dimmer] == myPlaybackNumber)
-            d.dmxLevels[dimmer] = outputLevel(runningLevels[dimmer] * dimmerFactor);
+            d.dmxLevels[dimmer] = outputLevel(engine_.runningLevel(dimmer) * engine_.dimmerFactor());
     }
 }
 
@@ -409,16 +384,16 @@ frmPlayBackControl::MovementRange frmPlayBackControl::findMovementRange(int32_t 
         if (fixture < 1 || fixture > table.upper())
             return 0;
         const int32_t c = table[fixture];
-        return c >= 1 && c <= stepLevels.channels() ? c : 0;
+        return c >= 1 && c <= cuelist_.levelChannels() ? c : 0;
     };
-    const int32_t lastStep = std::min(stepCount, stepLevels.upperStep());
+    const int32_t lastStep = std::min(cuelist_.stepCount(), cuelist_.upperStep());
     auto scan = [&](int32_t channel, int16_t &high, int16_t &low, int16_t &centre) {
         int32_t h = 0;
         int32_t l = 255;
         bool found = false;
         if (channel != 0) {
             for (int32_t s = 1; s <= lastStep; ++s) {
-                const int32_t v = stepLevels(channel, s);
+                const int32_t v = cuelist_.level(channel, s);
                 if (v > h)
                     h = v;
                 if (v < l) {

@@ -51,10 +51,8 @@ QString gridTime(float value)
 // no row in the grid or no entry in the tables (the heading row is not a step).
 std::optional<double> currentStepCell(const frmPlayBackControl &p, int32_t column)
 {
-    const int32_t step = p.currentStep;
-    const int32_t upper = std::min({p.stepFadeUpTimes.upper(), p.stepFadeDownTimes.upper(),
-        p.activeFadeUpTimes.upper(), p.activeFadeDownTimes.upper(), p.stepDelayUpTimes.upper(),
-        p.stepDelayDownTimes.upper(), p.stepFollowTimes.upper(), p.stepNextScene.upper()});
+    const int32_t step = p.cuelist().currentStep();
+    const int32_t upper = p.cuelist().upperStep();
     if (step < 1 || step > upper)
         return std::nullopt;
     const QTableWidgetItem *item = p.msfgSequenceDetail->item(step, column);
@@ -90,35 +88,32 @@ void frmPlayBackControl::displaySequenceData()
         }
         // The grid's current row is the end of its row selection.
         const int remembered = grid->currentRow();
-        const bool ownTimes = !isMainPlayback || useSequenceFadeTime;
-        const int32_t upper = std::min({stepSceneNames.upper(), stepFadeUpTimes.upper(),
-            stepFadeDownTimes.upper(), stepDelayUpTimes.upper(), stepDelayDownTimes.upper(),
-            stepFollowTimes.upper(), activeFadeUpTimes.upper(), activeFadeDownTimes.upper(),
-            stepNextScene.upper(), stepCommands.upper()});
-        for (int32_t i = 1; i <= stepCount; ++i) {
+        const bool ownTimes = !isMainPlayback || engine_.useSequenceFadeTime();
+        const int32_t upper = cuelist_.upperStep();
+        for (int32_t i = 1; i <= cuelist_.stepCount(); ++i) {
             if (i > upper)
                 throw RangeError(QStringLiteral("Subscript out of range"));
             grid->setRowCount(i + 1);
             const QString number = QString::number(i);
-            const QString &name = stepSceneNames[i];
+            const QString &name = cuelist_.sceneName(i);
             cell(i, 0, number);
             cell(i, 1,
                 name.trimmed().isEmpty() ? number : QLatin1Char('[') + number + QStringLiteral("] ") + name);
             if (ownTimes) {
-                cell(i, 2, gridTime(stepFadeUpTimes[i]));
-                cell(i, 3, gridTime(stepFadeDownTimes[i]));
-                cell(i, 4, gridTime(stepDelayUpTimes[i]));
-                cell(i, 5, gridTime(stepDelayDownTimes[i]));
-                cell(i, 7, gridTime(stepFollowTimes[i]));
+                cell(i, 2, gridTime(cuelist_.storedFadeUpTime(i)));
+                cell(i, 3, gridTime(cuelist_.storedFadeDownTime(i)));
+                cell(i, 4, gridTime(cuelist_.delayUpTime(i)));
+                cell(i, 5, gridTime(cuelist_.delayDownTime(i)));
+                cell(i, 7, gridTime(cuelist_.followTime(i)));
             } else {
                 // A main playback on the fade-time slider: the slider's times, no delays.
-                cell(i, 2, gridTime(activeFadeUpTimes[i]));
-                cell(i, 3, gridTime(activeFadeDownTimes[i]));
+                cell(i, 2, gridTime(cuelist_.fadeUpTime(i)));
+                cell(i, 3, gridTime(cuelist_.fadeDownTime(i)));
                 cell(i, 4, QStringLiteral("0"));
                 cell(i, 5, QStringLiteral("0"));
                 cell(i, 7, QStringLiteral("0"));
             }
-            cell(i, 6, QString::number(stepNextScene[i]));
+            cell(i, 6, QString::number(cuelist_.nextScene(i)));
             cell(i, 8, commandTypeName(i));
         }
         // A selection on the last row is not taken back.
@@ -136,7 +131,7 @@ void frmPlayBackControl::msfgSequenceDetail_Click()
     QTableWidget *grid = msfgSequenceDetail;
     const int row = grid->currentRow();
     const int column = grid->currentColumn();
-    if (row >= 1 && row <= stepCount) {
+    if (row >= 1 && row <= cuelist_.stepCount()) {
         if (column >= 2 && column <= 7) {
             txtSceneName->hide();
             frmKeyPad::instance().openFor(QStringLiteral("theGrid"), column, QCursor::pos());
@@ -156,7 +151,7 @@ void frmPlayBackControl::msfgSequenceDetail_Click()
         }
     }
     // The next step advance takes the grid's step.
-    gridStepPending = true;
+    engine_.setGridStepPending(true);
 }
 
 void frmPlayBackControl::updateTimingValues(int32_t column)
@@ -166,26 +161,26 @@ void frmPlayBackControl::updateTimingValues(int32_t column)
     const std::optional<double> value = currentStepCell(*this, column);
     if (!value)
         return;
-    const int32_t s = currentStep;
+    const int32_t s = cuelist_.currentStep();
     const auto seconds = static_cast<float>(*value);
     switch (column) {
     case 2:
-        activeFadeUpTimes[s] = seconds;
+        cuelist_.setFadeUpTime(s, seconds);
         break;
     case 3:
-        activeFadeDownTimes[s] = seconds;
+        cuelist_.setFadeDownTime(s, seconds);
         break;
     case 4:
-        stepDelayUpTimes[s] = seconds;
+        cuelist_.setDelayUpTime(s, seconds);
         break;
     case 5:
-        stepDelayDownTimes[s] = seconds;
+        cuelist_.setDelayDownTime(s, seconds);
         break;
     case 6:
-        stepNextScene[s] = basic::clng(*value);
+        cuelist_.setNextScene(s, basic::clng(*value));
         break;
     default:
-        stepFollowTimes[s] = seconds;
+        cuelist_.setFollowTime(s, seconds);
         break;
     }
 }
@@ -194,19 +189,23 @@ void frmPlayBackControl::updateValuesForRow(int32_t row)
 {
     // Whatever row is named, the row carried over is the current step's.
     (void)row;
-    const int32_t s = currentStep;
-    if (const auto v = currentStepCell(*this, 2))
-        activeFadeUpTimes[s] = stepFadeUpTimes[s] = static_cast<float>(*v);
-    if (const auto v = currentStepCell(*this, 3))
-        activeFadeDownTimes[s] = stepFadeDownTimes[s] = static_cast<float>(*v);
+    const int32_t s = cuelist_.currentStep();
+    if (const auto v = currentStepCell(*this, 2)) {
+        cuelist_.setStoredFadeUpTime(s, static_cast<float>(*v));
+        cuelist_.setFadeUpTime(s, static_cast<float>(*v));
+    }
+    if (const auto v = currentStepCell(*this, 3)) {
+        cuelist_.setStoredFadeDownTime(s, static_cast<float>(*v));
+        cuelist_.setFadeDownTime(s, static_cast<float>(*v));
+    }
     if (const auto v = currentStepCell(*this, 4))
-        stepDelayUpTimes[s] = static_cast<float>(*v);
+        cuelist_.setDelayUpTime(s, static_cast<float>(*v));
     if (const auto v = currentStepCell(*this, 5))
-        stepDelayDownTimes[s] = static_cast<float>(*v);
+        cuelist_.setDelayDownTime(s, static_cast<float>(*v));
     if (const auto v = currentStepCell(*this, 6))
-        stepNextScene[s] = basic::clng(*v);
+        cuelist_.setNextScene(s, basic::clng(*v));
     if (const auto v = currentStepCell(*this, 7))
-        stepFollowTimes[s] = static_cast<float>(*v);
+        cuelist_.setFollowTime(s, static_cast<float>(*v));
 }
 
 } // namespace quill

@@ -14,9 +14,9 @@ void frmPlayBackControl::Form_Load()
     // scene while its tables are sized.
     int32_t steps = 10;
     reDimForStepCount(0, steps);
-    autoAdvance = true;
+    engine_.setAutoAdvance(true);
     setUseSequenceFadetime(true);
-    useMotionfade = true;
+    engine_.setUseMotionfade(true);
     cmdClear_Click();
     setPriority(5);
     shortcutScroller().initializeMe(frmShorstcuts, VScroll1, HScroll1, true, 0);

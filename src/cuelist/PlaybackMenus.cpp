@@ -109,7 +109,7 @@ void frmPlayBackControl::clkSaveChangesToSequence_Click()
 
 void frmPlayBackControl::clkClosePlaybackControl_Click()
 {
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
     releaseMyChannels();
     cmdClear_Click();
     hide();

@@ -37,10 +37,7 @@ bool validStep(int32_t step)
 // The highest step every per-step table holds.
 int32_t stepTablesUpper(const frmPlayBackControl &p)
 {
-    return std::min({p.stepSceneNames.upper(), p.stepTimes.upper(), p.stepFadeUpTimes.upper(),
-        p.stepFadeDownTimes.upper(), p.activeFadeUpTimes.upper(), p.activeFadeDownTimes.upper(),
-        p.stepDelayUpTimes.upper(), p.stepDelayDownTimes.upper(), p.stepFollowTimes.upper(),
-        p.stepWaitForGo.upper(), p.stepNextScene.upper(), p.stepCommands.upper(), p.stepLevels.upperStep()});
+    return p.cuelist().upperStep();
 }
 
 } // namespace
@@ -58,15 +55,15 @@ bool frmPlayBackControl::makeRoomForStep(int32_t step)
     if (!validStep(step))
         return false;
     const int32_t channels = desk().channelCount;
-    if (step > stepTablesUpper(*this) || stepLevels.channels() != channels
-        || channelInSequence.upper() != channels || runningLevels.upper() != channels)
-        growStepTables(std::max(stepCount, step) + 1);
-    return step <= stepTablesUpper(*this) && stepLevels.channels() == channels;
+    if (step > stepTablesUpper(*this) || cuelist_.levelChannels() != channels
+        || cuelist_.channels() != channels || engine_.channels() != channels)
+        growStepTables(std::max(cuelist_.stepCount(), step) + 1);
+    return step <= stepTablesUpper(*this) && cuelist_.levelChannels() == channels;
 }
 
 void frmPlayBackControl::setCurrentStep(int32_t step)
 {
-    currentStep = step;
+    cuelist_.setCurrentStep(step);
     showFadetimeOnMain();
 }
 
@@ -75,9 +72,9 @@ void frmPlayBackControl::updateCurrentSceneValues()
     if (recordPlusLast)
         return;
     try {
-        if (!makeRoomForStep(currentStep))
+        if (!makeRoomForStep(cuelist_.currentStep()))
             throw DeskError(QStringLiteral("step %1 lies outside the steps 0 to %2")
-                                .arg(currentStep)
+                                .arg(cuelist_.currentStep())
                                 .arg(seqfile::kMaxSteps));
         DeskState &d = desk();
         const auto me = static_cast<int16_t>(myPlaybackNumber);
@@ -86,18 +83,18 @@ void frmPlayBackControl::updateCurrentSceneValues()
                 continue;
             if (d.channelFadeOut[c]) {
                 // The step holds what the masters scale back to the level on stage.
-                if (dimmerFactor > 0) {
+                if (engine_.dimmerFactor() > 0) {
                     const double level
-                        = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(dimmerFactor);
-                    stepLevels(c, currentStep) = basic::clng(level);
-                    runningLevels[c] = static_cast<float>(level);
+                        = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(engine_.dimmerFactor());
+                    cuelist_.setLevel(c, cuelist_.currentStep(), basic::clng(level));
+                    engine_.setRunningLevel(c, static_cast<float>(level));
                 } else {
-                    stepLevels(c, currentStep) = 0;
-                    runningLevels[c] = 0;
+                    cuelist_.setLevel(c, cuelist_.currentStep(), 0);
+                    engine_.setRunningLevel(c, 0);
                 }
             } else {
-                stepLevels(c, currentStep) = d.dmxLevels[c];
-                runningLevels[c] = static_cast<float>(d.dmxLevels[c]);
+                cuelist_.setLevel(c, cuelist_.currentStep(), d.dmxLevels[c]);
+                engine_.setRunningLevel(c, static_cast<float>(d.dmxLevels[c]));
             }
         }
         setFadeTimesFromMainDesk(false);
@@ -118,30 +115,32 @@ void frmPlayBackControl::setFadeTimesFromMainDesk(bool allSteps)
     const float delayDown = box(3);
     const float follow = box(4);
     const double next = basic::val(panel.txtfadeTime[5]->text());
-    const bool setNext = next > -1 && timerStatus == 0;
+    const bool setNext = next > -1 && engine_.timerStatus() == 0;
     const auto nextScene
         = static_cast<int32_t>(std::clamp(basic::roundHalfEven(next), double(INT32_MIN), double(INT32_MAX)));
 
     const int32_t upper = stepTablesUpper(*this);
-    const int32_t first = allSteps ? 0 : currentStep;
-    const int32_t last = allSteps ? stepCount : currentStep;
+    const int32_t first = allSteps ? 0 : cuelist_.currentStep();
+    const int32_t last = allSteps ? cuelist_.stepCount() : cuelist_.currentStep();
     const auto writeTimes = [&](int32_t i) {
-        activeFadeUpTimes[i] = stepFadeUpTimes[i] = fadeUp;
-        activeFadeDownTimes[i] = stepFadeDownTimes[i] = fadeDown;
-        stepDelayUpTimes[i] = delayUp;
-        stepDelayDownTimes[i] = delayDown;
-        stepFollowTimes[i] = follow;
+        cuelist_.setStoredFadeUpTime(i, fadeUp);
+        cuelist_.setFadeUpTime(i, fadeUp);
+        cuelist_.setStoredFadeDownTime(i, fadeDown);
+        cuelist_.setFadeDownTime(i, fadeDown);
+        cuelist_.setDelayUpTime(i, delayUp);
+        cuelist_.setDelayDownTime(i, delayDown);
+        cuelist_.setFollowTime(i, follow);
     };
     for (int32_t i = std::max(first, 0); i <= last; ++i) {
-        if (i > stepCount || i >= upper - 1)
+        if (i > cuelist_.stepCount() || i >= upper - 1)
             continue;
         writeTimes(i);
         if (setNext)
-            stepNextScene[i] = nextScene;
-        if (stepSceneNames[i].isEmpty())
-            stepSceneNames[i] = QStringLiteral("Scene ") + QString::number(i);
+            cuelist_.setNextScene(i, nextScene);
+        if (cuelist_.sceneName(i).isEmpty())
+            cuelist_.setSceneName(i, QStringLiteral("Scene ") + QString::number(i));
         // A step being recorded as a new one gets the same times as the step it follows.
-        if (recordingScene)
+        if (engine_.recordingScene())
             writeTimes(i + 1);
     }
 }
@@ -160,11 +159,11 @@ void frmPlayBackControl::updateChaserValue(int32_t channel, int32_t step, int32_
         // A step beyond the tables makes the cuelist end at that step (it was the storage
         // that grew, not the cuelist by a step after it).
         if (step > stepTablesUpper(*this))
-            stepCount = step;
+            cuelist_.setStepCount(step);
         if (!makeRoomForStep(step))
             return;
-        channelInSequence[channel] = true;
-        stepLevels(channel, step) = value;
+        cuelist_.setInSequence(channel, true);
+        cuelist_.setLevel(channel, step, value);
         if (!theSequenceFilename.isEmpty()) {
             alteredPlayback = true;
             QString stored = theSequenceFilename;
@@ -172,8 +171,8 @@ void frmPlayBackControl::updateChaserValue(int32_t channel, int32_t step, int32_
             livePlaybackName = libParsePath::getPathPart(stored, 4);
         }
     }
-    if (step > stepCount) {
-        stepCount = step + 1;
+    if (step > cuelist_.stepCount()) {
+        cuelist_.setStepCount(step + 1);
         growStepTables(step + 2);
     }
 }
@@ -184,10 +183,10 @@ int32_t frmPlayBackControl::sendChaserValue(int32_t channel, int32_t step, int32
         return 0;
     if (!validChannel(channel) || !validStep(step))
         return 0;
-    const bool stored = step <= stepTablesUpper(*this) && channel <= stepLevels.channels();
-    const int32_t value = stored ? stepLevels(channel, step) : 0;
-    if (step >= stepCount) {
-        stepCount = step;
+    const bool stored = step <= stepTablesUpper(*this) && channel <= cuelist_.levelChannels();
+    const int32_t value = stored ? cuelist_.level(channel, step) : 0;
+    if (step >= cuelist_.stepCount()) {
+        cuelist_.setStepCount(step);
         growStepTables(step + 1);
     }
     return value;

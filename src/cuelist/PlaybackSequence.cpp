@@ -63,7 +63,7 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         iAmLivePlayback = false;
         alteredPlayback = false;
         livePlaybackName.clear();
-        stopAndClearAfterFadeOut = false;
+        engine_.setStopAndClearAfterFadeOut(false);
         theSequenceFilename = sequenceName;
     };
     if (bytes.isEmpty()) {
@@ -83,17 +83,17 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
 
     try {
         startLoading();
-        sequenceUniverseCount = file.universeCount;
-        stepCount = n;
+        cuelist_.setUniverseCount(file.universeCount);
+        cuelist_.setStepCount(n);
         if (n > 0) {
             int32_t size = n + 1;
             reDimForStepCount(0, size);
         }
-        if (stepLevels.upperStep() < n || stepSceneNames.upper() < n || stepCommands.upper() < n
-            || stepFadeUpTimes.upper() < n || stepTimes.upper() < n || stepFollowTimes.upper() < n
-            || stepNextScene.upper() < n || stepWaitForGo.upper() < n || activeFadeUpTimes.upper() < n
-            || activeFadeDownTimes.upper() < n || stepFadeDownTimes.upper() < n
-            || stepDelayUpTimes.upper() < n || stepDelayDownTimes.upper() < n)
+        if (cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
+            || cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
+            || cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
+            || cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
+            || cuelist_.upperStep() < n)
             throw DeskError(QStringLiteral("The cuelist has no room for %1 steps").arg(n));
         // The programming panel's desk-wide step tables keep the step times as well, in
         // this playback's own column whatever its number.
@@ -101,16 +101,16 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         panel.reDimMyVariables(panel.checkForLargestChaser());
 
         // The flag also decides below whether the extended records are read.
-        useSequenceFadeTime = file.useSequenceFadeTime;
+        engine_.setUseSequenceFadeTime(file.useSequenceFadeTime);
         setUseSequenceFadetime(file.useSequenceFadeTime);
         // The playback's motion fade, with the panel's "  Fade Scenes" box following it.
-        useMotionfade = file.useMotionfade;
-        chkUseMotionfade->setChecked(useMotionfade);
+        engine_.setUseMotionfade(file.useMotionfade);
+        chkUseMotionfade->setChecked(engine_.useMotionfade());
         if (panel.chkFade)
-            panel.chkFade->setChecked(useMotionfade);
+            panel.chkFade->setChecked(engine_.useMotionfade());
 
         // A block beyond the desk's channels is never read into the channel tables.
-        const int32_t channels = std::min({d.channelCount, channelInSequence.upper(), stepLevels.channels()});
+        const int32_t channels = std::min({d.channelCount, cuelist_.channels(), cuelist_.levelChannels()});
         ClaimRules rules(*this);
         for (int32_t u = 0; u < file.universeCount; ++u) {
             const int32_t first = u * DeskState::kUniverseSize;
@@ -129,45 +129,47 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         }
         for (int32_t j = 1; j <= n; ++j) {
             const SequenceStep &s = file.steps[size_t(j - 1)];
-            stepSceneNames[j] = s.sceneName;
-            stepTimes[j] = s.stepTime > 0 ? s.stepTime : 0.5f;
+            cuelist_.setSceneName(j, s.sceneName);
+            cuelist_.setStepTime(j, s.stepTime > 0 ? s.stepTime : 0.5f);
         }
         if (crossFade == 0) {
-            fadeFromCurrentScene = file.fadeFromCurrentScene;
-            if (fadeFromCurrentScene) {
-                fadeFromCurrentFadeUpTime = file.fadeFromCurrentFadeUpTime;
-                fadeFromCurrentFadeDownTime
-                    = static_cast<float>(basic::val(file.fadeFromCurrentFadeDownText));
-                activeFadeUpTimes[0] = fadeFromCurrentFadeUpTime;
-                activeFadeDownTimes[0] = fadeFromCurrentFadeDownTime;
-                overRideCrossFadeTimes = false;
+            engine_.setFadeFromCurrentScene(file.fadeFromCurrentScene);
+            if (engine_.fadeFromCurrentScene()) {
+                engine_.setFadeFromCurrentFadeUpTime(file.fadeFromCurrentFadeUpTime);
+                engine_.setFadeFromCurrentFadeDownTime(
+                    static_cast<float>(basic::val(file.fadeFromCurrentFadeDownText)));
+                cuelist_.setFadeUpTime(0, engine_.fadeFromCurrentFadeUpTime());
+                cuelist_.setFadeDownTime(0, engine_.fadeFromCurrentFadeDownTime());
+                engine_.setOverRideCrossFadeTimes(false);
             }
         } else if (crossFade == 1) {
-            fadeFromCurrentScene = true;
+            engine_.setFadeFromCurrentScene(true);
         }
 
         for (int32_t j = 1; j <= n; ++j) {
             const SequenceStep &s = file.steps[size_t(j - 1)];
-            stepCommands[j].clear();
+            cuelist_.setCommand(j, QString());
             // A file of an older desk, or one whose steps' own times are not used, keeps
             // the times, jumps and waits the steps had.
             if (s.hasStepTimes && file.useSequenceFadeTime) {
-                stepFadeUpTimes[j] = activeFadeUpTimes[j] = s.fadeUpTime;
-                stepFadeDownTimes[j] = activeFadeDownTimes[j] = s.fadeDownTime;
-                stepDelayUpTimes[j] = s.delayUpTime;
-                stepDelayDownTimes[j] = s.delayDownTime;
-                stepFollowTimes[j] = s.followTime;
-                stepNextScene[j] = s.nextScene;
-                stepWaitForGo[j] = s.waitForGo;
-                stepCommands[j] = s.command;
+                cuelist_.setFadeUpTime(j, s.fadeUpTime);
+                cuelist_.setStoredFadeUpTime(j, s.fadeUpTime);
+                cuelist_.setFadeDownTime(j, s.fadeDownTime);
+                cuelist_.setStoredFadeDownTime(j, s.fadeDownTime);
+                cuelist_.setDelayUpTime(j, s.delayUpTime);
+                cuelist_.setDelayDownTime(j, s.delayDownTime);
+                cuelist_.setFollowTime(j, s.followTime);
+                cuelist_.setNextScene(j, s.nextScene);
+                cuelist_.setWaitForGo(j, s.waitForGo);
+                cuelist_.setCommand(j, s.command);
             }
             panel.storeDeskStepTimes(myPlaybackNumber, j,
-                {stepFadeUpTimes[j], stepFadeDownTimes[j], stepDelayUpTimes[j], stepDelayDownTimes[j],
-                    stepFollowTimes[j], stepNextScene[j]});
+                {cuelist_.storedFadeUpTime(j), cuelist_.storedFadeDownTime(j), cuelist_.delayUpTime(j),
+                    cuelist_.delayDownTime(j), cuelist_.followTime(j), cuelist_.nextScene(j)});
         }
 
         setTriggerType(triggerTypeOf(file.triggerText));
-        currentStep = 0;
+        cuelist_.setCurrentStep(0);
         takeOverHighPriorityChannels();
         playbackseq::loadPresetEvents(*this, sequenceName);
         blackOutMyControlledShutters(true, Main::instance().returnGrandBlackoutState(), false, false);
@@ -181,30 +183,30 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
 void frmPlayBackControl::clearLoadedSequence()
 {
     DeskState &d = desk();
-    const int32_t steps = std::min(stepCount, stepLevels.upperStep());
-    const int32_t channels = std::min(d.channelCount, stepLevels.channels());
+    const int32_t steps = std::min(cuelist_.stepCount(), cuelist_.upperStep());
+    const int32_t channels = std::min(d.channelCount, cuelist_.levelChannels());
     for (int32_t j = 1; j <= steps; ++j) {
         for (int32_t c = 1; c <= channels; ++c)
             if (!d.spotlightChannel[c])
-                stepLevels(c, j) = 0;
-        stepTimes[j] = 0;
-        activeFadeUpTimes[j] = 0;
-        activeFadeDownTimes[j] = 0;
-        stepDelayUpTimes[j] = 0;
-        stepDelayDownTimes[j] = 0;
-        stepFollowTimes[j] = 0;
-        stepSceneNames[j].clear();
-        stepCommands[j].clear();
-        stepWaitForGo[j] = false;
-        stepNextScene[j] = 0;
+                cuelist_.setLevel(c, j, 0);
+        cuelist_.setStepTime(j, 0);
+        cuelist_.setFadeUpTime(j, 0);
+        cuelist_.setFadeDownTime(j, 0);
+        cuelist_.setDelayUpTime(j, 0);
+        cuelist_.setDelayDownTime(j, 0);
+        cuelist_.setFollowTime(j, 0);
+        cuelist_.setSceneName(j, QString());
+        cuelist_.setCommand(j, QString());
+        cuelist_.setWaitForGo(j, false);
+        cuelist_.setNextScene(j, 0);
     }
-    stepCount = 0;
-    currentStep = 0;
+    cuelist_.setStepCount(0);
+    cuelist_.setCurrentStep(0);
     setFadeStatus(false);
     msfgSequenceDetail->clearContents();
     msfgSequenceDetail->setRowCount(2);
     theSequenceFilename.clear();
-    restoreSavedStep = false;
+    engine_.setRestoreSavedStep(false);
     blackoutReleased = true;
 
     // frmPlayBackManager.setFadeTimeSliderValue(currentPlayback, Main.sldrFadetime) puts the
@@ -231,52 +233,54 @@ void frmPlayBackControl::recordScene(bool addscene)
     if (growingStepTables_)
         return;
     DeskState &d = desk();
-    if (addscene && currentStep >= stepCount && stepCount >= seqfile::kMaxSteps) {
+    if (addscene && cuelist_.currentStep() >= cuelist_.stepCount()
+        && cuelist_.stepCount() >= seqfile::kMaxSteps) {
         frmPlayBackManager::instance().reportToOperator(
             QStringLiteral("No step can be added: a cuelist holds at most %1 steps").arg(seqfile::kMaxSteps));
         return;
     }
     if (addscene) {
-        recordingScene = true;
+        engine_.setRecordingScene(true);
         d.sequenceCreated = true;
         recordPlusLast = true;
     }
-    if (!addscene && currentStep == 0) {
-        currentStep = 1;
+    if (!addscene && cuelist_.currentStep() == 0) {
+        cuelist_.setCurrentStep(1);
         setTriggerType(1);
     }
     if (addscene) {
-        if (currentStep >= stepCount) {
-            ++stepCount;
-            growStepTables(stepCount + 1);
+        if (cuelist_.currentStep() >= cuelist_.stepCount()) {
+            cuelist_.setStepCount(cuelist_.stepCount() + 1);
+            growStepTables(cuelist_.stepCount() + 1);
             Main &panel = Main::instance();
             panel.reDimMyVariables(panel.checkForLargestChaser());
         }
-        recordingScene = true;
+        engine_.setRecordingScene(true);
         advanceStep(1);
     }
-    if (!makeRoomForStep(currentStep)) {
+    if (!makeRoomForStep(cuelist_.currentStep())) {
         frmPlayBackManager::instance().reportToOperator(
             QStringLiteral("Step %1 cannot be recorded: a cuelist holds the steps 0 to %2")
-                .arg(currentStep)
+                .arg(cuelist_.currentStep())
                 .arg(seqfile::kMaxSteps));
-        recordingScene = false;
+        engine_.setRecordingScene(false);
         return;
     }
     setFadeTimesFromMainDesk(false);
     const auto me = static_cast<int16_t>(myPlaybackNumber);
     for (int32_t c = 1; c <= d.channelCount; ++c)
         if (d.channelOwnerPlayback[c] == me)
-            stepLevels(c, currentStep) = d.dmxLevels[c];
-    if (stepSceneNames[currentStep].isEmpty())
-        stepSceneNames[currentStep] = QStringLiteral("Scene ") + QString::number(currentStep);
-    if (!recordingScene)
+            cuelist_.setLevel(c, cuelist_.currentStep(), d.dmxLevels[c]);
+    if (cuelist_.sceneName(cuelist_.currentStep()).isEmpty())
+        cuelist_.setSceneName(
+            cuelist_.currentStep(), QStringLiteral("Scene ") + QString::number(cuelist_.currentStep()));
+    if (!engine_.recordingScene())
         showFadetimeOnMain();
-    if (currentStep < stepCount)
-        recordingScene = false;
+    if (cuelist_.currentStep() < cuelist_.stepCount())
+        engine_.setRecordingScene(false);
     if (!addscene)
         advanceStep(0);
-    if (addscene && stepCount < 2 && !Visible())
+    if (addscene && cuelist_.stepCount() < 2 && !Visible())
         show();
     palettePreset().myPlayback = myPlaybackNumber;
 }

@@ -67,11 +67,8 @@ SequenceFile cuelistAsFile(const frmPlayBackControl &p, int32_t saveMode, const 
 {
     const DeskState &d = desk();
     const int32_t universes = playbackseq::deskUniverses();
-    const int32_t steps = p.stepCount;
-    const int32_t stepUpper = std::min({p.stepSceneNames.upper(), p.stepTimes.upper(),
-        p.activeFadeUpTimes.upper(), p.activeFadeDownTimes.upper(), p.stepDelayUpTimes.upper(),
-        p.stepDelayDownTimes.upper(), p.stepFollowTimes.upper(), p.stepNextScene.upper(),
-        p.stepWaitForGo.upper(), p.stepCommands.upper(), p.stepLevels.upperStep()});
+    const int32_t steps = p.cuelist().stepCount();
+    const int32_t stepUpper = p.cuelist().upperStep();
     if (steps < 0 || steps > stepUpper)
         throw DeskError(QStringLiteral("the cuelist's %1 steps are not all in memory").arg(steps));
     if (steps > seqfile::kMaxSteps)
@@ -81,17 +78,17 @@ SequenceFile cuelistAsFile(const frmPlayBackControl &p, int32_t saveMode, const 
 
     SequenceFile f;
     f.universeCount = universes;
-    f.useSequenceFadeTime = p.useSequenceFadeTime;
-    f.useMotionfade = p.useMotionfade;
+    f.useSequenceFadeTime = p.engine().useSequenceFadeTime();
+    f.useMotionfade = p.engine().useMotionfade();
     f.homePlayback = homePlayback;
-    f.fadeFromCurrentScene = p.fadeFromCurrentScene;
-    f.fadeFromCurrentFadeUpTime = p.fadeFromCurrentFadeUpTime;
+    f.fadeFromCurrentScene = p.engine().fadeFromCurrentScene();
+    f.fadeFromCurrentFadeUpTime = p.engine().fadeFromCurrentFadeUpTime();
     f.fadeFromCurrentFadeDownText
-        = QString::number(static_cast<double>(p.fadeFromCurrentFadeDownTime), 'g', 7);
+        = QString::number(static_cast<double>(p.engine().fadeFromCurrentFadeDownTime()), 'g', 7);
     f.triggerText = triggerText;
 
     const qsizetype bytes = qsizetype(universes) * DeskState::kUniverseSize;
-    const int32_t channels = std::min<int32_t>(static_cast<int32_t>(bytes), p.stepLevels.channels());
+    const int32_t channels = std::min<int32_t>(static_cast<int32_t>(bytes), p.cuelist().levelChannels());
     const auto me = static_cast<int16_t>(p.myPlaybackNumber);
     std::vector<int32_t> stored; // the channels whose levels go into the file
     f.ownedChannels = QByteArray(bytes, '\0');
@@ -116,17 +113,17 @@ SequenceFile cuelistAsFile(const frmPlayBackControl &p, int32_t saveMode, const 
         // A level is a byte in the file; a stored level above 255 (a capture made at a low
         // dimmer) is kept as full.
         for (const int32_t c : stored)
-            s.levels[c - 1] = static_cast<char>(std::clamp(p.stepLevels(c, j), 0, 255));
-        s.sceneName = p.stepSceneNames[j];
-        s.stepTime = p.stepTimes[j];
-        s.fadeUpTime = p.activeFadeUpTimes[j];
-        s.fadeDownTime = p.activeFadeDownTimes[j];
-        s.delayUpTime = p.stepDelayUpTimes[j];
-        s.delayDownTime = p.stepDelayDownTimes[j];
-        s.followTime = p.stepFollowTimes[j];
-        s.nextScene = p.stepNextScene[j];
-        s.waitForGo = p.stepWaitForGo[j];
-        s.command = p.stepCommands[j];
+            s.levels[c - 1] = static_cast<char>(std::clamp(p.cuelist().level(c, j), 0, 255));
+        s.sceneName = p.cuelist().sceneName(j);
+        s.stepTime = p.cuelist().stepTime(j);
+        s.fadeUpTime = p.cuelist().fadeUpTime(j);
+        s.fadeDownTime = p.cuelist().fadeDownTime(j);
+        s.delayUpTime = p.cuelist().delayUpTime(j);
+        s.delayDownTime = p.cuelist().delayDownTime(j);
+        s.followTime = p.cuelist().followTime(j);
+        s.nextScene = p.cuelist().nextScene(j);
+        s.waitForGo = p.cuelist().waitForGo(j);
+        s.command = p.cuelist().command(j);
     }
     return f;
 }
@@ -135,7 +132,7 @@ SequenceFile cuelistAsFile(const frmPlayBackControl &p, int32_t saveMode, const 
 
 void frmPlayBackControl::loadSequence()
 {
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
     FileDialogRequest request;
     request.title = QStringLiteral("Load Sequence File");
     request.folder = showSequenceFolder();
@@ -158,13 +155,13 @@ void frmPlayBackControl::loadSequence()
         QStringLiteral("Would you like this Sequence Cuelist played back with Auto Trigger activated?"),
         MsgButtons::YesNo);
     Formontop::setFormOnTop(submasters, Formontop::kTopmost);
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
     const bool autoTrigger = answer == DialogAnswer::Yes;
     const int32_t option = autoTrigger ? 0 : 1;
     optMode[size_t(option)]->setChecked(true);
     optMode_Click(option);
     fadeFromCurrent(1, true, 0);
-    autoAdvance = autoTrigger;
+    engine_.setAutoAdvance(autoTrigger);
 }
 
 bool frmPlayBackControl::saveSequence(
@@ -257,7 +254,7 @@ bool frmPlayBackControl::saveSequence(
         // playback the panel last edited.
         const std::shared_ptr<EventCollection> events = returnCollection();
         Main::instance().saveAsFixtureData(
-            playbackseq::companionPath(target), events ? *events : EventCollection {}, stepCount);
+            playbackseq::companionPath(target), events ? *events : EventCollection {}, cuelist_.stepCount());
         theSequenceFilename = target;
         // The sequence-properties dialog closes here once the button desk has it.
         if (showPlaybackShortcuts)
@@ -289,13 +286,14 @@ void frmPlayBackControl::saveUseSequenceFadetime()
             throw DeskError(shape.error);
         // The file's extended and final records are kept, so its steps and blocks must be
         // the cuelist's and the desk's; otherwise the file is left as it is.
-        if (shape.value->stepCount != stepCount || shape.value->universeCount != playbackseq::deskUniverses())
+        if (shape.value->stepCount != cuelist_.stepCount()
+            || shape.value->universeCount != playbackseq::deskUniverses())
             throw DeskError(
                 QStringLiteral("the file holds %1 steps in %2 universes, the playback %3 steps in %4 "
                                "universes; the start settings were not saved")
                     .arg(shape.value->stepCount)
                     .arg(shape.value->universeCount)
-                    .arg(stepCount)
+                    .arg(cuelist_.stepCount())
                     .arg(playbackseq::deskUniverses()));
         const QString trigger = optMode[0]->isChecked() ? QStringLiteral("1")
             : optMode[2]->isChecked()                   ? QStringLiteral("2")
@@ -303,7 +301,7 @@ void frmPlayBackControl::saveUseSequenceFadetime()
         const QByteArray rewritten
             = encodeSequence(cuelistAsFile(*this, 0, QString::number(myPlaybackNumber), trigger, nullptr));
         const qsizetype stepAndMaskBytes
-            = qsizetype(shape.value->universeCount) * (stepCount + 1) * seqfile::kRecordSize;
+            = qsizetype(shape.value->universeCount) * (cuelist_.stepCount() + 1) * seqfile::kRecordSize;
         bytes.replace(0, stepAndMaskBytes, rewritten.left(stepAndMaskBytes));
         QString error;
         if (!safefile::writeAtomically(theSequenceFilename, bytes, &error))

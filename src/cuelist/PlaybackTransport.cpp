@@ -53,7 +53,7 @@ void requireChannel(int32_t c)
 
 void requireStep(const frmPlayBackControl &p, int32_t step)
 {
-    if (step < 0 || step > p.stepNextScene.upper() || step > p.stepLevels.upperStep())
+    if (step < 0 || step > p.cuelist().upperStep())
         throw RangeError(QStringLiteral("Subscript out of range"));
 }
 
@@ -92,10 +92,10 @@ void frmPlayBackControl::cmdGo_Click()
     calculateStepFadeValues();
     // A playback that has not started, or stands on its last step, goes to step 1 from
     // whatever the stage shows now.
-    if (currentStep == 0 || currentStep == stepCount)
+    if (cuelist_.currentStep() == 0 || cuelist_.currentStep() == cuelist_.stepCount())
         fadeFromCurrent(1, false, 0);
-    timerStatus = -1;
-    stopAfterStep = false;
+    engine_.setTimerStatus(-1);
+    engine_.setStopAfterStep(false);
     recordPlusLast = false;
 }
 
@@ -114,16 +114,16 @@ void frmPlayBackControl::cmdPause_Click()
 void frmPlayBackControl::cmdClear_Click()
 {
     turnOffWingIndicators();
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
     recordPlusLast = false;
     lblStepNumber->setText(QStringLiteral("0"));
-    currentStep = 0;
-    nextStep = 1;
+    cuelist_.setCurrentStep(0);
+    cuelist_.setNextStep(1);
     Main::instance().stepNumber->setText(QStringLiteral("0"));
     clearValues();
     calculateStepFadeValues();
     updateColorMixers();
-    stopAfterStep = false;
+    engine_.setStopAfterStep(false);
     recordTransport(QStringLiteral("Stop Playback"));
 }
 
@@ -135,19 +135,20 @@ void frmPlayBackControl::cmdClear_MouseUp()
 
 void frmPlayBackControl::cmdBack_Click()
 {
-    timerStatus = 0;
-    stopAfterStep = true;
+    engine_.setTimerStatus(0);
+    engine_.setStopAfterStep(true);
     recordPlusLast = false;
-    if (currentStep >= 2 && currentStep <= stepCount) {
-        const int32_t before = previousStep - 1;
+    if (cuelist_.currentStep() >= 2 && cuelist_.currentStep() <= cuelist_.stepCount()) {
+        const int32_t before = cuelist_.previousStep() - 1;
         requireStep(*this, before);
-        currentStep = before;
-        nextStep = stepNextScene[before] > 0 ? stepNextScene[before] : previousStep;
-    } else if (currentStep == 1) {
-        nextStep = stepCount;
+        cuelist_.setCurrentStep(before);
+        cuelist_.setNextStep(
+            cuelist_.nextScene(before) > 0 ? cuelist_.nextScene(before) : cuelist_.previousStep());
+    } else if (cuelist_.currentStep() == 1) {
+        cuelist_.setNextStep(cuelist_.stepCount());
     } else {
-        currentStep = 1;
-        nextStep = 1;
+        cuelist_.setCurrentStep(1);
+        cuelist_.setNextStep(1);
     }
     // The step advance moves on from the step set here.
     stepOnceFromHere();
@@ -156,21 +157,21 @@ void frmPlayBackControl::cmdBack_Click()
 void frmPlayBackControl::stepOnceFromHere()
 {
     // A new transition from the current step, cut at once: no follow, no delays.
-    fadeUpCount.reset();
-    fadeDownCount.reset();
-    delayUpCount.reset();
-    delayDownCount.reset();
+    engine_.resetCount(Transition::FadeUp);
+    engine_.resetCount(Transition::FadeDown);
+    engine_.resetCount(Transition::DelayUp);
+    engine_.resetCount(Transition::DelayDown);
     calculateStepFadeValues();
-    delayUpTicks = 0;
-    delayDownTicks = 0;
-    followTicks = 0;
+    engine_.setDelayUpTicks(0);
+    engine_.setDelayDownTicks(0);
+    engine_.setFollowTicks(0);
     advanceStep(0);
 }
 
 void frmPlayBackControl::cmdFoward_Click()
 {
-    timerStatus = 0;
-    stopAfterStep = true;
+    engine_.setTimerStatus(0);
+    engine_.setStopAfterStep(true);
     recordPlusLast = false;
     stepOnceFromHere();
 }
@@ -221,15 +222,15 @@ void frmPlayBackControl::blackOutMyControlledShutters(
         auto &manager = frmPlayBackManager::instance();
         auto remember = [&](int32_t c) {
             if (!d.playbackBlackoutFlag[c])
-                spotlightBeforeBlackout[c] = d.spotlightChannel[c];
+                cuelist_.setSpotlightBeforeBlackout(c, d.spotlightChannel[c]);
         };
         auto restore = [&](int32_t c, float factor) {
             if (d.channelOwnerPlayback[c] != me || !d.playbackBlackoutFlag[c])
                 return;
             if (!byPassValues) {
-                requireStep(*this, currentStep);
-                const int32_t level = stepLevels(c, currentStep);
-                runningLevels[c] = float(level);
+                requireStep(*this, cuelist_.currentStep());
+                const int32_t level = cuelist_.level(c, cuelist_.currentStep());
+                engine_.setRunningLevel(c, float(level));
                 // Intensity and colour come back through the masters like every other
                 // write of the playback: a grand master at 0 keeps them dark.
                 d.dmxLevels[c] = d.channelFadeOut[c]
@@ -237,7 +238,7 @@ void frmPlayBackControl::blackOutMyControlledShutters(
                     : level;
             }
             d.playbackBlackoutFlag[c] = false;
-            d.spotlightChannel[c] = spotlightBeforeBlackout[c];
+            d.spotlightChannel[c] = cuelist_.spotlightBeforeBlackout(c);
         };
 
         const bool dark = !blackoutReleased;
@@ -255,7 +256,7 @@ void frmPlayBackControl::blackOutMyControlledShutters(
                         continue;
                     d.spotlightChannel[shutter] = true;
                     d.loneChannel[shutter] = false;
-                    runningLevels[shutter] = 0;
+                    engine_.setRunningLevel(shutter, 0);
                     d.dmxLevels[shutter] = 0;
                     d.playbackBlackoutFlag[shutter] = true;
                 } else {
@@ -279,7 +280,7 @@ void frmPlayBackControl::blackOutMyControlledShutters(
                         continue;
                     d.spotlightChannel[c] = true;
                     d.dmxLevels[c] = 0;
-                    runningLevels[c] = 0;
+                    engine_.setRunningLevel(c, 0);
                     d.playbackBlackoutFlag[c] = true;
                 } else if (!keptLitThroughBlackout(d, f, c)) {
                     restore(c, factor);
@@ -304,7 +305,7 @@ void frmPlayBackControl::clearValues()
                 continue;
             // Movement rests in the middle of its range, everything else at 0.
             const int32_t rest = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
-            runningLevels[c] = float(rest);
+            engine_.setRunningLevel(c, float(rest));
             d.dmxLevels[c] = rest;
             d.loneChannel[c] = false;
         }
@@ -335,11 +336,11 @@ void frmPlayBackControl::refreshPlaybackStatusOnShortcuts()
 
 void frmPlayBackControl::setWaitForGO(bool theValue)
 {
-    if (currentStep <= 0)
+    if (cuelist_.currentStep() <= 0)
         return;
-    if (currentStep > stepWaitForGo.upper())
+    if (cuelist_.currentStep() > cuelist_.upperStep())
         throw RangeError(QStringLiteral("Subscript out of range"));
-    stepWaitForGo[currentStep] = theValue;
+    cuelist_.setWaitForGo(cuelist_.currentStep(), theValue);
 }
 
 // ---- trigger type, priority, release ----
@@ -348,18 +349,18 @@ void frmPlayBackControl::setTriggerType(int32_t type)
 {
     const QString code = QString::number(type).trimmed();
     if (code == QLatin1String("1")) {
-        autoAdvance = true;
+        engine_.setAutoAdvance(true);
         optMode[0]->setChecked(true);
         optMode_Click(0);
     } else if (code == QLatin1String("0")) {
-        autoAdvance = false;
+        engine_.setAutoAdvance(false);
         optMode[1]->setChecked(true);
         optMode_Click(1);
     } else if (code == QLatin1String("2")) {
-        autoAdvance = true;
+        engine_.setAutoAdvance(true);
         optMode[2]->setChecked(true);
         optMode_Click(2);
-        useSequenceFadeTime = false;
+        engine_.setUseSequenceFadeTime(false);
         int32_t bpm = bpmTimer().myBpm();
         setFadeTimeSlider(bpm);
         applyBpmFadeTime = true;
@@ -369,11 +370,11 @@ void frmPlayBackControl::setTriggerType(int32_t type)
 int16_t frmPlayBackControl::getTriggerType() const
 {
     int16_t result = 0;
-    if (optMode[0]->isChecked() && autoAdvance)
+    if (optMode[0]->isChecked() && engine_.autoAdvance())
         result = 1;
-    if (optMode[1]->isChecked() && !autoAdvance)
+    if (optMode[1]->isChecked() && !engine_.autoAdvance())
         result = 3;
-    if (optMode[2]->isChecked() && autoAdvance)
+    if (optMode[2]->isChecked() && engine_.autoAdvance())
         result = 2;
     return result;
 }
@@ -394,11 +395,11 @@ void frmPlayBackControl::releaseMyChannels()
             continue;
         // A channel the blackout made stand-alone is let go; one that was stand-alone
         // before the blackout stays with its own control.
-        if (d.spotlightChannel[c] && d.playbackBlackoutFlag[c] && !spotlightBeforeBlackout[c])
+        if (d.spotlightChannel[c] && d.playbackBlackoutFlag[c] && !cuelist_.spotlightBeforeBlackout(c))
             d.spotlightChannel[c] = false;
         if (!d.spotlightChannel[c]) {
             d.channelOwnerPlayback[c] = 0;
-            channelInSequence[c] = false;
+            cuelist_.setInSequence(c, false);
             d.dmxLevels[c] = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
         }
     }
@@ -410,14 +411,14 @@ void frmPlayBackControl::releaseMyChannels()
 
 void frmPlayBackControl::chkUseMotionfade_Click()
 {
-    useMotionfade = chkUseMotionfade->isChecked();
+    engine_.setUseMotionfade(chkUseMotionfade->isChecked());
     // The flag goes to the desk's current playback, which is the one desk actions reach
     // (the main window's setUseMotionfade); the panel's "  Fade Scenes" box mirrors it
     // (Main.chkFade) once the panel has that box.
     if (frmPlayBackControl *current
         = frmPlayBackManager::instance().playbackWithNumber(desk().currentPlayback)) {
-        current->useMotionfade = useMotionfade;
-        current->chkUseMotionfade->setChecked(useMotionfade);
+        current->engine().setUseMotionfade(engine_.useMotionfade());
+        current->chkUseMotionfade->setChecked(engine_.useMotionfade());
     }
 }
 

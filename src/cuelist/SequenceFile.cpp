@@ -6,6 +6,7 @@
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
 
+#include <QFile>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -384,6 +385,35 @@ bool writeSequenceFile(const QString &path, const SequenceFile &file, QString *e
         return false;
     }
     return safefile::writeAtomically(paths::resolve(path), bytes, error);
+}
+
+std::optional<bool> readFadeFromCurrentFlag(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(paths::resolve(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        const QByteArray first = file.read(seqfile::kRecordSize);
+        if (first.size() < seqfile::kRecordSize)
+            return std::nullopt;
+        ByteReader header(first);
+        header.seek(seqfile::kStepCountOffset);
+        const int16_t steps = header.i16();
+        if (steps < 0)
+            return std::nullopt;
+        if (!file.seek(qint64(steps) * seqfile::kRecordSize))
+            return std::nullopt;
+        const QByteArray mask = file.read(seqfile::kRecordSize);
+        if (mask.size() < seqfile::kRecordSize)
+            return std::nullopt;
+        ByteReader flag(mask);
+        flag.seek(seqfile::kFadeFlagOffset);
+        return flag.i16() == -1;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace quill

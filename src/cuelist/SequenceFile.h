@@ -191,5 +191,10 @@ void moveBlockLevels(QByteArray &bytes, const SequenceShape &shape, int32_t univ
 // temporary file, so a failed save leaves the old file as it was.
 SequenceResult<SequenceFile> readSequenceFile(const QString &path);
 bool writeSequenceFile(const QString &path, const SequenceFile &file, QString *error = nullptr);
+// The fade-from-current flag of a file (offset 570 of the first block's mask record, record
+// N + 1). Only record 1 (for N) and that mask record are read, so the rest of a large file
+// stays on disk. Nothing for a file that is missing, shorter than those records or
+// announces a negative step count.
+std::optional<bool> readFadeFromCurrentFlag(const QString &path);
 
 } // namespace quill

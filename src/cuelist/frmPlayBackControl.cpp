@@ -172,6 +172,7 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
         deskSlot = 1;
     }
     myPlaybackNumber = numberToSetTo;
+    engine_.setPlaybackNumber(numberToSetTo);
     vsliderFadeTime->setValueTo(1000);
     // Kept out of sight until its window settings place it: a hidden window is enough.
     hide();
@@ -183,7 +184,7 @@ void frmPlayBackControl::unloadWindow()
     auto &manager = frmPlayBackManager::instance();
     miscGlobalFunctions::saveRestoreFormPosition(&manager, QStringLiteral("SET"));
     manager.playbackWindowUnloaded(this);
-    timerStatus = 0;
+    engine_.setTimerStatus(0);
     // The playback's levels leave the output with it.
     clearValues();
     hide();
@@ -237,55 +238,20 @@ void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)
 {
     n += 5;
     try {
-        const int32_t upper = std::max(n, 0);
-        stepFadeUpTimes.resize(upper);
-        stepFadeDownTimes.resize(upper);
-        activeFadeUpTimes.resize(upper);
-        activeFadeDownTimes.resize(upper);
-        stepDelayUpTimes.resize(upper);
-        stepDelayDownTimes.resize(upper);
-        stepTimes.resize(upper);
-        stepFollowTimes.resize(upper);
-        stepWaitForGo.resize(upper);
-        stepSceneNames.resize(upper);
-        stepNextScene.resize(upper);
-        stepCommands.resize(upper);
-
         const int32_t channels = desk().channelCount;
-        channelInSequence.resize(channels);
-        fadeDownIncrements.resize(channels);
-        fadeUpIncrements.resize(channels);
-        stackedChannel.resize(channels);
-        runningLevels.resize(channels);
-        savedStepLevels.resize(channels);
-        spotlightBeforeBlackout.resize(channels);
-        // A new channel count starts the levels over at 0 (the old ones belong to
-        // channels that no longer mean the same).
-        stepLevels.resize(channels, upper);
+        cuelist_.resize(n, channels);
+        engine_.resizeChannels(channels);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("error") + QString::fromUtf8(e.what()));
         return;
     }
-    if (stepCount == 0)
+    if (cuelist_.stepCount() == 0)
         recordScene(false);
 }
 
 QString frmPlayBackControl::commandTypeName(int32_t step) const
 {
-    if (step < 0 || step > stepCommands.upper())
-        return {};
-    static const char *const names[] = {"Stop Sequence", "Start Sequence", "Pause Sequence",
-        "Load/Start Sequence", "Goto Step", "Start Schedule", "Load Media", "Start Media",
-        "Start & Load Media", "Multi Color EQ", "Normal EQ", "Upside Down EQ", "Random Frequency",
-        "Color Frequency", "Color Flash", "Random Color Flash", "Level Meter"};
-    // Only blanks are trimmed: a field that holds a tab names no command type.
-    const QString field
-        = trimBlanks(miscGlobalFunctions::getToken(stepCommands[step], 1, QStringLiteral(",")));
-    for (int i = 0; i < 17; ++i) {
-        if (field == QString::number(i))
-            return QLatin1String(names[i]);
-    }
-    return {};
+    return cuelist_.commandTypeName(step);
 }
 
 } // namespace quill

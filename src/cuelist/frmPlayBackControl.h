@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/Table.h"
-#include "cuelist/StepLevels.h"
+#include "cuelist/Cuelist.h"
+#include "cuelist/PlaybackEngine.h"
 #include "palettes/clsPalettePreset.h"
 
 #include <QMdiSubWindow>
@@ -36,25 +37,6 @@ class clsSoundToMatrix;
 struct clsLivePlayback {
     int32_t myPlaybackNumber = 0;
     QString myPlaybackName;
-};
-
-// One count of a transition (follow, a delay or a fade), in output ticks. A count can be
-// marked as run out: the engine then treats its part of the transition as over at once,
-// whatever its length, which is how a fade is turned into a cut.
-struct TickCounter {
-    int32_t count = 0;
-    bool runOut = false;
-
-    void reset()
-    {
-        count = 0;
-        runOut = false;
-    }
-    void markRunOut() { runOut = true; }
-    // True while ticks are still to count towards a length of `ticks`.
-    bool pending(float ticks) const { return !runOut && ticks > static_cast<float>(count); }
-    // What the transition sliders show.
-    int32_t shown() const { return runOut ? INT32_MAX : count; }
 };
 
 // One playback: its cuelist, its engine and its window. The main window creates it as a
@@ -109,40 +91,20 @@ public:
     // Cuelist in memory
     // =====================================================================================
     QString theSequenceFilename;
-    int32_t stepCount = 0;
-    int32_t currentStep = 0;
-    int32_t nextStep = 0;
-    int32_t previousStep = 0;
-    int32_t sequenceUniverseCount = 0;
     int32_t playbackPriority = 5; // 1..10
 
-    // Per-step tables, 0..upper bound (entry 0: the fade from the current output).
-    Table<QString> stepSceneNames;
-    Table<float> stepTimes;
-    Table<float> stepFadeUpTimes; // stored with the cuelist
-    Table<float> stepFadeDownTimes;
-    Table<float> activeFadeUpTimes; // what the engine uses
-    Table<float> activeFadeDownTimes;
-    Table<float> stepDelayUpTimes;
-    Table<float> stepDelayDownTimes;
-    Table<float> stepFollowTimes;
-    Table<bool> stepWaitForGo;
-    Table<int32_t> stepNextScene; // 0 = none
-    Table<QString> stepCommands; // "type,param1,param2,notes"; empty = none
-    StepLevels stepLevels; // (channel, step)
-
-    // Per-channel tables, 1..channelCount.
-    Table<bool> channelInSequence;
-    Table<bool> spotlightBeforeBlackout;
+    // The steps, their tables and where the playback stands in them.
+    Cuelist &cuelist() { return cuelist_; }
+    const Cuelist &cuelist() const { return cuelist_; }
+    // The transition through the cuelist: counts, running levels, factor and flags.
+    PlaybackEngine &engine() { return engine_; }
+    const PlaybackEngine &engine() const { return engine_; }
 
     // Sizes every table for n steps (n comes back increased by 5); Count is not used.
     // An empty cuelist then records the current output as its first scene.
     void reDimForStepCount(int32_t Count, int32_t &n);
     // The type name of the step's command for the grid and the panel; empty for none.
     QString commandTypeName(int32_t step) const;
-
-    bool recordingScene = false;
-    bool gridStepPending = false;
 
     // =====================================================================================
     // Engine: tick and per-channel fades
@@ -152,30 +114,12 @@ public:
     // The integer part of a level, cut toward zero.
     float roundDown(float value) const;
 
-    int16_t timerStatus = 0; // -1 running, 0 stopped
-    float followTicks = 0, delayUpTicks = 0, delayDownTicks = 0, fadeUpTicks = 0, fadeDownTicks = 0;
-    TickCounter followCount, delayUpCount, delayDownCount, fadeUpCount, fadeDownCount;
-    bool followDone = false, delayUpDone = false, delayDownDone = false;
-    Table<float> runningLevels;
-    Table<float> fadeUpIncrements; // negative or 0; the tick adds the absolute value
-    Table<float> fadeDownIncrements; // positive or 0
-    Table<bool> stackedChannel;
-    Table<int32_t> savedStepLevels;
-    bool restoreSavedStep = false;
-    int32_t savedStepNumber = 0;
-    float dimmerFactor = 1.0f;
-    bool manualCrossfade = false;
-    bool stopAfterStep = false;
-    bool stopAndClearAfterFadeOut = false;
-    int32_t ticksPerSecond = 20;
-
     // =====================================================================================
     // Step advance and step fade computation
     // =====================================================================================
     // Makes the next step current; keepLevels non-zero writes no levels (scene recording).
     void advanceStep(int32_t keepLevels);
     void calculateStepFadeValues();
-    bool autoAdvance = true;
 
     // =====================================================================================
     // Colour mixers
@@ -203,10 +147,6 @@ public:
     // =====================================================================================
     // Fade from current and fade out
     // =====================================================================================
-    bool fadeFromCurrentScene = false;
-    float fadeFromCurrentFadeUpTime = 0.0f; // seconds
-    float fadeFromCurrentFadeDownTime = 0.0f;
-    bool overRideCrossFadeTimes = false;
     void fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep);
     void fadeFromCurrentOveride(int32_t stepToFadeTo);
     // realFade comes back false when the fade-out decided to cut.
@@ -221,7 +161,7 @@ public:
     void changeDimmerValue(int32_t theValue);
     void setTheSliderValue(int32_t theValue);
     void changeGrandMaster();
-    float getSliderValue() const { return dimmerFactor; }
+    float getSliderValue() const { return engine_.dimmerFactor(); }
     int16_t getDimmerValue() const;
 
     // =====================================================================================
@@ -243,26 +183,25 @@ public:
     void txtSceneName_LostFocus();
     void txtSceneName_KeyUp(int32_t keyCode);
     void VScroll1_Change();
-    bool useSequenceFadeTime = true;
     bool applyBpmFadeTime = false;
 
     // =====================================================================================
     // Playback control interface
     // =====================================================================================
-    bool getTimerStatus() const { return timerStatus != 0; }
+    bool getTimerStatus() const { return engine_.running(); }
     int32_t returnMyPlayBackPriority() const { return playbackPriority; }
     bool returnMyBlackOutStatus() const { return blackoutReleased; }
-    int32_t returnMyCurrentStep() const { return currentStep; }
-    int32_t returnMyNextStep() const { return nextStep; }
-    int32_t giveMeMaxStep() const { return stepCount; }
+    int32_t returnMyCurrentStep() const { return cuelist_.currentStep(); }
+    int32_t returnMyNextStep() const { return cuelist_.nextStep(); }
+    int32_t giveMeMaxStep() const { return cuelist_.stepCount(); }
     bool returnCurrentAutoGO() const;
     bool recordPlusLast = false;
     bool getRecordPlusLast() const { return recordPlusLast; }
     void setRecordPlusLast(bool theBool) { recordPlusLast = theBool; }
     bool showPlaybackShortcuts = false;
     bool getShowPlaybackShortcuts() const { return showPlaybackShortcuts; }
-    bool getUseSequenceFadetime() const { return useSequenceFadeTime; }
-    void setFadeStatus(bool theStatus) { fadeFromCurrentScene = theStatus; }
+    bool getUseSequenceFadetime() const { return engine_.useSequenceFadeTime(); }
+    void setFadeStatus(bool theStatus) { engine_.setFadeFromCurrentScene(theStatus); }
     QString getSceneStringLong() const;
     bool returnAudioToMatrixStatus() const;
     void recieveAudioData(const std::vector<float> &theData);
@@ -340,7 +279,6 @@ public:
     // Clears the loaded sequence and releases the playback.
     void clearsequence();
     void releaseMyChannels();
-    bool useMotionfade = true;
     void chkUseMotionfade_Click();
 
     // =====================================================================================
@@ -554,15 +492,20 @@ private:
     // END sequence file and recording helpers
 
     void createControls();
-    // The engine's channel loop of one tick, with the sliders and displays after it.
-    void applyFadeTick();
-    void updateFineChannels();
+    // The masters and the output clock's interval, as the engine's computations need them.
+    void giveEngineItsInputs();
+    // Shows what a tick changed and passes it on; a transition that ended advances the step.
+    void applyTickResult(const TickResult &result);
+    // The transition sliders take the lengths of the step fade computation.
+    void showTransitionLengths();
     // Appends one line to "fadeErrorLog.txt" for a run-time error of the fade computation.
     void logFadeError(const QString &description, const QString &source);
     bool applyDimmerToChannel(int32_t fixture);
     void rescaleOwnedOutput();
     float currentDimmerFactor(int32_t dimmerValue) const;
 
+    Cuelist cuelist_;
+    PlaybackEngine engine_ {cuelist_};
     std::unique_ptr<clsPalettePreset> palettePreset_;
     std::unique_ptr<clsBpmTimer> bpmTimer_;
     std::unique_ptr<clsSoundToMatrix> soundToMatrix_;

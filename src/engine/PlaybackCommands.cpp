@@ -62,11 +62,11 @@ QString baseName(const QString &path)
 void overrideCrossFadeTimes(frmPlayBackControl &w, float time)
 {
     if (time > 0) {
-        w.fadeFromCurrentFadeDownTime = time;
-        w.fadeFromCurrentFadeUpTime = time;
-        w.overRideCrossFadeTimes = true;
+        w.engine().setFadeFromCurrentFadeDownTime(time);
+        w.engine().setFadeFromCurrentFadeUpTime(time);
+        w.engine().setOverRideCrossFadeTimes(true);
     } else {
-        w.overRideCrossFadeTimes = false;
+        w.engine().setOverRideCrossFadeTimes(false);
     }
 }
 
@@ -456,7 +456,7 @@ void frmPlayBackManager::setUseMotionfade(int32_t n, bool flag)
     frmPlayBackControl *w = playbackWithNumber(n);
     if (!w)
         return;
-    w->useMotionfade = flag;
+    w->engine().setUseMotionfade(flag);
     w->chkUseMotionfade->setChecked(flag);
     if (QCheckBox *panelBox = Main::instance().chkFade)
         panelBox->setChecked(flag);
@@ -517,8 +517,8 @@ void frmPlayBackManager::setLiveCrossFadeFlag(
             return;
         w.setManualCrossfade(status);
         if (fadeOverrideTime > 0) {
-            w.fadeFromCurrentFadeDownTime = fadeOverrideTime;
-            w.fadeFromCurrentFadeUpTime = fadeOverrideTime;
+            w.engine().setFadeFromCurrentFadeDownTime(fadeOverrideTime);
+            w.engine().setFadeFromCurrentFadeUpTime(fadeOverrideTime);
         }
     });
 }

@@ -244,7 +244,7 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
                 // sequence dark on stage.
                 if (sentDimmerValue > 0)
                     w.setTheSliderValue(sentDimmerValue);
-                if (w.fadeFromCurrentScene && !w.overRideCrossFadeTimes) {
+                if (w.engine().fadeFromCurrentScene() && !w.engine().overRideCrossFadeTimes()) {
                     w.fadeFromCurrent(1, true, 0);
                 } else {
                     w.fadeFromCurrent(1, false, 0);
@@ -467,7 +467,7 @@ void frmPlayBackManager::returnLivePlaybacks(std::vector<clsLivePlayback> &colle
 void frmPlayBackManager::setoverRideCrossFadeTimes(int32_t n, bool state)
 {
     forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        w.overRideCrossFadeTimes = state;
+        w.engine().setOverRideCrossFadeTimes(state);
         return true;
     });
 }
@@ -478,19 +478,19 @@ void frmPlayBackManager::setfadeInStatusfadeTimes(float upTime, float downTime, 
     if (!w)
         return;
     if (upTime + downTime != 0.0f) {
-        w->fadeFromCurrentFadeDownTime = downTime;
-        w->fadeFromCurrentFadeUpTime = upTime;
-        w->overRideCrossFadeTimes = true;
+        w->engine().setFadeFromCurrentFadeDownTime(downTime);
+        w->engine().setFadeFromCurrentFadeUpTime(upTime);
+        w->engine().setOverRideCrossFadeTimes(true);
     } else {
-        w->overRideCrossFadeTimes = false;
+        w->engine().setOverRideCrossFadeTimes(false);
     }
 }
 
 void frmPlayBackManager::getfadeInStatusfadeTimes(float &upTime, float &downTime, int32_t n) const
 {
     if (const frmPlayBackControl *w = playbackWithNumber(n)) {
-        upTime = w->fadeFromCurrentFadeUpTime;
-        downTime = w->fadeFromCurrentFadeDownTime;
+        upTime = w->engine().fadeFromCurrentFadeUpTime();
+        downTime = w->engine().fadeFromCurrentFadeDownTime();
     }
 }
 
@@ -504,7 +504,7 @@ bool frmPlayBackManager::returnFadeOutStatus(int32_t n) const
 {
     bool fading = false;
     forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        fading = w.stopAndClearAfterFadeOut;
+        fading = w.engine().stopAndClearAfterFadeOut();
         return true;
     });
     return fading;
@@ -523,7 +523,7 @@ bool frmPlayBackManager::getSequencefadetimeStatus(int32_t n) const
 bool frmPlayBackManager::getUseMotionfade(int32_t n) const
 {
     const frmPlayBackControl *w = playbackWithNumber(n);
-    return w && w->useMotionfade;
+    return w && w->engine().useMotionfade();
 }
 
 void frmPlayBackManager::showPlayback(int32_t n)

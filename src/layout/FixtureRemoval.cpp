@@ -36,7 +36,7 @@ void freeChannels(DeskState &d, int32_t start, int32_t count)
 {
     const int32_t last = std::min<int32_t>(start + count - 1, d.channelCount);
     for (int32_t c = std::max<int32_t>(start, 1); c <= last; ++c) {
-        d.channelAttribute[c] = QStringLiteral("none");
+        d.setChannelAttribute(c, QStringLiteral("none"));
         d.channelColorText[c] = QStringLiteral("0");
         d.channelFixtureLabel[c].clear();
         d.channelFixtureType[c].clear();

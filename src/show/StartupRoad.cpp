@@ -291,7 +291,7 @@ void StartupRoad::readSettings()
     for (int slot = 1; slot <= d.profileSlotCount(); ++slot)
         d.profile(slot).taken = false;
     for (int32_t c = 1; c <= d.channelCount; ++c) {
-        d.channelAttribute[c] = QStringLiteral("none");
+        d.setChannelAttribute(c, QStringLiteral("none"));
         d.channelColorText[c] = QStringLiteral("0");
         d.channelSyncSource[c] = 1;
     }

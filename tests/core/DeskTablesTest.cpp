@@ -13,7 +13,7 @@ TEST_F(DeskTablesTest, GrowingGivesEveryNewChannelItsDefaults)
 {
     DeskState &d = desk();
     tables::redimForMoreUniverses(d, 512);
-    d.channelAttribute[10] = QStringLiteral("pan");
+    d.setChannelAttribute(10, QStringLiteral("pan"));
     d.masterPercent[10] = 40;
     d.dmxLevels[10] = 200;
 
@@ -42,7 +42,7 @@ TEST_F(DeskTablesTest, ShrinkingDropsTheUpperUniverses)
 {
     DeskState &d = desk();
     tables::redimForMoreUniverses(d, 1024);
-    d.channelAttribute[5] = QStringLiteral("dimmer");
+    d.setChannelAttribute(5, QStringLiteral("dimmer"));
     d.masterPercent[5] = 10;
     tables::redimForMoreUniverses(d, 512);
     EXPECT_EQ(d.dmxLevels.upper(), 512);
@@ -66,7 +66,7 @@ TEST_F(DeskTablesTest, ClearEmptiesTheShowAndKeepsRunTimeState)
     d.fixturePanChannel[2] = 7;
     d.fixtureAreaMaxX[2] = 10;
     d.fixtureAlias[2] = QStringLiteral("Spot 2");
-    d.channelAttribute[700] = QStringLiteral("pan");
+    d.setChannelAttribute(700, QStringLiteral("pan"));
     d.channelSyncSource[700] = 9;
     d.channelColorText[700] = QStringLiteral("255");
     d.dmxLevels[700] = 99;
@@ -98,6 +98,42 @@ TEST_F(DeskTablesTest, ClearEmptiesTheShowAndKeepsRunTimeState)
     EXPECT_FALSE(d.myClsWallImages.has_value());
 }
 
+TEST_F(DeskTablesTest, TheFreeFlagFollowsEveryAttributeWrite)
+{
+    DeskState &d = desk();
+    tables::redimForMoreUniverses(d, 512);
+    for (int c : {1, 300, 512})
+        EXPECT_TRUE(d.channelFree[c]) << c;
+
+    struct Case {
+        const char *attribute;
+        bool free;
+    };
+    for (const Case k : {Case {"dimmer", false}, Case {"none", true}, Case {"None", false},
+             Case {"none ", false}, Case {"", false}, Case {"pan", false}}) {
+        SCOPED_TRACE(k.attribute);
+        d.setChannelAttribute(300, QString::fromLatin1(k.attribute));
+        EXPECT_EQ(d.channelFree[300], k.free);
+    }
+
+    d.setChannelAttribute(300, QStringLiteral("pan"));
+    tables::redimForMoreUniverses(d, 1536);
+    EXPECT_FALSE(d.channelFree[300]) << "a kept channel keeps its flag";
+    EXPECT_TRUE(d.channelFree[1000]);
+    EXPECT_TRUE(d.channelFree[1536]);
+
+    d.setChannelAttribute(1000, QStringLiteral("red"));
+    tables::clearShowTables(d, 1, 1536, false);
+    EXPECT_TRUE(d.channelFree[300]);
+    EXPECT_TRUE(d.channelFree[1000]);
+
+    // A whole column written at once (a show load) is followed by a refresh.
+    d.channelAttribute[5] = QStringLiteral("tilt");
+    d.refreshChannelFree();
+    EXPECT_FALSE(d.channelFree[5]);
+    EXPECT_TRUE(d.channelFree[6]);
+}
+
 TEST_F(DeskTablesTest, ClearWithARunningPlaybackKeepsItsLists)
 {
     DeskState &d = desk();
@@ -126,7 +162,7 @@ TEST_F(DeskTablesTest, MainClearWithReDimGoesBackToOneUniverse)
     DeskState &d = desk();
     int32_t channels = 1536;
     Main::instance().redimForMoreUniverses(channels);
-    d.channelAttribute[1500] = QStringLiteral("red");
+    d.setChannelAttribute(1500, QStringLiteral("red"));
     Main::instance().clear(1, d.channelCount, true);
     EXPECT_EQ(d.channelCount, 512);
     EXPECT_EQ(d.dmxLevels.upper(), 512);

@@ -351,7 +351,7 @@ TEST_F(DialogsTest, ConfirmingTheClearReleasesTheCurrentPlayback)
     ASSERT_NE(pb, nullptr);
     pb->show();
     pb->theSequenceFilename = QStringLiteral("Gig\\Page 1\\Chase.QSQ");
-    pb->stepCount = 4;
+    pb->cuelist().setStepCount(4);
     desk().currentPlayback = 3;
 
     DialogConfirm &dlg = DialogConfirm::instance();
@@ -362,7 +362,7 @@ TEST_F(DialogsTest, ConfirmingTheClearReleasesTheCurrentPlayback)
 
     EXPECT_EQ(desk().currentPlayback, 1);
     EXPECT_TRUE(pb->theSequenceFilename.isEmpty());
-    EXPECT_EQ(pb->stepCount, 0);
+    EXPECT_EQ(pb->cuelist().stepCount(), 0);
     EXPECT_FALSE(pb->Visible());
     EXPECT_TRUE(dlg.isHidden());
 }

@@ -175,7 +175,7 @@ TEST_F(ShowFileTest, EachValueLandsInItsColumn)
     const Probe probes[] = {
         {"channelFade", 0 + 2, le16(-1), [&] { d.channelFade[2] = true; }},
         {"channelAttribute", 1024 + 6, vtext("Spot"),
-            [&] { d.channelAttribute[2] = QStringLiteral("Spot"); }},
+            [&] { d.setChannelAttribute(2, QStringLiteral("Spot")); }},
         {"channelInvert", 4096 + 2, le16(-1), [&] { d.channelInvert[2] = true; }},
         {"channelSynced", 5120 + 2, le16(-1), [&] { d.channelSynced[2] = true; }},
         {"channelSyncSource", 6144 + 2, le16(0x1234), [&] { d.channelSyncSource[2] = 0x1234; }},
@@ -240,7 +240,7 @@ TEST_F(ShowFileTest, ThreeUniverseShowRoundTripsByteForByte)
     const QString accents = QString::fromUtf8("Bühne – “Café” €5 Œuvre ÿ");
     for (int c = 1; c <= 1536; ++c) {
         d.channelFade[c] = c % 2 == 0;
-        d.channelAttribute[c] = c % 7 == 0 ? QStringLiteral("pan") : QStringLiteral("none");
+        d.setChannelAttribute(c, c % 7 == 0 ? QStringLiteral("pan") : QStringLiteral("none"));
         d.channelInvert[c] = c % 3 == 0;
         d.channelSynced[c] = c % 5 == 0;
         d.channelSyncSource[c] = static_cast<int16_t>(c);
@@ -366,7 +366,7 @@ TEST_F(ShowFileTest, ThreeUniverseShowRoundTripsByteForByte)
     // Another show in the desk: the load has to replace all of it.
     resetDeskState();
     sizeDesk(512);
-    desk().channelAttribute[3] = QStringLiteral("tilt");
+    desk().setChannelAttribute(3, QStringLiteral("tilt"));
     desk().setProfileSlotCount(40);
     desk().profile(33).Name = QStringLiteral("stale");
 
@@ -375,6 +375,8 @@ TEST_F(ShowFileTest, ThreeUniverseShowRoundTripsByteForByte)
     EXPECT_EQ(after.channelCount, 1536);
     EXPECT_EQ(after.channelFade, before.channelFade);
     EXPECT_EQ(after.channelAttribute, before.channelAttribute);
+    for (int c = 1; c <= 1536; ++c)
+        ASSERT_EQ(after.channelFree[c], after.channelAttribute[c] == u"none") << "channel " << c;
     EXPECT_EQ(after.channelInvert, before.channelInvert);
     EXPECT_EQ(after.channelSynced, before.channelSynced);
     EXPECT_EQ(after.channelSyncSource, before.channelSyncSource);
@@ -579,7 +581,7 @@ TEST_F(ShowFileTest, TheRangesOfA32ndChannelComeBackFromTheProfilesOwnFile)
 TEST_F(ShowFileTest, FileWithoutMarkerIsOneUniverse)
 {
     sizeDesk(512);
-    desk().channelAttribute[5] = QStringLiteral("pan");
+    desk().setChannelAttribute(5, QStringLiteral("pan"));
     desk().channelFixtureLabel[512] = QStringLiteral("Last 1");
     QByteArray bytes = encoded();
     // The single-universe format: its trailer's count is not read.
@@ -672,7 +674,7 @@ TEST_F(ShowFileTest, DamagedFilesAreRefusedAndTheDeskKeepsItsShow)
     resetDeskState();
     sizeDesk(1024);
     DeskState &d = desk();
-    d.channelAttribute[700] = QStringLiteral("pan");
+    d.setChannelAttribute(700, QStringLiteral("pan"));
     d.channelFixtureLabel[700] = QStringLiteral("Spot 1");
     d.fixtureAlias[1] = QStringLiteral("Spot 1");
     d.groupNames[4] = QStringLiteral("Front");
@@ -732,7 +734,7 @@ TEST_F(ShowFileTest, FailedSaveKeepsTheOldFile)
                 desk().profile(27).setToo(50, 32, 256);
             },
             QStringLiteral("Overflow (profile slot 27, too(50, 32) 256)")},
-        {"text longer than its length field", [] { desk().channelAttribute[9] = QString(40000, u'x'); },
+        {"text longer than its length field", [] { desk().setChannelAttribute(9, QString(40000, u'x')); },
             QStringLiteral("A text of 40000 characters is too long to be stored")},
         {"tables not sized", [] { resetDeskState(); }, QStringLiteral("Invalid channel count 0")},
     };

@@ -47,8 +47,8 @@ void buildShow()
     d.channelFixtureLabel[1] = QStringLiteral("Spot 1");
     d.channelFixtureType[1] = QStringLiteral("Spot");
     d.channelFixtureType[2] = QStringLiteral("Spot");
-    d.channelAttribute[1] = QStringLiteral("pan");
-    d.channelAttribute[2] = QStringLiteral("tilt");
+    d.setChannelAttribute(1, QStringLiteral("pan"));
+    d.setChannelAttribute(2, QStringLiteral("tilt"));
     d.strobeLowValue[2] = 12;
     d.fixtureAreaMaxX[1] = 0;
     d.groupNames[3] = QStringLiteral("Front");

@@ -91,12 +91,12 @@ TEST_F(PlaybackClaimsTest, AStepLevelIsStoredAndTakenByPriority)
         const Case &c = cases[i];
         const auto ch = int32_t(i + 1);
         f.steps[0].levels[ch - 1] = static_cast<char>(c.level);
-        d.channelAttribute[ch] = QString::fromLatin1(c.attribute);
+        d.setChannelAttribute(ch, QString::fromLatin1(c.attribute));
         d.channelOwnerPlayback[ch] = owners[c.owner];
         d.spotlightChannel[ch] = c.spotlight;
         d.playbackBlackoutFlag[ch] = c.blackoutFlag;
         d.loneChannel[ch] = c.lone;
-        loader.stepLevels(ch, 1) = 77;
+        loader.cuelist().setLevel(ch, 1, 77);
     }
     loader.loadSeqenceIntoMemory(write(QStringLiteral("Claims"), f), 0);
 
@@ -105,8 +105,8 @@ TEST_F(PlaybackClaimsTest, AStepLevelIsStoredAndTakenByPriority)
         SCOPED_TRACE(c.name);
         const auto ch = int32_t(i + 1);
         EXPECT_EQ(d.channelOwnerPlayback[ch], c.taken ? 4 : owners[c.owner]);
-        EXPECT_EQ(loader.channelInSequence[ch], c.taken);
-        EXPECT_EQ(loader.stepLevels(ch, 1), c.stored == -1 ? 77 : c.stored);
+        EXPECT_EQ(loader.cuelist().inSequence(ch), c.taken);
+        EXPECT_EQ(loader.cuelist().level(ch, 1), c.stored == -1 ? 77 : c.stored);
         EXPECT_EQ(d.loneChannel[ch], c.lone && !(c.taken && c.level != 0));
     }
 }
@@ -136,7 +136,7 @@ TEST_F(PlaybackClaimsTest, AMaskByteTakesTheChannelByPriorityAlone)
         const int ch = 50 + i;
         f.ownedChannels[ch - 1] = static_cast<char>(255);
         d.channelOwnerPlayback[ch] = cases[i].owner;
-        d.channelAttribute[ch] = QString::fromLatin1(cases[i].attribute);
+        d.setChannelAttribute(ch, QString::fromLatin1(cases[i].attribute));
         d.spotlightChannel[ch] = cases[i].spotlight;
         d.dmxLevels[ch] = 33;
     }
@@ -145,7 +145,7 @@ TEST_F(PlaybackClaimsTest, AMaskByteTakesTheChannelByPriorityAlone)
         SCOPED_TRACE(cases[i].name);
         const int ch = 50 + i;
         EXPECT_EQ(d.channelOwnerPlayback[ch], cases[i].taken ? 4 : cases[i].owner);
-        EXPECT_EQ(loader.channelInSequence[ch], cases[i].taken);
+        EXPECT_EQ(loader.cuelist().inSequence(ch), cases[i].taken);
         EXPECT_EQ(d.dmxLevels[ch], 33) << "a mask writes no level";
     }
 }
@@ -162,12 +162,12 @@ TEST_F(PlaybackClaimsTest, TheLatestLoadAtEqualPriorityWinsAndALowerOneStoresNot
     EXPECT_EQ(desk().channelOwnerPlayback[10], 1);
     second.loadSeqenceIntoMemory(path, 0);
     EXPECT_EQ(desk().channelOwnerPlayback[10], 2);
-    EXPECT_EQ(second.stepLevels(10, 1), 120);
-    low.stepLevels(10, 1) = 5;
+    EXPECT_EQ(second.cuelist().level(10, 1), 120);
+    low.cuelist().setLevel(10, 1, 5);
     low.loadSeqenceIntoMemory(path, 0);
     EXPECT_EQ(desk().channelOwnerPlayback[10], 2);
-    EXPECT_EQ(low.stepLevels(10, 1), 5);
-    EXPECT_FALSE(low.channelInSequence[10]);
+    EXPECT_EQ(low.cuelist().level(10, 1), 5);
+    EXPECT_FALSE(low.cuelist().inSequence(10));
 }
 
 TEST_F(PlaybackClaimsTest, APriorityTenPlaybackTakesFixturesItOwnsMoreThanAThirdOf)
@@ -203,7 +203,7 @@ TEST_F(PlaybackClaimsTest, APriorityTenPlaybackTakesFixturesItOwnsMoreThanAThird
         frmPlayBackControl &p = playbackWithPriority(5, priority);
         for (int32_t c = 101; c <= 180; ++c) {
             d.channelOwnerPlayback[c] = 2;
-            p.channelInSequence[c] = false;
+            p.cuelist().setInSequence(c, false);
         }
         for (const Fixture &f : fixtures)
             for (int k = 0; k < f.owned; ++k)
@@ -216,7 +216,7 @@ TEST_F(PlaybackClaimsTest, APriorityTenPlaybackTakesFixturesItOwnsMoreThanAThird
             for (int k = 0; k < width; ++k) {
                 const int16_t expected = taken || k < f.owned ? 5 : 2;
                 EXPECT_EQ(d.channelOwnerPlayback[f.start + k], expected) << "channel " << f.start + k;
-                EXPECT_FALSE(p.channelInSequence[f.start + k]) << "only the owner changes";
+                EXPECT_FALSE(p.cuelist().inSequence(f.start + k)) << "only the owner changes";
             }
         }
     }
@@ -229,7 +229,7 @@ TEST_F(PlaybackClaimsTest, TheNewRefreshTakesEveryLitChannelOfALiveCuelist)
     frmPlayBackControl &p = makePlayback(2, 3);
     p.setPriority(1);
     p.iAmLivePlayback = true;
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     patchChannels(20, 22, QStringLiteral("gobo"), false, false);
     setLevels(p, 1, {{10, 50}}); // a higher playback's channel: taken all the same
     setLevels(p, 3, {{11, 1}, {12, 200}}); // 12 is stand-alone
@@ -237,9 +237,9 @@ TEST_F(PlaybackClaimsTest, TheNewRefreshTakesEveryLitChannelOfALiveCuelist)
     d.channelOwnerPlayback[10] = 1;
     d.spotlightChannel[12] = true;
     d.loneChannel[10] = true;
-    p.runningLevels[20] = 99.5f;
-    p.runningLevels[21] = 4.0f; // lit in the engine only, and free
-    p.runningLevels[22] = 4.0f;
+    p.engine().setRunningLevel(20, 99.5f);
+    p.engine().setRunningLevel(21, 4.0f); // lit in the engine only, and free
+    p.engine().setRunningLevel(22, 4.0f);
     d.channelOwnerPlayback[22] = 1; // lit in the engine only, owned by another: left
     d.dmxLevels[22] = 7;
 
@@ -253,7 +253,7 @@ TEST_F(PlaybackClaimsTest, TheNewRefreshTakesEveryLitChannelOfALiveCuelist)
     EXPECT_EQ(d.channelOwnerPlayback[21], 2);
     EXPECT_EQ(d.channelOwnerPlayback[22], 1);
     EXPECT_EQ(d.dmxLevels[22], 7);
-    EXPECT_TRUE(p.channelInSequence[11]);
+    EXPECT_TRUE(p.cuelist().inSequence(11));
     EXPECT_EQ(d.channelOwnerPlayback[13], 0) << "dark everywhere: left";
 }
 
@@ -268,9 +268,9 @@ TEST_F(PlaybackClaimsTest, TheOldRefreshReadsTheFileAgainForChangedLevelsOnly)
     const QString path = write(QStringLiteral("Refresh"), f);
     frmPlayBackControl &p = playbackWithPriority(2, 5);
     p.loadSeqenceIntoMemory(path, 0);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     for (int32_t c = 20; c <= 22; ++c) {
-        p.runningLevels[c] = 33;
+        p.engine().setRunningLevel(c, 33);
         d.dmxLevels[c] = 33;
     }
     d.loneChannel[22] = true; // held by hand: the file does not take it back
@@ -278,16 +278,16 @@ TEST_F(PlaybackClaimsTest, TheOldRefreshReadsTheFileAgainForChangedLevelsOnly)
     f.steps[0].levels[19] = static_cast<char>(150);
     f.steps[0].levels[21] = static_cast<char>(90);
     f.ownedChannels[22] = static_cast<char>(255);
-    p.runningLevels[23] = 12.0f;
+    p.engine().setRunningLevel(23, 12.0f);
     write(QStringLiteral("Refresh"), f);
     p.refreshPlaybackChannels();
 
-    EXPECT_EQ(p.stepLevels(20, 1), 150);
-    EXPECT_FLOAT_EQ(p.runningLevels[20], 150.0f);
+    EXPECT_EQ(p.cuelist().level(20, 1), 150);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(20), 150.0f);
     EXPECT_EQ(d.dmxLevels[20], 150);
-    EXPECT_EQ(p.stepLevels(21, 1), 40) << "unchanged in the file";
+    EXPECT_EQ(p.cuelist().level(21, 1), 40) << "unchanged in the file";
     EXPECT_EQ(d.dmxLevels[21], 33) << "nothing written for an unchanged level";
-    EXPECT_EQ(p.stepLevels(22, 1), 60);
+    EXPECT_EQ(p.cuelist().level(22, 1), 60);
     EXPECT_TRUE(d.loneChannel[22]);
     EXPECT_EQ(d.channelOwnerPlayback[23], 2) << "taken by the mask";
     EXPECT_EQ(d.dmxLevels[23], 12);
@@ -297,7 +297,7 @@ TEST_F(PlaybackClaimsTest, TheOldRefreshReadsTheFileAgainForChangedLevelsOnly)
     write(QStringLiteral("Refresh"), f);
     p.alteredPlayback = true;
     p.refreshPlaybackChannels();
-    EXPECT_EQ(p.stepLevels(20, 1), 150);
+    EXPECT_EQ(p.cuelist().level(20, 1), 150);
 }
 
 } // namespace

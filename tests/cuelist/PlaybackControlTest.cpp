@@ -114,7 +114,7 @@ TEST_F(PlaybackControlTest, PanelNamesTheCurrentPlaybackByAliasSequenceOrProgram
         SCOPED_TRACE(c.name);
         p.alteredPlayback = c.altered;
         p.iAmLivePlayback = c.live;
-        p.stopAndClearAfterFadeOut = c.fadingOut;
+        p.engine().setStopAndClearAfterFadeOut(c.fadingOut);
         p.livePlaybackName = QLatin1String(c.liveName);
         p.theSequenceFilename = *c.file ? sequencePath(QLatin1String(c.file)) : QString();
         EXPECT_EQ(Main::instance().returnSequenceNameForCurrentChaser(), QLatin1String(c.text));
@@ -150,15 +150,15 @@ TEST_F(PlaybackControlTest, PanelShowsTheCurrentPlaybacksPriorityAndBlackout)
 TEST_F(PlaybackControlTest, TimerStatusTogglesAndColoursBothPauseButtons)
 {
     frmPlayBackControl &p = makePlayback(1, 2);
-    ASSERT_EQ(p.timerStatus, 0);
+    ASSERT_EQ(p.engine().timerStatus(), 0);
 
     p.setTimerStatus();
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
     EXPECT_EQ(backColor(p.cmdPause), rgbNumber(128, 128, 128));
     EXPECT_EQ(backColor(Main::instance().cmdPause), rgbNumber(128, 128, 128));
 
     p.setTimerStatus();
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(backColor(p.cmdPause), rgbNumber(255, 0, 0));
     EXPECT_EQ(backColor(Main::instance().cmdPause), rgbNumber(255, 0, 0));
 }
@@ -166,29 +166,29 @@ TEST_F(PlaybackControlTest, TimerStatusTogglesAndColoursBothPauseButtons)
 TEST_F(PlaybackControlTest, ManualCrossfadeActsOnlyOnAChangeAndCutsTheRestWhenItEnds)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.fadeFromCurrentFadeUpTime = 3.0f;
-    p.fadeFromCurrentFadeDownTime = 4.0f;
+    p.engine().setFadeFromCurrentFadeUpTime(3.0f);
+    p.engine().setFadeFromCurrentFadeDownTime(4.0f);
 
     p.setManualCrossfade(false); // already off
-    EXPECT_FALSE(p.manualCrossfade);
-    EXPECT_EQ(p.fadeFromCurrentFadeUpTime, 3.0f);
-    EXPECT_FALSE(p.fadeUpCount.runOut);
-    EXPECT_FALSE(p.fadeDownCount.runOut);
+    EXPECT_FALSE(p.engine().manualCrossfade());
+    EXPECT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 3.0f);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeDown).runOut);
 
     p.setManualCrossfade(true);
-    EXPECT_TRUE(p.manualCrossfade);
-    EXPECT_EQ(p.fadeFromCurrentFadeUpTime, 1.0f);
-    EXPECT_EQ(p.fadeFromCurrentFadeDownTime, 1.0f);
-    EXPECT_FALSE(p.fadeUpCount.runOut);
+    EXPECT_TRUE(p.engine().manualCrossfade());
+    EXPECT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 1.0f);
+    EXPECT_EQ(p.engine().fadeFromCurrentFadeDownTime(), 1.0f);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
 
-    p.fadeFromCurrentFadeUpTime = 2.0f;
+    p.engine().setFadeFromCurrentFadeUpTime(2.0f);
     p.setManualCrossfade(true); // no change
-    EXPECT_EQ(p.fadeFromCurrentFadeUpTime, 2.0f);
+    EXPECT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 2.0f);
 
     p.setManualCrossfade(false);
-    EXPECT_FALSE(p.manualCrossfade);
-    EXPECT_TRUE(p.fadeUpCount.runOut);
-    EXPECT_TRUE(p.fadeDownCount.runOut);
+    EXPECT_FALSE(p.engine().manualCrossfade());
+    EXPECT_TRUE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_TRUE(p.engine().counter(Transition::FadeDown).runOut);
 }
 
 TEST_F(PlaybackControlTest, CrossfadePositionSetsBothFadeSlidersRoundingHalfToEven)
@@ -209,7 +209,7 @@ TEST_F(PlaybackControlTest, CurrentSequenceIsFreeWhileFadingOutToClear)
     frmPlayBackControl &p = makePlayback(1, 3);
     p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
     EXPECT_EQ(p.returnCurrentSequence(false), p.theSequenceFilename);
-    p.stopAndClearAfterFadeOut = true;
+    p.engine().setStopAndClearAfterFadeOut(true);
     EXPECT_EQ(p.returnCurrentSequence(false), QString());
     EXPECT_EQ(p.returnCurrentSequence(true), p.theSequenceFilename);
 }
@@ -217,40 +217,41 @@ TEST_F(PlaybackControlTest, CurrentSequenceIsFreeWhileFadingOutToClear)
 TEST_F(PlaybackControlTest, SequenceFadeTimesOnCopyTheStoredTimesIntoTheActiveOnes)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    const int32_t upper = p.stepFadeUpTimes.upper();
+    const int32_t upper = p.cuelist().upperStep();
     for (int32_t s = 0; s <= upper; ++s) {
-        p.stepFadeUpTimes[s] = 1.0f + float(s);
-        p.stepFadeDownTimes[s] = 10.0f + float(s);
-        p.activeFadeUpTimes[s] = p.activeFadeDownTimes[s] = 0.5f;
+        p.cuelist().setStoredFadeUpTime(s, 1.0f + float(s));
+        p.cuelist().setStoredFadeDownTime(s, 10.0f + float(s));
+        p.cuelist().setFadeDownTime(s, 0.5f);
+        p.cuelist().setFadeUpTime(s, 0.5f);
     }
 
     p.setUseSequenceFadetime(false);
-    EXPECT_FALSE(p.useSequenceFadeTime);
+    EXPECT_FALSE(p.engine().useSequenceFadeTime());
     EXPECT_FALSE(p.ckForceFadeTime->isChecked());
 
     p.setUseSequenceFadetime(true);
-    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_TRUE(p.ckForceFadeTime->isChecked());
-    EXPECT_EQ(p.activeFadeUpTimes[0], 0.5f) << "entry 0 is the fade from the current output";
+    EXPECT_EQ(p.cuelist().fadeUpTime(0), 0.5f) << "entry 0 is the fade from the current output";
     for (int32_t s = 1; s <= upper; ++s) {
-        EXPECT_EQ(p.activeFadeUpTimes[s], 1.0f + float(s)) << s;
-        EXPECT_EQ(p.activeFadeDownTimes[s], 10.0f + float(s)) << s;
+        EXPECT_EQ(p.cuelist().fadeUpTime(s), 1.0f + float(s)) << s;
+        EXPECT_EQ(p.cuelist().fadeDownTime(s), 10.0f + float(s)) << s;
     }
 }
 
 TEST_F(PlaybackControlTest, AutoTriggerOtherThanAudioSwitchesTheSequenceTimesOn)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.stepFadeUpTimes[2] = 4.0f;
-    p.useSequenceFadeTime = false;
+    p.cuelist().setStoredFadeUpTime(2, 4.0f);
+    p.engine().setUseSequenceFadeTime(false);
     p.ckForceFadeTime->setChecked(false);
 
     p.setAutoTrigger(0, false);
 
     EXPECT_EQ(p.getTriggerType(), 3);
-    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_TRUE(p.ckForceFadeTime->isChecked());
-    EXPECT_EQ(p.activeFadeUpTimes[2], 4.0f);
+    EXPECT_EQ(p.cuelist().fadeUpTime(2), 4.0f);
 }
 
 // ---- fade-time slider forwarders ----
@@ -273,14 +274,14 @@ TEST_F(PlaybackControlTest, FadeTimeSliderStepsStopShortOfBothEnds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         p.vsliderFadeTime->setValueTo(c.before);
-        p.useSequenceFadeTime = true;
+        p.engine().setUseSequenceFadeTime(true);
         if (c.increase)
             p.increaseFadeTimeSliderValue();
         else
             p.decreaseFadeTimeSliderValue();
         EXPECT_EQ(p.vsliderFadeTime->Value(), c.after);
         // The sequence's own times give way only when the slider moved.
-        EXPECT_EQ(p.useSequenceFadeTime, c.after == c.before);
+        EXPECT_EQ(p.engine().useSequenceFadeTime(), c.after == c.before);
     }
 }
 
@@ -288,39 +289,50 @@ TEST_F(PlaybackControlTest, FadeTimeSliderStepsStopShortOfBothEnds)
 
 TEST_F(PlaybackControlTest, PanelTimeBoxGoesToOneTimeOfEveryStepAndTheSlotAfterTheLast)
 {
-    using TimeTable = Table<float> frmPlayBackControl::*;
-    const std::vector<TimeTable> all = {&frmPlayBackControl::activeFadeUpTimes,
-        &frmPlayBackControl::stepFadeUpTimes, &frmPlayBackControl::activeFadeDownTimes,
-        &frmPlayBackControl::stepFadeDownTimes, &frmPlayBackControl::stepDelayUpTimes,
-        &frmPlayBackControl::stepDelayDownTimes, &frmPlayBackControl::stepFollowTimes};
+    struct TimeTable {
+        float (Cuelist::*get)(int32_t) const;
+        void (Cuelist::*set)(int32_t, float);
+        bool operator==(const TimeTable &o) const { return get == o.get; }
+    };
+    const TimeTable fadeUp {&Cuelist::fadeUpTime, &Cuelist::setFadeUpTime};
+    const TimeTable storedFadeUp {&Cuelist::storedFadeUpTime, &Cuelist::setStoredFadeUpTime};
+    const TimeTable fadeDown {&Cuelist::fadeDownTime, &Cuelist::setFadeDownTime};
+    const TimeTable storedFadeDown {&Cuelist::storedFadeDownTime, &Cuelist::setStoredFadeDownTime};
+    const TimeTable delayUp {&Cuelist::delayUpTime, &Cuelist::setDelayUpTime};
+    const TimeTable delayDown {&Cuelist::delayDownTime, &Cuelist::setDelayDownTime};
+    const TimeTable follow {&Cuelist::followTime, &Cuelist::setFollowTime};
+    const std::vector<TimeTable> all
+        = {fadeUp, storedFadeUp, fadeDown, storedFadeDown, delayUp, delayDown, follow};
     struct Case {
         int32_t index;
         std::vector<TimeTable> changed;
     };
     const Case cases[] = {
-        {0, {&frmPlayBackControl::activeFadeUpTimes, &frmPlayBackControl::stepFadeUpTimes}},
-        {1, {&frmPlayBackControl::activeFadeDownTimes, &frmPlayBackControl::stepFadeDownTimes}},
-        {2, {&frmPlayBackControl::stepDelayUpTimes}},
-        {3, {&frmPlayBackControl::stepDelayDownTimes}},
-        {4, {&frmPlayBackControl::stepFollowTimes}},
+        {0, {fadeUp, storedFadeUp}},
+        {1, {fadeDown, storedFadeDown}},
+        {2, {delayUp}},
+        {3, {delayDown}},
+        {4, {follow}},
         {5, {}},
         {7, {}},
     };
     frmPlayBackControl &p = makePlayback(1, 3);
+    Cuelist &cuelist = p.cuelist();
     Main &panel = Main::instance();
     for (QLineEdit *box : panel.txtfadeTime)
         box->setText(QStringLiteral("2.5"));
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.index);
-        for (TimeTable t : all)
-            (p.*t).fill(9.0f);
+        for (const TimeTable &t : all)
+            for (int32_t s = 0; s <= cuelist.upperStep(); ++s)
+                (cuelist.*t.set)(s, 9.0f);
         p.setAllFadeValues(c.index);
-        for (TimeTable t : all) {
+        for (const TimeTable &t : all) {
             const bool changes = std::find(c.changed.begin(), c.changed.end(), t) != c.changed.end();
-            for (int32_t s = 0; s <= (p.*t).upper(); ++s) {
-                const bool inRange = s >= 1 && s <= p.stepCount + 1;
-                EXPECT_EQ((p.*t)[s], changes && inRange ? 2.5f : 9.0f) << "step " << s;
+            for (int32_t s = 0; s <= cuelist.upperStep(); ++s) {
+                const bool inRange = s >= 1 && s <= cuelist.stepCount() + 1;
+                EXPECT_EQ((cuelist.*t.get)(s), changes && inRange ? 2.5f : 9.0f) << "step " << s;
             }
         }
     }
@@ -336,40 +348,40 @@ TEST_F(PlaybackControlTest, PanelTimeBoxThatIsNoNumberFailsToTheCaller)
 TEST_F(PlaybackControlTest, FadeTimesOfOneStepAreWrittenAndReadInTheirOrder)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     int32_t step = 0;
     p.setMyFadeTimes(step, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f);
     EXPECT_EQ(step, 2) << "step 0 stands for the current step and is written back";
-    EXPECT_EQ(p.activeFadeUpTimes[2], 1.0f);
-    EXPECT_EQ(p.activeFadeDownTimes[2], 2.0f);
-    EXPECT_EQ(p.stepDelayDownTimes[2], 3.0f);
-    EXPECT_EQ(p.stepDelayUpTimes[2], 4.0f);
-    EXPECT_EQ(p.stepFollowTimes[2], 5.0f);
-    EXPECT_EQ(p.stepFadeUpTimes[2], 0.0f) << "the stored times stay";
-    EXPECT_EQ(p.stepFadeDownTimes[2], 0.0f);
+    EXPECT_EQ(p.cuelist().fadeUpTime(2), 1.0f);
+    EXPECT_EQ(p.cuelist().fadeDownTime(2), 2.0f);
+    EXPECT_EQ(p.cuelist().delayDownTime(2), 3.0f);
+    EXPECT_EQ(p.cuelist().delayUpTime(2), 4.0f);
+    EXPECT_EQ(p.cuelist().followTime(2), 5.0f);
+    EXPECT_EQ(p.cuelist().storedFadeUpTime(2), 0.0f) << "the stored times stay";
+    EXPECT_EQ(p.cuelist().storedFadeDownTime(2), 0.0f);
 
     float up = 0, down = 0, delayDown = 0, delayUp = 0, follow = 0;
     p.giveMeFadeTimes(2, up, down, delayDown, delayUp, follow);
     EXPECT_EQ(std::vector<float>({up, down, delayDown, delayUp, follow}),
         std::vector<float>({1.0f, 2.0f, 3.0f, 4.0f, 5.0f}));
 
-    p.activeFadeUpTimes[0] = 7.0f;
+    p.cuelist().setFadeUpTime(0, 7.0f);
     p.giveMeFadeTimes(0, up, down, delayDown, delayUp, follow);
     EXPECT_EQ(up, 7.0f) << "reading step 0 reads entry 0, not the current step";
 
     EXPECT_THROW(p.giveMeFadeTimes(-1, up, down, delayDown, delayUp, follow), RangeError);
-    int32_t beyond = p.stepCommands.upper() + 1;
+    int32_t beyond = p.cuelist().upperStep() + 1;
     EXPECT_THROW(p.setMyFadeTimes(beyond, 1, 1, 1, 1, 1), RangeError);
 }
 
 TEST_F(PlaybackControlTest, SceneNamesBeyondTheStepCountAreNeitherStoredNorRead)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     int32_t step = 0;
     p.setSceneNameForPlayback(step, QStringLiteral("Intro"));
     EXPECT_EQ(step, 2);
-    EXPECT_EQ(p.stepSceneNames[2], QStringLiteral("Intro"));
+    EXPECT_EQ(p.cuelist().sceneName(2), QStringLiteral("Intro"));
 
     step = 3;
     p.setSceneNameForPlayback(step, QStringLiteral("End"));
@@ -377,8 +389,8 @@ TEST_F(PlaybackControlTest, SceneNamesBeyondTheStepCountAreNeitherStoredNorRead)
 
     step = 4;
     p.setSceneNameForPlayback(step, QStringLiteral("Beyond"));
-    EXPECT_EQ(p.stepSceneNames[4], QString());
-    p.stepSceneNames[4] = QStringLiteral("left over");
+    EXPECT_EQ(p.cuelist().sceneName(4), QString());
+    p.cuelist().setSceneName(4, QStringLiteral("left over"));
     EXPECT_EQ(p.getSceneNameForPlayback(4), QString());
 }
 
@@ -386,24 +398,25 @@ TEST_F(PlaybackControlTest, StepCommandGoesToAGridRowOrTheCurrentStep)
 {
     frmPlayBackControl &p = makePlayback(5, 3);
     p.msfgSequenceDetail->setRowCount(4); // the header row and three steps
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     struct Case {
         int32_t step;
         int32_t storedOn; // -1: nothing stored
     };
     for (const Case &c : {Case {3, 3}, Case {4, 4}, Case {5, -1}, Case {0, 2}}) {
         SCOPED_TRACE(c.step);
-        for (int32_t s = 0; s <= p.stepCommands.upper(); ++s)
-            p.stepCommands[s].clear();
+        for (int32_t s = 0; s <= p.cuelist().upperStep(); ++s)
+            p.cuelist().setCommand(s, QString());
         desk().currentPlayback = 1;
         p.setSceneStringLong(QStringLiteral("4,3,0,jump"), c.step);
-        for (int32_t s = 0; s <= p.stepCommands.upper(); ++s)
-            EXPECT_EQ(p.stepCommands[s], s == c.storedOn ? QStringLiteral("4,3,0,jump") : QString()) << s;
+        for (int32_t s = 0; s <= p.cuelist().upperStep(); ++s)
+            EXPECT_EQ(p.cuelist().command(s), s == c.storedOn ? QStringLiteral("4,3,0,jump") : QString())
+                << s;
         EXPECT_EQ(desk().currentPlayback, 5) << "the playback becomes current in every case";
     }
-    p.currentStep = 4;
+    p.cuelist().setCurrentStep(4);
     EXPECT_EQ(p.getSceneStringLong(), QStringLiteral(""));
-    p.stepCommands[4] = QStringLiteral("0,,,");
+    p.cuelist().setCommand(4, QStringLiteral("0,,,"));
     EXPECT_EQ(p.getSceneStringLong(), QStringLiteral("0,,,"));
 }
 
@@ -413,9 +426,9 @@ TEST_F(PlaybackControlTest, CurrentStepAnswersItsWaitForGoAndLevels)
     patchChannels(1, 2);
     own(p, 1, 1);
     setLevels(p, 2, {{1, 140}, {2, 90}});
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     EXPECT_FALSE(p.returnCurrentAutoGO());
-    p.stepWaitForGo[2] = true;
+    p.cuelist().setWaitForGo(2, true);
     EXPECT_TRUE(p.returnCurrentAutoGO());
     EXPECT_EQ(p.returnValueOfStep1(1), 140);
     EXPECT_EQ(p.returnValueOfStep1(2), -1) << "not in the sequence";
@@ -428,9 +441,9 @@ TEST_F(PlaybackControlTest, MaxSequenceStepsSizesTheTablesFiveBeyond)
     int32_t steps = 7;
     p.setMaxSequenceSteps(steps);
     EXPECT_EQ(steps, 12);
-    EXPECT_EQ(p.stepCount, 7);
-    EXPECT_EQ(p.stepCommands.upper(), 12);
-    EXPECT_EQ(p.stepLevels.upperStep(), 12);
+    EXPECT_EQ(p.cuelist().stepCount(), 7);
+    EXPECT_EQ(p.cuelist().upperStep(), 12);
+    EXPECT_EQ(p.cuelist().upperStep(), 12);
 }
 
 // ---- live edits of one channel ----
@@ -457,20 +470,20 @@ TEST_F(PlaybackControlTest, MovementNudgeMovesEveryStepOnlyWhileRunning)
         own(p, 10, 10);
         setLevels(p, 1, {{10, 10}});
         setLevels(p, 2, {{10, 200}});
-        p.currentStep = 2;
-        p.runningLevels[10] = 33.0f;
-        p.timerStatus = c.timerStatus;
+        p.cuelist().setCurrentStep(2);
+        p.engine().setRunningLevel(10, 33.0f);
+        p.engine().setTimerStatus(c.timerStatus);
         p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Sweep.QSQ"));
-        p.fadeUpCount.count = 7;
-        p.fadeDownCount.markRunOut();
+        p.engine().setCount(Transition::FadeUp, 7);
+        p.engine().markRunOut(Transition::FadeDown);
 
         p.movementMoveChannel(10, c.increment);
 
-        EXPECT_EQ(p.stepLevels(10, 1), c.step1);
-        EXPECT_EQ(p.stepLevels(10, 2), c.step2);
-        EXPECT_EQ(p.runningLevels[10], c.running);
-        EXPECT_EQ(p.fadeUpCount.count, 0);
-        EXPECT_FALSE(p.fadeDownCount.runOut);
+        EXPECT_EQ(p.cuelist().level(10, 1), c.step1);
+        EXPECT_EQ(p.cuelist().level(10, 2), c.step2);
+        EXPECT_EQ(p.engine().runningLevel(10), c.running);
+        EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
+        EXPECT_FALSE(p.engine().counter(Transition::FadeDown).runOut);
         EXPECT_TRUE(p.alteredPlayback);
         EXPECT_EQ(p.livePlaybackName, QStringLiteral("Sweep"));
     }
@@ -479,7 +492,7 @@ TEST_F(PlaybackControlTest, MovementNudgeMovesEveryStepOnlyWhileRunning)
 TEST_F(PlaybackControlTest, MovementNudgeWithoutAFileDoesNotMarkTheCuelistAltered)
 {
     frmPlayBackControl &p = makePlayback(1, 2);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     p.movementMoveChannel(10, 5);
     EXPECT_FALSE(p.alteredPlayback);
     EXPECT_EQ(p.livePlaybackName, QString());
@@ -511,18 +524,18 @@ TEST_F(PlaybackControlTest, HandEditCopiesTheOutputIntoTheCuelistByOwnerAndEngin
         setLevels(p, 1, {{20, 10}});
         setLevels(p, 2, {{20, 20}});
         setLevels(p, 3, {{20, 30}});
-        p.runningLevels[20] = 5.0f;
+        p.engine().setRunningLevel(20, 5.0f);
         desk().channelOwnerPlayback[20] = c.owner;
         desk().dmxLevels[20] = 77;
-        p.timerStatus = c.timerStatus;
+        p.engine().setTimerStatus(c.timerStatus);
         p.recordPlusLast = c.recordPlusLast;
         p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
 
         p.adjustChaserValuesInRealTime(20, 200); // the level is taken from the output
 
         for (int32_t s = 1; s <= 3; ++s)
-            EXPECT_EQ(p.stepLevels(20, s), c.stepsWritten ? 77 : 10 * s) << s;
-        EXPECT_EQ(p.runningLevels[20], c.running);
+            EXPECT_EQ(p.cuelist().level(20, s), c.stepsWritten ? 77 : 10 * s) << s;
+        EXPECT_EQ(p.engine().runningLevel(20), c.running);
         EXPECT_EQ(p.alteredPlayback, c.altered);
     }
 }
@@ -530,7 +543,7 @@ TEST_F(PlaybackControlTest, HandEditCopiesTheOutputIntoTheCuelistByOwnerAndEngin
 TEST_F(PlaybackControlTest, HandEditOfAChannelOutsideTheTablesIsReported)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     dialogs().ok();
     p.adjustChaserValuesInRealTime(513, 0);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {"Error in AdjustAllValues:Subscript out of range"});
@@ -540,7 +553,7 @@ TEST_F(PlaybackControlTest, LoneChannelsOfThisPlaybackAreGivenBack)
 {
     frmPlayBackControl &p = makePlayback(1, 2);
     patchChannels(1, 4);
-    desk().channelAttribute[2] = QStringLiteral("none");
+    desk().setChannelAttribute(2, QStringLiteral("none"));
     own(p, 1, 3);
     desk().channelOwnerPlayback[4] = 2;
     for (int32_t c = 1; c <= 4; ++c)
@@ -575,7 +588,7 @@ TEST_F(PlaybackControlTest, PresetEventReplacesItsMatchesByEngineState)
         SCOPED_TRACE(c.name);
         frmPlayBackControl &p = makePlayback(++number, 6);
         desk().currentPlayback = number;
-        p.timerStatus = c.running ? -1 : 0;
+        p.engine().setTimerStatus(c.running ? -1 : 0);
         EventCollection &events = *p.palettePreset().myEventCollection;
         events = {event("Color", "1,2,", 2), event("Color", "1,2,", 5), event("Color", "3,", 2),
             event("Gobo", "1,2,", 2), event("color", "1,2,", 2)};
@@ -639,7 +652,7 @@ TEST_F(PlaybackControlTest, RunningSequenceIsMarkedOnTheFirstShortcutThatNamesIt
     p.checkActivePlaybacks(QStringLiteral("Show\\Intro.QSQ"));
     EXPECT_EQ(colours(), stopped) << "loaded but not running";
 
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     p.checkActivePlaybacks(QStringLiteral("Show\\Intro.QSQ"));
     EXPECT_EQ(colours(),
         std::vector<int32_t>({rgbNumber(255, 128, 0), rgbNumber(0, 0, 255), rgbNumber(255, 128, 0)}));

@@ -39,10 +39,10 @@ protected:
 TEST_F(PlaybackDisplayTest, SliderRangesFollowTheTransitionAndPanelBarsGetOneMore)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.fadeUpTicks = 40;
-    p.fadeDownTicks = 20;
-    p.delayUpTicks = 6;
-    p.delayDownTicks = 3;
+    p.engine().setFadeUpTicks(40);
+    p.engine().setFadeDownTicks(20);
+    p.engine().setDelayUpTicks(6);
+    p.engine().setDelayDownTicks(3);
     p.pbDelayIn->setMinMax(0, 10);
     p.pbDelayIn->setValueTo(5);
     p.updateProgressBars();
@@ -63,8 +63,8 @@ TEST_F(PlaybackDisplayTest, SliderRangesFollowTheTransitionAndPanelBarsGetOneMor
 TEST_F(PlaybackDisplayTest, ABarRefusingAValueGrowsToHoldTheNext)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.fadeUpTicks = 40;
-    p.fadeDownTicks = 20;
+    p.engine().setFadeUpTicks(40);
+    p.engine().setFadeDownTicks(20);
     p.updateProgressBars();
 
     p.pbFadeOut_ValueChanged(21);
@@ -119,23 +119,23 @@ TEST_P(PlaybackScrubTest, HalfWayUpAChannelGoingFrom0To200Over40Ticks)
     own(p, 1, 1);
     setLevels(p, 1, {{1, 0}});
     setLevels(p, 2, {{1, 200}});
-    p.currentStep = 1;
-    p.nextStep = 2;
-    p.fadeUpTicks = 40;
-    p.fadeUpIncrements[1] = -200.0f / 40.0f;
-    p.dimmerFactor = c.dimmerFactor;
-    p.fadeUpCount.markRunOut();
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setNextStep(2);
+    p.engine().setFadeUpTicks(40);
+    p.engine().setFadeUpIncrement(1, -200.0f / 40.0f);
+    p.engine().setDimmerFactor(c.dimmerFactor);
+    p.engine().markRunOut(Transition::FadeUp);
     p.pbFadeIn->setMinMax(0, 40);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
 
     p.pbFadeIn->dragStart();
-    EXPECT_EQ(p.timerStatus, 0) << "the engine pauses while the fade is held";
+    EXPECT_EQ(p.engine().timerStatus(), 0) << "the engine pauses while the fade is held";
     p.pbFadeIn->scrollTo(20);
 
     EXPECT_EQ(desk().dmxLevels[1], c.written);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 100);
-    EXPECT_EQ(p.fadeUpCount.count, 20);
-    EXPECT_FALSE(p.fadeUpCount.runOut);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 100);
+    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 20);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaybackScrubTest,
@@ -153,24 +153,24 @@ TEST_F(PlaybackDisplayTest, ScrubbingWritesOnlyOwnedFadedChannelsThatMoveThatWay
     setLevels(p, 1, {{1, 200}, {2, 0}, {3, 200}, {4, 200}, {5, 80}, {6, 200}});
     setLevels(p, 2, {{1, 0}, {2, 100}, {3, 0}, {4, 0}, {5, 80}, {6, 0}});
     for (int32_t ch : {1, 3, 4, 5, 6})
-        p.fadeDownIncrements[ch] = 5.0f;
-    p.fadeUpIncrements[2] = -2.5f;
+        p.engine().setFadeDownIncrement(ch, 5.0f);
+    p.engine().setFadeUpIncrement(2, -2.5f);
     desk().loneChannel[3] = true;
     desk().channelOwnerPlayback[4] = 7;
     for (int32_t ch = 1; ch <= 6; ++ch)
         desk().dmxLevels[ch] = 17;
-    p.currentStep = 1;
-    p.nextStep = 2;
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setNextStep(2);
     p.pbFadeOut->setMinMax(0, 40);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
 
     p.pbFadeOut->dragStart();
     p.pbFadeOut->scrollTo(30);
 
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(desk().dmxLevels[1], 50);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 50);
-    EXPECT_EQ(p.fadeDownCount.count, 30);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 50);
+    EXPECT_EQ(p.engine().counter(Transition::FadeDown).count, 30);
     for (int32_t ch : {2, 3, 4, 5, 6})
         EXPECT_EQ(desk().dmxLevels[ch], 17) << "channel " << ch;
 }
@@ -180,17 +180,17 @@ TEST_F(PlaybackDisplayTest, ScrubbingADelaySetsItsCountAndPausesTheEngine)
     frmPlayBackControl &p = current(1, 4);
     p.pbDelayIn->setMinMax(0, 10);
     p.pbDelayOut->setMinMax(0, 10);
-    p.timerStatus = -1;
-    p.delayUpCount.markRunOut();
+    p.engine().setTimerStatus(-1);
+    p.engine().markRunOut(Transition::DelayUp);
     p.pbDelayIn->scrollTo(3);
-    EXPECT_EQ(p.timerStatus, 0);
-    EXPECT_EQ(p.delayUpCount.count, 3);
-    EXPECT_FALSE(p.delayUpCount.runOut);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
+    EXPECT_EQ(p.engine().counter(Transition::DelayUp).count, 3);
+    EXPECT_FALSE(p.engine().counter(Transition::DelayUp).runOut);
 
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     p.pbDelayOut->scrollTo(7);
-    EXPECT_EQ(p.timerStatus, 0);
-    EXPECT_EQ(p.delayDownCount.count, 7);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
+    EXPECT_EQ(p.engine().counter(Transition::DelayDown).count, 7);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -201,12 +201,12 @@ TEST_F(PlaybackDisplayTest, PlayTriggerStopsAutoAdvanceAndTheOtherTwoRestoreIt)
 {
     frmPlayBackControl &p = current(1, 4);
     p.optMode[1]->click();
-    EXPECT_FALSE(p.autoAdvance);
+    EXPECT_FALSE(p.engine().autoAdvance());
     p.optMode[2]->click();
-    EXPECT_TRUE(p.autoAdvance);
+    EXPECT_TRUE(p.engine().autoAdvance());
     p.optMode[1]->click();
     p.optMode[0]->click();
-    EXPECT_TRUE(p.autoAdvance);
+    EXPECT_TRUE(p.engine().autoAdvance());
 }
 
 TEST_F(PlaybackDisplayTest, GridMouseDownSelectsCellsFreely)
@@ -237,13 +237,13 @@ protected:
     frmPlayBackControl &stepThreeOfTwelve(int32_t number)
     {
         frmPlayBackControl &p = current(number, 12);
-        p.currentStep = 3;
-        p.activeFadeUpTimes[3] = 0.6f;
-        p.activeFadeDownTimes[3] = 1.5f;
-        p.stepDelayUpTimes[3] = 0.25f;
-        p.stepDelayDownTimes[3] = 0;
-        p.stepFollowTimes[3] = 2;
-        p.stepNextScene[3] = 5;
+        p.cuelist().setCurrentStep(3);
+        p.cuelist().setFadeUpTime(3, 0.6f);
+        p.cuelist().setFadeDownTime(3, 1.5f);
+        p.cuelist().setDelayUpTime(3, 0.25f);
+        p.cuelist().setDelayDownTime(3, 0);
+        p.cuelist().setFollowTime(3, 2);
+        p.cuelist().setNextScene(3, 5);
         // A new window's Clear switches the wing's indicators off; only what the display
         // sends counts here.
         midi_->messages.clear();
@@ -277,8 +277,8 @@ TEST_F(PanelDisplayTest, MainPlaybackShowsStepTimesAndAutoGoRunningOnByItself)
 TEST_F(PanelDisplayTest, StepWaitingForGoDarkensAutoGo)
 {
     frmPlayBackControl &p = stepThreeOfTwelve(2);
-    p.stepWaitForGo[3] = true;
-    p.stepNextScene[3] = 0;
+    p.cuelist().setWaitForGo(3, true);
+    p.cuelist().setNextScene(3, 0);
     p.showFadetimeOnMain();
     EXPECT_EQ(panel().cmdAutoFollow->themeColor(), 0);
     EXPECT_EQ(panel().txtfadeTime[5]->text(), QStringLiteral("0"));
@@ -301,12 +301,12 @@ TEST_F(PanelDisplayTest, RecordingAndStepsOutsideTheCuelistLeaveTheTimeBoxes)
 {
     const std::vector<QString> before = timeBoxes();
     frmPlayBackControl &p = stepThreeOfTwelve(2);
-    p.recordingScene = true;
+    p.engine().setRecordingScene(true);
     p.showFadetimeOnMain();
     EXPECT_EQ(timeBoxes(), before);
 
-    p.recordingScene = false;
-    p.currentStep = 13;
+    p.engine().setRecordingScene(false);
+    p.cuelist().setCurrentStep(13);
     p.showFadetimeOnMain();
     EXPECT_EQ(timeBoxes(), before);
     EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("13:12"));
@@ -337,7 +337,7 @@ TEST_F(PanelDisplayTest, PriorityTenLocksTheThirteenControlsAndLowerPriorityUnlo
     EXPECT_EQ(m.printedText, QStringLiteral("LOCKED"));
 
     frmPlayBackControl &five = current(2, 4);
-    five.currentStep = 1;
+    five.cuelist().setCurrentStep(1);
     five.showFadetimeOnMain();
     for (QWidget *w : locked)
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
@@ -347,13 +347,13 @@ TEST_F(PanelDisplayTest, PriorityTenLocksTheThirteenControlsAndLowerPriorityUnlo
 TEST_F(PanelDisplayTest, CommandCaptionAndSceneName)
 {
     frmPlayBackControl &p = current(1, 6);
-    p.currentStep = 4;
+    p.cuelist().setCurrentStep(4);
     p.showFadetimeOnMain();
     EXPECT_EQ(panel().cmdShowProperties->text(), QStringLiteral("Command"));
     EXPECT_EQ(panel().txtSequenceDetails->text(), QStringLiteral("Scene 4"));
 
-    p.stepCommands[4] = QStringLiteral("4,2,,");
-    p.stepSceneNames[4] = QStringLiteral("  Chorus   ");
+    p.cuelist().setCommand(4, QStringLiteral("4,2,,"));
+    p.cuelist().setSceneName(4, QStringLiteral("  Chorus   "));
     p.showFadetimeOnMain();
     EXPECT_EQ(panel().cmdShowProperties->text(), QStringLiteral("Goto Step"));
     EXPECT_EQ(panel().txtSequenceDetails->text(), QStringLiteral("Chorus"));
@@ -380,11 +380,11 @@ TEST_P(FadeTimeSliderTest, ValueGivesFadeTimeAndTempo)
     const FadeTimeCase &c = GetParam();
     setTickInterval(c.intervalMs);
     frmPlayBackControl &p = current(1, 4);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     p.vsliderFadeTime->scrollTo(c.value);
 
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[1], c.seconds);
-    EXPECT_FLOAT_EQ(p.activeFadeDownTimes[1], c.seconds);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), c.seconds);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(1), c.seconds);
     EXPECT_EQ(panel().txtfadeTime[0]->text(), QLatin1String(c.secondsText));
     EXPECT_EQ(panel().txtfadeTime[1]->text(), QLatin1String(c.secondsText));
     EXPECT_EQ(p.lblBPM->text(), QLatin1String(c.bpmText));
@@ -403,11 +403,11 @@ TEST_F(PlaybackDisplayTest, FadeTimeOfAnotherPlaybackLeavesThePanelBoxes)
 {
     frmPlayBackControl &p = makePlayback(2, 4);
     desk().currentPlayback = 1;
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     panel().txtfadeTime[0]->setText(QStringLiteral("kept"));
     p.vsliderFadeTime->scrollTo(3000);
     EXPECT_EQ(panel().txtfadeTime[0]->text(), QStringLiteral("kept"));
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[1], 1.8f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 1.8f);
 }
 
 TEST_F(PlaybackDisplayTest, PlaybackThatHasNotStartedIgnoresTheSlider)
@@ -415,8 +415,8 @@ TEST_F(PlaybackDisplayTest, PlaybackThatHasNotStartedIgnoresTheSlider)
     frmPlayBackControl &p = current(1, 4);
     setFadeTimes(p, 1.0f, 1.0f);
     p.vsliderFadeTime->scrollTo(4000);
-    for (int s = 0; s <= p.activeFadeUpTimes.upper(); ++s)
-        EXPECT_FLOAT_EQ(p.activeFadeUpTimes[s], 1.0f);
+    for (int s = 0; s <= p.cuelist().upperStep(); ++s)
+        EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(s), 1.0f);
     EXPECT_EQ(p.lblBPM->text(), QStringLiteral("60"));
 }
 
@@ -424,58 +424,58 @@ TEST_F(PlaybackDisplayTest, StoppedPlaybackGetsTheTimeForItsCurrentStepOnly)
 {
     frmPlayBackControl &p = current(1, 4);
     setFadeTimes(p, 1.0f, 1.0f);
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     p.vsliderFadeTime->scrollTo(1500); // 0.9 s
-    for (int s = 0; s <= p.activeFadeUpTimes.upper(); ++s) {
+    for (int s = 0; s <= p.cuelist().upperStep(); ++s) {
         const float expected = s == 2 ? 0.9f : 1.0f;
-        EXPECT_FLOAT_EQ(p.activeFadeUpTimes[s], expected) << "step " << s;
-        EXPECT_FLOAT_EQ(p.activeFadeDownTimes[s], expected) << "step " << s;
-        EXPECT_FLOAT_EQ(p.stepFadeUpTimes[s], 1.0f) << "step " << s;
+        EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(s), expected) << "step " << s;
+        EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(s), expected) << "step " << s;
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(s), 1.0f) << "step " << s;
     }
     // A stopped playback keeps its counts: its next GO fades with the new time.
-    EXPECT_FALSE(p.fadeUpCount.runOut);
-    EXPECT_FALSE(p.fadeDownCount.runOut);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeDown).runOut);
 }
 
 TEST_F(PlaybackDisplayTest, RunningPlaybackGetsTheTimeForEveryStepAndTheSlotAfterTheLast)
 {
     frmPlayBackControl &p = current(1, 4);
     setFadeTimes(p, 1.0f, 1.0f);
-    p.useSequenceFadeTime = false;
-    p.currentStep = 2;
-    p.timerStatus = -1;
-    p.fadeUpTicks = 20;
-    p.fadeDownTicks = 20;
-    p.fadeUpCount.count = 5;
+    p.engine().setUseSequenceFadeTime(false);
+    p.cuelist().setCurrentStep(2);
+    p.engine().setTimerStatus(-1);
+    p.engine().setFadeUpTicks(20);
+    p.engine().setFadeDownTicks(20);
+    p.engine().setCount(Transition::FadeUp, 5);
     p.vsliderFadeTime->scrollTo(1500);
-    for (int s = 0; s <= p.activeFadeUpTimes.upper(); ++s) {
+    for (int s = 0; s <= p.cuelist().upperStep(); ++s) {
         const float expected = s >= 1 && s <= 5 ? 0.9f : 1.0f;
-        EXPECT_FLOAT_EQ(p.activeFadeUpTimes[s], expected) << "step " << s;
-        EXPECT_FLOAT_EQ(p.activeFadeDownTimes[s], expected) << "step " << s;
-        EXPECT_FLOAT_EQ(p.stepFadeUpTimes[s], 1.0f) << "step " << s;
-        EXPECT_FLOAT_EQ(p.stepFadeDownTimes[s], 1.0f) << "step " << s;
+        EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(s), expected) << "step " << s;
+        EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(s), expected) << "step " << s;
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(s), 1.0f) << "step " << s;
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeDownTime(s), 1.0f) << "step " << s;
     }
     // The running fades end on the next tick; the next transition takes the new time.
-    EXPECT_TRUE(p.fadeUpCount.runOut);
-    EXPECT_TRUE(p.fadeDownCount.runOut);
-    EXPECT_FALSE(p.delayUpCount.runOut);
+    EXPECT_TRUE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_TRUE(p.engine().counter(Transition::FadeDown).runOut);
+    EXPECT_FALSE(p.engine().counter(Transition::DelayUp).runOut);
 }
 
 TEST_F(PlaybackDisplayTest, HoldingThePanelFadeWritesTheStoredTimesOfEveryStepToo)
 {
     frmPlayBackControl &p = current(1, 4);
     setFadeTimes(p, 1.0f, 1.0f);
-    p.currentStep = 1;
-    p.timerStatus = -1;
+    p.cuelist().setCurrentStep(1);
+    p.engine().setTimerStatus(-1);
     panel().mouseDownOnFade = true;
     p.vsliderFadeTime->scrollTo(500); // 0.3 s
     panel().mouseDownOnFade = false;
     for (int s = 1; s <= 5; ++s) {
-        EXPECT_FLOAT_EQ(p.stepFadeUpTimes[s], 0.3f) << "step " << s;
-        EXPECT_FLOAT_EQ(p.stepFadeDownTimes[s], 0.3f) << "step " << s;
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(s), 0.3f) << "step " << s;
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeDownTime(s), 0.3f) << "step " << s;
     }
-    EXPECT_FLOAT_EQ(p.stepFadeUpTimes[0], 1.0f);
-    EXPECT_FLOAT_EQ(p.stepFadeUpTimes[6], 1.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(0), 1.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(6), 1.0f);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -485,30 +485,30 @@ TEST_F(PlaybackDisplayTest, HoldingThePanelFadeWritesTheStoredTimesOfEveryStepTo
 TEST_F(PlaybackDisplayTest, SlowTempoOnAudioGivesTheLongestFade)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     p.optMode[2]->setChecked(true);
     int32_t bpm = 15;
     p.setFadeTimeSlider(bpm);
     EXPECT_EQ(p.vsliderFadeTime->Value(), 5000);
-    EXPECT_FALSE(p.useSequenceFadeTime);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[1], 3.0f);
+    EXPECT_FALSE(p.engine().useSequenceFadeTime());
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 3.0f);
     EXPECT_EQ(p.bpmTimer().myBpm(), 15);
 }
 
 TEST_F(PlaybackDisplayTest, TempoReachesANonAudioPlaybackOnlyWithGlobal)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     int32_t bpm = 120;
     p.setFadeTimeSlider(bpm);
     EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
-    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_EQ(p.bpmTimer().myBpm(), 1);
 
     frmSequenceShortcuts::instance().optAllGlobal = true;
     p.setFadeTimeSlider(bpm);
     EXPECT_EQ(p.vsliderFadeTime->Value(), 833);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[1], 0.5f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 0.5f);
     EXPECT_EQ(p.lblBPM->text(), QStringLiteral(" 120"));
     EXPECT_EQ(p.bpmTimer().myBpm(), 120);
     frmSequenceShortcuts::instance().optAllGlobal = false;
@@ -517,37 +517,37 @@ TEST_F(PlaybackDisplayTest, TempoReachesANonAudioPlaybackOnlyWithGlobal)
 TEST_F(PlaybackDisplayTest, SameTempoTwiceOnlyResetsTheTapTempoUnlessJustSwitchedToAudio)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     p.optMode[2]->setChecked(true);
     int32_t bpm = 120;
     p.setFadeTimeSlider(bpm);
     ASSERT_EQ(p.vsliderFadeTime->Value(), 833);
 
-    p.useSequenceFadeTime = true;
-    p.activeFadeUpTimes[1] = 2.0f;
+    p.engine().setUseSequenceFadeTime(true);
+    p.cuelist().setFadeUpTime(1, 2.0f);
     p.bpmTimer().resetBPM(90);
     p.setFadeTimeSlider(bpm);
-    EXPECT_TRUE(p.useSequenceFadeTime);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[1], 2.0f);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 2.0f);
     EXPECT_EQ(p.bpmTimer().myBpm(), 120);
 
     p.applyBpmFadeTime = true;
     p.setFadeTimeSlider(bpm);
-    EXPECT_FALSE(p.useSequenceFadeTime);
+    EXPECT_FALSE(p.engine().useSequenceFadeTime());
     EXPECT_FALSE(p.applyBpmFadeTime);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[1], 0.5f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 0.5f);
 }
 
 TEST_F(PlaybackDisplayTest, TempoZeroChangesNothing)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     p.optMode[2]->setChecked(true);
     p.bpmTimer().resetBPM(77);
     int32_t bpm = 0;
     p.setFadeTimeSlider(bpm);
     EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
-    EXPECT_TRUE(p.useSequenceFadeTime);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
     EXPECT_EQ(p.bpmTimer().myBpm(), 77);
 }
 
@@ -561,16 +561,16 @@ TEST_F(PlaybackDisplayTest, EnterNamesTheCurrentStepWhicheverRowShowsTheBox)
     p.msfgSequenceDetail->setRowCount(7);
     p.msfgSequenceDetail->setColumnCount(4);
     p.msfgSequenceDetail->setCurrentCell(5, 2);
-    p.currentStep = 3;
+    p.cuelist().setCurrentStep(3);
     p.txtSceneName->setText(QStringLiteral("Finale"));
     p.txtSceneName->show();
 
     p.txtSceneName_KeyUp(65);
-    EXPECT_TRUE(p.stepSceneNames[3].isEmpty());
+    EXPECT_TRUE(p.cuelist().sceneName(3).isEmpty());
     EXPECT_FALSE(p.txtSceneName->isHidden());
 
     p.txtSceneName_KeyUp(13);
-    EXPECT_EQ(p.stepSceneNames[3], QStringLiteral("Finale"));
+    EXPECT_EQ(p.cuelist().sceneName(3), QStringLiteral("Finale"));
     ASSERT_NE(p.msfgSequenceDetail->item(5, 2), nullptr);
     EXPECT_EQ(p.msfgSequenceDetail->item(5, 2)->text(), QStringLiteral("Finale"));
     EXPECT_TRUE(p.txtSceneName->isHidden());
@@ -579,10 +579,10 @@ TEST_F(PlaybackDisplayTest, EnterNamesTheCurrentStepWhicheverRowShowsTheBox)
 TEST_F(PlaybackDisplayTest, EnterOnAGridWithoutCurrentCellStillNamesTheStep)
 {
     frmPlayBackControl &p = current(1, 6);
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     p.txtSceneName->setText(QStringLiteral("Intro"));
     p.txtSceneName_KeyUp(13);
-    EXPECT_EQ(p.stepSceneNames[2], QStringLiteral("Intro"));
+    EXPECT_EQ(p.cuelist().sceneName(2), QStringLiteral("Intro"));
 }
 
 TEST_F(PlaybackDisplayTest, DeskKeysAreNotPreviewedWhileTheNameBoxHasTheFocus)
@@ -616,7 +616,7 @@ TEST_F(PlaybackDisplayTest, ShortcutBarMovesTheShortcutButtonsAndHidesTheHorizon
 TEST_F(PlaybackDisplayTest, FirstTapGoesToTheLongestFadeAndShowsItsTempo)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     clock().advanceMs(1000);
     p.cmbBeatSync_Click();
     EXPECT_EQ(p.vsliderFadeTime->Value(), 5000);
@@ -624,13 +624,13 @@ TEST_F(PlaybackDisplayTest, FirstTapGoesToTheLongestFadeAndShowsItsTempo)
     EXPECT_EQ(p.bpmTimer().myBpm(), 20);
     for (int slot = 0; slot < 8; ++slot)
         EXPECT_FLOAT_EQ(p.bpmTimer().tapBpm(slot), 20);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[1], 3.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 3.0f);
 }
 
 TEST_F(PlaybackDisplayTest, OneTapAt200FromAFullRingAt120Gives130)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     clsBpmTimer &timer = p.bpmTimer();
     clock().advanceMs(10);
     timer.beatPressed();
@@ -651,7 +651,7 @@ TEST_F(PlaybackDisplayTest, OneTapAt200FromAFullRingAt120Gives130)
 TEST_F(PlaybackDisplayTest, TapWithTempoZeroLeavesTheSlider)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     p.bpmTimer().resetBPM(0);
     p.cmbBeatSync_Click(); // a first press measures nothing: the tempo stays 0
     EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
@@ -661,20 +661,20 @@ TEST_F(PlaybackDisplayTest, TapWithTempoZeroLeavesTheSlider)
 TEST_F(PlaybackDisplayTest, RightButtonHoldsTheEngineAndItsReleaseRestartsItOnATap)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.currentStep = 1;
-    p.timerStatus = -1;
+    p.cuelist().setCurrentStep(1);
+    p.engine().setTimerStatus(-1);
     p.cmbBeatSync_MouseDown(1);
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
     p.cmbBeatSync_MouseDown(2);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
 
     clock().advanceMs(400);
     p.cmbBeatSync_MouseUp(1);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.bpmTimer().lastTapTick(), 0);
 
     p.cmbBeatSync_MouseUp(2);
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
     EXPECT_EQ(p.bpmTimer().lastTapTick(), 400) << "the release counts as a tap";
     EXPECT_EQ(p.vsliderFadeTime->Value(), 5000);
 }

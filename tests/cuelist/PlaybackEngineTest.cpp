@@ -28,15 +28,14 @@ protected:
     // running levels at the current step, counters at 0, lengths computed, engine on.
     static void start(frmPlayBackControl &p, int32_t current, int32_t next)
     {
-        p.currentStep = current;
-        p.nextStep = next;
+        p.cuelist().setCurrentStep(current);
+        p.cuelist().setNextStep(next);
         for (int32_t c = 1; c <= desk().channelCount; ++c)
-            p.runningLevels[c] = static_cast<float>(p.stepLevels(c, current));
-        for (TickCounter *t :
-            {&p.followCount, &p.delayUpCount, &p.delayDownCount, &p.fadeUpCount, &p.fadeDownCount})
-            t->reset();
+            p.engine().setRunningLevel(c, static_cast<float>(p.cuelist().level(c, current)));
+        p.engine().resetCount(Transition::Follow);
+        p.engine().resetCounts();
         p.calculateStepFadeValues();
-        p.timerStatus = -1;
+        p.engine().setTimerStatus(-1);
     }
     static void presetOutput(int32_t first, int32_t last, int32_t level)
     {
@@ -86,7 +85,7 @@ TEST_P(FadeTraceTest, WritesEachTickAndAdvancesOnTheLastTick)
     setFadeTimes(p, fc.seconds, fc.seconds);
     p.sliderDimmer->setValueTo(fc.dimmer);
     start(p, 1, 2);
-    ASSERT_FLOAT_EQ(fc.from < fc.to ? p.fadeUpTicks : p.fadeDownTicks, float(fc.ticks));
+    ASSERT_FLOAT_EQ(fc.from < fc.to ? p.engine().fadeUpTicks() : p.engine().fadeDownTicks(), float(fc.ticks));
 
     size_t next = 0;
     for (int32_t t = 1; t <= fc.ticks; ++t) {
@@ -96,12 +95,12 @@ TEST_P(FadeTraceTest, WritesEachTickAndAdvancesOnTheLastTick)
             ++next;
         }
         if (t < fc.ticks) {
-            ASSERT_EQ(p.currentStep, 1) << "advanced early on tick " << t;
+            ASSERT_EQ(p.cuelist().currentStep(), 1) << "advanced early on tick " << t;
         }
     }
     EXPECT_EQ(next, fc.written.size());
-    EXPECT_EQ(p.currentStep, 2);
-    EXPECT_EQ(p.nextStep, 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
+    EXPECT_EQ(p.cuelist().nextStep(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, FadeTraceTest,
@@ -147,11 +146,11 @@ TEST_P(TimingTest, FollowDelaysAndFadesCountInTicks)
     // Channel 1 goes up, channel 2 down, channel 3 stays.
     setLevels(p, 1, {{1, 0}, {2, 200}, {3, 50}});
     setLevels(p, 2, {{1, 200}, {2, 0}, {3, 50}});
-    p.activeFadeUpTimes[1] = tc.fadeUp;
-    p.activeFadeDownTimes[1] = tc.fadeDown;
-    p.stepDelayUpTimes[1] = tc.delayUp;
-    p.stepDelayDownTimes[1] = tc.delayDown;
-    p.stepFollowTimes[1] = tc.follow;
+    p.cuelist().setFadeUpTime(1, tc.fadeUp);
+    p.cuelist().setFadeDownTime(1, tc.fadeDown);
+    p.cuelist().setDelayUpTime(1, tc.delayUp);
+    p.cuelist().setDelayDownTime(1, tc.delayDown);
+    p.cuelist().setFollowTime(1, tc.follow);
     start(p, 1, 2);
     presetOutput(1, 3, 77); // a level no trace passes through
 
@@ -163,7 +162,7 @@ TEST_P(TimingTest, FollowDelaysAndFadesCountInTicks)
             if (firstWrite[c] == 0 && dmx(c) != 77)
                 firstWrite[c] = t;
         }
-        if (p.currentStep != 1)
+        if (p.cuelist().currentStep() != 1)
             advanced = t;
     }
     EXPECT_EQ(firstWrite[1], tc.firstUpWrite);
@@ -197,16 +196,16 @@ TEST_F(PlaybackEngineTest, FadeCountsRunPastTheirLengthUntilTheTransitionEnds)
     setFadeTimes(p, 2.0f, 1.0f); // up 40 ticks, down 20
     start(p, 1, 2);
     tick(p, 30);
-    EXPECT_EQ(p.fadeDownCount.count, 30);
+    EXPECT_EQ(p.engine().counter(Transition::FadeDown).count, 30);
     EXPECT_EQ(dmx(2), 0); // the fade-down has ended and holds its target
     EXPECT_EQ(dmx(1), 150);
     // The slider stays at its end while the count runs past it.
     EXPECT_EQ(p.pbFadeOut->Value(), 20);
     EXPECT_EQ(p.pbFadeIn->Value(), 30);
     tick(p, 10);
-    EXPECT_EQ(p.currentStep, 2);
-    EXPECT_EQ(p.fadeUpCount.count, 0);
-    EXPECT_EQ(p.fadeDownCount.count, 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
+    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
+    EXPECT_EQ(p.engine().counter(Transition::FadeDown).count, 0);
 }
 
 TEST_F(PlaybackEngineTest, ManualCrossfadeAndStoppedEngineDoNothing)
@@ -217,15 +216,15 @@ TEST_F(PlaybackEngineTest, ManualCrossfadeAndStoppedEngineDoNothing)
     setLevels(p, 2, {{1, 200}});
     start(p, 1, 2);
     presetOutput(1, 1, 77);
-    p.manualCrossfade = true;
+    p.engine().setManualCrossfade(true);
     tick(p, 5);
     EXPECT_EQ(dmx(1), 77);
-    EXPECT_EQ(p.fadeUpCount.count, 0);
-    p.manualCrossfade = false;
-    p.timerStatus = 0;
+    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
+    p.engine().setManualCrossfade(false);
+    p.engine().setTimerStatus(0);
     tick(p, 5);
     EXPECT_EQ(dmx(1), 77);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     tick(p, 1);
     EXPECT_EQ(dmx(1), 10);
 }
@@ -234,7 +233,7 @@ TEST_F(PlaybackEngineTest, HoldTimeShowsOnThePanelForTheCurrentPlayback)
 {
     auto &p = makePlayback(1, 2);
     desk().currentPlayback = 1;
-    p.stepFollowTimes[1] = 0.5f; // 10 ticks
+    p.cuelist().setFollowTime(1, 0.5f); // 10 ticks
     start(p, 1, 2);
     Main &panel = Main::instance();
     tick(p, 3);
@@ -266,13 +265,13 @@ TEST_P(StepOrderTest, AdvancesFollowJumpsAndWrap)
     const OrderCase &oc = GetParam();
     auto &p = makePlayback(1, oc.steps);
     for (const auto &[step, target] : oc.nextScene)
-        p.stepNextScene[step] = target;
+        p.cuelist().setNextScene(step, target);
     start(p, oc.startStep, 0);
     for (size_t i = 0; i < oc.current.size(); ++i) {
         tick(p, 20); // every fade lasts a second
-        EXPECT_EQ(p.currentStep, oc.current[i]) << "advance " << i + 1;
-        EXPECT_EQ(p.nextStep, oc.next[i]) << "advance " << i + 1;
-        EXPECT_EQ(p.previousStep, i == 0 ? oc.startStep : oc.current[i - 1]);
+        EXPECT_EQ(p.cuelist().currentStep(), oc.current[i]) << "advance " << i + 1;
+        EXPECT_EQ(p.cuelist().nextStep(), oc.next[i]) << "advance " << i + 1;
+        EXPECT_EQ(p.cuelist().previousStep(), i == 0 ? oc.startStep : oc.current[i - 1]);
     }
 }
 
@@ -297,17 +296,17 @@ TEST_F(PlaybackEngineTest, StepChangeCutsOwnedChannelsAndFillsTheMasterMemories)
     p.sliderDimmer->setValueTo(50);
     start(p, 1, 2);
     presetOutput(1, 4, 77);
-    p.fadeUpCount.markRunOut();
-    p.fadeDownCount.markRunOut();
+    p.engine().markRunOut(Transition::FadeUp);
+    p.engine().markRunOut(Transition::FadeDown);
     tick(p, 1);
-    ASSERT_EQ(p.currentStep, 2);
+    ASSERT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(1), 100);
     EXPECT_EQ(dmx(2), 20);
     EXPECT_EQ(dmx(3), 77); // another playback's
     EXPECT_EQ(dmx(4), 77); // free
     // Owned or not, the running levels start the next fade from the new step.
-    EXPECT_FLOAT_EQ(p.runningLevels[3], 90.0f);
-    EXPECT_FLOAT_EQ(p.runningLevels[4], 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(3), 90.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(4), 0.0f);
     // The memories take every channel, whatever its flags.
     EXPECT_EQ(Submaster::instance().myValuemem(4), 60);
     EXPECT_EQ(MasterFader::instance().myValuemem(1), 200);
@@ -328,38 +327,38 @@ TEST_F(PlaybackEngineTest, WaitForGoStopsTheEngineOnThatStep)
     patchChannels(1, 1);
     auto &p = makePlayback(1, 3);
     own(p, 1, 1);
-    p.stepWaitForGo[2] = true;
+    p.cuelist().setWaitForGo(2, true);
     setLevels(p, 3, {{1, 200}});
     start(p, 1, 2);
     tick(p, 20);
-    EXPECT_EQ(p.currentStep, 2);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     tick(p, 40);
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(1), 0);
-    p.timerStatus = -1; // GO
+    p.engine().setTimerStatus(-1); // GO
     tick(p, 1);
     EXPECT_EQ(dmx(1), 10);
     tick(p, 19);
-    EXPECT_EQ(p.currentStep, 3);
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.cuelist().currentStep(), 3);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
 }
 
 TEST_F(PlaybackEngineTest, PlayTriggerAndBackForwardStopAfterEveryStep)
 {
     auto &p = makePlayback(1, 4);
-    p.autoAdvance = false;
+    p.engine().setAutoAdvance(false);
     start(p, 1, 2);
     tick(p, 20);
-    EXPECT_EQ(p.currentStep, 2);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
 
-    p.autoAdvance = true;
-    p.stopAfterStep = true;
-    p.timerStatus = -1;
+    p.engine().setAutoAdvance(true);
+    p.engine().setStopAfterStep(true);
+    p.engine().setTimerStatus(-1);
     tick(p, 20);
-    EXPECT_EQ(p.currentStep, 3);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 3);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
 }
 
 // ---- cuts ------------------------------------------------------------------------------
@@ -374,23 +373,23 @@ TEST_F(PlaybackEngineTest, RunOutCutsEvenAVeryLongFadeOnTheNextTick)
     setLevels(p, 2, {{1, 255}, {2, 0}});
     setFadeTimes(p, 1000.0f, 1000.0f); // 40,000 ticks
     start(p, 1, 2);
-    ASSERT_FLOAT_EQ(p.fadeUpTicks, 40000.0f);
+    ASSERT_FLOAT_EQ(p.engine().fadeUpTicks(), 40000.0f);
     tick(p, 12000); // well past 10,000 ticks
     EXPECT_EQ(dmx(1), 76);
     EXPECT_EQ(dmx(2), 178);
     // The fade-up cut: its channel is at its target at once, the fade-down runs on.
-    p.fadeUpCount.markRunOut();
+    p.engine().markRunOut(Transition::FadeUp);
     tick(p, 1);
     EXPECT_EQ(dmx(1), 255);
     EXPECT_EQ(dmx(2), 178);
-    EXPECT_EQ(p.currentStep, 1);
-    p.fadeDownCount.markRunOut();
+    EXPECT_EQ(p.cuelist().currentStep(), 1);
+    p.engine().markRunOut(Transition::FadeDown);
     tick(p, 1);
     EXPECT_EQ(dmx(2), 0);
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     // The next transition counts from 0 again.
-    EXPECT_FALSE(p.fadeUpCount.runOut);
-    EXPECT_EQ(p.fadeUpCount.count, 0);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
 }
 
 TEST_F(PlaybackEngineTest, RunOutSlidersShowTheirEnd)
@@ -399,16 +398,16 @@ TEST_F(PlaybackEngineTest, RunOutSlidersShowTheirEnd)
     auto &p = makePlayback(1, 2);
     own(p, 1, 2);
     setLevels(p, 2, {{1, 255}});
-    p.stepDelayDownTimes[1] = 2.0f; // 40 ticks
+    p.cuelist().setDelayDownTime(1, 2.0f); // 40 ticks
     setFadeTimes(p, 3.0f, 3.0f);
     start(p, 1, 2);
-    p.fadeUpCount.markRunOut();
-    p.delayDownCount.markRunOut();
+    p.engine().markRunOut(Transition::FadeUp);
+    p.engine().markRunOut(Transition::DelayDown);
     tick(p, 1);
     EXPECT_EQ(p.pbFadeIn->Value(), p.pbFadeIn->Max());
     EXPECT_EQ(p.pbDelayOut->Value(), 0); // not counted this tick
     EXPECT_EQ(dmx(1), 255);
-    EXPECT_EQ(p.currentStep, 1); // the fade-down (60 ticks) still runs
+    EXPECT_EQ(p.cuelist().currentStep(), 1); // the fade-down (60 ticks) still runs
 }
 
 // ---- range: levels beyond a slot --------------------------------------------------------
@@ -429,21 +428,21 @@ TEST_F(PlaybackEngineTest, OvershootingLevelsAreWrittenClampedAndKeepRunning)
         p.tmrPlayBackEvent_Timer();
         highest = std::max({highest, dmx(1), dmx(2)});
         if (t == 12) {
-            EXPECT_FLOAT_EQ(p.runningLevels[1], 306.0f);
+            EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 306.0f);
             EXPECT_EQ(dmx(1), 153); // 306 x 0.5
         }
         if (t == 18) {
-            EXPECT_FLOAT_EQ(p.runningLevels[2], 270.0f);
+            EXPECT_FLOAT_EQ(p.engine().runningLevel(2), 270.0f);
             EXPECT_EQ(dmx(2), 255);
         }
     }
     EXPECT_LE(highest, 255);
-    EXPECT_FLOAT_EQ(p.fadeUpIncrements[1], -25.5f); // not recomputed
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(1), -25.5f); // not recomputed
     tick(p, 1);
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(1), 255);
     EXPECT_EQ(dmx(2), 255);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 510.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 510.0f);
 }
 
 TEST_F(PlaybackEngineTest, NegativeRunningLevelsWriteZero)
@@ -453,9 +452,9 @@ TEST_F(PlaybackEngineTest, NegativeRunningLevelsWriteZero)
     own(p, 1, 1);
     setLevels(p, 1, {{1, 100}});
     start(p, 1, 2); // 5 a tick down
-    p.runningLevels[1] = 3.0f; // the output was moved under the fade
+    p.engine().setRunningLevel(1, 3.0f); // the output was moved under the fade
     tick(p, 1);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], -2.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), -2.0f);
     EXPECT_EQ(dmx(1), 0);
 }
 
@@ -476,7 +475,7 @@ TEST_F(PlaybackEngineTest, ChannelsHeldByHandAreNeverWritten)
         EXPECT_EQ(dmx(1), 77);
         EXPECT_EQ(dmx(2), 77);
     }
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(3), 200);
 }
 
@@ -491,7 +490,7 @@ TEST_F(PlaybackEngineTest, ChannelOfAnotherPlaybackMovesButIsNotWritten)
     presetOutput(1, 1, 77);
     tick(p, 5);
     EXPECT_EQ(dmx(1), 77);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 50.0f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 50.0f);
     // Taken over mid-fade, the channel continues from where this playback's fade is.
     own(p, 1, 1);
     tick(p, 1);
@@ -522,7 +521,7 @@ TEST_F(PlaybackEngineTest, MotionfadeClearedWritesOnlyAtStepChanges)
     auto &p = makePlayback(1, 2);
     own(p, 1, 1);
     setLevels(p, 2, {{1, 200}});
-    p.useMotionfade = false;
+    p.engine().setUseMotionfade(false);
     start(p, 1, 2);
     presetOutput(1, 1, 77);
     tick(p, 19);
@@ -542,9 +541,9 @@ TEST_F(PlaybackEngineTest, TwoPlaybacksOnTheSameChannelsOnlyTheOwnerWrites)
     own(low, 1, 4);
     own(high, 1, 4); // the higher priority holds the channels
     for (int32_t c = 1; c <= 4; ++c) {
-        low.stepLevels(c, 2) = 200; // low: 0 -> 200 in 20 ticks
-        high.stepLevels(c, 1) = 255; // high: 255 -> 55 in 40 ticks (5 a tick)
-        high.stepLevels(c, 2) = 55;
+        low.cuelist().setLevel(c, 2, 200); // low: 0 -> 200 in 20 ticks
+        high.cuelist().setLevel(c, 1, 255); // high: 255 -> 55 in 40 ticks (5 a tick)
+        high.cuelist().setLevel(c, 2, 55);
     }
     setFadeTimes(high, 2.0f, 2.0f);
     start(low, 1, 2);
@@ -592,7 +591,7 @@ TEST_F(PlaybackEngineTest, FineChannelsCarryTheFractionOfTheCoarseLevel)
     start(p, 1, 2);
     presetOutput(1, 6, 77);
     tick(p, 1);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 100.5f);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 100.5f);
     EXPECT_EQ(dmx(2), 128);
     EXPECT_EQ(d.channelOwnerPlayback[2], 1);
     // A whole coarse level leaves the fine channel, but its ownership is taken.
@@ -648,13 +647,13 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     own(p, 1, 3);
     setLevels(p, 1, {{1, 200}, {2, 200}, {3, 200}});
     p.sliderDimmer->setValueTo(50);
-    p.stepFollowTimes[1] = 5.0f; // not waited
-    p.activeFadeUpTimes[1] = 2.0f; // the fade-down ends half way through the transition
+    p.cuelist().setFollowTime(1, 5.0f); // not waited
+    p.cuelist().setFadeUpTime(1, 2.0f); // the fade-down ends half way through the transition
     p.theSequenceFilename = QStringLiteral("C:\\Quillmora\\Sequences\\Page1\\Wash.QSQ");
-    p.stackedChannel[2] = true; // another playback holds a level for channel 2
+    p.engine().setStacked(2, true); // another playback holds a level for channel 2
     p.playbackPriority = 9;
     start(p, 1, 2);
-    p.stopAndClearAfterFadeOut = true;
+    p.engine().setStopAndClearAfterFadeOut(true);
     presetOutput(1, 3, 77);
     const QString key = libParsePath::getPathPart(p.theSequenceFilename, 6);
 
@@ -667,19 +666,19 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     tick(p, 10); // the fade-down has ended, the fade-up runs on
     EXPECT_EQ(dmx(1), 0);
     EXPECT_EQ(dmx(3), 0); // the end of a fade writes every channel
-    EXPECT_TRUE(p.stopAndClearAfterFadeOut);
+    EXPECT_TRUE(p.engine().stopAndClearAfterFadeOut());
     EXPECT_TRUE(p.Visible());
 
     const int32_t refreshes = frmSequenceShortcuts::instance().pageRefreshCount();
     tick(p, 20);
     EXPECT_EQ(frmSequenceShortcuts::instance().pageRefreshCount(), refreshes + 1);
-    EXPECT_FALSE(p.stopAndClearAfterFadeOut);
+    EXPECT_FALSE(p.engine().stopAndClearAfterFadeOut());
     EXPECT_EQ(p.playbackPriority, 5);
     EXPECT_FALSE(p.Visible());
     EXPECT_EQ(desk().currentPlayback, 2);
     // Cleared, not advanced: no steps are left and the released pan rests in the centre.
-    EXPECT_EQ(p.stepCount, 0);
-    EXPECT_EQ(p.currentStep, 0);
+    EXPECT_EQ(p.cuelist().stepCount(), 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_EQ(dmx(3), 128);
     EXPECT_EQ(desk().channelOwnerPlayback[3], 0);
 }
@@ -857,14 +856,14 @@ TEST_F(PlaybackEngineTest, TicksPerSecondFollowTheOutputClock)
     for (const auto &[ms, perSecond] : table) {
         setTickInterval(ms);
         p.calculateStepFadeValues();
-        EXPECT_EQ(p.ticksPerSecond, perSecond) << ms << " ms";
-        EXPECT_FLOAT_EQ(p.fadeUpTicks, float(perSecond)) << "a zero fade lasts a second";
+        EXPECT_EQ(p.engine().ticksPerSecond(), perSecond) << ms << " ms";
+        EXPECT_FLOAT_EQ(p.engine().fadeUpTicks(), float(perSecond)) << "a zero fade lasts a second";
     }
     setTickInterval(33);
     setFadeTimes(p, 2.5f, 0.0f);
     p.calculateStepFadeValues();
-    EXPECT_FLOAT_EQ(p.fadeUpTicks, 75.0f);
-    EXPECT_FLOAT_EQ(p.fadeDownTicks, 30.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpTicks(), 75.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeDownTicks(), 30.0f);
     EXPECT_EQ(p.pbFadeIn->Max(), 75);
     EXPECT_EQ(p.pbFadeIn->Value(), 0);
 }
@@ -877,29 +876,29 @@ TEST_F(PlaybackEngineTest, StepTimesGiveLengthsAndIncrements)
     setLevels(p, 1, {{1, 100}, {2, 100}, {3, 0}, {4, 100}});
     setLevels(p, 2, {{1, 40}, {2, 100}, {3, 50}, {4, 0}});
     setFadeTimes(p, 2.0f, 2.0f);
-    p.stepDelayUpTimes[1] = 1.0f;
-    p.stepDelayDownTimes[1] = 0.5f;
-    p.stepFollowTimes[1] = 0.25f;
-    p.fadeUpIncrements[4] = 9.0f; // a free channel keeps what it had
-    p.currentStep = 1;
-    p.nextStep = 2;
+    p.cuelist().setDelayUpTime(1, 1.0f);
+    p.cuelist().setDelayDownTime(1, 0.5f);
+    p.cuelist().setFollowTime(1, 0.25f);
+    p.engine().setFadeUpIncrement(4, 9.0f); // a free channel keeps what it had
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setNextStep(2);
     p.calculateStepFadeValues();
-    EXPECT_FLOAT_EQ(p.delayUpTicks, 20.0f);
-    EXPECT_FLOAT_EQ(p.delayDownTicks, 10.0f);
-    EXPECT_FLOAT_EQ(p.followTicks, 5.0f);
-    EXPECT_FLOAT_EQ(p.fadeDownIncrements[1], 1.5f);
-    EXPECT_FLOAT_EQ(p.fadeUpIncrements[1], 0.0f);
-    EXPECT_FLOAT_EQ(p.fadeUpIncrements[2], 0.0f);
-    EXPECT_FLOAT_EQ(p.fadeDownIncrements[2], 0.0f);
-    EXPECT_FLOAT_EQ(p.fadeUpIncrements[3], -1.25f);
-    EXPECT_FLOAT_EQ(p.fadeUpIncrements[4], 9.0f);
+    EXPECT_FLOAT_EQ(p.engine().delayUpTicks(), 20.0f);
+    EXPECT_FLOAT_EQ(p.engine().delayDownTicks(), 10.0f);
+    EXPECT_FLOAT_EQ(p.engine().followTicks(), 5.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeDownIncrement(1), 1.5f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(1), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(2), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeDownIncrement(2), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(3), -1.25f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(4), 9.0f);
     // The sequence's own times off: no delays and no follow.
-    p.useSequenceFadeTime = false;
+    p.engine().setUseSequenceFadeTime(false);
     p.calculateStepFadeValues();
-    EXPECT_FLOAT_EQ(p.delayUpTicks, 0.0f);
-    EXPECT_FLOAT_EQ(p.delayDownTicks, 0.0f);
-    EXPECT_FLOAT_EQ(p.followTicks, 0.0f);
-    EXPECT_FLOAT_EQ(p.fadeUpTicks, 40.0f);
+    EXPECT_FLOAT_EQ(p.engine().delayUpTicks(), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().delayDownTicks(), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().followTicks(), 0.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpTicks(), 40.0f);
 }
 
 TEST_F(PlaybackEngineTest, RoundDownCutsTowardZero)
@@ -922,21 +921,21 @@ TEST_F(PlaybackEngineTest, FadeLoopErrorIsLoggedAndTheTickGoesOn)
     own(p, 1, 1);
     p.theSequenceFilename = QStringLiteral("C:\\Shows\\Chase.QSQ");
     start(p, 1, 2);
-    p.nextStep = 500; // beyond the cuelist's tables
+    p.cuelist().setNextStep(500); // beyond the cuelist's tables
     p.sliderDimmer->setValueTo(80);
     tick(p, 2);
     const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
                                         "frmPlayBackControl.applyFadeTick\r\n");
     EXPECT_EQ(fadeLog(), line + line);
-    EXPECT_EQ(p.fadeUpCount.count, 2); // the transition still counts
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 2); // the transition still counts
+    EXPECT_EQ(p.engine().timerStatus(), -1);
 }
 
 TEST_F(PlaybackEngineTest, StepFadeErrorIsLogged)
 {
     auto &p = makePlayback(1, 2);
-    p.currentStep = 1;
-    p.nextStep = 2;
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setNextStep(2);
     setTickInterval(0);
     p.calculateStepFadeValues();
     EXPECT_EQ(
@@ -947,11 +946,11 @@ TEST_F(PlaybackEngineTest, StepErrorInsideTheOutputTickIsQueuedAndStopsThePlayba
 {
     auto &p = makePlayback(1, 3);
     start(p, 1, 2);
-    p.currentStep = 50; // beyond the step tables: the advance cannot pick a step
-    p.fadeUpCount.markRunOut();
-    p.fadeDownCount.markRunOut();
+    p.cuelist().setCurrentStep(50); // beyond the step tables: the advance cannot pick a step
+    p.engine().markRunOut(Transition::FadeUp);
+    p.engine().markRunOut(Transition::FadeDown);
     frmPlayBackManager::instance().HiResTimer1_Timer();
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_TRUE(dialogs().messages().empty()); // nothing waits inside the tick
     dialogs().ok();
     QCoreApplication::processEvents();

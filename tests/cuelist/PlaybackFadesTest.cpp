@@ -100,10 +100,10 @@ TEST_F(PlaybackFadesTest, CaptureDividesIntensityAndColourByTheDimmerFactor)
 
         p.fadeFromCurrent(1, true, 0);
 
-        EXPECT_EQ(p.stepLevels(c.channel, 0), c.storedLevel);
-        EXPECT_FLOAT_EQ(p.runningLevels[c.channel], c.runningLevel);
-        EXPECT_EQ(p.savedStepLevels[c.channel], 33);
-        EXPECT_EQ(p.stepLevels(c.channel, 1), 250) << "the target step is not touched";
+        EXPECT_EQ(p.cuelist().level(c.channel, 0), c.storedLevel);
+        EXPECT_FLOAT_EQ(p.engine().runningLevel(c.channel), c.runningLevel);
+        EXPECT_EQ(p.engine().savedStepLevel(c.channel), 33);
+        EXPECT_EQ(p.cuelist().level(c.channel, 1), 250) << "the target step is not touched";
     }
 }
 
@@ -111,31 +111,33 @@ TEST_F(PlaybackFadesTest, StoppedPlaybackBorrowsStepZeroAndStartsATimedFade)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     own(p, 1, 11);
-    p.fadeFromCurrentFadeUpTime = 3.0f;
-    p.fadeFromCurrentFadeDownTime = 7.0f;
-    p.delayUpTicks = 12;
-    p.delayDownTicks = 9;
-    p.fadeUpCount.count = 4;
-    p.delayDownCount.count = 2;
-    p.currentStep = 2;
+    p.engine().setFadeFromCurrentFadeUpTime(3.0f);
+    p.engine().setFadeFromCurrentFadeDownTime(7.0f);
+    p.engine().setDelayUpTicks(12);
+    p.engine().setDelayDownTicks(9);
+    p.engine().setCount(Transition::FadeUp, 4);
+    p.engine().setCount(Transition::DelayDown, 2);
+    p.cuelist().setCurrentStep(2);
 
     p.fadeFromCurrent(1, true, 0);
 
-    EXPECT_EQ(p.currentStep, 0);
-    EXPECT_EQ(p.nextStep, 1);
-    EXPECT_TRUE(p.restoreSavedStep);
-    EXPECT_EQ(p.savedStepNumber, 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
+    EXPECT_EQ(p.cuelist().nextStep(), 1);
+    EXPECT_TRUE(p.engine().restoreSavedStep());
+    EXPECT_EQ(p.engine().savedStepNumber(), 0);
     // Channels that go down take the fade-up time as well.
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[0], 3.0f);
-    EXPECT_FLOAT_EQ(p.activeFadeDownTimes[0], 3.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(0), 3.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(0), 3.0f);
     EXPECT_TRUE(stripIsBlue(p));
-    for (const TickCounter *c : {&p.fadeUpCount, &p.fadeDownCount, &p.delayUpCount, &p.delayDownCount}) {
+    for (const TickCounter *c :
+        {&p.engine().counter(Transition::FadeUp), &p.engine().counter(Transition::FadeDown),
+            &p.engine().counter(Transition::DelayUp), &p.engine().counter(Transition::DelayDown)}) {
         EXPECT_EQ(c->count, 0);
         EXPECT_FALSE(c->runOut);
     }
-    EXPECT_EQ(p.delayUpTicks, 0.0f);
-    EXPECT_EQ(p.delayDownTicks, 0.0f);
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().delayUpTicks(), 0.0f);
+    EXPECT_EQ(p.engine().delayDownTicks(), 0.0f);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
 }
 
 TEST_F(PlaybackFadesTest, CaptureTakesChannelsOfOtherPlaybacksButNoFreeChannel)
@@ -150,10 +152,10 @@ TEST_F(PlaybackFadesTest, CaptureTakesChannelsOfOtherPlaybacksButNoFreeChannel)
 
     p.fadeFromCurrent(1, true, 0);
 
-    EXPECT_EQ(p.stepLevels(2, 0), 120);
-    EXPECT_EQ(p.savedStepLevels[2], 5);
-    EXPECT_EQ(p.stepLevels(12, 0), 9);
-    EXPECT_EQ(p.savedStepLevels[12], 0);
+    EXPECT_EQ(p.cuelist().level(2, 0), 120);
+    EXPECT_EQ(p.engine().savedStepLevel(2), 5);
+    EXPECT_EQ(p.cuelist().level(12, 0), 9);
+    EXPECT_EQ(p.engine().savedStepLevel(12), 0);
 }
 
 struct CounterCase {
@@ -180,20 +182,21 @@ TEST_F(PlaybackFadesTest, CountersDecideBetweenAFadeAndACut)
         SCOPED_TRACE(c.what);
         startOver();
         frmPlayBackControl &p = makePlayback(1, 3);
-        p.timerStatus = c.timerStatus;
-        p.overRideCrossFadeTimes = c.overRide;
-        for (TickCounter *t : {&p.fadeUpCount, &p.fadeDownCount, &p.delayUpCount, &p.delayDownCount})
-            t->count = 6;
+        p.engine().setTimerStatus(c.timerStatus);
+        p.engine().setOverRideCrossFadeTimes(c.overRide);
+        for (Transition t :
+            {Transition::FadeUp, Transition::FadeDown, Transition::DelayUp, Transition::DelayDown})
+            p.engine().setCount(t, 6);
 
         p.fadeFromCurrent(1, c.realFade, 0);
 
-        EXPECT_EQ(p.fadeUpCount.runOut, c.fadesRunOut);
-        EXPECT_EQ(p.fadeDownCount.runOut, c.fadesRunOut);
-        EXPECT_EQ(p.delayUpCount.runOut, c.delaysRunOut);
-        EXPECT_EQ(p.delayDownCount.runOut, c.delaysRunOut);
-        EXPECT_EQ(p.fadeUpCount.count, c.countsAfter);
-        EXPECT_EQ(p.delayDownCount.count, c.countsAfter);
-        EXPECT_EQ(p.timerStatus, -1);
+        EXPECT_EQ(p.engine().counter(Transition::FadeUp).runOut, c.fadesRunOut);
+        EXPECT_EQ(p.engine().counter(Transition::FadeDown).runOut, c.fadesRunOut);
+        EXPECT_EQ(p.engine().counter(Transition::DelayUp).runOut, c.delaysRunOut);
+        EXPECT_EQ(p.engine().counter(Transition::DelayDown).runOut, c.delaysRunOut);
+        EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, c.countsAfter);
+        EXPECT_EQ(p.engine().counter(Transition::DelayDown).count, c.countsAfter);
+        EXPECT_EQ(p.engine().timerStatus(), -1);
     }
 }
 
@@ -201,28 +204,28 @@ TEST_F(PlaybackFadesTest, OverrideFadeBorrowsTheStepBeforeTheTarget)
 {
     frmPlayBackControl &p = makePlayback(1, 6);
     setFadeTimes(p, 1.5f, 2.5f);
-    p.fadeFromCurrentFadeUpTime = 4.0f;
-    p.fadeFromCurrentFadeDownTime = 6.0f;
+    p.engine().setFadeFromCurrentFadeUpTime(4.0f);
+    p.engine().setFadeFromCurrentFadeDownTime(6.0f);
     desk().dmxLevels[1] = 90;
 
     p.fadeFromCurrentOveride(5);
-    EXPECT_EQ(p.currentStep, 4);
-    EXPECT_EQ(p.nextStep, 5);
-    EXPECT_EQ(p.savedStepNumber, 4);
-    EXPECT_EQ(p.stepLevels(1, 4), 90);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[4], 1.5f) << "without the override the step keeps its times";
-    EXPECT_FLOAT_EQ(p.activeFadeDownTimes[4], 2.5f);
+    EXPECT_EQ(p.cuelist().currentStep(), 4);
+    EXPECT_EQ(p.cuelist().nextStep(), 5);
+    EXPECT_EQ(p.engine().savedStepNumber(), 4);
+    EXPECT_EQ(p.cuelist().level(1, 4), 90);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(4), 1.5f) << "without the override the step keeps its times";
+    EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(4), 2.5f);
     EXPECT_FALSE(stripIsBlue(p));
 
-    p.timerStatus = 0;
-    p.overRideCrossFadeTimes = true;
+    p.engine().setTimerStatus(0);
+    p.engine().setOverRideCrossFadeTimes(true);
     p.fadeFromCurrentOveride(5);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[4], 4.0f);
-    EXPECT_FLOAT_EQ(p.activeFadeDownTimes[4], 6.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(4), 4.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(4), 6.0f);
 
     p.fadeFromCurrentOveride(1);
-    EXPECT_EQ(p.currentStep, 0);
-    EXPECT_EQ(p.nextStep, 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
+    EXPECT_EQ(p.cuelist().nextStep(), 1);
     EXPECT_TRUE(stripIsBlue(p));
 }
 
@@ -234,24 +237,24 @@ TEST_F(PlaybackFadesTest, BusyShapeGeneratorRestartsTheTransitionWithoutCapturin
         frmPlayBackControl &p = makePlayback(1, 4);
         own(p, 1, 1);
         setLevels(p, 0, {{1, 10}});
-        p.restoreSavedStep = true;
-        p.savedStepNumber = 2;
-        p.savedStepLevels[1] = 55;
-        p.nextStep = 3;
-        p.dimmerFactor = 0.25f;
+        p.engine().setRestoreSavedStep(true);
+        p.engine().setSavedStepNumber(2);
+        p.engine().setSavedStepLevel(1, 55);
+        p.cuelist().setNextStep(3);
+        p.engine().setDimmerFactor(0.25f);
         desk().dmxLevels[1] = 100;
         ShapeGeneratorWin::instance().sizingShape = sizing;
         ShapeGeneratorWin::instance().movingCenter = !sizing;
 
         p.fadeFromCurrent(1, true, 0);
 
-        EXPECT_EQ(p.stepLevels(1, 0), 10);
-        EXPECT_EQ(p.savedStepLevels[1], 55);
-        EXPECT_EQ(p.savedStepNumber, 2);
-        EXPECT_EQ(p.nextStep, 3);
-        EXPECT_FLOAT_EQ(p.dimmerFactor, 0.25f);
-        EXPECT_EQ(p.currentStep, 0);
-        EXPECT_EQ(p.timerStatus, -1);
+        EXPECT_EQ(p.cuelist().level(1, 0), 10);
+        EXPECT_EQ(p.engine().savedStepLevel(1), 55);
+        EXPECT_EQ(p.engine().savedStepNumber(), 2);
+        EXPECT_EQ(p.cuelist().nextStep(), 3);
+        EXPECT_FLOAT_EQ(p.engine().dimmerFactor(), 0.25f);
+        EXPECT_EQ(p.cuelist().currentStep(), 0);
+        EXPECT_EQ(p.engine().timerStatus(), -1);
     }
 }
 
@@ -260,18 +263,18 @@ TEST_F(PlaybackFadesTest, StepOutsideTheCuelistTablesIsRefused)
     frmPlayBackControl &p = makePlayback(1, 3);
     own(p, 1, 1);
     setLevels(p, 0, {{1, 10}});
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     desk().dmxLevels[1] = 100;
-    const int32_t beyond = p.stepLevels.upperStep() + 1;
+    const int32_t beyond = p.cuelist().upperStep() + 1;
 
     p.fadeFromCurrent(beyond, true, 0);
     p.fadeFromCurrent(-1, true, 0);
     p.fadeFromCurrentOveride(beyond + 1);
 
-    EXPECT_EQ(p.currentStep, 2);
-    EXPECT_EQ(p.stepLevels(1, 0), 10);
-    EXPECT_FALSE(p.restoreSavedStep);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
+    EXPECT_EQ(p.cuelist().level(1, 0), 10);
+    EXPECT_FALSE(p.engine().restoreSavedStep());
+    EXPECT_EQ(p.engine().timerStatus(), 0);
 }
 
 // =======================================================================================
@@ -282,49 +285,49 @@ TEST_F(PlaybackFadesTest, FadeOutAloneDarkensIntensityKeepsPositionsAndLeavesThe
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     own(p, 1, 11);
-    p.fadeFromCurrentScene = true;
-    p.fadeFromCurrentFadeUpTime = 1.0f;
-    p.fadeFromCurrentFadeDownTime = 4.0f;
-    p.currentStep = 2;
+    p.engine().setFadeFromCurrentScene(true);
+    p.engine().setFadeFromCurrentFadeUpTime(1.0f);
+    p.engine().setFadeFromCurrentFadeDownTime(4.0f);
+    p.cuelist().setCurrentStep(2);
     setLevels(p, 2, {{1, 11}, {9, 12}, {10, 13}, {11, 14}});
     DeskState &d = desk();
     d.dmxLevels[1] = 150;
     d.dmxLevels[9] = 80;
     d.dmxLevels[10] = 90;
     d.dmxLevels[11] = 40;
-    p.dimmerFactor = 0.5f;
+    p.engine().setDimmerFactor(0.5f);
 
     bool realFade = true;
     p.fadeOutFromCurrent(realFade, 0);
 
-    const int32_t target = p.stepCount + 1;
-    EXPECT_EQ(p.nextStep, target);
-    EXPECT_EQ(p.currentStep, 2);
-    EXPECT_EQ(p.savedStepNumber, 2);
-    EXPECT_TRUE(p.restoreSavedStep);
+    const int32_t target = p.cuelist().stepCount() + 1;
+    EXPECT_EQ(p.cuelist().nextStep(), target);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
+    EXPECT_EQ(p.engine().savedStepNumber(), 2);
+    EXPECT_TRUE(p.engine().restoreSavedStep());
     // Captured as output, not divided by the factor.
-    EXPECT_EQ(p.stepLevels(1, 2), 150);
-    EXPECT_FLOAT_EQ(p.runningLevels[1], 150.0f);
-    EXPECT_EQ(p.savedStepLevels[1], 11);
-    EXPECT_EQ(p.savedStepLevels[11], 14);
+    EXPECT_EQ(p.cuelist().level(1, 2), 150);
+    EXPECT_FLOAT_EQ(p.engine().runningLevel(1), 150.0f);
+    EXPECT_EQ(p.engine().savedStepLevel(1), 11);
+    EXPECT_EQ(p.engine().savedStepLevel(11), 14);
 
-    EXPECT_EQ(p.stepLevels(1, target), 0);
-    EXPECT_EQ(p.stepLevels(9, target), 80);
-    EXPECT_EQ(p.stepLevels(10, target), 90);
-    EXPECT_EQ(p.stepLevels(11, target), -1);
-    EXPECT_EQ(p.stepLevels(12, target), -1) << "a free channel gets a target too";
+    EXPECT_EQ(p.cuelist().level(1, target), 0);
+    EXPECT_EQ(p.cuelist().level(9, target), 80);
+    EXPECT_EQ(p.cuelist().level(10, target), 90);
+    EXPECT_EQ(p.cuelist().level(11, target), -1);
+    EXPECT_EQ(p.cuelist().level(12, target), -1) << "a free channel gets a target too";
     for (int32_t c : {1, 9, 10, 11})
-        EXPECT_FALSE(p.stackedChannel[c]) << c;
+        EXPECT_FALSE(p.engine().stacked(c)) << c;
 
     EXPECT_TRUE(realFade);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[2], 4.0f) << "the fade-down time serves both directions";
-    EXPECT_FLOAT_EQ(p.activeFadeDownTimes[2], 4.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(2), 4.0f) << "the fade-down time serves both directions";
+    EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(2), 4.0f);
     EXPECT_TRUE(stripIsBlue(p));
-    EXPECT_FALSE(p.fadeUpCount.runOut);
-    EXPECT_EQ(p.fadeDownCount.count, 0);
-    EXPECT_EQ(p.delayUpTicks, 0.0f);
-    EXPECT_TRUE(p.stopAndClearAfterFadeOut);
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
+    EXPECT_EQ(p.engine().counter(Transition::FadeDown).count, 0);
+    EXPECT_EQ(p.engine().delayUpTicks(), 0.0f);
+    EXPECT_TRUE(p.engine().stopAndClearAfterFadeOut());
+    EXPECT_EQ(p.engine().timerStatus(), -1);
 }
 
 TEST_F(PlaybackFadesTest, FadeOutCapturesOnlyItsOwnChannels)
@@ -333,7 +336,7 @@ TEST_F(PlaybackFadesTest, FadeOutCapturesOnlyItsOwnChannels)
     frmPlayBackControl &other = makePlayback(2, 3);
     own(p, 1, 1);
     own(other, 2, 2);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     setLevels(p, 1, {{2, 7}});
     desk().dmxLevels[1] = 99;
     desk().dmxLevels[2] = 120;
@@ -341,9 +344,9 @@ TEST_F(PlaybackFadesTest, FadeOutCapturesOnlyItsOwnChannels)
     bool realFade = true;
     p.fadeOutFromCurrent(realFade, 0);
 
-    EXPECT_EQ(p.stepLevels(1, 1), 99);
-    EXPECT_EQ(p.stepLevels(2, 1), 7);
-    EXPECT_EQ(p.savedStepLevels[2], 0);
+    EXPECT_EQ(p.cuelist().level(1, 1), 99);
+    EXPECT_EQ(p.cuelist().level(2, 1), 7);
+    EXPECT_EQ(p.engine().savedStepLevel(2), 0);
 }
 
 struct FadeOutModeCase {
@@ -365,24 +368,24 @@ TEST_F(PlaybackFadesTest, FadeOutCutsUnlessTheSequenceOrTheCallerGaveTimes)
         SCOPED_TRACE(c.what);
         startOver();
         frmPlayBackControl &p = makePlayback(1, 3);
-        p.currentStep = 3;
-        p.fadeFromCurrentScene = c.fadeFromCurrentScene;
-        p.overRideCrossFadeTimes = c.overRide;
-        p.fadeFromCurrentFadeUpTime = 1.0f;
-        p.fadeFromCurrentFadeDownTime = 4.0f;
-        p.fadeUpCount.markRunOut();
+        p.cuelist().setCurrentStep(3);
+        p.engine().setFadeFromCurrentScene(c.fadeFromCurrentScene);
+        p.engine().setOverRideCrossFadeTimes(c.overRide);
+        p.engine().setFadeFromCurrentFadeUpTime(1.0f);
+        p.engine().setFadeFromCurrentFadeDownTime(4.0f);
+        p.engine().markRunOut(Transition::FadeUp);
 
         bool realFade = true;
         p.fadeOutFromCurrent(realFade, 0);
 
         EXPECT_EQ(realFade, c.realFadeAfter);
-        EXPECT_FLOAT_EQ(p.activeFadeUpTimes[3], c.upTime);
-        EXPECT_FLOAT_EQ(p.activeFadeDownTimes[3], c.downTime);
+        EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(3), c.upTime);
+        EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(3), c.downTime);
         const bool cut = !c.realFadeAfter;
-        EXPECT_EQ(p.fadeUpCount.runOut, cut);
-        EXPECT_EQ(p.fadeDownCount.runOut, cut);
-        EXPECT_EQ(p.followCount.runOut, cut);
-        EXPECT_TRUE(p.stopAndClearAfterFadeOut);
+        EXPECT_EQ(p.engine().counter(Transition::FadeUp).runOut, cut);
+        EXPECT_EQ(p.engine().counter(Transition::FadeDown).runOut, cut);
+        EXPECT_EQ(p.engine().counter(Transition::Follow).runOut, cut);
+        EXPECT_TRUE(p.engine().stopAndClearAfterFadeOut());
     }
 }
 
@@ -392,18 +395,18 @@ TEST_F(PlaybackFadesTest, FadeOutOverAPendingBorrowedStepStartsTheCountsAgain)
         SCOPED_TRACE(pending ? "a borrowed step pending" : "none pending");
         startOver();
         frmPlayBackControl &p = makePlayback(1, 3);
-        p.currentStep = 1;
-        p.restoreSavedStep = pending;
-        p.savedStepNumber = 0;
-        p.delayUpCount.count = 4;
-        p.delayDownCount.markRunOut();
+        p.cuelist().setCurrentStep(1);
+        p.engine().setRestoreSavedStep(pending);
+        p.engine().setSavedStepNumber(0);
+        p.engine().setCount(Transition::DelayUp, 4);
+        p.engine().markRunOut(Transition::DelayDown);
 
         bool realFade = true;
         p.fadeOutFromCurrent(realFade, 0);
 
-        EXPECT_EQ(p.delayUpCount.count, pending ? 0 : 4);
-        EXPECT_EQ(p.delayDownCount.runOut, !pending);
-        EXPECT_EQ(p.savedStepNumber, 1);
+        EXPECT_EQ(p.engine().counter(Transition::DelayUp).count, pending ? 0 : 4);
+        EXPECT_EQ(p.engine().counter(Transition::DelayDown).runOut, !pending);
+        EXPECT_EQ(p.engine().savedStepNumber(), 1);
     }
 }
 
@@ -412,38 +415,38 @@ TEST_F(PlaybackFadesTest, FadeOutHandsOverToTheLevelsAnotherShownPlaybackHolds)
     frmPlayBackControl &p = makePlayback(1, 3);
     frmPlayBackControl &other = makePlayback(2, 3);
     own(p, 1, 11);
-    other.channelInSequence[1] = true;
-    other.channelInSequence[9] = true;
-    other.channelInSequence[10] = true;
-    other.currentStep = 2;
+    other.cuelist().setInSequence(1, true);
+    other.cuelist().setInSequence(9, true);
+    other.cuelist().setInSequence(10, true);
+    other.cuelist().setCurrentStep(2);
     setLevels(other, 2, {{1, 200}, {9, 0}, {10, 60}});
     other.show();
     if (other.returnValueOfStep1(1) != 200)
         GTEST_SKIP() << "the other playback cannot yet answer for its channels";
 
-    p.currentStep = 1;
-    p.fadeFromCurrentScene = true;
-    p.dimmerFactor = 0.5f;
+    p.cuelist().setCurrentStep(1);
+    p.engine().setFadeFromCurrentScene(true);
+    p.engine().setDimmerFactor(0.5f);
     desk().dmxLevels[9] = 70;
     desk().dmxLevels[10] = 80;
 
     bool realFade = true;
     p.fadeOutFromCurrent(realFade, 0);
 
-    const int32_t target = p.stepCount + 1;
-    EXPECT_EQ(p.stepLevels(1, target), 100);
-    EXPECT_TRUE(p.stackedChannel[1]);
-    EXPECT_EQ(p.stepLevels(9, target), 70) << "a pan held at 0 by the other playback stays";
-    EXPECT_TRUE(p.stackedChannel[9]);
-    EXPECT_EQ(p.stepLevels(10, target), 60);
-    EXPECT_EQ(p.stepLevels(2, target), 0);
-    EXPECT_FALSE(p.stackedChannel[2]);
+    const int32_t target = p.cuelist().stepCount() + 1;
+    EXPECT_EQ(p.cuelist().level(1, target), 100);
+    EXPECT_TRUE(p.engine().stacked(1));
+    EXPECT_EQ(p.cuelist().level(9, target), 70) << "a pan held at 0 by the other playback stays";
+    EXPECT_TRUE(p.engine().stacked(9));
+    EXPECT_EQ(p.cuelist().level(10, target), 60);
+    EXPECT_EQ(p.cuelist().level(2, target), 0);
+    EXPECT_FALSE(p.engine().stacked(2));
 }
 
 TEST_F(PlaybackFadesTest, FadeOutFromAStepOutsideTheTablesReportsAndDoesNotStart)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.currentStep = p.stepLevels.upperStep() + 1;
+    p.cuelist().setCurrentStep(p.cuelist().upperStep() + 1);
     dialogs().ok();
 
     bool realFade = true;
@@ -452,8 +455,8 @@ TEST_F(PlaybackFadesTest, FadeOutFromAStepOutsideTheTablesReportsAndDoesNotStart
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_EQ(dialogs().messages()[0], QStringLiteral(" Fade From Subscript out of range"));
     EXPECT_EQ(dialogs().shown()[0].title, kProgramTitle);
-    EXPECT_EQ(p.timerStatus, 0);
-    EXPECT_FALSE(p.stopAndClearAfterFadeOut);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
+    EXPECT_FALSE(p.engine().stopAndClearAfterFadeOut());
 }
 
 // =======================================================================================
@@ -497,11 +500,11 @@ TEST_F(PlaybackFadesTest, FadeStatusIsReadFromTheFirstMaskRecord)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeSequenceFile(
             p.theSequenceFilename, sequenceWithFlags(c.flag, c.useSequenceFadeTime, c.steps)));
-        p.fadeFromCurrentScene = !c.flag;
+        p.engine().setFadeFromCurrentScene(!c.flag);
         EXPECT_EQ(p.getFadeStatus(false), c.flag);
-        EXPECT_EQ(p.fadeFromCurrentScene, !c.flag) << "kept only when asked";
+        EXPECT_EQ(p.engine().fadeFromCurrentScene(), !c.flag) << "kept only when asked";
         EXPECT_EQ(p.getFadeStatus(true), c.flag);
-        EXPECT_EQ(p.fadeFromCurrentScene, c.flag);
+        EXPECT_EQ(p.engine().fadeFromCurrentScene(), c.flag);
     }
 }
 
@@ -512,21 +515,21 @@ TEST_F(PlaybackFadesTest, FadeStatusOfNoFileOrABrokenFileIsFalse)
     ASSERT_TRUE(writeSequenceFile(path, sequenceWithFlags(true, false, 2)));
     const QByteArray whole = readFile(path);
 
-    p.fadeFromCurrentScene = true;
+    p.engine().setFadeFromCurrentScene(true);
     p.theSequenceFilename.clear();
     EXPECT_FALSE(p.getFadeStatus(true));
-    EXPECT_TRUE(p.fadeFromCurrentScene) << "nothing read, nothing kept";
+    EXPECT_TRUE(p.engine().fadeFromCurrentScene()) << "nothing read, nothing kept";
 
     p.theSequenceFilename = programPath(QStringLiteral("Sequences/Missing.QSQ"));
     EXPECT_FALSE(p.getFadeStatus(true));
-    EXPECT_TRUE(p.fadeFromCurrentScene);
+    EXPECT_TRUE(p.engine().fadeFromCurrentScene());
 
     p.theSequenceFilename = path;
     for (const qsizetype length : {qsizetype(0), qsizetype(100), qsizetype(2 * 608 + 600)}) {
         SCOPED_TRACE(length);
         writeFile(path, whole.left(length));
         EXPECT_FALSE(p.getFadeStatus(true));
-        EXPECT_TRUE(p.fadeFromCurrentScene);
+        EXPECT_TRUE(p.engine().fadeFromCurrentScene());
     }
     QByteArray negative = whole;
     negative[516] = char(0xFF);
@@ -591,9 +594,9 @@ protected:
     {
         frmPlayBackControl &p = makePlayback(1, 3);
         own(p, 1, 13);
-        p.currentStep = 1;
+        p.cuelist().setCurrentStep(1);
         for (int32_t c = 1; c <= 14; ++c)
-            p.runningLevels[c] = 201;
+            p.engine().setRunningLevel(c, 201);
         presetOutput();
         return p;
     }
@@ -608,7 +611,7 @@ TEST_F(PlaybackDimmerTest, DimmerRescalesTheDimmerChannelRoundingHalvesToEven)
     };
     for (const Case c : {Case {201, 100}, Case {203, 102}, Case {0, 0}}) {
         SCOPED_TRACE(c.running);
-        p.runningLevels[1] = c.running;
+        p.engine().setRunningLevel(1, c.running);
         p.setTheSliderValue(50);
         EXPECT_EQ(desk().dmxLevels[1], c.written);
     }
@@ -649,7 +652,7 @@ TEST_F(PlaybackDimmerTest, GrandMasterAtZeroDarkensOwnedDimmersAndColoursOfFixtu
 TEST_F(PlaybackDimmerTest, GrandMasterRescalesAPlaybackThatHasNotStarted)
 {
     frmPlayBackControl &p = runningPlayback();
-    p.currentStep = 0;
+    p.cuelist().setCurrentStep(0);
     setGrandMaster(50);
     p.changeGrandMaster();
     EXPECT_EQ(desk().dmxLevels[1], 100);
@@ -659,8 +662,8 @@ TEST_F(PlaybackDimmerTest, GrandMasterRescalesAPlaybackThatHasNotStarted)
 TEST_F(PlaybackDimmerTest, DimmerOfAPlaybackAtStepZeroWritesNothing)
 {
     frmPlayBackControl &p = runningPlayback();
-    p.currentStep = 0;
-    p.timerStatus = 0;
+    p.cuelist().setCurrentStep(0);
+    p.engine().setTimerStatus(0);
 
     p.setTheSliderValue(30);
 
@@ -675,8 +678,8 @@ TEST_F(PlaybackDimmerTest, RescaleNeverWritesMoreThanAByte)
 {
     // A capture at 50 % keeps 510 for a full channel; the dimmer then goes back to full.
     frmPlayBackControl &p = runningPlayback();
-    p.runningLevels[1] = 510;
-    p.runningLevels[5] = 510;
+    p.engine().setRunningLevel(1, 510);
+    p.engine().setRunningLevel(5, 510);
     p.setTheSliderValue(100);
     EXPECT_EQ(desk().dmxLevels[1], 255);
     EXPECT_EQ(desk().dmxLevels[5], 255);
@@ -690,7 +693,7 @@ TEST_F(PlaybackDimmerTest, ProfileSlotOrRoleOutsideTheTablesIsSkipped)
     // Blue lands on the desk's last channel, green one beyond it.
     d.fixtureStartChannel[3] = static_cast<int16_t>(d.channelCount);
     d.dmxLevels[d.channelCount] = 77;
-    p.runningLevels[d.channelCount] = 201;
+    p.engine().setRunningLevel(d.channelCount, 201);
     own(p, d.channelCount, d.channelCount);
 
     p.setTheSliderValue(50);
@@ -755,14 +758,14 @@ TEST_F(PlaybackFadesTest, MovementCentreIsTheMiddleOfTheRangeOverAllSteps)
         startOver();
         const int32_t steps = static_cast<int32_t>(c.pan.size());
         frmPlayBackControl &p = makePlayback(1, steps);
-        p.stepCount = steps; // an empty cuelist may record the output as its first step
+        p.cuelist().setStepCount(steps); // an empty cuelist may record the output as its first step
         DeskState &d = desk();
         d.fixtureCount = 1;
         d.fixturePanChannel[1] = 9;
         d.fixtureTiltChannel[1] = c.tilt.empty() ? 0 : 10;
         for (int32_t s = 1; s <= steps; ++s) {
-            p.stepLevels(9, s) = c.pan[size_t(s - 1)];
-            p.stepLevels(10, s) = c.tilt.empty() ? 0 : c.tilt[size_t(s - 1)];
+            p.cuelist().setLevel(9, s, c.pan[size_t(s - 1)]);
+            p.cuelist().setLevel(10, s, c.tilt.empty() ? 0 : c.tilt[size_t(s - 1)]);
         }
         int32_t x = -1, y = -1;
         p.returnCenter(1, x, y);

@@ -37,17 +37,17 @@ protected:
     frmPlayBackControl &smallCuelist()
     {
         frmPlayBackControl &p = makePlayback(12, 3);
-        p.stepSceneNames[1] = QStringLiteral("Open");
-        p.stepSceneNames[2] = QStringLiteral("   ");
-        p.stepSceneNames[3] = QStringLiteral("Intro  ");
-        p.stepFadeUpTimes[1] = 1.5f;
-        p.stepFadeDownTimes[1] = 0.0f;
-        p.stepDelayUpTimes[1] = 12.25f;
-        p.stepDelayDownTimes[1] = 1.234f;
-        p.stepFollowTimes[1] = 10.0f;
-        p.stepNextScene[1] = 3;
-        p.stepCommands[1] = QStringLiteral("4,2,,jump");
-        p.stepCommands[3] = QStringLiteral("0,5,,");
+        p.cuelist().setSceneName(1, QStringLiteral("Open"));
+        p.cuelist().setSceneName(2, QStringLiteral("   "));
+        p.cuelist().setSceneName(3, QStringLiteral("Intro  "));
+        p.cuelist().setStoredFadeUpTime(1, 1.5f);
+        p.cuelist().setStoredFadeDownTime(1, 0.0f);
+        p.cuelist().setDelayUpTime(1, 12.25f);
+        p.cuelist().setDelayDownTime(1, 1.234f);
+        p.cuelist().setFollowTime(1, 10.0f);
+        p.cuelist().setNextScene(1, 3);
+        p.cuelist().setCommand(1, QStringLiteral("4,2,,jump"));
+        p.cuelist().setCommand(3, QStringLiteral("0,5,,"));
         return p;
     }
 };
@@ -81,23 +81,23 @@ TEST_F(PlaybackGridTest, AMainPlaybackOnTheSliderShowsTheSliderTimesAndNoDelays)
     frmPlayBackControl &p = makePlayback(2, 2);
     ASSERT_TRUE(p.isMainPlayback);
     for (int s = 1; s <= 2; ++s) {
-        p.stepFadeUpTimes[s] = 4.0f;
-        p.stepFadeDownTimes[s] = 5.0f;
-        p.activeFadeUpTimes[s] = 2.5f;
-        p.activeFadeDownTimes[s] = 0.75f;
-        p.stepDelayUpTimes[s] = 1.0f;
-        p.stepDelayDownTimes[s] = 2.0f;
-        p.stepFollowTimes[s] = 3.0f;
+        p.cuelist().setStoredFadeUpTime(s, 4.0f);
+        p.cuelist().setStoredFadeDownTime(s, 5.0f);
+        p.cuelist().setFadeUpTime(s, 2.5f);
+        p.cuelist().setFadeDownTime(s, 0.75f);
+        p.cuelist().setDelayUpTime(s, 1.0f);
+        p.cuelist().setDelayDownTime(s, 2.0f);
+        p.cuelist().setFollowTime(s, 3.0f);
     }
-    p.stepNextScene[2] = 1;
-    p.stepCommands[2] = QStringLiteral("1,3,,");
+    p.cuelist().setNextScene(2, 1);
+    p.cuelist().setCommand(2, QStringLiteral("1,3,,"));
 
-    p.useSequenceFadeTime = false;
+    p.engine().setUseSequenceFadeTime(false);
     p.displaySequenceData();
     EXPECT_EQ(
         row(p, 2), (std::vector<QString> {"2", "2", "02.5", "00.75", "0", "0", "1", "0", "Start Sequence"}));
 
-    p.useSequenceFadeTime = true;
+    p.engine().setUseSequenceFadeTime(true);
     p.displaySequenceData();
     EXPECT_EQ(row(p, 2),
         (std::vector<QString> {"2", "2", "04.0", "05.0", "01.0", "02.0", "1", "03.0", "Start Sequence"}));
@@ -109,11 +109,11 @@ TEST_F(PlaybackGridTest, RowsFollowAShrinkingCuelistButAnEmptyOneLeavesThem)
     p.displaySequenceData();
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 11);
 
-    p.stepCount = 4;
+    p.cuelist().setStepCount(4);
     p.displaySequenceData();
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 5);
 
-    p.stepCount = 0;
+    p.cuelist().setStepCount(0);
     p.displaySequenceData();
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 5) << "the rows of the earlier cuelist stay";
     EXPECT_EQ(cell(p, 4, 0), QStringLiteral("4"));
@@ -142,8 +142,8 @@ TEST_F(PlaybackGridTest, TheSelectedRowComesBackUnlessItIsTheLast)
 TEST_F(PlaybackGridTest, AStepBeyondTheTablesEndsTheRefillWithAMessage)
 {
     frmPlayBackControl &p = makePlayback(12, 2);
-    const int upper = p.stepFadeUpTimes.upper();
-    p.stepCount = upper + 3;
+    const int upper = p.cuelist().upperStep();
+    p.cuelist().setStepCount(upper + 3);
     dialogs().ok();
     p.displaySequenceData();
     EXPECT_EQ(dialogs().messages(),
@@ -162,7 +162,7 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
         SCOPED_TRACE(column);
         frmKeyPad::instance().hide();
         p.txtSceneName->show();
-        p.gridStepPending = false;
+        p.engine().setGridStepPending(false);
         grid->setCurrentCell(1, column);
         p.msfgSequenceDetail_Click();
         frmKeyPad &keypad = frmKeyPad::instance();
@@ -170,11 +170,11 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
         EXPECT_EQ(keypad.textBoxName, QStringLiteral("theGrid"));
         EXPECT_EQ(keypad.theTxtIndex, column);
         EXPECT_TRUE(p.txtSceneName->isHidden());
-        EXPECT_TRUE(p.gridStepPending);
+        EXPECT_TRUE(p.engine().gridStepPending());
     }
 
     frmKeyPad::instance().hide();
-    p.gridStepPending = false;
+    p.engine().setGridStepPending(false);
     grid->setCurrentCell(3, 1);
     p.msfgSequenceDetail_Click();
     EXPECT_FALSE(p.txtSceneName->isHidden());
@@ -182,7 +182,7 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
     EXPECT_EQ(p.txtSceneName->width(), grid->columnWidth(1));
     EXPECT_TRUE(grid->item(3, 0)->isSelected()) << "the selection reaches back to the step column";
     EXPECT_FALSE(frmKeyPad::instance().isVisible());
-    EXPECT_TRUE(p.gridStepPending);
+    EXPECT_TRUE(p.engine().gridStepPending());
 }
 
 TEST_F(PlaybackGridTest, AClickOnTheCommandColumnOpensTheCommandEditorOnTop)
@@ -190,14 +190,14 @@ TEST_F(PlaybackGridTest, AClickOnTheCommandColumnOpensTheCommandEditorOnTop)
     frmPlayBackControl &p = smallCuelist();
     p.displaySequenceData();
     desk().currentPlayback = p.myPlaybackNumber;
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     p.msfgSequenceDetail->setCurrentCell(1, 8);
     p.msfgSequenceDetail_Click();
     frmCommandViewer &editor = frmCommandViewer::instance();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(editor.cmboCommandType->currentText(), QStringLiteral("Go to Step"))
         << "step 1 holds a Goto Step";
-    EXPECT_TRUE(p.gridStepPending);
+    EXPECT_TRUE(p.engine().gridStepPending());
 }
 
 TEST_F(PlaybackGridTest, ClicksBelowTheLastStepOrOnOtherColumnsOnlyMarkTheGridStep)
@@ -212,10 +212,10 @@ TEST_F(PlaybackGridTest, ClicksBelowTheLastStepOrOnOtherColumnsOnlyMarkTheGridSt
     };
     for (const Case c : {Case {4, 3}, Case {5, 1}, Case {1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
-        p.gridStepPending = false;
+        p.engine().setGridStepPending(false);
         grid->setCurrentCell(c.row, c.column);
         p.msfgSequenceDetail_Click();
-        EXPECT_TRUE(p.gridStepPending);
+        EXPECT_TRUE(p.engine().gridStepPending());
         EXPECT_FALSE(frmKeyPad::instance().isVisible());
         EXPECT_TRUE(p.txtSceneName->isHidden());
     }
@@ -242,27 +242,27 @@ TEST_F(PlaybackGridTest, AnEditedCellGoesIntoTheTableOfItsColumnOnly)
         {8, "7.25", 1, 2, 3, 4, 5, 6},
     };
     frmPlayBackControl &p = makePlayback(12, 3);
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << " text " << c.text);
         p.displaySequenceData();
-        p.activeFadeUpTimes[2] = 1;
-        p.activeFadeDownTimes[2] = 2;
-        p.stepDelayUpTimes[2] = 3;
-        p.stepDelayDownTimes[2] = 4;
-        p.stepFollowTimes[2] = 5;
-        p.stepNextScene[2] = 6;
+        p.cuelist().setFadeUpTime(2, 1);
+        p.cuelist().setFadeDownTime(2, 2);
+        p.cuelist().setDelayUpTime(2, 3);
+        p.cuelist().setDelayDownTime(2, 4);
+        p.cuelist().setFollowTime(2, 5);
+        p.cuelist().setNextScene(2, 6);
         setCell(p, 2, c.column, QString::fromLatin1(c.text));
         setCell(p, 3, c.column, QStringLiteral("9"));
         p.updateTimingValues(c.column);
-        EXPECT_EQ(p.activeFadeUpTimes[2], c.fadeUp);
-        EXPECT_EQ(p.activeFadeDownTimes[2], c.fadeDown);
-        EXPECT_EQ(p.stepDelayUpTimes[2], c.delayUp);
-        EXPECT_EQ(p.stepDelayDownTimes[2], c.delayDown);
-        EXPECT_EQ(p.stepFollowTimes[2], c.follow);
-        EXPECT_EQ(p.stepNextScene[2], c.next);
-        EXPECT_EQ(p.stepFadeUpTimes[2], 0.0f) << "the stored fade up stays";
-        EXPECT_EQ(p.stepDelayUpTimes[3], 0.0f) << "another row's text changes nothing";
+        EXPECT_EQ(p.cuelist().fadeUpTime(2), c.fadeUp);
+        EXPECT_EQ(p.cuelist().fadeDownTime(2), c.fadeDown);
+        EXPECT_EQ(p.cuelist().delayUpTime(2), c.delayUp);
+        EXPECT_EQ(p.cuelist().delayDownTime(2), c.delayDown);
+        EXPECT_EQ(p.cuelist().followTime(2), c.follow);
+        EXPECT_EQ(p.cuelist().nextScene(2), c.next);
+        EXPECT_EQ(p.cuelist().storedFadeUpTime(2), 0.0f) << "the stored fade up stays";
+        EXPECT_EQ(p.cuelist().delayUpTime(3), 0.0f) << "another row's text changes nothing";
     }
 }
 
@@ -270,37 +270,38 @@ TEST_F(PlaybackGridTest, TheCurrentStepsRowGoesIntoItsTablesWhateverRowIsNamed)
 {
     frmPlayBackControl &p = makePlayback(12, 3);
     p.displaySequenceData();
-    p.currentStep = 3;
+    p.cuelist().setCurrentStep(3);
     const char *const texts[] = {"", "", "1.5", "2.25", "3", "4", "2", "6.5"};
     for (int c = 2; c <= 7; ++c) {
         setCell(p, 3, c, QString::fromLatin1(texts[c]));
         setCell(p, 1, c, QStringLiteral("9"));
     }
     p.updateValuesForRow(1);
-    EXPECT_EQ(p.activeFadeUpTimes[3], 1.5f);
-    EXPECT_EQ(p.stepFadeUpTimes[3], 1.5f);
-    EXPECT_EQ(p.activeFadeDownTimes[3], 2.25f);
-    EXPECT_EQ(p.stepFadeDownTimes[3], 2.25f);
-    EXPECT_EQ(p.stepDelayUpTimes[3], 3.0f);
-    EXPECT_EQ(p.stepDelayDownTimes[3], 4.0f);
-    EXPECT_EQ(p.stepNextScene[3], 2);
-    EXPECT_EQ(p.stepFollowTimes[3], 6.5f);
-    EXPECT_EQ(p.stepFadeUpTimes[1], 0.0f) << "row 1 is only text";
-    EXPECT_EQ(p.stepNextScene[1], 0);
+    EXPECT_EQ(p.cuelist().fadeUpTime(3), 1.5f);
+    EXPECT_EQ(p.cuelist().storedFadeUpTime(3), 1.5f);
+    EXPECT_EQ(p.cuelist().fadeDownTime(3), 2.25f);
+    EXPECT_EQ(p.cuelist().storedFadeDownTime(3), 2.25f);
+    EXPECT_EQ(p.cuelist().delayUpTime(3), 3.0f);
+    EXPECT_EQ(p.cuelist().delayDownTime(3), 4.0f);
+    EXPECT_EQ(p.cuelist().nextScene(3), 2);
+    EXPECT_EQ(p.cuelist().followTime(3), 6.5f);
+    EXPECT_EQ(p.cuelist().storedFadeUpTime(1), 0.0f) << "row 1 is only text";
+    EXPECT_EQ(p.cuelist().nextScene(1), 0);
 }
 
 TEST_F(PlaybackGridTest, WithoutACurrentStepTheHeadingIsNotReadIntoStepZero)
 {
     frmPlayBackControl &p = makePlayback(12, 3);
     p.displaySequenceData();
-    p.currentStep = 0;
-    p.activeFadeUpTimes[0] = p.stepFadeUpTimes[0] = 2.0f;
-    p.stepFollowTimes[0] = 1.0f;
+    p.cuelist().setCurrentStep(0);
+    p.cuelist().setStoredFadeUpTime(0, 2.0f);
+    p.cuelist().setFadeUpTime(0, 2.0f);
+    p.cuelist().setFollowTime(0, 1.0f);
     p.updateTimingValues(2);
     p.updateValuesForRow(1);
-    EXPECT_EQ(p.activeFadeUpTimes[0], 2.0f);
-    EXPECT_EQ(p.stepFadeUpTimes[0], 2.0f);
-    EXPECT_EQ(p.stepFollowTimes[0], 1.0f);
+    EXPECT_EQ(p.cuelist().fadeUpTime(0), 2.0f);
+    EXPECT_EQ(p.cuelist().storedFadeUpTime(0), 2.0f);
+    EXPECT_EQ(p.cuelist().followTime(0), 1.0f);
     EXPECT_EQ(cell(p, 0, 2), QStringLiteral("Fade Up"));
 }
 

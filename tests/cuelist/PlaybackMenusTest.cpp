@@ -123,13 +123,13 @@ TEST_F(PlaybackMenusTest, PlayStartsAndStopClears)
     own(p, 1, 2);
     setLevels(p, 1, {{1, 200}});
     p.clkPlay->trigger();
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
     tick(p, 3);
-    EXPECT_EQ(p.currentStep, 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 1);
     p.clkStop->trigger();
-    EXPECT_EQ(p.timerStatus, 0);
-    EXPECT_EQ(p.currentStep, 0);
-    EXPECT_EQ(p.nextStep, 1);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
+    EXPECT_EQ(p.cuelist().nextStep(), 1);
 }
 
 TEST_F(PlaybackMenusTest, HideStopsReleasesClearsAndHides)
@@ -145,17 +145,17 @@ TEST_F(PlaybackMenusTest, HideStopsReleasesClearsAndHides)
     for (int32_t c = 1; c <= 4; ++c)
         d.dmxLevels[c] = 90;
     p.show();
-    p.timerStatus = -1;
-    p.currentStep = 2;
+    p.engine().setTimerStatus(-1);
+    p.cuelist().setCurrentStep(2);
 
     p.clkClosePlaybackControl->trigger();
 
-    EXPECT_EQ(p.timerStatus, 0);
-    EXPECT_EQ(p.currentStep, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_FALSE(p.Visible());
     EXPECT_EQ(d.channelOwnerPlayback[1], 0);
     EXPECT_EQ(d.channelOwnerPlayback[3], 0);
-    EXPECT_FALSE(p.channelInSequence[1]);
+    EXPECT_FALSE(p.cuelist().inSequence(1));
     EXPECT_EQ(d.dmxLevels[1], 0);
     EXPECT_EQ(d.dmxLevels[3], 128);
     EXPECT_EQ(d.channelOwnerPlayback[4], 5);
@@ -185,11 +185,11 @@ TEST_F(PlaybackMenusTest, ClearAsksFirstThenClearsAndReleasesTheCurrentPlayback)
         QStringLiteral("Are you sure you want to clear Loaded Sequence and Release Current Playback?"));
     EXPECT_TRUE(Main::instance().eventCollection->empty());
     EXPECT_EQ(handed->size(), 1u) << "the events handed over stay with their owner";
-    EXPECT_EQ(p.stepCount, 2);
+    EXPECT_EQ(p.cuelist().stepCount(), 2);
     EXPECT_EQ(d.channelOwnerPlayback[1], 3);
 
     question.OkButton->click();
-    EXPECT_EQ(p.stepCount, 0);
+    EXPECT_EQ(p.cuelist().stepCount(), 0);
     EXPECT_TRUE(p.theSequenceFilename.isEmpty());
     EXPECT_EQ(d.channelOwnerPlayback[1], 0);
     EXPECT_EQ(d.dmxLevels[1], 0);
@@ -204,7 +204,7 @@ TEST_F(PlaybackMenusTest, ClearCancelledLeavesThePlayback)
     desk().currentPlayback = 3;
     p.clkStartnewSequence->trigger();
     DialogConfirm::instance().cancelButton->click();
-    EXPECT_EQ(p.stepCount, 2);
+    EXPECT_EQ(p.cuelist().stepCount(), 2);
     EXPECT_TRUE(p.Visible());
 }
 

@@ -33,9 +33,9 @@ protected:
     // The sizes of every table, to show that a refused edit grew nothing.
     static std::vector<int> tableSizes(const frmPlayBackControl &p)
     {
-        return {p.stepSceneNames.upper(), p.stepTimes.upper(), p.stepFadeUpTimes.upper(),
-            p.activeFadeDownTimes.upper(), p.stepNextScene.upper(), p.stepCommands.upper(),
-            p.stepLevels.upperStep(), p.stepLevels.channels(), p.channelInSequence.upper()};
+        return {p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
+            p.cuelist().upperStep(), p.cuelist().upperStep(), p.cuelist().upperStep(),
+            p.cuelist().upperStep(), p.cuelist().levelChannels(), p.cuelist().channels()};
     }
 };
 
@@ -44,16 +44,17 @@ TEST_F(PlaybackRecordingTest, ANewWindowStartsWithItsDefaultsAndAFirstScene)
     frmPlayBackManager::instance().clkAddPlaybackControl(3, false, false, false);
     frmPlayBackControl *p = frmPlayBackManager::instance().playbackWithNumber(3);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->stepSceneNames.upper(), 15) << "sized for 10 steps";
-    EXPECT_EQ(p->stepFadeUpTimes.upper(), 15);
-    EXPECT_EQ(p->stepLevels.upperStep(), 15);
-    EXPECT_EQ(p->stepLevels.channels(), 512);
-    EXPECT_EQ(p->stepCount, 0);
-    EXPECT_EQ(p->stepSceneNames[1], QStringLiteral("Scene 1")) << "the output recorded as its first scene";
+    EXPECT_EQ(p->cuelist().upperStep(), 15) << "sized for 10 steps";
+    EXPECT_EQ(p->cuelist().upperStep(), 15);
+    EXPECT_EQ(p->cuelist().upperStep(), 15);
+    EXPECT_EQ(p->cuelist().levelChannels(), 512);
+    EXPECT_EQ(p->cuelist().stepCount(), 0);
+    EXPECT_EQ(p->cuelist().sceneName(1), QStringLiteral("Scene 1"))
+        << "the output recorded as its first scene";
     EXPECT_EQ(p->playbackPriority, 5);
-    EXPECT_TRUE(p->autoAdvance);
-    EXPECT_TRUE(p->useSequenceFadeTime);
-    EXPECT_TRUE(p->useMotionfade);
+    EXPECT_TRUE(p->engine().autoAdvance());
+    EXPECT_TRUE(p->engine().useSequenceFadeTime());
+    EXPECT_TRUE(p->engine().useMotionfade());
     EXPECT_EQ(p->y(), 0);
     EXPECT_TRUE(dialogs().messages().empty());
 }
@@ -74,36 +75,36 @@ TEST_F(PlaybackRecordingTest, ANewWindowLeavesChannelsNobodyHoldsAsTheyAre)
 TEST_F(PlaybackRecordingTest, SizingGivesFiveStepsOfSlackAndKeepsWhatItCan)
 {
     frmPlayBackControl &p = makePlayback(2, 3);
-    p.stepSceneNames[2] = QStringLiteral("Kept");
-    p.stepFadeUpTimes[2] = 4.0f;
+    p.cuelist().setSceneName(2, QStringLiteral("Kept"));
+    p.cuelist().setStoredFadeUpTime(2, 4.0f);
     setLevels(p, 2, {{1, 90}});
-    p.stepSceneNames[1].clear();
+    p.cuelist().setSceneName(1, QString());
     int32_t n = 1;
     p.reDimForStepCount(0, n);
     EXPECT_EQ(n, 6);
-    EXPECT_EQ(p.stepSceneNames.upper(), 6);
-    EXPECT_EQ(p.stepCommands.upper(), 6);
-    EXPECT_EQ(p.stepLevels.upperStep(), 6);
-    EXPECT_EQ(p.stepLevels(1, 2), 90) << "the same channels: the levels stay";
-    EXPECT_TRUE(p.stepSceneNames[1].isEmpty()) << "a cuelist with steps records nothing";
+    EXPECT_EQ(p.cuelist().upperStep(), 6);
+    EXPECT_EQ(p.cuelist().upperStep(), 6);
+    EXPECT_EQ(p.cuelist().upperStep(), 6);
+    EXPECT_EQ(p.cuelist().level(1, 2), 90) << "the same channels: the levels stay";
+    EXPECT_TRUE(p.cuelist().sceneName(1).isEmpty()) << "a cuelist with steps records nothing";
 
     // A universe more: the levels start again at 0, names and times stay.
     useChannels(1024);
     n = 3;
     p.reDimForStepCount(0, n);
-    EXPECT_EQ(p.stepLevels.channels(), 1024);
-    EXPECT_EQ(p.stepLevels(1, 2), 0);
-    EXPECT_EQ(p.channelInSequence.upper(), 1024);
-    EXPECT_EQ(p.stepSceneNames[2], QStringLiteral("Kept"));
-    EXPECT_FLOAT_EQ(p.stepFadeUpTimes[2], 4.0f);
+    EXPECT_EQ(p.cuelist().levelChannels(), 1024);
+    EXPECT_EQ(p.cuelist().level(1, 2), 0);
+    EXPECT_EQ(p.cuelist().channels(), 1024);
+    EXPECT_EQ(p.cuelist().sceneName(2), QStringLiteral("Kept"));
+    EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(2), 4.0f);
 
     // An empty cuelist records the output as its first scene when it is sized.
-    p.stepCount = 0;
-    p.currentStep = 0;
-    p.stepSceneNames[1].clear();
+    p.cuelist().setStepCount(0);
+    p.cuelist().setCurrentStep(0);
+    p.cuelist().setSceneName(1, QString());
     n = 10;
     p.reDimForStepCount(0, n);
-    EXPECT_EQ(p.stepSceneNames[1], QStringLiteral("Scene 1"));
+    EXPECT_EQ(p.cuelist().sceneName(1), QStringLiteral("Scene 1"));
 }
 
 TEST_F(PlaybackRecordingTest, TheCommandTypeNameComesFromTheFirstField)
@@ -120,11 +121,11 @@ TEST_F(PlaybackRecordingTest, TheCommandTypeNameComesFromTheFirstField)
     frmPlayBackControl &p = makePlayback(2, 1);
     for (const auto &[command, name] : cases) {
         SCOPED_TRACE(command);
-        p.stepCommands[1] = QString::fromLatin1(command);
+        p.cuelist().setCommand(1, QString::fromLatin1(command));
         EXPECT_EQ(p.commandTypeName(1), QString::fromLatin1(name));
     }
     EXPECT_EQ(p.commandTypeName(-1), QString());
-    EXPECT_EQ(p.commandTypeName(p.stepCommands.upper() + 1), QString());
+    EXPECT_EQ(p.commandTypeName(p.cuelist().upperStep() + 1), QString());
 }
 
 TEST_F(PlaybackRecordingTest, RecordingWithoutAStepRecordsStepOneFromTheLiveLevels)
@@ -141,23 +142,23 @@ TEST_F(PlaybackRecordingTest, RecordingWithoutAStepRecordsStepOneFromTheLiveLeve
     d.dmxLevels[4] = 98;
     setLevels(p, 1, {{2, 5}, {3, 6}, {4, 8}});
     setDeskTimes({"2.5", "1", "0.5", "0.25", "3", "4"});
-    p.currentStep = 0;
+    p.cuelist().setCurrentStep(0);
 
     p.recordScene(false);
-    EXPECT_EQ(p.stepLevels(1, 1), 200);
-    EXPECT_EQ(p.stepLevels(2, 1), 0);
-    EXPECT_EQ(p.stepLevels(21, 1), 64);
-    EXPECT_EQ(p.stepLevels(3, 1), 6) << "not recorded";
-    EXPECT_EQ(p.stepLevels(4, 1), 8) << "not recorded";
-    EXPECT_EQ(p.stepSceneNames[1], QStringLiteral("Scene 1"));
-    EXPECT_FLOAT_EQ(p.stepFadeUpTimes[1], 2.5f);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[1], 2.5f);
-    EXPECT_FLOAT_EQ(p.stepFadeDownTimes[1], 1.0f);
-    EXPECT_FLOAT_EQ(p.stepDelayUpTimes[1], 0.5f);
-    EXPECT_FLOAT_EQ(p.stepDelayDownTimes[1], 0.25f);
-    EXPECT_FLOAT_EQ(p.stepFollowTimes[1], 3.0f);
-    EXPECT_EQ(p.stepNextScene[1], 4);
-    EXPECT_EQ(p.stepCount, 4);
+    EXPECT_EQ(p.cuelist().level(1, 1), 200);
+    EXPECT_EQ(p.cuelist().level(2, 1), 0);
+    EXPECT_EQ(p.cuelist().level(21, 1), 64);
+    EXPECT_EQ(p.cuelist().level(3, 1), 6) << "not recorded";
+    EXPECT_EQ(p.cuelist().level(4, 1), 8) << "not recorded";
+    EXPECT_EQ(p.cuelist().sceneName(1), QStringLiteral("Scene 1"));
+    EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(1), 2.5f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 2.5f);
+    EXPECT_FLOAT_EQ(p.cuelist().storedFadeDownTime(1), 1.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().delayUpTime(1), 0.5f);
+    EXPECT_FLOAT_EQ(p.cuelist().delayDownTime(1), 0.25f);
+    EXPECT_FLOAT_EQ(p.cuelist().followTime(1), 3.0f);
+    EXPECT_EQ(p.cuelist().nextScene(1), 4);
+    EXPECT_EQ(p.cuelist().stepCount(), 4);
     EXPECT_FALSE(d.sequenceCreated);
     EXPECT_FALSE(p.recordPlusLast);
 }
@@ -180,22 +181,22 @@ TEST_F(PlaybackRecordingTest, RecordAndAddGrowsTheCuelistOnlyAtItsEnd)
         desk().dmxLevels[1] = 150;
         desk().sequenceCreated = false;
         setDeskTimes({"1.5", "2", "0", "0", "0", "0"});
-        p.currentStep = c.currentStep;
+        p.cuelist().setCurrentStep(c.currentStep);
         p.recordPlusLast = false;
 
         p.recordScene(true);
-        EXPECT_EQ(p.stepCount, c.stepsAfter);
-        EXPECT_GE(p.stepSceneNames.upper(), p.stepCount + 1);
-        EXPECT_GE(p.stepLevels.upperStep(), p.stepCount + 1);
+        EXPECT_EQ(p.cuelist().stepCount(), c.stepsAfter);
+        EXPECT_GE(p.cuelist().upperStep(), p.cuelist().stepCount() + 1);
+        EXPECT_GE(p.cuelist().upperStep(), p.cuelist().stepCount() + 1);
         EXPECT_TRUE(desk().sequenceCreated);
         EXPECT_TRUE(p.recordPlusLast);
         // Wherever the step advance left the playback, that step holds the recording.
-        const int32_t at = p.currentStep;
+        const int32_t at = p.cuelist().currentStep();
         ASSERT_GE(at, 1);
-        EXPECT_EQ(p.stepLevels(1, at), 150);
-        EXPECT_EQ(p.stepSceneNames[at], QStringLiteral("Scene %1").arg(at));
-        EXPECT_FLOAT_EQ(p.stepFadeUpTimes[at], 1.5f);
-        EXPECT_FLOAT_EQ(p.stepFadeDownTimes[at], 2.0f);
+        EXPECT_EQ(p.cuelist().level(1, at), 150);
+        EXPECT_EQ(p.cuelist().sceneName(at), QStringLiteral("Scene %1").arg(at));
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(at), 1.5f);
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeDownTime(at), 2.0f);
     }
 }
 
@@ -206,7 +207,7 @@ TEST_F(PlaybackRecordingTest, RecordingAStepOutsideTheCuelistsRangeGrowsNothing)
     const std::vector<int> before = tableSizes(p);
     for (const int32_t step : {-1, 40000}) {
         SCOPED_TRACE(step);
-        p.currentStep = step;
+        p.cuelist().setCurrentStep(step);
         dialogs().clearRecord();
         dialogs().ok();
         p.recordScene(false);
@@ -217,10 +218,10 @@ TEST_F(PlaybackRecordingTest, RecordingAStepOutsideTheCuelistsRangeGrowsNothing)
                     .arg(step)});
     }
     // A step beyond the tables but within the range makes room for itself.
-    p.currentStep = 200;
+    p.cuelist().setCurrentStep(200);
     p.recordScene(false);
-    EXPECT_GE(p.stepLevels.upperStep(), 200);
-    EXPECT_EQ(p.stepSceneNames[200], QStringLiteral("Scene 200"));
+    EXPECT_GE(p.cuelist().upperStep(), 200);
+    EXPECT_EQ(p.cuelist().sceneName(200), QStringLiteral("Scene 200"));
 }
 
 TEST_F(PlaybackRecordingTest, UpdatingTheSceneDividesIntensityAndColourByTheDimmerFactor)
@@ -244,63 +245,63 @@ TEST_F(PlaybackRecordingTest, UpdatingTheSceneDividesIntensityAndColourByTheDimm
         frmPlayBackControl &p = makePlayback(2, 2);
         own(p, 1, 1);
         own(p, 21, 21);
-        p.currentStep = 2;
-        p.dimmerFactor = c.factor;
+        p.cuelist().setCurrentStep(2);
+        p.engine().setDimmerFactor(c.factor);
         desk().dmxLevels[1] = c.output;
         desk().dmxLevels[21] = c.output;
         p.updateCurrentSceneValues();
-        EXPECT_EQ(p.stepLevels(1, 2), c.stored);
-        EXPECT_FLOAT_EQ(p.runningLevels[1], c.running);
-        EXPECT_EQ(p.stepLevels(21, 2), c.output);
-        EXPECT_FLOAT_EQ(p.runningLevels[21], float(c.output));
+        EXPECT_EQ(p.cuelist().level(1, 2), c.stored);
+        EXPECT_FLOAT_EQ(p.engine().runningLevel(1), c.running);
+        EXPECT_EQ(p.cuelist().level(21, 2), c.output);
+        EXPECT_FLOAT_EQ(p.engine().runningLevel(21), float(c.output));
     }
 
     frmPlayBackControl &p = makePlayback(2, 2);
     own(p, 1, 1);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     p.recordPlusLast = true;
     desk().dmxLevels[1] = 9;
     setLevels(p, 1, {{1, 4}});
     p.updateCurrentSceneValues();
-    EXPECT_EQ(p.stepLevels(1, 1), 4) << "while a record-and-add is pending, live edits stay out";
+    EXPECT_EQ(p.cuelist().level(1, 1), 4) << "while a record-and-add is pending, live edits stay out";
 }
 
 TEST_F(PlaybackRecordingTest, TheDesksTimesGoIntoTheCurrentStepOrEveryStep)
 {
     frmPlayBackControl &p = makePlayback(2, 3);
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     setFadeTimes(p, 9.0f, 9.0f);
     for (int j = 0; j <= 3; ++j)
-        p.stepSceneNames[j] = QStringLiteral("kept");
-    p.stepSceneNames[3].clear();
+        p.cuelist().setSceneName(j, QStringLiteral("kept"));
+    p.cuelist().setSceneName(3, QString());
     setDeskTimes({"2", "3", "0.5", "0.75", "1.25", "2"});
 
     p.setFadeTimesFromMainDesk(false);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[2], 2.0f);
-    EXPECT_FLOAT_EQ(p.stepFadeDownTimes[2], 3.0f);
-    EXPECT_FLOAT_EQ(p.stepFollowTimes[2], 1.25f);
-    EXPECT_EQ(p.stepNextScene[2], 2);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[1], 9.0f);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[3], 9.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(2), 2.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().storedFadeDownTime(2), 3.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().followTime(2), 1.25f);
+    EXPECT_EQ(p.cuelist().nextScene(2), 2);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(1), 9.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(3), 9.0f);
 
     p.setFadeTimesFromMainDesk(true);
     for (int j = 0; j <= 3; ++j) {
         SCOPED_TRACE(j);
-        EXPECT_FLOAT_EQ(p.activeFadeUpTimes[j], 2.0f);
-        EXPECT_FLOAT_EQ(p.stepDelayDownTimes[j], 0.75f);
+        EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(j), 2.0f);
+        EXPECT_FLOAT_EQ(p.cuelist().delayDownTime(j), 0.75f);
     }
-    EXPECT_EQ(p.stepSceneNames[2], QStringLiteral("kept"));
-    EXPECT_EQ(p.stepSceneNames[3], QStringLiteral("Scene 3"));
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[4], 9.0f) << "beyond the cuelist";
+    EXPECT_EQ(p.cuelist().sceneName(2), QStringLiteral("kept"));
+    EXPECT_EQ(p.cuelist().sceneName(3), QStringLiteral("Scene 3"));
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(4), 9.0f) << "beyond the cuelist";
 
     // Next Scene typed as -1, or any value while the engine runs, leaves the jumps.
     for (const auto &[text, running] : {std::pair {"-1", false}, {"3", true}}) {
         SCOPED_TRACE(text);
         setDeskTimes({"2", "3", "0.5", "0.75", "1.25", text});
-        p.timerStatus = running ? -1 : 0;
+        p.engine().setTimerStatus(running ? -1 : 0);
         p.setFadeTimesFromMainDesk(true);
         for (int j = 0; j <= 3; ++j)
-            EXPECT_EQ(p.stepNextScene[j], 2);
+            EXPECT_EQ(p.cuelist().nextScene(j), 2);
     }
 }
 
@@ -322,11 +323,11 @@ TEST_F(PlaybackRecordingTest, ProgrammingOneValueGrowsTheCuelistAsFarAsTheStep)
         desk().currentPlayback = 2;
         desk().loneChannel[5] = true;
         p.updateChaserValue(5, c.step, 180, 2);
-        EXPECT_EQ(p.stepCount, c.stepsAfter);
-        ASSERT_GE(p.stepLevels.upperStep(), c.step);
-        EXPECT_EQ(p.stepLevels(5, c.step), 180);
+        EXPECT_EQ(p.cuelist().stepCount(), c.stepsAfter);
+        ASSERT_GE(p.cuelist().upperStep(), c.step);
+        EXPECT_EQ(p.cuelist().level(5, c.step), 180);
         EXPECT_EQ(desk().channelOwnerPlayback[5], 2);
-        EXPECT_TRUE(p.channelInSequence[5]);
+        EXPECT_TRUE(p.cuelist().inSequence(5));
         EXPECT_FALSE(desk().loneChannel[5]);
         EXPECT_FALSE(p.alteredPlayback) << "no file loaded";
         EXPECT_EQ(p.sendChaserValue(5, c.step, 2), 180);
@@ -352,7 +353,7 @@ TEST_F(PlaybackRecordingTest, ProgrammingRefusesAnotherPlaybackAChannelOrAStepOu
         SCOPED_TRACE(r.name);
         p.updateChaserValue(r.channel, r.step, 50, r.playback);
         EXPECT_EQ(p.sendChaserValue(r.channel, r.step, r.playback), 0);
-        EXPECT_EQ(p.stepCount, 10);
+        EXPECT_EQ(p.cuelist().stepCount(), 10);
         EXPECT_EQ(tableSizes(p), before);
         EXPECT_EQ(desk().channelOwnerPlayback[5], 0);
     }
@@ -362,8 +363,8 @@ TEST_F(PlaybackRecordingTest, ProgrammingRefusesAnotherPlaybackAChannelOrAStepOu
     desk().channelOwnerPlayback[6] = 1;
     p.updateChaserValue(6, 12, 50, 2);
     EXPECT_EQ(desk().channelOwnerPlayback[6], 1);
-    EXPECT_EQ(p.stepLevels(6, 12), 0);
-    EXPECT_EQ(p.stepCount, 13);
+    EXPECT_EQ(p.cuelist().level(6, 12), 0);
+    EXPECT_EQ(p.cuelist().stepCount(), 13);
 }
 
 TEST_F(PlaybackRecordingTest, ProgrammingALoadedSequenceMarksItAltered)
@@ -380,10 +381,10 @@ TEST_F(PlaybackRecordingTest, ReadingOneValueBeyondTheCuelistGrowsItToTheStep)
 {
     frmPlayBackControl &p = makePlayback(2, 10);
     EXPECT_EQ(p.sendChaserValue(5, 12, 2), 0);
-    EXPECT_EQ(p.stepCount, 12);
+    EXPECT_EQ(p.cuelist().stepCount(), 12);
     setLevels(p, 3, {{5, 44}});
     EXPECT_EQ(p.sendChaserValue(5, 3, 2), 44);
-    EXPECT_EQ(p.stepCount, 12);
+    EXPECT_EQ(p.cuelist().stepCount(), 12);
     EXPECT_EQ(p.sendChaserValue(5, 3, 9), 0) << "another playback's number";
 }
 
@@ -394,14 +395,16 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
     d.spotlightChannel[2] = true;
     for (int j = 1; j <= 3; ++j) {
         setLevels(p, j, {{1, 10 * j}, {2, 20 * j}});
-        p.stepSceneNames[j] = QStringLiteral("S");
-        p.stepCommands[j] = QStringLiteral("0,,,");
-        p.stepWaitForGo[j] = true;
-        p.stepNextScene[j] = 2;
-        p.stepTimes[j] = p.stepDelayUpTimes[j] = p.stepFollowTimes[j] = 3.0f;
+        p.cuelist().setSceneName(j, QStringLiteral("S"));
+        p.cuelist().setCommand(j, QStringLiteral("0,,,"));
+        p.cuelist().setWaitForGo(j, true);
+        p.cuelist().setNextScene(j, 2);
+        p.cuelist().setFollowTime(j, 3.0f);
+        p.cuelist().setDelayUpTime(j, 3.0f);
+        p.cuelist().setStepTime(j, 3.0f);
     }
     setFadeTimes(p, 4.0f, 5.0f);
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     p.theSequenceFilename = QStringLiteral("x.QSQ");
     p.blackoutReleased = false;
     p.recordPlusLast = true;
@@ -415,15 +418,15 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
     setDeskTimes({"1.0", "1", "7", "7", "7", "7"});
 
     p.clearLoadedSequence();
-    EXPECT_EQ(p.stepCount, 0);
-    EXPECT_EQ(p.currentStep, 0);
+    EXPECT_EQ(p.cuelist().stepCount(), 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_TRUE(p.theSequenceFilename.isEmpty());
     EXPECT_TRUE(p.returnMyBlackOutStatus());
     EXPECT_EQ(p.playbackPriority, 5);
     EXPECT_FALSE(p.recordPlusLast);
     EXPECT_FALSE(p.iAmLivePlayback);
     EXPECT_FALSE(p.alteredPlayback);
-    EXPECT_FALSE(p.fadeFromCurrentScene);
+    EXPECT_FALSE(p.engine().fadeFromCurrentScene());
     EXPECT_FALSE(p.soundToMatrix().isActive);
     EXPECT_TRUE(p.soundToMatrix().myMatixName.isEmpty());
     EXPECT_TRUE(p.returnCollection()->empty());
@@ -433,19 +436,19 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
         EXPECT_EQ(Main::instance().txtfadeTime[box]->text(), QStringLiteral("0"));
     for (int j = 1; j <= 3; ++j) {
         SCOPED_TRACE(j);
-        EXPECT_EQ(p.stepLevels(1, j), 0);
-        EXPECT_EQ(p.stepLevels(2, j), 20 * j) << "a spotlight channel keeps its levels";
-        EXPECT_TRUE(p.stepSceneNames[j].isEmpty());
-        EXPECT_TRUE(p.stepCommands[j].isEmpty());
-        EXPECT_FALSE(p.stepWaitForGo[j]);
-        EXPECT_EQ(p.stepNextScene[j], 0);
-        EXPECT_FLOAT_EQ(p.stepTimes[j], 0.0f);
-        EXPECT_FLOAT_EQ(p.activeFadeUpTimes[j], 0.0f);
-        EXPECT_FLOAT_EQ(p.activeFadeDownTimes[j], 0.0f);
-        EXPECT_FLOAT_EQ(p.stepDelayUpTimes[j], 0.0f);
-        EXPECT_FLOAT_EQ(p.stepFollowTimes[j], 0.0f);
-        EXPECT_FLOAT_EQ(p.stepFadeUpTimes[j], 4.0f) << "the stored fade times stay";
-        EXPECT_FLOAT_EQ(p.stepFadeDownTimes[j], 5.0f);
+        EXPECT_EQ(p.cuelist().level(1, j), 0);
+        EXPECT_EQ(p.cuelist().level(2, j), 20 * j) << "a spotlight channel keeps its levels";
+        EXPECT_TRUE(p.cuelist().sceneName(j).isEmpty());
+        EXPECT_TRUE(p.cuelist().command(j).isEmpty());
+        EXPECT_FALSE(p.cuelist().waitForGo(j));
+        EXPECT_EQ(p.cuelist().nextScene(j), 0);
+        EXPECT_FLOAT_EQ(p.cuelist().stepTime(j), 0.0f);
+        EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(j), 0.0f);
+        EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(j), 0.0f);
+        EXPECT_FLOAT_EQ(p.cuelist().delayUpTime(j), 0.0f);
+        EXPECT_FLOAT_EQ(p.cuelist().followTime(j), 0.0f);
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(j), 4.0f) << "the stored fade times stay";
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeDownTime(j), 5.0f);
     }
 }
 

@@ -30,19 +30,19 @@ protected:
     };
     static void setTimes(frmPlayBackControl &p, int32_t step, const Times &t)
     {
-        p.activeFadeUpTimes[step] = t.fadeUp;
-        p.activeFadeDownTimes[step] = t.fadeDown;
-        p.stepDelayDownTimes[step] = t.delayDown;
-        p.stepDelayUpTimes[step] = t.delayUp;
-        p.stepFollowTimes[step] = t.follow;
+        p.cuelist().setFadeUpTime(step, t.fadeUp);
+        p.cuelist().setFadeDownTime(step, t.fadeDown);
+        p.cuelist().setDelayDownTime(step, t.delayDown);
+        p.cuelist().setDelayUpTime(step, t.delayUp);
+        p.cuelist().setFollowTime(step, t.follow);
     }
     static void expectTimes(const frmPlayBackControl &p, int32_t step, const Times &t)
     {
-        EXPECT_FLOAT_EQ(p.activeFadeUpTimes[step], t.fadeUp);
-        EXPECT_FLOAT_EQ(p.activeFadeDownTimes[step], t.fadeDown);
-        EXPECT_FLOAT_EQ(p.stepDelayDownTimes[step], t.delayDown);
-        EXPECT_FLOAT_EQ(p.stepDelayUpTimes[step], t.delayUp);
-        EXPECT_FLOAT_EQ(p.stepFollowTimes[step], t.follow);
+        EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(step), t.fadeUp);
+        EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(step), t.fadeDown);
+        EXPECT_FLOAT_EQ(p.cuelist().delayDownTime(step), t.delayDown);
+        EXPECT_FLOAT_EQ(p.cuelist().delayUpTime(step), t.delayUp);
+        EXPECT_FLOAT_EQ(p.cuelist().followTime(step), t.follow);
     }
 
     // Everything a step holds, so that a whole step can be compared with another.
@@ -57,28 +57,29 @@ protected:
     };
     static StepContent content(const frmPlayBackControl &p, int32_t s)
     {
-        return {p.stepLevels(1, s), p.stepLevels(13, s), p.activeFadeUpTimes[s], p.activeFadeDownTimes[s],
-            p.stepFadeUpTimes[s], p.stepFadeDownTimes[s], p.stepDelayUpTimes[s], p.stepDelayDownTimes[s],
-            p.stepFollowTimes[s], p.stepWaitForGo[s], p.stepSceneNames[s], p.stepNextScene[s],
-            p.stepCommands[s]};
+        return {p.cuelist().level(1, s), p.cuelist().level(13, s), p.cuelist().fadeUpTime(s),
+            p.cuelist().fadeDownTime(s), p.cuelist().storedFadeUpTime(s), p.cuelist().storedFadeDownTime(s),
+            p.cuelist().delayUpTime(s), p.cuelist().delayDownTime(s), p.cuelist().followTime(s),
+            p.cuelist().waitForGo(s), p.cuelist().sceneName(s), p.cuelist().nextScene(s),
+            p.cuelist().command(s)};
     }
     // Step s gets content that tells it apart from every other step in every field.
     static void fillStep(frmPlayBackControl &p, int32_t s)
     {
-        p.stepLevels(1, s) = 10 * s;
-        p.stepLevels(13, s) = 100 + s;
-        p.activeFadeUpTimes[s] = 1.0f * s;
-        p.activeFadeDownTimes[s] = 2.0f * s;
-        p.stepFadeUpTimes[s] = 3.0f * s;
-        p.stepFadeDownTimes[s] = 4.0f * s;
-        p.stepDelayUpTimes[s] = 5.0f * s;
-        p.stepDelayDownTimes[s] = 6.0f * s;
-        p.stepFollowTimes[s] = 7.0f * s;
-        p.stepWaitForGo[s] = s % 2 == 0;
-        p.stepSceneNames[s] = QStringLiteral("Look %1").arg(s);
-        p.stepNextScene[s] = s == 4 ? 1 : 0;
+        p.cuelist().setLevel(1, s, 10 * s);
+        p.cuelist().setLevel(13, s, 100 + s);
+        p.cuelist().setFadeUpTime(s, 1.0f * s);
+        p.cuelist().setFadeDownTime(s, 2.0f * s);
+        p.cuelist().setStoredFadeUpTime(s, 3.0f * s);
+        p.cuelist().setStoredFadeDownTime(s, 4.0f * s);
+        p.cuelist().setDelayUpTime(s, 5.0f * s);
+        p.cuelist().setDelayDownTime(s, 6.0f * s);
+        p.cuelist().setFollowTime(s, 7.0f * s);
+        p.cuelist().setWaitForGo(s, s % 2 == 0);
+        p.cuelist().setSceneName(s, QStringLiteral("Look %1").arg(s));
+        p.cuelist().setNextScene(s, s == 4 ? 1 : 0);
         // Pauses a playback nobody has: harmless when the step advance runs it.
-        p.stepCommands[s] = QStringLiteral("2,,9,step %1").arg(s);
+        p.cuelist().setCommand(s, QStringLiteral("2,,9,step %1").arg(s));
     }
     frmPlayBackControl &fiveSteps(int32_t number)
     {
@@ -97,7 +98,7 @@ TEST_F(PlaybackSceneClipboardTest, CopyOnOnePlaybackPastesLevelsAndTimesIntoAnot
     own(source, 1, 3);
     setLevels(source, 2, {{1, 100}, {2, 200}, {3, 55}});
     setTimes(source, 2, {1.5f, 2.5f, 0.5f, 0.25f, 3.0f});
-    source.currentStep = 2;
+    source.cuelist().setCurrentStep(2);
     source.clkCopyScene_Click();
 
     auto &manager = frmPlayBackManager::instance();
@@ -112,17 +113,17 @@ TEST_F(PlaybackSceneClipboardTest, CopyOnOnePlaybackPastesLevelsAndTimesIntoAnot
 
     frmPlayBackControl &target = makePlayback(2, 3);
     d.currentPlayback = 2;
-    target.currentStep = 1;
+    target.cuelist().setCurrentStep(1);
     setLevels(target, 1, {{3, 7}});
     target.clkPasteScene_Click();
 
-    EXPECT_EQ(target.stepLevels(1, 1), 100);
-    EXPECT_EQ(target.stepLevels(2, 1), 200);
-    EXPECT_EQ(target.stepLevels(3, 1), 7) << "a higher priority keeps its channel";
+    EXPECT_EQ(target.cuelist().level(1, 1), 100);
+    EXPECT_EQ(target.cuelist().level(2, 1), 200);
+    EXPECT_EQ(target.cuelist().level(3, 1), 7) << "a higher priority keeps its channel";
     EXPECT_EQ(d.channelOwnerPlayback[1], 2);
     EXPECT_EQ(d.channelOwnerPlayback[3], 3);
     expectTimes(target, 1, {1.5f, 2.5f, 0.5f, 0.25f, 3.0f});
-    EXPECT_EQ(target.currentStep, 1) << "the playback re-enters the pasted step";
+    EXPECT_EQ(target.cuelist().currentStep(), 1) << "the playback re-enters the pasted step";
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -133,10 +134,10 @@ TEST_F(PlaybackSceneClipboardTest, PasteBeforeAnyCopyTakesTheClipboardAsItIsAndZ
     own(p, 1, 2);
     setLevels(p, 1, {{1, 90}, {2, 80}});
     setTimes(p, 1, {4, 4, 4, 4, 4});
-    p.currentStep = 0; // a paste at step 0 goes into step 1
+    p.cuelist().setCurrentStep(0); // a paste at step 0 goes into step 1
     p.clkPasteScene_Click();
-    EXPECT_EQ(p.stepLevels(1, 1), 0);
-    EXPECT_EQ(p.stepLevels(2, 1), 0);
+    EXPECT_EQ(p.cuelist().level(1, 1), 0);
+    EXPECT_EQ(p.cuelist().level(2, 1), 0);
     expectTimes(p, 1, {0, 0, 0, 0, 0});
 }
 
@@ -149,10 +150,10 @@ TEST_F(PlaybackSceneClipboardTest, PastedLevelsStayInsideTheDmxRange)
         {-40, 0}, {0, 0}, {255, 255}, {256, 255}, {9000, 255}};
     for (size_t i = 0; i < cases.size(); ++i)
         d.sceneClipboard[int32_t(i) + 1] = cases[i].first;
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     p.clkPasteScene_Click();
     for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(p.stepLevels(int32_t(i) + 1, 1), cases[i].second) << "clipboard " << cases[i].first;
+        EXPECT_EQ(p.cuelist().level(int32_t(i) + 1, 1), cases[i].second) << "clipboard " << cases[i].first;
 }
 
 TEST_F(PlaybackSceneClipboardTest, InsertAtStepThreeOfFiveMovesTheLaterStepsUpWhole)
@@ -162,23 +163,23 @@ TEST_F(PlaybackSceneClipboardTest, InsertAtStepThreeOfFiveMovesTheLaterStepsUpWh
     std::vector<StepContent> before;
     for (int32_t s = 0; s <= 5; ++s)
         before.push_back(content(p, s));
-    p.runningLevels[1] = 42.5f; // rounds to the even 42
-    p.runningLevels[13] = 77.0f;
-    p.currentStep = 3;
+    p.engine().setRunningLevel(1, 42.5f); // rounds to the even 42
+    p.engine().setRunningLevel(13, 77.0f);
+    p.cuelist().setCurrentStep(3);
 
     p.insertscene(false, false);
 
-    EXPECT_EQ(p.stepCount, 6);
+    EXPECT_EQ(p.cuelist().stepCount(), 6);
     for (int32_t s = 1; s <= 2; ++s)
         EXPECT_EQ(content(p, s), before[size_t(s)]) << "step " << s << " does not move";
     for (int32_t s = 3; s <= 5; ++s)
         EXPECT_EQ(content(p, s + 1), before[size_t(s)]) << "step " << s << " moves to " << s + 1;
-    EXPECT_EQ(p.stepLevels(1, 3), 42);
-    EXPECT_EQ(p.stepLevels(13, 3), 77);
+    EXPECT_EQ(p.cuelist().level(1, 3), 42);
+    EXPECT_EQ(p.cuelist().level(13, 3), 77);
     // The new scene does not run the command or the jump of the step it pushed on.
-    EXPECT_TRUE(p.stepCommands[3].isEmpty());
-    EXPECT_EQ(p.stepNextScene[3], 0);
-    EXPECT_EQ(p.currentStep, 3);
+    EXPECT_TRUE(p.cuelist().command(3).isEmpty());
+    EXPECT_EQ(p.cuelist().nextScene(3), 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 3);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -187,7 +188,7 @@ TEST_F(PlaybackSceneClipboardTest, ABlackoutSceneDarkensIntensityAndColourAndKee
     DeskState &d = desk();
     frmPlayBackControl &p = fiveSteps(1);
     d.currentPlayback = 1;
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     setLevels(
         p, 2, {{1, 200}, {10, 150}, {11, 128}, {12, 64}, {13, 33}, {14, 90}, {15, 91}, {16, 92}, {17, 5}});
     d.sceneClipboard[17] = 61; // an unpatched channel keeps what the clipboard held
@@ -200,23 +201,23 @@ TEST_F(PlaybackSceneClipboardTest, ABlackoutSceneDarkensIntensityAndColourAndKee
     };
     for (const Case c : {Case {1, 0}, Case {10, 0}, Case {11, 128}, Case {12, 64}, Case {13, 33},
              Case {14, 0}, Case {15, 0}, Case {16, 0}, Case {17, 61}})
-        EXPECT_EQ(p.stepLevels(c.channel, 2), c.level) << "channel " << c.channel;
-    EXPECT_EQ(p.stepLevels(1, 3), 200) << "the step it was made from moved up";
-    EXPECT_EQ(p.stepCount, 6);
+        EXPECT_EQ(p.cuelist().level(c.channel, 2), c.level) << "channel " << c.channel;
+    EXPECT_EQ(p.cuelist().level(1, 3), 200) << "the step it was made from moved up";
+    EXPECT_EQ(p.cuelist().stepCount(), 6);
 }
 
 TEST_F(PlaybackSceneClipboardTest, AFullCuelistTakesNoInsertAndGrowsNothing)
 {
     frmPlayBackControl &p = fiveSteps(1);
     desk().currentPlayback = 1;
-    p.stepCount = seqfile::kMaxSteps;
-    p.currentStep = 3;
-    const int32_t upper = p.stepLevels.upperStep();
+    p.cuelist().setStepCount(seqfile::kMaxSteps);
+    p.cuelist().setCurrentStep(3);
+    const int32_t upper = p.cuelist().upperStep();
     const StepContent third = content(p, 3);
     p.insertscene(false, false);
-    EXPECT_EQ(p.stepCount, seqfile::kMaxSteps);
-    EXPECT_EQ(p.stepLevels.upperStep(), upper);
-    EXPECT_EQ(p.stepCommands.upper(), upper);
+    EXPECT_EQ(p.cuelist().stepCount(), seqfile::kMaxSteps);
+    EXPECT_EQ(p.cuelist().upperStep(), upper);
+    EXPECT_EQ(p.cuelist().upperStep(), upper);
     EXPECT_EQ(content(p, 3), third);
 }
 
@@ -227,20 +228,20 @@ TEST_F(PlaybackSceneClipboardTest, DeletingAMiddleStepMovesEveryFieldOfTheLaterS
     std::vector<StepContent> before;
     for (int32_t s = 0; s <= 5; ++s)
         before.push_back(content(p, s));
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
 
     p.clkDeleteScene_Click();
 
-    EXPECT_EQ(p.stepCount, 4);
+    EXPECT_EQ(p.cuelist().stepCount(), 4);
     EXPECT_EQ(content(p, 1), before[1]);
     for (int32_t s = 2; s <= 4; ++s)
         EXPECT_EQ(content(p, s), before[size_t(s) + 1]) << "step " << s + 1 << " moves to " << s;
     // The step left beyond the cuelist: the owned levels dark, no command, name or jump.
-    EXPECT_EQ(p.stepLevels(1, 5), 0);
-    EXPECT_EQ(p.stepLevels(13, 5), 0);
-    EXPECT_TRUE(p.stepCommands[5].isEmpty());
-    EXPECT_TRUE(p.stepSceneNames[5].isEmpty());
-    EXPECT_EQ(p.stepNextScene[5], 0);
+    EXPECT_EQ(p.cuelist().level(1, 5), 0);
+    EXPECT_EQ(p.cuelist().level(13, 5), 0);
+    EXPECT_TRUE(p.cuelist().command(5).isEmpty());
+    EXPECT_TRUE(p.cuelist().sceneName(5).isEmpty());
+    EXPECT_EQ(p.cuelist().nextScene(5), 0);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -251,25 +252,25 @@ TEST_F(PlaybackSceneClipboardTest, DeletingTheLastStepMovesNothing)
     std::vector<StepContent> before;
     for (int32_t s = 0; s <= 4; ++s)
         before.push_back(content(p, s));
-    p.currentStep = 5;
+    p.cuelist().setCurrentStep(5);
     p.clkDeleteScene_Click();
-    EXPECT_EQ(p.stepCount, 4);
+    EXPECT_EQ(p.cuelist().stepCount(), 4);
     for (int32_t s = 1; s <= 4; ++s)
         EXPECT_EQ(content(p, s), before[size_t(s)]) << "step " << s;
-    EXPECT_TRUE(p.stepCommands[5].isEmpty()) << "the deleted step's command cannot come back";
+    EXPECT_TRUE(p.cuelist().command(5).isEmpty()) << "the deleted step's command cannot come back";
 }
 
 TEST_F(PlaybackSceneClipboardTest, DeletingFromAnEmptyCuelistDoesNothing)
 {
     frmPlayBackControl &p = makePlayback(1, 0);
     desk().currentPlayback = 1;
-    p.stepCount = 0;
-    p.currentStep = 0;
-    p.stepCommands[1] = QStringLiteral("0,,,");
+    p.cuelist().setStepCount(0);
+    p.cuelist().setCurrentStep(0);
+    p.cuelist().setCommand(1, QStringLiteral("0,,,"));
     p.clkDeleteScene_Click();
-    EXPECT_EQ(p.stepCount, 0);
-    EXPECT_EQ(p.currentStep, 0);
-    EXPECT_EQ(p.stepCommands[1], QStringLiteral("0,,,"));
+    EXPECT_EQ(p.cuelist().stepCount(), 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
+    EXPECT_EQ(p.cuelist().command(1), QStringLiteral("0,,,"));
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

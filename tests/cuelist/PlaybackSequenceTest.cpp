@@ -115,9 +115,10 @@ protected:
 TEST_F(PlaybackSequenceTest, LoadingFillsEveryTableOfTheCuelist)
 {
     frmPlayBackControl &p = playback(2);
-    p.iAmLivePlayback = p.alteredPlayback = p.stopAndClearAfterFadeOut = true;
+    p.iAmLivePlayback = p.alteredPlayback = true;
+    p.engine().setStopAndClearAfterFadeOut(true);
     p.livePlaybackName = QStringLiteral("Live");
-    p.currentStep = 4;
+    p.cuelist().setCurrentStep(4);
     desk().loneChannel[1] = true;
     desk().currentPlayback = 1;
     const QString path = write(QStringLiteral("Intro"), threeSteps());
@@ -131,56 +132,56 @@ TEST_F(PlaybackSequenceTest, LoadingFillsEveryTableOfTheCuelist)
     EXPECT_EQ(p.palettePreset().myPlayback, 2);
     EXPECT_FALSE(p.iAmLivePlayback);
     EXPECT_FALSE(p.alteredPlayback);
-    EXPECT_FALSE(p.stopAndClearAfterFadeOut);
+    EXPECT_FALSE(p.engine().stopAndClearAfterFadeOut());
     EXPECT_TRUE(p.livePlaybackName.isEmpty());
-    EXPECT_EQ(p.stepCount, 3);
-    EXPECT_EQ(p.currentStep, 0);
-    EXPECT_EQ(p.sequenceUniverseCount, 1);
-    EXPECT_GE(p.stepSceneNames.upper(), 3 + 1 + 5) << "sized for N + 1 steps";
+    EXPECT_EQ(p.cuelist().stepCount(), 3);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
+    EXPECT_EQ(p.cuelist().universeCount(), 1);
+    EXPECT_GE(p.cuelist().upperStep(), 3 + 1 + 5) << "sized for N + 1 steps";
 
     // Levels: channel 1 has its steps, channel 2 is owned through the mask only, the
     // unpatched channel 3 is neither stored nor taken.
-    EXPECT_EQ(p.stepLevels(1, 1), 200);
-    EXPECT_EQ(p.stepLevels(1, 2), 0);
-    EXPECT_EQ(p.stepLevels(1, 3), 50);
+    EXPECT_EQ(p.cuelist().level(1, 1), 200);
+    EXPECT_EQ(p.cuelist().level(1, 2), 0);
+    EXPECT_EQ(p.cuelist().level(1, 3), 50);
     EXPECT_EQ(d.channelOwnerPlayback[1], 2);
     EXPECT_EQ(d.channelOwnerPlayback[2], 2);
     EXPECT_EQ(d.channelOwnerPlayback[3], 0);
-    EXPECT_EQ(p.stepLevels(3, 1), 0);
-    EXPECT_TRUE(p.channelInSequence[1]);
-    EXPECT_TRUE(p.channelInSequence[2]);
-    EXPECT_FALSE(p.channelInSequence[3]);
+    EXPECT_EQ(p.cuelist().level(3, 1), 0);
+    EXPECT_TRUE(p.cuelist().inSequence(1));
+    EXPECT_TRUE(p.cuelist().inSequence(2));
+    EXPECT_FALSE(p.cuelist().inSequence(3));
     EXPECT_FALSE(d.loneChannel[1]) << "taken with a level";
 
     // Steps: names keep their padding, step times not above 0 read as 0.5.
     const float stepTimes[] = {0.5f, 0.5f, 2.0f};
     for (int j = 1; j <= 3; ++j) {
         SCOPED_TRACE(j);
-        EXPECT_EQ(p.stepSceneNames[j], threeSteps().steps[size_t(j - 1)].sceneName);
-        EXPECT_EQ(p.stepSceneNames[j].size(), 50);
-        EXPECT_FLOAT_EQ(p.stepTimes[j], stepTimes[j - 1]);
-        EXPECT_FLOAT_EQ(p.stepFadeUpTimes[j], 1.0f + float(j - 1));
-        EXPECT_FLOAT_EQ(p.activeFadeUpTimes[j], 1.0f + float(j - 1));
-        EXPECT_FLOAT_EQ(p.stepFadeDownTimes[j], 0.25f * float(j));
-        EXPECT_FLOAT_EQ(p.activeFadeDownTimes[j], 0.25f * float(j));
-        EXPECT_FLOAT_EQ(p.stepDelayUpTimes[j], 0.5f);
-        EXPECT_FLOAT_EQ(p.stepDelayDownTimes[j], 0.75f);
-        EXPECT_FLOAT_EQ(p.stepFollowTimes[j], 4.0f + float(j - 1));
-        EXPECT_EQ(p.stepNextScene[j], j == 3 ? 1 : 0);
-        EXPECT_EQ(p.stepWaitForGo[j], j == 2);
-        EXPECT_EQ(p.stepCommands[j], j == 1 ? QString() : QStringLiteral("4,%1,0,back").arg(j - 1));
+        EXPECT_EQ(p.cuelist().sceneName(j), threeSteps().steps[size_t(j - 1)].sceneName);
+        EXPECT_EQ(p.cuelist().sceneName(j).size(), 50);
+        EXPECT_FLOAT_EQ(p.cuelist().stepTime(j), stepTimes[j - 1]);
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(j), 1.0f + float(j - 1));
+        EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(j), 1.0f + float(j - 1));
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeDownTime(j), 0.25f * float(j));
+        EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(j), 0.25f * float(j));
+        EXPECT_FLOAT_EQ(p.cuelist().delayUpTime(j), 0.5f);
+        EXPECT_FLOAT_EQ(p.cuelist().delayDownTime(j), 0.75f);
+        EXPECT_FLOAT_EQ(p.cuelist().followTime(j), 4.0f + float(j - 1));
+        EXPECT_EQ(p.cuelist().nextScene(j), j == 3 ? 1 : 0);
+        EXPECT_EQ(p.cuelist().waitForGo(j), j == 2);
+        EXPECT_EQ(p.cuelist().command(j), j == 1 ? QString() : QStringLiteral("4,%1,0,back").arg(j - 1));
     }
 
     // The start settings.
-    EXPECT_TRUE(p.useSequenceFadeTime);
-    EXPECT_FALSE(p.useMotionfade);
+    EXPECT_TRUE(p.engine().useSequenceFadeTime());
+    EXPECT_FALSE(p.engine().useMotionfade());
     EXPECT_FALSE(p.chkUseMotionfade->isChecked());
-    EXPECT_TRUE(p.fadeFromCurrentScene);
-    EXPECT_FLOAT_EQ(p.fadeFromCurrentFadeUpTime, 1.5f);
-    EXPECT_FLOAT_EQ(p.fadeFromCurrentFadeDownTime, 2.25f);
-    EXPECT_FLOAT_EQ(p.activeFadeUpTimes[0], 1.5f);
-    EXPECT_FLOAT_EQ(p.activeFadeDownTimes[0], 2.25f);
-    EXPECT_FALSE(p.overRideCrossFadeTimes);
+    EXPECT_TRUE(p.engine().fadeFromCurrentScene());
+    EXPECT_FLOAT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 1.5f);
+    EXPECT_FLOAT_EQ(p.engine().fadeFromCurrentFadeDownTime(), 2.25f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(0), 1.5f);
+    EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(0), 2.25f);
+    EXPECT_FALSE(p.engine().overRideCrossFadeTimes());
 }
 
 TEST_F(PlaybackSequenceTest, TheCrossFadeArgumentDecidesWhereTheFadeFromCurrentComesFrom)
@@ -202,17 +203,17 @@ TEST_F(PlaybackSequenceTest, TheCrossFadeArgumentDecidesWhereTheFadeFromCurrentC
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         frmPlayBackControl &p = playback(3);
-        p.fadeFromCurrentScene = false;
-        p.fadeFromCurrentFadeUpTime = 9.0f;
-        p.fadeFromCurrentFadeDownTime = 8.0f;
-        p.overRideCrossFadeTimes = true;
+        p.engine().setFadeFromCurrentScene(false);
+        p.engine().setFadeFromCurrentFadeUpTime(9.0f);
+        p.engine().setFadeFromCurrentFadeDownTime(8.0f);
+        p.engine().setOverRideCrossFadeTimes(true);
         SequenceFile f = threeSteps();
         f.fadeFromCurrentScene = c.fileFlag;
         p.loadSeqenceIntoMemory(write(QStringLiteral("Fade"), f), c.crossFade);
-        EXPECT_EQ(p.fadeFromCurrentScene, c.fadeFromCurrent);
-        EXPECT_FLOAT_EQ(p.fadeFromCurrentFadeUpTime, c.up);
-        EXPECT_FLOAT_EQ(p.fadeFromCurrentFadeDownTime, c.down);
-        EXPECT_EQ(p.overRideCrossFadeTimes, c.overRide);
+        EXPECT_EQ(p.engine().fadeFromCurrentScene(), c.fadeFromCurrent);
+        EXPECT_FLOAT_EQ(p.engine().fadeFromCurrentFadeUpTime(), c.up);
+        EXPECT_FLOAT_EQ(p.engine().fadeFromCurrentFadeDownTime(), c.down);
+        EXPECT_EQ(p.engine().overRideCrossFadeTimes(), c.overRide);
     }
 }
 
@@ -221,32 +222,33 @@ TEST_F(PlaybackSequenceTest, StepTimesAreReadOnlyFromMarkedRecordsOfASequenceUsi
     frmPlayBackControl &p = playback(2);
     // Not started: the fade-time slider, which turning the sequence's own times off runs,
     // then leaves every time alone.
-    p.currentStep = 0;
+    p.cuelist().setCurrentStep(0);
     const auto presetSteps = [&p] {
         for (int j = 1; j <= 3; ++j) {
-            p.stepFadeUpTimes[j] = p.activeFadeUpTimes[j] = 7.0f;
-            p.stepFollowTimes[j] = 7.0f;
-            p.stepNextScene[j] = 7;
-            p.stepWaitForGo[j] = true;
-            p.stepCommands[j] = QStringLiteral("stale");
+            p.cuelist().setFadeUpTime(j, 7.0f);
+            p.cuelist().setStoredFadeUpTime(j, 7.0f);
+            p.cuelist().setFollowTime(j, 7.0f);
+            p.cuelist().setNextScene(j, 7);
+            p.cuelist().setWaitForGo(j, true);
+            p.cuelist().setCommand(j, QStringLiteral("stale"));
         }
     };
     presetSteps();
     SequenceFile ownTimesOff = threeSteps();
     ownTimesOff.useSequenceFadeTime = false;
     p.loadSeqenceIntoMemory(write(QStringLiteral("Off"), ownTimesOff), 0);
-    EXPECT_FALSE(p.useSequenceFadeTime);
+    EXPECT_FALSE(p.engine().useSequenceFadeTime());
     for (int j = 1; j <= 3; ++j) {
         SCOPED_TRACE(j);
-        EXPECT_FLOAT_EQ(p.stepFadeUpTimes[j], 7.0f);
-        EXPECT_FLOAT_EQ(p.activeFadeUpTimes[j], 7.0f);
-        EXPECT_FLOAT_EQ(p.stepFollowTimes[j], 7.0f);
-        EXPECT_EQ(p.stepNextScene[j], 7);
-        EXPECT_TRUE(p.stepWaitForGo[j]);
-        EXPECT_TRUE(p.stepCommands[j].isEmpty());
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(j), 7.0f);
+        EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(j), 7.0f);
+        EXPECT_FLOAT_EQ(p.cuelist().followTime(j), 7.0f);
+        EXPECT_EQ(p.cuelist().nextScene(j), 7);
+        EXPECT_TRUE(p.cuelist().waitForGo(j));
+        EXPECT_TRUE(p.cuelist().command(j).isEmpty());
     }
-    EXPECT_EQ(p.stepLevels(1, 1), 200) << "levels, names and step times still load";
-    EXPECT_EQ(p.stepSceneNames[1], padded("Open"));
+    EXPECT_EQ(p.cuelist().level(1, 1), 200) << "levels, names and step times still load";
+    EXPECT_EQ(p.cuelist().sceneName(1), padded("Open"));
 
     // The marker of step 2's extended record blanked: only that step keeps what it had.
     presetSteps();
@@ -256,10 +258,10 @@ TEST_F(PlaybackSequenceTest, StepTimesAreReadOnlyFromMarkedRecordsOfASequenceUsi
     const QString path = sequencePath(QStringLiteral("NoMarker"));
     writeFile(path, bytes);
     p.loadSeqenceIntoMemory(path, 0);
-    EXPECT_FLOAT_EQ(p.stepFadeUpTimes[1], 1.0f);
-    EXPECT_FLOAT_EQ(p.stepFadeUpTimes[2], 7.0f);
-    EXPECT_TRUE(p.stepCommands[2].isEmpty());
-    EXPECT_EQ(p.stepCommands[3], QStringLiteral("4,2,0,back"));
+    EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(1), 1.0f);
+    EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(2), 7.0f);
+    EXPECT_TRUE(p.cuelist().command(2).isEmpty());
+    EXPECT_EQ(p.cuelist().command(3), QStringLiteral("4,2,0,back"));
 }
 
 TEST_F(PlaybackSequenceTest, SaveLoadAndSaveAgainGiveTheSameBytes)
@@ -311,15 +313,15 @@ TEST_F(PlaybackSequenceTest, SaveLoadAndSaveAgainGiveTheSameBytes)
 TEST_F(PlaybackSequenceTest, TheWriterStoresOnlyOwnedChannelsAndTheGivenStartSettings)
 {
     frmPlayBackControl &p = playback(4);
-    p.stepCount = 2;
+    p.cuelist().setStepCount(2);
     int32_t n = 3;
     p.reDimForStepCount(0, n);
     PlaybackFixture::own(p, 1, 1);
     setLevels(p, 1, {{1, 100}, {2, 50}});
     setLevels(p, 2, {{1, 510}}); // a capture at a low dimmer: stored as full
-    p.stepSceneNames[1] = QStringLiteral("A name longer than the fifty characters of the field, cut");
-    p.fadeFromCurrentScene = true;
-    p.fadeFromCurrentFadeDownTime = 0.1f;
+    p.cuelist().setSceneName(1, QStringLiteral("A name longer than the fifty characters of the field, cut"));
+    p.engine().setFadeFromCurrentScene(true);
+    p.engine().setFadeFromCurrentFadeDownTime(0.1f);
 
     // A save switches the playback to the trigger it stores; one that names none keeps the
     // playback's own (Play Trigger after the row before it), never Audio by default.
@@ -338,7 +340,7 @@ TEST_F(PlaybackSequenceTest, TheWriterStoresOnlyOwnedChannelsAndTheGivenStartSet
         EXPECT_EQ(uint8_t(f.steps[1].levels[0]), 255);
         EXPECT_EQ(uint8_t(f.ownedChannels[0]), 255);
         EXPECT_EQ(uint8_t(f.ownedChannels[1]), 0);
-        EXPECT_EQ(f.steps[0].sceneName, p.stepSceneNames[1].left(50));
+        EXPECT_EQ(f.steps[0].sceneName, p.cuelist().sceneName(1).left(50));
         EXPECT_EQ(f.fadeFromCurrentFadeDownText, QStringLiteral("0.1"));
         // The plain save was given as a button name: it lies in the show's folder.
         EXPECT_EQ(p.theSequenceFilename, sequencePath(QStringLiteral("Written")));
@@ -451,8 +453,8 @@ TEST_F(PlaybackSequenceTest, AFailedWriteKeepsTheOldFileAndIsReported)
     const QByteArray before = readFile(path);
     frmPlayBackControl &p = playback(2);
     p.loadSeqenceIntoMemory(path, 0);
-    ASSERT_EQ(p.stepCount, 3);
-    p.stepLevels(1, 1) = 12;
+    ASSERT_EQ(p.cuelist().stepCount(), 3);
+    p.cuelist().setLevel(1, 1, 12);
     desk().sequenceCreated = true;
     dialogs().ok();
 
@@ -502,9 +504,9 @@ TEST_F(PlaybackSequenceTest, DamagedFilesAreRefusedAndThePlaybackKeepsItsCuelist
             std::vector<QString> {
                 QStringLiteral("Sequence Not Recognized ") + QString::fromLatin1(c.description)});
         EXPECT_EQ(p.theSequenceFilename, good);
-        EXPECT_EQ(p.stepCount, 3);
-        EXPECT_EQ(p.stepLevels(1, 1), 200);
-        EXPECT_EQ(p.stepSceneNames[1], padded("Open"));
+        EXPECT_EQ(p.cuelist().stepCount(), 3);
+        EXPECT_EQ(p.cuelist().level(1, 1), 200);
+        EXPECT_EQ(p.cuelist().sceneName(1), padded("Open"));
         EXPECT_EQ(desk().currentPlayback, 9);
     }
 
@@ -525,7 +527,7 @@ TEST_F(PlaybackSequenceTest, DamagedFilesAreRefusedAndThePlaybackKeepsItsCuelist
     p.loadSeqenceIntoMemory(empty, 0);
     EXPECT_TRUE(dialogs().messages().empty());
     EXPECT_EQ(p.theSequenceFilename, empty);
-    EXPECT_EQ(p.stepCount, 3);
+    EXPECT_EQ(p.cuelist().stepCount(), 3);
     EXPECT_EQ(desk().currentPlayback, 2);
 }
 
@@ -540,10 +542,10 @@ TEST_F(PlaybackSequenceTest, AFileWithMoreUniversesThanTheDeskLoadsTheBlocksTheD
     p.loadSeqenceIntoMemory(write(QStringLiteral("Wide"), f), 0);
     EXPECT_EQ(dialogs().messages(),
         std::vector<QString> {QStringLiteral("This Sequence cannot be played back. Please add 1 Universes")});
-    EXPECT_EQ(p.stepCount, 1);
-    EXPECT_EQ(p.sequenceUniverseCount, 2);
-    EXPECT_EQ(p.stepLevels(1, 1), 40);
-    EXPECT_EQ(p.stepLevels.channels(), 512);
+    EXPECT_EQ(p.cuelist().stepCount(), 1);
+    EXPECT_EQ(p.cuelist().universeCount(), 2);
+    EXPECT_EQ(p.cuelist().level(1, 1), 40);
+    EXPECT_EQ(p.cuelist().levelChannels(), 512);
 }
 
 TEST_F(PlaybackSequenceTest, TheTriggerRewriteChangesOnlyTheLastMaskTrigger)
@@ -580,9 +582,10 @@ TEST_F(PlaybackSequenceTest, TheStartSettingsRewriteKeepsTheExtendedAndFinalReco
     frmPlayBackControl &p = playback(7);
     p.loadSeqenceIntoMemory(path, 0);
     const QByteArray before = readFile(path);
-    p.stepLevels(1, 2) = 66;
-    p.stepFadeUpTimes[1] = p.activeFadeUpTimes[1] = 9.0f; // an extended-record field
-    p.fadeFromCurrentFadeUpTime = 3.0f;
+    p.cuelist().setLevel(1, 2, 66);
+    p.cuelist().setFadeUpTime(1, 9.0f); // an extended-record field
+    p.cuelist().setStoredFadeUpTime(1, 9.0f);
+    p.engine().setFadeFromCurrentFadeUpTime(3.0f);
     p.optMode[1]->setChecked(true);
 
     p.saveUseSequenceFadetime();
@@ -598,7 +601,7 @@ TEST_F(PlaybackSequenceTest, TheStartSettingsRewriteKeepsTheExtendedAndFinalReco
     EXPECT_FLOAT_EQ(r.value->steps[0].fadeUpTime, 1.0f);
 
     // A cuelist that no longer has the file's steps leaves the file alone.
-    p.stepCount = 2;
+    p.cuelist().setStepCount(2);
     dialogs().ok();
     p.saveUseSequenceFadetime();
     EXPECT_EQ(readFile(path), after);
@@ -611,24 +614,24 @@ TEST_F(PlaybackSequenceTest, TheOpenDialogLoadsAndStartsWithTheChosenTrigger)
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes);
         frmPlayBackControl &p = playback(2);
-        p.timerStatus = -1;
+        p.engine().setTimerStatus(-1);
         dialogs().file(path).answer(yes ? DialogAnswer::Yes : DialogAnswer::No);
         p.loadSequence();
         EXPECT_EQ(p.theSequenceFilename, path);
         EXPECT_EQ(p.Caption(), QStringLiteral("Opened"));
         EXPECT_EQ(desk().currentFilePath, path);
-        EXPECT_EQ(p.stepCount, 3);
+        EXPECT_EQ(p.cuelist().stepCount(), 3);
         EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 4) << "the grid shows the loaded steps";
         // Stopped first, then a timed crossfade from the output to step 1 starts the engine.
-        EXPECT_EQ(p.timerStatus, -1);
-        EXPECT_EQ(p.currentStep, 0);
-        EXPECT_EQ(p.nextStep, 1);
-        EXPECT_EQ(p.fadeUpCount.count, 0);
-        EXPECT_FALSE(p.fadeUpCount.runOut);
-        EXPECT_FALSE(p.fadeDownCount.runOut);
+        EXPECT_EQ(p.engine().timerStatus(), -1);
+        EXPECT_EQ(p.cuelist().currentStep(), 0);
+        EXPECT_EQ(p.cuelist().nextStep(), 1);
+        EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
+        EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
+        EXPECT_FALSE(p.engine().counter(Transition::FadeDown).runOut);
         EXPECT_EQ(p.optMode[0]->isChecked(), yes);
         EXPECT_EQ(p.optMode[1]->isChecked(), !yes);
-        EXPECT_EQ(p.autoAdvance, yes);
+        EXPECT_EQ(p.engine().autoAdvance(), yes);
         const auto &shown = dialogs().shown();
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[0].text, QStringLiteral("Load Sequence File"));

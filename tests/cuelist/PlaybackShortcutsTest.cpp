@@ -235,9 +235,9 @@ TEST_F(PlaybackShortcutsTest, ReleaseLoadsTheFileIntoItsHomePlaybackAndStartsIt)
     p.cmdShortcut_MouseUp(1, Qt::LeftButton);
     frmPlayBackControl *home = manager.playbackWithNumber(3);
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->stepCount, 1);
+    EXPECT_EQ(home->cuelist().stepCount(), 1);
     EXPECT_TRUE(home->theSequenceFilename.endsWith(QStringLiteral("Three.QSQ")));
-    EXPECT_EQ(home->timerStatus, -1);
+    EXPECT_EQ(home->engine().timerStatus(), -1);
     EXPECT_EQ(d.currentPlayback, 3);
     EXPECT_EQ(d.channelOwnerPlayback[1], 3);
 
@@ -245,9 +245,9 @@ TEST_F(PlaybackShortcutsTest, ReleaseLoadsTheFileIntoItsHomePlaybackAndStartsIt)
     p.cmdShortcut_MouseUp(2, Qt::LeftButton);
     frmPlayBackControl *made = manager.playbackWithNumber(12);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->stepCount, 1);
-    EXPECT_EQ(made->timerStatus, -1);
-    EXPECT_FALSE(made->useMotionfade);
+    EXPECT_EQ(made->cuelist().stepCount(), 1);
+    EXPECT_EQ(made->engine().timerStatus(), -1);
+    EXPECT_FALSE(made->engine().useMotionfade());
     EXPECT_FALSE(made->chkUseMotionfade->isChecked());
     // Back to the one helper's answer: only 1..7 are homes there.
     EXPECT_EQ(d.currentPlayback, 1);
@@ -264,7 +264,7 @@ TEST_F(PlaybackShortcutsTest, PressIsRecordedWhileTheSchedulerRecords)
 
     p.cmdShortcut_MouseUp(1, Qt::LeftButton);
     EXPECT_TRUE(scheduler.eventRows().empty());
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
 
     p.cmdClear_Click();
     scheduler.setRecordMode(true);
@@ -272,7 +272,7 @@ TEST_F(PlaybackShortcutsTest, PressIsRecordedWhileTheSchedulerRecords)
     QFile::remove(sequencesPath(QStringLiteral("Gig\\One.QSQ")));
     p.cmdShortcut_Click(1);
     p.cmdShortcut_MouseUp(1, Qt::LeftButton);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(scheduler.eventRows().size(), 1u);
     EXPECT_TRUE(dialogs().messages().empty());
 }
@@ -288,7 +288,7 @@ TEST_F(PlaybackShortcutsTest, DamagedFileIsToldOnPress)
     p.cmdShortcut_MouseUp(1, Qt::LeftButton);
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("Error loadind Sequence ")));
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
 }
 
 TEST_F(PlaybackShortcutsTest, RightButtonOpensTheButtonMenuOnThatButton)

@@ -45,7 +45,7 @@ protected:
         for (int i = 0; i < attributes.size(); ++i) {
             const int32_t c = start + i;
             const QString &a = attributes[i];
-            d.channelAttribute[c] = a;
+            d.setChannelAttribute(c, a);
             d.channelFade[c] = true;
             d.channelFadeOut[c] = a == "dimmer" || a == "red" || a == "green" || a == "blue";
             const auto channel = static_cast<int16_t>(c);
@@ -64,11 +64,11 @@ protected:
     // The playback stands on step 1 with these levels, which are also on stage.
     static void standOnStep1(frmPlayBackControl &p, std::initializer_list<std::pair<int32_t, int32_t>> levels)
     {
-        p.currentStep = 1;
+        p.cuelist().setCurrentStep(1);
         setLevels(p, 1, levels);
         for (const auto &[c, level] : levels) {
             desk().dmxLevels[c] = level;
-            p.runningLevels[c] = float(level);
+            p.engine().setRunningLevel(c, float(level));
         }
     }
     static std::vector<int32_t> output(int32_t first, int32_t last)
@@ -83,6 +83,13 @@ protected:
         std::vector<bool> v;
         for (int32_t c = first; c <= last; ++c)
             v.push_back(t[c]);
+        return v;
+    }
+    static std::vector<bool> waitFlags(const Cuelist &cuelist)
+    {
+        std::vector<bool> v;
+        for (int32_t s = 0; s <= cuelist.upperStep(); ++s)
+            v.push_back(cuelist.waitForGo(s));
         return v;
     }
     static std::vector<QString> recordedKinds()
@@ -107,12 +114,12 @@ TEST_F(PlaybackTransportTest, GoRunsTheEngineContinuouslyFromAnyStep)
     for (int32_t step : {0, 2, 3}) {
         SCOPED_TRACE(step);
         frmPlayBackControl &p = makePlayback(step + 1, 3);
-        p.currentStep = step;
-        p.stopAfterStep = true;
+        p.cuelist().setCurrentStep(step);
+        p.engine().setStopAfterStep(true);
         p.recordPlusLast = true;
         p.cmdGo_Click();
-        EXPECT_EQ(p.timerStatus, -1);
-        EXPECT_FALSE(p.stopAfterStep);
+        EXPECT_EQ(p.engine().timerStatus(), -1);
+        EXPECT_FALSE(p.engine().stopAfterStep());
         EXPECT_FALSE(p.recordPlusLast);
     }
 }
@@ -122,9 +129,9 @@ TEST_F(PlaybackTransportTest, PauseFlipsTheEngineAndIsRecorded)
     frmPlayBackControl &p = makePlayback(1, 3);
     Scheduler::instance().setRecordMode(true);
     p.cmdPause_Click();
-    EXPECT_EQ(p.timerStatus, -1);
+    EXPECT_EQ(p.engine().timerStatus(), -1);
     p.cmdPause_Click();
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(recordedKinds(), std::vector<QString>({"Pause Playback", "Pause Playback"}));
 }
 
@@ -148,13 +155,13 @@ TEST_F(PlaybackTransportTest, BackSetsTheStepToAdvanceFrom)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         frmPlayBackControl &p = makePlayback(++number, 3);
-        p.currentStep = c.current;
-        p.previousStep = c.previous;
-        p.stepNextScene[2] = c.jumpOf2;
+        p.cuelist().setCurrentStep(c.current);
+        p.cuelist().setPreviousStep(c.previous);
+        p.cuelist().setNextScene(2, c.jumpOf2);
         p.cmdBack_Click();
-        EXPECT_EQ(p.previousStep, c.wantFrom);
-        EXPECT_EQ(p.currentStep, c.wantCurrent);
-        EXPECT_EQ(p.nextStep, c.wantNext);
+        EXPECT_EQ(p.cuelist().previousStep(), c.wantFrom);
+        EXPECT_EQ(p.cuelist().currentStep(), c.wantCurrent);
+        EXPECT_EQ(p.cuelist().nextStep(), c.wantNext);
     }
 }
 
@@ -164,30 +171,34 @@ TEST_F(PlaybackTransportTest, ForwardAndBackStopAfterOneStepChangeUntilGo)
     int32_t number = 0;
     for (Button press : {&frmPlayBackControl::cmdFoward_Click, &frmPlayBackControl::cmdBack_Click}) {
         frmPlayBackControl &p = makePlayback(++number, 3);
-        p.timerStatus = -1;
+        p.engine().setTimerStatus(-1);
         p.recordPlusLast = true;
-        p.currentStep = 1;
-        p.fadeUpCount.count = 4;
-        p.fadeDownCount.markRunOut();
-        p.delayUpCount.count = 2;
-        p.delayDownCount.count = 3;
-        p.delayUpTicks = p.delayDownTicks = p.followTicks = 9.0f;
+        p.cuelist().setCurrentStep(1);
+        p.engine().setCount(Transition::FadeUp, 4);
+        p.engine().markRunOut(Transition::FadeDown);
+        p.engine().setCount(Transition::DelayUp, 2);
+        p.engine().setCount(Transition::DelayDown, 3);
+        p.engine().setFollowTicks(9.0f);
+        p.engine().setDelayDownTicks(9.0f);
+        p.engine().setDelayUpTicks(9.0f);
 
         (p.*press)();
 
-        EXPECT_EQ(p.timerStatus, 0);
-        EXPECT_TRUE(p.stopAfterStep);
+        EXPECT_EQ(p.engine().timerStatus(), 0);
+        EXPECT_TRUE(p.engine().stopAfterStep());
         EXPECT_FALSE(p.recordPlusLast);
-        for (const TickCounter *t : {&p.fadeUpCount, &p.fadeDownCount, &p.delayUpCount, &p.delayDownCount}) {
+        for (const TickCounter *t :
+            {&p.engine().counter(Transition::FadeUp), &p.engine().counter(Transition::FadeDown),
+                &p.engine().counter(Transition::DelayUp), &p.engine().counter(Transition::DelayDown)}) {
             EXPECT_EQ(t->count, 0);
             EXPECT_FALSE(t->runOut);
         }
-        EXPECT_EQ(p.delayUpTicks, 0.0f);
-        EXPECT_EQ(p.delayDownTicks, 0.0f);
-        EXPECT_EQ(p.followTicks, 0.0f);
+        EXPECT_EQ(p.engine().delayUpTicks(), 0.0f);
+        EXPECT_EQ(p.engine().delayDownTicks(), 0.0f);
+        EXPECT_EQ(p.engine().followTicks(), 0.0f);
 
         p.cmdGo_Click();
-        EXPECT_FALSE(p.stopAfterStep);
+        EXPECT_FALSE(p.engine().stopAfterStep());
     }
 }
 
@@ -206,15 +217,15 @@ TEST_F(PlaybackTransportTest, ClearPutsTheOwnedOutputToRestAndKeepsTheCuelist)
     desk().spotlightChannel[5] = true;
     for (int32_t c = 1; c <= 7; ++c) {
         desk().dmxLevels[c] = 200;
-        p.runningLevels[c] = 200.0f;
+        p.engine().setRunningLevel(c, 200.0f);
         desk().loneChannel[c] = true;
-        p.stepLevels(c, 2) = 50 + c;
+        p.cuelist().setLevel(c, 2, 50 + c);
     }
     p.theSequenceFilename = QStringLiteral("Intro.QSQ");
-    p.currentStep = 2;
-    p.nextStep = 3;
-    p.timerStatus = -1;
-    p.stopAfterStep = true;
+    p.cuelist().setCurrentStep(2);
+    p.cuelist().setNextStep(3);
+    p.engine().setTimerStatus(-1);
+    p.engine().setStopAfterStep(true);
     p.recordPlusLast = true;
     p.lblStepNumber->setText(QStringLiteral("2:3"));
     Main::instance().stepNumber->setText(QStringLiteral("5:9"));
@@ -223,24 +234,24 @@ TEST_F(PlaybackTransportTest, ClearPutsTheOwnedOutputToRestAndKeepsTheCuelist)
     p.cmdClear_Click();
 
     EXPECT_EQ(output(1, 7), std::vector<int32_t>({128, 0, 0, 128, 200, 0, 200}));
-    EXPECT_EQ(p.runningLevels[1], 128.0f);
-    EXPECT_EQ(p.runningLevels[3], 0.0f);
-    EXPECT_EQ(p.runningLevels[5], 200.0f) << "a stand-alone channel keeps its level";
+    EXPECT_EQ(p.engine().runningLevel(1), 128.0f);
+    EXPECT_EQ(p.engine().runningLevel(3), 0.0f);
+    EXPECT_EQ(p.engine().runningLevel(5), 200.0f) << "a stand-alone channel keeps its level";
     EXPECT_EQ(
         flags(desk().loneChannel, 1, 7), std::vector<bool>({false, false, false, false, true, false, true}));
-    EXPECT_EQ(p.currentStep, 0);
-    EXPECT_EQ(p.nextStep, 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
+    EXPECT_EQ(p.cuelist().nextStep(), 1);
     EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("0"));
     EXPECT_EQ(Main::instance().stepNumber->text(), QStringLiteral("0"));
-    EXPECT_EQ(p.timerStatus, 0);
-    EXPECT_FALSE(p.stopAfterStep);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
+    EXPECT_FALSE(p.engine().stopAfterStep());
     EXPECT_FALSE(p.recordPlusLast);
     EXPECT_EQ(recordedKinds(), std::vector<QString>({"Stop Playback"}));
     // The cuelist, its file and the claims stay.
-    EXPECT_EQ(p.stepCount, 3);
+    EXPECT_EQ(p.cuelist().stepCount(), 3);
     EXPECT_EQ(p.theSequenceFilename, QStringLiteral("Intro.QSQ"));
     for (int32_t c = 1; c <= 6; ++c) {
-        EXPECT_EQ(p.stepLevels(c, 2), 50 + c);
+        EXPECT_EQ(p.cuelist().level(c, 2), 50 + c);
         EXPECT_EQ(desk().channelOwnerPlayback[c], 1);
     }
 }
@@ -282,7 +293,7 @@ TEST_F(PlaybackTransportTest, BlackoutClosesTheShutterAloneAndRestoresItsStepLev
     EXPECT_FALSE(p.blackoutReleased);
     EXPECT_EQ(backColor(p.cmdBlackOut), kWhite);
     EXPECT_EQ(output(1, 4), std::vector<int32_t>({200, 0, 100, 90}));
-    EXPECT_EQ(p.runningLevels[2], 0.0f);
+    EXPECT_EQ(p.engine().runningLevel(2), 0.0f);
     EXPECT_EQ(flags(desk().playbackBlackoutFlag, 1, 4), std::vector<bool>({false, true, false, false}));
     EXPECT_EQ(flags(desk().spotlightChannel, 1, 4), std::vector<bool>({false, true, false, false}));
     EXPECT_FALSE(desk().loneChannel[2]);
@@ -292,7 +303,7 @@ TEST_F(PlaybackTransportTest, BlackoutClosesTheShutterAloneAndRestoresItsStepLev
     EXPECT_TRUE(p.blackoutReleased);
     EXPECT_EQ(backColor(p.cmdBlackOut), kBlack);
     EXPECT_EQ(output(1, 4), std::vector<int32_t>({200, 255, 100, 90}));
-    EXPECT_EQ(p.runningLevels[2], 255.0f);
+    EXPECT_EQ(p.engine().runningLevel(2), 255.0f);
     EXPECT_EQ(flags(desk().playbackBlackoutFlag, 1, 4), std::vector<bool>(4, false));
     EXPECT_EQ(flags(desk().spotlightChannel, 1, 4), std::vector<bool>(4, false));
 }
@@ -313,7 +324,7 @@ TEST_F(PlaybackTransportTest, BlackoutWithoutShutterKeepsMovementAndStrobeLit)
     const std::vector<bool> darkened {true, false, false, false, false, false, false, true, false};
     EXPECT_EQ(flags(desk().playbackBlackoutFlag, 11, 19), darkened);
     EXPECT_EQ(flags(desk().spotlightChannel, 11, 19), darkened);
-    EXPECT_EQ(p.runningLevels[18], 0.0f);
+    EXPECT_EQ(p.engine().runningLevel(18), 0.0f);
 
     p.cmdBlackOut_Click();
 
@@ -403,7 +414,7 @@ TEST_F(PlaybackTransportTest, ForcedBlackoutOfADarkPlaybackKeepsWhatItRemembered
     EXPECT_FALSE(p.blackoutReleased);
     EXPECT_EQ(desk().dmxLevels[2], 0);
     EXPECT_TRUE(desk().playbackBlackoutFlag[2]);
-    EXPECT_FALSE(p.spotlightBeforeBlackout[2]);
+    EXPECT_FALSE(p.cuelist().spotlightBeforeBlackout(2));
 
     p.blackOutMyControlledShutters(true, false, false, false);
 
@@ -478,8 +489,8 @@ TEST_F(PlaybackTransportTest, BlackoutReleaseWritesIntensityAndColourThroughTheM
 
         EXPECT_EQ(std::vector<int32_t>({desk().dmxLevels[11], desk().dmxLevels[18], desk().dmxLevels[19]}),
             c.restored);
-        EXPECT_EQ(p.runningLevels[11], 201.0f) << "the playback keeps its level before the masters";
-        EXPECT_EQ(p.runningLevels[18], 203.0f);
+        EXPECT_EQ(p.engine().runningLevel(11), 201.0f) << "the playback keeps its level before the masters";
+        EXPECT_EQ(p.engine().runningLevel(18), 203.0f);
     }
 }
 
@@ -521,14 +532,14 @@ TEST_F(PlaybackTransportTest, TriggerTypeCodesSelectTheOptionAndAdvanceMode)
         frmPlayBackControl &p = makePlayback(++number, 2);
         p.setTriggerType(c.code == 1 ? 0 : 1); // start from another type
         p.applyBpmFadeTime = false;
-        p.useSequenceFadeTime = true;
+        p.engine().setUseSequenceFadeTime(true);
 
         p.setTriggerType(c.code);
 
         EXPECT_TRUE(p.optMode[size_t(c.option)]->isChecked());
-        EXPECT_EQ(p.autoAdvance, c.autoAdvance);
+        EXPECT_EQ(p.engine().autoAdvance(), c.autoAdvance);
         EXPECT_EQ(p.getTriggerType(), c.reported);
-        EXPECT_EQ(p.useSequenceFadeTime, c.code != 2) << "Audio runs on the tempo's fade time";
+        EXPECT_EQ(p.engine().useSequenceFadeTime(), c.code != 2) << "Audio runs on the tempo's fade time";
         EXPECT_EQ(p.applyBpmFadeTime, c.code == 2);
     }
 }
@@ -539,10 +550,10 @@ TEST_F(PlaybackTransportTest, UnknownTriggerTypeChangesNothingAndDisagreementRea
     p.setTriggerType(0);
     p.setTriggerType(7);
     EXPECT_TRUE(p.optMode[1]->isChecked());
-    EXPECT_FALSE(p.autoAdvance);
+    EXPECT_FALSE(p.engine().autoAdvance());
     EXPECT_EQ(p.getTriggerType(), 3);
 
-    p.autoAdvance = true; // the option says Play Trigger
+    p.engine().setAutoAdvance(true); // the option says Play Trigger
     EXPECT_EQ(p.getTriggerType(), 0);
 }
 
@@ -555,8 +566,8 @@ TEST_F(PlaybackTransportTest, MotionFadeBoxSetsTheCurrentPlaybackToo)
     p.chkUseMotionfade->setChecked(false);
     p.chkUseMotionfade_Click();
 
-    EXPECT_FALSE(p.useMotionfade);
-    EXPECT_FALSE(current.useMotionfade);
+    EXPECT_FALSE(p.engine().useMotionfade());
+    EXPECT_FALSE(current.engine().useMotionfade());
     EXPECT_FALSE(current.chkUseMotionfade->isChecked());
 }
 
@@ -564,13 +575,12 @@ TEST_F(PlaybackTransportTest, WaitForGoIsSetOnTheCurrentStepOnly)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     p.setWaitForGO(true);
-    EXPECT_EQ(flags(p.stepWaitForGo, 0, p.stepWaitForGo.upper()),
-        std::vector<bool>(size_t(p.stepWaitForGo.upper()) + 1, false));
-    p.currentStep = 2;
+    EXPECT_EQ(waitFlags(p.cuelist()), std::vector<bool>(size_t(p.cuelist().upperStep()) + 1, false));
+    p.cuelist().setCurrentStep(2);
     p.setWaitForGO(true);
-    EXPECT_TRUE(p.stepWaitForGo[2]);
+    EXPECT_TRUE(p.cuelist().waitForGo(2));
     p.setWaitForGO(false);
-    EXPECT_FALSE(p.stepWaitForGo[2]);
+    EXPECT_FALSE(p.cuelist().waitForGo(2));
 }
 
 // ---- releasing the playback's channels ----
@@ -589,7 +599,7 @@ TEST_F(PlaybackTransportTest, ReleaseCentresMovementDarkensTheRestAndKeepsFormer
     // 5: made stand-alone by the blackout; 6: stand-alone before the blackout.
     desk().spotlightChannel[5] = desk().playbackBlackoutFlag[5] = true;
     desk().spotlightChannel[6] = desk().playbackBlackoutFlag[6] = true;
-    p.spotlightBeforeBlackout[6] = true;
+    p.cuelist().setSpotlightBeforeBlackout(6, true);
     p.iAmLivePlayback = p.alteredPlayback = true;
     p.livePlaybackName = QStringLiteral("Intro");
 
@@ -598,12 +608,12 @@ TEST_F(PlaybackTransportTest, ReleaseCentresMovementDarkensTheRestAndKeepsFormer
     EXPECT_EQ(output(1, 7), std::vector<int32_t>({128, 128, 0, 0, 0, 200, 200}));
     for (int32_t c = 1; c <= 5; ++c) {
         EXPECT_EQ(desk().channelOwnerPlayback[c], 0) << c;
-        EXPECT_FALSE(p.channelInSequence[c]) << c;
+        EXPECT_FALSE(p.cuelist().inSequence(c)) << c;
     }
     EXPECT_FALSE(desk().spotlightChannel[5]);
     EXPECT_EQ(desk().channelOwnerPlayback[6], 4) << "a former stand-alone channel stays";
     EXPECT_TRUE(desk().spotlightChannel[6]);
-    EXPECT_TRUE(p.channelInSequence[6]);
+    EXPECT_TRUE(p.cuelist().inSequence(6));
     EXPECT_EQ(desk().channelOwnerPlayback[7], 3);
     EXPECT_FALSE(p.iAmLivePlayback);
     EXPECT_FALSE(p.alteredPlayback);
@@ -619,13 +629,13 @@ TEST_F(PlaybackTransportTest, ClearSequenceStopsClearsAndReleases)
     own(p, 1, 2);
     desk().dmxLevels[1] = desk().dmxLevels[2] = 200;
     p.theSequenceFilename = QStringLiteral("Intro.QSQ");
-    p.currentStep = 2;
-    p.timerStatus = -1;
+    p.cuelist().setCurrentStep(2);
+    p.engine().setTimerStatus(-1);
 
     p.clearsequence();
 
-    EXPECT_EQ(p.timerStatus, 0);
-    EXPECT_EQ(p.currentStep, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
+    EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_EQ(p.theSequenceFilename, QString());
     EXPECT_EQ(output(1, 2), std::vector<int32_t>({128, 0}));
     EXPECT_EQ(desk().channelOwnerPlayback[1], 0);
@@ -641,7 +651,7 @@ TEST_F(PlaybackTransportTest, ShortcutMarkingNeedsALoadedFile)
     b->setToolTip(QStringLiteral("Show\\Intro.QSQ"));
     p.shortcutButtons.push_back(b);
     setBackColor(b, rgbNumber(1, 2, 3));
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
 
     p.refreshPlaybackStatusOnShortcuts();
     EXPECT_EQ(backColor(b), rgbNumber(1, 2, 3));
@@ -687,7 +697,7 @@ TEST_F(PlaybackTransportTest, PanelStopGivesHeldChannelsBackAndPauseShowsOnTheSt
 
     panel.stopchase(2, false);
     EXPECT_EQ(panel.BT_OFf->toolTip(), QStringLiteral("Sequence Resumed"));
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     panel.stopchase(2, false);
     EXPECT_EQ(panel.BT_OFf->toolTip(), QStringLiteral("Sequence Paused"));
 }

@@ -396,5 +396,40 @@ TEST_F(SequenceFileIoTest, AWrittenFileReadsBackAndAFailedWriteKeepsTheOldOne)
     EXPECT_FALSE(readSequenceFile(programPath(QStringLiteral("Sequences/Gig/None.QSQ"))));
 }
 
+TEST_F(SequenceFileIoTest, TheFadeFromCurrentFlagIsReadFromTheFirstMaskRecordAlone)
+{
+    const QString path = programPath(QStringLiteral("Sequences/Flag.QSQ"));
+    struct Case {
+        int universes;
+        int steps;
+        bool flag;
+    };
+    for (const Case c : {Case {1, 3, true}, Case {1, 3, false}, Case {2, 5, true}, Case {1, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.universes << " universes, " << c.steps << " steps, " << c.flag);
+        SequenceFile f = sequenceOf(c.universes, c.steps);
+        f.fadeFromCurrentScene = c.flag;
+        ASSERT_TRUE(writeSequenceFile(path, f));
+        EXPECT_EQ(readFadeFromCurrentFlag(path), std::optional<bool>(c.flag));
+    }
+
+    // Everything after the first mask record may be missing.
+    QByteArray bytes = encodeSequence(sequenceOf(2, 3));
+    bytes.truncate(4 * seqfile::kRecordSize);
+    writeFile(path, bytes);
+    EXPECT_EQ(readFadeFromCurrentFlag(path), std::optional<bool>(true));
+
+    bytes.truncate(4 * seqfile::kRecordSize - 1);
+    writeFile(path, bytes);
+    EXPECT_EQ(readFadeFromCurrentFlag(path), std::nullopt) << "a mask record cut short";
+    writeFile(path, QByteArray(100, '\0'));
+    EXPECT_EQ(readFadeFromCurrentFlag(path), std::nullopt) << "no first record";
+    bytes = encodeSequence(sequenceOf(1, 1));
+    setI16(bytes, seqfile::kStepCountOffset, -3);
+    writeFile(path, bytes);
+    EXPECT_EQ(readFadeFromCurrentFlag(path), std::nullopt) << "a negative step count";
+    EXPECT_EQ(readFadeFromCurrentFlag(programPath(QStringLiteral("Sequences/None.QSQ"))), std::nullopt);
+    EXPECT_EQ(readFadeFromCurrentFlag(QString()), std::nullopt);
+}
+
 } // namespace
 } // namespace quill::test

@@ -273,11 +273,11 @@ protected:
 TEST_F(StepCommandDeskTest, PauseTwiceStopsThePlaybackAndLetsItRunAgain)
 {
     frmPlayBackControl &p = makePlayback(1, 2);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     run(QStringLiteral("2,,1,"), 2);
-    EXPECT_EQ(p.timerStatus, 0);
+    EXPECT_EQ(p.engine().timerStatus(), 0);
     run(QStringLiteral("2,,1,"), 2);
-    EXPECT_NE(p.timerStatus, 0);
+    EXPECT_NE(p.engine().timerStatus(), 0);
 }
 
 TEST_F(StepCommandDeskTest, LoadAndStartMakesTheMissingPlaybackAndRedrawsThePage)

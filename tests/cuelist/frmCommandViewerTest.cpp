@@ -26,12 +26,12 @@ protected:
         patchChannels(1, 10);
         playback_ = &makePlayback(4, 3);
         desk().currentPlayback = 4;
-        playback_->currentStep = 2;
+        playback_->cuelist().setCurrentStep(2);
     }
     // A fresh editor on the current step holding `command`.
     frmCommandViewer &openOn(const QString &command)
     {
-        playback_->stepCommands[playback_->currentStep] = command;
+        playback_->cuelist().setCommand(playback_->cuelist().currentStep(), command);
         frmCommandViewer &w = frmCommandViewer::instance();
         w.Form_Load();
         return w;
@@ -43,7 +43,7 @@ protected:
         w.cmboCommandType->setCurrentIndex(index);
         w.cmboCommandType_Click();
     }
-    QString stored() const { return playback_->stepCommands[playback_->currentStep]; }
+    QString stored() const { return playback_->cuelist().command(playback_->cuelist().currentStep()); }
 
     frmPlayBackControl *playback_ = nullptr;
 };
@@ -198,20 +198,20 @@ TEST_F(frmCommandViewerTest, TheMediaAndScheduleEntriesPresetTheirDialogs)
 
 TEST_F(frmCommandViewerTest, SavingOnAPlaybackWithoutACurrentStepRecordsAStepFirst)
 {
-    playback_->currentStep = 0;
+    playback_->cuelist().setCurrentStep(0);
     frmCommandViewer &w = frmCommandViewer::instance();
     w.Form_Load();
     choose(w, QStringLiteral("Go to Step"));
     w.txtParam2->setText(QStringLiteral("3"));
     w.cmdSave_Click();
-    ASSERT_GE(playback_->currentStep, 1);
-    EXPECT_EQ(playback_->stepCommands[playback_->currentStep], QStringLiteral("4,,3,"));
-    EXPECT_TRUE(playback_->stepCommands[0].isEmpty());
+    ASSERT_GE(playback_->cuelist().currentStep(), 1);
+    EXPECT_EQ(playback_->cuelist().command(playback_->cuelist().currentStep()), QStringLiteral("4,,3,"));
+    EXPECT_TRUE(playback_->cuelist().command(0).isEmpty());
 }
 
 TEST_F(frmCommandViewerTest, TheGridOpensTheEditorAtTheMouseOnTop)
 {
-    playback_->stepCommands[2] = QStringLiteral("6,show.mp4,,");
+    playback_->cuelist().setCommand(2, QStringLiteral("6,show.mp4,,"));
     frmCommandViewer &w = frmCommandViewer::openAt(QPoint(100, 200));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -220,8 +220,8 @@ TEST_F(frmCommandViewerTest, TheGridOpensTheEditorAtTheMouseOnTop)
     EXPECT_EQ(w.txtParamOne->text(), QStringLiteral("show.mp4"));
 
     // Opened again on another step, it reads that step's command.
-    playback_->currentStep = 3;
-    playback_->stepCommands[3] = QStringLiteral("7,,,");
+    playback_->cuelist().setCurrentStep(3);
+    playback_->cuelist().setCommand(3, QStringLiteral("7,,,"));
     frmCommandViewer &same = frmCommandViewer::openAt(QPoint(0, 0));
     EXPECT_EQ(&same, &w);
     EXPECT_EQ(same.cmboCommandType->currentText(), QStringLiteral("Start Media"));

@@ -110,8 +110,8 @@ TEST_F(frmKeyPadTest, AFadeUpForThePanelSetsBothBoxesAndEveryStepOfARunningPlayb
 {
     frmPlayBackControl &p = makePlayback(3, 4);
     desk().currentPlayback = 3;
-    p.currentStep = 2;
-    p.timerStatus = -1;
+    p.cuelist().setCurrentStep(2);
+    p.engine().setTimerStatus(-1);
     setFadeTimes(p, 3.0f, 3.0f);
 
     frmKeyPad &keypad = open(QStringLiteral("txtfadeTime"), 0);
@@ -121,10 +121,10 @@ TEST_F(frmKeyPadTest, AFadeUpForThePanelSetsBothBoxesAndEveryStepOfARunningPlayb
     EXPECT_EQ(box(0), QStringLiteral("0.5"));
     EXPECT_EQ(box(1), QStringLiteral("0.5"));
     for (int s = 1; s <= 4; ++s) {
-        EXPECT_EQ(p.stepFadeUpTimes[s], 0.5f) << s;
-        EXPECT_EQ(p.activeFadeUpTimes[s], 0.5f) << s;
-        EXPECT_EQ(p.stepFadeDownTimes[s], 0.5f) << s;
-        EXPECT_EQ(p.activeFadeDownTimes[s], 0.5f) << s;
+        EXPECT_EQ(p.cuelist().storedFadeUpTime(s), 0.5f) << s;
+        EXPECT_EQ(p.cuelist().fadeUpTime(s), 0.5f) << s;
+        EXPECT_EQ(p.cuelist().storedFadeDownTime(s), 0.5f) << s;
+        EXPECT_EQ(p.cuelist().fadeDownTime(s), 0.5f) << s;
     }
     EXPECT_FALSE(keypad.isVisible());
     EXPECT_EQ(keypad.txtValue->text(), QString());
@@ -135,7 +135,7 @@ TEST_F(frmKeyPadTest, APanelTimeOnAStoppedPlaybackGoesIntoTheCurrentStepOnly)
 {
     frmPlayBackControl &p = makePlayback(3, 4);
     desk().currentPlayback = 3;
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     setFadeTimes(p, 3.0f, 3.0f);
 
     frmKeyPad &keypad = open(QStringLiteral("txtfadeTime"), 2);
@@ -143,9 +143,9 @@ TEST_F(frmKeyPadTest, APanelTimeOnAStoppedPlaybackGoesIntoTheCurrentStepOnly)
     keypad.cmdEnter->click();
 
     EXPECT_EQ(box(2), QStringLiteral("0.38"));
-    EXPECT_EQ(p.stepDelayUpTimes[2], 0.38f);
-    EXPECT_EQ(p.stepDelayUpTimes[3], 0.0f);
-    EXPECT_EQ(p.stepFadeUpTimes[3], 3.0f);
+    EXPECT_EQ(p.cuelist().delayUpTime(2), 0.38f);
+    EXPECT_EQ(p.cuelist().delayUpTime(3), 0.0f);
+    EXPECT_EQ(p.cuelist().storedFadeUpTime(3), 3.0f);
 }
 
 TEST_F(frmKeyPadTest, ATextThatIsNoNumberIsRefusedAndTheKeypadStays)
@@ -220,8 +220,9 @@ TEST_F(frmKeyPadTest, AGridValueGoesIntoTheSelectedCellAndTheCurrentStep)
     frmPlayBackControl &p = makePlayback(12, 3);
     desk().currentPlayback = 12;
     p.displaySequenceData();
-    p.currentStep = 2;
-    p.stepFadeUpTimes[2] = p.activeFadeUpTimes[2] = 1.5f;
+    p.cuelist().setCurrentStep(2);
+    p.cuelist().setFadeUpTime(2, 1.5f);
+    p.cuelist().setStoredFadeUpTime(2, 1.5f);
     p.displaySequenceData();
     QTableWidget *grid = p.msfgSequenceDetail;
 
@@ -233,8 +234,8 @@ TEST_F(frmKeyPadTest, AGridValueGoesIntoTheSelectedCellAndTheCurrentStep)
     keypad.cmdEnter->click();
 
     EXPECT_EQ(grid->item(2, 4)->text(), QStringLiteral("2.25"));
-    EXPECT_EQ(p.stepDelayUpTimes[2], 2.25f);
-    EXPECT_EQ(p.stepFadeUpTimes[2], 1.5f) << "the rest of the row goes back as it was shown";
+    EXPECT_EQ(p.cuelist().delayUpTime(2), 2.25f);
+    EXPECT_EQ(p.cuelist().storedFadeUpTime(2), 1.5f) << "the rest of the row goes back as it was shown";
     EXPECT_FALSE(keypad.isVisible());
 
     // A cell of another step is only text until the grid is filled again.
@@ -243,7 +244,7 @@ TEST_F(frmKeyPadTest, AGridValueGoesIntoTheSelectedCellAndTheCurrentStep)
     type(keypad, QStringLiteral("4"));
     keypad.cmdEnter->click();
     EXPECT_EQ(grid->item(3, 5)->text(), QStringLiteral("4"));
-    EXPECT_EQ(p.stepDelayDownTimes[3], 0.0f);
+    EXPECT_EQ(p.cuelist().delayDownTime(3), 0.0f);
     p.displaySequenceData();
     EXPECT_EQ(grid->item(3, 5)->text(), QStringLiteral("00.0"));
 }

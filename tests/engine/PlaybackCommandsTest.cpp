@@ -31,7 +31,7 @@ protected:
     frmPlayBackControl &at(int index) { return *manager().playbackWindows.at(size_t(index)); }
     static void size(frmPlayBackControl &p, int32_t steps)
     {
-        p.stepCount = steps;
+        p.cuelist().setStepCount(steps);
         int32_t n = steps + 1;
         p.reDimForStepCount(0, n);
     }
@@ -77,14 +77,14 @@ TEST_F(PlaybackCommandsTest, CommandsReachTheWindowsTheirAddressingNames)
     const QString intro = sequencePath(QStringLiteral("Intro.QSQ"));
     const std::vector<AddressingCase> cases = {
         {"first window with the number", none, [](frmPlayBackManager &m) { m.setCurrentStep(2, 3); },
-            [](frmPlayBackControl &w) { return w.currentStep == 3; }, {true, false, false}},
+            [](frmPlayBackControl &w) { return w.cuelist().currentStep() == 3; }, {true, false, false}},
         {"a number away from its index; a step beyond the cuelist is set as given", none,
             [](frmPlayBackManager &m) { m.setCurrentStep(7, 9); },
-            [](frmPlayBackControl &w) { return w.currentStep == 9; }, {false, false, true}},
+            [](frmPlayBackControl &w) { return w.cuelist().currentStep() == 9; }, {false, false, true}},
         {"every window with the number", none, [](frmPlayBackManager &m) { m.stopAudioMatrix(2); },
             [](frmPlayBackControl &w) { return !w.soundToMatrix().isActive; }, {true, true, false}},
         {"every window of the registry", none, [](frmPlayBackManager &m) { m.resizeMyArrays(); },
-            [](frmPlayBackControl &w) { return w.stepCommands.upper() == 25; }, {true, true, true}},
+            [](frmPlayBackControl &w) { return w.cuelist().upperStep() == 25; }, {true, true, true}},
         {"every window of the registry, back colours",
             [](frmPlayBackManager &, frmPlayBackControl &a, frmPlayBackControl &b, frmPlayBackControl &c) {
                 for (frmPlayBackControl *w : {&a, &b, &c}) {
@@ -100,7 +100,7 @@ TEST_F(PlaybackCommandsTest, CommandsReachTheWindowsTheirAddressingNames)
             },
             {true, true, true}},
         {"no window with the number", none, [](frmPlayBackManager &m) { m.setCurrentStep(4, 3); },
-            [](frmPlayBackControl &w) { return w.currentStep == 3; }, {false, false, false}},
+            [](frmPlayBackControl &w) { return w.cuelist().currentStep() == 3; }, {false, false, false}},
         {"the first shown window with the number",
             [](frmPlayBackManager &, frmPlayBackControl &a, frmPlayBackControl &b, frmPlayBackControl &) {
                 a.hide();
@@ -123,35 +123,37 @@ TEST_F(PlaybackCommandsTest, CommandsReachTheWindowsTheirAddressingNames)
             },
             [](frmPlayBackManager &m) { m.setLiveCrossFadeFlag(true, QStringLiteral("Show"), 2.5f); },
             [](frmPlayBackControl &w) {
-                return w.fadeFromCurrentFadeUpTime == 2.5f && w.fadeFromCurrentFadeDownTime == 2.5f;
+                return w.engine().fadeFromCurrentFadeUpTime() == 2.5f
+                    && w.engine().fadeFromCurrentFadeDownTime() == 2.5f;
             },
             {true, false, true}},
         {"a sequence name of one letter reaches none",
             [oneLetter](frmPlayBackManager &, frmPlayBackControl &a, frmPlayBackControl &,
                 frmPlayBackControl &) { a.theSequenceFilename = oneLetter; },
             [](frmPlayBackManager &m) { m.setLiveCrossFadeFlag(true, QStringLiteral("S"), 2.5f); },
-            [](frmPlayBackControl &w) { return w.fadeFromCurrentFadeUpTime == 2.5f; }, {false, false, false}},
+            [](frmPlayBackControl &w) { return w.engine().fadeFromCurrentFadeUpTime() == 2.5f; },
+            {false, false, false}},
         {"the first window whose file's trimmed base name is the name",
             [intro](
                 frmPlayBackManager &, frmPlayBackControl &a, frmPlayBackControl &b, frmPlayBackControl &c) {
                 a.theSequenceFilename = intro;
                 for (frmPlayBackControl *w : {&a, &b, &c}) {
                     w->iAmLivePlayback = true;
-                    w->stepLevels(10 + w->Tag.toInt(), 1) = 100;
+                    w->cuelist().setLevel(10 + w->Tag.toInt(), 1, 100);
                 }
             },
             [](frmPlayBackManager &m) { m.refreshPlaybackUsingSequence(QStringLiteral("Show")); },
-            [](frmPlayBackControl &w) { return w.channelInSequence[10 + w.Tag.toInt()]; },
+            [](frmPlayBackControl &w) { return w.cuelist().inSequence(10 + w.Tag.toInt()); },
             {false, true, false}},
         {"every shown window",
             [](frmPlayBackManager &, frmPlayBackControl &a, frmPlayBackControl &b, frmPlayBackControl &c) {
                 for (frmPlayBackControl *w : {&a, &b, &c}) {
                     w->iAmLivePlayback = true;
-                    w->stepLevels(10 + w->Tag.toInt(), 1) = 100;
+                    w->cuelist().setLevel(10 + w->Tag.toInt(), 1, 100);
                 }
             },
             [](frmPlayBackManager &m) { m.refreshVisiblePlaybacks(); },
-            [](frmPlayBackControl &w) { return w.channelInSequence[10 + w.Tag.toInt()]; },
+            [](frmPlayBackControl &w) { return w.cuelist().inSequence(10 + w.Tag.toInt()); },
             {true, false, true}},
     };
     for (const AddressingCase &c : cases) {
@@ -249,7 +251,7 @@ TEST_F(PlaybackCommandsTest, RecordMakesTheDeskCurrentPlaybackOneWhenItIsNone)
 TEST_F(PlaybackCommandsTest, PlayingAMissingNumberPlaysTheCurrentPlaybackWithTheDeskTimes)
 {
     frmPlayBackControl &current = makePlayback(2, 3);
-    current.currentStep = 2;
+    current.cuelist().setCurrentStep(2);
     desk().currentPlayback = 2;
     Main::instance().txtfadeTime[0]->setText(QStringLiteral("3.5"));
     Main::instance().txtfadeTime[1]->setText(QStringLiteral("1.25"));
@@ -258,8 +260,8 @@ TEST_F(PlaybackCommandsTest, PlayingAMissingNumberPlaysTheCurrentPlaybackWithThe
     manager().playLoadedSequence(6, true, false, true);
 
     EXPECT_EQ(manager().DocumentCount, 1) << "no playback 6";
-    EXPECT_EQ(current.activeFadeUpTimes[2], 3.5f);
-    EXPECT_EQ(current.stepFadeDownTimes[2], 1.25f);
+    EXPECT_EQ(current.cuelist().fadeUpTime(2), 3.5f);
+    EXPECT_EQ(current.cuelist().storedFadeDownTime(2), 1.25f);
     EXPECT_EQ(frmSequenceShortcuts::instance().pageRefreshCount(), refreshes + 1);
 }
 
@@ -297,7 +299,7 @@ TEST_F(PlaybackCommandsTest, ChaserValueForChannelZeroStoresNothingButMakesTheCu
     ASSERT_EQ(manager().DocumentCount, 1);
     frmPlayBackControl &p = at(1);
     EXPECT_EQ(p.myPlaybackNumber, 3);
-    EXPECT_EQ(p.stepCount, 0);
+    EXPECT_EQ(p.cuelist().stepCount(), 0);
     EXPECT_EQ(desk().channelOwnerPlayback[1], 0);
 }
 
@@ -308,22 +310,22 @@ TEST_F(PlaybackCommandsTest, ChaserValuesProgramAndReadOneChannelOfOneStep)
     desk().loneChannel[5] = true;
 
     EXPECT_FALSE(manager().recieveChaserValueData(5, 2, 200, 3));
-    EXPECT_EQ(p.stepLevels(5, 2), 200);
+    EXPECT_EQ(p.cuelist().level(5, 2), 200);
     EXPECT_EQ(desk().channelOwnerPlayback[5], 3);
-    EXPECT_TRUE(p.channelInSequence[5]);
+    EXPECT_TRUE(p.cuelist().inSequence(5));
     EXPECT_FALSE(desk().loneChannel[5]);
     EXPECT_EQ(manager().sendChaserValueFromPlayback(5, 2, 3), 200);
-    EXPECT_EQ(p.stepCount, 10);
+    EXPECT_EQ(p.cuelist().stepCount(), 10);
 
     // Programming beyond the cuelist grows it to one step past; reading to the step.
     manager().recieveChaserValueData(6, 12, 90, 3);
-    EXPECT_EQ(p.stepCount, 13);
+    EXPECT_EQ(p.cuelist().stepCount(), 13);
     EXPECT_EQ(manager().sendChaserValueFromPlayback(6, 12, 3), 90);
     frmPlayBackControl &q = makePlayback(4, 10);
     EXPECT_EQ(manager().sendChaserValueFromPlayback(6, 12, 4), 0);
-    EXPECT_EQ(q.stepCount, 12);
+    EXPECT_EQ(q.cuelist().stepCount(), 12);
     EXPECT_EQ(manager().sendChaserValueFromPlayback(6, 100, 4), 0);
-    EXPECT_EQ(q.stepCount, 100);
+    EXPECT_EQ(q.cuelist().stepCount(), 100);
 }
 
 TEST_F(PlaybackCommandsTest, AProgrammedChannelMakesALoadedSequenceAltered)
@@ -345,7 +347,7 @@ TEST_F(PlaybackCommandsTest, AChannelOfAHigherPriorityOwnerIsNotProgrammed)
     desk().channelOwnerPlayback[5] = 1;
     desk().currentPlayback = 3;
     manager().recieveChaserValueData(5, 1, 200, 3);
-    EXPECT_EQ(p.stepLevels(5, 1), 0);
+    EXPECT_EQ(p.cuelist().level(5, 1), 0);
     EXPECT_EQ(desk().channelOwnerPlayback[5], 1);
 }
 
@@ -356,7 +358,7 @@ TEST_F(PlaybackCommandsTest, AChannelOutsideTheDeskIsNeitherProgrammedNorRead)
     manager().recieveChaserValueData(513, 1, 200, 3);
     manager().recieveChaserValueData(5, -1, 200, 3);
     EXPECT_EQ(manager().sendChaserValueFromPlayback(513, 1, 3), 0);
-    EXPECT_EQ(p.stepCount, 4);
+    EXPECT_EQ(p.cuelist().stepCount(), 4);
 }
 
 // ---- scenes ----
@@ -367,25 +369,25 @@ TEST_F(PlaybackCommandsTest, DeletingAStepMovesEveryFieldOfTheLaterStepsWithThei
     own(p, 1, 1);
     for (int s = 1; s <= 3; ++s) {
         setLevels(p, s, {{1, 10 * s}});
-        p.stepSceneNames[s] = QStringLiteral("Look %1").arg(s);
-        p.stepCommands[s] = QStringLiteral("0,,%1,").arg(s);
-        p.stepNextScene[s] = s;
-        p.stepFadeUpTimes[s] = float(s);
+        p.cuelist().setSceneName(s, QStringLiteral("Look %1").arg(s));
+        p.cuelist().setCommand(s, QStringLiteral("0,,%1,").arg(s));
+        p.cuelist().setNextScene(s, s);
+        p.cuelist().setStoredFadeUpTime(s, float(s));
     }
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     manager().deleteScene(3);
-    EXPECT_EQ(p.stepCount, 2);
-    EXPECT_EQ(p.stepLevels(1, 2), 30);
-    EXPECT_EQ(p.stepLevels(1, 3), 0);
-    EXPECT_EQ(p.stepSceneNames[2], QStringLiteral("Look 3"));
-    EXPECT_EQ(p.stepCommands[2], QStringLiteral("0,,3,")) << "the command stays with its scene";
-    EXPECT_EQ(p.stepNextScene[2], 3);
-    EXPECT_EQ(p.stepFadeUpTimes[2], 3.0f);
+    EXPECT_EQ(p.cuelist().stepCount(), 2);
+    EXPECT_EQ(p.cuelist().level(1, 2), 30);
+    EXPECT_EQ(p.cuelist().level(1, 3), 0);
+    EXPECT_EQ(p.cuelist().sceneName(2), QStringLiteral("Look 3"));
+    EXPECT_EQ(p.cuelist().command(2), QStringLiteral("0,,3,")) << "the command stays with its scene";
+    EXPECT_EQ(p.cuelist().nextScene(2), 3);
+    EXPECT_EQ(p.cuelist().storedFadeUpTime(2), 3.0f);
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 3) << "the grid shows the two steps left";
 
     frmPlayBackControl &empty = makePlayback(4, 0);
     manager().deleteScene(4);
-    EXPECT_EQ(empty.stepCount, 0) << "nothing to delete";
+    EXPECT_EQ(empty.cuelist().stepCount(), 0) << "nothing to delete";
 }
 
 TEST_F(PlaybackCommandsTest, InsertingAScenePutsTheLiveLookAtTheCurrentStepAndMovesTheRestUp)
@@ -396,22 +398,22 @@ TEST_F(PlaybackCommandsTest, InsertingAScenePutsTheLiveLookAtTheCurrentStepAndMo
     desk().currentPlayback = 3;
     for (int s = 1; s <= 3; ++s) {
         setLevels(p, s, {{1, s}, {2, 100 + s}});
-        p.stepCommands[s] = QStringLiteral("2,,%1,").arg(s);
+        p.cuelist().setCommand(s, QStringLiteral("2,,%1,").arg(s));
     }
-    p.currentStep = 2;
-    p.runningLevels[1] = 77.4f;
-    p.runningLevels[2] = 5.0f;
+    p.cuelist().setCurrentStep(2);
+    p.engine().setRunningLevel(1, 77.4f);
+    p.engine().setRunningLevel(2, 5.0f);
 
     manager().insertscene(3, false);
 
-    EXPECT_EQ(p.stepCount, 4);
-    EXPECT_EQ(p.stepLevels(1, 2), 77);
-    EXPECT_EQ(p.stepLevels(2, 2), 5);
-    EXPECT_EQ(p.stepLevels(1, 3), 2);
-    EXPECT_EQ(p.stepCommands[3], QStringLiteral("2,,2,"));
-    EXPECT_EQ(p.stepLevels(2, 4), 103);
-    EXPECT_EQ(p.stepCommands[4], QStringLiteral("2,,3,"));
-    EXPECT_EQ(p.stepLevels(1, 1), 1) << "the steps below do not move";
+    EXPECT_EQ(p.cuelist().stepCount(), 4);
+    EXPECT_EQ(p.cuelist().level(1, 2), 77);
+    EXPECT_EQ(p.cuelist().level(2, 2), 5);
+    EXPECT_EQ(p.cuelist().level(1, 3), 2);
+    EXPECT_EQ(p.cuelist().command(3), QStringLiteral("2,,2,"));
+    EXPECT_EQ(p.cuelist().level(2, 4), 103);
+    EXPECT_EQ(p.cuelist().command(4), QStringLiteral("2,,3,"));
+    EXPECT_EQ(p.cuelist().level(1, 1), 1) << "the steps below do not move";
 }
 
 // ---- the level another playback holds ----
@@ -438,13 +440,13 @@ TEST_F(PlaybackCommandsTest, AFileLoadedInTwoPlaybacksRunsOnlyInTheOneWhoseEngin
     const QString file = programFolder() + QStringLiteral("\\Sequences\\Show\\Intro.QSQ");
     stopped.theSequenceFilename = file;
     running.theSequenceFilename = file;
-    running.timerStatus = -1;
+    running.engine().setTimerStatus(-1);
     int32_t n = 0;
     EXPECT_TRUE(manager().returnIfFilenameIsRunning(QStringLiteral("Show\\Intro.QSQ"), n));
     EXPECT_EQ(n, 4);
     EXPECT_TRUE(manager().returnIfFilenameIsLoaded(QStringLiteral("Show\\Intro.QSQ"), n));
     EXPECT_EQ(n, 3);
-    running.timerStatus = 0;
+    running.engine().setTimerStatus(0);
     n = 99;
     EXPECT_FALSE(manager().returnIfFilenameIsRunning(QStringLiteral("Show\\Intro.QSQ"), n));
     EXPECT_EQ(n, 99);
@@ -457,27 +459,27 @@ TEST_F(PlaybackCommandsTest, ACrossFadeTimeOverridesBothTimesAndNoTimeSwitchesTh
     makeSharedNumbers();
     manager().setCurrentCrossfadeTime(2, 4.0f);
     for (int i : {1, 2}) {
-        EXPECT_EQ(at(i).fadeFromCurrentFadeUpTime, 4.0f);
-        EXPECT_EQ(at(i).fadeFromCurrentFadeDownTime, 4.0f);
-        EXPECT_TRUE(at(i).overRideCrossFadeTimes);
+        EXPECT_EQ(at(i).engine().fadeFromCurrentFadeUpTime(), 4.0f);
+        EXPECT_EQ(at(i).engine().fadeFromCurrentFadeDownTime(), 4.0f);
+        EXPECT_TRUE(at(i).engine().overRideCrossFadeTimes());
     }
-    EXPECT_FALSE(at(3).overRideCrossFadeTimes);
+    EXPECT_FALSE(at(3).engine().overRideCrossFadeTimes());
 
     manager().fadeFromCurrentOverride(2, 1, 0.0f);
-    EXPECT_FALSE(at(1).overRideCrossFadeTimes);
-    EXPECT_EQ(at(1).fadeFromCurrentFadeUpTime, 4.0f) << "the stored times stay";
-    EXPECT_TRUE(at(2).overRideCrossFadeTimes) << "only the first window";
+    EXPECT_FALSE(at(1).engine().overRideCrossFadeTimes());
+    EXPECT_EQ(at(1).engine().fadeFromCurrentFadeUpTime(), 4.0f) << "the stored times stay";
+    EXPECT_TRUE(at(2).engine().overRideCrossFadeTimes()) << "only the first window";
 
     manager().fadeFromCurrentOverride(7, 1, 1.5f);
-    EXPECT_EQ(at(3).fadeFromCurrentFadeDownTime, 1.5f);
-    EXPECT_TRUE(at(3).overRideCrossFadeTimes);
+    EXPECT_EQ(at(3).engine().fadeFromCurrentFadeDownTime(), 1.5f);
+    EXPECT_TRUE(at(3).engine().overRideCrossFadeTimes());
 }
 
 TEST_F(PlaybackCommandsTest, MotionFadeIsSetWithItsBox)
 {
     frmPlayBackControl &p = makePlayback(3, 2);
     manager().setUseMotionfade(3, false);
-    EXPECT_FALSE(p.useMotionfade);
+    EXPECT_FALSE(p.engine().useMotionfade());
     EXPECT_FALSE(p.chkUseMotionfade->isChecked());
     EXPECT_FALSE(manager().getUseMotionfade(3));
     manager().setUseMotionfade(3, true);
@@ -487,23 +489,23 @@ TEST_F(PlaybackCommandsTest, MotionFadeIsSetWithItsBox)
 TEST_F(PlaybackCommandsTest, TheDeskTimesGoIntoTheCurrentStepOrEveryStep)
 {
     frmPlayBackControl &p = makePlayback(3, 3);
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     Main::instance().txtfadeTime[0]->setText(QStringLiteral("2"));
     Main::instance().txtfadeTime[4]->setText(QStringLiteral("7.5"));
     Main::instance().txtfadeTime[5]->setText(QStringLiteral("1"));
     manager().SendMefadeTimeFromMain(3, 0);
-    EXPECT_EQ(p.stepFadeUpTimes[2], 2.0f);
-    EXPECT_EQ(p.stepFollowTimes[2], 7.5f);
-    EXPECT_EQ(p.stepNextScene[2], 1);
-    EXPECT_EQ(p.stepSceneNames[2], QStringLiteral("Scene 2"));
-    EXPECT_EQ(p.stepFadeUpTimes[1], 0.0f);
+    EXPECT_EQ(p.cuelist().storedFadeUpTime(2), 2.0f);
+    EXPECT_EQ(p.cuelist().followTime(2), 7.5f);
+    EXPECT_EQ(p.cuelist().nextScene(2), 1);
+    EXPECT_EQ(p.cuelist().sceneName(2), QStringLiteral("Scene 2"));
+    EXPECT_EQ(p.cuelist().storedFadeUpTime(1), 0.0f);
 
     Main::instance().txtfadeTime[5]->setText(QStringLiteral("-1"));
     manager().SendMefadeTimeFromMain(3, -1);
     for (int s = 0; s <= 3; ++s)
-        EXPECT_EQ(p.activeFadeUpTimes[s], 2.0f) << "step " << s;
-    EXPECT_EQ(p.stepNextScene[2], 1) << "-1 leaves the next scenes";
-    EXPECT_EQ(p.stepNextScene[3], 0);
+        EXPECT_EQ(p.cuelist().fadeUpTime(s), 2.0f) << "step " << s;
+    EXPECT_EQ(p.cuelist().nextScene(2), 1) << "-1 leaves the next scenes";
+    EXPECT_EQ(p.cuelist().nextScene(3), 0);
 }
 
 // ---- saving ----
@@ -515,7 +517,7 @@ TEST_F(PlaybackCommandsTest, SavingTheSequenceWithoutAQuestionKeepsItAsTheNumber
     frmPlayBackControl &p = makePlayback(4, 2);
     own(p, 1, 2);
     setLevels(p, 1, {{1, 255}, {2, 10}});
-    p.stepCommands[2] = QStringLiteral("0,,5,");
+    p.cuelist().setCommand(2, QStringLiteral("0,,5,"));
     p.theSequenceFilename = sequencePath(QStringLiteral("Intro.QSQ"));
 
     manager().saveTheSequence(4, false);

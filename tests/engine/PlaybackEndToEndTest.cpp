@@ -59,8 +59,8 @@ TEST_F(PlaybackEndToEndTest, ASequenceFileStartsFadesAndStepsOnTheOutput)
     int32_t doc = 1;
     EXPECT_EQ(frmPlayBackManager::instance().loadSequenceInDoc(doc, path, false, false, 100), 1);
     frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
-    EXPECT_EQ(p.stepCount, 2);
-    EXPECT_EQ(p.timerStatus, -1) << "the load starts the playback";
+    EXPECT_EQ(p.cuelist().stepCount(), 2);
+    EXPECT_EQ(p.engine().timerStatus(), -1) << "the load starts the playback";
 
     // The start cuts to step 1, then the cuelist crossfades 1 -> 2 -> 1 ... two ticks a fade.
     const std::vector<std::vector<int>> expected {
@@ -110,7 +110,7 @@ TEST_F(PlaybackEndToEndTest, ADroppedSequenceLoadsIntoTheCurrentPlaybackAndPlays
     desk().currentPlayback = 2;
     Main::instance().dropFiles({path});
     EXPECT_EQ(p.theSequenceFilename, path);
-    EXPECT_EQ(p.timerStatus, -1) << "a dropped sequence plays at once";
+    EXPECT_EQ(p.engine().timerStatus(), -1) << "a dropped sequence plays at once";
     EXPECT_EQ(p.getDimmerValue(), 50) << "the drop names no dimmer: the playback keeps its own";
     // The start crossfades from the live output to step 1 (at the dimmer: 120 x 0.5).
     std::vector<int> last;

@@ -125,7 +125,7 @@ TEST_F(PlaybackRegistryTest, ReservingAHiddenPlaybackClearsWhatItHeld)
 {
     createStartupPlaybacks();
     at(1).loadSeqenceIntoMemory(sequenceFile(QStringLiteral("Seq/Old.QSQ")), 0);
-    at(1).stepCount = 4;
+    at(1).cuelist().setStepCount(4);
     at(1).playbackPriority = 9;
     manager().clkAddPlaybackControl(0, false, true, false);
     EXPECT_TRUE(at(1).Visible());
@@ -140,8 +140,8 @@ TEST_F(PlaybackRegistryTest, FindsPlaybacksByTheirNumberNotTheirIndex)
     auto &m = manager();
     m.clkAddPlaybackControl(20, false, false, false); // index 1
     m.clkAddPlaybackControl(7, false, false, false); // index 2
-    at(1).stepCount = 11;
-    at(2).stepCount = 3;
+    at(1).cuelist().setStepCount(11);
+    at(2).cuelist().setStepCount(3);
 
     EXPECT_EQ(m.getMaxSteps(20), 11);
     EXPECT_EQ(m.getMaxSteps(7), 3);
@@ -174,20 +174,20 @@ TEST_F(PlaybackRegistryTest, FirstMatchAndEveryMatchOperationsOnASharedNumber)
     m.clkAddPlaybackControl(0, false, false, false); // none hidden: index 2, number 2
     ASSERT_EQ(m.DocumentCount, 2);
     ASSERT_EQ(at(2).myPlaybackNumber, 2);
-    at(1).currentStep = 4;
-    at(2).currentStep = 9;
-    at(1).nextStep = 5;
-    at(2).nextStep = 1;
+    at(1).cuelist().setCurrentStep(4);
+    at(2).cuelist().setCurrentStep(9);
+    at(1).cuelist().setNextStep(5);
+    at(2).cuelist().setNextStep(1);
 
     EXPECT_EQ(m.returnCurrentStep(2), 4) << "first";
     EXPECT_EQ(m.thecurrentStep(2), 9) << "every: the last one's";
     EXPECT_EQ(m.theNextStep(2), 1);
     m.setoverRideCrossFadeTimes(2, true);
-    EXPECT_TRUE(at(1).overRideCrossFadeTimes);
-    EXPECT_TRUE(at(2).overRideCrossFadeTimes);
+    EXPECT_TRUE(at(1).engine().overRideCrossFadeTimes());
+    EXPECT_TRUE(at(2).engine().overRideCrossFadeTimes());
     m.setFadeInStatus(2, true);
-    EXPECT_TRUE(at(1).fadeFromCurrentScene);
-    EXPECT_FALSE(at(2).fadeFromCurrentScene);
+    EXPECT_TRUE(at(1).engine().fadeFromCurrentScene());
+    EXPECT_FALSE(at(2).engine().fadeFromCurrentScene());
     at(2).showPlaybackShortcuts = true;
     EXPECT_TRUE(m.checkForShowPlaybackShortcuts(2)) << "one window answering yes is enough";
     EXPECT_FALSE(m.checkForShowPlaybackShortcuts(3));
@@ -202,9 +202,9 @@ TEST_F(PlaybackRegistryTest, CrossFadeTimesOverride)
     m.getfadeInStatusfadeTimes(up, down, 4);
     EXPECT_FLOAT_EQ(up, 2.0f);
     EXPECT_FLOAT_EQ(down, 3.0f);
-    EXPECT_TRUE(at(4).overRideCrossFadeTimes);
+    EXPECT_TRUE(at(4).engine().overRideCrossFadeTimes());
     m.setfadeInStatusfadeTimes(0.0f, 0.0f, 4);
-    EXPECT_FALSE(at(4).overRideCrossFadeTimes);
+    EXPECT_FALSE(at(4).engine().overRideCrossFadeTimes());
     m.getfadeInStatusfadeTimes(up, down, 4);
     EXPECT_FLOAT_EQ(up, 2.0f) << "the stored times stay";
     up = -1;
@@ -385,7 +385,7 @@ TEST_F(PlaybackRegistryTest, LiveAndLoadedFileQueries)
     int32_t number = 0;
     EXPECT_EQ(m.getCurrentSequence(2, number), inSequences);
     EXPECT_EQ(number, 2);
-    at(2).stopAndClearAfterFadeOut = true;
+    at(2).engine().setStopAndClearAfterFadeOut(true);
     EXPECT_TRUE(m.getCurrentSequence(2, number).isEmpty()) << "fading out to clear counts as free";
     EXPECT_TRUE(m.returnFadeOutStatus(2));
 

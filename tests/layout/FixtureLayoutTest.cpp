@@ -86,7 +86,7 @@ TEST_F(FixtureLayoutTest, BuildingIconsNamesAndClassifiesTheFixtures)
     d.profileCount = 1;
     const QStringList names = {"dimmer", "pan", "tilt", "red"};
     for (int i = 0; i < 4; ++i) {
-        d.channelAttribute[20 + i] = names[i];
+        d.setChannelAttribute(20 + i, names[i]);
         d.channelFixtureType[20 + i] = QStringLiteral("Wash");
     }
     d.channelFixtureLabel[20] = QStringLiteral("Wash 1");
@@ -123,7 +123,7 @@ TEST_F(FixtureLayoutTest, RefreshFindsRolesDimmersAndOwners)
     d.profileCount = 1;
     const QStringList names = {"fog", "haze fan", "strobe intensity"};
     for (int i = 0; i < 3; ++i) {
-        d.channelAttribute[100 + i] = names[i];
+        d.setChannelAttribute(100 + i, names[i]);
         d.channelFixtureType[100 + i] = QStringLiteral("Fog");
     }
     d.channelFixtureLabel[100] = QStringLiteral("Fog 1");
@@ -151,7 +151,7 @@ TEST_F(FixtureLayoutTest, PanAndTiltNamesAreMatchedExactly)
     };
     for (const auto &[names, expected] : cases) {
         for (int i = 0; i < 4; ++i)
-            d.channelAttribute[1 + i] = names[i];
+            d.setChannelAttribute(1 + i, names[i]);
         layout::findPanandTilt(d, 1);
         EXPECT_EQ(d.fixturePanChannel[1], expected[0]) << names.join(',').toStdString();
         EXPECT_EQ(d.fixturePanFineChannel[1], expected[1]);

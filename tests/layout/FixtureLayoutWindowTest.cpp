@@ -76,7 +76,7 @@ protected:
         d.profileCount = 1;
         d.fixtureProfileSlot[n] = 1;
         d.fixtureStartChannel[n] = static_cast<int16_t>(n);
-        d.channelAttribute[n] = QStringLiteral("dimmer");
+        d.setChannelAttribute(n, QStringLiteral("dimmer"));
         d.channelFixtureType[n] = QStringLiteral("Par");
         d.channelFixtureLabel[n] = d.fixtureAlias[n];
     }
@@ -366,11 +366,11 @@ TEST_F(FixtureLayoutWindowTest, PlacementWaitsForTheIconArrayAndForgetsTheProfil
     EXPECT_EQ(d.currentFixtureProfileSlot, 3);
     EXPECT_TRUE(icon(1).Visible);
     frmPlayBackControl &p = makePlayback(1, 1);
-    p.timerStatus = -1;
+    p.engine().setTimerStatus(-1);
     d.currentPlayback = 1;
     w.setFixturePosition();
     EXPECT_EQ(d.currentFixtureProfileSlot, 0);
-    p.timerStatus = 0;
+    p.engine().setTimerStatus(0);
 }
 
 TEST_F(FixtureLayoutWindowTest, BuildingIconsHidesOnlyOrReportsTheFirstError)
@@ -539,7 +539,7 @@ TEST_F(FixtureLayoutWindowTest, IconPicturesComeFromTheProfileOfTheirLabelledCha
     const QStringList types = {QStringLiteral("Wash"), QStringLiteral("Broken"), QStringLiteral("Wash")};
     for (int n = 1; n <= 3; ++n) {
         d.fixtureAlias[n] = QStringLiteral("Fixture %1").arg(n);
-        d.channelAttribute[n] = QStringLiteral("dimmer");
+        d.setChannelAttribute(n, QStringLiteral("dimmer"));
         d.channelFixtureType[n] = types[n - 1];
         d.channelFixtureLabel[n] = d.fixtureAlias[n];
     }
@@ -663,7 +663,7 @@ TEST_F(FixtureLayoutWindowTest, ScreenshotShowsThePatchedFixtures)
         d.fixtureIconTop[n] = 300;
         d.fixtureIconLeft[n] = 300 + static_cast<int32_t>(k) * 2000;
         for (int c = 0; c < kinds[k].channels.size(); ++c) {
-            d.channelAttribute[channel + c] = kinds[k].channels[c];
+            d.setChannelAttribute(channel + c, kinds[k].channels[c]);
             d.channelFixtureType[channel + c] = kinds[k].name;
             d.channelFixtureLabel[channel + c] = d.fixtureAlias[n];
         }

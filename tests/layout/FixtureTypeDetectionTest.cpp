@@ -31,7 +31,7 @@ protected:
         p.ChannelsUsed = static_cast<int16_t>(names.size());
         for (int c = 1; c <= names.size(); ++c) {
             p.setChannel_prop(c, names[c - 1]);
-            d.channelAttribute[start + c - 1] = names[c - 1];
+            d.setChannelAttribute(start + c - 1, names[c - 1]);
         }
         d.profileCount = std::max<int>(d.profileCount, f);
         d.fixtureCount = static_cast<int16_t>(std::max<int>(d.fixtureCount, f));
@@ -196,11 +196,11 @@ TEST_F(FixtureTypeDetectionTest, FullDetectionSettlesStartsBeforeRoles)
     d.profile(2).Name = QStringLiteral("Par");
     // The patch moved both fixtures; their labels say where they now are.
     for (int c = 0; c < 3; ++c) {
-        d.channelAttribute[21 + c] = d.profile(1).Channel_prop(c + 1);
+        d.setChannelAttribute(21 + c, d.profile(1).Channel_prop(c + 1));
         d.channelFixtureType[21 + c] = QStringLiteral("Head");
     }
     for (int c = 0; c < 4; ++c) {
-        d.channelAttribute[41 + c] = d.profile(2).Channel_prop(c + 1);
+        d.setChannelAttribute(41 + c, d.profile(2).Channel_prop(c + 1));
         d.channelFixtureType[41 + c] = QStringLiteral("Par");
     }
     d.channelFixtureLabel[21] = QStringLiteral("Head 1");

@@ -122,7 +122,7 @@ TEST_F(DeskStepTablesTest, LoadingASequenceIntoPlaybackNineFillsItsOwnColumn)
     frmPlayBackControl &nine = makePlayback(9, 0);
     Q_UNUSED(one);
     nine.loadSeqenceIntoMemory(path, 0);
-    ASSERT_EQ(nine.stepCount, 40);
+    ASSERT_EQ(nine.cuelist().stepCount(), 40);
 
     const DeskStepTables &t = Main::instance().deskStepTables();
     EXPECT_GE(t.upperStep(), 41) << "the longest cuelist plus one";

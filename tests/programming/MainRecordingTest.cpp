@@ -110,7 +110,7 @@ TEST_F(MainRecordingTest, AHandChangeOnAnotherPlaybacksChannelIsRecordedIntoThat
     frmPlayBackControl &one = makePlayback(1, 2);
     frmPlayBackControl &two = makePlayback(2, 1);
     one.theSequenceFilename = programPath("Sequences/one.QSQ");
-    two.currentStep = 1;
+    two.cuelist().setCurrentStep(1);
     own(two, 8, 8);
     DeskState &d = desk();
     d.currentPlayback = 1;
@@ -122,8 +122,8 @@ TEST_F(MainRecordingTest, AHandChangeOnAnotherPlaybacksChannelIsRecordedIntoThat
     d.channelOwnerPlayback[8] = static_cast<int16_t>(d.currentPlayback);
     Main::instance().autoRecord();
     EXPECT_EQ(d.channelOwnerPlayback[8], 2);
-    EXPECT_EQ(two.stepLevels(8, 1), 77);
-    EXPECT_EQ(one.stepLevels(8, 1), 0);
+    EXPECT_EQ(two.cuelist().level(8, 1), 77);
+    EXPECT_EQ(one.cuelist().level(8, 1), 0);
 }
 
 TEST_F(MainRecordingTest, LiveRecordingFoldsTheOutputIntoTheCurrentSceneUnlessAChaseRuns)
@@ -146,8 +146,8 @@ TEST_F(MainRecordingTest, LiveRecordingFoldsTheOutputIntoTheCurrentSceneUnlessAC
         useChannels(512);
         patchChannels(1, 20, QStringLiteral("gobo"), false, false);
         frmPlayBackControl &p = makePlayback(1, c.steps);
-        p.currentStep = 1;
-        p.timerStatus = c.running ? -1 : 0;
+        p.cuelist().setCurrentStep(1);
+        p.engine().setTimerStatus(c.running ? -1 : 0);
         own(p, 3, 4);
         DeskState &d = desk();
         d.currentPlayback = 1;
@@ -160,10 +160,10 @@ TEST_F(MainRecordingTest, LiveRecordingFoldsTheOutputIntoTheCurrentSceneUnlessAC
 
         Main::instance().autoRecord();
         EXPECT_EQ(d.sequenceCreated, c.records);
-        EXPECT_EQ(p.stepLevels(3, 1), c.records ? 120 : 0);
-        EXPECT_EQ(p.stepLevels(4, 1), c.records ? 33 : 0);
-        EXPECT_EQ(p.stepLevels(6, 1), 0);
-        EXPECT_FLOAT_EQ(p.stepFadeUpTimes[1], c.records ? 2.5f : 0.0f) << "the panel's fade times";
+        EXPECT_EQ(p.cuelist().level(3, 1), c.records ? 120 : 0);
+        EXPECT_EQ(p.cuelist().level(4, 1), c.records ? 33 : 0);
+        EXPECT_EQ(p.cuelist().level(6, 1), 0);
+        EXPECT_FLOAT_EQ(p.cuelist().storedFadeUpTime(1), c.records ? 2.5f : 0.0f) << "the panel's fade times";
         EXPECT_EQ(saveCaption(),
             c.records ? QStringLiteral("Save Changes as Button") : QStringLiteral("Save Sequence As Button"));
     }
@@ -189,7 +189,7 @@ TEST_F(MainRecordingTest, LiveRecordingReplacesTheActiveCategorysEventsOfItsStep
         useChannels(512);
         setActivePaletteCategory(QStringLiteral("Color"));
         frmPlayBackControl &p = makePlayback(1, 3);
-        p.currentStep = c.currentStep;
+        p.cuelist().setCurrentStep(c.currentStep);
         p.recordPlusLast = c.recordPlusLast;
         desk().currentPlayback = 1;
         auto events = std::make_shared<EventCollection>();
@@ -220,9 +220,9 @@ TEST_F(MainRecordingTest, RecordOverCreatesAMissingPlaybackAndRecordsItsFirstSce
     frmPlayBackControl *p = frmPlayBackManager::instance().playbackWithNumber(3);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->Visible());
-    EXPECT_EQ(p->currentStep, 1);
-    EXPECT_EQ(p->stepLevels(2, 1), 200);
-    EXPECT_EQ(p->stepSceneNames[1], QStringLiteral("Scene 1"));
+    EXPECT_EQ(p->cuelist().currentStep(), 1);
+    EXPECT_EQ(p->cuelist().level(2, 1), 200);
+    EXPECT_EQ(p->cuelist().sceneName(1), QStringLiteral("Scene 1"));
     EXPECT_TRUE(d.sequenceCreated);
     EXPECT_FALSE(d.showChanged);
     EXPECT_EQ(saveCaption(), QStringLiteral("Save Changes As Button"));
@@ -245,7 +245,7 @@ TEST_F(MainRecordingTest, RecordAndAddAppendsOnlyAtTheLastStep)
         resetDesk();
         useChannels(512);
         frmPlayBackControl &p = makePlayback(1, 3);
-        p.currentStep = c.currentStep;
+        p.cuelist().setCurrentStep(c.currentStep);
         own(p, 7, 7);
         DeskState &d = desk();
         d.currentPlayback = 1;
@@ -255,9 +255,9 @@ TEST_F(MainRecordingTest, RecordAndAddAppendsOnlyAtTheLastStep)
         EXPECT_EQ(panel.cmdRecordAndAddScene->toolTip(), QStringLiteral("Record scene and add new scene"));
 
         panel.cmdRecordAndAddScene->click();
-        EXPECT_EQ(p.stepCount, c.stepsAfter);
-        EXPECT_EQ(p.currentStep, c.recordedStep);
-        EXPECT_EQ(p.stepLevels(7, c.recordedStep), 61);
+        EXPECT_EQ(p.cuelist().stepCount(), c.stepsAfter);
+        EXPECT_EQ(p.cuelist().currentStep(), c.recordedStep);
+        EXPECT_EQ(p.cuelist().level(7, c.recordedStep), 61);
         EXPECT_TRUE(d.sequenceCreated);
         EXPECT_EQ(saveCaption(), QStringLiteral("Save Sequence As Button")) << "left as it was";
     }
@@ -292,7 +292,7 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
     frmPlayBackControl &two = shown(2, 1);
     own(one, 1, 3);
     own(two, 10, 10);
-    one.timerStatus = -1;
+    one.engine().setTimerStatus(-1);
     DeskState &d = desk();
     for (int32_t c : {1, 2, 3, 10})
         d.dmxLevels[c] = 10 * c;
@@ -314,11 +314,11 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
     for (int32_t c : {1, 2, 3, 10})
         EXPECT_EQ(d.channelOwnerPlayback[c], 3) << c;
     EXPECT_EQ(d.channelOwnerPlayback[15], 0);
-    EXPECT_EQ(snap->stepCount, 1);
+    EXPECT_EQ(snap->cuelist().stepCount(), 1);
     for (int32_t c : {1, 2, 3, 10})
-        EXPECT_EQ(snap->stepLevels(c, 1), 10 * c) << c;
+        EXPECT_EQ(snap->cuelist().level(c, 1), 10 * c) << c;
     EXPECT_EQ(snap->returnCollection()->size(), 2u);
-    EXPECT_EQ(one.timerStatus, -1) << "the playbacks it took from keep running";
+    EXPECT_EQ(one.engine().timerStatus(), -1) << "the playbacks it took from keep running";
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Save Sequence File"));
 
@@ -336,7 +336,7 @@ TEST_F(MainRecordingTest, ASnapshotOfNothingRecordsAnEmptyStep)
     EXPECT_EQ(panel.cmdBPM->themeColor(), 0x404040) << "the release";
     frmPlayBackControl *snap = frmPlayBackManager::instance().playbackWithNumber(desk().currentPlayback);
     ASSERT_NE(snap, nullptr);
-    EXPECT_EQ(snap->stepCount, 1);
+    EXPECT_EQ(snap->cuelist().stepCount(), 1);
     for (int32_t c = 1; c <= desk().channelCount; ++c)
         ASSERT_EQ(desk().channelOwnerPlayback[c], 0) << c;
 }

@@ -48,10 +48,10 @@ TEST_F(MainSceneEditingTest, CopyAndPasteGoAcrossPlaybacksWithTheSourceStepsTime
     frmPlayBackControl &two = makePlayback(2, 3);
     own(one, 1, 3);
     setLevels(one, 2, {{1, 11}, {2, 22}, {3, 33}});
-    one.currentStep = 2;
-    one.activeFadeUpTimes[2] = 4.0f;
-    one.stepFollowTimes[2] = 9.0f;
-    two.currentStep = 2;
+    one.cuelist().setCurrentStep(2);
+    one.cuelist().setFadeUpTime(2, 4.0f);
+    one.cuelist().setFollowTime(2, 9.0f);
+    two.cuelist().setCurrentStep(2);
     DeskState &d = desk();
     d.currentPlayback = 1;
     menus().copyscene->trigger();
@@ -61,11 +61,11 @@ TEST_F(MainSceneEditingTest, CopyAndPasteGoAcrossPlaybacksWithTheSourceStepsTime
 
     d.currentPlayback = 2;
     menus().pastescene->trigger();
-    EXPECT_EQ(two.currentStep, 2) << "the pasted step is current again";
-    EXPECT_EQ(two.stepLevels(1, 2), 11);
-    EXPECT_EQ(two.stepLevels(3, 2), 33);
-    EXPECT_FLOAT_EQ(two.activeFadeUpTimes[2], 4.0f);
-    EXPECT_FLOAT_EQ(two.stepFollowTimes[2], 9.0f);
+    EXPECT_EQ(two.cuelist().currentStep(), 2) << "the pasted step is current again";
+    EXPECT_EQ(two.cuelist().level(1, 2), 11);
+    EXPECT_EQ(two.cuelist().level(3, 2), 33);
+    EXPECT_FLOAT_EQ(two.cuelist().fadeUpTime(2), 4.0f);
+    EXPECT_FLOAT_EQ(two.cuelist().followTime(2), 9.0f);
     EXPECT_EQ(d.channelOwnerPlayback[1], 2) << "taken under the priority rule";
     EXPECT_FALSE(d.sequenceCreated);
 }
@@ -74,22 +74,22 @@ TEST_F(MainSceneEditingTest, InsertAndRemoveActOnTheCurrentPlaybackOnly)
 {
     frmPlayBackControl &one = makePlayback(1, 2);
     frmPlayBackControl &two = makePlayback(2, 3);
-    two.currentStep = 2;
+    two.cuelist().setCurrentStep(2);
     desk().currentPlayback = 2;
 
     menus().insertscene->trigger();
-    EXPECT_EQ(two.stepCount, 4);
+    EXPECT_EQ(two.cuelist().stepCount(), 4);
     menus().clkInsertBlackoutScene->trigger();
-    EXPECT_EQ(two.stepCount, 5);
+    EXPECT_EQ(two.cuelist().stepCount(), 5);
     menus().removescene->trigger();
-    EXPECT_EQ(two.stepCount, 4);
-    EXPECT_EQ(one.stepCount, 2);
+    EXPECT_EQ(two.cuelist().stepCount(), 4);
+    EXPECT_EQ(one.cuelist().stepCount(), 2);
 }
 
 TEST_F(MainSceneEditingTest, PresetEventsFollowTheirScenes)
 {
     frmPlayBackControl &p = makePlayback(1, 4);
-    p.currentStep = 2;
+    p.cuelist().setCurrentStep(2);
     desk().currentPlayback = 1;
     setActivePaletteCategory(QStringLiteral("Color"));
     EventCollection &events = *p.palettePreset().myEventCollection;
@@ -116,7 +116,7 @@ TEST_F(MainSceneEditingTest, PresetEventsFollowTheirScenes)
     EXPECT_EQ(steps(), (List {{"Color", 1}, {"Color", 3}, {"Gobo", 3}, {"Color", 4}}));
 
     // Removing step 3 drops its events of the category on show; the later ones move down.
-    p.currentStep = 3;
+    p.cuelist().setCurrentStep(3);
     menus().removescene->trigger();
     EXPECT_EQ(steps(), (List {{"Color", 1}, {"Gobo", 3}, {"Color", 3}}));
     setActivePaletteCategory(QString());
@@ -127,7 +127,7 @@ TEST_F(MainSceneEditingTest, AnInsertOverwritesTheClipboard)
     frmPlayBackControl &one = makePlayback(1, 2);
     own(one, 1, 1);
     setLevels(one, 1, {{1, 40}});
-    one.currentStep = 1;
+    one.cuelist().setCurrentStep(1);
     desk().currentPlayback = 1;
     menus().copyscene->trigger();
     ASSERT_EQ(desk().sceneClipboard[1], 40);
@@ -145,7 +145,7 @@ TEST_F(MainSceneEditingTest, WithoutAPlaybackOfTheCurrentNumberNothingHappens)
              menus().clkInsertBlackoutScene, menus().removescene})
         a->trigger();
     EXPECT_EQ(frmPlayBackManager::instance().DocumentCount, 1);
-    EXPECT_EQ(frmPlayBackManager::instance().playbackWithNumber(1)->stepCount, 2);
+    EXPECT_EQ(frmPlayBackManager::instance().playbackWithNumber(1)->cuelist().stepCount(), 2);
     EXPECT_EQ(desk().sceneClipboard[1], 5);
     EXPECT_EQ(desk().currentPlayback, 6);
     EXPECT_TRUE(dialogs().shown().empty());
@@ -226,7 +226,7 @@ TEST_F(MainSceneEditingTest, ALockedCurrentPlaybackRefusesEveryRecordingAndEdit)
 TEST_F(MainSceneEditingTest, CtrlKeysWorkOnThePanelWhileDelStaysTheDesksKey)
 {
     frmPlayBackControl &one = makePlayback(1, 2);
-    one.currentStep = 1;
+    one.cuelist().setCurrentStep(1);
     desk().currentPlayback = 1;
     Main &panel = Main::instance();
     panel.show();
@@ -237,9 +237,9 @@ TEST_F(MainSceneEditingTest, CtrlKeysWorkOnThePanelWhileDelStaysTheDesksKey)
         GTEST_SKIP() << "the platform gives the panel no focus";
 
     QTest::keyClick(&panel, Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(one.stepCount, 3) << "Ctrl+I inserted a scene";
+    EXPECT_EQ(one.cuelist().stepCount(), 3) << "Ctrl+I inserted a scene";
     QTest::keyClick(&panel, Qt::Key_Delete);
-    EXPECT_EQ(one.stepCount, 3) << "Del on the panel removes no scene";
+    EXPECT_EQ(one.cuelist().stepCount(), 3) << "Del on the panel removes no scene";
 }
 
 } // namespace

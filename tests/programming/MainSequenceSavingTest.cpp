@@ -174,9 +174,9 @@ TEST_F(MainSequenceSavingTest, SaveSequenceRecordsAFirstSceneIntoAnEmptyPlayback
 
         Main::instance().cmdSaveChanges->click();
         EXPECT_FALSE(box->isChecked());
-        EXPECT_EQ(p.stepCount, c.stepsAfter);
+        EXPECT_EQ(p.cuelist().stepCount(), c.stepsAfter);
         if (c.steps == 0) {
-            EXPECT_EQ(p.stepLevels(4, 1), 150);
+            EXPECT_EQ(p.cuelist().level(4, 1), 150);
         }
         ASSERT_EQ(dialogs().shown().size(), 1u);
         EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Save Sequence File"));
@@ -238,7 +238,7 @@ TEST_F(MainSequenceSavingTest, ADamagedCompanionIsToldAndItsSequenceStillLoads)
     frmPlayBackControl &q = makePlayback(2, 0);
     dialogs().ok();
     q.loadSeqenceIntoMemory(sequence, 0);
-    EXPECT_EQ(q.stepCount, 2);
+    EXPECT_EQ(q.cuelist().stepCount(), 2);
     EXPECT_TRUE(q.returnCollection()->empty());
     EXPECT_EQ(Main::instance().eventCollection, before);
     ASSERT_EQ(dialogs().messages().size(), 1u);

@@ -46,7 +46,7 @@ protected:
     {
         frmPlayBackControl &p = makePlayback(number, steps);
         p.show();
-        p.timerStatus = running ? -1 : 0;
+        p.engine().setTimerStatus(running ? -1 : 0);
         p.playbackPriority = priority;
         p.blackoutReleased = true;
         return p;
@@ -99,7 +99,7 @@ TEST_F(MainTransportTest, StopLeavesALockedCurrentPlaybackRunningAndStopsEveryOt
     // The stop-everything branch is the command's own: it does not depend on the
     // (disabled) button or on the latch having been refreshed.
     panel().cmdAllPlaybacks->setChecked(false);
-    one.timerStatus = -1;
+    one.engine().setTimerStatus(-1);
     panel().BT_OFf->setEnabled(false);
     press();
     EXPECT_FALSE(one.getTimerStatus());
@@ -145,7 +145,7 @@ TEST_F(MainTransportTest, PauseBookkeepingNamesTheStateOnTheStopButton)
     desk().currentPlayback = 4;
     panel().stopchase(2, false);
     EXPECT_EQ(panel().BT_OFf->toolTip(), QStringLiteral("Sequence Paused"));
-    p.timerStatus = 0;
+    p.engine().setTimerStatus(0);
     panel().stopchase(2, false);
     EXPECT_EQ(panel().BT_OFf->toolTip(), QStringLiteral("Sequence Resumed"));
 }
@@ -205,9 +205,9 @@ TEST_F(MainTransportTest, LockSetsPriorityTenAndUnlockFiveWithTheirColoursAndNam
 TEST_F(MainTransportTest, CommandsOfALockedCurrentPlaybackAreRefusedAlsoWhenCalledDirectly)
 {
     frmPlayBackControl &p = playback(2, 4, false, 10);
-    p.currentStep = 1;
-    p.stepWaitForGo[1] = false;
-    p.stepSceneNames[3] = QStringLiteral("Three");
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setWaitForGo(1, false);
+    p.cuelist().setSceneName(3, QStringLiteral("Three"));
     desk().currentPlayback = 2;
     Main &m = panel();
     m.cmdAutoFollow->setThemeColor(kRed);
@@ -216,15 +216,15 @@ TEST_F(MainTransportTest, CommandsOfALockedCurrentPlaybackAreRefusedAlsoWhenCall
     EXPECT_FALSE(p.getTimerStatus()) << "play";
     m.cmdPause_Click(); // wing note 35
     EXPECT_FALSE(p.getTimerStatus()) << "pause";
-    p.nextStep = 2;
+    p.cuelist().setNextStep(2);
     m.cmdCreateNew_Click(1); // wing note 44
-    EXPECT_EQ(p.nextStep, 2) << "Clear Current PB: no fade-out";
+    EXPECT_EQ(p.cuelist().nextStep(), 2) << "Clear Current PB: no fade-out";
     m.cmdAutoFollow_MouseUp(); // wing note 45
-    EXPECT_FALSE(p.stepWaitForGo[1]) << "Auto GO";
+    EXPECT_FALSE(p.cuelist().waitForGo(1)) << "Auto GO";
     m.StepFoward_Click(); // wing note 38
-    EXPECT_EQ(p.currentStep, 1) << "step forward";
+    EXPECT_EQ(p.cuelist().currentStep(), 1) << "step forward";
     m.cmdSceneList_ItemPicked(3);
-    EXPECT_EQ(p.currentStep, 1) << "scene list";
+    EXPECT_EQ(p.cuelist().currentStep(), 1) << "scene list";
     EXPECT_FALSE(m.panelCommandAllowed(m.bt_store));
     EXPECT_FALSE(m.panelCommandAllowed(m.cmdRecordAndAddScene));
     EXPECT_TRUE(m.panelCommandAllowed(m.cmdCreateNew[0])) << "NEW Playback stays available";
@@ -289,16 +289,16 @@ TEST_F(MainTransportTest, GrandBlackoutReachesEveryShownPlaybackAndLeavesHiddenO
 TEST_F(MainTransportTest, AutoGoPressedTwiceRestoresTheStepAndTheButton)
 {
     frmPlayBackControl &p = playback(1, 2, false);
-    p.currentStep = 1;
-    p.stepWaitForGo[1] = true;
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setWaitForGo(1, true);
     desk().currentPlayback = 1;
     Main &m = panel();
     m.cmdAutoFollow->setThemeColor(kBlack);
     m.cmdAutoFollow_MouseUp();
-    EXPECT_FALSE(p.stepWaitForGo[1]);
+    EXPECT_FALSE(p.cuelist().waitForGo(1));
     EXPECT_EQ(m.cmdAutoFollow->themeColor(), kRed);
     m.cmdAutoFollow_MouseUp();
-    EXPECT_TRUE(p.stepWaitForGo[1]);
+    EXPECT_TRUE(p.cuelist().waitForGo(1));
     EXPECT_EQ(m.cmdAutoFollow->themeColor(), kBlack);
 }
 
@@ -310,7 +310,7 @@ TEST_F(MainTransportTest, FadeSwitchesReachTheCurrentPlayback)
     EXPECT_TRUE(m.chkFade->isChecked()) << "ticked at start";
     m.chkFade->setChecked(false);
     m.chkFade_Click();
-    EXPECT_FALSE(p.useMotionfade);
+    EXPECT_FALSE(p.engine().useMotionfade());
     m.chkUseFadetime->setChecked(true);
     m.chkUseFadetime_Click();
     EXPECT_FALSE(p.getUseSequenceFadetime()) << "the override ignores the sequence's times";
@@ -337,16 +337,16 @@ TEST_F(MainTransportTest, NewPlaybackWithEveryWindowShownMakesTheNextOneCurrent)
     EXPECT_EQ(manager().DocumentCount, 3);
     EXPECT_EQ(desk().currentPlayback, 2);
     EXPECT_TRUE(two.Visible());
-    EXPECT_EQ(two.stepCount, 0);
+    EXPECT_EQ(two.cuelist().stepCount(), 0);
 }
 
 TEST_F(MainTransportTest, ClearCurrentPlaybackFadesItOut)
 {
     frmPlayBackControl &p = playback(2, 2, true);
     desk().currentPlayback = 2;
-    p.nextStep = 1;
+    p.cuelist().setNextStep(1);
     panel().cmdCreateNew_Click(1);
-    EXPECT_EQ(p.nextStep, 3) << "the fade-out runs towards the end of the cuelist";
+    EXPECT_EQ(p.cuelist().nextStep(), 3) << "the fade-out runs towards the end of the cuelist";
     EXPECT_EQ(panel().cmdAllPlaybacks->text(), QStringLiteral("Programmer - 2"));
 }
 
@@ -355,8 +355,8 @@ TEST_F(MainTransportTest, ClearAllKeepsLockedPlaybacksAndTheirSceneNames)
     frmPlayBackControl &one = playback(1, 2, true);
     frmPlayBackControl &two = playback(2, 3, true, 10);
     frmPlayBackControl &three = playback(3, 2, true);
-    two.currentStep = 2;
-    two.stepSceneNames[2] = QStringLiteral("Finale");
+    two.cuelist().setCurrentStep(2);
+    two.cuelist().setSceneName(2, QStringLiteral("Finale"));
     desk().currentPlayback = 2;
     Main &m = panel();
     m.updateSequenceDetails(QStringLiteral("Finale"));
@@ -368,14 +368,14 @@ TEST_F(MainTransportTest, ClearAllKeepsLockedPlaybacksAndTheirSceneNames)
 
     m.cmdCreateNew_Click(2);
     EXPECT_FALSE(one.Visible());
-    EXPECT_EQ(one.stepCount, 0);
+    EXPECT_EQ(one.cuelist().stepCount(), 0);
     EXPECT_FALSE(three.Visible());
     EXPECT_TRUE(two.Visible()) << "the locked playback stays loaded and shown";
     EXPECT_TRUE(two.getTimerStatus());
-    EXPECT_EQ(two.stepCount, 3);
+    EXPECT_EQ(two.cuelist().stepCount(), 3);
     EXPECT_EQ(desk().currentPlayback, 2) << "the first shown playback becomes current";
     EXPECT_TRUE(m.txtSequenceDetails->text().isEmpty());
-    EXPECT_EQ(two.stepSceneNames[2], QStringLiteral("Finale")) << "emptying the box names no scene";
+    EXPECT_EQ(two.cuelist().sceneName(2), QStringLiteral("Finale")) << "emptying the box names no scene";
     EXPECT_EQ(m.cmdAllPlaybacks->text(), QStringLiteral("Empty Playback"));
     EXPECT_FALSE(m.cmdAllPlaybacks->isChecked());
     EXPECT_EQ(backColor(m.cmdAllPlaybacks), kNormal);
@@ -388,7 +388,7 @@ TEST_F(MainTransportTest, ClearAllKeepsLockedPlaybacksAndTheirSceneNames)
     // The operator's own typing still names the scene.
     m.txtSequenceDetails->setText(QStringLiteral("Encore"));
     emit m.txtSequenceDetails->textEdited(QStringLiteral("Encore"));
-    EXPECT_EQ(two.stepSceneNames[2], QStringLiteral("Encore"));
+    EXPECT_EQ(two.cuelist().sceneName(2), QStringLiteral("Encore"));
 }
 
 TEST_F(MainTransportTest, ClearAllWithNothingShownMakesPlaybackOneCurrent)
@@ -439,9 +439,9 @@ TEST_F(MainTransportTest, SceneListIsKeyedByStepSoEverySceneAppears)
     frmPlayBackControl &p = playback(1, 12, false);
     desk().currentPlayback = 1;
     for (int s = 1; s <= 12; ++s)
-        p.stepSceneNames[s] = QStringLiteral("Look");
-    p.stepSceneNames[1] = QStringLiteral("  A1  ");
-    p.stepSceneNames[11] = QStringLiteral("A");
+        p.cuelist().setSceneName(s, QStringLiteral("Look"));
+    p.cuelist().setSceneName(1, QStringLiteral("  A1  "));
+    p.cuelist().setSceneName(11, QStringLiteral("A"));
     Main &m = panel();
     m.cmdSceneList_Dropdown();
     ASSERT_EQ(m.cmdSceneList->itemCount(), 12) << "no entry is lost to a repeated key";
@@ -467,7 +467,7 @@ TEST_F(MainTransportTest, ChoosingASceneCrossFadesToItAsPlayTrigger)
     m.cmdSceneList_Dropdown();
     m.cmdSceneList->pickItem(4);
     EXPECT_EQ(p.getTriggerType(), 3) << "Play Trigger";
-    EXPECT_EQ(p.nextStep, 4) << "the cross-fade runs to the chosen step";
+    EXPECT_EQ(p.cuelist().nextStep(), 4) << "the cross-fade runs to the chosen step";
     EXPECT_TRUE(p.getTimerStatus());
 }
 
@@ -570,12 +570,12 @@ TEST_F(MainTransportTest, LoadedWindowsAreFoundByTheirExactName)
 TEST_F(MainTransportTest, TheCommandButtonAndTheStepButtonsReachTheCurrentPlayback)
 {
     frmPlayBackControl &p = playback(1, 3, false);
-    p.currentStep = 1;
+    p.cuelist().setCurrentStep(1);
     desk().currentPlayback = 1;
     panel().StepFoward_Click();
-    EXPECT_EQ(p.currentStep, 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
     panel().StepPrevious_Click();
-    EXPECT_EQ(p.currentStep, 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 1);
 }
 
 } // namespace

@@ -79,10 +79,10 @@ TEST_F(PanelEndToEndTest, TwoScenesRecordedOnThePanelAreSavedLoadedAgainAndPlaye
     setLook(cool);
     panel.bt_store->click();
     frmPlayBackControl &recorded = *frmPlayBackManager::instance().playbackWithNumber(1);
-    ASSERT_EQ(recorded.stepCount, 2);
+    ASSERT_EQ(recorded.cuelist().stepCount(), 2);
     for (int c = 1; c <= 12; ++c) {
-        EXPECT_EQ(recorded.stepLevels(c, 1), warm[size_t(c - 1)]) << "scene 1, channel " << c;
-        EXPECT_EQ(recorded.stepLevels(c, 2), cool[size_t(c - 1)]) << "scene 2, channel " << c;
+        EXPECT_EQ(recorded.cuelist().level(c, 1), warm[size_t(c - 1)]) << "scene 1, channel " << c;
+        EXPECT_EQ(recorded.cuelist().level(c, 2), cool[size_t(c - 1)]) << "scene 2, channel " << c;
     }
     EXPECT_TRUE(d.sequenceCreated);
 
@@ -95,7 +95,7 @@ TEST_F(PanelEndToEndTest, TwoScenesRecordedOnThePanelAreSavedLoadedAgainAndPlaye
 
     // CLEAR ALL empties the playbacks and gives their channels back.
     panel.cmdCreateNew_Click(2);
-    EXPECT_EQ(frmPlayBackManager::instance().playbackWithNumber(1)->stepCount, 0);
+    EXPECT_EQ(frmPlayBackManager::instance().playbackWithNumber(1)->cuelist().stepCount(), 0);
     for (int c = 1; c <= 12; ++c)
         EXPECT_NE(d.channelOwnerPlayback[c], 1) << "channel " << c << " released";
 
@@ -104,7 +104,7 @@ TEST_F(PanelEndToEndTest, TwoScenesRecordedOnThePanelAreSavedLoadedAgainAndPlaye
     ASSERT_EQ(frmPlayBackManager::instance().loadSequenceInDoc(doc, path, false, false, 100), 1);
     d.currentPlayback = 1;
     frmPlayBackControl &loaded = *frmPlayBackManager::instance().playbackWithNumber(1);
-    EXPECT_EQ(loaded.stepCount, 2);
+    EXPECT_EQ(loaded.cuelist().stepCount(), 2);
 
     // The first tick cuts to scene 1; the cuelist then crossfades to scene 2 and back.
     std::vector<std::vector<int>> frames;

@@ -27,7 +27,7 @@ void PlaybackFixture::patchChannels(
 {
     DeskState &d = desk();
     for (int32_t c = first; c <= last; ++c) {
-        d.channelAttribute[c] = attribute;
+        d.setChannelAttribute(c, attribute);
         d.channelFade[c] = fade;
         d.channelFadeOut[c] = fadeOut;
     }
@@ -39,7 +39,7 @@ frmPlayBackControl &PlaybackFixture::makePlayback(int32_t number, int32_t steps)
     manager.clkAddPlaybackControl(number, false, false, false);
     frmPlayBackControl *p = manager.playbackWithNumber(number);
     EXPECT_NE(p, nullptr);
-    p->stepCount = steps;
+    p->cuelist().setStepCount(steps);
     int32_t n = steps + 1;
     p->reDimForStepCount(0, n);
     return *p;
@@ -49,22 +49,24 @@ void PlaybackFixture::setLevels(
     frmPlayBackControl &p, int32_t step, std::initializer_list<std::pair<int32_t, int32_t>> levels)
 {
     for (const auto &[channel, level] : levels)
-        p.stepLevels(channel, step) = level;
+        p.cuelist().setLevel(channel, step, level);
 }
 
 void PlaybackFixture::own(frmPlayBackControl &p, int32_t first, int32_t last)
 {
     for (int32_t c = first; c <= last; ++c) {
         desk().channelOwnerPlayback[c] = static_cast<int16_t>(p.myPlaybackNumber);
-        p.channelInSequence[c] = true;
+        p.cuelist().setInSequence(c, true);
     }
 }
 
 void PlaybackFixture::setFadeTimes(frmPlayBackControl &p, float up, float down)
 {
-    for (int32_t s = 0; s <= p.stepFadeUpTimes.upper(); ++s) {
-        p.stepFadeUpTimes[s] = p.activeFadeUpTimes[s] = up;
-        p.stepFadeDownTimes[s] = p.activeFadeDownTimes[s] = down;
+    for (int32_t s = 0; s <= p.cuelist().upperStep(); ++s) {
+        p.cuelist().setFadeUpTime(s, up);
+        p.cuelist().setStoredFadeUpTime(s, up);
+        p.cuelist().setFadeDownTime(s, down);
+        p.cuelist().setStoredFadeDownTime(s, down);
     }
 }
 

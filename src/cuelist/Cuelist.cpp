@@ -1,0 +1,48 @@
+#include "cuelist/Cuelist.h"
+
+#include "core/RecordCodec.h"
+#include "core/miscGlobalFunctions.h"
+
+#include <algorithm>
+
+namespace quill {
+
+void Cuelist::resize(int32_t upperStep, int32_t channelCount)
+{
+    const int32_t upper = std::max(upperStep, 0);
+    storedFadeUpTimes_.resize(upper);
+    storedFadeDownTimes_.resize(upper);
+    fadeUpTimes_.resize(upper);
+    fadeDownTimes_.resize(upper);
+    delayUpTimes_.resize(upper);
+    delayDownTimes_.resize(upper);
+    stepTimes_.resize(upper);
+    followTimes_.resize(upper);
+    waitForGo_.resize(upper);
+    sceneNames_.resize(upper);
+    nextScenes_.resize(upper);
+    commands_.resize(upper);
+
+    inSequence_.resize(channelCount);
+    spotlightBeforeBlackout_.resize(channelCount);
+    levels_.resize(channelCount, upper);
+}
+
+QString Cuelist::commandTypeName(int32_t step) const
+{
+    if (step < 0 || step > commands_.upper())
+        return {};
+    static const char *const names[] = {"Stop Sequence", "Start Sequence", "Pause Sequence",
+        "Load/Start Sequence", "Goto Step", "Start Schedule", "Load Media", "Start Media",
+        "Start & Load Media", "Multi Color EQ", "Normal EQ", "Upside Down EQ", "Random Frequency",
+        "Color Frequency", "Color Flash", "Random Color Flash", "Level Meter"};
+    // Only blanks are trimmed: a field that holds a tab names no command type.
+    const QString field = trimBlanks(miscGlobalFunctions::getToken(commands_[step], 1, QStringLiteral(",")));
+    for (int i = 0; i < 17; ++i) {
+        if (field == QString::number(i))
+            return QLatin1String(names[i]);
+    }
+    return {};
+}
+
+} // namespace quill

@@ -1,0 +1,228 @@
+// The playback window's side of its engine: it gives the engine the masters and the
+// output clock's interval, runs the tick, the step advance and the step fade computation,
+// and shows what they changed: the transition sliders, the panel's step display and hold
+// bar, the shortcut buttons' fade-out text, the submaster memories, the step command and
+// the fade error log.
+#include "cuelist/frmPlayBackControl.h"
+
+#include "core/BasicNumbers.h"
+#include "core/Cp1252.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/PathHelper.h"
+#include "cuelist/clsEventEngine.h"
+#include "desk/frmPageSubmasters.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/Submaster.h"
+#include "platform/Slider.h"
+#include "platform/VbColour.h"
+#include "programming/Main.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+#include <QProgressBar>
+#include <QString>
+
+#include <algorithm>
+
+namespace quill {
+
+namespace {
+
+// A slider shows a count; a count that runs past the slider's range (or is run out)
+// shows as the end of the range. A slider already there is left alone, so that a tick
+// costs no widget work for a count that shows no change.
+void showCount(Slider *slider, int32_t shown)
+{
+    const int32_t lo = std::min(slider->Min(), slider->Max());
+    const int32_t hi = std::max(slider->Min(), slider->Max());
+    const int32_t value = std::clamp(shown, lo, hi);
+    if (slider->Value() != value)
+        slider->setValueTo(value);
+}
+
+// Only blanks count as an empty command.
+bool hasCommand(const QString &command)
+{
+    return std::any_of(command.cbegin(), command.cend(), [](QChar ch) { return ch != u' '; });
+}
+
+} // namespace
+
+void frmPlayBackControl::giveEngineItsInputs()
+{
+    // The number is a field others may set; the engine takes it afresh with the masters.
+    engine_.setPlaybackNumber(myPlaybackNumber);
+    engine_.setMasters(sliderDimmer->Value(), frmPageSubmasters::instance().grandMasterValue());
+    engine_.setTickInterval(frmPlayBackManager::instance().HiResTimer1.interval());
+}
+
+// =========================================================================================
+// One tick
+// =========================================================================================
+
+void frmPlayBackControl::tmrPlayBackEvent_Timer()
+{
+    if (engine_.timerStatus() != -1 || engine_.manualCrossfade())
+        return;
+    giveEngineItsInputs();
+    applyTickResult(engine_.tick());
+}
+
+void frmPlayBackControl::applyTickResult(const TickResult &r)
+{
+    if (r.followShown) {
+        // The bar refuses a value above its maximum; the hold display then stays.
+        Main &panel = Main::instance();
+        if (panel.pBar[4]->value() != r.followPercent)
+            panel.setBarValue(4, r.followPercent);
+    }
+    if (r.delayUpMoved)
+        showCount(pbDelayIn, r.delayUpShown);
+    if (r.delayDownMoved)
+        showCount(pbDelayOut, r.delayDownShown);
+    if (r.fadesMoved) {
+        showCount(pbFadeIn, r.fadeUpShown);
+        showCount(pbFadeOut, r.fadeDownShown);
+    }
+    if (r.fadeOutMoved)
+        frmSequenceShortcuts::instance().updateFadeOutText(theSequenceFilename, r.fadeOutPercent);
+    if (!r.error.isEmpty())
+        logFadeError(r.error, r.errorSource);
+
+    if (r.fadeOutEnded) {
+        frmSequenceShortcuts::instance().doneWithFade(false);
+        clearsequence();
+        engine_.setManualCrossfade(false);
+        engine_.setOverRideCrossFadeTimes(false);
+        engine_.setStopAndClearAfterFadeOut(false);
+        playbackPriority = 5;
+        hide();
+        desk().currentPlayback = frmPlayBackManager::instance().returnFirstPlayback();
+        return;
+    }
+    if (r.transitionEnded) {
+        advanceStep(0);
+        engine_.finishTransition();
+    }
+}
+
+float frmPlayBackControl::roundDown(float value) const
+{
+    return PlaybackEngine::roundDown(value);
+}
+
+void frmPlayBackControl::logFadeError(const QString &description, const QString &source)
+{
+    const QString line = QString::number(cuelist_.currentStep()) + QStringLiteral(" ,") + theSequenceFilename
+        + QStringLiteral(",") + description + QStringLiteral(",") + QString::number(sliderDimmer->Value())
+        + QStringLiteral(",") + source + QStringLiteral("\r\n");
+    // A log grows a line at a time: appending leaves the earlier lines as they were.
+    QFile file(paths::inProgramFolder(QStringLiteral("fadeErrorLog.txt")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(cp1252::encode(line));
+}
+
+// =========================================================================================
+// Step advance and step fade computation
+// =========================================================================================
+
+void frmPlayBackControl::advanceStep(int32_t keepLevels)
+{
+    try {
+        if (backColor(Shape3) == 0xFF0000) {
+            setBackColor(Shape3, 0xC0);
+            setBackColor(ckForceFadeTime, 0xC0);
+            setBackColor(chkUseMotionfade, 0xC0);
+        }
+        giveEngineItsInputs();
+        const StepAdvance r = engine_.advanceStep(keepLevels);
+        if (r.levelsWritten) {
+            // The submasters remember the step's stored levels, whoever owns the channels.
+            const int32_t *levels = cuelist_.levelRow(cuelist_.currentStep());
+            Submaster &submaster = Submaster::instance();
+            MasterFader &masterFader = MasterFader::instance();
+            for (int32_t ch = 1; ch <= desk().channelCount; ++ch) {
+                const int16_t memory = basic::cint(levels[ch]);
+                submaster.setMyValuemem(memory, ch);
+                masterFader.setMyValuemem(memory, ch);
+            }
+        }
+        if (r.lengthsComputed)
+            showTransitionLengths();
+        if (!r.fadeError.isEmpty())
+            logFadeError(r.fadeError, r.fadeErrorSource);
+        if (!r.error.isEmpty())
+            throw DeskError(r.error);
+
+        const int32_t S = cuelist_.stepCount();
+        const QString stepText
+            = QString::number(cuelist_.currentStep()) + QStringLiteral(":") + QString::number(S);
+        if (desk().currentPlayback == myPlaybackNumber) {
+            QLabel *label = Main::instance().stepNumber;
+            label->setText(stepText);
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, fromColourNumber(0xFF00));
+            label->setPalette(pal);
+        }
+        if (engine_.recordingScene()) {
+            engine_.setRecordingScene(false);
+        } else {
+            lblStepNumber->setText(stepText);
+            showFadetimeOnMain();
+        }
+        updateProgressBars();
+        updateColorMixers();
+        engine_.setGridStepPending(false);
+
+        // The command runs only while the playback still runs after the step change.
+        if (engine_.timerStatus() == -1) {
+            const int32_t c = cuelist_.currentStep();
+            if (c < 0 || c > cuelist_.upperStep())
+                throw RangeError(QStringLiteral("Subscript out of range"));
+            const QString &command = cuelist_.command(c);
+            if (hasCommand(command))
+                stepCommandEngine().readAndExecuteEventString(command, myPlaybackNumber, theSequenceFilename);
+        }
+    } catch (const std::exception &e) {
+        // This can arise inside the output tick, where nothing may wait on a dialog.
+        frmPlayBackManager::instance().reportToOperator(
+            QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + describeError(e));
+        engine_.setTimerStatus(0);
+    }
+}
+
+void frmPlayBackControl::calculateStepFadeValues()
+{
+    giveEngineItsInputs();
+    const StepFades r = engine_.calculateStepFadeValues();
+    if (r.lengthsComputed)
+        showTransitionLengths();
+    // The increments computed so far stay.
+    if (!r.error.isEmpty())
+        logFadeError(r.error, r.errorSource);
+}
+
+void frmPlayBackControl::showTransitionLengths()
+{
+    pbDelayIn->setMinMax(0, basic::clng(engine_.delayUpTicks()));
+    pbDelayOut->setMinMax(0, basic::clng(engine_.delayDownTicks()));
+    pbFadeIn->setMinMax(0, basic::clng(engine_.fadeUpTicks()));
+    pbFadeOut->setMinMax(0, basic::clng(engine_.fadeDownTicks()));
+    pbDelayIn->setValueTo(0);
+    pbDelayOut->setValueTo(0);
+    pbFadeIn->setValueTo(0);
+    pbFadeOut->setValueTo(0);
+}
+
+void frmPlayBackControl::updateColorMixers()
+{
+    engine_.setPlaybackNumber(myPlaybackNumber);
+    engine_.updateColorMixers();
+}
+
+} // namespace quill

@@ -1,0 +1,133 @@
+// The cuelist as a table object, without a window: sizing, steps, levels, channels and the
+// command type names.
+#include "cuelist/Cuelist.h"
+
+#include <gtest/gtest.h>
+
+namespace quill::test {
+namespace {
+
+TEST(CuelistTest, SizingKeepsEntriesAndDropsThoseAboveASmallerBound)
+{
+    Cuelist c;
+    c.resize(6, 512);
+    EXPECT_EQ(c.upperStep(), 6);
+    EXPECT_EQ(c.channels(), 512);
+    EXPECT_EQ(c.levelChannels(), 512);
+    c.setSceneName(6, QStringLiteral("Last"));
+    c.setFadeUpTime(0, 2.5f);
+    c.setStoredFadeDownTime(3, 1.5f);
+    c.setWaitForGo(2, true);
+    c.setNextScene(4, 1);
+    c.setCommand(5, QStringLiteral("4,1,0,back"));
+    c.setLevel(17, 3, 200);
+    c.setInSequence(17, true);
+    c.setSpotlightBeforeBlackout(18, true);
+
+    c.resize(20, 512);
+    EXPECT_EQ(c.upperStep(), 20);
+    EXPECT_EQ(c.sceneName(6), u"Last");
+    EXPECT_FLOAT_EQ(c.fadeUpTime(0), 2.5f);
+    EXPECT_FLOAT_EQ(c.storedFadeDownTime(3), 1.5f);
+    EXPECT_TRUE(c.waitForGo(2));
+    EXPECT_EQ(c.nextScene(4), 1);
+    EXPECT_EQ(c.command(5), u"4,1,0,back");
+    EXPECT_EQ(c.level(17, 3), 200);
+    EXPECT_TRUE(c.inSequence(17));
+    EXPECT_TRUE(c.spotlightBeforeBlackout(18));
+    EXPECT_EQ(c.level(17, 20), 0) << "new steps start at 0";
+    EXPECT_TRUE(c.sceneName(20).isEmpty());
+
+    c.resize(4, 512);
+    EXPECT_EQ(c.upperStep(), 4);
+    EXPECT_EQ(c.level(17, 3), 200);
+    EXPECT_TRUE(c.waitForGo(2));
+}
+
+TEST(CuelistTest, ANewChannelCountStartsEveryLevelOverButKeepsTheSteps)
+{
+    Cuelist c;
+    c.resize(6, 512);
+    c.setLevel(1, 1, 90);
+    c.setLevel(512, 6, 255);
+    c.setSceneName(1, QStringLiteral("Warm"));
+    c.setDelayUpTime(1, 0.5f);
+    c.setInSequence(3, true);
+
+    c.resize(6, 1024);
+    EXPECT_EQ(c.levelChannels(), 1024);
+    EXPECT_EQ(c.channels(), 1024);
+    for (int32_t s = 0; s <= 6; ++s)
+        for (int32_t ch = 1; ch <= 1024; ++ch)
+            ASSERT_EQ(c.level(ch, s), 0) << "channel " << ch << ", step " << s;
+    EXPECT_EQ(c.sceneName(1), u"Warm");
+    EXPECT_FLOAT_EQ(c.delayUpTime(1), 0.5f);
+    EXPECT_TRUE(c.inSequence(3)) << "the channel flags are kept";
+}
+
+TEST(CuelistTest, AStepsLevelsAreOneRow)
+{
+    Cuelist c;
+    c.resize(3, 512);
+    for (int32_t ch = 1; ch <= 512; ++ch)
+        c.setLevel(ch, 2, ch % 256);
+    const int32_t *row = c.levelRow(2);
+    for (int32_t ch = 1; ch <= 512; ++ch)
+        ASSERT_EQ(row[ch], ch % 256);
+    c.levelRow(3)[7] = 44;
+    EXPECT_EQ(c.level(7, 3), 44);
+    EXPECT_EQ(c.level(7, 2), 7);
+}
+
+TEST(CuelistTest, PositionsAndChannelFlags)
+{
+    Cuelist c;
+    c.resize(10, 512);
+    c.setStepCount(5);
+    c.setCurrentStep(3);
+    c.setNextStep(4);
+    c.setPreviousStep(2);
+    c.setUniverseCount(1);
+    EXPECT_EQ(c.stepCount(), 5);
+    EXPECT_EQ(c.currentStep(), 3);
+    EXPECT_EQ(c.nextStep(), 4);
+    EXPECT_EQ(c.previousStep(), 2);
+    EXPECT_EQ(c.universeCount(), 1);
+
+    for (int32_t ch : {1, 100, 512})
+        c.setInSequence(ch, true);
+    c.clearInSequence();
+    for (int32_t ch : {1, 100, 512})
+        EXPECT_FALSE(c.inSequence(ch));
+}
+
+TEST(CuelistTest, TheCommandTypeNameComesFromTheFirstField)
+{
+    struct Case {
+        const char *command;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"0,,,", "Stop Sequence"},
+        {"1,Intro,,", "Start Sequence"},
+        {"3,Gig\\Intro.QSQ,1,", "Load/Start Sequence"},
+        {"4,2,0,back", "Goto Step"},
+        {" 16 ,a,b,c", "Level Meter"},
+        {"17,,,", ""},
+        {"\t3,,,", ""},
+        {"", ""},
+        {"Stop", ""},
+    };
+    Cuelist c;
+    c.resize(2, 512);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.command);
+        c.setCommand(1, QString::fromLatin1(k.command));
+        EXPECT_EQ(c.commandTypeName(1), QString::fromLatin1(k.name));
+    }
+    EXPECT_TRUE(c.commandTypeName(-1).isEmpty());
+    EXPECT_TRUE(c.commandTypeName(3).isEmpty()) << "a step outside the tables";
+}
+
+} // namespace
+} // namespace quill::test

@@ -1,0 +1,262 @@
+// The playback engine without a window: a cuelist, the desk tables and the engine, ticked
+// by hand at 20 ticks a second.
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "cuelist/Cuelist.h"
+#include "cuelist/PlaybackEngine.h"
+#include "support/CoreDeskFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quill::test {
+namespace {
+
+constexpr int32_t kMe = 1;
+
+class PlaybackEngineUnitTest : public CoreDeskFixture {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        tables::redimForMoreUniverses(desk(), 512);
+        cuelist.resize(10, 512);
+        engine.resizeChannels(512);
+        engine.setPlaybackNumber(kMe);
+        engine.setMasters(100, 100);
+        engine.setTickInterval(50);
+        cuelist.setStepCount(2);
+    }
+
+    // Channel c: the attribute, faded, scaled by the masters when intensity, owned by owner.
+    static void patch(int32_t c, const char *attribute, bool intensity = true, int16_t owner = kMe)
+    {
+        DeskState &d = desk();
+        d.setChannelAttribute(c, QString::fromLatin1(attribute));
+        d.channelFade[c] = true;
+        d.channelFadeOut[c] = intensity;
+        d.channelOwnerPlayback[c] = owner;
+    }
+
+    // Step 1 stands on stage (running levels and output), the transition to step 2 is
+    // computed and the engine runs.
+    void startAtStepOne(float fadeSeconds = 1.0f)
+    {
+        for (int32_t s = 0; s <= cuelist.upperStep(); ++s) {
+            cuelist.setFadeUpTime(s, fadeSeconds);
+            cuelist.setFadeDownTime(s, fadeSeconds);
+        }
+        cuelist.setCurrentStep(1);
+        cuelist.setNextStep(2);
+        for (int32_t c = 1; c <= 8; ++c) {
+            engine.setRunningLevel(c, float(cuelist.level(c, 1)));
+            if (desk().channelOwnerPlayback[c] == kMe)
+                desk().dmxLevels[c] = cuelist.level(c, 1);
+        }
+        const StepFades fades = engine.calculateStepFadeValues();
+        ASSERT_TRUE(fades.lengthsComputed);
+        ASSERT_TRUE(fades.error.isEmpty()) << fades.error.toStdString();
+        engine.setTimerStatus(-1);
+    }
+
+    TickResult tick(int32_t n = 1)
+    {
+        TickResult r;
+        for (int32_t i = 0; i < n; ++i)
+            r = engine.tick();
+        return r;
+    }
+
+    static int32_t out(int32_t c) { return desk().dmxLevels[c]; }
+
+    Cuelist cuelist;
+    PlaybackEngine engine {cuelist};
+};
+
+TEST_F(PlaybackEngineUnitTest, ATwoStepCrossfadeMovesBothWaysAndEndsOnTheTarget)
+{
+    patch(1, "dimmer");
+    patch(2, "dimmer");
+    cuelist.setLevel(1, 1, 0);
+    cuelist.setLevel(2, 1, 200);
+    cuelist.setLevel(1, 2, 100);
+    cuelist.setLevel(2, 2, 0);
+    startAtStepOne();
+    EXPECT_FLOAT_EQ(engine.fadeUpTicks(), 20.0f);
+    EXPECT_FLOAT_EQ(engine.fadeUpIncrement(1), -5.0f);
+    EXPECT_FLOAT_EQ(engine.fadeDownIncrement(2), 10.0f);
+
+    TickResult r = tick(10);
+    EXPECT_EQ(out(1), 50);
+    EXPECT_EQ(out(2), 100);
+    EXPECT_TRUE(r.fadesMoved);
+    EXPECT_EQ(r.fadeUpShown, 10);
+    EXPECT_EQ(r.fadeDownShown, 10);
+    EXPECT_FALSE(r.transitionEnded);
+    EXPECT_TRUE(r.error.isEmpty());
+
+    r = tick(9);
+    EXPECT_FALSE(r.transitionEnded);
+    r = tick();
+    EXPECT_TRUE(r.transitionEnded);
+    EXPECT_EQ(out(1), 100);
+    EXPECT_EQ(out(2), 0);
+
+    const StepAdvance a = engine.advanceStep(0);
+    EXPECT_TRUE(a.error.isEmpty());
+    EXPECT_TRUE(a.levelsWritten);
+    engine.finishTransition();
+    EXPECT_EQ(cuelist.currentStep(), 2);
+    EXPECT_EQ(cuelist.nextStep(), 1);
+    EXPECT_EQ(cuelist.previousStep(), 1);
+    EXPECT_EQ(engine.counter(Transition::FadeUp).count, 0);
+    EXPECT_EQ(engine.timerStatus(), -1) << "auto advance runs on";
+}
+
+TEST_F(PlaybackEngineUnitTest, TheFollowHoldsThenTheDelayUpHoldsOnlyTheChannelsGoingUp)
+{
+    patch(1, "dimmer");
+    patch(2, "dimmer");
+    cuelist.setLevel(2, 1, 200);
+    cuelist.setLevel(1, 2, 100);
+    cuelist.setFollowTime(1, 0.5f); // 10 ticks
+    cuelist.setDelayUpTime(1, 0.25f); // 5 ticks
+    desk().currentPlayback = kMe;
+    startAtStepOne();
+
+    TickResult r = tick(5);
+    EXPECT_TRUE(r.followShown);
+    EXPECT_EQ(r.followPercent, 50);
+    EXPECT_FALSE(r.fadesMoved) << "nothing fades while the follow holds";
+    r = tick(5);
+    EXPECT_EQ(r.followPercent, 100);
+    EXPECT_EQ(out(1), 0);
+    EXPECT_EQ(out(2), 200);
+
+    r = tick(5);
+    EXPECT_FALSE(r.followShown);
+    EXPECT_TRUE(r.delayUpMoved);
+    EXPECT_EQ(r.delayUpShown, 5);
+    EXPECT_FALSE(r.delayDownMoved) << "no delay down";
+    EXPECT_EQ(out(1), 0) << "the delay up holds the channel going up";
+    EXPECT_EQ(out(2), 150) << "the channel going down moves at once";
+    tick();
+    EXPECT_EQ(out(1), 5);
+    EXPECT_EQ(out(2), 140);
+}
+
+TEST_F(PlaybackEngineUnitTest, RunOutCountsCutToTheTargetInOneTick)
+{
+    patch(1, "dimmer");
+    cuelist.setLevel(1, 2, 180);
+    startAtStepOne(10.0f);
+    engine.markRunOut(Transition::FadeUp);
+    engine.markRunOut(Transition::FadeDown);
+    EXPECT_EQ(engine.counter(Transition::FadeUp).shown(), INT32_MAX);
+    const TickResult r = tick();
+    EXPECT_EQ(out(1), 180);
+    EXPECT_TRUE(r.transitionEnded);
+    EXPECT_EQ(r.fadeUpShown, INT32_MAX);
+}
+
+TEST_F(PlaybackEngineUnitTest, TheMastersScaleIntensityChannelsOnly)
+{
+    patch(1, "dimmer", true);
+    patch(2, "pan", false);
+    cuelist.setLevel(1, 2, 200);
+    cuelist.setLevel(2, 2, 200);
+    struct Case {
+        int32_t dimmer;
+        int32_t grandMaster;
+        int32_t intensity;
+    };
+    for (const Case c : {Case {100, 100, 200}, Case {50, 100, 100}, Case {100, 25, 50}, Case {50, 50, 50}}) {
+        SCOPED_TRACE(testing::Message() << c.dimmer << " x " << c.grandMaster);
+        engine.setMasters(c.dimmer, c.grandMaster);
+        startAtStepOne();
+        engine.markRunOut(Transition::FadeUp);
+        engine.markRunOut(Transition::FadeDown);
+        tick();
+        EXPECT_EQ(out(1), c.intensity);
+        EXPECT_EQ(out(2), 200) << "a movement channel goes out as stored";
+        EXPECT_FLOAT_EQ(engine.runningLevel(1), 0.0f)
+            << "a cut writes the stored level, the running level stays";
+        engine.resetCounts();
+    }
+}
+
+TEST_F(PlaybackEngineUnitTest, AChannelOwnedByAnotherPlaybackMovesButIsNotWritten)
+{
+    patch(1, "dimmer");
+    patch(3, "dimmer", true, 2);
+    desk().dmxLevels[3] = 7;
+    cuelist.setLevel(1, 2, 100);
+    cuelist.setLevel(3, 2, 100);
+    startAtStepOne();
+    tick(10);
+    EXPECT_EQ(out(1), 50);
+    EXPECT_EQ(out(3), 7) << "the other playback's output stays";
+    EXPECT_FLOAT_EQ(engine.runningLevel(3), 50.0f);
+}
+
+TEST_F(PlaybackEngineUnitTest, AFreeChannelIsSkipped)
+{
+    patch(1, "dimmer");
+    patch(4, "none");
+    cuelist.setLevel(1, 2, 100);
+    cuelist.setLevel(4, 2, 100);
+    startAtStepOne();
+    desk().dmxLevels[4] = 9;
+    EXPECT_FLOAT_EQ(engine.fadeUpIncrement(4), 0.0f) << "no increment for a free channel";
+    tick(10);
+    EXPECT_EQ(out(1), 50);
+    EXPECT_EQ(out(4), 9);
+    EXPECT_FLOAT_EQ(engine.runningLevel(4), 0.0f);
+}
+
+TEST_F(PlaybackEngineUnitTest, AStoppedOrManualEngineDoesNotTick)
+{
+    patch(1, "dimmer");
+    cuelist.setLevel(1, 2, 100);
+    startAtStepOne();
+    engine.setTimerStatus(0);
+    TickResult r = tick(5);
+    EXPECT_FALSE(r.fadesMoved);
+    EXPECT_EQ(out(1), 0);
+    engine.setTimerStatus(-1);
+    engine.setManualCrossfade(true);
+    r = tick(5);
+    EXPECT_FALSE(r.fadesMoved);
+    EXPECT_EQ(engine.counter(Transition::FadeUp).count, 0);
+}
+
+TEST_F(PlaybackEngineUnitTest, AStepThatWaitsForGoAndPlayTriggerStopTheEngine)
+{
+    patch(1, "dimmer");
+    cuelist.setLevel(1, 2, 100);
+    cuelist.setWaitForGo(2, true);
+    startAtStepOne();
+    ASSERT_TRUE(tick(20).transitionEnded);
+    engine.advanceStep(0);
+    engine.finishTransition();
+    EXPECT_EQ(engine.timerStatus(), 0);
+
+    engine.setAutoAdvance(false);
+    cuelist.setWaitForGo(2, false);
+    startAtStepOne();
+    ASSERT_TRUE(tick(20).transitionEnded);
+    engine.advanceStep(0);
+    EXPECT_EQ(engine.timerStatus(), 0) << "Play Trigger: one step per GO";
+}
+
+TEST_F(PlaybackEngineUnitTest, AZeroTickIntervalFailsTheFadeComputationWithoutThrowing)
+{
+    engine.setTickInterval(0);
+    cuelist.setCurrentStep(1);
+    const StepFades r = engine.calculateStepFadeValues();
+    EXPECT_FALSE(r.lengthsComputed);
+    EXPECT_EQ(r.error, u"Division by zero");
+    EXPECT_FALSE(r.errorSource.isEmpty());
+}
+
+} // namespace
+} // namespace quill::test
