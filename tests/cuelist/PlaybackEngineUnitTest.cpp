@@ -17,7 +17,7 @@ class PlaybackEngineUnitTest : public CoreDeskFixture {
 protected:
     void SetUp() override
     {
-        DeskFixture::SetUp();
+        CoreDeskFixture::SetUp();
         tables::redimForMoreUniverses(desk(), 512);
         cuelist.resize(10, 512);
         engine.resizeChannels(512);

@@ -157,23 +157,23 @@ TEST_F(MainSceneEditingTest, ALockedCurrentPlaybackRefusesEveryRecordingAndEdit)
     frmPlayBackControl &source = makePlayback(1, 2);
     own(source, 4, 6);
     setLevels(source, 1, {{4, 90}, {5, 91}, {6, 92}});
-    source.currentStep = 1;
+    source.cuelist().setCurrentStep(1);
     d.currentPlayback = 1;
     menus().copyscene->trigger(); // a scene in the clipboard a paste or an insert would use
 
     frmPlayBackControl &locked = makePlayback(2, 3);
     own(locked, 1, 3);
     setLevels(locked, 2, {{1, 5}, {2, 6}, {3, 7}});
-    locked.currentStep = 2;
+    locked.cuelist().setCurrentStep(2);
     locked.playbackPriority = 10;
     for (int32_t c = 1; c <= 3; ++c)
         d.dmxLevels[c] = 200; // the live look a recording would take
     d.currentPlayback = 2;
     const auto cuelist = [&locked] {
-        std::vector<int32_t> v {locked.stepCount, locked.currentStep};
-        for (int32_t step = 1; step <= locked.stepCount; ++step)
+        std::vector<int32_t> v {locked.cuelist().stepCount(), locked.cuelist().currentStep()};
+        for (int32_t step = 1; step <= locked.cuelist().stepCount(); ++step)
             for (int32_t c = 1; c <= 10; ++c)
-                v.push_back(locked.stepLevels(c, step));
+                v.push_back(locked.cuelist().level(c, step));
         return v;
     };
     const std::vector<int32_t> before = cuelist();
@@ -220,7 +220,7 @@ TEST_F(MainSceneEditingTest, ALockedCurrentPlaybackRefusesEveryRecordingAndEdit)
     EXPECT_EQ(d.sceneClipboard[1], 5);
     locked.playbackPriority = 5;
     menus().insertscene->trigger();
-    EXPECT_EQ(locked.stepCount, 4);
+    EXPECT_EQ(locked.cuelist().stepCount(), 4);
 }
 
 TEST_F(MainSceneEditingTest, CtrlKeysWorkOnThePanelWhileDelStaysTheDesksKey)
