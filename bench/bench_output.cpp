@@ -3,13 +3,13 @@
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "engine/DmxOutputs.h"
 #include "engine/OutputStep.h"
 #include "engine/clsBrevaneDongle.h"
 #include "platform/ArtNetOutput.h"
 #include "platform/DmxPort.h"
-#include "programming/Main.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QUdpSocket>
 #include <benchmark/benchmark.h>
@@ -92,21 +92,21 @@ void BM_OutputStep(benchmark::State &state)
         d.dmxLevels[c] = c & 0xFF;
         d.channelInvert[c] = c % 7 == 0;
     }
-    quill::Main &panel = quill::Main::instance();
-    panel.dmxDongleCollection.clear();
+    quill::DmxOutputs &outputs = quill::dmxOutputs();
+    outputs.dmxDongleCollection.clear();
     for (int32_t u = 1; u <= universes; ++u) {
         auto iface = std::make_unique<quill::clsBrevaneDongle>();
         iface->openPort(u - 1);
         iface->myUniverseNumber = u;
-        panel.dmxDongleCollection.push_back(std::move(iface));
+        outputs.dmxDongleCollection.push_back(std::move(iface));
     }
-    panel.DMXDongle = true;
-    panel.artNetEnabled = true;
+    outputs.DMXDongle = true;
+    outputs.artNetEnabled = true;
 
     quill::OutputStep step;
     const int64_t bytesBefore = counting.bytesWritten;
     for (auto _ : state) {
-        step.run(d, panel);
+        step.run(d, outputs);
         benchmark::DoNotOptimize(d.previousDmxLevels.data());
         // Keep the receive buffer from filling, which would turn sends into drops.
         state.PauseTiming();
@@ -118,10 +118,10 @@ void BM_OutputStep(benchmark::State &state)
     state.counters["artnet failed"] = double(artNet.failedSends());
     state.SetItemsProcessed(state.iterations() * universes);
 
-    panel.DMXDongle = false;
-    panel.artNetEnabled = false;
-    panel.currentDmxClass = nullptr;
-    panel.dmxDongleCollection.clear();
+    outputs.DMXDongle = false;
+    outputs.artNetEnabled = false;
+    outputs.currentDmxClass = nullptr;
+    outputs.dmxDongleCollection.clear();
     quill::installArtNetOutput(nullptr);
     quill::installDmxPort(nullptr);
 }
@@ -131,8 +131,7 @@ BENCHMARK(BM_OutputStep)->ArgName("universes")->Arg(1)->Arg(16)->Arg(64)->Unit(b
 
 int main(int argc, char **argv)
 {
-    // The programming panel that holds the interfaces is a widget.
-    quill::bench::useOffscreenPlatform();
-    QApplication app(argc, argv);
+    // The outputs and the step are plain classes: no window, no GUI application.
+    QCoreApplication app(argc, argv);
     return quill::bench::runBenchmarks(argc, argv);
 }

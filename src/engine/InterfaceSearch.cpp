@@ -5,11 +5,13 @@
 #include "core/Formontop.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputClock.h"
+#include "engine/PanelLink.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
-#include "programming/Main.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -47,10 +49,11 @@ uint64_t collectionGeneration()
     return generation;
 }
 
-void run(Main &main)
+void run(QWidget *panel)
 {
-    auto &manager = frmPlayBackManager::instance();
-    manager.HiResTimer1.stop();
+    QTimer &outputTimer = outputClock().timer();
+    outputTimer.stop();
+    DmxOutputs &main = dmxOutputs();
 
     // The timing window may hold a port of its own; left open it would end the search at
     // that device and the desk would lose the output of every interface from there on.
@@ -76,17 +79,19 @@ void run(Main &main)
 
     for (size_t n = 1; n <= main.dmxDongleCollection.size(); ++n) {
         const QString progress = QStringLiteral("Activating USB to DMX Interface:") + QString::number(n);
-        main.setWindowTitle(progress);
+        if (panel)
+            panel->setWindowTitle(progress);
         miscGlobalFunctions::showStatusText(progress);
     }
     if (main.DMXDongle)
         main.copyLength = 2048;
     const QString caption = finalCaption(
         main.DMXDongle, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR, QUILL_VERSION_PATCH, desk().showFileName);
-    main.setWindowTitle(caption);
+    if (panel)
+        panel->setWindowTitle(caption);
     miscGlobalFunctions::showStatusText(caption);
 
-    manager.HiResTimer1.start();
+    outputTimer.start();
 }
 
 void runReportingErrors()
@@ -96,7 +101,10 @@ void runReportingErrors()
                          "Unpluging and then Re-Pluging the USB Interface");
     QString description;
     try {
-        Main::instance().clkBrevaneDmxDongle_Click();
+        if (PanelLink *p = panelLink())
+            p->searchInterfaces();
+        else
+            run(nullptr);
         return;
     } catch (const DeskError &e) {
         description = e.description();
@@ -105,7 +113,7 @@ void runReportingErrors()
     }
     showMessage(hardware + description);
     // Without this every playback would stand still until the next search succeeded.
-    frmPlayBackManager::instance().HiResTimer1.start();
+    outputClock().timer().start();
 }
 
 QMenu *addDmxViewMenu(QMenu &advanced, const DmxViewMenuHandlers &handlers)

@@ -3,6 +3,8 @@
 #include "platform/MidiOutput.h"
 
 #include "core/WindowRegistry.h"
+#include "platform/ArtNetOutput.h"
+#include "platform/DmxPort.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -25,6 +27,12 @@ void DeskFixture::SetUp()
     auto settings = std::make_unique<MemorySettingsStore>();
     settings_ = settings.get();
     installSettingsStore(std::move(settings));
+    auto port = std::make_unique<FakeDmxPort>();
+    port_ = port.get();
+    installDmxPort(std::move(port));
+    auto artNet = std::make_unique<FakeArtNetOutput>();
+    artNet_ = artNet.get();
+    installArtNetOutput(std::move(artNet));
 }
 
 void DeskFixture::TearDown()
@@ -37,7 +45,12 @@ void DeskFixture::TearDown()
     installClock(nullptr);
     installSettingsStore(nullptr);
     installMidiOutput(nullptr);
+    // After the reset: the interfaces it closes talk to the port until then.
+    installDmxPort(nullptr);
+    installArtNetOutput(nullptr);
     dialogs_ = nullptr;
+    port_ = nullptr;
+    artNet_ = nullptr;
     clock_ = nullptr;
     settings_ = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/FakeArtNetOutput.h"
+#include "support/FakeDmxPort.h"
 #include "support/ManualClock.h"
 #include "support/MemorySettingsStore.h"
 #include "support/ScriptedDialogService.h"
@@ -10,9 +12,10 @@
 
 namespace quill::test {
 
-// Each test gets a fresh desk: new tables, no windows, a temporary program folder with
-// the desk's folders, a scripted dialog service, a manual clock and an empty per-user
-// store. At the end every scripted answer must have been used.
+// Each test gets a fresh desk: new tables, no windows, no interfaces and both outputs off,
+// a temporary program folder with the desk's folders, a scripted dialog service, a manual
+// clock, an empty per-user store, a fake USB-DMX bus (no interface attached) and a
+// recording Art-Net output. At the end every scripted answer must have been used.
 class DeskFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -21,6 +24,9 @@ protected:
     ScriptedDialogService &dialogs() { return *dialogs_; }
     ManualClock &clock() { return *clock_; }
     MemorySettingsStore &settings() { return *settings_; }
+    // The fakes installed for this test; a test that installs its own replaces them.
+    FakeDmxPort &fakePort() { return *port_; }
+    FakeArtNetOutput &fakeArtNet() { return *artNet_; }
     // A path inside the temporary program folder.
     QString programPath(const QString &relative) const;
     QString iniPath() const;
@@ -30,6 +36,8 @@ private:
     ScriptedDialogService *dialogs_ = nullptr;
     ManualClock *clock_ = nullptr;
     MemorySettingsStore *settings_ = nullptr;
+    FakeDmxPort *port_ = nullptr;
+    FakeArtNetOutput *artNet_ = nullptr;
 };
 
 } // namespace quill::test
