@@ -53,40 +53,40 @@ void run(QWidget *panel)
 {
     QTimer &outputTimer = outputClock().timer();
     outputTimer.stop();
-    DmxOutputs &main = dmxOutputs();
+    DmxOutputs &outputs = dmxOutputs();
 
     // The timing window may hold a port of its own; left open it would end the search at
     // that device and the desk would lose the output of every interface from there on.
     frmDmxTiming::releaseOwnPort();
     // The objects go with the old collection; nothing may keep pointing at them.
-    main.currentDmxClass = nullptr;
-    main.dmxDongleCollection.clear();
+    outputs.currentDmxClass = nullptr;
+    outputs.dmxDongleCollection.clear();
     ++generation;
 
     const int32_t channelCount = desk().channelCount;
     for (;;) {
         auto dongle = std::make_unique<clsBrevaneDongle>();
-        const auto index = static_cast<int32_t>(main.dmxDongleCollection.size());
+        const auto index = static_cast<int32_t>(outputs.dmxDongleCollection.size());
         const int32_t status = dongle->openPort(index);
         dongle->dmxReadSerialNumber();
         dongle->readUserMemory();
         dongle->myUniverseNumber = universeOnDesk(dongle->myUniverseNumber, channelCount);
         if (status != FT_OK)
             break; // any device after a failing one stays unsearched: position n is device n - 1
-        main.DMXDongle = true;
-        main.dmxDongleCollection.push_back(std::move(dongle));
+        outputs.DMXDongle = true;
+        outputs.dmxDongleCollection.push_back(std::move(dongle));
     }
 
-    for (size_t n = 1; n <= main.dmxDongleCollection.size(); ++n) {
+    for (size_t n = 1; n <= outputs.dmxDongleCollection.size(); ++n) {
         const QString progress = QStringLiteral("Activating USB to DMX Interface:") + QString::number(n);
         if (panel)
             panel->setWindowTitle(progress);
         miscGlobalFunctions::showStatusText(progress);
     }
-    if (main.DMXDongle)
-        main.copyLength = 2048;
+    if (outputs.DMXDongle)
+        outputs.copyLength = 2048;
     const QString caption = finalCaption(
-        main.DMXDongle, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR, QUILL_VERSION_PATCH, desk().showFileName);
+        outputs.DMXDongle, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR, QUILL_VERSION_PATCH, desk().showFileName);
     if (panel)
         panel->setWindowTitle(caption);
     miscGlobalFunctions::showStatusText(caption);

@@ -14,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
-#include <QPushButton>
 #include <algorithm>
 #include <exception>
 
