@@ -85,8 +85,8 @@ void run(QWidget *panel)
     }
     if (outputs.DMXDongle)
         outputs.copyLength = 2048;
-    const QString caption = finalCaption(
-        outputs.DMXDongle, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR, QUILL_VERSION_PATCH, desk().showFileName);
+    const QString caption = finalCaption(outputs.DMXDongle, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR,
+        QUILL_VERSION_PATCH, desk().showFileName);
     if (panel)
         panel->setWindowTitle(caption);
     miscGlobalFunctions::showStatusText(caption);
