@@ -1,19 +1,23 @@
-// The output step at 1, 16 and 64 universes: one USB-DMX interface per universe on an
-// in-memory port, and Art-Net to a receiver on 127.0.0.1 only.
+// The output step at 1, 16 and 64 universes, and a whole tick of the output clock with
+// its heap allocations: one USB-DMX interface per universe on an in-memory port, and
+// Art-Net to a receiver on 127.0.0.1 only.
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputClock.h"
 #include "engine/OutputStep.h"
 #include "engine/clsBrevaneDongle.h"
 #include "platform/ArtNetOutput.h"
 #include "platform/DmxPort.h"
 #include "platform/UdpArtNetOutput.h"
-#include "programming/Main.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QUdpSocket>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -60,80 +64,169 @@ public:
     quill::FtStatus eeUaWrite(quill::DmxHandle, const uint8_t *, uint32_t) override { return quill::FT_OK; }
 };
 
-void drain(QUdpSocket &receiver)
-{
-    while (receiver.hasPendingDatagrams())
-        receiver.readDatagram(nullptr, 0);
-}
+// Heap allocations made on this thread while counting is on: a steady output tick must
+// make none.
+bool g_countAllocations = false;
+int64_t g_allocations = 0;
+
+// One USB-DMX interface per universe on the counting port, Art-Net to a receiver on
+// 127.0.0.1, and levels in every channel; everything is put back when it goes.
+class OutputRig {
+public:
+    explicit OutputRig(int32_t universes)
+    {
+        ok_ = receiver_.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        auto port = std::make_unique<CountingDmxPort>();
+        counting_ = port.get();
+        quill::installDmxPort(std::move(port));
+        auto out = std::make_unique<quill::UdpArtNetOutput>(receiver_.localPort());
+        artNet_ = out.get();
+        quill::installArtNetOutput(std::move(out));
+        ok_ = ok_ && artNet_->ArtNetInit(QStringLiteral("127.0.0.1")) == quill::kArtNetInitStarted;
+        artNet_->ArtNetSetTxPipeUniverse(0, 0);
+        artNet_->ArtNetClearDataBuffer(0);
+
+        quill::DeskState &d = quill::desk();
+        int32_t channels = universes * 512;
+        quill::tables::redimForMoreUniverses(d, channels);
+        for (int c = 1; c <= d.channelCount; ++c) {
+            d.dmxLevels[c] = c & 0xFF;
+            d.channelInvert[c] = c % 7 == 0;
+        }
+        quill::DmxOutputs &outputs = quill::dmxOutputs();
+        outputs.dmxDongleCollection.clear();
+        for (int32_t u = 1; u <= universes; ++u) {
+            auto iface = std::make_unique<quill::clsBrevaneDongle>();
+            iface->openPort(u - 1);
+            iface->myUniverseNumber = u;
+            outputs.dmxDongleCollection.push_back(std::move(iface));
+        }
+        outputs.DMXDongle = true;
+        outputs.artNetEnabled = true;
+    }
+    ~OutputRig()
+    {
+        quill::dmxOutputs().reset();
+        quill::installArtNetOutput(nullptr);
+        quill::installDmxPort(nullptr);
+    }
+    OutputRig(const OutputRig &) = delete;
+    OutputRig &operator=(const OutputRig &) = delete;
+
+    bool ok() const { return ok_; }
+    // Keeps the receive buffer from filling, which would turn sends into drops.
+    void drain()
+    {
+        while (receiver_.hasPendingDatagrams())
+            receiver_.readDatagram(nullptr, 0);
+    }
+    int64_t usbBytes() const { return counting_->bytesWritten; }
+    int64_t artNetFailed() const { return artNet_->failedSends(); }
+
+private:
+    QUdpSocket receiver_;
+    CountingDmxPort *counting_ = nullptr;
+    quill::UdpArtNetOutput *artNet_ = nullptr;
+    bool ok_ = false;
+};
 
 void BM_OutputStep(benchmark::State &state)
 {
     const int32_t universes = int32_t(state.range(0));
-    QUdpSocket receiver;
-    if (!receiver.bind(QHostAddress(QHostAddress::LocalHost), 0)) {
-        state.SkipWithError("no loopback socket");
+    OutputRig rig(universes);
+    if (!rig.ok()) {
+        state.SkipWithError("no Art-Net output on the loopback");
         return;
     }
-    auto port = std::make_unique<CountingDmxPort>();
-    CountingDmxPort &counting = *port;
-    quill::installDmxPort(std::move(port));
-    auto out = std::make_unique<quill::UdpArtNetOutput>(receiver.localPort());
-    quill::UdpArtNetOutput &artNet = *out;
-    quill::installArtNetOutput(std::move(out));
-    if (artNet.ArtNetInit(QStringLiteral("127.0.0.1")) != quill::kArtNetInitStarted) {
-        state.SkipWithError("Art-Net output did not start");
-        return;
-    }
-    artNet.ArtNetSetTxPipeUniverse(0, 0);
-    artNet.ArtNetClearDataBuffer(0);
-
     quill::DeskState &d = quill::desk();
-    quill::tables::redimForMoreUniverses(d, universes * 512);
-    for (int c = 1; c <= d.channelCount; ++c) {
-        d.dmxLevels[c] = c & 0xFF;
-        d.channelInvert[c] = c % 7 == 0;
-    }
-    quill::Main &panel = quill::Main::instance();
-    panel.dmxDongleCollection.clear();
-    for (int32_t u = 1; u <= universes; ++u) {
-        auto iface = std::make_unique<quill::clsBrevaneDongle>();
-        iface->openPort(u - 1);
-        iface->myUniverseNumber = u;
-        panel.dmxDongleCollection.push_back(std::move(iface));
-    }
-    panel.DMXDongle = true;
-    panel.artNetEnabled = true;
-
     quill::OutputStep step;
-    const int64_t bytesBefore = counting.bytesWritten;
+    const int64_t bytesBefore = rig.usbBytes();
     for (auto _ : state) {
-        step.run(d, panel);
+        step.run(d, quill::dmxOutputs());
         benchmark::DoNotOptimize(d.previousDmxLevels.data());
-        // Keep the receive buffer from filling, which would turn sends into drops.
         state.PauseTiming();
-        drain(receiver);
+        rig.drain();
         state.ResumeTiming();
     }
     state.counters["usb bytes/step"]
-        = benchmark::Counter(double(counting.bytesWritten - bytesBefore) / double(state.iterations()));
-    state.counters["artnet failed"] = double(artNet.failedSends());
+        = benchmark::Counter(double(rig.usbBytes() - bytesBefore) / double(state.iterations()));
+    state.counters["artnet failed"] = double(rig.artNetFailed());
     state.SetItemsProcessed(state.iterations() * universes);
-
-    panel.DMXDongle = false;
-    panel.artNetEnabled = false;
-    panel.currentDmxClass = nullptr;
-    panel.dmxDongleCollection.clear();
-    quill::installArtNetOutput(nullptr);
-    quill::installDmxPort(nullptr);
 }
 BENCHMARK(BM_OutputStep)->ArgName("universes")->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
+// A whole tick of the output clock without engines: the output step, then listeners in
+// every stage as the subsystems register them, the slow chores on every 26th tick.
+// Reports the heap allocations per tick, which should be 0 (the Art-Net sender's own are
+// counted too: with "artnet" 0 its part is left out).
+void BM_OutputClockTick(benchmark::State &state)
+{
+    const int32_t universes = int32_t(state.range(0));
+    OutputRig rig(universes);
+    if (!rig.ok()) {
+        state.SkipWithError("no Art-Net output on the loopback");
+        return;
+    }
+    struct Chores {
+        int64_t calls = 0;
+        void chore() { ++calls; }
+    } chores;
+    using Stage = quill::OutputClock::Stage;
+    quill::OutputClock clock(quill::dmxOutputs());
+    quill::ClockChore<Chores> follow(clock, Stage::FollowOutput, chores, &Chores::chore);
+    quill::ClockChore<Chores> matrix(clock, Stage::PixelMatrix, chores, &Chores::chore);
+    quill::ClockChore<Chores> slow(clock, Stage::SlowChores, chores, &Chores::chore);
+    quill::ClockChore<Chores> every(clock, Stage::EveryTick, chores, &Chores::chore);
+    quill::dmxOutputs().artNetEnabled = state.range(1) != 0;
+    // Past the first tick, whose sends may set up what the socket keeps.
+    clock.tick();
+    rig.drain();
+
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        g_allocations = 0;
+        g_countAllocations = true;
+        clock.tick();
+        g_countAllocations = false;
+        allocations += g_allocations;
+        state.PauseTiming();
+        rig.drain();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(chores.calls);
+    state.counters["allocs/tick"] = double(allocations) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OutputClockTick)
+    ->ArgNames({"universes", "artnet"})
+    ->Args({16, 0})
+    ->Args({16, 1})
+    ->Args({64, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace
+
+// Counts what the benchmarks ask to count; otherwise the usual allocation.
+void *operator new(std::size_t size)
+{
+    if (g_countAllocations)
+        ++g_allocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 int main(int argc, char **argv)
 {
-    // The programming panel that holds the interfaces is a widget.
-    quill::bench::useOffscreenPlatform();
-    QApplication app(argc, argv);
+    // The outputs and the step are plain classes: no window, no GUI application.
+    QCoreApplication app(argc, argv);
     return quill::bench::runBenchmarks(argc, argv);
 }

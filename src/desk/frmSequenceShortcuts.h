@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/OutputClock.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -105,6 +107,10 @@ private:
     bool refreshPending_ = false;
     int32_t pageRefreshCount_ = 0;
     QHash<QString, int32_t> fadeOutPercent_;
+    // Every output tick the desk finishes the page refresh it put off while playbacks were
+    // fading. Last member: the clock stops calling before anything else of the desk goes.
+    ClockChore<frmSequenceShortcuts> fadeDelayCheck_ {
+        outputClock(), OutputClock::Stage::EveryTick, *this, &frmSequenceShortcuts::checkDoneWithFadeDelay};
 };
 
 } // namespace quill

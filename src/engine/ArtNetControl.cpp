@@ -2,18 +2,14 @@
 
 #include "core/DeskError.h"
 #include "core/miscGlobalFunctions.h"
+#include "engine/DmxOutputs.h"
 #include "platform/ArtNetOutput.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
-#include "programming/Main.h"
 
 #include <exception>
 
 namespace quill {
-namespace {
-
-} // namespace
-
 QString artNetDestination()
 {
     return miscGlobalFunctions::readIniString(iniFilePath(), QStringLiteral("ArtNet"),
@@ -29,7 +25,7 @@ bool startArtNet()
         // Routed and cleared before the output step may feed it.
         out.ArtNetSetTxPipeUniverse(0, 0);
         out.ArtNetClearDataBuffer(0);
-        Main::instance().artNetEnabled = true;
+        dmxOutputs().artNetEnabled = true;
         showMessage(QStringLiteral("ArtNet Output Device Detected and Enabled"));
         return true;
     } catch (const std::exception &e) {
@@ -42,7 +38,7 @@ void stopArtNet()
 {
     try {
         // Off first, so that no output step hands levels to an output that has ended.
-        Main::instance().artNetEnabled = false;
+        dmxOutputs().artNetEnabled = false;
         artNetOutput().ArtNetEnd();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describeError(e));

@@ -1,9 +1,10 @@
 #include "engine/DeviceArrival.h"
 
+#include "engine/DmxOutputs.h"
 #include "engine/InterfaceSearch.h"
+#include "engine/OutputClock.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DmxPort.h"
-#include "programming/Main.h"
 
 #include <QPointer>
 
@@ -46,9 +47,9 @@ void DeviceArrival::checkAttachedInterfaces()
     if (count == knownCount_)
         return;
     knownCount_ = count;
-    frmPlayBackManager::instance().HiResTimer1.stop();
+    outputClock().timer().stop();
     // The output step must not serve an interface the coming search will drop.
-    Main::instance().currentDmxClass = nullptr;
+    dmxOutputs().currentDmxClass = nullptr;
     tmrSettle.start();
 }
 

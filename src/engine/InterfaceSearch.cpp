@@ -3,11 +3,14 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/libParsePath.h"
+#include "core/miscGlobalFunctions.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputClock.h"
+#include "engine/PanelLink.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
-#include "programming/Main.h"
 #include "show/Formontop.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
@@ -47,46 +50,49 @@ uint64_t collectionGeneration()
     return generation;
 }
 
-void run(Main &main)
+void run(QWidget *panel)
 {
-    auto &manager = frmPlayBackManager::instance();
-    manager.HiResTimer1.stop();
+    QTimer &outputTimer = outputClock().timer();
+    outputTimer.stop();
+    DmxOutputs &outputs = dmxOutputs();
 
     // The timing window may hold a port of its own; left open it would end the search at
     // that device and the desk would lose the output of every interface from there on.
     frmDmxTiming::releaseOwnPort();
     // The objects go with the old collection; nothing may keep pointing at them.
-    main.currentDmxClass = nullptr;
-    main.dmxDongleCollection.clear();
+    outputs.currentDmxClass = nullptr;
+    outputs.dmxDongleCollection.clear();
     ++generation;
 
     const int32_t channelCount = desk().channelCount;
     for (;;) {
         auto dongle = std::make_unique<clsBrevaneDongle>();
-        const auto index = static_cast<int32_t>(main.dmxDongleCollection.size());
+        const auto index = static_cast<int32_t>(outputs.dmxDongleCollection.size());
         const int32_t status = dongle->openPort(index);
         dongle->dmxReadSerialNumber();
         dongle->readUserMemory();
         dongle->myUniverseNumber = universeOnDesk(dongle->myUniverseNumber, channelCount);
         if (status != FT_OK)
             break; // any device after a failing one stays unsearched: position n is device n - 1
-        main.DMXDongle = true;
-        main.dmxDongleCollection.push_back(std::move(dongle));
+        outputs.DMXDongle = true;
+        outputs.dmxDongleCollection.push_back(std::move(dongle));
     }
 
-    for (size_t n = 1; n <= main.dmxDongleCollection.size(); ++n) {
+    for (size_t n = 1; n <= outputs.dmxDongleCollection.size(); ++n) {
         const QString progress = QStringLiteral("Activating USB to DMX Interface:") + QString::number(n);
-        main.setWindowTitle(progress);
+        if (panel)
+            panel->setWindowTitle(progress);
         miscGlobalFunctions::showStatusText(progress);
     }
-    if (main.DMXDongle)
-        main.copyLength = 2048;
-    const QString caption = finalCaption(
-        main.DMXDongle, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR, QUILL_VERSION_PATCH, desk().showFileName);
-    main.setWindowTitle(caption);
+    if (outputs.DMXDongle)
+        outputs.copyLength = 2048;
+    const QString caption = finalCaption(outputs.DMXDongle, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR,
+        QUILL_VERSION_PATCH, desk().showFileName);
+    if (panel)
+        panel->setWindowTitle(caption);
     miscGlobalFunctions::showStatusText(caption);
 
-    manager.HiResTimer1.start();
+    outputTimer.start();
 }
 
 void runReportingErrors()
@@ -96,7 +102,10 @@ void runReportingErrors()
                          "Unpluging and then Re-Pluging the USB Interface");
     QString description;
     try {
-        Main::instance().clkBrevaneDmxDongle_Click();
+        if (PanelLink *p = panelLink())
+            p->searchInterfaces();
+        else
+            run(nullptr);
         return;
     } catch (const DeskError &e) {
         description = e.description();
@@ -105,7 +114,7 @@ void runReportingErrors()
     }
     showMessage(hardware + description);
     // Without this every playback would stand still until the next search succeeded.
-    frmPlayBackManager::instance().HiResTimer1.start();
+    outputClock().timer().start();
 }
 
 QMenu *addDmxViewMenu(QMenu &advanced, const DmxViewMenuHandlers &handlers)

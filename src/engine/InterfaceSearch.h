@@ -9,8 +9,6 @@ class QWidget;
 
 namespace quill {
 
-class Main;
-
 // The search for the attached USB-DMX interfaces and what hangs off it: the output
 // menus of the programming panel and the deferred search an interface asks for from
 // inside the output tick.
@@ -25,11 +23,11 @@ QString finalCaption(bool activated, int major, int minor, int revision, const Q
 // to the desk's last universe, and never below 1.
 int32_t universeOnDesk(int32_t universe, int32_t channelCount);
 
-// The whole search on the programming panel's fields: output timer off, a new collection
-// of every interface that opens (position n is device n - 1), serial and universe read,
-// caption and status text, output timer on. An error is passed on to the caller, with
-// the output timer left off.
-void run(Main &main);
+// The whole search over dmxOutputs(): output timer off, a new collection of every
+// interface that opens (position n is device n - 1), serial and universe read, the
+// captions on panel (the programming panel; none: the status text only), output timer
+// on. An error is passed on to the caller, with the output timer left off.
+void run(QWidget *panel);
 
 // Counts the searches: a new number means every interface object of the last collection
 // is gone, even where a new one took its address.

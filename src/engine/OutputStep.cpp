@@ -1,9 +1,9 @@
 #include "engine/OutputStep.h"
 
 #include "core/DeskState.h"
+#include "engine/DmxOutputs.h"
 #include "engine/clsBrevaneDongle.h"
 #include "platform/ArtNetOutput.h"
-#include "programming/Main.h"
 
 #include <algorithm>
 
@@ -64,7 +64,7 @@ void OutputStep::sendArtNet(const DeskState &d, int32_t channels)
     out.ArtNetReadWrite(-1);
 }
 
-void OutputStep::run(DeskState &d, Main &panel)
+void OutputStep::run(DeskState &d, DmxOutputs &outputs)
 {
     // The tables are sized together; should they ever disagree, read none past the
     // shortest rather than past the end of one.
@@ -72,22 +72,32 @@ void OutputStep::run(DeskState &d, Main &panel)
         = std::min({d.dmxLevels.upper(), d.channelInvert.upper(), d.previousDmxLevels.upper()});
     const int32_t channels = std::clamp(d.channelCount, 0, std::max(tableChannels, 0));
 
-    if (panel.DMXDongle && !panel.dmxDongleCollection.empty()) {
-        const int32_t copySlots = std::clamp(panel.copyLength / int32_t(sizeof(int32_t)), 0, kUniverseSlots);
-        const size_t count = panel.dmxDongleCollection.size();
-        // An interface that keeps failing switches the USB output off from inside its
-        // send; the rest are not served on that tick.
-        for (size_t k = 0; k < count && panel.DMXDongle && k < panel.dmxDongleCollection.size(); ++k) {
-            clsBrevaneDongle *iface = panel.dmxDongleCollection[k].get();
+    if (outputs.DMXDongle && !outputs.dmxDongleCollection.empty()) {
+        const int32_t copySlots
+            = std::clamp(outputs.copyLength / int32_t(sizeof(int32_t)), 0, kUniverseSlots);
+        const size_t count = outputs.dmxDongleCollection.size();
+        // The collection must stay as it is while an interface is inside its send; a
+        // failure it reports is passed on after the step.
+        struct Walk {
+            DmxOutputs &o;
+            explicit Walk(DmxOutputs &outputs)
+                : o(outputs)
+            {
+                o.beginStep();
+            }
+            ~Walk() { o.endStep(); }
+        } walk(outputs);
+        for (size_t k = 0; k < count && outputs.DMXDongle && k < outputs.dmxDongleCollection.size(); ++k) {
+            clsBrevaneDongle *iface = outputs.dmxDongleCollection[k].get();
             if (!iface)
                 continue;
-            panel.currentDmxClass = iface;
+            outputs.currentDmxClass = iface;
             fillFrame(d, universeInUse(iface->myUniverseNumber, d.channelCount), channels, copySlots);
             sendFrame(*iface, usbFrameBuffer_.data() + 1);
         }
     }
 
-    if (panel.artNetEnabled)
+    if (outputs.artNetEnabled)
         sendArtNet(d, channels);
 
     std::copy_n(d.dmxLevels.data() + 1, channels, d.previousDmxLevels.data() + 1);

@@ -6,7 +6,7 @@
 namespace quill {
 
 class clsBrevaneDongle;
-class Main;
+class DmxOutputs;
 struct DeskState;
 
 // The DMX output step: once per output tick it sends the live levels to every USB-DMX
@@ -21,8 +21,10 @@ public:
     // channels are in use: lowered to the highest universe in use, and at least 1.
     static int32_t universeInUse(int32_t universe, int32_t channelCount);
 
-    // One step over the desk's tables and the programming panel's output fields.
-    void run(DeskState &d, Main &panel);
+    // One step over the desk's tables and outputs. An interface that reports a failure
+    // inside it switches the USB output off: the interfaces after it are not served on
+    // that tick.
+    void run(DeskState &d, DmxOutputs &outputs);
 
     // Slots 1..512 of the frame last built (slot 0 unused).
     const std::array<int32_t, kUniverseSlots + 1> &usbFrameBuffer() const { return usbFrameBuffer_; }

@@ -9,8 +9,8 @@
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "engine/PanelLink.h"
 #include "platform/VbColour.h"
-#include "programming/Main.h"
 #include "scheduler/Scheduler.h"
 
 #include <QCheckBox>
@@ -458,8 +458,8 @@ void frmPlayBackManager::setUseMotionfade(int32_t n, bool flag)
         return;
     w->engine().setUseMotionfade(flag);
     w->chkUseMotionfade->setChecked(flag);
-    if (QCheckBox *panelBox = Main::instance().chkFade)
-        panelBox->setChecked(flag);
+    if (PanelLink *panel = panelLink())
+        panel->showMotionFade(flag);
 }
 
 void frmPlayBackManager::setFadeTime(int32_t bpm)
@@ -700,7 +700,8 @@ void frmPlayBackManager::UpdateMainDisplay(int32_t)
 {
     forAll(*this, [](frmPlayBackControl &w) { w.showFadetimeOnMain(); });
     // Only for the lock and blackout buttons; the name is not shown here.
-    Main::instance().returnSequenceNameForCurrentChaser();
+    if (PanelLink *panel = panelLink())
+        panel->showCurrentPlaybackState();
 }
 
 int32_t frmPlayBackManager::returnValueforStep1(int32_t channel, int32_t callingPlayback, bool &stacked) const

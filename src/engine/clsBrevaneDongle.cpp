@@ -1,8 +1,7 @@
 #include "engine/clsBrevaneDongle.h"
 
 #include "core/BasicNumbers.h"
-#include "engine/InterfaceSearch.h"
-#include "engine/frmPlayBackManager.h"
+#include "engine/DmxOutputs.h"
 #include "platform/DialogService.h"
 
 #include <algorithm>
@@ -78,12 +77,11 @@ int32_t clsBrevaneDongle::sendDmxData(std::span<const int32_t, kSlots> levels)
     uint32_t rx = 0, tx = 0, events = 0;
     if (dmxPort().getStatus(myPortNumber, rx, tx, events) == FT_IO_ERROR) {
         ++ioErrorCount;
-        if (ioErrorCount > kIoErrorLimit) {
-            // The search replaces the collection this object lives in, so it must not run
-            // inside the output step that is iterating it: it is queued for after the tick.
-            frmPlayBackManager::instance().stopDMXOutput();
-            requestInterfaceSearchAfterTick();
-        }
+        // The desk takes the USB output down and searches the interfaces again; that
+        // replaces the collection this object lives in, so it is left to the desk for after
+        // the send.
+        if (ioErrorCount > kIoErrorLimit)
+            dmxOutputs().reportInterfaceFailure();
     }
     if (tx >= kFullTransmitQueue)
         return 0;

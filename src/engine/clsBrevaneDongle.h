@@ -60,7 +60,8 @@ public:
     // the write's status, 0 when nothing was sent (no port, or the interface still has 512
     // bytes or more queued: that frame is dropped rather than queued). Never blocks and
     // never shows a dialog: it runs inside the output tick. From the 26th I/O error of
-    // this interface on, it stops the USB output and asks for a search after the tick.
+    // this interface on, it reports the failure to dmxOutputs(), which switches the USB
+    // output off; the desk searches the interfaces again once the send is over.
     int32_t sendDmxData(std::span<const int32_t, kSlots> levels);
     // The same with slots1to512 pointing at slot 1 of 512 levels (the output step's frame
     // buffer); nullptr sends nothing.

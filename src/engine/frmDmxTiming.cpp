@@ -1,10 +1,10 @@
 #include "engine/frmDmxTiming.h"
 
 #include "core/BasicNumbers.h"
+#include "engine/DmxOutputs.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
-#include "programming/Main.h"
 #include "show/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -161,7 +161,7 @@ clsBrevaneDongle &frmDmxTiming::interfaceCls()
     if (myInterfaceCls) {
         // A search replaces the collection: an interface that is no longer in it is gone,
         // and so is one the window took from an earlier search.
-        const auto &collection = Main::instance().dmxDongleCollection;
+        const auto &collection = dmxOutputs().dmxDongleCollection;
         const bool held = std::any_of(collection.begin(), collection.end(),
             [this](const auto &d) { return d.get() == myInterfaceCls; });
         if (held && myInterfaceCls != checked_) {

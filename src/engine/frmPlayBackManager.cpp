@@ -5,19 +5,17 @@
 #include "core/Notices.h"
 #include "core/libParsePath.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "desk/frmSequenceShortcuts.h"
+#include "engine/InterfaceSearch.h"
+#include "engine/PanelLink.h"
 #include "engine/clsBrevaneDongle.h"
 #include "masters/Submaster.h"
-#include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
-#include "programming/Main.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
-#include <QPushButton>
 #include <algorithm>
 #include <exception>
 
@@ -38,7 +36,8 @@ frmPlayBackManager &frmPlayBackManager::instance()
 }
 
 frmPlayBackManager::frmPlayBackManager()
-    : workspace_(new QMdiArea(this))
+    : HiResTimer1(outputClock().timer())
+    , workspace_(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("frmPlayBackManager"));
     setWindowTitle(kProgramTitle);
@@ -47,9 +46,8 @@ frmPlayBackManager::frmPlayBackManager()
     notices::setStatusLine([](const QString &text) { miscGlobalFunctions::showStatusText(text); });
     setCentralWidget(workspace_);
     resize(1280, 800);
-    HiResTimer1.setTimerType(Qt::PreciseTimer);
-    HiResTimer1.setInterval(50);
-    connect(&HiResTimer1, &QTimer::timeout, this, &frmPlayBackManager::HiResTimer1_Timer);
+    outputClock().setEngineRunner(this);
+    dmxOutputs().setFailureListener(this);
     // The child window the operator activates becomes the desk's current playback.
     connect(workspace_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *w) {
         if (auto *playback = qobject_cast<frmPlayBackControl *>(w))
@@ -60,7 +58,13 @@ frmPlayBackManager::frmPlayBackManager()
 frmPlayBackManager::~frmPlayBackManager()
 {
     notices::setStatusLine(nullptr);
+    // The clock stops with the window that runs its engines, as it did when the window
+    // owned it.
     HiResTimer1.stop();
+    if (outputClock().engineRunner() == static_cast<OutputClock::EngineRunner *>(this))
+        outputClock().setEngineRunner(nullptr);
+    if (dmxOutputs().failureListener() == static_cast<DmxOutputs::FailureListener *>(this))
+        dmxOutputs().setFailureListener(nullptr);
 }
 
 // ---- registry ----
@@ -557,11 +561,21 @@ void frmPlayBackManager::refreshShortcuts(int32_t playbackNumber, bool allPlayba
 
 void frmPlayBackManager::HiResTimer1_Timer()
 {
-    // A dialog's event loop inside a tick would deliver the next tick into this one.
-    if (inTick_)
-        return;
-    inTick_ = true;
+    outputClock().tick();
+}
 
+int32_t frmPlayBackManager::choreTickCount() const
+{
+    return outputClock().choreTickCount();
+}
+
+void frmPlayBackManager::reportToOperator(const QString &text)
+{
+    outputClock().reportToOperator(text);
+}
+
+void frmPlayBackManager::runEngines()
+{
     // The Tag of each registry window holds its own index, so the i-th entry is the
     // window the tick reaches.
     const int32_t count = DocumentCount;
@@ -578,120 +592,44 @@ void frmPlayBackManager::HiResTimer1_Timer()
                 QStringLiteral("Error in Playback %1: %2").arg(w->myPlaybackNumber).arg(describeError(e)));
         }
     }
-
-    outputDmxFrame();
-
-    // The control palette's level display and XY markers follow the output here
-    // (frmPalettes.updateDMXValueDisplay, loadAllSelectedFixturePositions) once the
-    // palette exists.
-
-    try {
-        // While the pixel-matrix window is shown its cells are drawn here from the live
-        // colours (frmVeskoMatrix.drawMatrix); that window comes with the matrix work.
-        ++choreTickCount_;
-        if (choreTickCount_ > 25) {
-            // The top bar's clock; the desk's daily and weekday button timers
-            // (frmSequenceShortcuts.checkTimers) join it once they exist.
-            frmTop::instance().showTime();
-            choreTickCount_ = 0;
-        }
-        // Every tick the desk finishes the page refresh it put off while playbacks were
-        // fading.
-        frmSequenceShortcuts::instance().checkDoneWithFadeDelay();
-    } catch (const std::exception &e) {
-        reportToOperator(QStringLiteral(" Error Updating Matrix:") + describeError(e));
-    }
-
-    inTick_ = false;
-
-    // A failure that did not come back on this tick is over; should it come again it is
-    // reported again.
-    repeatingNotices_ = noticesThisTick_;
-    noticesThisTick_.clear();
-    if (!queuedNotices_.isEmpty() && !noticeReportPosted_) {
-        noticeReportPosted_ = true;
-        QMetaObject::invokeMethod(this, &frmPlayBackManager::showQueuedNotices, Qt::QueuedConnection);
-    }
 }
 
-void frmPlayBackManager::reportToOperator(const QString &text)
+void frmPlayBackManager::interfaceFailed()
 {
-    if (!inTick_) {
-        showMessage(text);
-        return;
-    }
-    if (!noticesThisTick_.contains(text))
-        noticesThisTick_ << text;
-    if (!repeatingNotices_.contains(text) && !queuedNotices_.contains(text))
-        queuedNotices_ << text;
-}
-
-void frmPlayBackManager::showQueuedNotices()
-{
-    noticeReportPosted_ = false;
-    const QStringList notices = std::exchange(queuedNotices_, {});
-    for (const QString &text : notices)
-        showMessage(text);
-}
-
-void frmPlayBackManager::outputDmxFrame()
-{
-    DeskState &d = desk();
-    Main &panel = Main::instance();
-    if (d.currentPlayback != lastCurrentPlayback_) {
-        lastCurrentPlayback_ = d.currentPlayback;
-        // The programming panel shows the new current playback's name, lock and blackout.
-        if (panel.cmdAllPlaybacks)
-            panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
-    }
-    inOutputStep_ = true;
-    try {
-        output_.run(d, panel);
-    } catch (const std::exception &) {
-        // The step ends for this tick without a word; the next tick starts over.
-    }
-    inOutputStep_ = false;
-    if (dropInterfacesAfterStep_)
-        dropInterfaces();
-}
-
-void frmPlayBackManager::dropInterfaces()
-{
-    dropInterfacesAfterStep_ = false;
-    Main &panel = Main::instance();
-    // An interface search that opened interfaces in the meantime has switched the output
-    // on again: its interfaces stay.
-    if (panel.DMXDongle)
-        return;
-    panel.currentDmxClass = nullptr;
-    panel.dmxDongleCollection.clear();
+    stopDMXOutput();
+    // The search replaces the collection; it runs once control is back in the event loop.
+    requestInterfaceSearchAfterTick();
 }
 
 void frmPlayBackManager::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    Main::instance().closeProgram(true, QString());
+    if (PanelLink *panel = panelLink())
+        panel->requestClose();
 }
 
 void frmPlayBackManager::stopDMXOutput()
 {
-    // Called by an interface from inside its own send: the interface objects must live
-    // on until that call is over, so only the switch goes off here and the collection is
-    // dropped after the output step, or once control is back in the event loop.
-    Main::instance().DMXDongle = false;
+    DmxOutputs &outputs = dmxOutputs();
+    outputs.DMXDongle = false;
     setWindowTitle(QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
-    if (inOutputStep_) {
-        dropInterfacesAfterStep_ = true;
-    } else if (!dropInterfacesAfterStep_) {
-        dropInterfacesAfterStep_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (dropInterfacesAfterStep_)
-                    dropInterfaces();
-            },
-            Qt::QueuedConnection);
+    if (!outputs.interfacesInUse()) {
+        outputs.dropInterfacesUnlessReopened();
+        return;
     }
+    // Called while an interface is inside its own send: the interface objects must live
+    // on until that call is over, so they are dropped once control is back in the event
+    // loop.
+    if (dropInterfacesPosted_)
+        return;
+    dropInterfacesPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            dropInterfacesPosted_ = false;
+            dmxOutputs().dropInterfacesUnlessReopened();
+        },
+        Qt::QueuedConnection);
 }
 
 void frmPlayBackManager::setStatusCaption(const QString &text)

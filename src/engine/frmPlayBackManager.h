@@ -1,11 +1,11 @@
 #pragma once
 
 #include "cuelist/frmPlayBackControl.h"
-#include "engine/OutputStep.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputClock.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <vector>
@@ -15,11 +15,14 @@ class QMdiArea;
 namespace quill {
 
 // The main window: it frames every other window of the desk as a child window, keeps the
-// registry of playback windows, owns the output clock and runs the output step. The rest
-// of the desk addresses a playback by its number through the operations here; each finds
-// the playback window with that number and passes the call on. All of it runs on the GUI
+// registry of playback windows, runs their engines on each tick of the output clock and
+// takes the USB output down when an interface keeps failing. The rest of the desk
+// addresses a playback by its number through the operations here; each finds the
+// playback window with that number and passes the call on. All of it runs on the GUI
 // thread.
-class frmPlayBackManager : public QMainWindow {
+class frmPlayBackManager : public QMainWindow,
+                           private OutputClock::EngineRunner,
+                           private DmxOutputs::FailureListener {
     Q_OBJECT
 public:
     static frmPlayBackManager &instance();
@@ -240,19 +243,21 @@ public:
     bool VisualizerVisible = false;
 
     // ---- output clock ----
-    // The output clock (a precise timer at the DMX refresh interval); every fade of the
-    // desk is counted in its ticks.
-    QTimer HiResTimer1;
-    // One tick: engine ticks of the running playbacks, the output step, the slow chores.
+    // The output clock's precise timer (at the DMX refresh interval); every fade of the
+    // desk is counted in its ticks. It is outputClock()'s own.
+    QTimer &HiResTimer1;
+    // One tick of the output clock: engine ticks of the running playbacks, the output
+    // step, the listeners, the notices.
     void HiResTimer1_Timer();
-    int32_t choreTickCount() const { return choreTickCount_; }
+    int32_t choreTickCount() const;
     // A message meant for the operator: shown at once outside the tick. Inside the tick,
     // where nothing may wait on a dialog, it is queued and shown after the tick, once for
     // as long as the same failure repeats tick after tick.
     void reportToOperator(const QString &text);
 
-    // Takes the USB output down after an interface kept failing; the interfaces are then
-    // searched again after the tick.
+    // Takes the USB output down after an interface kept failing: the switch goes off, the
+    // caption tells the operator to check the cable and the interfaces are dropped (once
+    // no interface is inside a call any more).
     void stopDMXOutput();
 
     // The status line of the desk outside one-console mode.
@@ -271,23 +276,14 @@ private:
         int32_t sentDimmerValue, bool retried);
     bool findFileInPlaybacks(const QString &fileName, int32_t &n, bool mustRun) const;
 
-    void outputDmxFrame();
-    void dropInterfaces();
-    void showQueuedNotices();
+    // The engine tick of every running playback, in registry order.
+    void runEngines() override;
+    // An interface kept failing: the output goes down and the interfaces are searched
+    // again after the tick.
+    void interfaceFailed() override;
 
     QMdiArea *workspace_ = nullptr;
-    OutputStep output_;
-    int32_t choreTickCount_ = 0;
-    int32_t lastCurrentPlayback_ = 0;
-    bool inTick_ = false;
-    bool inOutputStep_ = false;
-    bool dropInterfacesAfterStep_ = false;
-    // Notices waiting for the end of the tick, and those reported on an earlier tick
-    // whose failure is still repeating.
-    QStringList queuedNotices_;
-    QStringList noticesThisTick_;
-    QStringList repeatingNotices_;
-    bool noticeReportPosted_ = false;
+    bool dropInterfacesPosted_ = false;
 };
 
 } // namespace quill

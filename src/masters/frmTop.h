@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/OutputClock.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -119,6 +121,10 @@ private:
     bool programmingShown_ = false;
     bool arrivalFollowed_ = false;
     int shownMinute_ = -1; // minute of the day shown on lblTime
+    // The clock shows the time on the output clock's slow chores (every 26th tick). Last
+    // member: the clock stops calling before anything else of the bar goes.
+    ClockChore<frmTop> showTimeChore_ {
+        outputClock(), OutputClock::Stage::SlowChores, *this, &frmTop::showTime};
 };
 
 // The desk's MIDI engine: the input devices and what the playbacks send to the wing.

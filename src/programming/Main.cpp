@@ -142,7 +142,7 @@ void Main::resetAreaLimitsForFixture(int32_t fixture)
 // BEGIN interface search members
 void Main::clkBrevaneDmxDongle_Click()
 {
-    interfaceSearch::run(*this);
+    interfaceSearch::run(this);
 }
 // END interface search members
 
@@ -276,14 +276,14 @@ void Main::closeProgram(bool click, const QString &startNew)
         = [this] { miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET")); };
     actions.stopArtNet = [this] { stopArtnet(); };
     actions.closeInterfaces = [this] {
-        for (auto &dongle : dmxDongleCollection)
+        for (auto &dongle : dmxDongleCollection())
             if (dongle)
                 dongle->closeUSB();
-        DMXDongle = false;
+        DMXDongle() = false;
     };
     actions.endProgram = [] { shutdown::endProgram(); };
     shutdown::closeProgram({click, startNew},
-        {userMode, d.showChanged, d.sequenceCreated, d.currentPlayback, DMXDongle, artNetEnabled,
+        {userMode, d.showChanged, d.sequenceCreated, d.currentPlayback, DMXDongle(), artNetEnabled(),
             d.oneConsole},
         actions, iniFilePath());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/OutputClock.h"
+#include "engine/PanelLink.h"
 #include "palettes/clsPalettePreset.h"
 #include "programming/DeskStepTables.h"
 
@@ -25,7 +27,7 @@ class clsBrevaneDongle;
 // The programming panel. It carries the show-wide operations of the desk core and of
 // other subsystems; each is a thin call into the module of its own subsystem's folder,
 // with what concerns windows added here. Members are grouped by subsystem.
-class Main : public QWidget {
+class Main : public QWidget, public PanelLink {
     Q_OBJECT
 public:
     static Main &instance();
@@ -44,15 +46,16 @@ public:
     void resetAreaLimitsForFixture(int32_t fixture);
 
     // ---- DMX output: interfaces and Art-Net ----
+    // The desk's outputs (dmxOutputs()), under the panel's names.
     // True while at least one USB-DMX interface is open.
-    bool DMXDongle = false;
+    bool &DMXDongle();
     // The open interfaces, in the order the search opened them (position n is device n - 1).
-    std::vector<std::unique_ptr<clsBrevaneDongle>> dmxDongleCollection;
+    std::vector<std::unique_ptr<clsBrevaneDongle>> &dmxDongleCollection();
     // Bytes of the level table copied per universe (512 levels of 4 bytes).
-    int32_t copyLength = 2048;
-    bool artNetEnabled = false;
+    int32_t &copyLength();
+    bool &artNetEnabled();
     // The interface the output step is serving.
-    clsBrevaneDongle *currentDmxClass = nullptr;
+    clsBrevaneDongle *&currentDmxClass();
     // BEGIN interface search members
     // Searches the USB-DMX interfaces again and rebuilds dmxDongleCollection with the output
     // timer off; an error reaches the caller with the timer left off.
@@ -413,6 +416,19 @@ public:
 
 private:
     void createPlaybackMirror();
+
+    // What the main window and the output side ask of the panel.
+    void showCurrentPlaybackState() override;
+    void showMotionFade(bool on) override;
+    void requestClose() override;
+    void searchInterfaces() override;
+    // Each output tick: a new current playback shows its name, lock and blackout on
+    // cmdAllPlaybacks.
+    void followCurrentPlayback();
+    int32_t lastCurrentPlayback_ = 0;
+    // Last member: it stops calling the panel before anything else of it goes.
+    ClockChore<Main> followOutput_ {
+        outputClock(), OutputClock::Stage::FollowOutput, *this, &Main::followCurrentPlayback};
 };
 
 } // namespace quill

@@ -23,7 +23,7 @@ void Main::clearall_Click()
 
 void Main::closeEvent(QCloseEvent *event)
 {
-    if (artNetEnabled)
+    if (artNetEnabled())
         stopArtnet();
     frmSequenceShortcuts::instance().StopServer();
     event->accept();

@@ -217,7 +217,7 @@ QWidget *Options::buildHardwarePage()
     cmdReDetectHardware
         = named(new QPushButton(QStringLiteral("Detect DMX")), QStringLiteral("cmdReDetectHardware"));
     connect(cmdReDetectHardware, &QPushButton::clicked, this, [this] {
-        for (auto &dongle : Main::instance().dmxDongleCollection)
+        for (auto &dongle : Main::instance().dmxDongleCollection())
             if (dongle)
                 dongle->closeUSB();
         redetectTimer.start();
@@ -417,7 +417,7 @@ void Options::cmdChangePassword_Click()
 void Options::rebuildInterfaceList()
 {
     cmdHardwareList->clear();
-    for (const auto &dongle : Main::instance().dmxDongleCollection)
+    for (const auto &dongle : Main::instance().dmxDongleCollection())
         cmdHardwareList->addItem(dongle ? dongle->mySerialNumber : QString());
     if (cmdHardwareList->count() > 0)
         selectInterface(1);
@@ -425,7 +425,7 @@ void Options::rebuildInterfaceList()
 
 void Options::selectInterface(int position)
 {
-    auto &collection = Main::instance().dmxDongleCollection;
+    auto &collection = Main::instance().dmxDongleCollection();
     if (position < 1 || position > static_cast<int>(collection.size()) || !collection[position - 1])
         return;
     cmdHardwareList->setCurrentIndex(position - 1);
@@ -464,7 +464,7 @@ void Options::finishApply()
         Main::instance().clkBrevaneDmxDongle_Click();
         showPage(HardwarePage);
         if (selectedPosition_ >= 1
-            && selectedPosition_ <= static_cast<int>(Main::instance().dmxDongleCollection.size()))
+            && selectedPosition_ <= static_cast<int>(Main::instance().dmxDongleCollection().size()))
             cmdApply->setStyleSheet(QString());
     } catch (const DeskError &e) {
         showMessage(QStringLiteral(" Error in DMX Universe Apply: ") + e.description());
@@ -539,7 +539,7 @@ void Options::cmdSelectMidi_ItemPicked(int index)
 void Options::cmdSetDMXTiming_Click()
 {
     frmDmxTiming::unload();
-    auto &collection = Main::instance().dmxDongleCollection;
+    auto &collection = Main::instance().dmxDongleCollection();
     if (selectedPosition_ < 1) {
         showMessage(QStringLiteral(" No Hardware Detected:") + QStringLiteral("Subscript out of range"));
         return;

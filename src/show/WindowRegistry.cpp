@@ -3,6 +3,8 @@
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
 #include "show/clsScrolling.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputClock.h"
 
 #include <QApplication>
 #include <vector>
@@ -44,6 +46,9 @@ QList<QWidget *> windowsNamed(const QString &name)
 void resetDesk()
 {
     dropAllWindows();
+    // The outputs and the clock are the desk's too; their listeners went with the windows.
+    outputClock().reset();
+    dmxOutputs().reset();
     resetDeskState();
     miscGlobalFunctions::resetTokenScans();
     hookModule::unhookWindow();

@@ -104,7 +104,7 @@ TEST_F(OptionsTest, TheArtNetBoxSwitchesArtNetAndShowingThePageDoesNotStartItAga
     o.chkEnableArtNet->setChecked(true);
     EXPECT_EQ(ini("ArtNet", "Enabled"), QStringLiteral("True"));
     EXPECT_EQ(art_->destinations, QStringList {"2.255.255.255"});
-    EXPECT_TRUE(Main::instance().artNetEnabled);
+    EXPECT_TRUE(Main::instance().artNetEnabled());
     EXPECT_EQ(dialogs().messages(), (std::vector<QString> {"ArtNet Output Device Detected and Enabled"}));
 
     // A fresh window shows the page with Art-Net enabled: the box is set, Art-Net is not
@@ -118,7 +118,7 @@ TEST_F(OptionsTest, TheArtNetBoxSwitchesArtNetAndShowingThePageDoesNotStartItAga
     again.chkEnableArtNet->setChecked(false);
     EXPECT_EQ(ini("ArtNet", "Enabled"), QStringLiteral("False"));
     EXPECT_EQ(art_->ends, 1);
-    EXPECT_FALSE(Main::instance().artNetEnabled);
+    EXPECT_FALSE(Main::instance().artNetEnabled());
 }
 
 TEST_F(OptionsTest, ShowingTheDualViewPageOnlyShowsTheStoredSettings)
@@ -310,7 +310,7 @@ TEST_F(OptionsTest, DmxTimeHandsTheTimingWindowTheSelectedInterface)
     for (int i = 0; i < 2; ++i)
         dmx.addInterface().replies[test::bytes({0x08})] = test::bytes({0, 9, 0, 128, 217, 245, 3, 12});
     Main::instance().clkBrevaneDmxDongle_Click();
-    auto &collection = Main::instance().dmxDongleCollection;
+    auto &collection = Main::instance().dmxDongleCollection();
     ASSERT_EQ(collection.size(), 2u);
 
     Options &o = Options::openAfresh();

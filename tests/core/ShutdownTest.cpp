@@ -246,10 +246,10 @@ TEST_F(ShutdownTest, YesStopsTheWebRemoteAndThePanelsCloseRequestStopsItAndArtNe
     installArtNetOutput(std::move(art));
     int32_t second = port();
     buttonDesk.StartServer(second);
-    Main::instance().artNetEnabled = true;
+    Main::instance().artNetEnabled() = true;
     EXPECT_TRUE(Main::instance().close());
     EXPECT_EQ(artNet.ends, 1);
-    EXPECT_FALSE(Main::instance().artNetEnabled);
+    EXPECT_FALSE(Main::instance().artNetEnabled());
     EXPECT_EQ(buttonDesk.getPort(), 0);
     installArtNetOutput(nullptr);
 }

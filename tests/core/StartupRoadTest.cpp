@@ -156,8 +156,8 @@ TEST_F(StartupRoadTest, AFirstStartOnAnEmptyFolderComesUpAndSendsNothing)
 
     EXPECT_TRUE(art_->destinations.isEmpty());
     EXPECT_TRUE(art_->flushes.empty());
-    EXPECT_FALSE(Main::instance().artNetEnabled);
-    EXPECT_FALSE(Main::instance().DMXDongle);
+    EXPECT_FALSE(Main::instance().artNetEnabled());
+    EXPECT_FALSE(Main::instance().DMXDongle());
     EXPECT_FALSE(QFile::exists(iniPath())) << "a first start writes no settings";
 
     // The top bar sits in the main window, the splash has gone, the desk is in Playback

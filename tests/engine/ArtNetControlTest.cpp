@@ -53,10 +53,10 @@ TEST_F(ArtNetControlTest, AStartRoutesPipeZeroAndSwitchesTheOutputOn)
 {
     miscGlobalFunctions::writeIniString(
         iniFilePath(), QStringLiteral("ArtNet"), QStringLiteral("Destination"), QStringLiteral("127.0.0.1"));
-    EXPECT_FALSE(Main::instance().artNetEnabled) << "off unless started";
+    EXPECT_FALSE(Main::instance().artNetEnabled()) << "off unless started";
     dialogs().ok();
     EXPECT_TRUE(startArtNet());
-    EXPECT_TRUE(Main::instance().artNetEnabled);
+    EXPECT_TRUE(Main::instance().artNetEnabled());
     EXPECT_EQ(out_->destinations, QStringList {QStringLiteral("127.0.0.1")});
     EXPECT_EQ(out_->pipeRoutes, (std::vector<std::pair<int32_t, int32_t>> {{0, 0}}));
     EXPECT_EQ(out_->clearedUniverses, std::vector<int32_t> {0});
@@ -64,7 +64,7 @@ TEST_F(ArtNetControlTest, AStartRoutesPipeZeroAndSwitchesTheOutputOn)
         std::vector<QString> {QStringLiteral("ArtNet Output Device Detected and Enabled")});
 
     stopArtNet();
-    EXPECT_FALSE(Main::instance().artNetEnabled);
+    EXPECT_FALSE(Main::instance().artNetEnabled());
     EXPECT_EQ(out_->ends, 1);
 }
 
@@ -74,7 +74,7 @@ TEST_F(ArtNetControlTest, AFailedStartLeavesTheOutputOffWithoutAMessage)
         SCOPED_TRACE(result);
         out_->initResult = result;
         EXPECT_FALSE(startArtNet());
-        EXPECT_FALSE(Main::instance().artNetEnabled);
+        EXPECT_FALSE(Main::instance().artNetEnabled());
     }
     EXPECT_TRUE(out_->pipeRoutes.empty());
     EXPECT_TRUE(dialogs().messages().empty());

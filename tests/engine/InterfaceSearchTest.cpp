@@ -88,8 +88,8 @@ TEST_F(InterfaceSearchTest, NoInterfaceLeavesAnEmptyCollectionAndTheOutputTimerR
 {
     outputTimer().stop();
     main().clkBrevaneDmxDongle_Click();
-    EXPECT_TRUE(main().dmxDongleCollection.empty());
-    EXPECT_FALSE(main().DMXDongle);
+    EXPECT_TRUE(main().dmxDongleCollection().empty());
+    EXPECT_FALSE(main().DMXDongle());
     EXPECT_EQ(main().windowTitle(), caption(false, QStringLiteral("Club")));
     EXPECT_EQ(frmPlayBackManager::instance().windowTitle(), caption(false, QStringLiteral("Club")));
     EXPECT_TRUE(outputTimer().isActive());
@@ -99,12 +99,12 @@ TEST_F(InterfaceSearchTest, TwoInterfacesKeepDeviceOrderWithTheirSerialsAndUnive
 {
     auto &first = attach(QByteArray("\x07\x29", 2), "0002");
     auto &second = attach(QByteArray("\xc8", 1), "0005"); // above the desk's two universes
-    main().copyLength = 0;
+    main().copyLength() = 0;
     main().clkBrevaneDmxDongle_Click();
 
-    ASSERT_EQ(main().dmxDongleCollection.size(), 2u);
-    const clsBrevaneDongle &a = *main().dmxDongleCollection[0];
-    const clsBrevaneDongle &b = *main().dmxDongleCollection[1];
+    ASSERT_EQ(main().dmxDongleCollection().size(), 2u);
+    const clsBrevaneDongle &a = *main().dmxDongleCollection()[0];
+    const clsBrevaneDongle &b = *main().dmxDongleCollection()[1];
     EXPECT_EQ(port().byHandle(a.myPortNumber), &first);
     EXPECT_EQ(port().byHandle(b.myPortNumber), &second);
     EXPECT_EQ(a.mySerialNumber, QStringLiteral("741"));
@@ -112,8 +112,8 @@ TEST_F(InterfaceSearchTest, TwoInterfacesKeepDeviceOrderWithTheirSerialsAndUnive
     EXPECT_EQ(a.myUniverseNumber, 2);
     EXPECT_EQ(b.myUniverseNumber, 2);
     EXPECT_EQ(second.userArea.left(4), QByteArray("0005")); // the EEPROM is left as it was
-    EXPECT_TRUE(main().DMXDongle);
-    EXPECT_EQ(main().copyLength, 2048);
+    EXPECT_TRUE(main().DMXDongle());
+    EXPECT_EQ(main().copyLength(), 2048);
     EXPECT_EQ(main().windowTitle(), caption(true, QStringLiteral("Club")));
     EXPECT_TRUE(outputTimer().isActive());
 }
@@ -124,8 +124,8 @@ TEST_F(InterfaceSearchTest, UserAreasWithoutAUsableNumberGiveUniverse1)
     attach({}, "none");
     attach({}, "");
     main().clkBrevaneDmxDongle_Click();
-    ASSERT_EQ(main().dmxDongleCollection.size(), 3u);
-    for (const auto &d : main().dmxDongleCollection)
+    ASSERT_EQ(main().dmxDongleCollection().size(), 3u);
+    for (const auto &d : main().dmxDongleCollection())
         EXPECT_EQ(d->myUniverseNumber, 1);
 }
 
@@ -136,7 +136,7 @@ TEST_F(InterfaceSearchTest, AnInterfaceThatFailsToOpenEndsTheSearchAtItsIndex)
     busy.openStatus = FT_DEVICE_NOT_OPENED;
     auto &third = attach({}, "3");
     main().clkBrevaneDmxDongle_Click();
-    ASSERT_EQ(main().dmxDongleCollection.size(), 1u);
+    ASSERT_EQ(main().dmxDongleCollection().size(), 1u);
     EXPECT_TRUE(third.calls.isEmpty()); // never tried: position n stays device n - 1
     EXPECT_TRUE(outputTimer().isActive());
 }
@@ -145,13 +145,13 @@ TEST_F(InterfaceSearchTest, ASearchReplacesTheCollectionAndClosesTheOldPorts)
 {
     auto &iface = attach({}, "1");
     main().clkBrevaneDmxDongle_Click();
-    ASSERT_EQ(main().dmxDongleCollection.size(), 1u);
-    main().currentDmxClass = main().dmxDongleCollection.front().get();
+    ASSERT_EQ(main().dmxDongleCollection().size(), 1u);
+    main().currentDmxClass() = main().dmxDongleCollection().front().get();
     main().clkBrevaneDmxDongle_Click();
     EXPECT_EQ(iface.opens, 2);
     EXPECT_EQ(iface.closes, 1);
-    EXPECT_EQ(main().dmxDongleCollection.size(), 1u);
-    EXPECT_EQ(main().currentDmxClass, nullptr);
+    EXPECT_EQ(main().dmxDongleCollection().size(), 1u);
+    EXPECT_EQ(main().currentDmxClass(), nullptr);
 }
 
 TEST_F(InterfaceSearchTest, AnInterfaceHeldOpenElsewhereEndsTheSearchThere)
@@ -160,7 +160,7 @@ TEST_F(InterfaceSearchTest, AnInterfaceHeldOpenElsewhereEndsTheSearchThere)
     clsBrevaneDongle held;
     ASSERT_EQ(held.openPort(0), FT_OK);
     main().clkBrevaneDmxDongle_Click();
-    EXPECT_TRUE(main().dmxDongleCollection.empty());
+    EXPECT_TRUE(main().dmxDongleCollection().empty());
 }
 
 TEST_F(InterfaceSearchTest, ThePortOfTheTimingWindowDoesNotStopTheSearch)
@@ -171,7 +171,7 @@ TEST_F(InterfaceSearchTest, ThePortOfTheTimingWindowDoesNotStopTheSearch)
     w.Form_Load(); // no interface given: the window opens device 0 for itself
     ASSERT_NE(w.interfaceCls().myPortNumber, 0);
     main().clkBrevaneDmxDongle_Click();
-    EXPECT_EQ(main().dmxDongleCollection.size(), 1u);
+    EXPECT_EQ(main().dmxDongleCollection().size(), 1u);
     EXPECT_EQ(w.interfaceCls().myPortNumber, 0);
 }
 
@@ -204,18 +204,18 @@ TEST_F(InterfaceSearchTest, APluggedInterfaceIsSearchedAfterTheSettleWait)
     EXPECT_FALSE(arrival.waiting());
     EXPECT_TRUE(outputTimer().isActive());
 
-    main().currentDmxClass = main().dmxDongleCollection.front().get();
+    main().currentDmxClass() = main().dmxDongleCollection().front().get();
     attach({}, "2");
     arrival.checkAttachedInterfaces();
     EXPECT_TRUE(arrival.waiting());
     EXPECT_FALSE(outputTimer().isActive());
-    EXPECT_EQ(main().currentDmxClass, nullptr);
-    EXPECT_EQ(main().dmxDongleCollection.size(), 1u); // not yet searched
+    EXPECT_EQ(main().currentDmxClass(), nullptr);
+    EXPECT_EQ(main().dmxDongleCollection().size(), 1u); // not yet searched
 
     arrival.arrivalWaitOver();
     EXPECT_FALSE(arrival.waiting());
-    ASSERT_EQ(main().dmxDongleCollection.size(), 2u);
-    EXPECT_EQ(main().dmxDongleCollection[1]->myUniverseNumber, 2);
+    ASSERT_EQ(main().dmxDongleCollection().size(), 2u);
+    EXPECT_EQ(main().dmxDongleCollection()[1]->myUniverseNumber, 2);
     EXPECT_TRUE(outputTimer().isActive());
 }
 
@@ -234,7 +234,7 @@ TEST_F(InterfaceSearchTest, APulledInterfaceDuringTheWaitStartsTheWaitAfresh)
     EXPECT_EQ(arrival.knownDeviceCount(), 2);
     EXPECT_TRUE(arrival.waiting());
     arrival.arrivalWaitOver();
-    EXPECT_EQ(main().dmxDongleCollection.size(), 2u);
+    EXPECT_EQ(main().dmxDongleCollection().size(), 2u);
 }
 
 // A patch dialog as the channel-configuration item sees it.

@@ -34,8 +34,8 @@ protected:
     }
     void TearDown() override
     {
-        Main::instance().dmxDongleCollection.clear();
-        Main::instance().currentDmxClass = nullptr;
+        Main::instance().dmxDongleCollection().clear();
+        Main::instance().currentDmxClass() = nullptr;
         DeskFixture::TearDown();
         installDmxPort(nullptr);
         installArtNetOutput(nullptr);
@@ -52,9 +52,9 @@ protected:
             auto iface = std::make_unique<clsBrevaneDongle>();
             ASSERT_EQ(iface->openPort(int32_t(i)), FT_OK);
             iface->myUniverseNumber = universes[i];
-            panel.dmxDongleCollection.push_back(std::move(iface));
+            panel.dmxDongleCollection().push_back(std::move(iface));
         }
-        panel.DMXDongle = true;
+        panel.DMXDongle() = true;
     }
 
     // What an interface must receive for desk universe u.
@@ -75,7 +75,7 @@ protected:
         auto out = std::make_unique<test::FakeArtNetOutput>();
         auto &ref = *out;
         installArtNetOutput(std::move(out));
-        Main::instance().artNetEnabled = true;
+        Main::instance().artNetEnabled() = true;
         return ref;
     }
 
@@ -134,16 +134,16 @@ TEST_F(OutputStepTest, EveryInterfaceGetsItsUniverseOnEveryTick)
     EXPECT_EQ(uint8_t(u1[3]), 30) << "channel 1 unchanged";
     EXPECT_EQ(uint8_t(u2[3]), 255) << "channel 513 inverted";
     EXPECT_EQ(uint8_t(u2[3 + 87]), 200) << "channel 600 inverted";
-    EXPECT_EQ(Main::instance().currentDmxClass, Main::instance().dmxDongleCollection.back().get());
+    EXPECT_EQ(Main::instance().currentDmxClass(), Main::instance().dmxDongleCollection().back().get());
 }
 
 TEST_F(OutputStepTest, WithoutOutputsOnlyThePreviousLevelsAreKept)
 {
     useChannels(1024);
     openInterfaces({1});
-    Main::instance().DMXDongle = false;
+    Main::instance().DMXDongle() = false;
     auto &artNet = installFakeArtNet();
-    Main::instance().artNetEnabled = false;
+    Main::instance().artNetEnabled() = false;
     desk().dmxLevels[7] = 99;
     desk().dmxLevels[1024] = 3;
     manager().HiResTimer1_Timer();
@@ -215,9 +215,9 @@ TEST_F(OutputStepTest, AnInterfaceThatKeepsFailingTakesTheUsbOutputDown)
         manager().HiResTimer1_Timer();
 
     Main &panel = Main::instance();
-    EXPECT_FALSE(panel.DMXDongle);
-    EXPECT_TRUE(panel.dmxDongleCollection.empty()) << "dropped once the step was over";
-    EXPECT_EQ(panel.currentDmxClass, nullptr);
+    EXPECT_FALSE(panel.DMXDongle());
+    EXPECT_TRUE(panel.dmxDongleCollection().empty()) << "dropped once the step was over";
+    EXPECT_EQ(panel.currentDmxClass(), nullptr);
     EXPECT_EQ(
         manager().windowTitle(), QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
     EXPECT_EQ(port_->interface(1).frames().size(), 25u) << "the second interface is not served on that tick";
@@ -295,7 +295,7 @@ TEST_F(OutputStepTest, ArtDmxPacketsReachTheLoopbackOncePerUniverseAndTick)
         EXPECT_EQ(packets[1].slot(512), 250);
     }
     stopArtNet();
-    EXPECT_FALSE(Main::instance().artNetEnabled);
+    EXPECT_FALSE(Main::instance().artNetEnabled());
     manager().HiResTimer1_Timer();
     EXPECT_TRUE(receiveAll(receiver).empty());
 }

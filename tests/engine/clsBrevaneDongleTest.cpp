@@ -209,9 +209,9 @@ TEST_F(DongleTest, The26thIoErrorStopsTheOutputAndQueuesOneSearch)
     auto &iface = port().addInterface();
     Main &main = Main::instance();
     main.clkBrevaneDmxDongle_Click();
-    ASSERT_EQ(main.dmxDongleCollection.size(), 1u);
-    ASSERT_TRUE(main.DMXDongle);
-    clsBrevaneDongle &d = *main.dmxDongleCollection.front();
+    ASSERT_EQ(main.dmxDongleCollection().size(), 1u);
+    ASSERT_TRUE(main.DMXDongle());
+    clsBrevaneDongle &d = *main.dmxDongleCollection().front();
     std::array<int32_t, 512> levels {};
 
     // Errors need not come one after the other.
@@ -221,17 +221,17 @@ TEST_F(DongleTest, The26thIoErrorStopsTheOutputAndQueuesOneSearch)
         iface.getStatusResult = FT_OK;
         d.sendDmxData(levels);
     }
-    EXPECT_TRUE(main.DMXDongle);
+    EXPECT_TRUE(main.DMXDongle());
     EXPECT_FALSE(interfaceSearchPending());
 
     iface.getStatusResult = FT_IO_ERROR;
     d.sendDmxData(levels);
-    EXPECT_FALSE(main.DMXDongle);
+    EXPECT_FALSE(main.DMXDongle());
     EXPECT_EQ(frmPlayBackManager::instance().windowTitle(),
         QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
     EXPECT_TRUE(interfaceSearchPending());
     // Nothing was searched inside the tick: the object the step is serving is still there.
-    EXPECT_EQ(main.dmxDongleCollection.front().get(), &d);
+    EXPECT_EQ(main.dmxDongleCollection().front().get(), &d);
     EXPECT_EQ(iface.opens, 1);
     // The frame of that tick still went out; later errors ask for nothing more.
     EXPECT_EQ(iface.frames().size(), 51u);
@@ -242,8 +242,8 @@ TEST_F(DongleTest, The26thIoErrorStopsTheOutputAndQueuesOneSearch)
     EXPECT_FALSE(interfaceSearchPending());
     EXPECT_EQ(iface.opens, 2);
     EXPECT_EQ(iface.closes, 1);
-    EXPECT_TRUE(main.DMXDongle);
-    EXPECT_EQ(main.dmxDongleCollection.size(), 1u);
+    EXPECT_TRUE(main.DMXDongle());
+    EXPECT_EQ(main.dmxDongleCollection().size(), 1u);
     EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
     QCoreApplication::processEvents();
     EXPECT_EQ(iface.opens, 2);

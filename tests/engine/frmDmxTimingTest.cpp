@@ -58,7 +58,7 @@ protected:
         frmDmxTiming::unload();
         frmDmxTiming &w = frmDmxTiming::instance();
         w.myActivePort = position;
-        w.myInterfaceCls = Main::instance().dmxDongleCollection.at(static_cast<size_t>(position - 1)).get();
+        w.myInterfaceCls = Main::instance().dmxDongleCollection().at(static_cast<size_t>(position - 1)).get();
         w.show();
         return w;
     }

@@ -4,6 +4,8 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/OutputClock.h"
 #include "masters/Submaster.h"
 #include "masters/frmTop.h"
 #include "platform/ProgramFolder.h"
@@ -461,6 +463,34 @@ TEST_F(PlaybackRegistryTest, TheTickShowsARunningHiddenPlaybackAndCountsChores)
 TEST_F(PlaybackRegistryTest, TheOutputClockIsPrecise)
 {
     EXPECT_EQ(manager().HiResTimer1.timerType(), Qt::PreciseTimer);
+}
+
+TEST_F(PlaybackRegistryTest, TheMainWindowsTimerIsTheOutputClocks)
+{
+    // The start-up and the settings window set the interval on HiResTimer1; it must reach
+    // the timer that ticks.
+    manager().HiResTimer1.setInterval(37);
+    EXPECT_EQ(&manager().HiResTimer1, &outputClock().timer());
+    EXPECT_EQ(outputClock().timer().interval(), 37);
+    manager().HiResTimer1.start();
+    EXPECT_TRUE(outputClock().timer().isActive());
+    manager().HiResTimer1.stop();
+}
+
+TEST_F(PlaybackRegistryTest, EveryTickLetsTheDeskFinishTheRefreshItPutOff)
+{
+    auto &m = manager();
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    // Two fades ending within 800 ms: the second refresh of the page waits.
+    buttonDesk.doneWithFade(false);
+    buttonDesk.doneWithFade(false);
+    ASSERT_TRUE(buttonDesk.refreshPending());
+    const int32_t refreshes = buttonDesk.pageRefreshCount();
+    m.HiResTimer1_Timer();
+    EXPECT_FALSE(buttonDesk.refreshPending());
+    EXPECT_EQ(buttonDesk.pageRefreshCount(), refreshes + 1);
+    m.HiResTimer1_Timer();
+    EXPECT_EQ(buttonDesk.pageRefreshCount(), refreshes + 1) << "once only";
 }
 
 } // namespace

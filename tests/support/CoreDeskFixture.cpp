@@ -2,6 +2,10 @@
 
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputClock.h"
+#include "platform/ArtNetOutput.h"
+#include "platform/DmxPort.h"
 #include "platform/MidiOutput.h"
 #include "platform/ProgramFolder.h"
 
@@ -25,6 +29,12 @@ void CoreDeskFixture::SetUp()
     auto settings = std::make_unique<MemorySettingsStore>();
     settings_ = settings.get();
     installSettingsStore(std::move(settings));
+    auto port = std::make_unique<FakeDmxPort>();
+    port_ = port.get();
+    installDmxPort(std::move(port));
+    auto artNet = std::make_unique<FakeArtNetOutput>();
+    artNet_ = artNet.get();
+    installArtNetOutput(std::move(artNet));
 }
 
 void CoreDeskFixture::TearDown()
@@ -37,7 +47,12 @@ void CoreDeskFixture::TearDown()
     installClock(nullptr);
     installSettingsStore(nullptr);
     installMidiOutput(nullptr);
+    // After the reset: the interfaces it closes talk to the port until then.
+    installDmxPort(nullptr);
+    installArtNetOutput(nullptr);
     dialogs_ = nullptr;
+    port_ = nullptr;
+    artNet_ = nullptr;
     clock_ = nullptr;
     settings_ = nullptr;
 }
@@ -45,6 +60,9 @@ void CoreDeskFixture::TearDown()
 void CoreDeskFixture::startDeskOver()
 {
     resetDeskState();
+    // The outputs and the clock hold no window: they start over with the tables.
+    outputClock().reset();
+    dmxOutputs().reset();
     miscGlobalFunctions::resetTokenScans();
 }
 

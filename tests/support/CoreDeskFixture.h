@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/FakeArtNetOutput.h"
+#include "support/FakeDmxPort.h"
 #include "support/ManualClock.h"
 #include "support/MemorySettingsStore.h"
 #include "support/ScriptedDialogService.h"
@@ -22,6 +24,10 @@ protected:
     ScriptedDialogService &dialogs() { return *dialogs_; }
     ManualClock &clock() { return *clock_; }
     MemorySettingsStore &settings() { return *settings_; }
+    // The fakes installed for this test (a USB-DMX bus with no interface attached, a
+    // recording Art-Net output); a test that installs its own replaces them.
+    FakeDmxPort &fakePort() { return *port_; }
+    FakeArtNetOutput &fakeArtNet() { return *artNet_; }
     // A path inside the temporary program folder.
     QString programPath(const QString &relative) const;
     QString iniPath() const;
@@ -34,6 +40,8 @@ private:
     ScriptedDialogService *dialogs_ = nullptr;
     ManualClock *clock_ = nullptr;
     MemorySettingsStore *settings_ = nullptr;
+    FakeDmxPort *port_ = nullptr;
+    FakeArtNetOutput *artNet_ = nullptr;
 };
 
 } // namespace quill::test

@@ -91,14 +91,14 @@ void OutputFixture::SetUp()
     auto iface = std::make_unique<clsBrevaneDongle>();
     ASSERT_EQ(iface->openPort(0), FT_OK);
     iface->myUniverseNumber = 1;
-    Main::instance().dmxDongleCollection.push_back(std::move(iface));
-    Main::instance().DMXDongle = true;
+    Main::instance().dmxDongleCollection().push_back(std::move(iface));
+    Main::instance().DMXDongle() = true;
 }
 
 void OutputFixture::TearDown()
 {
-    Main::instance().dmxDongleCollection.clear();
-    Main::instance().currentDmxClass = nullptr;
+    Main::instance().dmxDongleCollection().clear();
+    Main::instance().currentDmxClass() = nullptr;
     PlaybackFixture::TearDown();
     installDmxPort(nullptr);
 }

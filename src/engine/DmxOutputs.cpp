@@ -1,0 +1,61 @@
+#include "engine/DmxOutputs.h"
+
+#include "engine/clsBrevaneDongle.h"
+#include "platform/DmxPort.h"
+
+namespace quill {
+
+DmxOutputs::DmxOutputs() = default;
+DmxOutputs::~DmxOutputs() = default;
+
+void DmxOutputs::reportInterfaceFailure()
+{
+    DMXDongle = false;
+    if (failurePending_)
+        return; // the listener has not heard of the first report yet; once is enough
+    failurePending_ = true;
+    if (stepRunning_)
+        return;
+    reporting_ = true;
+    deliverInterfaceFailure();
+    reporting_ = false;
+}
+
+void DmxOutputs::deliverInterfaceFailure()
+{
+    if (!failurePending_)
+        return;
+    failurePending_ = false;
+    if (listener_)
+        listener_->interfaceFailed();
+}
+
+void DmxOutputs::dropInterfacesUnlessReopened()
+{
+    if (DMXDongle)
+        return;
+    currentDmxClass = nullptr;
+    dmxDongleCollection.clear();
+}
+
+void DmxOutputs::reset()
+{
+    currentDmxClass = nullptr;
+    dmxDongleCollection.clear();
+    DMXDongle = false;
+    copyLength = 2048;
+    artNetEnabled = false;
+    failurePending_ = false;
+    stepRunning_ = false;
+    reporting_ = false;
+}
+
+DmxOutputs &dmxOutputs()
+{
+    // The port comes first so that it is still there when the interfaces close at exit.
+    (void)dmxPort();
+    static DmxOutputs outputs;
+    return outputs;
+}
+
+} // namespace quill

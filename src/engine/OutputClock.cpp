@@ -1,0 +1,199 @@
+#include "engine/OutputClock.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "engine/DmxOutputs.h"
+#include "platform/DialogService.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace quill {
+
+OutputClock::OutputClock(DmxOutputs &outputs, QObject *parent)
+    : QObject(parent)
+    , outputs_(outputs)
+{
+    setObjectName(QStringLiteral("outputClock"));
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(kDesignIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &OutputClock::tick);
+}
+
+OutputClock::~OutputClock()
+{
+    timer_.stop();
+}
+
+void OutputClock::insertListener(const Entry &entry)
+{
+    const auto after = std::upper_bound(listeners_.begin(), listeners_.end(), entry.stage,
+        [](Stage stage, const Entry &e) { return stage < e.stage; });
+    listeners_.insert(after, entry);
+}
+
+void OutputClock::addListener(Stage stage, Listener *listener)
+{
+    if (!listener)
+        return;
+    // Inserting into the list the tick is walking would run a listener twice or skip one.
+    if (inTick_)
+        added_.push_back({stage, listener});
+    else
+        insertListener({stage, listener});
+}
+
+void OutputClock::removeListener(Listener *listener)
+{
+    std::erase_if(added_, [listener](const Entry &e) { return e.listener == listener; });
+    for (Entry &e : listeners_) {
+        if (e.listener == listener)
+            e.listener = nullptr;
+    }
+    if (inTick_)
+        removedInTick_ = true;
+    else
+        std::erase_if(listeners_, [](const Entry &e) { return !e.listener; });
+}
+
+size_t OutputClock::listenerCount() const
+{
+    const auto held
+        = std::count_if(listeners_.begin(), listeners_.end(), [](const Entry &e) { return e.listener; });
+    return size_t(held) + added_.size();
+}
+
+void OutputClock::runStage(Stage stage)
+{
+    // The list is sorted by stage: the first entry of the stage, then on while it lasts.
+    auto it = std::lower_bound(
+        listeners_.begin(), listeners_.end(), stage, [](const Entry &e, Stage s) { return e.stage < s; });
+    for (; it != listeners_.end() && it->stage == stage; ++it) {
+        if (it->listener)
+            it->listener->outputTick();
+    }
+}
+
+void OutputClock::runListeners()
+{
+    try {
+        runStage(Stage::FollowOutput);
+    } catch (const std::exception &) {
+        // Like the output step itself: the windows follow again on the next tick.
+    }
+
+    try {
+        runStage(Stage::PixelMatrix);
+        ++choreTickCount_;
+        if (choreTickCount_ > kSlowChoreTicks) {
+            runStage(Stage::SlowChores);
+            choreTickCount_ = 0;
+        }
+        runStage(Stage::EveryTick);
+    } catch (const std::exception &e) {
+        reportToOperator(QStringLiteral(" Error Updating Matrix:") + describeError(e));
+    }
+}
+
+void OutputClock::tick()
+{
+    // A dialog's event loop inside a tick would deliver the next tick into this one.
+    if (inTick_)
+        return;
+    inTick_ = true;
+
+    if (runner_) {
+        try {
+            runner_->runEngines();
+        } catch (const std::exception &e) {
+            // The runner reports the errors of each engine itself; this is the last guard
+            // that keeps the output going.
+            reportToOperator(describeError(e));
+        }
+    }
+
+    try {
+        step_.run(desk(), outputs_);
+    } catch (const std::exception &) {
+        // The step ends for this tick without a word; the next tick starts over.
+    }
+
+    runListeners();
+
+    // An interface that failed inside the step is taken down now that nothing walks the
+    // collection any more.
+    try {
+        outputs_.deliverInterfaceFailure();
+    } catch (const std::exception &e) {
+        reportToOperator(describeError(e));
+    }
+
+    endTick();
+}
+
+void OutputClock::endTick()
+{
+    inTick_ = false;
+    if (removedInTick_) {
+        removedInTick_ = false;
+        std::erase_if(listeners_, [](const Entry &e) { return !e.listener; });
+    }
+    if (!added_.empty()) {
+        for (const Entry &e : std::exchange(added_, {}))
+            insertListener(e);
+    }
+
+    // A failure that did not come back on this tick is over; should it come again it is
+    // reported again.
+    if (!noticesThisTick_.isEmpty() || !repeatingNotices_.isEmpty()) {
+        repeatingNotices_.swap(noticesThisTick_);
+        noticesThisTick_.clear();
+    }
+    if (!queuedNotices_.isEmpty() && !noticeReportPosted_) {
+        noticeReportPosted_ = true;
+        QMetaObject::invokeMethod(this, &OutputClock::showQueuedNotices, Qt::QueuedConnection);
+    }
+}
+
+void OutputClock::reportToOperator(const QString &text)
+{
+    if (!inTick_) {
+        showMessage(text);
+        return;
+    }
+    if (!noticesThisTick_.contains(text))
+        noticesThisTick_ << text;
+    if (!repeatingNotices_.contains(text) && !queuedNotices_.contains(text))
+        queuedNotices_ << text;
+}
+
+void OutputClock::showQueuedNotices()
+{
+    noticeReportPosted_ = false;
+    const QStringList notices = std::exchange(queuedNotices_, {});
+    for (const QString &text : notices)
+        showMessage(text);
+}
+
+void OutputClock::reset()
+{
+    timer_.stop();
+    timer_.setInterval(kDesignIntervalMs);
+    choreTickCount_ = 0;
+    inTick_ = false;
+    queuedNotices_.clear();
+    noticesThisTick_.clear();
+    repeatingNotices_.clear();
+    // A report already posted finds the queue empty.
+}
+
+OutputClock &outputClock()
+{
+    // Never destroyed: its timer must not outlive the application object it belongs to,
+    // and the listeners of windows still alive at exit keep pointing at it.
+    static OutputClock *const clock = new OutputClock(dmxOutputs());
+    return *clock;
+}
+
+} // namespace quill

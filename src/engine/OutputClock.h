@@ -1,0 +1,157 @@
+#pragma once
+
+#include "engine/OutputStep.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <cstdint>
+#include <vector>
+
+namespace quill {
+
+class DmxOutputs;
+
+// The one clock of the light output. Each tick of its precise timer, on the GUI thread:
+// (1) the running engines, (2) the output step to the USB-DMX interfaces and Art-Net,
+// (3) the listeners other subsystems registered (the windows that follow the output,
+// the pixel matrix, the slow chores every 26th tick, the checks of every tick), then
+// (4) the notices for the operator that came up during the tick, shown once it is over.
+// Every fade of the desk is counted in these ticks.
+//
+// A steady tick allocates nothing: listeners are registered once, by their subsystems,
+// and the notices only cost something when there are any.
+class OutputClock : public QObject {
+    Q_OBJECT
+public:
+    // The interval of a new desk; the start-up and the settings window change it.
+    static constexpr int kDesignIntervalMs = 50;
+    // The slow chores run on the tick the count passes this.
+    static constexpr int32_t kSlowChoreTicks = 25;
+
+    // Advances every running engine by one tick. Errors of one engine are its own
+    // business: the runner reports them and goes on with the next.
+    class EngineRunner {
+    public:
+        virtual void runEngines() = 0;
+
+    protected:
+        ~EngineRunner() = default;
+    };
+
+    class Listener {
+    public:
+        virtual void outputTick() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
+    // Where in the tick a listener runs, in this order. An error in FollowOutput ends
+    // that stage silently, as the output step would; an error in any later stage shows
+    // " Error Updating Matrix:" with its description after the tick and skips the rest
+    // of that tick's listeners, while the next tick starts afresh.
+    enum class Stage {
+        FollowOutput, // every tick, windows that show the output (panel, control palette)
+        PixelMatrix, // every tick, the matrix cells from the live colours
+        SlowChores, // on every 26th tick only: the top bar's clock, the desk's button timers
+        EveryTick, // every tick, last: the desk's deferred page refresh
+    };
+
+    explicit OutputClock(DmxOutputs &outputs, QObject *parent = nullptr);
+    ~OutputClock() override;
+
+    // The precise timer: its interval is the desk's tick, switched off around work that
+    // rebuilds the tables or the interfaces.
+    QTimer &timer() { return timer_; }
+    const QTimer &timer() const { return timer_; }
+
+    // One tick. A tick asked for while one is running (a dialog's event loop inside it)
+    // is dropped.
+    void tick();
+    bool inTick() const { return inTick_; }
+    // Ticks counted towards the slow chores since they last ran.
+    int32_t choreTickCount() const { return choreTickCount_; }
+
+    // One runner, the main window; nullptr removes it.
+    void setEngineRunner(EngineRunner *runner) { runner_ = runner; }
+    EngineRunner *engineRunner() const { return runner_; }
+    // A listener is registered once and runs after those registered before it in the
+    // same stage; its owner removes it before it goes.
+    void addListener(Stage stage, Listener *listener);
+    void removeListener(Listener *listener);
+    size_t listenerCount() const;
+
+    // A message meant for the operator: shown at once outside the tick. Inside the tick,
+    // where nothing may wait on a dialog, it is queued and shown after the tick, once for
+    // as long as the same failure repeats tick after tick.
+    void reportToOperator(const QString &text);
+    // Notices waiting to be shown.
+    const QStringList &queuedNotices() const { return queuedNotices_; }
+
+    const OutputStep &outputStep() const { return step_; }
+
+    // Back to a new desk: timer off at the design interval, no count, no notices. The
+    // runner and the listeners stay; each goes with its owner.
+    void reset();
+
+private:
+    struct Entry {
+        Stage stage;
+        Listener *listener;
+    };
+    // Runs the listeners of one stage; an error ends it and passes on.
+    void runStage(Stage stage);
+    void runListeners();
+    void endTick();
+    void showQueuedNotices();
+    void insertListener(const Entry &entry);
+
+    DmxOutputs &outputs_;
+    QTimer timer_;
+    OutputStep step_;
+    EngineRunner *runner_ = nullptr;
+    // By stage, in registration order within a stage.
+    std::vector<Entry> listeners_;
+    // Registered or removed while a tick runs: merged once it is over.
+    std::vector<Entry> added_;
+    bool removedInTick_ = false;
+    int32_t choreTickCount_ = 0;
+    bool inTick_ = false;
+    // Notices waiting for the end of the tick, and those reported on an earlier tick
+    // whose failure is still repeating.
+    QStringList queuedNotices_;
+    QStringList noticesThisTick_;
+    QStringList repeatingNotices_;
+    bool noticeReportPosted_ = false;
+};
+
+// The desk's one output clock, over dmxOutputs(). It lives for the whole process.
+OutputClock &outputClock();
+
+// A listener that calls one member function of its owner; it registers itself when it
+// is made and removes itself when it goes, so a window that holds one as a member is
+// heard by the clock exactly as long as it lives.
+template<class Owner> class ClockChore final : public OutputClock::Listener {
+public:
+    using Chore = void (Owner::*)();
+    ClockChore(OutputClock &clock, OutputClock::Stage stage, Owner &owner, Chore chore)
+        : clock_(clock)
+        , owner_(owner)
+        , chore_(chore)
+    {
+        clock_.addListener(stage, this);
+    }
+    ~ClockChore() { clock_.removeListener(this); }
+    ClockChore(const ClockChore &) = delete;
+    ClockChore &operator=(const ClockChore &) = delete;
+
+    void outputTick() override { (owner_.*chore_)(); }
+
+private:
+    OutputClock &clock_;
+    Owner &owner_;
+    Chore chore_;
+};
+
+} // namespace quill

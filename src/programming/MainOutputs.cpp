@@ -1,0 +1,77 @@
+// The panel's side of the DMX outputs: its names for the desk's outputs, and what the
+// main window and the output clock ask of it.
+#include "programming/Main.h"
+
+#include "core/DeskState.h"
+#include "engine/DmxOutputs.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace quill {
+namespace {
+
+// The engine's folder reaches the panel through this: the main window's close, the
+// current playback's state and the interface search after a failure.
+const bool panelProvided = (setPanelProvider([]() -> PanelLink & { return Main::instance(); }), true);
+
+} // namespace
+
+bool &Main::DMXDongle()
+{
+    return dmxOutputs().DMXDongle;
+}
+
+std::vector<std::unique_ptr<clsBrevaneDongle>> &Main::dmxDongleCollection()
+{
+    return dmxOutputs().dmxDongleCollection;
+}
+
+int32_t &Main::copyLength()
+{
+    return dmxOutputs().copyLength;
+}
+
+bool &Main::artNetEnabled()
+{
+    return dmxOutputs().artNetEnabled;
+}
+
+clsBrevaneDongle *&Main::currentDmxClass()
+{
+    return dmxOutputs().currentDmxClass;
+}
+
+void Main::showCurrentPlaybackState()
+{
+    // Only for the lock and blackout buttons; the name is not shown here.
+    returnSequenceNameForCurrentChaser();
+}
+
+void Main::showMotionFade(bool on)
+{
+    if (chkFade)
+        chkFade->setChecked(on);
+}
+
+void Main::requestClose()
+{
+    closeProgram(true, QString());
+}
+
+void Main::searchInterfaces()
+{
+    clkBrevaneDmxDongle_Click();
+}
+
+void Main::followCurrentPlayback()
+{
+    const int32_t current = desk().currentPlayback;
+    if (current == lastCurrentPlayback_)
+        return;
+    lastCurrentPlayback_ = current;
+    if (cmdAllPlaybacks)
+        cmdAllPlaybacks->setText(returnSequenceNameForCurrentChaser());
+}
+
+} // namespace quill
