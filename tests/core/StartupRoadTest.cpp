@@ -631,7 +631,7 @@ TEST_F(StartupRoadTest, ADeskStartingWithNobodyAtItOutputsItsShowBeforeAnyBoxIsS
 
     dialogs().ok().ok();
     EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
-    EXPECT_TRUE(Main::instance().artNetEnabled);
+    EXPECT_TRUE(Main::instance().artNetEnabled());
     EXPECT_EQ(art_->destinations, QStringList {QStringLiteral("127.0.0.1")});
     EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
     // Art-Net's own notice, then what the road held back.
