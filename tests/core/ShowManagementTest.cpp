@@ -612,6 +612,7 @@ TEST_F(ShowManagementTest, EveryWindowShowsTheLoadedShowThenTheNewShowAndNothing
     expectWindowsShowTheTables("a new show");
     EXPECT_TRUE(frmTop::instance().inProgrammingMode());
     EXPECT_EQ(Main::instance().cmdAllPlaybacks->text(), QStringLiteral("New Sequence"));
+    EXPECT_TRUE(frmSequenceShortcuts::instance().pages.isEmpty()) << "the button desk has no pages";
 }
 
 TEST_F(ShowManagementTest, APatchShowsItsFixturesInEveryWindowAndAMatrixGetsItsViewButton)
