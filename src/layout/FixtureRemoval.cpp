@@ -192,8 +192,9 @@ void refreshAfterRemoveAFixture(DeskState &d, fixture &window)
     d.showChanged = true;
     dropUnusedProfiles(d);
     refreshLoadedFixtureTypes(d, iconNamesOf(window));
+    // The save clears the unsaved flag only when it wrote the file: a show without a name
+    // yet keeps the removal unsaved, so the close still asks about it.
     showmanagement::saveConfiguration(false, false, false);
-    d.showChanged = false;
     window.Simulation_timer.start();
 }
 

@@ -111,6 +111,11 @@ void FixtureList::Form_Load()
     cmdLocateFixture->setThemeColor(kLocateOff);
     cmdLocateFixture->setText(QStringLiteral("Locate Fixture"));
 
+    showFixtureRows();
+}
+
+void FixtureList::showFixtureRows()
+{
     const DeskState &d = desk();
     List1->clear();
     for (int32_t f = 1; f <= d.fixtureCount; ++f)

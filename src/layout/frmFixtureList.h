@@ -39,6 +39,8 @@ public:
     void Form_Unload();
     // Unload and load again (after a show load or a removal): rows rebuilt in fixture order.
     void reloadWindow();
+    // The rows again from the fixture table: one per fixture, its display name.
+    void showFixtureRows();
 
     int rowCount() const;
     QString rowText(int row) const;

@@ -51,7 +51,8 @@ public:
     static constexpr uint32_t kShownViewColour = 0x404000;
     uint32_t viewButtonColour(int index) const;
     void setViewButtonColour(int index, uint32_t colour);
-    // The captions of buttons 1.. again from the view names.
+    // The captions of buttons 1.. again from the view names; in Programming Mode the named
+    // ones show and the others hide.
     void refreshViewButtons();
     // Every button to the default colour, then buttons 1 and up captioned name lit; an
     // empty name leaves all at the default.

@@ -46,6 +46,9 @@ void frmTop::refreshViewButtons()
         const int slot = static_cast<int>(i);
         const bool named = slot <= d.fixtureSlotName.upper() && !d.fixtureSlotName[slot].trimmed().isEmpty();
         cmdLayers[i]->setText(named ? d.fixtureSlotName[slot] : QString());
+        // In Programming Mode the show's views are on the bar, and only they.
+        if (programmingShown_)
+            cmdLayers[i]->setVisible(named);
     }
 }
 

@@ -4,8 +4,10 @@
 #include "core/DeskState.h"
 #include "core/libParsePath.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -149,13 +151,21 @@ void DialogConfirm::startNewShow()
         QDir().mkpath(showPalettes);
 
     manager.refreshShortcuts(1, true);
-    // The layout starts empty: only the icon template remains.
-    fixture &layoutWindow = fixture::instance();
-    layoutWindow.Flable.resize(1);
-    layoutWindow.show();
-    for (int p = 1; p <= d.profileSlotCount(); ++p)
-        d.profile(p).findColorGoboDimmerChannels();
+    // The same rebuild as after a load, on the emptied tables: no icon, row, group or view
+    // of the old show stays in a window, and the profiles find their role channels again.
+    showmanagement::rebuildAroundShow();
+    fixture::instance().show();
+    frmTop &top = frmTop::instance();
+    top.cmdPlaybackMode_Click();
+    top.cmdProgramingMode_Click();
+    top.switchSoftwareMode();
+    panel.cmdCreateNew_Click(0);
     miscGlobalFunctions::showStatusText(showmanagement::showStatusLine());
+    // The button desk starts without pages: the old show's pages are not the new one's.
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    buttonDesk.pages.clear();
+    buttonDesk.currentPage.clear();
+    buttonDesk.currentPageButtons.clear();
     unload();
 }
 

@@ -18,8 +18,10 @@
 #include "programming/Main.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace quill::showmanagement {
 
@@ -175,11 +177,6 @@ void rebuildAroundShow()
     DeskState &d = desk();
     panel.layoutIconCount = d.fixtureCount;
     panel.fixture_layout(1, false);
-    // The group menu: one item per named group.
-    for (int g = 1; g <= d.groupNames.upper(); ++g) {
-        if (!trimBlanks(d.groupNames[g]).isEmpty())
-            panel.createGroupMenuItem(g, d.groupNames[g]);
-    }
     for (int p = 1; p <= d.profileSlotCount(); ++p)
         d.profile(p).findColorGoboDimmerChannels();
     for (int16_t f = 1; f <= d.fixtureCount; ++f) {
@@ -209,6 +206,32 @@ void rebuildAroundShow()
         if (d.strobeLowValue[c] > 0)
             d.strobeRangeChannel[c] = true;
     }
+    showTablesInWindows();
+}
+
+void showTablesInWindows()
+{
+    const DeskState &d = desk();
+    fixture &layoutWindow = fixture::instance();
+    // Icons past the show's fixtures belong to a show before; while they stay, the layout
+    // also refuses to place the icons it has.
+    const auto icons = static_cast<size_t>(std::max<int32_t>(d.fixtureCount, 0)) + 1;
+    if (layoutWindow.Flable.size() > icons)
+        layoutWindow.Flable.resize(icons);
+    layoutWindow.setFixturePosition();
+    layoutWindow.update();
+
+    // The group menu: one item per named group, and no group of a show before.
+    Main &panel = Main::instance();
+    for (size_t g = 1; g < panel.selectgroup.size(); ++g)
+        panel.selectgroup[g]->setText(QString());
+    for (int g = 1; g <= d.groupNames.upper(); ++g) {
+        if (!trimBlanks(d.groupNames[g]).isEmpty())
+            panel.createGroupMenuItem(g, d.groupNames[g]);
+    }
+
+    FixtureList::instance().showFixtureRows();
+    frmTop::instance().refreshViewButtons();
 }
 
 QString showStatusLine()

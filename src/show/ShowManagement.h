@@ -38,8 +38,16 @@ bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
 void resaveShow(const QString &newConfigName);
 
 // Rebuilds what depends on a loaded show: the layout's icons and fixture types, the
-// group menu, role and sync channels, strobe ranges.
+// group menu, role and sync channels, strobe ranges, the fixture list and the top bar's
+// views. The load, the start-up and the new show call it once the tables hold the show.
 void rebuildAroundShow();
+
+// Every window that shows the show's tables shows them again, and nothing of a show
+// before: one layout icon per fixture (icons past fixtureCount go), the group menu's named
+// groups, the fixture list's rows and the top bar's view buttons. The icons themselves
+// are built by the layout (Main::fixture_layout); the patch builds its new ones and then
+// calls this.
+void showTablesInWindows();
 
 // The load of another show with everything that depends on it rebuilt: layout icons and
 // fixture types, group menu, role and sync channels, strobe ranges; the output and mirror

@@ -11,13 +11,18 @@
 #include "maintenance/frmQuillmoraSplash.h"
 #include "masters/frmTop.h"
 #include "programming/Main.h"
+#include "show/DialogConfirm.h"
 #include "support/DeskFixture.h"
+#include "support/PatchHelpers.h"
+#include "support/ScriptedDialogService.h"
 
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QTcpServer>
 #include <csignal>
 #include <sys/resource.h>
@@ -527,3 +532,119 @@ TEST_F(ShowManagementTest, ASmallFileThatMeetsAFullDiskIsNeitherCutShortNorCommi
         QStringLiteral("The settings could not be saved in ") + shown(iniPath())
             + QStringLiteral(" ([StartupConfig] \"File\"): File too large"));
 }
+
+namespace {
+
+// What each window shows of the show, next to what the desk's tables hold: a window that
+// kept something of an earlier show, or missed something of this one, differs.
+void expectWindowsShowTheTables(const char *after)
+{
+    SCOPED_TRACE(after);
+    const DeskState &d = desk();
+    const fixture &layoutWindow = fixture::instance();
+    ASSERT_EQ(layoutWindow.iconCount(), d.fixtureCount + 1) << "one icon per fixture, no more";
+    for (int32_t f = 1; f <= d.fixtureCount; ++f)
+        EXPECT_EQ(layoutWindow.Flable[size_t(f)].myFixtureName, d.fixtureAlias[f].trimmed()) << "icon " << f;
+
+    const FixtureList &list = FixtureList::instance();
+    ASSERT_EQ(list.rowCount(), d.fixtureCount);
+    for (int32_t f = 1; f <= d.fixtureCount; ++f)
+        EXPECT_EQ(list.rowText(f - 1), d.fixtureAlias[f]) << "row " << f;
+
+    std::vector<std::pair<int, QString>> named, inMenu;
+    for (int g = 1; g <= d.groupNames.upper(); ++g)
+        if (!d.groupNames[g].trimmed().isEmpty())
+            named.emplace_back(g, d.groupNames[g]);
+    const std::vector<QAction *> &items = Main::instance().selectgroup;
+    for (size_t g = 1; g < items.size(); ++g)
+        if (!items[g]->text().isEmpty())
+            inMenu.emplace_back(int(g), items[g]->text());
+    EXPECT_EQ(inMenu, named) << "the group menu";
+
+    const frmTop &top = frmTop::instance();
+    for (size_t i = 1; i < top.cmdLayers.size(); ++i) {
+        const int slot = int(i);
+        const QString view
+            = slot <= d.fixtureSlotName.upper() ? d.fixtureSlotName[slot].trimmed() : QString();
+        EXPECT_EQ(top.cmdLayers[i]->text().trimmed(), view) << "view button " << i;
+        EXPECT_EQ(!top.cmdLayers[i]->isHidden(), !view.isEmpty()) << "view button " << i;
+    }
+}
+
+// A show of count dimmers made and saved as the operator makes one, with its groups.
+void makeShow(test::ScriptedDialogService &script, const QString &name, int count, const QStringList &groups)
+{
+    Main::instance().clear(1, desk().channelCount, true);
+    desk().showFileName = name + QStringLiteral(".QCF");
+    desk().currentShowName = name;
+    const patch::PatchResult r = test::patchFixturesOf(script, QStringLiteral("Dimmer ") + name,
+        {QStringLiteral("dimmer")}, 1, count, patch::deskPatchHooks());
+    ASSERT_EQ(r.end, patch::PatchEnd::Patched);
+    for (int g = 0; g < groups.size(); ++g)
+        desk().groupNames[g + 1] = groups[g];
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+}
+
+TEST_F(ShowManagementTest, EveryWindowShowsTheLoadedShowThenTheNewShowAndNothingOfTheOneBefore)
+{
+    makeShow(dialogs(), QStringLiteral("Big"), 5, {QStringLiteral("Front"), QStringLiteral("Back")});
+    makeShow(dialogs(), QStringLiteral("Small"), 2, {QStringLiteral("Only")});
+
+    showmanagement::loadTheConfiguration(false, config(QStringLiteral("Big.QCF")));
+    ASSERT_TRUE(desk().showLoadOk);
+    ASSERT_EQ(desk().fixtureCount, 5);
+    expectWindowsShowTheTables("the 5-fixture show loaded");
+
+    showmanagement::loadTheConfiguration(false, config(QStringLiteral("Small.QCF")));
+    ASSERT_TRUE(desk().showLoadOk);
+    ASSERT_EQ(desk().fixtureCount, 2);
+    expectWindowsShowTheTables("the 2-fixture show loaded");
+
+    dialogs().clearRecord();
+    dialogs().cancelFile();
+    frmTop::instance().cmdTop_Click(2);
+    DialogConfirm &confirm = DialogConfirm::instance();
+    ASSERT_EQ(confirm.Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
+    confirm.OkButton->click();
+    EXPECT_TRUE(dialogs().messages().empty());
+    ASSERT_EQ(desk().fixtureCount, 0);
+    EXPECT_EQ(desk().showFileName, QStringLiteral("newConfiguration.QCF"));
+    expectWindowsShowTheTables("a new show");
+    EXPECT_TRUE(frmTop::instance().inProgrammingMode());
+    EXPECT_EQ(Main::instance().cmdAllPlaybacks->text(), QStringLiteral("New Sequence"));
+    EXPECT_TRUE(frmSequenceShortcuts::instance().pages.isEmpty()) << "the button desk has no pages";
+}
+
+TEST_F(ShowManagementTest, APatchShowsItsFixturesInEveryWindowAndAMatrixGetsItsViewButton)
+{
+    makeShow(dialogs(), QStringLiteral("Club"), 3, {QStringLiteral("Bar")});
+    showmanagement::loadTheConfiguration(false, config(QStringLiteral("Club.QCF")));
+    ASSERT_TRUE(desk().showLoadOk);
+
+    ASSERT_EQ(test::patchFixturesOf(dialogs(), QStringLiteral("Par"), {QStringLiteral("dimmer")}, 10, 2,
+                  patch::deskPatchHooks())
+                  .end,
+        patch::PatchEnd::Patched);
+    ASSERT_EQ(desk().fixtureCount, 5);
+    expectWindowsShowTheTables("a patch of two fixtures");
+
+    patch::PatchRequest matrix;
+    matrix.editor.channelCountText = QStringLiteral("1");
+    matrix.editor.nameText = QStringLiteral("Pixel");
+    matrix.editor.grid.push_back({QStringLiteral("Channel:"), QStringLiteral("dimmer")});
+    matrix.startText = QStringLiteral("20");
+    matrix.countText = QStringLiteral("4");
+    matrix.viewCaption = matrix.view = QStringLiteral("View 1");
+    matrix.layoutWidthTwips = 12000;
+    matrix.matrix = true;
+    matrix.widthText = QStringLiteral("2");
+    matrix.matrixName = QStringLiteral("Wall");
+    dialogs().answer(DialogAnswer::No).ok();
+    ASSERT_EQ(patch::patchFixtures(matrix, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
+    ASSERT_EQ(desk().fixtureCount, 9);
+    expectWindowsShowTheTables("a matrix patch");
+    EXPECT_EQ(frmTop::instance().cmdLayers[1]->text(), QStringLiteral("Wall"));
+    EXPECT_FALSE(frmTop::instance().cmdLayers[1]->isHidden());
+}
+
+} // namespace

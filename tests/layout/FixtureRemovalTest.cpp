@@ -6,7 +6,11 @@
 #include "layout/FixtureTypeDetection.h"
 #include "layout/fixture.h"
 #include "programming/Main.h"
+#include "show/Shutdown.h"
 #include "support/DeskFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace quill::test {
 namespace {
@@ -112,7 +116,7 @@ TEST_F(FixtureRemovalTest, RemovingTheMiddleOfThreeFreesExactlyItsChannels)
     EXPECT_EQ(fixture::instance().iconCount(), 3);
     EXPECT_EQ(fixture::instance().Flable[2].myFixtureName, "Spot 3");
     EXPECT_TRUE(fixture::instance().Simulation_timer.isActive());
-    EXPECT_FALSE(d.showChanged);
+    EXPECT_TRUE(d.showChanged) << "a show without a name: the removal was written nowhere";
 }
 
 TEST_F(FixtureRemovalTest, AnsweringNoChangesNothing)
@@ -198,7 +202,34 @@ TEST_F(FixtureRemovalTest, ThePanelCommandWithoutASelectionRemovesNothingButRebu
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {kQuestion});
     EXPECT_EQ(desk().fixtureCount, 2);
     EXPECT_EQ(fixture::instance().iconCount(), 3);
+    EXPECT_TRUE(desk().showChanged) << "a show without a name keeps its unsaved work";
+}
+
+TEST_F(FixtureRemovalTest, ARemovalStaysUnsavedUntilItIsWrittenAndTheCloseAsksAboutIt)
+{
+    // Without a name the quiet save writes nothing: the close must still ask.
+    patch(QStringLiteral("Wash"), kWash, 1, 3);
+    ASSERT_TRUE(desk().showFileName.isEmpty());
+    ASSERT_TRUE(remove({2}, DialogAnswer::Yes));
+    ASSERT_EQ(desk().fixtureCount, 2);
+    EXPECT_TRUE(desk().showChanged);
+    EXPECT_TRUE(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files).isEmpty());
+    int ends = 0;
+    shutdown::setProgramEnd([&] { ++ends; });
+    dialogs().clearRecord();
+    dialogs().answer(DialogAnswer::No).answer(DialogAnswer::No);
+    Main::instance().closeProgram(true, {});
+    EXPECT_EQ(
+        dialogs().messages(), (std::vector<QString> {shutdown::kShowQuestion, shutdown::kQuitQuestion}));
+    EXPECT_EQ(ends, 0);
+
+    // With a name the removal is written at once and nothing is left to ask about.
+    desk().showFileName = QStringLiteral("Gig.QCF");
+    desk().currentShowName = QStringLiteral("Gig");
+    dialogs().clearRecord();
+    ASSERT_TRUE(remove({2}, DialogAnswer::Yes));
     EXPECT_FALSE(desk().showChanged);
+    EXPECT_TRUE(QFileInfo::exists(programPath(QStringLiteral("Configurations/Gig.QCF"))));
 }
 
 TEST_F(FixtureRemovalTest, GroupMembersFollowTheNewNumbers)
