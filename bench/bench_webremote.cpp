@@ -113,8 +113,9 @@ void BM_ServeLargeFileWhileTicking(benchmark::State &state)
     state.counters["ticks"] = double(ticks);
     state.counters["longest_gap_ms"] = double(longest);
     state.counters["late_ticks"] = double(late.size());
-    std::fprintf(stderr, "%lld ticks of %d ms, longest interval %lld ms; intervals over %d ms:",
-        static_cast<long long>(ticks), kTickMs, static_cast<long long>(longest), kLateMs);
+    std::fprintf(stderr,
+        "%lld ticks of %d ms, longest interval %lld ms; intervals over %d ms:", static_cast<long long>(ticks),
+        kTickMs, static_cast<long long>(longest), kLateMs);
     for (qint64 gap : late)
         std::fprintf(stderr, " %lld", static_cast<long long>(gap));
     std::fprintf(stderr, late.empty() ? " none\n" : "\n");

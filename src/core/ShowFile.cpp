@@ -102,8 +102,7 @@ constexpr qint64 kMostProfileSlots = 1024;
 constexpr qint64 kProfileTextsInColumns
     = kColumnProfileSlots * (2 + kStoredChannelSlots + kStoredRanges + 1); // D2, D4, D5, D6, G4
 constexpr qint64 kShowTexts = kMinSectionE / 2;
-constexpr qint64 kLargestShowFile
-    = qint64(DeskState::kUniverseSize) * DeskState::kMaxUniverses
+constexpr qint64 kLargestShowFile = qint64(DeskState::kUniverseSize) * DeskState::kMaxUniverses
         * (kMinBytesPerChannel + kTextsPerChannel * kLongestChannelText)
     + kMinFixedBody + kProfileTextsInColumns * kLongestProfileText + kShowTexts * kLongestShowText
     + kMostObjects * kObjectRecordSize + kExtendedHeadSize

@@ -198,6 +198,27 @@ TEST_F(WebRemoteServerTest, WhenTheConnectionsAreFullTheIdlestMakesRoomSilentOne
     EXPECT_TRUE(newest.received.startsWith("HTTP/1.1 200 OK"));
 }
 
+TEST_F(WebRemoteServerTest, ABrowserThatAsksToCloseIsClosedRightAfterItsAnswer)
+{
+    WebRemoteServer server(root_);
+    const int port = freePort();
+    ASSERT_TRUE(server.StartServer(port));
+    for (const QByteArray &request :
+        {QByteArray("GET / HTTP/1.1\r\nConnection: close\r\n\r\n"), QByteArray("GET / HTTP/1.0\r\n\r\n")}) {
+        SCOPED_TRACE(request.toStdString());
+        Browser browser(port);
+        ASSERT_TRUE(browser.connected());
+        // A request after the one that closes is not answered.
+        browser.socket.write(request + "GET /Style.css HTTP/1.1\r\n\r\n");
+        // Well before a connection waiting for its next request is closed.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return browser.socket.state() == QAbstractSocket::UnconnectedState; },
+                WebRemoteServer::kKeepAliveMs / 2));
+        EXPECT_EQ(statusOf(browser.received), QByteArray("HTTP/1.1 200 OK"));
+        EXPECT_EQ(bodyOf(browser.received), QByteArray("<html>desk</html>"));
+    }
+}
+
 TEST_F(WebRemoteServerTest, TwoHundredIdleConnectionsDoNotLockABrowserOut)
 {
     WebRemoteServer server(root_);
@@ -290,9 +311,8 @@ TEST_F(WebRemoteServerTest, ALargeFileGoesOutWithoutHoldingTheThread)
     tick.setTimerType(Qt::PreciseTimer);
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
-    });
+    QObject::connect(
+        &tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
     tick.start(25);
     sinceTick.start();
     browser.write("GET /show.bin HTTP/1.1\r\n\r\n");
