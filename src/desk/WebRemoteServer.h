@@ -58,7 +58,8 @@ public:
     // that is not the loopback.
     QString getTheIP() const;
 
-    // The complete response to one complete request.
+    // The complete response to one complete request, the file read whole; the server
+    // itself sends files in chunks instead.
     QByteArray ProcessRequest(const QByteArray &request) const;
 
     // Where servers listen. The program listens on every address of the computer; tests
