@@ -7,6 +7,7 @@
 #include "fixtures/FixtureProfileFile.h"
 #include "platform/DialogService.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
@@ -83,6 +84,31 @@ constexpr int kSectionI = 3 * 4;
 constexpr int kMinFixedBody
     = kSectionB + kSectionC + kMinSectionD + kMinSectionE + kMinSectionG + kSectionI + kWallTextureRecordSize;
 static_assert(kMinSectionD == 161775 && kMinSectionE == 2064 && kMinFixedBody == 168721);
+
+// The largest show the format allows, so that a file beyond it is refused before it is
+// read. Channels and the fixed records are exact; texts, 3-D objects and profile slots
+// are only bounded by their length and count fields, so they get limits far above any
+// rig: a profile text is at most a fixed field of the extended record wide, a show-wide
+// text as long as its length field allows.
+#define QUILL_TEXT_COUNT(name) +int(std::is_same_v<ElementOf<decltype(DeskState::name)>, QString>)
+constexpr int kTextsPerChannel = 0 QUILL_SHOW_CHANNEL_COLUMNS(QUILL_TEXT_COUNT);
+#undef QUILL_TEXT_COUNT
+static_assert(kTextsPerChannel == 11);
+constexpr qint64 kLongestChannelText = 1024;
+constexpr qint64 kLongestProfileText = std::max(kProfileIconPath, kProfileText);
+constexpr qint64 kLongestShowText = std::numeric_limits<int16_t>::max();
+constexpr qint64 kMostObjects = 10000;
+constexpr qint64 kMostProfileSlots = 1024;
+constexpr qint64 kProfileTextsInColumns
+    = kColumnProfileSlots * (2 + kStoredChannelSlots + kStoredRanges + 1); // D2, D4, D5, D6, G4
+constexpr qint64 kShowTexts = kMinSectionE / 2;
+constexpr qint64 kLargestShowFile = qint64(DeskState::kUniverseSize) * DeskState::kMaxUniverses
+        * (kMinBytesPerChannel + kTextsPerChannel * kLongestChannelText)
+    + kMinFixedBody + kProfileTextsInColumns * kLongestProfileText + kShowTexts * kLongestShowText
+    + kMostObjects * kObjectRecordSize + kExtendedHeadSize
+    + (kMostProfileSlots - kColumnProfileSlots) * kExtendedProfileRecordSize + kTrailerSize;
+static_assert(kLargestShowFile > 512LL * 1024 * 1024 && kLargestShowFile < 1024LL * 1024 * 1024,
+    "a generous bound that still refuses a gigabyte");
 
 void checkChannelCount(int32_t channels)
 {
@@ -682,12 +708,25 @@ void applyShow(DecodedShow &&show, const PrepareDesk &prepare)
         d.profile(p).findColorGoboDimmerChannels();
 }
 
+qint64 largestShowFileBytes()
+{
+    return kLargestShowFile;
+}
+
 bool loadShowFile(const QString &path, const PrepareDesk &prepare)
 {
     QString error;
     QByteArray bytes;
     DecodedShow show;
-    bool ok = safefile::readAll(path, bytes, &error) && decodeShow(bytes, show, error);
+    const qint64 size = QFileInfo(path).size();
+    bool ok = true;
+    if (size > kLargestShowFile) {
+        error = QStringLiteral("The file is %1 bytes long, larger than any show (%2 bytes)")
+                    .arg(size)
+                    .arg(kLargestShowFile);
+        ok = false;
+    }
+    ok = ok && safefile::readAll(path, bytes, &error) && decodeShow(bytes, show, error);
     if (ok) {
         bytes = QByteArray();
         // The file was checked in full; what can still fail is the sizing of the tables.

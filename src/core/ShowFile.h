@@ -256,6 +256,10 @@ void prepareTables(int32_t channels);
 // fill; otherwise only what prepare and the table operations throw.
 void applyShow(DecodedShow &&show, const PrepareDesk &prepare = prepareTables);
 
+// The size of the largest show the format allows (64 universes, generous bounds for the
+// texts, 3-D objects and profile slots); the loader refuses a larger file unread.
+qint64 largestShowFileBytes();
+
 // Reads, decodes and applies a show file. On failure shows "Error loading Configuration
 // File " and the description, leaves every table of the desk as it was and returns false.
 // After a load the value ranges of channel 32 on, which the file cannot hold, come back

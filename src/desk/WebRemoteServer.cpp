@@ -11,6 +11,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
+#include <deque>
+#include <memory>
 
 namespace quill {
 namespace {
@@ -47,21 +50,31 @@ QByteArray httpDate(const QDateTime &t)
         .toLatin1();
 }
 
-QByteArray response(const QByteArray &status, const QString &type, const QByteArray &body, int expiresMinutes)
+// The status line and headers of an answer whose body is bodySize bytes.
+QByteArray responseHeader(const QByteArray &status, const QString &type, qint64 bodySize, int expiresMinutes)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QByteArray out = "HTTP/1.1 " + status + "\r\n";
     out += "Date: " + httpDate(now) + "\r\n";
     out += "Expires: " + httpDate(now.addSecs(qint64(expiresMinutes) * 60)) + "\r\n";
     out += "Content-Type: " + type.toLatin1() + "\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    out += "Connection: close\r\n\r\n";
-    return out + body;
+    out += "Content-Length: " + QByteArray::number(bodySize) + "\r\n\r\n";
+    return out;
 }
 
-QByteArray notFound()
+// Whether the browser asked for the connection to end after this answer: HTTP/1.0
+// unless it asked to keep it, or "Connection: close".
+bool wantsClose(const QByteArray &request)
 {
-    return response("404 Not Found", QStringLiteral("text/html"), {}, 0);
+    const QByteArray lower = request.toLower();
+    const qsizetype lineEnd = lower.indexOf("\r\n");
+    const QByteArray line = lower.left(lineEnd < 0 ? lower.size() : lineEnd);
+    static const QRegularExpression connection(QStringLiteral("\\r\\nconnection:[ \\t]*([a-z-]+)"));
+    const QRegularExpressionMatch m = connection.match(QString::fromLatin1(lower));
+    const QString value = m.hasMatch() ? m.captured(1) : QString();
+    if (value == QLatin1String("close"))
+        return true;
+    return line.endsWith("http/1.0") && value != QLatin1String("keep-alive");
 }
 
 // The entry of dir whose name matches name without regard to case (the shipped pages mix
@@ -78,6 +91,141 @@ QString findNoCase(const QDir &dir, const QString &name)
 }
 
 } // namespace
+
+struct WebRemoteServer::Answer {
+    // The header, and the whole body when it is short.
+    QByteArray bytes;
+    // The file the body is streamed from, and how much of it is still to send.
+    std::unique_ptr<QFile> file;
+    qint64 fileLeft = 0;
+    bool closeAfter = false;
+};
+
+// One browser's connection: its request in progress, the answers it waits for, and its
+// idle timer. It owns its socket and is a child of the listener, so a stop closes it.
+class WebRemoteServer::Connection : public QObject {
+public:
+    Connection(WebRemoteServer &server, QTcpSocket *socket)
+        : QObject(server.server_)
+        , server_(server)
+        , socket_(socket)
+    {
+        socket_->setParent(this);
+        // The socket buffers little more than one request: a burst waits in the network
+        // until its requests are answered.
+        socket_->setReadBufferSize(kMaxRequestBytes);
+        connect(socket_, &QTcpSocket::readyRead, this, &Connection::serve);
+        connect(socket_, &QTcpSocket::bytesWritten, this, &Connection::serve);
+        connect(socket_, &QTcpSocket::disconnected, this, &Connection::drop);
+        idle_.setSingleShot(true);
+        connect(&idle_, &QTimer::timeout, this, &Connection::drop);
+        touch();
+    }
+
+    bool heardFrom() const { return heardFrom_; }
+    quint64 lastActivity() const { return lastActivity_; }
+    bool busy() const { return !answers_.empty() || socket_->bytesToWrite() > 0; }
+
+    // Closes the connection at once; it deletes itself.
+    void drop()
+    {
+        if (dropped_)
+            return;
+        dropped_ = true;
+        idle_.stop();
+        server_.forget(this);
+        socket_->abort();
+        deleteLater();
+    }
+
+private:
+    void serve()
+    {
+        if (dropped_)
+            return;
+        send();
+        takeRequests();
+        send();
+        touch();
+    }
+
+    // Takes the complete requests that have arrived, a few at a time, each limited on
+    // its own; the rest stays in the socket until these are answered.
+    void takeRequests()
+    {
+        while (!closing_ && answers_.size() < size_t(kMaxQueuedAnswers)) {
+            const qsizetype end = pending_.indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (pending_.size() >= kMaxRequestBytes) {
+                    drop();
+                    return;
+                }
+                const QByteArray more = socket_->read(kMaxRequestBytes - pending_.size());
+                if (more.isEmpty())
+                    return;
+                heardFrom_ = true;
+                pending_ += more;
+                continue;
+            }
+            const QByteArray request = pending_.left(end);
+            pending_.remove(0, end + 4);
+            answers_.push_back(server_.answerTo(request));
+            if (wantsClose(request)) {
+                answers_.back().closeAfter = true;
+                closing_ = true;
+            }
+        }
+    }
+
+    // Writes the answers in order while little waits in the socket.
+    void send()
+    {
+        while (!dropped_ && !answers_.empty() && socket_->bytesToWrite() < kSendAheadBytes) {
+            Answer &a = answers_.front();
+            if (!a.bytes.isEmpty()) {
+                socket_->write(a.bytes);
+                a.bytes.clear();
+                continue;
+            }
+            if (a.fileLeft > 0) {
+                const QByteArray chunk = a.file->read(std::min(a.fileLeft, kChunkBytes));
+                if (chunk.isEmpty()) {
+                    // The file shrank under us: the promised length cannot be kept.
+                    drop();
+                    return;
+                }
+                socket_->write(chunk);
+                a.fileLeft -= chunk.size();
+                continue;
+            }
+            const bool close = a.closeAfter;
+            answers_.pop_front();
+            if (close) {
+                socket_->disconnectFromHost();
+                return;
+            }
+        }
+    }
+
+    void touch()
+    {
+        if (dropped_)
+            return;
+        lastActivity_ = ++server_.activityCount_;
+        const bool working = busy() || !pending_.isEmpty() || socket_->bytesAvailable() > 0;
+        idle_.start(!heardFrom_ ? kSilentMs : working ? kIdleMs : kKeepAliveMs);
+    }
+
+    WebRemoteServer &server_;
+    QTcpSocket *socket_;
+    QByteArray pending_; // the start of the request in progress
+    std::deque<Answer> answers_;
+    QTimer idle_;
+    quint64 lastActivity_ = 0;
+    bool heardFrom_ = false;
+    bool closing_ = false; // the last request has been taken
+    bool dropped_ = false;
+};
 
 WebRemoteServer::WebRemoteServer(QString rootFolder, QObject *parent)
     : QObject(parent)
@@ -122,6 +270,7 @@ void WebRemoteServer::StopServer()
         return;
     server_->close();
     // The connections are children of the listener and close with it.
+    connections_.clear();
     delete server_;
     server_ = nullptr;
 }
@@ -152,43 +301,56 @@ QString WebRemoteServer::getTheIP() const
 void WebRemoteServer::acceptConnections()
 {
     while (QTcpSocket *socket = server_->nextPendingConnection()) {
-        // Kept as a child of the listener, so a stop closes it.
-        socket->setParent(server_);
-        if (server_->findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly).size() > kMaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+        if (connections_.size() >= size_t(kMaxConnections)) {
+            // Idle connections must not lock everyone else out: the idlest one makes room.
+            Connection *victim = idlestConnection();
+            if (!victim) {
+                socket->abort();
+                delete socket;
+                continue;
+            }
+            victim->drop();
         }
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        // A browser that never finishes its request does not keep its connection.
-        QTimer::singleShot(kIdleMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
+        connections_.push_back(new Connection(*this, socket));
     }
 }
 
-void WebRemoteServer::readRequest(QTcpSocket *socket)
+WebRemoteServer::Connection *WebRemoteServer::idlestConnection() const
 {
-    QByteArray buffer = socket->property("request").toByteArray() + socket->readAll();
-    if (buffer.size() > kMaxRequestBytes) {
-        socket->abort();
-        socket->deleteLater();
-        return;
+    Connection *idlest = nullptr;
+    for (Connection *c : connections_) {
+        if (c->busy())
+            continue;
+        // connections_ is in accept order, so the first silent one is the oldest.
+        if (!c->heardFrom())
+            return c;
+        if (!idlest || c->lastActivity() < idlest->lastActivity())
+            idlest = c;
     }
-    const int end = buffer.indexOf("\r\n\r\n");
-    if (end < 0) {
-        socket->setProperty("request", buffer);
-        return;
-    }
-    socket->setProperty("request", QByteArray());
-    socket->write(ProcessRequest(buffer.left(end)));
-    socket->disconnectFromHost();
+    return idlest;
+}
+
+void WebRemoteServer::forget(Connection *connection)
+{
+    connections_.erase(std::remove(connections_.begin(), connections_.end(), connection), connections_.end());
 }
 
 QByteArray WebRemoteServer::ProcessRequest(const QByteArray &request) const
 {
+    Answer answer = answerTo(request);
+    QByteArray out = std::move(answer.bytes);
+    if (answer.file)
+        out += answer.file->read(answer.fileLeft);
+    return out;
+}
+
+WebRemoteServer::Answer WebRemoteServer::answerTo(const QByteArray &request) const
+{
+    const auto notFound = [] {
+        Answer a;
+        a.bytes = responseHeader("404 Not Found", QStringLiteral("text/html"), 0, 0);
+        return a;
+    };
     // "GET /path?query HTTP/1.1"; the method is not looked at.
     const QByteArray line
         = request.left(request.indexOf("\r\n") < 0 ? request.size() : request.indexOf("\r\n"));
@@ -226,10 +388,22 @@ QByteArray WebRemoteServer::ProcessRequest(const QByteArray &request) const
     if (canonical.isEmpty() || !canonical.startsWith(rootCanonical + QLatin1Char('/'))
         || !QFileInfo(canonical).isFile())
         return notFound();
-    QFile file(canonical);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>(canonical);
+    if (!file->open(QIODevice::ReadOnly))
         return notFound();
-    return response("200 OK", contentTypeFor(canonical), file.readAll(), 1440);
+    Answer a;
+    const qint64 size = file->size();
+    if (size > kMaxFileBytes) {
+        const QByteArray body = "The file is larger than the web remote serves ("
+            + QByteArray::number(kMaxFileBytes / (1024 * 1024)) + " MiB).";
+        a.bytes = responseHeader("403 Forbidden", QStringLiteral("text/plain"), body.size(), 0) + body;
+        return a;
+    }
+    a.bytes = responseHeader("200 OK", contentTypeFor(canonical), size, 1440);
+    a.fileLeft = size;
+    if (size > 0)
+        a.file = std::move(file);
+    return a;
 }
 
 } // namespace quill

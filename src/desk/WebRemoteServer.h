@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -14,17 +15,33 @@ namespace quill {
 // The web remote's HTTP server: it listens on one port and answers each request with a
 // file of its root folder (the program folder's Web): "/" and a folder give its
 // "Index.htm", a path with a ".." segment, a missing file and anything else give
-// "404 Not Found". Requests are read as they arrive on the GUI thread and never block;
-// a request larger than kMaxRequestBytes, a connection beyond kMaxConnections and one
-// that has not sent its whole request within kIdleMs are dropped. The remote's
-// pages and buttons come with the desk's triggering.
+// "404 Not Found". Everything runs on the GUI thread, beside the output clock, so no
+// event may hold it: requests are taken from a connection a few at a time and answered
+// in order, files go out in chunks as the socket drains, and a connection can neither
+// hoard memory nor a place among the connections. The remote's pages and buttons come
+// with the desk's triggering.
 class WebRemoteServer : public QObject {
     Q_OBJECT
 public:
+    // The most one request's header may take, up to and including its empty line; a
+    // connection whose request grows beyond it is dropped.
     static constexpr int kMaxRequestBytes = 16 * 1024;
-    // Connections at once, and how long one may take to send its request.
+    // Connections at once. A new one beyond them takes the place of the one idle the
+    // longest (one that has sent nothing before any other); it is refused only while
+    // every connection is being answered.
     static constexpr int kMaxConnections = 32;
+    // How long a connection may stay without progress: one that has sent nothing yet,
+    // one waiting for its next request, and one in the middle of a request or an answer.
+    static constexpr int kSilentMs = 2000;
+    static constexpr int kKeepAliveMs = 2500;
     static constexpr int kIdleMs = 10000;
+    // Files larger than this are answered "403 Forbidden" rather than sent.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+    // A file goes out in chunks of kChunkBytes, topped up while less than kSendAheadBytes
+    // wait in the socket; a connection holds at most kMaxQueuedAnswers answers at once.
+    static constexpr qint64 kChunkBytes = 64 * 1024;
+    static constexpr qint64 kSendAheadBytes = 256 * 1024;
+    static constexpr int kMaxQueuedAnswers = 16;
 
     WebRemoteServer(QString rootFolder, QObject *parent = nullptr);
     ~WebRemoteServer() override;
@@ -41,7 +58,8 @@ public:
     // that is not the loopback.
     QString getTheIP() const;
 
-    // The complete response to one complete request.
+    // The complete response to one complete request, the file read whole; the server
+    // itself sends files in chunks instead.
     QByteArray ProcessRequest(const QByteArray &request) const;
 
     // Where servers listen. The program listens on every address of the computer; tests
@@ -50,11 +68,22 @@ public:
     static QHostAddress listenAddress();
 
 private:
+    class Connection;
+    struct Answer;
+
     void acceptConnections();
-    void readRequest(QTcpSocket *socket);
+    // The connection a newcomer may replace when the limit is reached, null when every
+    // connection is busy answering.
+    Connection *idlestConnection() const;
+    void forget(Connection *connection);
+    // The answer to one request: its header and either a short body or a file to stream.
+    Answer answerTo(const QByteArray &request) const;
 
     QString root_;
     QTcpServer *server_ = nullptr;
+    // In the order they were accepted.
+    std::vector<Connection *> connections_;
+    quint64 activityCount_ = 0;
 };
 
 } // namespace quill

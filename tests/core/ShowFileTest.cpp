@@ -711,6 +711,51 @@ TEST_F(ShowFileTest, DamagedFilesAreRefusedAndTheDeskKeepsItsShow)
     }
 }
 
+TEST_F(ShowFileTest, AFileLargerThanAnyShowIsRefusedUnread)
+{
+    sizeDesk(1024);
+    desk().channelFixtureLabel[700] = QStringLiteral("Spot 1");
+    const DeskState before = desk();
+    // A sparse file: reading it would take its whole size in memory.
+    const QString path = configPath(QStringLiteral("huge.QCF"));
+    writeFile(path, encoded());
+    const qint64 size = showfile::largestShowFileBytes() + 1;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(size));
+    }
+    dialogs().ok();
+    EXPECT_FALSE(showfile::loadShowFile(path));
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {QStringLiteral("Error loading Configuration File The file is %1 bytes long, "
+                                             "larger than any show (%2 bytes)")
+                                  .arg(size)
+                                  .arg(showfile::largestShowFileBytes())});
+    EXPECT_EQ(desk().channelCount, 1024);
+    EXPECT_EQ(desk().channelFixtureLabel, before.channelFixtureLabel);
+}
+
+TEST_F(ShowFileTest, TheLargestShowOfTheFormatIsUnderTheLimit)
+{
+    // 64 universes with every channel text filled, the extended profile slots and objects
+    // of a large rig: well inside what the loader takes.
+    sizeDesk(64 * 512);
+    for (int c = 1; c <= 64 * 512; ++c) {
+        desk().channelFixtureLabel[c] = QString(64, QLatin1Char('L'));
+        desk().fixtureLayer[c] = QString(64, QLatin1Char('y'));
+    }
+    desk().setProfileSlotCount(40);
+    desk().objectList.resize(100);
+    const QByteArray bytes = encoded();
+    EXPECT_LT(bytes.size(), showfile::largestShowFileBytes() / 10);
+    const QString path = configPath(QStringLiteral("large.QCF"));
+    writeFile(path, bytes);
+    resetDeskState();
+    EXPECT_TRUE(showfile::loadShowFile(path));
+    EXPECT_EQ(desk().channelCount, 64 * 512);
+    EXPECT_EQ(desk().profileSlotCount(), 40);
+}
+
 TEST_F(ShowFileTest, FailedSaveKeepsTheOldFile)
 {
     const QString path = configPath(QStringLiteral("kept.QCF"));

@@ -8,7 +8,13 @@
 #include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
 
 using namespace quill;
 
@@ -133,32 +139,191 @@ TEST_F(WebRemoteServerTest, APortThatIsTakenOrOutOfRangeStartsNothing)
     EXPECT_EQ(server.getThePort(), 0);
 }
 
-TEST_F(WebRemoteServerTest, ConnectionsBeyondTheLimitAreRefusedAndTheOthersStillAnswered)
+TEST_F(WebRemoteServerTest, AFileOverTheLimitIsForbiddenUnread)
+{
+    const WebRemoteServer server(root_);
+    {
+        QFile big(root_ + QStringLiteral("/Big.bin"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(WebRemoteServer::kMaxFileBytes + 1)); // sparse
+    }
+    const QByteArray r = server.ProcessRequest("GET /big.bin HTTP/1.1\r\n");
+    EXPECT_EQ(statusOf(r), QByteArray("HTTP/1.1 403 Forbidden"));
+    EXPECT_EQ(header(r, "Content-Type"), QByteArray("text/plain"));
+    EXPECT_EQ(bodyOf(r), QByteArray("The file is larger than the web remote serves (64 MiB)."));
+}
+
+// A browser on 127.0.0.1 that keeps everything it receives.
+struct Browser {
+    explicit Browser(int port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    }
+    bool connected()
+    {
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
+    QTcpSocket socket;
+    QByteArray received;
+};
+
+TEST_F(WebRemoteServerTest, WhenTheConnectionsAreFullTheIdlestMakesRoomSilentOnesFirst)
 {
     WebRemoteServer server(root_);
     const int port = freePort();
     ASSERT_TRUE(server.StartServer(port));
-    std::vector<std::unique_ptr<QTcpSocket>> browsers;
-    for (int i = 0; i <= WebRemoteServer::kMaxConnections; ++i) {
-        browsers.push_back(std::make_unique<QTcpSocket>());
-        QTcpSocket &b = *browsers.back();
-        b.connectToHost(QHostAddress::LocalHost, quint16(port));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return b.state() != QAbstractSocket::ConnectingState
-                    && b.state() != QAbstractSocket::HostLookupState;
-            },
-            5000));
-        // The server takes each connection before the next one comes.
-        QCoreApplication::processEvents();
+    std::vector<std::unique_ptr<Browser>> browsers;
+    // The oldest has been answered and waits for its next request; the others never send.
+    browsers.push_back(std::make_unique<Browser>(port));
+    ASSERT_TRUE(browsers[0]->connected());
+    browsers[0]->socket.write("GET / HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browsers[0]->received.endsWith("</html>"); }, 5000));
+    for (int i = 1; i < WebRemoteServer::kMaxConnections; ++i) {
+        browsers.push_back(std::make_unique<Browser>(port));
+        ASSERT_TRUE(browsers.back()->connected());
     }
-    QTcpSocket &last = *browsers.back();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return last.state() == QAbstractSocket::UnconnectedState; }, 5000))
-        << "the one over the limit is closed";
-    for (size_t i = 0; i + 1 < browsers.size(); ++i)
-        EXPECT_EQ(browsers[i]->state(), QAbstractSocket::ConnectedState) << i;
-    QTcpSocket &first = *browsers.front();
-    first.write("GET / HTTP/1.1\r\n\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.state() == QAbstractSocket::UnconnectedState; }, 5000));
-    EXPECT_TRUE(first.readAll().startsWith("HTTP/1.1 200 OK"));
+    // One more: the oldest silent one goes, the one that has spoken stays.
+    browsers.push_back(std::make_unique<Browser>(port));
+    ASSERT_TRUE(browsers.back()->connected());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return browsers[1]->socket.state() == QAbstractSocket::UnconnectedState; }, 1000));
+    for (size_t i = 0; i < browsers.size(); ++i)
+        if (i != 1) {
+            EXPECT_EQ(browsers[i]->socket.state(), QAbstractSocket::ConnectedState) << i;
+        }
+    Browser &newest = *browsers.back();
+    newest.socket.write("GET /Style.css HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newest.received.endsWith("body{}"); }, 1000));
+    EXPECT_TRUE(newest.received.startsWith("HTTP/1.1 200 OK"));
+}
+
+TEST_F(WebRemoteServerTest, ABrowserThatAsksToCloseIsClosedRightAfterItsAnswer)
+{
+    WebRemoteServer server(root_);
+    const int port = freePort();
+    ASSERT_TRUE(server.StartServer(port));
+    for (const QByteArray &request :
+        {QByteArray("GET / HTTP/1.1\r\nConnection: close\r\n\r\n"), QByteArray("GET / HTTP/1.0\r\n\r\n")}) {
+        SCOPED_TRACE(request.toStdString());
+        Browser browser(port);
+        ASSERT_TRUE(browser.connected());
+        // A request after the one that closes is not answered.
+        browser.socket.write(request + "GET /Style.css HTTP/1.1\r\n\r\n");
+        // Well before a connection waiting for its next request is closed.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return browser.socket.state() == QAbstractSocket::UnconnectedState; },
+                WebRemoteServer::kKeepAliveMs / 2));
+        EXPECT_EQ(statusOf(browser.received), QByteArray("HTTP/1.1 200 OK"));
+        EXPECT_EQ(bodyOf(browser.received), QByteArray("<html>desk</html>"));
+    }
+}
+
+TEST_F(WebRemoteServerTest, TwoHundredIdleConnectionsDoNotLockABrowserOut)
+{
+    WebRemoteServer server(root_);
+    const int port = freePort();
+    ASSERT_TRUE(server.StartServer(port));
+    std::vector<std::unique_ptr<Browser>> idle;
+    for (int i = 0; i < 200; ++i) {
+        idle.push_back(std::make_unique<Browser>(port));
+        ASSERT_TRUE(idle.back()->connected()) << i;
+    }
+    Browser browser(port);
+    ASSERT_TRUE(browser.connected());
+    browser.socket.write("GET / HTTP/1.1\r\nHost: desk\r\n\r\n");
+    // Well before any idle connection times out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.received.endsWith("</html>"); }, 1000));
+    EXPECT_EQ(statusOf(browser.received), QByteArray("HTTP/1.1 200 OK"));
+}
+
+TEST_F(WebRemoteServerTest, PipelinedRequestsAreEachAnsweredInOrder)
+{
+    constexpr int kRequests = 1000;
+    QDir().mkpath(root_ + QStringLiteral("/p"));
+    QByteArray burst;
+    for (int i = 0; i < kRequests; ++i) {
+        test::writeFile(root_ + QStringLiteral("/p/%1.txt").arg(i), QByteArray::number(i));
+        burst += "GET /p/" + QByteArray::number(i) + ".txt HTTP/1.1\r\nHost: desk\r\n\r\n";
+    }
+    ASSERT_GT(burst.size(), WebRemoteServer::kMaxRequestBytes * 2);
+    WebRemoteServer server(root_);
+    const int port = freePort();
+    ASSERT_TRUE(server.StartServer(port));
+    Browser browser(port);
+    ASSERT_TRUE(browser.connected());
+    browser.socket.write(burst);
+
+    // Splits what arrived into answers by their lengths.
+    const auto bodies = [&] {
+        std::vector<QByteArray> out;
+        qsizetype at = 0;
+        for (;;) {
+            const qsizetype end = browser.received.indexOf("\r\n\r\n", at);
+            if (end < 0)
+                break;
+            const QByteArray head = browser.received.mid(at, end + 4 - at);
+            const qsizetype length = header(head, "Content-Length").toLongLong();
+            if (browser.received.size() < end + 4 + length)
+                break;
+            out.push_back(browser.received.mid(end + 4, length));
+            at = end + 4 + length;
+        }
+        return out;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bodies().size() >= size_t(kRequests); }, 10000))
+        << bodies().size() << " answered";
+    const std::vector<QByteArray> got = bodies();
+    ASSERT_EQ(got.size(), size_t(kRequests));
+    for (int i = 0; i < kRequests; ++i)
+        ASSERT_EQ(got[size_t(i)], QByteArray::number(i)) << i;
+}
+
+TEST_F(WebRemoteServerTest, ALargeFileGoesOutWithoutHoldingTheThread)
+{
+    constexpr qint64 kSize = 50 * 1000 * 1000;
+    {
+        QFile f(root_ + QStringLiteral("/Show.bin"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'x');
+        for (qint64 left = kSize; left > 0; left -= block.size())
+            ASSERT_EQ(f.write(block.constData(), std::min<qint64>(left, block.size())),
+                std::min<qint64>(left, block.size()));
+    }
+    WebRemoteServer server(root_);
+    const int port = freePort();
+    ASSERT_TRUE(server.StartServer(port));
+    QTcpSocket browser;
+    qint64 received = 0;
+    QEventLoop untilReceived;
+    qint64 expected = -1;
+    QObject::connect(&browser, &QTcpSocket::readyRead, [&] {
+        received += browser.readAll().size();
+        if (received == expected)
+            untilReceived.quit();
+    });
+    browser.connectToHost(QHostAddress::LocalHost, quint16(port));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::ConnectedState; }, 5000));
+
+    // A stand-in for the output clock on the same thread: the longest gap between its
+    // ticks shows whether the answer ever held the thread.
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QObject::connect(
+        &tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    tick.start(25);
+    sinceTick.start();
+    browser.write("GET /show.bin HTTP/1.1\r\n\r\n");
+    const qint64 headerSize = server.ProcessRequest("GET /Index.htm HTTP/1.1").indexOf("\r\n\r\n") + 4
+        - QByteArray("text/html").size() + QByteArray("application/octet-stream").size()
+        - QByteArray::number(17).size() + QByteArray::number(kSize).size();
+    // A loop of its own rather than qWaitFor, whose pauses would pace the transfer.
+    expected = headerSize + kSize;
+    QTimer::singleShot(60000, &untilReceived, &QEventLoop::quit);
+    untilReceived.exec();
+    tick.stop();
+    EXPECT_EQ(received, headerSize + kSize);
+    EXPECT_LT(longestGap, 200) << "a freeze, not a timing target";
 }
