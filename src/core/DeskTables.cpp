@@ -172,4 +172,18 @@ bool fileExists(const QString &path)
     return info.exists() && info.isFile();
 }
 
+void clearFixtureRoleChannels(DeskState &d, int32_t fixture)
+{
+    d.fixtureGoboRotChannel[fixture] = 0;
+    d.fixtureShutterChannel[fixture] = 0;
+    d.colorMixChannel[fixture] = false;
+    d.fixturePanChannel[fixture] = 0;
+    d.fixtureTiltChannel[fixture] = 0;
+    d.fixtureTiltFineChannel[fixture] = 0;
+    d.fixturePanFineChannel[fixture] = 0;
+    d.fixtureDimmerChannel[fixture] = 0;
+    d.fixtureFogChannel[fixture] = 0;
+    d.fixtureHazeFanChannel[fixture] = 0;
+}
+
 } // namespace quill::tables

@@ -27,6 +27,10 @@ void clearShowTables(DeskState &d, int32_t fromHowMany, int32_t toHowMany, bool 
 // Movement area of one fixture back to 0..255 on both axes.
 void resetAreaLimitsForFixture(DeskState &d, int32_t fixture);
 
+// Forgets the role channels found for the fixture (pan, tilt, dimmer, shutter, fog...):
+// before they are looked for again, or when the fixture's entry is emptied.
+void clearFixtureRoleChannels(DeskState &d, int32_t fixture);
+
 // Remembers where every moving head points now (pan and tilt levels).
 void setOriginalPostionForAllFixtures(DeskState &d);
 

@@ -1,6 +1,7 @@
 #include "layout/FixtureRemoval.h"
 
 #include "core/DeskError.h"
+#include "core/DeskTables.h"
 #include "layout/FixtureLayout.h"
 #include "layout/FixtureTypeDetection.h"
 #include "layout/fixture.h"
@@ -55,16 +56,7 @@ void freeChannels(DeskState &d, int32_t start, int32_t count)
 
 void clearFixtureEntries(DeskState &d, int32_t n)
 {
-    d.fixtureGoboRotChannel[n] = 0;
-    d.fixtureShutterChannel[n] = 0;
-    d.colorMixChannel[n] = false;
-    d.fixturePanChannel[n] = 0;
-    d.fixtureTiltChannel[n] = 0;
-    d.fixtureTiltFineChannel[n] = 0;
-    d.fixturePanFineChannel[n] = 0;
-    d.fixtureDimmerChannel[n] = 0;
-    d.fixtureFogChannel[n] = 0;
-    d.fixtureHazeFanChannel[n] = 0;
+    tables::clearFixtureRoleChannels(d, n);
     d.fixtureAlias[n].clear();
     d.fixtureView[n].clear();
     d.fixtureMatrixFlag[n].clear();

@@ -1,6 +1,7 @@
 #include "show/ShowManagement.h"
 
 #include "core/DeskState.h"
+#include "core/DeskTables.h"
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
@@ -180,16 +181,7 @@ void rebuildAroundShow()
     for (int p = 1; p <= d.profileSlotCount(); ++p)
         d.profile(p).findColorGoboDimmerChannels();
     for (int16_t f = 1; f <= d.fixtureCount; ++f) {
-        d.fixtureGoboRotChannel[f] = 0;
-        d.fixtureShutterChannel[f] = 0;
-        d.colorMixChannel[f] = false;
-        d.fixturePanChannel[f] = 0;
-        d.fixtureTiltChannel[f] = 0;
-        d.fixtureTiltFineChannel[f] = 0;
-        d.fixturePanFineChannel[f] = 0;
-        d.fixtureDimmerChannel[f] = 0;
-        d.fixtureFogChannel[f] = 0;
-        d.fixtureHazeFanChannel[f] = 0;
+        tables::clearFixtureRoleChannels(d, f);
         panel.findPanandTilt(f);
         if (d.fixtureAreaMaxX[f] == 0)
             panel.resetAreaLimitsForFixture(f);
