@@ -1,9 +1,11 @@
-// The output step at 1, 16 and 64 universes, and a whole tick of the output clock with
-// its heap allocations: one USB-DMX interface per universe on an in-memory port, and
-// Art-Net to a receiver on 127.0.0.1 only.
+// The output step at 1, 16 and 64 universes, a whole tick of the output clock with its
+// heap allocations, and the full tick with playbacks mid-fade: one USB-DMX interface per
+// universe on an in-memory port, and Art-Net to a receiver on 127.0.0.1 only.
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "cuelist/Cuelist.h"
+#include "cuelist/PlaybackEngine.h"
 #include "engine/DmxOutputs.h"
 #include "engine/OutputClock.h"
 #include "engine/OutputStep.h"
@@ -15,9 +17,13 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QUdpSocket>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -203,6 +209,149 @@ BENCHMARK(BM_OutputClockTick)
     ->Args({16, 1})
     ->Args({64, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The full output tick: P playbacks mid-fade ticked through the clock's engine runner,
+// then the output step to one USB-DMX interface per universe and to Art-Net on
+// 127.0.0.1, then the listeners. Every channel is a faded intensity channel in every
+// playback's cuelist, half fading up and half down over a long fade, and owned by
+// playback (c - 1) mod P + 1. Reports the heap allocations per steady tick (should be 0)
+// and the median tick, timed tick by tick without the receiver's draining.
+class FadingPlaybacks final : public quill::OutputClock::EngineRunner {
+public:
+    static constexpr float kFadeSeconds = 1000.0f; // 40,000 ticks at 25 ms
+
+    FadingPlaybacks(int32_t channels, int32_t playbacks)
+        : channels_(channels)
+    {
+        quill::DeskState &d = quill::desk();
+        for (int32_t c = 1; c <= channels; ++c) {
+            d.setChannelAttribute(c, QStringLiteral("dimmer"));
+            d.channelFade[c] = true;
+            d.channelFadeOut[c] = true;
+            d.channelOwnerPlayback[c] = static_cast<int16_t>((c - 1) % playbacks + 1);
+        }
+        for (int32_t n = 1; n <= playbacks; ++n) {
+            auto p = std::make_unique<Playback>();
+            p->cuelist.resize(8, channels);
+            p->cuelist.setStepCount(2);
+            p->engine.resizeChannels(channels);
+            p->engine.setPlaybackNumber(n);
+            p->engine.setTickInterval(25);
+            p->engine.setMasters(100, 100);
+            for (int32_t s = 0; s <= p->cuelist.upperStep(); ++s) {
+                p->cuelist.setFadeUpTime(s, kFadeSeconds);
+                p->cuelist.setStoredFadeUpTime(s, kFadeSeconds);
+                p->cuelist.setFadeDownTime(s, kFadeSeconds);
+                p->cuelist.setStoredFadeDownTime(s, kFadeSeconds);
+            }
+            for (int32_t c = 1; c <= channels; ++c) {
+                const bool up = (c & 1) != 0;
+                p->cuelist.setLevel(c, 1, up ? 0 : 255);
+                p->cuelist.setLevel(c, 2, up ? 255 : 0);
+                p->engine.setRunningLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
+                p->cuelist.setInSequence(c, true);
+            }
+            p->cuelist.setCurrentStep(1);
+            p->cuelist.setNextStep(2);
+            p->engine.calculateStepFadeValues();
+            p->engine.setTimerStatus(-1);
+            running_.push_back(std::move(p));
+        }
+    }
+
+    void runEngines() override
+    {
+        for (const auto &p : running_)
+            benchmark::DoNotOptimize(p->engine.tick());
+    }
+
+    // Back to the start of the fades before one could end: a step change is not what is
+    // measured.
+    void keepInsideTheFade()
+    {
+        if (running_.front()->engine.counter(quill::Transition::FadeUp).count <= 30000)
+            return;
+        for (const auto &p : running_) {
+            p->engine.resetCount(quill::Transition::Follow);
+            p->engine.resetCounts();
+            for (int32_t c = 1; c <= channels_; ++c)
+                p->engine.setRunningLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
+        }
+    }
+    bool stillInFirstStep() const { return running_.front()->cuelist.currentStep() == 1; }
+
+private:
+    struct Playback {
+        quill::Cuelist cuelist;
+        quill::PlaybackEngine engine {cuelist};
+    };
+    int32_t channels_;
+    std::vector<std::unique_ptr<Playback>> running_;
+};
+
+void BM_FullOutputTick(benchmark::State &state)
+{
+    const int32_t universes = int32_t(state.range(0));
+    const int32_t playbacks = int32_t(state.range(1));
+    OutputRig rig(universes);
+    if (!rig.ok()) {
+        state.SkipWithError("no Art-Net output on the loopback");
+        return;
+    }
+    FadingPlaybacks engines(quill::desk().channelCount, playbacks);
+    struct Chores {
+        int64_t calls = 0;
+        void chore() { ++calls; }
+    } chores;
+    using Stage = quill::OutputClock::Stage;
+    quill::OutputClock clock(quill::dmxOutputs());
+    clock.setEngineRunner(&engines);
+    quill::ClockChore<Chores> follow(clock, Stage::FollowOutput, chores, &Chores::chore);
+    quill::ClockChore<Chores> slow(clock, Stage::SlowChores, chores, &Chores::chore);
+    quill::ClockChore<Chores> every(clock, Stage::EveryTick, chores, &Chores::chore);
+    // Past the first tick, whose sends may set up what the socket keeps.
+    clock.tick();
+    rig.drain();
+
+    std::vector<double> tickSeconds;
+    tickSeconds.reserve(1 << 16);
+    int64_t allocations = 0;
+    const int64_t failedBefore = rig.artNetFailed();
+    for (auto _ : state) {
+        g_allocations = 0;
+        g_countAllocations = true;
+        const auto start = std::chrono::steady_clock::now();
+        clock.tick();
+        const auto end = std::chrono::steady_clock::now();
+        g_countAllocations = false;
+        allocations += g_allocations;
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        if (tickSeconds.size() < tickSeconds.capacity())
+            tickSeconds.push_back(seconds);
+        rig.drain();
+        engines.keepInsideTheFade();
+    }
+    clock.setEngineRunner(nullptr);
+    if (!engines.stillInFirstStep()) {
+        state.SkipWithError("a step change fell into the measurement");
+        return;
+    }
+    std::vector<double> sorted = tickSeconds;
+    const auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    state.counters["allocs/tick"] = double(allocations) / double(state.iterations());
+    state.counters["median ms"] = sorted.empty() ? 0.0 : *middle * 1e3;
+    state.counters["artnet failed"] = double(rig.artNetFailed() - failedBefore);
+    benchmark::DoNotOptimize(chores.calls);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FullOutputTick)
+    ->ArgNames({"universes", "playbacks"})
+    ->Args({16, 8})
+    ->Args({64, 32})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,11 @@
 #include "platform/UdpArtNetOutput.h"
 
+#include <QHostAddress>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -8,7 +13,6 @@ namespace quill {
 
 UdpArtNetOutput::UdpArtNetOutput(uint16_t port)
     : port_(port)
-    , packet_(kHeaderSize + kArtNetUniverseSlots, '\0')
 {
     static constexpr char kId[8] = {'A', 'r', 't', '-', 'N', 'e', 't', '\0'};
     char *p = packet_.data();
@@ -20,6 +24,42 @@ UdpArtNetOutput::UdpArtNetOutput(uint16_t port)
     p[13] = 0; // Physical
 }
 
+UdpArtNetOutput::~UdpArtNetOutput()
+{
+    closeSocket();
+}
+
+bool UdpArtNetOutput::openSocket()
+{
+    if (socket_ >= 0)
+        return true;
+    // Non-blocking: a full send buffer fails at once instead of holding up the tick.
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in any {};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = 0;
+    // The default destination is a broadcast address, which the kernel refuses without
+    // SO_BROADCAST.
+    const int on = 1;
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0
+        || ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        ::close(fd);
+        return false;
+    }
+    socket_ = fd;
+    return true;
+}
+
+void UdpArtNetOutput::closeSocket()
+{
+    if (socket_ >= 0)
+        ::close(socket_);
+    socket_ = -1;
+}
+
 int16_t UdpArtNetOutput::ArtNetInit(const QString &destination)
 {
     // Only a literal address: a host name would need a lookup, which can block the
@@ -27,17 +67,12 @@ int16_t UdpArtNetOutput::ArtNetInit(const QString &destination)
     QHostAddress address;
     if (!address.setAddress(destination.trimmed()) || address.protocol() != QAbstractSocket::IPv4Protocol)
         return 0;
-    if (socket_.state() != QAbstractSocket::BoundState) {
-        if (!socket_.bind(QHostAddress(QHostAddress::AnyIPv4), 0))
-            return 0;
-        // The default destination is a broadcast address, which the kernel refuses
-        // without SO_BROADCAST; set it ourselves rather than rely on Qt doing so.
-        const int on = 1;
-        const qintptr fd = socket_.socketDescriptor();
-        if (fd >= 0)
-            ::setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    }
-    destination_ = address;
+    if (!openSocket())
+        return 0;
+    destination_ = {};
+    destination_.sin_family = AF_INET;
+    destination_.sin_addr.s_addr = htonl(address.toIPv4Address());
+    destination_.sin_port = htons(port_);
     running_ = true;
     return kArtNetInitStarted;
 }
@@ -74,7 +109,7 @@ uint16_t UdpArtNetOutput::portAddressOfBlock(int block) const
 
 int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
 {
-    if (!running_)
+    if (!running_ || socket_ < 0)
         return 0;
     int32_t sent = 0;
     char *p = packet_.data();
@@ -97,23 +132,34 @@ int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
         std::copy_n(data, used, p + kHeaderSize);
         if (length > used)
             p[kHeaderSize + used] = 0;
-        // A UDP socket in Qt is non-blocking: a full send buffer fails at once.
-        const qint64 n = socket_.writeDatagram(p, kHeaderSize + length, destination_, port_);
-        if (n == kHeaderSize + length) {
+        const size_t size = size_t(kHeaderSize + length);
+        ssize_t n;
+        do {
+            n = ::sendto(socket_, p, size, MSG_DONTWAIT | MSG_NOSIGNAL,
+                reinterpret_cast<const sockaddr *>(&destination_), sizeof destination_);
+        } while (n < 0 && errno == EINTR);
+        if (n == ssize_t(size)) {
             ++sent;
             ++sentPackets_;
         } else {
             ++failedSends_;
-            lastSendError_ = socket_.errorString();
+            lastSendErrno_ = n < 0 ? errno : EMSGSIZE;
         }
     }
     return sent;
 }
 
+QString UdpArtNetOutput::lastSendError() const
+{
+    if (lastSendErrno_ == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(lastSendErrno_));
+}
+
 void UdpArtNetOutput::ArtNetEnd()
 {
     running_ = false;
-    socket_.close();
+    closeSocket();
     levels_.fill(0);
     blockLength_.fill(0);
 }

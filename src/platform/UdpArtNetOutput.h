@@ -2,10 +2,9 @@
 
 #include "platform/ArtNetOutput.h"
 
-#include <QByteArray>
-#include <QHostAddress>
 #include <QString>
-#include <QUdpSocket>
+#include <netinet/in.h>
+
 #include <array>
 #include <cstdint>
 
@@ -13,9 +12,15 @@ namespace quill {
 
 // ArtDmx packets of Art-Net 4 over UDP. The port is the Art-Net port but for tests,
 // which receive on 127.0.0.1 on a port of their own.
+//
+// A send runs inside the output tick, so it allocates nothing and never waits: a plain
+// non-blocking socket, the destination resolved once by ArtNetInit, one packet buffer.
 class UdpArtNetOutput final : public ArtNetOutput {
 public:
     explicit UdpArtNetOutput(uint16_t port = kArtNetUdpPort);
+    ~UdpArtNetOutput() override;
+    UdpArtNetOutput(const UdpArtNetOutput &) = delete;
+    UdpArtNetOutput &operator=(const UdpArtNetOutput &) = delete;
 
     int16_t ArtNetInit(const QString &destination) override;
     void ArtNetSetTxPipeUniverse(int32_t pipe, uint8_t universe) override;
@@ -27,8 +32,8 @@ public:
 
     bool isRunning() const { return running_; }
     int64_t sentPackets() const { return sentPackets_; }
-    // The socket's description of the last failed send, empty when none failed.
-    QString lastSendError() const { return lastSendError_; }
+    // The system's description of the last failed send, empty when none failed.
+    QString lastSendError() const;
 
     // ArtDmx header layout (offset, size, field):
     //   0  8  ID "Art-Net" and a 0 byte
@@ -44,9 +49,11 @@ public:
 
 private:
     uint16_t portAddressOfBlock(int block) const;
+    bool openSocket();
+    void closeSocket();
 
-    QUdpSocket socket_;
-    QHostAddress destination_;
+    int socket_ = -1;
+    sockaddr_in destination_ {};
     uint16_t port_;
     bool running_ = false;
     uint8_t pipeZeroUniverse_ = 0;
@@ -55,10 +62,11 @@ private:
     std::array<int32_t, kArtNetMaxUniverses> blockLength_ {};
     // Last sequence number sent per port address.
     std::array<uint8_t, 0x8000> sequence_ {};
-    QByteArray packet_; // reused so that a flush does not allocate
+    std::array<char, kHeaderSize + kArtNetUniverseSlots> packet_ {};
     int64_t failedSends_ = 0;
     int64_t sentPackets_ = 0;
-    QString lastSendError_;
+    // The errno of the last failed send, 0 for none: its text is only made when asked for.
+    int lastSendErrno_ = 0;
 };
 
 } // namespace quill
