@@ -15,6 +15,7 @@
 // the fine-channel and colour-mixer passes; there each playback owns one contiguous block
 // of fixtures, as claiming by priority hands out whole fixtures.
 #include "BenchMain.h"
+#include "FadingPlayback.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/Cuelist.h"
@@ -29,14 +30,7 @@ using namespace quill;
 
 namespace {
 
-constexpr float kFadeSeconds = 1000.0f; // 40,000 ticks at 25 ms
-
-// One playback without its window.
-struct Playback {
-    Cuelist cuelist;
-    PlaybackEngine engine {cuelist};
-};
-using Playbacks = std::vector<std::unique_ptr<Playback>>;
+using Playbacks = std::vector<std::unique_ptr<bench::FadingPlayback>>;
 
 Playbacks buildDesk(int32_t channels, int32_t playbacks, bool rgbFixtures, int32_t dimmer)
 {
@@ -67,34 +61,8 @@ Playbacks buildDesk(int32_t channels, int32_t playbacks, bool rgbFixtures, int32
     }
 
     Playbacks running;
-    for (int32_t n = 1; n <= playbacks; ++n) {
-        auto p = std::make_unique<Playback>();
-        p->cuelist.resize(8, channels);
-        p->cuelist.setStepCount(2);
-        p->engine.resizeChannels(channels);
-        p->engine.setPlaybackNumber(n);
-        p->engine.setTickInterval(25);
-        p->engine.setMasters(dimmer, 100);
-        for (int32_t s = 0; s <= p->cuelist.upperStep(); ++s) {
-            p->cuelist.setFadeUpTime(s, kFadeSeconds);
-            p->cuelist.setStoredFadeUpTime(s, kFadeSeconds);
-            p->cuelist.setFadeDownTime(s, kFadeSeconds);
-            p->cuelist.setStoredFadeDownTime(s, kFadeSeconds);
-        }
-        for (int32_t c = 1; c <= channels; ++c) {
-            // Half the channels go up, half go down.
-            const bool up = (c & 1) != 0;
-            p->cuelist.setLevel(c, 1, up ? 0 : 255);
-            p->cuelist.setLevel(c, 2, up ? 255 : 0);
-            p->engine.setRunningLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
-            p->cuelist.setInSequence(c, true);
-        }
-        p->cuelist.setCurrentStep(1);
-        p->cuelist.setNextStep(2);
-        p->engine.calculateStepFadeValues();
-        p->engine.setTimerStatus(-1);
-        running.push_back(std::move(p));
-    }
+    for (int32_t n = 1; n <= playbacks; ++n)
+        running.push_back(bench::makeFadingPlayback(n, channels, dimmer));
     return running;
 }
 

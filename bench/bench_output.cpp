@@ -2,6 +2,7 @@
 // heap allocations, and the full tick with playbacks mid-fade: one USB-DMX interface per
 // universe on an in-memory port, and Art-Net to a receiver on 127.0.0.1 only.
 #include "BenchMain.h"
+#include "FadingPlayback.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/Cuelist.h"
@@ -218,7 +219,6 @@ BENCHMARK(BM_OutputClockTick)
 // and the median tick, timed tick by tick without the receiver's draining.
 class FadingPlaybacks final : public quill::OutputClock::EngineRunner {
 public:
-    static constexpr float kFadeSeconds = 1000.0f; // 40,000 ticks at 25 ms
 
     FadingPlaybacks(int32_t channels, int32_t playbacks)
         : channels_(channels)
@@ -230,33 +230,8 @@ public:
             d.channelFadeOut[c] = true;
             d.channelOwnerPlayback[c] = static_cast<int16_t>((c - 1) % playbacks + 1);
         }
-        for (int32_t n = 1; n <= playbacks; ++n) {
-            auto p = std::make_unique<Playback>();
-            p->cuelist.resize(8, channels);
-            p->cuelist.setStepCount(2);
-            p->engine.resizeChannels(channels);
-            p->engine.setPlaybackNumber(n);
-            p->engine.setTickInterval(25);
-            p->engine.setMasters(100, 100);
-            for (int32_t s = 0; s <= p->cuelist.upperStep(); ++s) {
-                p->cuelist.setFadeUpTime(s, kFadeSeconds);
-                p->cuelist.setStoredFadeUpTime(s, kFadeSeconds);
-                p->cuelist.setFadeDownTime(s, kFadeSeconds);
-                p->cuelist.setStoredFadeDownTime(s, kFadeSeconds);
-            }
-            for (int32_t c = 1; c <= channels; ++c) {
-                const bool up = (c & 1) != 0;
-                p->cuelist.setLevel(c, 1, up ? 0 : 255);
-                p->cuelist.setLevel(c, 2, up ? 255 : 0);
-                p->engine.setRunningLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
-                p->cuelist.setInSequence(c, true);
-            }
-            p->cuelist.setCurrentStep(1);
-            p->cuelist.setNextStep(2);
-            p->engine.calculateStepFadeValues();
-            p->engine.setTimerStatus(-1);
-            running_.push_back(std::move(p));
-        }
+        for (int32_t n = 1; n <= playbacks; ++n)
+            running_.push_back(quill::bench::makeFadingPlayback(n, channels, 100));
     }
 
     void runEngines() override
@@ -281,12 +256,8 @@ public:
     bool stillInFirstStep() const { return running_.front()->cuelist.currentStep() == 1; }
 
 private:
-    struct Playback {
-        quill::Cuelist cuelist;
-        quill::PlaybackEngine engine {cuelist};
-    };
     int32_t channels_;
-    std::vector<std::unique_ptr<Playback>> running_;
+    std::vector<std::unique_ptr<quill::bench::FadingPlayback>> running_;
 };
 
 void BM_FullOutputTick(benchmark::State &state)
