@@ -45,4 +45,28 @@ QString Cuelist::commandTypeName(int32_t step) const
     return {};
 }
 
+void Cuelist::renumberJumpsAfterRemoving(int32_t removed)
+{
+    // A target beyond the old last step named no step before and names none now.
+    const int32_t oldCount = stepCount() + 1;
+    for (int32_t s = 1; s <= std::min(stepCount(), upperStep()); ++s) {
+        const int32_t target = nextScenes_[s];
+        if (target == removed)
+            nextScenes_[s] = 0;
+        else if (target > removed && target <= oldCount)
+            nextScenes_[s] = target - 1;
+    }
+}
+
+void Cuelist::renumberJumpsAfterInserting(int32_t inserted)
+{
+    const int32_t oldCount = stepCount() - 1;
+    for (int32_t s = 1; s <= std::min(stepCount(), upperStep()); ++s) {
+        const int32_t target = nextScenes_[s];
+        // 0 names no step, whatever the insert position.
+        if (target >= std::max(inserted, 1) && target <= oldCount)
+            nextScenes_[s] = target + 1;
+    }
+}
+
 } // namespace quill

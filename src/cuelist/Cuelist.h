@@ -83,6 +83,11 @@ public:
     // The step to jump to after this one; 0 = none.
     int32_t nextScene(int32_t step) const { return nextScenes_[step]; }
     void setNextScene(int32_t step, int32_t scene) { nextScenes_[step] = scene; }
+    // After the steps from `removed` on have moved down by one (stepCount already lowered):
+    // a jump follows the step it names; a jump to the removed step names nothing.
+    void renumberJumpsAfterRemoving(int32_t removed);
+    // After the steps from `inserted` on have moved up by one (stepCount already raised).
+    void renumberJumpsAfterInserting(int32_t inserted);
     // "type,param1,param2,notes"; empty = none.
     const QString &command(int32_t step) const { return commands_[step]; }
     void setCommand(int32_t step, const QString &command) { commands_[step] = command; }

@@ -144,6 +144,7 @@ void frmPlayBackControl::insertscene(bool, bool blackoutScene)
         cuelist_.setCommand(cuelist_.currentStep(), QString());
         cuelist_.setNextScene(cuelist_.currentStep(), 0);
     }
+    cuelist_.renumberJumpsAfterInserting(cuelist_.currentStep());
     clkPasteScene_Click();
 }
 
@@ -179,6 +180,7 @@ void frmPlayBackControl::clkDeleteScene_Click()
         cuelist_.setWaitForGo(last, false);
     }
     cuelist_.setStepCount(cuelist_.stepCount() - 1);
+    cuelist_.renumberJumpsAfterRemoving(cuelist_.currentStep());
     displaySequenceData();
     cmdBack_Click();
 }

@@ -93,6 +93,8 @@ void frmPlayBackControl::applyTickResult(const TickResult &r)
         frmSequenceShortcuts::instance().updateFadeOutText(theSequenceFilename, r.fadeOutPercent);
     if (!r.error.isEmpty())
         logFadeError(r.error, r.errorSource);
+    else
+        endFadeErrorRepeats();
 
     if (r.fadeOutEnded) {
         frmSequenceShortcuts::instance().doneWithFade(false);
@@ -120,11 +122,34 @@ void frmPlayBackControl::logFadeError(const QString &description, const QString 
 {
     const QString line = QString::number(cuelist_.currentStep()) + QStringLiteral(" ,") + theSequenceFilename
         + QStringLiteral(",") + description + QStringLiteral(",") + QString::number(sliderDimmer->Value())
-        + QStringLiteral(",") + source + QStringLiteral("\r\n");
+        + QStringLiteral(",") + source;
+    if (line == lastFadeErrorLine_) {
+        ++fadeErrorRepeats_;
+        return;
+    }
+    endFadeErrorRepeats();
+    lastFadeErrorLine_ = line;
+    appendToFadeErrorLog(line);
+}
+
+void frmPlayBackControl::endFadeErrorRepeats()
+{
+    if (fadeErrorRepeats_ > 0)
+        appendToFadeErrorLog(
+            lastFadeErrorLine_ + QStringLiteral(" (repeated %1 times)").arg(fadeErrorRepeats_));
+    fadeErrorRepeats_ = 0;
+    lastFadeErrorLine_.clear();
+}
+
+void frmPlayBackControl::appendToFadeErrorLog(const QString &line)
+{
+    // Past its cap the log takes nothing more: a fault left running all night must not fill the disk.
+    constexpr qint64 fadeErrorLogCap = 1024 * 1024;
+    const QByteArray bytes = cp1252::encode(line + QStringLiteral("\r\n"));
     // A log grows a line at a time: appending leaves the earlier lines as they were.
     QFile file(paths::inProgramFolder(QStringLiteral("fadeErrorLog.txt")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(cp1252::encode(line));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.size() + bytes.size() <= fadeErrorLogCap)
+        file.write(bytes);
 }
 
 // =========================================================================================

@@ -498,8 +498,15 @@ private:
     void applyTickResult(const TickResult &result);
     // The transition sliders take the lengths of the step fade computation.
     void showTransitionLengths();
-    // Appends one line to "fadeErrorLog.txt" for a run-time error of the fade computation.
+    // Logs a run-time error of the fade computation in "fadeErrorLog.txt". A fault that
+    // persists comes back on every tick: the same line again is only counted, and the count
+    // is written once the fault changes or clears, so the file does not grow by the tick.
     void logFadeError(const QString &description, const QString &source);
+    // A tick without a fade error ends the run of repeats of the last logged line.
+    void endFadeErrorRepeats();
+    void appendToFadeErrorLog(const QString &line);
+    QString lastFadeErrorLine_;
+    int32_t fadeErrorRepeats_ = 0;
     bool applyDimmerToChannel(int32_t fixture);
     void rescaleOwnedOutput();
     float currentDimmerFactor(int32_t dimmerValue) const;

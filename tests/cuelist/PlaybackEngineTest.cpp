@@ -926,9 +926,50 @@ TEST_F(PlaybackEngineTest, FadeLoopErrorIsLoggedAndTheTickGoesOn)
     tick(p, 2);
     const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
                                         "frmPlayBackControl.applyFadeTick\r\n");
-    EXPECT_EQ(fadeLog(), line + line);
+    EXPECT_EQ(fadeLog(), line); // the second tick's same line is counted, not written
     EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 2); // the transition still counts
     EXPECT_EQ(p.engine().timerStatus(), -1);
+}
+
+TEST_F(PlaybackEngineTest, PersistentFadeErrorIsCountedNotRewrittenEachTick)
+{
+    patchChannels(1, 1);
+    auto &p = makePlayback(1, 2);
+    own(p, 1, 1);
+    p.theSequenceFilename = QStringLiteral("C:\\Shows\\Chase.QSQ");
+    start(p, 1, 2);
+    p.cuelist().setNextStep(500); // beyond the cuelist's tables
+    p.sliderDimmer->setValueTo(80);
+    const QString line = QStringLiteral("1 ,C:\\Shows\\Chase.QSQ,Subscript out of range,80,"
+                                        "frmPlayBackControl.applyFadeTick");
+    tick(p, 5);
+    EXPECT_EQ(fadeLog(), line + QStringLiteral("\r\n"));
+
+    p.cuelist().setNextStep(2); // the fault clears: the repeats are told once
+    tick(p, 3);
+    EXPECT_EQ(fadeLog(), line + QStringLiteral("\r\n") + line + QStringLiteral(" (repeated 4 times)\r\n"));
+
+    p.cuelist().setNextStep(500); // a new fault after a clean tick is a new line
+    tick(p, 1);
+    EXPECT_EQ(fadeLog().count(QStringLiteral("\r\n")), 3);
+}
+
+TEST_F(PlaybackEngineTest, FadeErrorLogStopsGrowingAtItsCap)
+{
+    patchChannels(1, 1);
+    {
+        QFile f(programPath(QStringLiteral("fadeErrorLog.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1024 * 1024 - 10, 'x'));
+    }
+    auto &p = makePlayback(1, 2);
+    own(p, 1, 1);
+    start(p, 1, 2);
+    p.cuelist().setNextStep(500);
+    tick(p, 2);
+    p.cuelist().setNextStep(2);
+    tick(p, 1);
+    EXPECT_EQ(fadeLog(), QString(1024 * 1024 - 10, QLatin1Char('x')));
 }
 
 TEST_F(PlaybackEngineTest, StepFadeErrorIsLogged)

@@ -245,6 +245,41 @@ TEST_F(PlaybackSceneClipboardTest, DeletingAMiddleStepMovesEveryFieldOfTheLaterS
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
+TEST_F(PlaybackSceneClipboardTest, JumpTargetsFollowTheStepsTheyNameOverADeleteAndAnInsert)
+{
+    // Each case sets jumps on the five steps (index = step), runs the edit at step `at` and
+    // reads every step's jump after it. A jump to the deleted step itself names nothing.
+    struct Case {
+        const char *name;
+        bool insert;
+        int32_t at;
+        std::vector<int32_t> jumps;
+        std::vector<int32_t> want;
+    };
+    const Case cases[] = {
+        {"delete a middle step", false, 3, {0, 5, 3, 0, 1, 4}, {0, 4, 0, 1, 3}},
+        {"delete the first step", false, 1, {0, 5, 1, 2, 0, 0}, {0, 0, 1, 0, 0}},
+        {"insert at a middle step", true, 3, {0, 5, 3, 0, 1, 4}, {0, 6, 4, 0, 0, 1, 5}},
+    };
+    int32_t number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPlayBackControl &p = fiveSteps(++number);
+        desk().currentPlayback = number;
+        for (int32_t s = 1; s <= 5; ++s)
+            p.cuelist().setNextScene(s, c.jumps[size_t(s)]);
+        p.cuelist().setCurrentStep(c.at);
+        if (c.insert)
+            p.insertscene(false, false);
+        else
+            p.clkDeleteScene_Click();
+        std::vector<int32_t> got{0};
+        for (int32_t s = 1; s <= p.cuelist().stepCount(); ++s)
+            got.push_back(p.cuelist().nextScene(s));
+        EXPECT_EQ(got, c.want);
+    }
+}
+
 TEST_F(PlaybackSceneClipboardTest, DeletingTheLastStepMovesNothing)
 {
     frmPlayBackControl &p = fiveSteps(1);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTest>
 #include <algorithm>
 #include <vector>
 
@@ -163,6 +164,22 @@ TEST_F(PlaybackTransportTest, BackSetsTheStepToAdvanceFrom)
         EXPECT_EQ(p.cuelist().currentStep(), c.wantCurrent);
         EXPECT_EQ(p.cuelist().nextStep(), c.wantNext);
     }
+}
+
+TEST_F(PlaybackTransportTest, BackButtonOnTheFirstSceneStepsOnToTheSecond)
+{
+    // Back on step 1 keeps step 1 as the step to advance from, and the advance moves on
+    // from it: the operator lands on scene 2, not on the last scene.
+    frmPlayBackControl &p = makePlayback(1, 3);
+    p.show();
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setPreviousStep(3); // step 1 reached by the wrap from the last step
+    QTest::mouseClick(p.cmdBack, Qt::LeftButton);
+    EXPECT_EQ(p.cuelist().previousStep(), 1);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
+    EXPECT_EQ(p.cuelist().nextStep(), 3);
+    EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("2:3"));
+    EXPECT_EQ(p.engine().timerStatus(), 0);
 }
 
 TEST_F(PlaybackTransportTest, ForwardAndBackStopAfterOneStepChangeUntilGo)

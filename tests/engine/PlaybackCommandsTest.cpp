@@ -381,7 +381,7 @@ TEST_F(PlaybackCommandsTest, DeletingAStepMovesEveryFieldOfTheLaterStepsWithThei
     EXPECT_EQ(p.cuelist().level(1, 3), 0);
     EXPECT_EQ(p.cuelist().sceneName(2), QStringLiteral("Look 3"));
     EXPECT_EQ(p.cuelist().command(2), QStringLiteral("0,,3,")) << "the command stays with its scene";
-    EXPECT_EQ(p.cuelist().nextScene(2), 3);
+    EXPECT_EQ(p.cuelist().nextScene(2), 2) << "the scene's jump to itself follows it down";
     EXPECT_EQ(p.cuelist().storedFadeUpTime(2), 3.0f);
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 3) << "the grid shows the two steps left";
 
