@@ -108,12 +108,7 @@ void saveRestoreFormPosition(QWidget *window, const QString &mode, const QString
 
 void showStatusText(const QString &text)
 {
-    if (desk().oneConsole) {
-        // In one-console mode the top bar draws the status line in grey at its lower left;
-        // the top bar is not built yet, so the caption carries the text until it is.
-        frmPlayBackManager::instance().setStatusCaption(text);
-        return;
-    }
+    // The main window's caption is the desk's status line, in one-console mode too.
     frmPlayBackManager::instance().setStatusCaption(text);
 }
 

@@ -52,7 +52,7 @@ std::vector<std::string> artNetLines(const QByteArray &trace)
 
 // One step of a sequence written for a case. Times in seconds; at the desk's 50 ms tick
 // every time used here is a whole number of ticks (0.05 s = 1 tick).
-struct StepSpec {
+struct TraceStep {
     std::vector<std::pair<int, int>> levels {}; // (channel, level); channels not named are 0
     float fadeUp = 0.1f;
     float fadeDown = 0.1f;
@@ -62,9 +62,9 @@ struct StepSpec {
     bool waitForGo = false;
 };
 
-struct SequenceSpec {
+struct TraceSequence {
     int universes = 1;
-    std::vector<StepSpec> steps {};
+    std::vector<TraceStep> steps {};
     // The sequence starts and fades out with a fade from the current output.
     bool fadeFromCurrent = false;
     float fadeFromCurrentUp = 0;
@@ -150,21 +150,21 @@ protected:
         ASSERT_EQ(r.end, patch::PatchEnd::Patched) << profile.toStdString();
     }
 
-    QString writeSequence(const QString &name, const SequenceSpec &spec)
+    QString writeSequence(const QString &name, const TraceSequence &sequence)
     {
         SequenceFile f;
-        f.universeCount = spec.universes;
+        f.universeCount = sequence.universes;
         f.useSequenceFadeTime = true;
         f.useMotionfade = true;
         f.homePlayback = QStringLiteral("0");
         f.triggerText = QStringLiteral("1"); // Auto Trigger
-        f.ownedChannels = QByteArray(spec.universes * 512, '\0');
-        f.fadeFromCurrentScene = spec.fadeFromCurrent;
-        f.fadeFromCurrentFadeUpTime = spec.fadeFromCurrentUp;
-        f.fadeFromCurrentFadeDownText = spec.fadeFromCurrentDown;
-        for (const StepSpec &in : spec.steps) {
+        f.ownedChannels = QByteArray(sequence.universes * 512, '\0');
+        f.fadeFromCurrentScene = sequence.fadeFromCurrent;
+        f.fadeFromCurrentFadeUpTime = sequence.fadeFromCurrentUp;
+        f.fadeFromCurrentFadeDownText = sequence.fadeFromCurrentDown;
+        for (const TraceStep &in : sequence.steps) {
             SequenceStep s;
-            s.levels = QByteArray(spec.universes * 512, '\0');
+            s.levels = QByteArray(sequence.universes * 512, '\0');
             for (const auto &[channel, level] : in.levels)
                 s.levels[channel - 1] = char(level);
             s.fadeUpTime = in.fadeUp;
