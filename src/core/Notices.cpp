@@ -35,6 +35,16 @@ void report(const QString &text)
         s.pending.append(text);
 }
 
+QString notBuiltYetText(const QString &command, const QString &part)
+{
+    return QStringLiteral("\"%1\": %2 is not built yet.").arg(command, part);
+}
+
+void notBuiltYet(const QString &command, const QString &part)
+{
+    report(notBuiltYetText(command, part));
+}
+
 void setStatusLine(StatusLine line)
 {
     state().statusLine = line;

@@ -12,6 +12,12 @@ namespace quill::notices {
 
 void report(const QString &text);
 
+// The one answer of a command whose window comes with a later part of the desk: the command
+// stays where the operator expects it and says, in one line, what it is waiting for.
+// `part` names that part of the desk ("The 3-D visualiser").
+void notBuiltYet(const QString &command, const QString &part);
+QString notBuiltYetText(const QString &command, const QString &part);
+
 // Where a held notice is said at once: the main window's status line, which installs itself
 // while it exists (nullptr: there is no status line yet, and a held notice waits silently).
 using StatusLine = void (*)(const QString &text);
