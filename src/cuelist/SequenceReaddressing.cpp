@@ -8,6 +8,7 @@
 #include "cuelist/SequenceFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <vector>
 
@@ -39,21 +40,24 @@ void checkRange(const ChannelMove &m)
                             .arg(m.universe));
 }
 
+// Every sequence file anywhere under the show folder, in a fixed order. The show folder
+// itself holds the hidden members of multi buttons and, in shows older than the desk's
+// pages, the buttons themselves (a desk that gets its first page copies them and leaves
+// them there); the page folders hold the buttons; and a sequence the operator keeps in a
+// folder of his own is loaded from there. Each of them drives channels when it plays.
+// The extension is matched without regard to case: stored names mix ".QSQ" and ".qsq".
 QStringList sequenceFilesOf(const QString &showFolder)
 {
     QStringList files;
-    const QDir show(showFolder);
-    if (!show.exists())
+    if (!QDir(showFolder).exists())
         return files;
-    const QStringList pages = show.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &page : pages) {
-        const QDir folder(show.filePath(page));
-        // The extension is matched without regard to case: stored names mix ".QSQ" and ".qsq".
-        const QFileInfoList entries = folder.entryInfoList(QDir::Files, QDir::Name);
-        for (const QFileInfo &entry : entries)
-            if (entry.suffix().compare(u"qsq", Qt::CaseInsensitive) == 0)
-                files.append(entry.filePath());
+    QDirIterator it(showFolder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (entry.suffix().compare(u"qsq", Qt::CaseInsensitive) == 0)
+            files.append(entry.filePath());
     }
+    files.sort();
     return files;
 }
 

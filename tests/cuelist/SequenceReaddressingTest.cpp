@@ -110,6 +110,30 @@ TEST_F(SequenceReaddressingTest, AMovedFixturesLevelsFollowInEveryFileOfEveryPag
     EXPECT_EQ(readFile(oneUniverse), beforeSmall);
 }
 
+TEST_F(SequenceReaddressingTest, EverySequenceOfTheShowFollowsWhereverItLies)
+{
+    // An older show's buttons and the hidden members of multi buttons lie in the show
+    // folder itself; an operator may keep sequences in a folder of his own below a page.
+    const QString root = programPath(QStringLiteral("Sequences/Gig/Old Button.QSQ"));
+    const QString member = programPath(QStringLiteral("Sequences/Gig/Multi member.qsq"));
+    const QString paged = sequencePath("Page 2", "Chase.QSQ");
+    const QString deeper = sequencePath("Page 2/Spare", "Copy.QSQ");
+    for (const QString &path : {root, member, paged, deeper})
+        writeFile(path, encodeSequence(levelsNamingTheirChannels(1, 2)));
+
+    EXPECT_EQ(cuelist::readdressShowSequences({1, 301, 304, 1}), 4);
+    for (const QString &path : {root, member, paged, deeper}) {
+        SCOPED_TRACE(path.toStdString());
+        const auto f = decodeSequence(readFile(path));
+        ASSERT_TRUE(f) << f.error.toStdString();
+        for (int c = 1; c <= 4; ++c) {
+            EXPECT_EQ(static_cast<uint8_t>(f.value->steps[1].levels[300 + c - 1]), 10 + c);
+            EXPECT_EQ(static_cast<uint8_t>(f.value->steps[1].levels[c - 1]), 0);
+            EXPECT_EQ(static_cast<uint8_t>(f.value->ownedChannels[300 + c - 1]), 255);
+        }
+    }
+}
+
 TEST_F(SequenceReaddressingTest, ADamagedFileRefusesTheWholeMoveAndNoFileChanges)
 {
     const QString a = sequencePath("Page 1", "Intro.QSQ");
