@@ -69,4 +69,24 @@ void Cuelist::renumberJumpsAfterInserting(int32_t inserted)
     }
 }
 
+void Cuelist::moveChannels(int32_t oldStart, int32_t newStart, int32_t count)
+{
+    const auto inLevels = [this](int32_t c) { return c >= 1 && c <= levels_.channels(); };
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t k = newStart > oldStart ? count - 1 - i : i;
+        const int32_t from = oldStart + k;
+        const int32_t to = newStart + k;
+        if (!inLevels(from))
+            continue;
+        // Step 0 too: it holds the crossfade from the output that may be running.
+        for (int32_t step = 0; step <= levels_.upperStep(); ++step) {
+            if (inLevels(to))
+                levels_(to, step) = levels_(from, step);
+            levels_(from, step) = 0;
+        }
+    }
+    moveChannelEntries(inSequence_, oldStart, newStart, count);
+    moveChannelEntries(spotlightBeforeBlackout_, oldStart, newStart, count);
+}
+
 } // namespace quill

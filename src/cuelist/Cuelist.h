@@ -116,6 +116,12 @@ public:
     // The channel was already a stand-alone channel when the playback's blackout started.
     bool spotlightBeforeBlackout(int32_t channel) const { return spotlightBeforeBlackout_[channel]; }
     void setSpotlightBeforeBlackout(int32_t channel, bool was) { spotlightBeforeBlackout_[channel] = was; }
+    // A patched fixture moved from the channels oldStart.. to newStart.. (count channels,
+    // absolute): its levels in every step, and its channels' place in the cuelist, follow
+    // it, and the channels it left hold nothing, as in the re-addressed sequence files. A
+    // cuelist in memory must follow too: it plays on, and a later save writes it over the
+    // re-addressed file. A channel beyond the tables is left alone.
+    void moveChannels(int32_t oldStart, int32_t newStart, int32_t count);
 
 private:
     int32_t stepCount_ = 0;
@@ -141,5 +147,23 @@ private:
     Table<bool> inSequence_;
     Table<bool> spotlightBeforeBlackout_;
 };
+
+// Carries the entries oldStart..oldStart + count - 1 of a per-channel table to newStart..
+// and resets the entries left behind; a channel beyond the table is skipped. Overlapping
+// ranges are carried in the order that reads every entry before it is written.
+template<class T> void moveChannelEntries(Table<T> &table, int32_t oldStart, int32_t newStart, int32_t count)
+{
+    const auto inTable = [&table](int32_t c) { return c >= 1 && c <= table.upper(); };
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t k = newStart > oldStart ? count - 1 - i : i;
+        const int32_t from = oldStart + k;
+        const int32_t to = newStart + k;
+        if (!inTable(from))
+            continue;
+        if (inTable(to))
+            table[to] = table[from];
+        table[from] = T {};
+    }
+}
 
 } // namespace quill

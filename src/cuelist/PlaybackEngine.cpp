@@ -773,4 +773,13 @@ void PlaybackEngine::updateColorMixers()
     }
 }
 
+void PlaybackEngine::moveChannels(int32_t oldStart, int32_t newStart, int32_t count)
+{
+    moveChannelEntries(runningLevels_, oldStart, newStart, count);
+    moveChannelEntries(fadeUpIncrements_, oldStart, newStart, count);
+    moveChannelEntries(fadeDownIncrements_, oldStart, newStart, count);
+    moveChannelEntries(stackedChannel_, oldStart, newStart, count);
+    moveChannelEntries(savedStepLevels_, oldStart, newStart, count);
+}
+
 } // namespace quill

@@ -260,6 +260,13 @@ private:
     bool overRideCrossFadeTimes_ = false;
     bool recordingScene_ = false;
     bool gridStepPending_ = false;
+
+public:
+    // A patched fixture moved from the channels oldStart.. to newStart.. (count channels,
+    // absolute): the running levels, fade increments and borrowed step levels follow it,
+    // so that a transition under way goes on on the new channels from the next tick. The
+    // channels it left hold nothing.
+    void moveChannels(int32_t oldStart, int32_t newStart, int32_t count);
 };
 
 } // namespace quill

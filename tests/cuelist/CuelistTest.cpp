@@ -101,6 +101,60 @@ TEST(CuelistTest, PositionsAndChannelFlags)
         EXPECT_FALSE(c.inSequence(ch));
 }
 
+TEST(CuelistTest, AMovedFixturesLevelsAndChannelsFollowItInEveryStep)
+{
+    struct Case {
+        const char *what;
+        int32_t from, to;
+    };
+    // Up and down the channels, by more than the fixture's width and by less (a fixture
+    // moved by fewer channels than it has, should a caller ever allow it).
+    const Case cases[]
+        = {{"up", 10, 100}, {"down", 100, 10}, {"up, overlapping", 10, 12}, {"down, overlapping", 12, 10}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        Cuelist c;
+        c.resize(3, 512);
+        for (int32_t step = 0; step <= 3; ++step)
+            for (int32_t i = 0; i < 4; ++i)
+                c.setLevel(k.from + i, step, 10 * step + i + 1);
+        for (int32_t i = 0; i < 4; ++i)
+            c.setInSequence(k.from + i, true);
+        c.setSpotlightBeforeBlackout(k.from + 3, true);
+        c.setLevel(200, 2, 77); // another fixture's channel
+
+        c.moveChannels(k.from, k.to, 4);
+        for (int32_t step = 0; step <= 3; ++step) {
+            SCOPED_TRACE(step);
+            for (int32_t i = 0; i < 4; ++i)
+                EXPECT_EQ(c.level(k.to + i, step), 10 * step + i + 1) << i;
+            for (int32_t ch = k.from; ch < k.from + 4; ++ch) {
+                if (ch < k.to || ch >= k.to + 4) {
+                    EXPECT_EQ(c.level(ch, step), 0) << "channel " << ch << " was left";
+                }
+            }
+        }
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_TRUE(c.inSequence(k.to + i));
+        for (int32_t ch = k.from; ch < k.from + 4; ++ch) {
+            if (ch < k.to || ch >= k.to + 4) {
+                EXPECT_FALSE(c.inSequence(ch)) << ch;
+            }
+        }
+        EXPECT_TRUE(c.spotlightBeforeBlackout(k.to + 3));
+        EXPECT_EQ(c.level(200, 2), 77);
+    }
+
+    // Channels beyond the tables are skipped, never written.
+    Cuelist c;
+    c.resize(1, 512);
+    c.setLevel(510, 1, 9);
+    c.moveChannels(510, 600, 3);
+    EXPECT_EQ(c.level(510, 1), 0);
+    c.moveChannels(600, 1, 3);
+    EXPECT_EQ(c.level(1, 1), 0);
+}
+
 TEST(CuelistTest, TheCommandTypeNameComesFromTheFirstField)
 {
     struct Case {

@@ -198,6 +198,47 @@ TEST_F(PlaybackEngineUnitTest, AChannelOwnedByAnotherPlaybackMovesButIsNotWritte
     EXPECT_FLOAT_EQ(engine.runningLevel(3), 50.0f);
 }
 
+TEST_F(PlaybackEngineUnitTest, AFixtureMovedInTheMiddleOfAFadeFinishesItOnItsNewChannels)
+{
+    patch(1, "dimmer");
+    patch(2, "dimmer");
+    cuelist.setLevel(1, 1, 0);
+    cuelist.setLevel(2, 1, 200);
+    cuelist.setLevel(1, 2, 100);
+    cuelist.setLevel(2, 2, 0);
+    startAtStepOne();
+    tick(10);
+    ASSERT_EQ(out(1), 50);
+    ASSERT_EQ(out(2), 100);
+
+    // The patch moves the fixture to 101 (the desk's owner and live level go with it, as
+    // the move does), then the cuelist and the engine follow.
+    DeskState &d = desk();
+    for (int32_t c : {1, 2}) {
+        patch(c + 100, "dimmer");
+        d.setChannelAttribute(c, QStringLiteral("none"));
+        d.channelOwnerPlayback[c] = 0;
+        d.dmxLevels[c + 100] = d.dmxLevels[c];
+        d.dmxLevels[c] = 0;
+    }
+    cuelist.moveChannels(1, 101, 2);
+    engine.moveChannels(1, 101, 2);
+    EXPECT_FLOAT_EQ(engine.runningLevel(101), 50.0f);
+    EXPECT_FLOAT_EQ(engine.fadeUpIncrement(101), -5.0f);
+    EXPECT_FLOAT_EQ(engine.fadeDownIncrement(102), 10.0f);
+    EXPECT_FLOAT_EQ(engine.runningLevel(1), 0.0f);
+    EXPECT_FLOAT_EQ(engine.fadeDownIncrement(2), 0.0f);
+
+    tick();
+    EXPECT_EQ(out(101), 55) << "the fade goes on from where it stood";
+    EXPECT_EQ(out(102), 90);
+    EXPECT_TRUE(tick(9).transitionEnded);
+    EXPECT_EQ(out(101), 100);
+    EXPECT_EQ(out(102), 0);
+    EXPECT_EQ(out(1), 0);
+    EXPECT_EQ(out(2), 0);
+}
+
 TEST_F(PlaybackEngineUnitTest, AFreeChannelIsSkipped)
 {
     patch(1, "dimmer");
