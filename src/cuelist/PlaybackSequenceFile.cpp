@@ -9,6 +9,7 @@
 #include "cuelist/PlaybackSequenceSupport.h"
 #include "cuelist/SequenceFile.h"
 #include "cuelist/clsBpmTimer.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
@@ -44,13 +45,13 @@ QString showSequenceFolder()
     return paths::inProgramFolder(QStringLiteral("Sequences\\") + baseNameOf(desk().showFileName));
 }
 
-// The folder of the button desk's current page inside the show's sequence folder. The
-// desk's pages (frmSequenceShortcuts.currentPage) come with the button desk; until then
-// the show's folder itself is the one page.
+// The folder of the button desk's current page, where a sequence saved from a playback
+// becomes a button; a show without a name has no pages, and its sequences go to the show
+// folder.
 QString currentPageFolder()
 {
-    const QString currentPage;
-    return currentPage.isEmpty() ? showSequenceFolder() : QDir(showSequenceFolder()).filePath(currentPage);
+    const QString page = frmSequenceShortcuts::instance().currentPageFolder();
+    return page.isEmpty() ? showSequenceFolder() : page;
 }
 
 bool isAttribute(const QString &attribute, const char *prefix)
@@ -200,7 +201,10 @@ bool frmPlayBackControl::saveSequence(
             // Cancel saves nothing.
             if (!chosen)
                 return false;
+            // A bare name typed into the dialog names a file in the folder it showed.
             target = *chosen;
+            if (!target.trimmed().isEmpty() && QDir::isRelativePath(paths::toNative(target)))
+                target = QDir(page).filePath(paths::toNative(target));
         }
         if (target.trimmed().isEmpty()) {
             manager.reportToOperator(

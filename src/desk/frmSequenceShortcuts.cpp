@@ -36,6 +36,19 @@ QString frmSequenceShortcuts::pageFolder(const QString &page)
         .filePath(QStringLiteral("Sequences/%1/%2").arg(desk().currentShowName, page));
 }
 
+QString frmSequenceShortcuts::currentPageFolder()
+{
+    if (desk().currentShowName.trimmed().isEmpty())
+        return {};
+    if (currentPage.isEmpty())
+        loadPageButtons();
+    if (currentPage.isEmpty())
+        return {};
+    const QString folder = pageFolder(currentPage);
+    QDir().mkpath(folder);
+    return folder;
+}
+
 void frmSequenceShortcuts::loadPageButtons()
 {
     pages.clear();

@@ -39,6 +39,11 @@ public:
     void pressActivePageButton();
     // The folder of a page of the current show.
     static QString pageFolder(const QString &page);
+    // The folder of the current page, made when missing: where a sequence saved from a
+    // playback goes. With no page chosen yet the desk takes its first page, as showing the
+    // desk would (a show without page folders gets "Page 1" first), so the sequence lands
+    // on a page the operator finds it on. Empty for a show without a name: it has no pages.
+    QString currentPageFolder();
     // Every page in turn: the sequence buttons recorded "on" for that page in the show's
     // shortcutsStatus.ini are pressed again (loaded into a free playback and started, at
     // priority 10 when recorded "Locked"), unless their sequence already runs. A failure
