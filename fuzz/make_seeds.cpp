@@ -56,6 +56,25 @@ void showSeeds()
         d.fixtureAlias[1] = QStringLiteral("Front wash");
         d.groupNames[1] = QStringLiteral("Front");
         d.groupMembers[1] = QStringLiteral("1,2,");
+        if (channels == 512) {
+            // A profile slot and a 3-D object, so that the fuzzing starts inside those sections.
+            auto spot = std::make_shared<ClsFixture>();
+            spot->taken = true;
+            spot->Name = QStringLiteral("Spot 250");
+            spot->ChannelsUsed = 2;
+            spot->setChannel_prop(1, QStringLiteral("pan"));
+            spot->setProperties(1, 2, QStringLiteral("Open"));
+            spot->setToo(1, 2, 10);
+            d.fixtureProfiles.resize(2);
+            d.fixtureProfiles[1] = spot;
+            d.profileCount = 1;
+            clsThreeDObject truss;
+            truss.objectAlias = QStringLiteral("Truss");
+            truss.fileNamePath = QStringLiteral("Objects\\truss.x");
+            truss.ScaleX = truss.ScaleY = truss.Scalez = 1;
+            truss.ObjectColor = 255;
+            d.objectList.push_back(truss);
+        }
         QByteArray bytes;
         QString error;
         if (!showfile::encodeShow(d, bytes, error)) {
