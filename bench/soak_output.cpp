@@ -119,8 +119,8 @@ int main(int argc, char **argv)
     auto output = std::make_unique<UdpArtNetOutput>(receiver.localPort());
     UdpArtNetOutput *artNet = output.get();
     installArtNetOutput(std::move(output));
-    IniFile::writeString(iniFilePath(), QStringLiteral("ArtNet"), QStringLiteral("Destination"),
-        QStringLiteral("127.0.0.1"));
+    IniFile::writeString(
+        iniFilePath(), QStringLiteral("ArtNet"), QStringLiteral("Destination"), QStringLiteral("127.0.0.1"));
     qint64 received = 0;
     QObject::connect(&receiver, &QUdpSocket::readyRead, [&] {
         while (receiver.hasPendingDatagrams()) {
@@ -182,15 +182,16 @@ int main(int argc, char **argv)
     });
 
     const double startRss = residentMiB();
-    std::printf("soak: %d playbacks (%d running) over %d universes, tick %d ms, %d s, Art-Net to 127.0.0.1:%u\n",
+    std::printf(
+        "soak: %d playbacks (%d running) over %d universes, tick %d ms, %d s, Art-Net to 127.0.0.1:%u\n",
         kPlaybacks, running, kUniverses, tickMs, seconds, unsigned(receiver.localPort()));
     std::printf("rss at start: %.1f MiB\n", startRss);
     std::fflush(stdout);
 
     QTimer minute;
     QObject::connect(&minute, &QTimer::timeout, [&] {
-        std::printf("%.0f s: rss %.1f MiB, %zu ticks, %d late\n", double(clock.elapsed()) / 1000.0, residentMiB(),
-            intervals.size(), late);
+        std::printf("%.0f s: rss %.1f MiB, %zu ticks, %d late\n", double(clock.elapsed()) / 1000.0,
+            residentMiB(), intervals.size(), late);
         std::fflush(stdout);
     });
     minute.start(60 * 1000);
@@ -204,10 +205,12 @@ int main(int argc, char **argv)
     std::printf("rss at end: %.1f MiB (%+.1f MiB)\n", endRss, endRss - startRss);
     std::printf("ticks: %zu, late (over %d ms): %d\n", intervals.size(), 2 * tickMs, late);
     std::printf("interval median %.2f ms, p99 %.2f ms, longest %.2f ms\n", percentile(intervals, 0.5),
-        percentile(intervals, 0.99), intervals.empty() ? 0.0 : double(*std::max_element(intervals.begin(), intervals.end())));
+        percentile(intervals, 0.99),
+        intervals.empty() ? 0.0 : double(*std::max_element(intervals.begin(), intervals.end())));
     std::printf("Art-Net packets sent %lld, failed %lld, received %lld; dialogs %d%s%s\n",
         static_cast<long long>(artNet->sentPackets()), static_cast<long long>(artNet->failedSends()),
-        static_cast<long long>(received), shown->count, shown->count ? ", last: " : "", qPrintable(shown->shown));
+        static_cast<long long>(received), shown->count, shown->count ? ", last: " : "",
+        qPrintable(shown->shown));
     std::fflush(stdout);
     return 0;
 }

@@ -44,10 +44,10 @@ inline constexpr NamedEntry kEntries[] = {
 
 // The libFuzzer entry of one target file, compiled only into that target's executable.
 #ifdef QUILL_LIBFUZZER
-#define QUILL_FUZZ_TARGET(name)                                                                                 \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)                                    \
-    {                                                                                                          \
-        return quill::fuzz::name(data, size);                                                                  \
+#define QUILL_FUZZ_TARGET(name)                                                                              \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)                                  \
+    {                                                                                                        \
+        return quill::fuzz::name(data, size);                                                                \
     }
 #else
 #define QUILL_FUZZ_TARGET(name)

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace quill::fuzz {

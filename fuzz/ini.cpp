@@ -35,7 +35,9 @@ int ini(const uint8_t *data, size_t size)
         fail("ini", QStringLiteral("a value written into section \"%1\" does not read back").arg(section));
     const IniFile saved = IniFile::fromBytes(file.toBytes());
     if (saved.value(section, key) != written)
-        fail("ini", QStringLiteral("a value written into section \"%1\" does not read back after a save").arg(section));
+        fail("ini",
+            QStringLiteral("a value written into section \"%1\" does not read back after a save")
+                .arg(section));
     return 0;
 }
 

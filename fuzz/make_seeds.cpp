@@ -35,7 +35,8 @@ void seed(const char *entry, const QByteArray &bytes)
 {
     const QString folder = corpus + QLatin1Char('/') + QLatin1String(entry);
     QDir().mkpath(folder);
-    const QString name = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    const QString name
+        = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
     QFile f(folder + QLatin1Char('/') + name);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
@@ -113,10 +114,12 @@ void profileSeeds()
 
 void ddlSeeds()
 {
-    seed("ddl", "device Spot 250\r\ntrait Dimmer\r\nchannel 1\r\ntrait Color\r\nchannel 2\r\n"
-                "index Red, 10\r\nindex Open, 0 ;[color:hex]=FF0000\r\n");
-    seed("ddl", "device Scanner\ntrait Gobo\nchannel 2\nunion\ntrait Open\nminimum 0\nmaximum 127\n"
-                "index Star, 20 ;[gobo:fname] = star.bmp\ntrait Pan\nchannel 3\nsize 16\n");
+    seed("ddl",
+        "device Spot 250\r\ntrait Dimmer\r\nchannel 1\r\ntrait Color\r\nchannel 2\r\n"
+        "index Red, 10\r\nindex Open, 0 ;[color:hex]=FF0000\r\n");
+    seed("ddl",
+        "device Scanner\ntrait Gobo\nchannel 2\nunion\ntrait Open\nminimum 0\nmaximum 127\n"
+        "index Star, 20 ;[gobo:fname] = star.bmp\ntrait Pan\nchannel 3\nsize 16\n");
 }
 
 void sequenceSeeds()
@@ -191,7 +194,8 @@ void iniSeeds()
     ini.setValue(QStringLiteral("Main"), QStringLiteral("Art-Net Destination"), QStringLiteral("127.0.0.1"));
     ini.setValue(QStringLiteral("Web"), QStringLiteral("Port"), QStringLiteral("\"8080\""));
     seed("ini", ini.toBytes());
-    seed("ini", "; a comment\r\n[Main]\r\n  Last Show = Shows\\Demo.QCF  \r\nno key here\r\n[main]\r\nX='1'\r\n");
+    seed("ini",
+        "; a comment\r\n[Main]\r\n  Last Show = Shows\\Demo.QCF  \r\nno key here\r\n[main]\r\nX='1'\r\n");
 }
 
 void replySeeds()
@@ -227,9 +231,11 @@ void dongleSeeds()
 void webSeeds()
 {
     seed("web_request", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    seed("web_request", "GET /pages/STYLE.CSS?x=1 HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"
-                        "GET /Pages/ HTTP/1.1\r\nConnection: close\r\n\r\n");
-    seed("web_request", "GET /%2e%2e/secret.txt HTTP/1.1\r\n\r\nGET /Pages\\..\\..\\secret.txt HTTP/1.1\r\n\r\n");
+    seed("web_request",
+        "GET /pages/STYLE.CSS?x=1 HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"
+        "GET /Pages/ HTTP/1.1\r\nConnection: close\r\n\r\n");
+    seed("web_request",
+        "GET /%2e%2e/secret.txt HTTP/1.1\r\n\r\nGET /Pages\\..\\..\\secret.txt HTTP/1.1\r\n\r\n");
 }
 
 } // namespace

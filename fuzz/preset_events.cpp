@@ -28,9 +28,8 @@ int preset_events(const uint8_t *data, size_t size)
     if (!reread)
         fail("preset_events", QStringLiteral("events the desk wrote are refused: ") + error);
     if (reread->size() != events->size())
-        fail("preset_events", QStringLiteral("%1 events written back read as %2")
-                                  .arg(events->size())
-                                  .arg(reread->size()));
+        fail("preset_events",
+            QStringLiteral("%1 events written back read as %2").arg(events->size()).arg(reread->size()));
     return 0;
 }
 

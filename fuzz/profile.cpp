@@ -39,13 +39,15 @@ int profile(const uint8_t *data, size_t size)
         try {
             decodeProfileFile(again, reader, reread, rereadFields);
         } catch (const ProfileFileError &e) {
-            fail("profile", QStringLiteral("a profile the desk wrote from a file it read is refused: ")
-                                + e.description());
+            fail("profile",
+                QStringLiteral("a profile the desk wrote from a file it read is refused: ")
+                    + e.description());
         }
         if (reread.ChannelsUsed != decoded.ChannelsUsed)
-            fail("profile", QStringLiteral("%1 channels written back read as %2")
-                                .arg(decoded.ChannelsUsed)
-                                .arg(reread.ChannelsUsed));
+            fail("profile",
+                QStringLiteral("%1 channels written back read as %2")
+                    .arg(decoded.ChannelsUsed)
+                    .arg(reread.ChannelsUsed));
     }
     return 0;
 }

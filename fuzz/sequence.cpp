@@ -39,7 +39,8 @@ int sequence(const uint8_t *data, size_t size)
     try {
         again = encodeSequence(saved);
     } catch (const FormatError &e) {
-        fail("sequence", QStringLiteral("a sequence read from a file cannot be written back: ") + e.description());
+        fail("sequence",
+            QStringLiteral("a sequence read from a file cannot be written back: ") + e.description());
     }
     const SequenceResult<SequenceFile> reread = decodeSequence(again);
     if (!reread)

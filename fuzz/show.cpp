@@ -15,9 +15,10 @@ int show(const uint8_t *data, size_t size)
         return 0;
     // What the load moves into the desk must be as large as the channel count it announced.
     if (decoded.channelCount <= 0 || decoded.channelAttribute.upper() != decoded.channelCount)
-        fail("show", QStringLiteral("a show of %1 channels decoded with %2 channel attributes")
-                         .arg(decoded.channelCount)
-                         .arg(decoded.channelAttribute.upper()));
+        fail("show",
+            QStringLiteral("a show of %1 channels decoded with %2 channel attributes")
+                .arg(decoded.channelCount)
+                .arg(decoded.channelAttribute.upper()));
     return 0;
 }
 

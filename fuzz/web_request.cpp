@@ -23,9 +23,10 @@ QString makeRoot()
     const QString folder = QFileInfo(base).absolutePath();
     const QString root = folder + QStringLiteral("/Web");
     QDir().mkpath(root + QStringLiteral("/Pages"));
-    for (const auto &[name, text] : {std::pair {QStringLiteral("/Index.htm"), QByteArray("<html>remote</html>")},
-             std::pair {QStringLiteral("/Pages/Index.htm"), QByteArray("<html>pages</html>")},
-             std::pair {QStringLiteral("/Pages/style.css"), QByteArray("body{}")}}) {
+    for (const auto &[name, text] :
+        {std::pair {QStringLiteral("/Index.htm"), QByteArray("<html>remote</html>")},
+            std::pair {QStringLiteral("/Pages/Index.htm"), QByteArray("<html>pages</html>")},
+            std::pair {QStringLiteral("/Pages/style.css"), QByteArray("body{}")}}) {
         QFile f(root + name);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
             fail("web_request", QStringLiteral("cannot write ") + root + name);
@@ -65,8 +66,9 @@ int web_request(const uint8_t *data, size_t size)
         if (!answer.startsWith("HTTP/1.1 "))
             fail("web_request", QStringLiteral("an answer without a status line"));
         if (answer.contains(kSecret))
-            fail("web_request", QStringLiteral("a file outside the root was served for: ")
-                                    + QString::fromLatin1(request.left(200).toPercentEncoding()));
+            fail("web_request",
+                QStringLiteral("a file outside the root was served for: ")
+                    + QString::fromLatin1(request.left(200).toPercentEncoding()));
     }
     return 0;
 }

@@ -20,7 +20,8 @@ int workspace(const uint8_t *data, size_t size)
     if (!workspace::decodeWorkspace(workspace::encodeWorkspace(records), reread, error))
         fail("workspace", QStringLiteral("a workspace the desk wrote is refused: ") + error);
     if (reread.size() != records.size())
-        fail("workspace", QStringLiteral("%1 windows written back read as %2").arg(records.size()).arg(reread.size()));
+        fail("workspace",
+            QStringLiteral("%1 windows written back read as %2").arg(records.size()).arg(reread.size()));
     return 0;
 }
 
