@@ -62,21 +62,6 @@ QByteArray responseHeader(const QByteArray &status, const QString &type, qint64 
     return out;
 }
 
-// Whether the browser asked for the connection to end after this answer: HTTP/1.0
-// unless it asked to keep it, or "Connection: close".
-bool wantsClose(const QByteArray &request)
-{
-    const QByteArray lower = request.toLower();
-    const qsizetype lineEnd = lower.indexOf("\r\n");
-    const QByteArray line = lower.left(lineEnd < 0 ? lower.size() : lineEnd);
-    static const QRegularExpression connection(QStringLiteral("\\r\\nconnection:[ \\t]*([a-z-]+)"));
-    const QRegularExpressionMatch m = connection.match(QString::fromLatin1(lower));
-    const QString value = m.hasMatch() ? m.captured(1) : QString();
-    if (value == QLatin1String("close"))
-        return true;
-    return line.endsWith("http/1.0") && value != QLatin1String("keep-alive");
-}
-
 // The entry of dir whose name matches name without regard to case (the shipped pages mix
 // the case of their names), empty when there is none.
 QString findNoCase(const QDir &dir, const QString &name)
@@ -91,6 +76,45 @@ QString findNoCase(const QDir &dir, const QString &name)
 }
 
 } // namespace
+
+WebRequest parseWebRequest(const QByteArray &header)
+{
+    WebRequest parsed;
+    // "GET /path?query HTTP/1.1"; the method is not looked at.
+    const qsizetype lineEnd = header.indexOf("\r\n");
+    const QByteArray line = header.left(lineEnd < 0 ? header.size() : lineEnd);
+
+    const QByteArray lower = header.toLower();
+    static const QRegularExpression connection(QStringLiteral("\\r\\nconnection:[ \\t]*([a-z-]+)"));
+    const QRegularExpressionMatch m = connection.match(QString::fromLatin1(lower));
+    const QString value = m.hasMatch() ? m.captured(1) : QString();
+    parsed.closeAfter = value == QLatin1String("close")
+        || (line.toLower().endsWith("http/1.0") && value != QLatin1String("keep-alive"));
+
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() < 2)
+        return parsed;
+    QByteArray target = parts[1];
+    const qsizetype query = target.indexOf('?');
+    if (query >= 0)
+        target.truncate(query);
+    const QString path = QString::fromLatin1(QByteArray::fromPercentEncoding(target));
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    parsed.segments = path.split(separators, Qt::SkipEmptyParts);
+    parsed.valid = !parsed.segments.contains(QStringLiteral(".."));
+    return parsed;
+}
+
+RequestFraming takeRequest(QByteArray &pending, QByteArray &request)
+{
+    const qsizetype end = pending.indexOf("\r\n\r\n");
+    if (end < 0)
+        return pending.size() >= WebRemoteServer::kMaxRequestBytes ? RequestFraming::TooLong
+                                                                   : RequestFraming::Incomplete;
+    request = pending.left(end);
+    pending.remove(0, end + 4);
+    return RequestFraming::Complete;
+}
 
 struct WebRemoteServer::Answer {
     // The header, and the whole body when it is short.
@@ -154,12 +178,12 @@ private:
     void takeRequests()
     {
         while (!closing_ && answers_.size() < size_t(kMaxQueuedAnswers)) {
-            const qsizetype end = pending_.indexOf("\r\n\r\n");
-            if (end < 0) {
-                if (pending_.size() >= kMaxRequestBytes) {
-                    drop();
-                    return;
-                }
+            QByteArray request;
+            switch (takeRequest(pending_, request)) {
+            case RequestFraming::TooLong:
+                drop();
+                return;
+            case RequestFraming::Incomplete: {
                 const QByteArray more = socket_->read(kMaxRequestBytes - pending_.size());
                 if (more.isEmpty())
                     return;
@@ -167,10 +191,12 @@ private:
                 pending_ += more;
                 continue;
             }
-            const QByteArray request = pending_.left(end);
-            pending_.remove(0, end + 4);
-            answers_.push_back(server_.answerTo(request));
-            if (wantsClose(request)) {
+            case RequestFraming::Complete:
+                break;
+            }
+            const WebRequest parsed = parseWebRequest(request);
+            answers_.push_back(server_.answerTo(parsed));
+            if (parsed.closeAfter) {
                 answers_.back().closeAfter = true;
                 closing_ = true;
             }
@@ -337,35 +363,23 @@ void WebRemoteServer::forget(Connection *connection)
 
 QByteArray WebRemoteServer::ProcessRequest(const QByteArray &request) const
 {
-    Answer answer = answerTo(request);
+    Answer answer = answerTo(parseWebRequest(request));
     QByteArray out = std::move(answer.bytes);
     if (answer.file)
         out += answer.file->read(answer.fileLeft);
     return out;
 }
 
-WebRemoteServer::Answer WebRemoteServer::answerTo(const QByteArray &request) const
+WebRemoteServer::Answer WebRemoteServer::answerTo(const WebRequest &request) const
 {
     const auto notFound = [] {
         Answer a;
         a.bytes = responseHeader("404 Not Found", QStringLiteral("text/html"), 0, 0);
         return a;
     };
-    // "GET /path?query HTTP/1.1"; the method is not looked at.
-    const QByteArray line
-        = request.left(request.indexOf("\r\n") < 0 ? request.size() : request.indexOf("\r\n"));
-    const QList<QByteArray> parts = line.split(' ');
-    if (parts.size() < 2)
+    if (!request.valid)
         return notFound();
-    QByteArray target = parts[1];
-    const int query = target.indexOf('?');
-    if (query >= 0)
-        target.truncate(query);
-    const QString path = QString::fromLatin1(QByteArray::fromPercentEncoding(target));
-    const QStringList segments
-        = path.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
-    if (segments.contains(QStringLiteral("..")))
-        return notFound();
+    const QStringList &segments = request.segments;
 
     // Walk the segments inside the root, so that nothing outside it is ever read.
     QDir dir(root_);

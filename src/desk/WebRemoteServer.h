@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,27 @@ class QTcpServer;
 class QTcpSocket;
 
 namespace quill {
+
+// What the web remote reads from one request's header (its bytes up to the empty line,
+// which is not included). Pure, so that the fuzz target reads requests as the server does.
+struct WebRequest {
+    // A request line with a target whose path stays inside the root: no ".." segment.
+    bool valid = false;
+    // The path's segments, percent-decoded, split at '/' and '\', empty ones dropped.
+    QStringList segments;
+    // The browser asked for the connection to end after this answer: HTTP/1.0 unless it
+    // asked to keep it, or "Connection: close".
+    bool closeAfter = false;
+};
+WebRequest parseWebRequest(const QByteArray &header);
+
+enum class RequestFraming {
+    Complete, // request holds the first header, taken off the front of pending
+    Incomplete, // pending holds no empty line yet and may grow
+    TooLong, // pending holds kMaxRequestBytes or more without an empty line: drop the connection
+};
+// Cuts the first complete request header off the front of pending.
+RequestFraming takeRequest(QByteArray &pending, QByteArray &request);
 
 // The web remote's HTTP server: it listens on one port and answers each request with a
 // file of its root folder (the program folder's Web): "/" and a folder give its
@@ -77,7 +99,7 @@ private:
     Connection *idlestConnection() const;
     void forget(Connection *connection);
     // The answer to one request: its header and either a short body or a file to stream.
-    Answer answerTo(const QByteArray &request) const;
+    Answer answerTo(const WebRequest &request) const;
 
     QString root_;
     QTcpServer *server_ = nullptr;
