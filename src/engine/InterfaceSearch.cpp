@@ -154,6 +154,7 @@ void InterfaceSearch::begin()
     // that device and the desk would lose the output of every interface from there on.
     frmDmxTiming::releaseOwnPort();
     active_ = true;
+    ++searchNumber_;
     index_ = 0;
     unanswered_.clear();
     channelCount_ = desk().channelCount;
@@ -170,6 +171,9 @@ bool InterfaceSearch::step()
     const auto position = static_cast<size_t>(index_);
     auto &collection = outputs.dmxDongleCollection;
 
+    // A dialog of this step (the open's own message) lets ticks run, and with them a search
+    // an interface asks for: that one then owns the collection.
+    const uint64_t mine = searchNumber_;
     auto dongle = std::make_unique<clsBrevaneDongle>();
     int32_t status = dongle->openPort(index_);
     bool inserted = status == FT_OK;
@@ -191,6 +195,12 @@ bool InterfaceSearch::step()
     if (dongle->answeredInTime())
         dongle->readUserMemory();
     dongle->myUniverseNumber = interfaceSearch::universeOnDesk(dongle->myUniverseNumber, channelCount_);
+    if (searchNumber_ != mine) {
+        // Taken over while this device was held here, so that search could not open it:
+        // the device goes and the bus is searched once more after the tick.
+        requestInterfaceSearchAfterTick();
+        return false;
+    }
     if (status != FT_OK) {
         // Any device after a failing one stays unsearched: position n is device n - 1.
         active_ = false;

@@ -72,7 +72,8 @@ template<class Dialog> void showDmxChannelConfiguration(Dialog &newWhat)
 // go when the search is over. Each step costs one device's open, serial query and user-area
 // read, each bounded in time by the interface driver; a device that keeps talking or
 // answers too slowly is closed, its place left empty, and the operator told after the
-// search. The desk has one; a search begun while another is under way takes it over.
+// search. The desk has one; a search begun while another is under way (between its steps,
+// or from a dialog inside one) takes it over.
 class InterfaceSearch {
 public:
     static InterfaceSearch &instance();
@@ -100,6 +101,8 @@ private:
     bool retireFrom(size_t position);
 
     bool active_ = false;
+    // Counts the searches begun, so that a step can tell it was taken over meanwhile.
+    uint64_t searchNumber_ = 0;
     int32_t index_ = 0;
     int32_t channelCount_ = 0;
     // 1-based positions of devices that did not answer in time.

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -228,6 +229,35 @@ TEST_F(OutputContinuityTest, ABabblingOrSlowInterfaceCostsOneTickAtMostAndIsSkip
         EXPECT_TRUE(odd.frames().empty());
     }
     dmxOutputs().reset();
+}
+
+// A search the desk runs from inside a dialog of a search step (the ticks of a modal
+// dialog, an interface that failed meanwhile) takes the collection over; the step gives
+// way and the bus is searched once more, so no device is lost to the one the step held.
+TEST_F(OutputContinuityTest, ASearchFromADialogOfAStepTakesOverAndTheStepGivesWay)
+{
+    auto &odd = fakePort().addInterface();
+    odd.babbling = true;
+    odd.readDelayMs = 5;
+    attach(9, "2");
+    dialogs().ok().ok(); // the babbling one's open, in each search that reaches it
+    bool nested = false;
+    dialogs().whileShowing([&](const test::ScriptedDialogService::Shown &) {
+        manager().HiResTimer1_Timer();
+        if (!std::exchange(nested, true))
+            Main::instance().clkBrevaneDmxDongle_Click();
+    });
+
+    Main::instance().clkBrevaneDmxDongle_Click();
+    ASSERT_TRUE(interfaceSearchPending()) << "the step that gave way asks for a search";
+    QCoreApplication::sendPostedEvents();
+    dialogs().whileShowing({});
+
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString>(2, QStringLiteral("Open Failed purging data, Please try again")));
+    EXPECT_EQ(placesByDevice(), (std::vector<int> {-1, 1}));
+    EXPECT_FALSE(odd.isOpen);
+    EXPECT_FALSE(InterfaceSearch::instance().active());
 }
 
 } // namespace
