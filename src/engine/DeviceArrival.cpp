@@ -62,11 +62,13 @@ void DeviceArrival::checkAttachedInterfaces()
     // Nothing stops here: the interfaces that are still there keep their output, and one
     // that was pulled fails on its own and leaves the output alone.
     const int64_t now = clock().elapsedMs();
-    if (!tmrSettle.isActive())
+    if (!tmrSettle.isActive()) {
         firstChangeMs_ = now;
-    // A connection that flaps would otherwise put the search off for as long as it flaps.
-    else if (now - firstChangeMs_ + kSettleMs > kLongestSettleMs)
+    } else if (now - firstChangeMs_ + kSettleMs > kLongestSettleMs) {
+        // A connection that flaps would otherwise put the search off for as long as it
+        // flaps: the wait under way ends as it stands.
         return;
+    }
     settleDueMs_ = now + kSettleMs;
     tmrSettle.start();
 }
