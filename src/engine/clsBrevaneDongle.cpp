@@ -230,15 +230,17 @@ QString clsBrevaneDongle::readUserMemory()
 {
     std::array<uint8_t, kUserAreaReadSize> area {};
     uint32_t received = 0;
-    // One call, its transfers each cut short at the exchange's time; one that took all of
-    // it marks an interface too slow to be served.
+    // One call, its transfers each cut short at the exchange's time. Only a read that failed
+    // after taking all of it marks the interface too slow to be served: a healthy EEPROM
+    // read is many small transfers and may well take longer in all than one exchange, and
+    // skipping a working interface for that would leave its universe dark.
     FtStatus status = FT_OK;
     {
         ReadWindow window(myPortNumber, kExchangeBudgetMs);
         const int64_t start = clock().elapsedMs();
         window.admit();
         status = dmxPort().eeUaRead(myPortNumber, area.data(), kUserAreaReadSize, received);
-        if (clock().elapsedMs() - start >= kExchangeBudgetMs)
+        if (status != FT_OK && clock().elapsedMs() - start >= kExchangeBudgetMs)
             answeredInTime_ = false;
     }
     if (status != FT_OK)

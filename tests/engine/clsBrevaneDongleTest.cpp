@@ -353,6 +353,11 @@ TEST_F(DongleTest, AUserAreaReadThatTakesTheExchangesTimeMarksTheInterfaceSlow)
     iface.userAreaDelayMs = 2;
     EXPECT_EQ(d.readUserMemory(), QStringLiteral("3"));
     EXPECT_TRUE(d.answeredInTime());
+    // A read that succeeds is never a slow interface, however long its transfers took
+    // together: the port's time-out bounds each of them.
+    iface.userAreaDelayMs = clsBrevaneDongle::kExchangeBudgetMs;
+    EXPECT_EQ(d.readUserMemory(), QStringLiteral("3"));
+    EXPECT_TRUE(d.answeredInTime());
 
     iface.userAreaDelayMs = 5000;
     const int64_t start = clock().elapsedMs();
