@@ -1,6 +1,7 @@
 // The output step at 1, 16 and 64 universes, a whole tick of the output clock with its
-// heap allocations, and the full tick with playbacks mid-fade: one USB-DMX interface per
-// universe on an in-memory port, and Art-Net to a receiver on 127.0.0.1 only.
+// heap allocations, the full tick with playbacks mid-fade, and a tick while the interfaces
+// are being searched: one USB-DMX interface per universe on an in-memory port, and Art-Net
+// to a receiver on 127.0.0.1 only.
 #include "BenchMain.h"
 #include "FadingPlayback.h"
 #include "core/DeskState.h"
@@ -8,6 +9,7 @@
 #include "cuelist/Cuelist.h"
 #include "cuelist/PlaybackEngine.h"
 #include "engine/DmxOutputs.h"
+#include "engine/InterfaceSearch.h"
 #include "engine/OutputClock.h"
 #include "engine/OutputStep.h"
 #include "engine/clsBrevaneDongle.h"
@@ -19,6 +21,7 @@
 #include <QHostAddress>
 #include <QUdpSocket>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -28,13 +31,20 @@
 
 namespace {
 
-// Interfaces that take every write at once and report an empty queue.
+// Interfaces that take every write at once and report an empty queue; each opens once,
+// as on a bus, until it is closed.
 class CountingDmxPort final : public quill::DmxPort {
 public:
+    static constexpr int32_t kDevices = 64;
     int64_t bytesWritten = 0;
-    int32_t deviceCount() override { return 64; }
+    int32_t deviceCount() override { return kDevices; }
     quill::FtStatus open(int32_t deviceIndex, quill::DmxHandle &handle) override
     {
+        if (deviceIndex < 0 || deviceIndex >= kDevices)
+            return quill::FT_DEVICE_NOT_FOUND;
+        if (isOpen_[size_t(deviceIndex)])
+            return quill::FT_DEVICE_NOT_OPENED;
+        isOpen_[size_t(deviceIndex)] = true;
         handle = deviceIndex + 1;
         return quill::FT_OK;
     }
@@ -56,7 +66,12 @@ public:
         rx = tx = events = 0;
         return quill::FT_OK;
     }
-    quill::FtStatus close(quill::DmxHandle) override { return quill::FT_OK; }
+    quill::FtStatus close(quill::DmxHandle handle) override
+    {
+        if (handle >= 1 && handle <= kDevices)
+            isOpen_[size_t(handle - 1)] = false;
+        return quill::FT_OK;
+    }
     quill::FtStatus resetDevice(quill::DmxHandle) override { return quill::FT_OK; }
     quill::FtStatus eeUaSize(quill::DmxHandle, uint32_t &size) override
     {
@@ -69,6 +84,9 @@ public:
         return quill::FT_OK;
     }
     quill::FtStatus eeUaWrite(quill::DmxHandle, const uint8_t *, uint32_t) override { return quill::FT_OK; }
+
+private:
+    std::array<bool, kDevices> isOpen_ {};
 };
 
 // Heap allocations made on this thread while counting is on: a steady output tick must
@@ -219,7 +237,6 @@ BENCHMARK(BM_OutputClockTick)
 // and the median tick, timed tick by tick without the receiver's draining.
 class FadingPlaybacks final : public quill::OutputClock::EngineRunner {
 public:
-
     FadingPlaybacks(int32_t channels, int32_t playbacks)
         : channels_(channels)
     {
@@ -323,6 +340,63 @@ BENCHMARK(BM_FullOutputTick)
     ->Args({64, 32})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// One tick of the output clock while a search of the interfaces is under way: 16
+// interfaces, the search between two of its steps with half of them searched again (the
+// others still serving with their old ports), Art-Net on. Reports the heap allocations per
+// tick and how long one search step took on this in-memory bus; no target is asserted.
+void BM_TickDuringSearch(benchmark::State &state)
+{
+    OutputRig rig(16);
+    if (!rig.ok()) {
+        state.SkipWithError("no Art-Net output on the loopback");
+        return;
+    }
+    struct Chores {
+        int64_t calls = 0;
+        void chore() { ++calls; }
+    } chores;
+    using Stage = quill::OutputClock::Stage;
+    quill::OutputClock clock(quill::dmxOutputs());
+    quill::ClockChore<Chores> follow(clock, Stage::FollowOutput, chores, &Chores::chore);
+    quill::ClockChore<Chores> every(clock, Stage::EveryTick, chores, &Chores::chore);
+
+    quill::InterfaceSearch &search = quill::InterfaceSearch::instance();
+    search.begin();
+    const auto stepStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8; ++i)
+        search.step();
+    const double stepMs
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count() / 8;
+    clock.tick();
+    rig.drain();
+
+    const int64_t usbBefore = rig.usbBytes();
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        g_allocations = 0;
+        g_countAllocations = true;
+        clock.tick();
+        g_countAllocations = false;
+        allocations += g_allocations;
+        state.PauseTiming();
+        rig.drain();
+        state.ResumeTiming();
+    }
+    const bool searching = search.active();
+    search.abandon();
+    if (!searching) {
+        state.SkipWithError("the search ended before the ticks");
+        return;
+    }
+    benchmark::DoNotOptimize(chores.calls);
+    state.counters["allocs/tick"] = double(allocations) / double(state.iterations());
+    state.counters["frames/tick"] = double(rig.usbBytes() - usbBefore)
+        / double(quill::clsBrevaneDongle::kFrameSize) / double(state.iterations());
+    state.counters["step ms"] = stepMs;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TickDuringSearch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

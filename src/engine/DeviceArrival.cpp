@@ -1,12 +1,15 @@
 #include "engine/DeviceArrival.h"
 
-#include "engine/DmxOutputs.h"
+#include "core/DeskError.h"
 #include "engine/InterfaceSearch.h"
-#include "engine/OutputClock.h"
+#include "engine/PanelLink.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/Clock.h"
 #include "platform/DmxPort.h"
 
 #include <QPointer>
+#include <QWidget>
+#include <exception>
 
 namespace quill {
 
@@ -25,8 +28,16 @@ DeviceArrival::DeviceArrival(QObject *parent)
     tmrCheck.setInterval(kCheckIntervalMs);
     tmrSettle.setInterval(kSettleMs);
     tmrSettle.setSingleShot(true);
+    tmrSearch.setInterval(0);
     connect(&tmrCheck, &QTimer::timeout, this, &DeviceArrival::checkAttachedInterfaces);
     connect(&tmrSettle, &QTimer::timeout, this, &DeviceArrival::arrivalWaitOver);
+    connect(&tmrSearch, &QTimer::timeout, this, &DeviceArrival::searchNextInterface);
+}
+
+DeviceArrival::~DeviceArrival()
+{
+    if (tmrSearch.isActive())
+        InterfaceSearch::instance().abandon();
 }
 
 void DeviceArrival::start()
@@ -39,6 +50,7 @@ void DeviceArrival::stop()
 {
     tmrCheck.stop();
     tmrSettle.stop();
+    tmrSearch.stop();
 }
 
 void DeviceArrival::checkAttachedInterfaces()
@@ -47,16 +59,51 @@ void DeviceArrival::checkAttachedInterfaces()
     if (count == knownCount_)
         return;
     knownCount_ = count;
-    outputClock().timer().stop();
-    // The output step must not serve an interface the coming search will drop.
-    dmxOutputs().currentDmxClass = nullptr;
+    // Nothing stops here: the interfaces that are still there keep their output, and one
+    // that was pulled fails on its own and leaves the output alone.
+    const int64_t now = clock().elapsedMs();
+    if (!tmrSettle.isActive()) {
+        firstChangeMs_ = now;
+    } else if (now - firstChangeMs_ + kSettleMs > kLongestSettleMs) {
+        // A connection that flaps would otherwise put the search off for as long as it
+        // flaps: the wait under way ends as it stands.
+        return;
+    }
+    settleDueMs_ = now + kSettleMs;
     tmrSettle.start();
 }
 
 void DeviceArrival::arrivalWaitOver()
 {
     tmrSettle.stop();
-    interfaceSearch::runReportingErrors();
+    InterfaceSearch::instance().begin();
+    tmrSearch.start();
+}
+
+void DeviceArrival::searchNextInterface()
+{
+    InterfaceSearch &search = InterfaceSearch::instance();
+    // A search of the whole bus at once (the panel's command, after a failing interface)
+    // has taken this one over and ended it.
+    if (!search.active()) {
+        tmrSearch.stop();
+        return;
+    }
+    QString description;
+    try {
+        if (search.step())
+            return;
+        tmrSearch.stop();
+        // The panel carries the captions of the search, as when the operator asks for it.
+        search.finish(dynamic_cast<QWidget *>(panelLink()));
+        return;
+    } catch (const DeskError &e) {
+        description = e.description();
+    } catch (const std::exception &e) {
+        description = QString::fromLocal8Bit(e.what());
+    }
+    tmrSearch.stop();
+    interfaceSearch::reportHardwareError(description);
 }
 
 } // namespace quill

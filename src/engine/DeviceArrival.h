@@ -7,38 +7,57 @@
 namespace quill {
 
 // Notices USB-DMX interfaces being plugged in or pulled: a periodic look at how many are
-// attached. On a change the output timer goes off, the desk waits for the interface to
-// settle and then searches the interfaces again, which starts the output timer again.
-// Both waits are timers, so the desk stays responsive meanwhile.
+// attached. On a change the desk waits for the interface to settle and then searches the
+// interfaces again, one device per turn of the event loop. The output clock, Art-Net and
+// the interfaces not being searched run on all the while: only the interface of the
+// device index being searched leaves the output, for its own step. Both waits are
+// timers, so the desk stays responsive meanwhile.
 class DeviceArrival : public QObject {
     Q_OBJECT
 public:
     static constexpr int kCheckIntervalMs = 1000;
     static constexpr int kSettleMs = 4000;
+    // A device that keeps coming and going restarts the settle wait with each change, but
+    // the search comes at the latest this long after the first change of the wait.
+    static constexpr int kLongestSettleMs = 12000;
 
     // The one watch, kept by the main window (created on first use).
     static DeviceArrival &instance();
 
     explicit DeviceArrival(QObject *parent = nullptr);
+    // A search this watch was stepping through ends where it is.
+    ~DeviceArrival() override;
 
     // Takes the present count as the known one and starts the periodic check.
     void start();
     void stop();
 
-    // One check: a count different from the known one stops the output and (re)starts the
-    // settle wait; a further change during the wait starts it afresh.
+    // One check: a count different from the known one (re)starts the settle wait, within
+    // kLongestSettleMs of the first change.
     void checkAttachedInterfaces();
-    // The settle wait is over: the interfaces are searched again.
+    // The settle wait is over: a search of the interfaces begins.
     void arrivalWaitOver();
+    // One step of that search (the handler of tmrSearch); the last one writes the captions.
+    void searchNextInterface();
 
     bool waiting() const { return tmrSettle.isActive(); }
+    // When the present settle wait ends, on the desk's clock (ms).
+    int64_t settleDueMs() const { return settleDueMs_; }
+    // A search begun by this watch is under way.
+    bool searching() const { return tmrSearch.isActive(); }
     int32_t knownDeviceCount() const { return knownCount_; }
 
     QTimer tmrCheck;
     QTimer tmrSettle;
+    // Zero interval: the next device is searched once the events waiting (the output
+    // clock's tick among them) have had their turn.
+    QTimer tmrSearch;
 
 private:
     int32_t knownCount_ = 0;
+    // When the first change of the present settle wait was seen (the desk's clock, ms).
+    int64_t firstChangeMs_ = 0;
+    int64_t settleDueMs_ = 0;
 };
 
 } // namespace quill

@@ -3,6 +3,8 @@
 #include "engine/clsBrevaneDongle.h"
 #include "platform/DmxPort.h"
 
+#include <algorithm>
+
 namespace quill {
 
 DmxOutputs::DmxOutputs() = default;
@@ -10,7 +12,8 @@ DmxOutputs::~DmxOutputs() = default;
 
 void DmxOutputs::reportInterfaceFailure()
 {
-    DMXDongle = false;
+    if (!anyWorkingInterface())
+        DMXDongle = false;
     if (failurePending_)
         return; // the listener has not heard of the first report yet; once is enough
     failurePending_ = true;
@@ -30,12 +33,25 @@ void DmxOutputs::deliverInterfaceFailure()
         listener_->interfaceFailed();
 }
 
-void DmxOutputs::dropInterfacesUnlessReopened()
+bool DmxOutputs::anyWorkingInterface() const
 {
-    if (DMXDongle)
-        return;
-    currentDmxClass = nullptr;
-    dmxDongleCollection.clear();
+    return std::any_of(dmxDongleCollection.begin(), dmxDongleCollection.end(),
+        [](const auto &d) { return d && !d->outputFailed(); });
+}
+
+void DmxOutputs::dropFailedInterfaces()
+{
+    for (auto &d : dmxDongleCollection) {
+        if (d && d->outputFailed()) {
+            if (currentDmxClass == d.get())
+                currentDmxClass = nullptr;
+            d.reset();
+        }
+    }
+    if (!anyWorkingInterface()) {
+        currentDmxClass = nullptr;
+        dmxDongleCollection.clear();
+    }
 }
 
 void DmxOutputs::reset()

@@ -39,11 +39,11 @@ public:
     // The interface the output step is serving.
     clsBrevaneDongle *currentDmxClass = nullptr;
 
-    // An interface had more input/output errors than it may: the USB output goes off at
-    // once, so that no further interface is served on this tick. The listener hears of it
-    // after the output step (deliverInterfaceFailure); a report from outside the step, an
-    // interface driven on its own, reaches it straight away, while that interface is still
-    // inside its send.
+    // An interface had more input/output errors than it may (it has marked itself failed):
+    // from now on the output step passes it by, while the other interfaces go on; the USB
+    // output goes off only when no other is left. The listener hears of it after the output
+    // step (deliverInterfaceFailure); a report from outside the step, an interface driven on
+    // its own, reaches it straight away, while that interface is still inside its send.
     void reportInterfaceFailure();
     // The output clock calls this after the tick; the listener hears of a reported failure
     // once.
@@ -57,9 +57,12 @@ public:
     void beginStep() { stepRunning_ = true; }
     void endStep() { stepRunning_ = false; }
 
-    // Closes and forgets every interface (unless a search has switched the USB output on
-    // again meanwhile: its interfaces stay).
-    void dropInterfacesUnlessReopened();
+    // Closes the interfaces that failed and leaves their places empty, so that position n
+    // still names device n - 1 until the next search; with no working interface left the
+    // collection is emptied. Interfaces a search opened meanwhile stay.
+    void dropFailedInterfaces();
+    // Whether an interface of the collection works (is there and has not failed).
+    bool anyWorkingInterface() const;
 
     // One listener, the main window; nullptr removes it.
     void setFailureListener(FailureListener *listener) { listener_ = listener; }

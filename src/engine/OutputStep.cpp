@@ -89,7 +89,9 @@ void OutputStep::run(DeskState &d, DmxOutputs &outputs)
         } walk(outputs);
         for (size_t k = 0; k < count && outputs.DMXDongle && k < outputs.dmxDongleCollection.size(); ++k) {
             clsBrevaneDongle *iface = outputs.dmxDongleCollection[k].get();
-            if (!iface)
+            // A place a search has not filled yet, or an interface that failed: the others
+            // still get their frame.
+            if (!iface || iface->outputFailed())
                 continue;
             outputs.currentDmxClass = iface;
             fillFrame(d, universeInUse(iface->myUniverseNumber, d.channelCount), channels, copySlots);

@@ -22,8 +22,7 @@ public:
     static int32_t universeInUse(int32_t universe, int32_t channelCount);
 
     // One step over the desk's tables and outputs. An interface that reports a failure
-    // inside it switches the USB output off: the interfaces after it are not served on
-    // that tick.
+    // inside it is passed by from then on; the interfaces after it are still served.
     void run(DeskState &d, DmxOutputs &outputs);
 
     // Slots 1..512 of the frame last built (slot 0 unused).

@@ -2,6 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "engine/DmxOutputs.h"
+#include "platform/Clock.h"
 #include "platform/DialogService.h"
 
 #include <algorithm>
@@ -25,6 +26,55 @@ inline uint8_t slotByte(int32_t level)
 }
 
 } // namespace
+
+// The reads of one exchange share one time budget on the desk's clock. The first read
+// waits at most firstWaitMs for the interface to start (its answer to a query), each further
+// one at most kReplyGapMs (the bytes of one reply come together), and none longer than what
+// is left of the budget: a silent interface ends the exchange after one short wait, and one
+// that keeps talking is cut off when the budget is spent. The port's own time-out comes
+// back after.
+class clsBrevaneDongle::ReadWindow {
+public:
+    ReadWindow(DmxHandle port, int64_t firstWaitMs)
+        : port_(port)
+        , deadline_(clock().elapsedMs() + kExchangeBudgetMs)
+        , nextWaitMs_(firstWaitMs)
+    {
+    }
+    ~ReadWindow()
+    {
+        if (timeoutMs_ != kTimeoutMs)
+            dmxPort().setTimeouts(port_, kTimeoutMs, kTimeoutMs);
+    }
+    ReadWindow(const ReadWindow &) = delete;
+    ReadWindow &operator=(const ReadWindow &) = delete;
+
+    // Whether another read may start now; sets its time-out.
+    bool admit()
+    {
+        const int64_t left = deadline_ - clock().elapsedMs();
+        if (left <= 0) {
+            expired_ = true;
+            return false;
+        }
+        const auto wait = static_cast<uint32_t>(std::min(left, nextWaitMs_));
+        nextWaitMs_ = kReplyGapMs;
+        if (wait != timeoutMs_) {
+            timeoutMs_ = wait;
+            dmxPort().setTimeouts(port_, timeoutMs_, kTimeoutMs);
+        }
+        return true;
+    }
+    // The time ran out before the interface fell silent.
+    bool expired() const { return expired_; }
+
+private:
+    DmxHandle port_;
+    int64_t deadline_;
+    int64_t nextWaitMs_;
+    uint32_t timeoutMs_ = kTimeoutMs;
+    bool expired_ = false;
+};
 
 clsBrevaneDongle::clsBrevaneDongle()
 {
@@ -56,15 +106,22 @@ bool clsBrevaneDongle::readByte(uint8_t &byte)
     return st == FT_OK && received == 1;
 }
 
+bool clsBrevaneDongle::readByte(uint8_t &byte, ReadWindow &window)
+{
+    return window.admit() && readByte(byte);
+}
+
 bool clsBrevaneDongle::drainInput(int limit)
 {
+    // Nothing is expected after the purge: a short wait tells a silent interface.
+    ReadWindow window(myPortNumber, kReplyGapMs);
     uint8_t byte = 0;
     int taken = 0;
-    while (readByte(byte)) {
+    while (readByte(byte, window)) {
         if (++taken > limit)
             return false;
     }
-    return true;
+    return !window.expired();
 }
 
 int32_t clsBrevaneDongle::sendDmxData(std::span<const int32_t, kSlots> levels)
@@ -77,11 +134,12 @@ int32_t clsBrevaneDongle::sendDmxData(std::span<const int32_t, kSlots> levels)
     uint32_t rx = 0, tx = 0, events = 0;
     if (dmxPort().getStatus(myPortNumber, rx, tx, events) == FT_IO_ERROR) {
         ++ioErrorCount;
-        // The desk takes the USB output down and searches the interfaces again; that
-        // replaces the collection this object lives in, so it is left to the desk for after
-        // the send.
-        if (ioErrorCount > kIoErrorLimit)
+        // The desk passes this interface by from now on and searches the interfaces again;
+        // that replaces the object, so it is left to the desk for after the send.
+        if (ioErrorCount > kIoErrorLimit && !outputFailed_) {
+            outputFailed_ = true;
             dmxOutputs().reportInterfaceFailure();
+        }
     }
     if (tx >= kFullTransmitQueue)
         return 0;
@@ -114,13 +172,22 @@ QString clsBrevaneDongle::dmxReadSerialNumber()
     QString digits;
     uint8_t byte = 0;
     int taken = 0;
-    while (readByte(byte)) {
-        digits += QString::number(byte);
-        if (++taken >= kSerialReplyLimit) {
-            // The rest would otherwise be read as the answer to the next query.
-            dmxPort().purge(myPortNumber, FT_PURGE_RX);
-            break;
+    bool cutOff = false;
+    {
+        ReadWindow window(myPortNumber, kExchangeBudgetMs);
+        while (readByte(byte, window)) {
+            digits += QString::number(byte);
+            if (++taken >= kSerialReplyLimit) {
+                cutOff = true;
+                break;
+            }
         }
+        cutOff = cutOff || window.expired();
+    }
+    if (cutOff) {
+        // The rest would otherwise be read as the answer to the next query.
+        dmxPort().purge(myPortNumber, FT_PURGE_RX);
+        answeredInTime_ = false;
     }
     mySerialNumber = digits.left(kSerialLength);
     return mySerialNumber;
@@ -133,6 +200,7 @@ int32_t clsBrevaneDongle::openPort(int32_t index)
     if (status == FT_OK && handle != 0) {
         myPortNumber = handle;
         dongleEnabled = true;
+        answeredInTime_ = true;
     }
     if (myPortNumber == 0)
         return status; // nothing to initialise: every call would fail on handle 0
@@ -143,6 +211,7 @@ int32_t clsBrevaneDongle::openPort(int32_t index)
         writeBytes(&zero, 1);
     dmxPort().purge(myPortNumber, kPurgeBoth);
     if (!drainInput(kOpenDrainLimit)) {
+        answeredInTime_ = false;
         purgeData();
         showMessage(QStringLiteral("Open Failed purging data, Please try again"));
     }
@@ -161,7 +230,20 @@ QString clsBrevaneDongle::readUserMemory()
 {
     std::array<uint8_t, kUserAreaReadSize> area {};
     uint32_t received = 0;
-    if (dmxPort().eeUaRead(myPortNumber, area.data(), kUserAreaReadSize, received) != FT_OK)
+    // One call, its transfers each cut short at the exchange's time. Only a read that failed
+    // after taking all of it marks the interface too slow to be served: a healthy EEPROM
+    // read is many small transfers and may well take longer in all than one exchange, and
+    // skipping a working interface for that would leave its universe dark.
+    FtStatus status = FT_OK;
+    {
+        ReadWindow window(myPortNumber, kExchangeBudgetMs);
+        const int64_t start = clock().elapsedMs();
+        window.admit();
+        status = dmxPort().eeUaRead(myPortNumber, area.data(), kUserAreaReadSize, received);
+        if (status != FT_OK && clock().elapsedMs() - start >= kExchangeBudgetMs)
+            answeredInTime_ = false;
+    }
+    if (status != FT_OK)
         return QStringLiteral("-1");
     received = std::min<uint32_t>(received, kUserAreaReadSize);
     const QString text
@@ -219,11 +301,15 @@ void clsBrevaneDongle::getMyConfigurationSettings()
 void clsBrevaneDongle::readConfigurationReply()
 {
     uint8_t byte = 0;
-    for (int i = 0; i < kConfigurationReadLimit && readByte(byte); ++i) { }
+    {
+        ReadWindow pending(myPortNumber, kReplyGapMs);
+        for (int i = 0; i < kConfigurationReadLimit && readByte(byte, pending); ++i) { }
+    }
     const uint8_t command = dmxTiming::kReadCommand;
     writeBytes(&command, 1);
     dmxTiming::ReplyRecord reply {};
-    for (int i = 0; i < kConfigurationReadLimit && readByte(byte); ++i) {
+    ReadWindow window(myPortNumber, kExchangeBudgetMs);
+    for (int i = 0; i < kConfigurationReadLimit && readByte(byte, window); ++i) {
         if (static_cast<size_t>(i) < reply.size())
             reply[static_cast<size_t>(i)] = byte;
     }

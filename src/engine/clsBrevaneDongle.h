@@ -13,8 +13,11 @@ namespace quill {
 
 // One attached USB-DMX interface: it outputs one DMX512 universe and keeps its universe
 // number in the user area of its FTDI EEPROM and its DMX timing in itself. It talks to the
-// interface through dmxPort() on the GUI thread; reads wait at most the 100 ms read
-// time-out each, so only the output frame (no read at all) is used inside the output tick.
+// interface through dmxPort() on the GUI thread; only the output frame (no read at all) is
+// used inside the output tick. The exchanges that read (the drain of an open, the serial
+// query, the user-area and timing reads) each get kExchangeBudgetMs on the desk's clock,
+// with every read's time-out cut to fit: an interface that keeps talking or answers slowly
+// costs the desk that long, never the byte limits times a read.
 class clsBrevaneDongle {
 public:
     static constexpr int kSlots = 512;
@@ -30,6 +33,11 @@ public:
     // More I/O errors than this stop the output and have the interfaces searched again.
     static constexpr int kIoErrorLimit = 25;
     static constexpr int kUserAreaReadSize = 16;
+    // The time one exchange may take, in ms: well under the shortest output tick (25 ms),
+    // and what an interface has to start its answer to a query.
+    static constexpr int64_t kExchangeBudgetMs = 20;
+    // A pause this long (ms) within a reply ends it: the bytes of one reply come together.
+    static constexpr int64_t kReplyGapMs = 5;
 
     clsBrevaneDongle();
     ~clsBrevaneDongle();
@@ -97,15 +105,27 @@ public:
     // Empties the receive queue when it holds more than one frame's worth of bytes.
     void purgeData();
 
+    // False once the drain of the last open, the serial query or the user-area read since
+    // ran out of its time or byte limit: the interface keeps talking or answers too slowly
+    // and what was read from it cannot be trusted. An open starts it afresh.
+    bool answeredInTime() const { return answeredInTime_; }
+    // True once this interface reported more input/output errors than it may: the output
+    // step passes it by until a search replaces it.
+    bool outputFailed() const { return outputFailed_; }
+
     // The timing properties as one value set, and back.
     dmxTiming::Values timingValues() const;
     void setTimingValues(const dmxTiming::Values &values);
 
 private:
     void readConfigurationReply();
+    class ReadWindow;
     // One byte read with the port's time-out; false when none came.
     bool readByte(uint8_t &byte);
-    // Reads and drops bytes until the interface is silent; false when more than limit came.
+    // One byte read within window; false when none came or the window's time is up.
+    bool readByte(uint8_t &byte, ReadWindow &window);
+    // Reads and drops bytes until the interface is silent; false when more than limit came
+    // or it did not fall silent within the exchange's time.
     bool drainInput(int limit);
     uint32_t writeBytes(const uint8_t *data, uint32_t count, FtStatus *status = nullptr);
 
@@ -113,6 +133,8 @@ private:
     uint32_t lastByteCount = 0;
     // FT_IO_ERROR results seen by sendDmxData, for the life of the object.
     int32_t ioErrorCount = 0;
+    bool answeredInTime_ = true;
+    bool outputFailed_ = false;
     // Built in place each tick: the output step must not allocate.
     std::array<uint8_t, kFrameSize> frame_ {};
 };

@@ -611,10 +611,12 @@ void frmPlayBackManager::closeEvent(QCloseEvent *event)
 void frmPlayBackManager::stopDMXOutput()
 {
     DmxOutputs &outputs = dmxOutputs();
-    outputs.DMXDongle = false;
+    // Only the interfaces that failed go; the others keep their output.
+    if (!outputs.anyWorkingInterface())
+        outputs.DMXDongle = false;
     setWindowTitle(QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
     if (!outputs.interfacesInUse()) {
-        outputs.dropInterfacesUnlessReopened();
+        outputs.dropFailedInterfaces();
         return;
     }
     // Called while an interface is inside its own send: the interface objects must live
@@ -627,7 +629,7 @@ void frmPlayBackManager::stopDMXOutput()
         this,
         [this] {
             dropInterfacesPosted_ = false;
-            dmxOutputs().dropInterfacesUnlessReopened();
+            dmxOutputs().dropFailedInterfaces();
         },
         Qt::QueuedConnection);
 }

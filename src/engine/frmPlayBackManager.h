@@ -255,9 +255,9 @@ public:
     // as long as the same failure repeats tick after tick.
     void reportToOperator(const QString &text);
 
-    // Takes the USB output down after an interface kept failing: the switch goes off, the
-    // caption tells the operator to check the cable and the interfaces are dropped (once
-    // no interface is inside a call any more).
+    // Takes the interfaces that kept failing out of the output: the caption tells the
+    // operator to check the cable and they are dropped (once no interface is inside a call
+    // any more); the USB switch goes off when no working interface is left.
     void stopDMXOutput();
 
     // The status line of the desk outside one-console mode.
@@ -278,7 +278,7 @@ private:
 
     // The engine tick of every running playback, in registry order.
     void runEngines() override;
-    // An interface kept failing: the output goes down and the interfaces are searched
+    // An interface kept failing: it leaves the output and the interfaces are searched
     // again after the tick.
     void interfaceFailed() override;
 

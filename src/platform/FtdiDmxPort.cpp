@@ -1,7 +1,9 @@
 // The USB-DMX interfaces through libftdi1 (1.5 on Debian 12), standing in for the D2XX
 // library the driver was written against. Where the two differ:
-// - Reads: libftdi returns as soon as the chip's latency timer (16 ms) flushes an empty
-//   packet, so read() polls until its bytes came or the port's read time-out ran out.
+// - Reads: libftdi returns as soon as the chip's latency timer flushes a packet, so read()
+//   polls until its bytes came or the port's read time-out ran out. The timer is set to
+//   2 ms (the chip's default is 16): the driver gives a reply a few milliseconds, so that
+//   a search never holds the output clock for long.
 // - Writes are submitted without waiting, as D2XX queues them in its driver; the bytes of
 //   the transfer still in flight are the transmit queue that getStatus() reports. A
 //   transfer that fails (cable pulled) makes getStatus() answer FT_IO_ERROR until a later
@@ -32,6 +34,7 @@ namespace {
 constexpr int kImageSize = 128; // the layout the user area is placed in
 constexpr int kChecksumOffset = kImageSize - 2;
 constexpr int kMaxEepromBytes = 256; // libftdi's largest image
+constexpr unsigned char kLatencyMs = 2; // the chip holds received bytes back at most this long
 
 struct FtdiDevice {
     ftdi_context *ctx = nullptr;
@@ -105,6 +108,8 @@ public:
             ftdi_free(ctx);
             return FT_DEVICE_NOT_OPENED;
         }
+        // A chip that refuses keeps its own latency; the replies then simply come later.
+        (void)ftdi_set_latency_timer(ctx, kLatencyMs);
         const DmxHandle h = nextHandle_++;
         devices_[h].ctx = ctx;
         handle = h;

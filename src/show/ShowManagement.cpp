@@ -256,11 +256,12 @@ void loadConfiguration(const QString &fileName, int16_t action)
     }
     d.currentFilePath = chosen;
 
+    // The output clock runs through the load: nothing here waits on the event loop but the
+    // operator's messages, and the rig must not freeze while one waits. The tick reads the
+    // tables only within their sizes, which the show's preparation changes in one go.
     QTimer &output = frmPlayBackManager::instance().HiResTimer1;
     QTimer &mirror = fixture::instance().Simulation_timer;
-    const bool outputWasOn = output.isActive();
     const bool mirrorWasOn = mirror.isActive();
-    output.stop();
     mirror.stop();
 
     // The bare pattern of an untouched dialog names no file: nothing to read.
@@ -277,8 +278,6 @@ void loadConfiguration(const QString &fileName, int16_t action)
             // Refused before the desk was touched: the show, its name and quillmora.ini
             // stay as they were, so the output can go on with the show it had.
             d.showLoadOk = false;
-            if (outputWasOn)
-                output.start();
             if (mirrorWasOn)
                 mirror.start();
             return;
@@ -322,7 +321,8 @@ void loadConfiguration(const QString &fileName, int16_t action)
     frmSequenceShortcuts::instance().loadPageButtons();
     d.showLoadOk = true;
     frmQuillmoraSplash::closeSplash();
-    output.start();
+    if (!output.isActive())
+        output.start();
     mirror.start();
 }
 
@@ -378,7 +378,8 @@ void loadTheConfiguration(bool ask, const QString &fileName)
     Main &panel = Main::instance();
     frmPlayBackManager &manager = frmPlayBackManager::instance();
     fixture &layoutWindow = fixture::instance();
-    manager.HiResTimer1.stop();
+    // The output clock is not stopped: it keeps the rig lit while a message of the load
+    // waits.
     layoutWindow.Simulation_timer.stop();
     // The web remote goes off for the load and stays off: its pages were the old show's.
     frmSequenceShortcuts::instance().StopServer();
@@ -393,7 +394,8 @@ void loadTheConfiguration(bool ask, const QString &fileName)
     }
 
     manager.refreshShortcuts(1, true);
-    manager.HiResTimer1.start();
+    if (!manager.HiResTimer1.isActive())
+        manager.HiResTimer1.start();
     layoutWindow.Simulation_timer.start();
     frmTop::instance().cmdProgramingMode_Click();
     manager.clkAddPlaybackControl(0, true, false, false);

@@ -414,7 +414,8 @@ StartupRoad::Outcome StartupRoad::runHardwareSteps()
             n_.watchDevices();
     } catch (const std::exception &e) {
         // A missing or failing interface is said, and the rest of the road runs on: the
-        // output clock (which the search holds) and Art-Net still serve the show.
+        // output clock and Art-Net still serve the show. The search leaves the clock
+        // running; starting it here covers a failure before it was ever started.
         notices::report(kHardwareError + describeError(e));
         frmPlayBackManager::instance().HiResTimer1.start();
         outcome = Outcome::HardwareError;

@@ -433,6 +433,54 @@ TEST_F(ShowManagementTest, FailedLoadWithRebuildStillRestartsTheDesk)
     EXPECT_EQ(encoded().size(), before.size());
 }
 
+// Mid-show the rig stays lit while the operator reads why a show was refused: the output
+// clock is never stopped around the load's dialogs, and each tick reaches Art-Net.
+TEST_F(ShowManagementTest, ARefusedLoadKeepsTheOutputTickingWhileItsDialogsWait)
+{
+    buildShow();
+    setShow(QStringLiteral("Gig.QCF"));
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    writeFile(config(QStringLiteral("Damaged.QCF")), readFile(config(QStringLiteral("Gig.QCF"))).left(900));
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    manager.HiResTimer1.start();
+    Main::instance().artNetEnabled() = true;
+    desk().dmxLevels[1] = 200;
+
+    struct Waited {
+        bool clockOn = false;
+        size_t flushes = 0;
+        int32_t level1 = -1;
+    };
+    std::vector<Waited> waits;
+    dialogs().file(config(QStringLiteral("Damaged.QCF"))).ok();
+    dialogs().whileShowing([&](const test::ScriptedDialogService::Shown &) {
+        Waited w;
+        w.clockOn = manager.HiResTimer1.isActive();
+        const size_t before = fakeArtNet().flushes.size();
+        for (int i = 0; i < 4; ++i)
+            manager.HiResTimer1_Timer();
+        w.flushes = fakeArtNet().flushes.size() - before;
+        if (w.flushes > 0)
+            w.level1 = test::FakeArtNetOutput::levels(fakeArtNet().flushes.back(), 1).at(0);
+        waits.push_back(w);
+    });
+
+    Main::instance().LOADCONFIG_Click();
+    dialogs().whileShowing({});
+
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages()[0].startsWith(kLoadError));
+    ASSERT_EQ(waits.size(), 2u) << "the open dialog, then the refusal";
+    for (const Waited &w : waits) {
+        EXPECT_TRUE(w.clockOn);
+        EXPECT_EQ(w.flushes, 4u);
+        EXPECT_EQ(w.level1, 200);
+    }
+    EXPECT_FALSE(desk().showLoadOk);
+    EXPECT_EQ(desk().showFileName, QStringLiteral("Gig.QCF"));
+    EXPECT_TRUE(manager.HiResTimer1.isActive());
+}
+
 TEST_F(ShowManagementTest, LoadCommandWithCancelShowsTheLoadMessageAndRestarts)
 {
     dialogs().cancelFile().ok();

@@ -191,7 +191,7 @@ TEST_F(InterfaceSearchTest, RequestsAfterTheTickRunOneSearch)
     EXPECT_EQ(iface.opens, 2);
 }
 
-TEST_F(InterfaceSearchTest, APluggedInterfaceIsSearchedAfterTheSettleWait)
+TEST_F(InterfaceSearchTest, APluggedInterfaceIsSearchedAfterTheSettleWaitWhileTheOutputRuns)
 {
     attach({}, "1");
     main().clkBrevaneDmxDongle_Click();
@@ -204,19 +204,28 @@ TEST_F(InterfaceSearchTest, APluggedInterfaceIsSearchedAfterTheSettleWait)
     EXPECT_FALSE(arrival.waiting());
     EXPECT_TRUE(outputTimer().isActive());
 
-    main().currentDmxClass() = main().dmxDongleCollection().front().get();
+    clsBrevaneDongle *old = main().dmxDongleCollection().front().get();
     attach({}, "2");
     arrival.checkAttachedInterfaces();
     EXPECT_TRUE(arrival.waiting());
-    EXPECT_FALSE(outputTimer().isActive());
-    EXPECT_EQ(main().currentDmxClass(), nullptr);
-    EXPECT_EQ(main().dmxDongleCollection().size(), 1u); // not yet searched
+    EXPECT_TRUE(outputTimer().isActive()) << "the output clock runs through the wait";
+    ASSERT_EQ(main().dmxDongleCollection().size(), 1u); // not yet searched
+    EXPECT_EQ(main().dmxDongleCollection().front().get(), old) << "and the interface keeps its output";
 
     arrival.arrivalWaitOver();
     EXPECT_FALSE(arrival.waiting());
+    EXPECT_TRUE(arrival.searching());
+    EXPECT_TRUE(InterfaceSearch::instance().active());
+    int steps = 0;
+    while (arrival.searching()) {
+        arrival.searchNextInterface();
+        EXPECT_TRUE(outputTimer().isActive());
+        ++steps;
+    }
+    EXPECT_EQ(steps, 3) << "one device a step, and the step that finds none";
     ASSERT_EQ(main().dmxDongleCollection().size(), 2u);
     EXPECT_EQ(main().dmxDongleCollection()[1]->myUniverseNumber, 2);
-    EXPECT_TRUE(outputTimer().isActive());
+    EXPECT_EQ(main().windowTitle(), caption(true, QStringLiteral("Club")));
 }
 
 TEST_F(InterfaceSearchTest, APulledInterfaceDuringTheWaitStartsTheWaitAfresh)
@@ -229,12 +238,49 @@ TEST_F(InterfaceSearchTest, APulledInterfaceDuringTheWaitStartsTheWaitAfresh)
     second.attached = false;
     arrival.checkAttachedInterfaces();
     EXPECT_TRUE(arrival.waiting());
+    const int64_t due = arrival.settleDueMs();
+    clock().advanceMs(1000);
     second.attached = true;
     arrival.checkAttachedInterfaces();
     EXPECT_EQ(arrival.knownDeviceCount(), 2);
     EXPECT_TRUE(arrival.waiting());
+    EXPECT_EQ(arrival.settleDueMs(), due + 1000);
     arrival.arrivalWaitOver();
+    while (arrival.searching())
+        arrival.searchNextInterface();
     EXPECT_EQ(main().dmxDongleCollection().size(), 2u);
+}
+
+TEST_F(InterfaceSearchTest, AFlappingDeviceCannotPutTheSearchOffForEver)
+{
+    attach({}, "1");
+    DeviceArrival &arrival = DeviceArrival::instance();
+    arrival.start();
+    const int64_t first = clock().elapsedMs();
+    for (int change = 0; change < 10; ++change) {
+        port().interface(0).attached = change % 2 == 1;
+        arrival.checkAttachedInterfaces();
+        EXPECT_TRUE(arrival.waiting());
+        EXPECT_LE(arrival.settleDueMs(), first + DeviceArrival::kLongestSettleMs) << "change " << change;
+        clock().advanceMs(2000);
+    }
+}
+
+TEST_F(InterfaceSearchTest, AWholeSearchTakesOverTheStepsOfOneUnderWay)
+{
+    attach({}, "1");
+    attach({}, "2");
+    DeviceArrival &arrival = DeviceArrival::instance();
+    arrival.arrivalWaitOver();
+    arrival.searchNextInterface();
+    ASSERT_EQ(main().dmxDongleCollection().size(), 1u);
+    main().clkBrevaneDmxDongle_Click();
+    EXPECT_EQ(main().dmxDongleCollection().size(), 2u);
+    arrival.searchNextInterface();
+    EXPECT_FALSE(arrival.searching());
+    EXPECT_EQ(main().dmxDongleCollection().size(), 2u);
+    EXPECT_EQ(port().interface(0).opens, 2);
+    EXPECT_EQ(port().interface(1).opens, 1);
 }
 
 // A patch dialog as the channel-configuration item sees it.

@@ -249,7 +249,7 @@ TEST_F(OutputClockTest, AnErrorWhileFollowingTheOutputIsSilentAndSkipsNoChore)
     EXPECT_TRUE(clock_.queuedNotices().isEmpty());
 }
 
-TEST_F(OutputClockTest, AFailingInterfaceIsTakenDownAfterTheTick)
+TEST_F(OutputClockTest, AFailingInterfaceLeavesTheOutputAfterTheTickWhileTheOthersGoOn)
 {
     openInterfaces({1, 2});
     outputs_.artNetEnabled = true;
@@ -257,9 +257,9 @@ TEST_F(OutputClockTest, AFailingInterfaceIsTakenDownAfterTheTick)
     FakeFailureListener reaction;
     outputs_.setFailureListener(&reaction);
     reaction.onFailure = [&] {
-        // What the main window does: nothing walks the interfaces any more, so they go.
+        // What the main window does: nothing walks the interfaces any more, so it goes.
         EXPECT_FALSE(outputs_.interfacesInUse());
-        outputs_.dropInterfacesUnlessReopened();
+        outputs_.dropFailedInterfaces();
     };
     FakeListener every;
     bool heardDuringTick = false;
@@ -273,17 +273,28 @@ TEST_F(OutputClockTest, AFailingInterfaceIsTakenDownAfterTheTick)
     clock_.tick();
     EXPECT_FALSE(heardDuringTick) << "the listeners of the tick run before the reaction";
     EXPECT_EQ(reaction.failures, 1);
-    EXPECT_FALSE(outputs_.DMXDongle);
-    EXPECT_TRUE(outputs_.dmxDongleCollection.empty());
-    EXPECT_EQ(outputs_.currentDmxClass, nullptr);
+    EXPECT_TRUE(outputs_.DMXDongle) << "the other interface still works";
+    ASSERT_EQ(outputs_.dmxDongleCollection.size(), 2u) << "position n still names device n - 1";
+    EXPECT_EQ(outputs_.dmxDongleCollection[0], nullptr);
+    EXPECT_NE(outputs_.dmxDongleCollection[1], nullptr);
     EXPECT_EQ(framesOf(0), 26u) << "the failing interface's frame of that tick still went out";
-    EXPECT_EQ(framesOf(1), 25u) << "the interface after it is not served on that tick";
+    EXPECT_EQ(framesOf(1), 26u) << "the interface after it is served on that tick too";
     EXPECT_EQ(fakeArtNet().flushes.size(), 26u) << "Art-Net goes on";
 
     clock_.tick();
     EXPECT_EQ(reaction.failures, 1);
     EXPECT_EQ(framesOf(0), 26u);
+    EXPECT_EQ(framesOf(1), 27u);
     EXPECT_EQ(fakeArtNet().flushes.size(), 27u);
+
+    // Once the last working interface fails too, the USB output goes off.
+    fakePort().interface(1).getStatusResult = FT_IO_ERROR;
+    ticks(26);
+    EXPECT_EQ(reaction.failures, 2);
+    EXPECT_FALSE(outputs_.DMXDongle);
+    EXPECT_TRUE(outputs_.dmxDongleCollection.empty());
+    EXPECT_EQ(outputs_.currentDmxClass, nullptr);
+    EXPECT_EQ(fakeArtNet().flushes.size(), 53u);
     outputs_.setFailureListener(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "core/DeskTables.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/ArtNetControl.h"
+#include "engine/InterfaceSearch.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ArtNetOutput.h"
@@ -204,27 +205,30 @@ TEST_F(OutputStepTest, ArtNetGetsEveryChannelThenOneFlush)
     }
 }
 
-TEST_F(OutputStepTest, AnInterfaceThatKeepsFailingTakesTheUsbOutputDown)
+TEST_F(OutputStepTest, AnInterfaceThatKeepsFailingLeavesTheOutputToTheOthers)
 {
     useChannels(512);
     openInterfaces({1, 1});
     port_->interface(0).getStatusResult = FT_IO_ERROR;
     auto &artNet = installFakeArtNet();
-    // The interface stops the output on its 26th input/output error, inside the step.
+    // The interface gives up on its 26th input/output error, inside the step.
     for (int tick = 1; tick <= 26; ++tick)
         manager().HiResTimer1_Timer();
 
     Main &panel = Main::instance();
-    EXPECT_FALSE(panel.DMXDongle());
-    EXPECT_TRUE(panel.dmxDongleCollection().empty()) << "dropped once the step was over";
-    EXPECT_EQ(panel.currentDmxClass(), nullptr);
+    EXPECT_TRUE(panel.DMXDongle()) << "the second interface still works";
+    ASSERT_EQ(panel.dmxDongleCollection().size(), 2u);
+    EXPECT_EQ(panel.dmxDongleCollection()[0], nullptr) << "dropped once the step was over";
+    EXPECT_NE(panel.currentDmxClass(), nullptr);
     EXPECT_EQ(
         manager().windowTitle(), QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
-    EXPECT_EQ(port_->interface(1).frames().size(), 25u) << "the second interface is not served on that tick";
+    EXPECT_EQ(port_->interface(1).frames().size(), 26u) << "the second interface is served on that tick";
     EXPECT_EQ(artNet.flushes.size(), 26u) << "Art-Net goes on";
+    EXPECT_TRUE(interfaceSearchPending());
 
     manager().HiResTimer1_Timer();
-    EXPECT_EQ(port_->interface(0).frames().size(), 26u) << "no USB frame after the output went down";
+    EXPECT_EQ(port_->interface(0).frames().size(), 26u) << "no frame to the failed interface";
+    EXPECT_EQ(port_->interface(1).frames().size(), 27u);
 }
 
 // ---- Art-Net on the network, received on 127.0.0.1 ----

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <array>
+#include <functional>
+#include <string>
 
 namespace quill {
 namespace {
@@ -289,6 +291,87 @@ TEST_F(DongleTest, AnInterfaceThatNeverFallsSilentStillEndsTheSerialQuery)
     unruly.chatter = true;
     EXPECT_EQ(d.dmxReadSerialNumber(), QStringLiteral("7777777777"));
     EXPECT_EQ(unruly.reads, clsBrevaneDongle::kSerialReplyLimit);
+}
+
+// Each exchange that reads is bounded in time on the desk's clock, whatever the interface
+// does: one that keeps talking is cut off within the exchange's time (it once cost the desk
+// 5,001 reads at 5 ms a byte), a silent one costs one short wait, and the port's read
+// time-out is back to 100 ms after.
+TEST_F(DongleTest, EveryExchangeThatReadsEndsWithinItsTime)
+{
+    port().setClock(&clock());
+    struct Case {
+        const char *what;
+        bool opensFirst;
+        int64_t exchanges; // the timing read drops what is pending, then reads the reply
+        bool marksTheInterface;
+        std::function<void(clsBrevaneDongle &, int)> exchange;
+    };
+    const Case cases[] = {
+        {"the drain of an open", false, 1, true, [](clsBrevaneDongle &d, int n) { d.openPort(n); }},
+        {"the serial query", true, 1, true, [](clsBrevaneDongle &d, int) { d.dmxReadSerialNumber(); }},
+        {"the timing read", true, 2, false, [](clsBrevaneDongle &d, int) { d.getMyConfigurationSettings(); }},
+    };
+    const int64_t budget = clsBrevaneDongle::kExchangeBudgetMs;
+    for (const Case &c : cases) {
+        for (const bool babbling : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (babbling ? ", babbling" : ", silent"));
+            auto &iface = port().addInterface();
+            const int n = port().interfaceCount() - 1;
+            clsBrevaneDongle d;
+            if (c.opensFirst) {
+                ASSERT_EQ(d.openPort(n), FT_OK);
+            }
+            iface.babbling = babbling;
+            iface.readDelayMs = 5;
+            if (babbling && !c.opensFirst)
+                dialogs().ok(); // "Open Failed purging data, Please try again"
+            const int readsBefore = iface.reads;
+            const int64_t start = clock().elapsedMs();
+            c.exchange(d, n);
+            const int64_t spent = clock().elapsedMs() - start;
+            EXPECT_LE(spent, c.exchanges * budget);
+            if (babbling) {
+                EXPECT_GE(spent, budget);
+                EXPECT_LE(iface.reads - readsBefore, c.exchanges * budget / iface.readDelayMs);
+            }
+            if (c.marksTheInterface) {
+                EXPECT_EQ(d.answeredInTime(), !babbling);
+            }
+            EXPECT_EQ(iface.readTimeoutMs, 100u);
+        }
+    }
+}
+
+TEST_F(DongleTest, AUserAreaReadThatTakesTheExchangesTimeMarksTheInterfaceSlow)
+{
+    port().setClock(&clock());
+    auto &iface = port().addInterface();
+    iface.userArea = QByteArray("3").leftJustified(16, '\0');
+    clsBrevaneDongle d;
+    ASSERT_EQ(d.openPort(0), FT_OK);
+    iface.userAreaDelayMs = 2;
+    EXPECT_EQ(d.readUserMemory(), QStringLiteral("3"));
+    EXPECT_TRUE(d.answeredInTime());
+    // A read that succeeds is never a slow interface, however long its transfers took
+    // together: the port's time-out bounds each of them.
+    iface.userAreaDelayMs = clsBrevaneDongle::kExchangeBudgetMs;
+    EXPECT_EQ(d.readUserMemory(), QStringLiteral("3"));
+    EXPECT_TRUE(d.answeredInTime());
+
+    iface.userAreaDelayMs = 5000;
+    const int64_t start = clock().elapsedMs();
+    EXPECT_EQ(d.readUserMemory(), QStringLiteral("-1"));
+    EXPECT_LE(clock().elapsedMs() - start, clsBrevaneDongle::kExchangeBudgetMs);
+    EXPECT_FALSE(d.answeredInTime());
+    EXPECT_EQ(d.myUniverseNumber, 3);
+    EXPECT_EQ(iface.readTimeoutMs, 100u);
+
+    // A new open starts the interface afresh.
+    d.closeUSB();
+    iface.userAreaDelayMs = 0;
+    ASSERT_EQ(d.openPort(0), FT_OK);
+    EXPECT_TRUE(d.answeredInTime());
 }
 
 TEST_F(DongleTest, UniverseNumberComesFromTheLeadingNumberOfTheUserArea)

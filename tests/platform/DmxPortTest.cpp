@@ -220,6 +220,73 @@ TEST(FakeDmxPortTest, FailureSwitchesGiveTheStatusTheDriverTestsFor)
     EXPECT_EQ(port.open(1, h2), FT_DEVICE_NOT_FOUND);
 }
 
+TEST(FakeDmxPortTest, AnUnpluggedDeviceComesBackUnderANewHandleWhileTheOldOneStaysDead)
+{
+    FakeDmxPort port;
+    port.addInterface();
+    auto &dev = port.addInterface();
+    DmxHandle old = 0;
+    ASSERT_EQ(port.open(1, old), FT_OK);
+    port.unplug(1);
+    EXPECT_EQ(port.deviceCount(), 1);
+    uint32_t rx = 0, tx = 0, ev = 0;
+    EXPECT_EQ(port.getStatus(old, rx, tx, ev), FT_IO_ERROR);
+
+    port.plugIn(1);
+    EXPECT_EQ(port.deviceCount(), 2);
+    EXPECT_EQ(port.getStatus(old, rx, tx, ev), FT_IO_ERROR) << "a handle from before the pull";
+    DmxHandle fresh = 0;
+    ASSERT_EQ(port.open(1, fresh), FT_OK);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(port.getStatus(fresh, rx, tx, ev), FT_OK);
+    // Closing the dead handle leaves the device open under the new one.
+    EXPECT_EQ(port.close(old), FT_OK);
+    EXPECT_TRUE(dev.isOpen);
+    DmxHandle again = 0;
+    EXPECT_EQ(port.open(1, again), FT_DEVICE_NOT_OPENED);
+}
+
+TEST(FakeDmxPortTest, ReadsSpendTheirTimeOnTheTestClock)
+{
+    test::ManualClock clock;
+    FakeDmxPort port;
+    port.setClock(&clock);
+    auto &dev = port.addInterface();
+    DmxHandle h = 0;
+    ASSERT_EQ(port.open(0, h), FT_OK);
+    ASSERT_EQ(port.setTimeouts(h, 30, 100), FT_OK);
+    uint8_t byte = 0;
+    uint32_t n = 0;
+
+    // A silent interface makes the read wait its time-out.
+    ASSERT_EQ(port.read(h, &byte, 1, n), FT_OK);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(clock.elapsedMs(), 30);
+
+    // A babbling one answers every read, each after its delay, and tells of a full queue.
+    dev.babbling = true;
+    dev.readDelayMs = 5;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(port.read(h, &byte, 1, n), FT_OK);
+        EXPECT_EQ(n, 1u);
+        EXPECT_EQ(byte, dev.babbleByte);
+    }
+    EXPECT_EQ(clock.elapsedMs(), 45);
+    uint32_t rx = 0, tx = 0, ev = 0;
+    ASSERT_EQ(port.getStatus(h, rx, tx, ev), FT_OK);
+    EXPECT_GT(rx, 515u);
+    EXPECT_EQ(dev.reads, 4);
+
+    // A user-area read slower than the time-out fails once that ran out.
+    uint8_t area[16] = {};
+    dev.userAreaDelayMs = 10;
+    EXPECT_EQ(port.eeUaRead(h, area, 16, n), FT_OK);
+    EXPECT_EQ(clock.elapsedMs(), 55);
+    dev.userAreaDelayMs = 500;
+    EXPECT_EQ(port.eeUaRead(h, area, 16, n), FT_EEPROM_READ_FAILED);
+    EXPECT_EQ(clock.elapsedMs(), 85);
+}
+
 TEST(FakeDmxPortTest, UserAreaHoldsWhatWasWrittenWithinItsSize)
 {
     FakeDmxPort port;

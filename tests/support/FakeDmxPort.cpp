@@ -33,12 +33,37 @@ FakeDmxPort::Interface *FakeDmxPort::byHandle(DmxHandle handle)
     return it == handles_.end() ? nullptr : it->second;
 }
 
+void FakeDmxPort::unplug(int n)
+{
+    Interface &i = interface(n);
+    i.attached = false;
+    // A handle of the pulled device stays dead even once it is back, and the device,
+    // plugged in again, opens afresh.
+    for (const auto &[handle, owner] : handles_) {
+        if (owner == &i)
+            deadHandles_.insert(handle);
+    }
+    i.isOpen = false;
+    i.input.clear();
+}
+
+void FakeDmxPort::plugIn(int n)
+{
+    interface(n).attached = true;
+}
+
+void FakeDmxPort::wait(int64_t ms)
+{
+    if (clock_ && ms > 0)
+        clock_->advanceMs(ms);
+}
+
 FtStatus FakeDmxPort::lookUp(DmxHandle handle, Interface *&iface)
 {
     iface = byHandle(handle);
     if (!iface)
         return FT_INVALID_HANDLE;
-    return iface->attached ? FT_OK : FT_IO_ERROR;
+    return iface->attached && !deadHandles_.contains(handle) ? FT_OK : FT_IO_ERROR;
 }
 
 int32_t FakeDmxPort::deviceCount()
@@ -119,11 +144,16 @@ FtStatus FakeDmxPort::read(DmxHandle handle, uint8_t *buffer, uint32_t count, ui
         i->calls << QStringLiteral("read %1").arg(count);
     if (st != FT_OK)
         return st;
-    // An interface with nothing to say is silent at once: the fake has no time-out to wait.
+    ++i->reads;
+    if (i->babbling) {
+        std::fill_n(buffer, count, i->babbleByte);
+        received = count;
+    }
     while (received < count && !i->input.empty()) {
         buffer[received++] = i->input.front();
         i->input.pop_front();
     }
+    wait(received > 0 ? i->readDelayMs : static_cast<int64_t>(i->readTimeoutMs));
     return FT_OK;
 }
 
@@ -152,7 +182,7 @@ FtStatus FakeDmxPort::getStatus(DmxHandle handle, uint32_t &rxQueue, uint32_t &t
         i->calls << QStringLiteral("status");
     if (st != FT_OK)
         return st;
-    rxQueue = static_cast<uint32_t>(i->input.size());
+    rxQueue = i->babbling ? 4096u : static_cast<uint32_t>(i->input.size());
     txQueue = i->txQueue;
     eventStatus = i->eventStatus;
     return i->getStatusResult;
@@ -166,8 +196,10 @@ FtStatus FakeDmxPort::close(DmxHandle handle)
     i->calls << QStringLiteral("close");
     // The handle goes even when the cable was pulled, as the library releases it then too.
     handles_.erase(handle);
-    i->isOpen = false;
     ++i->closes;
+    // The handle of a device pulled since: the device may be open again under a new one.
+    if (deadHandles_.erase(handle) == 0)
+        i->isOpen = false;
     return FT_OK;
 }
 
@@ -211,6 +243,12 @@ FtStatus FakeDmxPort::eeUaRead(DmxHandle handle, uint8_t *buffer, uint32_t count
         st = i->eepromStatus;
     if (st != FT_OK)
         return st;
+    // A read that would take longer than the port's read time-out fails when it runs out.
+    if (i->userAreaDelayMs > int64_t(i->readTimeoutMs)) {
+        wait(i->readTimeoutMs);
+        return FT_EEPROM_READ_FAILED;
+    }
+    wait(i->userAreaDelayMs);
     received = std::min(count, static_cast<uint32_t>(i->userArea.size()));
     std::copy_n(i->userArea.constData(), received, buffer);
     return FT_OK;

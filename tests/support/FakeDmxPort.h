@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DmxPort.h"
+#include "support/ManualClock.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace quill::test {
@@ -42,6 +44,16 @@ public:
         uint32_t txQueue = 0; // bytes getStatus() reports as not yet sent
         uint32_t eventStatus = 0;
         bool attached = true; // false: gone from the bus, calls on its handle fail with FT_IO_ERROR
+        // Every read delivers babbleByte at once, however much was read before: an
+        // interface that never falls silent.
+        bool babbling = false;
+        uint8_t babbleByte = 7;
+        // Time on the fake's clock (setClock) that each read delivering bytes takes. A read
+        // that delivers none always takes the port's read time-out, as a real one waits it.
+        int64_t readDelayMs = 0;
+        // Time on the fake's clock that each user-area read takes; one longer than the
+        // port's read time-out fails with FT_EEPROM_READ_FAILED once that ran out.
+        int64_t userAreaDelayMs = 0;
 
         // --- recorded ---
         std::vector<QByteArray> writes; // every write taken, in order
@@ -53,6 +65,7 @@ public:
         int opens = 0;
         int closes = 0;
         int resets = 0;
+        int reads = 0; // read() calls on an open handle
         bool isOpen = false;
 
         // Writes of 515 bytes that start 0x02 0x00 0x02: the output frames.
@@ -69,6 +82,12 @@ public:
     int interfaceCount() const { return static_cast<int>(interfaces_.size()); }
     // The interface a handle belongs to, or nullptr for 0 or a closed handle.
     Interface *byHandle(DmxHandle handle);
+    // The clock the reads' waits are counted on (none: reads take no time). Not owned.
+    void setClock(ManualClock *clock) { clock_ = clock; }
+    // Pulls the n-th interface's cable (calls on its handle fail from now on) or plugs it
+    // back in (it can be opened again; a handle from before stays dead, as on the bus).
+    void unplug(int n);
+    void plugIn(int n);
 
     int32_t deviceCount() override;
     FtStatus open(int32_t deviceIndex, DmxHandle &handle) override;
@@ -90,8 +109,14 @@ private:
     FtStatus lookUp(DmxHandle handle, Interface *&iface);
 
     std::vector<std::unique_ptr<Interface>> interfaces_;
+    // Spends ms on the fake's clock.
+    void wait(int64_t ms);
+
     std::map<DmxHandle, Interface *> handles_;
+    // Handles of a device that was pulled out since they were opened.
+    std::set<DmxHandle> deadHandles_;
     DmxHandle nextHandle_ = 0x100;
+    ManualClock *clock_ = nullptr;
 };
 
 } // namespace quill::test

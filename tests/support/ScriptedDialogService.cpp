@@ -86,6 +86,12 @@ std::vector<QString> ScriptedDialogService::messages() const
 std::optional<ScriptedDialogService::Entry> ScriptedDialogService::next(Kind kind, const QString &what)
 {
     const Kind wanted = kind == Kind::SaveFile ? Kind::OpenFile : kind;
+    // The dialog is up: what the desk does while an operator reads it happens now. A copy,
+    // as the callback may show a dialog of its own.
+    if (whileShowing_ && !shown_.empty()) {
+        const Shown up = shown_.back();
+        whileShowing_(up);
+    }
     if (script_.empty()) {
         ADD_FAILURE() << "Unscripted " << kindName(kind) << ": \"" << what.toStdString() << "\"";
         return std::nullopt;

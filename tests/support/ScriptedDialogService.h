@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace quill::test {
@@ -33,6 +34,11 @@ public:
     ScriptedDialogService &folder(const QString &path);
     ScriptedDialogService &color(int32_t value);
 
+    // Runs while each dialog is shown, before it is answered: the time an operator takes to
+    // read it (a test ticks the output clock there, as a real dialog's event loop would).
+    // Empty: nothing runs.
+    void whileShowing(std::function<void(const Shown &)> callback) { whileShowing_ = std::move(callback); }
+
     const std::vector<Shown> &shown() const { return shown_; }
     // Texts of the message boxes shown, in order.
     std::vector<QString> messages() const;
@@ -60,6 +66,7 @@ private:
     std::optional<Entry> next(Kind kind, const QString &what);
 
     std::deque<Entry> script_;
+    std::function<void(const Shown &)> whileShowing_;
     std::vector<Shown> shown_;
 };
 
