@@ -47,7 +47,15 @@ frmPlayBackControl::frmPlayBackControl(QWidget *parent)
     hide();
 }
 
-frmPlayBackControl::~frmPlayBackControl() = default;
+frmPlayBackControl::~frmPlayBackControl()
+{
+    // A shortcut button reports losing the focus to this window, and the workspace's
+    // teardown of the window takes the focus away: the buttons go first, while the
+    // window they report to is still whole.
+    for (QPushButton *b : shortcutButtons)
+        delete b;
+    shortcutButtons.clear();
+}
 
 void frmPlayBackControl::createControls()
 {

@@ -309,6 +309,8 @@ TEST_F(PlaybackWindowRoadTest, ASceneNamedInTheGridIsSavedFromThePopUpMenu)
     const QRect cell = grid->visualRect(grid->model()->index(1, 1));
     ASSERT_FALSE(cell.isEmpty());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ContiguousSelection)
+        << "the mouse going down on the grid frees its selection";
     ASSERT_TRUE(p.txtSceneName->isVisible()) << "the name box opens over the name cell";
     clickOn(p.txtSceneName);
     EXPECT_EQ(QApplication::focusWidget(), p.txtSceneName);
@@ -361,6 +363,46 @@ TEST_F(PlaybackWindowRoadTest, TheBackgroundOpensTheMenuAndItsItemsAreConnected)
     QTest::mouseClick(body, Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
     chooseFromMenu(p.clkMenu, p.clkClosePlaybackControl);
     EXPECT_FALSE(p.isVisible());
+}
+
+// ---- the shortcut frame ----
+
+// A button per sequence whose home is this playback: reachable on the frame, played by a
+// click, its file menu on the right button, and scrolled by the frame's bar.
+TEST_F(PlaybackWindowRoadTest, ShortcutButtonsPlayTheirSequenceAndScrollWithTheFrame)
+{
+    const QString folder = programPath(QStringLiteral("Sequences/Gig/"));
+    QDir().mkpath(folder);
+    SequenceFile other = twoSteps();
+    other.steps[0].levels[0] = static_cast<char>(50);
+    other.steps[0].levels[1] = static_cast<char>(60);
+    ASSERT_TRUE(writeSequenceFile(folder + QStringLiteral("Other.QSQ"), other));
+    for (int i = 1; i <= 9; ++i)
+        ASSERT_TRUE(writeSequenceFile(folder + QStringLiteral("S%1.QSQ").arg(i), twoSteps()));
+    frmPlayBackControl &p = playback();
+    p.loadShortcutsOnFrame();
+    ASSERT_EQ(p.shortcutButtons.size(), 11u);
+    const WindowCheckReport report = checkControlsReachable(&p);
+    EXPECT_TRUE(report.problems.isEmpty()) << describe(report).toStdString();
+    EXPECT_TRUE(report.checked.join(u'\n').contains(QStringLiteral("cmdShortcut10")))
+        << describe(report).toStdString();
+    saveWindowShot(&p, QStringLiteral("frmPlayBackControl_shortcuts"));
+
+    QPushButton *button = p.cmdShortcut(1);
+    ASSERT_EQ(button->text(), QStringLiteral("Other"));
+    clickOn(button, Qt::RightButton);
+    EXPECT_TRUE(p.clkButtonMenu->isVisible());
+    EXPECT_EQ(p.shortcutMenuIndex, 1);
+    p.clkButtonMenu->hide();
+
+    clickOn(button);
+    EXPECT_EQ(afterTicks(40), (std::vector<int> {50, 60})) << "the button's sequence runs on playback 1";
+
+    const int before = p.cmdShortcut(10)->y();
+    QScrollBar *bar = p.VScroll1;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 20));
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LT(p.cmdShortcut(10)->y(), before) << "the frame's bar scrolls its buttons";
 }
 
 // ---- keys ----
