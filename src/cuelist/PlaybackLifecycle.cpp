@@ -117,6 +117,8 @@ void frmPlayBackControl::Form_Resize()
 {
     // A window made smaller than its controls only shrinks the grid and the frame to
     // nothing; no size is refused and nothing is reported.
+    if (!msfgSequenceDetail)
+        return; // sized before its controls exist
     const int width = twips::fromPixels(this->width());
     placeGridAndFrame(width - kFrameLeft - kRightMargin, twips::fromPixels(this->height()));
 }
