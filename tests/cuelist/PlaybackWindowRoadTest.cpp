@@ -405,6 +405,36 @@ TEST_F(PlaybackWindowRoadTest, ShortcutButtonsPlayTheirSequenceAndScrollWithTheF
     EXPECT_LT(p.cmdShortcut(10)->y(), before) << "the frame's bar scrolls its buttons";
 }
 
+// The operator's whole road with a file: load it from the window's menu, play it, name a
+// step, save it back from the same menu.
+TEST_F(PlaybackWindowRoadTest, ASequenceLoadedFromTheMenuPlaysAndSavesBackToItsFile)
+{
+    const QString path = programPath(QStringLiteral("Sequences/Gig/Two.QSQ"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(writeSequenceFile(path, twoSteps()));
+    frmPlayBackControl &p = playback();
+    QWidget *body = p.widget();
+
+    dialogs().file(path).answer(DialogAnswer::No);
+    QTest::mouseClick(body, Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
+    chooseFromMenu(p.clkMenu, p.clkLoadSeqence);
+    EXPECT_EQ(dialogs().pending(), 0u);
+    EXPECT_EQ(p.getTriggerType(), 3) << "No chose Play Trigger";
+    EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 3) << "the grid shows the two steps";
+    clickOn(p.cmdGo);
+    EXPECT_EQ(afterTicks(40), (std::vector<int> {200, 0}));
+
+    p.cuelist().setSceneName(2, QStringLiteral("Out"));
+    // A file chosen through the dialog is a desk button's file: replacing it is asked.
+    dialogs().answer(DialogAnswer::Yes);
+    QTest::mouseClick(body, Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
+    chooseFromMenu(p.clkMenu, p.clkSaveChangesToSequence);
+    EXPECT_EQ(dialogs().pending(), 0u);
+    const SequenceResult<SequenceFile> saved = readSequenceFile(path);
+    ASSERT_TRUE(saved) << saved.error.toStdString();
+    EXPECT_EQ(saved.value->steps[1].sceneName.trimmed(), QStringLiteral("Out"));
+}
+
 // ---- keys ----
 
 TEST_F(PlaybackWindowRoadTest, KeysReachTheDeskOnceExceptWhileANameIsTyped)
