@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -171,6 +172,8 @@ TEST_F(PlaybackWindowRoadTest, EveryControlIsReachableAtBothScreenSizes)
         frmPlayBackControl &p = showDesk(screen.width(), screen.height());
         const WindowCheckReport report = checkControlsReachable(&p);
         EXPECT_TRUE(report.problems.isEmpty()) << describe(report).toStdString();
+        std::cout << "frmPlayBackControl at " << screen.width() << "x" << screen.height() << ", "
+                  << describe(report).toStdString() << '\n';
         for (QWidget *control :
             std::initializer_list<QWidget *> {p.cmdGo, p.cmdPause, p.cmdBack, p.cmdFoward, p.cmdClear,
                 p.cmdBlackOut, p.cmdRecordScene, p.cmdRecordAndAddScene, p.pbFadeIn, p.pbFadeOut, p.pbDelayIn,
