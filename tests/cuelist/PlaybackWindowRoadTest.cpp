@@ -190,6 +190,26 @@ TEST_F(PlaybackWindowRoadTest, EveryControlIsReachableAtBothScreenSizes)
     }
 }
 
+// A playback that is not the active one turns dark grey; its captions and cells stay
+// readable.
+TEST_F(PlaybackWindowRoadTest, AnInactivePlaybackKeepsItsTextsReadable)
+{
+    loadTwoSteps();
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    manager.clkAddPlaybackControl(2, false, true, false);
+    frmPlayBackControl *other = manager.playbackWithNumber(2);
+    ASSERT_NE(other, nullptr);
+    other->move(0, 340);
+    manager.workspace()->setActiveSubWindow(other);
+    QApplication::processEvents();
+    frmPlayBackControl &p = playback();
+    ASSERT_EQ(backColor(&p), 0x404040);
+    EXPECT_EQ(p.cmdGo->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    EXPECT_EQ(p.msfgSequenceDetail->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(p.cmdPause->palette().color(QPalette::ButtonText), QColor(Qt::black)) << "on its light grey";
+    saveWindowShot(&p, QStringLiteral("frmPlayBackControl_inactive"));
+}
+
 TEST_F(PlaybackWindowRoadTest, AResizeStretchesTheGridAndTheShortcutFrame)
 {
     frmPlayBackControl &p = playback();
