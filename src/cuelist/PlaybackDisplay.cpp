@@ -9,6 +9,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
+#include "platform/VbColour.h"
 #include "programming/Main.h"
 #include "show/clsScrolling.h"
 
@@ -152,6 +153,15 @@ void frmPlayBackControl::showFadetimeOnMain()
     } catch (const std::exception &) {
         // The display stays as far as it got until the next update.
     }
+}
+
+void frmPlayBackControl::showPauseHeld(bool held)
+{
+    // The colours Pause gives the buttons: red while it holds the playback.
+    const int32_t colour = held ? rgbNumber(255, 0, 0) : rgbNumber(128, 128, 128);
+    setBackColor(cmdPause, colour);
+    if (isCurrentPlayback(*this))
+        setBackColor(Main::instance().cmdPause, colour);
 }
 
 void frmPlayBackControl::pbFadeIn_ValueChanged(int32_t value)

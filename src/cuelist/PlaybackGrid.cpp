@@ -69,6 +69,7 @@ void frmPlayBackControl::displaySequenceData()
     static const char *const headers[] = {"Step", "SceneName", "Fade Up", "Fade Down", "Delay Up",
         "Delay Down", "Next Scene", "Follow Time", "Command"};
     static const int widths[] = {400, 1200, 650, 825, 700, 875, 850, 850, 950}; // twips
+    constexpr int kHeadingRowHeight = 420; // twips
     QTableWidget *grid = msfgSequenceDetail;
     try {
         auto cell = [grid](int row, int column, const QString &text) {
@@ -85,6 +86,8 @@ void frmPlayBackControl::displaySequenceData()
                 cell(0, c, QLatin1String(headers[c]));
                 grid->setColumnWidth(c, twips::toPixelsRounded(widths[c]));
             }
+            // Two lines for the headings, which wrap at their blanks to fit the widths.
+            grid->setRowHeight(0, twips::toPixelsRounded(kHeadingRowHeight));
         }
         // The grid's current row is the end of its row selection.
         const int remembered = grid->currentRow();

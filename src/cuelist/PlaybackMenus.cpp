@@ -68,7 +68,7 @@ void frmPlayBackControl::createMenus()
     clkMoveShortcut = addItem(clkButtonMenu, "clkMoveShortcut", QStringLiteral("Move Sequence Shortcut"));
     clkMoveShortcut->setVisible(false);
 
-    // "Rename/Name Playback Alias" and "Exit Program" have never done anything.
+    // "Rename/Name Playback Alias" and "Exit Program" have never done anything (below).
     connect(clkLoadSeqence, &QAction::triggered, this, &frmPlayBackControl::clkLoadSeqence_Click);
     connect(clkRemoteLoadSeq, &QAction::triggered, this, &frmPlayBackControl::clkLoadSeqence_Click);
     connect(clkStartnewSequence, &QAction::triggered, this, &frmPlayBackControl::clkStartnewSequence_Click);
@@ -102,9 +102,22 @@ void frmPlayBackControl::clkStartnewSequence_Click()
 
 void frmPlayBackControl::clkSaveChangesToSequence_Click()
 {
-    // The button desk's sequence-properties dialog saves the cuelist as a desk button:
-    // sequenceProperties.playback = myPlaybackNumber, then sequenceProperties is shown,
-    // once the button desk has that dialog.
+    // The cuelist goes back into the file it was loaded from, with the home playback that
+    // file names and the trigger the window shows; a cuelist that has no file yet asks
+    // where to go. (The button desk's sequence-properties dialog, which also places the
+    // sequence on a desk button, is not built; this is the save it ends in.)
+    const bool hasFile = !theSequenceFilename.trimmed().isEmpty();
+    int32_t home = myPlaybackNumber;
+    if (hasFile) {
+        try {
+            if (const int32_t stored = checkPlaybackNumber(theSequenceFilename); stored > 0)
+                home = stored;
+        } catch (const std::exception &) {
+            // A file that can no longer be read keeps this playback as its home; the save
+            // writes it whole again.
+        }
+    }
+    saveSequence(home, QString(), 0, hasFile, QString());
 }
 
 void frmPlayBackControl::clkClosePlaybackControl_Click()

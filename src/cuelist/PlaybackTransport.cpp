@@ -97,6 +97,7 @@ void frmPlayBackControl::cmdGo_Click()
     engine_.setTimerStatus(-1);
     engine_.setStopAfterStep(false);
     recordPlusLast = false;
+    showPauseHeld(false);
 }
 
 void frmPlayBackControl::cmdGo_MouseUp()
@@ -124,6 +125,7 @@ void frmPlayBackControl::cmdClear_Click()
     calculateStepFadeValues();
     updateColorMixers();
     engine_.setStopAfterStep(false);
+    showPauseHeld(false);
     recordTransport(QStringLiteral("Stop Playback"));
 }
 

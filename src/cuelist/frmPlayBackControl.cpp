@@ -17,7 +17,9 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QFont>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -45,7 +47,15 @@ frmPlayBackControl::frmPlayBackControl(QWidget *parent)
     hide();
 }
 
-frmPlayBackControl::~frmPlayBackControl() = default;
+frmPlayBackControl::~frmPlayBackControl()
+{
+    // A shortcut button reports losing the focus to this window, and the workspace's
+    // teardown of the window takes the focus away: the buttons go first, while the
+    // window they report to is still whole.
+    for (QPushButton *b : shortcutButtons)
+        delete b;
+    shortcutButtons.clear();
+}
 
 void frmPlayBackControl::createControls()
 {
@@ -63,6 +73,30 @@ void frmPlayBackControl::createControls()
         s->setValueTo(value);
         return s;
     };
+
+    auto caption = [body](const char *name, const QString &text) {
+        auto *l = new QLabel(text, body);
+        l->setObjectName(QLatin1String(name));
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        l->setWordWrap(true);
+        // Arial, as the desk's captions have always been drawn: narrow enough for its
+        // captions over the fader columns.
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSizeF(6.5);
+        l->setFont(f);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        l->setPalette(p);
+        // A click on a caption is a click on the window's background.
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return l;
+    };
+    lblFadeIn = caption("lblFadeIn", QStringLiteral("FadeUp"));
+    lblFadeOut = caption("lblFadeOut", QStringLiteral("FadeDwn"));
+    lblDelayIn = caption("lblDelayIn", QStringLiteral("DelayUP"));
+    lblDelayOut = caption("lblDelayOut", QStringLiteral("DelayDwn"));
+    lblDimmer = caption("lblDimmer", QStringLiteral("PlayBack Dimmer"));
+    lblFadeTime = caption("lblFadeTime", QStringLiteral("Master FadeTime"));
 
     pbFadeIn = slider("pbFadeIn", Qt::Vertical, 0, 10, 0);
     pbFadeOut = slider("pbFadeOut", Qt::Vertical, 0, 10, 0);
@@ -141,6 +175,11 @@ void frmPlayBackControl::createControls()
         connect(
             optMode[i], &QRadioButton::clicked, this, [this, i] { optMode_Click(static_cast<int32_t>(i)); });
     connect(chkUseMotionfade, &QCheckBox::clicked, this, &frmPlayBackControl::chkUseMotionfade_Click);
+    // The box names whether the steps' own times drive the fades; ticking it by hand
+    // switches to them, clearing it to the master fade time, so that it never shows a
+    // state the playback is not in.
+    connect(
+        ckForceFadeTime, &QCheckBox::clicked, this, [this](bool ticked) { setUseSequenceFadetime(ticked); });
     connect(cmbBeatSync, &QPushButton::clicked, this, &frmPlayBackControl::cmbBeatSync_Click);
     connect(cmdGo, &QPushButton::clicked, this, [this] {
         cmdGo_Click();
@@ -161,6 +200,141 @@ void frmPlayBackControl::createControls()
     createMenus();
     createShortcutTemplate();
     connect(msfgSequenceDetail, &QTableWidget::cellClicked, this, [this] { msfgSequenceDetail_Click(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
+    layOutControls();
+    watchForDeskEvents(this);
+}
+
+namespace {
+
+// Places in twips on the window's client area, which has no border or caption.
+struct Place {
+    int left, top, width, height;
+};
+
+void place(QWidget *w, const Place &p)
+{
+    w->setGeometry(twips::toPixelsRounded(p.left), twips::toPixelsRounded(p.top),
+        twips::toPixelsRounded(p.width), twips::toPixelsRounded(p.height));
+}
+
+// The left-hand column, 3885 twips wide up to the shortcut frame: two rows of transport
+// buttons, the six faders under their captions, the step count and the tap tempo under
+// them, and the trigger options on their strip at the bottom.
+constexpr int kColumnLeft = 60;
+constexpr int kButtonWidth = 915;
+constexpr int kButtonPitch = 945;
+constexpr int kGoRowTop = 60;
+constexpr int kGoRowHeight = 450;
+constexpr int kSecondRowTop = 570;
+constexpr int kSecondRowHeight = 390;
+constexpr int kCaptionTop = 1020;
+constexpr int kCaptionHeight = 390;
+constexpr int kFaderTop = 1425;
+constexpr int kFaderHeight = 2340;
+// The four transition faders show more than they are moved; the dimmer and the master
+// fade time, which the operator handles, have wider columns for their longer captions.
+constexpr int kFaderLefts[] = {45, 645, 1245, 1845, 2445, 3120};
+constexpr int kFaderWidths[] = {600, 600, 600, 600, 675, 675};
+constexpr int kUnderFaderTop = 3795;
+constexpr int kUnderFaderHeight = 330;
+constexpr int kStripTop = 4170;
+constexpr int kStripHeight = 780;
+constexpr int kStripWidth = 3750;
+constexpr int kOptionHeight = 300;
+constexpr int kDesignFrameWidth = 7605;
+constexpr int kDesignHeight = 5010;
+
+constexpr Place button(int column, int top, int height)
+{
+    return {kColumnLeft + column * kButtonPitch, top, kButtonWidth, height};
+}
+
+constexpr Place faderColumn(int column, int top, int height)
+{
+    return {kFaderLefts[column], top, kFaderWidths[column], height};
+}
+
+} // namespace
+
+void frmPlayBackControl::layOutControls()
+{
+    place(cmdGo, button(0, kGoRowTop, kGoRowHeight));
+    place(cmdPause, button(1, kGoRowTop, kGoRowHeight));
+    place(cmdBack, button(2, kGoRowTop, kGoRowHeight));
+    place(cmdFoward, button(3, kGoRowTop, kGoRowHeight));
+    place(cmdClear, button(0, kSecondRowTop, kSecondRowHeight));
+    place(cmdBlackOut, button(1, kSecondRowTop, kSecondRowHeight));
+    place(cmdRecordScene, button(2, kSecondRowTop, kSecondRowHeight));
+    place(cmdRecordAndAddScene, button(3, kSecondRowTop, kSecondRowHeight));
+    QFont go = cmdGo->font();
+    go.setBold(true);
+    go.setPointSizeF(go.pointSizeF() * 1.3);
+    cmdGo->setFont(go);
+
+    QLabel *const captions[] = {lblFadeIn, lblFadeOut, lblDelayIn, lblDelayOut, lblDimmer, lblFadeTime};
+    Slider *const faders[] = {pbFadeIn, pbFadeOut, pbDelayIn, pbDelayOut, sliderDimmer, vsliderFadeTime};
+    for (int i = 0; i < 6; ++i) {
+        place(captions[i], faderColumn(i, kCaptionTop, kCaptionHeight));
+        place(faders[i], faderColumn(i, kFaderTop, kFaderHeight));
+    }
+    place(lblStepNumber, {kColumnLeft, kUnderFaderTop, kFaderLefts[2] - kColumnLeft - 15, kUnderFaderHeight});
+    lblStepNumber->setAlignment(Qt::AlignCenter);
+    QFont step = lblStepNumber->font();
+    step.setBold(true);
+    lblStepNumber->setFont(step);
+    place(cmbBeatSync, faderColumn(4, kUnderFaderTop, kUnderFaderHeight));
+    place(lblBPM, faderColumn(5, kUnderFaderTop, kUnderFaderHeight));
+    lblBPM->setAlignment(Qt::AlignCenter);
+    for (QLabel *l : {lblStepNumber, lblBPM}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        l->setPalette(p);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    place(Shape3, {kColumnLeft, kStripTop, kStripWidth, kStripHeight});
+    Shape3->setAutoFillBackground(true);
+    // The strip is drawn behind the boxes on it and takes no clicks of its own.
+    Shape3->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shape3->lower();
+    const int optionTop = kStripTop + 45;
+    place(optMode[0], {105, optionTop, 1395, kOptionHeight});
+    place(optMode[1], {1515, optionTop, 1395, kOptionHeight});
+    place(optMode[2], {2925, optionTop, 870, kOptionHeight});
+    const int checkTop = optionTop + kOptionHeight + 45;
+    place(ckForceFadeTime, {105, checkTop, 1650, kOptionHeight});
+    place(chkUseMotionfade, {1845, checkTop, 1650, kOptionHeight});
+    for (QWidget *w : {static_cast<QWidget *>(optMode[0]), static_cast<QWidget *>(optMode[1]),
+             static_cast<QWidget *>(optMode[2]), static_cast<QWidget *>(ckForceFadeTime),
+             static_cast<QWidget *>(chkUseMotionfade)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        w->setPalette(p);
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSizeF(8);
+        w->setFont(f);
+    }
+
+    // The grid's row 0 is its heading and column 0 numbers the steps, as the desk's grid
+    // always had them: the table's own headers would only repeat them.
+    msfgSequenceDetail->horizontalHeader()->hide();
+    msfgSequenceDetail->verticalHeader()->hide();
+    msfgSequenceDetail->verticalHeader()->setDefaultSectionSize(twips::toPixelsRounded(285));
+    msfgSequenceDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The columns keep the desk's widths in twips; a small font lets their headings fit.
+    QFont gridFont(QStringLiteral("Arial"));
+    gridFont.setPointSizeF(7);
+    msfgSequenceDetail->setFont(gridFont);
+    msfgSequenceDetail->setTextElideMode(Qt::ElideNone);
+    msfgSequenceDetail->setWordWrap(true);
+    // The horizontal bar lies along the frame's bottom edge, out of sight, and is disabled
+    // as designed: the frame scrolls up and down only.
+    HScroll1->setEnabled(false);
+    HScroll1->hide();
+    // As designed, the frame reaches 45 twips short of the window's right edge; the first
+    // resize gives it the 100 twips of every later one.
+    placeGridAndFrame(kDesignFrameWidth, kDesignHeight);
 }
 
 void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)

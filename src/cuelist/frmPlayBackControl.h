@@ -13,6 +13,10 @@
 #include <vector>
 
 class QCheckBox;
+class QEvent;
+class QFocusEvent;
+class QPoint;
+class QResizeEvent;
 class QFrame;
 class QLabel;
 class QAction;
@@ -260,6 +264,9 @@ public:
     void setWaitForGO(bool theValue);
     // True while the playback's fixtures are lit; false while blacked out.
     bool blackoutReleased = false;
+    // The pause buttons (the window's, and the panel's while this is the current playback)
+    // lit red while Pause holds the playback, grey otherwise: GO and Clear end a pause.
+    void showPauseHeld(bool held);
 
     // =====================================================================================
     // Tap tempo
@@ -432,6 +439,19 @@ public:
     void updateValuesForRow(int32_t row);
     // END grid members
 
+    // BEGIN window event members
+    // The window's own events. A click on its background (either button) pops up clkMenu
+    // at the mouse; keys reach the desk's key bindings once per press, before the control
+    // that has the focus, unless KeyPreview is off; a resize stretches the grid and the
+    // shortcut frame, the controls on the left keep their places.
+    void Form_Click(const QPoint &globalPos);
+    void Form_GotFocus();
+    void Form_KeyDown(int16_t keyCode, int16_t shift);
+    void Form_KeyUp(int16_t keyCode, int16_t shift);
+    void Form_Resize();
+    void HScroll1_Change();
+    // END window event members
+
     // =====================================================================================
     // Controls
     // =====================================================================================
@@ -466,6 +486,18 @@ public:
     std::vector<QPushButton *> shortcutButtons {nullptr};
     // Whether desk keys reach the desk's key bindings (false while a text box edits).
     bool KeyPreview = true;
+    // The captions over the six sliders.
+    QLabel *lblFadeIn = nullptr; // "FadeUp"
+    QLabel *lblFadeOut = nullptr; // "FadeDwn"
+    QLabel *lblDelayIn = nullptr; // "DelayUP"
+    QLabel *lblDelayOut = nullptr; // "DelayDwn"
+    QLabel *lblDimmer = nullptr; // "PlayBack Dimmer"
+    QLabel *lblFadeTime = nullptr; // "Master FadeTime"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     // BEGIN menu and shortcut helpers
@@ -492,6 +524,13 @@ private:
     // END sequence file and recording helpers
 
     void createControls();
+    // Every control at its place; the grid and the shortcut frame then follow the size.
+    void layOutControls();
+    // The grid over the shortcut frame, right of the controls: both rightWidth twips wide,
+    // the frame at the bottom of a client area height twips high.
+    void placeGridAndFrame(int rightWidth, int height);
+    // Key preview and the background's clicks, for the control and all it will hold.
+    void watchForDeskEvents(QWidget *w);
     // The masters and the output clock's interval, as the engine's computations need them.
     void giveEngineItsInputs();
     // Shows what a tick changed and passes it on; a transition that ended advances the step.
