@@ -34,6 +34,7 @@ Main::Main()
     // into its text boxes stays there.
     deskKeys::previewKeysOf(this);
     takeDropsOnControls();
+    storePlaceOnDeactivation();
     // Keys no page or button of the desk is bound to are the panel's desk keys.
     deskKeys::setFallback(
         [](int16_t keyCode, int16_t shift) { Main::instance().Keyshortcuts(keyCode, shift); }, nullptr);
@@ -227,6 +228,7 @@ void Main::loadWorkspace()
 #include "show/UserModes.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -402,6 +404,17 @@ private:
 void Main::takeDropsOnControls()
 {
     new DropsOnControls(this);
+}
+
+void Main::storePlaceOnDeactivation()
+{
+    // The panel lives inside the main window, which hands no activation to its child
+    // windows' contents: the panel loses the activation when the focus leaves it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inPanel = [this](const QWidget *w) { return w && (w == this || isAncestorOf(w)); };
+        if (inPanel(old) && !inPanel(now) && isVisible())
+            miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
+    });
 }
 
 void Main::dragEnterEvent(QDragEnterEvent *event)

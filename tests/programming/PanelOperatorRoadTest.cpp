@@ -366,6 +366,25 @@ TEST_F(PanelOperatorRoadTest, TheFileAndFixtureMenusCommandsDoWhatTheySay)
     EXPECT_TRUE(frmStrobe::instance().isVisible());
 }
 
+TEST_F(PanelOperatorRoadTest, AnotherWindowBecomingActiveStoresThePanelsPlace)
+{
+    openDeskAt({1920, 1080});
+    panel().txtfadeTime[0]->setFocus();
+    EXPECT_TRUE(settings().value(QStringLiteral("Startup"), QStringLiteral("Main")).isEmpty());
+    QLineEdit other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    other.setFocus();
+    const QWidget *frame = panel().parentWidget();
+    EXPECT_EQ(settings().value(QStringLiteral("Startup"), QStringLiteral("Main")).toStdString(),
+        QStringLiteral("%1,%2,%3,%4")
+            .arg(frame->x() * 15)
+            .arg(frame->y() * 15)
+            .arg(frame->width() * 15)
+            .arg(frame->height() * 15)
+            .toStdString());
+}
+
 // ---------------------------------------------------------------- keys
 
 TEST_F(PanelOperatorRoadTest, AKeyReachesTheDeskOnceFromThePanelItsControlsAndTheLayout)
