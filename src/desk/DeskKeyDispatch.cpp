@@ -1,6 +1,14 @@
 #include "desk/DeskKeyDispatch.h"
 
+#include <QAbstractSpinBox>
+#include <QChildEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QWidget>
 
 namespace quill::deskKeys {
 namespace {
@@ -14,7 +22,104 @@ Handler &upHandler()
     static Handler h;
     return h;
 }
+bool isTextBox(const QWidget *w)
+{
+    if (const auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+        || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+}
+
+// The last key handed to the desk. Qt hands a key a control did not use to the widget
+// around it as the same event object: that one is known by the pointer, the type and the
+// first widget being inside the one it now reaches.
+struct LastKey {
+    const QEvent *event = nullptr;
+    QEvent::Type type = QEvent::None;
+    QPointer<QWidget> receiver;
+};
+
+LastKey &lastKey()
+{
+    static LastKey k;
+    return k;
+}
+
+class KeyPreview : public QObject {
+public:
+    explicit KeyPreview(QWidget *window)
+        : QObject(window)
+        , window_(window)
+    {
+        setObjectName(kName);
+        watch(window);
+    }
+
+    static inline const QString kName = QStringLiteral("deskKeyPreview");
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                watch(child);
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // A pop-up made inside the window after it was watched is still a window of its own.
+            auto *receiver = static_cast<QWidget *>(watched);
+            if (receiver->window() == window_->window())
+                hand(receiver, static_cast<QKeyEvent *>(event));
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void watch(QWidget *w)
+    {
+        // A pop-up of the window (a menu) is a window of its own and keeps its keys.
+        if (w != window_ && w->isWindow())
+            return;
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+        for (QObject *child : w->children())
+            if (auto *cw = qobject_cast<QWidget *>(child))
+                watch(cw);
+    }
+
+    void hand(QWidget *receiver, QKeyEvent *key)
+    {
+        LastKey &last = lastKey();
+        if (last.event == key && last.type == key->type() && last.receiver && receiver != last.receiver
+            && receiver->isAncestorOf(last.receiver))
+            return;
+        last = {key, key->type(), receiver};
+        if (isTextBox(receiver))
+            return;
+        const int16_t code = virtualKeyCode(*key);
+        const int16_t shift = shiftBits(*key);
+        if (key->type() == QEvent::KeyPress)
+            Form_KeyDown(code, shift);
+        else
+            Form_KeyUp(code, shift);
+    }
+
+    QWidget *window_;
+};
+
 } // namespace
+
+void previewKeysOf(QWidget *window)
+{
+    // Once per window: a second preview would hand every key over twice.
+    if (window && !window->findChild<QObject *>(KeyPreview::kName, Qt::FindDirectChildrenOnly))
+        new KeyPreview(window);
+}
 
 void Form_KeyDown(int16_t keyCode, int16_t shift)
 {

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QWidget;
 
 // The desk's key dispatch: every working window passes its key-down and key-up events
 // here, so keys bound to pages and buttons work whichever window has the focus. Keys the
@@ -27,5 +28,13 @@ int16_t shiftBits(const QKeyEvent &event);
 // The same for a Qt key code, and for the modifiers of any event (mouse events too).
 int16_t virtualKeyCode(int qtKey);
 int16_t shiftBits(Qt::KeyboardModifiers modifiers);
+
+// The key preview of a window: the window and every control in it (those added later too)
+// hand their key-down and key-up to Form_KeyDown and Form_KeyUp before the control sees the
+// key; the control then gets it as usual. A key reaches the desk once, from the control that
+// has the focus: when a control passes a key on to the window around it, that is the same
+// key and goes no further. Keys typed into a text box stay with the box; pop-up windows of
+// the window (its menus) keep theirs.
+void previewKeysOf(QWidget *window);
 
 } // namespace quill::deskKeys

@@ -30,6 +30,11 @@ Main::Main()
     createRecordingControls();
     layOutPanel();
     connectTransport();
+    // The panel sees keys before its controls and hands them to the desk; what is typed
+    // into its text boxes stays there.
+    deskKeys::previewKeysOf(this);
+    takeDropsOnControls();
+    storePlaceOnDeactivation();
     // Keys no page or button of the desk is bound to are the panel's desk keys.
     deskKeys::setFallback(
         [](int16_t keyCode, int16_t shift) { Main::instance().Keyshortcuts(keyCode, shift); }, nullptr);
@@ -223,6 +228,8 @@ void Main::loadWorkspace()
 #include "show/UserModes.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
+#include <QApplication>
+#include <QChildEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -282,10 +289,15 @@ void Main::closeProgram(bool click, const QString &startNew)
         DMXDongle() = false;
     };
     actions.endProgram = [] { shutdown::endProgram(); };
-    shutdown::closeProgram({click, startNew},
+    // Once the end is confirmed, the close requests that come while the program goes (the
+    // main window's, the top bar's) belong to the same close: nothing is asked again.
+    if (programEnding_)
+        return;
+    const shutdown::Outcome outcome = shutdown::closeProgram({click, startNew},
         {userMode, d.showChanged, d.sequenceCreated, d.currentPlayback, DMXDongle(), artNetEnabled(),
             d.oneConsole},
         actions, iniFilePath());
+    programEnding_ = outcome == shutdown::Outcome::Ended;
 }
 
 void Main::Programmende_Click() { }
@@ -316,6 +328,95 @@ void Main::dropFiles(const QStringList &paths)
     }
 }
 
+namespace {
+
+QStringList droppedPaths(const QMimeData &data)
+{
+    QStringList paths;
+    for (const QUrl &url : data.urls())
+        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    return paths;
+}
+
+// Files dropped on a control of the panel are the panel's: a text box would otherwise take
+// the file's path as text. Other drags (text moved between boxes) stay with the controls.
+class DropsOnControls : public QObject {
+public:
+    explicit DropsOnControls(Main *panel)
+        : QObject(panel)
+        , panel_(panel)
+    {
+        watch(panel);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                watch(child);
+            return false;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (watched == panel_ || !insidePanel(watched) || !drag->mimeData()->hasUrls())
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (watched == panel_ || !insidePanel(watched) || !drop->mimeData()->hasUrls())
+                return false;
+            drop->acceptProposedAction();
+            panel_->dropFiles(droppedPaths(*drop->mimeData()));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Not a pop-up made inside the panel after it was watched, which is a window of its own.
+    bool insidePanel(QObject *watched) const
+    {
+        return static_cast<QWidget *>(watched)->window() == panel_->window();
+    }
+
+    void watch(QWidget *w)
+    {
+        if (w != panel_ && w->isWindow())
+            return;
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+        for (QObject *child : w->children())
+            if (auto *cw = qobject_cast<QWidget *>(child))
+                watch(cw);
+    }
+
+    Main *panel_;
+};
+
+} // namespace
+
+void Main::takeDropsOnControls()
+{
+    new DropsOnControls(this);
+}
+
+void Main::storePlaceOnDeactivation()
+{
+    // The panel lives inside the main window, which hands no activation to its child
+    // windows' contents: the panel loses the activation when the focus leaves it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inPanel = [this](const QWidget *w) { return w && (w == this || isAncestorOf(w)); };
+        if (inPanel(old) && !inPanel(now) && isVisible())
+            miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
+    });
+}
+
 void Main::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())
@@ -324,11 +425,8 @@ void Main::dragEnterEvent(QDragEnterEvent *event)
 
 void Main::dropEvent(QDropEvent *event)
 {
-    QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls())
-        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     event->acceptProposedAction();
-    dropFiles(paths);
+    dropFiles(droppedPaths(*event->mimeData()));
 }
 
 // END start-up members

@@ -113,6 +113,12 @@ protected:
 private:
     // Built while the panel is constructed; a child of the panel.
     static PanelMenus *makeMenus(Main *panel);
+    // Files dropped on any control of the panel come to dropFiles.
+    void takeDropsOnControls();
+    // Another window becoming active stores the panel's place.
+    void storePlaceOnDeactivation();
+    // The close was confirmed and the program is ending.
+    bool programEnding_ = false;
     PanelMenus *menus_ = makeMenus(this);
 
 public:

@@ -7,6 +7,7 @@
 
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
+#include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -185,6 +186,15 @@ void Main::layOutPanel()
     times->setColumnStretch(int(pBar.size()) + 1, 2);
     rows->addLayout(times);
     rows->addStretch(1);
+
+    // The lock button carries the current playback's name: room for it, not the whole row.
+    cmdAllPlaybacks->setMaximumWidth(twips::toPixelsTruncated(4800));
+    // "current step:step count" keeps its room as the numbers grow.
+    stepNumber->setMinimumWidth(twips::toPixelsTruncated(900));
+    stepNumber->setAlignment(Qt::AlignCenter);
+    // The design shows a picture on the playback's blackout; beside the grand "BlackOut"
+    // the operator tells them apart by the desk's short name for it.
+    cmdBlackOut->setText(QStringLiteral("B/O"));
 
     // The drop-down arrow only where there is a list to choose from: the blackout, Auto GO
     // and snapshot buttons act on their own press and release.

@@ -1,11 +1,16 @@
 #include "programming/PanelMenus.h"
 
 #include "core/DeskState.h"
+#include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/ShapeGeneratorWin.h"
+#include "engine/InterfaceSearch.h"
 #include "engine/frmDmxOutDisplay.h"
 #include "engine/frmPlayBackManager.h"
+#include "fixtures/NewWhat.h"
 #include "fixtures/frmPatchList.h"
+#include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
@@ -57,17 +62,23 @@ Main::PanelMenus::PanelMenus(Main *panel)
     connect(clearall, &QAction::triggered, panel, [panel] { panel->clearall_Click(); });
     clearsequence = add(
         fileMenu, QStringLiteral("clearsequence"), QStringLiteral("Clear Sequence / New Sequence "), false);
+    connect(clearsequence, &QAction::triggered, panel, [panel] { panel->clearsequence_Click(); });
     STOREall = add(fileMenu, QStringLiteral("STOREall"), QStringLiteral("Save Configuration"), false);
+    // Asks for the file name, and before writing over a show, without renaming.
+    connect(STOREall, &QAction::triggered, panel, [panel] { panel->saveConfiguration(true, true, false); });
     SaveSeq = add(fileMenu, QStringLiteral("SaveSeq"), QStringLiteral("Save Sequence"));
     connect(SaveSeq, &QAction::triggered, panel, [panel] { panel->SaveSeq_Click(); });
     clkBackupConfig = add(
         fileMenu, QStringLiteral("clkBackupConfig"), QStringLiteral("Backup Current configuration"), false);
+    // False: the backup's closing message is shown.
+    connect(clkBackupConfig, &QAction::triggered, panel, [panel] { panel->backUpConfiguration(false); });
     Programmende = add(fileMenu, QStringLiteral("Programmende"), QStringLiteral("Quit"));
     connect(Programmende, &QAction::triggered, panel, [panel] { panel->Programmende_Click(); });
 
     buildSceneCommands();
     clkShowPresetData
         = add(editMenu, QStringLiteral("clkShowPresetData"), QStringLiteral("Show Embeded Preset Data"));
+    answerNotBuiltYet(clkShowPresetData, QStringLiteral("The preset-event window"));
 
     buildAdvancedMenu();
 
@@ -83,9 +94,15 @@ Main::PanelMenus::PanelMenus(Main *panel)
         [panel] { panel->clkChangeTextBackColor_Click(); });
     connect(removefixture, &QAction::triggered, panel, [panel] { panel->removefixture_Click(); });
     connect(clkDeleteMatrix, &QAction::triggered, panel, [panel] { panel->ClkDeleteMatrix_Click(); });
+    answerNotBuiltYet(clkChangeTextColor, QStringLiteral("The layout's text colour"));
     // The start-up hides it for good: the strobe settings live in the strobe window.
     clkViewStrobeSettings
         = add(editfixture, QStringLiteral("clkViewStrobeSettings"), QStringLiteral("Strobe Settings"), false);
+    connect(clkViewStrobeSettings, &QAction::triggered, panel, [] {
+        frmStrobe &strobe = frmStrobe::instance();
+        strobe.show();
+        Formontop::setFormOnTop(&strobe, Formontop::kTopmost);
+    });
 
     // Files come from the file manager; the panel takes one at a time.
     panel->setAcceptDrops(true);
@@ -160,17 +177,43 @@ void Main::PanelMenus::buildAdvancedMenu()
 
     connect(Prefrences, &QMenu::aboutToShow, panel_, [panel = panel_] { panel->Prefrences_Click(); });
     connect(schedulerclick, &QAction::triggered, panel_, [panel = panel_] { panel->schedulerclick_Click(); });
-    connect(clkViewDmxOutWindow, &QAction::triggered, panel_, [] { frmDmxOutDisplay::instance().show(); });
-    connect(clkPatchList, &QAction::triggered, panel_, [] { frmPatchDetails::instance().show(); });
+    connect(clkViewDmxOutWindow, &QAction::triggered, panel_, [] {
+        frmDmxOutDisplay &monitor = frmDmxOutDisplay::instance();
+        monitor.show();
+        Formontop::setFormOnTop(&monitor, Formontop::kTopmost);
+    });
+    connect(clkPatchList, &QAction::triggered, panel_,
+        [] { interfaceSearch::showPatchList(frmPatchDetails::instance()); });
+    connect(dmxChannelConfigurationClick, &QAction::triggered, panel_,
+        [] { interfaceSearch::showDmxChannelConfiguration(NewWhat::instance()); });
+    connect(shapegenmenu, &QAction::triggered, panel_, [] {
+        ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
+        shapes.show();
+        Formontop::setFormOnTop(&shapes, Formontop::kTopmost);
+    });
+    answerNotBuiltYet(clkRGBEditor, QStringLiteral("The RGB editor"));
+    answerNotBuiltYet(clkViewVeskoPixel, QStringLiteral("The pixel-matrix editor"));
+    answerNotBuiltYet(ovixVisualizer, QStringLiteral("The 3-D visualiser"));
+    answerNotBuiltYet(clkTimeLineEditor, QStringLiteral("The timeline"));
+}
+
+void Main::PanelMenus::answerNotBuiltYet(QAction *action, const QString &part)
+{
+    connect(action, &QAction::triggered, panel_,
+        [action, part] { notices::notBuiltYet(action->text().trimmed(), part); });
 }
 
 void Main::PanelMenus::refreshLoadedPlaybacks(const std::vector<QString> &loadedPlaybacks)
 {
     for (size_t i = 1; i <= loadedPlaybacks.size(); ++i) {
         const QString &caption = loadedPlaybacks[i - 1];
-        if (clkShowthePlayback.size() <= i)
-            clkShowthePlayback.push_back(
-                add(clkshowPlaybacks, QStringLiteral("clkShowthePlayback"), caption));
+        if (clkShowthePlayback.size() <= i) {
+            QAction *item = add(clkshowPlaybacks, QStringLiteral("clkShowthePlayback"), caption);
+            // Item i shows playback window i.
+            connect(item, &QAction::triggered, panel_,
+                [i] { frmPlayBackManager::instance().showPlayback(static_cast<int32_t>(i)); });
+            clkShowthePlayback.push_back(item);
+        }
         clkShowthePlayback[i]->setText(caption);
         // The list is not emptied here: a caption already in it is not added twice, and the
         // selector's own drop-down clears it before it asks for this refresh.

@@ -14,8 +14,8 @@ namespace quill {
 
 // The programming panel's menus. The panel shows no menu bar: each menu pops up from the
 // control of another window that names it (the Advanced menu from the top bar's "Tools",
-// the fixture menu from the fixture window). Commands whose window is not built yet are
-// there with their captions and do nothing more than their own bookkeeping.
+// the fixture menu from the fixture window, the Edit menu from "Edit Scene"). Commands whose
+// window is not built yet are there with their captions and say so in one line when chosen.
 class Main::PanelMenus : public QObject {
     Q_OBJECT
 public:
@@ -88,6 +88,8 @@ private:
     void buildSceneCommands();
     void buildAdvancedMenu();
     QAction *add(QMenu *menu, const QString &name, const QString &caption, bool visible = true);
+    // The command's window comes with a later part of the desk: it says so when chosen.
+    void answerNotBuiltYet(QAction *action, const QString &part);
     Main *panel_;
 };
 

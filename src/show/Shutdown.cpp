@@ -8,6 +8,7 @@
 #include "show/UserModes.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace quill::shutdown {
 namespace {
@@ -59,11 +60,20 @@ void endProgram()
     if (programEnd())
         programEnd()();
     else
-        QCoreApplication::quit();
+        // Not quit(): that first asks every window to close, and the main window's close is
+        // itself a road into this close, so the questions came again and the end was refused.
+        QCoreApplication::exit(0);
 }
 
 Outcome closeProgram(const Request &request, DeskFlags flags, const Actions &actions, const QString &iniPath)
 {
+    // A second close request while this one waits on its questions (the window's close
+    // button pressed again, the top bar's close) must not put them again on top of them.
+    static bool closing = false;
+    if (closing)
+        return Outcome::Cancelled;
+    closing = true;
+    const auto reset = qScopeGuard([] { closing = false; });
     try {
         miscGlobalFunctions::writeIniString(iniPath, QStringLiteral("Interface"), QStringLiteral("On"),
             flags.dmxDongle ? QStringLiteral("7") : QStringLiteral("0"));

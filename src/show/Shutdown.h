@@ -52,7 +52,7 @@ struct DeskFlags {
 
 enum class Outcome {
     Ended, // the program was ended in order
-    Cancelled, // a save question was cancelled, or a save failed
+    Cancelled, // a save question was cancelled, a save failed, or another close is asking already
     Declined, // No to the quit question
     Failed, // an error was reported
 };
