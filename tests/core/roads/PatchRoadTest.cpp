@@ -4,16 +4,23 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "fixtures/Light_Editor.h"
 #include "fixtures/NewWhat.h"
 #include "fixtures/frmFixtureProperties.h"
 #include "fixtures/frmPatchList.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
+#include "platform/ButtonPlus.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -44,6 +51,71 @@ protected:
         return out;
     }
 };
+
+// The patch road from the profile editor, which the top bar's "Patch" opens: the desk's own
+// profiles in the library panel, "Select Current Fixture to Patch", then the patch
+// dialog's boxes and "Load / Patch Fixtures".
+class ROAD_SUITE(PatchFromTheLibraryTest)
+    : public DeskRoadFixture { };
+
+TEST_F(ROAD_SUITE(PatchFromTheLibraryTest), AProfileOfTheLibraryIsPatchedThroughThePatchDialog)
+{
+    const QString shipped = QStringLiteral(QUILL_ROAD_RESOURCES "/Fixtures/Quillmora/Quillmora RGB Par.FIX");
+    ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Fixtures/Quillmora"))));
+    ASSERT_TRUE(
+        QFile::copy(shipped, programPath(QStringLiteral("Fixtures/Quillmora/Quillmora RGB Par.FIX"))));
+    openDesk();
+    Light_Editor &editor = Light_Editor::instance();
+    editor.show();
+    QApplication::processEvents();
+
+    // The manufacturer from the drop-down, the profile from the list, then the patch button.
+    QMenu *makers = editor.cmdSelectManufacturer->menu();
+    ASSERT_NE(makers, nullptr);
+    makers->popup(
+        editor.cmdSelectManufacturer->mapToGlobal(editor.cmdSelectManufacturer->rect().bottomLeft()));
+    QAction *quillmora = nullptr;
+    for (QAction *a : makers->actions())
+        if (a->text().contains(QStringLiteral("Quillmora")))
+            quillmora = a;
+    ASSERT_NE(quillmora, nullptr) << "the library lists no Quillmora profiles";
+    chooseInOpenMenu(makers, quillmora);
+    QListWidget *profiles = editor.fileFixture;
+    const QList<QListWidgetItem *> found
+        = profiles->findItems(QStringLiteral("Quillmora RGB Par"), Qt::MatchStartsWith);
+    ASSERT_EQ(found.size(), 1);
+    clickAt(profiles->viewport(), profiles->visualItemRect(found.front()).center());
+    ASSERT_TRUE(editor.cmdLoadIT->isEnabled());
+    click(editor.cmdLoadIT);
+    QApplication::processEvents();
+
+    NewWhat &dialog = NewWhat::instance();
+    ASSERT_TRUE(dialog.isVisible()) << "the patch dialog did not open";
+    EXPECT_EQ(dialog.myState, 0);
+    expectReachable(&dialog, QStringLiteral("NewWhat, patch"));
+    saveWindowShot(&dialog, roadShotName(QStringLiteral("NewWhat-patch")));
+    for (auto [box, text] :
+        {std::pair {dialog.Text1[0], QStringLiteral("10")}, {dialog.Text1[1], QStringLiteral("3")}}) {
+        // The typed text replaces the box's: an empty box would already be checked.
+        click(box);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    ASSERT_TRUE(dialog.newOKbutton->isEnabled()) << "channels 10 on are free, yet the patch button is off";
+    dialogs().answer(DialogAnswer::No); // no automatic groups
+    dialogs().answer(DialogAnswer::Ok); // what was loaded
+    click(dialog.newOKbutton);
+    QApplication::processEvents();
+
+    DeskState &d = desk();
+    ASSERT_EQ(d.fixtureCount, 3);
+    const int channels = d.profile(d.fixtureProfileSlot[1]).ChannelsUsed;
+    for (int f = 1; f <= 3; ++f) {
+        EXPECT_EQ(d.fixtureStartChannel[f], 10 + (f - 1) * channels);
+        EXPECT_TRUE(fixture::instance().Flable[static_cast<size_t>(f)].Visible);
+    }
+    EXPECT_EQ(FixtureList::instance().rowCount(), 3);
+}
 
 TEST_F(ROAD_SUITE(PatchRoadTest), ARowClickInThePatchListSelectsThatFixture)
 {

@@ -4,6 +4,7 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/ArtNetControl.h"
 #include "engine/frmPlayBackManager.h"
@@ -19,6 +20,7 @@
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -67,6 +69,32 @@ TEST_F(ROAD_SUITE(SettingsRoadTest), TheHardwarePageShowsTheDestinationBesideThe
     EXPECT_LT(std::abs(box.center().y() - check.center().y()), box.height());
     expectReachable(&o, QStringLiteral("Options, Hardware"));
     saveWindowShot(&o, roadShotName(QStringLiteral("Options-Hardware")));
+}
+
+TEST_F(ROAD_SUITE(SettingsRoadTest), EveryPageButtonShowsItsPageWithEveryControlReachable)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    const QStringList captions {QStringLiteral("Password"), QStringLiteral("DMXRefresh"),
+        QStringLiteral("Start Show"), QStringLiteral("MIDI Settings"), QStringLiteral("Video Playback"),
+        QStringLiteral("Hardware"), QStringLiteral("Dual View"), QStringLiteral("Web Server")};
+    for (int page = 0; page < captions.size(); ++page) {
+        SCOPED_TRACE(captions[page].toStdString());
+        ButtonPlus *button = o.pageButtons[static_cast<size_t>(page)];
+        EXPECT_EQ(button->text(), captions[page]);
+        if (page == Options::VideoPage)
+            dialogs().answer(DialogAnswer::Ok);
+        click(button);
+        EXPECT_EQ(o.pages->currentIndex(), page);
+        for (int other = 0; other < captions.size(); ++other)
+            EXPECT_EQ(o.pageButtons[static_cast<size_t>(other)]->themeColor(), other == page ? 0x8000 : 0);
+        expectReachable(&o, QStringLiteral("Options, ") + captions[page]);
+        saveWindowShot(&o, roadShotName(QStringLiteral("Options-") + QString::number(page)));
+    }
+    // The video options are the media window's, which is still to come.
+    EXPECT_EQ(dialogs().messages().back(),
+        quill::notices::notBuiltYetText(
+            QStringLiteral("Video Playback"), QStringLiteral("The media window")));
 }
 
 TEST_F(ROAD_SUITE(SettingsRoadTest), ADestinationTypedAndEnteredIsWhereTheArtNetOutputSends)
