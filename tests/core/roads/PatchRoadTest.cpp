@@ -13,6 +13,7 @@
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "show/Dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -158,6 +159,21 @@ TEST_F(ROAD_SUITE(PatchRoadTest), ADoubleClickOnAnIconShowsItsStartAddressOnTheD
     const QPoint layoutCorner = layoutWindow.mapToGlobal(QPoint(0, 0));
     EXPECT_LE(details.frameGeometry().right(), layoutCorner.x());
     EXPECT_GE(details.frameGeometry().left(), 0);
+}
+
+TEST_F(ROAD_SUITE(PatchRoadTest), TheAliasLabelRenamesTheFixtureThroughTheNamingDialog)
+{
+    QTest::mouseDClick(&fixture::instance(), Qt::LeftButton, Qt::NoModifier, iconCentre(3));
+    frmFixtureProperties &details = frmFixtureProperties::instance();
+    ASSERT_TRUE(details.isVisible());
+    clickAt(details.lblFixturealias, details.lblFixturealias->rect().center());
+    Dialog &naming = Dialog::instance();
+    ASSERT_TRUE(naming.isVisible()) << "the alias label opened no naming dialog";
+    EXPECT_EQ(naming.Text1->text(), QStringLiteral("Wash 3"));
+    QTest::keyClicks(naming.Text1, QStringLiteral("Front Wash"));
+    QTest::keyClick(naming.Text1, Qt::Key_Return);
+    EXPECT_EQ(desk().fixtureAlias[3], QStringLiteral("Front Wash"));
+    EXPECT_EQ(FixtureList::instance().rowText(2), QStringLiteral("Front Wash"));
 }
 
 TEST_F(ROAD_SUITE(PatchRoadTest), TheStartAddressButtonOpensThePatchDialogOnTheFixturesChannels)
