@@ -40,11 +40,6 @@ void DeskRoadFixture::SetUp()
         << "the offscreen platform did not take the road's screen";
 }
 
-void DeskRoadFixture::TearDown()
-{
-    PlaybackFixture::TearDown();
-}
-
 void DeskRoadFixture::openDesk()
 {
     StartupRoad::Neighbours road = StartupRoad::deskNeighbours();

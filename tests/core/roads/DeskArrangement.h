@@ -30,7 +30,6 @@ QString roadShotName(const QString &window);
 class DeskRoadFixture : public PlaybackFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Opens the desk's windows in the desk's arrangement (see above).
     void openDesk();
