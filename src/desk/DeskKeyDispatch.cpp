@@ -134,6 +134,18 @@ void Form_KeyUp(int16_t keyCode, int16_t shift)
         upHandler()(keyCode, shift);
 }
 
+void panelKeyDown(int16_t keyCode, int16_t shift)
+{
+    if (downHandler())
+        downHandler()(keyCode, shift);
+}
+
+void panelKeyUp(int16_t keyCode, int16_t shift)
+{
+    if (upHandler())
+        upHandler()(keyCode, shift);
+}
+
 void setFallback(Handler down, Handler up)
 {
     downHandler() = std::move(down);

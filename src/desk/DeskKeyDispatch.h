@@ -19,6 +19,11 @@ using Handler = std::function<void(int16_t keyCode, int16_t shift)>;
 void Form_KeyDown(int16_t keyCode, int16_t shift);
 void Form_KeyUp(int16_t keyCode, int16_t shift);
 
+// Straight to the programming panel's desk keys, past the page and button bindings: the
+// keys of the windows whose keys are the panel's alone (the fixture list).
+void panelKeyDown(int16_t keyCode, int16_t shift);
+void panelKeyUp(int16_t keyCode, int16_t shift);
+
 // Who takes the keys no page or button is bound to; empty handlers drop them.
 void setFallback(Handler down, Handler up);
 

@@ -12,8 +12,8 @@
 namespace quill {
 QString artNetDestination()
 {
-    return miscGlobalFunctions::readIniString(iniFilePath(), QStringLiteral("ArtNet"),
-        QStringLiteral("Destination"), QStringLiteral("2.255.255.255"));
+    return miscGlobalFunctions::readIniString(
+        iniFilePath(), QStringLiteral("ArtNet"), QStringLiteral("Destination"), kDefaultArtNetDestination);
 }
 
 bool startArtNet()

@@ -7,7 +7,11 @@ namespace quill {
 // Art-Net output on and off. The start-up and the settings window call these; Art-Net
 // stays off in a process that never calls startArtNet.
 
-// quillmora.ini [ArtNet] "Destination": where Art-Net goes, "2.255.255.255" when unset.
+// Where Art-Net goes while quillmora.ini names no destination.
+inline const QString kDefaultArtNetDestination = QStringLiteral("2.255.255.255");
+
+// quillmora.ini [ArtNet] "Destination": where Art-Net goes, kDefaultArtNetDestination when
+// unset. The settings window's hardware page writes it.
 QString artNetDestination();
 
 // Starts the Art-Net output to the destination, routes transmit pipe 0 to universe 0 and

@@ -2,6 +2,7 @@
 
 #include "core/DeskState.h"
 #include "layout/FixtureTypeDetection.h"
+#include "programming/Main.h"
 
 #include <QString>
 #include <cstdint>
@@ -32,6 +33,16 @@ IconNameSource iconNamesOf(const fixture &window);
 
 // The fixture details window for the current fixture, beside the layout at its icon.
 void showFixtureDetails(DeskState &d, fixture &window);
+
+// "Rename Fixture": the naming dialog on the picked fixture's label, which its OK renames.
+// Nothing without a picked fixture.
+void renamePickedFixture(DeskState &d);
+// "Edit Fixture Definition": the profile editor shown with the current fixture's profile.
+void editFixtureDefinition(DeskState &d);
+// Each time the fixture pop-up opens: its layout commands (details, profile, rename, the
+// "Change Fixture View/Layer" items clkLayerList, item 0 "View 1" and one per view of the
+// layout, the shown one checked) are there and the view items are those of now.
+void prepareFixturePopup(DeskState &d, Main::PanelMenus &menus, const fixture &window);
 
 // The selected fixtures go to the view; a matrix's name is refused with "Cannot Place on
 // Matrix View" and moves none. Then the shown view is placed again. True when any moved.

@@ -7,6 +7,7 @@
 #include "core/DeskError.h"
 #include "desk/DeskKeyDispatch.h"
 #include "effects/ShapeGeneratorWin.h"
+#include "layout/FixtureLayout.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "masters/frmStrobe.h"
@@ -320,6 +321,7 @@ void fixture::Form_MouseDown(int button, int shift, float x, float y)
                         menus.removefixture->setVisible(!matrix);
                         if (matrix)
                             panel.matrixToDelete = d.fixtureLayer[current];
+                        layout::prepareFixturePopup(d, menus, *this);
                         // Modal: the chosen command acts on the selection as it stands now.
                         layout::runPopupMenu(*menus.editfixture, globalPointOf(*this, x, y));
                     }

@@ -158,6 +158,8 @@ protected:
 private:
     void drawIcon(class QPainter &p, const FixtureIcon &icon) const;
     QWidget *frameWidget();
+    // Load's place: below the top bar, on the right half of the screen, half its height.
+    void placeWindow();
     void placeMatrixPicture();
     // The matrix picture is a child control of its own, so a press on it reaches it and
     // not the window, and it paints over the icons.

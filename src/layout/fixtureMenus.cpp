@@ -7,6 +7,7 @@
 #include "core/PathHelper.h"
 #include "core/miscGlobalFunctions.h"
 #include "effects/frmMatrixAddressing.h"
+#include "fixtures/Light_Editor.h"
 #include "fixtures/frmFixtureProperties.h"
 #include "layout/FixtureLayout.h"
 #include "layout/FixtureRemoval.h"
@@ -15,10 +16,15 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
+#include "programming/PanelMenus.h"
+#include "show/Dialog.h"
 #include "show/Formontop.h"
 
+#include <QAction>
 #include <QCursor>
+#include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 
 #include <algorithm>
 #include <functional>
@@ -103,6 +109,96 @@ void fixture::changeTextBackground_Click()
 
 namespace quill::layout {
 
+void renamePickedFixture(DeskState &d)
+{
+    const int32_t start = d.currentFixtureStartChannel;
+    if (d.currentFixtureProfileSlot <= 0 || start < 1 || start > d.channelCount)
+        return;
+    const QString oldName = d.channelFixtureLabel[start];
+    dialogMode = oldName;
+    editedShortcutIndex = start;
+    Dialog &dialog = Dialog::instance();
+    dialog.Text1->setText(oldName);
+    dialog.Text1->selectAll();
+    dialog.show();
+    dialog.activateWindow();
+    dialog.Text1->setFocus();
+}
+
+void editFixtureDefinition(DeskState &d)
+{
+    try {
+        const int32_t n = d.currentFixtureNumber;
+        const int slot = (n >= 1 && n <= d.fixtureCount) ? d.fixtureProfileSlot[n] : 0;
+        // An empty slot gives the editor an empty profile.
+        FixtureProfilePtr profile
+            = (slot >= 1 && slot <= d.profileSlotCount()) ? d.fixtureProfiles[slot] : nullptr;
+        if (!profile)
+            profile = std::make_shared<ClsFixture>();
+        Light_Editor &editor = Light_Editor::instance();
+        editor.show();
+        editor.loadClass25IntoMe(profile);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error in Edit Fixture: ") + describeError(e));
+    }
+}
+
+void prepareFixturePopup(DeskState &d, Main::PanelMenus &menus, const fixture &window)
+{
+    QMenu &popup = *menus.editfixture;
+    auto entry = [&popup](const QString &name, const QString &caption, std::function<void()> handler) {
+        if (auto *existing = popup.findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+            return existing;
+        auto *action = new QAction(caption, &popup);
+        action->setObjectName(name);
+        popup.insertAction(popup.actions().isEmpty() ? nullptr : popup.actions().constFirst(), action);
+        QObject::connect(action, &QAction::triggered, &popup, std::move(handler));
+        return action;
+    };
+    // The commands this window carries, in the panel's pop-up, before its own entries.
+    entry(QStringLiteral("renamefixture"), QStringLiteral("Rename Fixture"),
+        [] { renamePickedFixture(desk()); });
+    entry(QStringLiteral("clkeditFixtureproperties"), QStringLiteral("View/Edit Start Channel"),
+        [] { showFixtureDetails(desk(), fixture::instance()); });
+    entry(QStringLiteral("clkEditFixtureDefinition"), QStringLiteral("Edit Fixture Definition"),
+        [] { editFixtureDefinition(desk()); });
+
+    QMenu *views = popup.findChild<QMenu *>(QStringLiteral("clkChangeLayer"), Qt::FindDirectChildrenOnly);
+    if (!views) {
+        views = new QMenu(QStringLiteral("Change Fixture View/Layer"), &popup);
+        views->setObjectName(QStringLiteral("clkChangeLayer"));
+        const QList<QAction *> actions = popup.actions();
+        popup.insertMenu(actions.size() > 3 ? actions[3] : nullptr, views);
+        QAction *first = views->addAction(QStringLiteral("View 1"));
+        first->setObjectName(QStringLiteral("clkLayerList"));
+        first->setProperty("index", 0);
+        QObject::connect(first, &QAction::triggered, &popup, [] { Main::instance().clkLayerList_Click(0); });
+    }
+    if (d.currentFixtureProfileSlot <= 0)
+        return;
+    // Items 1 and up are the layout's views as they are now.
+    const QList<QAction *> items = views->actions();
+    for (int i = 1; i < items.size(); ++i)
+        delete items[i];
+    const QString shown = window.currentFixtureLayer.trimmed();
+    const int32_t n = d.currentFixtureNumber;
+    const bool onShownView = shown.isEmpty() || shown == u"View 1"
+        || (n >= 1 && n <= d.fixtureCount && d.fixtureView[n].trimmed() == shown);
+    const int32_t lastView = std::min<int32_t>(d.channelCount, d.fixtureSlotName.upper());
+    for (int32_t j = 1; j <= lastView; ++j) {
+        if (d.fixtureSlotName[j].isEmpty())
+            continue;
+        QAction *item = views->addAction(d.fixtureSlotName[j]);
+        item->setObjectName(QStringLiteral("clkLayerList"));
+        item->setProperty("index", j);
+        item->setCheckable(true);
+        item->setChecked(onShownView && d.fixtureSlotName[j] == shown);
+        const auto index = static_cast<int16_t>(j);
+        QObject::connect(
+            item, &QAction::triggered, &popup, [index] { Main::instance().clkLayerList_Click(index); });
+    }
+}
+
 void showFixtureDetails(DeskState &d, fixture &window)
 {
     const int32_t n = d.currentFixtureNumber;
@@ -119,13 +215,24 @@ void showFixtureDetails(DeskState &d, fixture &window)
     details.myFixtureNumber = n;
     details.myStartChannel = d.fixtureStartChannel[n];
     details.myChannelUsed = QString::number(hasProfile ? d.profile(slot).ChannelsUsed : 0);
-    // Its top level with the icon, its right edge at the layout's left edge.
-    if (n < window.iconCount()) {
-        const QWidget *frame = window.parentWidget() ? window.parentWidget() : &window;
-        details.move(frame->x() - details.width(),
-            frame->y() + twips::toPixelsTruncated(window.Flable[static_cast<size_t>(n)].Top));
-    }
+    // Its top level with the icon, its right edge at the layout's left edge; the dialog is a
+    // window of its own, so the place is the screen's. It stays on the screen, whole.
+    // Shown first: only a shown window knows the size of its frame.
     details.show();
+    if (n < window.iconCount()) {
+        const QPoint layoutCorner = window.mapToGlobal(QPoint(0, 0));
+        QPoint place(layoutCorner.x() - details.frameGeometry().width(),
+            layoutCorner.y() + twips::toPixelsTruncated(window.Flable[static_cast<size_t>(n)].Top));
+        if (const QScreen *screen = window.screen()) {
+            const QRect room = screen->availableGeometry();
+            const QSize outer = details.frameGeometry().size();
+            place.setX(
+                std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - outer.width())));
+            place.setY(
+                std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - outer.height())));
+        }
+        details.move(place);
+    }
     details.showDetails();
 }
 

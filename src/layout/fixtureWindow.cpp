@@ -81,6 +81,9 @@ void fixture::hostInMainWindow()
     QMdiSubWindow *sub = frmPlayBackManager::instance().workspace()->addSubWindow(
         this, Qt::FramelessWindowHint | Qt::SubWindow);
     sub->setGeometry(place);
+    // Its place is the main window's area's now, measured from where that area begins.
+    if (loaded_)
+        placeWindow();
     // Its place is stored under the window's name.
     sub->setObjectName(objectName());
     // The workspace tells its child windows when they become active and when they stop.
@@ -107,16 +110,30 @@ void fixture::Form_Load()
     top.refreshViewButtons();
     top.setViewButtonColour(0, frmTop::kShownViewColour);
 
+    placeWindow();
+    loaded_ = true;
+}
+
+void fixture::placeWindow()
+{
     const QRect screen = screenTwips();
     FixtureIcon::screenAspect
         = screen.width() > 0 ? static_cast<double>(screen.height()) / screen.width() : 1.0;
-    const double topTwips = twips::fromPixels(top.y()) + twips::fromPixels(top.height());
+    const frmTop &top = frmTop::instance();
+    double topTwips = twips::fromPixels(top.y()) + twips::fromPixels(top.height());
+    // Hosted, the window stands in the main window's area. When the top bar is the main
+    // window's own bar, that area begins where the bar ends: the top of the area is the
+    // place below the bar.
+    if (QWidget *frame = frameWidget(); frame != this && frame->parentWidget()) {
+        QWidget *area = frame->parentWidget();
+        if (top.window() == frame->window() && !area->isAncestorOf(&top))
+            topTwips = 0;
+    }
     const double leftTwips = screen.width() - screen.width() * 0.5;
     const double heightTwips = screen.height() - screen.height() * 0.5;
     const double widthTwips = screen.width() - screen.width() * 0.5 - 100;
     frameWidget()->setGeometry(twips::toPixelsTruncated(leftTwips), twips::toPixelsTruncated(topTwips),
         twips::toPixelsTruncated(widthTwips), twips::toPixelsTruncated(heightTwips));
-    loaded_ = true;
 }
 
 void fixture::Form_Unload()

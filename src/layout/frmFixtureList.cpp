@@ -4,6 +4,7 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
 #include "platform/ButtonPlus.h"
@@ -17,6 +18,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -29,6 +32,18 @@ namespace {
 int pixels(double place)
 {
     return twips::toPixelsRounded(place);
+}
+
+// The frame a window shows in: its child window in the main window's area, or itself.
+QWidget *frameOf(QWidget *w)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return sub;
+    return w;
+}
+const QWidget *frameOf(const QWidget *w)
+{
+    return frameOf(const_cast<QWidget *>(w));
 }
 
 QSizeF screenTwips()
@@ -51,6 +66,8 @@ FixtureList::FixtureList()
     setWindowTitle(QStringLiteral("Fixture List"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
+    // The window takes the keys itself (its list is disabled, its button takes no focus).
+    setFocusPolicy(Qt::StrongFocus);
     QPalette back = palette();
     back.setColor(QPalette::Window, QColor(0x10, 0x10, 0x10));
     setPalette(back);
@@ -90,16 +107,30 @@ FixtureList::FixtureList()
 
 FixtureList::~FixtureList() = default;
 
+void FixtureList::hostInMainWindow()
+{
+    if (parentWidget())
+        return;
+    // A frameless child window like the layout it stands under: no title bar to collapse to.
+    QMdiSubWindow *sub = frmPlayBackManager::instance().workspace()->addSubWindow(
+        this, Qt::FramelessWindowHint | Qt::SubWindow);
+    sub->setObjectName(objectName());
+}
+
 void FixtureList::Form_Load()
 {
     const fixture &layoutWindow = fixture::instance();
+    const QWidget *layoutFrame = frameOf(&layoutWindow);
+    // Below the layout and in the same place: the main window's area once the layout is there.
+    if (layoutFrame != &layoutWindow)
+        hostInMainWindow();
     const QSizeF screen = screenTwips();
     const double top
-        = twips::fromPixels(layoutWindow.y()) + layoutWindow.heightTwips() + 0.005 * screen.height();
-    const double left = twips::fromPixels(layoutWindow.x()) + layoutWindow.widthTwips() / 2;
+        = twips::fromPixels(layoutFrame->y()) + layoutWindow.heightTwips() + 0.005 * screen.height();
+    const double left = twips::fromPixels(layoutFrame->x()) + layoutWindow.widthTwips() / 2;
     const double width = screen.width() / 4 - 60;
     const double height = 0.12 * screen.height();
-    setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
+    frameOf(this)->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
     // The window's own resize rule runs first; the list then takes its height from the
     // screen, and the button sits below it.
     List1->move(pixels(100), pixels(100));
@@ -124,9 +155,11 @@ void FixtureList::showFixtureRows()
 
 void FixtureList::Form_Unload()
 {
-    const bool parked = twips::fromPixels(y()) == kParkedTwips && twips::fromPixels(x()) == kParkedTwips;
+    QWidget *frame = frameOf(this);
+    const bool parked
+        = twips::fromPixels(frame->y()) == kParkedTwips && twips::fromPixels(frame->x()) == kParkedTwips;
     if (!parked)
-        miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
+        miscGlobalFunctions::saveRestoreFormPosition(frame, QStringLiteral("SET"));
 }
 
 void FixtureList::reloadWindow()
@@ -205,7 +238,15 @@ void FixtureList::Form_MouseDown(int button, int /*shift*/, float x, float y)
 
 void FixtureList::Form_KeyDown(int keyCode, int shift)
 {
-    Main::instance().Keyshortcuts(keyCode, shift);
+    // Main.Keyshortcuts: the panel's desk keys, which install themselves there.
+    Main::instance();
+    deskKeys::panelKeyDown(static_cast<int16_t>(keyCode), static_cast<int16_t>(shift));
+}
+
+void FixtureList::Form_KeyUp(int keyCode, int shift)
+{
+    Main::instance();
+    deskKeys::panelKeyUp(static_cast<int16_t>(keyCode), static_cast<int16_t>(shift));
 }
 
 void FixtureList::layoutControls()
@@ -236,6 +277,15 @@ void FixtureList::mousePressEvent(QMouseEvent *event)
 void FixtureList::keyPressEvent(QKeyEvent *event)
 {
     Form_KeyDown(deskKeys::virtualKeyCode(event->key()), deskKeys::shiftBits(event->modifiers()));
+    event->accept();
+}
+
+void FixtureList::keyReleaseEvent(QKeyEvent *event)
+{
+    // A held key repeats its press, not its release.
+    if (!event->isAutoRepeat())
+        Form_KeyUp(deskKeys::virtualKeyCode(event->key()), deskKeys::shiftBits(event->modifiers()));
+    event->accept();
 }
 
 void FixtureList::closeEvent(QCloseEvent *event)

@@ -33,6 +33,8 @@ public:
     // True while "Locate Fixture" is on: a fixture picked on the layout is driven visible.
     bool findFixtureMode = false;
 
+    // Hosts the list in the main window's area as a frameless child window, as the layout is.
+    void hostInMainWindow();
     // Load: placed below the layout window, one row per fixture from fixtureAlias.
     void Form_Load();
     // Unload: the window's place goes to the per-user store unless it is parked.
@@ -60,11 +62,13 @@ public:
     // KeyDown of the window, with a Windows key code and the shift bits: passed to the
     // programming panel's desk keys.
     void Form_KeyDown(int keyCode, int shift);
+    void Form_KeyUp(int keyCode, int shift);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

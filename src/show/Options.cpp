@@ -3,12 +3,15 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "engine/ArtNetControl.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -22,13 +25,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -105,19 +110,44 @@ Options::Options()
     redetectTimer.setInterval(500);
     connect(&redetectTimer, &QTimer::timeout, this, &Options::finishRedetect);
 
-    pages = named(new QTabWidget(this), QStringLiteral("pages"));
-    pages->addTab(buildPasswordPage(), QStringLiteral("Password"));
-    pages->addTab(buildRefreshPage(), QStringLiteral("DMXRefresh"));
-    pages->addTab(buildStartFilePage(), QStringLiteral("Start Show"));
-    pages->addTab(buildMidiPage(), QStringLiteral("MIDI Settings"));
-    pages->addTab(new QWidget, QStringLiteral("Video Playback"));
-    pages->addTab(buildHardwarePage(), QStringLiteral("Hardware"));
-    pages->addTab(buildDualViewPage(), QStringLiteral("Dual View"));
-    pages->addTab(buildRemotePage(), QStringLiteral("Web Server"));
+    // Eight page buttons in two rows of four at the top, one page below them, "Done" at the
+    // bottom; the button of the page shown is green.
+    pages = named(new QStackedWidget(this), QStringLiteral("pages"));
+    struct PageButton {
+        const char *name;
+        const char *caption;
+    };
+    static const PageButton buttons[] = {{"cmdPassword", "Password"}, {"cmdDmxRefresh", "DMXRefresh"},
+        {"cmdStartFile", "Start Show"}, {"cmdMidi", "MIDI Settings"}, {"cmdVideoPlayback", "Video Playback"},
+        {"cmdHardware", "Hardware"}, {"cmdDualView", "Dual View"}, {"cmdRemote", "Web Server"}};
+    auto *buttonRows = new QGridLayout;
+    buttonRows->setSpacing(2);
+    for (int i = 0; i < int(pageButtons.size()); ++i) {
+        auto *b
+            = named(new ButtonPlus(QLatin1String(buttons[i].caption), this), QLatin1String(buttons[i].name));
+        b->setMenu(nullptr);
+        QFont small = b->font();
+        small.setPointSizeF(7.5);
+        b->setFont(small);
+        connect(b, &QPushButton::clicked, this, [this, i] { showPage(static_cast<Page>(i)); });
+        buttonRows->addWidget(b, i / 4, i % 4);
+        pageButtons[size_t(i)] = b;
+    }
+    pages->addWidget(buildPasswordPage());
+    pages->addWidget(buildRefreshPage());
+    pages->addWidget(buildStartFilePage());
+    pages->addWidget(buildMidiPage());
+    pages->addWidget(new QWidget);
+    pages->addWidget(buildHardwarePage());
+    pages->addWidget(buildDualViewPage());
+    pages->addWidget(buildRemotePage());
     cmdDone = named(new QPushButton(QStringLiteral("Done"), this), QStringLiteral("cmdDone"));
     connect(cmdDone, &QPushButton::clicked, this, &QWidget::close);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(buttonRows);
+    layout->addWidget(pages, 1);
     layout->addWidget(cmdDone);
 
     // Opening: the current show, the output clock's rate, the user mode, the password page.
@@ -140,10 +170,26 @@ Options::Options()
         cmbSelectMode->setCurrentText(Main::instance().userMode);
     }
     pages->setCurrentIndex(PasswordPage);
-    connect(pages, &QTabWidget::currentChanged, this, &Options::onPageShown);
+    colourPageButtons(PasswordPage);
 }
 
-Options::~Options() = default;
+void Options::colourPageButtons(int shown)
+{
+    constexpr int32_t kShownPage = 0x8000;
+    for (int i = 0; i < int(pageButtons.size()); ++i) {
+        ButtonPlus *b = pageButtons[size_t(i)];
+        b->setThemeColor(i == shown ? kShownPage : 0);
+        // Captions in white, to be read on the dark buttons.
+        b->setStyleSheet(b->styleSheet() + QStringLiteral(" color: white;"));
+    }
+}
+
+Options::~Options()
+{
+    // The box loses the focus while the window goes, which would enter a destination into
+    // a window already half gone.
+    txtArtNetDestination->disconnect(this);
+}
 
 QWidget *Options::buildPasswordPage()
 {
@@ -223,6 +269,7 @@ QWidget *Options::buildHardwarePage()
         redetectTimer.start();
     });
     cmdHardwareList = named(new QComboBox, QStringLiteral("cmdHardwareList"));
+    cmdHardwareList->setPlaceholderText(QStringLiteral("DMX Hardware List"));
     connect(cmdHardwareList, &QComboBox::activated, this, [this](int index) { selectInterface(index + 1); });
     txtSerialNumber = named(new QLineEdit(QStringLiteral("000000000")), QStringLiteral("txtSerialNumber"));
     txtUniverse = named(new QLineEdit(QStringLiteral("01")), QStringLiteral("txtUniverse"));
@@ -246,10 +293,53 @@ QWidget *Options::buildHardwarePage()
         else
             Main::instance().stopArtnet();
     });
-    return pageWith(QStringLiteral("Hardware"),
-        {cmdReDetectHardware, cmdHardwareList, new QLabel(QStringLiteral("Serial Number")), txtSerialNumber,
-            new QLabel(QStringLiteral("Assigned Universe")), txtUniverse, UdUniverse, cmdApply,
-            cmdSetDMXTiming[0], chkEnableArtNet});
+    // Where Art-Net goes, beside its switch: the desk sends to this address and no other.
+    txtArtNetDestination = named(new QLineEdit, QStringLiteral("txtArtNetDestination"));
+    txtArtNetDestination->setToolTip(QStringLiteral("Art-Net Destination (IP address)"));
+    txtArtNetDestination->setPlaceholderText(kDefaultArtNetDestination);
+    connect(txtArtNetDestination, &QLineEdit::editingFinished, this, &Options::applyArtNetDestination);
+
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(new QLabel(QStringLiteral("Hardware"), page), 0, 0, 1, 3);
+    grid->addWidget(cmdReDetectHardware, 1, 0);
+    grid->addWidget(cmdHardwareList, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Serial Number"), page), 2, 0);
+    grid->addWidget(txtSerialNumber, 2, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Assigned Universe"), page), 3, 0);
+    grid->addWidget(txtUniverse, 3, 1);
+    grid->addWidget(UdUniverse, 3, 2);
+    grid->addWidget(cmdApply, 4, 0, 1, 2);
+    grid->addWidget(cmdSetDMXTiming[0], 4, 2);
+    grid->addWidget(chkEnableArtNet, 5, 0);
+    grid->addWidget(txtArtNetDestination, 5, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(6, 1);
+    return page;
+}
+
+void Options::applyArtNetDestination()
+{
+    const QString text = txtArtNetDestination->text().trimmed();
+    if (text == artNetDestination())
+        return;
+    // Only an address of four numbers is a place to send to; anything else would make the
+    // desk send nowhere or somewhere nobody chose.
+    const QHostAddress address(text);
+    if (text.isEmpty() || address.protocol() != QAbstractSocket::IPv4Protocol) {
+        showMessage(QStringLiteral("Not a valid Art-Net destination: ") + text);
+        txtArtNetDestination->setText(artNetDestination());
+        return;
+    }
+    writeIni(QStringLiteral("ArtNet"), QStringLiteral("Destination"), address.toString());
+    txtArtNetDestination->setText(address.toString());
+    // Running, the output starts over to the new destination.
+    if (Main::instance().artNetEnabled()) {
+        Main::instance().stopArtnet();
+        Main::instance().startArtNet();
+    }
 }
 
 QWidget *Options::buildDualViewPage()
@@ -302,10 +392,15 @@ QWidget *Options::buildRemotePage()
 
 void Options::showPage(Page page)
 {
-    if (pages->currentIndex() == page)
-        onPageShown(page);
-    else
+    colourPageButtons(page);
+    if (page == VideoPage) {
+        // Its page area stays empty: the monitor for video is chosen in the media window.
         pages->setCurrentIndex(page);
+        notices::notBuiltYet(QStringLiteral("Video Playback"), QStringLiteral("The media window"));
+        return;
+    }
+    pages->setCurrentIndex(page);
+    onPageShown(page);
 }
 
 void Options::onPageShown(int index)
@@ -319,6 +414,7 @@ void Options::onPageShown(int index)
         break;
     case HardwarePage: {
         rebuildInterfaceList();
+        txtArtNetDestination->setText(artNetDestination());
         // Setting the box must not start Art-Net a second time.
         QSignalBlocker block(chkEnableArtNet);
         chkEnableArtNet->setChecked(
@@ -554,6 +650,9 @@ void Options::cmdSetDMXTiming_Click()
 
 void Options::closeEvent(QCloseEvent *event)
 {
+    // "Done" takes a destination typed and not yet entered.
+    if (txtArtNetDestination->isModified())
+        applyArtNetDestination();
     miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
     QWidget::closeEvent(event);
 }

@@ -15,10 +15,11 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QSpinBox;
-class QTabWidget;
+class QStackedWidget;
 
 namespace quill {
 
+class ButtonPlus;
 class clsBrevaneDongle;
 
 // The settings window ("Preferences"): one page per group of quillmora.ini settings, each
@@ -45,6 +46,7 @@ public:
         DualViewPage,
         RemotePage
     };
+    // A page button's click: the page shown, its button green, and what the page does.
     void showPage(Page page);
 
     // The refresh rates offered, as (entry, interval in ms).
@@ -70,8 +72,15 @@ public:
     void cmdSelectMidi_ItemPicked(int index);
     // "DMX time" (either page): the timing window for the selected interface.
     void cmdSetDMXTiming_Click();
+    // The destination box entered (Enter, leaving it, "Done"): an IPv4 address is stored and
+    // a running Art-Net output goes there from then on; anything else is refused with a
+    // message and the box shows the stored destination again.
+    void applyArtNetDestination();
 
-    QTabWidget *pages = nullptr;
+    // The page buttons, in the order of Page: cmdPassword, cmdDmxRefresh, cmdStartFile,
+    // cmdMidi, cmdVideoPlayback, cmdHardware, cmdDualView, cmdRemote.
+    std::array<ButtonPlus *, 8> pageButtons {};
+    QStackedWidget *pages = nullptr;
     QComboBox *cmbSelectMode = nullptr;
     QPushButton *cmdChangePassword = nullptr;
     QLabel *lblExplain = nullptr;
@@ -86,6 +95,8 @@ public:
     QSpinBox *UdUniverse = nullptr;
     QPushButton *cmdApply = nullptr;
     QCheckBox *chkEnableArtNet = nullptr;
+    // quillmora.ini [ArtNet] "Destination", beside the Art-Net switch.
+    QLineEdit *txtArtNetDestination = nullptr;
     QCheckBox *chkDualView = nullptr;
     QCheckBox *chkConsoleOne = nullptr;
     QCheckBox *chkEnableWebServer = nullptr;
@@ -115,6 +126,7 @@ private:
     QWidget *buildDualViewPage();
     QWidget *buildRemotePage();
     void onPageShown(int index);
+    void colourPageButtons(int shown);
     void tickOnly(QListWidgetItem *item);
     void rebuildInterfaceList();
     void writePort(const QString &text);

@@ -1,0 +1,110 @@
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
+#include "programming/Main.h"
+#include "show/StartupRoad.h"
+#include "support/PatchHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+
+namespace quill::test {
+
+QSize roadScreenSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
+QString roadShotName(const QString &window)
+{
+    return window + QStringLiteral("-") + QStringLiteral(QUILL_ROAD_SCREEN);
+}
+
+void DeskRoadFixture::SetUp()
+{
+    PlaybackFixture::SetUp();
+    // The road runs on the screen it was built for, or its pictures and places mean
+    // nothing.
+    const QString expected = QStringLiteral(QUILL_ROAD_SCREEN);
+    const QSize size = roadScreenSize();
+    ASSERT_EQ(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), expected)
+        << "the offscreen platform did not take the road's screen";
+}
+
+void DeskRoadFixture::openDesk()
+{
+    StartupRoad::Neighbours road = StartupRoad::deskNeighbours();
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    manager.showMaximized();
+    road.loadTopBar();
+    road.prepareLayout(StartupSettings {});
+    Main &panel = Main::instance();
+    if (!panel.parentWidget())
+        manager.workspace()->addSubWindow(&panel);
+    panel.show();
+    for (int32_t n = 1; n <= 8; ++n)
+        road.addPlaybackControl(n);
+    road.showLayout();
+    road.switchDeskMode(true);
+    QApplication::processEvents();
+}
+
+void DeskRoadFixture::patchWashes(int start, int count)
+{
+    patchFixturesOf(dialogs(), QStringLiteral("Wash"), {"dimmer", "pan", "tilt", "red", "green", "blue"},
+        start, count, patch::deskPatchHooks());
+    QApplication::processEvents();
+}
+
+void DeskRoadFixture::expectReachable(QWidget *window, const QString &name)
+{
+    ASSERT_NE(window, nullptr) << name.toStdString();
+    const WindowCheckReport report = checkControlsReachable(window);
+    EXPECT_TRUE(report.problems.isEmpty())
+        << name.toStdString() << " on " << QUILL_ROAD_SCREEN << ":\n  "
+        << report.problems.join(QStringLiteral("\n  ")).toStdString() << "\nchecked:\n  "
+        << report.checked.join(QStringLiteral("\n  ")).toStdString();
+    if (report.problems.isEmpty())
+        std::printf("%s: %d controls reachable\n", qPrintable(name), static_cast<int>(report.checked.size()));
+}
+
+void DeskRoadFixture::expectMenusConnected(const QList<QMenu *> &menus, const QString &name)
+{
+    const WindowCheckReport report = checkMenuActionsConnected(menus);
+    EXPECT_FALSE(report.checked.isEmpty()) << name.toStdString() << ": no menu item looked at";
+    EXPECT_TRUE(report.problems.isEmpty())
+        << name.toStdString() << ":\n  " << report.problems.join(QStringLiteral("\n  ")).toStdString()
+        << "\nchecked:\n  " << report.checked.join(QStringLiteral("\n  ")).toStdString();
+    if (report.problems.isEmpty())
+        std::printf(
+            "%s: %d menu items connected\n", qPrintable(name), static_cast<int>(report.checked.size()));
+}
+
+void DeskRoadFixture::clickAt(QWidget *control, QPoint at, Qt::MouseButton button)
+{
+    QTest::mouseClick(control, button, Qt::NoModifier, at);
+}
+
+void DeskRoadFixture::click(QWidget *control, Qt::MouseButton button)
+{
+    clickAt(control, control->rect().center(), button);
+}
+
+void DeskRoadFixture::chooseInOpenMenu(QMenu *menu, QAction *action)
+{
+    ASSERT_TRUE(menu->isVisible()) << "the menu did not open";
+    const QRect place = menu->actionGeometry(action);
+    ASSERT_FALSE(place.isEmpty()) << qPrintable(action->text()) << " is not in the menu";
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
+}
+
+} // namespace quill::test

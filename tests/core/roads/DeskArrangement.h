@@ -1,0 +1,53 @@
+#pragma once
+
+#include "support/PlaybackFixture.h"
+#include "support/WindowChecks.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// The test suites carry the screen in their names (LayoutRoadTest_1920x1080), so that the
+// cases of the two executables stand apart in CTest's list and its -R.
+#define QUILL_ROAD_PASTE(a, b) a##_##b
+#define QUILL_ROAD_NAME(a, b) QUILL_ROAD_PASTE(a, b)
+#define ROAD_SUITE(name) QUILL_ROAD_NAME(name, QUILL_ROAD_SCREEN_TOKEN)
+
+namespace quill::test {
+
+// The size of the screen the road tests run on (1920 x 1080 or 1280 x 1024), and a
+// window picture's name with that size in it, so the two screens keep their own pictures.
+QSize roadScreenSize();
+QString roadShotName(const QString &window);
+
+// A desk of one universe opened as the start-up road leaves it for an operator: the main
+// window maximised on the screen, the top bar, the programming panel, the playback
+// windows 1 to 8, the fixture layout and the fixture list, in Programming Mode.
+class DeskRoadFixture : public PlaybackFixture {
+protected:
+    void SetUp() override;
+
+    // Opens the desk's windows in the desk's arrangement (see above).
+    void openDesk();
+    // Patches count RGB washes (dimmer, pan, tilt, red, green, blue) from channel start
+    // through the patch dialog's operation, with the layout's own hooks.
+    void patchWashes(int start, int count);
+
+    // A failing check prints what it looked at and every problem, under the window's name.
+    static void expectReachable(QWidget *window, const QString &name);
+    static void expectMenusConnected(const QList<QMenu *> &menus, const QString &name);
+
+    // A press and release of the left (or other) button at a point of a control, as the
+    // operator's mouse gives it.
+    static void clickAt(QWidget *control, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+    static void click(QWidget *control, Qt::MouseButton button = Qt::LeftButton);
+    // Chooses action in a menu that is open on the screen: the click lands on the action's
+    // place in the menu.
+    static void chooseInOpenMenu(QMenu *menu, QAction *action);
+};
+
+} // namespace quill::test

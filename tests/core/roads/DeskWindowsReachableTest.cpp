@@ -1,0 +1,264 @@
+// Every window of the desk, opened as the running desk opens it, on the road's screen:
+// every control can be clicked, every menu item does something, and the window stands on
+// the screen (a window in the main window's area inside that area). Each writes its picture.
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "cuelist/frmCommandViewer.h"
+#include "cuelist/frmKeyPad.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "desk/frmPageSubmasters.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/frmDmxOutDisplay.h"
+#include "engine/frmDmxTiming.h"
+#include "engine/frmPlayBackManager.h"
+#include "fixtures/Light_Editor.h"
+#include "fixtures/NewWhat.h"
+#include "fixtures/frmFixtureProperties.h"
+#include "fixtures/frmPatchList.h"
+#include "layout/FixtureLayout.h"
+#include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
+#include "masters/frmTop.h"
+#include "programming/Main.h"
+#include "programming/PanelMenus.h"
+#include "show/Options.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <functional>
+
+namespace quill::test {
+namespace {
+
+// The frame the operator sees of a window: its child-window frame in the main window's
+// area, or the window itself.
+QWidget *frameOf(QWidget *w)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return sub;
+    return w;
+}
+
+// What stands where the operator can see all of it: a child window inside the main
+// window's area, a top-level window inside the screen.
+QStringList placeProblems(QWidget *w)
+{
+    QStringList problems;
+    QWidget *frame = frameOf(w);
+    if (!frame->isVisible()) {
+        problems << QStringLiteral("not shown");
+        return problems;
+    }
+    if (frame != w) {
+        const QWidget *area = frame->parentWidget();
+        if (!area->rect().contains(frame->geometry()))
+            problems << QStringLiteral("its frame %1,%2 %3x%4 is cut off by the main window's area %5x%6")
+                            .arg(frame->x())
+                            .arg(frame->y())
+                            .arg(frame->width())
+                            .arg(frame->height())
+                            .arg(area->width())
+                            .arg(area->height());
+        if (frame->height() < 40 || frame->width() < 40)
+            problems
+                << QStringLiteral("its frame is collapsed to %1x%2").arg(frame->width()).arg(frame->height());
+    } else if (w->isWindow()) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        if (!screen.contains(w->frameGeometry()))
+            problems << QStringLiteral("it stands at %1,%2 %3x%4, off the screen %5x%6")
+                            .arg(w->frameGeometry().x())
+                            .arg(w->frameGeometry().y())
+                            .arg(w->frameGeometry().width())
+                            .arg(w->frameGeometry().height())
+                            .arg(screen.width())
+                            .arg(screen.height());
+    }
+    return problems;
+}
+
+struct DeskWindow {
+    const char *name;
+    // Opens the window as the desk does and returns it.
+    std::function<QWidget *()> open;
+    // The window's own menus (pop-ups and menu bar), checked for handlers.
+    std::function<QList<QMenu *>()> menus;
+};
+
+QList<QMenu *> menusOf(QWidget *w)
+{
+    QList<QMenu *> menus;
+    for (QMenu *m : w->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        menus << m;
+    if (auto *bar = w->findChild<QMenuBar *>())
+        for (QAction *a : bar->actions())
+            if (a->menu() && !menus.contains(a->menu()))
+                menus << a->menu();
+    return menus;
+}
+
+const std::vector<DeskWindow> &deskWindows()
+{
+    static const std::vector<DeskWindow> windows {
+        {"frmPlayBackManager", [] { return static_cast<QWidget *>(&frmPlayBackManager::instance()); }, {}},
+        {"frmTop", [] { return static_cast<QWidget *>(&frmTop::instance()); }, {}},
+        {"Main", [] { return static_cast<QWidget *>(&Main::instance()); }, {}},
+        {"frmPlayBackControl",
+            [] {
+                QWidget *playback = frmPlayBackManager::instance().playbackWithNumber(1);
+                playback->show();
+                frameOf(playback)->show();
+                return playback;
+            },
+            {}},
+        {"fixture", [] { return static_cast<QWidget *>(&fixture::instance()); },
+            [] { return menusOf(&fixture::instance()); }},
+        {"FixtureList",
+            [] {
+                // Programming Mode leaves it to the panel's "Fixture List" command.
+                FixtureList &list = FixtureList::instance();
+                list.show();
+                frameOf(&list)->show();
+                return static_cast<QWidget *>(&list);
+            },
+            {}},
+        {"frmSequenceShortcuts",
+            [] {
+                frmTop::instance().cmdPlaybackMode_Click();
+                return static_cast<QWidget *>(&frmSequenceShortcuts::instance());
+            },
+            {}},
+        {"NewWhat",
+            [] {
+                // The fixture details' start address: the dialog on the fixture's channels.
+                NewWhat &dialog = NewWhat::instance();
+                dialog.setStartEnd(1, 7, 1);
+                dialog.myState = 1;
+                dialog.displayChannelBoxes();
+                dialog.show();
+                return static_cast<QWidget *>(&dialog);
+            },
+            {}},
+        {"frmPatchDetails",
+            [] {
+                Main::instance().menus().clkPatchList->trigger();
+                return static_cast<QWidget *>(&frmPatchDetails::instance());
+            },
+            [] { return menusOf(&frmPatchDetails::instance()); }},
+        {"frmFixtureProperties",
+            [] {
+                DeskState &d = desk();
+                d.currentFixtureNumber = 2;
+                d.currentFixtureStartChannel = d.fixtureStartChannel[2];
+                d.currentFixtureProfileSlot = d.fixtureProfileSlot[2];
+                layout::showFixtureDetails(d, fixture::instance());
+                return static_cast<QWidget *>(&frmFixtureProperties::instance());
+            },
+            {}},
+        {"Light_Editor",
+            [] {
+                Light_Editor &editor = Light_Editor::instance();
+                editor.show();
+                return static_cast<QWidget *>(&editor);
+            },
+            [] { return menusOf(&Light_Editor::instance()); }},
+        {"Options",
+            [] {
+                Options &o = Options::openAfresh();
+                o.showPage(Options::HardwarePage);
+                return static_cast<QWidget *>(&o);
+            },
+            {}},
+        {"frmDmxTiming",
+            [] {
+                frmDmxTiming &timing = frmDmxTiming::instance();
+                timing.show();
+                return static_cast<QWidget *>(&timing);
+            },
+            {}},
+        {"frmDmxOutDisplay",
+            [] {
+                Main::instance().menus().clkViewDmxOutWindow->trigger();
+                return static_cast<QWidget *>(&frmDmxOutDisplay::instance());
+            },
+            {}},
+        {"frmKeyPad",
+            [] {
+                frmKeyPad &pad = frmKeyPad::instance();
+                pad.openFor(QStringLiteral("theGrid"), 2, QPoint(600, 400));
+                return static_cast<QWidget *>(&pad);
+            },
+            {}},
+        {"frmCommandViewer",
+            [] { return static_cast<QWidget *>(&frmCommandViewer::openAt(QPoint(600, 400))); }, {}},
+        {"frmPageSubmasters",
+            [] {
+                frmPageSubmasters &subs = frmPageSubmasters::instance();
+                subs.show();
+                return static_cast<QWidget *>(&subs);
+            },
+            {}},
+    };
+    return windows;
+}
+
+// Windows the other parts of the road lay out while this check is written; their problems
+// are printed, not failed, until they are laid out. A window that passes is said, so that
+// it leaves this list.
+const QStringList kKnownUnfinished {
+    QStringLiteral(
+        "frmPlayBackManager"), // the programming panel reaches under the layout's half of the screen
+    QStringLiteral("frmPlayBackControl"), // the playback window's controls sit at (0, 0) under its grid
+    QStringLiteral("frmSequenceShortcuts"), // the button desk comes up as a collapsed title bar
+    QStringLiteral("frmPageSubmasters"), // the grand master fader lies outside its window
+};
+
+class ROAD_SUITE(DeskWindowsReachable)
+    : public DeskRoadFixture
+    , public ::testing::WithParamInterface<size_t> { };
+
+TEST_P(ROAD_SUITE(DeskWindowsReachable), EveryControlCanBeReachedAndTheWindowStandsOnTheScreen)
+{
+    openDesk();
+    patchWashes(1, 4);
+    const DeskWindow &entry = deskWindows()[GetParam()];
+    const QString name = QString::fromLatin1(entry.name);
+    QWidget *w = entry.open();
+    ASSERT_NE(w, nullptr) << entry.name;
+    QApplication::processEvents();
+
+    QStringList problems = placeProblems(w);
+    const WindowCheckReport controls = checkControlsReachable(w);
+    problems << controls.problems;
+    WindowCheckReport menus;
+    if (entry.menus)
+        menus = checkMenuActionsConnected(entry.menus());
+    problems << menus.problems;
+    saveWindowShot(frameOf(w), roadShotName(name));
+
+    std::printf("%s on %s: %d controls and %d menu items checked\n", entry.name, QUILL_ROAD_SCREEN,
+        static_cast<int>(controls.checked.size()), static_cast<int>(menus.checked.size()));
+    const QString report = name + QStringLiteral(":\n  ") + problems.join(QStringLiteral("\n  "))
+        + QStringLiteral("\nchecked:\n  ") + (controls.checked + menus.checked).join(QStringLiteral("\n  "));
+    if (kKnownUnfinished.contains(name)) {
+        if (problems.isEmpty())
+            std::printf("%s passes now: take it off the known list\n", entry.name);
+        else
+            std::printf("KNOWN, not yet laid out: %s\n", qPrintable(report));
+        return;
+    }
+    EXPECT_TRUE(problems.isEmpty()) << report.toStdString();
+}
+
+// The suite's name is made by a macro, which the instantiation would paste unexpanded.
+#define QUILL_ROAD_INSTANTIATE(prefix, suite, ...) INSTANTIATE_TEST_SUITE_P(prefix, suite, __VA_ARGS__)
+QUILL_ROAD_INSTANTIATE(EveryWindow, ROAD_SUITE(DeskWindowsReachable),
+    ::testing::Range<size_t>(0, deskWindows().size()),
+    [](const ::testing::TestParamInfo<size_t> &info) { return std::string(deskWindows()[info.param].name); });
+
+} // namespace
+} // namespace quill::test

@@ -1,0 +1,164 @@
+// The settings window's Art-Net destination, as the operator sets it: the top bar's
+// "Settings", the "Hardware" page, the address typed into the box beside the Art-Net
+// switch and entered. Nothing here sends anywhere but 127.0.0.1.
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "core/Notices.h"
+#include "core/miscGlobalFunctions.h"
+#include "engine/ArtNetControl.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "platform/ArtNetOutput.h"
+#include "platform/ButtonPlus.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UdpArtNetOutput.h"
+#include "show/Options.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QUdpSocket>
+
+namespace quill::test {
+namespace {
+
+class ROAD_SUITE(SettingsRoadTest)
+    : public DeskRoadFixture {
+protected:
+    // The top bar's "Settings" (it acts on the press), then the "Hardware" page button.
+    Options &openHardwarePage()
+    {
+        QPushButton *settings = frmTop::instance().cmdTop[8];
+        QTest::mousePress(settings, Qt::LeftButton, Qt::NoModifier, settings->rect().center());
+        QTest::mouseRelease(settings, Qt::LeftButton, Qt::NoModifier, settings->rect().center());
+        QApplication::processEvents();
+        Options &o = Options::instance();
+        EXPECT_TRUE(o.isVisible());
+        click(o.pageButtons[Options::HardwarePage]);
+        return o;
+    }
+    static void typeInto(QLineEdit *box, const QString &text)
+    {
+        click(box);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QString storedDestination() const
+    {
+        return miscGlobalFunctions::readIniString(
+            iniFilePath(), QStringLiteral("ArtNet"), QStringLiteral("Destination"), QStringLiteral("(none)"));
+    }
+};
+
+TEST_F(ROAD_SUITE(SettingsRoadTest), TheHardwarePageShowsTheDestinationBesideTheArtNetSwitch)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    EXPECT_EQ(o.txtArtNetDestination->text(), kDefaultArtNetDestination);
+    // Beside the switch: on its row, to its right.
+    const QRect box(o.txtArtNetDestination->mapTo(&o, QPoint(0, 0)), o.txtArtNetDestination->size());
+    const QRect check(o.chkEnableArtNet->mapTo(&o, QPoint(0, 0)), o.chkEnableArtNet->size());
+    EXPECT_GT(box.left(), check.left());
+    EXPECT_LT(std::abs(box.center().y() - check.center().y()), box.height());
+    expectReachable(&o, QStringLiteral("Options, Hardware"));
+    saveWindowShot(&o, roadShotName(QStringLiteral("Options-Hardware")));
+}
+
+TEST_F(ROAD_SUITE(SettingsRoadTest), EveryPageButtonShowsItsPageWithEveryControlReachable)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    const QStringList captions {QStringLiteral("Password"), QStringLiteral("DMXRefresh"),
+        QStringLiteral("Start Show"), QStringLiteral("MIDI Settings"), QStringLiteral("Video Playback"),
+        QStringLiteral("Hardware"), QStringLiteral("Dual View"), QStringLiteral("Web Server")};
+    for (int page = 0; page < captions.size(); ++page) {
+        SCOPED_TRACE(captions[page].toStdString());
+        ButtonPlus *button = o.pageButtons[static_cast<size_t>(page)];
+        EXPECT_EQ(button->text(), captions[page]);
+        if (page == Options::VideoPage)
+            dialogs().answer(DialogAnswer::Ok);
+        click(button);
+        EXPECT_EQ(o.pages->currentIndex(), page);
+        for (int other = 0; other < captions.size(); ++other)
+            EXPECT_EQ(o.pageButtons[static_cast<size_t>(other)]->themeColor(), other == page ? 0x8000 : 0);
+        expectReachable(&o, QStringLiteral("Options, ") + captions[page]);
+        saveWindowShot(&o, roadShotName(QStringLiteral("Options-") + QString::number(page)));
+    }
+    // The video options are the media window's, which is still to come.
+    EXPECT_EQ(dialogs().messages().back(),
+        quill::notices::notBuiltYetText(
+            QStringLiteral("Video Playback"), QStringLiteral("The media window")));
+}
+
+TEST_F(ROAD_SUITE(SettingsRoadTest), ADestinationTypedAndEnteredIsWhereTheArtNetOutputSends)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    typeInto(o.txtArtNetDestination, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(storedDestination(), QStringLiteral("127.0.0.1"));
+
+    dialogs().answer(DialogAnswer::Ok); // "ArtNet Output Device Detected and Enabled"
+    click(o.chkEnableArtNet);
+    ASSERT_TRUE(o.chkEnableArtNet->isChecked());
+    ASSERT_FALSE(fakeArtNet().destinations.isEmpty());
+    EXPECT_EQ(fakeArtNet().destinations.back(), QStringLiteral("127.0.0.1"));
+
+    // A new destination entered while Art-Net runs takes the output there at once.
+    dialogs().answer(DialogAnswer::Ok);
+    typeInto(o.txtArtNetDestination, QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(storedDestination(), QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(fakeArtNet().destinations.back(), QStringLiteral("127.0.0.2"));
+    EXPECT_TRUE(fakeArtNet().running);
+}
+
+TEST_F(ROAD_SUITE(SettingsRoadTest), WhatIsNoAddressIsRefusedAndTheDestinationStays)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    typeInto(o.txtArtNetDestination, QStringLiteral("127.0.0.1"));
+    for (const char *typed : {"stage", "300.1.1.1", "::1", ""}) {
+        SCOPED_TRACE(typed);
+        dialogs().answer(DialogAnswer::Ok);
+        typeInto(o.txtArtNetDestination, QString::fromLatin1(typed));
+        EXPECT_EQ(dialogs().messages().back(), QStringLiteral("Not a valid Art-Net destination: ") + typed);
+        EXPECT_EQ(storedDestination(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(o.txtArtNetDestination->text(), QStringLiteral("127.0.0.1"));
+    }
+}
+
+TEST_F(ROAD_SUITE(SettingsRoadTest), TheLevelsOfATickArriveAtTheEnteredDestination)
+{
+    QUdpSocket receiver;
+    ASSERT_TRUE(receiver.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    installArtNetOutput(std::make_unique<UdpArtNetOutput>(receiver.localPort()));
+    openDesk();
+    Options &o = openHardwarePage();
+    typeInto(o.txtArtNetDestination, QStringLiteral("127.0.0.1"));
+    dialogs().answer(DialogAnswer::Ok);
+    click(o.chkEnableArtNet);
+    ASSERT_TRUE(o.chkEnableArtNet->isChecked());
+
+    desk().dmxLevels[1] = 200;
+    desk().dmxLevels[3] = 17;
+    frmPlayBackManager::instance().HiResTimer1_Timer();
+    ASSERT_TRUE(receiver.hasPendingDatagrams() || receiver.waitForReadyRead(1000));
+    QByteArray packet(receiver.pendingDatagramSize(), '\0');
+    receiver.readDatagram(packet.data(), packet.size());
+    ASSERT_GT(packet.size(), UdpArtNetOutput::kHeaderSize + 3);
+    EXPECT_EQ(packet.left(8), QByteArray("Art-Net\0", 8));
+    EXPECT_EQ(uint8_t(packet[UdpArtNetOutput::kHeaderSize + 0]), 200);
+    EXPECT_EQ(uint8_t(packet[UdpArtNetOutput::kHeaderSize + 2]), 17);
+
+    click(o.chkEnableArtNet); // off again before the socket goes
+    installArtNetOutput(nullptr);
+}
+
+} // namespace
+} // namespace quill::test
