@@ -13,17 +13,21 @@ ButtonPlus::ButtonPlus(const QString &caption, QWidget *parent)
     , menu_(new QMenu(this))
 {
     connect(menu_, &QMenu::aboutToShow, this, &ButtonPlus::Dropdown);
-    setMenu(menu_);
 }
 
 void ButtonPlus::clearList()
 {
     items_.clear();
     menu_->clear();
+    // A button without entries is a plain button: a press on an empty list would swallow
+    // the click of every command button the desk makes from this class.
+    setMenu(nullptr);
 }
 
 void ButtonPlus::addListItem(const QString &key, const QString &text)
 {
+    if (!menu())
+        setMenu(menu_);
     items_.push_back({key, text});
     const int index = itemCount();
     QAction *action = menu_->addAction(text);

@@ -11,9 +11,9 @@ namespace quill {
 
 // The skinnable drop-down push button: a caption, an optional picture, a theme colour
 // that shows a state (65280 green, 255 red, as colour numbers red + 256 x green +
-// 65536 x blue) and a list of entries, each an identifier and a text. Pressing it sends
-// Dropdown and opens the list; choosing an entry sends ItemPicked with the entry's
-// 1-based index and its text.
+// 65536 x blue) and a list of entries, each an identifier and a text. With entries,
+// pressing it sends Dropdown and opens the list, and choosing an entry sends ItemPicked
+// with the entry's 1-based index and its text; without entries it clicks as any button.
 class ButtonPlus : public QPushButton {
     Q_OBJECT
 public:
