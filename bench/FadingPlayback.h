@@ -27,7 +27,8 @@ inline std::unique_ptr<FadingPlayback> makeFadingPlayback(int32_t n, int32_t cha
     p->engine.resizeChannels(channels);
     p->engine.setPlaybackNumber(n);
     p->engine.setTickInterval(25);
-    p->engine.setMasters(dimmer, 100);
+    p->engine.setDimmer(dimmer);
+    p->engine.setGrandMaster(100);
     for (int32_t s = 0; s <= p->cuelist.upperStep(); ++s) {
         p->cuelist.setFadeUpTime(s, kLongFadeSeconds);
         p->cuelist.setStoredFadeUpTime(s, kLongFadeSeconds);

@@ -182,10 +182,10 @@ void frmPlayBackControl::setTimerStatus()
 {
     int32_t colour = 0;
     if (engine_.timerStatus() == -1) {
-        engine_.setTimerStatus(0);
+        engine_.pause();
         colour = kPauseStoppedColour;
     } else {
-        engine_.setTimerStatus(-1);
+        engine_.resume();
         colour = kPauseRunningColour;
     }
     setBackColor(cmdPause, colour);
@@ -204,8 +204,7 @@ void frmPlayBackControl::setManualCrossfade(bool theStatus)
         // step it was fading to, and the rest of the fade is cut.
         if (engine_.timerStatus() == 0)
             advanceStep(0);
-        engine_.markRunOut(Transition::FadeUp);
-        engine_.markRunOut(Transition::FadeDown);
+        engine_.finishFades();
     }
 }
 
@@ -420,8 +419,7 @@ void frmPlayBackControl::movementMoveChannel(int32_t channel, int32_t increment)
                 engine_.setRunningLevel(channel, float(v));
         }
     }
-    engine_.resetCount(Transition::FadeUp);
-    engine_.resetCount(Transition::FadeDown);
+    engine_.restartFades();
     calculateStepFadeValues();
     markAltered(*this);
 }

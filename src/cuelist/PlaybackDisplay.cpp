@@ -232,24 +232,22 @@ void frmPlayBackControl::pbFadeOut_Scroll()
 
 void frmPlayBackControl::pbDelayIn_Scroll()
 {
-    engine_.setTimerStatus(0);
-    engine_.setCountByHand(Transition::DelayUp, pbDelayIn->Value());
+    engine_.holdCountAt(Transition::DelayUp, pbDelayIn->Value());
 }
 
 void frmPlayBackControl::pbDelayOut_Scroll()
 {
-    engine_.setTimerStatus(0);
-    engine_.setCountByHand(Transition::DelayDown, pbDelayOut->Value());
+    engine_.holdCountAt(Transition::DelayDown, pbDelayOut->Value());
 }
 
 void frmPlayBackControl::pbFadeIn_DragStart()
 {
-    engine_.setTimerStatus(0);
+    engine_.pause();
 }
 
 void frmPlayBackControl::pbFadeOut_DragStart()
 {
-    engine_.setTimerStatus(0);
+    engine_.pause();
 }
 
 void frmPlayBackControl::optMode_Click(int32_t)
@@ -326,10 +324,8 @@ void frmPlayBackControl::vsliderFadeTime_Changed()
     // A new fade time finishes the fades of a running transition: the next tick writes
     // their targets and the next transition fades with the new time. A stopped playback
     // keeps its counts, so that its next GO fades rather than cuts.
-    if (running) {
-        engine_.markRunOut(Transition::FadeUp);
-        engine_.markRunOut(Transition::FadeDown);
-    }
+    if (running)
+        engine_.finishFades();
     updateProgressBars();
 }
 
@@ -420,7 +416,7 @@ void frmPlayBackControl::cmbBeatSync_MouseDown(int32_t button)
 {
     constexpr int32_t kRightButton = 2;
     if (button == kRightButton)
-        engine_.setTimerStatus(0);
+        engine_.pause();
 }
 
 void frmPlayBackControl::cmbBeatSync_MouseUp(int32_t button)
@@ -429,7 +425,7 @@ void frmPlayBackControl::cmbBeatSync_MouseUp(int32_t button)
     constexpr int32_t kRightButton = 2;
     if (button != kRightButton)
         return;
-    engine_.setTimerStatus(-1);
+    engine_.resume();
     advanceStep(0);
     cmbBeatSync_Click();
 }

@@ -277,15 +277,99 @@ PlaybackEngine::PlaybackEngine(Cuelist &cuelist)
 {
 }
 
-void PlaybackEngine::setMasters(int32_t dimmerValue, int32_t grandMaster)
+void PlaybackEngine::setDimmer(int32_t value)
 {
-    dimmerValue_ = dimmerValue;
-    grandMaster_ = grandMaster;
+    dimmerValue_ = std::clamp(value, 0, 100);
+    updateDimmerFactor();
 }
 
-float PlaybackEngine::mastersFactor() const
+void PlaybackEngine::setGrandMaster(int32_t value)
 {
-    return static_cast<float>(double(grandMaster_) / 100.0 * dimmerValue_ / 100.0);
+    grandMaster_ = std::clamp(value, 0, 100);
+    updateDimmerFactor();
+}
+
+void PlaybackEngine::updateDimmerFactor()
+{
+    dimmerFactor_ = static_cast<float>(double(grandMaster_) / 100.0 * dimmerValue_ / 100.0);
+}
+
+// =========================================================================================
+// The masters' rescale
+// =========================================================================================
+
+namespace {
+
+// Output levels are bytes: a product of a level and a factor above 1 (a capture at a
+// lowered dimmer stores levels above 255) must not reach the output as more than 255.
+int32_t outputLevel(double level)
+{
+    return std::clamp(static_cast<int32_t>(basic::roundHalfEven(level)), 0, 255);
+}
+
+} // namespace
+
+bool PlaybackEngine::applyDimmerToChannel(int32_t fixture)
+{
+    bool result = false;
+    DeskState &d = desk();
+    if (fixture < 1 || fixture > d.fixtureProfileSlot.upper() || fixture > d.fixtureStartChannel.upper())
+        return false;
+    const int32_t slot = d.fixtureProfileSlot[fixture];
+    if (slot < 1 || slot > d.profileSlotCount())
+        return false;
+    const ClsFixture *profile = d.fixtureProfiles[static_cast<size_t>(slot)].get();
+    if (!profile || profile->dimmmerChannel() != 0)
+        return false;
+
+    const int32_t base = d.fixtureStartChannel[fixture] - 1;
+    const int32_t channelsHeld
+        = std::min({d.channelCount, d.dmxLevels.upper(), d.channelOwnerPlayback.upper(), channels()});
+    // False at the first role channel outside the desk: the rest of the fixture is then
+    // left as it is.
+    auto rescale = [&](int32_t roleSlot) {
+        if (roleSlot <= 0)
+            return true;
+        const int32_t c = base + roleSlot;
+        if (c < 1 || c > channelsHeld)
+            return false;
+        if (d.channelOwnerPlayback[c] == me_) {
+            d.dmxLevels[c] = outputLevel(runningLevels_[c] * dimmerFactor_);
+            result = true;
+        }
+        return true;
+    };
+    if (profile->rgbFixture()) {
+        if (!rescale(profile->redChannel()) || !rescale(profile->blueChannel())
+            || !rescale(profile->greenChannel()))
+            return result;
+    }
+    const int32_t numbered[] = {profile->redChannel1(), profile->blueChannel1(), profile->greenChannel1(),
+        profile->redChannel2(), profile->blueChannel2(), profile->greenChannel2(), profile->redChannel3(),
+        profile->blueChannel3(), profile->greenChannel3()};
+    for (const int32_t roleSlot : numbered) {
+        if (!rescale(roleSlot))
+            return result;
+    }
+    return result;
+}
+
+void PlaybackEngine::rescaleOwnedOutput()
+{
+    DeskState &d = desk();
+    for (int32_t f = 1; f <= d.fixtureCount; ++f) {
+        if (applyDimmerToChannel(f))
+            continue;
+        if (f > d.fixtureDimmerChannel.upper())
+            subscriptOutOfRange();
+        const int32_t dimmer = d.fixtureDimmerChannel[f];
+        if (dimmer <= 0)
+            continue;
+        if (dimmer > d.channelOwnerPlayback.upper() || dimmer > d.dmxLevels.upper() || dimmer > channels())
+            subscriptOutOfRange();
+        if (d.channelOwnerPlayback[dimmer] == me_)
+            d.dmxLevels[dimmer] = outputLevel(runningLevels_[dimmer] * dimmerFactor_);
+    }
 }
 
 void PlaybackEngine::resizeChannels(int32_t channelCount)
@@ -413,8 +497,6 @@ void PlaybackEngine::applyFadeTick(TickResult &result)
 {
     try {
         DeskState &d = desk();
-        dimmerFactor_ = mastersFactor();
-
         const int32_t channels = d.channelCount;
         // With "Motionfade" cleared no channel is written: every step change cuts.
         if (useMotionfade_ && channels > 0) {
@@ -529,7 +611,6 @@ StepAdvance PlaybackEngine::advanceStep(int32_t keepLevels)
         delayDownCount_.reset();
         delayUpCount_.reset();
         followCount_.reset();
-        dimmerFactor_ = mastersFactor();
         cuelist_.setPreviousStep(cuelist_.currentStep());
 
         // New current and next step.
@@ -656,6 +737,10 @@ StepFades PlaybackEngine::calculateStepFadeValues()
             fadeDownTicks_ = static_cast<float>(ticksPerSecond_);
 
         result.lengthsComputed = true;
+        result.delayUpTicks = delayUpTicks_;
+        result.delayDownTicks = delayDownTicks_;
+        result.fadeUpTicks = fadeUpTicks_;
+        result.fadeDownTicks = fadeDownTicks_;
 
         DeskState &d = desk();
         const int32_t channels = d.channelCount;
@@ -696,6 +781,371 @@ StepFades PlaybackEngine::calculateStepFadeValues()
         result.errorSource = kStepFadeSource;
     }
     return result;
+}
+
+// =========================================================================================
+// Transport
+// =========================================================================================
+
+void PlaybackEngine::go()
+{
+    timerStatus_ = -1;
+    stopAfterStep_ = false;
+}
+
+void PlaybackEngine::holdAfterOneStep()
+{
+    timerStatus_ = 0;
+    stopAfterStep_ = true;
+}
+
+StepFades PlaybackEngine::cutFromCurrentStep()
+{
+    resetCounts();
+    const StepFades fades = calculateStepFadeValues();
+    delayUpTicks_ = 0;
+    delayDownTicks_ = 0;
+    followTicks_ = 0;
+    return fades;
+}
+
+void PlaybackEngine::clear()
+{
+    timerStatus_ = 0;
+    stopAfterStep_ = false;
+    cuelist_.setCurrentStep(0);
+    cuelist_.setNextStep(1);
+}
+
+namespace {
+
+bool isMovementCentreAttribute(const QString &attribute)
+{
+    return attribute == QLatin1String("pan") || attribute == QLatin1String("tilt");
+}
+
+} // namespace
+
+void PlaybackEngine::restOwnedOutput()
+{
+    DeskState &d = desk();
+    // A playback that has no number yet (its window's Load runs before the registry
+    // numbers it) owns nothing: owner 0 marks channels nobody holds, which may be lit by
+    // hand.
+    const int32_t channels = me_ >= 1 ? d.channelCount : 0;
+    for (int32_t c = 1; c <= channels; ++c) {
+        if (d.channelOwnerPlayback[c] != me_ || d.spotlightChannel[c])
+            continue;
+        // Movement rests in the middle of its range, everything else at 0.
+        const int32_t rest = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
+        at(runningLevels_, c) = float(rest);
+        d.dmxLevels[c] = rest;
+        d.loneChannel[c] = false;
+    }
+}
+
+// =========================================================================================
+// Fades from and to the live output
+// =========================================================================================
+
+LiveFade PlaybackEngine::fadeFromCurrent(
+    int32_t stepToFadeTo, bool realFade, int32_t borrowStep, bool captureLive)
+{
+    LiveFade result;
+    try {
+        const int32_t lastStep = cuelist_.upperStep();
+        // A step number from a command or a remote that lies outside the cuelist's tables
+        // would make the engine fade towards memory that is not there: refused whole.
+        if (stepToFadeTo < 0 || stepToFadeTo > lastStep || borrowStep > lastStep)
+            return result;
+
+        if (borrowStep > 0) {
+            cuelist_.setCurrentStep(borrowStep);
+            if (overRideCrossFadeTimes_) {
+                cuelist_.setFadeUpTime(borrowStep, fadeFromCurrentFadeUpTime_);
+                cuelist_.setFadeDownTime(borrowStep, fadeFromCurrentFadeDownTime_);
+            }
+        } else if (borrowStep == 0) {
+            cuelist_.setCurrentStep(0);
+            // The cross-fade into the cuelist takes the fade-up time for the channels that
+            // go down as well.
+            cuelist_.setFadeUpTime(0, fadeFromCurrentFadeUpTime_);
+            cuelist_.setFadeDownTime(0, fadeFromCurrentFadeUpTime_);
+            result.marksStrip = true;
+        }
+
+        if (captureLive) {
+            const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
+            DeskState &d = desk();
+            const int32_t channelsHeld = std::min({cuelist_.levelChannels(), channels(), d.dmxLevels.upper(),
+                d.channelFree.upper(), d.channelFadeOut.upper()});
+            // The reciprocal is a Single and the product a Double, as the stored levels
+            // were always computed.
+            const float inverse = dimmerFactor_ > 0 ? 1.0f / dimmerFactor_ : 0.0f;
+            // Every channel with an attribute is captured, whichever playback owns it.
+            for (int32_t c = 1; c <= d.channelCount; ++c) {
+                if (c > channelsHeld)
+                    subscriptOutOfRange();
+                if (d.channelFree[c])
+                    continue;
+                savedStepLevels_[c] = cuelist_.level(c, step);
+                const int32_t live = d.dmxLevels[c];
+                if (d.channelFadeOut[c] && dimmerFactor_ > 0) {
+                    // The engine multiplies by the factor again when it writes, so the
+                    // output stays where it was.
+                    const double q = static_cast<double>(inverse) * live;
+                    cuelist_.setLevel(c, step, static_cast<int32_t>(basic::roundHalfEven(q)));
+                    runningLevels_[c] = static_cast<float>(q);
+                } else if (d.channelFadeOut[c]) {
+                    cuelist_.setLevel(c, step, 0);
+                    runningLevels_[c] = 0;
+                } else {
+                    cuelist_.setLevel(c, step, live);
+                    runningLevels_[c] = static_cast<float>(live);
+                }
+            }
+            restoreSavedStep_ = true;
+            savedStepNumber_ = step;
+            cuelist_.setNextStep(stepToFadeTo);
+        }
+
+        if (timerStatus_ == 0) {
+            resetCounts();
+        } else if (!overRideCrossFadeTimes_) {
+            // A running playback without times of its own cuts to the target.
+            fadeUpCount_.markRunOut();
+            fadeDownCount_.markRunOut();
+            delayUpCount_.markRunOut();
+            delayDownCount_.markRunOut();
+        }
+
+        result.fades = calculateStepFadeValues();
+        result.fadesComputed = true;
+        // A fade from the live output has no delays.
+        delayDownTicks_ = 0;
+        delayUpTicks_ = 0;
+        if (!realFade) {
+            fadeUpCount_.markRunOut();
+            fadeDownCount_.markRunOut();
+        }
+        timerStatus_ = -1;
+    } catch (const std::exception &e) {
+        result.error = describeError(e);
+    }
+    return result;
+}
+
+LiveFade PlaybackEngine::fadeOutFromCurrent(bool &realFade, int32_t borrowStep, const OtherPlaybacks &others)
+{
+    LiveFade result;
+    try {
+        if (borrowStep >= 0) {
+            if (borrowStep > 0)
+                cuelist_.setCurrentStep(checkedStep(cuelist_, borrowStep));
+            if (overRideCrossFadeTimes_) {
+                const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
+                cuelist_.setFadeUpTime(step, fadeFromCurrentFadeUpTime_);
+                cuelist_.setFadeDownTime(step, fadeFromCurrentFadeDownTime_);
+            } else if (!fadeFromCurrentScene_) {
+                realFade = false;
+            }
+            result.marksStrip = borrowStep == 0;
+        }
+        const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
+        if (!overRideCrossFadeTimes_) {
+            // The fade-down time serves both directions of a fade-out.
+            cuelist_.setFadeUpTime(step, fadeFromCurrentFadeDownTime_);
+            cuelist_.setFadeDownTime(step, fadeFromCurrentFadeDownTime_);
+        }
+
+        DeskState &d = desk();
+        const int32_t channelsHeld = std::min({cuelist_.levelChannels(), channels(), d.dmxLevels.upper(),
+            d.channelFree.upper(), d.channelOwnerPlayback.upper()});
+        // A fade-out writes without the dimmer factor, so the output is taken as it is.
+        for (int32_t c = 1; c <= d.channelCount; ++c) {
+            if (c > channelsHeld)
+                subscriptOutOfRange();
+            if (d.channelFree[c] || d.channelOwnerPlayback[c] != me_)
+                continue;
+            savedStepLevels_[c] = cuelist_.level(c, step);
+            cuelist_.setLevel(c, step, d.dmxLevels[c]);
+            runningLevels_[c] = static_cast<float>(d.dmxLevels[c]);
+        }
+
+        if (restoreSavedStep_)
+            resetCounts();
+        restoreSavedStep_ = true;
+        savedStepNumber_ = step;
+        cuelist_.setNextStep(cuelist_.stepCount() + 1);
+        const int32_t target = checkedStep(cuelist_, cuelist_.nextStep());
+
+        for (int32_t c = 1; c <= d.channelCount; ++c) {
+            bool stacked = false;
+            const int32_t v = others.levelHeldFor(c, stacked);
+            int32_t level;
+            if (d.channelFadeOut[c]) {
+                // Another playback's borrowed step may hold more than a byte (a capture at a
+                // lowered dimmer), and the factor may exceed 1: the target stays a level.
+                level = std::min(static_cast<int32_t>(basic::roundHalfEven(double(dimmerFactor_) * v)), 255);
+                if (level == -1)
+                    level = 0;
+            } else if (!d.channelAttribute[c].startsWith(QLatin1String("pan"))
+                && !d.channelAttribute[c].startsWith(QLatin1String("tilt"))) {
+                level = v; // -1: no level, the channel is left alone while the fade runs
+            } else {
+                // A moving head stays where it is unless another playback positions it.
+                level = stacked && v > 0 ? v : cuelist_.level(c, step);
+            }
+            cuelist_.setLevel(c, target, level);
+            at(stackedChannel_, c) = stacked;
+        }
+
+        result.fades = calculateStepFadeValues();
+        result.fadesComputed = true;
+        delayDownTicks_ = 0;
+        delayUpTicks_ = 0;
+        fadeUpCount_.reset();
+        fadeDownCount_.reset();
+        if (!realFade) {
+            fadeUpCount_.markRunOut();
+            fadeDownCount_.markRunOut();
+            followCount_.markRunOut();
+        }
+        stopAndClearAfterFadeOut_ = true;
+        timerStatus_ = -1;
+    } catch (const std::exception &e) {
+        result.error = describeError(e);
+    }
+    return result;
+}
+
+void PlaybackEngine::takeLiveOutputIntoCurrentStep()
+{
+    DeskState &d = desk();
+    const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
+    for (int32_t c = 1; c <= d.channelCount; ++c) {
+        if (d.channelOwnerPlayback[c] != me_)
+            continue;
+        if (d.channelFadeOut[c]) {
+            // The step holds what the masters scale back to the level on stage.
+            if (dimmerFactor_ > 0) {
+                const double level = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(dimmerFactor_);
+                cuelist_.setLevel(c, step, basic::clng(level));
+                at(runningLevels_, c) = static_cast<float>(level);
+            } else {
+                cuelist_.setLevel(c, step, 0);
+                at(runningLevels_, c) = 0;
+            }
+        } else {
+            cuelist_.setLevel(c, step, d.dmxLevels[c]);
+            at(runningLevels_, c) = static_cast<float>(d.dmxLevels[c]);
+        }
+    }
+}
+
+// =========================================================================================
+// Playback blackout
+// =========================================================================================
+
+namespace {
+
+constexpr int32_t kTopPriority = 10;
+
+void requireChannel(int32_t c)
+{
+    if (c < 1 || c > desk().channelCount)
+        subscriptOutOfRange();
+}
+
+// What the blackout leaves lit on a fixture without a shutter: its movement and its strobe.
+bool keptLitThroughBlackout(const DeskState &d, int32_t fixture, int32_t c)
+{
+    if (c == d.fixturePanChannel[fixture] || c == d.fixtureTiltChannel[fixture]
+        || c == d.fixturePanFineChannel[fixture] || c == d.fixtureTiltFineChannel[fixture])
+        return true;
+    const QString attribute = d.channelAttribute[c].toLower();
+    return attribute == QLatin1String("strobe intensity") || attribute == QLatin1String("strobe rate");
+}
+
+// The channel count of a fixture's profile; a slot that holds no profile has none.
+int32_t profileChannelCount(const DeskState &d, int32_t slot)
+{
+    if (slot < 1 || slot > d.profileSlotCount())
+        subscriptOutOfRange();
+    const FixtureProfilePtr &profile = d.fixtureProfiles[size_t(slot)];
+    return profile ? profile->ChannelsUsed : 0;
+}
+
+} // namespace
+
+void PlaybackEngine::applyBlackout(bool dark, bool byPassValues, const OtherPlaybacks &others)
+{
+    DeskState &d = desk();
+    const int16_t me = static_cast<int16_t>(me_);
+    auto remember = [&](int32_t c) {
+        if (!d.playbackBlackoutFlag[c])
+            cuelist_.setSpotlightBeforeBlackout(c, d.spotlightChannel[c]);
+    };
+    auto restore = [&](int32_t c) {
+        if (d.channelOwnerPlayback[c] != me || !d.playbackBlackoutFlag[c])
+            return;
+        if (!byPassValues) {
+            const int32_t level = cuelist_.level(c, checkedStep(cuelist_, cuelist_.currentStep()));
+            at(runningLevels_, c) = float(level);
+            // Intensity and colour come back through the masters like every other write of
+            // the playback: a grand master at 0 keeps them dark.
+            d.dmxLevels[c] = d.channelFadeOut[c]
+                ? std::min(basic::clng(double(level) * double(dimmerFactor_)), 255)
+                : level;
+        }
+        d.playbackBlackoutFlag[c] = false;
+        d.spotlightChannel[c] = cuelist_.spotlightBeforeBlackout(c);
+    };
+
+    for (int32_t f = 1; f <= d.fixtureCount; ++f) {
+        const int32_t shutter = d.fixtureShutterChannel[f];
+        if (shutter >= 1) {
+            requireChannel(shutter);
+            if (dark) {
+                if (d.channelOwnerPlayback[shutter] != me)
+                    continue;
+                remember(shutter);
+                if (d.spotlightChannel[shutter]
+                    || others.priorityOf(d.channelOwnerPlayback[shutter]) == kTopPriority)
+                    continue;
+                d.spotlightChannel[shutter] = true;
+                d.loneChannel[shutter] = false;
+                at(runningLevels_, shutter) = 0;
+                d.dmxLevels[shutter] = 0;
+                d.playbackBlackoutFlag[shutter] = true;
+            } else {
+                restore(shutter);
+            }
+            continue;
+        }
+        if (shutter != 0)
+            continue;
+        const int32_t start = d.fixtureStartChannel[f];
+        const int32_t count = profileChannelCount(d, d.fixtureProfileSlot[f]);
+        for (int32_t c = start; c <= start + count - 1; ++c) {
+            requireChannel(c);
+            if (dark) {
+                if (d.channelOwnerPlayback[c] != me)
+                    continue;
+                remember(c);
+                if (keptLitThroughBlackout(d, f, c))
+                    continue;
+                if (others.priorityOf(d.channelOwnerPlayback[c]) == kTopPriority)
+                    continue;
+                d.spotlightChannel[c] = true;
+                d.dmxLevels[c] = 0;
+                at(runningLevels_, c) = 0;
+                d.playbackBlackoutFlag[c] = true;
+            } else if (!keptLitThroughBlackout(d, f, c)) {
+                restore(c);
+            }
+        }
+    }
 }
 
 // =========================================================================================

@@ -75,8 +75,36 @@ struct StepAdvance {
 // What the step fade computation did (see StepAdvance).
 struct StepFades {
     bool lengthsComputed = false;
+    // The lengths it reached, in ticks, for the transition sliders.
+    float delayUpTicks = 0, delayDownTicks = 0, fadeUpTicks = 0, fadeDownTicks = 0;
     QString error;
     QString errorSource;
+};
+
+// What a fade from the live output, or a fade out of it, set up, for the window to show.
+struct LiveFade {
+    // The fade starts from the slot before the first step, or fades out from where the
+    // playback stands: the window marks its mode strip until the next step advance.
+    bool marksStrip = false;
+    // The step fade computation ran (its lengths go to the transition sliders).
+    bool fadesComputed = false;
+    StepFades fades;
+    // The error that ended the operation, empty for none; what was set before it stays.
+    QString error;
+};
+
+// What the other playbacks hold, for a fade-out towards them and for the blackout's
+// priority rule. The playback window answers through the registry of playbacks.
+class OtherPlaybacks {
+public:
+    // The level another shown playback holds for the channel in its current step, with
+    // stacked true; -1 with stacked false when none does.
+    virtual int32_t levelHeldFor(int32_t channel, bool &stacked) const = 0;
+    // The priority (1..10) of the playback with that number.
+    virtual int32_t priorityOf(int32_t playback) const = 0;
+
+protected:
+    ~OtherPlaybacks() = default;
 };
 
 // The playback engine: the transition (follow, delays, fades) of one playback through its
@@ -99,14 +127,28 @@ public:
     // =====================================================================================
     int32_t playbackNumber() const { return me_; }
     void setPlaybackNumber(int32_t number) { me_ = number; }
-    // The playback dimmer and the grand master, 0..100 each. The factor is worked out from
-    // them where the engine writes levels.
-    void setMasters(int32_t dimmerValue, int32_t grandMaster);
-    int32_t dimmerValue() const { return dimmerValue_; }
     // The output clock's interval in milliseconds (0 fails the step fade computation).
     void setTickInterval(int32_t milliseconds) { tickInterval_ = milliseconds; }
-    // The factor of the masters given now (Single, as the desk keeps it).
-    float mastersFactor() const;
+
+    // =====================================================================================
+    // The masters: the playback's dimmer and the desk's grand master
+    // =====================================================================================
+    // Each 0..100 (a value beyond is taken as the nearest end). Whatever moves a master
+    // gives its value here at once; the tick never asks for it. The factor follows at
+    // once, but the output only on the next tick or through rescaleOwnedOutput.
+    void setDimmer(int32_t value);
+    void setGrandMaster(int32_t value);
+    int32_t dimmerValue() const { return dimmerValue_; }
+    int32_t grandMaster() const { return grandMaster_; }
+    // Grand master / 100 x dimmer / 100, worked out in double and kept as a Single, as the
+    // desk always kept it: what intensity and colour channels go out times.
+    float dimmerFactor() const { return dimmerFactor_; }
+    // A master moved: every owned dimmer channel, and the owned red, green and blue
+    // channels (numbered ones included) of a fixture without a dimmer, take the factor at
+    // once, also on a playback whose tick does not run. Other intensity and colour
+    // channels follow on the next tick. A fixture's dimmer channel outside the tables
+    // throws RangeError; a bad profile slot or colour channel only skips that fixture.
+    void rescaleOwnedOutput();
 
     // Sizes the per-channel tables to 1..channelCount, keeping their entries.
     void resizeChannels(int32_t channelCount);
@@ -130,6 +172,65 @@ public:
     void updateColorMixers();
     // The integer part of a level, cut toward zero.
     static float roundDown(float value);
+
+    // =====================================================================================
+    // What the operator did
+    // =====================================================================================
+    // GO: the engine runs on through the cuelist.
+    void go();
+    // Pause and its release: the transition holds where it is, or goes on from there.
+    void pause() { timerStatus_ = 0; }
+    void resume() { timerStatus_ = -1; }
+    // A transition slider dragged by hand: the engine pauses and the count stands where
+    // the slider is.
+    void holdCountAt(Transition t, int32_t count)
+    {
+        pause();
+        setCountByHand(t, count);
+    }
+    // The fades of the transition under way end: the next tick writes their targets.
+    void finishFades()
+    {
+        fadeUpCount_.markRunOut();
+        fadeDownCount_.markRunOut();
+    }
+    // The fades count again from their start (a step edited while it plays).
+    void restartFades()
+    {
+        fadeUpCount_.reset();
+        fadeDownCount_.reset();
+    }
+    // Back or Forward: the engine stops, and once started again runs one transition.
+    void holdAfterOneStep();
+    // What Back and Forward end with before their step advance: the counts start over
+    // and the step fades are computed without follow and delays, so the advance cuts.
+    StepFades cutFromCurrentStep();
+    // Clear: the engine stops on the slot before the first step, in continuous mode.
+    void clear();
+    // The owned channels that are not stand-alone go to rest: pan and tilt (exactly those
+    // attributes) to the middle, 128, everything else to 0; none stays held by hand.
+    void restOwnedOutput();
+
+    // Starts the transition to stepToFadeTo from what the stage shows now. borrowStep is
+    // the step whose levels stand in for the live output (0 the slot before the first
+    // step, below 0 none); its stored levels come back at the next step advance. With
+    // captureLive false (the movement generator writes the output itself) nothing is
+    // captured and the previous target stays. realFade false cuts. A running playback
+    // without the override of the fade-from-current times cuts too. A step outside the
+    // cuelist's tables is refused; any other error ends the operation where it failed.
+    LiveFade fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t borrowStep, bool captureLive);
+    // Fades the owned channels out towards what the other playbacks hold, then the
+    // playback clears (the tick's fadeOutEnded). realFade comes back false when it cuts.
+    LiveFade fadeOutFromCurrent(bool &realFade, int32_t borrowStep, const OtherPlaybacks &others);
+    // The live output of the owned channels into the current step, as if recorded there:
+    // intensity and colour divided by the dimmer factor (0 while it is 0).
+    void takeLiveOutputIntoCurrentStep();
+    // The playback blackout: dark closes the shutters (or darkens every channel but
+    // movement and strobe of a fixture without one) of the owned fixtures, except at
+    // priority 10; released gives the flagged channels back their current step's levels
+    // through the masters (unless byPassValues) and their stand-alone state. Throws on a
+    // channel or step outside the tables; the channels handled before it keep their state.
+    void applyBlackout(bool dark, bool byPassValues, const OtherPlaybacks &others);
 
     // =====================================================================================
     // Transition state
@@ -190,10 +291,8 @@ public:
     void setSavedStepNumber(int32_t step) { savedStepNumber_ = step; }
 
     // =====================================================================================
-    // Factor and flags
+    // Flags
     // =====================================================================================
-    float dimmerFactor() const { return dimmerFactor_; }
-    void setDimmerFactor(float factor) { dimmerFactor_ = factor; }
     bool manualCrossfade() const { return manualCrossfade_; }
     void setManualCrossfade(bool manual) { manualCrossfade_ = manual; }
     bool stopAfterStep() const { return stopAfterStep_; }
@@ -225,6 +324,10 @@ public:
     void setGridStepPending(bool pending) { gridStepPending_ = pending; }
 
 private:
+    void updateDimmerFactor();
+    // The rescale of the colour channels of one fixture without a dimmer; true when it
+    // rescaled at least one.
+    bool applyDimmerToChannel(int32_t fixture);
     TickCounter &counterOf(Transition t);
     void applyFadeTick(TickResult &result);
     void updateFineChannels();

@@ -76,27 +76,7 @@ void frmPlayBackControl::updateCurrentSceneValues()
             throw DeskError(QStringLiteral("step %1 lies outside the steps 0 to %2")
                                 .arg(cuelist_.currentStep())
                                 .arg(seqfile::kMaxSteps));
-        DeskState &d = desk();
-        const auto me = static_cast<int16_t>(myPlaybackNumber);
-        for (int32_t c = 1; c <= d.channelCount; ++c) {
-            if (d.channelOwnerPlayback[c] != me)
-                continue;
-            if (d.channelFadeOut[c]) {
-                // The step holds what the masters scale back to the level on stage.
-                if (engine_.dimmerFactor() > 0) {
-                    const double level
-                        = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(engine_.dimmerFactor());
-                    cuelist_.setLevel(c, cuelist_.currentStep(), basic::clng(level));
-                    engine_.setRunningLevel(c, static_cast<float>(level));
-                } else {
-                    cuelist_.setLevel(c, cuelist_.currentStep(), 0);
-                    engine_.setRunningLevel(c, 0);
-                }
-            } else {
-                cuelist_.setLevel(c, cuelist_.currentStep(), d.dmxLevels[c]);
-                engine_.setRunningLevel(c, static_cast<float>(d.dmxLevels[c]));
-            }
-        }
+        engine_.takeLiveOutputIntoCurrentStep();
         setFadeTimesFromMainDesk(false);
     } catch (const std::exception &e) {
         frmPlayBackManager::instance().reportToOperator(

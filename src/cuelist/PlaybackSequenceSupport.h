@@ -1,12 +1,15 @@
 #pragma once
 
+#include "cuelist/PlaybackEngine.h"
+
 #include <QHash>
 #include <QString>
 #include <cstdint>
 #include <exception>
 
 // What the playback window's sequence reader, writer, refresh and recording share: the
-// claim rules by priority and a few small helpers. Internal to src/cuelist.
+// claim rules by priority, the registry's answers for the engine and a few small helpers.
+// Internal to src/cuelist.
 namespace quill {
 
 class frmPlayBackControl;
@@ -49,6 +52,21 @@ private:
     int32_t playback_ = 0;
     int32_t priority_ = 0;
     QHash<int32_t, int32_t> ownerPriorities_;
+};
+
+// What the other playbacks hold and their priorities, as the registry of playback windows
+// answers for the playback with number me.
+class RegistryPlaybacks final : public OtherPlaybacks {
+public:
+    explicit RegistryPlaybacks(int32_t me)
+        : me_(me)
+    {
+    }
+    int32_t levelHeldFor(int32_t channel, bool &stacked) const override;
+    int32_t priorityOf(int32_t playback) const override;
+
+private:
+    int32_t me_;
 };
 
 } // namespace playbackseq

@@ -11,8 +11,8 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "cuelist/clsEventEngine.h"
-#include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "engine/OutputClock.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
 #include "platform/Slider.h"
@@ -53,12 +53,9 @@ bool hasCommand(const QString &command)
 
 } // namespace
 
-void frmPlayBackControl::giveEngineItsInputs()
+void frmPlayBackControl::takeClockInterval()
 {
-    // The number is a field others may set; the engine takes it afresh with the masters.
-    engine_.setPlaybackNumber(myPlaybackNumber);
-    engine_.setMasters(sliderDimmer->Value(), frmPageSubmasters::instance().grandMasterValue());
-    engine_.setTickInterval(frmPlayBackManager::instance().HiResTimer1.interval());
+    engine_.setTickInterval(outputClock().timer().interval());
 }
 
 // =========================================================================================
@@ -69,7 +66,7 @@ void frmPlayBackControl::tmrPlayBackEvent_Timer()
 {
     if (engine_.timerStatus() != -1 || engine_.manualCrossfade())
         return;
-    giveEngineItsInputs();
+    // The engine has what it needs: the masters were given to it as they moved.
     applyTickResult(engine_.tick());
 }
 
@@ -121,7 +118,7 @@ float frmPlayBackControl::roundDown(float value) const
 void frmPlayBackControl::logFadeError(const QString &description, const QString &source)
 {
     const QString line = QString::number(cuelist_.currentStep()) + QStringLiteral(" ,") + theSequenceFilename
-        + QStringLiteral(",") + description + QStringLiteral(",") + QString::number(sliderDimmer->Value())
+        + QStringLiteral(",") + description + QStringLiteral(",") + QString::number(engine_.dimmerValue())
         + QStringLiteral(",") + source;
     if (line == lastFadeErrorLine_) {
         ++fadeErrorRepeats_;
@@ -164,7 +161,7 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
             setBackColor(ckForceFadeTime, 0xC0);
             setBackColor(chkUseMotionfade, 0xC0);
         }
-        giveEngineItsInputs();
+        takeClockInterval();
         const StepAdvance r = engine_.advanceStep(keepLevels);
         if (r.levelsWritten) {
             // The submasters remember the step's stored levels, whoever owns the channels.
@@ -223,21 +220,32 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
 
 void frmPlayBackControl::calculateStepFadeValues()
 {
-    giveEngineItsInputs();
-    const StepFades r = engine_.calculateStepFadeValues();
-    if (r.lengthsComputed)
-        showTransitionLengths();
+    takeClockInterval();
+    showStepFades(engine_.calculateStepFadeValues());
+}
+
+void frmPlayBackControl::showStepFades(const StepFades &fades)
+{
+    if (fades.lengthsComputed)
+        showTransitionLengths(
+            fades.delayUpTicks, fades.delayDownTicks, fades.fadeUpTicks, fades.fadeDownTicks);
     // The increments computed so far stay.
-    if (!r.error.isEmpty())
-        logFadeError(r.error, r.errorSource);
+    if (!fades.error.isEmpty())
+        logFadeError(fades.error, fades.errorSource);
 }
 
 void frmPlayBackControl::showTransitionLengths()
 {
-    pbDelayIn->setMinMax(0, basic::clng(engine_.delayUpTicks()));
-    pbDelayOut->setMinMax(0, basic::clng(engine_.delayDownTicks()));
-    pbFadeIn->setMinMax(0, basic::clng(engine_.fadeUpTicks()));
-    pbFadeOut->setMinMax(0, basic::clng(engine_.fadeDownTicks()));
+    showTransitionLengths(
+        engine_.delayUpTicks(), engine_.delayDownTicks(), engine_.fadeUpTicks(), engine_.fadeDownTicks());
+}
+
+void frmPlayBackControl::showTransitionLengths(float delayUp, float delayDown, float fadeUp, float fadeDown)
+{
+    pbDelayIn->setMinMax(0, basic::clng(delayUp));
+    pbDelayOut->setMinMax(0, basic::clng(delayDown));
+    pbFadeIn->setMinMax(0, basic::clng(fadeUp));
+    pbFadeOut->setMinMax(0, basic::clng(fadeDown));
     pbDelayIn->setValueTo(0);
     pbDelayOut->setValueTo(0);
     pbFadeIn->setValueTo(0);
@@ -246,7 +254,6 @@ void frmPlayBackControl::showTransitionLengths()
 
 void frmPlayBackControl::updateColorMixers()
 {
-    engine_.setPlaybackNumber(myPlaybackNumber);
     engine_.updateColorMixers();
 }
 

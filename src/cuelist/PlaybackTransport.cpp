@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "cuelist/PlaybackSequenceSupport.h"
 #include "cuelist/clsBpmTimer.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int32_t kWhite = rgbNumber(255, 255, 255);
 constexpr int32_t kBlack = rgbNumber(0, 0, 0);
-constexpr int32_t kTopPriority = 10;
 
 // The scheduler's real-time recording of a transport action. The file name is the text
 // the scheduler's replay matches on, spelling included.
@@ -40,47 +40,15 @@ bool isMainPlaybackNumber(int32_t n)
     return n >= 1 && n <= 8;
 }
 
-bool isMovementCentreAttribute(const QString &attribute)
-{
-    return attribute == QLatin1String("pan") || attribute == QLatin1String("tilt");
-}
-
-void requireChannel(int32_t c)
-{
-    if (c < 1 || c > desk().channelCount)
-        throw RangeError(QStringLiteral("Subscript out of range"));
-}
-
 void requireStep(const frmPlayBackControl &p, int32_t step)
 {
     if (step < 0 || step > p.cuelist().upperStep())
         throw RangeError(QStringLiteral("Subscript out of range"));
 }
 
-// What the blackout leaves lit on a fixture without a shutter: its movement and its strobe.
-bool keptLitThroughBlackout(const DeskState &d, int32_t fixture, int32_t c)
+bool isMovementCentreAttribute(const QString &attribute)
 {
-    if (c == d.fixturePanChannel[fixture] || c == d.fixtureTiltChannel[fixture]
-        || c == d.fixturePanFineChannel[fixture] || c == d.fixtureTiltFineChannel[fixture])
-        return true;
-    const QString attribute = d.channelAttribute[c].toLower();
-    return attribute == QLatin1String("strobe intensity") || attribute == QLatin1String("strobe rate");
-}
-
-// The channel count of a fixture's profile; a slot that holds no profile has none.
-int32_t profileChannelCount(const DeskState &d, int32_t slot)
-{
-    if (slot < 1 || slot > d.profileSlotCount())
-        throw RangeError(QStringLiteral("Subscript out of range"));
-    const FixtureProfilePtr &profile = d.fixtureProfiles[size_t(slot)];
-    return profile ? profile->ChannelsUsed : 0;
-}
-
-// The playback's dimmer factor as the engine works it out at every write.
-float currentFactor(const frmPlayBackControl &p)
-{
-    const double grandMaster = frmPageSubmasters::instance().grandMasterValue();
-    return static_cast<float>(grandMaster / 100.0 * double(p.sliderDimmer->Value()) / 100.0);
+    return attribute == QLatin1String("pan") || attribute == QLatin1String("tilt");
 }
 
 } // namespace
@@ -94,8 +62,7 @@ void frmPlayBackControl::cmdGo_Click()
     // whatever the stage shows now.
     if (cuelist_.currentStep() == 0 || cuelist_.currentStep() == cuelist_.stepCount())
         fadeFromCurrent(1, false, 0);
-    engine_.setTimerStatus(-1);
-    engine_.setStopAfterStep(false);
+    engine_.go();
     recordPlusLast = false;
     showPauseHeld(false);
 }
@@ -115,16 +82,14 @@ void frmPlayBackControl::cmdPause_Click()
 void frmPlayBackControl::cmdClear_Click()
 {
     turnOffWingIndicators();
-    engine_.setTimerStatus(0);
+    engine_.clear();
     recordPlusLast = false;
     lblStepNumber->setText(QStringLiteral("0"));
-    cuelist_.setCurrentStep(0);
-    cuelist_.setNextStep(1);
     Main::instance().stepNumber->setText(QStringLiteral("0"));
-    clearValues();
+    // The output goes to rest; the dimmer stays where the operator put it.
+    restOwnedOutput();
     calculateStepFadeValues();
     updateColorMixers();
-    engine_.setStopAfterStep(false);
     showPauseHeld(false);
     recordTransport(QStringLiteral("Stop Playback"));
 }
@@ -137,8 +102,7 @@ void frmPlayBackControl::cmdClear_MouseUp()
 
 void frmPlayBackControl::cmdBack_Click()
 {
-    engine_.setTimerStatus(0);
-    engine_.setStopAfterStep(true);
+    engine_.holdAfterOneStep();
     recordPlusLast = false;
     if (cuelist_.currentStep() >= 2 && cuelist_.currentStep() <= cuelist_.stepCount()) {
         const int32_t before = cuelist_.previousStep() - 1;
@@ -159,21 +123,14 @@ void frmPlayBackControl::cmdBack_Click()
 void frmPlayBackControl::stepOnceFromHere()
 {
     // A new transition from the current step, cut at once: no follow, no delays.
-    engine_.resetCount(Transition::FadeUp);
-    engine_.resetCount(Transition::FadeDown);
-    engine_.resetCount(Transition::DelayUp);
-    engine_.resetCount(Transition::DelayDown);
-    calculateStepFadeValues();
-    engine_.setDelayUpTicks(0);
-    engine_.setDelayDownTicks(0);
-    engine_.setFollowTicks(0);
+    takeClockInterval();
+    showStepFades(engine_.cutFromCurrentStep());
     advanceStep(0);
 }
 
 void frmPlayBackControl::cmdFoward_Click()
 {
-    engine_.setTimerStatus(0);
-    engine_.setStopAfterStep(true);
+    engine_.holdAfterOneStep();
     recordPlusLast = false;
     stepOnceFromHere();
 }
@@ -220,97 +177,27 @@ void frmPlayBackControl::blackOutMyControlledShutters(
             }
         }
 
-        const int16_t me = static_cast<int16_t>(myPlaybackNumber);
-        auto &manager = frmPlayBackManager::instance();
-        auto remember = [&](int32_t c) {
-            if (!d.playbackBlackoutFlag[c])
-                cuelist_.setSpotlightBeforeBlackout(c, d.spotlightChannel[c]);
-        };
-        auto restore = [&](int32_t c, float factor) {
-            if (d.channelOwnerPlayback[c] != me || !d.playbackBlackoutFlag[c])
-                return;
-            if (!byPassValues) {
-                requireStep(*this, cuelist_.currentStep());
-                const int32_t level = cuelist_.level(c, cuelist_.currentStep());
-                engine_.setRunningLevel(c, float(level));
-                // Intensity and colour come back through the masters like every other
-                // write of the playback: a grand master at 0 keeps them dark.
-                d.dmxLevels[c] = d.channelFadeOut[c]
-                    ? std::min(basic::clng(double(level) * double(factor)), 255)
-                    : level;
-            }
-            d.playbackBlackoutFlag[c] = false;
-            d.spotlightChannel[c] = cuelist_.spotlightBeforeBlackout(c);
-        };
-
-        const bool dark = !blackoutReleased;
-        const float factor = dark ? 0.0f : currentFactor(*this);
-        for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-            const int32_t shutter = d.fixtureShutterChannel[f];
-            if (shutter >= 1) {
-                requireChannel(shutter);
-                if (dark) {
-                    if (d.channelOwnerPlayback[shutter] != me)
-                        continue;
-                    remember(shutter);
-                    if (d.spotlightChannel[shutter]
-                        || manager.reportPlayBackPriority(d.channelOwnerPlayback[shutter]) == kTopPriority)
-                        continue;
-                    d.spotlightChannel[shutter] = true;
-                    d.loneChannel[shutter] = false;
-                    engine_.setRunningLevel(shutter, 0);
-                    d.dmxLevels[shutter] = 0;
-                    d.playbackBlackoutFlag[shutter] = true;
-                } else {
-                    restore(shutter, factor);
-                }
-                continue;
-            }
-            if (shutter != 0)
-                continue;
-            const int32_t start = d.fixtureStartChannel[f];
-            const int32_t count = profileChannelCount(d, d.fixtureProfileSlot[f]);
-            for (int32_t c = start; c <= start + count - 1; ++c) {
-                requireChannel(c);
-                if (dark) {
-                    if (d.channelOwnerPlayback[c] != me)
-                        continue;
-                    remember(c);
-                    if (keptLitThroughBlackout(d, f, c))
-                        continue;
-                    if (manager.reportPlayBackPriority(d.channelOwnerPlayback[c]) == kTopPriority)
-                        continue;
-                    d.spotlightChannel[c] = true;
-                    d.dmxLevels[c] = 0;
-                    engine_.setRunningLevel(c, 0);
-                    d.playbackBlackoutFlag[c] = true;
-                } else if (!keptLitThroughBlackout(d, f, c)) {
-                    restore(c, factor);
-                }
-            }
-        }
+        engine_.applyBlackout(
+            !blackoutReleased, byPassValues, playbackseq::RegistryPlaybacks(myPlaybackNumber));
     } catch (const std::exception &e) {
         frmPlayBackManager::instance().reportToOperator(
             QStringLiteral(" Error in blackout: ") + describeError(e));
     }
 }
 
+void frmPlayBackControl::restOwnedOutput()
+{
+    try {
+        engine_.restOwnedOutput();
+    } catch (const std::exception &e) {
+        frmPlayBackManager::instance().reportToOperator(QStringLiteral("clearValues: ") + describeError(e));
+    }
+}
+
 void frmPlayBackControl::clearValues()
 {
     try {
-        DeskState &d = desk();
-        // A window that has no number yet (its Load runs before the registry numbers it)
-        // owns nothing: owner 0 marks channels nobody holds, which may be lit by hand.
-        const int32_t channels = myPlaybackNumber >= 1 ? d.channelCount : 0;
-        for (int32_t c = 1; c <= channels; ++c) {
-            if (d.channelOwnerPlayback[c] != myPlaybackNumber || d.spotlightChannel[c])
-                continue;
-            // Movement rests in the middle of its range, everything else at 0.
-            const int32_t rest = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
-            engine_.setRunningLevel(c, float(rest));
-            d.dmxLevels[c] = rest;
-            d.loneChannel[c] = false;
-        }
+        engine_.restOwnedOutput();
         changeDimmerValue(100);
     } catch (const std::exception &e) {
         frmPlayBackManager::instance().reportToOperator(QStringLiteral("clearValues: ") + describeError(e));
@@ -385,6 +272,8 @@ void frmPlayBackControl::clearsequence()
 {
     clearLoadedSequence();
     cmdClear_Click();
+    // A released playback starts its next sequence at full.
+    changeDimmerValue(100);
     releaseMyChannels();
 }
 

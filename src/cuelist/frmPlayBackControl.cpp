@@ -43,6 +43,7 @@ frmPlayBackControl::frmPlayBackControl(QWidget *parent)
     setAutoFillBackground(true);
     resize(twips::toPixelsTruncated(11535), twips::toPixelsTruncated(5010));
     createControls();
+    followMasters();
     Form_Load();
     hide();
 }

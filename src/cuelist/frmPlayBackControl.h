@@ -162,6 +162,8 @@ public:
     // Playback dimmer and grand master
     // =====================================================================================
     void sliderDimmer_Scroll();
+    // Any change of the dimmer slider's value, by the operator or by code.
+    void sliderDimmer_Change(int32_t value);
     void changeDimmerValue(int32_t theValue);
     void setTheSliderValue(int32_t theValue);
     void changeGrandMaster();
@@ -258,7 +260,10 @@ public:
     void cmdBlackOut_Click();
     void blackOutMyControlledShutters(
         bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch);
+    // The playback's owned output goes to rest and its dimmer back to full (the window's
+    // lifecycle); restOwnedOutput leaves the dimmer where it is (Clear, the panel's STOP).
     void clearValues();
+    void restOwnedOutput();
     void turnOffWingIndicators();
     void refreshPlaybackStatusOnShortcuts();
     void setWaitForGO(bool theValue);
@@ -531,12 +536,11 @@ private:
     void placeGridAndFrame(int rightWidth, int height);
     // Key preview and the background's clicks, for the control and all it will hold.
     void watchForDeskEvents(QWidget *w);
-    // The masters and the output clock's interval, as the engine's computations need them.
-    void giveEngineItsInputs();
     // Shows what a tick changed and passes it on; a transition that ended advances the step.
     void applyTickResult(const TickResult &result);
     // The transition sliders take the lengths of the step fade computation.
     void showTransitionLengths();
+    void showTransitionLengths(float delayUp, float delayDown, float fadeUp, float fadeDown);
     // Logs a run-time error of the fade computation in "fadeErrorLog.txt". A fault that
     // persists comes back on every tick: the same line again is only counted, and the count
     // is written once the fault changes or clears, so the file does not grow by the tick.
@@ -546,9 +550,16 @@ private:
     void appendToFadeErrorLog(const QString &line);
     QString lastFadeErrorLine_;
     int32_t fadeErrorRepeats_ = 0;
-    bool applyDimmerToChannel(int32_t fixture);
-    void rescaleOwnedOutput();
-    float currentDimmerFactor(int32_t dimmerValue) const;
+    // The engine takes the grand master as it stands and the dimmer slider's value, and
+    // follows the slider from then on; run once when the window is made.
+    void followMasters();
+    // The engine's step fades count in the output clock's ticks.
+    void takeClockInterval();
+    // The transition sliders take the lengths a step fade computation reached, and its
+    // error goes to the fade error log.
+    void showStepFades(const StepFades &fades);
+    // The mode strip and the transition sliders after a fade from or out of the live output.
+    void showLiveFade(const LiveFade &fade);
 
     Cuelist cuelist_;
     PlaybackEngine engine_ {cuelist_};

@@ -198,6 +198,15 @@ public:
     QPushButton *cmdAllPlaybacks = nullptr;
     // The panel's playback-dimmer slider, 0..100.
     Slider *sldrDimmer = nullptr;
+    // Its caption: "Playback Dimmer" until the slider first changes, then the value.
+    QLabel *lblPlaybackDimmer = nullptr;
+    // The operator moved the dimmer slider: the current playback's dimmer takes the value.
+    void sldrDimmer_Scroll();
+    // Any change of its value, also one made by another window: the caption and colour.
+    void sldrDimmer_Change(int32_t value);
+    // The slider shows the current playback's dimmer; with no playback of that number it
+    // keeps its place.
+    void showCurrentPlaybackDimmer();
     // True while the panel's fade-time slider is held or set by code.
     bool mouseDownOnFade = false;
     // The text printed over the panel ("LOCKED"), empty when cleared.
@@ -214,7 +223,8 @@ public:
     // BEGIN playback control members
     // The current playback's display text for the all-playbacks button: its alias, else
     // its number and loaded sequence, else "Programmer - " and its number. On the way it
-    // shows that playback's priority on cmdAllPlaybacks and its blackout on cmdBlackOut.
+    // shows that playback's priority on cmdAllPlaybacks, its blackout on cmdBlackOut and
+    // its dimmer on sldrDimmer.
     QString returnSequenceNameForCurrentChaser();
     // A playback starts: the panel follows it (step label, play state).
     void play(int32_t chasertoplay, bool fromChaser);
@@ -432,6 +442,8 @@ private:
     // cmdAllPlaybacks.
     void followCurrentPlayback();
     int32_t lastCurrentPlayback_ = 0;
+    // What the dimmer slider last showed, for a current playback that has no window.
+    int32_t shownPlaybackDimmer_ = 100;
     // Last member: it stops calling the panel before anything else of it goes.
     ClockChore<Main> followOutput_ {
         outputClock(), OutputClock::Stage::FollowOutput, *this, &Main::followCurrentPlayback};

@@ -1,12 +1,14 @@
 // BEGIN playback control members
 #include "programming/Main.h"
 
+#include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "effects/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
+#include "platform/Slider.h"
 #include "platform/VbColour.h"
 
 #include <QLabel>
@@ -63,6 +65,7 @@ QString Main::returnSequenceNameForCurrentChaser()
         cmdBlackOut->setChecked(false);
         cmdBlackOut->setThemeColor(rgbNumber(255, 255, 255));
     }
+    showCurrentPlaybackDimmer();
     return text;
 }
 
@@ -107,6 +110,36 @@ void Main::stopchase(int32_t button, bool fromChase)
         BT_OFf->setToolTip(running ? QStringLiteral("Sequence Paused") : QStringLiteral("Sequence Resumed"));
         BT_OFf->update();
     }
+}
+
+void Main::sldrDimmer_Scroll()
+{
+    // sliderPosition: while a drag is under way, the value may not have caught up yet.
+    frmPlayBackManager::instance().setDimmerValue(sldrDimmer->sliderPosition(), desk().currentPlayback);
+}
+
+void Main::sldrDimmer_Change(int32_t value)
+{
+    shownPlaybackDimmer_ = value;
+    lblPlaybackDimmer->setText(QStringLiteral("Playback Dimmer: %1%").arg(value));
+    // The slider darkens with the dimmer, so a glance tells how far the playback is down.
+    const auto grey = static_cast<int>(basic::roundHalfEven(value * 2.5));
+    QPalette pal = sldrDimmer->palette();
+    pal.setColor(QPalette::Window, QColor(grey, grey, grey));
+    sldrDimmer->setPalette(pal);
+    sldrDimmer->setAutoFillBackground(true);
+}
+
+void Main::showCurrentPlaybackDimmer()
+{
+    // A playback number with no playback behind it has no dimmer to show: the slider
+    // stays where it was rather than fall to 0.
+    const auto &manager = frmPlayBackManager::instance();
+    const int32_t n = desk().currentPlayback;
+    if (manager.playbackWithNumber(n))
+        sldrDimmer->setValueTo(manager.getDimmerValue(n));
+    else
+        sldrDimmer->setValueTo(shownPlaybackDimmer_);
 }
 
 } // namespace quill

@@ -132,6 +132,11 @@ void Main::layOutPanel()
     describe(chkUseFadetime, QStringLiteral("Override fadetime programmed into this sequence"));
     describe(bt_store, QStringLiteral("Record Over current scene"));
     describe(cmdRecordAndAddScene, QStringLiteral("Record scene and add new scene"));
+    describe(sldrDimmer,
+        QStringLiteral(
+            "Playback dimmer controls intesity level of all fixtures controlled on this playback."));
+    lblPlaybackDimmer = new QLabel(QStringLiteral("Playback Dimmer"), this);
+    lblPlaybackDimmer->setObjectName(QStringLiteral("lblPlaybackDimmer"));
 
     // Three rows: the transport with the lock and the blackouts; the playback, scene and
     // recording buttons with the scene name; the times of the current step with their
@@ -181,7 +186,7 @@ void Main::layOutPanel()
     }
     times->addWidget(new QLabel(QStringLiteral("Next Scene"), this), 0, int(pBar.size()));
     times->addWidget(txtfadeTime[5], 1, int(pBar.size()));
-    times->addWidget(new QLabel(QStringLiteral("Dimmer"), this), 0, int(pBar.size()) + 1);
+    times->addWidget(lblPlaybackDimmer, 0, int(pBar.size()) + 1);
     times->addWidget(sldrDimmer, 1, int(pBar.size()) + 1, 2, 1);
     times->setColumnStretch(int(pBar.size()) + 1, 2);
     rows->addLayout(times);
@@ -244,6 +249,16 @@ void Main::connectTransport()
     connect(cmdBlackOut, &QPushButton::released, this, [this, latchedAtPress] {
         cmdBlackOut->setChecked(*latchedAtPress);
         cmdBlackout_MouseUp();
+    });
+    // Only what the operator does sends the dimmer to the playback: a drag (Scroll), and a
+    // click on the groove, a key or the wheel, which move the slider without dragging it.
+    // A value set by code (the playback's own dimmer, the mode switch) shows and goes
+    // nowhere.
+    connect(sldrDimmer, &Slider::ValueChanged, this, [this](int32_t value) { sldrDimmer_Change(value); });
+    connect(sldrDimmer, &Slider::Scroll, this, [this] { sldrDimmer_Scroll(); });
+    connect(sldrDimmer, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove || !sldrDimmer->isSliderDown())
+            sldrDimmer_Scroll();
     });
     connect(cmdAutoFollow, &QPushButton::released, this, [this] { cmdAutoFollow_MouseUp(); });
     connect(chkFade, &QCheckBox::clicked, this, [this] { chkFade_Click(); });

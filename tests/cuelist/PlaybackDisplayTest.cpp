@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace quill::test {
@@ -123,7 +124,7 @@ TEST_P(PlaybackScrubTest, HalfWayUpAChannelGoingFrom0To200Over40Ticks)
     p.cuelist().setNextStep(2);
     p.engine().setFadeUpTicks(40);
     p.engine().setFadeUpIncrement(1, -200.0f / 40.0f);
-    p.engine().setDimmerFactor(c.dimmerFactor);
+    p.sliderDimmer->setValueTo(static_cast<int32_t>(std::lround(c.dimmerFactor * 100)));
     p.engine().markRunOut(Transition::FadeUp);
     p.pbFadeIn->setMinMax(0, 40);
     p.engine().setTimerStatus(-1);

@@ -22,7 +22,8 @@ protected:
         cuelist.resize(10, 512);
         engine.resizeChannels(512);
         engine.setPlaybackNumber(kMe);
-        engine.setMasters(100, 100);
+        engine.setDimmer(100);
+        engine.setGrandMaster(100);
         engine.setTickInterval(50);
         cuelist.setStepCount(2);
     }
@@ -171,7 +172,8 @@ TEST_F(PlaybackEngineUnitTest, TheMastersScaleIntensityChannelsOnly)
     };
     for (const Case c : {Case {100, 100, 200}, Case {50, 100, 100}, Case {100, 25, 50}, Case {50, 50, 50}}) {
         SCOPED_TRACE(testing::Message() << c.dimmer << " x " << c.grandMaster);
-        engine.setMasters(c.dimmer, c.grandMaster);
+        engine.setDimmer(c.dimmer);
+        engine.setGrandMaster(c.grandMaster);
         startAtStepOne();
         engine.markRunOut(Transition::FadeUp);
         engine.markRunOut(Transition::FadeDown);

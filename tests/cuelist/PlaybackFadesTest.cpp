@@ -241,7 +241,7 @@ TEST_F(PlaybackFadesTest, BusyShapeGeneratorRestartsTheTransitionWithoutCapturin
         p.engine().setSavedStepNumber(2);
         p.engine().setSavedStepLevel(1, 55);
         p.cuelist().setNextStep(3);
-        p.engine().setDimmerFactor(0.25f);
+        p.sliderDimmer->setValueTo(25);
         desk().dmxLevels[1] = 100;
         ShapeGeneratorWin::instance().sizingShape = sizing;
         ShapeGeneratorWin::instance().movingCenter = !sizing;
@@ -295,7 +295,7 @@ TEST_F(PlaybackFadesTest, FadeOutAloneDarkensIntensityKeepsPositionsAndLeavesThe
     d.dmxLevels[9] = 80;
     d.dmxLevels[10] = 90;
     d.dmxLevels[11] = 40;
-    p.engine().setDimmerFactor(0.5f);
+    p.sliderDimmer->setValueTo(50);
 
     bool realFade = true;
     p.fadeOutFromCurrent(realFade, 0);
@@ -426,7 +426,7 @@ TEST_F(PlaybackFadesTest, FadeOutHandsOverToTheLevelsAnotherShownPlaybackHolds)
 
     p.cuelist().setCurrentStep(1);
     p.engine().setFadeFromCurrentScene(true);
-    p.engine().setDimmerFactor(0.5f);
+    p.sliderDimmer->setValueTo(50);
     desk().dmxLevels[9] = 70;
     desk().dmxLevels[10] = 80;
 

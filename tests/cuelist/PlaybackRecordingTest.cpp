@@ -5,12 +5,14 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/Slider.h"
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <cmath>
 
 namespace quill::test {
 namespace {
@@ -246,7 +248,7 @@ TEST_F(PlaybackRecordingTest, UpdatingTheSceneDividesIntensityAndColourByTheDimm
         own(p, 1, 1);
         own(p, 21, 21);
         p.cuelist().setCurrentStep(2);
-        p.engine().setDimmerFactor(c.factor);
+        p.sliderDimmer->setValueTo(static_cast<int32_t>(std::lround(c.factor * 100)));
         desk().dmxLevels[1] = c.output;
         desk().dmxLevels[21] = c.output;
         p.updateCurrentSceneValues();
