@@ -70,6 +70,10 @@ void BM_StartupLoad(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
+        // Every load meets a desk as a start does: no windows, no icons.
+        state.PauseTiming();
+        resetDesk();
+        state.ResumeTiming();
         showmanagement::loadConfiguration(showPath(), 0);
         if (!desk().showLoadOk) {
             state.SkipWithError(gDialogs->shown.toStdString().c_str());

@@ -77,6 +77,9 @@ void fixture_layout(DeskState &d, fixture &window, int32_t first, int32_t iconCo
         // Made where the first fixture's class is looked up, so that a table it cannot read
         // fails that step as the lookup would.
         std::optional<ChannelLabelIndex> labels;
+        // Icons are large: a whole show's are made in one place instead of moved at every growth.
+        if (first >= 1 && iconCount > 0)
+            window.Flable.reserve(static_cast<size_t>(first) + static_cast<size_t>(iconCount));
         for (int32_t n = first; n <= first + iconCount - 1; ++n) {
             if (n < 1 || n > d.fixtureAlias.upper())
                 throw RangeError(QStringLiteral("Subscript out of range (fixture %1)").arg(n));
