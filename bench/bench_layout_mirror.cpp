@@ -9,6 +9,9 @@
 // BM_MirrorTickStatic: no level moves (the cost of the comparisons, the colour mixers, the
 // matrix cells and the snapshot). BM_MirrorTickChanging: the given number of heads move
 // dimmer, colour wheel, pan and tilt every tick, as a running chase does.
+// BM_MirrorTick: a dimmer rig (one-channel dimmers whose channel has the one range
+// "Dimmer 0-100%", no shutter, no colour mixer) where the given number of dimmers change
+// every tick, as a looping chase over the rig does. Target: under 0.3 ms at 1,000.
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
@@ -165,6 +168,43 @@ BENCHMARK(BM_MirrorTickChanging)
     ->Arg(100)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
+
+void buildDimmerRig(int32_t dimmers)
+{
+    resetDesk();
+    DeskState &d = desk();
+    tables::redimForMoreUniverses(d, kChannels);
+    ClsFixture &dimmer = makeProfile(1, {"dimmer"});
+    rangeOf(dimmer, 1, 1, QStringLiteral("Dimmer 0-100%"), 0, 255);
+    fixture &window = fixture::instance();
+    for (int32_t n = 1; n <= dimmers; ++n) {
+        d.fixtureStartChannel[n] = static_cast<int16_t>(n);
+        d.fixtureProfileSlot[n] = 1;
+        window.ensureIcon(n);
+    }
+    d.fixtureCount = static_cast<int16_t>(dimmers);
+    d.profileCount = 1;
+    window.shutterShown.assign(static_cast<size_t>(dimmers) + 1, false);
+    window.Simulation_timer_Timer();
+}
+
+void BM_MirrorTick(benchmark::State &state)
+{
+    const auto changing = static_cast<int32_t>(state.range(0));
+    buildDimmerRig(changing);
+    fixture &window = fixture::instance();
+    DeskState &d = desk();
+    int32_t phase = 0;
+    for (auto _ : state) {
+        ++phase;
+        for (int32_t c = 1; c <= changing; ++c)
+            d.dmxLevels[c] = (phase + c) % 256;
+        window.Simulation_timer_Timer();
+        benchmark::ClobberMemory();
+    }
+    finish(state);
+}
+BENCHMARK(BM_MirrorTick)->ArgName("changing")->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -13,10 +13,12 @@
 #include "programming/Main.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -86,12 +88,26 @@ void resetPlaybackBackColours()
     }
 }
 
-// The window's icon: a running playback shows a green one, a stopped one a red one.
-QIcon stateIcon(bool running)
+// The window's icon: a running playback shows a green one, a stopped one a red one. The
+// window asks for it on every step change, so each look is drawn once and shared; the
+// application keeps them, so that they go before the GUI does.
+const QIcon &stateIcon(bool running)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(running ? QColor(0, 192, 0) : QColor(192, 0, 0));
-    return QIcon(pixmap);
+    struct StateIcons : QObject {
+        using QObject::QObject;
+        QIcon running = filled(QColor(0, 192, 0));
+        QIcon stopped = filled(QColor(192, 0, 0));
+        static QIcon filled(const QColor &colour)
+        {
+            QPixmap pixmap(16, 16);
+            pixmap.fill(colour);
+            return QIcon(pixmap);
+        }
+    };
+    static QPointer<StateIcons> icons;
+    if (!icons)
+        icons = new StateIcons(QCoreApplication::instance());
+    return running ? icons->running : icons->stopped;
 }
 
 void markAltered(frmPlayBackControl &p)
@@ -173,7 +189,9 @@ void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence)
             }
         }
     }
-    setWindowIcon(stateIcon(engine_.timerStatus() == -1));
+    const QIcon &icon = stateIcon(engine_.timerStatus() == -1);
+    if (windowIcon().cacheKey() != icon.cacheKey())
+        setWindowIcon(icon);
 }
 
 // ---- engine control ----

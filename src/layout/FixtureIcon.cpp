@@ -4,6 +4,7 @@
 #include "masters/frmTop.h"
 #include "programming/Main.h"
 
+#include <array>
 #include <cmath>
 
 namespace quill {
@@ -31,6 +32,21 @@ constexpr float kDesignFontSize = 8.0f;
 int32_t wholeTwips(double v)
 {
     return static_cast<int32_t>(basic::roundHalfEven(v));
+}
+
+// The captions of a dimmer's percentages, made once: a running chase changes them on every
+// mirror tick.
+QString percentCaption(int32_t percent)
+{
+    static const std::array<QString, 101> captions = [] {
+        std::array<QString, 101> texts;
+        for (int p = 0; p <= 100; ++p)
+            texts[static_cast<size_t>(p)] = QString::number(p) + QLatin1Char('%');
+        return texts;
+    }();
+    if (percent >= 0 && percent <= 100)
+        return captions[static_cast<size_t>(percent)];
+    return QString::number(percent) + QLatin1Char('%');
 }
 } // namespace
 
@@ -159,10 +175,11 @@ void FixtureIcon::changeDimmerValue(int32_t level)
 {
     if (pixelMode_)
         return;
-    const QString caption = QString::number(wholeTwips(level / 255.0 * 100.0)) + QLatin1Char('%');
-    if (caption == intensityCaption_)
+    const int32_t percent = wholeTwips(level / 255.0 * 100.0);
+    if (percent == intensityPercent_)
         return;
-    intensityCaption_ = caption;
+    intensityPercent_ = percent;
+    intensityCaption_ = percentCaption(percent);
     requestPaint();
 }
 

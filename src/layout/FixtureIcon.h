@@ -154,6 +154,7 @@ private:
     uint32_t nameBackColour_ = 0x0080FF;
     uint32_t fillColour_ = 0xFFFFFF;
     QString intensityCaption_ = QStringLiteral("0");
+    int32_t intensityPercent_ = INT32_MIN; // of the caption; none before the first level
     QImage fixturePicture_;
     QImage goboPicture_;
     QString goboPath_;

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace quill::layout {
 
 namespace {
@@ -72,6 +74,12 @@ void fixture_layout(DeskState &d, fixture &window, int32_t first, int32_t iconCo
         }
     };
     try {
+        // Made where the first fixture's class is looked up, so that a table it cannot read
+        // fails that step as the lookup would.
+        std::optional<ChannelLabelIndex> labels;
+        // Icons are large: a whole show's are made in one place instead of moved at every growth.
+        if (first >= 1 && iconCount > 0)
+            window.Flable.reserve(static_cast<size_t>(first) + static_cast<size_t>(iconCount));
         for (int32_t n = first; n <= first + iconCount - 1; ++n) {
             if (n < 1 || n > d.fixtureAlias.upper())
                 throw RangeError(QStringLiteral("Subscript out of range (fixture %1)").arg(n));
@@ -93,7 +101,11 @@ void fixture_layout(DeskState &d, fixture &window, int32_t first, int32_t iconCo
                     icon.Visible = true;
                 }
             });
-            step([&] { findlightclass(d, n, icon.myFixtureName); });
+            step([&] {
+                if (!labels)
+                    labels.emplace(d);
+                findlightclass(d, n, icon.myFixtureName, *labels);
+            });
             step([&] { findifcolormixer(d, n); });
             step([&] { findIfBeamHasShutter(d, n); });
             step([&] { findPanandTilt(d, n); });
@@ -108,24 +120,19 @@ void fixture_layout(DeskState &d, fixture &window, int32_t first, int32_t iconCo
             // The picture of the first loaded profile that carries the fixture's type, for
             // every channel labelled with its name; each gives the same picture, which is
             // read once.
+            const ChannelLabelIndex::Entry *labelled
+                = labels ? labels->find(icon.myFixtureName.trimmed()) : nullptr;
+            if (!labelled)
+                continue;
             QStringList loaded;
-            for (int32_t c = 1; c <= d.channelCount; ++c) {
+            for (const int slot : labelled->pictureSlots) {
                 step([&] {
-                    if (d.channelFixtureType[c].isEmpty()
-                        || d.channelFixtureLabel[c].trimmed() != icon.myFixtureName.trimmed())
-                        return;
-                    const int slotCount = std::min<int>(d.profileCount, d.profileSlotCount());
-                    for (int j = 1; j <= slotCount; ++j) {
-                        if (d.profile(j).Name.trimmed() != d.channelFixtureType[c].trimmed())
-                            continue;
-                        const QString path
-                            = paths::inProgramFolder(QStringLiteral("images\\") + d.profile(j).iconpath);
-                        if (!loaded.contains(path)) {
-                            loaded.push_back(path);
-                            if (!icon.setFixtureIcon(path))
-                                throw DeskError(QStringLiteral("Invalid picture"));
-                        }
-                        break;
+                    const QString path
+                        = paths::inProgramFolder(QStringLiteral("images\\") + d.profile(slot).iconpath);
+                    if (!loaded.contains(path)) {
+                        loaded.push_back(path);
+                        if (!icon.setFixtureIcon(path))
+                            throw DeskError(QStringLiteral("Invalid picture"));
                     }
                 });
             }

@@ -3,6 +3,8 @@
 #include "core/DeskTables.h"
 #include "platform/DialogService.h"
 
+#include <algorithm>
+
 namespace quill::layout {
 
 namespace {
@@ -63,21 +65,56 @@ QString aliasIconName(const DeskState &d, int32_t fixture)
     return d.fixtureAlias[fixture].trimmed();
 }
 
+ChannelLabelIndex::ChannelLabelIndex(DeskState &d)
+{
+    // Of equal trimmed profile names the light class is the last slot, the picture the first.
+    QHash<QString, int> lastSlotOfName;
+    QHash<QString, int> firstSlotOfName;
+    const int slotCount = std::min<int>(d.profileCount, d.profileSlotCount());
+    for (int j = 1; j <= slotCount; ++j) {
+        const QString name = d.profile(j).Name.trimmed();
+        lastSlotOfName.insert(name, j);
+        if (!firstSlotOfName.contains(name))
+            firstSlotOfName.insert(name, j);
+    }
+    byLabel_.reserve(d.fixtureCount + 1);
+    for (int32_t c = 1; c <= d.channelCount; ++c) {
+        Entry &e = byLabel_[d.channelFixtureLabel[c].trimmed()];
+        e.lastChannel = c;
+        const QString &rawType = d.channelFixtureType[c];
+        const QString type = rawType.trimmed();
+        if (const auto last = lastSlotOfName.constFind(type); last != lastSlotOfName.cend())
+            e.lightClass = static_cast<int16_t>(*last);
+        if (rawType.isEmpty())
+            continue;
+        const auto first = firstSlotOfName.constFind(type);
+        if (first != firstSlotOfName.cend()
+            && std::find(e.pictureSlots.begin(), e.pictureSlots.end(), *first) == e.pictureSlots.end())
+            e.pictureSlots.push_back(*first);
+    }
+}
+
+const ChannelLabelIndex::Entry *ChannelLabelIndex::find(const QString &trimmedLabel) const
+{
+    const auto it = byLabel_.constFind(trimmedLabel);
+    return it == byLabel_.cend() ? nullptr : &*it;
+}
+
 void findlightclass(DeskState &d, int32_t f, const QString &iconName)
+{
+    findlightclass(d, f, iconName, ChannelLabelIndex(d));
+}
+
+void findlightclass(DeskState &d, int32_t f, const QString &iconName, const ChannelLabelIndex &index)
 {
     if (f < 1 || f > d.fixtureStartChannel.upper())
         throw RangeError(QStringLiteral("Subscript out of range (fixture %1)").arg(f));
     const QString name = iconName.trimmed();
     if (!name.isEmpty()) {
-        for (int32_t c = 1; c <= d.channelCount; ++c) {
-            if (d.channelFixtureLabel[c].trimmed() != name)
-                continue;
-            d.fixtureStartChannel[f] = static_cast<int16_t>(c);
-            const QString type = d.channelFixtureType[c].trimmed();
-            const int slotCount = std::min<int>(d.profileCount, d.profileSlotCount());
-            for (int j = 1; j <= slotCount; ++j)
-                if (d.profile(j).Name.trimmed() == type)
-                    d.fixtureProfileSlot[f] = static_cast<int16_t>(j);
+        if (const ChannelLabelIndex::Entry *e = index.find(name)) {
+            d.fixtureStartChannel[f] = static_cast<int16_t>(e->lastChannel);
+            if (e->lightClass > 0)
+                d.fixtureProfileSlot[f] = e->lightClass;
         }
     }
     if (d.profileCount >= 1 && d.fixtureProfileSlot[f] == 0) {
@@ -208,9 +245,10 @@ void getFixtureDimmersandFoggers(DeskState &d)
 
 void refreshLoadedFixtureTypes(DeskState &d, const IconNameSource &iconName)
 {
+    const ChannelLabelIndex labels(d);
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
         d.fixtureShutterChannel[f] = 0;
-        findlightclass(d, f, iconName(f));
+        findlightclass(d, f, iconName(f), labels);
     }
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
         findPanandTilt(d, f);

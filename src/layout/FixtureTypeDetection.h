@@ -2,9 +2,11 @@
 
 #include "core/DeskState.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Derives what the desk knows of each patched fixture from the names of its channels:
 // start channel and profile slot (from the fixture's label), pan/tilt, shutter, gobo
@@ -16,6 +18,34 @@ namespace quill::layout {
 // The name the layout's icon of fixture f carries (the trimmed alias once the icon is built).
 using IconNameSource = std::function<QString(int32_t fixture)>;
 
+// What a fixture's label leads to in the channel and profile tables, worked out in one walk
+// over them: a show's build looks every fixture up here instead of walking every channel
+// for it, so it grows with the show and not with its square. It holds while the channel
+// labels, channel types and profile names stay as they were when it was made; the role
+// searches and the icon build change none of them.
+class ChannelLabelIndex {
+public:
+    explicit ChannelLabelIndex(DeskState &d);
+
+    struct Entry {
+        // The last channel carrying the label.
+        int32_t lastChannel = 0;
+        // Of the label's channels, the last one whose trimmed type names a profile among the
+        // first profileCount slots: the last slot of that name. 0 when none names one.
+        int16_t lightClass = 0;
+        // Of the label's channels with a type, in channel order and each slot once: the first
+        // slot whose trimmed name is the channel's trimmed type. Where the icon's picture
+        // comes from.
+        std::vector<int> pictureSlots;
+    };
+
+    // The entry of the trimmed label; nothing when no channel carries it.
+    const Entry *find(const QString &trimmedLabel) const;
+
+private:
+    QHash<QString, Entry> byLabel_;
+};
+
 // The trimmed alias of the fixture: the name its icon is given.
 QString aliasIconName(const DeskState &d, int32_t fixture);
 
@@ -24,6 +54,8 @@ QString aliasIconName(const DeskState &d, int32_t fixture);
 // fixture left without a slot gets slot 1 and "Show File May Be Corrupt! Fixture:"
 // followed by its alias. An empty name matches nothing (free channels carry no label).
 void findlightclass(DeskState &d, int32_t fixture, const QString &iconName);
+// The same from an index made of the current tables, for a build over many fixtures.
+void findlightclass(DeskState &d, int32_t fixture, const QString &iconName, const ChannelLabelIndex &index);
 // Pan, pan fine, tilt and tilt fine: the last channel named exactly "pan", "panfine",
 // "tilt", "tiltfine". A failure (a profile slot outside the table among them) shows
 // "Error in FindPanAndTilt:" with its description and source; the tables keep what was

@@ -1,8 +1,8 @@
 // The live level mirror of the fixture layout: every 65 ms the icons follow the live
 // output. Cheap by construction: a channel whose level equals the level drawn last time
 // costs one comparison, the snapshot is one block copy, and nothing is allocated unless
-// something changed.
-#include "core/BasicNumbers.h"
+// something changed. What a changed channel's name and ranges mean was worked out from
+// their texts beforehand (MirrorProfiles): a tick compares levels with range bounds.
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
@@ -12,7 +12,6 @@
 #include <QMetaObject>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace quill {
@@ -21,53 +20,6 @@ namespace {
 
 const QString kMirrorFailureText = QStringLiteral(
     "Error in Fixture Timer, We are trying to resolve the issue press retry to continue or cancel: ");
-
-// The colour a text stands for, read the way the icon's colour argument reads a text:
-// a whole number, a decimal (rounded half to even) or &H hexadecimal. Nothing for any
-// other text, or a number that does not fit a colour value.
-std::optional<uint32_t> colourNumber(QStringView text)
-{
-    text = text.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    // The colour texts the playbacks write are plain decimals: read those without Qt's
-    // general number parser.
-    bool negative = false;
-    qsizetype i = 0;
-    if (text[0] == u'-' || text[0] == u'+') {
-        negative = text[0] == u'-';
-        i = 1;
-    }
-    if (i < text.size() && text.size() - i <= 10) {
-        int64_t v = 0;
-        qsizetype j = i;
-        for (; j < text.size(); ++j) {
-            const char16_t ch = text[j].unicode();
-            if (ch < u'0' || ch > u'9')
-                break;
-            v = v * 10 + (ch - u'0');
-        }
-        if (j == text.size()) {
-            v = negative ? -v : v;
-            if (v < INT32_MIN || v > INT32_MAX)
-                return std::nullopt;
-            return static_cast<uint32_t>(static_cast<int32_t>(v));
-        }
-    }
-    if (text.startsWith(u"&H", Qt::CaseInsensitive)) {
-        bool ok = false;
-        const uint32_t v = text.mid(2).toUInt(&ok, 16);
-        return ok ? std::optional<uint32_t>(v) : std::nullopt;
-    }
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    const double rounded = basic::roundHalfEven(v);
-    if (rounded < INT32_MIN || rounded > INT32_MAX)
-        return std::nullopt;
-    return static_cast<uint32_t>(static_cast<int32_t>(rounded));
-}
 
 // One tick over the patch. A failure of one fixture ends that fixture's work only: the
 // rest of the rig is still drawn, the snapshot is still taken and the drag still counts
@@ -142,7 +94,7 @@ private:
         // Channels added to the tables carry no colour text until a playback mixes one.
         if (text.isEmpty())
             return std::nullopt;
-        const std::optional<uint32_t> colour = colourNumber(text);
+        const std::optional<uint32_t> colour = layout::MirrorProfiles::colourNumber(text);
         if (!colour)
             ends
                 = failed(QStringLiteral("Type mismatch (colour text \"%1\" of channel %2)").arg(text).arg(c));
@@ -206,13 +158,14 @@ private:
             const int32_t level = levels_[c];
             if (level == drawn_[c])
                 continue;
-            if (!channelChanged(i, *icon, profile, k, level))
+            if (!channelChanged(i, *icon, slot, profile, k, level))
                 return;
         }
     }
 
     // One channel of fixture i whose level moved. False when the fixture's work ends.
-    bool channelChanged(int32_t i, FixtureIcon &icon, const ClsFixture &profile, int32_t k, int32_t level)
+    bool channelChanged(
+        int32_t i, FixtureIcon &icon, int32_t slot, const ClsFixture &profile, int32_t k, int32_t level)
     {
         const int32_t s = d_.fixtureShutterChannel.data()[i];
         if (s > channels_) {
@@ -233,53 +186,44 @@ private:
             return false; // and so are the fixture's further channels
         }
         const QString attribute = profile.Channel_prop(nameSlot);
-        const QStringView name = QStringView(attribute).trimmed();
-        // The value ranges of a channel sit one slot above its name; the last channel a
-        // profile can hold has none.
-        const int32_t rangeSlot = k + 2;
-        const bool hasRanges = rangeSlot <= ClsFixture::kNameSlots;
-
-        if (name == u"dimmer")
+        const layout::MirrorProfiles::Channel &channel
+            = window_.mirrorProfiles.channel(slot, profile, k, attribute);
+        if (channel.dimmer)
             icon.changeDimmerValue(level);
-        const bool colourChannel = name == u"color" || name == u"strobe intensity" || name == u"dimmer";
-        const bool goboChannel = name == u"gobo";
-        if (!hasRanges)
+        if (!channel.hasRanges)
             return true;
-        if (!colourChannel && !goboChannel) {
-            // Only its first range is looked at: a named one ends the reported part of the
-            // tick, as for every other channel.
-            if (!QStringView(profile.properties(1, rangeSlot)).trimmed().isEmpty())
+        if (channel.role == layout::MirrorProfiles::Role::Other) {
+            // A named first range ends the reported part of the tick, as for every other
+            // channel.
+            if (channel.firstRangeNamed)
                 rangesSeen_ = true;
             return true;
         }
 
-        for (int r = 1; r <= ClsFixture::kRanges; ++r) {
-            const QString rangeText = profile.properties(r, rangeSlot);
-            const QStringView rangeName = QStringView(rangeText).trimmed();
-            if (rangeName.isEmpty())
-                break;
+        const int32_t rangeSlot = k + 2;
+        for (size_t n = 0; n < channel.ranges.size(); ++n) {
+            const layout::MirrorProfiles::Range &range = channel.ranges[n];
+            const int r = static_cast<int>(n) + 1;
             rangesSeen_ = true;
             if (level < profile.from(r, rangeSlot) || level > profile.too(r, rangeSlot))
                 continue;
-            if (colourChannel) {
+            if (channel.role == layout::MirrorProfiles::Role::Colour) {
                 // The first matching range wins.
                 if (s > 0 && !window_.shutterShown[static_cast<size_t>(i)])
                     icon.setShutterState(false);
-                else if (s >= 0) {
-                    if (const std::optional<uint32_t> colour = colourNumber(rangeName))
-                        icon.changeColor(*colour);
-                }
+                else if (s >= 0 && range.colour)
+                    icon.changeColor(*range.colour);
                 break;
             }
             // Gobo: the walk goes on, so of overlapping ranges the last one wins.
             if (s < 0)
                 continue;
-            const QString path = paths::inProgramFolder(QStringLiteral("images/").append(rangeName));
+            const QString path = paths::inProgramFolder(QStringLiteral("images/").append(range.name));
             // A file that is there but is no picture is left out.
             icon.changeGobo(path);
             if (s == 0) {
                 const QString file = libParsePath::getPathPart(paths::toStored(path), 6);
-                if (const std::optional<uint32_t> colour = colourNumber(file))
+                if (const std::optional<uint32_t> colour = layout::MirrorProfiles::colourNumber(file))
                     icon.changeColor(*colour);
             }
         }

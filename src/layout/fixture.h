@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/FixtureIcon.h"
+#include "layout/MirrorProfiles.h"
 
 #include <QImage>
 #include <QRect>
@@ -241,6 +242,9 @@ public:
     // shown matrix's cells and the colour mixers are painted from the colour texts, and
     // layoutDrawnLevels becomes a copy of dmxLevels. Reads levels, never writes one.
     void Simulation_timer_Timer();
+    // The profiles' names and ranges as the mirror reads them; worked out again by the
+    // mirror itself for a profile whose texts changed.
+    layout::MirrorProfiles mirrorProfiles;
     // END mirror members
 };
 

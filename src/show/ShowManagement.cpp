@@ -10,6 +10,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
+#include "layout/FixtureLayout.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
@@ -180,14 +181,19 @@ void rebuildAroundShow()
     panel.fixture_layout(1, false);
     for (int p = 1; p <= d.profileSlotCount(); ++p)
         d.profile(p).findColorGoboDimmerChannels();
-    for (int16_t f = 1; f <= d.fixtureCount; ++f) {
+    // One walk over the labels for the whole rig; the searches of the loop change none.
+    const layout::ChannelLabelIndex labels(d);
+    const layout::IconNameSource iconName = layout::iconNamesOf(fixture::instance());
+    // Counted wider than a fixture number: the last of a full rig is the largest one.
+    for (int32_t n = 1; n <= d.fixtureCount; ++n) {
+        const auto f = static_cast<int16_t>(n);
         tables::clearFixtureRoleChannels(d, f);
         panel.findPanandTilt(f);
         if (d.fixtureAreaMaxX[f] == 0)
             panel.resetAreaLimitsForFixture(f);
         panel.findIfBeamHasShutter(f);
         panel.findifcolormixer(f);
-        panel.findlightclass(f);
+        layout::findlightclass(d, f, iconName(f), labels);
         panel.findPanandTilt(f);
     }
     for (int c = 1; c <= d.channelCount; ++c)
@@ -198,6 +204,8 @@ void rebuildAroundShow()
         if (d.strobeLowValue[c] > 0)
             d.strobeRangeChannel[c] = true;
     }
+    // The mirror's first tick after the load then finds its profiles worked out.
+    fixture::instance().mirrorProfiles.prepare(d);
     showTablesInWindows();
 }
 

@@ -3,8 +3,14 @@
 #include "core/DeskTables.h"
 #include "layout/FixtureTypeDetection.h"
 #include "layout/fixture.h"
+#include "platform/ProgramFolder.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <tuple>
 
 namespace quill::test {
 namespace {
@@ -114,6 +120,131 @@ TEST_F(FixtureLayoutTest, BuildingIconsNamesAndClassifiesTheFixtures)
 
     panel.fixture_layout(1, true);
     EXPECT_FALSE(fixture::instance().Flable[1].Visible);
+}
+
+// A rig of many copies of one small mixed block: every copy must come out as the block
+// does on its own, whichever channel its labels sit on and however many labels the rig has.
+TEST_F(FixtureLayoutTest, EveryCopyOfAMixedBlockGetsTheBlocksClassesAndPictures)
+{
+    DeskState &d = desk();
+    constexpr int kBlockChannels = 16;
+    constexpr int kBlocks = 128;
+    tables::redimForMoreUniverses(d, kBlocks * kBlockChannels);
+    const QDir images(QDir(programFolder()).filePath(QStringLiteral("images")));
+    ASSERT_TRUE(images.mkpath(QStringLiteral(".")));
+    for (const char *file : {"spot.png", "par.png", "spot2.png"}) {
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(images.filePath(QLatin1String(file))));
+    }
+    const auto profile = [&](int s, const QString &name, const QString &icon) {
+        slot(s, name, 1);
+        d.profile(s).iconpath = icon;
+    };
+    profile(1, "Spot", "spot.png");
+    profile(2, "Par", "par.png");
+    profile(3, " Spot", "spot2.png"); // the same name once trimmed
+    profile(4, "Fog", "fog.png"); // no such file: the picture stays as it was
+    profile(5, "Ghost", "spot.png"); // past profileCount
+    d.profileCount = 4;
+
+    struct Fixture {
+        const char *what;
+        QString alias;
+        std::vector<std::tuple<int, QString, QString>> channels; // offset in the block, label, type
+        bool matrixCell;
+        int expectedStart; // offset in the block
+        int expectedSlot;
+        const char *expectedPicture; // in images, or none
+    };
+    const std::vector<Fixture> block = {
+        {"the class from the last slot of the name, the picture from the first", "Spot A",
+            {{1, "Spot A", "Spot"}, {2, "", "Spot"}}, false, 1, 3, "spot.png"},
+        {"blanks around alias and label", " Par B ", {{3, "Par B  ", "Par"}}, false, 3, 2, "par.png"},
+        {"two labelled channels: the last gives the class, the first typed one the picture", "Twin C",
+            {{4, "Twin C", "Par"}, {6, "Twin C", "Fog"}}, false, 6, 4, "par.png"},
+        {"a last channel without a type keeps the class of the one before", "Dimmer E",
+            {{8, "Dimmer E", "Par"}, {9, "Dimmer E", ""}}, false, 9, 2, "par.png"},
+        {"a type past profileCount: slot 1 and the corrupt-show message", "Stray D",
+            {{10, "Stray D", "Ghost"}}, false, 10, 1, nullptr},
+        {"a matrix cell has no picture", "Cell F", {{12, "Cell F", "Par"}}, true, 12, 2, nullptr},
+    };
+    const int perBlock = static_cast<int>(block.size());
+    const auto numbered = [](const QString &name, int b) {
+        return name.isEmpty() ? name : name + QStringLiteral(" #%1").arg(b);
+    };
+    for (int b = 0; b < kBlocks; ++b) {
+        for (int i = 0; i < perBlock; ++i) {
+            const Fixture &f = block[static_cast<size_t>(i)];
+            const int n = b * perBlock + i + 1;
+            // The number goes inside any blanks, so that they stay around the name.
+            const QString trimmed = f.alias.trimmed();
+            d.fixtureAlias[n] = QString(f.alias).replace(trimmed, numbered(trimmed, b));
+            if (f.matrixCell)
+                d.fixtureMatrixFlag[n] = QStringLiteral("YesMatrix");
+            for (const auto &[offset, label, type] : f.channels) {
+                const int c = b * kBlockChannels + offset;
+                const QString trimmedLabel = label.trimmed();
+                d.channelFixtureLabel[c] = QString(label).replace(trimmedLabel, numbered(trimmedLabel, b));
+                d.channelFixtureType[c] = type;
+            }
+        }
+    }
+    d.fixtureCount = static_cast<int16_t>(kBlocks * perBlock);
+
+    const auto expectTables = [&] {
+        for (int b = 0; b < kBlocks; ++b) {
+            for (int i = 0; i < perBlock; ++i) {
+                const Fixture &f = block[static_cast<size_t>(i)];
+                SCOPED_TRACE(testing::Message() << f.what << ", copy " << b);
+                const int n = b * perBlock + i + 1;
+                EXPECT_EQ(d.fixtureStartChannel[n], b * kBlockChannels + f.expectedStart);
+                EXPECT_EQ(d.fixtureProfileSlot[n], f.expectedSlot);
+            }
+        }
+    };
+    const std::vector<QString> corrupt = [&] {
+        std::vector<QString> texts;
+        for (int b = 0; b < kBlocks; ++b)
+            texts.push_back(QStringLiteral("Show File May Be Corrupt! Fixture:Stray D #%1").arg(b));
+        return texts;
+    }();
+
+    for (int b = 0; b < kBlocks; ++b)
+        dialogs().ok();
+    Main &panel = Main::instance();
+    panel.layoutIconCount = d.fixtureCount;
+    panel.fixture_layout(1, false);
+    expectTables();
+    EXPECT_EQ(dialogs().messages(), corrupt);
+    const fixture &layout = fixture::instance();
+    ASSERT_EQ(layout.iconCount(), d.fixtureCount + 1);
+    for (int b = 0; b < kBlocks; ++b) {
+        for (int i = 0; i < perBlock; ++i) {
+            const Fixture &f = block[static_cast<size_t>(i)];
+            SCOPED_TRACE(testing::Message() << f.what << ", copy " << b);
+            const FixtureIcon &icon = layout.Flable[static_cast<size_t>(b * perBlock + i + 1)];
+            EXPECT_EQ(icon.myFixtureName, numbered(f.alias.trimmed(), b));
+            if (f.expectedPicture) {
+                EXPECT_EQ(QFileInfo(icon.picturePath).fileName(), QLatin1String(f.expectedPicture));
+                EXPECT_FALSE(icon.fixturePicture().isNull());
+            } else {
+                EXPECT_TRUE(icon.picturePath.isEmpty());
+            }
+        }
+    }
+
+    // The full detection finds the same classes again from nothing.
+    for (int n = 1; n <= d.fixtureCount; ++n) {
+        d.fixtureStartChannel[n] = 0;
+        d.fixtureProfileSlot[n] = 0;
+    }
+    dialogs().clearRecord();
+    for (int b = 0; b < kBlocks; ++b)
+        dialogs().ok();
+    panel.refreshLoadedFixtureTypes();
+    expectTables();
+    EXPECT_EQ(dialogs().messages(), corrupt);
 }
 
 TEST_F(FixtureLayoutTest, RefreshFindsRolesDimmersAndOwners)

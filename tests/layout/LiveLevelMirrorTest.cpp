@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <functional>
 
 namespace quill::test {
 namespace {
@@ -159,6 +160,43 @@ TEST_F(LiveLevelMirrorTest, ColourTakesTheFirstMatchingRangeAndRespectsTheShutte
         EXPECT_EQ(icon(c.fixture).fillColour(), c.expectedFill);
         EXPECT_EQ(icon(c.fixture).shutterOpen(), c.expectedOpen);
         EXPECT_EQ(fixture::instance().shutterShown[static_cast<size_t>(c.fixture)], c.expectedOpen);
+    }
+}
+
+TEST_F(LiveLevelMirrorTest, AProfileChangedBetweenTicksIsShownAsItIsNow)
+{
+    patch(1, 1, 1, 2);
+    level(2, 255);
+    struct Case {
+        const char *what;
+        std::function<void(ClsFixture &)> change;
+        int channel; // of the fixture, 1-based
+        int value;
+        uint32_t expectedFill;
+    };
+    const Case cases[] = {
+        {"a range renamed", [](ClsFixture &p) { p.setProperties(1, 4, QStringLiteral("65280")); }, 3, 20,
+            kGreen},
+        {"a range's bounds moved", [](ClsFixture &p) { p.setToo(1, 4, 9); }, 3, 60, kGreen},
+        {"the first range's name cleared ends the walk there",
+            [](ClsFixture &p) { p.setProperties(1, 4, QString()); }, 3, 20, kWhite},
+        {"the channel renamed to one that shows no colour",
+            [](ClsFixture &p) { p.setChannel_prop(3, QStringLiteral("speed")); }, 3, 20, kWhite},
+        {"a first range given to the dimmer colours the icon",
+            [](ClsFixture &p) { range(p, 1, 1, QStringLiteral("255"), 0, 255); }, 1, 20, kRed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClsFixture &p = spotProfile();
+        // The profile as it was is read once before the change.
+        level(c.channel, c.value);
+        forget(c.channel);
+        tick();
+        c.change(p);
+        icon(1).changeColor(kWhite);
+        forget(c.channel);
+        tick();
+        EXPECT_EQ(icon(1).fillColour(), c.expectedFill);
     }
 }
 
