@@ -1,5 +1,6 @@
 #include "show/Formontop.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace quill::Formontop {
@@ -16,7 +17,23 @@ void setFormOnTop(QWidget *window, int16_t mode)
     if (wasVisible) {
         window->show();
         window->raise();
-        window->activateWindow();
+        // A window that only tells (progress, please wait) leaves the keys where they are.
+        if (!window->testAttribute(Qt::WA_ShowWithoutActivating))
+            window->activateWindow();
+    }
+}
+
+void returnKeysFrom(QWidget *hidden)
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != hidden)
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w != hidden && w->isVisible() && w->windowType() == Qt::Window) {
+            w->activateWindow();
+            return;
+        }
     }
 }
 

@@ -15,4 +15,9 @@ constexpr int16_t kNotTopmost = -2;
 // property of top-level windows only.
 void setFormOnTop(QWidget *window, int16_t mode);
 
+// After a window that only told something (progress, please wait) is hidden: if it still
+// holds the keys, they go back to the desk's own window, so the operator types on where
+// they were.
+void returnKeysFrom(QWidget *hidden);
+
 } // namespace quill::Formontop

@@ -49,7 +49,11 @@ Progress::Progress()
     setWindowTitle(QStringLiteral("Progress"));
     // A fixed border without minimise and maximise boxes, never in the task bar.
     setWindowFlags(
-        Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowDoesNotAcceptFocus);
+    // It only tells; the keys stay with the window the operator works in, before, during
+    // and after the work it shows.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(twips::toPixelsTruncated(4680), twips::toPixelsTruncated(1785));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -109,6 +113,7 @@ void Progress::unload()
     // The window stays made, hidden, with its design text and an empty bar, as a window
     // loaded afresh would come up.
     hide();
+    Formontop::returnKeysFrom(this);
     Label1->setText(kDefaultText);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);

@@ -39,7 +39,10 @@ frmWorkingDialog::frmWorkingDialog()
 {
     setObjectName(QStringLiteral("frmWorkingDialog"));
     // No border and no caption bar, never in the task bar.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // It only tells; the keys stay with the window the operator works in, before, during
+    // and after the work it shows.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(twips::toPixelsTruncated(4470), twips::toPixelsTruncated(945));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -81,6 +84,7 @@ void frmWorkingDialog::unload()
 {
     // The box stays made, hidden, with its design text, as a box loaded afresh would be.
     hide();
+    Formontop::returnKeysFrom(this);
     Label1->setText(kDefaultText);
 }
 

@@ -91,6 +91,14 @@ void DeskRoadFixture::expectMenusConnected(const QList<QMenu *> &menus, const QS
 
 void DeskRoadFixture::clickAt(QWidget *control, QPoint at, Qt::MouseButton button)
 {
+    // A click on a window makes it the active one, as the desktop's window manager does;
+    // the offscreen platform leaves the last window shown (a progress box) active instead.
+    QWidget *window = control->window();
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() != window && window->windowType() != Qt::Popup) {
+        window->activateWindow();
+        (void)QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 1000);
+    }
     QTest::mouseClick(control, button, Qt::NoModifier, at);
 }
 
