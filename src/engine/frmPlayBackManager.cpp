@@ -8,8 +8,8 @@
 #include "engine/InterfaceSearch.h"
 #include "engine/PanelLink.h"
 #include "engine/clsBrevaneDongle.h"
-#include "masters/frmTop.h"
 #include "masters/Submaster.h"
+#include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "show/WindowPlacement.h"
@@ -93,7 +93,8 @@ void frmPlayBackManager::Form_Load()
         top.show();
     }
     showMaximized();
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmPlayBackManager::Form_Unload, Qt::UniqueConnection);
+    connect(
+        qApp, &QCoreApplication::aboutToQuit, this, &frmPlayBackManager::Form_Unload, Qt::UniqueConnection);
 }
 
 void frmPlayBackManager::Form_Unload()

@@ -317,9 +317,11 @@ void frmTop::buildMenus()
 {
     clkPatchMenu = new QMenu(QStringLiteral("Patch Menu"), this);
     clkPatchMenu->setObjectName(QStringLiteral("clkPatchMenu"));
-    clkPatch = clkPatchMenu->addAction(QStringLiteral("Load / Patch New Fixture"), this, &frmTop::clkPatch_Click);
+    clkPatch
+        = clkPatchMenu->addAction(QStringLiteral("Load / Patch New Fixture"), this, &frmTop::clkPatch_Click);
     clkPatch->setObjectName(QStringLiteral("clkPatch"));
-    clkEditFixture = clkPatchMenu->addAction(QStringLiteral("Edit Fixture"), this, &frmTop::clkEditFixture_Click);
+    clkEditFixture
+        = clkPatchMenu->addAction(QStringLiteral("Edit Fixture"), this, &frmTop::clkEditFixture_Click);
     clkEditFixture->setObjectName(QStringLiteral("clkEditFixture"));
     clkCreateNewProfile = clkPatchMenu->addAction(
         QStringLiteral("Create New Fixture Profile"), this, &frmTop::clkCreateNewProfile_Click);
@@ -335,7 +337,8 @@ void frmTop::buildMenus()
     };
     // None of these has its part of the desk yet; each says so when chosen.
     const Item items[] = {
-        {&clkOnlineHelp, "clkOnlineHelp", "Product Website (Requires Internet Connection)", "The product web site link"},
+        {&clkOnlineHelp, "clkOnlineHelp", "Product Website (Requires Internet Connection)",
+            "The product web site link"},
         {&clkLocalHelp, "clkLocalHelp", "Help", "The help pages"},
         {&clkAbout, "clkAbout", "Credits", "The About window"},
         {&clkCheckForUpdate, "clkCheckForUpdate", "Check For Update", "The update check"},
@@ -361,12 +364,14 @@ void frmTop::buildStrip()
         {&cmdClealAll, "cmdClealAll", "Clear All", "Keyboard Shortcut is Escape + SHift Button"},
         {&cmdReleasePage, "cmdReleasePage", "Release Page", "Release all buttons on this page"},
         {&cmdCreateButtonGroup, "cmdCreateButtonGroup", "Group Buttons",
-            "Create a button group by clicking this button and then drawing the group on the page below. This "
+            "Create a button group by clicking this button and then drawing the group on the page below. "
+            "This "
             "will allow you to create a visual cue list."},
         {&cmdResetPage, "cmdResetPage", "Reset Page",
             "Reset all button positions and delete button groups on this page."},
         {&cmdButtonMode, "cmdButtonMode", "Default Mode",
-            "This changes the button mode when pressed, three modes are available. Default, Release always, and "
+            "This changes the button mode when pressed, three modes are available. Default, Release always, "
+            "and "
             "Stack always."},
         {&cmdButtonWizard, "cmdButtonWizard", "Button Wizard", ""},
         {&cmdMasterPause, "cmdMasterPause", "Master Pause", "Use your Pause/Break key as Keyboard Shortcut."},
@@ -391,9 +396,8 @@ void frmTop::buildStrip()
         [pages] { notices::notBuiltYet(QStringLiteral("Reset Page"), pages); });
     connect(cmdButtonMode, &QPushButton::clicked, this,
         [pages] { notices::notBuiltYet(QStringLiteral("Default Mode"), pages); });
-    connect(cmdButtonWizard, &QPushButton::clicked, this, [] {
-        notices::notBuiltYet(QStringLiteral("Button Wizard"), QStringLiteral("The button wizard"));
-    });
+    connect(cmdButtonWizard, &QPushButton::clicked, this,
+        [] { notices::notBuiltYet(QStringLiteral("Button Wizard"), QStringLiteral("The button wizard")); });
 }
 
 void frmTop::Form_Load()
@@ -421,18 +425,19 @@ void frmTop::Form_Load()
 
     const int secondRow = kFirstRowTop + buttonHeight + kRowGap;
     for (QPushButton *b : cmdTop)
-        b->setGeometry(inPixels(
-            {b->property("designLeft").toInt(), secondRow, b->property("designWidth").toInt(), buttonHeight}));
+        b->setGeometry(inPixels({b->property("designLeft").toInt(), secondRow,
+            b->property("designWidth").toInt(), buttonHeight}));
     cmdBlackOut->setGeometry(
         inPixels({W - kBlackOutWidth - kRightMargin, secondRow, kBlackOutWidth, buttonHeight}));
 
     // The row holds view 1 and ten named views between the middle and the right margin.
     const int viewWidth = std::min(kWidestViewButton, (W - middle - kRightMargin) / (kViewsInRow + 1));
     for (int i = 0; i < kViewButtons; ++i)
-        cmdLayers[size_t(i)]->setGeometry(inPixels({middle + i * viewWidth, secondRow, viewWidth, buttonHeight}));
+        cmdLayers[size_t(i)]->setGeometry(
+            inPixels({middle + i * viewWidth, secondRow, viewWidth, buttonHeight}));
 
-    lblDateTime->setGeometry(inPixels({W - kClockWidth - kRightMargin, kFirstRowTop + buttonHeight + 100,
-        kClockWidth, kClockHeight}));
+    lblDateTime->setGeometry(inPixels(
+        {W - kClockWidth - kRightMargin, kFirstRowTop + buttonHeight + 100, kClockWidth, kClockHeight}));
     showPlaybackStrip();
 }
 
@@ -685,8 +690,8 @@ void frmTop::arrangeProgrammingWindows()
         // geometry set here.
         const QRect inner = manager.geometry();
         const QRect outer = manager.frameGeometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom());
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+            outer.right() - inner.right(), outer.bottom() - inner.bottom());
         manager.setGeometry(fitInto(inPixels(r.mainWindow), desktop).marginsRemoved(frame));
     }
     if (r.maximizeMain)
@@ -742,7 +747,8 @@ void frmTop::cmdPlaybackMode_Click()
         if (submasters.parentWidget()) {
             const QRect deskPlace = twipsPlaceOf(&buttonDesk);
             QRect below = twipsPlaceOf(&submasters);
-            below.moveTop(deskPlace.top() + deskPlace.height() + whole(kStackGap * primaryScreenTwips().height()));
+            below.moveTop(
+                deskPlace.top() + deskPlace.height() + whole(kStackGap * primaryScreenTwips().height()));
             placeTwips(&submasters, below);
         }
         for (const char *name : {"Main", "FixtureList"}) {

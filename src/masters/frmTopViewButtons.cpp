@@ -116,9 +116,11 @@ void frmTop::buildViewMenu()
     ClkLayerMenu->setObjectName(QStringLiteral("ClkLayerMenu"));
     clkAddLayer = ClkLayerMenu->addAction(QStringLiteral("Add View"), this, &frmTop::clkAddLayer_Click);
     clkAddLayer->setObjectName(QStringLiteral("clkAddLayer"));
-    clkRenameLayer = ClkLayerMenu->addAction(QStringLiteral("Rename View"), this, &frmTop::clkRenameLayer_Click);
+    clkRenameLayer
+        = ClkLayerMenu->addAction(QStringLiteral("Rename View"), this, &frmTop::clkRenameLayer_Click);
     clkRenameLayer->setObjectName(QStringLiteral("clkRenameLayer"));
-    clkDeleterLayer = ClkLayerMenu->addAction(QStringLiteral("Delete View"), this, &frmTop::clkDeleterLayer_Click);
+    clkDeleterLayer
+        = ClkLayerMenu->addAction(QStringLiteral("Delete View"), this, &frmTop::clkDeleterLayer_Click);
     clkDeleterLayer->setObjectName(QStringLiteral("clkDeleterLayer"));
 }
 
@@ -164,8 +166,8 @@ void frmTop::clkRenameLayer_Click()
     if (m <= d.fixtureSlotName.upper()) {
         const QString old = d.fixtureSlotName[m];
         const QString answer = dialogs()
-                                   .inputBox(QStringLiteral("Please Enter New Name"), QStringLiteral("Rename View"),
-                                       old, false)
+                                   .inputBox(QStringLiteral("Please Enter New Name"),
+                                       QStringLiteral("Rename View"), old, false)
                                    .value_or(QString());
         if (answer != old && !answer.isEmpty()) {
             d.fixtureSlotName[m] = answer;

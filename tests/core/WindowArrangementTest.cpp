@@ -55,8 +55,8 @@ TEST(WindowArrangementTest, OneMonitorSizesTheDeskAndSubmastersWhenTheMainWindow
         bool deskSized;
         bool resizesMain;
     };
-    for (const Case &c : {Case {"normal main window", false, true, true},
-             Case {"a desk never sized", true, false, false}}) {
+    for (const Case &c :
+        {Case {"normal main window", false, true, true}, Case {"a desk never sized", true, false, false}}) {
         SCOPED_TRACE(c.what);
         wa::Input in = twoMonitorDesk(false);
         in.mainMaximized = c.maximized;

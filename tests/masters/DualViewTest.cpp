@@ -32,7 +32,8 @@ protected:
 
 TEST_F(DualViewTest, TheDeskAndTheSubmastersStandOnTheSecondMonitorForGood)
 {
-    ASSERT_TRUE(IniFile::writeString(iniPath(), QStringLiteral("DualView"), QStringLiteral("Enabled"), QStringLiteral("True")));
+    ASSERT_TRUE(IniFile::writeString(
+        iniPath(), QStringLiteral("DualView"), QStringLiteral("Enabled"), QStringLiteral("True")));
     ASSERT_TRUE(frmTop::getDualMode());
     bringUpDesk();
     frmTop &top = frmTop::instance();
@@ -43,7 +44,8 @@ TEST_F(DualViewTest, TheDeskAndTheSubmastersStandOnTheSecondMonitorForGood)
     EXPECT_TRUE(buttonDesk.dualViewMode);
     EXPECT_FALSE(m.isMaximized());
     EXPECT_EQ(m.frameGeometry().left(), 0);
-    EXPECT_EQ(m.frameGeometry().right(), secondMonitor().right()) << "from the desktop's left edge to the second monitor's right";
+    EXPECT_EQ(m.frameGeometry().right(), secondMonitor().right())
+        << "from the desktop's left edge to the second monitor's right";
 
     ASSERT_TRUE(onScreen(&buttonDesk));
     const QRect deskFrame = globalFrame(&buttonDesk);
@@ -60,8 +62,9 @@ TEST_F(DualViewTest, TheDeskAndTheSubmastersStandOnTheSecondMonitorForGood)
     EXPECT_TRUE(top.cmdLayers[0]->isVisible());
 
     const WindowCheckReport report = checkControlsReachable(&top);
-    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString() << "\nchecked:\n"
-                                           << report.checked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(report.problems.isEmpty())
+        << report.problems.join(QLatin1Char('\n')).toStdString() << "\nchecked:\n"
+        << report.checked.join(QLatin1Char('\n')).toStdString();
     saveWindowShot(&m, QStringLiteral("main-window-dual-view"));
 }
 

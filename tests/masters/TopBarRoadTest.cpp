@@ -41,7 +41,8 @@ protected:
         ASSERT_TRUE(it.hasNext()) << "no shipped profiles under " << shippedFixtures().toStdString();
         while (it.hasNext()) {
             const QString source = it.next();
-            const QString target = programPath(QStringLiteral("Fixtures/") + QDir(shippedFixtures()).relativeFilePath(source));
+            const QString target
+                = programPath(QStringLiteral("Fixtures/") + QDir(shippedFixtures()).relativeFilePath(source));
             ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
             ASSERT_TRUE(QFile::copy(source, target)) << target.toStdString();
         }
@@ -117,12 +118,14 @@ TEST_F(TopBarRoadTest, BackUpWritesTheSavedShowIntoTheBackupFolder)
     desk().showFileName = QStringLiteral("Gala.QCF");
     desk().currentShowName = QStringLiteral("Gala");
     ASSERT_TRUE(showfile::saveShowFile(showFile));
-    ASSERT_TRUE(IniFile::writeString(iniPath(), QStringLiteral("Main"), QStringLiteral("DMX Refresh Rate"), QStringLiteral("50")));
+    ASSERT_TRUE(IniFile::writeString(
+        iniPath(), QStringLiteral("Main"), QStringLiteral("DMX Refresh Rate"), QStringLiteral("50")));
 
     dialogs().ok();
     click(top.cmdTop[7]);
     EXPECT_EQ(dialogs().messages(),
-        std::vector<QString> {QStringLiteral("Backup was successful.  Refer to help file to restore back ups.")});
+        std::vector<QString> {
+            QStringLiteral("Backup was successful.  Refer to help file to restore back ups.")});
     const QString copy = programPath(QStringLiteral("Backup/Gala/Configurations/Gala.QCF"));
     ASSERT_TRUE(QFile::exists(copy));
     EXPECT_EQ(readFile(copy), readFile(showFile));

@@ -67,8 +67,8 @@ TEST_F(TopBarTest, TheBarIsLaidOutForTheScreen)
         EXPECT_LE(b->geometry().bottom(), top.height()) << "inside the bar";
     }
     // The command row left to right, at its designed places.
-    const std::vector<std::pair<int, int>> designed = {
-        {0, 135}, {2, 907}, {5, 1684}, {1, 2461}, {3, 3240}, {4, 3915}, {7, 4590}, {6, 5355}, {8, 6120}, {9, 6885}};
+    const std::vector<std::pair<int, int>> designed = {{0, 135}, {2, 907}, {5, 1684}, {1, 2461}, {3, 3240},
+        {4, 3915}, {7, 4590}, {6, 5355}, {8, 6120}, {9, 6885}};
     for (const auto &[index, left] : designed)
         expectNear(top.cmdTop[size_t(index)]->x(), left, "command button");
     EXPECT_EQ(top.cmdTop[5]->text(), QStringLiteral("Patch"));
@@ -89,7 +89,8 @@ TEST_F(TopBarTest, TheBarIsLaidOutForTheScreen)
     }
     EXPECT_TRUE(top.lblDateTime->isVisible());
     expectNear(top.lblDateTime->geometry().right() + 1, W - 200, "the clock keeps 200 twips from the edge");
-    EXPECT_GT(top.lblDateTime->x(), top.cmdMasterPause->geometry().right()) << "the clock is clear of the strip";
+    EXPECT_GT(top.lblDateTime->x(), top.cmdMasterPause->geometry().right())
+        << "the clock is clear of the strip";
 }
 
 TEST_F(TopBarTest, EveryControlOfTheBarAndTheMainWindowCanBeReachedInBothModes)
@@ -104,9 +105,11 @@ TEST_F(TopBarTest, EveryControlOfTheBarAndTheMainWindowCanBeReachedInBothModes)
 
     expectReachable(&top, QStringLiteral("top bar in Playback Mode"));
     expectReachable(&m, QStringLiteral("main window in Playback Mode"));
-    const WindowCheckReport menus = checkMenuActionsConnected({top.clkPatchMenu, top.clkHelp, top.ClkLayerMenu});
-    EXPECT_TRUE(menus.problems.isEmpty()) << menus.problems.join(QLatin1Char('\n')).toStdString() << "\nchecked:\n"
-                                          << menus.checked.join(QLatin1Char('\n')).toStdString();
+    const WindowCheckReport menus
+        = checkMenuActionsConnected({top.clkPatchMenu, top.clkHelp, top.ClkLayerMenu});
+    EXPECT_TRUE(menus.problems.isEmpty())
+        << menus.problems.join(QLatin1Char('\n')).toStdString() << "\nchecked:\n"
+        << menus.checked.join(QLatin1Char('\n')).toStdString();
     saveWindowShot(&top, QStringLiteral("topbar-playback-") + screenName());
     saveWindowShot(&m, QStringLiteral("main-window-playback-") + screenName());
 
@@ -204,7 +207,8 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
     const std::vector<Case> cases = {
         {top.cmdTop[6], nullptr, {}, notices::notBuiltYetText("3D", "The 3-D visualiser")},
         {top.cmdTop[9], top.clkHelp, "Product Website (Requires Internet Connection)",
-            notices::notBuiltYetText("Product Website (Requires Internet Connection)", "The product web site link")},
+            notices::notBuiltYetText(
+                "Product Website (Requires Internet Connection)", "The product web site link")},
         {top.cmdTop[9], top.clkHelp, "Help", notices::notBuiltYetText("Help", "The help pages")},
         {top.cmdTop[9], top.clkHelp, "Credits", notices::notBuiltYetText("Credits", "The About window")},
         {top.cmdTop[9], top.clkHelp, "Check For Update",
@@ -212,7 +216,8 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
         {top.cmdButtonWizard, nullptr, {}, notices::notBuiltYetText("Button Wizard", "The button wizard")},
         {top.cmdResetPage, nullptr, {}, notices::notBuiltYetText("Reset Page", "The button desk's pages")},
         {top.cmdButtonMode, nullptr, {}, notices::notBuiltYetText("Default Mode", "The button desk's pages")},
-        {top.cmdCreateButtonGroup, nullptr, {}, notices::notBuiltYetText("Group Buttons", "The button desk's pages")},
+        {top.cmdCreateButtonGroup, nullptr, {},
+            notices::notBuiltYetText("Group Buttons", "The button desk's pages")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -229,7 +234,8 @@ TEST_F(TopBarTest, TheBlackoutButtonShowsTheStateItNames)
 {
     bringUpDesk();
     frmTop &top = frmTop::instance();
-    EXPECT_FALSE(top.cmdBlackOut->isVisible()) << "the look hides it; the group submasters carry the one on screen";
+    EXPECT_FALSE(top.cmdBlackOut->isVisible())
+        << "the look hides it; the group submasters carry the one on screen";
     const QImage off = top.cmdBlackOut->grab().toImage();
     top.cmdBlackOut_Click(); // the panel's Delete key
     EXPECT_TRUE(top.blackOutShown());
