@@ -7,8 +7,11 @@
 #   GUI   the windows tier: a QApplication on Qt's offscreen platform, linked against the
 #         desk library and the whole test support.
 #   neither: a QCoreApplication linked against the desk library and the whole support.
+#   SCREENS <file.json>: (GUI) the offscreen platform's monitors, as its "configfile" option
+#         reads them; the tests' names end in "/<file name>", so one source can run on
+#         several screens.
 function(quill_add_test name)
-    cmake_parse_arguments(QT "UNIT;GUI" "COMMENT" "SOURCES" ${ARGN})
+    cmake_parse_arguments(QT "UNIT;GUI" "COMMENT;SCREENS" "SOURCES" ${ARGN})
     if(NOT QT_SOURCES)
         # A folder whose tests are still to be written.
         return()
@@ -25,11 +28,19 @@ function(quill_add_test name)
         target_link_libraries(${name} PRIVATE quill_test_main_core quill_test_support)
     endif()
     target_link_libraries(${name} PRIVATE quill_warnings)
+    set(platform "offscreen")
+    set(suffix "")
+    if(QT_SCREENS)
+        set(platform "offscreen:configfile=${QT_SCREENS}")
+        get_filename_component(screens ${QT_SCREENS} NAME_WE)
+        set(suffix "/${screens}")
+    endif()
     # One variable per property: gtest_discover_tests splits a list value of ENVIRONMENT,
     # and its tests then got the first variable alone and no label.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        TEST_SUFFIX "${suffix}"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
                    ENVIRONMENT_MODIFICATION "QUILL_TEST_GOLDEN_DIR=set:${PROJECT_SOURCE_DIR}/tests/golden"
                    LABELS "${name}")
 endfunction()

@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     // desk's folders and still comes up.
     quill::prepareDesk();
     auto &manager = quill::frmPlayBackManager::instance();
-    manager.show();
+    manager.Form_Load();
     // The output clock runs from the moment the main window is up; the start-up road sets
     // its interval and switches it off while it replaces the tables.
     manager.HiResTimer1.start();

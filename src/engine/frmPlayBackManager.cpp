@@ -9,11 +9,14 @@
 #include "engine/PanelLink.h"
 #include "engine/clsBrevaneDongle.h"
 #include "masters/Submaster.h"
+#include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "show/WindowPlacement.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <algorithm>
@@ -40,12 +43,17 @@ frmPlayBackManager::frmPlayBackManager()
     , workspace_(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("frmPlayBackManager"));
-    setWindowTitle(kProgramTitle);
+    setWindowTitle(kCaption);
+    // Black behind every child window (the children keep their own colours).
+    workspace_->setBackground(Qt::black);
     // Notices held during the start-up are said at once on the status line, which this
     // window carries.
     notices::setStatusLine([](const QString &text) { miscGlobalFunctions::showStatusText(text); });
     setCentralWidget(workspace_);
-    resize(1280, 800);
+    // The normal size, until a stored place gives another: the first monitor, less a margin.
+    const QList<QRect> monitors = deskMonitors();
+    const QRect first = monitors.isEmpty() ? QRect(0, 0, 1280, 1024) : monitors.front();
+    setGeometry(first.adjusted(0, 0, -first.width() / 200, 0));
     outputClock().setEngineRunner(this);
     dmxOutputs().setFailureListener(this);
     // The child window the operator activates becomes the desk's current playback.
@@ -65,6 +73,33 @@ frmPlayBackManager::~frmPlayBackManager()
         outputClock().setEngineRunner(nullptr);
     if (dmxOutputs().failureListener() == static_cast<DmxOutputs::FailureListener *>(this))
         dmxOutputs().setFailureListener(nullptr);
+}
+
+void frmPlayBackManager::Form_Load()
+{
+    const QRect before = geometry();
+    miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("GET"));
+    // A place on a monitor that has gone would open the desk out of reach.
+    if (!reachableOnAMonitor(frameGeometry()))
+        setGeometry(before);
+    QList<QRect> monitors = deskMonitors();
+    QRect desktop;
+    for (const QRect &m : monitors)
+        desktop = desktop.united(m);
+    setGeometry(fitInto(geometry(), desktop));
+    if (!menuWidget()) {
+        frmTop &top = frmTop::instance();
+        setMenuWidget(&top);
+        top.show();
+    }
+    showMaximized();
+    connect(
+        qApp, &QCoreApplication::aboutToQuit, this, &frmPlayBackManager::Form_Unload, Qt::UniqueConnection);
+}
+
+void frmPlayBackManager::Form_Unload()
+{
+    miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
 }
 
 // ---- registry ----

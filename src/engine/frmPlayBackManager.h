@@ -32,6 +32,14 @@ public:
 
     QMdiArea *workspace() const { return workspace_; }
 
+    // The window's caption until the status line says more.
+    inline static const QString kCaption = QStringLiteral("DMX Doviziro Software");
+    // The opening: the place the operator left it at comes back (unless no monitor shows
+    // it any more), the top bar goes across its top and the window opens maximised.
+    void Form_Load();
+    // The place is kept for the next run.
+    void Form_Unload();
+
     // ---- playback registry ----
     // Entries 1..DocumentCount in creation order; entry 0 is never used. An entry is empty
     // once its window has gone.

@@ -1,41 +1,97 @@
 #include "masters/frmTop.h"
 
+#include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/DeskKeyDispatch.h"
+#include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/DeviceArrival.h"
 #include "engine/frmPlayBackManager.h"
+#include "fixtures/Light_Editor.h"
+#include "layout/fixture.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/MidiDevices.h"
 #include "platform/MidiOutput.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
+#include "platform/Twips.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "show/Options.h"
 #include "show/UserModes.h"
+#include "show/WindowPlacement.h"
 #include "show/WindowRegistry.h"
 
-#include <QCursor>
 #include <QGuiApplication>
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTime>
 
 namespace quill {
 namespace {
 
-const QString kCurrentModeStyle = QStringLiteral("background-color: #008000; color: white");
-const QString kOtherModeStyle = QStringLiteral("background-color: #808080; color: white");
+// The designed places of the bar, in twips.
+constexpr int kFirstRowTop = 60;
+constexpr int kPlaybackModeLeft = 100;
+constexpr int kRowGap = 40;
+constexpr int kStripButtonWidth = 900;
+constexpr int kStripGap = 5;
+constexpr int kBlackOutWidth = 900;
+constexpr int kClockWidth = 990;
+constexpr int kClockHeight = 270;
+constexpr int kRightMargin = 200;
+constexpr int kWidestViewButton = 1400;
+
+int whole(double twips)
+{
+    return static_cast<int>(basic::roundHalfEven(twips));
+}
+
+QRect inPixels(const QRect &t)
+{
+    return {twips::toPixelsRounded(t.x()), twips::toPixelsRounded(t.y()), twips::toPixelsRounded(t.width()),
+        twips::toPixelsRounded(t.height())};
+}
+
+QRect inTwips(const QRect &p)
+{
+    return {twips::fromPixels(p.x()), twips::fromPixels(p.y()), twips::fromPixels(p.width()),
+        twips::fromPixels(p.height())};
+}
+
+QFont arial(double points, bool bold)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// Windows colours are &HBBGGRR.
+QString colourStyle(uint32_t colour, const char *text)
+{
+    return QStringLiteral("QPushButton { background-color: rgb(%1, %2, %3); color: %4; }")
+        .arg(colour & 0xFF)
+        .arg((colour >> 8) & 0xFF)
+        .arg((colour >> 16) & 0xFF)
+        .arg(QLatin1String(text));
+}
 
 // A desk window hosted in the main window's area is shown and hidden with its frame.
 void setWindowShown(QWidget *w, bool show)
@@ -51,14 +107,80 @@ void setWindowShown(QWidget *w, bool show)
     }
 }
 
-// The button desk is one of the main window's windows.
+// The desk's windows the modes arrange are child windows of the main window.
+template<class W> W &hosted(W &window)
+{
+    if (!window.parentWidget())
+        frmPlayBackManager::instance().workspace()->addSubWindow(&window);
+    return window;
+}
+
 frmSequenceShortcuts &hostedButtonDesk()
 {
-    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
-    if (!buttonDesk.parentWidget())
-        frmPlayBackManager::instance().workspace()->addSubWindow(&buttonDesk);
-    return buttonDesk;
+    return hosted(frmSequenceShortcuts::instance());
 }
+
+// The first window of that name that exists, or none; none is created.
+QWidget *existingWindow(const QString &name)
+{
+    for (QWidget *w : windowsNamed(name)) {
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            return w;
+    }
+    return nullptr;
+}
+
+// A window's place in twips, measured as the Parts measure it: from the main window's
+// inside, its top bar included.
+QRect twipsPlaceOf(QWidget *w)
+{
+    if (!w)
+        return {};
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        const QPoint origin = manager.workspace()->viewport()->mapTo(&manager, QPoint(0, 0));
+        return inTwips(frame->geometry().translated(origin));
+    }
+    if (w->isWindow())
+        return inTwips(w->geometry().translated(-manager.mapToGlobal(QPoint(0, 0))));
+    return inTwips(w->geometry());
+}
+
+void placeTwips(QWidget *w, const QRect &place)
+{
+    if (w)
+        placeOnScreen(*w, inPixels(place));
+}
+
+QSize primaryScreenTwips()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen ? screen->geometry().size() : QSize(1280, 1024);
+    return {twips::fromPixels(pixels.width()), twips::fromPixels(pixels.height())};
+}
+
+// A push button whose caption wraps onto a second line, as the strip's narrow buttons need.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        p.drawControl(QStyle::CE_PushButton, option);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    }
+};
+
+// The vertical gap the arrangement keeps between windows stacked on one monitor, as a part
+// of the screen's height.
+constexpr double kStackGap = 0.005;
 
 } // namespace
 
@@ -70,32 +192,7 @@ frmTop &frmTop::instance()
 frmTop::frmTop()
 {
     setObjectName(QStringLiteral("frmTop"));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    struct Command {
-        const char *caption;
-        const char *tip;
-    };
-    static const Command commands[] = {{"", "Close Program"}, {"Tools", "Tools"}, {"New", "New Light Show"},
-        {"Load", "Load light show/Configuration from LOCAL file"},
-        {"Save", "Save Current Light Show/Configuration to LOCAL File"}, {"Patch", "Patch and add FIxtures"},
-        {"3D", "3D Viewer"}, {"BackUp", "Backup Current Show"}, {"Settings", "Settings "},
-        {"Help", "Help Options"}};
-    for (int i = 0; i < int(cmdTop.size()); ++i) {
-        auto *b = new QPushButton(QLatin1String(commands[i].caption), this);
-        b->setObjectName(QStringLiteral("cmdTop"));
-        b->setProperty("index", i);
-        b->setToolTip(QLatin1String(commands[i].tip));
-        if (i == 0)
-            b->setText(QStringLiteral("X"));
-        // Settings acts on the press of the left button, the others on the click.
-        if (i == 8)
-            connect(b, &QPushButton::pressed, this, [] { Options::openAfresh(); });
-        else
-            connect(b, &QPushButton::clicked, this, [this, i] { cmdTop_Click(i); });
-        layout->addWidget(b);
-        cmdTop[size_t(i)] = b;
-    }
+
     cmdPlaybackMode = new QPushButton(QStringLiteral("Playback Mode"), this);
     cmdPlaybackMode->setObjectName(QStringLiteral("cmdPlaybackMode"));
     cmdPlaybackMode->setToolTip(QStringLiteral("Show sceen that shows the programmed buttons"));
@@ -105,21 +202,50 @@ frmTop::frmTop()
     cmdProgramingMode->setToolTip(
         QStringLiteral("Go to screen that allows the programming of a button or live scene manipulation"));
     connect(cmdProgramingMode, &QPushButton::clicked, this, &frmTop::cmdProgramingMode_Click);
-    layout->addWidget(cmdPlaybackMode);
-    layout->addWidget(cmdProgramingMode);
-    for (size_t i = 0; i < cmdLayers.size(); ++i) {
+    for (QPushButton *b : {cmdPlaybackMode, cmdProgramingMode})
+        b->setFont(arial(12, true));
+    colourModeButtons(false);
+
+    buildCommandRow();
+    buildMenus();
+    buildViewMenu();
+
+    for (int i = 0; i < kViewButtons; ++i) {
         auto *b = new QPushButton(i == 0 ? QStringLiteral("View 1") : QString(), this);
         b->setObjectName(QStringLiteral("cmdLayers"));
-        b->setProperty("index", int(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdLayers_Click(static_cast<int>(i)); });
+        b->setProperty("index", i);
+        if (i == 0)
+            b->setToolTip(QStringLiteral("Layer for Fixture Layout"));
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdLayers_Click(i); });
         b->hide();
-        layout->addWidget(b);
-        cmdLayers[i] = b;
+        cmdLayers[size_t(i)] = b;
     }
-    layout->addStretch();
-    lblTime = new QLabel(this);
-    lblTime->setObjectName(QStringLiteral("lblTime"));
-    layout->addWidget(lblTime);
+
+    cmdBlackOut = new QPushButton(this);
+    cmdBlackOut->setObjectName(QStringLiteral("cmdBlackOut"));
+    cmdBlackOut->setToolTip(QStringLiteral("Blackout (Delete key on your keyboard)"));
+    cmdBlackOut->setFont(arial(9.75, true));
+    cmdBlackOut->setStyleSheet(colourStyle(0xFFFFFF, "black"));
+    connect(cmdBlackOut, &QPushButton::clicked, this, &frmTop::cmdBlackOut_Click);
+
+    buildStrip();
+
+    lblDateTime = new QLabel(this);
+    lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
+    lblDateTime->setFont(arial(11.25, true));
+    lblDateTime->setAlignment(Qt::AlignCenter);
+    lblDateTime->setAutoFillBackground(true);
+    QPalette clock = lblDateTime->palette();
+    clock.setColor(QPalette::Window, QColor(64, 64, 64));
+    clock.setColor(QPalette::WindowText, Qt::white);
+    lblDateTime->setPalette(clock);
+    lblDateTime->hide();
+
+    // Key preview: the bar sees every key before its controls do.
+    for (QPushButton *child : findChildren<QPushButton *>())
+        child->installEventFilter(this);
+
+    Form_Load();
     // A bar made after a mode change still comes up with the mode's switched controls.
     userModes::applyTo(this);
 }
@@ -127,6 +253,223 @@ frmTop::frmTop()
 frmTop::~frmTop()
 {
     closeMIDI();
+}
+
+QSize frmTop::sizeHint() const
+{
+    return {twips::toPixelsRounded(screenWidth_ * 0.995), twips::toPixelsRounded(barHeight_)};
+}
+
+void frmTop::paintEvent(QPaintEvent *)
+{
+    // Black, drawn rather than set in the palette, which the bar's menus would inherit.
+    QPainter(this).fillRect(rect(), Qt::black);
+}
+
+void frmTop::buildCommandRow()
+{
+    struct Command {
+        const char *caption;
+        const char *tip;
+        int left;
+        int width;
+        double points;
+        bool bold;
+    };
+    // By index; left to right they run 0, 2, 5, 1, 3, 4, 7, 6, 8, 9.
+    static const Command commands[] = {
+        {"", "Close Program", 135, 775, 8.25, true},
+        {"Tools", "Tools", 2461, 780, 9.75, true},
+        {"New", "New Light Show", 907, 780, 9.75, true},
+        {"Load", "Load light show/Configuration from LOCAL file", 3240, 690, 9.75, true},
+        {"Save", "Save Current Light Show/Configuration to LOCAL File", 3915, 690, 9.75, true},
+        {"Patch", "Patch and add FIxtures", 1684, 780, 9.75, true},
+        {"3D", "3D Viewer", 5355, 780, 9.75, true},
+        {"BackUp", "Backup Current Show", 4590, 780, 8.25, false},
+        {"Settings", "Settings ", 6120, 780, 8.25, false},
+        {"Help", "Help Options", 6885, 645, 9.75, true},
+    };
+    for (int i = 0; i < int(cmdTop.size()); ++i) {
+        const Command &c = commands[i];
+        auto *b = new QPushButton(QLatin1String(c.caption), this);
+        b->setObjectName(QStringLiteral("cmdTop"));
+        b->setProperty("index", i);
+        b->setProperty("designLeft", c.left);
+        b->setProperty("designWidth", c.width);
+        b->setToolTip(QLatin1String(c.tip));
+        b->setFont(arial(c.points, c.bold));
+        if (i == 0) {
+            // A face that reads as closing the program.
+            b->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+            b->setAccessibleName(QStringLiteral("Close Program"));
+        }
+        // Settings acts on the press (a push button presses for the left button only), the
+        // others on the click.
+        if (i == 8)
+            connect(b, &QPushButton::pressed, this, [] { Options::openAfresh(); });
+        else
+            connect(b, &QPushButton::clicked, this, [this, i] { cmdTop_Click(i); });
+        cmdTop[size_t(i)] = b;
+    }
+}
+
+void frmTop::buildMenus()
+{
+    clkPatchMenu = new QMenu(QStringLiteral("Patch Menu"), this);
+    clkPatchMenu->setObjectName(QStringLiteral("clkPatchMenu"));
+    clkPatch
+        = clkPatchMenu->addAction(QStringLiteral("Load / Patch New Fixture"), this, &frmTop::clkPatch_Click);
+    clkPatch->setObjectName(QStringLiteral("clkPatch"));
+    clkEditFixture
+        = clkPatchMenu->addAction(QStringLiteral("Edit Fixture"), this, &frmTop::clkEditFixture_Click);
+    clkEditFixture->setObjectName(QStringLiteral("clkEditFixture"));
+    clkCreateNewProfile = clkPatchMenu->addAction(
+        QStringLiteral("Create New Fixture Profile"), this, &frmTop::clkCreateNewProfile_Click);
+    clkCreateNewProfile->setObjectName(QStringLiteral("clkCreateNewProfile"));
+
+    clkHelp = new QMenu(QStringLiteral("Help Menu"), this);
+    clkHelp->setObjectName(QStringLiteral("clkHelp"));
+    struct Item {
+        QAction **action;
+        const char *name;
+        const char *text;
+        const char *part;
+    };
+    // None of these has its part of the desk yet; each says so when chosen.
+    const Item items[] = {
+        {&clkOnlineHelp, "clkOnlineHelp", "Product Website (Requires Internet Connection)",
+            "The product web site link"},
+        {&clkLocalHelp, "clkLocalHelp", "Help", "The help pages"},
+        {&clkAbout, "clkAbout", "Credits", "The About window"},
+        {&clkCheckForUpdate, "clkCheckForUpdate", "Check For Update", "The update check"},
+    };
+    for (const Item &item : items) {
+        const QString text = QLatin1String(item.text);
+        const QString part = QLatin1String(item.part);
+        QAction *a = clkHelp->addAction(text, this, [text, part] { notices::notBuiltYet(text, part); });
+        a->setObjectName(QLatin1String(item.name));
+        *item.action = a;
+    }
+}
+
+void frmTop::buildStrip()
+{
+    struct Button {
+        QPushButton **button;
+        const char *name;
+        const char *caption;
+        const char *tip;
+    };
+    const Button buttons[] = {
+        {&cmdClealAll, "cmdClealAll", "Clear All", "Keyboard Shortcut is Escape + SHift Button"},
+        {&cmdReleasePage, "cmdReleasePage", "Release Page", "Release all buttons on this page"},
+        {&cmdCreateButtonGroup, "cmdCreateButtonGroup", "Group Buttons",
+            "Create a button group by clicking this button and then drawing the group on the page below. "
+            "This "
+            "will allow you to create a visual cue list."},
+        {&cmdResetPage, "cmdResetPage", "Reset Page",
+            "Reset all button positions and delete button groups on this page."},
+        {&cmdButtonMode, "cmdButtonMode", "Default Mode",
+            "This changes the button mode when pressed, three modes are available. Default, Release always, "
+            "and "
+            "Stack always."},
+        {&cmdButtonWizard, "cmdButtonWizard", "Button Wizard", ""},
+        {&cmdMasterPause, "cmdMasterPause", "Master Pause", "Use your Pause/Break key as Keyboard Shortcut."},
+    };
+    for (size_t i = 0; i < strip_.size(); ++i) {
+        auto *b = new WrappingButton(QLatin1String(buttons[i].caption), this);
+        b->setObjectName(QLatin1String(buttons[i].name));
+        b->setToolTip(QLatin1String(buttons[i].tip));
+        b->setFont(arial(9, true));
+        b->hide();
+        *buttons[i].button = b;
+        strip_[i] = b;
+    }
+    connect(cmdClealAll, &QPushButton::clicked, this, &frmTop::cmdClealAll_Click);
+    connect(cmdReleasePage, &QPushButton::clicked, this, &frmTop::cmdReleasePage_Click);
+    connect(cmdMasterPause, &QPushButton::clicked, this, &frmTop::cmdMasterPause_Click);
+    // The page commands below come with the button desk's pages.
+    const QString pages = QStringLiteral("The button desk's pages");
+    connect(cmdCreateButtonGroup, &QPushButton::clicked, this,
+        [pages] { notices::notBuiltYet(QStringLiteral("Group Buttons"), pages); });
+    connect(cmdResetPage, &QPushButton::clicked, this,
+        [pages] { notices::notBuiltYet(QStringLiteral("Reset Page"), pages); });
+    connect(cmdButtonMode, &QPushButton::clicked, this,
+        [pages] { notices::notBuiltYet(QStringLiteral("Default Mode"), pages); });
+    connect(cmdButtonWizard, &QPushButton::clicked, this,
+        [] { notices::notBuiltYet(QStringLiteral("Button Wizard"), QStringLiteral("The button wizard")); });
+}
+
+void frmTop::Form_Load()
+{
+    const QSize screen = primaryScreenTwips();
+    const int W = screen.width();
+    screenWidth_ = W;
+    const bool oneConsole = miscGlobalFunctions::readIniString(iniFilePath(), QStringLiteral("InterfaceType"),
+                                QStringLiteral("oneConsole"), QStringLiteral("False"))
+                                .trimmed()
+                                .compare(QStringLiteral("True"), Qt::CaseInsensitive)
+        == 0;
+    barHeight_ = oneConsole ? whole(screen.height() * 0.14) : kDesignHeight;
+    const int H = barHeight_;
+    // The main window gives the bar the height it asks for.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    updateGeometry();
+    resize(width(), twips::toPixelsRounded(H));
+
+    const int buttonHeight = whole(H * 0.42);
+    const int modeWidth = whole(W / 2.0 - 200);
+    const int middle = whole(W / 2.0);
+    cmdPlaybackMode->setGeometry(inPixels({kPlaybackModeLeft, kFirstRowTop, modeWidth, buttonHeight}));
+    cmdProgramingMode->setGeometry(inPixels({middle, kFirstRowTop, modeWidth, buttonHeight}));
+
+    const int secondRow = kFirstRowTop + buttonHeight + kRowGap;
+    for (QPushButton *b : cmdTop)
+        b->setGeometry(inPixels({b->property("designLeft").toInt(), secondRow,
+            b->property("designWidth").toInt(), buttonHeight}));
+    cmdBlackOut->setGeometry(
+        inPixels({W - kBlackOutWidth - kRightMargin, secondRow, kBlackOutWidth, buttonHeight}));
+
+    // The row holds view 1 and ten named views between the middle and the right margin.
+    const int viewWidth = std::min(kWidestViewButton, (W - middle - kRightMargin) / (kViewsInRow + 1));
+    for (int i = 0; i < kViewButtons; ++i)
+        cmdLayers[size_t(i)]->setGeometry(
+            inPixels({middle + i * viewWidth, secondRow, viewWidth, buttonHeight}));
+
+    lblDateTime->setGeometry(inPixels(
+        {W - kClockWidth - kRightMargin, kFirstRowTop + buttonHeight + 100, kClockWidth, kClockHeight}));
+    showPlaybackStrip();
+}
+
+void frmTop::showPlaybackStrip()
+{
+    const bool dual = frmSequenceShortcuts::instance().dualViewMode;
+    const int top = dual ? 0 : twips::fromPixels(cmdTop[0]->y());
+    const int height = whole((dual ? 0.9 : 0.46) * barHeight_);
+    const QRect mode = inTwips(cmdProgramingMode->geometry());
+    int left = dual ? mode.left() + mode.width() + 400 : mode.left();
+    for (QPushButton *b : strip_) {
+        b->setGeometry(inPixels({left, top, kStripButtonWidth, height}));
+        b->show();
+        left += kStripButtonWidth + kStripGap;
+    }
+}
+
+void frmTop::hidePlaybackStrip()
+{
+    for (QPushButton *b : strip_)
+        b->hide();
+}
+
+void frmTop::setGroupButtonText(const QString &text)
+{
+    cmdCreateButtonGroup->setText(text);
+}
+
+void frmTop::popUp(QMenu *menu, const QPushButton *from)
+{
+    // Under the button that opens it, where the operator's pointer is.
+    menu->popup(from->mapToGlobal(QPoint(0, from->height())));
 }
 
 void frmTop::cmdTop_Click(int index)
@@ -137,7 +480,7 @@ void frmTop::cmdTop_Click(int index)
         panel.closeProgram(true, QString());
         break;
     case 1:
-        panel.menus().Prefrences->popup(QCursor::pos());
+        popUp(panel.menus().Prefrences, cmdTop[1]);
         break;
     case 2:
         panel.clearall_Click();
@@ -155,11 +498,111 @@ void frmTop::cmdTop_Click(int index)
             MsgButtons::Ok, {}, MsgIcon::Critical);
         panel.saveConfiguration(true, true, true);
         break;
+    case 5:
+        popUp(clkPatchMenu, cmdTop[5]);
+        break;
+    case 6:
+        notices::notBuiltYet(QStringLiteral("3D"), QStringLiteral("The 3-D visualiser"));
+        break;
+    case 7:
+        // The backup of the show into the program folder's Backup; the restore comes with the
+        // backup and restore window.
+        panel.backUpConfiguration(false);
+        break;
+    case 9:
+        popUp(clkHelp, cmdTop[9]);
+        break;
     default:
-        // 5 Patch, 6 3D, 7 BackUp and 9 Help open windows and menus that come with their
-        // subsystems; 8 Settings acts on its press.
+        // 8 Settings acts on its press.
         break;
     }
+}
+
+void frmTop::clkPatch_Click()
+{
+    Light_Editor &editor = Light_Editor::instance();
+    editor.setEnabled(true);
+    editor.show();
+    editor.raise();
+    editor.activateWindow();
+    editor.setFocus();
+}
+
+void frmTop::clkEditFixture_Click()
+{
+    clkPatch_Click();
+    Light_Editor::instance().Edit_Fixture_Click();
+}
+
+void frmTop::clkCreateNewProfile_Click()
+{
+    clkPatch_Click();
+    Light_Editor::instance().clkCreateNewFixtureProfile_Click();
+}
+
+void frmTop::cmdBlackOut_Click()
+{
+    Main &panel = Main::instance();
+    if (!blackOutOn_) {
+        panel.lblBlackout_Click();
+        blackOutOn_ = true;
+        cmdBlackOut->setStyleSheet(colourStyle(0x000000, "white"));
+        cmdBlackOut->setText(QStringLiteral("BLACKOUT"));
+    } else {
+        panel.lblBlackout_Click();
+        blackOutOn_ = false;
+        cmdBlackOut->setStyleSheet(colourStyle(0xFFFFFF, "black"));
+        cmdBlackOut->setText(QString());
+    }
+}
+
+void frmTop::cmdClealAll_Click()
+{
+    Main::instance().cmdCreateNew_Click(2);
+}
+
+void frmTop::cmdReleasePage_Click()
+{
+    frmSequenceShortcuts::instance().removeAllButtonCollections();
+}
+
+void frmTop::cmdMasterPause_Click()
+{
+    frmPlayBackManager::instance().setPause(desk().currentPlayback, true);
+}
+
+bool frmTop::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->isAutoRepeat() && event->type() == QEvent::KeyRelease)
+            break;
+        const int16_t code = deskKeys::virtualKeyCode(*key);
+        const int16_t shift = deskKeys::shiftBits(*key);
+        if (event->type() == QEvent::KeyPress)
+            deskKeys::Form_KeyDown(code, shift);
+        else
+            deskKeys::Form_KeyUp(code, shift);
+        // The desk has seen it; the bar's own controls still take their keys.
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        // The right button on a view button; the left one is its click.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const int index = watched->property("index").toInt();
+        if (mouse->button() == Qt::RightButton && watched->objectName() == QLatin1String("cmdLayers")
+            && static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint())) {
+            cmdLayers_MouseUp(index, Qt::RightButton);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmTop::switchWingButton(const QString &name, bool onState)
@@ -172,7 +615,7 @@ void frmTop::switchWingButton(const QString &name, bool onState)
 
 bool frmTop::getDualMode()
 {
-    if (QGuiApplication::screens().size() <= 1)
+    if (deskMonitors().size() <= 1)
         return false;
     const QString text = miscGlobalFunctions::readIniString(
         iniFilePath(), QStringLiteral("DualView"), QStringLiteral("Enabled"), QStringLiteral("False"));
@@ -190,32 +633,150 @@ void frmTop::showWindowsNamed(const QString &name, bool show)
             setWindowShown(w, show);
 }
 
+uint32_t frmTop::modeButtonColour(const QPushButton *button) const
+{
+    return button ? button->property("themeColour").toUInt() : 0;
+}
+
+void frmTop::setModeButtonColour(QPushButton *button, uint32_t colour)
+{
+    button->setProperty("themeColour", colour);
+    button->setStyleSheet(colourStyle(colour, "white"));
+}
+
 void frmTop::colourModeButtons(bool programming)
 {
-    cmdProgramingMode->setStyleSheet(programming ? kCurrentModeStyle : kOtherModeStyle);
-    cmdPlaybackMode->setStyleSheet(programming ? kOtherModeStyle : kCurrentModeStyle);
+    setModeButtonColour(cmdProgramingMode, programming ? kCurrentModeColour : kOtherModeColour);
+    setModeButtonColour(cmdPlaybackMode, programming ? kOtherModeColour : kCurrentModeColour);
+}
+
+void frmTop::arrangeProgrammingWindows()
+{
+    namespace wa = windowArrangement;
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    frmSequenceShortcuts &buttonDesk = hostedButtonDesk();
+    frmPageSubmasters &submasters = hosted(frmPageSubmasters::instance());
+    QWidget *palette = existingWindow(QStringLiteral("frmPalettes"));
+    QWidget *layout = existingWindow(QStringLiteral("fixture"));
+    QWidget *panel = existingWindow(QStringLiteral("Main"));
+
+    const QList<QRect> monitors = deskMonitors();
+    wa::Input in;
+    in.dualView = getDualMode() && monitors.size() > 1;
+    const QSize screen = primaryScreenTwips();
+    in.screenWidth = screen.width();
+    in.screenHeight = screen.height();
+    in.monitor = inTwips(monitors.value(in.dualView ? 1 : 0, QRect(QPoint(0, 0), QSize(1280, 1024))));
+    in.topBarTop = 0;
+    in.topBarHeight = twips::fromPixels(height());
+    in.mainMaximized = manager.isMaximized();
+    in.mainWindow = inTwips(manager.geometry());
+    in.mainInnerWidth = twips::fromPixels(manager.width());
+    in.deskSized = deskSized_;
+    in.desk = twipsPlaceOf(&buttonDesk);
+    in.submasters = twipsPlaceOf(&submasters);
+    in.palette = twipsPlaceOf(palette);
+    in.layout = twipsPlaceOf(layout);
+    in.panel = twipsPlaceOf(panel);
+    const wa::Result r = wa::arrange(in);
+
+    if (r.resizeMain) {
+        manager.showNormal();
+        // The main window may reach over every monitor, never past them.
+        QRect desktop;
+        for (const QRect &m : monitors)
+            desktop = desktop.united(m);
+        // The place is the window's outside; the window system's frame lies around the
+        // geometry set here.
+        const QRect inner = manager.geometry();
+        const QRect outer = manager.frameGeometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+            outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        manager.setGeometry(fitInto(inPixels(r.mainWindow), desktop).marginsRemoved(frame));
+    }
+    if (r.maximizeMain)
+        manager.showMaximized();
+    buttonDesk.dualViewMode = in.dualView;
+    placeTwips(&buttonDesk, r.desk);
+    placeTwips(&submasters, r.submasters);
+    if (r.deskResized)
+        deskSized_ = true;
+    if (r.playbackModeButton != wa::Result::Button::Unchanged)
+        cmdPlaybackMode->setEnabled(r.playbackModeButton == wa::Result::Button::Enabled);
+    if (!in.dualView)
+        setWindowShown(&buttonDesk, true);
+    placeTwips(palette, r.palette);
+    placeTwips(layout, r.layout);
+    placeTwips(panel, r.panel);
+    if (panel)
+        setWindowShown(panel, true);
+    if (!in.dualView && panel) {
+        // On one monitor the programming panel stands where the group submasters would;
+        // they move below it, so that neither covers the other.
+        const QRect under = twipsPlaceOf(panel);
+        QRect place = twipsPlaceOf(&submasters);
+        if (place.intersects(under)) {
+            place.moveTop(under.top() + under.height() + whole(kStackGap * in.screenHeight));
+            placeTwips(&submasters, place);
+        }
+    }
+    if (in.dualView) {
+        setWindowShown(&submasters, true);
+        setWindowShown(&buttonDesk, true);
+        showPlaybackStrip();
+    }
 }
 
 void frmTop::cmdPlaybackMode_Click()
 {
     const bool dual = getDualMode();
-    if (!dual)
-        setWindowShown(&hostedButtonDesk(), true);
+    if (!dual) {
+        frmSequenceShortcuts &buttonDesk = hostedButtonDesk();
+        if (!deskSized_) {
+            // The desk's first showing: sized for the monitor as Programming Mode sizes it.
+            arrangeProgrammingWindows();
+        }
+        setWindowShown(&buttonDesk, true);
+        QRect place = twipsPlaceOf(&buttonDesk);
+        place.moveLeft(0);
+        placeTwips(&buttonDesk, place);
+        // The desk is the working surface: the group submasters right below it. The
+        // programming panel and the fixture list, which the desk would cover, step aside;
+        // Programming Mode brings the panel back.
+        frmPageSubmasters &submasters = frmPageSubmasters::instance();
+        if (submasters.parentWidget()) {
+            const QRect deskPlace = twipsPlaceOf(&buttonDesk);
+            QRect below = twipsPlaceOf(&submasters);
+            below.moveTop(
+                deskPlace.top() + deskPlace.height() + whole(kStackGap * primaryScreenTwips().height()));
+            placeTwips(&submasters, below);
+        }
+        for (const char *name : {"Main", "FixtureList"}) {
+            if (QWidget *w = existingWindow(QLatin1String(name)))
+                setWindowShown(w, false);
+        }
+    }
     for (QPushButton *b : cmdLayers)
         b->hide();
+    showPlaybackStrip();
     showWindowsNamed(QStringLiteral("frmPalettes"), false);
     showWindowsNamed(QStringLiteral("fixture"), false);
     colourModeButtons(false);
     programmingShown_ = false;
-    programingMode = dual;
+    programingMode = getDualMode();
     showTime();
+}
+
+void frmTop::unloadViewButtons()
+{
+    for (int i = 1; i < kViewButtons; ++i)
+        cmdLayers[size_t(i)]->hide();
 }
 
 void frmTop::cmdProgramingMode_Click()
 {
-    // With a monitor of its own the button desk stays there for the playbacks.
+    arrangeProgrammingWindows();
     frmSequenceShortcuts &buttonDesk = hostedButtonDesk();
-    buttonDesk.dualViewMode = getDualMode();
     if (!buttonDesk.dualViewMode)
         setWindowShown(&buttonDesk, false);
     showWindowsNamed(QStringLiteral("frmPalettes"), true);
@@ -228,15 +789,16 @@ void frmTop::cmdProgramingMode_Click()
         QSignalBlocker block(dimmer);
         dimmer->setValueTo(frmPlayBackManager::instance().getDimmerValue(d.currentPlayback));
     }
-    for (size_t i = 1; i < cmdLayers.size(); ++i) {
-        cmdLayers[i]->hide();
-        const int slot = int(i);
+    unloadViewButtons();
+    for (int slot = 1; slot <= kViewsInRow; ++slot) {
         if (slot <= d.fixtureSlotName.upper() && !d.fixtureSlotName[slot].trimmed().isEmpty()) {
-            cmdLayers[i]->setText(d.fixtureSlotName[slot]);
-            cmdLayers[i]->show();
+            cmdLayers[size_t(slot)]->setText(d.fixtureSlotName[slot]);
+            cmdLayers[size_t(slot)]->show();
         }
     }
     Main::instance().returnSequenceNameForCurrentChaser();
+    if (!buttonDesk.dualViewMode)
+        hidePlaybackStrip();
     cmdLayers[0]->show();
     showWindowsNamed(QStringLiteral("FixtureList"), false);
     programmingShown_ = true;
@@ -246,20 +808,31 @@ void frmTop::cmdProgramingMode_Click()
 
 void frmTop::switchSoftwareMode()
 {
-    userModes::applyTo(this);
-    if (programmingShown_) {
-        showWindowsNamed(QStringLiteral("frmPalettes"), true);
-        showWindowsNamed(QStringLiteral("fixture"), true);
-    } else if (!getDualMode()) {
-        setWindowShown(&hostedButtonDesk(), true);
+    try {
+        userModes::applyTo(this);
+        cmdBlackOut->hide();
+        frmPageSubmasters &submasters = hosted(frmPageSubmasters::instance());
+        setWindowShown(&submasters, true);
+        for (const char *name : {"BeatDetect", "frmStrobe", "frmFogControl"})
+            showWindowsNamed(QLatin1String(name), false);
+        // On top of the other child windows of the main window.
+        (submasters.parentWidget() ? submasters.parentWidget() : &submasters)->raise();
+        if (programmingShown_) {
+            showWindowsNamed(QStringLiteral("frmPalettes"), true);
+            showWindowsNamed(QStringLiteral("fixture"), true);
+        } else if (!getDualMode()) {
+            setWindowShown(&hostedButtonDesk(), true);
+        }
+        colourModeButtons(programmingShown_);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Switching Modes:") + describeError(e));
     }
-    colourModeButtons(programmingShown_);
 }
 
 void frmTop::showTime()
 {
     if (programingMode) {
-        lblTime->hide();
+        lblDateTime->hide();
         return;
     }
     // Called from the output tick: the text is only made when the minute changed.
@@ -267,10 +840,10 @@ void frmTop::showTime()
     const int minute = time.hour() * 60 + time.minute();
     if (minute != shownMinute_) {
         shownMinute_ = minute;
-        lblTime->setText(QLocale::c().toString(time, QStringLiteral("hh:mm AP")));
+        lblDateTime->setText(QLocale::c().toString(time, QStringLiteral("hh:mm AP")));
     }
-    if (lblTime->isHidden())
-        lblTime->show();
+    if (lblDateTime->isHidden())
+        lblDateTime->show();
 }
 
 void frmTop::initMidi()

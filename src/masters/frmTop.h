@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace quill {
@@ -18,16 +20,26 @@ namespace quill {
 class MidiInput;
 struct MidiMessage;
 
-// The top bar: its command buttons, the Playback and Programming Mode switch with the view
-// buttons, the clock, and the MIDI devices (the chosen input and the control wing's
-// output). Its drawing of the status line and its playback tool strip come with the live
-// masters.
+// The top bar across the top of the main window. First row: the Playback and Programming
+// Mode buttons. Second row: the ten commands for the show and the program, then, from the
+// middle of the screen, the view buttons of the fixture layout in Programming Mode or the
+// Playback Mode tool strip that works the button desk; the clock at the right. It also
+// opens the MIDI devices (the chosen input and the control wing's output). Places are
+// designed in twips for the screen the desk opens on.
 class frmTop : public QWidget {
     Q_OBJECT
 public:
     static frmTop &instance();
     frmTop();
     ~frmTop() override;
+
+    // The bar's design height and the height of its buttons, in twips.
+    static constexpr int kDesignHeight = 1245;
+    int heightTwips() const { return barHeight_; }
+    QSize sizeHint() const override;
+    // Lays the bar out for the primary screen: both rows, the view row, the blackout
+    // button, the clock and the tool strip. Runs when the bar loads.
+    void Form_Load();
 
     // True while a control wing's output is open; never cleared during the run.
     bool QuillmoraControlWing = false;
@@ -36,15 +48,60 @@ public:
 
     // ---- command buttons ----
     // 0 close, 1 "Tools", 2 "New", 3 "Load", 4 "Save", 5 "Patch", 6 "3D", 7 "BackUp",
-    // 8 "Settings", 9 "Help". Patch, 3D, BackUp and Help join with their windows.
+    // 8 "Settings" (on the press of the left button), 9 "Help".
     std::array<QPushButton *, 10> cmdTop {};
     void cmdTop_Click(int index);
+
+    // The pop-up menus of "Patch" and "Help".
+    QMenu *clkPatchMenu = nullptr;
+    QAction *clkPatch = nullptr; // "Load / Patch New Fixture"
+    QAction *clkEditFixture = nullptr;
+    QAction *clkCreateNewProfile = nullptr;
+    QMenu *clkHelp = nullptr;
+    QAction *clkOnlineHelp = nullptr;
+    QAction *clkLocalHelp = nullptr;
+    QAction *clkAbout = nullptr;
+    QAction *clkCheckForUpdate = nullptr;
+    // The profile editor comes up enabled, on top and with the focus; the patch road starts
+    // from its library panel.
+    void clkPatch_Click();
+    void clkEditFixture_Click();
+    void clkCreateNewProfile_Click();
+
+    // ---- blackout ----
+    // White with no caption while off, black with "BLACKOUT" while on: its colour is the
+    // top bar's only memory of the state. The look hides it; the panel's Delete key
+    // clicks it.
+    QPushButton *cmdBlackOut = nullptr;
+    void cmdBlackOut_Click();
+    bool blackOutShown() const { return blackOutOn_; }
+
+    // ---- Playback Mode tool strip ----
+    QPushButton *cmdClealAll = nullptr;
+    QPushButton *cmdReleasePage = nullptr;
+    QPushButton *cmdCreateButtonGroup = nullptr;
+    QPushButton *cmdResetPage = nullptr;
+    QPushButton *cmdButtonMode = nullptr;
+    QPushButton *cmdButtonWizard = nullptr;
+    QPushButton *cmdMasterPause = nullptr;
+    void cmdClealAll_Click();
+    void cmdReleasePage_Click();
+    void cmdMasterPause_Click();
+    // The desk sets the group button's caption while the operator draws a group.
+    void setGroupButtonText(const QString &text);
 
     // ---- modes and views ----
     QPushButton *cmdPlaybackMode = nullptr;
     QPushButton *cmdProgramingMode = nullptr;
-    // View button 0 is the fixed "View 1"; button i (1..10) names fixtureSlotName(i).
-    std::array<QPushButton *, 11> cmdLayers {};
+    // The mode buttons' colours: the current mode's, the other one's.
+    static constexpr uint32_t kCurrentModeColour = 0x404000;
+    static constexpr uint32_t kOtherModeColour = 0x808080;
+    uint32_t modeButtonColour(const QPushButton *button) const;
+    // View button 0 is the fixed "View 1"; button i (1..20) names fixtureSlotName(i).
+    static constexpr int kViewButtons = 21;
+    // Programming Mode rebuilds the row from the first ten names.
+    static constexpr int kViewsInRow = 10;
+    std::array<QPushButton *, kViewButtons> cmdLayers {};
     // A view button is lit (kShownViewColour) while its view shows; the others keep the
     // default colour.
     static constexpr uint32_t kViewButtonColour = 0xC0C0C0;
@@ -52,7 +109,7 @@ public:
     uint32_t viewButtonColour(int index) const;
     void setViewButtonColour(int index, uint32_t colour);
     // The captions of buttons 1.. again from the view names; in Programming Mode the named
-    // ones show and the others hide.
+    // ones of the row show and the others hide.
     void refreshViewButtons();
     // Every button to the default colour, then buttons 1 and up captioned name lit; an
     // empty name leaves all at the default.
@@ -61,6 +118,24 @@ public:
     void refreshCurrentLayer();
     // A click on view button index: the layout shows its view, the buttons follow.
     void cmdLayers_Click(int index);
+    // The release of a mouse button on view button index: the view is selected, and the
+    // right button opens the view menu on it (a matrix's view has none).
+    void cmdLayers_MouseUp(int index, Qt::MouseButton button);
+    // The view menu of the view buttons.
+    QMenu *ClkLayerMenu = nullptr;
+    QAction *clkAddLayer = nullptr; // "Add View"
+    QAction *clkRenameLayer = nullptr; // "Rename View"
+    QAction *clkDeleterLayer = nullptr; // "Delete View"
+    // A new view in the first free slot, selected at once.
+    void clkAddLayer_Click();
+    // The view the menu was opened on gets the name the operator types.
+    void clkRenameLayer_Click();
+    // The view the menu was opened on goes; its fixtures move to "View 1" and the later
+    // views move down one slot.
+    void clkDeleterLayer_Click();
+    // Whether the layout shows a pixel matrix's own view.
+    bool isMatrixView() const;
+    int currentViewIndex() const { return currentView_; }
     // True in Programming Mode, and in Playback Mode on a dual-view desk (the button desk
     // then has a monitor of its own).
     bool programingMode = false;
@@ -68,19 +143,21 @@ public:
     bool inProgrammingMode() const { return programmingShown_; }
     // More than one monitor and quillmora.ini [DualView] "Enabled" "True".
     static bool getDualMode();
-    // Programming Mode: the button desk goes (unless it has a monitor of its own), the
-    // control palette and the fixture layout come, the view buttons are rebuilt from the
-    // layout's view names and the panel's dimmer follows the current playback.
+    // Programming Mode: the windows are arranged for the monitors, the button desk goes
+    // (unless it has a monitor of its own), the control palette and the fixture layout
+    // come, the view buttons are rebuilt from the layout's view names and the panel's
+    // dimmer follows the current playback.
     void cmdProgramingMode_Click();
     // Playback Mode: the button desk comes, the views, the control palette and the fixture
-    // layout go.
+    // layout go, the tool strip shows.
     void cmdPlaybackMode_Click();
-    // Applies the desk's look: the windows of the mode in force are shown again and the
-    // user mode's switched controls set on this bar.
+    // Applies the desk's look: the group submasters come up on top, the blackout button
+    // and the auxiliary windows go, and the windows of the mode in force are shown again
+    // with the user mode's switched controls.
     void switchSoftwareMode();
 
     // ---- clock ----
-    QLabel *lblTime = nullptr;
+    QLabel *lblDateTime = nullptr;
     // In Playback Mode shows the time of day as "HH:MM AMPM", changed only when the minute
     // changed; hidden in Programming Mode. Every 26th output tick calls it.
     void showTime();
@@ -112,16 +189,39 @@ public:
 signals:
     void midiMessage(int32_t status, int32_t data1, int32_t data2);
 
+protected:
+    // Key preview: every key on the bar's controls goes to the desk's keys first (the bar
+    // itself takes no focus), and the right button on a view button.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    void buildCommandRow();
+    void buildStrip();
+    void buildMenus();
+    void buildViewMenu();
     void receive(const MidiMessage &m);
     void colourModeButtons(bool programming);
+    void setModeButtonColour(QPushButton *button, uint32_t colour);
+    void showPlaybackStrip();
+    void hidePlaybackStrip();
+    void arrangeProgrammingWindows();
+    void unloadViewButtons();
+    void popUp(QMenu *menu, const QPushButton *from);
     static void showWindowsNamed(const QString &name, bool show);
 
+    std::array<QPushButton *, 7> strip_ {};
     std::unique_ptr<MidiInput> midiIn_;
+    int barHeight_ = kDesignHeight; // twips
+    int screenWidth_ = 0; // twips, as the bar was laid out
     bool ownsOutput_ = false; // the installed MIDI output is the wing's, opened here
     bool programmingShown_ = false;
     bool arrivalFollowed_ = false;
-    int shownMinute_ = -1; // minute of the day shown on lblTime
+    bool blackOutOn_ = false;
+    bool deskSized_ = false; // the arrangement has sized the button desk once
+    int currentView_ = 0;
+    int menuView_ = 0; // the view button the view menu was opened on
+    int shownMinute_ = -1; // minute of the day shown on lblDateTime
     // The clock shows the time on the output clock's slow chores (every 26th tick). Last
     // member: the clock stops calling before anything else of the bar goes.
     ClockChore<frmTop> showTimeChore_ {

@@ -1,7 +1,9 @@
 #include "core/DeskState.h"
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
+#include "platform/DialogService.h"
 
+#include <QMenu>
 #include <QPushButton>
 
 namespace quill {
@@ -13,10 +15,13 @@ constexpr char kColourProperty[] = "viewButtonColour";
 QString styleFor(uint32_t colour)
 {
     // Windows colours are &HBBGGRR.
-    return QStringLiteral("background-color: #%1%2%3;")
+    // The lit colour is dark: its caption goes white to stay readable.
+    const bool dark = (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF) < 3 * 128;
+    return QStringLiteral("background-color: #%1%2%3; color: %4;")
         .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
         .arg((colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+        .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(dark ? QStringLiteral("white") : QStringLiteral("black"));
 }
 } // namespace
 
@@ -86,6 +91,118 @@ void frmTop::cmdLayers_Click(int index)
         return;
     fixture::instance().changeFixtureLayer(caption);
     changeButtonColors(caption);
+    // Lit by its own click, "View 1" too, which no name lights.
+    setViewButtonColour(index, kShownViewColour);
+    currentView_ = index;
+}
+
+void frmTop::cmdLayers_MouseUp(int index, Qt::MouseButton button)
+{
+    cmdLayers_Click(index);
+    if (button != Qt::RightButton || index < 0 || index >= kViewButtons)
+        return;
+    menuView_ = index;
+    if (isMatrixView()) {
+        showMessage(QStringLiteral("Cannot Delete or Edit Matrix Layers"));
+        return;
+    }
+    const QPushButton *b = cmdLayers[size_t(index)];
+    ClkLayerMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
+}
+
+void frmTop::buildViewMenu()
+{
+    ClkLayerMenu = new QMenu(QStringLiteral("View Menu"), this);
+    ClkLayerMenu->setObjectName(QStringLiteral("ClkLayerMenu"));
+    clkAddLayer = ClkLayerMenu->addAction(QStringLiteral("Add View"), this, &frmTop::clkAddLayer_Click);
+    clkAddLayer->setObjectName(QStringLiteral("clkAddLayer"));
+    clkRenameLayer
+        = ClkLayerMenu->addAction(QStringLiteral("Rename View"), this, &frmTop::clkRenameLayer_Click);
+    clkRenameLayer->setObjectName(QStringLiteral("clkRenameLayer"));
+    clkDeleterLayer
+        = ClkLayerMenu->addAction(QStringLiteral("Delete View"), this, &frmTop::clkDeleterLayer_Click);
+    clkDeleterLayer->setObjectName(QStringLiteral("clkDeleterLayer"));
+}
+
+bool frmTop::isMatrixView() const
+{
+    const DeskState &d = desk();
+    const QString shown = fixture::instance().currentFixtureLayer;
+    for (int f = 1; f <= d.fixtureCount && f <= d.fixtureLayer.upper(); ++f) {
+        if (d.fixtureLayer[f] == shown)
+            return true;
+    }
+    return false;
+}
+
+void frmTop::clkAddLayer_Click()
+{
+    DeskState &d = desk();
+    const int last = std::min(kViewButtons - 1, d.fixtureSlotName.upper());
+    int slot = 1;
+    while (slot <= last && !d.fixtureSlotName[slot].trimmed().isEmpty())
+        ++slot;
+    // The row has a button for twenty views; a twenty-first would have none.
+    if (slot > last) {
+        showMessage(QStringLiteral("All %1 views are in use; delete one to add another.").arg(last));
+        return;
+    }
+    const QString name = QStringLiteral("View ") + QString::number(slot + 1);
+    d.fixtureSlotName[slot] = name;
+    cmdLayers[size_t(slot)]->setText(name);
+    cmdLayers[size_t(slot)]->show();
+    d.showChanged = true;
+    cmdLayers_Click(slot);
+}
+
+void frmTop::clkRenameLayer_Click()
+{
+    const int m = menuView_;
+    if (m == 0) {
+        showMessage(QStringLiteral("Cannot Rename View 1"));
+        return;
+    }
+    DeskState &d = desk();
+    if (m <= d.fixtureSlotName.upper()) {
+        const QString old = d.fixtureSlotName[m];
+        const QString answer = dialogs()
+                                   .inputBox(QStringLiteral("Please Enter New Name"),
+                                       QStringLiteral("Rename View"), old, false)
+                                   .value_or(QString());
+        if (answer != old && !answer.isEmpty()) {
+            d.fixtureSlotName[m] = answer;
+            cmdLayers[size_t(m)]->setText(answer);
+            for (int f = 1; f <= d.fixtureCount && f <= d.fixtureView.upper(); ++f) {
+                if (d.fixtureView[f] == old)
+                    d.fixtureView[f] = answer;
+            }
+            d.showChanged = true;
+        }
+    }
+    cmdLayers_Click(m);
+}
+
+void frmTop::clkDeleterLayer_Click()
+{
+    const int m = menuView_;
+    DeskState &d = desk();
+    if (m > 0 && m <= d.fixtureSlotName.upper()) {
+        const QString gone = d.fixtureSlotName[m];
+        for (int f = 1; f <= d.fixtureCount && f <= d.fixtureView.upper(); ++f) {
+            if (d.fixtureView[f] == gone)
+                d.fixtureView[f] = QStringLiteral("View 1");
+        }
+        d.fixtureSlotName[m] = QString();
+        const int last = std::min(kViewButtons, d.fixtureSlotName.upper());
+        for (int slot = m; slot < last; ++slot)
+            d.fixtureSlotName[slot] = d.fixtureSlotName[slot + 1];
+        if (last >= m)
+            d.fixtureSlotName[last] = QString();
+        d.showChanged = true;
+        // The row is built again from the names.
+        cmdProgramingMode_Click();
+    }
+    cmdLayers_Click(0);
 }
 
 } // namespace quill

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPixmap>
 
 namespace quill {
@@ -15,20 +16,27 @@ ButtonPlus::ButtonPlus(const QString &caption, QWidget *parent)
     connect(menu_, &QMenu::aboutToShow, this, &ButtonPlus::Dropdown);
 }
 
+void ButtonPlus::connectNotify(const QMetaMethod &signal)
+{
+    // A button that fills its list when it drops down needs the list from the start.
+    if (signal == QMetaMethod::fromSignal(&ButtonPlus::Dropdown))
+        setMenu(menu_);
+}
+
 void ButtonPlus::clearList()
 {
     items_.clear();
     menu_->clear();
-    // A button without entries is a plain button: a press on an empty list would swallow
-    // the click of every command button the desk makes from this class.
-    setMenu(nullptr);
+    // With nothing to drop down the button is a push button again: a press on a button
+    // with a menu opens the menu and never clicks.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ButtonPlus::Dropdown)))
+        setMenu(nullptr);
 }
 
 void ButtonPlus::addListItem(const QString &key, const QString &text)
 {
-    if (!menu())
-        setMenu(menu_);
     items_.push_back({key, text});
+    setMenu(menu_);
     const int index = itemCount();
     QAction *action = menu_->addAction(text);
     // The index is fixed when the entry is made; the list is only ever cleared whole.

@@ -11,9 +11,10 @@ namespace quill {
 
 // The skinnable drop-down push button: a caption, an optional picture, a theme colour
 // that shows a state (65280 green, 255 red, as colour numbers red + 256 x green +
-// 65536 x blue) and a list of entries, each an identifier and a text. With entries,
-// pressing it sends Dropdown and opens the list, and choosing an entry sends ItemPicked
-// with the entry's 1-based index and its text; without entries it clicks as any button.
+// 65536 x blue) and a list of entries, each an identifier and a text. Pressing it sends
+// Dropdown and opens the list; choosing an entry sends ItemPicked with the entry's
+// 1-based index and its text. A button with no list and nobody filling one on Dropdown is
+// a plain push button: it clicks.
 class ButtonPlus : public QPushButton {
     Q_OBJECT
 public:
@@ -42,6 +43,9 @@ public:
 signals:
     void Dropdown();
     void ItemPicked(int index, const QString &text);
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
 
 private:
     struct Item {

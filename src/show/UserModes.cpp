@@ -1,5 +1,6 @@
 #include "show/UserModes.h"
 
+#include "core/BasicNumbers.h"
 #include "core/miscGlobalFunctions.h"
 #include "platform/DialogService.h"
 #include "show/WindowRegistry.h"
@@ -297,3 +298,71 @@ bool changePassword(QString &passWord, const QString &iniPath)
 }
 
 } // namespace quill::userModes
+
+namespace quill::windowArrangement {
+namespace {
+
+int whole(double twips)
+{
+    return static_cast<int>(basic::roundHalfEven(twips));
+}
+
+} // namespace
+
+Result arrange(const Input &in)
+{
+    Result r;
+    r.desk = in.desk;
+    r.submasters = in.submasters;
+    r.palette = in.palette;
+    r.layout = in.layout;
+    r.panel = in.panel;
+    r.mainWindow = in.mainWindow;
+    const QRect &m = in.monitor;
+    if (!in.dualView) {
+        // A maximised main window keeps the desk's and the submasters' size: the operator
+        // may have fitted them.
+        if (!in.mainMaximized || !in.deskSized) {
+            if (!in.mainMaximized) {
+                r.resizeMain = true;
+                r.mainWindow.setWidth(whole(0.995 * in.screenWidth));
+                r.maximizeMain = true;
+            }
+            r.desk.setWidth(whole(0.995 * in.screenWidth));
+            r.desk.setHeight(whole(0.625 * in.screenHeight));
+            r.submasters.setHeight(whole(0.21 * in.screenHeight));
+            r.desk.moveTop(in.topBarTop + in.topBarHeight);
+            r.submasters.moveTop(r.desk.top() + r.desk.height() + whole(0.005 * in.screenHeight));
+            r.submasters.setWidth(whole(0.995 * in.screenWidth));
+            r.submasters.moveLeft(0);
+            r.deskResized = true;
+            r.playbackModeButton = Result::Button::Enabled;
+        }
+        r.desk.moveLeft(0);
+        r.palette.setHeight(whole(0.5 * m.height()));
+        r.layout.setHeight(whole(0.5 * m.height()));
+    } else {
+        r.desk.moveTo(m.left(), m.top() + in.topBarHeight);
+        // The main window reaches from the desktop's left edge to the second monitor's right.
+        const int right = m.left() + m.width();
+        int innerWidth = in.mainInnerWidth;
+        if (in.mainWindow.width() != right) {
+            r.resizeMain = true;
+            innerWidth += right - in.mainWindow.width();
+            r.mainWindow = QRect(0, 0, right, whole(0.995 * in.screenHeight));
+        }
+        r.topBarWidth = innerWidth - 600;
+        r.desk.setHeight(whole((m.height() - in.topBarHeight) * 0.675));
+        r.submasters = QRect(m.left(), r.desk.top() + r.desk.height() + whole(0.005 * in.screenHeight),
+            whole(0.98 * m.width()), whole(0.25 * m.height()));
+        r.desk.setWidth(whole(0.98 * m.width()));
+        r.deskResized = true;
+        r.playbackModeButton = Result::Button::Disabled;
+        r.palette.setHeight(whole(0.7 * m.height()));
+        r.layout.setHeight(whole(0.7 * m.height()));
+    }
+    r.panel.moveTop(r.layout.top() + r.layout.height() + 100);
+    return r;
+}
+
+} // namespace quill::windowArrangement

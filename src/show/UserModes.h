@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -90,3 +91,52 @@ inline const QString kEmptyPasswordRefused
     = QStringLiteral("The password cannot be empty. The password was not changed.");
 
 } // namespace quill::userModes
+
+namespace quill::windowArrangement {
+
+// Where Programming Mode puts the windows, on one monitor or in dual view (the desk and
+// the group submasters on the second monitor for good). Every place is in twips, as the
+// windows keep their places; monitors come in pixels and are converted before.
+struct Input {
+    bool dualView = false;
+    int screenWidth = 0; // the primary screen
+    int screenHeight = 0;
+    QRect monitor; // one monitor: the first; dual view: the second
+    int topBarTop = 0;
+    int topBarHeight = 0;
+    bool mainMaximized = false;
+    // The one-monitor arrangement sizes the desk and the submasters only while the main
+    // window is not maximised; a desk never sized yet is sized as well (the main window,
+    // maximised from its opening, is left as it is).
+    bool deskSized = true;
+    QRect mainWindow;
+    int mainInnerWidth = 0; // the main window's inside, as it is after any change of its width
+    // The windows' places now; what the arrangement does not set stays.
+    QRect desk;
+    QRect submasters;
+    QRect palette;
+    QRect layout;
+    QRect panel;
+};
+
+struct Result {
+    // The main window goes to its normal state and takes mainWindow; then, with
+    // maximizeMain, it is maximised.
+    bool resizeMain = false;
+    QRect mainWindow;
+    bool maximizeMain = false;
+    int topBarWidth = -1; // -1: the top bar keeps its width
+    QRect desk;
+    QRect submasters;
+    QRect palette;
+    QRect layout;
+    QRect panel;
+    // The desk was sized, so it reloads its current page.
+    bool deskResized = false;
+    // The Playback Mode button's state; unset: as it was.
+    enum class Button { Unchanged, Enabled, Disabled } playbackModeButton = Button::Unchanged;
+};
+
+Result arrange(const Input &in);
+
+} // namespace quill::windowArrangement

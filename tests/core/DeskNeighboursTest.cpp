@@ -196,7 +196,7 @@ TEST_F(DeskNeighboursTest, ProgrammingModeBuildsTheViewsAndFollowsTheCurrentPlay
     EXPECT_TRUE(top.cmdLayers[2]->isHidden()) << "an empty view name has no button";
     EXPECT_EQ(top.cmdLayers[3]->text(), QStringLiteral("Truss"));
     EXPECT_EQ(Main::instance().sldrDimmer->value(), 40);
-    EXPECT_TRUE(top.lblTime->isHidden()) << "no clock in Programming Mode";
+    EXPECT_TRUE(top.lblDateTime->isHidden()) << "no clock in Programming Mode";
 
     top.cmdPlaybackMode_Click();
     EXPECT_FALSE(top.inProgrammingMode());
@@ -211,11 +211,11 @@ TEST_F(DeskNeighboursTest, TheClockShowsHoursAndMinutesInPlaybackMode)
     frmTop &top = frmTop::instance();
     clock().set(QDateTime(QDate(2026, 3, 1), QTime(21, 5, 30)));
     top.cmdPlaybackMode_Click();
-    EXPECT_EQ(top.lblTime->text(), QStringLiteral("09:05 PM"));
+    EXPECT_EQ(top.lblDateTime->text(), QStringLiteral("09:05 PM"));
     clock().set(QDateTime(QDate(2026, 3, 1), QTime(9, 7, 0)));
     top.showTime();
-    EXPECT_EQ(top.lblTime->text(), QStringLiteral("09:07 AM"));
-    EXPECT_FALSE(top.lblTime->isHidden());
+    EXPECT_EQ(top.lblDateTime->text(), QStringLiteral("09:07 AM"));
+    EXPECT_FALSE(top.lblDateTime->isHidden());
 }
 
 TEST_F(DeskNeighboursTest, TheShowsPagesAreItsFoldersAndANewShowGetsPageOne)

@@ -443,7 +443,7 @@ TEST_F(PlaybackRegistryTest, TheTickShowsARunningHiddenPlaybackAndCountsChores)
 
     // The first tick counted one; the chores run on the 26th and the count starts again.
     // The top bar's clock is one of them: it reads the time only then.
-    const QLabel &time = *frmTop::instance().lblTime;
+    const QLabel &time = *frmTop::instance().lblDateTime;
     for (int i = 2; i <= 25; ++i)
         m.HiResTimer1_Timer();
     EXPECT_EQ(m.choreTickCount(), 25);

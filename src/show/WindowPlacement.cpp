@@ -1,0 +1,134 @@
+#include "show/WindowPlacement.h"
+
+#include "engine/frmPlayBackManager.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace quill {
+namespace {
+
+// What of a window must stay on a monitor for the operator to grab and move it back: its
+// title bar's height and a good part of its width.
+constexpr int kGrabbableWidth = 100;
+constexpr int kGrabbableHeight = 30;
+
+// The main window when it exists; none is made here.
+frmPlayBackManager *mainWindowIfAny(const QWidget &window)
+{
+    for (QWidget *w = window.parentWidget(); w; w = w->parentWidget()) {
+        if (auto *manager = qobject_cast<frmPlayBackManager *>(w))
+            return manager;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *manager = qobject_cast<frmPlayBackManager *>(w))
+            return manager;
+    }
+    return nullptr;
+}
+
+// The monitor a rect mostly lies on; the first monitor when it lies on none.
+QRect monitorOf(const QRect &place)
+{
+    const QList<QRect> monitors = deskMonitors();
+    if (monitors.isEmpty())
+        return place;
+    QRect best = monitors.front();
+    qint64 bestArea = -1;
+    for (const QRect &m : monitors) {
+        const QRect common = m.intersected(place);
+        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = m;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+QList<QRect> deskMonitors()
+{
+    QList<QRect> out;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return out;
+    QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *primary = QGuiApplication::primaryScreen();
+    std::stable_sort(screens.begin(), screens.end(), [primary](const QScreen *a, const QScreen *b) {
+        if ((a == primary) != (b == primary))
+            return a == primary;
+        return a->geometry().x() < b->geometry().x();
+    });
+    for (const QScreen *s : screens)
+        out << s->availableGeometry();
+    return out;
+}
+
+QRect fitInto(const QRect &wanted, const QRect &room)
+{
+    if (room.isEmpty())
+        return wanted;
+    const int width = std::clamp(wanted.width(), 1, room.width());
+    const int height = std::clamp(wanted.height(), 1, room.height());
+    const int left = std::clamp(wanted.x(), room.left(), room.left() + room.width() - width);
+    const int top = std::clamp(wanted.y(), room.top(), room.top() + room.height() - height);
+    return {left, top, width, height};
+}
+
+bool reachableOnAMonitor(const QRect &place)
+{
+    for (const QRect &m : deskMonitors()) {
+        const QRect common = m.intersected(place);
+        if (common.width() >= std::min(kGrabbableWidth, place.width())
+            && common.height() >= std::min(kGrabbableHeight, place.height()))
+            return true;
+    }
+    return false;
+}
+
+void placeOnScreen(QWidget &window, QRect wanted)
+{
+    frmPlayBackManager *manager = mainWindowIfAny(window);
+    auto *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget());
+    if (frame && manager && frame->mdiArea() == manager->workspace()) {
+        // Hosted: the work area starts below the top bar, where the Parts' places count from
+        // the main window's top.
+        // The work area takes its size from the main window's layout, which may not have run
+        // since the window was last resized.
+        if (manager->isVisible() && manager->layout())
+            manager->layout()->activate();
+        QWidget *area = manager->workspace()->viewport();
+        const QPoint origin = area->mapTo(manager, QPoint(0, 0));
+        wanted.translate(-origin);
+        QRect room(QPoint(0, 0), area->size());
+        // A main window not shown yet has no work area to speak of; the monitor is the room
+        // it will have.
+        if (!manager->isVisible()) {
+            const QRect monitor = monitorOf(manager->geometry());
+            room = QRect(QPoint(0, 0), monitor.size() - QSize(origin.x(), origin.y()));
+        }
+        frame->setGeometry(fitInto(wanted, room));
+        return;
+    }
+    QWidget &target = frame ? static_cast<QWidget &>(*frame) : window;
+    if (target.isWindow() && manager && manager != &target)
+        wanted.translate(manager->mapToGlobal(QPoint(0, 0)));
+    QRect room = monitorOf(wanted);
+    if (target.isWindow()) {
+        // The window system's frame lies outside the geometry set here; the window must fit
+        // with it.
+        const QRect inner = target.geometry();
+        const QRect outer = target.frameGeometry();
+        room = room.marginsRemoved(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+            outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+    }
+    target.setGeometry(fitInto(wanted, room));
+}
+
+} // namespace quill

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+class QWidget;
+
+namespace quill {
+
+// The monitors the desk arranges its windows on, in pixels (each screen's available
+// geometry): the primary one first, then the others from left to right. Entry 0 is the
+// first monitor of the desk's monitor list, entry 1 the second.
+QList<QRect> deskMonitors();
+
+// Puts a window where a Part places it. wanted is in pixels of the main window's inside,
+// its top-left corner 0,0 and the top bar's band included, as the Parts measure their
+// child windows. A window hosted in the main window stays inside the main window's work
+// area, any other window on the monitor it would mostly lie on: it is never larger than
+// that room, and a place that would put it (partly) off the room moves it back in.
+void placeOnScreen(QWidget &window, QRect wanted);
+
+// wanted made to fit room: no wider and no higher than room, moved in where it sticks
+// out. The rule placeOnScreen applies.
+QRect fitInto(const QRect &wanted, const QRect &room);
+
+// Whether enough of place lies on one of the monitors for the operator to grab it there
+// (a stored place from a monitor that is gone does not).
+bool reachableOnAMonitor(const QRect &place);
+
+} // namespace quill

@@ -1,0 +1,136 @@
+// The operator's roads from the top bar, each through the controls on the screen: patching
+// fixtures from the shipped profiles out of the Patch menu, saving the show and backing it
+// up with "BackUp".
+#include "TopBarDesk.h"
+
+#include "core/DeskState.h"
+#include "core/IniFile.h"
+#include "core/ShowFile.h"
+#include "fixtures/Light_Editor.h"
+#include "fixtures/NewWhat.h"
+#include "platform/ButtonPlus.h"
+#include "platform/ProgramFolder.h"
+#include "support/TestFiles.h"
+#include "support/WindowChecks.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace quill::test {
+namespace {
+
+// The source tree's resources, found from the golden folder CTest names.
+QString shippedFixtures()
+{
+    const QByteArray golden = qgetenv("QUILL_TEST_GOLDEN_DIR");
+    return QDir(QString::fromLocal8Bit(golden) + QStringLiteral("/../../resources/Fixtures")).absolutePath();
+}
+
+class TopBarRoadTest : public TopBarDesk {
+protected:
+    void SetUp() override
+    {
+        TopBarDesk::SetUp();
+        // The program folder ships with the desk's own profiles.
+        QDirIterator it(shippedFixtures(), QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(it.hasNext()) << "no shipped profiles under " << shippedFixtures().toStdString();
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target
+                = programPath(QStringLiteral("Fixtures/") + QDir(shippedFixtures()).relativeFilePath(source));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+            ASSERT_TRUE(QFile::copy(source, target)) << target.toStdString();
+        }
+    }
+
+    // From the editor's library panel: the maker, the profile, "Load", then the patch
+    // dialog's start channel and count, typed, and its OK.
+    void patchFromLibrary(const QString &profileFile, int start, int count)
+    {
+        frmTop &top = frmTop::instance();
+        click(top.cmdTop[5]);
+        chooseFrom(top.clkPatchMenu, QStringLiteral("Load / Patch New Fixture"));
+        Light_Editor &editor = Light_Editor::instance();
+        ASSERT_TRUE(editor.isVisible()) << "the profile editor opens";
+        EXPECT_TRUE(editor.isEnabled());
+        // The maker from the drop-down list of the library panel.
+        int maker = 0;
+        for (int i = 1; i <= editor.cmdSelectManufacturer->itemCount(); ++i)
+            if (editor.cmdSelectManufacturer->itemText(i) == QStringLiteral("Quillmora"))
+                maker = i;
+        ASSERT_GT(maker, 0) << "the shipped maker is listed";
+        editor.cmdSelectManufacturer->pickItem(maker);
+        const QList<QListWidgetItem *> items = editor.fileFixture->findItems(profileFile, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << profileFile.toStdString();
+        editor.fileFixture->scrollToItem(items.front());
+        QTest::mouseClick(editor.fileFixture->viewport(), Qt::LeftButton, Qt::NoModifier,
+            editor.fileFixture->visualItemRect(items.front()).center());
+        settle();
+        click(editor.cmdLoadIT);
+
+        NewWhat &patch = NewWhat::instance();
+        ASSERT_TRUE(patch.isVisible()) << "the patch dialog opens from the editor";
+        for (auto [box, value] : {std::pair {patch.Text1[0], start}, std::pair {patch.Text1[1], count}}) {
+            // Typed over the selected text, so the box never stands empty.
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::number(value));
+            ASSERT_EQ(box->text(), QString::number(value));
+        }
+        // The two questions of a patch: no groups made for the brand; the count loaded.
+        dialogs().answer(DialogAnswer::No).ok();
+        click(patch.newOKbutton);
+    }
+};
+
+TEST_F(TopBarRoadTest, EightDimmersAndFourRgbParsArePatchedFromThePatchMenu)
+{
+    bringUpDesk();
+    patchFromLibrary(QStringLiteral("Quillmora Dimmer.FIX"), 1, 8);
+    DeskState &d = desk();
+    ASSERT_EQ(d.fixtureCount, 8);
+    patchFromLibrary(QStringLiteral("Quillmora RGB Par.FIX"), 9, 4);
+    ASSERT_EQ(d.fixtureCount, 12);
+
+    for (int f = 1; f <= 8; ++f) {
+        EXPECT_EQ(d.fixtureStartChannel[f], f) << "dimmer " << f;
+        EXPECT_EQ(d.channelAttribute[f], QStringLiteral("dimmer")) << f;
+    }
+    const int parChannels = d.profile(d.fixtureProfileSlot[9]).ChannelsUsed;
+    ASSERT_GT(parChannels, 0);
+    for (int f = 9; f <= 12; ++f)
+        EXPECT_EQ(d.fixtureStartChannel[f], 9 + (f - 9) * parChannels) << "par " << f;
+    EXPECT_NE(d.fixtureProfileSlot[1], d.fixtureProfileSlot[9]) << "two profiles in the show";
+    EXPECT_EQ(d.channelAttribute[9 + 4 * parChannels], QStringLiteral("none")) << "nothing past the last par";
+}
+
+TEST_F(TopBarRoadTest, BackUpWritesTheSavedShowIntoTheBackupFolder)
+{
+    bringUpDesk();
+    frmTop &top = frmTop::instance();
+    // A show saved under its name.
+    const QString showFile = programPath(QStringLiteral("Configurations/Gala.QCF"));
+    desk().showFileName = QStringLiteral("Gala.QCF");
+    desk().currentShowName = QStringLiteral("Gala");
+    ASSERT_TRUE(showfile::saveShowFile(showFile));
+    ASSERT_TRUE(IniFile::writeString(
+        iniPath(), QStringLiteral("Main"), QStringLiteral("DMX Refresh Rate"), QStringLiteral("50")));
+
+    dialogs().ok();
+    click(top.cmdTop[7]);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {
+            QStringLiteral("Backup was successful.  Refer to help file to restore back ups.")});
+    const QString copy = programPath(QStringLiteral("Backup/Gala/Configurations/Gala.QCF"));
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(readFile(copy), readFile(showFile));
+    EXPECT_TRUE(QFile::exists(programPath(QStringLiteral("Backup/Gala/quillmora.ini"))));
+}
+
+} // namespace
+} // namespace quill::test
