@@ -21,6 +21,7 @@
 #include "platform/Twips.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "show/About.h"
 #include "show/Options.h"
 #include "show/UserModes.h"
 #include "show/WindowPlacement.h"
@@ -340,7 +341,6 @@ void frmTop::buildMenus()
         {&clkOnlineHelp, "clkOnlineHelp", "Product Website (Requires Internet Connection)",
             "The product web site link"},
         {&clkLocalHelp, "clkLocalHelp", "Help", "The help pages"},
-        {&clkAbout, "clkAbout", "Credits", "The About window"},
         {&clkCheckForUpdate, "clkCheckForUpdate", "Check For Update", "The update check"},
     };
     for (const Item &item : items) {
@@ -350,6 +350,11 @@ void frmTop::buildMenus()
         a->setObjectName(QLatin1String(item.name));
         *item.action = a;
     }
+    clkAbout = clkHelp->addAction(QStringLiteral("Credits"), this, [] { About::showBox(); });
+    clkAbout->setObjectName(QStringLiteral("clkAbout"));
+    // "Credits" stands third, where the operator knows it.
+    clkHelp->removeAction(clkAbout);
+    clkHelp->insertAction(clkCheckForUpdate, clkAbout);
 }
 
 void frmTop::buildStrip()

@@ -10,6 +10,7 @@
 #include "programming/Main.h"
 #include "support/WindowChecks.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -210,7 +211,6 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
             notices::notBuiltYetText(
                 "Product Website (Requires Internet Connection)", "The product web site link")},
         {top.cmdTop[9], top.clkHelp, "Help", notices::notBuiltYetText("Help", "The help pages")},
-        {top.cmdTop[9], top.clkHelp, "Credits", notices::notBuiltYetText("Credits", "The About window")},
         {top.cmdTop[9], top.clkHelp, "Check For Update",
             notices::notBuiltYetText("Check For Update", "The update check")},
         {top.cmdButtonWizard, nullptr, {}, notices::notBuiltYetText("Button Wizard", "The button wizard")},
@@ -228,6 +228,21 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
             chooseFrom(c.menu, c.item);
         EXPECT_EQ(dialogs().messages(), std::vector<QString> {c.text});
     }
+}
+
+TEST_F(TopBarTest, CreditsOpensTheAboutBox)
+{
+    bringUpDesk();
+    frmTop &top = frmTop::instance();
+    click(top.cmdTop[9]);
+    chooseFrom(top.clkHelp, QStringLiteral("Credits"));
+    QWidget *about = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("About") && w->isVisible())
+            about = w;
+    ASSERT_NE(about, nullptr) << "Credits opened no About box";
+    saveWindowShot(about, QStringLiteral("About-from-Credits"));
+    about->close();
 }
 
 TEST_F(TopBarTest, TheBlackoutButtonShowsTheStateItNames)

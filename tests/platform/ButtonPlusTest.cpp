@@ -25,7 +25,8 @@ TEST(ButtonPlus, WithoutEntriesItClicksAndWithEntriesItOpensItsList)
     button->addListItem(QStringLiteral("a"), QStringLiteral("First"));
     button->addListItem(QStringLiteral("b"), QStringLiteral("Second"));
     QSignalSpy picked(button, &ButtonPlus::ItemPicked);
-    QSignalSpy dropped(button, &ButtonPlus::Dropdown);
+    int dropped = 0;
+    const QMetaObject::Connection dropping = QObject::connect(button, &ButtonPlus::Dropdown, [&dropped] { ++dropped; });
     // The list opens modally on the press; pick its second entry as the operator would.
     QTimer::singleShot(0, [button] {
         QMenu *list = button->menu();
@@ -36,7 +37,9 @@ TEST(ButtonPlus, WithoutEntriesItClicksAndWithEntriesItOpensItsList)
     });
     QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
     QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
-    EXPECT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped, 1);
+    // Nobody fills the list on Dropdown any more: emptied, it is a plain button again.
+    QObject::disconnect(dropping);
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(picked.at(0).at(0).toInt(), 2);
     EXPECT_EQ(picked.at(0).at(1).toString(), QStringLiteral("Second"));
