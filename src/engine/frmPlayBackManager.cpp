@@ -50,6 +50,7 @@ frmPlayBackManager::frmPlayBackManager()
     // window carries.
     notices::setStatusLine([](const QString &text) { miscGlobalFunctions::showStatusText(text); });
     setCentralWidget(workspace_);
+    keepHostedWindowsInside(*workspace_);
     // The normal size, until a stored place gives another: the first monitor, less a margin.
     const QList<QRect> monitors = deskMonitors();
     const QRect first = monitors.isEmpty() ? QRect(0, 0, 1280, 1024) : monitors.front();

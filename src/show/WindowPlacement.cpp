@@ -3,6 +3,7 @@
 #include "engine/frmPlayBackManager.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,7 +52,39 @@ QRect monitorOf(const QRect &place)
     return best;
 }
 
+class HostedWindowsKeeper : public QObject {
+public:
+    explicit HostedWindowsKeeper(QMdiArea &area)
+        : QObject(&area)
+        , area_(area)
+    {
+        area.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == area_.viewport()) {
+            const QRect room(QPoint(0, 0), area_.viewport()->size());
+            const QList<QMdiSubWindow *> frames = area_.subWindowList();
+            for (QMdiSubWindow *frame : frames) {
+                if (!frame->isMaximized() && !room.contains(frame->geometry()))
+                    frame->setGeometry(fitInto(frame->geometry(), room));
+            }
+        }
+        return false;
+    }
+
+private:
+    QMdiArea &area_;
+};
+
 } // namespace
+
+void keepHostedWindowsInside(QMdiArea &area)
+{
+    new HostedWindowsKeeper(area);
+}
 
 QList<QRect> deskMonitors()
 {

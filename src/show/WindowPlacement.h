@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 
+class QMdiArea;
 class QWidget;
 
 namespace quill {
@@ -26,5 +27,10 @@ QRect fitInto(const QRect &wanted, const QRect &room);
 // Whether enough of place lies on one of the monitors for the operator to grab it there
 // (a stored place from a monitor that is gone does not).
 bool reachableOnAMonitor(const QRect &place);
+
+// Keeps every window hosted in area inside it when the area shrinks (a status line shown,
+// the main window made smaller, a monitor's resolution lowered): a window that would stick
+// out moves back in, and one larger than the area is made to fit.
+void keepHostedWindowsInside(QMdiArea &area);
 
 } // namespace quill

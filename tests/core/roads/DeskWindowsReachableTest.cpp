@@ -209,13 +209,7 @@ const std::vector<DeskWindow> &deskWindows()
 // Windows the other parts of the road lay out while this check is written; their problems
 // are printed, not failed, until they are laid out. A window that passes is said, so that
 // it leaves this list.
-const QStringList kKnownUnfinished {
-    QStringLiteral(
-        "frmPlayBackManager"), // the programming panel reaches under the layout's half of the screen
-    QStringLiteral("frmPlayBackControl"), // the playback window's controls sit at (0, 0) under its grid
-    QStringLiteral("frmSequenceShortcuts"), // the button desk comes up as a collapsed title bar
-    QStringLiteral("frmPageSubmasters"), // the grand master fader lies outside its window
-};
+const QStringList kKnownUnfinished {};
 
 class ROAD_SUITE(DeskWindowsReachable)
     : public DeskRoadFixture
