@@ -3,6 +3,7 @@
 #include "core/DeskError.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/DmxOutputs.h"
+#include "engine/InterfaceSearch.h"
 #include "platform/ArtNetOutput.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
@@ -26,6 +27,7 @@ bool startArtNet()
         out.ArtNetSetTxPipeUniverse(0, 0);
         out.ArtNetClearDataBuffer(0);
         dmxOutputs().artNetEnabled = true;
+        interfaceSearch::showOutputCaption();
         showMessage(QStringLiteral("ArtNet Output Device Detected and Enabled"));
         return true;
     } catch (const std::exception &e) {
@@ -40,6 +42,7 @@ void stopArtNet()
         // Off first, so that no output step hands levels to an output that has ended.
         dmxOutputs().artNetEnabled = false;
         artNetOutput().ArtNetEnd();
+        interfaceSearch::showOutputCaption();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describeError(e));
     }

@@ -43,6 +43,31 @@ QString finalCaption(bool activated, int major, int minor, int revision, const Q
         + libParsePath::getPathPart(showFileName, 4);
 }
 
+QString outputCaption(bool usbActive, bool artNetOn, int major, int minor, int revision, const QString &showFileName)
+{
+    if (usbActive || !artNetOn)
+        return finalCaption(usbActive, major, minor, revision, showFileName);
+    return QStringLiteral("Quillmora Stage Doviziro Controller Art-Net Output ") + QString::number(major)
+        + QLatin1Char('.') + QString::number(minor) + QString::number(revision)
+        + QStringLiteral(" || Show Name: ") + libParsePath::getPathPart(showFileName, 4);
+}
+
+QPointer<QWidget> &captionPanel()
+{
+    static QPointer<QWidget> panel;
+    return panel;
+}
+
+void showOutputCaption()
+{
+    const DmxOutputs &outputs = dmxOutputs();
+    const QString caption = outputCaption(outputs.DMXDongle, outputs.artNetEnabled, QUILL_VERSION_MAJOR,
+        QUILL_VERSION_MINOR, QUILL_VERSION_PATCH, desk().showFileName);
+    if (QWidget *panel = captionPanel())
+        panel->setWindowTitle(caption);
+    miscGlobalFunctions::showStatusText(caption);
+}
+
 int32_t universeOnDesk(int32_t universe, int32_t channelCount)
 {
     const int32_t last = channelCount / DeskState::kUniverseSize;
@@ -250,11 +275,9 @@ void InterfaceSearch::finish(QWidget *panel)
     }
     if (outputs.DMXDongle)
         outputs.copyLength = 2048;
-    const QString caption = interfaceSearch::finalCaption(outputs.DMXDongle, QUILL_VERSION_MAJOR,
-        QUILL_VERSION_MINOR, QUILL_VERSION_PATCH, desk().showFileName);
     if (panel)
-        panel->setWindowTitle(caption);
-    miscGlobalFunctions::showStatusText(caption);
+        interfaceSearch::captionPanel() = panel;
+    interfaceSearch::showOutputCaption();
     // The search never stops the output clock; it ends with the clock on, whatever had
     // switched it off before.
     if (!outputClock().timer().isActive())

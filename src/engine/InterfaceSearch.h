@@ -20,6 +20,15 @@ namespace interfaceSearch {
 // the show file's base name.
 QString finalCaption(bool activated, int major, int minor, int revision, const QString &showFileName);
 
+// The caption that names what the desk outputs: the search's when a USB interface is
+// active; with Art-Net alone "...Art-Net Output ", so that a desk sending Art-Net never
+// says it outputs nothing.
+QString outputCaption(bool usbActive, bool artNetOn, int major, int minor, int revision, const QString &showFileName);
+
+// Writes the output caption on the panel the last search wrote to and on the status line.
+// Art-Net switching on or off calls it, as the end of every search does.
+void showOutputCaption();
+
 // The universe an interface outputs on a desk of channelCount channels: its own, lowered
 // to the desk's last universe, and never below 1.
 int32_t universeOnDesk(int32_t universe, int32_t channelCount);

@@ -1,6 +1,8 @@
 // Art-Net start and stop: the destination from quillmora.ini, the pipe routing, the
 // output step's switch and the operator's message.
 #include "engine/ArtNetControl.h"
+#include "engine/InterfaceSearch.h"
+#include "engine/frmPlayBackManager.h"
 #include "core/miscGlobalFunctions.h"
 #include "platform/ArtNetOutput.h"
 #include "platform/ProgramFolder.h"
@@ -82,6 +84,27 @@ TEST_F(ArtNetControlTest, AFailedStartLeavesTheOutputOffWithoutAMessage)
     out_->initResult = kArtNetInitStartedAlready;
     dialogs().ok();
     EXPECT_TRUE(startArtNet()) << "already running counts as started";
+}
+
+// The caption is the desk's status line: it names Art-Net while Art-Net alone sends, and
+// says there is no output once Art-Net stops, without waiting for the next device search.
+TEST_F(ArtNetControlTest, TheCaptionNamesArtNetWhileItSends)
+{
+    miscGlobalFunctions::writeIniString(
+        iniFilePath(), QStringLiteral("ArtNet"), QStringLiteral("Destination"), QStringLiteral("127.0.0.1"));
+    interfaceSearch::run(&Main::instance()); // no interface attached
+    frmPlayBackManager &main = frmPlayBackManager::instance();
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("No DMX Output"))) << main.windowTitle().toStdString();
+
+    dialogs().ok();
+    ASSERT_TRUE(startArtNet());
+    EXPECT_TRUE(main.windowTitle().startsWith(QStringLiteral("Quillmora Stage Doviziro Controller Art-Net Output ")))
+        << main.windowTitle().toStdString();
+    EXPECT_EQ(Main::instance().windowTitle(), main.windowTitle());
+
+    stopArtNet();
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("No DMX Output"))) << main.windowTitle().toStdString();
+    EXPECT_TRUE(Main::instance().windowTitle().contains(QStringLiteral("No DMX Output")));
 }
 
 } // namespace
