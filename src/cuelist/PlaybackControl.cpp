@@ -136,11 +136,16 @@ float singleFromText(const QString &text)
 void frmPlayBackControl::Form_Activate()
 {
     desk().currentPlayback = myPlaybackNumber;
-    Main &panel = Main::instance();
-    panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
+    showSequenceName();
     Submaster::instance().showActivePlayback(myPlaybackNumber);
     resetPlaybackBackColours();
     paintWindowColours(*this, kActiveBackColour);
+}
+
+void frmPlayBackControl::showSequenceName()
+{
+    Main &panel = Main::instance();
+    panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
     setWindowTitle(originalHeading + QStringLiteral(" : ") + baseNameOf(theSequenceFilename));
 }
 

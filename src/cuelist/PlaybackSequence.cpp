@@ -173,6 +173,9 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         takeOverHighPriorityChannels();
         playbackseq::loadPresetEvents(*this, sequenceName);
         blackOutMyControlledShutters(true, Main::instance().returnGrandBlackoutState(), false, false);
+        // The loaded playback is the current one now: the panel and the window's heading
+        // name the sequence it holds, not the one it held before.
+        showSequenceName();
         return true;
     } catch (const std::exception &e) {
         manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + describeError(e));

@@ -529,6 +529,8 @@ private:
     // END sequence file and recording helpers
 
     void createControls();
+    // The panel's playback button and this window's heading name the sequence held now.
+    void showSequenceName();
     // Every control at its place; the grid and the shortcut frame then follow the size.
     void layOutControls();
     // The grid over the shortcut frame, right of the controls: both rightWidth twips wide,

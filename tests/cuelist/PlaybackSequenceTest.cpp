@@ -4,6 +4,7 @@
 #include "core/DeskState.h"
 #include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "programming/Main.h"
 #include "engine/frmPlayBackManager.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <functional>
@@ -182,6 +184,17 @@ TEST_F(PlaybackSequenceTest, LoadingFillsEveryTableOfTheCuelist)
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(0), 1.5f);
     EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(0), 2.25f);
     EXPECT_FALSE(p.engine().overRideCrossFadeTimes());
+}
+
+TEST_F(PlaybackSequenceTest, ThePanelNamesTheSequenceJustLoadedIntoTheCurrentPlayback)
+{
+    frmPlayBackControl &p = playback(2);
+    p.loadSeqenceIntoMemory(write(QStringLiteral("Intro"), threeSteps()), 0);
+    EXPECT_EQ(Main::instance().cmdAllPlaybacks->text(), QStringLiteral("2 - Intro"));
+    // A second load into the playback that is current already: no activation comes between.
+    p.loadSeqenceIntoMemory(write(QStringLiteral("Outro"), threeSteps()), 0);
+    EXPECT_EQ(Main::instance().cmdAllPlaybacks->text(), QStringLiteral("2 - Outro"));
+    EXPECT_TRUE(p.windowTitle().endsWith(QStringLiteral(" : Outro"))) << p.windowTitle().toStdString();
 }
 
 TEST_F(PlaybackSequenceTest, TheCrossFadeArgumentDecidesWhereTheFadeFromCurrentComesFrom)
