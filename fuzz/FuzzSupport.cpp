@@ -20,17 +20,7 @@ class QuietDialogService final : public DialogService {
 public:
     DialogAnswer messageBox(const QString &, MsgButtons buttons, const QString &, MsgIcon) override
     {
-        switch (buttons) {
-        case MsgButtons::Ok:
-            return DialogAnswer::Ok;
-        case MsgButtons::YesNo:
-            return DialogAnswer::No;
-        case MsgButtons::OkCancel:
-        case MsgButtons::YesNoCancel:
-        case MsgButtons::RetryCancel:
-            break;
-        }
-        return DialogAnswer::Cancel;
+        return answerOfAClosedBox(buttons);
     }
     std::optional<QString> inputBox(const QString &, const QString &, const QString &, bool) override
     {

@@ -1,5 +1,7 @@
 #include "desk/DeskKeyDispatch.h"
 
+#include "show/WidgetTreeFilter.h"
+
 #include <QAbstractSpinBox>
 #include <QChildEvent>
 #include <QComboBox>
@@ -45,14 +47,13 @@ LastKey &lastKey()
     return k;
 }
 
-class KeyPreview : public QObject {
+class KeyPreview : public WidgetTreeFilter {
 public:
     explicit KeyPreview(QWidget *window)
-        : QObject(window)
+        : WidgetTreeFilter(window)
         , window_(window)
     {
         setObjectName(kName);
-        watch(window);
     }
 
     static inline const QString kName = QStringLiteral("deskKeyPreview");
@@ -62,8 +63,7 @@ protected:
     {
         switch (event->type()) {
         case QEvent::ChildAdded:
-            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
-                watch(child);
+            followNewChild(event);
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -80,18 +80,6 @@ protected:
     }
 
 private:
-    void watch(QWidget *w)
-    {
-        // A pop-up of the window (a menu) is a window of its own and keeps its keys.
-        if (w != window_ && w->isWindow())
-            return;
-        w->removeEventFilter(this);
-        w->installEventFilter(this);
-        for (QObject *child : w->children())
-            if (auto *cw = qobject_cast<QWidget *>(child))
-                watch(cw);
-    }
-
     void hand(QWidget *receiver, QKeyEvent *key)
     {
         LastKey &last = lastKey();

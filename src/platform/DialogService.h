@@ -49,6 +49,22 @@ public:
 // their own. Until then it is one that shows nothing: it answers as an operator closing
 // each dialog would (Cancel, else No, else OK; nothing for an entry or a choice) and
 // writes the text to the log, so a process without windows never waits on a dialog.
+// The answer of a box the operator closes without choosing: Cancel, else No, else OK.
+inline DialogAnswer answerOfAClosedBox(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return DialogAnswer::Ok;
+    case MsgButtons::YesNo:
+        return DialogAnswer::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel:
+        break;
+    }
+    return DialogAnswer::Cancel;
+}
+
 DialogService &dialogs();
 void installDialogService(std::unique_ptr<DialogService> service);
 

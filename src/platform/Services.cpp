@@ -21,17 +21,7 @@ public:
     {
         qWarning().noquote() << "No dialog service installed; message not shown:"
                              << (title.isEmpty() ? kProgramTitle : title) << "-" << text;
-        switch (buttons) {
-        case MsgButtons::Ok:
-            return DialogAnswer::Ok;
-        case MsgButtons::YesNo:
-            return DialogAnswer::No;
-        case MsgButtons::OkCancel:
-        case MsgButtons::YesNoCancel:
-        case MsgButtons::RetryCancel:
-            break;
-        }
-        return DialogAnswer::Cancel;
+        return answerOfAClosedBox(buttons);
     }
     std::optional<QString> inputBox(const QString &prompt, const QString &, const QString &, bool) override
     {

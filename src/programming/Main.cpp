@@ -9,6 +9,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
+#include "show/WidgetTreeFilter.h"
 #include "show/WindowRegistry.h"
 
 #include <QLabel>
@@ -340,13 +341,12 @@ QStringList droppedPaths(const QMimeData &data)
 
 // Files dropped on a control of the panel are the panel's: a text box would otherwise take
 // the file's path as text. Other drags (text moved between boxes) stay with the controls.
-class DropsOnControls : public QObject {
+class DropsOnControls : public WidgetTreeFilter {
 public:
     explicit DropsOnControls(Main *panel)
-        : QObject(panel)
+        : WidgetTreeFilter(panel)
         , panel_(panel)
     {
-        watch(panel);
     }
 
 protected:
@@ -354,8 +354,7 @@ protected:
     {
         switch (event->type()) {
         case QEvent::ChildAdded:
-            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
-                watch(child);
+            followNewChild(event);
             return false;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -383,17 +382,6 @@ private:
     bool insidePanel(QObject *watched) const
     {
         return static_cast<QWidget *>(watched)->window() == panel_->window();
-    }
-
-    void watch(QWidget *w)
-    {
-        if (w != panel_ && w->isWindow())
-            return;
-        w->removeEventFilter(this);
-        w->installEventFilter(this);
-        for (QObject *child : w->children())
-            if (auto *cw = qobject_cast<QWidget *>(child))
-                watch(cw);
     }
 
     Main *panel_;
