@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+class QMenu;
+
 namespace quill {
 class fixture;
 }
@@ -39,10 +41,20 @@ void showFixtureDetails(DeskState &d, fixture &window);
 void renamePickedFixture(DeskState &d);
 // "Edit Fixture Definition": the profile editor shown with the current fixture's profile.
 void editFixtureDefinition(DeskState &d);
-// Each time the fixture pop-up opens: its layout commands (details, profile, rename, the
-// "Change Fixture View/Layer" items clkLayerList, item 0 "View 1" and one per view of the
-// layout, the shown one checked) are there and the view items are those of now.
+// The fixture pop-up's entries down to "Change Fixture View/Layer", in the pop-up's order:
+// "SOLO/Spotlight Mode", the "Copy" and "Paste" submenus, rename, details, profile editor
+// and the view submenu (clkChangeLayer, item 0 "View 1"). The panel adds the entries after
+// them. The entries that never show and do nothing are left out.
+void addFixtureCommands(QMenu &popup, Main &panel);
+// Each time the fixture pop-up opens, with a fixture picked: the solo entry's check mark,
+// and the view items of now (one per view of the layout after "View 1", the shown one
+// checked when the picked fixture lies on it).
 void prepareFixturePopup(DeskState &d, Main::PanelMenus &menus, const fixture &window);
+// True when every channel of the picked fixture is in stand-alone mode.
+bool fixtureInSpotlight(const DeskState &d);
+// "SOLO/Spotlight Mode": the picked fixture's channels leave stand-alone mode when all of
+// them are in it, else all of them go into it.
+void toggleSpotlight(DeskState &d);
 
 // The selected fixtures go to the view; a matrix's name is refused with "Cannot Place on
 // Matrix View" and moves none. Then the shown view is placed again. True when any moved.

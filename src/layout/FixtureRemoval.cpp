@@ -7,6 +7,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "platform/DialogService.h"
+#include "programming/Main.h"
 #include "show/ShowManagement.h"
 
 #include <QSet>
@@ -47,10 +48,11 @@ void freeChannels(DeskState &d, int32_t start, int32_t count)
         d.strobeLowValue[c] = 0;
         d.strobeHighValue[c] = 0;
         d.strobeRangeChannel[c] = false;
-        // A free channel held by locate or the spotlight would stay frozen for the next
-        // fixture patched onto it.
+        // A free channel held by locate or the spotlight, or still owned by a playback,
+        // would stay frozen or claimed for the next fixture patched onto it.
         d.loneChannel[c] = false;
         d.spotlightChannel[c] = false;
+        d.channelOwnerPlayback[c] = 0;
     }
 }
 
@@ -184,6 +186,11 @@ void refreshAfterRemoveAFixture(DeskState &d, fixture &window)
     d.showChanged = true;
     dropUnusedProfiles(d);
     refreshLoadedFixtureTypes(d, iconNamesOf(window));
+    // The fixture picked last may be gone or carry another number now: nothing is picked,
+    // so no command acts on a fixture the operator did not choose.
+    d.currentFixtureNumber = 0;
+    d.currentFixtureStartChannel = 0;
+    d.currentFixtureProfileSlot = 0;
     // The save clears the unsaved flag only when it wrote the file: a show without a name
     // yet keeps the removal unsaved, so the close still asks about it.
     showmanagement::saveConfiguration(false, false, false);
@@ -193,6 +200,8 @@ void refreshAfterRemoveAFixture(DeskState &d, fixture &window)
 void removeFixturesAndRebuild(DeskState &d, fixture &window, std::vector<int32_t> numbers)
 {
     std::sort(numbers.begin(), numbers.end(), std::greater<>());
+    // A located fixture gets its levels back while its number still names it.
+    Main::instance().highLightFixture(0, true);
     try {
         for (int32_t f : numbers)
             removeAFixture(d, window, f);

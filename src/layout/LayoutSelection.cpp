@@ -7,6 +7,7 @@
 #include "core/DeskError.h"
 #include "desk/DeskKeyDispatch.h"
 #include "effects/ShapeGeneratorWin.h"
+#include "layout/FixtureGroups.h"
 #include "layout/FixtureLayout.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
@@ -82,15 +83,15 @@ void openGroupsMenu(const QPoint &globalPos)
     // Built from the panel's group items each time, so a group made since shows.
     QMenu menu(QStringLiteral("Groups"), &panel);
     menu.setObjectName(QStringLiteral("groupselect"));
-    if (panel.selectgroup.empty()) {
-        // No group made yet: the menu holds its first item only.
-        menu.addAction(QStringLiteral("Deselect All Groups "));
-    }
+    // No group made yet: the menu holds its first item only.
+    if (panel.selectgroup.empty())
+        panel.createGroupMenuItem(0, QStringLiteral("Deselect All Groups "));
     for (size_t g = 0; g < panel.selectgroup.size(); ++g) {
         QAction *item = panel.selectgroup[g];
         if (g == 0 || !item->text().isEmpty())
             menu.addAction(item);
     }
+    addGroupCommands(menu);
     runPopupMenu(menu, globalPos);
 }
 

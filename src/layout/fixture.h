@@ -139,6 +139,8 @@ public:
     QAction *clkDeleteMatrixLayer = nullptr;
     void clkEditMatrix_Click();
     void clkDeleteMatrixLayer_Click();
+    // "Create Group From Selected Fixtures": a named group of the selected fixtures.
+    void creategroup_Click();
 
     // Where an icon lies in the window, pixels.
     static QRect pixelRect(const FixtureIcon &icon);

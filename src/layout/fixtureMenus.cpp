@@ -9,6 +9,7 @@
 #include "effects/frmMatrixAddressing.h"
 #include "fixtures/Light_Editor.h"
 #include "fixtures/frmFixtureProperties.h"
+#include "layout/FixtureGroups.h"
 #include "layout/FixtureLayout.h"
 #include "layout/FixtureRemoval.h"
 #include "masters/frmTop.h"
@@ -27,7 +28,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <functional>
 
 namespace quill {
 
@@ -62,6 +62,11 @@ void fixture::clkDeleteMatrixLayer_Click()
     panel.matrixToDelete = currentFixtureLayer;
     panel.ClkDeleteMatrix_Click();
     frmTop::instance().refreshCurrentLayer();
+}
+
+void fixture::creategroup_Click()
+{
+    layout::createGroup(desk(), *this);
 }
 
 void fixture::refreshIcons()
@@ -143,38 +148,62 @@ void editFixtureDefinition(DeskState &d)
     }
 }
 
+void addFixtureCommands(QMenu &popup, Main &panel)
+{
+    // Parented to the panel, as the panel's own entries are, so the user modes find them.
+    auto entry = [&panel](QMenu &menu, const QString &name, const QString &caption, void (Main::*handler)()) {
+        auto *action = new QAction(caption, &panel);
+        action->setObjectName(name);
+        menu.addAction(action);
+        QObject::connect(action, &QAction::triggered, &panel, [&panel, handler] { (panel.*handler)(); });
+        return action;
+    };
+    auto submenu = [&popup](const QString &name, const QString &caption) {
+        QMenu *menu = popup.addMenu(caption);
+        menu->setObjectName(name);
+        return menu;
+    };
+    entry(popup, QStringLiteral("spotlightModeClick"), QStringLiteral("SOLO/Spotlight Mode"),
+        &Main::spotlightModeClick_Click)
+        ->setCheckable(true);
+    QMenu *copy = submenu(QStringLiteral("clkCopy"), QStringLiteral("Copy"));
+    entry(*copy, QStringLiteral("copyfixturescene"), QStringLiteral("Copy Fixture Scene"),
+        &Main::copyfixturescene_Click);
+    entry(*copy, QStringLiteral("copyfixturesequence"), QStringLiteral("Copy Fixture Sequence"),
+        &Main::copyfixturesequence_Click);
+    QMenu *paste = submenu(QStringLiteral("clkPaste"), QStringLiteral("Paste"));
+    entry(*paste, QStringLiteral("pastefixturescene"), QStringLiteral("Paste Fixture Scene"),
+        &Main::pastefixturescene_Click);
+    entry(*paste, QStringLiteral("pastefixscenewopanandtilt"),
+        QStringLiteral("Paste Fixture Scene w/o Pan&&Tilt"), &Main::pastefixscenewopanandtilt_Click);
+    entry(*paste, QStringLiteral("pastefixturesequence"), QStringLiteral("Paste Fixture Sequence"),
+        &Main::pastefixturesequence_Click);
+    entry(*paste, QStringLiteral("pastefixseqwopanandtilt"),
+        QStringLiteral("Paste Fixture Sequence w/o Pan/Tilt"), &Main::pastefixseqwopanandtilt_Click);
+    entry(
+        popup, QStringLiteral("renamefixture"), QStringLiteral("Rename Fixture"), &Main::renamefixture_Click);
+    entry(popup, QStringLiteral("clkeditFixtureproperties"), QStringLiteral("View/Edit Start Channel"),
+        &Main::clkeditFixtureproperties_Click);
+    entry(popup, QStringLiteral("clkEditFixtureDefinition"), QStringLiteral("Edit Fixture Definition"),
+        &Main::clkEditFixtureDefinition_Click);
+    QMenu *views = submenu(QStringLiteral("clkChangeLayer"), QStringLiteral("Change Fixture View/Layer"));
+    QAction *first = views->addAction(QStringLiteral("View 1"));
+    first->setObjectName(QStringLiteral("clkLayerList"));
+    first->setProperty("index", 0);
+    QObject::connect(first, &QAction::triggered, &panel, [&panel] { panel.clkLayerList_Click(0); });
+}
+
 void prepareFixturePopup(DeskState &d, Main::PanelMenus &menus, const fixture &window)
 {
     QMenu &popup = *menus.editfixture;
-    auto entry = [&popup](const QString &name, const QString &caption, std::function<void()> handler) {
-        if (auto *existing = popup.findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
-            return existing;
-        auto *action = new QAction(caption, &popup);
-        action->setObjectName(name);
-        popup.insertAction(popup.actions().isEmpty() ? nullptr : popup.actions().constFirst(), action);
-        QObject::connect(action, &QAction::triggered, &popup, std::move(handler));
-        return action;
-    };
-    // The commands this window carries, in the panel's pop-up, before its own entries.
-    entry(QStringLiteral("renamefixture"), QStringLiteral("Rename Fixture"),
-        [] { renamePickedFixture(desk()); });
-    entry(QStringLiteral("clkeditFixtureproperties"), QStringLiteral("View/Edit Start Channel"),
-        [] { showFixtureDetails(desk(), fixture::instance()); });
-    entry(QStringLiteral("clkEditFixtureDefinition"), QStringLiteral("Edit Fixture Definition"),
-        [] { editFixtureDefinition(desk()); });
-
-    QMenu *views = popup.findChild<QMenu *>(QStringLiteral("clkChangeLayer"), Qt::FindDirectChildrenOnly);
-    if (!views) {
-        views = new QMenu(QStringLiteral("Change Fixture View/Layer"), &popup);
-        views->setObjectName(QStringLiteral("clkChangeLayer"));
-        const QList<QAction *> actions = popup.actions();
-        popup.insertMenu(actions.size() > 3 ? actions[3] : nullptr, views);
-        QAction *first = views->addAction(QStringLiteral("View 1"));
-        first->setObjectName(QStringLiteral("clkLayerList"));
-        first->setProperty("index", 0);
-        QObject::connect(first, &QAction::triggered, &popup, [] { Main::instance().clkLayerList_Click(0); });
-    }
     if (d.currentFixtureProfileSlot <= 0)
+        return;
+    // The solo mark: every channel of the fixture is in stand-alone mode.
+    for (QAction *a : popup.actions())
+        if (a->objectName() == u"spotlightModeClick")
+            a->setChecked(fixtureInSpotlight(d));
+    QMenu *views = popup.findChild<QMenu *>(QStringLiteral("clkChangeLayer"), Qt::FindDirectChildrenOnly);
+    if (!views)
         return;
     // Items 1 and up are the layout's views as they are now.
     const QList<QAction *> items = views->actions();
@@ -197,6 +226,34 @@ void prepareFixturePopup(DeskState &d, Main::PanelMenus &menus, const fixture &w
         QObject::connect(
             item, &QAction::triggered, &popup, [index] { Main::instance().clkLayerList_Click(index); });
     }
+}
+
+bool fixtureInSpotlight(const DeskState &d)
+{
+    const int slot = d.currentFixtureProfileSlot;
+    if (slot < 1 || slot >= static_cast<int>(d.fixtureProfiles.size()) || !d.fixtureProfiles[slot])
+        return false;
+    const int32_t start = d.currentFixtureStartChannel;
+    const int32_t used = d.fixtureProfiles[slot]->ChannelsUsed;
+    if (used < 1 || start < 1 || start + used - 1 > d.channelCount)
+        return false;
+    for (int32_t c = start; c < start + used; ++c)
+        if (!d.spotlightChannel[c])
+            return false;
+    return true;
+}
+
+void toggleSpotlight(DeskState &d)
+{
+    const int slot = d.currentFixtureProfileSlot;
+    if (slot < 1 || slot >= static_cast<int>(d.fixtureProfiles.size()) || !d.fixtureProfiles[slot])
+        return;
+    // Out of stand-alone mode when the whole fixture is in it, else all of it into it.
+    const bool on = !fixtureInSpotlight(d);
+    const int32_t start = d.currentFixtureStartChannel;
+    const int32_t last = std::min<int32_t>(start + d.fixtureProfiles[slot]->ChannelsUsed - 1, d.channelCount);
+    for (int32_t c = std::max<int32_t>(start, 1); c <= last; ++c)
+        d.spotlightChannel[c] = on;
 }
 
 void showFixtureDetails(DeskState &d, fixture &window)

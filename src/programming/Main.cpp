@@ -6,6 +6,7 @@
 #include "engine/InterfaceSearch.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
+#include "layout/FixtureClipboard.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
@@ -25,6 +26,7 @@ Main &Main::instance()
 }
 
 Main::Main()
+    : fixtureClipboard_(std::make_unique<layout::FixtureClipboard>())
 {
     setObjectName(QStringLiteral("Main"));
     createPlaybackMirror();
@@ -469,16 +471,14 @@ void Main::getFixtureDimmersandFoggers()
 
 void Main::createGroupMenuItem(int g, const QString &caption)
 {
-    if (g < 1)
+    if (g < 0)
         return;
-    if (selectgroup.empty()) {
-        auto *deselect = new QAction(QStringLiteral("Deselect All Groups "), this);
-        deselect->setObjectName(QStringLiteral("selectgroup"));
-        selectgroup.push_back(deselect);
-    }
+    // Item i chooses group i; item 0 deselects every group.
     while (static_cast<int>(selectgroup.size()) <= g) {
-        auto *item = new QAction(this);
+        const int index = static_cast<int>(selectgroup.size());
+        auto *item = new QAction(index == 0 ? QStringLiteral("Deselect All Groups ") : QString(), this);
         item->setObjectName(QStringLiteral("selectgroup"));
+        connect(item, &QAction::triggered, this, [this, index] { selectgroup_Click(index); });
         selectgroup.push_back(item);
     }
     selectgroup[static_cast<size_t>(g)]->setText(caption);

@@ -20,6 +20,10 @@ class QPushButton;
 
 namespace quill {
 
+namespace layout {
+class FixtureClipboard;
+}
+
 class ButtonPlus;
 class Slider;
 class clsBrevaneDongle;
@@ -151,6 +155,46 @@ public:
     // The rebuild after removals: layout, profiles, fixture types, save, live mirror.
     void refreshAfterRemoveAFixture();
     // END fixture layout members
+
+    // BEGIN fixture command members
+    // ---- the groups ----
+    // Set by a caller for one group choice: the group joins the selection instead of
+    // replacing it.
+    bool shiftButton = false;
+    // Groups menu item index: its group is chosen on the layout; 0 deselects all.
+    void selectgroup_Click(int32_t index);
+    // Items 1 and up of the Groups menu again, one per group that has members.
+    void loadsyncmem();
+    // After its question; the later groups move down and the menu is built again.
+    void deleteAGroup(int32_t slot);
+    void renameAGroup(int32_t slot);
+
+    // ---- the fixture pop-up ("Edit Current Fixture") ----
+    // Runs as the pop-up opens: the solo check mark and the view items of now.
+    void editfixture_Click();
+    // The picked fixture's channels into stand-alone mode, or all of them back out of it.
+    void spotlightModeClick_Click();
+    void clkeditFixtureproperties_Click();
+    void clkEditFixtureDefinition_Click();
+    void renamefixture_Click();
+    // Copy and paste of the picked fixture's scene or sequence (the panel's clipboards).
+    void copyfixturescene_Click();
+    void copyfixturesequence_Click();
+    void pastefixturescene_Click();
+    void pastefixscenewopanandtilt_Click();
+    void pastefixturesequence_Click();
+    void pastefixseqwopanandtilt_Click();
+    layout::FixtureClipboard &fixtureClipboard() { return *fixtureClipboard_; }
+
+    // ---- master shortcuts ----
+    // Removes master shortcut editedShortcutIndex and, if wanted, its sequence file.
+    void removepath_Click();
+
+private:
+    std::unique_ptr<layout::FixtureClipboard> fixtureClipboard_;
+
+public:
+    // END fixture command members
 
     // BEGIN layout window members
     // The pixel matrix the next "Remove This MATRIX" removes (set by the layout).

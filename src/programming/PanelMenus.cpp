@@ -10,6 +10,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/NewWhat.h"
 #include "fixtures/frmPatchList.h"
+#include "layout/FixtureLayout.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
@@ -54,7 +55,7 @@ Main::PanelMenus::PanelMenus(Main *panel)
     editMenu->setObjectName(QStringLiteral("mnuEdit"));
     Prefrences = new QMenu(QStringLiteral("Advanced"), panel);
     Prefrences->setObjectName(QStringLiteral("Prefrences"));
-    editfixture = new QMenu(QStringLiteral("Fixture"), panel);
+    editfixture = new QMenu(QStringLiteral("Edit Current Fixture"), panel);
     editfixture->setObjectName(QStringLiteral("editfixture"));
 
     clearall = add(
@@ -82,6 +83,7 @@ Main::PanelMenus::PanelMenus(Main *panel)
 
     buildAdvancedMenu();
 
+    layout::addFixtureCommands(*editfixture, *panel);
     clkChangeTextBackColor
         = add(editfixture, QStringLiteral("clkChangeTextBackColor"), QStringLiteral("Change Text BackColor"));
     clkChangeTextColor
