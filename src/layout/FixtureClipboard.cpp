@@ -161,6 +161,7 @@ FixtureClipboard::Paste FixtureClipboard::pasteScene(DeskState &d, bool withPanT
     try {
         const int positions = positionsOfCurrentFixture(d);
         int32_t step = 0;
+        bool wrote = false;
         for (int p = 1; p <= positions; ++p) {
             int32_t c = channelOf(d, p);
             if (!c || (!withPanTilt && isPanOrTiltAttribute(d.channelAttribute[c])))
@@ -169,6 +170,7 @@ FixtureClipboard::Paste FixtureClipboard::pasteScene(DeskState &d, bool withPanT
             // Asked for each channel: the priority check may make another playback current.
             step = manager.thecurrentStep(d.currentPlayback);
             manager.recieveChaserValueData(c, step, v, playbackNumber(d));
+            wrote = true;
             // The live level too only where the current playback may take the channel: a
             // locked or higher playback keeps its output.
             if (panel.checkPriorities(c)) {
@@ -176,7 +178,7 @@ FixtureClipboard::Paste FixtureClipboard::pasteScene(DeskState &d, bool withPanT
                 d.channelOwnerPlayback[c] = playbackNumber(d);
             }
         }
-        if (panel.eventCollection && step > 0)
+        if (panel.eventCollection && wrote)
             dropReplacedEvents(*panel.eventCollection, d.currentFixtureNumber, step, step);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error pasting Scene:") + describeError(e));

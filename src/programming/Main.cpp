@@ -428,6 +428,7 @@ void Main::dropEvent(QDropEvent *event)
 #include "layout/FixtureLayout.h"
 #include "layout/FixtureRemoval.h"
 #include "layout/fixture.h"
+#include "masters/frmTop.h"
 
 #include <QAction>
 #include <algorithm>
@@ -498,6 +499,8 @@ void Main::removefixture_Click()
 void Main::removefixture_Click(const std::vector<int32_t> &fixtures)
 {
     layout::removeSelectedFixtures(desk(), fixture::instance(), fixtures);
+    // Removed or not, the desk comes back in Programming Mode, with the layout shown.
+    frmTop::instance().cmdProgramingMode_Click();
 }
 
 void Main::refreshAfterRemoveAFixture()

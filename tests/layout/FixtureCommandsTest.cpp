@@ -10,6 +10,7 @@
 #include "layout/FixtureLayout.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
+#include "masters/frmTop.h"
 #include "programming/Main.h"
 #include "show/Dialog.h"
 #include "show/ShowManagement.h"
@@ -183,6 +184,21 @@ TEST_F(FixtureCommandsTest, ARemovalGivesALocatedFixtureItsLevelsBackFirst)
     EXPECT_EQ(Main::instance().highlightedFixture, 0);
     EXPECT_EQ(d.dmxLevels[5], 40);
     EXPECT_FALSE(d.loneChannel[5]);
+}
+
+TEST_F(FixtureCommandsTest, AnsweredEitherWayTheRemovalLeavesTheDeskInProgrammingMode)
+{
+    patchOf(QStringLiteral("Spot"), kSpot, 1, 2);
+    for (DialogAnswer answer : {DialogAnswer::No, DialogAnswer::Yes}) {
+        frmTop::instance().cmdPlaybackMode_Click();
+        ASSERT_FALSE(frmTop::instance().inProgrammingMode());
+        select({2});
+        pick(2);
+        dialogs().answer(answer);
+        Main::instance().removefixture_Click();
+        EXPECT_TRUE(frmTop::instance().inProgrammingMode());
+    }
+    EXPECT_EQ(desk().fixtureCount, 1);
 }
 
 // ---- copy and paste ----

@@ -6,6 +6,7 @@
 
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
+#include "fixtures/frmFixtureProperties.h"
 #include "layout/FixtureClipboard.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
@@ -229,6 +230,45 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), AGroupMadeFromTheSelectionIsChosenAg
     EXPECT_EQ(selected, (std::vector<int> {2, 4}));
     EXPECT_TRUE(Main::instance().selectgroup[1]->isChecked());
     EXPECT_EQ(FixtureList::instance().selectedRowCount(), 2);
+}
+
+TEST_F(ROAD_SUITE(FixtureCommandsRoadTest),
+    TheSoloEntrySwitchesTheFixtureAndCarriesItsMarkAndTheDetailsOpenBeside)
+{
+    DeskState &d = desk();
+    choose({QStringLiteral("spotlightModeClick")});
+    rightClickFixture(2);
+    for (int c = 7; c <= 12; ++c)
+        EXPECT_TRUE(d.spotlightChannel[c]) << c;
+    EXPECT_FALSE(d.spotlightChannel[6]);
+    EXPECT_FALSE(d.spotlightChannel[13]);
+
+    // The next opening shows the mark; choosing the entry again takes the fixture out.
+    bool marked = false;
+    layout::setPopupMenuRunner([&](QMenu &menu, const QPoint &at) {
+        menu.popup(at);
+        QAction *solo = entryOf(&menu, QStringLiteral("spotlightModeClick"));
+        ASSERT_NE(solo, nullptr);
+        marked = solo->isChecked();
+        chooseInOpenMenu(&menu, solo);
+        QApplication::processEvents();
+    });
+    rightClickFixture(2);
+    EXPECT_TRUE(marked);
+    for (int c = 7; c <= 12; ++c)
+        EXPECT_FALSE(d.spotlightChannel[c]) << c;
+
+    choose({QStringLiteral("clkeditFixtureproperties")});
+    rightClickFixture(3);
+    frmFixtureProperties &details = frmFixtureProperties::instance();
+    ASSERT_TRUE(details.isVisible());
+    EXPECT_EQ(details.myFixtureProfileClass, QStringLiteral("Profile Definition: Wash"));
+    EXPECT_EQ(details.myFixtureName, QStringLiteral("Fixture Name: Wash 3"));
+    EXPECT_EQ(details.myFixtureNumber, 3);
+    EXPECT_EQ(details.myStartChannel, 13);
+    EXPECT_LE(details.frameGeometry().right(), fixture::instance().mapToGlobal(QPoint(0, 0)).x() + 1)
+        << "the details stand left of the layout";
+    saveWindowShot(&details, roadShotName(QStringLiteral("FixtureDetails")));
 }
 
 } // namespace
