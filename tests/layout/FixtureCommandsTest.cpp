@@ -401,6 +401,27 @@ TEST_F(FixturePasteTest, ASequencePasteStartsOnStepOneOrAfterTheCurrentStep)
     }
 }
 
+TEST_F(FixturePasteTest, NothingIsPastedIntoALockedPlayback)
+{
+    DeskState &d = desk();
+    pick(1);
+    Main::instance().copyfixturescene_Click();
+    Main::instance().copyfixturesequence_Click();
+    playback->setPriority(10);
+    pick(2);
+    Main::instance().pastefixturescene_Click();
+    Main::instance().pastefixscenewopanandtilt_Click();
+    Main::instance().pastefixturesequence_Click();
+    Main::instance().pastefixseqwopanandtilt_Click();
+    EXPECT_TRUE(dialogs().messages().empty()) << "the panel shows LOCKED; the paste says nothing more";
+    for (int ch = 5; ch <= 8; ++ch) {
+        EXPECT_EQ(d.dmxLevels[ch], 0) << ch;
+        for (int s = 1; s <= 4; ++s)
+            EXPECT_EQ(stepValue(ch, s), 0) << ch << " step " << s;
+    }
+    EXPECT_EQ(frmPlayBackManager::instance().getMaxSteps(1), 4);
+}
+
 TEST_F(FixturePasteTest, PanAndTiltAreTheLowerCaseAttributesThatBeginSo)
 {
     const struct {
@@ -496,6 +517,40 @@ TEST_F(FixtureCommandsTest, GroupsAreCreatedRenamedAndDeletedAndSurviveASaveAndL
     EXPECT_EQ(d.groupNames[2], "Side");
     EXPECT_EQ(d.groupMembers[2], "3,5,");
     EXPECT_TRUE(d.groupNames[3].isEmpty());
+}
+
+TEST_F(FixtureCommandsTest, DeletingFromAFullTableMovesEveryLaterGroupDownAndTheNextGroupTakesTheFreedSlot)
+{
+    patchOf(QStringLiteral("Spot"), kSpot, 1, 2);
+    DeskState &d = desk();
+    for (int g = 1; g <= DeskState::kGroups; ++g) {
+        d.groupNames[g] = QStringLiteral("G%1").arg(g);
+        d.groupMembers[g] = QStringLiteral("1,");
+    }
+    Main::instance().loadsyncmem();
+    dialogs().answer(DialogAnswer::Yes);
+    Main::instance().deleteAGroup(2);
+    EXPECT_EQ(d.groupNames[2], "G3");
+    EXPECT_EQ(d.groupNames[255], "G256");
+    EXPECT_TRUE(d.groupNames[256].isEmpty());
+    EXPECT_TRUE(d.groupMembers[256].isEmpty());
+    EXPECT_TRUE(Main::instance().selectgroup[256]->text().isEmpty());
+    EXPECT_EQ(Main::instance().selectgroup[255]->text(), "G256");
+
+    // The one free slot is 256: the next group goes there.
+    select({2});
+    dialogs().clearRecord();
+    dialogs().text(QStringLiteral("Last"));
+    fixture::instance().creategroup_Click();
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(
+        dialogs().shown()[0].text, "This will create a fixture group for the fixtures currently selected");
+    EXPECT_EQ(d.groupNames[256], "Last");
+    EXPECT_EQ(d.groupMembers[256], "2,");
+    // A full table makes no group and says nothing.
+    dialogs().clearRecord();
+    fixture::instance().creategroup_Click();
+    EXPECT_TRUE(dialogs().shown().empty());
 }
 
 TEST_F(FixtureCommandsTest, ChoosingAGroupSelectsItsFixturesOnTheFirstMembersView)

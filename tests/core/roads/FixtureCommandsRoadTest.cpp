@@ -5,6 +5,7 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/frmFixtureProperties.h"
 #include "layout/FixtureClipboard.h"
@@ -269,6 +270,35 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest),
     EXPECT_LE(details.frameGeometry().right(), fixture::instance().mapToGlobal(QPoint(0, 0)).x() + 1)
         << "the details stand left of the layout";
     saveWindowShot(&details, roadShotName(QStringLiteral("FixtureDetails")));
+}
+
+TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), ASequenceCopiedFromOneWashIsPastedOntoAnotherFromStepOne)
+{
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    frmPlayBackControl *playback = manager.playbackWithNumber(1);
+    ASSERT_NE(playback, nullptr);
+    desk().currentPlayback = 1;
+    playback->cuelist().setStepCount(3);
+    int32_t stepRows = 4;
+    playback->reDimForStepCount(0, stepRows);
+    for (int s = 1; s <= 3; ++s)
+        for (int c = 1; c <= 6; ++c)
+            manager.recieveChaserValueData(c, s, 10 * s + c, 1);
+    ASSERT_EQ(manager.getMaxSteps(1), 3);
+
+    choose({QStringLiteral("clkCopy"), QStringLiteral("copyfixturesequence")});
+    rightClickFixture(1);
+    choose({QStringLiteral("clkPaste"), QStringLiteral("pastefixturesequence")});
+    dialogs().answer(DialogAnswer::No);
+    rightClickFixture(5);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {QStringLiteral("Would you like to paste Sequence starting on current step?")});
+    // Wash 5 is channels 25-30.
+    for (int s = 1; s <= 3; ++s)
+        for (int p = 1; p <= 6; ++p)
+            EXPECT_EQ(playback->cuelist().level(24 + p, s), 10 * s + p) << "step " << s << " position " << p;
+    EXPECT_EQ(manager.getMaxSteps(1), 3);
+    EXPECT_EQ(desk().dmxLevels[25], 0) << "a sequence paste leaves the output";
 }
 
 } // namespace
