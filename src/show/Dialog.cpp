@@ -5,6 +5,7 @@
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/frmPlayBackManager.h"
+#include "fixtures/frmFixtureProperties.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "platform/DialogService.h"
@@ -163,6 +164,14 @@ void Dialog::renameFixture()
         if (j < layoutWindow.iconCount())
             layoutWindow.Flable[static_cast<size_t>(j)].setFixtureName(newName);
         FixtureList::instance().setRowText(j - 1, newName);
+        // An open details window of the fixture names it anew; a closed one is not opened.
+        for (QWidget *w : windowsNamed(QStringLiteral("frmFixtureProperties"))) {
+            auto *details = qobject_cast<frmFixtureProperties *>(w);
+            if (details && details->myFixtureNumber == j) {
+                details->myFixtureName = QStringLiteral("Fixture Name: ") + newName;
+                details->lblFixturealias->setText(details->myFixtureName);
+            }
+        }
         break;
     }
     dialogMode.clear();

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -234,7 +235,7 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), AGroupMadeFromTheSelectionIsChosenAg
 }
 
 TEST_F(ROAD_SUITE(FixtureCommandsRoadTest),
-    TheSoloEntrySwitchesTheFixtureAndCarriesItsMarkAndTheDetailsOpenBeside)
+    TheSoloEntrySwitchesTheFixtureAndTheDetailsOpenBesideAndFollowARename)
 {
     DeskState &d = desk();
     choose({QStringLiteral("spotlightModeClick")});
@@ -270,6 +271,17 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest),
     EXPECT_LE(details.frameGeometry().right(), fixture::instance().mapToGlobal(QPoint(0, 0)).x() + 1)
         << "the details stand left of the layout";
     saveWindowShot(&details, roadShotName(QStringLiteral("FixtureDetails")));
+
+    // Renamed from the pop-up while its details stand open, they name it anew.
+    choose({QStringLiteral("renamefixture")});
+    rightClickFixture(3);
+    Dialog &dialog = Dialog::instance();
+    ASSERT_TRUE(dialog.isVisible());
+    QTest::keyClicks(dialog.Text1, QStringLiteral("Apron"));
+    QTest::keyClick(dialog.Text1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(d.fixtureAlias[3], QStringLiteral("Apron"));
+    EXPECT_EQ(details.lblFixturealias->text(), QStringLiteral("Fixture Name: Apron"));
 }
 
 TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), ASequenceCopiedFromOneWashIsPastedOntoAnotherFromStepOne)
