@@ -313,5 +313,57 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), ASequenceCopiedFromOneWashIsPastedOn
     EXPECT_EQ(desk().dmxLevels[25], 0) << "a sequence paste leaves the output";
 }
 
+TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), AGroupIsRenamedAndDeletedFromTheGroupsMenu)
+{
+    DeskState &d = desk();
+    d.groupNames[1] = QStringLiteral("Front");
+    d.groupMembers[1] = QStringLiteral("1,2,");
+    d.groupNames[2] = QStringLiteral("Back");
+    d.groupMembers[2] = QStringLiteral("4,5,");
+    Main::instance().loadsyncmem();
+    fixture &layoutWindow = fixture::instance();
+    const QPoint empty(layoutWindow.width() - 5, layoutWindow.height() - 5);
+    // The group's item in a submenu of the Groups pop-up, by its caption.
+    auto chooseGroupIn = [this](const QString &submenu, const QString &group) {
+        layout::setPopupMenuRunner([submenu, group](QMenu &menu, const QPoint &at) {
+            menu.popup(at);
+            QAction *entry = entryOf(&menu, submenu);
+            ASSERT_NE(entry, nullptr) << qPrintable(submenu);
+            ASSERT_TRUE(entry->isEnabled());
+            entry->menu()->popup(menu.mapToGlobal(menu.actionGeometry(entry).topRight()));
+            QAction *item = nullptr;
+            for (QAction *a : entry->menu()->actions())
+                if (a->text() == group)
+                    item = a;
+            ASSERT_NE(item, nullptr) << qPrintable(group);
+            chooseInOpenMenu(entry->menu(), item);
+            QApplication::processEvents();
+        });
+    };
+
+    d.showChanged = false;
+    chooseGroupIn(QStringLiteral("renameGroup"), QStringLiteral("Front"));
+    dialogs().text(QStringLiteral("Apron"));
+    QTest::mousePress(&layoutWindow, Qt::RightButton, Qt::NoModifier, empty);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Enter New Group Name"));
+    EXPECT_EQ(d.groupNames[1], QStringLiteral("Apron"));
+    EXPECT_TRUE(d.showChanged);
+
+    d.showChanged = false;
+    dialogs().clearRecord();
+    chooseGroupIn(QStringLiteral("deleteGroup"), QStringLiteral("Apron"));
+    dialogs().answer(DialogAnswer::Yes);
+    QTest::mousePress(&layoutWindow, Qt::RightButton, Qt::NoModifier, empty);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {QStringLiteral(" Are you sure you would like to delete the Group Apron")});
+    EXPECT_EQ(d.groupNames[1], QStringLiteral("Back"));
+    EXPECT_EQ(d.groupMembers[1], QStringLiteral("4,5,"));
+    EXPECT_TRUE(d.groupNames[2].isEmpty());
+    EXPECT_TRUE(d.showChanged);
+    EXPECT_EQ(Main::instance().selectgroup[1]->text(), QStringLiteral("Back"));
+    EXPECT_TRUE(Main::instance().selectgroup[2]->text().isEmpty());
+}
+
 } // namespace
 } // namespace quill::test
