@@ -36,9 +36,7 @@ Main::Main()
     deskKeys::previewKeysOf(this);
     takeDropsOnControls();
     storePlaceOnDeactivation();
-    // Keys no page or button of the desk is bound to are the panel's desk keys.
-    deskKeys::setFallback(
-        [](int16_t keyCode, int16_t shift) { Main::instance().Keyshortcuts(keyCode, shift); }, nullptr);
+    connectDeskKeys();
 }
 
 void Main::createPlaybackMirror()
@@ -86,6 +84,13 @@ void Main::createPlaybackMirror()
     sldrDimmer->setObjectName(QStringLiteral("sldrDimmer"));
     sldrDimmer->setMinMax(0, 100);
     sldrDimmer->setValueTo(100);
+    sldrFadetime = new Slider(Qt::Horizontal, this);
+    sldrFadetime->setObjectName(QStringLiteral("sldrFadetime"));
+    sldrFadetime->setMinMax(5000, 10);
+    sldrFadetime->setValueTo(1000);
+    sldrFadetime->setToolTip(QStringLiteral("Fadetime for current playback"));
+    lblSpeed = new QLabel(QStringLiteral("Playback Fadetime / Fade Speed"), this);
+    lblSpeed->setObjectName(QStringLiteral("lblSpeed"));
 }
 
 bool Main::setBarValue(int index, int32_t value)

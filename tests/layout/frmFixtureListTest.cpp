@@ -9,6 +9,8 @@
 #include "support/DeskFixture.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -190,6 +192,28 @@ TEST_F(FixtureListTest, LocateTakesTheOpenRangesOfTheProfile)
     EXPECT_EQ(d.dmxLevels[6], 250); // "100%"
     EXPECT_EQ(d.dmxLevels[7], 9); // colour wheel "open", letter case and blanks ignored
     EXPECT_EQ(d.dmxLevels[8], 0); // gobo without an "open" range
+}
+
+TEST_F(FixtureListTest, TheMousePointerIsHiddenOrShownWhateverCameBefore)
+{
+    Main &m = Main::instance();
+    const auto shape = [] {
+        const QCursor *c = QGuiApplication::overrideCursor();
+        return c ? c->shape() : Qt::ArrowCursor;
+    };
+    m.HideMouse();
+    m.HideMouse();
+    EXPECT_EQ(shape(), Qt::BlankCursor);
+    m.ShowMouse();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "one show after two hides";
+    m.ShowMouse();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // A wait cursor of a long operation is not the drag's to take away.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m.HideMouse();
+    m.ShowMouse();
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 TEST_F(FixtureListTest, ARightClickOpensTheGroupsMenu)
