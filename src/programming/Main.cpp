@@ -123,6 +123,9 @@ void Main::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe)
     if (running)
         showMessage(
             QStringLiteral("Please stop all Playbacks before clearing Configuration. Please Try Again"));
+    // A located fixture is given back while the tables still describe it: its hold must
+    // not outlast its show, and the next locate must not restore its levels into another.
+    highLightFixture(0, true);
     tables::clearShowTables(d, fromhowmany, tohowmany, running);
 
     if (reDimMe) {

@@ -2,6 +2,7 @@
 
 #include "engine/OutputClock.h"
 #include "engine/PanelLink.h"
+#include "layout/Locate.h"
 #include "palettes/clsPalettePreset.h"
 #include "programming/DeskStepTables.h"
 
@@ -363,8 +364,8 @@ public:
     // Locate: the fixture located last gets its levels back and, unless releaseOnly, fixture
     // f is driven visible and held against the playbacks.
     void highLightFixture(int32_t f, bool releaseOnly);
-    int32_t highlightedFixture = 0;
-    std::vector<int32_t> highlightSavedLevels;
+    // The fixture located last, its channels and the levels they had.
+    layout::LocatedFixture highlight;
     // A fixture chosen from a list by mouse: the layout's selection follows the fixture
     // list's rows, with row listIndex (0 = fixture 1; below 0 none) selected as well.
     void listselect(bool fromListMouse, int32_t listIndex);

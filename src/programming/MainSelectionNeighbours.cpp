@@ -2,6 +2,7 @@
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
+#include "layout/Locate.h"
 #include "programming/Main.h"
 
 #include <QAction>
@@ -21,7 +22,7 @@ void Main::checkGroupSelected(int32_t index)
 
 void Main::highLightFixture(int32_t f, bool releaseOnly)
 {
-    layout::highLightFixture(desk(), highlightedFixture, highlightSavedLevels, f, releaseOnly);
+    layout::highLightFixture(desk(), highlight, f, releaseOnly);
 }
 
 void Main::listselect(bool fromListMouse, int32_t listIndex)

@@ -346,6 +346,24 @@ TEST_F(DeskKeysTest, ReleasingKey115SwitchesTheWheelModeAndItsLightWithTheWheelL
     EXPECT_FALSE(panel().wingFadeTimeAdjust);
 }
 
+TEST_F(DeskKeysTest, ReleasingKey45TogglesAutoGoAndItsLight)
+{
+    frmPlayBackControl &p = playback(1, 2, false);
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setWaitForGo(1, true);
+    desk().currentPlayback = 1;
+    sentBack().clear();
+    wing(45, 127);
+    EXPECT_TRUE(sentBack().empty());
+    wing(45, 0);
+    EXPECT_FALSE(p.cuelist().waitForGo(1));
+    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 64}}));
+    wing(45, 127);
+    wing(45, 0);
+    EXPECT_TRUE(p.cuelist().waitForGo(1));
+    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 64}, {0x80, 45, 64}}));
+}
+
 TEST_F(DeskKeysTest, TheFadeWheelMovesThePanelsFaderAndWithTheWingsShiftEveryPlayback)
 {
     frmPlayBackControl &one = playback(1, 2, false);
