@@ -82,6 +82,10 @@ protected:
 private:
     void hand(QWidget *receiver, QKeyEvent *key)
     {
+        // A held key repeats its key-down, as the desk's keys expect; the key-up comes once,
+        // when the key is let go (Space stays "Strobe All" for as long as it is held).
+        if (key->type() == QEvent::KeyRelease && key->isAutoRepeat())
+            return;
         LastKey &last = lastKey();
         if (last.event == key && last.type == key->type() && last.receiver && receiver != last.receiver
             && receiver->isAncestorOf(last.receiver))

@@ -39,7 +39,8 @@ int16_t shiftBits(Qt::KeyboardModifiers modifiers);
 // key; the control then gets it as usual. A key reaches the desk once, from the control that
 // has the focus: when a control passes a key on to the window around it, that is the same
 // key and goes no further. Keys typed into a text box stay with the box; pop-up windows of
-// the window (its menus) keep theirs.
+// the window (its menus) keep theirs. A held key hands its repeated key-downs on and its
+// key-up once, when it is let go.
 void previewKeysOf(QWidget *window);
 
 } // namespace quill::deskKeys

@@ -11,8 +11,8 @@
 class QMenu;
 
 // The selection on the fixture layout: how mouse buttons and modifier keys reach the
-// press, move and release handlers of the window (in twips), the modal pop-ups they open,
-// and the locate function the fixture list switches.
+// press, move and release handlers of the window (in twips), and the modal pop-ups they
+// open.
 namespace quill::layout {
 
 inline constexpr uint32_t kSelectedBackColour = 255; // pure red: the name label of a selected icon
@@ -31,20 +31,9 @@ void runPopupMenu(QMenu &menu, const QPoint &globalPos);
 // The Groups pop-up of the programming panel: "Deselect All Groups " and one item per group.
 void openGroupsMenu(const QPoint &globalPos);
 
-// The locate function: the fixture located last gets its levels back and, unless
-// releaseOnly, fixture f is driven visible (shutter open, dimmer full, colour and gobo
-// wheels open, pan and tilt centred), each driven channel held against the playbacks.
-// highlightedFixture names the fixture located and not yet given back (0: none);
-// savedLevels holds the levels of every channel taken when it was located (entry 0 unused).
-void highLightFixture(DeskState &d, int32_t &highlightedFixture, std::vector<int32_t> &savedLevels, int32_t f,
-    bool releaseOnly);
 // The layout's selection follows the fixture list's rows (a fixture chosen from a list by
 // mouse): the selection is cleared, row listIndex is selected (none below 0) and every
 // icon takes the state of its row; in locate mode each selected one is located in turn.
 void listselect(bool fromListMouse, int32_t listIndex);
-
-// The upper end of the first range named rangeName on the profile's first channel named
-// channelName (both without regard to case and outer blanks); -9999999 when none.
-int32_t valueForPropertyName(const ClsFixture &profile, const QString &rangeName, const QString &channelName);
 
 } // namespace quill::layout

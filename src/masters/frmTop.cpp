@@ -912,6 +912,10 @@ void frmTop::receive(const MidiMessage &m)
     channel = QString::number(int(m.status) - 143);
     ++midiMessagesReceived;
     emit midiMessage(m.status, m.data1, m.data2);
+    // Notes go to the programming panel's wing keys; the desk's own bindings of notes to
+    // pages, buttons and faders are asked before it once the MIDI engine has them.
+    if ((m.status & 0xE0) == 0x80)
+        Main::instance().recieveMidiNote(note, channel, velocity);
 }
 
 void frmTop::followDeviceArrival()
@@ -926,6 +930,14 @@ void frmTop::followDeviceArrival()
 QStringList MIDIEngine::getMidiInDevices()
 {
     return midiDevices().inputNames();
+}
+
+void MIDIEngine::sendWingNoteOn(int32_t channel, int32_t note, int32_t velocity)
+{
+    if (!frmTop::instance().QuillmoraControlWing)
+        return;
+    midiOutput().sendShortMessage(static_cast<uint8_t>(0x90 + (channel & 0x0F)),
+        static_cast<uint8_t>(note & 0x7F), static_cast<uint8_t>(velocity & 0x7F));
 }
 
 void MIDIEngine::sendWingNoteOff(int32_t channel, int32_t note, int32_t velocity)

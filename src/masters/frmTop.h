@@ -233,7 +233,9 @@ namespace MIDIEngine {
 // The MIDI input device names in the system's order; a device that cannot be queried
 // throws DeskError.
 QStringList getMidiInDevices();
-// One Note Off (status 128 + channel) while the control wing is in use; otherwise nothing.
+// One Note On (status 144 + channel) or Note Off (status 128 + channel) while the control
+// wing is in use; otherwise nothing.
+void sendWingNoteOn(int32_t channel, int32_t note, int32_t velocity);
 void sendWingNoteOff(int32_t channel, int32_t note, int32_t velocity);
 } // namespace MIDIEngine
 

@@ -38,9 +38,7 @@ Main::Main()
     deskKeys::previewKeysOf(this);
     takeDropsOnControls();
     storePlaceOnDeactivation();
-    // Keys no page or button of the desk is bound to are the panel's desk keys.
-    deskKeys::setFallback(
-        [](int16_t keyCode, int16_t shift) { Main::instance().Keyshortcuts(keyCode, shift); }, nullptr);
+    connectDeskKeys();
 }
 
 void Main::createPlaybackMirror()
@@ -88,6 +86,13 @@ void Main::createPlaybackMirror()
     sldrDimmer->setObjectName(QStringLiteral("sldrDimmer"));
     sldrDimmer->setMinMax(0, 100);
     sldrDimmer->setValueTo(100);
+    sldrFadetime = new Slider(Qt::Horizontal, this);
+    sldrFadetime->setObjectName(QStringLiteral("sldrFadetime"));
+    sldrFadetime->setMinMax(5000, 10);
+    sldrFadetime->setValueTo(1000);
+    sldrFadetime->setToolTip(QStringLiteral("Fadetime for current playback"));
+    lblSpeed = new QLabel(QStringLiteral("Playback Fadetime / Fade Speed"), this);
+    lblSpeed->setObjectName(QStringLiteral("lblSpeed"));
 }
 
 bool Main::setBarValue(int index, int32_t value)
@@ -120,6 +125,9 @@ void Main::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe)
     if (running)
         showMessage(
             QStringLiteral("Please stop all Playbacks before clearing Configuration. Please Try Again"));
+    // A located fixture is given back while the tables still describe it: its hold must
+    // not outlast its show, and the next locate must not restore its levels into another.
+    highLightFixture(0, true);
     tables::clearShowTables(d, fromhowmany, tohowmany, running);
 
     if (reDimMe) {

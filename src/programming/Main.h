@@ -2,6 +2,7 @@
 
 #include "engine/OutputClock.h"
 #include "engine/PanelLink.h"
+#include "layout/Locate.h"
 #include "palettes/clsPalettePreset.h"
 #include "programming/DeskStepTables.h"
 
@@ -251,6 +252,17 @@ public:
     // The slider shows the current playback's dimmer; with no playback of that number it
     // keeps its place.
     void showCurrentPlaybackDimmer();
+    // The panel's fade-time fader: the current playback's fade time on the playbacks' fader
+    // scale, from 5000 at its left (slow) to 10 at its right (fast); its caption lblSpeed
+    // below it.
+    Slider *sldrFadetime = nullptr;
+    QLabel *lblSpeed = nullptr;
+    // Its drag start: a current playback that holds a sequence takes the panel's fade time
+    // over the sequence's own ("FADETIME Overide" ticked); the fader is held until the drag
+    // ends. Any change of its value goes to the current playback's fade-time fader.
+    void sldrFadetime_DragStart();
+    void sldrFadetime_Change();
+    void sldrFadetime_DragEnd();
     // True while the panel's fade-time slider is held or set by code.
     bool mouseDownOnFade = false;
     // The text printed over the panel ("LOCKED"), empty when cleared.
@@ -396,15 +408,50 @@ public:
     // Locate: the fixture located last gets its levels back and, unless releaseOnly, fixture
     // f is driven visible and held against the playbacks.
     void highLightFixture(int32_t f, bool releaseOnly);
-    int32_t highlightedFixture = 0;
-    std::vector<int32_t> highlightSavedLevels;
+    // The fixture located last, its channels and the levels they had.
+    layout::LocatedFixture highlight;
     // A fixture chosen from a list by mouse: the layout's selection follows the fixture
     // list's rows, with row listIndex (0 = fixture 1; below 0 none) selected as well.
     void listselect(bool fromListMouse, int32_t listIndex);
-    // The desk keys' key-down, with a Windows key code and the shift bits (1 Shift, 2 Ctrl,
-    // 4 Alt).
-    void Keyshortcuts(int32_t keyCode, int32_t shift);
+    // The mouse pointer hidden while a fader or a button is dragged, and shown again. Each
+    // leaves the pointer hidden or shown however many calls of either came before.
+    void HideMouse();
+    void ShowMouse();
     // END selection neighbour members
+    // BEGIN desk keys members
+    // ---- the desk keys and the control wing's notes ----
+    // The desk keys, for the keys no page or button of the desk is bound to, with a Windows
+    // key code and the shift bits (1 Shift, 2 Ctrl, 4 Alt). Key-down, with no modifier held
+    // and the scene-name box not being edited: Space holds "Strobe All" until its key-up,
+    // End taps the BPM, Delete is the top bar's blackout, Insert holds the fog, Pause pauses
+    // or resumes every playback. Key-up: Shift+Esc is CLEAR ALL.
+    void Keyshortcuts(int32_t keyCode, int32_t shift);
+    void keyshortcutsup(int32_t keyCode, int32_t shift);
+    // True from the operator's first touch of the scene-name box until the focus moves to
+    // another control; the key-downs do nothing meanwhile.
+    bool textEditActive = false;
+    // A note of the control wing, as the MIDI input decoded it (decimal texts); true when
+    // the panel consumed it. Only channel "1" with the wing in use; each note presses the
+    // panel's control it stands for, under the same lock and user-mode refusals.
+    bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity);
+    // Wing note 47 is held: the fade-time wheel reaches every playback.
+    bool wingShiftHeld() const { return wingShiftHeld_; }
+    // Space has pressed "Strobe All" and its key-up has not come yet.
+    bool spaceKeyDown() const { return spaceKeyDown_; }
+
+private:
+    void connectDeskKeys();
+    // Notes 91 and 92: the fade-time wheel by step (+10 or -10).
+    bool turnFadeTimeWheel(int32_t step);
+    // Notes 114 and 116: the previous or next playback becomes the current one.
+    bool stepCurrentPlayback(int32_t step);
+    // Note 39: the current playback is saved as a button.
+    void saveFromWing();
+    bool spaceKeyDown_ = false;
+    bool wingShiftHeld_ = false;
+
+public:
+    // END desk keys members
     // BEGIN desk lifecycle members
     // "Clear Configuration / Start New Show" (the top bar's "New"): asks with the
     // confirmation dialog, whose OK starts the new show.

@@ -26,6 +26,8 @@ void Main::closeEvent(QCloseEvent *event)
     if (artNetEnabled())
         stopArtnet();
     frmSequenceShortcuts::instance().StopServer();
+    // A drag that hid the pointer may not have ended.
+    ShowMouse();
     event->accept();
 }
 // END desk lifecycle members

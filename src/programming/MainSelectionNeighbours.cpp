@@ -2,9 +2,12 @@
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
+#include "layout/Locate.h"
 #include "programming/Main.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
 
 namespace quill {
 
@@ -19,7 +22,7 @@ void Main::checkGroupSelected(int32_t index)
 
 void Main::highLightFixture(int32_t f, bool releaseOnly)
 {
-    layout::highLightFixture(desk(), highlightedFixture, highlightSavedLevels, f, releaseOnly);
+    layout::highLightFixture(desk(), highlight, f, releaseOnly);
 }
 
 void Main::listselect(bool fromListMouse, int32_t listIndex)
@@ -27,15 +30,19 @@ void Main::listselect(bool fromListMouse, int32_t listIndex)
     layout::listselect(fromListMouse, listIndex);
 }
 
-void Main::Keyshortcuts(int32_t keyCode, int32_t shift)
+void Main::HideMouse()
 {
-    constexpr int32_t kPause = 19;
-    if (shift != 0)
-        return;
-    // Pause: every playback pauses or resumes, as the top bar's master pause does. The
-    // other desk keys (strobe, BPM, blackout, fog) come with the windows they press.
-    if (keyCode == kPause)
-        frmPlayBackManager::instance().setPause(desk().currentPlayback, true);
+    const QCursor *shown = QGuiApplication::overrideCursor();
+    if (!shown || shown->shape() != Qt::BlankCursor)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+}
+
+void Main::ShowMouse()
+{
+    // Only the blank pointers: a wait cursor put up by a long operation stays its own.
+    for (const QCursor *shown = QGuiApplication::overrideCursor(); shown && shown->shape() == Qt::BlankCursor;
+         shown = QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace quill

@@ -17,6 +17,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Slider.h"
 #include "platform/VbColour.h"
 #include "programming/PanelMenus.h"
 #include "scheduler/Scheduler.h"
@@ -331,6 +332,28 @@ void Main::chkFade_Click()
 void Main::chkUseFadetime_Click()
 {
     manager().setUseSequenceFadetime(desk().currentPlayback, !chkUseFadetime->isChecked());
+}
+
+void Main::sldrFadetime_DragStart()
+{
+    int32_t number = 0;
+    // Ticked as a click ticks it: the playback stops using its sequence's own fade times.
+    if (!manager().getCurrentSequence(desk().currentPlayback, number).isEmpty()
+        && !chkUseFadetime->isChecked()) {
+        chkUseFadetime->setChecked(true);
+        chkUseFadetime_Click();
+    }
+    mouseDownOnFade = true;
+}
+
+void Main::sldrFadetime_Change()
+{
+    manager().setFadeTimeSliderValue(desk().currentPlayback, sldrFadetime->Value());
+}
+
+void Main::sldrFadetime_DragEnd()
+{
+    mouseDownOnFade = false;
 }
 
 // ---- playback buttons ----

@@ -189,6 +189,9 @@ void Main::layOutPanel()
     times->addWidget(lblPlaybackDimmer, 0, int(pBar.size()) + 1);
     times->addWidget(sldrDimmer, 1, int(pBar.size()) + 1, 2, 1);
     times->setColumnStretch(int(pBar.size()) + 1, 2);
+    times->addWidget(sldrFadetime, 1, int(pBar.size()) + 2);
+    times->addWidget(lblSpeed, 2, int(pBar.size()) + 2, 2, 1);
+    times->setColumnStretch(int(pBar.size()) + 2, 2);
     rows->addLayout(times);
     rows->addStretch(1);
 
@@ -260,6 +263,9 @@ void Main::connectTransport()
         if (action != QAbstractSlider::SliderMove || !sldrDimmer->isSliderDown())
             sldrDimmer_Scroll();
     });
+    connect(sldrFadetime, &Slider::DragStart, this, [this] { sldrFadetime_DragStart(); });
+    connect(sldrFadetime, &Slider::ValueChanged, this, [this] { sldrFadetime_Change(); });
+    connect(sldrFadetime, &Slider::DragEnd, this, [this] { sldrFadetime_DragEnd(); });
     connect(cmdAutoFollow, &QPushButton::released, this, [this] { cmdAutoFollow_MouseUp(); });
     connect(chkFade, &QCheckBox::clicked, this, [this] { chkFade_Click(); });
     connect(chkUseFadetime, &QCheckBox::clicked, this, [this] { chkUseFadetime_Click(); });

@@ -1,4 +1,5 @@
 #include "engine/InterfaceSearch.h"
+#include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "engine/DeviceArrival.h"
 #include "engine/clsBrevaneDongle.h"
@@ -281,6 +282,104 @@ TEST_F(InterfaceSearchTest, AWholeSearchTakesOverTheStepsOfOneUnderWay)
     EXPECT_EQ(main().dmxDongleCollection().size(), 2u);
     EXPECT_EQ(port().interface(0).opens, 2);
     EXPECT_EQ(port().interface(1).opens, 1);
+}
+
+// The fake bus behind a driver that fails outright: once failOpens is set, every open
+// throws, as a driver that lost the bus does.
+class FailingBus final : public DmxPort {
+public:
+    FakeDmxPort bus;
+    bool failOpens = false;
+
+    int32_t deviceCount() override { return bus.deviceCount(); }
+    FtStatus open(int32_t deviceIndex, DmxHandle &handle) override
+    {
+        if (failOpens)
+            throw DeskError(QStringLiteral("The USB bus cannot be read."));
+        return bus.open(deviceIndex, handle);
+    }
+    FtStatus setTimeouts(DmxHandle h, uint32_t r, uint32_t w) override { return bus.setTimeouts(h, r, w); }
+    FtStatus write(DmxHandle h, const uint8_t *data, uint32_t count, uint32_t &written) override
+    {
+        return bus.write(h, data, count, written);
+    }
+    FtStatus read(DmxHandle h, uint8_t *buffer, uint32_t count, uint32_t &received) override
+    {
+        return bus.read(h, buffer, count, received);
+    }
+    FtStatus purge(DmxHandle h, uint32_t mask) override { return bus.purge(h, mask); }
+    FtStatus getStatus(DmxHandle h, uint32_t &rx, uint32_t &tx, uint32_t &events) override
+    {
+        return bus.getStatus(h, rx, tx, events);
+    }
+    FtStatus close(DmxHandle h) override { return bus.close(h); }
+    FtStatus resetDevice(DmxHandle h) override { return bus.resetDevice(h); }
+    FtStatus eeUaSize(DmxHandle h, uint32_t &size) override { return bus.eeUaSize(h, size); }
+    FtStatus eeUaRead(DmxHandle h, uint8_t *buffer, uint32_t count, uint32_t &received) override
+    {
+        return bus.eeUaRead(h, buffer, count, received);
+    }
+    FtStatus eeUaWrite(DmxHandle h, const uint8_t *data, uint32_t count) override
+    {
+        return bus.eeUaWrite(h, data, count);
+    }
+};
+
+TEST_F(InterfaceSearchTest, AFailedSearchAfterAnArrivalIsReportedAndTheDeskRunsOnWithItsOutputs)
+{
+    auto owned = std::make_unique<FailingBus>();
+    FailingBus &port = *owned;
+    installDmxPort(std::move(owned));
+    auto &first = port.bus.addInterface();
+    first.replies[QByteArray(1, '\x04')] = QByteArray(1, '\x01');
+    main().clkBrevaneDmxDongle_Click();
+    ASSERT_EQ(main().dmxDongleCollection().size(), 1u);
+    main().artNetEnabled() = true;
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    manager.show();
+    main().show();
+    DeviceArrival &arrival = DeviceArrival::instance();
+    arrival.start();
+
+    const auto tickSends = [&] {
+        const size_t frames = first.frames().size();
+        const size_t flushes = fakeArtNet().flushes.size();
+        manager.HiResTimer1_Timer();
+        EXPECT_EQ(first.frames().size(), frames + 1) << "the interface found before keeps its frames";
+        EXPECT_EQ(fakeArtNet().flushes.size(), flushes + 1) << "and Art-Net its flushes";
+    };
+    port.bus.addInterface();
+    port.failOpens = true;
+    arrival.checkAttachedInterfaces();
+    ASSERT_TRUE(arrival.waiting());
+    tickSends();
+    arrival.arrivalWaitOver();
+    dialogs().ok();
+    while (arrival.searching()) {
+        arrival.searchNextInterface();
+        tickSends();
+    }
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {
+            QStringLiteral("Hardware Please check USB to DMX Interface And Cable. Try Unpluging "
+                           "and then Re-Pluging the USB Interface")
+            + QStringLiteral("The USB bus cannot be read.")});
+    EXPECT_FALSE(InterfaceSearch::instance().active());
+    // Reported, not answered by closing the desk: the windows stay and the output goes on.
+    EXPECT_TRUE(manager.isVisible());
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_TRUE(outputTimer().isActive());
+    EXPECT_TRUE(arrival.tmrCheck.isActive()) << "the watch goes on looking";
+    tickSends();
+
+    // Once the bus answers again, the next change is searched as usual.
+    port.failOpens = false;
+    port.bus.addInterface();
+    arrival.checkAttachedInterfaces();
+    arrival.arrivalWaitOver();
+    while (arrival.searching())
+        arrival.searchNextInterface();
+    EXPECT_EQ(main().dmxDongleCollection().size(), 3u);
 }
 
 // A patch dialog as the channel-configuration item sees it.

@@ -9,6 +9,8 @@
 #include "support/DeskFixture.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -190,6 +192,57 @@ TEST_F(FixtureListTest, LocateTakesTheOpenRangesOfTheProfile)
     EXPECT_EQ(d.dmxLevels[6], 250); // "100%"
     EXPECT_EQ(d.dmxLevels[7], 9); // colour wheel "open", letter case and blanks ignored
     EXPECT_EQ(d.dmxLevels[8], 0); // gobo without an "open" range
+}
+
+TEST_F(FixtureListTest, TheLocatedChannelsAreGivenBackAfterTheFixturesWereRenumberedOrTheShowCleared)
+{
+    patch(3);
+    DeskState &d = desk();
+    d.dmxLevels[11] = 40;
+    d.dmxLevels[21] = 50;
+    Main::instance().highLightFixture(2, false);
+    ASSERT_EQ(d.dmxLevels[11], 255);
+    // Fixture 1 goes: the located one is fixture 1 now, and fixture 2 is the old third.
+    d.fixtureStartChannel[1] = 11;
+    d.fixtureDimmerChannel[1] = 11;
+    d.fixtureStartChannel[2] = 21;
+    d.fixtureDimmerChannel[2] = 21;
+    d.fixtureCount = 2;
+    d.dmxLevels[21] = 60;
+    Main::instance().highLightFixture(0, true);
+    EXPECT_EQ(d.dmxLevels[11], 40) << "the channels that were located get their levels back";
+    EXPECT_FALSE(d.loneChannel[11]);
+    EXPECT_FALSE(d.loneChannel[12]);
+    EXPECT_EQ(d.dmxLevels[21], 60) << "the fixture that took the number is left alone";
+
+    // A show cleared while a fixture is located gives it back first.
+    Main::instance().highLightFixture(1, false);
+    ASSERT_TRUE(d.loneChannel[11]);
+    Main::instance().clear(1, d.channelCount, false);
+    EXPECT_FALSE(d.loneChannel[11]);
+    EXPECT_EQ(Main::instance().highlight.highlightedFixture, 0);
+}
+
+TEST_F(FixtureListTest, TheMousePointerIsHiddenOrShownWhateverCameBefore)
+{
+    Main &m = Main::instance();
+    const auto shape = [] {
+        const QCursor *c = QGuiApplication::overrideCursor();
+        return c ? c->shape() : Qt::ArrowCursor;
+    };
+    m.HideMouse();
+    m.HideMouse();
+    EXPECT_EQ(shape(), Qt::BlankCursor);
+    m.ShowMouse();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "one show after two hides";
+    m.ShowMouse();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // A wait cursor of a long operation is not the drag's to take away.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m.HideMouse();
+    m.ShowMouse();
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 TEST_F(FixtureListTest, ARightClickOpensTheGroupsMenu)

@@ -1,0 +1,349 @@
+// BEGIN desk keys members
+// The programming panel's desk keys and its share of the control wing's notes. Both only
+// say which of the panel's (or the top bar's) controls a key or a note presses, with which
+// press and release: the controls' handlers do the work and refuse what the lock of the
+// current playback and the user mode refuse on the button, so a key or a note can do no
+// more than a click.
+#include "programming/Main.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/Notices.h"
+#include "desk/DeskKeyDispatch.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/fixture.h"
+#include "masters/frmStrobe.h"
+#include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
+#include "platform/DialogService.h"
+#include "platform/Slider.h"
+#include "programming/PanelMenus.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <exception>
+
+namespace quill {
+namespace {
+
+// Windows virtual-key codes of the desk keys.
+constexpr int32_t kPause = 19;
+constexpr int32_t kEscape = 27;
+constexpr int32_t kSpace = 32;
+constexpr int32_t kEnd = 35;
+constexpr int32_t kInsert = 45;
+constexpr int32_t kDelete = 46;
+constexpr int32_t kShiftAlone = 1;
+
+// The wing's lights are sent on the channel the wing's keys come in on.
+constexpr int32_t kWingChannel = 1;
+constexpr int32_t kWheelModeNote = 115;
+constexpr int32_t kWheelModeVelocity = 64;
+constexpr int32_t kWheelLightVelocity = 127;
+constexpr int32_t kFadeWheelStep = 10;
+
+// The control palette's wheel lights (its showActiveWheels): every wheel light goes dark,
+// then the wheels of the active use light up: "joystick" the pan and tilt wheels (93, 96)
+// and the strip 52..87, "palettes" the palette wheel (90). An empty text is "joystick"
+// while the palette's position page shows and the wheels are the panel's, else nothing.
+// The palette has no position page yet, so the empty text lights nothing so far.
+void showActiveWheels(QString text, bool positionPageShown)
+{
+    const auto strip = [](auto send) {
+        for (int32_t note = 52; note <= 87; note += 5)
+            send(note);
+    };
+    const auto off = [](int32_t note) { MIDIEngine::sendWingNoteOff(kWingChannel, note, 0); };
+    const auto on = [](int32_t note) { MIDIEngine::sendWingNoteOn(kWingChannel, note, kWheelLightVelocity); };
+    for (int32_t note : {90, 93, 96})
+        off(note);
+    strip(off);
+    if (text.isEmpty() && positionPageShown && Main::instance().wingFadeTimeAdjust)
+        text = QStringLiteral("joystick");
+    if (text == u"joystick") {
+        on(93);
+        on(96);
+        strip(on);
+    } else if (text == u"palettes") {
+        on(90);
+    }
+}
+
+QString describe(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const DeskError *>(&e))
+        return d->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// The scene-name box is being edited from the operator's first touch until the focus goes
+// to another control. A window losing its activation is no such move: the box is still the
+// one the operator types into when they come back.
+class SceneNameEditing : public QObject {
+public:
+    SceneNameEditing(Main *panel, QLineEdit *box)
+        : QObject(box)
+        , panel_(panel)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            panel_->textEditActive = true;
+            break;
+        case QEvent::FocusOut: {
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                panel_->textEditActive = false;
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    Main *panel_;
+};
+
+} // namespace
+
+void Main::connectDeskKeys()
+{
+    new SceneNameEditing(this, txtSequenceDetails);
+    // Keys no page or button of the desk is bound to are the panel's desk keys.
+    deskKeys::setFallback(
+        [](int16_t keyCode, int16_t shift) { Main::instance().Keyshortcuts(keyCode, shift); },
+        [](int16_t keyCode, int16_t shift) { Main::instance().keyshortcutsup(keyCode, shift); });
+}
+
+void Main::Keyshortcuts(int32_t keyCode, int32_t shift)
+{
+    if (textEditActive || shift != 0)
+        return;
+    // A key that fails does nothing more, without a word: it may be held or repeating.
+    try {
+        switch (keyCode) {
+        case kSpace:
+            // Held keys repeat their key-down: the strobe is pressed once until the key-up.
+            if (spaceKeyDown_)
+                break;
+            frmStrobe::instance().StrobeButton[1]->setDown(true);
+            spaceKeyDown_ = true;
+            break;
+        case kEnd:
+            notices::notBuiltYet(QStringLiteral("BPM"), QStringLiteral("The audio trigger's tap tempo"));
+            break;
+        case kDelete:
+            frmTop::instance().cmdBlackOut->click();
+            break;
+        case kInsert:
+            notices::notBuiltYet(QStringLiteral("Fog"), QStringLiteral("The fog controller"));
+            break;
+        case kPause:
+            frmTop::instance().cmdMasterPause->click();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void Main::keyshortcutsup(int32_t keyCode, int32_t shift)
+{
+    // Insert: the fog controller's release, once the fog controller is there.
+    if (keyCode == kSpace) {
+        // Every Space key-up releases the strobe, also one whose key-down was ignored.
+        const bool pressed = spaceKeyDown_;
+        frmStrobe::instance().StrobeButton[1]->setDown(false);
+        spaceKeyDown_ = false;
+        // Said on the release, not the press: a box shown while the key is held would take
+        // its key-up, and the strobe would stay pressed.
+        if (pressed)
+            notices::notBuiltYet(QStringLiteral("Strobe All"), QStringLiteral("The strobe chase"));
+    }
+    if (keyCode == kEscape && shift == kShiftAlone) {
+        cmdCreateNew_Click(2);
+        frmSequenceShortcuts::instance().pressActivePageButton();
+    }
+}
+
+bool Main::recieveMidiNote(const QString &note, const QString &channel, const QString &velocity)
+{
+    try {
+        frmTop &top = frmTop::instance();
+        if (!top.QuillmoraControlWing || basic::val(channel) != 1)
+            return false;
+        const double number = basic::val(note);
+        // The wing's programming keys bring the desk into Programming Mode first, by its
+        // button: a desk in "Playback Only" has it disabled and stays where it is.
+        if (!top.programingMode && number > 15 && number < 46 && number != 39 && number != 40)
+            top.cmdProgramingMode->click();
+        const bool press = basic::val(velocity) > 0;
+        // The rows go by the note's text: "034" is no wing note.
+        bool isNumber = false;
+        const int n = note.toInt(&isNumber);
+        if (!isNumber || note != QString::number(n))
+            return false;
+
+        // A panel button pressed and released: its look on the press, its command on the
+        // press (the command of Play and Stop is in their own press and release handlers).
+        const auto button = [&](QPushButton *b, auto command) {
+            if (press) {
+                changeButtonColor(b);
+                command();
+                return true;
+            }
+            changeButtonColorBack(b);
+            return false;
+        };
+        switch (n) {
+        case 34:
+            if (press)
+                BTON_MouseDown();
+            else
+                BTON_MouseUp();
+            return press;
+        case 35:
+            if (press) {
+                cmdPause_MouseDown();
+                cmdPause_Click();
+            } else {
+                cmdPause_MouseUp();
+            }
+            return press;
+        case 36:
+            if (press)
+                BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0);
+            else
+                BT_OFf_MouseUp();
+            return press;
+        case 37:
+            return button(StepPrevious, [this] { StepPrevious_Click(); });
+        case 38:
+            return button(StepFoward, [this] { StepFoward_Click(); });
+        case 41:
+            if (press)
+                menus().removescene->trigger();
+            return press;
+        case 42:
+            // The add-preset dialog's own use of this key comes with that dialog.
+            return button(cmdRecordAndAddScene, [this] { cmdRecordAndAddScene_Click(); });
+        case 43:
+        case 44:
+        case 40: {
+            const int32_t index = n == 43 ? 0 : n == 44 ? 1 : 2;
+            if (press) {
+                cmdCreateNew_MouseDown(index);
+                cmdCreateNew_Click(index);
+            } else {
+                cmdCreateNew_MouseUp(index);
+            }
+            return press;
+        }
+        case 45:
+            if (!press)
+                cmdAutoFollow_MouseUp();
+            return press;
+        case 39:
+            if (press)
+                saveFromWing();
+            return press;
+        case 47:
+            wingShiftHeld_ = press;
+            return false;
+        case 91:
+            return turnFadeTimeWheel(kFadeWheelStep);
+        case 92:
+            return turnFadeTimeWheel(-kFadeWheelStep);
+        case 93:
+        case 117:
+            if (press)
+                fixture::instance().selectPreviousFixture();
+            return press;
+        case 96:
+        case 118:
+            if (press)
+                fixture::instance().selectNextFixture();
+            return press;
+        case 114:
+            return press && stepCurrentPlayback(-1);
+        case 116:
+            return press && stepCurrentPlayback(1);
+        case kWheelModeNote:
+            if (press)
+                return false;
+            showActiveWheels(QString(), false);
+            wingFadeTimeAdjust = !wingFadeTimeAdjust;
+            if (wingFadeTimeAdjust)
+                MIDIEngine::sendWingNoteOn(kWingChannel, kWheelModeNote, kWheelModeVelocity);
+            else
+                MIDIEngine::sendWingNoteOff(kWingChannel, kWheelModeNote, 0);
+            return true;
+        default:
+            return false;
+        }
+    } catch (const std::exception &e) {
+        // Straight from the MIDI input: nothing may escape into the event loop.
+        showMessage(QStringLiteral("Error in recieveMidiNote:") + describe(e));
+        return true;
+    }
+}
+
+void Main::saveFromWing()
+{
+    // The save button's refusals: a locked current playback, a user mode without saving.
+    if (!panelCommandAllowed(cmdSaveChanges))
+        return;
+    SaveSeq_Click();
+}
+
+bool Main::turnFadeTimeWheel(int32_t step)
+{
+    // Otherwise the wheels are the control palette's.
+    if (!wingFadeTimeAdjust)
+        return false;
+    // A turn is a whole drag of the panel's fader, its change raised also where the fader
+    // stands at its end already.
+    sldrFadetime->dragStart();
+    {
+        const QSignalBlocker quiet(sldrFadetime);
+        sldrFadetime->setValueTo(sldrFadetime->Value() + step);
+    }
+    sldrFadetime_Change();
+    sldrFadetime->dragEnd();
+    if (wingShiftHeld_)
+        frmPlayBackManager::instance().setFadeTimeSliderValue(0, sldrFadetime->Value());
+    return true;
+}
+
+bool Main::stepCurrentPlayback(int32_t step)
+{
+    DeskState &d = desk();
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    const int32_t next = d.currentPlayback + step;
+    if (next < 1 || next > manager.DocumentCount)
+        return false;
+    d.currentPlayback = next;
+    manager.UpdateMainDisplay(next);
+    selectCurrentChaserActiveFixtures();
+    frmPalettes::instance().refreshButtons();
+    return true;
+}
+
+} // namespace quill
+// END desk keys members
