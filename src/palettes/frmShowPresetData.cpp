@@ -178,9 +178,11 @@ bool frmShowPresetData::updateGridData(bool loadFromSequence)
     if (loadFromSequence) {
         if (myFilename.isEmpty())
             return events_ && !events_->empty();
+        // Openers name the sequence with the desk's "\\" separators.
+        const QString relative = QString(myFilename).replace(u'\\', u'/');
         const QString sequence
             = QDir(programFolder())
-                  .filePath(QStringLiteral("Sequences/") + myFilename + QStringLiteral(".USF"));
+                  .filePath(QStringLiteral("Sequences/") + relative + QStringLiteral(".USF"));
         const QString companion = playbackseq::companionPath(sequence);
         QString error;
         std::optional<EventCollection> read = presetevents::readFile(companion, &error);

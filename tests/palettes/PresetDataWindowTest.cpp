@@ -300,6 +300,15 @@ TEST_F(PresetDataWindowTest, AClickOnAnEventMovesThePlaybackToItsStep)
     EXPECT_FALSE(QFile::exists(companion(QStringLiteral("Intro"))));
 }
 
+TEST_F(PresetDataWindowTest, AnEventRecordedWhileTheGridShowsAppearsInIt)
+{
+    chooseShowPresetData();
+    frmPlayBackManager::instance().sendEventToPlayback(1, event("Beam", "Wide", 5, " 6, 7,"));
+    ASSERT_EQ(table().rowCount(), 5);
+    EXPECT_EQ(cell(4, frmShowPresetData::kNameColumn), QStringLiteral("Wide"));
+    EXPECT_EQ(cell(4, frmShowPresetData::kFixturesColumn), QStringLiteral("6, 7,"));
+}
+
 TEST_F(PresetDataWindowTest, AColourPresetsNameCellShowsItsColour)
 {
     frmPlayBackManager::instance().getMyEventCollection(1)->push_back(event("Color", "255", 1, "1,"));
