@@ -51,9 +51,9 @@ Multipliers multipliersFor(const PrecalculatedShape &shape, int32_t steps, doubl
         return {m, m};
     }
     if (name == QLatin1String("Random")) {
-        const auto draw = [](double r) {
-            return static_cast<int16_t>(std::floor(std::clamp(r, 0.0, 0.999999) * 24 + 1));
-        };
+        // 1..24, also for a fraction at the edge of its range.
+        const auto draw
+            = [](double r) { return static_cast<int16_t>(std::clamp(std::floor(r * 24 + 1), 1.0, 24.0)); };
         return {draw(r1), draw(r2)};
     }
     return {shape.panMultiplier, shape.tiltMultiplier};

@@ -170,8 +170,8 @@ void frmAddPreset::setDialogWidth(int widthTwips)
         shownTwips = std::min(shownTwips, twips::fromPixels(screen->availableGeometry().width()) - 300);
     setFixedSize(twips::toPixelsTruncated(shownTwips), twips::toPixelsTruncated(kHeightTwips));
     place(channelArea, 0, 0, shownTwips, kBoxAreaHeight);
-    place(lblEnterPresetName[0], 165, 2520,
-        widthTwips - 1000 > shownTwips - 165 ? shownTwips - 330 : widthTwips - 1000, 420);
+    // The long label is 1,000 twips narrower than the dialog, and stays inside what shows.
+    place(lblEnterPresetName[0], 165, 2520, std::min(widthTwips - 1000, shownTwips - 330), 420);
 }
 
 void frmAddPreset::openAddPreset(
