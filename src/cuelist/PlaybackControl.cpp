@@ -8,6 +8,7 @@
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
+#include "palettes/frmShowPresetData.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
@@ -514,8 +515,9 @@ void frmPlayBackControl::recieveEvent(const std::shared_ptr<clsEvent> &theEvent)
             Main::instance().eventCollection = collection;
         }
     }
-    // The preset-data window refreshes its grid here (frmShowPresetData.updateGridData(0),
-    // while it is shown) once that window exists.
+    // The preset-event grid, while it is shown, lists the event just recorded.
+    if (frmShowPresetData::isLoaded() && frmShowPresetData::instance().isVisible())
+        frmShowPresetData::instance().updateGridData(false);
 }
 
 // ---- sound-to-matrix ----

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
-
-class QLineEdit;
 #include <utility>
 #include <vector>
+
+class QLineEdit;
 
 namespace quill {
 
@@ -38,6 +39,35 @@ public:
     // levels). Drawing the shape from the cuelist's steps comes with the movement effects.
     void RefreshShape();
     std::vector<std::pair<int32_t, int32_t>> previewPoints;
+
+    // ---- movement shapes written into the current playback ----
+    // The centre the next shape is built around (pan, tilt 0..255).
+    int32_t shapeCenterX = 127;
+    int32_t shapeCenterY = 127;
+    // The pan follows a sine (true) or a cosine (false); a shape that does not say keeps it.
+    bool sineMode = false;
+    // The shape dialog's step count and size boxes (0..255, the whole swing of the shape).
+    int32_t shapeSteps = 20;
+    int32_t shapeSizeX = 255;
+    int32_t shapeSizeY = 255;
+
+    void setCenter(int32_t x, int32_t y);
+    // Writes the shape of the multipliers, sizeX and sizeY being its amplitudes, into the
+    // current playback's steps for every fixture selected on the layout, each around its own
+    // position (the live levels of a stopped playback, the middle of its movement in a
+    // running one; the centre set with useSetCenter while the centre is dragged). A shape of
+    // fewer points than the playback has steps shortens the playback to them.
+    void drawCircle(
+        int32_t sizeX, int32_t sizeY, int32_t panMultiplier, int32_t tiltMultiplier, bool useSetCenter);
+    // Fixture k, when not selected, keeps its lit channels of the current playback in every
+    // step that holds 0 for them.
+    void fillInOtherActiveFixturesOnCurrentPlayback(int32_t k);
+    // Gives the current playback shapeSteps steps, draws the shape into them at half the
+    // sizes and starts the playback when it is stopped.
+    void createShape(int32_t panMultiplier, int32_t tiltMultiplier);
+    // The precalculated shape of the control palette's menu name ("Circle", "Ballyhoo",
+    // ...); false, and nothing written, for a name that is none of them.
+    bool makePrecalculatedShape(const QString &paletteName);
 };
 
 } // namespace quill

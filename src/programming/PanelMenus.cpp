@@ -13,6 +13,7 @@
 #include "layout/FixtureLayout.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
+#include "palettes/frmShowPresetData.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
@@ -79,7 +80,15 @@ Main::PanelMenus::PanelMenus(Main *panel)
     buildSceneCommands();
     clkShowPresetData
         = add(editMenu, QStringLiteral("clkShowPresetData"), QStringLiteral("Show Embeded Preset Data"));
-    answerNotBuiltYet(clkShowPresetData, QStringLiteral("The preset-event window"));
+    // The current playback's preset events; a playback without any says so instead of
+    // opening an empty grid.
+    connect(clkShowPresetData, &QAction::triggered, panel, [] {
+        frmShowPresetData &grid = frmShowPresetData::instance();
+        if (grid.updateGridData(false))
+            grid.showWindow();
+        else
+            showMessage(QStringLiteral("The current playback holds no preset events."));
+    });
 
     buildAdvancedMenu();
 

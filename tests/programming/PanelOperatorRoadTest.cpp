@@ -252,12 +252,11 @@ TEST_F(PanelOperatorRoadTest, EditSceneOpensTheEditMenuWhoseItemsEditTheCurrentC
         EXPECT_EQ(p.cuelist().stepCount(), c.stepsAfter) << c.item->text().toStdString();
     }
 
+    // The preset-event grid opens on a playback with events; this one has none and says so.
     dialogs().ok();
     click(panel().cmdEdit);
     clickItem(edit, menus().clkShowPresetData);
-    EXPECT_EQ(dialogs().messages().back(),
-        notices::notBuiltYetText(
-            QStringLiteral("Show Embeded Preset Data"), QStringLiteral("The preset-event window")));
+    EXPECT_EQ(dialogs().messages().back(), QStringLiteral("The current playback holds no preset events."));
 }
 
 TEST_F(PanelOperatorRoadTest, TheTopBarsToolsOpensTheAdvancedMenuWhoseItemsOpenTheirWindows)

@@ -62,7 +62,8 @@ TEST(PresetEventFileTest, RecordsAreWrittenFieldByFieldBackToBack)
     moved->shortcutTop = 0.1f;
 
     const EncodeResult out = encode({colour, shape, moved}, 5);
-    const QByteArray expected = record("Color", " 1, 3,", "Deep Blue", 2, 3, "0,0,0,0,0,0,0,0,0,")
+    // The event keeps its fixture list without the blanks around it.
+    const QByteArray expected = record("Color", "1, 3,", "Deep Blue", 2, 3, "0,0,0,0,0,0,0,0,0,")
         + record("shapes", "4,5,", "Circle", 1, 3, "120,80,10,1,50,30,30,1200,450,")
         + record("Gobo", "2,", "Caf\xe9", 3, 3, "-5,0,0,0,0,0,0,0.5,0.1,");
     EXPECT_EQ(out.bytes.size(), 3 * kRecordSize);
@@ -103,7 +104,8 @@ TEST(PresetEventFileTest, ALongFixtureListIsCutAfterAWholeNumberAndTold)
     const EncodeResult out = encode({event("Color", fixtures, "Wide", 1)}, 1);
     EXPECT_EQ(out.shortenedEvents, std::vector<QString> {QStringLiteral("Wide")});
     const QByteArray field = out.bytes.mid(kFixturesOffset, kFixturesWidth);
-    EXPECT_EQ(field, padded(fitted.toLatin1(), kFixturesWidth));
+    // The event holds its list without the leading blank; that list is what is cut.
+    EXPECT_EQ(field, padded(fittedFixtureList(fixtures.trimmed()).toLatin1(), kFixturesWidth));
 
     // Exactly the width: kept whole; no comma at all within the width: nothing is stored.
     const QString exact = QString(kFixturesWidth - 1, u'1') + QLatin1Char(',');

@@ -74,6 +74,12 @@ ScriptedDialogService &ScriptedDialogService::color(int32_t value)
     return *this;
 }
 
+ScriptedDialogService &ScriptedDialogService::cancelColor()
+{
+    script_.push_back({Kind::Color, DialogAnswer::Cancel, std::nullopt, 0, true});
+    return *this;
+}
+
 std::vector<QString> ScriptedDialogService::messages() const
 {
     std::vector<QString> out;

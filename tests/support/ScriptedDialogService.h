@@ -33,6 +33,7 @@ public:
     ScriptedDialogService &cancelFile();
     ScriptedDialogService &folder(const QString &path);
     ScriptedDialogService &color(int32_t value);
+    ScriptedDialogService &cancelColor();
 
     // Runs while each dialog is shown, before it is answered: the time an operator takes to
     // read it (a test ticks the output clock there, as a real dialog's event loop would).

@@ -1,0 +1,98 @@
+#include "palettes/PresetFile.h"
+
+#include "core/RecordCodec.h"
+
+namespace quill::presetfile {
+namespace {
+
+// An empty text is a field nobody set: zero bytes, not blanks.
+void putText(ByteWriter &w, const QString &text, int width)
+{
+    if (text.isEmpty())
+        w.putZeros(width);
+    else
+        w.putFixed(text, width);
+}
+
+} // namespace
+
+QString fittedFixtureList(const QString &fixtures)
+{
+    if (fixtures.size() <= kFixtureListWidth)
+        return fixtures;
+    const qsizetype lastComma = fixtures.left(kFixtureListWidth).lastIndexOf(QLatin1Char(','));
+    return lastComma < 0 ? QString() : fixtures.left(lastComma + 1);
+}
+
+QByteArray encode(const PresetFile &preset)
+{
+    if (preset.records.empty())
+        return {};
+    ByteWriter w(qsizetype(preset.records.size()) * kRecordSize + kTrailerSize);
+    for (const PresetFixtureRecord &r : preset.records) {
+        putText(w, r.fixtureName, kTextWidth);
+        w.putI32(r.fixtureNumber);
+        w.putI32(r.value);
+        w.putI32(r.dmxChannel);
+        putText(w, r.propertyName, kTextWidth);
+        putText(w, r.channelName, kTextWidth);
+        w.putZeros(kTextWidth);
+        w.putI16(0);
+    }
+    const PresetFileTrailer &t = preset.trailer;
+    // The lead block's two numbers are written for the files' sake; no reader checks them.
+    w.putI32(0);
+    w.putI32(0);
+    w.putF32(1.0f);
+    w.putI32(0);
+    w.putF32(11111.1f);
+    putText(w, t.presetName, kTextWidth);
+    w.putI32(static_cast<int32_t>(preset.records.size()));
+    putText(w, fittedFixtureList(t.fixtureList), kFixtureListWidth);
+    putText(w, t.presetVisual, kVisualWidth);
+    w.putI32(0);
+    return w.take();
+}
+
+std::optional<PresetFile> decode(const QByteArray &bytes, QString *error)
+{
+    const auto fail = [error](const QString &text) -> std::optional<PresetFile> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    if (bytes.size() < kTrailerSize)
+        return fail(
+            QStringLiteral("The preset file is %1 bytes long, shorter than its trailer").arg(bytes.size()));
+    try {
+        PresetFile preset;
+        const qsizetype trailerStart = bytes.size() - kTrailerSize;
+        ByteReader t(bytes, trailerStart);
+        t.skip(kLeadBlockSize);
+        preset.trailer.presetName = t.fixed(kTextWidth);
+        const int32_t count = t.i32();
+        preset.trailer.fixtureList = t.fixed(kFixtureListWidth);
+        preset.trailer.presetVisual = t.fixed(kVisualWidth);
+        if (count < 0 || qsizetype(count) > trailerStart / kRecordSize)
+            return fail(
+                QStringLiteral("The preset file counts %1 records, which do not fit in front of its trailer")
+                    .arg(count));
+        ByteReader in(bytes, 0, trailerStart);
+        for (int32_t i = 0; i < count; ++i) {
+            PresetFixtureRecord r;
+            r.fixtureName = in.fixed(kTextWidth);
+            r.fixtureNumber = in.i32();
+            r.value = in.i32();
+            r.dmxChannel = in.i32();
+            r.propertyName = in.fixed(kTextWidth);
+            r.channelName = in.fixed(kTextWidth);
+            in.skip(kTextWidth + 2);
+            preset.records.push_back(std::move(r));
+        }
+        return preset;
+    } catch (const FormatError &e) {
+        return fail(e.description());
+    }
+}
+
+} // namespace quill::presetfile
