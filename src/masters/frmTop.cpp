@@ -12,6 +12,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"
 #include "layout/fixture.h"
+#include "palettes/frmPalettes.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/MidiDevices.h"
@@ -661,7 +662,7 @@ void frmTop::arrangeProgrammingWindows()
     frmPlayBackManager &manager = frmPlayBackManager::instance();
     frmSequenceShortcuts &buttonDesk = hostedButtonDesk();
     frmPageSubmasters &submasters = hosted(frmPageSubmasters::instance());
-    QWidget *palette = existingWindow(QStringLiteral("frmPalettes"));
+    QWidget *palette = &controlPalette();
     QWidget *layout = existingWindow(QStringLiteral("fixture"));
     QWidget *panel = existingWindow(QStringLiteral("Main"));
 
@@ -832,6 +833,27 @@ void frmTop::switchSoftwareMode()
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Switching Modes:") + describeError(e));
     }
+}
+
+QWidget &frmTop::controlPalette()
+{
+    frmPalettes &palette = frmPalettes::instance();
+    if (!palette.parentWidget()) {
+        frmPlayBackManager &manager = frmPlayBackManager::instance();
+        QMdiSubWindow *frame
+            = manager.workspace()->addSubWindow(&palette, Qt::FramelessWindowHint | Qt::SubWindow);
+        // Shown once before it is placed: the work area puts a child window where it likes at
+        // its first showing.
+        palette.show();
+        frame->show();
+        const QSize screen = primaryScreenTwips();
+        frmTop &top = instance();
+        placeTwips(&palette,
+            windowArrangement::paletteOpeningPlace(
+                screen.width(), screen.height(), 0, twips::fromPixels(top.height())));
+        frame->hide();
+    }
+    return palette;
 }
 
 void frmTop::showTime()

@@ -155,6 +155,9 @@ public:
     // and the auxiliary windows go, and the windows of the mode in force are shown again
     // with the user mode's switched controls.
     void switchSoftwareMode();
+    // The control palette, a borderless child window of the main window; the first call
+    // hosts it there, at the place it opens at, under this bar.
+    static QWidget &controlPalette();
 
     // ---- clock ----
     QLabel *lblDateTime = nullptr;

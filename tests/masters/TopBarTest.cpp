@@ -7,12 +7,14 @@
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
 #include "programming/Main.h"
 #include "support/WindowChecks.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace quill::test {
@@ -27,6 +29,22 @@ protected:
             << what.toStdString() << " on " << screenName().toStdString() << ":\n"
             << report.problems.join(QLatin1Char('\n')).toStdString() << "\nchecked:\n"
             << report.checked.join(QLatin1Char('\n')).toStdString();
+    }
+    // No window shown in the main window lies over another one: each is where the operator
+    // can see and reach it.
+    static void expectNoShownWindowsOverlap(const char *mode)
+    {
+        QList<QMdiSubWindow *> shown;
+        for (QMdiSubWindow *w : frmPlayBackManager::instance().workspace()->subWindowList())
+            if (w->isVisible())
+                shown << w;
+        EXPECT_GE(shown.size(), 2) << mode;
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << mode << " on " << screenName().toStdString() << ": "
+                    << shown[i]->widget()->objectName().toStdString() << " overlaps "
+                    << shown[j]->widget()->objectName().toStdString();
     }
     static void expectNear(int pixels, double twipsValue, const char *what)
     {
@@ -159,9 +177,32 @@ TEST_F(TopBarTest, TheModeButtonsArrangeTheWindowsForTheMonitor)
     EXPECT_FALSE(top.lblDateTime->isVisible()) << "no clock in Programming Mode";
     const QRect layout = twipsPlace(&fixture::instance());
     EXPECT_NEAR(layout.height(), 0.5 * H, 15);
-    EXPECT_NEAR(twipsPlace(&Main::instance()).top(), layout.top() + layout.height() + 100, 30)
-        << "the panel below the layout";
+    EXPECT_NEAR(layout.left(), 0.5 * W, 15) << "the layout stands in the right half";
+    EXPECT_NEAR(layout.top(), frmTop::kDesignHeight, 15) << "right under the top bar";
+    // The control palette directly under the top bar at the left edge, beside the layout.
+    QWidget &palette = frmTop::controlPalette();
+    ASSERT_TRUE(onScreen(&palette));
+    const QRect palettePlace = twipsPlace(&palette);
+    EXPECT_EQ(palettePlace.left(), 0);
+    EXPECT_NEAR(palettePlace.top(), frmTop::kDesignHeight, 15);
+    EXPECT_NEAR(palettePlace.width(), 0.495 * W, 15);
+    EXPECT_NEAR(palettePlace.height(), 0.5 * H, 15);
+    EXPECT_LE(palettePlace.right(), layout.left()) << "beside the layout, not over it";
+    // The programming panel across the screen below them, the group submasters below it.
+    Main &panel = Main::instance();
+    ASSERT_TRUE(onScreen(&panel));
+    const QRect panelPlace = twipsPlace(&panel);
+    EXPECT_EQ(panelPlace.left(), 0);
+    EXPECT_NEAR(panelPlace.top(), layout.top() + layout.height() + 100, 30) << "the panel below the layout";
+    EXPECT_NEAR(panelPlace.width(), 0.995 * W, 15) << "across the screen";
+    EXPECT_NEAR(panelPlace.height(), 0.12 * H, 15);
+    EXPECT_TRUE(onScreen(&frmPageSubmasters::instance()));
+    EXPECT_GE(twipsPlace(&frmPageSubmasters::instance()).top(), panelPlace.top() + panelPlace.height())
+        << "the group submasters below the panel";
+    EXPECT_FALSE(onScreen(&FixtureList::instance())) << "Programming Mode puts the fixture list away";
     EXPECT_EQ(twipsPlace(&buttonDesk), deskPlace) << "the maximised desk keeps its size and top";
+    expectNoShownWindowsOverlap("Programming Mode");
+    saveWindowShot(&frmPlayBackManager::instance(), QStringLiteral("ProgrammingMode-arranged-") + screenName());
 
     click(top.cmdPlaybackMode);
     EXPECT_FALSE(top.inProgrammingMode());
@@ -171,6 +212,10 @@ TEST_F(TopBarTest, TheModeButtonsArrangeTheWindowsForTheMonitor)
     EXPECT_TRUE(top.cmdClealAll->isVisible());
     EXPECT_FALSE(top.cmdLayers[0]->isVisible());
     EXPECT_EQ(twipsPlace(&buttonDesk).left(), 0);
+    EXPECT_FALSE(onScreen(&palette)) << "Playback Mode hides the control palette";
+    EXPECT_FALSE(onScreen(&panel)) << "the desk stands where the panel was";
+    expectNoShownWindowsOverlap("Playback Mode");
+    saveWindowShot(&frmPlayBackManager::instance(), QStringLiteral("PlaybackMode-arranged-") + screenName());
     // Every window stays on the screen.
     for (QMdiSubWindow *w : frmPlayBackManager::instance().workspace()->subWindowList()) {
         if (!w->isVisible())
