@@ -220,8 +220,9 @@ void StartupRoad::showPanel()
     const QRect place = windowArrangement::panelOpeningPlace(width, height, palette);
     panel.show();
     panel.parentWidget()->show();
-    placeOnScreen(panel, {twips::toPixelsRounded(place.x()), twips::toPixelsRounded(place.y()),
-                             twips::toPixelsRounded(place.width()), twips::toPixelsRounded(place.height())});
+    placeOnScreen(panel,
+        {twips::toPixelsRounded(place.x()), twips::toPixelsRounded(place.y()),
+            twips::toPixelsRounded(place.width()), twips::toPixelsRounded(place.height())});
 }
 
 StartupRoad::Outcome StartupRoad::run()

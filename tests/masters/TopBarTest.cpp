@@ -202,7 +202,8 @@ TEST_F(TopBarTest, TheModeButtonsArrangeTheWindowsForTheMonitor)
     EXPECT_FALSE(onScreen(&FixtureList::instance())) << "Programming Mode puts the fixture list away";
     EXPECT_EQ(twipsPlace(&buttonDesk), deskPlace) << "the maximised desk keeps its size and top";
     expectNoShownWindowsOverlap("Programming Mode");
-    saveWindowShot(&frmPlayBackManager::instance(), QStringLiteral("ProgrammingMode-arranged-") + screenName());
+    saveWindowShot(
+        &frmPlayBackManager::instance(), QStringLiteral("ProgrammingMode-arranged-") + screenName());
 
     click(top.cmdPlaybackMode);
     EXPECT_FALSE(top.inProgrammingMode());
