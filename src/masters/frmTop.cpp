@@ -875,26 +875,33 @@ void frmTop::showTime()
 
 void frmTop::initMidi()
 {
+    // The list always offers "Disable MIDI Input" first, so there is always a choice, unless
+    // the devices could not be listed at all.
     QStringList inputs;
+    bool listed = true;
     try {
         inputs = MIDIEngine::getMidiInDevices();
     } catch (const DeskError &) {
-        // A device that cannot be queried ends the list where it stands.
+        listed = false;
     }
     closeMIDI();
+    if (!listed) {
+        // A notice: at start-up it must not hold the desk that nobody attends.
+        notices::report(kSelectInputDevice);
+        return;
+    }
     // "Disable MIDI Input" keeps the operator's own input shut; a control wing attached is
     // still used, and its absence is no news.
     const QString stored = miscGlobalFunctions::readIniString(
         iniFilePath(), QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"), QString());
     const bool disabled = stored == kDisableMidiInput;
     const QString chosen = stored.isEmpty() || disabled ? kControlWing : stored;
-    const int position = inputs.indexOf(chosen);
-    if (position < 0) {
-        // A notice: at start-up it must not hold the desk that nobody attends.
-        if (!disabled)
-            notices::report(kSelectInputDevice);
+    // Of two devices with one name the later one is taken. A device that is not attached
+    // (none stored, or one unplugged since) leaves MIDI closed without a word: most desks
+    // run without MIDI, and the stored name stays for when the device is back.
+    const int position = inputs.lastIndexOf(chosen);
+    if (position < 0)
         return;
-    }
     MidiDevices &devices = midiDevices();
     const QStringList outputs = devices.outputNames();
     for (int i = 0; i < outputs.size(); ++i) {

@@ -2,16 +2,20 @@
 // the screen, every control reachable, the modes arranging the windows, the clock.
 #include "TopBarDesk.h"
 
+#include "core/BasicNumbers.h"
 #include "core/DeskState.h"
+#include "core/IniFile.h"
 #include "core/Notices.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
+#include "maintenance/frmQuillmoraSplash.h"
 #include "programming/Main.h"
 #include "support/WindowChecks.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -224,6 +228,76 @@ TEST_F(TopBarTest, TheModeButtonsArrangeTheWindowsForTheMonitor)
         const QRect area(QPoint(0, 0), frmPlayBackManager::instance().workspace()->viewport()->size());
         EXPECT_TRUE(area.contains(w->geometry())) << w->objectName().toStdString() << " leaves the work area";
     }
+}
+
+TEST_F(TopBarTest, OneConsoleModeGivesTheBarAndItsButtonsTheirShareOfTheScreen)
+{
+    ASSERT_TRUE(IniFile::writeString(
+        iniPath(), QStringLiteral("InterfaceType"), QStringLiteral("oneConsole"), QStringLiteral("True")));
+    bringUpDesk();
+    frmTop &top = frmTop::instance();
+    const double H = screenHeightTwips();
+    const int bar = static_cast<int>(basic::roundHalfEven(0.14 * H));
+    EXPECT_EQ(top.heightTwips(), bar) << "0.14 of the screen's height";
+    expectNear(top.height(), bar, "the bar's height");
+    for (QPushButton *b : {top.cmdPlaybackMode, top.cmdProgramingMode, top.cmdTop[0], top.cmdTop[9]})
+        expectNear(b->height(), bar * 0.42, "a button of the bar");
+    for (QPushButton *b : top.cmdTop) {
+        EXPECT_GT(b->y(), top.cmdPlaybackMode->geometry().bottom()) << "the second row";
+        EXPECT_LE(b->geometry().bottom(), top.height()) << "inside the bar";
+    }
+    // The desk's windows start below the taller bar, and nothing of either mode is lost.
+    EXPECT_NEAR(twipsPlace(&frmSequenceShortcuts::instance()).top(), bar, 15);
+    expectReachable(&top, QStringLiteral("one-console top bar in Playback Mode"));
+    expectReachable(
+        &frmPlayBackManager::instance(), QStringLiteral("one-console main window in Playback Mode"));
+    saveWindowShot(&frmPlayBackManager::instance(), QStringLiteral("one-console-playback-") + screenName());
+    click(top.cmdProgramingMode);
+    EXPECT_NEAR(twipsPlace(&fixture::instance()).top(), bar, 15);
+    EXPECT_NEAR(twipsPlace(&frmTop::controlPalette()).top(), bar, 15);
+    expectReachable(&top, QStringLiteral("one-console top bar in Programming Mode"));
+    expectReachable(
+        &frmPlayBackManager::instance(), QStringLiteral("one-console main window in Programming Mode"));
+    saveWindowShot(
+        &frmPlayBackManager::instance(), QStringLiteral("one-console-programming-") + screenName());
+}
+
+TEST_F(TopBarTest, TheSplashStandsClearOfTheTopBarWhileTheStartupAsksForAShow)
+{
+    struct Seen {
+        bool asked = false;
+        bool splashUp = false;
+        bool onTop = false;
+        QRect splash;
+        QList<QRect> commands;
+    } seen;
+    dialogs().whileShowing([&seen](const ScriptedDialogService::Shown &shown) {
+        if (shown.kind != ScriptedDialogService::Kind::OpenFile)
+            return;
+        seen.asked = true;
+        seen.splashUp = frmQuillmoraSplash::isLoaded() && frmQuillmoraSplash::instance().isVisible();
+        if (!seen.splashUp)
+            return;
+        frmQuillmoraSplash &splash = frmQuillmoraSplash::instance();
+        seen.onTop = splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        seen.splash = splash.frameGeometry();
+        for (QPushButton *b : frmTop::instance().cmdTop)
+            seen.commands << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+    });
+    bringUpDesk();
+    dialogs().whileShowing({});
+    ASSERT_TRUE(seen.asked) << "an empty program folder asks for the start-up show";
+    ASSERT_TRUE(seen.splashUp) << "the splash is up while the start-up works";
+    EXPECT_FALSE(seen.onTop) << "the question stands above it";
+    EXPECT_EQ(
+        seen.splash.size(), QSize(px(frmQuillmoraSplash::kWidthTwips), px(frmQuillmoraSplash::kHeightTwips)));
+    const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+    EXPECT_LE((seen.splash.center() - middle).manhattanLength(), 2) << "in the middle of the screen";
+    ASSERT_EQ(seen.commands.size(), 10);
+    for (const QRect &command : seen.commands)
+        EXPECT_FALSE(seen.splash.intersects(command))
+            << "covers a command at " << command.x() << "," << command.y();
+    EXPECT_FALSE(frmQuillmoraSplash::isLoaded()) << "gone once the desk is up";
 }
 
 TEST_F(TopBarTest, TheClockShowsThePlatformTimeInPlaybackModeOnly)
