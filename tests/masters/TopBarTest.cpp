@@ -281,6 +281,7 @@ TEST_F(TopBarTest, TheSplashStandsClearOfTheTopBarWhileTheStartupAsksForAShow)
         frmQuillmoraSplash &splash = frmQuillmoraSplash::instance();
         seen.onTop = splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         seen.splash = splash.frameGeometry();
+        saveWindowShot(&splash, QStringLiteral("frmQuillmoraSplash-") + screenName());
         for (QPushButton *b : frmTop::instance().cmdTop)
             seen.commands << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
     });
