@@ -717,8 +717,9 @@ void frmTop::arrangeProgrammingWindows()
     if (panel)
         setWindowShown(panel, true);
     if (!in.dualView && panel) {
-        // On one monitor the programming panel stands where the group submasters would;
-        // they move below it, so that neither covers the other.
+        // On one monitor the group submasters stand right below the programming panel; a
+        // panel that needs more than its share of a small screen would reach over them, so
+        // they move below it and neither covers the other.
         const QRect under = twipsPlaceOf(panel);
         QRect place = twipsPlaceOf(&submasters);
         if (place.intersects(under)) {
