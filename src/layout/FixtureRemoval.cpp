@@ -9,6 +9,7 @@
 #include "platform/DialogService.h"
 #include "programming/Main.h"
 #include "show/ShowManagement.h"
+#include "show/frmWorkingDialog.h"
 
 #include <QSet>
 #include <QStringList>
@@ -145,6 +146,7 @@ void removeAFixture(DeskState &d, fixture &window, int32_t r)
 {
     if (r < 1 || r > d.fixtureCount)
         return;
+    frmWorkingDialog::instance().showWorking(QStringLiteral("Removing: ") + d.fixtureAlias[r]);
     window.Simulation_timer.stop();
 
     const int32_t start = d.fixtureStartChannel[r];
@@ -170,6 +172,7 @@ void removeAFixture(DeskState &d, fixture &window, int32_t r)
     if (window.iconCount() > last)
         window.Flable.resize(static_cast<size_t>(last));
     d.fixtureCount = static_cast<int16_t>(last - 1);
+    frmWorkingDialog::instance().setCaption(QStringLiteral("Working.... Please Wait"));
 }
 
 void refreshAfterRemoveAFixture(DeskState &d, fixture &window)
@@ -183,6 +186,8 @@ void refreshAfterRemoveAFixture(DeskState &d, fixture &window)
     fixture_layout(d, window, 1, d.fixtureCount, false);
     FixtureList::instance().reloadWindow();
     window.setFixturePosition();
+    // The box of the removal goes once the windows show the fixtures left.
+    frmWorkingDialog::unloadIfShown();
     d.showChanged = true;
     dropUnusedProfiles(d);
     refreshLoadedFixtureTypes(d, iconNamesOf(window));
@@ -206,6 +211,7 @@ void removeFixturesAndRebuild(DeskState &d, fixture &window, std::vector<int32_t
         for (int32_t f : numbers)
             removeAFixture(d, window, f);
     } catch (const DeskError &e) {
+        frmWorkingDialog::unloadIfShown();
         showMessage(QStringLiteral("remove Fixture: ") + e.description());
     }
     refreshAfterRemoveAFixture(d, window);
@@ -232,6 +238,7 @@ bool removeSelectedFixtures(DeskState &d, fixture &window, const std::vector<int
         removeFixturesAndRebuild(d, window, std::move(numbers));
         return true;
     } catch (const DeskError &e) {
+        frmWorkingDialog::unloadIfShown();
         showMessage(QStringLiteral("remove Fixture: ") + e.description());
         return false;
     }

@@ -12,6 +12,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"
 #include "layout/fixture.h"
+#include "palettes/frmPalettes.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/MidiDevices.h"
@@ -661,7 +662,7 @@ void frmTop::arrangeProgrammingWindows()
     frmPlayBackManager &manager = frmPlayBackManager::instance();
     frmSequenceShortcuts &buttonDesk = hostedButtonDesk();
     frmPageSubmasters &submasters = hosted(frmPageSubmasters::instance());
-    QWidget *palette = existingWindow(QStringLiteral("frmPalettes"));
+    QWidget *palette = &controlPalette();
     QWidget *layout = existingWindow(QStringLiteral("fixture"));
     QWidget *panel = existingWindow(QStringLiteral("Main"));
 
@@ -716,8 +717,9 @@ void frmTop::arrangeProgrammingWindows()
     if (panel)
         setWindowShown(panel, true);
     if (!in.dualView && panel) {
-        // On one monitor the programming panel stands where the group submasters would;
-        // they move below it, so that neither covers the other.
+        // On one monitor the group submasters stand right below the programming panel; a
+        // panel that needs more than its share of a small screen would reach over them, so
+        // they move below it and neither covers the other.
         const QRect under = twipsPlaceOf(panel);
         QRect place = twipsPlaceOf(&submasters);
         if (place.intersects(under)) {
@@ -834,6 +836,27 @@ void frmTop::switchSoftwareMode()
     }
 }
 
+QWidget &frmTop::controlPalette()
+{
+    frmPalettes &palette = frmPalettes::instance();
+    if (!palette.parentWidget()) {
+        frmPlayBackManager &manager = frmPlayBackManager::instance();
+        QMdiSubWindow *frame
+            = manager.workspace()->addSubWindow(&palette, Qt::FramelessWindowHint | Qt::SubWindow);
+        // Shown once before it is placed: the work area puts a child window where it likes at
+        // its first showing.
+        palette.show();
+        frame->show();
+        const QSize screen = primaryScreenTwips();
+        frmTop &top = instance();
+        placeTwips(&palette,
+            windowArrangement::paletteOpeningPlace(
+                screen.width(), screen.height(), 0, twips::fromPixels(top.height())));
+        frame->hide();
+    }
+    return palette;
+}
+
 void frmTop::showTime()
 {
     if (programingMode) {
@@ -853,26 +876,33 @@ void frmTop::showTime()
 
 void frmTop::initMidi()
 {
+    // The list always offers "Disable MIDI Input" first, so there is always a choice, unless
+    // the devices could not be listed at all.
     QStringList inputs;
+    bool listed = true;
     try {
         inputs = MIDIEngine::getMidiInDevices();
     } catch (const DeskError &) {
-        // A device that cannot be queried ends the list where it stands.
+        listed = false;
     }
     closeMIDI();
+    if (!listed) {
+        // A notice: at start-up it must not hold the desk that nobody attends.
+        notices::report(kSelectInputDevice);
+        return;
+    }
     // "Disable MIDI Input" keeps the operator's own input shut; a control wing attached is
     // still used, and its absence is no news.
     const QString stored = miscGlobalFunctions::readIniString(
         iniFilePath(), QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"), QString());
     const bool disabled = stored == kDisableMidiInput;
     const QString chosen = stored.isEmpty() || disabled ? kControlWing : stored;
-    const int position = inputs.indexOf(chosen);
-    if (position < 0) {
-        // A notice: at start-up it must not hold the desk that nobody attends.
-        if (!disabled)
-            notices::report(kSelectInputDevice);
+    // Of two devices with one name the later one is taken. A device that is not attached
+    // (none stored, or one unplugged since) leaves MIDI closed without a word: most desks
+    // run without MIDI, and the stored name stays for when the device is back.
+    const int position = inputs.lastIndexOf(chosen);
+    if (position < 0)
         return;
-    }
     MidiDevices &devices = midiDevices();
     const QStringList outputs = devices.outputNames();
     for (int i = 0; i < outputs.size(); ++i) {

@@ -155,6 +155,9 @@ public:
     // and the auxiliary windows go, and the windows of the mode in force are shown again
     // with the user mode's switched controls.
     void switchSoftwareMode();
+    // The control palette, a borderless child window of the main window; the first call
+    // hosts it there, at the place it opens at, under this bar.
+    static QWidget &controlPalette();
 
     // ---- clock ----
     QLabel *lblDateTime = nullptr;
@@ -165,8 +168,9 @@ public:
     // ---- MIDI ----
     // The input chosen under quillmora.ini [Midi Input Device] "Device Name" (the control
     // wing's "Quillmora Control Wing" when the name is empty or "Disable MIDI Input") and
-    // the wing's output when one is attached. With no input to choose it says "Please
-    // select an Input Device"; "Disable MIDI Input" opens no input.
+    // the wing's output when one is attached. An input that is not attached opens nothing
+    // and says nothing; only when the devices cannot be listed at all does it say "Please
+    // select an Input Device". "Disable MIDI Input" opens no input.
     void initMidi();
     void closeMIDI();
     // The name of the open input, empty when none is open.

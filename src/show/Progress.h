@@ -1,21 +1,17 @@
 #pragma once
 
-#include <QWidget>
+#include "show/frmWorkingDialog.h"
 
-class QLabel;
 class QProgressBar;
 
 namespace quill {
 
-// The progress window: a line of text and a bar that the opener drives through a long
-// piece of work (a patch, the refresh of sequences and palettes). Shown and unloaded by
-// its opener.
-class Progress : public QWidget {
+// The progress window: the please-wait box's line of text over a bar that the opener
+// drives through a long piece of work (a patch, the refresh of sequences and palettes).
+// Shown and unloaded by its opener.
+class Progress : public OneWorkingWindow<Progress> {
     Q_OBJECT
 public:
-    static Progress &instance();
-    // Whether the window is up on the screen now; asking loads nothing.
-    static bool isShown();
     Progress();
 
     static inline const QString kDefaultText
@@ -23,15 +19,13 @@ public:
 
     // Shows the window over the others with the text and an empty bar of 0..maximum.
     void start(const QString &text, int maximum);
-    // The text and the bar's place, each painted at once: the opener keeps the desk's
-    // thread busy between two steps.
-    void setCaption(const QString &text);
+    // The bar's place, painted at once; a value outside the bar is refused.
     void setValue(int value);
-    // Closes the window; the next one shown starts from its design text.
-    void unload();
 
-    QLabel *Label1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+
+protected:
+    void backToDesign() override;
 };
 
 } // namespace quill

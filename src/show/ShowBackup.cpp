@@ -6,6 +6,7 @@
 #include "core/SafeFile.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "show/frmWorkingDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +45,10 @@ QString confinedPath(const QString &root, const QString &storedRelative)
     return path;
 }
 
-bool backUpConfiguration(bool showResult)
+namespace {
+
+// The copy itself; what it has to say comes back in said (empty: nothing).
+bool copyShowIntoBackup(bool showResult, QString &said)
 {
     const DeskState &d = desk();
     const QDir program(programFolder());
@@ -53,8 +57,8 @@ bool backUpConfiguration(bool showResult)
     // The show's name comes from its file name; one that is no plain folder name has no
     // backup folder of its own.
     if (showFolder.isEmpty() || QFileInfo(showFolder).absolutePath() != QDir::cleanPath(backupRoot)) {
-        showMessage(QStringLiteral("Error during back up process. ")
-            + QStringLiteral("Bad file name or number ") + d.currentShowName);
+        said = QStringLiteral("Error during back up process. ") + QStringLiteral("Bad file name or number ")
+            + d.currentShowName;
         return false;
     }
     const QString backupSequences = showFolder + QStringLiteral("/Sequences");
@@ -70,8 +74,8 @@ bool backUpConfiguration(bool showResult)
     if (!showCopied || !copyFile(iniFilePath(), showFolder + QStringLiteral("/quillmora.ini"), error)) {
         if (error.isEmpty())
             error = QStringLiteral("File not found");
-        showMessage(QStringLiteral("Error during back up process. ") + error + u' '
-            + paths::toStored(showCopied ? iniFilePath() : showFile));
+        said = QStringLiteral("Error during back up process. ") + error + u' '
+            + paths::toStored(showCopied ? iniFilePath() : showFile);
         return false;
     }
 
@@ -96,13 +100,30 @@ bool backUpConfiguration(bool showResult)
     }
 
     if (!failed.isEmpty()) {
-        showMessage(QStringLiteral("Backup was not complete. These files could not be copied: ")
-            + failed.join(QStringLiteral(", ")));
+        said = QStringLiteral("Backup was not complete. These files could not be copied: ")
+            + failed.join(QStringLiteral(", "));
         return false;
     }
     if (!showResult)
-        showMessage(QStringLiteral("Backup was successful.  Refer to help file to restore back ups."));
+        said = QStringLiteral("Backup was successful.  Refer to help file to restore back ups.");
     return true;
+}
+
+} // namespace
+
+bool backUpConfiguration(bool showResult)
+{
+    QString said;
+    bool copied = false;
+    {
+        // The please-wait box stands while the files are copied and goes before the answer,
+        // which it would cover.
+        const frmWorkingDialog::UpWhile box(frmWorkingDialog::kDefaultText);
+        copied = copyShowIntoBackup(showResult, said);
+    }
+    if (!said.isEmpty())
+        showMessage(said);
+    return copied;
 }
 
 } // namespace quill::showbackup

@@ -17,9 +17,11 @@
 #include "masters/frmTop.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
 #include "programming/Main.h"
 #include "show/ShowManagement.h"
 #include "show/UserModes.h"
+#include "show/WindowPlacement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,6 +160,9 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
     n.showLayout = [] {
         fixture &layout = fixture::instance();
         layout.show();
+        QWidget &palette = frmTop::controlPalette();
+        palette.show();
+        palette.parentWidget()->show();
         FixtureList &list = FixtureList::instance();
         if (!list.parentWidget())
             frmPlayBackManager::instance().workspace()->addSubWindow(&list);
@@ -197,6 +202,27 @@ bool StartupRoad::claimInstanceLock()
 void StartupRoad::releaseInstanceLock()
 {
     instanceLock().reset();
+}
+
+void StartupRoad::showPanel()
+{
+    auto &manager = frmPlayBackManager::instance();
+    Main &panel = Main::instance();
+    if (!panel.parentWidget())
+        manager.workspace()->addSubWindow(&panel);
+    const QWidget &top = frmTop::instance();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen ? screen->geometry().size() : QSize(1280, 1024);
+    const int width = twips::fromPixels(pixels.width());
+    const int height = twips::fromPixels(pixels.height());
+    const QRect palette
+        = windowArrangement::paletteOpeningPlace(width, height, 0, twips::fromPixels(top.height()));
+    const QRect place = windowArrangement::panelOpeningPlace(width, height, palette);
+    panel.show();
+    panel.parentWidget()->show();
+    placeOnScreen(panel,
+        {twips::toPixelsRounded(place.x()), twips::toPixelsRounded(place.y()),
+            twips::toPixelsRounded(place.width()), twips::toPixelsRounded(place.height())});
 }
 
 StartupRoad::Outcome StartupRoad::run()
@@ -368,11 +394,8 @@ void StartupRoad::loadStartupShow()
 void StartupRoad::buildWindows()
 {
     status(QStringLiteral("Setting Up Fixture Positions"));
-    auto &manager = frmPlayBackManager::instance();
+    showPanel();
     Main &panel = Main::instance();
-    if (!panel.parentWidget())
-        manager.workspace()->addSubWindow(&panel);
-    panel.show();
 
     if (n_.addPlaybackControl) {
         for (int32_t n = 1; n <= 8; ++n)

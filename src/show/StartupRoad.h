@@ -105,6 +105,10 @@ public:
     static bool claimInstanceLock();
     static void releaseInstanceLock();
 
+    // Shows the programming panel where the start-up opens it: right under the control
+    // palette, across the screen, 0.12 of the screen high.
+    static void showPanel();
+
 private:
     void status(const QString &text);
     void readSettings();

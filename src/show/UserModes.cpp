@@ -361,8 +361,23 @@ Result arrange(const Input &in)
         r.palette.setHeight(whole(0.7 * m.height()));
         r.layout.setHeight(whole(0.7 * m.height()));
     }
+    // The control palette re-lays itself under the top bar at the left edge, at the height
+    // just given and the width it was opened with.
+    r.palette.moveTo(0, in.topBarTop + in.topBarHeight);
     r.panel.moveTop(r.layout.top() + r.layout.height() + 100);
     return r;
+}
+
+QRect paletteOpeningPlace(int screenWidth, int screenHeight, int topBarTop, int topBarHeight)
+{
+    return {0, topBarTop + topBarHeight, whole(screenWidth - screenWidth * 0.505),
+        whole(screenHeight - screenHeight * 0.5)};
+}
+
+QRect panelOpeningPlace(int screenWidth, int screenHeight, const QRect &palette)
+{
+    return {0, palette.top() + palette.height() + whole(0.005 * screenHeight), whole(0.995 * screenWidth),
+        whole(0.12 * screenHeight)};
 }
 
 } // namespace quill::windowArrangement

@@ -139,4 +139,11 @@ struct Result {
 
 Result arrange(const Input &in);
 
+// Where the control palette opens: under the top bar at the left edge, half the screen high
+// and a little less than half of it wide, so the fixture layout fits beside it.
+QRect paletteOpeningPlace(int screenWidth, int screenHeight, int topBarTop, int topBarHeight);
+// Where the start-up opens the programming panel: under the control palette, across the
+// screen; Programming Mode then moves it to just below the fixture layout.
+QRect panelOpeningPlace(int screenWidth, int screenHeight, const QRect &palette);
+
 } // namespace quill::windowArrangement

@@ -2,48 +2,26 @@
 
 #include "platform/Twips.h"
 #include "show/Formontop.h"
-#include "show/WindowRegistry.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace quill {
-namespace {
 
-QPointer<frmWorkingDialog> &loaded()
+WorkingWindow::WorkingWindow(
+    const QString &name, const QString &designText, QSize sizeTwips, Qt::WindowFlags flags)
+    : Label1(new QLabel(designText, this))
+    , designText_(designText)
 {
-    static QPointer<frmWorkingDialog> box;
-    return box;
-}
-
-} // namespace
-
-frmWorkingDialog &frmWorkingDialog::instance()
-{
-    frmWorkingDialog &box = singletonWindow<frmWorkingDialog>();
-    loaded() = &box;
-    return box;
-}
-
-bool frmWorkingDialog::isShown()
-{
-    return loaded() && loaded()->isVisible();
-}
-
-frmWorkingDialog::frmWorkingDialog()
-    : Label1(new QLabel(kDefaultText, this))
-{
-    setObjectName(QStringLiteral("frmWorkingDialog"));
-    // No border and no caption bar, never in the task bar.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setObjectName(name);
+    // Never in the task bar.
+    setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus | flags);
     // It only tells; the keys stay with the window the operator works in, before, during
     // and after the work it shows.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(twips::toPixelsTruncated(4470), twips::toPixelsTruncated(945));
+    setFixedSize(twips::toPixelsTruncated(sizeTwips.width()), twips::toPixelsTruncated(sizeTwips.height()));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(64, 64, 64));
@@ -58,34 +36,63 @@ frmWorkingDialog::frmWorkingDialog()
     Label1->setFont(font);
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(6, 4, 6, 4);
-    rows->addWidget(Label1);
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.center() - rect().center());
-    }
+    rows->addWidget(Label1, 1);
 }
 
-void frmWorkingDialog::setCaption(const QString &text)
+void WorkingWindow::paintNow()
 {
-    Label1->setText(text);
     if (isVisible())
         repaint();
 }
 
-void frmWorkingDialog::showWorking(const QString &text)
+void WorkingWindow::setCaption(const QString &text)
+{
+    Label1->setText(text);
+    paintNow();
+    if (isVisible())
+        emit captionShown(text);
+}
+
+void WorkingWindow::showWorking(const QString &text)
 {
     show();
     Formontop::setFormOnTop(this, Formontop::kTopmost);
     setCaption(text);
 }
 
-void frmWorkingDialog::unload()
+void WorkingWindow::unload()
 {
-    // The box stays made, hidden, with its design text, as a box loaded afresh would be.
+    // The window stays made, hidden, in its design state, as a window loaded afresh would
+    // come up.
     hide();
     Formontop::returnKeysFrom(this);
-    Label1->setText(kDefaultText);
+    Label1->setText(designText_);
+    backToDesign();
+}
+
+frmWorkingDialog::frmWorkingDialog()
+    : OneWorkingWindow(QStringLiteral("frmWorkingDialog"), kDefaultText, {4470, 945}, Qt::FramelessWindowHint)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+frmWorkingDialog::UpWhile::UpWhile(const QString &text)
+{
+    instance().showWorking(text);
+}
+
+frmWorkingDialog::UpWhile::~UpWhile()
+{
+    close();
+}
+
+void frmWorkingDialog::UpWhile::close()
+{
+    if (!up_)
+        return;
+    up_ = false;
+    unloadIfShown();
 }
 
 } // namespace quill

@@ -88,14 +88,16 @@ TEST_F(DeskNeighboursTest, TheTopBarOpensTheChosenInputAndTheWingAsTheSettingsSa
         bool wing;
         bool message; // "Please select an Input Device"
         QString storedAfter;
+        bool listFails = false; // the devices cannot be listed
     };
     const QString wing = frmTop::kControlWing;
     const std::vector<Case> cases {
         {"NothingStoredTakesTheWing", {}, {"Keys", wing}, {wing}, wing, true, false, wing},
         {"ANamedInput", "Keys", {"Keys", wing}, {"USB Audio Device"}, "Keys", true, false, "Keys"},
         {"ANamedInputWithoutWing", "Keys", {"Pads", "Keys"}, {}, "Keys", false, false, "Keys"},
-        {"NothingToChooseSaysSo", {}, {"Keys"}, {}, {}, false, true, "<none>"},
-        {"AMissingInputSaysSo", "Gone", {"Keys"}, {wing}, {}, false, true, "Gone"},
+        {"NoWingAndNothingStoredIsQuiet", {}, {"Keys"}, {}, {}, false, false, "<none>"},
+        {"AMissingInputIsQuietAndKeepsItsName", "Gone", {"Keys"}, {wing}, {}, false, false, "Gone"},
+        {"AListThatCannotBeReadSaysSo", "Keys", {"Keys"}, {wing}, {}, false, true, "Keys", true},
         {"DisabledStillUsesAWing", frmTop::kDisableMidiInput, {wing}, {wing}, wing, true, false,
             frmTop::kDisableMidiInput},
         {"DisabledWithoutWingIsQuiet", frmTop::kDisableMidiInput, {"Keys"}, {}, {}, false, false,
@@ -110,6 +112,7 @@ TEST_F(DeskNeighboursTest, TheTopBarOpensTheChosenInputAndTheWingAsTheSettingsSa
             write("Midi Input Device", "Device Name", c.stored);
         midi_->inputs = c.inputs;
         midi_->outputs = c.outputs;
+        midi_->queryFails = c.listFails;
         if (c.message)
             dialogs().ok();
         frmTop &top = frmTop::instance();

@@ -1,7 +1,9 @@
+#include "show/StartupRoad.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/IniFile.h"
+#include "core/Notices.h"
 #include "core/ShowFile.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
@@ -14,11 +16,11 @@
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "show/ShowManagement.h"
-#include "show/StartupRoad.h"
 #include "show/UserModes.h"
 #include "show/WindowRegistry.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"
+#include "support/FakeMidiDevices.h"
 #include "support/PatchHelpers.h"
 #include "support/TestFiles.h"
 
@@ -143,16 +145,14 @@ TEST_F(StartupRoadTest, AFirstStartOnAnEmptyFolderComesUpAndSendsNothing)
     EXPECT_TRUE(desk().showFileName.isEmpty());
 
     // The interface search waits one second on a timer of its own; the test runs it. No
-    // MIDI input to open: the top bar says so once the road is through.
+    // MIDI input is attached: MIDI stays closed without a word.
     EXPECT_TRUE(road.hardwareTimer.isActive());
     EXPECT_TRUE(road.hardwareTimer.isSingleShot());
     EXPECT_EQ(road.hardwareTimer.interval(), 1000);
-    dialogs().ok();
     EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
     EXPECT_FALSE(road.hardwareTimer.isActive());
     EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {
-            "Error loading Configuration File Cancel was selected.", "Please select an Input Device"}));
+        (std::vector<QString> {"Error loading Configuration File Cancel was selected."}));
 
     EXPECT_TRUE(art_->destinations.isEmpty());
     EXPECT_TRUE(art_->flushes.empty());
@@ -619,7 +619,10 @@ TEST_F(StartupRoadTest, ADeskStartingWithNobodyAtItOutputsItsShowBeforeAnyBoxIsS
     write("StartupConfig", "File", "Gala.QCF");
     write("ArtNet", "Enabled", "True");
     write("ArtNet", "Destination", "127.0.0.1");
-    // No MIDI input is attached, and the desk's own neighbours run the road.
+    // The MIDI devices cannot be listed, and the desk's own neighbours run the road.
+    auto devices = std::make_unique<test::FakeMidiDevices>();
+    devices->queryFails = true;
+    installMidiDevices(std::move(devices));
     StartupRoad::Neighbours n = StartupRoad::deskNeighbours();
     StartupRoad road(n);
     ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
@@ -637,4 +640,28 @@ TEST_F(StartupRoadTest, ADeskStartingWithNobodyAtItOutputsItsShowBeforeAnyBoxIsS
     // Art-Net's own notice, then what the road held back.
     EXPECT_EQ(dialogs().messages(),
         (std::vector<QString> {"ArtNet Output Device Detected and Enabled", frmTop::kSelectInputDevice}));
+    frmTop::instance().closeMIDI();
+    installMidiDevices(nullptr);
+}
+
+TEST_F(StartupRoadTest, WithoutAMidiDeviceTheRoadEndsWithNoBoxAndNothingLeftHeld)
+{
+    // The usual desk: no MIDI input attached and none chosen.
+    auto devices = std::make_unique<test::FakeMidiDevices>();
+    devices->inputs = {QStringLiteral("Midi Through")};
+    devices->outputs = {QStringLiteral("Midi Through")};
+    installMidiDevices(std::move(devices));
+    saveParShow(QStringLiteral("Gala.QCF"));
+    write("StartupConfig", "File", "Gala.QCF");
+    StartupRoad road(StartupRoad::deskNeighbours());
+    ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+    EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
+    EXPECT_TRUE(dialogs().messages().empty()) << "no box after the road";
+    EXPECT_TRUE(frmTop::instance().midiInputName().isEmpty());
+    // Nothing waits for a later release either: the next notice is a box at once.
+    dialogs().ok();
+    notices::report(QStringLiteral("next"));
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {QStringLiteral("next")});
+    frmTop::instance().closeMIDI();
+    installMidiDevices(nullptr);
 }

@@ -39,7 +39,8 @@ TEST(WindowArrangementTest, OneMonitorWithTheMainWindowMaximisedSetsOnlyHeightsA
     EXPECT_FALSE(r.maximizeMain);
     EXPECT_EQ(r.desk, QRect(0, 2000, 9000, 6000)) << "the desk keeps its size and top, at the left edge";
     EXPECT_EQ(r.submasters, in.submasters);
-    EXPECT_EQ(r.palette, QRect(15000, 1245, 13000, 8100));
+    EXPECT_EQ(r.palette, QRect(0, 1245, 13000, 8100))
+        << "under the top bar at the left edge, as wide as it was";
     EXPECT_EQ(r.layout, QRect(0, 1245, 15000, 8100));
     EXPECT_EQ(r.panel, QRect(0, 1245 + 8100 + 100, 15000, 6000));
     EXPECT_EQ(r.playbackModeButton, wa::Result::Button::Unchanged);

@@ -7,6 +7,7 @@
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "layout/fixture.h"
+#include "programming/Main.h"
 #include "show/WindowPlacement.h"
 #include "support/WindowChecks.h"
 
@@ -54,6 +55,20 @@ TEST_F(DualViewTest, TheDeskAndTheSubmastersStandOnTheSecondMonitorForGood)
     ASSERT_TRUE(onScreen(&frmPageSubmasters::instance()));
     EXPECT_TRUE(secondMonitor().contains(globalFrame(&frmPageSubmasters::instance())));
     EXPECT_TRUE(onScreen(&fixture::instance())) << "the programming windows on the first monitor";
+    // The control palette under the top bar at the left edge, 0.7 of the second monitor
+    // high; the panel right below the layout, all of it on the first monitor.
+    QWidget &palette = frmTop::controlPalette();
+    ASSERT_TRUE(onScreen(&palette));
+    const QRect palettePlace = twipsPlace(&palette);
+    EXPECT_EQ(palettePlace.left(), 0);
+    EXPECT_NEAR(palettePlace.top(), top.heightTwips(), 15);
+    EXPECT_NEAR(palettePlace.height(), 0.7 * twips::fromPixels(secondMonitor().height()), 15);
+    const QRect layoutPlace = twipsPlace(&fixture::instance());
+    EXPECT_NEAR(twipsPlace(&Main::instance()).top(), layoutPlace.top() + layoutPlace.height() + 100, 30);
+    for (QWidget *w : {static_cast<QWidget *>(&palette), static_cast<QWidget *>(&fixture::instance()),
+             static_cast<QWidget *>(&Main::instance())})
+        EXPECT_TRUE(deskMonitors().front().contains(globalFrame(w))) << w->objectName().toStdString();
+    EXPECT_FALSE(globalFrame(&Main::instance()).intersects(globalFrame(&fixture::instance())));
 
     EXPECT_FALSE(top.cmdPlaybackMode->isEnabled()) << "the desk and the programming windows are up together";
     EXPECT_TRUE(top.cmdClealAll->isVisible()) << "the strip stays in dual view";

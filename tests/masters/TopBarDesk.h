@@ -34,15 +34,17 @@ protected:
     }
 
     // The program's own opening of the desk on an empty program folder: no start-up show
-    // (the operator cancels the choice) and no MIDI input to open.
+    // (the operator cancels the choice) and no MIDI device attached.
     void bringUpDesk()
     {
         frmPlayBackManager::instance().Form_Load();
         StartupRoad road;
         dialogs().cancelFile().ok();
         ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
-        dialogs().ok();
         ASSERT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
+        // Nothing the road held back: no MIDI device is attached, and none is asked for.
+        EXPECT_EQ(dialogs().messages(),
+            std::vector<QString> {QStringLiteral("Error loading Configuration File Cancel was selected.")});
         dialogs().clearRecord();
         settle();
     }

@@ -10,6 +10,8 @@
 #include "fixtures/NewWhat.h"
 #include "platform/ButtonPlus.h"
 #include "platform/ProgramFolder.h"
+#include "show/Progress.h"
+#include "show/frmWorkingDialog.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
 
@@ -17,8 +19,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace quill::test {
@@ -109,6 +113,27 @@ TEST_F(TopBarRoadTest, EightDimmersAndFourRgbParsArePatchedFromThePatchMenu)
     EXPECT_EQ(d.channelAttribute[9 + 4 * parChannels], QStringLiteral("none")) << "nothing past the last par";
 }
 
+TEST_F(TopBarRoadTest, ThePatchsProgressRunsFixtureByFixture)
+{
+    bringUpDesk();
+    // Every place the bar takes while the patch writes its fixtures.
+    Progress &progress = Progress::instance();
+    std::vector<int> places;
+    QString caption;
+    QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+        if (progress.isVisible() && progress.Label1->text().startsWith(QStringLiteral("Loading "))) {
+            places.push_back(value);
+            caption = progress.Label1->text();
+        }
+    });
+    patchFromLibrary(QStringLiteral("Quillmora Dimmer.FIX"), 1, 8);
+    ASSERT_EQ(desk().fixtureCount, 8);
+    EXPECT_EQ(caption, QStringLiteral("Loading Quillmora Dimmer(s)"));
+    // One channel a fixture: the bar stands at each fixture's offset, then full.
+    EXPECT_EQ(places, (std::vector<int> {1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_FALSE(Progress::isShown()) << "the patch takes it away at its end";
+}
+
 TEST_F(TopBarRoadTest, BackUpWritesTheSavedShowIntoTheBackupFolder)
 {
     bringUpDesk();
@@ -121,8 +146,31 @@ TEST_F(TopBarRoadTest, BackUpWritesTheSavedShowIntoTheBackupFolder)
     ASSERT_TRUE(IniFile::writeString(
         iniPath(), QStringLiteral("Main"), QStringLiteral("DMX Refresh Rate"), QStringLiteral("50")));
 
+    // The please-wait box stands while the files are copied and is gone when the answer comes.
+    int boxShown = 0;
+    struct CountShows : QObject {
+        int &shows;
+        explicit CountShows(int &shows)
+            : shows(shows)
+        {
+        }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show)
+                ++shows;
+            return false;
+        }
+    } countShows(boxShown);
+    frmWorkingDialog::instance().installEventFilter(&countShows);
+    bool boxUpAtTheAnswer = true;
+    dialogs().whileShowing(
+        [&](const ScriptedDialogService::Shown &) { boxUpAtTheAnswer = frmWorkingDialog::isShown(); });
     dialogs().ok();
     click(top.cmdTop[7]);
+    dialogs().whileShowing({});
+    frmWorkingDialog::instance().removeEventFilter(&countShows);
+    EXPECT_GE(boxShown, 1);
+    EXPECT_FALSE(boxUpAtTheAnswer);
     EXPECT_EQ(dialogs().messages(),
         std::vector<QString> {
             QStringLiteral("Backup was successful.  Refer to help file to restore back ups.")});

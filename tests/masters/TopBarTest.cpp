@@ -2,17 +2,23 @@
 // the screen, every control reachable, the modes arranging the windows, the clock.
 #include "TopBarDesk.h"
 
+#include "core/BasicNumbers.h"
 #include "core/DeskState.h"
+#include "core/IniFile.h"
 #include "core/Notices.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
+#include "maintenance/frmQuillmoraSplash.h"
 #include "programming/Main.h"
 #include "support/WindowChecks.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace quill::test {
@@ -27,6 +33,22 @@ protected:
             << what.toStdString() << " on " << screenName().toStdString() << ":\n"
             << report.problems.join(QLatin1Char('\n')).toStdString() << "\nchecked:\n"
             << report.checked.join(QLatin1Char('\n')).toStdString();
+    }
+    // No window shown in the main window lies over another one: each is where the operator
+    // can see and reach it.
+    static void expectNoShownWindowsOverlap(const char *mode)
+    {
+        QList<QMdiSubWindow *> shown;
+        for (QMdiSubWindow *w : frmPlayBackManager::instance().workspace()->subWindowList())
+            if (w->isVisible())
+                shown << w;
+        EXPECT_GE(shown.size(), 2) << mode;
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << mode << " on " << screenName().toStdString() << ": "
+                    << shown[i]->widget()->objectName().toStdString() << " overlaps "
+                    << shown[j]->widget()->objectName().toStdString();
     }
     static void expectNear(int pixels, double twipsValue, const char *what)
     {
@@ -159,9 +181,33 @@ TEST_F(TopBarTest, TheModeButtonsArrangeTheWindowsForTheMonitor)
     EXPECT_FALSE(top.lblDateTime->isVisible()) << "no clock in Programming Mode";
     const QRect layout = twipsPlace(&fixture::instance());
     EXPECT_NEAR(layout.height(), 0.5 * H, 15);
-    EXPECT_NEAR(twipsPlace(&Main::instance()).top(), layout.top() + layout.height() + 100, 30)
-        << "the panel below the layout";
+    EXPECT_NEAR(layout.left(), 0.5 * W, 15) << "the layout stands in the right half";
+    EXPECT_NEAR(layout.top(), frmTop::kDesignHeight, 15) << "right under the top bar";
+    // The control palette directly under the top bar at the left edge, beside the layout.
+    QWidget &palette = frmTop::controlPalette();
+    ASSERT_TRUE(onScreen(&palette));
+    const QRect palettePlace = twipsPlace(&palette);
+    EXPECT_EQ(palettePlace.left(), 0);
+    EXPECT_NEAR(palettePlace.top(), frmTop::kDesignHeight, 15);
+    EXPECT_NEAR(palettePlace.width(), 0.495 * W, 15);
+    EXPECT_NEAR(palettePlace.height(), 0.5 * H, 15);
+    EXPECT_LE(palettePlace.right(), layout.left()) << "beside the layout, not over it";
+    // The programming panel across the screen below them, the group submasters below it.
+    Main &panel = Main::instance();
+    ASSERT_TRUE(onScreen(&panel));
+    const QRect panelPlace = twipsPlace(&panel);
+    EXPECT_EQ(panelPlace.left(), 0);
+    EXPECT_NEAR(panelPlace.top(), layout.top() + layout.height() + 100, 30) << "the panel below the layout";
+    EXPECT_NEAR(panelPlace.width(), 0.995 * W, 15) << "across the screen";
+    EXPECT_NEAR(panelPlace.height(), 0.12 * H, 15);
+    EXPECT_TRUE(onScreen(&frmPageSubmasters::instance()));
+    EXPECT_GE(twipsPlace(&frmPageSubmasters::instance()).top(), panelPlace.top() + panelPlace.height())
+        << "the group submasters below the panel";
+    EXPECT_FALSE(onScreen(&FixtureList::instance())) << "Programming Mode puts the fixture list away";
     EXPECT_EQ(twipsPlace(&buttonDesk), deskPlace) << "the maximised desk keeps its size and top";
+    expectNoShownWindowsOverlap("Programming Mode");
+    saveWindowShot(
+        &frmPlayBackManager::instance(), QStringLiteral("ProgrammingMode-arranged-") + screenName());
 
     click(top.cmdPlaybackMode);
     EXPECT_FALSE(top.inProgrammingMode());
@@ -171,6 +217,10 @@ TEST_F(TopBarTest, TheModeButtonsArrangeTheWindowsForTheMonitor)
     EXPECT_TRUE(top.cmdClealAll->isVisible());
     EXPECT_FALSE(top.cmdLayers[0]->isVisible());
     EXPECT_EQ(twipsPlace(&buttonDesk).left(), 0);
+    EXPECT_FALSE(onScreen(&palette)) << "Playback Mode hides the control palette";
+    EXPECT_FALSE(onScreen(&panel)) << "the desk stands where the panel was";
+    expectNoShownWindowsOverlap("Playback Mode");
+    saveWindowShot(&frmPlayBackManager::instance(), QStringLiteral("PlaybackMode-arranged-") + screenName());
     // Every window stays on the screen.
     for (QMdiSubWindow *w : frmPlayBackManager::instance().workspace()->subWindowList()) {
         if (!w->isVisible())
@@ -178,6 +228,77 @@ TEST_F(TopBarTest, TheModeButtonsArrangeTheWindowsForTheMonitor)
         const QRect area(QPoint(0, 0), frmPlayBackManager::instance().workspace()->viewport()->size());
         EXPECT_TRUE(area.contains(w->geometry())) << w->objectName().toStdString() << " leaves the work area";
     }
+}
+
+TEST_F(TopBarTest, OneConsoleModeGivesTheBarAndItsButtonsTheirShareOfTheScreen)
+{
+    ASSERT_TRUE(IniFile::writeString(
+        iniPath(), QStringLiteral("InterfaceType"), QStringLiteral("oneConsole"), QStringLiteral("True")));
+    bringUpDesk();
+    frmTop &top = frmTop::instance();
+    const double H = screenHeightTwips();
+    const int bar = static_cast<int>(basic::roundHalfEven(0.14 * H));
+    EXPECT_EQ(top.heightTwips(), bar) << "0.14 of the screen's height";
+    expectNear(top.height(), bar, "the bar's height");
+    for (QPushButton *b : {top.cmdPlaybackMode, top.cmdProgramingMode, top.cmdTop[0], top.cmdTop[9]})
+        expectNear(b->height(), bar * 0.42, "a button of the bar");
+    for (QPushButton *b : top.cmdTop) {
+        EXPECT_GT(b->y(), top.cmdPlaybackMode->geometry().bottom()) << "the second row";
+        EXPECT_LE(b->geometry().bottom(), top.height()) << "inside the bar";
+    }
+    // The desk's windows start below the taller bar, and nothing of either mode is lost.
+    EXPECT_NEAR(twipsPlace(&frmSequenceShortcuts::instance()).top(), bar, 15);
+    expectReachable(&top, QStringLiteral("one-console top bar in Playback Mode"));
+    expectReachable(
+        &frmPlayBackManager::instance(), QStringLiteral("one-console main window in Playback Mode"));
+    saveWindowShot(&frmPlayBackManager::instance(), QStringLiteral("one-console-playback-") + screenName());
+    click(top.cmdProgramingMode);
+    EXPECT_NEAR(twipsPlace(&fixture::instance()).top(), bar, 15);
+    EXPECT_NEAR(twipsPlace(&frmTop::controlPalette()).top(), bar, 15);
+    expectReachable(&top, QStringLiteral("one-console top bar in Programming Mode"));
+    expectReachable(
+        &frmPlayBackManager::instance(), QStringLiteral("one-console main window in Programming Mode"));
+    saveWindowShot(
+        &frmPlayBackManager::instance(), QStringLiteral("one-console-programming-") + screenName());
+}
+
+TEST_F(TopBarTest, TheSplashStandsClearOfTheTopBarWhileTheStartupAsksForAShow)
+{
+    struct Seen {
+        bool asked = false;
+        bool splashUp = false;
+        bool onTop = false;
+        QRect splash;
+        QList<QRect> commands;
+    } seen;
+    dialogs().whileShowing([&seen](const ScriptedDialogService::Shown &shown) {
+        if (shown.kind != ScriptedDialogService::Kind::OpenFile)
+            return;
+        seen.asked = true;
+        seen.splashUp = frmQuillmoraSplash::isLoaded() && frmQuillmoraSplash::instance().isVisible();
+        if (!seen.splashUp)
+            return;
+        frmQuillmoraSplash &splash = frmQuillmoraSplash::instance();
+        seen.onTop = splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        seen.splash = splash.frameGeometry();
+        saveWindowShot(&splash, QStringLiteral("frmQuillmoraSplash-") + screenName());
+        for (QPushButton *b : frmTop::instance().cmdTop)
+            seen.commands << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+    });
+    bringUpDesk();
+    dialogs().whileShowing({});
+    ASSERT_TRUE(seen.asked) << "an empty program folder asks for the start-up show";
+    ASSERT_TRUE(seen.splashUp) << "the splash is up while the start-up works";
+    EXPECT_FALSE(seen.onTop) << "the question stands above it";
+    EXPECT_EQ(
+        seen.splash.size(), QSize(px(frmQuillmoraSplash::kWidthTwips), px(frmQuillmoraSplash::kHeightTwips)));
+    const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+    EXPECT_LE((seen.splash.center() - middle).manhattanLength(), 2) << "in the middle of the screen";
+    ASSERT_EQ(seen.commands.size(), 10);
+    for (const QRect &command : seen.commands)
+        EXPECT_FALSE(seen.splash.intersects(command))
+            << "covers a command at " << command.x() << "," << command.y();
+    EXPECT_FALSE(frmQuillmoraSplash::isLoaded()) << "gone once the desk is up";
 }
 
 TEST_F(TopBarTest, TheClockShowsThePlatformTimeInPlaybackModeOnly)

@@ -43,14 +43,11 @@ void DeskRoadFixture::SetUp()
 void DeskRoadFixture::openDesk()
 {
     StartupRoad::Neighbours road = StartupRoad::deskNeighbours();
-    frmPlayBackManager &manager = frmPlayBackManager::instance();
-    manager.showMaximized();
+    // The main window opens as the program opens it: maximised, the top bar across its top.
+    frmPlayBackManager::instance().Form_Load();
     road.loadTopBar();
     road.prepareLayout(StartupSettings {});
-    Main &panel = Main::instance();
-    if (!panel.parentWidget())
-        manager.workspace()->addSubWindow(&panel);
-    panel.show();
+    StartupRoad::showPanel();
     for (int32_t n = 1; n <= 8; ++n)
         road.addPlaybackControl(n);
     road.showLayout();

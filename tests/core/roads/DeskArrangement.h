@@ -26,7 +26,9 @@ QString roadShotName(const QString &window);
 
 // A desk of one universe opened as the start-up road leaves it for an operator: the main
 // window maximised on the screen, the top bar, the programming panel, the playback
-// windows 1 to 8, the fixture layout and the fixture list, in Programming Mode.
+// windows 1 to 8, the control palette, the fixture layout and the fixture list, in
+// Programming Mode (which puts the fixture list away until the panel's "Fixture List"
+// shows it).
 class DeskRoadFixture : public PlaybackFixture {
 protected:
     void SetUp() override;

@@ -12,6 +12,7 @@
 #include "masters/frmTop.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "show/frmWorkingDialog.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -153,6 +154,36 @@ TEST_F(ROAD_SUITE(LayoutRoadTest), ChangeFixtureViewMovesThePickedFixtureToTheCh
     EXPECT_FALSE(layoutWindow.Flable[2].Visible) << "the moved fixture still shows on View 1";
     EXPECT_TRUE(layoutWindow.Flable[1].Visible);
     EXPECT_EQ(d.fixtureView[1], QStringLiteral("View 1"));
+}
+
+TEST_F(ROAD_SUITE(LayoutRoadTest), ThePleaseWaitBoxNamesEachFixtureRemovedAndGoesWithTheRebuild)
+{
+    fixture &layoutWindow = fixture::instance();
+    QMenu *popup = Main::instance().menus().editfixture;
+    // What the box says, each time it puts a text up.
+    frmWorkingDialog &box = frmWorkingDialog::instance();
+    QStringList said;
+    QObject::connect(&box, &WorkingWindow::captionShown, [&said](const QString &text) { said << text; });
+    bool boxUpAtTheQuestion = true;
+    dialogs().whileShowing(
+        [&](const ScriptedDialogService::Shown &) { boxUpAtTheQuestion = frmWorkingDialog::isShown(); });
+    layout::setPopupMenuRunner([&](QMenu &menu, const QPoint &at) {
+        ASSERT_EQ(&menu, popup);
+        menu.popup(at);
+        chooseInOpenMenu(&menu, Main::instance().menus().removefixture);
+    });
+    dialogs().answer(DialogAnswer::Yes);
+    clickAt(&layoutWindow, iconCentre(2));
+    clickAt(&layoutWindow, iconCentre(2), Qt::RightButton);
+    QApplication::processEvents();
+    dialogs().whileShowing({});
+
+    EXPECT_EQ(desk().fixtureCount, 3);
+    EXPECT_EQ(desk().fixtureAlias[2], QStringLiteral("Wash 3"));
+    EXPECT_FALSE(boxUpAtTheQuestion) << "the box comes after the question";
+    EXPECT_EQ(
+        said, (QStringList {QStringLiteral("Removing: Wash 2"), QStringLiteral("Working.... Please Wait")}));
+    EXPECT_FALSE(frmWorkingDialog::isShown()) << "the box goes once the windows are rebuilt";
 }
 
 } // namespace
