@@ -181,7 +181,7 @@ TEST_F(FixtureCommandsTest, ARemovalGivesALocatedFixtureItsLevelsBackFirst)
     pick(3);
     dialogs().answer(DialogAnswer::Yes);
     Main::instance().removefixture_Click();
-    EXPECT_EQ(Main::instance().highlightedFixture, 0);
+    EXPECT_EQ(Main::instance().highlight.highlightedFixture, 0);
     EXPECT_EQ(d.dmxLevels[5], 40);
     EXPECT_FALSE(d.loneChannel[5]);
 }
