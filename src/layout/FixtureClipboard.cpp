@@ -50,7 +50,7 @@ void dropReplacedEvents(EventCollection &events, int32_t fixtureNumber, int32_t 
         QString kept;
         bool named = false;
         bool anyFixtureLeft = false;
-        for (const QString &entry : e->eventFixtureNumbers.split(u',', Qt::SkipEmptyParts)) {
+        for (const QString &entry : e->eventFixtureNumbers.text().split(u',', Qt::SkipEmptyParts)) {
             bool isNumber = false;
             const int number = entry.trimmed().toInt(&isNumber);
             if (isNumber && number == fixtureNumber) {
