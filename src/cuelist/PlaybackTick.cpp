@@ -156,6 +156,9 @@ void frmPlayBackControl::showFadeOutProgress()
     if (!tickDisplay_.fadeOut)
         return;
     tickDisplay_.fadeOut = false;
+    // A fade-out the operator ended since (Clear, a new sequence) has no progress to show.
+    if (!engine_.stopAndClearAfterFadeOut())
+        return;
     frmSequenceShortcuts::instance().updateFadeOutText(theSequenceFilename, tickDisplay_.fadeOutPercent);
 }
 
