@@ -231,8 +231,14 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
             const int32_t *levels = cuelist_.levelRow(cuelist_.currentStep());
             Submaster &submaster = Submaster::instance();
             MasterFader &masterFader = MasterFader::instance();
-            for (int32_t ch = 1; ch <= desk().channelCount; ++ch) {
-                const int16_t memory = basic::cint(levels[ch]);
+            const int32_t channels = desk().channelCount;
+            for (int32_t ch = 1; ch <= channels; ++ch) {
+                // A stored level is whole already: of the conversion to a memory only its
+                // range check is left, not the rounding, on every channel of the show.
+                const int32_t level = levels[ch];
+                if (level < INT16_MIN || level > INT16_MAX)
+                    throw OverflowError(QStringLiteral("Overflow"));
+                const auto memory = static_cast<int16_t>(level);
                 submaster.setMyValuemem(memory, ch);
                 masterFader.setMyValuemem(memory, ch);
             }
