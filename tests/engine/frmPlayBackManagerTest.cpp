@@ -451,6 +451,7 @@ TEST_F(PlaybackRegistryTest, TheTickShowsARunningHiddenPlaybackAndCountsChores)
     EXPECT_TRUE(time.text().isEmpty());
     m.HiResTimer1_Timer();
     EXPECT_EQ(m.choreTickCount(), 0);
+    EXPECT_TRUE(time.text().isEmpty()) << "the tick only compares the minute; the text comes after it";
     displayRefresh().refresh();
     EXPECT_EQ(time.text(), QStringLiteral("08:00 PM"));
 
