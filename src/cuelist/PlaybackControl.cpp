@@ -234,6 +234,8 @@ void frmPlayBackControl::setManualCrossfade(bool theStatus)
 
 void frmPlayBackControl::setCrossFadeStatus(float position)
 {
+    // The fader sets the sliders itself: what the ticks left before is older.
+    dropTransitionDisplay();
     pbFadeIn->setValueTo(basic::clng(double(pbFadeIn->Max()) * double(position)));
     pbFadeIn_Scroll();
     pbFadeOut->setValueTo(basic::clng(double(pbFadeOut->Max()) * double(position)));

@@ -75,6 +75,8 @@ QString stepText(int32_t currentStep, int32_t stepCount)
 
 void frmPlayBackControl::updateProgressBars()
 {
+    // The sliders and bars start the new transition: what the ticks left is older.
+    dropTransitionDisplay();
     pbFadeOut->setMinMax(0, wholeTicks(engine_.fadeDownTicks()));
     pbFadeIn->setMinMax(0, wholeTicks(engine_.fadeUpTicks()));
     pbDelayOut->setMinMax(0, wholeTicks(engine_.delayDownTicks()));

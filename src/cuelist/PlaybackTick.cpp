@@ -72,28 +72,48 @@ void frmPlayBackControl::tmrPlayBackEvent_Timer()
 
 void frmPlayBackControl::applyTickResult(const TickResult &r)
 {
+    // Inside the tick the window only keeps what is to be shown; the display refresh shows
+    // it in the event loop (showTickDisplay).
+    TickDisplay &shown = tickDisplay_;
+    bool changed = false;
     if (r.followShown) {
-        // The bar refuses a value above its maximum; the hold display then stays.
-        Main &panel = Main::instance();
-        if (panel.pBar[4]->value() != r.followPercent)
-            panel.setBarValue(4, r.followPercent);
+        shown.follow = true;
+        shown.followPercent = r.followPercent;
+        changed = true;
     }
-    if (r.delayUpMoved)
-        showCount(pbDelayIn, r.delayUpShown);
-    if (r.delayDownMoved)
-        showCount(pbDelayOut, r.delayDownShown);
+    if (r.delayUpMoved) {
+        shown.delayUp = true;
+        shown.delayUpShown = r.delayUpShown;
+        changed = true;
+    }
+    if (r.delayDownMoved) {
+        shown.delayDown = true;
+        shown.delayDownShown = r.delayDownShown;
+        changed = true;
+    }
     if (r.fadesMoved) {
-        showCount(pbFadeIn, r.fadeUpShown);
-        showCount(pbFadeOut, r.fadeDownShown);
+        shown.fades = true;
+        shown.fadeUpShown = r.fadeUpShown;
+        shown.fadeDownShown = r.fadeDownShown;
+        changed = true;
     }
-    if (r.fadeOutMoved)
-        frmSequenceShortcuts::instance().updateFadeOutText(theSequenceFilename, r.fadeOutPercent);
+    if (r.fadeOutMoved) {
+        shown.fadeOut = true;
+        shown.fadeOutPercent = r.fadeOutPercent;
+        changed = true;
+    }
+    if (changed)
+        tickDisplayRefresh_.markStale();
     if (!r.error.isEmpty())
         logFadeError(r.error, r.errorSource);
     else
         endFadeErrorRepeats();
 
     if (r.fadeOutEnded) {
+        // The shortcut buttons learn the end of the fade-out while the file is still
+        // named; what the sliders would show is over with the playback.
+        showFadeOutProgress();
+        dropTransitionDisplay();
         frmSequenceShortcuts::instance().doneWithFade(false);
         clearsequence();
         engine_.setManualCrossfade(false);
@@ -108,6 +128,49 @@ void frmPlayBackControl::applyTickResult(const TickResult &r)
         advanceStep(0);
         engine_.finishTransition();
     }
+}
+
+void frmPlayBackControl::showTickDisplay()
+{
+    TickDisplay &shown = tickDisplay_;
+    // The hold bar is the current playback's only: one that stopped being current since
+    // the tick leaves the bar to the new one.
+    if (shown.follow && desk().currentPlayback == myPlaybackNumber) {
+        // The bar refuses a value above its maximum; the hold display then stays.
+        Main::instance().setBarValue(4, shown.followPercent);
+    }
+    if (shown.delayUp)
+        showCount(pbDelayIn, shown.delayUpShown);
+    if (shown.delayDown)
+        showCount(pbDelayOut, shown.delayDownShown);
+    if (shown.fades) {
+        showCount(pbFadeIn, shown.fadeUpShown);
+        showCount(pbFadeOut, shown.fadeDownShown);
+    }
+    showFadeOutProgress();
+    shown = TickDisplay {};
+}
+
+void frmPlayBackControl::showFadeOutProgress()
+{
+    if (!tickDisplay_.fadeOut)
+        return;
+    tickDisplay_.fadeOut = false;
+    // A fade-out the operator ended since (Clear, a new sequence) has no progress to show.
+    if (!engine_.stopAndClearAfterFadeOut())
+        return;
+    frmSequenceShortcuts::instance().updateFadeOutText(theSequenceFilename, tickDisplay_.fadeOutPercent);
+}
+
+void frmPlayBackControl::dropTransitionDisplay()
+{
+    TickDisplay &shown = tickDisplay_;
+    shown.follow = false;
+    shown.delayUp = false;
+    shown.delayDown = false;
+    shown.fades = false;
+    if (!shown.fadeOut)
+        tickDisplayRefresh_.markShown();
 }
 
 float frmPlayBackControl::roundDown(float value) const
@@ -168,8 +231,14 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
             const int32_t *levels = cuelist_.levelRow(cuelist_.currentStep());
             Submaster &submaster = Submaster::instance();
             MasterFader &masterFader = MasterFader::instance();
-            for (int32_t ch = 1; ch <= desk().channelCount; ++ch) {
-                const int16_t memory = basic::cint(levels[ch]);
+            const int32_t channels = desk().channelCount;
+            for (int32_t ch = 1; ch <= channels; ++ch) {
+                // A stored level is whole already: of the conversion to a memory only its
+                // range check is left, not the rounding, on every channel of the show.
+                const int32_t level = levels[ch];
+                if (level < INT16_MIN || level > INT16_MAX)
+                    throw OverflowError(QStringLiteral("Overflow"));
+                const auto memory = static_cast<int16_t>(level);
                 submaster.setMyValuemem(memory, ch);
                 masterFader.setMyValuemem(memory, ch);
             }
@@ -242,6 +311,8 @@ void frmPlayBackControl::showTransitionLengths()
 
 void frmPlayBackControl::showTransitionLengths(float delayUp, float delayDown, float fadeUp, float fadeDown)
 {
+    // What the ticks of the transition before left for the sliders is over.
+    dropTransitionDisplay();
     pbDelayIn->setMinMax(0, basic::clng(delayUp));
     pbDelayOut->setMinMax(0, basic::clng(delayDown));
     pbFadeIn->setMinMax(0, basic::clng(fadeUp));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DisplayRefresh.h"
 #include "core/Table.h"
 #include "cuelist/Cuelist.h"
 #include "cuelist/PlaybackEngine.h"
@@ -538,8 +539,32 @@ private:
     void placeGridAndFrame(int rightWidth, int height);
     // Key preview and the background's clicks, for the control and all it will hold.
     void watchForDeskEvents(QWidget *w);
-    // Shows what a tick changed and passes it on; a transition that ended advances the step.
+    // Keeps what a tick changed for the display and passes it on; a transition that ended
+    // advances the step.
     void applyTickResult(const TickResult &result);
+    // What the engine's ticks left for the window to show: the transition sliders, the
+    // panel's hold bar and the shortcut buttons' fade-out progress. Written inside the
+    // tick, shown by the display refresh in the event loop; a flag tells a value waits.
+    struct TickDisplay {
+        bool follow = false;
+        bool delayUp = false;
+        bool delayDown = false;
+        bool fades = false;
+        bool fadeOut = false;
+        int32_t followPercent = 0;
+        int32_t delayUpShown = 0;
+        int32_t delayDownShown = 0;
+        int32_t fadeUpShown = 0;
+        int32_t fadeDownShown = 0;
+        int32_t fadeOutPercent = 0;
+    };
+    // The display refresh: the waiting values go to the controls that do not show them yet.
+    void showTickDisplay();
+    void showFadeOutProgress();
+    // The sliders and the hold bar were set directly (a step change, the manual fader):
+    // what the ticks left for them before is older and is not shown.
+    void dropTransitionDisplay();
+    TickDisplay tickDisplay_;
     // The transition sliders take the lengths of the step fade computation.
     void showTransitionLengths();
     void showTransitionLengths(float delayUp, float delayDown, float fadeUp, float fadeDown);
@@ -570,6 +595,9 @@ private:
     std::unique_ptr<clsSoundToMatrix> soundToMatrix_;
     std::unique_ptr<clsScrolling> shortcutScroller_;
     std::unique_ptr<clsEventEngine> stepCommandEngine_;
+    // Last member: the display refresh stops calling before anything else of the window goes.
+    RefreshedDisplay<frmPlayBackControl> tickDisplayRefresh_ {
+        displayRefresh(), *this, &frmPlayBackControl::showTickDisplay};
 };
 
 } // namespace quill

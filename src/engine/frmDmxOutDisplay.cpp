@@ -102,6 +102,7 @@ void frmDmxOutDisplay::layoutChannelLabels()
     for (int k = 1; k <= kPairs; ++k) {
         const QString number = QString::number(first + k);
         lblDMXValue[size_t(k)]->setText(number);
+        shownLevel_[size_t(k)] = kShowsNumber;
         lblChannelNumber[size_t(k)]->setText(number);
 
         QRect &level = levelTwips_[size_t(k)];
@@ -130,7 +131,12 @@ void frmDmxOutDisplay::HiResTimer1_Timer()
     const int first = vscrDmxChannels->value();
     for (int k = 1; k <= kPairs; ++k) {
         const int c = first + k;
-        lblDMXValue[size_t(k)]->setText(c <= last ? QString::number(d.dmxLevels[c]) : QString());
+        const int32_t level = c <= last ? d.dmxLevels[c] : kShowsNothing;
+        // Most levels hold still between two refreshes: those cost neither text nor paint.
+        if (level == shownLevel_[size_t(k)])
+            continue;
+        shownLevel_[size_t(k)] = level;
+        lblDMXValue[size_t(k)]->setText(level == kShowsNothing ? QString() : QString::number(level));
     }
 }
 

@@ -44,6 +44,12 @@ public:
 private:
     void place(QLabel *label, const QRect &twips);
 
+    // What each level label shows, so that a refresh makes text only for a level that
+    // changed: a level, or one of these.
+    static constexpr int32_t kShowsNumber = INT32_MIN;
+    static constexpr int32_t kShowsNothing = INT32_MIN + 1;
+    std::array<int32_t, kPairs + 1> shownLevel_ {};
+
     std::array<QRect, kPairs + 1> levelTwips_ {};
     std::array<QRect, kPairs + 1> channelTwips_ {};
     int heightTwips_ = 0;

@@ -863,7 +863,7 @@ void frmTop::showTime()
         lblDateTime->hide();
         return;
     }
-    // Called from the output tick: the text is only made when the minute changed.
+    // The text is only made when the minute changed.
     const QTime time = clock().now().time();
     const int minute = time.hour() * 60 + time.minute();
     if (minute != shownMinute_) {
@@ -872,6 +872,17 @@ void frmTop::showTime()
     }
     if (lblDateTime->isHidden())
         lblDateTime->show();
+}
+
+void frmTop::followTime()
+{
+    bool stale = !lblDateTime->isHidden();
+    if (!programingMode) {
+        const QTime time = clock().now().time();
+        stale = lblDateTime->isHidden() || time.hour() * 60 + time.minute() != shownMinute_;
+    }
+    if (stale)
+        timeDisplay_.markStale();
 }
 
 void frmTop::initMidi()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DisplayRefresh.h"
 #include "engine/OutputClock.h"
 
 #include <QString>
@@ -162,7 +163,8 @@ public:
     // ---- clock ----
     QLabel *lblDateTime = nullptr;
     // In Playback Mode shows the time of day as "HH:MM AMPM", changed only when the minute
-    // changed; hidden in Programming Mode. Every 26th output tick calls it.
+    // changed; hidden in Programming Mode. Every 26th output tick asks for it, and the
+    // display refresh runs it once the tick is over.
     void showTime();
 
     // ---- MIDI ----
@@ -226,10 +228,13 @@ private:
     int currentView_ = 0;
     int menuView_ = 0; // the view button the view menu was opened on
     int shownMinute_ = -1; // minute of the day shown on lblDateTime
-    // The clock shows the time on the output clock's slow chores (every 26th tick). Last
-    // member: the clock stops calling before anything else of the bar goes.
+    // The slow chore of the output clock (every 26th tick): only compares the minute and
+    // the mode with what the label shows; the text is made by the display refresh.
+    void followTime();
+    RefreshedDisplay<frmTop> timeDisplay_ {displayRefresh(), *this, &frmTop::showTime};
+    // Last member: the clock stops calling before anything else of the bar goes.
     ClockChore<frmTop> showTimeChore_ {
-        outputClock(), OutputClock::Stage::SlowChores, *this, &frmTop::showTime};
+        outputClock(), OutputClock::Stage::SlowChores, *this, &frmTop::followTime};
 };
 
 // The desk's MIDI engine: the input devices and what the playbacks send to the wing.

@@ -9,6 +9,7 @@
 #include "layout/FixtureClipboard.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
+#include "platform/DisplayControls.h"
 #include "platform/Slider.h"
 #include "show/WidgetTreeFilter.h"
 #include "show/WindowRegistry.h"
@@ -97,11 +98,9 @@ void Main::createPlaybackMirror()
 
 bool Main::setBarValue(int index, int32_t value)
 {
-    QProgressBar *bar = pBar.at(static_cast<size_t>(index));
-    if (value > bar->maximum() || value < bar->minimum())
-        return false;
-    bar->setValue(value);
-    return true;
+    // The bars follow the running transition many times a second: painted with the
+    // panel, not each on its own.
+    return setBarValueDeferred(pBar.at(static_cast<size_t>(index)), value);
 }
 
 void Main::updateSequenceDetails(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DisplayRefresh.h"
 #include "engine/OutputClock.h"
 #include "engine/PanelLink.h"
 #include "layout/Locate.h"
@@ -530,11 +531,13 @@ private:
     void requestClose() override;
     void searchInterfaces() override;
     // Each output tick: a new current playback shows its name, lock and blackout on
-    // cmdAllPlaybacks.
+    // cmdAllPlaybacks, on the next display refresh.
     void followCurrentPlayback();
+    void showCurrentPlaybackName();
     int32_t lastCurrentPlayback_ = 0;
     // What the dimmer slider last showed, for a current playback that has no window.
     int32_t shownPlaybackDimmer_ = 100;
+    RefreshedDisplay<Main> currentPlaybackDisplay_ {displayRefresh(), *this, &Main::showCurrentPlaybackName};
     // Last member: it stops calling the panel before anything else of it goes.
     ClockChore<Main> followOutput_ {
         outputClock(), OutputClock::Stage::FollowOutput, *this, &Main::followCurrentPlayback};

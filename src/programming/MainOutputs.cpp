@@ -66,6 +66,14 @@ void Main::searchInterfaces()
 
 void Main::followCurrentPlayback()
 {
+    // Inside the tick only the number is compared; the button's text is made in the event
+    // loop.
+    if (desk().currentPlayback != lastCurrentPlayback_)
+        currentPlaybackDisplay_.markStale();
+}
+
+void Main::showCurrentPlaybackName()
+{
     const int32_t current = desk().currentPlayback;
     if (current == lastCurrentPlayback_)
         return;

@@ -196,6 +196,7 @@ TEST_F(PlaybackEngineTest, FadeCountsRunPastTheirLengthUntilTheTransitionEnds)
     setFadeTimes(p, 2.0f, 1.0f); // up 40 ticks, down 20
     start(p, 1, 2);
     tick(p, 30);
+    showDisplays();
     EXPECT_EQ(p.engine().counter(Transition::FadeDown).count, 30);
     EXPECT_EQ(dmx(2), 0); // the fade-down has ended and holds its target
     EXPECT_EQ(dmx(1), 150);
@@ -237,8 +238,10 @@ TEST_F(PlaybackEngineTest, HoldTimeShowsOnThePanelForTheCurrentPlayback)
     start(p, 1, 2);
     Main &panel = Main::instance();
     tick(p, 3);
+    showDisplays();
     EXPECT_EQ(panel.pBar[4]->value(), 30);
     tick(p, 7);
+    showDisplays();
     EXPECT_EQ(panel.pBar[4]->value(), 100);
 }
 
@@ -404,6 +407,7 @@ TEST_F(PlaybackEngineTest, RunOutSlidersShowTheirEnd)
     p.engine().markRunOut(Transition::FadeUp);
     p.engine().markRunOut(Transition::DelayDown);
     tick(p, 1);
+    showDisplays();
     EXPECT_EQ(p.pbFadeIn->Value(), p.pbFadeIn->Max());
     EXPECT_EQ(p.pbDelayOut->Value(), 0); // not counted this tick
     EXPECT_EQ(dmx(1), 255);
@@ -525,6 +529,7 @@ TEST_F(PlaybackEngineTest, MotionfadeClearedWritesOnlyAtStepChanges)
     start(p, 1, 2);
     presetOutput(1, 1, 77);
     tick(p, 19);
+    showDisplays();
     EXPECT_EQ(dmx(1), 77);
     EXPECT_EQ(p.pbFadeIn->Value(), 19);
     tick(p, 1);
@@ -658,6 +663,7 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     const QString key = libParsePath::getPathPart(p.theSequenceFilename, 6);
 
     tick(p, 10);
+    showDisplays();
     EXPECT_EQ(dmx(1), 100); // unscaled running level
     EXPECT_EQ(dmx(2), 100);
     EXPECT_EQ(dmx(3), 77); // nobody else holds it: left for now

@@ -1,5 +1,6 @@
 // The output monitor: its scroll range, the layout of the 100 label pairs, the levels each
-// refresh shows and the channel numbers shown after a scroll.
+// refresh shows (text made only for a level that changed) and the channel numbers shown
+// after a scroll.
 #include "engine/frmDmxOutDisplay.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
@@ -53,6 +54,28 @@ TEST_F(DmxOutDisplayTest, AScrollShowsChannelNumbersUntilTheNextRefresh)
     w.HiResTimer1_Timer();
     EXPECT_EQ(level(w, 5), QStringLiteral("17"));
     EXPECT_EQ(number(w, 5), QStringLiteral("105"));
+}
+
+TEST_F(DmxOutDisplayTest, ARefreshMakesTextOnlyForChangedLevelsYetAlwaysAfterAScroll)
+{
+    auto &w = frmDmxOutDisplay::instance();
+    w.HiResTimer1_Timer();
+    EXPECT_EQ(level(w, 5), QStringLiteral("5"));
+    // A label the refresh leaves alone keeps whatever it shows.
+    w.lblDMXValue[5]->setText(QStringLiteral("kept"));
+    w.HiResTimer1_Timer();
+    EXPECT_EQ(level(w, 5), QStringLiteral("kept")) << "an unchanged level is not written again";
+    desk().dmxLevels[5] = 6;
+    w.HiResTimer1_Timer();
+    EXPECT_EQ(level(w, 5), QStringLiteral("6"));
+
+    // The scroll shows channel numbers; the next refresh shows the level again even where
+    // it equals the level that label showed before the scroll.
+    desk().dmxLevels[105] = 6;
+    w.vscrDmxChannels->setValue(100);
+    EXPECT_EQ(level(w, 5), QStringLiteral("105"));
+    w.HiResTimer1_Timer();
+    EXPECT_EQ(level(w, 5), QStringLiteral("6"));
 }
 
 TEST_F(DmxOutDisplayTest, PairsLieInRowsOfThirteen)

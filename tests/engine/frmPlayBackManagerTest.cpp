@@ -3,6 +3,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "core/DisplayRefresh.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/OutputClock.h"
@@ -450,13 +451,17 @@ TEST_F(PlaybackRegistryTest, TheTickShowsARunningHiddenPlaybackAndCountsChores)
     EXPECT_TRUE(time.text().isEmpty());
     m.HiResTimer1_Timer();
     EXPECT_EQ(m.choreTickCount(), 0);
+    EXPECT_TRUE(time.text().isEmpty()) << "the tick only compares the minute; the text comes after it";
+    displayRefresh().refresh();
     EXPECT_EQ(time.text(), QStringLiteral("08:00 PM"));
 
     clock().set(QDateTime(QDate(2026, 1, 5), QTime(20, 7, 0)));
     for (int i = 1; i <= 25; ++i)
         m.HiResTimer1_Timer();
+    displayRefresh().refresh();
     EXPECT_EQ(time.text(), QStringLiteral("08:00 PM"));
     m.HiResTimer1_Timer();
+    displayRefresh().refresh();
     EXPECT_EQ(time.text(), QStringLiteral("08:07 PM"));
 }
 

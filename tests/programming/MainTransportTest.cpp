@@ -3,6 +3,7 @@
 // playback selector and the scene list, the pressed look, the panel's refusals while a
 // locked playback is current, and the fixtures of the current playback on the layout.
 #include "core/DeskState.h"
+#include "core/DisplayRefresh.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/ShapeGeneratorWin.h"
@@ -510,6 +511,7 @@ TEST_F(MainTransportTest, TheOutputTickNamesANewCurrentPlaybackOnTheLockButton)
     manager().HiResTimer1_Timer();
     desk().currentPlayback = 2;
     manager().HiResTimer1_Timer();
+    displayRefresh().refresh();
     EXPECT_EQ(panel().cmdAllPlaybacks->text(), QStringLiteral("Programmer - 2"));
 }
 

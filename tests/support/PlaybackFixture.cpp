@@ -2,6 +2,7 @@
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "core/DisplayRefresh.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DmxPort.h"
@@ -79,6 +80,11 @@ void PlaybackFixture::tick(frmPlayBackControl &p, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
         p.tmrPlayBackEvent_Timer();
+}
+
+void PlaybackFixture::showDisplays()
+{
+    displayRefresh().refresh();
 }
 
 void OutputFixture::SetUp()

@@ -37,6 +37,9 @@ protected:
     static void setTickInterval(int32_t ms);
     // n engine ticks of one playback.
     static void tick(frmPlayBackControl &p, int32_t n = 1);
+    // What the event loop does after ticks: the display refresh shows what they left for
+    // the windows (the transition sliders, the panel's bars).
+    static void showDisplays();
 };
 
 class FakeDmxPort;

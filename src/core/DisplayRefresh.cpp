@@ -1,0 +1,90 @@
+#include "core/DisplayRefresh.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace quill {
+
+DisplayRefresh::DisplayRefresh(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("displayRefresh"));
+    // A coarse timer is enough for a display and lets the system bundle the wake-ups.
+    timer_.setTimerType(Qt::CoarseTimer);
+    timer_.setInterval(kIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &DisplayRefresh::refresh);
+}
+
+DisplayRefresh::~DisplayRefresh()
+{
+    timer_.stop();
+}
+
+void DisplayRefresh::add(Display *display)
+{
+    if (!display || std::find(displays_.begin(), displays_.end(), display) != displays_.end())
+        return;
+    // Appending while a refresh walks the list by index is safe: the new display simply
+    // waits for the next refresh unless it is stale already.
+    displays_.push_back(display);
+    if (display->stale_ && !timer_.isActive())
+        timer_.start();
+}
+
+void DisplayRefresh::remove(Display *display)
+{
+    for (Display *&d : displays_) {
+        if (d == display)
+            d = nullptr;
+    }
+    if (inRefresh_)
+        removedInRefresh_ = true;
+    else
+        std::erase(displays_, nullptr);
+}
+
+size_t DisplayRefresh::displayCount() const
+{
+    return size_t(std::count_if(displays_.begin(), displays_.end(), [](const Display *d) { return d; }));
+}
+
+void DisplayRefresh::refresh()
+{
+    // A display that opens a dialog would run the event loop, and this timer, inside
+    // itself; the refresh under way covers what is stale.
+    if (inRefresh_)
+        return;
+    inRefresh_ = true;
+    const bool marked = std::exchange(marked_, false);
+    for (size_t i = 0; i < displays_.size(); ++i) {
+        Display *d = displays_[i];
+        if (!d || !d->stale_)
+            continue;
+        d->stale_ = false;
+        try {
+            d->refreshDisplay();
+        } catch (const std::exception &) {
+            // The display stays as far as it got; the next values bring it up to date.
+        }
+    }
+    inRefresh_ = false;
+    if (removedInRefresh_) {
+        removedInRefresh_ = false;
+        std::erase(displays_, nullptr);
+    }
+    // Nothing was marked since the refresh before: the ticks have stopped changing what is
+    // shown. (A display marked from inside this refresh has set marked_ again.)
+    if (!marked && !marked_)
+        timer_.stop();
+}
+
+DisplayRefresh &displayRefresh()
+{
+    // Never destroyed, like the output clock: windows still alive at exit remove their
+    // displays from it.
+    static DisplayRefresh *const refresh = new DisplayRefresh;
+    return *refresh;
+}
+
+} // namespace quill

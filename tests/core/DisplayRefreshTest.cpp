@@ -1,0 +1,116 @@
+// The display refresh: a display marked stale is shown once on the next refresh, however
+// often it was marked; a refresh with nothing stale stops the timer; displays that go or
+// fail inside a refresh leave the others refreshed; the timer drives it from the event
+// loop.
+#include "core/DisplayRefresh.h"
+
+#include <QCoreApplication>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace quill {
+namespace {
+
+struct Window {
+    int shown = 0;
+    bool fails = false;
+    std::function<void()> alsoDo;
+    void show()
+    {
+        ++shown;
+        if (alsoDo)
+            alsoDo();
+        if (fails)
+            throw std::runtime_error("no control");
+    }
+};
+
+TEST(DisplayRefreshTest, AStaleDisplayIsShownOnceHoweverOftenItWasMarked)
+{
+    DisplayRefresh refresh;
+    Window a, b;
+    RefreshedDisplay<Window> da(refresh, a, &Window::show);
+    RefreshedDisplay<Window> db(refresh, b, &Window::show);
+    EXPECT_EQ(refresh.displayCount(), 2u);
+    EXPECT_FALSE(refresh.active()) << "nothing to show: no timer";
+
+    for (int tick = 0; tick < 5; ++tick)
+        da.markStale();
+    EXPECT_TRUE(da.stale());
+    EXPECT_TRUE(refresh.active());
+    EXPECT_EQ(refresh.timer().interval(), DisplayRefresh::kIntervalMs);
+    EXPECT_EQ(a.shown, 0) << "marking shows nothing";
+
+    refresh.refresh();
+    EXPECT_EQ(a.shown, 1);
+    EXPECT_EQ(b.shown, 0) << "a display with nothing new is left alone";
+    EXPECT_FALSE(da.stale());
+    EXPECT_TRUE(refresh.active()) << "a refresh that showed something waits for the next values";
+
+    refresh.refresh();
+    EXPECT_EQ(a.shown, 1);
+    EXPECT_FALSE(refresh.active()) << "a refresh that found nothing stale stops the timer";
+}
+
+TEST(DisplayRefreshTest, ADisplayShownByItsOwnerIsNotRefreshed)
+{
+    DisplayRefresh refresh;
+    Window a;
+    RefreshedDisplay<Window> da(refresh, a, &Window::show);
+    da.markStale();
+    da.markShown();
+    refresh.refresh();
+    EXPECT_EQ(a.shown, 0);
+}
+
+TEST(DisplayRefreshTest, DisplaysThatGoOrFailInsideARefreshLeaveTheOthersRefreshed)
+{
+    DisplayRefresh refresh;
+    Window first, second, third;
+    auto dSecond = std::make_unique<RefreshedDisplay<Window>>(refresh, second, &Window::show);
+    RefreshedDisplay<Window> dFirst(refresh, first, &Window::show);
+    RefreshedDisplay<Window> dThird(refresh, third, &Window::show);
+    // The second (registered first) closes the window of the first shown after it...
+    std::unique_ptr<RefreshedDisplay<Window>> late;
+    second.alsoDo = [&] {
+        dSecond.reset();
+        late = std::make_unique<RefreshedDisplay<Window>>(refresh, first, &Window::show);
+    };
+    // ...and fails on top of it.
+    second.fails = true;
+    dSecond->markStale();
+    dFirst.markStale();
+    dThird.markStale();
+
+    refresh.refresh();
+    EXPECT_EQ(second.shown, 1);
+    EXPECT_EQ(first.shown, 1) << "the display added inside the refresh waits for its values";
+    EXPECT_EQ(third.shown, 1) << "a failing display does not stop the refresh";
+    EXPECT_EQ(refresh.displayCount(), 3u);
+
+    late->markStale();
+    refresh.refresh();
+    EXPECT_EQ(first.shown, 2);
+}
+
+TEST(DisplayRefreshTest, TheEventLoopRefreshesAndTheTickOnlyMarks)
+{
+    DisplayRefresh refresh;
+    // Without waiting: the timer fires on the next pass of the event loop.
+    refresh.timer().setInterval(0);
+    Window a;
+    RefreshedDisplay<Window> da(refresh, a, &Window::show);
+    da.markStale();
+    EXPECT_EQ(a.shown, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.shown, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.shown, 1);
+    EXPECT_FALSE(refresh.active());
+}
+
+} // namespace
+} // namespace quill
