@@ -1,0 +1,246 @@
+// When the frames leave: 16 universes of Art-Net to a receiver on 127.0.0.1 on the real
+// output clock (its precise timer at 25 ms, eight playbacks mid-fade ticked through it),
+// while the GUI thread is kept busy for 10 ms every 65 ms, as a window that paints or
+// parses too long would keep it. The receiver, a thread of its own, timestamps the packets
+// of the first universe on the steady clock; the intervals between them are reported as
+// median, 99th percentile and longest, with the output sender sending (sender:1), with and
+// without the real-time priority it asks for (granted to root, or with the capability), and
+// with the output step sending from inside the tick (sender:0). Target: the 99th percentile
+// within 1 ms of 25 ms with the sender. Nothing is asserted; each run takes the seconds given.
+#include "BenchMain.h"
+#include "FadingPlayback.h"
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputClock.h"
+#include "engine/OutputSender.h"
+#include "platform/ArtNetOutput.h"
+#include "platform/UdpArtNetOutput.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <array>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int32_t kUniverses = 16;
+constexpr int kTickMs = 25;
+constexpr int kBusyEveryMs = 65;
+constexpr int kBusyForMs = 10;
+constexpr int32_t kPlaybacks = 8;
+
+// A UDP socket on 127.0.0.1 (an ephemeral port) and a thread that keeps the arrival time
+// of every ArtDmx packet of universe 0, in memory reserved before it starts.
+class LoopbackReceiver {
+public:
+    explicit LoopbackReceiver(size_t capacity)
+    {
+        arrivals_.reserve(capacity);
+        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (fd_ < 0)
+            return;
+        sockaddr_in local {};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        local.sin_port = 0;
+        socklen_t size = sizeof local;
+        // Woken now and then to see whether it should stop.
+        const timeval wake {0, 50 * 1000};
+        if (::bind(fd_, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0
+            || ::getsockname(fd_, reinterpret_cast<sockaddr *>(&local), &size) != 0
+            || ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof wake) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        port_ = ntohs(local.sin_port);
+        thread_ = std::thread([this] { receive(); });
+    }
+    ~LoopbackReceiver()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    uint16_t port() const { return port_; }
+    // After stop() only.
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    const std::vector<SteadyClock::time_point> &arrivals() const { return arrivals_; }
+    int64_t packets() const { return packets_; }
+
+private:
+    void receive()
+    {
+        std::array<uint8_t, 600> packet {};
+        while (!stop_) {
+            const ssize_t n = ::recv(fd_, packet.data(), packet.size(), 0);
+            if (n < 18)
+                continue;
+            const auto now = SteadyClock::now();
+            ++packets_;
+            const bool universeZero = packet[14] == 0 && packet[15] == 0;
+            if (universeZero && arrivals_.size() < arrivals_.capacity())
+                arrivals_.push_back(now);
+        }
+    }
+
+    int fd_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_ {false};
+    std::thread thread_;
+    std::vector<SteadyClock::time_point> arrivals_;
+    int64_t packets_ = 0;
+};
+
+class FadingEngines final : public quill::OutputClock::EngineRunner {
+public:
+    explicit FadingEngines(int32_t channels)
+    {
+        quill::DeskState &d = quill::desk();
+        for (int32_t c = 1; c <= channels; ++c) {
+            d.setChannelAttribute(c, QStringLiteral("dimmer"));
+            d.channelFade[c] = true;
+            d.channelFadeOut[c] = true;
+            d.channelOwnerPlayback[c] = static_cast<int16_t>((c - 1) % kPlaybacks + 1);
+        }
+        for (int32_t n = 1; n <= kPlaybacks; ++n)
+            running_.push_back(quill::bench::makeFadingPlayback(n, channels, 100));
+    }
+    void runEngines() override
+    {
+        for (const auto &p : running_)
+            benchmark::DoNotOptimize(p->engine.tick());
+    }
+
+private:
+    std::vector<std::unique_ptr<quill::bench::FadingPlayback>> running_;
+};
+
+double percentile(const std::vector<double> &sorted, double p)
+{
+    if (sorted.empty())
+        return 0;
+    return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5))];
+}
+
+void spinFor(std::chrono::milliseconds busy)
+{
+    const auto until = SteadyClock::now() + busy;
+    while (SteadyClock::now() < until) { }
+}
+
+void BM_OutputTiming(benchmark::State &state)
+{
+    const bool useSender = state.range(0) != 0;
+    const bool realTime = state.range(1) != 0;
+    const int seconds = int(state.range(2));
+    quill::resetDesk();
+    int32_t channels = kUniverses * quill::DeskState::kUniverseSize;
+    quill::tables::redimForMoreUniverses(quill::desk(), channels);
+
+    LoopbackReceiver receiver(size_t(seconds) * 1000 / kTickMs * 2 + 256);
+    if (!receiver.ok()) {
+        state.SkipWithError("no loopback socket");
+        return;
+    }
+    quill::DmxOutputs &outputs = quill::dmxOutputs();
+    {
+        const quill::DmxOutputs::DeviceLock devices = outputs.lockDevices();
+        quill::installArtNetOutput(std::make_unique<quill::UdpArtNetOutput>(receiver.port()));
+        quill::ArtNetOutput &out = quill::artNetOutput();
+        if (!quill::artNetInitSucceeded(out.ArtNetInit(QStringLiteral("127.0.0.1")))) {
+            state.SkipWithError("Art-Net did not start on the loopback");
+            return;
+        }
+        out.ArtNetSetTxPipeUniverse(0, 0);
+        out.ArtNetClearDataBuffer(0);
+        outputs.artNetEnabled = true;
+    }
+
+    FadingEngines engines(channels);
+    quill::OutputClock &clock = quill::outputClock();
+    quill::OutputSender &sender = quill::outputSender();
+    clock.setEngineRunner(&engines);
+    clock.timer().setInterval(kTickMs);
+    sender.reserve(channels);
+    sender.setRealTimePriority(realTime);
+
+    QTimer busy;
+    busy.setTimerType(Qt::PreciseTimer);
+    busy.setInterval(kBusyEveryMs);
+    QObject::connect(&busy, &QTimer::timeout, [] { spinFor(std::chrono::milliseconds(kBusyForMs)); });
+
+    for (auto _ : state) {
+        if (useSender)
+            sender.start(kTickMs);
+        clock.timer().start();
+        busy.start();
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        busy.stop();
+        clock.timer().stop();
+        sender.stop();
+    }
+    receiver.stop();
+
+    std::vector<double> intervals;
+    const auto &arrivals = receiver.arrivals();
+    // The first second settles the clock and the socket.
+    const size_t skip = std::min<size_t>(arrivals.size(), size_t(1000 / kTickMs));
+    for (size_t i = skip + 1; i < arrivals.size(); ++i)
+        intervals.push_back(std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
+    std::sort(intervals.begin(), intervals.end());
+    state.counters["median_ms"] = percentile(intervals, 0.5);
+    state.counters["p99_ms"] = percentile(intervals, 0.99);
+    state.counters["max_ms"] = intervals.empty() ? 0.0 : intervals.back();
+    state.counters["frames"] = double(intervals.size());
+    state.counters["packets"] = double(receiver.packets());
+    if (useSender) {
+        state.counters["repeated"] = double(sender.framesRepeated());
+        state.counters["skipped"] = double(sender.framesSkipped());
+    }
+
+    clock.setEngineRunner(nullptr);
+    {
+        const quill::DmxOutputs::DeviceLock devices = outputs.lockDevices();
+        outputs.artNetEnabled = false;
+        quill::artNetOutput().ArtNetEnd();
+        quill::installArtNetOutput(nullptr);
+    }
+    quill::resetDesk();
+}
+BENCHMARK(BM_OutputTiming)
+    ->ArgNames({"sender", "realtime", "seconds"})
+    ->Args({1, 1, 10})
+    ->Args({1, 0, 10})
+    ->Args({0, 0, 5})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return quill::bench::runDeskBenchmarks(argc, argv, std::make_unique<quill::bench::BenchDialogs>());
+}
