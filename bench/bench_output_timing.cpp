@@ -2,7 +2,7 @@
 // output clock (its precise timer at 25 ms, eight playbacks mid-fade ticked through it),
 // while the GUI thread is kept busy for 10 ms every 65 ms, as a window that paints or
 // parses too long would keep it. The receiver, a thread of its own, timestamps the packets
-// of the first universe on the steady clock; the intervals between them are reported as
+// of the first universe with the kernel's arrival stamps; the intervals between them are reported as
 // median, 99th percentile and longest, with the output sender sending (sender:1), with and
 // without the real-time priority it asks for (granted to root, or with the capability), and
 // with the output step sending from inside the tick (sender:0). Target: the 99th percentile
@@ -25,6 +25,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -58,9 +59,11 @@ public:
         socklen_t size = sizeof local;
         // Woken now and then to see whether it should stop.
         const timeval wake {0, 50 * 1000};
+        const int on = 1;
         if (::bind(fd_, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0
             || ::getsockname(fd_, reinterpret_cast<sockaddr *>(&local), &size) != 0
-            || ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof wake) != 0) {
+            || ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof wake) != 0
+            || ::setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) != 0) {
             ::close(fd_);
             fd_ = -1;
             return;
@@ -85,18 +88,36 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
-    const std::vector<SteadyClock::time_point> &arrivals() const { return arrivals_; }
+    using Arrival = std::chrono::system_clock::time_point;
+    const std::vector<Arrival> &arrivals() const { return arrivals_; }
     int64_t packets() const { return packets_; }
 
 private:
     void receive()
     {
         std::array<uint8_t, 600> packet {};
+        alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(timespec))> control {};
         while (!stop_) {
-            const ssize_t n = ::recv(fd_, packet.data(), packet.size(), 0);
+            iovec data {packet.data(), packet.size()};
+            msghdr message {};
+            message.msg_iov = &data;
+            message.msg_iovlen = 1;
+            message.msg_control = control.data();
+            message.msg_controllen = control.size();
+            const ssize_t n = ::recvmsg(fd_, &message, 0);
             if (n < 18)
                 continue;
-            const auto now = SteadyClock::now();
+            // The kernel's arrival stamp: a receiver kept waiting on a busy machine still
+            // measures the sender, not itself.
+            Arrival now = std::chrono::system_clock::now();
+            for (cmsghdr *c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+                    timespec at {};
+                    std::memcpy(&at, CMSG_DATA(c), sizeof at);
+                    now = Arrival(std::chrono::duration_cast<Arrival::duration>(
+                        std::chrono::seconds(at.tv_sec) + std::chrono::nanoseconds(at.tv_nsec)));
+                }
+            }
             ++packets_;
             const bool universeZero = packet[14] == 0 && packet[15] == 0;
             if (universeZero && arrivals_.size() < arrivals_.capacity())
@@ -108,7 +129,7 @@ private:
     uint16_t port_ = 0;
     std::atomic<bool> stop_ {false};
     std::thread thread_;
-    std::vector<SteadyClock::time_point> arrivals_;
+    std::vector<Arrival> arrivals_;
     int64_t packets_ = 0;
 };
 
@@ -219,6 +240,7 @@ void BM_OutputTiming(benchmark::State &state)
     if (useSender) {
         state.counters["repeated"] = double(sender.framesRepeated());
         state.counters["skipped"] = double(sender.framesSkipped());
+        state.counters["rt_granted"] = sender.realTimeGranted() ? 1.0 : 0.0;
     }
 
     clock.setEngineRunner(nullptr);

@@ -53,6 +53,7 @@ void OutputSender::start(int intervalMs)
     if (running())
         return;
     setIntervalMs(intervalMs);
+    realTimeGranted_.store(false, std::memory_order_relaxed);
     // Levels an earlier run sent are stale by now; those handed over since still go.
     haveFrame_ = false;
     {
@@ -134,7 +135,8 @@ void OutputSender::run()
     if (realTime_) {
         sched_param realTime {};
         realTime.sched_priority = kRealTimePriority;
-        (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime);
+        realTimeGranted_.store(
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0, std::memory_order_relaxed);
     }
     auto next = Clock::now();
     std::unique_lock wake(wakeMutex_);

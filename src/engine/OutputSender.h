@@ -86,6 +86,8 @@ public:
     // Whether the next start asks the system for a real-time priority for the thread (it
     // does unless told otherwise; a system that refuses leaves it an ordinary thread).
     void setRealTimePriority(bool wanted) { realTime_ = wanted; }
+    // Whether the running thread got it.
+    bool realTimeGranted() const { return realTimeGranted_.load(std::memory_order_relaxed); }
 
     // True on the sending thread.
     static bool onSenderThread();
@@ -100,6 +102,7 @@ private:
     std::thread thread_;
     std::atomic<int> intervalMs_;
     bool realTime_ = true;
+    std::atomic<bool> realTimeGranted_ {false};
 
     // The three frames: back_ is the GUI thread's, front_ the sender's, and middle_ names
     // the third, with kFresh set while it holds levels the sender has not taken.
