@@ -1,12 +1,13 @@
 // When the frames leave: 16 universes of Art-Net to a receiver on 127.0.0.1 on the real
 // output clock (its precise timer at 25 ms, eight playbacks mid-fade ticked through it),
 // while the GUI thread is kept busy for 10 ms every 65 ms, as a window that paints or
-// parses too long would keep it. The receiver, a thread of its own, timestamps the packets
-// of the first universe with the kernel's arrival stamps; the intervals between them are reported as
-// median, 99th percentile and longest, with the output sender sending (sender:1), with and
-// without the real-time priority it asks for (granted to root, or with the capability), and
-// with the output step sending from inside the tick (sender:0). Target: the 99th percentile
-// within 1 ms of 25 ms with the sender. Nothing is asserted; each run takes the seconds given.
+// parses too long would keep it. The intervals between frames are reported as median, 99th
+// percentile and longest, as the frames leave (the instant each Art-Net flush begins) and
+// as they arrive at a receiver thread (the kernel's arrival stamps of universe 0, rx_):
+// with the output sender sending (sender:1), with and without the real-time priority it
+// asks for (granted to root, or with the capability), and with the output step sending
+// from inside the tick (sender:0). Target: the 99th percentile within 1 ms of 25 ms with
+// the sender. Nothing is asserted; each run takes the seconds given.
 #include "BenchMain.h"
 #include "FadingPlayback.h"
 #include "core/DeskState.h"
@@ -133,6 +134,49 @@ private:
     int64_t packets_ = 0;
 };
 
+// The UDP output with a stopwatch: the instant each flush begins, on the steady clock of the
+// thread that sends (the sender's, or the GUI thread's own step), in memory reserved before.
+class TimedArtNetOutput final : public quill::ArtNetOutput {
+public:
+    TimedArtNetOutput(uint16_t port, size_t capacity)
+        : udp_(port)
+    {
+        flushes_.reserve(capacity);
+    }
+    int16_t ArtNetInit(const QString &destination) override { return udp_.ArtNetInit(destination); }
+    void ArtNetSetTxPipeUniverse(int32_t pipe, uint8_t universe) override
+    {
+        udp_.ArtNetSetTxPipeUniverse(pipe, universe);
+    }
+    void ArtNetClearDataBuffer(uint8_t universe) override { udp_.ArtNetClearDataBuffer(universe); }
+    void ArtNetSetTxData(int32_t slot, int32_t level) override { udp_.ArtNetSetTxData(slot, level); }
+    int32_t ArtNetReadWrite(int32_t flags) override
+    {
+        if (flushes_.size() < flushes_.capacity())
+            flushes_.push_back(SteadyClock::now());
+        return udp_.ArtNetReadWrite(flags);
+    }
+    void ArtNetEnd() override { udp_.ArtNetEnd(); }
+    int64_t failedSends() const override { return udp_.failedSends(); }
+    // Read once the sends are over.
+    const std::vector<SteadyClock::time_point> &flushes() const { return flushes_; }
+
+private:
+    quill::UdpArtNetOutput udp_;
+    std::vector<SteadyClock::time_point> flushes_;
+};
+
+template<class TimePoint>
+std::vector<double> sortedIntervals(const std::vector<TimePoint> &times, size_t skip)
+{
+    std::vector<double> intervals;
+    skip = std::min(skip, times.size());
+    for (size_t i = skip + 1; i < times.size(); ++i)
+        intervals.push_back(std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
+    std::sort(intervals.begin(), intervals.end());
+    return intervals;
+}
+
 class FadingEngines final : public quill::OutputClock::EngineRunner {
 public:
     explicit FadingEngines(int32_t channels)
@@ -185,9 +229,13 @@ void BM_OutputTiming(benchmark::State &state)
         return;
     }
     quill::DmxOutputs &outputs = quill::dmxOutputs();
+    TimedArtNetOutput *sent = nullptr;
     {
         const quill::DmxOutputs::DeviceLock devices = outputs.lockDevices();
-        quill::installArtNetOutput(std::make_unique<quill::UdpArtNetOutput>(receiver.port()));
+        auto timed = std::make_unique<TimedArtNetOutput>(
+            receiver.port(), size_t(seconds) * 1000 / kTickMs * 2 + 256);
+        sent = timed.get();
+        quill::installArtNetOutput(std::move(timed));
         quill::ArtNetOutput &out = quill::artNetOutput();
         if (!quill::artNetInitSucceeded(out.ArtNetInit(QStringLiteral("127.0.0.1")))) {
             state.SkipWithError("Art-Net did not start on the loopback");
@@ -225,17 +273,19 @@ void BM_OutputTiming(benchmark::State &state)
     }
     receiver.stop();
 
-    std::vector<double> intervals;
-    const auto &arrivals = receiver.arrivals();
-    // The first second settles the clock and the socket.
-    const size_t skip = std::min<size_t>(arrivals.size(), size_t(1000 / kTickMs));
-    for (size_t i = skip + 1; i < arrivals.size(); ++i)
-        intervals.push_back(std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
-    std::sort(intervals.begin(), intervals.end());
-    state.counters["median_ms"] = percentile(intervals, 0.5);
-    state.counters["p99_ms"] = percentile(intervals, 0.99);
-    state.counters["max_ms"] = intervals.empty() ? 0.0 : intervals.back();
-    state.counters["frames"] = double(intervals.size());
+    // The first second settles the clock and the socket. The frames as they left the sender,
+    // and as they reached the receiver (the kernel's stamps, which a busy machine can hold up
+    // in its own network processing).
+    const size_t skip = size_t(1000 / kTickMs);
+    const std::vector<double> leaving = sortedIntervals(sent->flushes(), skip);
+    const std::vector<double> arriving = sortedIntervals(receiver.arrivals(), skip);
+    state.counters["median_ms"] = percentile(leaving, 0.5);
+    state.counters["p99_ms"] = percentile(leaving, 0.99);
+    state.counters["max_ms"] = leaving.empty() ? 0.0 : leaving.back();
+    state.counters["rx_median_ms"] = percentile(arriving, 0.5);
+    state.counters["rx_p99_ms"] = percentile(arriving, 0.99);
+    state.counters["rx_max_ms"] = arriving.empty() ? 0.0 : arriving.back();
+    state.counters["frames"] = double(leaving.size());
     state.counters["packets"] = double(receiver.packets());
     if (useSender) {
         state.counters["repeated"] = double(sender.framesRepeated());

@@ -67,6 +67,7 @@ SequenceFile fadeSequence(int32_t universes, float fadeSeconds)
     SequenceFile f;
     f.universeCount = universes;
     f.useSequenceFadeTime = true;
+    f.useMotionfade = true; // without it every step change cuts
     f.homePlayback = QStringLiteral("0");
     f.triggerText = QStringLiteral("1"); // Auto Trigger: the steps follow each other
     f.ownedChannels = QByteArray(channels, char(255));
