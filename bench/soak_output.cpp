@@ -70,6 +70,7 @@ SequenceFile soakSequence(int32_t p)
     SequenceFile f;
     f.universeCount = kUniverses;
     f.useSequenceFadeTime = true;
+    f.useMotionfade = true; // without it every step change cuts
     f.homePlayback = QStringLiteral("0");
     f.triggerText = QStringLiteral("1"); // Auto Trigger: the steps follow each other
     f.ownedChannels = QByteArray(kChannels, '\0');

@@ -1,5 +1,6 @@
 // The desk program: one GUI process, one main window that frames the others.
 #include "desk/WebRemoteServer.h"
+#include "engine/OutputSender.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/FtdiDmxPort.h"
 #include "platform/PowerControl.h"
@@ -36,10 +37,19 @@ int main(int argc, char **argv)
     // The output clock runs from the moment the main window is up; the start-up road sets
     // its interval and switches it off while it replaces the tables.
     manager.HiResTimer1.start();
+    // Frames leave from a thread of their own at fixed instants, whatever the windows are
+    // doing; each tick hands it its levels.
+    quill::OutputSender &sender = quill::outputSender();
+    sender.reserve(quill::OutputSender::kReservedChannels);
+    sender.start(manager.HiResTimer1.interval());
     quill::StartupRoad road;
-    if (road.run() == quill::StartupRoad::Outcome::AnotherInstance)
+    if (road.run() == quill::StartupRoad::Outcome::AnotherInstance) {
+        sender.stop();
         return 0;
+    }
     const int result = QApplication::exec();
+    // The last levels handed over leave before the interfaces and the sockets go.
+    sender.stop();
     quill::StartupRoad::releaseInstanceLock();
     return result;
 }

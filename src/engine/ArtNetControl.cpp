@@ -20,13 +20,19 @@ QString artNetDestination()
 bool startArtNet()
 {
     try {
-        ArtNetOutput &out = artNetOutput();
-        if (!artNetInitSucceeded(out.ArtNetInit(artNetDestination())))
-            return false;
-        // Routed and cleared before the output step may feed it.
-        out.ArtNetSetTxPipeUniverse(0, 0);
-        out.ArtNetClearDataBuffer(0);
-        dmxOutputs().artNetEnabled = true;
+        const QString destination = artNetDestination();
+        {
+            // The output sender may be inside a flush; a new destination takes effect
+            // between two frames.
+            const DmxOutputs::DeviceLock devices = dmxOutputs().lockDevices();
+            ArtNetOutput &out = artNetOutput();
+            if (!artNetInitSucceeded(out.ArtNetInit(destination)))
+                return false;
+            // Routed and cleared before the output step may feed it.
+            out.ArtNetSetTxPipeUniverse(0, 0);
+            out.ArtNetClearDataBuffer(0);
+            dmxOutputs().artNetEnabled = true;
+        }
         interfaceSearch::showOutputCaption();
         showMessage(QStringLiteral("ArtNet Output Device Detected and Enabled"));
         return true;
@@ -39,9 +45,12 @@ bool startArtNet()
 void stopArtNet()
 {
     try {
-        // Off first, so that no output step hands levels to an output that has ended.
-        dmxOutputs().artNetEnabled = false;
-        artNetOutput().ArtNetEnd();
+        {
+            const DmxOutputs::DeviceLock devices = dmxOutputs().lockDevices();
+            // Off first, so that no output step hands levels to an output that has ended.
+            dmxOutputs().artNetEnabled = false;
+            artNetOutput().ArtNetEnd();
+        }
         interfaceSearch::showOutputCaption();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describeError(e));

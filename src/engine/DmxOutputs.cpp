@@ -1,7 +1,10 @@
 #include "engine/DmxOutputs.h"
 
+#include "engine/OutputSender.h"
 #include "engine/clsBrevaneDongle.h"
 #include "platform/DmxPort.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -12,6 +15,14 @@ DmxOutputs::~DmxOutputs() = default;
 
 void DmxOutputs::reportInterfaceFailure()
 {
+    if (OutputSender::onSenderThread()) {
+        // Everything the report does belongs to the GUI thread; the interface has marked
+        // itself failed already, so the sender passes it by meanwhile.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [this] { reportInterfaceFailure(); }, Qt::QueuedConnection);
+        return;
+    }
     if (!anyWorkingInterface())
         DMXDongle = false;
     if (failurePending_)
@@ -41,6 +52,7 @@ bool DmxOutputs::anyWorkingInterface() const
 
 void DmxOutputs::dropFailedInterfaces()
 {
+    const DeviceLock devices = lockDevices();
     for (auto &d : dmxDongleCollection) {
         if (d && d->outputFailed()) {
             if (currentDmxClass == d.get())
@@ -56,6 +68,7 @@ void DmxOutputs::dropFailedInterfaces()
 
 void DmxOutputs::reset()
 {
+    const DeviceLock devices = lockDevices();
     currentDmxClass = nullptr;
     dmxDongleCollection.clear();
     DMXDongle = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace quill {
@@ -10,9 +11,18 @@ class clsBrevaneDongle;
 
 // What the desk sends its levels to: the open USB-DMX interfaces and the Art-Net switch.
 // The interface search fills it, the Art-Net start and stop switch it, the output step
-// reads it every tick. Plain data on the GUI thread, no window behind it.
+// reads it every tick. Plain data on the GUI thread, no window behind it, with one
+// exception: while the output sender runs (OutputSender.h), its thread walks the collection
+// and talks to the interfaces and to Art-Net. Therefore the GUI thread changes the
+// collection and artNetEnabled only while it holds the device lock, and every exchange with
+// a device (the interface driver's calls, the Art-Net output's) is made under it; the
+// GUI thread alone writes, so its own reads need no lock. Never hold it across a dialog:
+// the sender would skip its frames for as long.
 class DmxOutputs {
 public:
+    using DeviceMutex = std::recursive_timed_mutex;
+    using DeviceLock = std::unique_lock<DeviceMutex>;
+
     // Told, once the output step is no longer walking the interfaces, that an interface
     // kept failing and the USB output was switched off.
     class FailureListener {
@@ -43,7 +53,8 @@ public:
     // from now on the output step passes it by, while the other interfaces go on; the USB
     // output goes off only when no other is left. The listener hears of it after the output
     // step (deliverInterfaceFailure); a report from outside the step, an interface driven on
-    // its own, reaches it straight away, while that interface is still inside its send.
+    // its own, reaches it straight away, while that interface is still inside its send. A
+    // report from the output sender's thread is passed to the GUI thread's event loop.
     void reportInterfaceFailure();
     // The output clock calls this after the tick; the listener hears of a reported failure
     // once.
@@ -72,7 +83,13 @@ public:
     // stays; it goes with its owner.
     void reset();
 
+    // The lock over the devices (above). Recursive: an exchange may run inside a change
+    // to the collection on the same thread.
+    DeviceLock lockDevices() { return DeviceLock(deviceMutex_); }
+    DeviceMutex &deviceMutex() { return deviceMutex_; }
+
 private:
+    DeviceMutex deviceMutex_;
     FailureListener *listener_ = nullptr;
     bool failurePending_ = false;
     bool stepRunning_ = false;

@@ -154,6 +154,7 @@ InterfaceSearch &InterfaceSearch::instance()
 void InterfaceSearch::retire(size_t position)
 {
     DmxOutputs &outputs = dmxOutputs();
+    const DmxOutputs::DeviceLock devices = outputs.lockDevices();
     auto &collection = outputs.dmxDongleCollection;
     if (position >= collection.size() || !collection[position])
         return;
@@ -232,6 +233,8 @@ bool InterfaceSearch::step()
         return false;
     }
 
+    // The output sender walks the collection: it changes between two of its frames.
+    DmxOutputs::DeviceLock devices = outputs.lockDevices();
     // A device that opened at once is new on the bus at this index: the interface that had
     // the place moves one on, keeping its output, and is searched again with the next index.
     if (inserted && position < collection.size() && collection[position])
@@ -241,7 +244,9 @@ bool InterfaceSearch::step()
     if (dongle->answeredInTime()) {
         collection[position] = std::move(dongle);
         outputs.DMXDongle = true;
+        devices.unlock();
     } else {
+        devices.unlock();
         // It keeps talking or answers too slowly: its place stays empty, so the next index
         // still finds its own, and the operator hears of it once the search is over. One
         // that would not fall silent on its open has said so itself.
@@ -262,10 +267,13 @@ void InterfaceSearch::finish(QWidget *panel)
     active_ = false;
     DmxOutputs &outputs = dmxOutputs();
     // Places past the last device found belonged to devices that are gone.
-    retireFrom(static_cast<size_t>(index_));
-    outputs.dmxDongleCollection.resize(static_cast<size_t>(index_));
-    if (!outputs.anyWorkingInterface())
-        outputs.dmxDongleCollection.clear();
+    {
+        const DmxOutputs::DeviceLock devices = outputs.lockDevices();
+        retireFrom(static_cast<size_t>(index_));
+        outputs.dmxDongleCollection.resize(static_cast<size_t>(index_));
+        if (!outputs.anyWorkingInterface())
+            outputs.dmxDongleCollection.clear();
+    }
 
     for (size_t n = 1; n <= outputs.dmxDongleCollection.size(); ++n) {
         const QString progress = QStringLiteral("Activating USB to DMX Interface:") + QString::number(n);

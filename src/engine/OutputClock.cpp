@@ -3,6 +3,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "engine/DmxOutputs.h"
+#include "engine/OutputSender.h"
 #include "platform/DialogService.h"
 
 #include <algorithm>
@@ -113,6 +114,8 @@ void OutputClock::tick()
         }
     }
 
+    if (OutputSender *sender = step_.sender())
+        sender->setIntervalMs(timer_.interval());
     try {
         step_.run(desk(), outputs_);
     } catch (const std::exception &) {
@@ -192,7 +195,11 @@ OutputClock &outputClock()
 {
     // Never destroyed: its timer must not outlive the application object it belongs to,
     // and the listeners of windows still alive at exit keep pointing at it.
-    static OutputClock *const clock = new OutputClock(dmxOutputs());
+    static OutputClock *const clock = [] {
+        auto *c = new OutputClock(dmxOutputs());
+        c->setSender(&outputSender());
+        return c;
+    }();
     return *clock;
 }
 

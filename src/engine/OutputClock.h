@@ -90,6 +90,9 @@ public:
     const QStringList &queuedNotices() const { return queuedNotices_; }
 
     const OutputStep &outputStep() const { return step_; }
+    // The sender the output step hands its levels to while it runs (OutputSender.h); each
+    // tick tells it the timer's interval. nullptr: the step sends on the GUI thread.
+    void setSender(OutputSender *sender) { step_.setSender(sender); }
 
     // Back to a new desk: timer off at the design interval, no count, no notices. The
     // runner and the listeners stay; each goes with its owner.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/OutputFrame.h"
+
 #include <array>
 #include <cstdint>
 
@@ -7,12 +9,14 @@ namespace quill {
 
 class clsBrevaneDongle;
 class DmxOutputs;
+class OutputSender;
 struct DeskState;
 
 // The DMX output step: once per output tick it sends the live levels to every USB-DMX
 // interface (one universe each) and to Art-Net, then remembers them as the previous
 // levels. It runs on the GUI thread inside the tick and allocates nothing: one frame
-// buffer serves every interface in turn.
+// buffer serves every interface in turn. While a sender runs, the step hands it a copy of
+// the levels instead, and the sender's thread sends them at its own instants.
 class OutputStep {
 public:
     static constexpr int32_t kUniverseSlots = 512;
@@ -25,14 +29,18 @@ public:
     // inside it is passed by from then on; the interfaces after it are still served.
     void run(DeskState &d, DmxOutputs &outputs);
 
-    // Slots 1..512 of the frame last built (slot 0 unused).
-    const std::array<int32_t, kUniverseSlots + 1> &usbFrameBuffer() const { return usbFrameBuffer_; }
+    // Slots 1..512 of the frame last built on the GUI thread (slot 0 unused).
+    const UsbFrameBuffer &usbFrameBuffer() const { return usbFrameBuffer_; }
+
+    // The sender the levels go to while it runs; nullptr (the default): the step sends.
+    void setSender(OutputSender *sender) { sender_ = sender; }
+    OutputSender *sender() const { return sender_; }
 
 private:
-    void fillFrame(const DeskState &d, int32_t universe, int32_t channels, int32_t copySlots);
-    static void sendArtNet(const DeskState &d, int32_t channels);
-
-    std::array<int32_t, kUniverseSlots + 1> usbFrameBuffer_ {};
+    OutputSender *sender_ = nullptr;
+    // The levels of the tick, as the step sends them itself.
+    OutputFrame frame_;
+    UsbFrameBuffer usbFrameBuffer_ {};
 };
 
 // Hands one 512-slot frame (slots 1..512) to an interface.

@@ -126,6 +126,7 @@ bool clsBrevaneDongle::drainInput(int limit)
 
 int32_t clsBrevaneDongle::sendDmxData(std::span<const int32_t, kSlots> levels)
 {
+    const auto devices = dmxOutputs().lockDevices();
     if (myPortNumber == 0)
         return 0;
     for (int s = 0; s < kSlots; ++s)
@@ -136,8 +137,8 @@ int32_t clsBrevaneDongle::sendDmxData(std::span<const int32_t, kSlots> levels)
         ++ioErrorCount;
         // The desk passes this interface by from now on and searches the interfaces again;
         // that replaces the object, so it is left to the desk for after the send.
-        if (ioErrorCount > kIoErrorLimit && !outputFailed_) {
-            outputFailed_ = true;
+        if (ioErrorCount > kIoErrorLimit && !outputFailed()) {
+            outputFailed_.store(true, std::memory_order_relaxed);
             dmxOutputs().reportInterfaceFailure();
         }
     }
@@ -164,6 +165,7 @@ int32_t clsBrevaneDongle::sendDmxData(const Table<int32_t> &levels)
 
 QString clsBrevaneDongle::dmxReadSerialNumber()
 {
+    const auto devices = dmxOutputs().lockDevices();
     const std::array<uint8_t, kSerialPreambleSize> zeros {};
     writeBytes(zeros.data(), kSerialPreambleSize);
     dmxPort().purge(myPortNumber, kPurgeBoth);
@@ -195,31 +197,40 @@ QString clsBrevaneDongle::dmxReadSerialNumber()
 
 int32_t clsBrevaneDongle::openPort(int32_t index)
 {
-    DmxHandle handle = 0;
-    const FtStatus status = dmxPort().open(index, handle);
-    if (status == FT_OK && handle != 0) {
-        myPortNumber = handle;
-        dongleEnabled = true;
-        answeredInTime_ = true;
-    }
-    if (myPortNumber == 0)
-        return status; // nothing to initialise: every call would fail on handle 0
+    FtStatus status = FT_OK;
+    bool drainFailed = false;
+    {
+        const auto devices = dmxOutputs().lockDevices();
+        DmxHandle handle = 0;
+        status = dmxPort().open(index, handle);
+        if (status == FT_OK && handle != 0) {
+            myPortNumber = handle;
+            dongleEnabled = true;
+            answeredInTime_ = true;
+        }
+        if (myPortNumber == 0)
+            return status; // nothing to initialise: every call would fail on handle 0
 
-    dmxPort().setTimeouts(myPortNumber, kTimeoutMs, kTimeoutMs);
-    const uint8_t zero = 0;
-    for (int i = 0; i < kInitialiseBytes; ++i)
-        writeBytes(&zero, 1);
-    dmxPort().purge(myPortNumber, kPurgeBoth);
-    if (!drainInput(kOpenDrainLimit)) {
-        answeredInTime_ = false;
-        purgeData();
-        showMessage(QStringLiteral("Open Failed purging data, Please try again"));
+        dmxPort().setTimeouts(myPortNumber, kTimeoutMs, kTimeoutMs);
+        const uint8_t zero = 0;
+        for (int i = 0; i < kInitialiseBytes; ++i)
+            writeBytes(&zero, 1);
+        dmxPort().purge(myPortNumber, kPurgeBoth);
+        if (!drainInput(kOpenDrainLimit)) {
+            answeredInTime_ = false;
+            purgeData();
+            drainFailed = true;
+        }
     }
+    // Outside the lock: the frames go on while the operator reads it.
+    if (drainFailed)
+        showMessage(QStringLiteral("Open Failed purging data, Please try again"));
     return status;
 }
 
 int32_t clsBrevaneDongle::getSizeOfUserMemory()
 {
+    const auto devices = dmxOutputs().lockDevices();
     uint32_t size = 0;
     if (dmxPort().eeUaSize(myPortNumber, size) != FT_OK)
         return -1;
@@ -228,6 +239,7 @@ int32_t clsBrevaneDongle::getSizeOfUserMemory()
 
 QString clsBrevaneDongle::readUserMemory()
 {
+    const auto devices = dmxOutputs().lockDevices();
     std::array<uint8_t, kUserAreaReadSize> area {};
     uint32_t received = 0;
     // One call, its transfers each cut short at the exchange's time. Only a read that failed
@@ -262,6 +274,7 @@ QString clsBrevaneDongle::readUserMemory()
 
 int32_t clsBrevaneDongle::writeToUserMemory(const QString &text)
 {
+    const auto devices = dmxOutputs().lockDevices();
     const int32_t size = getSizeOfUserMemory();
     const QByteArray bytes = text.toLatin1();
     const auto length = static_cast<int32_t>(bytes.size());
@@ -280,6 +293,7 @@ int32_t clsBrevaneDongle::writeToUserMemory(const QString &text)
 
 void clsBrevaneDongle::Class_Terminate()
 {
+    const auto devices = dmxOutputs().lockDevices();
     if (myPortNumber != 0)
         dmxPort().close(myPortNumber);
     dongleEnabled = false;
@@ -300,6 +314,7 @@ void clsBrevaneDongle::getMyConfigurationSettings()
 
 void clsBrevaneDongle::readConfigurationReply()
 {
+    const auto devices = dmxOutputs().lockDevices();
     uint8_t byte = 0;
     {
         ReadWindow pending(myPortNumber, kReplyGapMs);
@@ -318,6 +333,7 @@ void clsBrevaneDongle::readConfigurationReply()
 
 bool clsBrevaneDongle::setMyConfigurationData()
 {
+    const auto devices = dmxOutputs().lockDevices();
     const auto record = dmxTiming::encode(timingValues());
     if (!record)
         return false;
@@ -327,6 +343,7 @@ bool clsBrevaneDongle::setMyConfigurationData()
 
 void clsBrevaneDongle::purgeData()
 {
+    const auto devices = dmxOutputs().lockDevices();
     uint32_t rx = 0, tx = 0, events = 0;
     dmxPort().getStatus(myPortNumber, rx, tx, events);
     if (rx > kPurgeThreshold)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -13,11 +14,13 @@ namespace quill {
 
 // One attached USB-DMX interface: it outputs one DMX512 universe and keeps its universe
 // number in the user area of its FTDI EEPROM and its DMX timing in itself. It talks to the
-// interface through dmxPort() on the GUI thread; only the output frame (no read at all) is
-// used inside the output tick. The exchanges that read (the drain of an open, the serial
-// query, the user-area and timing reads) each get kExchangeBudgetMs on the desk's clock,
-// with every read's time-out cut to fit: an interface that keeps talking or answers slowly
-// costs the desk that long, never the byte limits times a read.
+// interface through dmxPort(), each exchange under the outputs' device lock (DmxOutputs.h):
+// the output frame (no read at all) goes from the output step or from the output sender's
+// thread, everything else from the GUI thread, and the lock keeps the two from meeting on
+// the port. No dialog is shown while the lock is held. The exchanges that read (the drain
+// of an open, the serial query, the user-area and timing reads) each get kExchangeBudgetMs
+// on the desk's clock, with every read's time-out cut to fit: an interface that keeps
+// talking or answers slowly costs the desk that long, never the byte limits times a read.
 class clsBrevaneDongle {
 public:
     static constexpr int kSlots = 512;
@@ -111,7 +114,7 @@ public:
     bool answeredInTime() const { return answeredInTime_; }
     // True once this interface reported more input/output errors than it may: the output
     // step passes it by until a search replaces it.
-    bool outputFailed() const { return outputFailed_; }
+    bool outputFailed() const { return outputFailed_.load(std::memory_order_relaxed); }
 
     // The timing properties as one value set, and back.
     dmxTiming::Values timingValues() const;
@@ -134,7 +137,8 @@ private:
     // FT_IO_ERROR results seen by sendDmxData, for the life of the object.
     int32_t ioErrorCount = 0;
     bool answeredInTime_ = true;
-    bool outputFailed_ = false;
+    // Set by the send, on whichever thread sends; read by the GUI thread without the lock.
+    std::atomic<bool> outputFailed_ = false;
     // Built in place each tick: the output step must not allocate.
     std::array<uint8_t, kFrameSize> frame_ {};
 };

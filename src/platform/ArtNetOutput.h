@@ -24,8 +24,9 @@ inline constexpr int32_t kArtNetMaxUniverses = kArtNetMaxSlots / kArtNetUniverse
 // Art-Net output with the calls of the kit the desk was written against. The desk hands
 // over every channel as a slot counted from 0 across its universes (slot 512 is channel 1
 // of desk universe 2) and then flushes; each block of 512 slots goes out as its own
-// Art-Net universe, block b as the universe routed to pipe 0 plus b. All calls run on the
-// GUI thread and none waits for the network.
+// Art-Net universe, block b as the universe routed to pipe 0 plus b. Calls come one at a
+// time, from the GUI thread or the output sender's, under the outputs' device lock
+// (engine/DmxOutputs.h), and none waits for the network.
 class ArtNetOutput {
 public:
     virtual ~ArtNetOutput() = default;

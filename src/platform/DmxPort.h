@@ -35,9 +35,11 @@ inline constexpr uint32_t FT_PURGE_TX = 2;
 using DmxHandle = int32_t;
 
 // The USB-DMX interfaces attached to this computer, reached through the calls of the
-// D2XX library. Devices are numbered from 0 in the order the bus lists them. All calls
-// are made on the GUI thread; a read waits at most for the read time-out set on its
-// port, a write only hands the bytes over.
+// D2XX library. Devices are numbered from 0 in the order the bus lists them. Calls come
+// one at a time, from the GUI thread or the output sender's, under the outputs' device lock
+// (engine/DmxOutputs.h); deviceCount alone may come at any time from the GUI thread, and
+// shares nothing with the other calls. A read waits at most for the read time-out set on
+// its port, a write only hands the bytes over.
 class DmxPort {
 public:
     virtual ~DmxPort() = default;

@@ -1,16 +1,23 @@
 #include "engine/InterfaceSearch.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "core/miscGlobalFunctions.h"
+#include "engine/ArtNetControl.h"
 #include "engine/DeviceArrival.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputSender.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/ProgramFolder.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 #include "support/FakeDmxPort.h"
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <chrono>
 
 namespace quill {
 namespace {
@@ -420,6 +427,53 @@ TEST_F(InterfaceSearchTest, TheItemsOpenTheirWindows)
     EXPECT_TRUE(newWhat.isVisible());
     EXPECT_EQ(newWhat.stateWhenShown, 1);
     EXPECT_EQ(newWhat.myState, 0);
+}
+
+// The output sender's thread keeps sending while the GUI thread searches the interfaces
+// again and again and moves Art-Net to another destination: every change lands between two
+// frames, and the frames after it carry the levels to the new interfaces and destination.
+TEST_F(InterfaceSearchTest, SearchesAndANewArtNetDestinationWhileTheSenderSends)
+{
+    using namespace std::chrono_literals;
+    int32_t channels = 1024;
+    tables::redimForMoreUniverses(desk(), channels);
+    auto &first = attach(QByteArray("\x07", 1), "0001");
+    auto &second = attach(QByteArray("\x08", 1), "0002");
+    main().clkBrevaneDmxDongle_Click();
+    ASSERT_EQ(main().dmxDongleCollection().size(), 2u);
+    desk().dmxLevels[1] = 11;
+    desk().dmxLevels[513] = 22;
+    OutputSender sender(dmxOutputs());
+    sender.handOver(desk(), dmxOutputs(), desk().channelCount);
+    sender.start(1);
+    ASSERT_TRUE(sender.waitForFrames(3, 10s));
+
+    for (int i = 0; i < 5; ++i) {
+        main().clkBrevaneDmxDongle_Click();
+        ASSERT_TRUE(sender.waitForFrames(sender.framesSent() + 1, 10s)) << "search " << i;
+    }
+    EXPECT_EQ(main().dmxDongleCollection().size(), 2u);
+
+    for (const char *destination : {"127.0.0.1", "127.0.0.2"}) {
+        miscGlobalFunctions::writeIniString(iniFilePath(), QStringLiteral("ArtNet"),
+            QStringLiteral("Destination"), QString::fromLatin1(destination));
+        dialogs().ok();
+        ASSERT_TRUE(startArtNet());
+        sender.handOver(desk(), dmxOutputs(), desk().channelCount);
+        ASSERT_TRUE(sender.waitForFrames(sender.framesSent() + 2, 10s));
+    }
+    sender.stop();
+
+    EXPECT_EQ(
+        fakeArtNet().destinations, (QStringList {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")}));
+    ASSERT_FALSE(fakeArtNet().flushes.empty());
+    const auto levels = test::FakeArtNetOutput::levels(fakeArtNet().flushes.back(), 1024);
+    EXPECT_EQ(levels[0], 11);
+    EXPECT_EQ(levels[512], 22);
+    ASSERT_FALSE(first.frames().empty());
+    ASSERT_FALSE(second.frames().empty());
+    EXPECT_EQ(uint8_t(first.frames().back()[3]), 11);
+    EXPECT_EQ(uint8_t(second.frames().back()[3]), 22);
 }
 
 } // namespace

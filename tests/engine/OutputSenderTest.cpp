@@ -1,0 +1,250 @@
+// The output sender's thread over fake interfaces and a recording Art-Net: frames that
+// repeat the last levels when no tick came, a hand-over that never tears, start, stop and
+// join, the last levels leaving on stop, and an interface failing on the sender's thread.
+// Every wait is for a frame the sender reports, never a sleep; the fakes are read only once
+// the sender has stopped. Widget-free: runs under a QCoreApplication.
+#include "engine/OutputSender.h"
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputClock.h"
+#include "engine/clsBrevaneDongle.h"
+#include "support/CoreDeskFixture.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <set>
+
+namespace quill {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeArtNetOutput;
+
+// Long enough for a loaded machine, and never reached when the sender works.
+constexpr auto kPatience = 10s;
+
+class CountingFailureListener final : public DmxOutputs::FailureListener {
+public:
+    int failures = 0;
+    void interfaceFailed() override { ++failures; }
+};
+
+class OutputSenderTest : public test::CoreDeskFixture {
+protected:
+    void SetUp() override
+    {
+        CoreDeskFixture::SetUp();
+        int32_t channels = 1024;
+        tables::redimForMoreUniverses(desk(), channels);
+        clock_.setSender(&sender_);
+        // Each tick gives the sender the timer's interval: frames every millisecond.
+        clock_.timer().setInterval(1);
+    }
+    void TearDown() override
+    {
+        sender_.stop();
+        outputs_.setFailureListener(nullptr);
+        CoreDeskFixture::TearDown();
+    }
+
+    void openInterfaces(const std::vector<int32_t> &universes)
+    {
+        for (size_t i = 0; i < universes.size(); ++i) {
+            fakePort().addInterface();
+            auto iface = std::make_unique<clsBrevaneDongle>();
+            ASSERT_EQ(iface->openPort(int32_t(i)), FT_OK);
+            iface->myUniverseNumber = universes[i];
+            outputs_.dmxDongleCollection.push_back(std::move(iface));
+        }
+        outputs_.DMXDongle = true;
+    }
+    void setAll(int32_t level)
+    {
+        for (int32_t c = 1; c <= desk().channelCount; ++c)
+            desk().dmxLevels[c] = level;
+    }
+    // Waits for n frames more than were sent so far.
+    void waitForMoreFrames(uint64_t n)
+    {
+        ASSERT_TRUE(sender_.waitForFrames(sender_.framesSent() + n, kPatience)) << "the sender sent no frame";
+    }
+
+    DmxOutputs &outputs_ = dmxOutputs();
+    OutputSender sender_ {outputs_};
+    OutputClock clock_ {outputs_};
+};
+
+TEST_F(OutputSenderTest, RepeatsTheLastLevelsWhileNoTickComes)
+{
+    outputs_.artNetEnabled = true;
+    sender_.start(1);
+    desk().dmxLevels[1] = 40;
+    desk().dmxLevels[600] = 77;
+    clock_.tick();
+    waitForMoreFrames(6);
+    sender_.stop();
+
+    const auto &flushes = fakeArtNet().flushes;
+    ASSERT_GE(flushes.size(), 6u);
+    for (const FakeArtNetOutput::Flush &f : flushes) {
+        const auto levels = FakeArtNetOutput::levels(f, 1024);
+        EXPECT_EQ(levels[0], 40);
+        EXPECT_EQ(levels[599], 77);
+        EXPECT_EQ(f.data.size(), 1024u) << "every channel of the tick, every frame";
+    }
+    EXPECT_EQ(sender_.framesRepeated(), sender_.framesSent() - 1) << "one tick, one fresh frame";
+    EXPECT_EQ(sender_.lastTickSent(), 1u);
+    EXPECT_EQ(desk().previousDmxLevels[600], 77) << "the tick still keeps the previous levels";
+}
+
+TEST_F(OutputSenderTest, AFrameCarriesTheLevelsOfOneTick)
+{
+    // The ticks come as fast as the test can make them, so that many a hand-over meets a
+    // frame being read: each frame must still hold one tick's levels in every channel.
+    outputs_.artNetEnabled = true;
+    openInterfaces({1, 2});
+    sender_.start(1);
+    int32_t level = 0;
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (sender_.framesSent() < 200 && std::chrono::steady_clock::now() < until) {
+        level = (level + 1) % 256;
+        setAll(level);
+        clock_.tick();
+    }
+    sender_.stop();
+    ASSERT_GE(sender_.framesSent(), 200u);
+
+    std::set<int32_t> seen;
+    for (const FakeArtNetOutput::Flush &f : fakeArtNet().flushes) {
+        const auto levels = FakeArtNetOutput::levels(f, 1024);
+        const std::set<int32_t> inFrame(levels.begin(), levels.end());
+        ASSERT_EQ(inFrame.size(), 1u) << "a frame mixed the levels of two ticks";
+        seen.insert(*inFrame.begin());
+    }
+    EXPECT_GT(seen.size(), 10u) << "the frames followed the ticks";
+    for (int i = 0; i < 2; ++i) {
+        for (const QByteArray &frame : fakePort().interface(i).frames()) {
+            const std::set<char> inFrame(frame.begin() + 3, frame.end());
+            ASSERT_EQ(inFrame.size(), 1u) << "interface " << i << " got a torn frame";
+        }
+    }
+}
+
+TEST_F(OutputSenderTest, SendsEachInterfaceItsUniverseInverted)
+{
+    openInterfaces({1, 2, 3}); // the third is lowered to universe 2
+    desk().channelInvert[513] = true;
+    desk().dmxLevels[2] = 9;
+    desk().dmxLevels[514] = 21;
+    sender_.start(1);
+    clock_.tick();
+    waitForMoreFrames(2);
+    sender_.stop();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(fakePort().interface(i).frames().empty()) << "interface " << i;
+    const QByteArray u1 = fakePort().interface(0).frames().back();
+    const QByteArray u2 = fakePort().interface(1).frames().back();
+    EXPECT_EQ(uint8_t(u1[3 + 1]), 9);
+    EXPECT_EQ(uint8_t(u2[3]), 255) << "channel 513 inverted";
+    EXPECT_EQ(uint8_t(u2[3 + 1]), 21);
+    EXPECT_EQ(fakePort().interface(2).frames().back(), u2);
+    EXPECT_EQ(desk().dmxLevels[513], 0) << "the live level itself stays";
+}
+
+TEST_F(OutputSenderTest, StopSendsTheLastLevelsHandedOverAndJoins)
+{
+    outputs_.artNetEnabled = true;
+    // An interval no test waits for: the only frame is the one stop sends.
+    sender_.start(60000);
+    EXPECT_TRUE(sender_.running());
+    sender_.start(1); // running already: no second thread, the interval stays
+    EXPECT_EQ(sender_.intervalMs(), 60000);
+    setAll(0); // blackout, as a desk that ends would hand over
+    desk().dmxLevels[5] = 1;
+    clock_.timer().setInterval(60000);
+    clock_.tick();
+    sender_.stop();
+    EXPECT_FALSE(sender_.running());
+    ASSERT_EQ(fakeArtNet().flushes.size(), 1u);
+    EXPECT_EQ(FakeArtNetOutput::levels(fakeArtNet().flushes[0], 6)[4], 1);
+
+    // Stopped twice, started again: what the last run sent is not sent again, and the
+    // next tick's levels go out at the new instants.
+    sender_.stop();
+    sender_.start(1);
+    desk().dmxLevels[5] = 2;
+    clock_.timer().setInterval(1);
+    clock_.tick();
+    waitForMoreFrames(2);
+    sender_.stop();
+    for (size_t i = 1; i < fakeArtNet().flushes.size(); ++i)
+        EXPECT_EQ(FakeArtNetOutput::levels(fakeArtNet().flushes[i], 6)[4], 2) << "frame " << i;
+}
+
+TEST_F(OutputSenderTest, TheTickSetsTheIntervalAndSendsNothingItselfWhileTheSenderRuns)
+{
+    outputs_.artNetEnabled = true;
+    sender_.start(60000);
+    clock_.timer().setInterval(25);
+    clock_.tick();
+    EXPECT_EQ(sender_.intervalMs(), 25);
+    // The sender's next instant is a minute away: the tick alone sent nothing.
+    const DmxOutputs::DeviceLock devices = outputs_.lockDevices();
+    EXPECT_TRUE(fakeArtNet().flushes.empty());
+}
+
+TEST_F(OutputSenderTest, WithoutASenderTheTickSendsAtOnce)
+{
+    outputs_.artNetEnabled = true;
+    desk().dmxLevels[3] = 33;
+    clock_.tick();
+    ASSERT_EQ(fakeArtNet().flushes.size(), 1u);
+    EXPECT_EQ(FakeArtNetOutput::levels(fakeArtNet().flushes[0], 3)[2], 33);
+    EXPECT_EQ(sender_.framesSent(), 0u);
+}
+
+TEST_F(OutputSenderTest, AFrameWaitsNoLongerThanHalfAnIntervalForTheDevices)
+{
+    outputs_.artNetEnabled = true;
+    sender_.start(2);
+    clock_.tick();
+    waitForMoreFrames(1);
+    {
+        // The GUI thread inside a long exchange with a device: the sender gives the frame
+        // up instead of waiting on.
+        const DmxOutputs::DeviceLock devices = outputs_.lockDevices();
+        const auto until = std::chrono::steady_clock::now() + kPatience;
+        while (sender_.framesSkipped() == 0 && std::chrono::steady_clock::now() < until) { }
+    }
+    EXPECT_GT(sender_.framesSkipped(), 0u);
+    waitForMoreFrames(2); // and goes on once the devices are free
+    sender_.stop();
+}
+
+TEST_F(OutputSenderTest, AnInterfaceFailingOnTheSendersThreadIsReportedOnTheGuiThread)
+{
+    CountingFailureListener listener;
+    outputs_.setFailureListener(&listener);
+    openInterfaces({1, 2});
+    fakePort().interface(0).getStatusResult = FT_IO_ERROR;
+    sender_.start(1);
+    clock_.tick();
+    // More than the 25 errors an interface may have.
+    waitForMoreFrames(clsBrevaneDongle::kIoErrorLimit + 3);
+    EXPECT_TRUE(outputs_.dmxDongleCollection[0]->outputFailed());
+    EXPECT_EQ(listener.failures, 0) << "not on the sender's thread";
+    const size_t before = [&] {
+        const DmxOutputs::DeviceLock devices = outputs_.lockDevices();
+        return fakePort().interface(1).frames().size();
+    }();
+    waitForMoreFrames(2);
+    sender_.stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listener.failures, 1);
+    EXPECT_TRUE(outputs_.DMXDongle) << "the other interface still works";
+    EXPECT_GT(fakePort().interface(1).frames().size(), before) << "and still gets its frames";
+}
+
+} // namespace
+} // namespace quill

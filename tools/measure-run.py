@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""The measuring half of tools/measure-run, run inside its private network namespace.
+
+Binds the Art-Net port on 127.0.0.1, starts the desk in the program folder, and records the
+arrival of every ArtDmx packet by universe. Reads the desk's CPU time and resident memory
+from /proc. Prints the figures when the time is up, then ends the desk.
+"""
+import argparse
+import os
+import select
+import shutil
+import signal
+import socket
+import statistics
+import struct
+import subprocess
+import sys
+import time
+
+ARTNET_PORT = 6454
+# Linux: the kernel stamps each datagram with its arrival (CLOCK_REALTIME, a timespec), so a
+# receiver that is itself kept waiting on a busy machine still measures the sender.
+SO_TIMESTAMPNS = 35
+TIMESPEC = struct.Struct("@qq")
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def percentile(sorted_values, p):
+    if not sorted_values:
+        return 0.0
+    return sorted_values[min(len(sorted_values) - 1, int(p * (len(sorted_values) - 1) + 0.5))]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--folder", required=True)
+    parser.add_argument("--seconds", type=int, default=600)
+    parser.add_argument("--universes", type=int, default=16)
+    parser.add_argument("--tick", type=int, default=25)
+    parser.add_argument("--shot", default="", help="a screenshot of the display 10 s into the steady run")
+    args = parser.parse_args()
+    shot_taken = not (args.shot and os.environ.get("DISPLAY"))
+    dismissed = 0 if os.environ.get("DISPLAY") and shutil.which("xdotool") else 2
+
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4 << 20)
+    sock.bind(("127.0.0.1", ARTNET_PORT))
+    sock.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
+    sock.setblocking(False)
+
+    log = open(os.path.join(args.folder, "desk.log"), "w")
+    # Arrivals are on the kernel's wall clock; the run's own waits on the monotonic one.
+    started_wall = time.time()
+    started = time.monotonic()
+    desk = subprocess.Popen(["./quillmora"], cwd=args.folder, stdout=log, stderr=subprocess.STDOUT)
+    first = {}  # universe -> first arrival, seconds after the start
+    arrivals = {u: [] for u in range(args.universes)}
+    steady_at = None
+    steady_cpu = steady_rss = None
+    deadline = started + args.seconds
+    packets = 0
+    changes, last_level = 0, -1  # of channel 1: the fade runs
+    levels_seen = set()
+    try:
+        while True:
+            now = time.monotonic()
+            if now >= deadline or desk.poll() is not None:
+                break
+            if dismissed < 2 and steady_at is not None and now - steady_at > 3 + dismissed:
+                # The operator's OK on the two notices the start-up leaves open ("ArtNet
+                # Output Device Detected and Enabled", "Please select an Input Device"), as
+                # one at the desk would give it.
+                dismissed += 1
+                subprocess.run(["xdotool", "key", "Return"], check=False)
+            if not shot_taken and steady_at is not None and now - steady_at > 10:
+                shot_taken = True
+                subprocess.run(["import", "-window", "root", args.shot], check=False)
+            ready, _, _ = select.select([sock], [], [], min(0.5, deadline - now))
+            if not ready:
+                if steady_at is None and now - started > 120:
+                    print("measure-run: no Art-Net from every universe within 2 minutes", file=sys.stderr)
+                    break
+                continue
+            while True:
+                try:
+                    packet, ancillary, _, _ = sock.recvmsg(1024, socket.CMSG_SPACE(TIMESPEC.size))
+                except BlockingIOError:
+                    break
+                at = None
+                for level, kind, data in ancillary:
+                    if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS and len(data) >= TIMESPEC.size:
+                        sec, nsec = TIMESPEC.unpack_from(data)
+                        at = started + (sec + nsec / 1e9 - started_wall)
+                if at is None:
+                    at = time.monotonic()
+                if len(packet) < 18 or packet[:8] != b"Art-Net\0":
+                    continue
+                packets += 1
+                universe = packet[14] | (packet[15] << 8)
+                if universe in arrivals:
+                    arrivals[universe].append(at)
+                    if universe == 0 and len(packet) > 18:
+                        changes += packet[18] != last_level
+                        last_level = packet[18]
+                        levels_seen.add(last_level)
+                    first.setdefault(universe, at - started)
+            if steady_at is None and len(first) == args.universes:
+                steady_at = time.monotonic()
+                steady_cpu = cpu_seconds(desk.pid)
+                steady_rss = rss_mib(desk.pid)
+        ended = time.monotonic()
+        alive = desk.poll() is None
+        end_cpu = cpu_seconds(desk.pid) if alive else None
+        end_rss = rss_mib(desk.pid) if alive else None
+    finally:
+        if desk.poll() is None:
+            desk.send_signal(signal.SIGTERM)
+            try:
+                desk.wait(5)
+            except subprocess.TimeoutExpired:
+                desk.kill()
+                desk.wait()
+        log.close()
+
+    print(f"run: {ended - started:.0f} s, {args.universes} universes, tick {args.tick} ms, {packets} packets")
+    if not alive:
+        print(f"measure-run: the desk ended early (exit {desk.returncode}); see {args.folder}/desk.log")
+        return 1
+    if steady_at is None:
+        print(f"measure-run: only universes {sorted(first)} sent; see {args.folder}/desk.log")
+        return 1
+    steady = ended - steady_at
+    print(f"cpu: {100.0 * (end_cpu - steady_cpu) / steady:.1f} % of a core over the steady {steady:.0f} s,"
+          f" {100.0 * end_cpu / (ended - started):.1f} % over the whole run")
+    print(f"rss: {steady_rss:.1f} MiB at the first frame of every universe, {end_rss:.1f} MiB at the end"
+          f" ({(end_rss - steady_rss) * 1024.0 / steady:+.2f} kB/s)")
+    print(f"fade: channel 1 changed its level in {changes} of {len(arrivals[0])} frames,"
+          f" taking {len(levels_seen)} levels from {min(levels_seen, default=0)} to {max(levels_seen, default=0)}")
+    firsts = sorted(first.values())
+    print(f"first frame: every universe {firsts[-1]:.2f} s after the start (the first at {firsts[0]:.2f} s)")
+    all_intervals = []
+    worst = (0.0, -1)
+    for u in range(args.universes):
+        times = [t for t in arrivals[u] if t >= steady_at]
+        intervals = sorted(1000.0 * (b - a) for a, b in zip(times, times[1:]))
+        all_intervals.extend(intervals)
+        p99 = percentile(intervals, 0.99)
+        if p99 > worst[0]:
+            worst = (p99, u)
+    late = [(b - started, 1000.0 * (b - a)) for a, b in zip(arrivals[0], arrivals[0][1:])
+            if a >= steady_at and b - a > 2.0 * args.tick / 1000.0]
+    if late:
+        shown = ", ".join(f"{ms:.0f} ms at {at:.1f} s" for at, ms in late[:10])
+        print(f"late frames of universe 0 (over twice the tick): {len(late)}: {shown}")
+    all_intervals.sort()
+    print(f"interval (all universes, steady run): median {statistics.median(all_intervals):.2f} ms,"
+          f" p99 {percentile(all_intervals, 0.99):.2f} ms, longest {all_intervals[-1]:.2f} ms,"
+          f" {len(all_intervals)} intervals; worst universe p99 {worst[0]:.2f} ms (universe {worst[1]})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
