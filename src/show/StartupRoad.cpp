@@ -15,6 +15,7 @@
 #include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
 #include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
@@ -164,6 +165,9 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
         list.reloadWindow();
         list.show();
         layout.Simulation_timer.start();
+        frmPalettes &palette = frmPalettes::instance();
+        palette.hostInMainWindow();
+        palette.show();
     };
     n.searchInterfaces = [] { Main::instance().clkBrevaneDmxDongle_Click(); };
     n.watchDevices = [] { DeviceArrival::instance().start(); };
