@@ -321,8 +321,8 @@ void Wheel::changeChannelName(const QString &name)
     if (myChannelNumber > 0)
         lblChannel->setText(name);
     // The comparison is case-sensitive: "Red" is no colour-mix channel.
-    if (name.left(3) == u"red" || name.left(5) == u"green" || name.left(4) == u"blue" || name.left(3) == u"cya"
-        || name.left(5) == u"magen" || name.left(4) == u"yell")
+    if (name.left(3) == u"red" || name.left(5) == u"green" || name.left(4) == u"blue"
+        || name.left(3) == u"cya" || name.left(5) == u"magen" || name.left(4) == u"yell")
         colorMixChannel = true;
 }
 
@@ -398,7 +398,8 @@ void Wheel::updateProperty(const QString &text)
     case 3: {
         bool ok = false;
         const qlonglong colour = text.trimmed().toLongLong(&ok);
-        if (!ok || colour < std::numeric_limits<int32_t>::min() || colour > std::numeric_limits<int32_t>::max())
+        if (!ok || colour < std::numeric_limits<int32_t>::min()
+            || colour > std::numeric_limits<int32_t>::max())
             return;
         setColours(lblChannel, static_cast<int32_t>(colour), static_cast<int32_t>(colour));
         lblChannel->show();
@@ -570,7 +571,8 @@ void Wheel::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(fromColourNumber(kJogColour), 2));
-    p.drawRoundedRect(QRectF(twips::inPixels(0) + 1, twips::inPixels(45), twips::inPixels(675) - 2, twips::inPixels(600)),
+    p.drawRoundedRect(
+        QRectF(twips::inPixels(0) + 1, twips::inPixels(45), twips::inPixels(675) - 2, twips::inPixels(600)),
         4, 4);
 }
 

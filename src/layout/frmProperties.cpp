@@ -14,8 +14,10 @@
 #include "show/WindowRegistry.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QPointer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace quill {
@@ -122,10 +124,12 @@ void frmProperties::loadControls()
                 buildCell(i, kFxCreator, kFxCreator);
                 break;
             }
-            buildCell(i, name, QString::number(profile.from(i, c)) + QLatin1Char(',') + QString::number(profile.too(i, c)));
+            buildCell(i, name,
+                QString::number(profile.from(i, c)) + QLatin1Char(',') + QString::number(profile.too(i, c)));
         }
     } catch (const std::exception &e) {
-        showMessage(QString::fromUtf8(e.what()) + QStringLiteral(" Problem With Fixture Profile, please Check"));
+        showMessage(
+            QString::fromUtf8(e.what()) + QStringLiteral(" Problem With Fixture Profile, please Check"));
         myRealChannelNumber = 0;
     }
 }
@@ -222,6 +226,17 @@ void frmProperties::captionChanged(int index)
     default:
         break;
     }
+    // A name with a word longer than the cell is drawn smaller rather than cut.
+    QFont font = cell.label->font();
+    const auto longestWord = [&font, &caption] {
+        int widest = 0;
+        for (const QString &word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, QFontMetrics(font).horizontalAdvance(word));
+        return widest;
+    };
+    while (font.pointSizeF() > 5.5 && longestWord() > cell.label->width() - 4)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    cell.label->setFont(font);
 }
 
 void frmProperties::fitHeight()
@@ -255,7 +270,8 @@ void frmProperties::imgProperty_Click(int index)
     try {
         RefreshMarker marker(myChannelIndexNumber);
         if (tag == kFxCreator) {
-            notices::notBuiltYet(kFxCreator, QStringLiteral("The movement-effect generator's channel effects"));
+            notices::notBuiltYet(
+                kFxCreator, QStringLiteral("The movement-effect generator's channel effects"));
             close();
             return;
         }
@@ -283,7 +299,8 @@ void frmProperties::imgProperty_Click(int index)
             }
             if (manager.getChaserFlag(d.currentPlayback)) {
                 for (int32_t c = 1; c <= d.channelCount; ++c) {
-                    if (d.channelAttribute[c] == fader->channelName && d.channelOwnerPlayback[c] == d.currentPlayback)
+                    if (d.channelAttribute[c] == fader->channelName
+                        && d.channelOwnerPlayback[c] == d.currentPlayback)
                         manager.adjustPlayBackValuesInRealTime(d.currentPlayback, c, fader->myValue());
                 }
             }

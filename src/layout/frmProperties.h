@@ -42,7 +42,8 @@ public:
     void imgProperty_Click(int index);
     // The host's road: the picker for fader index at (leftTwips, topTwips) of the screen,
     // captioned with the channel's name, rebuilt and shown on top.
-    void openFor(int32_t channelIndexInProfile, int32_t faderIndex, const QString &caption, QPoint topLeftPixels);
+    void openFor(
+        int32_t channelIndexInProfile, int32_t faderIndex, const QString &caption, QPoint topLeftPixels);
 
     struct Cell {
         WheelLabel *label = nullptr;

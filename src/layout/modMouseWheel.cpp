@@ -47,8 +47,9 @@ private:
 
 WheelHook *hookOf(const QWidget *window)
 {
-    return window ? window->findChild<WheelHook *>(QStringLiteral("modMouseWheel"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    return window
+        ? window->findChild<WheelHook *>(QStringLiteral("modMouseWheel"), Qt::FindDirectChildrenOnly)
+        : nullptr;
 }
 
 } // namespace

@@ -71,8 +71,8 @@ void initialiseSelectedFixtures()
 
 void releaseToInit()
 {
-    notices::notBuiltYet(
-        QStringLiteral("Release Fixture to Init"), QStringLiteral("The sequence wizard's fixture initialisation"));
+    notices::notBuiltYet(QStringLiteral("Release Fixture to Init"),
+        QStringLiteral("The sequence wizard's fixture initialisation"));
 }
 
 void setLampProperty(const QString &name)

@@ -210,7 +210,8 @@ void frmPalettes::createTabs()
 void frmPalettes::createBottomRow()
 {
     Init = makeButton(this, "Init", QStringLiteral("Initialize All Selected Fixtures"), 9.75);
-    Init->setToolTip(QStringLiteral("This will open shutters, Turn Up Dimmers Etc, to start using a fixture."));
+    Init->setToolTip(
+        QStringLiteral("This will open shutters, Turn Up Dimmers Etc, to start using a fixture."));
     release = makeButton(this, "release", QStringLiteral("Release Fixture"), 9.75);
     release->setToolTip(QStringLiteral("Remove this fixture from current playbacks"));
     btnReleaseToInit = makeButton(this, "btnReleaseToInit", QStringLiteral("Release Fixture to Init"), 9.75);
@@ -293,8 +294,7 @@ void frmPalettes::layoutCategoryButtons()
     for (size_t i = 0; i < tabs_.size(); ++i) {
         const int column = static_cast<int>(i % 8);
         const int left = kTabTags[column] + (w - 900) * column;
-        tabs_[i]->setGeometry(
-            px(left), px(kTabTopsTwips[i / 8]), std::max(1, px(w)), px(kTabHeightTwips));
+        tabs_[i]->setGeometry(px(left), px(kTabTopsTwips[i / 8]), std::max(1, px(w)), px(kTabHeightTwips));
         fitCaption(tabs_[i], 8.25);
     }
 }
@@ -335,7 +335,8 @@ void frmPalettes::fitPagePlane()
     if (joystickPage_ && joystickPage_->isVisible())
         bottomTwips = std::max(bottomTwips, kPageTopTwips + twips::fromPixels(joystickPage_->height()));
     const int viewportWidth = pageArea->viewport()->width();
-    pagePlane->resize(viewportWidth, std::max(px(bottomTwips - kPageTopTwips), pageArea->viewport()->height()));
+    pagePlane->resize(
+        viewportWidth, std::max(px(bottomTwips - kPageTopTwips), pageArea->viewport()->height()));
 }
 
 void frmPalettes::changeTODualView()
@@ -509,7 +510,8 @@ void frmPalettes::showFadersPage()
                 connect(w, &Wheel::ValueChanged, this, [this, k] { Wheel1_ValueChanged(k); });
                 connect(w, &Wheel::ChangeStart, this, [this, k] { Wheel1_ChangeStart(k); });
                 connect(w, &Wheel::ChangeEnd, this, [this, k] { Wheel1_ChangeEnd(k); });
-                connect(w, &Wheel::FaderMouseMove, this, [this, k](float, float) { Wheel1_FaderMouseMove(k); });
+                connect(
+                    w, &Wheel::FaderMouseMove, this, [this, k](float, float) { Wheel1_FaderMouseMove(k); });
                 connect(w, &Wheel::PropertyButtonClick, this,
                     [this, k](float, float) { Wheel1_PropertyButtonClick(k); });
                 connect(w, &Wheel::ChannelLabelClick, this, [this, k] { Wheel1_ChannelLabelClick(k); });
@@ -625,15 +627,17 @@ void frmPalettes::Wheel1_PropertyButtonClick(int32_t k)
         desk().currentFixtureProfileSlot = w->channelLightClass;
         // The picker opens below the fader, at its left edge.
         const QPoint below = w->mapToGlobal(QPoint(0, w->height() + px(1300)));
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                               : QRect(0, 0, 1280, 1024);
+        const QRect screen = QGuiApplication::primaryScreen()
+            ? QGuiApplication::primaryScreen()->availableGeometry()
+            : QRect(0, 0, 1280, 1024);
         frmProperties &picker = frmProperties::instance();
         QPoint at = below;
         at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - picker.width())));
         at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - picker.height())));
         picker.openFor(w->myChannelNumberLightClass, k, w->channelName, at);
     } catch (const std::exception &e) {
-        showMessage(QStringLiteral("Error list channel Properties, Check Fixture Profile:") + QString::fromUtf8(e.what()));
+        showMessage(QStringLiteral("Error list channel Properties, Check Fixture Profile:")
+            + QString::fromUtf8(e.what()));
         if (frmProperties *picker = frmProperties::loaded())
             picker->close();
     }
@@ -641,7 +645,8 @@ void frmPalettes::Wheel1_PropertyButtonClick(int32_t k)
 
 void frmPalettes::Wheel1_ChannelLabelClick(int32_t)
 {
-    notices::notBuiltYet(QStringLiteral("Channel Properties"), QStringLiteral("The channel-properties window"));
+    notices::notBuiltYet(
+        QStringLiteral("Channel Properties"), QStringLiteral("The channel-properties window"));
 }
 
 void frmPalettes::wheelChange(int32_t index)
@@ -690,7 +695,9 @@ void frmPalettes::updateAllWheelProperties(int32_t k)
         return;
     DeskState &d = desk();
     w->updatePlayback(d.channelOwnerPlayback[w->myChannelNumber]);
-    w->changeActiveColor(w->mouseDownFlag ? kHeldGrey : d.loneChannel[w->myChannelNumber] ? kHoldOrange : kNormalGrey);
+    w->changeActiveColor(w->mouseDownFlag       ? kHeldGrey
+            : d.loneChannel[w->myChannelNumber] ? kHoldOrange
+                                                : kNormalGrey);
     updateColorMixerChannels();
     if (w->colorMixChannel)
         return;
@@ -782,7 +789,8 @@ void frmPalettes::mouseWheel(int32_t &, int32_t &Rotation, int32_t &, int32_t &)
 {
     const bool fadersShown = tabActive(cmdUser) && faderCount() > 0 && Wheel1[1]->isVisible();
     if (!fadersShown) {
-        setWindowTitle(QStringLiteral("Form Scroll ") + (Rotation < 0 ? QStringLiteral("Down") : QStringLiteral("Up")));
+        setWindowTitle(
+            QStringLiteral("Form Scroll ") + (Rotation < 0 ? QStringLiteral("Down") : QStringLiteral("Up")));
         return;
     }
     stepHoveredFader(Rotation);
