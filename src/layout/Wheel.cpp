@@ -317,6 +317,7 @@ void Wheel::moveLines(int32_t step)
 void Wheel::changeChannelName(const QString &name)
 {
     channelName = name;
+    shownRangeText_.clear();
     ButtonPlus1->setText(name);
     if (myChannelNumber > 0)
         lblChannel->setText(name);
@@ -392,6 +393,10 @@ void Wheel::showPicture(const QString &file)
 
 void Wheel::updateProperty(const QString &text)
 {
+    // The display asks again at every level it shows; the same text shows the same.
+    if (text == shownRangeText_ && lblChannel->text() == text)
+        return;
+    shownRangeText_ = text;
     if (lblChannel->text() != text)
         lblChannel->setText(text);
     switch (classifyRangeText(text)) {

@@ -160,6 +160,7 @@ private:
     void setLabelTextColour(int32_t colour);
     void showPicture(const QString &file);
 
+    QString shownRangeText_;
     int32_t myValue_ = 0;
     int32_t scrollStep_ = 0;
     int64_t pressTimeMs_ = 0;

@@ -132,6 +132,8 @@ frmPalettes::frmPalettes()
     setObjectName(QStringLiteral("frmPalettes"));
     setWindowTitle(QStringLiteral("Control Palette"));
     setBackColor(this, kTabColour);
+    // A click anywhere on the palette gives it the keys, which go on to the desk.
+    setFocusPolicy(Qt::ClickFocus);
 
     faderDisplay_.setSingleShot(true);
     faderDisplay_.setInterval(0);
@@ -142,6 +144,8 @@ frmPalettes::frmPalettes()
     pageArea->setFrameShape(QFrame::NoFrame);
     pageArea->setWidgetResizable(false);
     pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The keys belong to the palette, which hands them to the desk.
+    pageArea->setFocusPolicy(Qt::NoFocus);
     pagePlane = new QWidget;
     pagePlane->setObjectName(QStringLiteral("pagePlane"));
     setBackColor(pagePlane, kTabColour);
@@ -474,6 +478,7 @@ void frmPalettes::showFadersPage()
         }
 
         const int windowWidth = twips::fromPixels(width());
+        BatchedLook batch(*this, true);
         for (const auto &type : types) {
             const int32_t f = type.second;
             const int32_t slot = d.fixtureProfileSlot[f];
@@ -575,7 +580,10 @@ void frmPalettes::Wheel1_ValueChanged(int32_t k)
             }
         }
     }
-    manager.updatePlaybacksColorMixers(d.currentPlayback);
+    // While the display shows many faders at once, the colour mixers follow once at the
+    // end of it rather than once per fader.
+    if (!batchingLook_)
+        manager.updatePlaybacksColorMixers(d.currentPlayback);
     updateAllWheelProperties(k);
 }
 
@@ -698,7 +706,8 @@ void frmPalettes::updateAllWheelProperties(int32_t k)
     w->changeActiveColor(w->mouseDownFlag       ? kHeldGrey
             : d.loneChannel[w->myChannelNumber] ? kHoldOrange
                                                 : kNormalGrey);
-    updateColorMixerChannels();
+    if (!batchingLook_)
+        updateColorMixerChannels();
     if (w->colorMixChannel)
         return;
     const int32_t slot = w->channelLightClass;
@@ -736,6 +745,23 @@ bool frmPalettes::updateColorMixerChannels()
     return any;
 }
 
+frmPalettes::BatchedLook::BatchedLook(frmPalettes &palette, bool on)
+    : palette_(palette)
+    , on_(on && !palette.batchingLook_)
+{
+    if (on_)
+        palette_.batchingLook_ = true;
+}
+
+frmPalettes::BatchedLook::~BatchedLook()
+{
+    if (!on_)
+        return;
+    palette_.batchingLook_ = false;
+    frmPlayBackManager::instance().updatePlaybacksColorMixers(desk().currentPlayback);
+    palette_.updateColorMixerChannels();
+}
+
 void frmPalettes::updateDMXValueDisplay(bool firstTime)
 {
     if (!tabActive(cmdUser))
@@ -743,6 +769,7 @@ void frmPalettes::updateDMXValueDisplay(bool firstTime)
     DeskState &d = desk();
     try {
         bool behind = false;
+        BatchedLook batch(*this, firstTime);
         for (int32_t i = 1; i <= faderCount(); ++i) {
             Wheel *w = Wheel1[size_t(i)];
             if (!inChannelTables(w->myChannelNumber) || i == refreshTimerActive)
@@ -769,6 +796,7 @@ void frmPalettes::showChangedFaderLevels()
     if (!tabActive(cmdUser))
         return;
     DeskState &d = desk();
+    BatchedLook batch(*this, true);
     for (int32_t i = 1; i <= faderCount() && size_t(i) < faderBehindOutput_.size(); ++i) {
         if (!faderBehindOutput_[size_t(i)])
             continue;

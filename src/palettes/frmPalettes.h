@@ -183,6 +183,20 @@ private:
     void showChangedFaderLevels();
     void followOutput() { updateDMXValueDisplay(false); }
     void fitPagePlane();
+    // Many faders shown at once: the colour mixers and the colour faders follow once, when
+    // the last one is shown.
+    class BatchedLook {
+    public:
+        BatchedLook(frmPalettes &palette, bool on);
+        ~BatchedLook();
+        BatchedLook(const BatchedLook &) = delete;
+        BatchedLook &operator=(const BatchedLook &) = delete;
+
+    private:
+        frmPalettes &palette_;
+        bool on_;
+    };
+    bool batchingLook_ = false;
 
     std::array<ButtonPlus *, 16> tabs_ {};
     std::unique_ptr<clsPalettePreset> paletteCls_;

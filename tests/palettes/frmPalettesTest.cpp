@@ -161,7 +161,8 @@ TEST_F(PaletteFadersTest, TheDisplayFollowsTheOutputAfterTheTickAndLeavesTheFade
     desk().dmxLevels[2] = 60;
     desk().channelOwnerPlayback[1] = 3;
     p.refreshTimerActive = 2;
-    p.updateDMXValueDisplay(false);
+    // The output tick.
+    frmPlayBackManager::instance().HiResTimer1_Timer();
     EXPECT_EQ(p.fader(1)->myValue(), 0) << "the tick itself only notes the change";
     QApplication::processEvents();
     EXPECT_EQ(p.fader(1)->myValue(), 90);

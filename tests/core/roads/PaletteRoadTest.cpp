@@ -9,6 +9,7 @@
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/DeskKeyDispatch.h"
 #include "engine/ArtNetControl.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
@@ -280,6 +281,23 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), TheMouseWheelOverAFaderMovesItAndTheSameChan
     QApplication::sendEvent(jog, &back);
     EXPECT_EQ(desk().dmxLevels[3], 2);
     EXPECT_EQ(desk().dmxLevels[8], 2);
+}
+
+TEST_F(ROAD_SUITE(PaletteRoadTest), AKeyOnThePaletteReachesTheDeskOnce)
+{
+    std::vector<int16_t> downs, ups;
+    deskKeys::setFallback([&downs](int16_t key, int16_t) { downs.push_back(key); },
+        [&ups](int16_t key, int16_t) { ups.push_back(key); });
+    patchShippedPars(1, 1);
+    selectOnLayout({1});
+    frmPalettes &pal = palette();
+    click(pal.cmdUser);
+    clickAt(pal.pagePlane, QPoint(pal.pagePlane->width() - 5, pal.pagePlane->height() - 5));
+    ASSERT_TRUE(pal.hasFocus()) << "a click on the palette did not give it the keys";
+    QTest::keyClick(&pal, Qt::Key_F5);
+    deskKeys::setFallback({}, {});
+    EXPECT_EQ(downs, std::vector<int16_t> {0x74});
+    EXPECT_EQ(ups, std::vector<int16_t> {0x74});
 }
 
 TEST_F(ROAD_SUITE(PaletteRoadTest), TabsOfPagesStillToComeSayWhatIsMissing)
