@@ -250,11 +250,6 @@ bool Wheel::writeLevel(int32_t level, bool ownerToCurrent)
     return true;
 }
 
-void Wheel::writeOwnerLabels(int32_t playback)
-{
-    updatePlayback(playback);
-}
-
 void Wheel::closingEvents()
 {
     refreshValueDisplay();
@@ -443,7 +438,7 @@ void Wheel::updateValue(int32_t value)
 {
     setMyValue(value);
     writeLevel(value, true);
-    writeOwnerLabels(desk().currentPlayback);
+    updatePlayback(desk().currentPlayback);
     closingEvents();
 }
 
@@ -453,7 +448,7 @@ void Wheel::releaseValue()
         desk().dmxLevels[myChannelNumber] = 0;
         desk().channelOwnerPlayback[myChannelNumber] = 0;
     }
-    writeOwnerLabels(desk().currentPlayback);
+    updatePlayback(desk().currentPlayback);
     closingEvents();
 }
 
@@ -485,7 +480,7 @@ void Wheel::LBL255_Click()
     setMyValue(255);
     resetLimits();
     writeLevel(255, true);
-    writeOwnerLabels(desk().currentPlayback);
+    updatePlayback(desk().currentPlayback);
     closingEvents();
 }
 
@@ -500,7 +495,7 @@ void Wheel::LBL0_MouseDown(Qt::MouseButton button)
     // The right button takes the channel out of every playback.
     if (button == Qt::RightButton)
         desk().channelOwnerPlayback[myChannelNumber] = 0;
-    writeOwnerLabels(desk().currentPlayback);
+    updatePlayback(desk().currentPlayback);
     closingEvents();
 }
 
@@ -528,7 +523,7 @@ void Wheel::lblValue_Click()
     if (!inChannelTables(channel) || !Main::instance().checkPriorities(channel))
         return;
     writeLevel(value, true);
-    writeOwnerLabels(desk().currentPlayback);
+    updatePlayback(desk().currentPlayback);
     closingEvents();
 }
 

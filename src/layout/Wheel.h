@@ -154,7 +154,6 @@ private:
     // The level written to the channel, its owner and the owner labels; false (nothing
     // written) when the priority check refuses.
     bool writeLevel(int32_t level, bool ownerToCurrent);
-    void writeOwnerLabels(int32_t playback);
     void closingEvents();
     void resetLimits();
     void setLabelTextColour(int32_t colour);

@@ -270,9 +270,10 @@ void frmPalettes::Form_Load()
 
 void frmPalettes::Form_Unload()
 {
-    const QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    // 45000, 45000 is where a window is put away off the screen: no place worth keeping.
     if (!(twips::fromPixels(frame->x()) == 45000 && twips::fromPixels(frame->y()) == 45000))
-        miscGlobalFunctions::saveRestoreFormPosition(const_cast<QWidget *>(frame), QStringLiteral("SET"));
+        miscGlobalFunctions::saveRestoreFormPosition(frame, QStringLiteral("SET"));
     modMouseWheel::unhookWindow(this);
 }
 
@@ -849,11 +850,10 @@ void frmPalettes::refreshButtons()
         return;
     pageFixtures = paletteCommands::selectedFixtures();
     ++pageBuilds;
-    if (tabActive(cmdUser)) {
+    // The preset, groups and live pages come with the palette presets; the XY pad page
+    // follows the selection itself.
+    if (tabActive(cmdUser))
         showFadersPage();
-    } else if (tabActive(cmdMisc1) && joystickPage_) {
-        // The XY pad page follows the selection itself.
-    }
     const int32_t colour = pageFixtures.empty() ? kTabColour : kReleaseReady;
     for (ButtonPlus *b : {release, btnReleaseToInit})
         if (b->themeColor() != colour)
