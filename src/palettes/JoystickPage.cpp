@@ -231,6 +231,10 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
     c128 = button(frmMove, QStringLiteral("c128"), QStringLiteral("128"), 8.25, false, kNotChosen);
     c255 = button(frmMove, QStringLiteral("c255"), QStringLiteral("255"), 8.25, false, kChosen);
     FanButton = button(frmMove, QStringLiteral("FanButton"), QStringLiteral("Fan Off"), 9.75, true, kFanOff);
+    // Off, the fan button is black: its caption is white to be read.
+    QPalette fanText = FanButton->palette();
+    fanText.setColor(QPalette::ButtonText, Qt::white);
+    FanButton->setPalette(fanText);
     cUp->setToolTip(QStringLiteral("Tilt up"));
     cDown->setToolTip(QStringLiteral("Tilt down"));
     cLeft->setToolTip(QStringLiteral("Pan left"));
