@@ -336,6 +336,43 @@ TEST_F(ROAD_SUITE(JoystickPageTest), PageIsLaidOutReachableAndPictured)
     EXPECT_FALSE(shot.isEmpty());
 }
 
+// The palette's release, init and lamp commands with the desk's own neighbours: the
+// layout's selection, the panel's priority check and the playbacks.
+TEST_F(ROAD_SUITE(JoystickPageTest), ReleaseAndInitReachTheInterface)
+{
+    drag(freePoint(), QPoint(12, 14));
+    DeskState &d = desk();
+    // The shipped head: its 6th channel the dimmer ("full on" 255), its 7th the shutter
+    // ("open" 8..15).
+    constexpr int kDimmer = 5; // from the head's first channel
+    constexpr int kShutter = 6;
+    d.dmxLevels[1 + kDimmer] = 90;
+    d.dmxLevels[1 + kShutter] = 200;
+    palettemotion::releaseSelectedChannels(d, palettemotion::deskMotion());
+    auto frame = tickAndRead(kSecondHead + kHeadChannels - 1);
+    for (int start : {1, kSecondHead}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(panTilt(frame, start), std::make_pair(128 * 256, 128 * 256));
+        EXPECT_EQ(frame[size_t(start + kDimmer - 1)], 0);
+        EXPECT_EQ(frame[size_t(start + kShutter - 1)], 0);
+        EXPECT_EQ(d.channelOwnerPlayback[start], 0);
+    }
+
+    palettemotion::initClick(d, palettemotion::deskMotion());
+    frame = tickAndRead(kSecondHead + kHeadChannels - 1);
+    for (int start : {1, kSecondHead}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(frame[size_t(start + kDimmer - 1)], 255) << "dimmer full";
+        EXPECT_EQ(frame[size_t(start + kShutter - 1)], 15) << "shutter open";
+        EXPECT_EQ(panTilt(frame, start), std::make_pair(128 * 256, 128 * 256));
+        EXPECT_EQ(d.channelOwnerPlayback[start + kDimmer], d.currentPlayback);
+    }
+    // The shipped head has no lamp ranges: lamp on changes nothing.
+    palettemotion::setLampProperty(d, palettemotion::deskMotion(), palettemotion::kLampOn);
+    EXPECT_EQ(tickAndRead(kSecondHead + kHeadChannels - 1), frame);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
 // The page's own layout: the pad's side for the window, limited by its height.
 TEST_F(ROAD_SUITE(JoystickPageTest), PadSideFollowsTheWindow)
 {
