@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -135,6 +136,17 @@ JoystickPad::JoystickPad(JoystickPage &page, QWidget *parent)
     setToolTip(QStringLiteral("Right Click On Cross to Move the Movements Center"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool JoystickPad::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(help->globalPos(),
+            page_.toolTipAt(twips::fromPixels(help->pos().x()), twips::fromPixels(help->pos().y())), this);
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 void JoystickPad::paintEvent(QPaintEvent *)
@@ -465,6 +477,20 @@ int32_t JoystickPage::markerUnder(double x, double y) const
             return static_cast<int32_t>(i);
     }
     return 0;
+}
+
+QString JoystickPage::toolTipAt(double x, double y) const
+{
+    if (const int32_t i = markerUnder(x, y)) {
+        if (pctPosition[static_cast<size_t>(i)].picture == MarkerPicture::Solo)
+            return QStringLiteral("This Fixture is in Solo Mode.");
+        return QStringLiteral("Click here to move this fixture, or away from here to move all selected fixtures to "
+                              "the new position.");
+    }
+    if (isOverCenterCross(x, y))
+        return QStringLiteral("Right Click here to move this fixture, or away from here to move all selected "
+                              "fixtures to Center of Shape");
+    return frmJoystick->toolTip();
 }
 
 bool JoystickPage::isOverCenterCross(double x, double y) const

@@ -46,6 +46,8 @@ public:
     explicit JoystickPad(JoystickPage &page, QWidget *parent);
 
 protected:
+    // The tool tip of what lies under the pointer: a marker, the centre cross or the pad.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -161,6 +163,10 @@ public:
     void frmJoystick_MouseMove(int buttons, double x, double y);
     void frmJoystick_MouseUp(int button, double x, double y);
     bool isOverCenterCross(double x, double y) const;
+    // The marker whose top left 250 twips hold the point (its index), 0 for none.
+    int32_t markerUnder(double x, double y) const;
+    // What the pad says of the point under the pointer.
+    QString toolTipAt(double x, double y) const;
 
     // The places of the last layout, in twips of the page.
     const JoystickPageLayout &pageLayout() const { return layout_; }
@@ -176,7 +182,6 @@ private:
     void place(QWidget *w, const QRect &twipsRect);
     int32_t padWidth() const;
     int32_t padHeight() const;
-    int32_t markerUnder(double x, double y) const;
     void dragTo(double x, double y);
     palettemotion::NudgeRequest nudgeRequest(palettemotion::Nudge held) const;
     void toggleLock(ButtonPlus *button, bool &lock);

@@ -209,6 +209,12 @@ TEST_F(ROAD_SUITE(JoystickPageTest), DragOnThePadAimsBothHeadsInSixteenBits)
     EXPECT_GT(frame[0], 240) << "near the top left: pan and tilt near 255";
     EXPECT_GT(frame[2], 240);
     EXPECT_EQ(page->draggedFixture, 0) << "the release lets the marker go";
+    EXPECT_EQ(page->toolTipAt(page->pctPosition[1].left + 100, page->pctPosition[1].top + 100),
+        QStringLiteral("Click here to move this fixture, or away from here to move all selected fixtures to the new "
+                       "position."));
+    const QPoint free = freePoint();
+    EXPECT_EQ(page->toolTipAt(free.x() * 15, free.y() * 15),
+        QStringLiteral("Right Click On Cross to Move the Movements Center"));
     EXPECT_TRUE(page->lblFixtureName->text().startsWith(desk().fixtureAlias[1]));
 
     // Ticks without a change redraw nothing.
