@@ -96,7 +96,8 @@ int32_t joystickPadSide(int32_t w, int32_t h, int32_t sliderHeight)
     return side;
 }
 
-JoystickPageLayout layoutJoystickPage(int32_t w, int32_t h, int32_t labelWidth, int32_t labelHeight, int32_t nameWidth)
+JoystickPageLayout layoutJoystickPage(
+    int32_t w, int32_t h, int32_t labelWidth, int32_t labelHeight, int32_t nameWidth)
 {
     JoystickPageLayout l;
     const int32_t s = kSliderHeight;
@@ -120,8 +121,8 @@ JoystickPageLayout layoutJoystickPage(int32_t w, int32_t h, int32_t labelWidth, 
     const int32_t nw = std::min(nameWidth, room);
     l.lblFixtureName = QRect(nearest(left + p / 2.0 - nw / 2.0), labelTop, nw, labelHeight);
     l.frmShapeGenrator = QRect(left + p + s, top, kShapeFrameWidth, p);
-    l.frmMove = QRect(left - kMoveFrameWidth, nearest(top + p / 2.0 - kMoveFrameHeight / 2.0), kMoveFrameWidth,
-        kMoveFrameHeight);
+    l.frmMove = QRect(left - kMoveFrameWidth, nearest(top + p / 2.0 - kMoveFrameHeight / 2.0),
+        kMoveFrameWidth, kMoveFrameHeight);
     return l;
 }
 
@@ -158,19 +159,22 @@ void JoystickPad::paintEvent(QPaintEvent *)
 void JoystickPad::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    page_.frmJoystick_MouseDown(buttonCode(event->button()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    page_.frmJoystick_MouseDown(
+        buttonCode(event->button()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 
 void JoystickPad::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    page_.frmJoystick_MouseMove(buttonsCode(event->buttons()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    page_.frmJoystick_MouseMove(
+        buttonsCode(event->buttons()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 
 void JoystickPad::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    page_.frmJoystick_MouseUp(buttonCode(event->button()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    page_.frmJoystick_MouseUp(
+        buttonCode(event->button()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 
 // ---- the page ----
@@ -213,8 +217,8 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
     lblFixtureName = readout(QStringLiteral("lblFixtureName"), QStringLiteral("Move over Fixture"));
     lblFixtureName->setStyleSheet(QStringLiteral("color: white; background: black;"));
 
-    const auto button = [](QWidget *parent, const QString &name, const QString &caption, double points, bool bold,
-                            int32_t colour) {
+    const auto button = [](QWidget *parent, const QString &name, const QString &caption, double points,
+                            bool bold, int32_t colour) {
         auto *b = new ButtonPlus(caption, parent);
         b->setObjectName(name);
         b->setFont(arial(points, bold));
@@ -323,8 +327,8 @@ void JoystickPage::layoutPage()
     const int32_t labelWidth = std::max<int32_t>(
         1185, twips::fromPixels(metrics.horizontalAdvance(QStringLiteral("255 :TILT: 65535")) + 8));
     const int32_t labelHeight = std::max<int32_t>(240, twips::fromPixels(metrics.height() + 2));
-    const int32_t nameWidth = std::max<int32_t>(
-        1755, twips::fromPixels(QFontMetrics(lblFixtureName->font()).horizontalAdvance(QStringLiteral("M")) * 16));
+    const int32_t nameWidth = std::max<int32_t>(1755,
+        twips::fromPixels(QFontMetrics(lblFixtureName->font()).horizontalAdvance(QStringLiteral("M")) * 16));
     layout_ = layoutJoystickPage(
         twips::fromPixels(width()), twips::fromPixels(height()), labelWidth, labelHeight, nameWidth);
     place(frmJoystick, layout_.pad);
@@ -441,8 +445,8 @@ void JoystickPage::paintPad(QPainter &p) const
     p.setRenderHint(QPainter::Antialiasing);
     const auto px = [](int32_t t) { return twips::inPixels(t); };
     // The centre cross lies under the markers.
-    const QRectF cross(px(centerImage.left()), px(centerImage.top()), px(centerImage.width()),
-        px(centerImage.height()));
+    const QRectF cross(
+        px(centerImage.left()), px(centerImage.top()), px(centerImage.width()), px(centerImage.height()));
     p.setPen(QPen(QColor(0, 200, 255), 2));
     p.drawLine(QPointF(cross.center().x(), cross.top()), QPointF(cross.center().x(), cross.bottom()));
     p.drawLine(QPointF(cross.left(), cross.center().y()), QPointF(cross.right(), cross.center().y()));
@@ -457,8 +461,8 @@ void JoystickPage::paintPad(QPainter &p) const
         const QRectF r(px(m.left) + 1, px(m.top) + 1, px(palettemotion::kMarkerTwips) - 2,
             px(palettemotion::kMarkerTwips) - 2);
         const QColor fill = m.picture == MarkerPicture::Solo ? fromColourNumber(0x00C000)
-            : m.picture == MarkerPicture::Held                ? QColor(255, 64, 0)
-                                                              : QColor(255, 210, 0);
+            : m.picture == MarkerPicture::Held               ? QColor(255, 64, 0)
+                                                             : QColor(255, 210, 0);
         p.setPen(QPen(Qt::white, 1));
         p.setBrush(fill);
         p.drawEllipse(r);
@@ -484,8 +488,9 @@ QString JoystickPage::toolTipAt(double x, double y) const
     if (const int32_t i = markerUnder(x, y)) {
         if (pctPosition[static_cast<size_t>(i)].picture == MarkerPicture::Solo)
             return QStringLiteral("This Fixture is in Solo Mode.");
-        return QStringLiteral("Click here to move this fixture, or away from here to move all selected fixtures to "
-                              "the new position.");
+        return QStringLiteral(
+            "Click here to move this fixture, or away from here to move all selected fixtures to "
+            "the new position.");
     }
     if (isOverCenterCross(x, y))
         return QStringLiteral("Right Click here to move this fixture, or away from here to move all selected "
@@ -495,8 +500,9 @@ QString JoystickPage::toolTipAt(double x, double y) const
 
 bool JoystickPage::isOverCenterCross(double x, double y) const
 {
-    return x > centerImage.left() - kCrossMargin && x < centerImage.left() + centerImage.width() + kCrossMargin
-        && y > centerImage.top() - kCrossMargin && y < centerImage.top() + centerImage.height() + kCrossMargin;
+    return x > centerImage.left() - kCrossMargin
+        && x < centerImage.left() + centerImage.width() + kCrossMargin && y > centerImage.top() - kCrossMargin
+        && y < centerImage.top() + centerImage.height() + kCrossMargin;
 }
 
 void JoystickPage::dragTo(double x, double y)
@@ -663,7 +669,8 @@ void JoystickPage::FanButton_Click()
     if (after == before)
         return;
     FanButton->setText(after);
-    FanButton->setThemeColor(palettemotion::fanModeOfCaption(after) == palettemotion::FanMode::Off ? kFanOff : kFanOn);
+    FanButton->setThemeColor(
+        palettemotion::fanModeOfCaption(after) == palettemotion::FanMode::Off ? kFanOff : kFanOn);
 }
 
 void JoystickPage::lstCenter_Click()

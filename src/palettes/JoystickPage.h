@@ -70,8 +70,8 @@ private:
 class JoystickPage : public QWidget {
     Q_OBJECT
 public:
-    explicit JoystickPage(
-        DeskState &d, palettemotion::MotionDesk &motion = palettemotion::deskMotion(), QWidget *parent = nullptr);
+    explicit JoystickPage(DeskState &d, palettemotion::MotionDesk &motion = palettemotion::deskMotion(),
+        QWidget *parent = nullptr);
     ~JoystickPage() override;
 
     // Colours of the page's buttons, which are also their state.

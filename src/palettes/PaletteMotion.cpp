@@ -224,8 +224,8 @@ QString tiltReadout(const PadAxis &a)
     return QString::number(a.coarse) + QStringLiteral(" :TILT: ") + QString::number(a.value16);
 }
 
-std::pair<PadAxis, PadAxis> applyJoystickPosition(
-    DeskState &d, MotionDesk &m, int32_t grabbedFixture, double x, double y, double w, double h, PadLocks locks)
+std::pair<PadAxis, PadAxis> applyJoystickPosition(DeskState &d, MotionDesk &m, int32_t grabbedFixture,
+    double x, double y, double w, double h, PadLocks locks)
 {
     const PadAxis pan = padAxis(x, w);
     const PadAxis tilt = padAxis(y, h);
@@ -378,8 +378,8 @@ void applyFanSpread(DeskState &d, MotionDesk &m, const NudgeRequest &request)
     }
 }
 
-void nudgeTick(DeskState &d, MotionDesk &m, const NudgeRequest &request,
-    const std::function<void(int32_t)> &moveCentre)
+void nudgeTick(
+    DeskState &d, MotionDesk &m, const NudgeRequest &request, const std::function<void(int32_t)> &moveCentre)
 {
     try {
         const int32_t count = fixtures(d);
@@ -465,8 +465,8 @@ void joystickMove(DeskState &d, MotionDesk &m, int32_t vertical, int32_t horizon
 
 // ---- 360 flip ----
 
-bool flippedPan(int32_t coarse, int32_t fine, bool hasFine, int32_t panRange, int32_t &newCoarse,
-    int32_t &newFine)
+bool flippedPan(
+    int32_t coarse, int32_t fine, bool hasFine, int32_t panRange, int32_t &newCoarse, int32_t &newFine)
 {
     if (panRange <= 360)
         return false;
@@ -615,7 +615,8 @@ void turnOnLights(DeskState &d, MotionDesk &m, bool forceCenter)
                 continue;
             const ClsFixture *p = profileOf(d, f);
             const auto valueOf = [p](const char *range, const char *channel) {
-                return p ? layout::valueForPropertyName(*p, QString::fromLatin1(range), QString::fromLatin1(channel))
+                return p ? layout::valueForPropertyName(
+                           *p, QString::fromLatin1(range), QString::fromLatin1(channel))
                          : -9999999;
             };
             const int32_t shutter = d.fixtureShutterChannel[f];

@@ -80,8 +80,8 @@ struct PadLocks {
 // channel, into the live levels, to the current playback as owner and into its current
 // step; while that playback runs each written channel is also held by hand. A locked axis
 // is not written. Returns the two axes the point gives.
-std::pair<PadAxis, PadAxis> applyJoystickPosition(
-    DeskState &d, MotionDesk &m, int32_t grabbedFixture, double x, double y, double w, double h, PadLocks locks);
+std::pair<PadAxis, PadAxis> applyJoystickPosition(DeskState &d, MotionDesk &m, int32_t grabbedFixture,
+    double x, double y, double w, double h, PadLocks locks);
 
 // Where the marker of a fixture stands on a pad w x h (its top left, twips) for its live
 // coarse pan and tilt levels: pan 255 at the left, 0 at the right; tilt 255 at the top.
@@ -136,8 +136,8 @@ void applyFanSpread(DeskState &d, MotionDesk &m, const NudgeRequest &request);
 // one, the centre cross follows the first selected fixture (moveCentre, with its number),
 // the spread moves the live levels and the look is recorded. A failure is reported as
 // "Error In Move Function: " and ends the tick.
-void nudgeTick(DeskState &d, MotionDesk &m, const NudgeRequest &request,
-    const std::function<void(int32_t)> &moveCentre);
+void nudgeTick(
+    DeskState &d, MotionDesk &m, const NudgeRequest &request, const std::function<void(int32_t)> &moveCentre);
 
 // One nudge step without a held arrow (the control wing): horizontal 1 right, -1 left;
 // vertical 1 down, -1 up. The first selected fixture with pan and tilt decides; while the
@@ -151,8 +151,8 @@ void joystickMove(DeskState &d, MotionDesk &m, int32_t vertical, int32_t horizon
 // side of its range: pan read as one 16-bit value (coarse x 256 + fine), the turn
 // 360 x 65535 / range in those units, so flipping twice gives the start back exactly.
 // nullopt-like: returns false when the fixture has no equivalent position in its range.
-bool flippedPan(int32_t coarse, int32_t fine, bool hasFine, int32_t panRange, int32_t &newCoarse,
-    int32_t &newFine);
+bool flippedPan(
+    int32_t coarse, int32_t fine, bool hasFine, int32_t panRange, int32_t &newCoarse, int32_t &newFine);
 // Every selected fixture: its live pan levels only (no owner, no hold, no step). A failure
 // shows "Error in Flip Fixture:" and leaves the later fixtures as they are.
 void flipPan360(DeskState &d, const MotionDesk &m);
@@ -169,9 +169,10 @@ void releaseSelectedChannels(DeskState &d, MotionDesk &m);
 void setLampProperty(DeskState &d, MotionDesk &m, const QString &name);
 inline const QString kLampOn = QStringLiteral("lamp on");
 inline const QString kLampOff = QStringLiteral("lamp off");
-inline const QString kLampOffQuestion = QStringLiteral(
-    "Are you sure you would like to Lamp Off Selected Fixtures, you will not be able to re-strike them for at "
-    "least 5 minutes?");
+inline const QString kLampOffQuestion
+    = QStringLiteral("Are you sure you would like to Lamp Off Selected Fixtures, you will not be able to "
+                     "re-strike them for at "
+                     "least 5 minutes?");
 // The Lamp Off button: asks first; only Yes switches the lamps off.
 void lampOffClick(DeskState &d, MotionDesk &m);
 

@@ -74,7 +74,8 @@ protected:
         // The operator selects both heads on the layout.
         fixture &layout = fixture::instance();
         clickAt(&layout, fixture::pixelRect(layout.Flable[1]).center());
-        QTest::mouseClick(&layout, Qt::LeftButton, Qt::ControlModifier, fixture::pixelRect(layout.Flable[2]).center());
+        QTest::mouseClick(
+            &layout, Qt::LeftButton, Qt::ControlModifier, fixture::pixelRect(layout.Flable[2]).center());
         ASSERT_TRUE(layout.Flable[1].isSelected());
         ASSERT_TRUE(layout.Flable[2].isSelected());
         page->showForSelection();
@@ -153,7 +154,9 @@ protected:
             bool onMarker = false;
             for (size_t i = 1; i < page->pctPosition.size(); ++i) {
                 const JoystickPage::Marker &m = page->pctPosition[i];
-                onMarker = onMarker || (std::abs(p.x() * 15 - m.left - 150) < 400 && std::abs(p.y() * 15 - m.top - 150) < 400);
+                onMarker = onMarker
+                    || (std::abs(p.x() * 15 - m.left - 150) < 400
+                        && std::abs(p.y() * 15 - m.top - 150) < 400);
             }
             if (!onMarker && !page->isOverCenterCross(p.x() * 15, p.y() * 15))
                 return p;
@@ -184,7 +187,8 @@ TEST_F(ROAD_SUITE(JoystickPageTest), DragOnThePadAimsBothHeadsInSixteenBits)
     drag(freePoint(), centre);
     auto frame = tickAndRead(kSecondHead + 3);
     ASSERT_FALSE(frame.empty());
-    const auto mid = std::make_pair(expected16(centre.x(), pad->width()), expected16(centre.y(), pad->height()));
+    const auto mid
+        = std::make_pair(expected16(centre.x(), pad->width()), expected16(centre.y(), pad->height()));
     EXPECT_EQ(panTilt(frame, 1), mid);
     EXPECT_EQ(panTilt(frame, kSecondHead), mid);
     EXPECT_EQ(page->lblPan->text(),
@@ -210,8 +214,9 @@ TEST_F(ROAD_SUITE(JoystickPageTest), DragOnThePadAimsBothHeadsInSixteenBits)
     EXPECT_GT(frame[2], 240);
     EXPECT_EQ(page->draggedFixture, 0) << "the release lets the marker go";
     EXPECT_EQ(page->toolTipAt(page->pctPosition[1].left + 100, page->pctPosition[1].top + 100),
-        QStringLiteral("Click here to move this fixture, or away from here to move all selected fixtures to the new "
-                       "position."));
+        QStringLiteral(
+            "Click here to move this fixture, or away from here to move all selected fixtures to the new "
+            "position."));
     const QPoint free = freePoint();
     EXPECT_EQ(page->toolTipAt(free.x() * 15, free.y() * 15),
         QStringLiteral("Right Click On Cross to Move the Movements Center"));

@@ -2,9 +2,9 @@
 // with the neighbours (selection, priority check, playbacks, recording) replaced by one
 // that records what it was asked: the XY pad's points to 16-bit pan and tilt, the fan
 // spread and the fine/coarse carry of the nudge, the 360 flip, release, lamp and init.
+#include "palettes/PaletteMotion.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "palettes/PaletteMotion.h"
 #include "support/CoreDeskFixture.h"
 
 #include <QStringList>
@@ -39,13 +39,19 @@ public:
         adjusted.emplace_back(playback, channel, value);
     }
     bool getChaserFlag(int32_t) const override { return running; }
-    void movePanAndTilt(int32_t increment, int32_t channel) override { moved.emplace_back(increment, channel); }
+    void movePanAndTilt(int32_t increment, int32_t channel) override
+    {
+        moved.emplace_back(increment, channel);
+    }
     void returnXYCenter(int32_t, int32_t, int32_t &x, int32_t &y) const override
     {
         x = centreX;
         y = centreY;
     }
-    void setPlaybackAlias(const QString &name, int32_t &, const QString &) override { aliases.push_back(name); }
+    void setPlaybackAlias(const QString &name, int32_t &, const QString &) override
+    {
+        aliases.push_back(name);
+    }
     void updatePlaybacksColorMixers(int32_t) override { ++mixerRefreshes; }
     void updateColorMixerChannels() override { ++swatchRefreshes; }
     void autoRecord() override { ++autoRecords; }
@@ -150,11 +156,8 @@ TEST_F(PaletteMotionTest, PadCornersAndCentreGiveSixteenBitPanAndTilt)
     };
     const Case cases[] = {
         {0, 65216, 254, 192}, // at or before the left edge the pad takes 20 twips
-        {-500, 65216, 254, 192},
-        {1, 65520, 255, 240},
-        {2048, 32768, 128, 0}, // the middle
-        {2047, 32784, 128, 16},
-        {4096, 0, 0, 0}, // the usable end: pan 0, tilt 0
+        {-500, 65216, 254, 192}, {1, 65520, 255, 240}, {2048, 32768, 128, 0}, // the middle
+        {2047, 32784, 128, 16}, {4096, 0, 0, 0}, // the usable end: pan 0, tilt 0
         {9000, 0, 0, 0}, // past it
     };
     for (const Case &c : cases) {
@@ -227,7 +230,8 @@ TEST_F(PaletteMotionTest, PadLocksAndARefusedPriorityLeaveTheirAxis)
     applyJoystickPosition(d, motion, 0, 4096, 4096, kSide, kSide, {});
     EXPECT_EQ(pan(1), 50);
     EXPECT_EQ(panFine(1), 0);
-    EXPECT_EQ(d.channelOwnerPlayback[d.fixturePanFineChannel[1]], 0) << "the fine channel follows the coarse check";
+    EXPECT_EQ(d.channelOwnerPlayback[d.fixturePanFineChannel[1]], 0)
+        << "the fine channel follows the coarse check";
     EXPECT_EQ(tilt(1), 0);
 }
 
@@ -355,8 +359,8 @@ TEST_F(PaletteMotionTest, NudgeCarriesBetweenFineAndCoarseAtTheFineRangesEnds)
     };
     movingHeads(1);
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << c.step << ", arrow " << int(c.arrow) << " from " << c.coarse
-                                        << "/" << c.fine);
+        SCOPED_TRACE(testing::Message()
+            << "step " << c.step << ", arrow " << int(c.arrow) << " from " << c.coarse << "/" << c.fine);
         const bool onTilt = c.arrow == Nudge::Up || c.arrow == Nudge::Down;
         const int32_t coarse = onTilt ? desk().fixtureTiltChannel[1] : desk().fixturePanChannel[1];
         const int32_t fine = onTilt ? desk().fixtureTiltFineChannel[1] : desk().fixturePanFineChannel[1];
@@ -452,7 +456,8 @@ TEST_F(PaletteMotionTest, WingStepMovesOnceAndHoldsTheChannelOfARunningPlayback)
     EXPECT_EQ(panFine(2), 255) << "the spread moves every selected head";
     const int32_t p1 = desk().fixturePanChannel[1];
     EXPECT_TRUE(desk().loneChannel[p1]);
-    EXPECT_FALSE(desk().loneChannel[desk().fixturePanChannel[2]]) << "only the deciding head's channel is held";
+    EXPECT_FALSE(desk().loneChannel[desk().fixturePanChannel[2]])
+        << "only the deciding head's channel is held";
     ASSERT_EQ(motion.adjusted.size(), 1u);
     EXPECT_EQ(motion.adjusted[0], std::make_tuple(2, p1, 0));
     EXPECT_EQ(anchors.selectedCount, 2);
@@ -490,8 +495,7 @@ TEST_F(PaletteMotionTest, FlipTurnsAPanRangeAbove360ByOneExactTurn)
         {540, 255, 255, true, true, 85, 85}, // 540 to 180
         {540, 100, 0, true, false, 0, 0}, // 210.9: no equivalent inside 0..540
         {540, 200, 0, false, true, 29, 0}, // coarse only: the nearest coarse level
-        {540, 0, 0, false, true, 171, 0},
-        {360, 0, 0, true, false, 0, 0}, // one turn or less is never flipped
+        {540, 0, 0, false, true, 171, 0}, {360, 0, 0, true, false, 0, 0}, // one turn or less is never flipped
         {720, 64, 0, true, true, 192, 0}, // 180 to 540
     };
     for (const Case &c : cases) {
@@ -587,8 +591,7 @@ TEST_F(PaletteMotionTest, LampRangesByOwnerAndPriority)
         bool written;
     };
     const Case cases[] = {
-        {0, true, true},
-        {1, true, true}, // the current playback's
+        {0, true, true}, {1, true, true}, // the current playback's
         {3, true, false}, // another playback's channel is left alone
         {0, false, false}, // the priority check refuses
     };
