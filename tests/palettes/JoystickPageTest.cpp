@@ -222,6 +222,29 @@ TEST_F(ROAD_SUITE(JoystickPageTest), DragOnThePadAimsBothHeadsInSixteenBits)
         QStringLiteral("Right Click On Cross to Move the Movements Center"));
     EXPECT_TRUE(page->lblFixtureName->text().startsWith(desk().fixtureAlias[1]));
 
+    // The marker shows how its head is held: by hand while a chase runs, solo in
+    // stand-alone mode (which wins).
+    desk().loneChannel[kSecondHead] = true;
+    tickAndRead(4);
+    EXPECT_EQ(page->pctPosition[2].picture, JoystickPage::MarkerPicture::Held);
+    desk().spotlightChannel[kSecondHead] = true;
+    tickAndRead(4);
+    EXPECT_EQ(page->pctPosition[2].picture, JoystickPage::MarkerPicture::Solo);
+    desk().spotlightChannel[kSecondHead] = false;
+    desk().loneChannel[kSecondHead] = false;
+    tickAndRead(4);
+    EXPECT_EQ(page->pctPosition[2].picture, JoystickPage::MarkerPicture::Normal);
+
+    // Hovering over a marker highlights its head alone on the layout; off every marker none.
+    fixture &layout = fixture::instance();
+    const JoystickPage::Marker &hovered = page->pctPosition[1];
+    QTest::mouseMove(pad, QPoint(hovered.left / 15 + 5, hovered.top / 15 + 5));
+    EXPECT_TRUE(layout.Flable[1].getHighLight());
+    EXPECT_FALSE(layout.Flable[2].getHighLight());
+    QTest::mouseMove(pad, freePoint());
+    EXPECT_FALSE(layout.Flable[1].getHighLight());
+    EXPECT_FALSE(layout.Flable[2].getHighLight());
+
     // Ticks without a change redraw nothing.
     const uint64_t redraws = page->markerRedraws();
     tickAndRead(4);
