@@ -87,7 +87,9 @@ public:
 
     // ---- the controls ----
     JoystickPad *frmJoystick = nullptr;
-    Slider *sizeX = nullptr; // the shape's width and height; the shape generator reads them
+    // The movement shape's width and height (0..255, 255 at start), along the pad's bottom
+    // and right edges.
+    Slider *sizeX = nullptr;
     Slider *sizeY = nullptr;
     QLabel *lblPan = nullptr;
     QLabel *lblTilt = nullptr;
