@@ -187,6 +187,16 @@ void setColorMixerRefresh(std::function<void()> refresh)
     colorMixerRefresh() = std::move(refresh);
 }
 
+std::vector<int32_t> selectedFixtures(const DeskState &d, const MotionDesk &m)
+{
+    std::vector<int32_t> out;
+    const int32_t count = fixtures(d);
+    for (int32_t f = 1; f <= count; ++f)
+        if (m.isSelected(f))
+            out.push_back(f);
+    return out;
+}
+
 // ---- the XY pad ----
 
 double clampPadPointer(double position, double side)

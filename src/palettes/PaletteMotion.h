@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Live pan and tilt of the selected fixtures from the control palette: the XY pad's
 // position to 16-bit pan and tilt, the nudge arrows with their fan spread, the 360 flip,
@@ -46,6 +47,9 @@ public:
 // (nothing until it does).
 MotionDesk &deskMotion();
 void setColorMixerRefresh(std::function<void()> refresh);
+
+// The selected fixtures (1..fixtureCount) in ascending number.
+std::vector<int32_t> selectedFixtures(const DeskState &d, const MotionDesk &m);
 
 // ---- the XY pad ----
 

@@ -11,7 +11,8 @@
 #include "layout/fixture.h"
 #include "layout/frmProperties.h"
 #include "layout/modMouseWheel.h"
-#include "palettes/PaletteCommands.h"
+#include "palettes/JoystickPage.h"
+#include "palettes/PaletteMotion.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
@@ -161,12 +162,16 @@ frmPalettes::frmPalettes()
 
     createTabs();
     createBottomRow();
+    setJoystickPage(new JoystickPage(desk(), palettemotion::deskMotion(), pagePlane));
+    // A release from the pad's page or the control wing refreshes these faders' colours.
+    palettemotion::setColorMixerRefresh([this] { updateColorMixerChannels(); });
     deskKeys::previewKeysOf(this);
     Form_Load();
 }
 
 frmPalettes::~frmPalettes()
 {
+    palettemotion::setColorMixerRefresh({});
     modMouseWheel::unhookWindow(this);
 }
 
@@ -229,7 +234,7 @@ void frmPalettes::createBottomRow()
     connect(LampOn, &QPushButton::clicked, this, &frmPalettes::LampOn_Click);
     connect(LampOff, &QPushButton::clicked, this, &frmPalettes::LampOff_Click);
     // The pressed look of the buttons, as every push button of the desk shows it.
-    for (ButtonPlus *b : {Init, release}) {
+    for (ButtonPlus *b : {Init, release, btnReleaseToInit}) {
         connect(b, &QPushButton::pressed, this, [b] { Main::instance().changeButtonColor(b); });
         connect(b, &QPushButton::released, this, [b] { Main::instance().changeButtonColorBack(b); });
     }
@@ -329,7 +334,17 @@ void frmPalettes::layOutPageArea()
     const int top = px(kPageTopTwips);
     const int bottom = Init->y();
     pageArea->setGeometry(0, top, width(), std::max(0, bottom - top));
+    // The pad's page follows the area, so that no control of it is ever cut off.
+    if (joystickPage_ && joystickPage_->isVisibleTo(this))
+        fitJoystickPage();
     fitPagePlane();
+}
+
+void frmPalettes::fitJoystickPage()
+{
+    pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageArea->verticalScrollBar()->setValue(0);
+    joystickPage_->setGeometry(0, 0, pageArea->width(), pageArea->height());
 }
 
 void frmPalettes::fitPagePlane()
@@ -337,7 +352,7 @@ void frmPalettes::fitPagePlane()
     int bottomTwips = 0;
     for (int32_t k = 1; k <= faderCount(); ++k)
         bottomTwips = std::max(bottomTwips, faderPlaces_[size_t(k)].y() + Wheel::kHeightTwips + 100);
-    if (joystickPage_ && joystickPage_->isVisible())
+    if (joystickPage_ && joystickPage_->isVisibleTo(this))
         bottomTwips = std::max(bottomTwips, kPageTopTwips + twips::fromPixels(joystickPage_->height()));
     const int viewportWidth = pageArea->viewport()->width();
     pagePlane->resize(
@@ -368,13 +383,19 @@ QPoint frmPalettes::faderPlaceTwips(int32_t index) const
     return index >= 0 && index < int32_t(faderPlaces_.size()) ? faderPlaces_[size_t(index)] : QPoint();
 }
 
-void frmPalettes::setJoystickPage(QWidget *page)
+void frmPalettes::setJoystickPage(JoystickPage *page)
 {
+    if (page == joystickPage_)
+        return;
+    const bool shown = tabActive(cmdMisc1);
+    delete joystickPage_;
     joystickPage_ = page;
-    if (page) {
-        page->setParent(pagePlane);
-        page->hide();
-    }
+    if (!page)
+        return;
+    page->setParent(pagePlane);
+    page->hide();
+    if (shown)
+        cmdMisc1_Click();
 }
 
 // ---- tabs ----
@@ -428,17 +449,23 @@ void frmPalettes::clearPageControls()
     faderBehindOutput_.assign(1, 0);
     if (joystickPage_)
         joystickPage_->hide();
+    pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void frmPalettes::setPaletteCurrentlyActive(const QString &name)
+{
+    paletteCurrentlyActive = name;
+    setActivePaletteCategory(name);
 }
 
 void frmPalettes::cmdUser_Click()
 {
-    paletteCurrentlyActive = QStringLiteral("Faders");
+    setPaletteCurrentlyActive(QStringLiteral("Faders"));
     resetCategoryButtons();
     cmdUser->setThemeColor(kActiveTab);
     showFadersPage();
     updateDMXValueDisplay(true);
     myPaletteCls();
-    setActivePaletteCategory(QStringLiteral("Faders"));
 }
 
 void frmPalettes::cmdMisc1_Click()
@@ -447,14 +474,19 @@ void frmPalettes::cmdMisc1_Click()
         notices::notBuiltYet(cmdMisc1->text(), QStringLiteral("The XY pad page"));
         return;
     }
-    // The XY pad page: its own widget in the page area.
+    // Recording on this page replaces the events of the pad's movement shapes.
+    setPaletteCurrentlyActive(QStringLiteral("Joystick Shape"));
     resetCategoryButtons();
-    cmdMisc1->setThemeColor(kActiveTab);
     clearPageControls();
-    paletteCurrentlyActive = QStringLiteral("Joystick Shape");
-    joystickPage_->move(0, 0);
+    cmdMisc1->setThemeColor(kActiveTab);
+    myPaletteCls();
+    // The page fills the area under the tabs and lays itself out for it; its markers are
+    // made for the selection and the centre cross goes to the last selected fixture's
+    // movement centre.
+    fitJoystickPage();
     joystickPage_->show();
     fitPagePlane();
+    joystickPage_->showForSelection();
 }
 
 // ---- the Faders page ----
@@ -469,7 +501,7 @@ void frmPalettes::showFadersPage()
 
         // One set of faders per profile name, standing for its lowest selected fixture.
         std::vector<std::pair<QString, int32_t>> types; // profile name, representative
-        for (const int32_t f : paletteCommands::selectedFixtures()) {
+        for (const int32_t f : palettemotion::selectedFixtures(d, palettemotion::deskMotion())) {
             const int32_t slot = d.fixtureProfileSlot[f];
             if (slot < 1 || slot > d.profileSlotCount())
                 continue;
@@ -555,7 +587,7 @@ void frmPalettes::Wheel1_ValueChanged(int32_t k)
             }
         }
         // The same-named channel of every other selected fixture follows.
-        for (const int32_t i : paletteCommands::selectedFixtures()) {
+        for (const int32_t i : palettemotion::selectedFixtures(d, palettemotion::deskMotion())) {
             if (i == w->myFixtureNumber)
                 continue;
             const int32_t slot = d.fixtureProfileSlot[i];
@@ -848,12 +880,13 @@ void frmPalettes::refreshButtons()
 {
     if (!isVisible())
         return;
-    pageFixtures = paletteCommands::selectedFixtures();
+    pageFixtures = palettemotion::selectedFixtures(desk(), palettemotion::deskMotion());
     ++pageBuilds;
-    // The preset, groups and live pages come with the palette presets; the XY pad page
-    // follows the selection itself.
+    // The preset, groups and live pages come with the palette presets.
     if (tabActive(cmdUser))
         showFadersPage();
+    else if (tabActive(cmdMisc1) && joystickPage_)
+        joystickPage_->loadAllSelectedFixturePositions(true);
     const int32_t colour = pageFixtures.empty() ? kTabColour : kReleaseReady;
     for (ButtonPlus *b : {release, btnReleaseToInit})
         if (b->themeColor() != colour)
@@ -867,28 +900,27 @@ void frmPalettes::release_Click()
 
 void frmPalettes::releaseSelectedChannels()
 {
-    paletteCommands::releaseSelectedChannels();
-    updateColorMixerChannels();
+    palettemotion::releaseSelectedChannels(desk(), palettemotion::deskMotion());
 }
 
 void frmPalettes::Init_Click()
 {
-    paletteCommands::initialiseSelectedFixtures();
+    palettemotion::initClick(desk(), palettemotion::deskMotion());
 }
 
 void frmPalettes::btnReleaseToInit_Click()
 {
-    paletteCommands::releaseToInit();
+    palettemotion::releaseToInit(desk(), palettemotion::deskMotion());
 }
 
 void frmPalettes::LampOn_Click()
 {
-    paletteCommands::lampOn();
+    palettemotion::setLampProperty(desk(), palettemotion::deskMotion(), palettemotion::kLampOn);
 }
 
 void frmPalettes::LampOff_Click()
 {
-    paletteCommands::lampOff();
+    palettemotion::lampOffClick(desk(), palettemotion::deskMotion());
 }
 
 } // namespace quill

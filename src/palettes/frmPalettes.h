@@ -16,12 +16,14 @@ class QScrollArea;
 namespace quill {
 
 class ButtonPlus;
+class JoystickPage;
 class Wheel;
 
 // The control palette ("Control Palette"): the window in which the operator programs the
 // selected fixtures live. Sixteen category tabs in two rows open its pages; the Faders
 // page holds one channel fader per channel of each fixture type among the selected
-// fixtures; the bottom row releases, initialises and lamps the selected fixtures.
+// fixtures; the Joystick page is the XY pad that aims them; the bottom row releases,
+// initialises and lamps the selected fixtures.
 //
 // A child window of the main window without a frame, under the top bar at the main
 // window's left edge. Its keys go to the desk first (key preview), and the mouse wheel
@@ -100,11 +102,11 @@ public:
     // Design places of the faders in twips, relative to the window (index as Wheel1).
     QPoint faderPlaceTwips(int32_t index) const;
 
-    // The XY pad page, once one is plugged in (it comes as a page of its own): the
-    // Joystick tab then shows it in the page area; without one the tab says what is
-    // missing.
-    void setJoystickPage(QWidget *page);
-    QWidget *joystickPage() const { return joystickPage_; }
+    // The XY pad page, a page of its own that the Joystick tab shows in the page area. The
+    // palette makes the desk's own when it is created; the palette owns the page it is
+    // given and drops the one it had.
+    void setJoystickPage(JoystickPage *page);
+    JoystickPage *joystickPage() const { return joystickPage_; }
 
     // ---- operations ----
     // The window's load: tab captions, wheel hook, place and size, bottom row, first page.
@@ -154,7 +156,8 @@ public:
     void mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &Xpos, int32_t &Ypos);
     int32_t lastTouchedFader() const { return lastTouchedFader_; }
 
-    // The bottom row.
+    // The bottom row: the selected fixtures' release, init and lamps (the operations
+    // themselves are palettemotion's, which the control wing runs as well).
     void release_Click();
     void releaseSelectedChannels();
     void Init_Click();
@@ -174,6 +177,10 @@ private:
     void createBottomRow();
     void layOutBottomRow();
     void layOutPageArea();
+    // The Joystick page fills the page area, which then has no scroll bar.
+    void fitJoystickPage();
+    // The page's name, for the palette and for the recording of preset events.
+    void setPaletteCurrentlyActive(const QString &name);
     void loadTabCaptions();
     void openTab(ButtonPlus *tab);
     bool tabActive(const ButtonPlus *tab) const;
@@ -204,7 +211,7 @@ private:
     // Marked by the output tick; shown in the event loop, once however many ticks came.
     std::vector<char> faderBehindOutput_;
     QTimer faderDisplay_;
-    QWidget *joystickPage_ = nullptr;
+    JoystickPage *joystickPage_ = nullptr;
     bool faderInHand_ = false;
     int32_t faderInHandIndex_ = 0;
     int32_t lastTouchedFader_ = 0;

@@ -5,6 +5,7 @@
 // nudge arrow steps the fine channels tick by tick of the test clock; the locks, the step
 // and fan buttons and the 360 flip act through their buttons.
 #include "DeskArrangement.h"
+#include "PadPointer.h"
 
 #include "core/DeskState.h"
 #include "engine/clsBrevaneDongle.h"
@@ -130,17 +131,7 @@ protected:
         return {frame[i] * 256 + frame[i + 1], frame[i + 2] * 256 + frame[i + 3]};
     }
 
-    // What a pointer at pixel p of a pad `pixels` wide gives: the marker's centre under the
-    // pointer, 65,535 at the left or top end of the pad and 0 at the other.
-    static int expected16(int p, int pixels)
-    {
-        const double usable = pixels * 15.0 - 300;
-        double x = p * 15.0 - 150;
-        x = std::min(x, usable);
-        if (x <= 0)
-            x = 20;
-        return std::clamp(int(std::nearbyint(std::abs(x * 65536 / usable - 65536))), 0, 65535);
-    }
+    static int expected16(int p, int pixels) { return padLevel16(p, pixels); }
 
     // A point of the pad on neither the centre cross nor a marker, where a press aims
     // every selected head.

@@ -1,8 +1,12 @@
 // The control palette's Faders page and its handling of the faders: the fader set per
 // fixture type, a change carried to the same-named channel of the other selected fixtures
 // behind the priority check, the property picker, the live display after the tick, the
-// wheel, and the release and lamp buttons.
+// wheel, and the release and lamp buttons; the Joystick tab with the XY pad page; the init
+// buttons and live mode.
 #include "palettes/frmPalettes.h"
+#include "core/Notices.h"
+#include "palettes/JoystickPage.h"
+#include "palettes/clsPalettePreset.h"
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
@@ -15,6 +19,8 @@
 #include "support/PlaybackFixture.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace quill::test {
@@ -317,6 +323,114 @@ TEST_F(PaletteFadersTest, TheTabsAndTheBottomRowFollowTheWindowsWidth)
     EXPECT_EQ(p.LampOff->x() + p.LampOff->width(), p.width()) << "the row ends at the window's edge";
     EXPECT_EQ(p.Init->y() + p.Init->height(), p.height());
     EXPECT_EQ(p.cmdMisc3->text(), QStringLiteral("Misc 3"));
+}
+
+int redTabs(const frmPalettes &p)
+{
+    int red = 0;
+    for (ButtonPlus *tab : p.tabs())
+        red += tab->themeColor() == frmPalettes::kActiveTab ? 1 : 0;
+    return red;
+}
+
+TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnlyRedTab)
+{
+    patch(QStringLiteral("Spot"), {"pan", "tilt", "dimmer"}, 1, 3);
+    select({1, 3});
+    frmPalettes &p = openFaders();
+    ASSERT_EQ(p.faderCount(), 3);
+    JoystickPage *page = p.joystickPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible());
+
+    click(p.cmdMisc1);
+    EXPECT_EQ(redTabs(p), 1);
+    EXPECT_EQ(p.cmdMisc1->themeColor(), frmPalettes::kActiveTab);
+    EXPECT_EQ(p.getpaletteCurrentlyActive(), QStringLiteral("Joystick Shape"));
+    EXPECT_EQ(activePaletteCategory(), QStringLiteral("Joystick Shape"));
+    EXPECT_EQ(p.faderCount(), 0);
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(page->geometry(), QRect(QPoint(0, 0), p.pageArea->size())) << "the page fills the area";
+    EXPECT_FALSE(p.pageArea->verticalScrollBar()->isVisible());
+    ASSERT_EQ(page->pctPosition.size(), 3u);
+    EXPECT_EQ(page->pctPosition[1].fixture, 1);
+    EXPECT_EQ(page->pctPosition[2].fixture, 3);
+
+    // The selection grows: the palette's refresh makes a marker for the new head.
+    select({2});
+    p.refreshButtons();
+    ASSERT_EQ(page->pctPosition.size(), 4u);
+    EXPECT_EQ(page->pctPosition[2].fixture, 2);
+    EXPECT_EQ(p.faderCount(), 0) << "the refresh builds no faders on the pad's page";
+
+    // A tab whose page is still to come leaves the pad's page shown and red.
+    dialogs().clearRecord();
+    dialogs().ok();
+    click(p.cmdColor);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {notices::notBuiltYetText(QStringLiteral("Color"), QStringLiteral("Palette presets"))});
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(redTabs(p), 1);
+    EXPECT_EQ(p.cmdMisc1->themeColor(), frmPalettes::kActiveTab);
+
+    // The palette grows taller: the page follows, so none of it is cut off.
+    p.resize(p.width(), p.height() + 60);
+    EXPECT_EQ(page->geometry(), QRect(QPoint(0, 0), p.pageArea->size()));
+
+    click(p.cmdUser);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(redTabs(p), 1);
+    EXPECT_EQ(p.cmdUser->themeColor(), frmPalettes::kActiveTab);
+    EXPECT_EQ(p.faderCount(), 3);
+}
+
+TEST_F(PaletteFadersTest, InitAndReleaseToInitLightTheSelectedHeadsWhiteWhileHeld)
+{
+    patch(QStringLiteral("Spot"), {"pan", "tilt", "dimmer"}, 1, 2); // dimmers on 3 and 6
+    DeskState &d = desk();
+    d.dmxLevels[1] = 10;
+    d.channelOwnerPlayback[1] = 1;
+    d.channelOwnerPlayback[2] = 1;
+    select({1});
+    frmPalettes &p = openFaders();
+    for (ButtonPlus *b : {p.Init, p.btnReleaseToInit}) {
+        SCOPED_TRACE(b->text().toStdString());
+        const int32_t before = b->themeColor();
+        QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        EXPECT_EQ(b->themeColor(), 0xFFFFFF);
+        QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        EXPECT_EQ(b->themeColor(), before);
+        if (b == p.Init) {
+            EXPECT_EQ(d.dmxLevels[3], 255) << "dimmer full";
+            EXPECT_EQ(d.dmxLevels[1], 10) << "an owned pan is not centred";
+        } else {
+            EXPECT_EQ(d.dmxLevels[1], 128) << "the release centres pan";
+            EXPECT_EQ(d.dmxLevels[3], 255);
+        }
+        EXPECT_EQ(d.dmxLevels[6], 0) << "fixture 2 is not selected";
+    }
+    EXPECT_EQ(d.channelOwnerPlayback[1], 1) << "the forced centre belongs to the current playback";
+}
+
+TEST_F(PaletteFadersTest, InLiveModeTheInitGoesToALivePlaybackNamedAfterIt)
+{
+    patch(QStringLiteral("Spot"), {"pan", "tilt", "dimmer"}, 1, 1);
+    select({1});
+    frmPalettes &p = openFaders();
+    auto &manager = frmPlayBackManager::instance();
+    click(p.Init);
+    EXPECT_FALSE(manager.playbackWithNumber(1)->iAmLivePlayback) << "live mode is off";
+    bool live = true;
+    p.setLiveMode(live);
+    click(p.Init);
+    const int32_t current = desk().currentPlayback;
+    frmPlayBackControl *livePlayback = manager.playbackWithNumber(current);
+    ASSERT_NE(livePlayback, nullptr);
+    EXPECT_TRUE(livePlayback->iAmLivePlayback);
+    EXPECT_EQ(livePlayback->livePlaybackName, QStringLiteral("Init"));
+    EXPECT_EQ(desk().channelOwnerPlayback[3], current);
+    live = false;
+    p.setLiveMode(live);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // the shipped profile patched from the library, selected on the layout, set on the
 // palette's Faders page (Full, a typed value, the property picker, the mouse wheel),
 // recorded into playback 1 from the panel, released, and played back out of the USB-DMX
-// interface and Art-Net.
+// interface and Art-Net; shipped moving heads aimed on the Joystick page's XY pad, recorded
+// and played the same way, then released and initialised from the bottom row.
+#include "../../palettes/PadPointer.h"
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
@@ -18,6 +20,7 @@
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "layout/frmProperties.h"
+#include "palettes/JoystickPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DmxPort.h"
@@ -59,11 +62,11 @@ protected:
         // Art-Net goes nowhere but to this machine, even from the fake.
         miscGlobalFunctions::writeIniString(iniFilePath(), QStringLiteral("ArtNet"),
             QStringLiteral("Destination"), QStringLiteral("127.0.0.1"));
-        const QString shipped
-            = QStringLiteral(QUILL_ROAD_RESOURCES "/Fixtures/Quillmora/Quillmora RGB Par.FIX");
         ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Fixtures/Quillmora"))));
-        ASSERT_TRUE(
-            QFile::copy(shipped, programPath(QStringLiteral("Fixtures/Quillmora/Quillmora RGB Par.FIX"))));
+        for (const char *profile : {"Quillmora RGB Par.FIX", "Quillmora Spot 12.FIX"}) {
+            const QString file = QStringLiteral("/Fixtures/Quillmora/") + QLatin1String(profile);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QUILL_ROAD_RESOURCES) + file, programPath(file.mid(1))));
+        }
         openDesk();
     }
     void TearDown() override
@@ -93,7 +96,11 @@ protected:
 
     // count pars of the shipped RGB par from channel start, through the profile editor's
     // library and the patch dialog.
-    void patchShippedPars(int start, int count)
+    void patchShippedPars(int start, int count) { patchShipped(QStringLiteral("Quillmora RGB Par"), start, count); }
+
+    // count fixtures of a shipped profile from channel start, through the profile editor's
+    // library and the patch dialog.
+    void patchShipped(const QString &profile, int start, int count)
     {
         Light_Editor &editor = Light_Editor::instance();
         editor.show();
@@ -110,7 +117,7 @@ protected:
         chooseInOpenMenu(makers, quillmora);
         QListWidget *profiles = editor.fileFixture;
         const QList<QListWidgetItem *> found
-            = profiles->findItems(QStringLiteral("Quillmora RGB Par"), Qt::MatchStartsWith);
+            = profiles->findItems(profile, Qt::MatchStartsWith);
         ASSERT_EQ(found.size(), 1);
         clickAt(profiles->viewport(), profiles->visualItemRect(found.front()).center());
         click(editor.cmdLoadIT);
@@ -129,6 +136,16 @@ protected:
         editor.hide();
         QApplication::processEvents();
         ASSERT_EQ(desk().fixtureCount, count);
+    }
+
+    // Runs playback 1's output for a while, as the output timer would.
+    static void runOutput(int ticks)
+    {
+        auto &manager = frmPlayBackManager::instance();
+        manager.HiResTimer1.stop();
+        for (int i = 0; i < ticks; ++i)
+            manager.HiResTimer1_Timer();
+        QApplication::processEvents();
     }
 
     // Fixture 1 by a click, the others added with Ctrl held, on their icons.
@@ -240,11 +257,7 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), ALookSetOnTheFadersIsRecordedIntoPlaybackOne
     }
     click(panel.BTON);
     EXPECT_TRUE(frmPlayBackManager::instance().getChaserFlag(1)) << "playback 1 does not run";
-    auto &manager = frmPlayBackManager::instance();
-    manager.HiResTimer1.stop();
-    for (int i = 0; i < 80; ++i)
-        manager.HiResTimer1_Timer();
-    QApplication::processEvents();
+    runOutput(80);
 
     const std::vector<int> expected {
         255, 200, 0, 0, 8, 255, 200, 0, 0, 8, 255, 200, 0, 0, 8, 255, 200, 0, 0, 8};
@@ -316,7 +329,6 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), TabsOfPagesStillToComeSayWhatIsMissing)
         {pal.cmdGroups, QStringLiteral("Groups"), QStringLiteral("The palette's groups page")},
         {pal.cmdMovements, QStringLiteral("M FX"), QStringLiteral("The movement-effect page")},
         {pal.cmdRGB, QStringLiteral("RGB FX"), QStringLiteral("The RGB-effect page")},
-        {pal.cmdMisc1, QStringLiteral("Joystick"), QStringLiteral("The XY pad page")},
         {pal.cmdMisc2, QStringLiteral("Matrix"), QStringLiteral("The pixel-matrix page")},
         {pal.cmdMisc4, QStringLiteral("LIVE!"), QStringLiteral("The live playbacks page")},
     };
@@ -328,15 +340,96 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), TabsOfPagesStillToComeSayWhatIsMissing)
         EXPECT_EQ(dialogs().messages(), std::vector<QString> {notices::notBuiltYetText(c.caption, c.part)});
         EXPECT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab) << "the Faders page stays";
     }
-    for (const char *command : {"Initialize All Selected Fixtures", "Release Fixture to Init"}) {
-        dialogs().clearRecord();
-        dialogs().ok();
-        click(QLatin1String(command) == u"Release Fixture to Init" ? pal.btnReleaseToInit : pal.Init);
-        EXPECT_EQ(dialogs().messages(),
-            std::vector<QString> {notices::notBuiltYetText(
-                QLatin1String(command), QStringLiteral("The sequence wizard's fixture initialisation"))});
-    }
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes")));
+}
+
+// The shipped head: pan, pan fine, tilt, tilt fine first; its 6th channel the dimmer
+// ("full on" 255), its 7th the shutter ("open" 8..15); twelve channels.
+constexpr int kHeadChannels = 12;
+constexpr int kSecondHead = 1 + kHeadChannels;
+constexpr int kHeadDimmer = 5; // from the head's first channel
+constexpr int kHeadShutter = 6;
+
+TEST_F(ROAD_SUITE(PaletteRoadTest), HeadsAimedOnTheJoystickPageArePlayedOutAndReleasedToTheCentre)
+{
+    patchShipped(QStringLiteral("Quillmora Spot 12"), 1, 2);
+    connectOutputs();
+    dialogs().clearRecord(); // the patch's and Art-Net's notices
+    selectOnLayout({1, 2});
+    frmPalettes &pal = palette();
+    JoystickPage *page = pal.joystickPage();
+    ASSERT_NE(page, nullptr) << "the palette came up without its XY pad page";
+
+    click(pal.cmdMisc1);
+    int red = 0;
+    for (ButtonPlus *tab : pal.tabs())
+        red += tab->themeColor() == frmPalettes::kActiveTab ? 1 : 0;
+    EXPECT_EQ(red, 1);
+    EXPECT_EQ(pal.cmdMisc1->themeColor(), frmPalettes::kActiveTab);
+    EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Joystick Shape"));
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(pal.faderCount(), 0) << "the Faders page is gone";
+    ASSERT_EQ(page->pctPosition.size(), 3u) << "a marker for each selected head";
+    expectReachable(&pal, QStringLiteral("frmPalettes, Joystick"));
+
+    // From a free place of the pad to a point up and to the left of its middle: both heads
+    // follow.
+    JoystickPad *pad = page->frmJoystick;
+    const QPoint from(3 * pad->width() / 4, 3 * pad->height() / 4);
+    const QPoint to(pad->width() / 3, pad->height() / 3);
+    ASSERT_EQ(page->markerUnder(from.x() * 15, from.y() * 15), 0);
+    ASSERT_FALSE(page->isOverCenterCross(from.x() * 15, from.y() * 15));
+    QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(pad, (from + to) / 2);
+    QTest::mouseMove(pad, to);
+    QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, to);
+    const int pan16 = padLevel16(to.x(), pad->width());
+    const int tilt16 = padLevel16(to.y(), pad->height());
+    ASSERT_GT(pan16, 32768);
+    ASSERT_GT(tilt16, 32768);
+
+    // Recorded from the panel into playback 1, and played.
+    Main &panel = Main::instance();
+    click(panel.cmdRecordAndAddScene);
+    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
+    ASSERT_GE(p.cuelist().stepCount(), 1);
+    EXPECT_EQ(p.cuelist().level(1, 1), pan16 >> 8) << "the recorded pan";
+    EXPECT_EQ(p.cuelist().level(2, 1), pan16 & 255) << "the recorded fine pan";
+    click(panel.BTON);
+    EXPECT_TRUE(frmPlayBackManager::instance().getChaserFlag(1)) << "playback 1 does not run";
+    runOutput(80);
+    const auto channels = {1, 2, 3, 4, kSecondHead, kSecondHead + 1, kSecondHead + 2, kSecondHead + 3};
+    const std::vector<int> aimed {pan16 >> 8, pan16 & 255, tilt16 >> 8, tilt16 & 255, pan16 >> 8,
+        pan16 & 255, tilt16 >> 8, tilt16 & 255};
+    EXPECT_EQ(usbLevels(channels), aimed) << "the USB-DMX interface";
+    EXPECT_EQ(artNetLevels(channels), aimed) << "Art-Net";
+    // The markers stand where the heads point.
+    EXPECT_EQ(page->pctPosition[1].left, palettemotion::markerLeft(pan16 >> 8, pad->width() * 15));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Joystick")));
+
+    // "Release Fixture": pan and tilt centred at the port, every other channel off, and
+    // the running playback no longer writes them.
+    desk().dmxLevels[1 + kHeadDimmer] = 90;
+    click(pal.release);
+    runOutput(10);
+    EXPECT_EQ(usbLevels(channels), (std::vector<int> {128, 0, 128, 0, 128, 0, 128, 0}));
+    EXPECT_EQ(usbLevels({1 + kHeadDimmer}), std::vector<int> {0});
+    EXPECT_EQ(desk().channelOwnerPlayback[1], 0);
+
+    // "Initialize All Selected Fixtures": dimmers full and shutters open at the port.
+    click(pal.Init);
+    runOutput(10);
+    EXPECT_EQ(usbLevels({1 + kHeadDimmer, 1 + kHeadShutter, kSecondHead + kHeadDimmer,
+                  kSecondHead + kHeadShutter}),
+        (std::vector<int> {255, 15, 255, 15}));
+    EXPECT_EQ(desk().channelOwnerPlayback[1 + kHeadDimmer], desk().currentPlayback);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+
+    // Back on the Faders page the pad's page goes and one tab is red again.
+    click(pal.cmdUser);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(pal.cmdMisc1->themeColor(), frmPalettes::kTabColour);
+    EXPECT_EQ(pal.faderCount(), kHeadChannels);
 }
 
 } // namespace
