@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "engine/OutputClock.h"
+#include "palettes/PaletteButton.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
@@ -51,14 +52,6 @@ int buttonCode(Qt::MouseButton b)
 int buttonsCode(Qt::MouseButtons b)
 {
     return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
-QFont arial(double points, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
 }
 
 // The arrows act on the press and the release of any mouse button; a push button's own
@@ -207,7 +200,7 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
     const auto readout = [this](const QString &name, const QString &text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(name);
-        l->setFont(arial(9.75, true));
+        l->setFont(paletteFont(9.75, true));
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
         return l;
@@ -217,17 +210,10 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
     lblFixtureName = readout(QStringLiteral("lblFixtureName"), QStringLiteral("Move over Fixture"));
     lblFixtureName->setStyleSheet(QStringLiteral("color: white; background: black;"));
 
-    const auto button = [](QWidget *parent, const QString &name, const QString &caption, double points,
-                            bool bold, int32_t colour) {
-        auto *b = new ButtonPlus(caption, parent);
-        b->setObjectName(name);
-        b->setFont(arial(points, bold));
-        b->setThemeColor(colour);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    cLockPan = button(this, QStringLiteral("cLockPan"), QStringLiteral("Unlocked"), 8.25, true, kUnlocked);
-    cLockTilt = button(this, QStringLiteral("cLockTilt"), QStringLiteral("Unlocked"), 8.25, true, kUnlocked);
+    cLockPan = makePaletteButton(
+        this, QStringLiteral("cLockPan"), QStringLiteral("Unlocked"), 8.25, true, kUnlocked);
+    cLockTilt = makePaletteButton(
+        this, QStringLiteral("cLockTilt"), QStringLiteral("Unlocked"), 8.25, true, kUnlocked);
     connect(cLockPan, &QPushButton::clicked, this, &JoystickPage::cLockPan_Click);
     connect(cLockTilt, &QPushButton::clicked, this, &JoystickPage::cLockTilt_Click);
 
@@ -238,15 +224,18 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
     black.setColor(QPalette::Window, Qt::black);
     frmMove->setPalette(black);
     // The arrows carry their direction as their picture.
-    cUp = button(frmMove, QStringLiteral("cUp"), QString(QChar(0x25B2)), 15.75, true, kArrowRest);
-    cLeft = button(frmMove, QStringLiteral("cLeft"), QString(QChar(0x25C0)), 12, true, kArrowRest);
-    cRight = button(frmMove, QStringLiteral("cRight"), QString(QChar(0x25B6)), 12, true, kArrowRest);
-    cDown = button(frmMove, QStringLiteral("cDown"), QString(QChar(0x25BC)), 12, true, kArrowRest);
-    lstCenter = button(frmMove, QStringLiteral("lstCenter"), QStringLiteral("+"), 18, true, kCentreButton);
-    c1 = button(frmMove, QStringLiteral("c1"), QStringLiteral("32"), 8.25, false, kNotChosen);
-    c128 = button(frmMove, QStringLiteral("c128"), QStringLiteral("128"), 8.25, false, kNotChosen);
-    c255 = button(frmMove, QStringLiteral("c255"), QStringLiteral("255"), 8.25, false, kChosen);
-    FanButton = button(frmMove, QStringLiteral("FanButton"), QStringLiteral("Fan Off"), 9.75, true, kFanOff);
+    cUp = makePaletteButton(frmMove, QStringLiteral("cUp"), QString(QChar(0x25B2)), 15.75, true, kArrowRest);
+    cLeft = makePaletteButton(frmMove, QStringLiteral("cLeft"), QString(QChar(0x25C0)), 12, true, kArrowRest);
+    cRight
+        = makePaletteButton(frmMove, QStringLiteral("cRight"), QString(QChar(0x25B6)), 12, true, kArrowRest);
+    cDown = makePaletteButton(frmMove, QStringLiteral("cDown"), QString(QChar(0x25BC)), 12, true, kArrowRest);
+    lstCenter = makePaletteButton(
+        frmMove, QStringLiteral("lstCenter"), QStringLiteral("+"), 18, true, kCentreButton);
+    c1 = makePaletteButton(frmMove, QStringLiteral("c1"), QStringLiteral("32"), 8.25, false, kNotChosen);
+    c128 = makePaletteButton(frmMove, QStringLiteral("c128"), QStringLiteral("128"), 8.25, false, kNotChosen);
+    c255 = makePaletteButton(frmMove, QStringLiteral("c255"), QStringLiteral("255"), 8.25, false, kChosen);
+    FanButton = makePaletteButton(
+        frmMove, QStringLiteral("FanButton"), QStringLiteral("Fan Off"), 9.75, true, kFanOff);
     // Off, the fan button is black: its caption is white to be read.
     QPalette fanText = FanButton->palette();
     fanText.setColor(QPalette::ButtonText, Qt::white);
@@ -287,7 +276,7 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
     frmShapeGenrator->setPalette(shape);
     command360Flip = new QPushButton(QStringLiteral("360 Flip"), frmShapeGenrator);
     command360Flip->setObjectName(QStringLiteral("command360Flip"));
-    command360Flip->setFont(arial(8.25, false));
+    command360Flip->setFont(paletteFont(8.25, false));
     command360Flip->setFocusPolicy(Qt::NoFocus);
     connect(command360Flip, &QPushButton::clicked, this, &JoystickPage::command360Flip_Click);
 

@@ -561,41 +561,58 @@ void releaseSelectedChannels(DeskState &d, MotionDesk &m)
     }
 }
 
+namespace {
+
+// A hand write that the current playback takes: live level, owner and current step.
+void writeForCurrent(DeskState &d, MotionDesk &m, int32_t channel, int32_t level)
+{
+    d.dmxLevels[channel] = level;
+    d.channelOwnerPlayback[channel] = static_cast<int16_t>(d.currentPlayback);
+    m.adjustPlayBackValuesInRealTime(d.currentPlayback, channel, level);
+}
+
+// Every channel of fixture f's profile p with a value range whose lower-case name matches
+// takes the range's lowest value, where the channel is free or the current playback's and
+// the priority check allows. Only the first 36 ranges of a channel are looked at; the scan
+// goes on after a match, so the last matching range wins.
+template<class Matches>
+void setNamedRanges(DeskState &d, MotionDesk &m, int32_t f, const ClsFixture &p, Matches matches)
+{
+    constexpr int kNamedRanges = 36;
+    const int32_t start = d.fixtureStartChannel[f];
+    // The ranges of channel c stand one slot up in the range tables.
+    const int channels = std::min<int>(p.ChannelsUsed, ClsFixture::kNameSlots - 1);
+    for (int c = 1; c <= channels; ++c) {
+        const int32_t ch = start + c - 1;
+        if (!inDesk(d, ch))
+            continue;
+        for (int k = 1; k <= kNamedRanges; ++k) {
+            const QString range = p.properties(k, c + 1);
+            if (range.isEmpty())
+                continue;
+            const int16_t owner = d.channelOwnerPlayback[ch];
+            if (owner != 0 && owner != d.currentPlayback)
+                continue;
+            if (!matches(range.toLower()))
+                continue;
+            int32_t checked = ch;
+            if (!m.checkPriorities(checked))
+                continue;
+            writeForCurrent(d, m, ch, p.from(k, c + 1));
+        }
+    }
+}
+
+} // namespace
+
 void setLampProperty(DeskState &d, MotionDesk &m, const QString &name)
 {
-    // Only the first 36 ranges of a channel are looked at.
-    constexpr int kLampRanges = 36;
     const int32_t count = fixtures(d);
     for (int32_t f = 1; f <= count; ++f) {
         if (!m.isSelected(f))
             continue;
-        const ClsFixture *p = profileOf(d, f);
-        if (!p)
-            continue;
-        const int32_t start = d.fixtureStartChannel[f];
-        const int channels = std::min<int>(p->ChannelsUsed, ClsFixture::kNameSlots - 1);
-        for (int c = 1; c <= channels; ++c) {
-            const int32_t ch = start + c - 1;
-            if (!inDesk(d, ch))
-                continue;
-            for (int k = 1; k <= kLampRanges; ++k) {
-                const QString range = p->properties(k, c + 1);
-                if (range.isEmpty())
-                    continue;
-                const int16_t owner = d.channelOwnerPlayback[ch];
-                if (owner != 0 && owner != d.currentPlayback)
-                    continue;
-                if (range.toLower() != name)
-                    continue;
-                int32_t checked = ch;
-                if (!m.checkPriorities(checked))
-                    continue;
-                const int32_t value = p->from(k, c + 1);
-                d.dmxLevels[ch] = value;
-                d.channelOwnerPlayback[ch] = static_cast<int16_t>(d.currentPlayback);
-                m.adjustPlayBackValuesInRealTime(d.currentPlayback, ch, value);
-            }
-        }
+        if (const ClsFixture *p = profileOf(d, f))
+            setNamedRanges(d, m, f, *p, [&name](const QString &range) { return range == name; });
     }
 }
 
@@ -607,13 +624,7 @@ void lampOffClick(DeskState &d, MotionDesk &m)
 
 void turnOnLights(DeskState &d, MotionDesk &m, bool forceCenter)
 {
-    // Only the first 36 ranges of a channel are looked at.
-    constexpr int kInitRanges = 36;
-    const auto write = [&](int32_t channel, int32_t level) {
-        d.dmxLevels[channel] = level;
-        d.channelOwnerPlayback[channel] = static_cast<int16_t>(d.currentPlayback);
-        m.adjustPlayBackValuesInRealTime(d.currentPlayback, channel, level);
-    };
+    const auto write = [&](int32_t channel, int32_t level) { writeForCurrent(d, m, channel, level); };
     const auto allowed = [&](int32_t channel) {
         int32_t checked = channel;
         return inDesk(d, channel) && m.checkPriorities(checked);
@@ -659,29 +670,9 @@ void turnOnLights(DeskState &d, MotionDesk &m, bool forceCenter)
                 d.channelOwnerPlayback[pan] = static_cast<int16_t>(d.currentPlayback);
                 d.channelOwnerPlayback[tilt] = static_cast<int16_t>(d.currentPlayback);
             }
-            if (!p)
-                continue;
-            const int32_t start = d.fixtureStartChannel[f];
-            const int channels = std::min<int>(p->ChannelsUsed, ClsFixture::kNameSlots - 1);
-            for (int c = 1; c <= channels; ++c) {
-                const int32_t ch = start + c - 1;
-                if (!inDesk(d, ch))
-                    continue;
-                for (int r = 1; r <= kInitRanges; ++r) {
-                    const QString range = p->properties(r, c + 1);
-                    if (range.isEmpty())
-                        continue;
-                    const int16_t owner = d.channelOwnerPlayback[ch];
-                    if (owner != d.currentPlayback && owner != 0)
-                        continue;
-                    const QString lower = range.toLower();
-                    if (lower != u"init" && lower != u"allon")
-                        continue;
-                    if (!allowed(ch))
-                        continue;
-                    write(ch, p->from(r, c + 1));
-                }
-            }
+            if (p)
+                setNamedRanges(
+                    d, m, f, *p, [](const QString &range) { return range == u"init" || range == u"allon"; });
         }
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in turnOnLights: ") + describeError(e));

@@ -12,6 +12,7 @@
 #include "layout/frmProperties.h"
 #include "layout/modMouseWheel.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
@@ -97,17 +98,11 @@ void fitCaption(ButtonPlus *button, double points)
 
 ButtonPlus *makeButton(QWidget *parent, const char *name, const QString &caption, double points)
 {
-    auto *b = new ButtonPlus(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    b->setFont(font);
+    ButtonPlus *b
+        = makePaletteButton(parent, QLatin1String(name), caption, points, true, frmPalettes::kTabColour);
     QPalette p = b->palette();
     p.setColor(QPalette::ButtonText, Qt::white);
     b->setPalette(p);
-    b->setThemeColor(frmPalettes::kTabColour);
-    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 

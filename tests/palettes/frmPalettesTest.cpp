@@ -4,15 +4,15 @@
 // wheel, and the release and lamp buttons; the Joystick tab with the XY pad page; the init
 // buttons and live mode.
 #include "palettes/frmPalettes.h"
-#include "core/Notices.h"
-#include "palettes/JoystickPage.h"
-#include "palettes/clsPalettePreset.h"
 #include "core/DeskState.h"
+#include "core/Notices.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "layout/frmProperties.h"
+#include "palettes/JoystickPage.h"
+#include "palettes/clsPalettePreset.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Twips.h"
 #include "support/PatchHelpers.h"
@@ -368,7 +368,8 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
     dialogs().ok();
     click(p.cmdColor);
     EXPECT_EQ(dialogs().messages(),
-        std::vector<QString> {notices::notBuiltYetText(QStringLiteral("Color"), QStringLiteral("Palette presets"))});
+        std::vector<QString> {
+            notices::notBuiltYetText(QStringLiteral("Color"), QStringLiteral("Palette presets"))});
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(redTabs(p), 1);
     EXPECT_EQ(p.cmdMisc1->themeColor(), frmPalettes::kActiveTab);

@@ -96,7 +96,10 @@ protected:
 
     // count pars of the shipped RGB par from channel start, through the profile editor's
     // library and the patch dialog.
-    void patchShippedPars(int start, int count) { patchShipped(QStringLiteral("Quillmora RGB Par"), start, count); }
+    void patchShippedPars(int start, int count)
+    {
+        patchShipped(QStringLiteral("Quillmora RGB Par"), start, count);
+    }
 
     // count fixtures of a shipped profile from channel start, through the profile editor's
     // library and the patch dialog.
@@ -116,8 +119,7 @@ protected:
         ASSERT_NE(quillmora, nullptr);
         chooseInOpenMenu(makers, quillmora);
         QListWidget *profiles = editor.fileFixture;
-        const QList<QListWidgetItem *> found
-            = profiles->findItems(profile, Qt::MatchStartsWith);
+        const QList<QListWidgetItem *> found = profiles->findItems(profile, Qt::MatchStartsWith);
         ASSERT_EQ(found.size(), 1);
         clickAt(profiles->viewport(), profiles->visualItemRect(found.front()).center());
         click(editor.cmdLoadIT);
@@ -399,8 +401,8 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), HeadsAimedOnTheJoystickPageArePlayedOutAndRe
     EXPECT_TRUE(frmPlayBackManager::instance().getChaserFlag(1)) << "playback 1 does not run";
     runOutput(80);
     const auto channels = {1, 2, 3, 4, kSecondHead, kSecondHead + 1, kSecondHead + 2, kSecondHead + 3};
-    const std::vector<int> aimed {pan16 >> 8, pan16 & 255, tilt16 >> 8, tilt16 & 255, pan16 >> 8,
-        pan16 & 255, tilt16 >> 8, tilt16 & 255};
+    const std::vector<int> aimed {pan16 >> 8, pan16 & 255, tilt16 >> 8, tilt16 & 255, pan16 >> 8, pan16 & 255,
+        tilt16 >> 8, tilt16 & 255};
     EXPECT_EQ(usbLevels(channels), aimed) << "the USB-DMX interface";
     EXPECT_EQ(artNetLevels(channels), aimed) << "Art-Net";
     // The markers stand where the heads point.
@@ -419,8 +421,8 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), HeadsAimedOnTheJoystickPageArePlayedOutAndRe
     // "Initialize All Selected Fixtures": dimmers full and shutters open at the port.
     click(pal.Init);
     runOutput(10);
-    EXPECT_EQ(usbLevels({1 + kHeadDimmer, 1 + kHeadShutter, kSecondHead + kHeadDimmer,
-                  kSecondHead + kHeadShutter}),
+    EXPECT_EQ(
+        usbLevels({1 + kHeadDimmer, 1 + kHeadShutter, kSecondHead + kHeadDimmer, kSecondHead + kHeadShutter}),
         (std::vector<int> {255, 15, 255, 15}));
     EXPECT_EQ(desk().channelOwnerPlayback[1 + kHeadDimmer], desk().currentPlayback);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
