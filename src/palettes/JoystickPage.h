@@ -61,7 +61,8 @@ private:
 // (16-bit pan and tilt), one marker per selected fixture following the output, the pan and
 // tilt read-outs and locks, and the nudge frame (arrows held to nudge, the fine step, the
 // fan) with the 360 flip. The control palette shows it on its Joystick tab and calls:
-//   showForSelection()   when the tab opens and whenever the selection changed;
+//   showForSelection()   when the tab opens (layout, markers, centre cross);
+//   loadAllSelectedFixturePositions(true)  whenever the selection changed while it shows;
 //   refreshFromOutput()  on every output tick (the page registers itself with the output
 //                        clock; it returns at once while the page is hidden);
 //   joystickMove(), cycleNudgeStep(), FanButton_Click(), moveTimer_Tick() for the control
