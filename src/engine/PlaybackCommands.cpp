@@ -10,6 +10,7 @@
 #include "core/libParsePath.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/PanelLink.h"
+#include "palettes/frmPalettes.h"
 #include "platform/VbColour.h"
 #include "scheduler/Scheduler.h"
 
@@ -70,11 +71,12 @@ void overrideCrossFadeTimes(frmPlayBackControl &w, float time)
     }
 }
 
-// Whether the control palette programs live (frmPalettes.liveMode); read here once the
-// control palette exists, and never true before it, as nothing else programs live.
+// Whether the control palette programs live; never before the palette exists, as nothing
+// else switches live mode on.
 bool paletteInLiveMode()
 {
-    return false;
+    const frmPalettes *palette = frmPalettes::loaded();
+    return palette && palette->liveMode;
 }
 
 void refreshDeskPage()

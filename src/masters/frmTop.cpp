@@ -840,9 +840,8 @@ QWidget &frmTop::controlPalette()
 {
     frmPalettes &palette = frmPalettes::instance();
     if (!palette.parentWidget()) {
-        frmPlayBackManager &manager = frmPlayBackManager::instance();
-        QMdiSubWindow *frame
-            = manager.workspace()->addSubWindow(&palette, Qt::FramelessWindowHint | Qt::SubWindow);
+        palette.hostInMainWindow();
+        QWidget *frame = palette.parentWidget();
         // Shown once before it is placed: the work area puts a child window where it likes at
         // its first showing.
         palette.show();

@@ -1,22 +1,860 @@
 #include "palettes/frmPalettes.h"
 
+#include "core/BasicNumbers.h"
 #include "core/DeskState.h"
+#include "core/Notices.h"
+#include "core/libParsePath.h"
+#include "core/miscGlobalFunctions.h"
+#include "desk/DeskKeyDispatch.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/Wheel.h"
 #include "layout/fixture.h"
+#include "layout/frmProperties.h"
+#include "layout/modMouseWheel.h"
+#include "palettes/JoystickPage.h"
+#include "palettes/PaletteButton.h"
+#include "palettes/PaletteMotion.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+#include "platform/VbColour.h"
+#include "programming/Main.h"
 #include "show/WindowRegistry.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
+#include <QDir>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace quill {
+namespace {
+
+constexpr int kTabTopsTwips[2] = {40, 480};
+constexpr int kTabHeightTwips = 420;
+// The left edge of each tab column at the design width (the tabs' Tags).
+constexpr int kTabTags[8] = {195, 1155, 2085, 3015, 3960, 4905, 5850, 6795};
+
+constexpr int32_t kHeldGrey = 0xC0C0C0;
+constexpr int32_t kHoldOrange = 0x0040C0;
+constexpr int32_t kNormalGrey = 0x808080;
+constexpr int32_t kReleaseReady = 0x400000;
+
+// The fifteen colour channels whose fader shows the fixture's colour.
+bool isColourChannelName(const QString &name)
+{
+    static const QString names[] = {QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue"),
+        QStringLiteral("red1"), QStringLiteral("green1"), QStringLiteral("blue1"), QStringLiteral("red2"),
+        QStringLiteral("green2"), QStringLiteral("blue2"), QStringLiteral("red3"), QStringLiteral("green3"),
+        QStringLiteral("blue3"), QStringLiteral("cyan"), QStringLiteral("magenta"), QStringLiteral("yellow")};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+QPointer<frmPalettes> &theWindow()
+{
+    static QPointer<frmPalettes> window;
+    return window;
+}
+
+int px(int twips)
+{
+    return twips::toPixelsRounded(twips);
+}
+
+QSize screenTwips()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(1280, 1024);
+    return {twips::fromPixels(size.width()), twips::fromPixels(size.height())};
+}
+
+bool inChannelTables(int32_t channel)
+{
+    return channel >= 1 && channel <= desk().channelCount;
+}
+
+bool currentPlaybackRunning()
+{
+    return frmPlayBackManager::instance().getChaserFlag(desk().currentPlayback);
+}
+
+// A caption too wide for its button at the design's font is drawn smaller, never cut.
+void fitCaption(ButtonPlus *button, double points)
+{
+    QFont font = button->font();
+    font.setPointSizeF(points);
+    const int room = button->width() - 6;
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    button->setFont(font);
+}
+
+ButtonPlus *makeButton(QWidget *parent, const char *name, const QString &caption, double points)
+{
+    ButtonPlus *b
+        = makePaletteButton(parent, QLatin1String(name), caption, points, true, frmPalettes::kTabColour);
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, Qt::white);
+    b->setPalette(p);
+    return b;
+}
+
+} // namespace
 
 frmPalettes &frmPalettes::instance()
 {
-    return singletonWindow<frmPalettes>();
+    QPointer<frmPalettes> &w = theWindow();
+    if (!w) {
+        w = new frmPalettes();
+        registerWindow(w);
+    }
+    return *w;
+}
+
+frmPalettes *frmPalettes::loaded()
+{
+    return theWindow();
 }
 
 frmPalettes::frmPalettes()
 {
     setObjectName(QStringLiteral("frmPalettes"));
+    setWindowTitle(QStringLiteral("Control Palette"));
+    setBackColor(this, kTabColour);
+    // A click anywhere on the palette gives it the keys, which go on to the desk.
+    setFocusPolicy(Qt::ClickFocus);
+
+    faderDisplay_.setSingleShot(true);
+    faderDisplay_.setInterval(0);
+    connect(&faderDisplay_, &QTimer::timeout, this, &frmPalettes::showChangedFaderLevels);
+
+    pageArea = new QScrollArea(this);
+    pageArea->setObjectName(QStringLiteral("pageArea"));
+    pageArea->setFrameShape(QFrame::NoFrame);
+    pageArea->setWidgetResizable(false);
+    pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The keys belong to the palette, which hands them to the desk.
+    pageArea->setFocusPolicy(Qt::NoFocus);
+    pagePlane = new QWidget;
+    pagePlane->setObjectName(QStringLiteral("pagePlane"));
+    setBackColor(pagePlane, kTabColour);
+    pageArea->setWidget(pagePlane);
+    setBackColor(pageArea->viewport(), kTabColour);
+
+    // The hidden template of the faders.
+    auto *templ = new Wheel(pagePlane);
+    templ->setObjectName(QStringLiteral("Wheel1_0"));
+    templ->hide();
+    Wheel1.push_back(templ);
+    faderPlaces_.push_back(QPoint(kFaderLeftTwips, kFaderTopTwips));
+
+    createTabs();
+    createBottomRow();
+    setJoystickPage(new JoystickPage(desk(), palettemotion::deskMotion(), pagePlane));
+    // A release from the pad's page or the control wing refreshes these faders' colours.
+    palettemotion::setColorMixerRefresh([this] { updateColorMixerChannels(); });
+    deskKeys::previewKeysOf(this);
+    Form_Load();
 }
+
+frmPalettes::~frmPalettes()
+{
+    palettemotion::setColorMixerRefresh({});
+    modMouseWheel::unhookWindow(this);
+}
+
+clsPalettePreset &frmPalettes::myPaletteCls()
+{
+    if (!paletteCls_)
+        paletteCls_ = std::make_unique<clsPalettePreset>();
+    return *paletteCls_;
+}
+
+void frmPalettes::createTabs()
+{
+    struct Tab {
+        ButtonPlus *frmPalettes::*member;
+        const char *name;
+        const char *caption;
+    };
+    static const Tab tabs[16] = {
+        {&frmPalettes::cmdColor, "cmdColor", "Color"},
+        {&frmPalettes::cmdGobo, "cmdGobo", "Gobo"},
+        {&frmPalettes::cmdShutter, "cmdShutter", "Shutter"},
+        {&frmPalettes::cmdBeam, "cmdBeam", "Beam..."},
+        {&frmPalettes::cmdFunction, "cmdFunction", "Function"},
+        {&frmPalettes::cmdRotation, "cmdRotation", "Rotation"},
+        {&frmPalettes::cmdSpeed, "cmdSpeed", "Speed"},
+        {&frmPalettes::cmdPosition, "cmdPosition", "Position"},
+        {&frmPalettes::cmdGroups, "cmdGroups", "Groups"},
+        {&frmPalettes::cmdMovements, "cmdMovements", "M FX"},
+        {&frmPalettes::cmdRGB, "cmdRGB", "RGB FX"},
+        {&frmPalettes::cmdUser, "cmdUser", "Faders"},
+        {&frmPalettes::cmdMisc1, "cmdMisc1", "Joystick"},
+        {&frmPalettes::cmdMisc2, "cmdMisc2", "Matrix"},
+        {&frmPalettes::cmdMisc3, "cmdMisc3", "User 3"},
+        {&frmPalettes::cmdMisc4, "cmdMisc4", "LIVE!"},
+    };
+    for (size_t i = 0; i < 16; ++i) {
+        ButtonPlus *b = makeButton(this, tabs[i].name, QLatin1String(tabs[i].caption), 8.25);
+        b->setProperty("tabIndex", static_cast<int>(i));
+        this->*(tabs[i].member) = b;
+        tabs_[i] = b;
+        connect(b, &QPushButton::clicked, this, [this, b] { openTab(b); });
+    }
+}
+
+void frmPalettes::createBottomRow()
+{
+    Init = makeButton(this, "Init", QStringLiteral("Initialize All Selected Fixtures"), 9.75);
+    Init->setToolTip(
+        QStringLiteral("This will open shutters, Turn Up Dimmers Etc, to start using a fixture."));
+    release = makeButton(this, "release", QStringLiteral("Release Fixture"), 9.75);
+    release->setToolTip(QStringLiteral("Remove this fixture from current playbacks"));
+    btnReleaseToInit = makeButton(this, "btnReleaseToInit", QStringLiteral("Release Fixture to Init"), 9.75);
+    LampOn = makeButton(this, "LampOn", QStringLiteral("Lamp On"), 9.75);
+    LampOff = makeButton(this, "LampOff", QStringLiteral("Lamp Off"), 9.75);
+    for (ButtonPlus *b : {btnReleaseToInit, LampOn, LampOff})
+        b->setToolTip(QStringLiteral("Release and then Inititalize fixture"));
+    connect(Init, &QPushButton::clicked, this, &frmPalettes::Init_Click);
+    connect(release, &QPushButton::clicked, this, &frmPalettes::release_Click);
+    connect(btnReleaseToInit, &QPushButton::clicked, this, &frmPalettes::btnReleaseToInit_Click);
+    connect(LampOn, &QPushButton::clicked, this, &frmPalettes::LampOn_Click);
+    connect(LampOff, &QPushButton::clicked, this, &frmPalettes::LampOff_Click);
+    // The pressed look of the buttons, as every push button of the desk shows it.
+    for (ButtonPlus *b : {Init, release, btnReleaseToInit}) {
+        connect(b, &QPushButton::pressed, this, [b] { Main::instance().changeButtonColor(b); });
+        connect(b, &QPushButton::released, this, [b] { Main::instance().changeButtonColorBack(b); });
+    }
+}
+
+void frmPalettes::hostInMainWindow()
+{
+    if (parentWidget())
+        return;
+    QMdiSubWindow *sub = frmPlayBackManager::instance().workspace()->addSubWindow(
+        this, Qt::FramelessWindowHint | Qt::SubWindow);
+    sub->setObjectName(objectName());
+    Form_Load();
+}
+
+void frmPalettes::Form_Load()
+{
+    if (!loaded_) {
+        loadTabCaptions();
+        modMouseWheel::hookWindow(this, [this](int32_t &keys, int32_t &rotation, int32_t &x, int32_t &y) {
+            mouseWheel(keys, rotation, x, y);
+        });
+    }
+    // Under the top bar at the left edge: the main window's work area begins under the bar.
+    const QSize screen = screenTwips();
+    const int heightTwips = screen.height() - static_cast<int>(screen.height() * 0.5);
+    const int widthTwips = screen.width() - static_cast<int>(screen.width() * 0.505);
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    frame->setGeometry(0, 0, twips::toPixelsTruncated(widthTwips), twips::toPixelsTruncated(heightTwips));
+    layOutBottomRow();
+    if (!loaded_) {
+        loaded_ = true;
+        // The Faders page is the palette's first page: the preset pages come with the
+        // palette presets.
+        cmdUser_Click();
+    }
+}
+
+void frmPalettes::Form_Unload()
+{
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    // 45000, 45000 is where a window is put away off the screen: no place worth keeping.
+    if (!(twips::fromPixels(frame->x()) == 45000 && twips::fromPixels(frame->y()) == 45000))
+        miscGlobalFunctions::saveRestoreFormPosition(frame, QStringLiteral("SET"));
+    modMouseWheel::unhookWindow(this);
+}
+
+void frmPalettes::loadTabCaptions()
+{
+    const QString show = libParsePath::getPathPart(desk().showFileName, 4);
+    const QString file = QDir(programFolder()).filePath(QStringLiteral("Palettes/%1/presets.ini").arg(show));
+    cmdMisc3->setText(miscGlobalFunctions::readIniString(
+        file, QStringLiteral("Presets "), QStringLiteral("cmdMisc3"), QStringLiteral("Misc 3")));
+}
+
+void frmPalettes::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutCategoryButtons();
+    layOutBottomRow();
+}
+
+void frmPalettes::layoutCategoryButtons()
+{
+    const int widthTwips = twips::fromPixels(width());
+    const int w = static_cast<int>(basic::roundHalfEven((widthTwips - 1000) / 8.0));
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        const int column = static_cast<int>(i % 8);
+        const int left = kTabTags[column] + (w - 900) * column;
+        tabs_[i]->setGeometry(px(left), px(kTabTopsTwips[i / 8]), std::max(1, px(w)), px(kTabHeightTwips));
+        fitCaption(tabs_[i], 8.25);
+    }
+}
+
+void frmPalettes::layOutBottomRow()
+{
+    const int w = twips::fromPixels(width());
+    const int h = twips::fromPixels(height());
+    const int top = h - kBottomRowHeightTwips;
+    const double widths[5] = {w / 2.5, w / 5.0, w / 5.0, w / 10.0, w / 10.0};
+    ButtonPlus *row[5] = {Init, release, btnReleaseToInit, LampOn, LampOff};
+    int left = 30;
+    for (int i = 0; i < 5; ++i) {
+        int width = static_cast<int>(widths[i]);
+        // The row would end 30 twips past the window's edge: the last button ends at it.
+        if (i == 4)
+            width = w - left;
+        row[i]->setGeometry(px(left), px(top), std::max(1, px(width)), px(kBottomRowHeightTwips));
+        fitCaption(row[i], 9.75);
+        left += width;
+    }
+    layOutPageArea();
+}
+
+void frmPalettes::layOutPageArea()
+{
+    const int top = px(kPageTopTwips);
+    const int bottom = Init->y();
+    pageArea->setGeometry(0, top, width(), std::max(0, bottom - top));
+    // The pad's page follows the area, so that no control of it is ever cut off.
+    if (joystickPage_ && joystickPage_->isVisibleTo(this))
+        fitJoystickPage();
+    fitPagePlane();
+}
+
+void frmPalettes::fitJoystickPage()
+{
+    pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageArea->verticalScrollBar()->setValue(0);
+    joystickPage_->setGeometry(0, 0, pageArea->width(), pageArea->height());
+}
+
+void frmPalettes::fitPagePlane()
+{
+    int bottomTwips = 0;
+    for (int32_t k = 1; k <= faderCount(); ++k)
+        bottomTwips = std::max(bottomTwips, faderPlaces_[size_t(k)].y() + Wheel::kHeightTwips + 100);
+    if (joystickPage_ && joystickPage_->isVisibleTo(this))
+        bottomTwips = std::max(bottomTwips, kPageTopTwips + twips::fromPixels(joystickPage_->height()));
+    const int viewportWidth = pageArea->viewport()->width();
+    pagePlane->resize(
+        viewportWidth, std::max(px(bottomTwips - kPageTopTwips), pageArea->viewport()->height()));
+}
+
+void frmPalettes::changeTODualView()
+{
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    frame->move(0, 0);
+    layOutBottomRow();
+}
+
+void frmPalettes::setLiveMode(bool &mode)
+{
+    liveMode = mode;
+}
+
+Wheel *frmPalettes::fader(int32_t index) const
+{
+    if (index < 1 || index > faderCount())
+        return nullptr;
+    return Wheel1[size_t(index)];
+}
+
+QPoint frmPalettes::faderPlaceTwips(int32_t index) const
+{
+    return index >= 0 && index < int32_t(faderPlaces_.size()) ? faderPlaces_[size_t(index)] : QPoint();
+}
+
+void frmPalettes::setJoystickPage(JoystickPage *page)
+{
+    if (page == joystickPage_)
+        return;
+    const bool shown = tabActive(cmdMisc1);
+    delete joystickPage_;
+    joystickPage_ = page;
+    if (!page)
+        return;
+    page->setParent(pagePlane);
+    page->hide();
+    if (shown)
+        cmdMisc1_Click();
+}
+
+// ---- tabs ----
+
+bool frmPalettes::tabActive(const ButtonPlus *tab) const
+{
+    return tab && tab->themeColor() == kActiveTab;
+}
+
+void frmPalettes::openTab(ButtonPlus *tab)
+{
+    if (tab == cmdUser)
+        cmdUser_Click();
+    else if (tab == cmdMisc1)
+        cmdMisc1_Click();
+    else
+        unbuiltTab_Click(tab);
+}
+
+void frmPalettes::unbuiltTab_Click(ButtonPlus *tab)
+{
+    QString part = QStringLiteral("Palette presets");
+    if (tab == cmdGroups)
+        part = QStringLiteral("The palette's groups page");
+    else if (tab == cmdMovements)
+        part = QStringLiteral("The movement-effect page");
+    else if (tab == cmdRGB)
+        part = QStringLiteral("The RGB-effect page");
+    else if (tab == cmdMisc2)
+        part = QStringLiteral("The pixel-matrix page");
+    else if (tab == cmdMisc4)
+        part = QStringLiteral("The live playbacks page");
+    notices::notBuiltYet(tab->text(), part);
+}
+
+void frmPalettes::resetCategoryButtons()
+{
+    for (ButtonPlus *tab : tabs_)
+        if (tab->themeColor() != kTabColour)
+            tab->setThemeColor(kTabColour);
+    pageArea->verticalScrollBar()->setValue(0);
+}
+
+void frmPalettes::clearPageControls()
+{
+    for (size_t i = Wheel1.size(); i-- > 1;)
+        delete Wheel1[i];
+    Wheel1.resize(1);
+    faderPlaces_.resize(1);
+    faderPlaces_[0] = QPoint(kFaderLeftTwips, 0);
+    faderBehindOutput_.assign(1, 0);
+    if (joystickPage_)
+        joystickPage_->hide();
+    pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void frmPalettes::setPaletteCurrentlyActive(const QString &name)
+{
+    paletteCurrentlyActive = name;
+    setActivePaletteCategory(name);
+}
+
+void frmPalettes::cmdUser_Click()
+{
+    setPaletteCurrentlyActive(QStringLiteral("Faders"));
+    resetCategoryButtons();
+    cmdUser->setThemeColor(kActiveTab);
+    showFadersPage();
+    updateDMXValueDisplay(true);
+    myPaletteCls();
+}
+
+void frmPalettes::cmdMisc1_Click()
+{
+    if (!joystickPage_) {
+        notices::notBuiltYet(cmdMisc1->text(), QStringLiteral("The XY pad page"));
+        return;
+    }
+    // Recording on this page replaces the events of the pad's movement shapes.
+    setPaletteCurrentlyActive(QStringLiteral("Joystick Shape"));
+    resetCategoryButtons();
+    clearPageControls();
+    cmdMisc1->setThemeColor(kActiveTab);
+    myPaletteCls();
+    // The page fills the area under the tabs and lays itself out for it; its markers are
+    // made for the selection and the centre cross goes to the last selected fixture's
+    // movement centre.
+    fitJoystickPage();
+    joystickPage_->show();
+    fitPagePlane();
+    joystickPage_->showForSelection();
+}
+
+// ---- the Faders page ----
+
+void frmPalettes::showFadersPage()
+{
+    DeskState &d = desk();
+    try {
+        pageArea->verticalScrollBar()->setValue(0);
+        clearPageControls();
+        faderPlaces_[0] = QPoint(kFaderLeftTwips, kFaderTopTwips);
+
+        // One set of faders per profile name, standing for its lowest selected fixture.
+        std::vector<std::pair<QString, int32_t>> types; // profile name, representative
+        for (const int32_t f : palettemotion::selectedFixtures(d, palettemotion::deskMotion())) {
+            const int32_t slot = d.fixtureProfileSlot[f];
+            if (slot < 1 || slot > d.profileSlotCount())
+                continue;
+            const QString name = d.profile(slot).Name;
+            if (std::none_of(types.begin(), types.end(), [&name](const auto &t) { return t.first == name; }))
+                types.emplace_back(name, f);
+        }
+
+        const int windowWidth = twips::fromPixels(width());
+        BatchedLook batch(*this, true);
+        for (const auto &type : types) {
+            const int32_t f = type.second;
+            const int32_t slot = d.fixtureProfileSlot[f];
+            const ClsFixture &profile = d.profile(slot);
+            for (int32_t c = 1; c <= profile.ChannelsUsed; ++c) {
+                const int32_t k = faderCount() + 1;
+                auto *w = new Wheel(pagePlane);
+                w->setObjectName(QStringLiteral("Wheel1_%1").arg(k));
+                w->hide();
+                w->hostLiveMode = &liveMode;
+                w->myChannelNumberLightClass = c;
+                w->myChannelNumber = d.fixtureStartChannel[f] + c - 1;
+                w->myFixtureNumber = f;
+                w->myFixtureStartChannel = d.fixtureStartChannel[f];
+                w->channelLightClass = slot;
+                w->changeChannelName(profile.Channel_prop(c));
+
+                // Beside the fader before it while the row has room, else a row down.
+                const QPoint previous = faderPlaces_.back();
+                QPoint at;
+                if (previous.x() + Wheel::kWidthTwips < windowWidth - 1000) {
+                    at = QPoint(previous.x() + Wheel::kWidthTwips, faderPlaces_[0].y());
+                } else {
+                    at = QPoint(kFaderLeftTwips, previous.y() + Wheel::kHeightTwips + 250);
+                    faderPlaces_[0].setY(at.y());
+                }
+                if (k == 1)
+                    at.setX(kFaderLeftTwips);
+                Wheel1.push_back(w);
+                faderPlaces_.push_back(at);
+                faderBehindOutput_.push_back(0);
+                w->move(px(at.x()), px(at.y() - kPageTopTwips));
+
+                connect(w, &Wheel::ValueChanged, this, [this, k] { Wheel1_ValueChanged(k); });
+                connect(w, &Wheel::ChangeStart, this, [this, k] { Wheel1_ChangeStart(k); });
+                connect(w, &Wheel::ChangeEnd, this, [this, k] { Wheel1_ChangeEnd(k); });
+                connect(
+                    w, &Wheel::FaderMouseMove, this, [this, k](float, float) { Wheel1_FaderMouseMove(k); });
+                connect(w, &Wheel::PropertyButtonClick, this,
+                    [this, k](float, float) { Wheel1_PropertyButtonClick(k); });
+                connect(w, &Wheel::ChannelLabelClick, this, [this, k] { Wheel1_ChannelLabelClick(k); });
+
+                faderInHand_ = false;
+                faderInHandIndex_ = 0;
+                if (inChannelTables(w->myChannelNumber))
+                    w->setMyValue(d.dmxLevels[w->myChannelNumber]);
+            }
+        }
+        fitPagePlane();
+        for (int32_t k = 1; k <= faderCount(); ++k)
+            Wheel1[size_t(k)]->show();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error Showing Faders: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void frmPalettes::Wheel1_ValueChanged(int32_t k)
+{
+    Wheel *w = fader(k);
+    if (!w)
+        return;
+    DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    if (faderInHand_ && faderInHandIndex_ == k && inChannelTables(w->myChannelNumber)) {
+        const int32_t value = w->myValue();
+        if (!currentPlaybackRunning()) {
+            // A hand change on a stopped playback asks the priority check like any other:
+            // a channel a higher playback holds keeps its level.
+            int32_t own = w->myChannelNumber;
+            if (Main::instance().checkPriorities(own)) {
+                d.dmxLevels[w->myChannelNumber] = value;
+                manager.adjustPlayBackValuesInRealTime(d.currentPlayback, w->myChannelNumber, value);
+            }
+        }
+        // The same-named channel of every other selected fixture follows.
+        for (const int32_t i : palettemotion::selectedFixtures(d, palettemotion::deskMotion())) {
+            if (i == w->myFixtureNumber)
+                continue;
+            const int32_t slot = d.fixtureProfileSlot[i];
+            if (slot < 1 || slot > d.profileSlotCount())
+                continue;
+            const int32_t start = d.fixtureStartChannel[i];
+            const int32_t used = d.profile(slot).ChannelsUsed;
+            for (int32_t j = start; j <= start + used - 1; ++j) {
+                if (j < 1 || j > d.channelCount || j == w->myChannelNumber)
+                    continue;
+                if (d.channelAttribute[j] != w->channelName)
+                    continue;
+                int32_t channel = j;
+                if (Main::instance().checkPriorities(channel)) {
+                    d.dmxLevels[j] = value;
+                    d.channelOwnerPlayback[j] = d.channelOwnerPlayback[w->myChannelNumber];
+                    manager.adjustPlayBackValuesInRealTime(d.currentPlayback, j, value);
+                    w->updatePlayback(d.channelOwnerPlayback[j]);
+                    if (currentPlaybackRunning() && !liveMode)
+                        d.loneChannel[j] = true;
+                }
+                break;
+            }
+        }
+    }
+    // While the display shows many faders at once, the colour mixers follow once at the
+    // end of it rather than once per fader.
+    if (!batchingLook_)
+        manager.updatePlaybacksColorMixers(d.currentPlayback);
+    updateAllWheelProperties(k);
+}
+
+void frmPalettes::Wheel1_ChangeStart(int32_t k)
+{
+    faderInHand_ = true;
+    faderInHandIndex_ = k;
+    lastTouchedFader_ = k;
+    Wheel *w = fader(k);
+    if (w && inChannelTables(w->myChannelNumber) && currentPlaybackRunning() && !liveMode)
+        desk().loneChannel[w->myChannelNumber] = true;
+}
+
+void frmPalettes::Wheel1_ChangeEnd(int32_t k)
+{
+    faderInHand_ = false;
+    faderInHandIndex_ = 0;
+    Wheel *w = fader(k);
+    if (!w)
+        return;
+    w->maxValue = 255;
+    w->minValue = 0;
+    recordFaderIntoStep();
+    Main::instance().autoRecord();
+    DeskState &d = desk();
+    int32_t current = d.currentPlayback;
+    frmPlayBackManager::instance().setPlaybackAlias(
+        QStringLiteral("Fader : ") + w->channelName, current, QStringLiteral("fader"));
+    const bool held = inChannelTables(w->myChannelNumber) && d.loneChannel[w->myChannelNumber];
+    w->changeActiveColor(held ? kHoldOrange : kNormalGrey);
+}
+
+void frmPalettes::Wheel1_FaderMouseMove(int32_t k)
+{
+    lastTouchedFader_ = k;
+}
+
+void frmPalettes::Wheel1_PropertyButtonClick(int32_t k)
+{
+    Wheel *w = fader(k);
+    if (!w)
+        return;
+    try {
+        for (int32_t i = 1; i <= faderCount(); ++i)
+            Wheel1[size_t(i)]->resetColor();
+        // The pressed fader's button shows white while it is held.
+        if (w->ButtonPlus1->isDown())
+            w->ButtonPlus1->setThemeColor(0xFFFFFF);
+        desk().currentFixtureProfileSlot = w->channelLightClass;
+        // The picker opens below the fader, at its left edge.
+        const QPoint below = w->mapToGlobal(QPoint(0, w->height() + px(1300)));
+        const QRect screen = QGuiApplication::primaryScreen()
+            ? QGuiApplication::primaryScreen()->availableGeometry()
+            : QRect(0, 0, 1280, 1024);
+        frmProperties &picker = frmProperties::instance();
+        QPoint at = below;
+        at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - picker.width())));
+        at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - picker.height())));
+        picker.openFor(w->myChannelNumberLightClass, k, w->channelName, at);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error list channel Properties, Check Fixture Profile:")
+            + QString::fromUtf8(e.what()));
+        if (frmProperties *picker = frmProperties::loaded())
+            picker->close();
+    }
+}
+
+void frmPalettes::Wheel1_ChannelLabelClick(int32_t)
+{
+    notices::notBuiltYet(
+        QStringLiteral("Channel Properties"), QStringLiteral("The channel-properties window"));
+}
+
+void frmPalettes::wheelChange(int32_t index)
+{
+    faderInHand_ = true;
+    faderInHandIndex_ = index;
+    Wheel1_ValueChanged(index);
+    faderInHand_ = false;
+    faderInHandIndex_ = 0;
+}
+
+void frmPalettes::stepHoveredFader(int32_t rotation)
+{
+    Wheel *w = fader(lastTouchedFader_);
+    if (!w)
+        return;
+    w->moveLines(rotation < 0 ? 5 : -5);
+    faderInHand_ = true;
+    faderInHandIndex_ = lastTouchedFader_;
+    Wheel1_ValueChanged(lastTouchedFader_);
+    faderInHand_ = false;
+    faderInHandIndex_ = 0;
+}
+
+void frmPalettes::recordFaderIntoStep()
+{
+    Wheel *w = fader(lastTouchedFader_);
+    if (!w || !currentPlaybackRunning())
+        return;
+    DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    try {
+        for (int32_t c = 1; c <= d.channelCount; ++c) {
+            if (d.channelAttribute[c] == w->channelName && d.channelOwnerPlayback[c] == d.currentPlayback)
+                manager.adjustPlayBackValuesInRealTime(d.currentPlayback, c, w->myValue());
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error UpdatingAllValues: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void frmPalettes::updateAllWheelProperties(int32_t k)
+{
+    Wheel *w = fader(k);
+    if (!w || !inChannelTables(w->myChannelNumber))
+        return;
+    DeskState &d = desk();
+    w->updatePlayback(d.channelOwnerPlayback[w->myChannelNumber]);
+    w->changeActiveColor(w->mouseDownFlag       ? kHeldGrey
+            : d.loneChannel[w->myChannelNumber] ? kHoldOrange
+                                                : kNormalGrey);
+    if (!batchingLook_)
+        updateColorMixerChannels();
+    if (w->colorMixChannel)
+        return;
+    const int32_t slot = w->channelLightClass;
+    const int rangeSlot = w->myChannelNumberLightClass + 1;
+    if (slot < 1 || slot > d.profileSlotCount() || rangeSlot < 1 || rangeSlot > ClsFixture::kNameSlots)
+        return;
+    const ClsFixture &profile = d.profile(slot);
+    const int32_t value = w->myValue();
+    for (int r = 1; r <= ClsFixture::kRanges; ++r) {
+        const QString name = profile.properties(r, rangeSlot);
+        // The ranges end at the first one without a name, as the picker shows them: an
+        // unused range (0..0) never blanks the fader's label.
+        if (name.trimmed().isEmpty())
+            return;
+        if (profile.from(r, rangeSlot) <= value && value <= profile.too(r, rangeSlot)) {
+            w->updateProperty(name);
+            return;
+        }
+    }
+}
+
+bool frmPalettes::updateColorMixerChannels()
+{
+    DeskState &d = desk();
+    bool any = false;
+    for (int32_t k = 1; k <= faderCount(); ++k) {
+        Wheel *w = Wheel1[size_t(k)];
+        const int32_t slot = w->channelLightClass;
+        if (slot < 1 || slot > d.profileSlotCount() || !d.profile(slot).rgbFixture())
+            continue;
+        any = true;
+        if (isColourChannelName(w->channelName) && inChannelTables(w->myChannelNumber))
+            w->updateProperty(d.channelColorText[w->myChannelNumber]);
+    }
+    return any;
+}
+
+frmPalettes::BatchedLook::BatchedLook(frmPalettes &palette, bool on)
+    : palette_(palette)
+    , on_(on && !palette.batchingLook_)
+{
+    if (on_)
+        palette_.batchingLook_ = true;
+}
+
+frmPalettes::BatchedLook::~BatchedLook()
+{
+    if (!on_)
+        return;
+    palette_.batchingLook_ = false;
+    frmPlayBackManager::instance().updatePlaybacksColorMixers(desk().currentPlayback);
+    palette_.updateColorMixerChannels();
+}
+
+void frmPalettes::updateDMXValueDisplay(bool firstTime)
+{
+    if (!tabActive(cmdUser))
+        return;
+    DeskState &d = desk();
+    try {
+        bool behind = false;
+        BatchedLook batch(*this, firstTime);
+        for (int32_t i = 1; i <= faderCount(); ++i) {
+            Wheel *w = Wheel1[size_t(i)];
+            if (!inChannelTables(w->myChannelNumber) || i == refreshTimerActive)
+                continue;
+            const int32_t level = d.dmxLevels[w->myChannelNumber];
+            if (firstTime) {
+                w->setMyValue(level);
+                updateAllWheelProperties(i);
+            } else if (w->myValue() != level && !faderBehindOutput_[size_t(i)]) {
+                // The tick only notes it; the fader shows it once the tick is over.
+                faderBehindOutput_[size_t(i)] = 1;
+                behind = true;
+            }
+        }
+        if (behind && !faderDisplay_.isActive())
+            faderDisplay_.start();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error Updating Fader Values:") + QString::fromUtf8(e.what()));
+    }
+}
+
+void frmPalettes::showChangedFaderLevels()
+{
+    if (!tabActive(cmdUser))
+        return;
+    DeskState &d = desk();
+    BatchedLook batch(*this, true);
+    for (int32_t i = 1; i <= faderCount() && size_t(i) < faderBehindOutput_.size(); ++i) {
+        if (!faderBehindOutput_[size_t(i)])
+            continue;
+        faderBehindOutput_[size_t(i)] = 0;
+        Wheel *w = Wheel1[size_t(i)];
+        if (!inChannelTables(w->myChannelNumber) || i == refreshTimerActive)
+            continue;
+        const int32_t level = d.dmxLevels[w->myChannelNumber];
+        if (w->myValue() == level)
+            continue;
+        w->setMyValue(level);
+        updateAllWheelProperties(i);
+        w->updatePlayback(d.channelOwnerPlayback[w->myChannelNumber]);
+    }
+}
+
+void frmPalettes::mouseWheel(int32_t &, int32_t &Rotation, int32_t &, int32_t &)
+{
+    const bool fadersShown = tabActive(cmdUser) && faderCount() > 0 && Wheel1[1]->isVisible();
+    if (!fadersShown) {
+        setWindowTitle(
+            QStringLiteral("Form Scroll ") + (Rotation < 0 ? QStringLiteral("Down") : QStringLiteral("Up")));
+        return;
+    }
+    stepHoveredFader(Rotation);
+    Main::instance().autoRecord();
+    recordFaderIntoStep();
+}
+
+// ---- selection and the bottom row ----
 
 void frmPalettes::releaseAllHighlight(int32_t except)
 {
@@ -37,14 +875,47 @@ void frmPalettes::refreshButtons()
 {
     if (!isVisible())
         return;
-    fixture &layout = fixture::instance();
-    const int32_t last = std::min<int32_t>(desk().fixtureCount, layout.iconCount() - 1);
-    pageFixtures.clear();
-    for (int32_t i = 1; i <= last; ++i) {
-        if (layout.Flable[static_cast<size_t>(i)].isSelected())
-            pageFixtures.push_back(i);
-    }
+    pageFixtures = palettemotion::selectedFixtures(desk(), palettemotion::deskMotion());
     ++pageBuilds;
+    // The preset, groups and live pages come with the palette presets.
+    if (tabActive(cmdUser))
+        showFadersPage();
+    else if (tabActive(cmdMisc1) && joystickPage_)
+        joystickPage_->loadAllSelectedFixturePositions(true);
+    const int32_t colour = pageFixtures.empty() ? kTabColour : kReleaseReady;
+    for (ButtonPlus *b : {release, btnReleaseToInit})
+        if (b->themeColor() != colour)
+            b->setThemeColor(colour);
+}
+
+void frmPalettes::release_Click()
+{
+    releaseSelectedChannels();
+}
+
+void frmPalettes::releaseSelectedChannels()
+{
+    palettemotion::releaseSelectedChannels(desk(), palettemotion::deskMotion());
+}
+
+void frmPalettes::Init_Click()
+{
+    palettemotion::initClick(desk(), palettemotion::deskMotion());
+}
+
+void frmPalettes::btnReleaseToInit_Click()
+{
+    palettemotion::releaseToInit(desk(), palettemotion::deskMotion());
+}
+
+void frmPalettes::LampOn_Click()
+{
+    palettemotion::setLampProperty(desk(), palettemotion::deskMotion(), palettemotion::kLampOn);
+}
+
+void frmPalettes::LampOff_Click()
+{
+    palettemotion::lampOffClick(desk(), palettemotion::deskMotion());
 }
 
 } // namespace quill

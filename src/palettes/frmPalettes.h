@@ -1,30 +1,224 @@
 #pragma once
 
+#include "engine/OutputClock.h"
+#include "palettes/clsPalettePreset.h"
+
+#include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class QScrollArea;
 
 namespace quill {
 
-// The control palette, as far as the layout's selection drives it: its highlight of the
-// selected icons and the rebuild of its page for a new selection. The pages themselves
-// (presets, faders, groups, movements) come with the control palette.
+class ButtonPlus;
+class JoystickPage;
+class Wheel;
+
+// The control palette ("Control Palette"): the window in which the operator programs the
+// selected fixtures live. Sixteen category tabs in two rows open its pages; the Faders
+// page holds one channel fader per channel of each fixture type among the selected
+// fixtures; the Joystick page is the XY pad that aims them; the bottom row releases,
+// initialises and lamps the selected fixtures.
+//
+// A child window of the main window without a frame, under the top bar at the main
+// window's left edge. Its keys go to the desk first (key preview), and the mouse wheel
+// anywhere over it reaches mouseWheel.
+//
+// The active page is the tab whose theme colour is 255 (red); every other tab has
+// &H404040. Code that must know the page tests that colour.
 class frmPalettes : public QWidget {
     Q_OBJECT
 public:
-    static frmPalettes &instance();
-    frmPalettes();
+    static constexpr int32_t kActiveTab = 255;
+    static constexpr int32_t kTabColour = 0x404040;
+    // The design's place of the first fader and of the page below the tabs, in twips.
+    static constexpr int kFaderTopTwips = 1000;
+    static constexpr int kFaderLeftTwips = 100;
+    static constexpr int kPageTopTwips = 900;
+    static constexpr int kBottomRowHeightTwips = 510;
 
+    static frmPalettes &instance();
+    // The palette when it has been created, else none; none is created.
+    static frmPalettes *loaded();
+    frmPalettes();
+    ~frmPalettes() override;
+
+    // In the main window's work area, as a child window without a frame.
+    void hostInMainWindow();
+
+    // ---- public fields ----
+    // The window's own preset engine, created on first use.
+    clsPalettePreset &myPaletteCls();
+    // The fader the property picker is applying a value to: the live display leaves it.
+    int32_t refreshTimerActive = 0;
+    // Written only by setLiveMode.
+    bool liveMode = false;
+    // Twips place of the control under the mouse, for the wheel's routing.
+    int32_t localX = 0;
+    int32_t localY = 0;
+    // The name of the page shown ("Faders", ...).
+    QString paletteCurrentlyActive;
+    QString getpaletteCurrentlyActive() const { return paletteCurrentlyActive; }
+
+    // ---- controls ----
+    ButtonPlus *cmdColor = nullptr;
+    ButtonPlus *cmdGobo = nullptr;
+    ButtonPlus *cmdShutter = nullptr;
+    ButtonPlus *cmdBeam = nullptr;
+    ButtonPlus *cmdFunction = nullptr;
+    ButtonPlus *cmdRotation = nullptr;
+    ButtonPlus *cmdSpeed = nullptr;
+    ButtonPlus *cmdPosition = nullptr;
+    ButtonPlus *cmdGroups = nullptr;
+    ButtonPlus *cmdMovements = nullptr;
+    ButtonPlus *cmdRGB = nullptr;
+    ButtonPlus *cmdUser = nullptr; // "Faders"
+    ButtonPlus *cmdMisc1 = nullptr; // "Joystick"
+    ButtonPlus *cmdMisc2 = nullptr; // "Matrix"
+    ButtonPlus *cmdMisc3 = nullptr; // "Misc 3", or the name presets.ini gives it
+    ButtonPlus *cmdMisc4 = nullptr; // "LIVE!"
+    // The sixteen tabs by TabIndex: row 1 is 0..7, row 2 8..15.
+    const std::array<ButtonPlus *, 16> &tabs() const { return tabs_; }
+
+    ButtonPlus *Init = nullptr;
+    ButtonPlus *release = nullptr;
+    ButtonPlus *btnReleaseToInit = nullptr;
+    ButtonPlus *LampOn = nullptr;
+    ButtonPlus *LampOff = nullptr;
+
+    // The pages stand in this area below the tabs; it scrolls when a page is taller.
+    QScrollArea *pageArea = nullptr;
+    QWidget *pagePlane = nullptr;
+
+    // The channel faders: element 0 is the hidden template, 1..n the page's faders.
+    std::vector<Wheel *> Wheel1;
+    Wheel *fader(int32_t index) const;
+    int32_t faderCount() const { return static_cast<int32_t>(Wheel1.size()) - 1; }
+    // Design places of the faders in twips, relative to the window (index as Wheel1).
+    QPoint faderPlaceTwips(int32_t index) const;
+
+    // The XY pad page, a page of its own that the Joystick tab shows in the page area. The
+    // palette makes the desk's own when it is created; the palette owns the page it is
+    // given and drops the one it had.
+    void setJoystickPage(JoystickPage *page);
+    JoystickPage *joystickPage() const { return joystickPage_; }
+
+    // ---- operations ----
+    // The window's load: tab captions, wheel hook, place and size, bottom row, first page.
+    void Form_Load();
+    void Form_Unload();
     // Every selected icon but the one of fixture except (0: all) loses its yellow frame and
     // its wing highlight.
     void releaseAllHighlight(int32_t except);
     // While the palette shows, its page is built again for the fixtures selected now;
     // hidden, it does nothing (it is built when it is shown).
     void refreshButtons();
+    // Under the top bar, with the bottom row laid out for the height the caller gave it.
+    void changeTODualView();
+    void setLiveMode(bool &mode);
+    void updateMacroDisplay() { }
+
+    // The tabs.
+    void resetCategoryButtons();
+    void layoutCategoryButtons();
+    void clearPageControls();
+    void cmdUser_Click();
+    void cmdMisc1_Click();
+    // A tab whose page comes with another part of the desk.
+    void unbuiltTab_Click(ButtonPlus *tab);
+
+    // The Faders page.
+    void showFadersPage();
+    // The handlers of fader k's events.
+    void Wheel1_ValueChanged(int32_t k);
+    void Wheel1_ChangeStart(int32_t k);
+    void Wheel1_ChangeEnd(int32_t k);
+    void Wheel1_FaderMouseMove(int32_t k);
+    void Wheel1_PropertyButtonClick(int32_t k);
+    void Wheel1_ChannelLabelClick(int32_t k);
+    // The fader-changed handling of fader index, as an operator's change of it.
+    void wheelChange(int32_t index);
+    void updateAllWheelProperties(int32_t k);
+    // The colour channels of RGB fixtures show the channel's colour; true when a fader
+    // belongs to an RGB fixture.
+    bool updateColorMixerChannels();
+    // The faders follow the live levels. From the output tick (firstTime False) only the
+    // faders whose level changed are marked, and they show the new level once the tick is
+    // over; firstTime True sets every fader at once.
+    void updateDMXValueDisplay(bool firstTime);
+    // The window's mouse-wheel entry (Rotation: 120 per notch, positive away from the
+    // operator).
+    void mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &Xpos, int32_t &Ypos);
+    int32_t lastTouchedFader() const { return lastTouchedFader_; }
+
+    // The bottom row: the selected fixtures' release, init and lamps (the operations
+    // themselves are palettemotion's, which the control wing runs as well).
+    void release_Click();
+    void releaseSelectedChannels();
+    void Init_Click();
+    void btnReleaseToInit_Click();
+    void LampOn_Click();
+    void LampOff_Click();
 
     // The fixtures the page was last built for, ascending, and how often it was built.
     std::vector<int32_t> pageFixtures;
     int32_t pageBuilds = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createTabs();
+    void createBottomRow();
+    void layOutBottomRow();
+    void layOutPageArea();
+    // The Joystick page fills the page area, which then has no scroll bar.
+    void fitJoystickPage();
+    // The page's name, for the palette and for the recording of preset events.
+    void setPaletteCurrentlyActive(const QString &name);
+    void loadTabCaptions();
+    void openTab(ButtonPlus *tab);
+    bool tabActive(const ButtonPlus *tab) const;
+    void stepHoveredFader(int32_t rotation);
+    void recordFaderIntoStep();
+    // The faders the last tick found behind the output show its levels.
+    void showChangedFaderLevels();
+    void followOutput() { updateDMXValueDisplay(false); }
+    void fitPagePlane();
+    // Many faders shown at once: the colour mixers and the colour faders follow once, when
+    // the last one is shown.
+    class BatchedLook {
+    public:
+        BatchedLook(frmPalettes &palette, bool on);
+        ~BatchedLook();
+        BatchedLook(const BatchedLook &) = delete;
+        BatchedLook &operator=(const BatchedLook &) = delete;
+
+    private:
+        frmPalettes &palette_;
+        bool on_;
+    };
+    bool batchingLook_ = false;
+
+    std::array<ButtonPlus *, 16> tabs_ {};
+    std::unique_ptr<clsPalettePreset> paletteCls_;
+    std::vector<QPoint> faderPlaces_;
+    // Marked by the output tick; shown in the event loop, once however many ticks came.
+    std::vector<char> faderBehindOutput_;
+    QTimer faderDisplay_;
+    JoystickPage *joystickPage_ = nullptr;
+    bool faderInHand_ = false;
+    int32_t faderInHandIndex_ = 0;
+    int32_t lastTouchedFader_ = 0;
+    bool loaded_ = false;
+    // Last member: it stops calling the palette before anything else of it goes.
+    ClockChore<frmPalettes> followOutput_ {
+        outputClock(), OutputClock::Stage::FollowOutput, *this, &frmPalettes::followOutput};
 };
 
 } // namespace quill

@@ -14,6 +14,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
@@ -212,8 +213,8 @@ void Main::BT_OFf_MouseDown(Qt::MouseButton button, int32_t, float, float)
     }
     if (button == Qt::LeftButton && Scheduler::instance().relativetimego)
         Scheduler::instance().Command2_Click(1);
-    // frmPalettes.updateDMXValueDisplay(True): the control palette's faders follow the
-    // output here once the control palette exists.
+    if (frmPalettes *palette = frmPalettes::loaded())
+        palette->updateDMXValueDisplay(true);
 }
 
 void Main::BT_OFf_MouseUp()
@@ -457,8 +458,8 @@ void Main::cmdOveride_ItemPicked(int32_t, const QString &caption)
         desk().currentPlayback = w && w->Caption() == caption ? w->myPlaybackNumber : 1;
         m.UpdateMainDisplay(desk().currentPlayback);
         selectCurrentChaserActiveFixtures();
-        // frmPalettes.refreshButtons: the control palette rebuilds its page here once it
-        // exists.
+        if (frmPalettes *palette = frmPalettes::loaded())
+            palette->refreshButtons();
     } catch (const std::exception &) {
         // The choice stays as far as it got.
     }

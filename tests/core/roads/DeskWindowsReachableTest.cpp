@@ -17,9 +17,13 @@
 #include "fixtures/frmFixtureProperties.h"
 #include "fixtures/frmPatchList.h"
 #include "layout/FixtureLayout.h"
+#include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
+#include "layout/frmProperties.h"
 #include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
+#include "platform/ButtonPlus.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "show/Options.h"
@@ -29,7 +33,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <functional>
 
 namespace quill::test {
@@ -117,6 +123,18 @@ const std::vector<DeskWindow> &deskWindows()
             {}},
         {"fixture", [] { return static_cast<QWidget *>(&fixture::instance()); },
             [] { return menusOf(&fixture::instance()); }},
+        {"frmPalettes", [] { return static_cast<QWidget *>(&frmPalettes::instance()); }, {}},
+        {"frmProperties",
+            [] {
+                // From the property button of a fader of the first wash on the Faders page.
+                fixture::instance().Flable[1].isSelected(true);
+                frmPalettes &palette = frmPalettes::instance();
+                palette.cmdUser_Click();
+                QPushButton *button = palette.fader(1)->ButtonPlus1;
+                QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+                return static_cast<QWidget *>(frmProperties::loaded());
+            },
+            {}},
         {"FixtureList",
             [] {
                 // Programming Mode leaves it to the panel's "Fixture List" command.

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "palettes/PaletteMotion.h"
+
+#include <QFrame>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPainter;
+class QPushButton;
+
+namespace quill {
+
+class ButtonPlus;
+class Slider;
+template<class Owner> class ClockChore;
+
+// Where the XY pad page puts its controls in a page of w x h twips, all in twips of the
+// page. The pad is a square centred in the page, its side a multiple of 256 less the two
+// slider widths, limited by the height less 2,048 and by the width the nudge frame on its
+// left and the shape frame on its right need.
+struct JoystickPageLayout {
+    int32_t padSide = 0;
+    QRect pad, sizeX, sizeY, lblPan, lblTilt, cLockPan, cLockTilt, lblFixtureName, frmShapeGenrator, frmMove;
+};
+// The pad's side before the width of the side frames is looked at (a window 9,504 wide
+// and 7,680 high, with sliders 300 high, gives 5,032).
+int32_t joystickPadSide(int32_t w, int32_t h, int32_t sliderHeight);
+// labelWidth and labelHeight: the read-outs' size (they are sized to their widest text);
+// nameWidth: the fixture-name label's.
+JoystickPageLayout layoutJoystickPage(
+    int32_t w, int32_t h, int32_t labelWidth, int32_t labelHeight, int32_t nameWidth);
+
+class JoystickPage;
+
+// The pad itself (frmJoystick): black, drawn with the markers of the selected fixtures and
+// the centre cross of the movement. Its mouse events go to the page in twips of the pad.
+class JoystickPad : public QFrame {
+    Q_OBJECT
+public:
+    explicit JoystickPad(JoystickPage &page, QWidget *parent);
+
+protected:
+    // The tool tip of what lies under the pointer: a marker, the centre cross or the pad.
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    JoystickPage &page_;
+};
+
+// The "Joystick" page of the control palette: the XY pad that aims the selected fixtures
+// (16-bit pan and tilt), one marker per selected fixture following the output, the pan and
+// tilt read-outs and locks, and the nudge frame (arrows held to nudge, the fine step, the
+// fan) with the 360 flip. The control palette shows it on its Joystick tab and calls:
+//   showForSelection()   when the tab opens (layout, markers, centre cross);
+//   loadAllSelectedFixturePositions(true)  whenever the selection changed while it shows;
+//   refreshFromOutput()  on every output tick (the page registers itself with the output
+//                        clock; it returns at once while the page is hidden);
+//   joystickMove(), cycleNudgeStep(), FanButton_Click(), moveTimer_Tick() for the control
+//                        wing's joystick, step and fan keys.
+// Sizes and places are in twips; the page lays itself out for its own size.
+class JoystickPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit JoystickPage(DeskState &d, palettemotion::MotionDesk &motion = palettemotion::deskMotion(),
+        QWidget *parent = nullptr);
+    ~JoystickPage() override;
+
+    // Colours of the page's buttons, which are also their state.
+    static constexpr int32_t kChosen = 65280; // the chosen fine step
+    static constexpr int32_t kNotChosen = 255;
+    static constexpr int32_t kArrowRest = 16576;
+    static constexpr int32_t kArrowHeld = 255;
+    static constexpr int32_t kFanOff = 0;
+    static constexpr int32_t kFanOn = 16576;
+    static constexpr int32_t kUnlocked = 0x808080;
+    static constexpr int32_t kLocked = 255;
+    static constexpr int32_t kCentreButton = 49344;
+
+    // ---- the controls ----
+    JoystickPad *frmJoystick = nullptr;
+    // The movement shape's width and height (0..255, 255 at start), along the pad's bottom
+    // and right edges.
+    Slider *sizeX = nullptr;
+    Slider *sizeY = nullptr;
+    QLabel *lblPan = nullptr;
+    QLabel *lblTilt = nullptr;
+    ButtonPlus *cLockPan = nullptr;
+    ButtonPlus *cLockTilt = nullptr;
+    QLabel *lblFixtureName = nullptr;
+    QFrame *frmMove = nullptr;
+    ButtonPlus *cUp = nullptr;
+    ButtonPlus *cLeft = nullptr;
+    ButtonPlus *cRight = nullptr;
+    ButtonPlus *cDown = nullptr;
+    ButtonPlus *lstCenter = nullptr;
+    ButtonPlus *c1 = nullptr; // "32"
+    ButtonPlus *c128 = nullptr; // "128", a step of 127
+    ButtonPlus *c255 = nullptr;
+    ButtonPlus *FanButton = nullptr;
+    QFrame *frmShapeGenrator = nullptr;
+    QPushButton *command360Flip = nullptr;
+    // The nudge timer: ticks every 50 ms while an arrow is held.
+    QTimer moveTimer;
+
+    // A marker of a selected fixture on the pad (twips of the pad). Element 0 is the
+    // template and never drawn; elements 1 up stand for the fixtures.
+    enum class MarkerPicture { Normal, Solo, Held };
+    struct Marker {
+        int32_t fixture = 0;
+        int32_t tag = 0; // its own index
+        int32_t left = 0;
+        int32_t top = 0;
+        MarkerPicture picture = MarkerPicture::Normal;
+        bool visible = false;
+    };
+    std::vector<Marker> pctPosition;
+    // The centre cross of the movement shape, in twips of the pad.
+    QRect centerImage;
+
+    // ---- state the pad and the arrows keep ----
+    int32_t draggedFixture = 0; // the fixture of the marker grabbed at the press
+    int32_t draggedMarker = 0;
+    bool panLocked = false;
+    bool tiltLocked = false;
+    bool movingCenter = false;
+    palettemotion::Nudge heldArrow = palettemotion::Nudge::None;
+    palettemotion::FanAnchors fan;
+
+    // ---- what the control palette calls ----
+    void showForSelection();
+    void refreshFromOutput();
+    // True rebuilds the markers for the selection; false only moves them.
+    void loadAllSelectedFixturePositions(bool loadTheIcons);
+    // The centre cross to that fixture's movement centre in the current playback.
+    void showMovementCenter(int32_t fixture);
+    // The control wing: one nudge step (vertical 1 down, -1 up; horizontal 1 right, -1
+    // left), the next fine step (32, 128, 255, 32 ...).
+    void joystickMove(int32_t vertical, int32_t horizontal);
+    void cycleNudgeStep();
+    // 32, 127 or 255 by the green step button; 0 when none is green.
+    int32_t nudgeStep() const;
+    void resetStepButtons();
+
+    // ---- the handlers of the controls ----
+    void stepButton_Click(ButtonPlus *button);
+    void arrow_MouseDown(ButtonPlus *arrow);
+    void arrow_MouseUp(ButtonPlus *arrow);
+    void moveTimer_Tick();
+    void FanButton_Click();
+    void lstCenter_Click();
+    void command360Flip_Click();
+    void cLockPan_Click();
+    void cLockTilt_Click();
+    // The pad's mouse events: button 1 left, 2 right; x, y in twips of the pad.
+    void frmJoystick_MouseDown(int button, double x, double y);
+    void frmJoystick_MouseMove(int buttons, double x, double y);
+    void frmJoystick_MouseUp(int button, double x, double y);
+    bool isOverCenterCross(double x, double y) const;
+    // The marker whose top left 250 twips hold the point (its index), 0 for none.
+    int32_t markerUnder(double x, double y) const;
+    // What the pad says of the point under the pointer.
+    QString toolTipAt(double x, double y) const;
+
+    // The places of the last layout, in twips of the page.
+    const JoystickPageLayout &pageLayout() const { return layout_; }
+    // How often the markers were redrawn (the tick asks for a redraw only when one moved).
+    uint64_t markerRedraws() const { return markerRedraws_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class JoystickPad;
+    void layoutPage();
+    void place(QWidget *w, const QRect &twipsRect);
+    int32_t padWidth() const;
+    int32_t padHeight() const;
+    void dragTo(double x, double y);
+    palettemotion::NudgeRequest nudgeRequest(palettemotion::Nudge held) const;
+    void toggleLock(ButtonPlus *button, bool &lock);
+    void paintPad(QPainter &p) const;
+
+    DeskState &d_;
+    palettemotion::MotionDesk &motion_;
+    JoystickPageLayout layout_;
+    uint64_t markerRedraws_ = 0;
+    std::unique_ptr<ClockChore<JoystickPage>> outputFollow_;
+};
+
+} // namespace quill

@@ -1,0 +1,438 @@
+// The control palette as an operator sets a look by hand in the running desk: RGB pars of
+// the shipped profile patched from the library, selected on the layout, set on the
+// palette's Faders page (Full, a typed value, the property picker, the mouse wheel),
+// recorded into playback 1 from the panel, released, and played back out of the USB-DMX
+// interface and Art-Net; shipped moving heads aimed on the Joystick page's XY pad, recorded
+// and played the same way, then released and initialised from the bottom row.
+#include "../../palettes/PadPointer.h"
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "core/Notices.h"
+#include "core/miscGlobalFunctions.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "desk/DeskKeyDispatch.h"
+#include "engine/ArtNetControl.h"
+#include "engine/clsBrevaneDongle.h"
+#include "engine/frmPlayBackManager.h"
+#include "fixtures/Light_Editor.h"
+#include "fixtures/NewWhat.h"
+#include "layout/Wheel.h"
+#include "layout/fixture.h"
+#include "layout/frmProperties.h"
+#include "palettes/JoystickPage.h"
+#include "palettes/frmPalettes.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DmxPort.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+#include "support/FakeArtNetOutput.h"
+#include "support/FakeDmxPort.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace quill::test {
+namespace {
+
+QWidget *frameOf(QWidget *w)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return sub;
+    return w;
+}
+
+class ROAD_SUITE(PaletteRoadTest)
+    : public DeskRoadFixture {
+protected:
+    void SetUp() override
+    {
+        DeskRoadFixture::SetUp();
+        auto port = std::make_unique<FakeDmxPort>();
+        port_ = port.get();
+        installDmxPort(std::move(port));
+        // Art-Net goes nowhere but to this machine, even from the fake.
+        miscGlobalFunctions::writeIniString(iniFilePath(), QStringLiteral("ArtNet"),
+            QStringLiteral("Destination"), QStringLiteral("127.0.0.1"));
+        ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Fixtures/Quillmora"))));
+        for (const char *profile : {"Quillmora RGB Par.FIX", "Quillmora Spot 12.FIX"}) {
+            const QString file = QStringLiteral("/Fixtures/Quillmora/") + QLatin1String(profile);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QUILL_ROAD_RESOURCES) + file, programPath(file.mid(1))));
+        }
+        openDesk();
+    }
+    void TearDown() override
+    {
+        Main::instance().dmxDongleCollection().clear();
+        Main::instance().currentDmxClass() = nullptr;
+        DeskRoadFixture::TearDown();
+        installDmxPort(nullptr);
+        installArtNetOutput(nullptr);
+    }
+
+    // The USB-DMX interface of universe 1 and Art-Net, both fakes that record what they get.
+    void connectOutputs()
+    {
+        port_->addInterface();
+        auto iface = std::make_unique<clsBrevaneDongle>();
+        ASSERT_EQ(iface->openPort(0), FT_OK);
+        iface->myUniverseNumber = 1;
+        Main::instance().dmxDongleCollection().push_back(std::move(iface));
+        Main::instance().DMXDongle() = true;
+        auto artNet = std::make_unique<FakeArtNetOutput>();
+        artNet_ = artNet.get();
+        installArtNetOutput(std::move(artNet));
+        dialogs().ok(); // "Art-Net started"
+        ASSERT_TRUE(startArtNet());
+    }
+
+    // count pars of the shipped RGB par from channel start, through the profile editor's
+    // library and the patch dialog.
+    void patchShippedPars(int start, int count)
+    {
+        patchShipped(QStringLiteral("Quillmora RGB Par"), start, count);
+    }
+
+    // count fixtures of a shipped profile from channel start, through the profile editor's
+    // library and the patch dialog.
+    void patchShipped(const QString &profile, int start, int count)
+    {
+        Light_Editor &editor = Light_Editor::instance();
+        editor.show();
+        QApplication::processEvents();
+        QMenu *makers = editor.cmdSelectManufacturer->menu();
+        ASSERT_NE(makers, nullptr);
+        makers->popup(
+            editor.cmdSelectManufacturer->mapToGlobal(editor.cmdSelectManufacturer->rect().bottomLeft()));
+        QAction *quillmora = nullptr;
+        for (QAction *a : makers->actions())
+            if (a->text().contains(QStringLiteral("Quillmora")))
+                quillmora = a;
+        ASSERT_NE(quillmora, nullptr);
+        chooseInOpenMenu(makers, quillmora);
+        QListWidget *profiles = editor.fileFixture;
+        const QList<QListWidgetItem *> found = profiles->findItems(profile, Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1);
+        clickAt(profiles->viewport(), profiles->visualItemRect(found.front()).center());
+        click(editor.cmdLoadIT);
+        QApplication::processEvents();
+        NewWhat &dialog = NewWhat::instance();
+        ASSERT_TRUE(dialog.isVisible());
+        for (auto [box, text] : {std::pair {dialog.Text1[0], QString::number(start)},
+                 std::pair {dialog.Text1[1], QString::number(count)}}) {
+            click(box);
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        }
+        dialogs().answer(DialogAnswer::No); // no automatic groups
+        dialogs().ok(); // what was loaded
+        click(dialog.newOKbutton);
+        editor.hide();
+        QApplication::processEvents();
+        ASSERT_EQ(desk().fixtureCount, count);
+    }
+
+    // Runs playback 1's output for a while, as the output timer would.
+    static void runOutput(int ticks)
+    {
+        auto &manager = frmPlayBackManager::instance();
+        manager.HiResTimer1.stop();
+        for (int i = 0; i < ticks; ++i)
+            manager.HiResTimer1_Timer();
+        QApplication::processEvents();
+    }
+
+    // Fixture 1 by a click, the others added with Ctrl held, on their icons.
+    static void selectOnLayout(std::initializer_list<int> fixtures)
+    {
+        fixture &layout = fixture::instance();
+        bool first = true;
+        for (int f : fixtures) {
+            const QPoint at = fixture::pixelRect(layout.Flable[static_cast<size_t>(f)]).center();
+            if (first)
+                clickAt(&layout, at);
+            else
+                QTest::mouseClick(&layout, Qt::LeftButton, Qt::ControlModifier, at);
+            first = false;
+        }
+        QApplication::processEvents();
+    }
+
+    static frmPalettes &palette() { return frmPalettes::instance(); }
+
+    std::vector<int> usbLevels(std::initializer_list<int> channels) const
+    {
+        std::vector<int> out;
+        const auto frames = port_->interface(0).frames();
+        if (frames.empty())
+            return out;
+        const QByteArray &frame = frames.back();
+        for (int c : channels)
+            out.push_back(static_cast<unsigned char>(frame[2 + c]));
+        return out;
+    }
+    std::vector<int> artNetLevels(std::initializer_list<int> channels) const
+    {
+        std::vector<int> out;
+        if (artNet_->flushes.empty())
+            return out;
+        const std::vector<int32_t> all = FakeArtNetOutput::levels(artNet_->flushes.back(), 512);
+        for (int c : channels)
+            out.push_back(all[size_t(c - 1)]);
+        return out;
+    }
+
+    FakeDmxPort *port_ = nullptr;
+    FakeArtNetOutput *artNet_ = nullptr;
+};
+
+TEST_F(ROAD_SUITE(PaletteRoadTest), ALookSetOnTheFadersIsRecordedIntoPlaybackOneAndPlayedOut)
+{
+    patchShippedPars(1, 4);
+    connectOutputs();
+    frmPalettes &pal = palette();
+    ASSERT_TRUE(pal.isVisible()) << "the desk came up without its control palette";
+    ASSERT_TRUE(frameOf(&pal)->isVisible());
+    selectOnLayout({1, 2, 3, 4});
+
+    click(pal.cmdUser);
+    EXPECT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab);
+    // One set of faders for the one type, standing for fixture 1.
+    ASSERT_EQ(pal.faderCount(), 5);
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(pal.fader(k)->myFixtureNumber, 1);
+        EXPECT_EQ(pal.fader(k)->myChannelNumber, k);
+        EXPECT_TRUE(pal.fader(k)->isVisible());
+    }
+    EXPECT_EQ(pal.fader(1)->channelName, QStringLiteral("dimmer"));
+    EXPECT_EQ(pal.fader(2)->channelName, QStringLiteral("red"));
+    EXPECT_EQ(pal.fader(5)->channelName, QStringLiteral("shutter"));
+    expectReachable(&pal, QStringLiteral("frmPalettes, Faders"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Faders-empty")));
+
+    // Intensity: "Full" on the dimmer fader.
+    click(pal.fader(1)->LBL255);
+    // Red: a typed value on the red fader.
+    dialogs().text(QStringLiteral("200"));
+    click(pal.fader(2)->lblValue);
+    // The shutter: "open" from the property picker.
+    click(pal.fader(5)->ButtonPlus1);
+    frmProperties *picker = frmProperties::loaded();
+    ASSERT_NE(picker, nullptr) << "the property button opened no picker";
+    EXPECT_EQ(picker->windowTitle(), QStringLiteral("shutter"));
+    ASSERT_GE(picker->cellCount(), 3);
+    EXPECT_EQ(picker->cells()[2].label->text(), QStringLiteral("open"));
+    expectReachable(picker, QStringLiteral("frmProperties"));
+    saveWindowShot(picker, roadShotName(QStringLiteral("frmProperties")));
+    click(picker->cells()[2].label);
+    EXPECT_EQ(frmProperties::loaded(), nullptr) << "the pick did not close the picker";
+
+    DeskState &d = desk();
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(d.dmxLevels[1 + 5 * f], 255) << "dimmer of fixture " << f + 1;
+        EXPECT_EQ(d.dmxLevels[2 + 5 * f], 200) << "red of fixture " << f + 1;
+        EXPECT_EQ(d.dmxLevels[5 + 5 * f], 8) << "shutter of fixture " << f + 1;
+        EXPECT_EQ(d.channelOwnerPlayback[1 + 5 * f], 1);
+    }
+    EXPECT_EQ(pal.fader(2)->lblValue->text(), QStringLiteral("200"));
+    EXPECT_EQ(pal.fader(2)->lblPercentage->text(), QStringLiteral("78%"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Faders")));
+    saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("ProgrammingMode-palette")));
+
+    // Recorded from the panel into playback 1: the scene holds the look.
+    Main &panel = Main::instance();
+    click(panel.cmdRecordAndAddScene);
+    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
+    ASSERT_GE(p.cuelist().stepCount(), 1);
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(p.cuelist().level(1 + 5 * f, 1), 255) << "recorded dimmer of fixture " << f + 1;
+        EXPECT_EQ(p.cuelist().level(2 + 5 * f, 1), 200) << "recorded red of fixture " << f + 1;
+        EXPECT_EQ(p.cuelist().level(5 + 5 * f, 1), 8) << "recorded shutter of fixture " << f + 1;
+    }
+    click(panel.BTON);
+    EXPECT_TRUE(frmPlayBackManager::instance().getChaserFlag(1)) << "playback 1 does not run";
+    runOutput(80);
+
+    const std::vector<int> expected {
+        255, 200, 0, 0, 8, 255, 200, 0, 0, 8, 255, 200, 0, 0, 8, 255, 200, 0, 0, 8};
+    const auto channels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    EXPECT_EQ(usbLevels(channels), expected) << "the USB-DMX interface";
+    EXPECT_EQ(artNetLevels(channels), expected) << "Art-Net";
+    // The faders followed the output once the tick was over.
+    EXPECT_EQ(pal.fader(1)->myValue(), 255);
+    EXPECT_EQ(pal.fader(1)->lblValue->text(), QStringLiteral("255"));
+}
+
+TEST_F(ROAD_SUITE(PaletteRoadTest), TheMouseWheelOverAFaderMovesItAndTheSameChannelOfTheOthers)
+{
+    patchShippedPars(1, 2);
+    selectOnLayout({1, 2});
+    frmPalettes &pal = palette();
+    click(pal.cmdUser);
+    ASSERT_EQ(pal.faderCount(), 5);
+    Wheel &green = *pal.fader(3);
+    QWidget *jog = green.frmFader;
+    const QPoint at = jog->rect().center();
+    QTest::mouseMove(jog, at);
+    ASSERT_EQ(pal.lastTouchedFader(), 3) << "moving over the fader did not make it the wheel's";
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent turn(QPointF(at), QPointF(jog->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(jog, &turn);
+    }
+    EXPECT_EQ(green.myValue(), 3);
+    EXPECT_EQ(desk().dmxLevels[3], 3);
+    EXPECT_EQ(desk().dmxLevels[8], 3) << "the green of fixture 2 did not follow";
+    QWheelEvent back(QPointF(at), QPointF(jog->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(jog, &back);
+    EXPECT_EQ(desk().dmxLevels[3], 2);
+    EXPECT_EQ(desk().dmxLevels[8], 2);
+}
+
+TEST_F(ROAD_SUITE(PaletteRoadTest), AKeyOnThePaletteReachesTheDeskOnce)
+{
+    std::vector<int16_t> downs, ups;
+    deskKeys::setFallback([&downs](int16_t key, int16_t) { downs.push_back(key); },
+        [&ups](int16_t key, int16_t) { ups.push_back(key); });
+    patchShippedPars(1, 1);
+    selectOnLayout({1});
+    frmPalettes &pal = palette();
+    click(pal.cmdUser);
+    clickAt(pal.pagePlane, QPoint(pal.pagePlane->width() - 5, pal.pagePlane->height() - 5));
+    ASSERT_TRUE(pal.hasFocus()) << "a click on the palette did not give it the keys";
+    QTest::keyClick(&pal, Qt::Key_F5);
+    deskKeys::setFallback({}, {});
+    EXPECT_EQ(downs, std::vector<int16_t> {0x74});
+    EXPECT_EQ(ups, std::vector<int16_t> {0x74});
+}
+
+TEST_F(ROAD_SUITE(PaletteRoadTest), TabsOfPagesStillToComeSayWhatIsMissing)
+{
+    frmPalettes &pal = palette();
+    expectReachable(&pal, QStringLiteral("frmPalettes"));
+    struct Case {
+        ButtonPlus *tab;
+        QString caption;
+        QString part;
+    };
+    const Case cases[] = {
+        {pal.cmdColor, QStringLiteral("Color"), QStringLiteral("Palette presets")},
+        {pal.cmdPosition, QStringLiteral("Position"), QStringLiteral("Palette presets")},
+        {pal.cmdMisc3, QStringLiteral("Misc 3"), QStringLiteral("Palette presets")},
+        {pal.cmdGroups, QStringLiteral("Groups"), QStringLiteral("The palette's groups page")},
+        {pal.cmdMovements, QStringLiteral("M FX"), QStringLiteral("The movement-effect page")},
+        {pal.cmdRGB, QStringLiteral("RGB FX"), QStringLiteral("The RGB-effect page")},
+        {pal.cmdMisc2, QStringLiteral("Matrix"), QStringLiteral("The pixel-matrix page")},
+        {pal.cmdMisc4, QStringLiteral("LIVE!"), QStringLiteral("The live playbacks page")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        dialogs().clearRecord();
+        dialogs().ok();
+        click(c.tab);
+        EXPECT_EQ(dialogs().messages(), std::vector<QString> {notices::notBuiltYetText(c.caption, c.part)});
+        EXPECT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab) << "the Faders page stays";
+    }
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes")));
+}
+
+// The shipped head: pan, pan fine, tilt, tilt fine first; its 6th channel the dimmer
+// ("full on" 255), its 7th the shutter ("open" 8..15); twelve channels.
+constexpr int kHeadChannels = 12;
+constexpr int kSecondHead = 1 + kHeadChannels;
+constexpr int kHeadDimmer = 5; // from the head's first channel
+constexpr int kHeadShutter = 6;
+
+TEST_F(ROAD_SUITE(PaletteRoadTest), HeadsAimedOnTheJoystickPageArePlayedOutAndReleasedToTheCentre)
+{
+    patchShipped(QStringLiteral("Quillmora Spot 12"), 1, 2);
+    connectOutputs();
+    dialogs().clearRecord(); // the patch's and Art-Net's notices
+    selectOnLayout({1, 2});
+    frmPalettes &pal = palette();
+    JoystickPage *page = pal.joystickPage();
+    ASSERT_NE(page, nullptr) << "the palette came up without its XY pad page";
+
+    click(pal.cmdMisc1);
+    int red = 0;
+    for (ButtonPlus *tab : pal.tabs())
+        red += tab->themeColor() == frmPalettes::kActiveTab ? 1 : 0;
+    EXPECT_EQ(red, 1);
+    EXPECT_EQ(pal.cmdMisc1->themeColor(), frmPalettes::kActiveTab);
+    EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Joystick Shape"));
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(pal.faderCount(), 0) << "the Faders page is gone";
+    ASSERT_EQ(page->pctPosition.size(), 3u) << "a marker for each selected head";
+    expectReachable(&pal, QStringLiteral("frmPalettes, Joystick"));
+
+    // From a free place of the pad to a point up and to the left of its middle: both heads
+    // follow.
+    JoystickPad *pad = page->frmJoystick;
+    const QPoint from(3 * pad->width() / 4, 3 * pad->height() / 4);
+    const QPoint to(pad->width() / 3, pad->height() / 3);
+    ASSERT_EQ(page->markerUnder(from.x() * 15, from.y() * 15), 0);
+    ASSERT_FALSE(page->isOverCenterCross(from.x() * 15, from.y() * 15));
+    QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(pad, (from + to) / 2);
+    QTest::mouseMove(pad, to);
+    QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, to);
+    const int pan16 = padLevel16(to.x(), pad->width());
+    const int tilt16 = padLevel16(to.y(), pad->height());
+    ASSERT_GT(pan16, 32768);
+    ASSERT_GT(tilt16, 32768);
+
+    // Recorded from the panel into playback 1, and played.
+    Main &panel = Main::instance();
+    click(panel.cmdRecordAndAddScene);
+    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
+    ASSERT_GE(p.cuelist().stepCount(), 1);
+    EXPECT_EQ(p.cuelist().level(1, 1), pan16 >> 8) << "the recorded pan";
+    EXPECT_EQ(p.cuelist().level(2, 1), pan16 & 255) << "the recorded fine pan";
+    click(panel.BTON);
+    EXPECT_TRUE(frmPlayBackManager::instance().getChaserFlag(1)) << "playback 1 does not run";
+    runOutput(80);
+    const auto channels = {1, 2, 3, 4, kSecondHead, kSecondHead + 1, kSecondHead + 2, kSecondHead + 3};
+    const std::vector<int> aimed {pan16 >> 8, pan16 & 255, tilt16 >> 8, tilt16 & 255, pan16 >> 8, pan16 & 255,
+        tilt16 >> 8, tilt16 & 255};
+    EXPECT_EQ(usbLevels(channels), aimed) << "the USB-DMX interface";
+    EXPECT_EQ(artNetLevels(channels), aimed) << "Art-Net";
+    // The markers stand where the heads point.
+    EXPECT_EQ(page->pctPosition[1].left, palettemotion::markerLeft(pan16 >> 8, pad->width() * 15));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Joystick")));
+
+    // "Release Fixture": pan and tilt centred at the port, every other channel off, and
+    // the running playback no longer writes them.
+    desk().dmxLevels[1 + kHeadDimmer] = 90;
+    click(pal.release);
+    runOutput(10);
+    EXPECT_EQ(usbLevels(channels), (std::vector<int> {128, 0, 128, 0, 128, 0, 128, 0}));
+    EXPECT_EQ(usbLevels({1 + kHeadDimmer}), std::vector<int> {0});
+    EXPECT_EQ(desk().channelOwnerPlayback[1], 0);
+
+    // "Initialize All Selected Fixtures": dimmers full and shutters open at the port.
+    click(pal.Init);
+    runOutput(10);
+    EXPECT_EQ(
+        usbLevels({1 + kHeadDimmer, 1 + kHeadShutter, kSecondHead + kHeadDimmer, kSecondHead + kHeadShutter}),
+        (std::vector<int> {255, 15, 255, 15}));
+    EXPECT_EQ(desk().channelOwnerPlayback[1 + kHeadDimmer], desk().currentPlayback);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+
+    // Back on the Faders page the pad's page goes and one tab is red again.
+    click(pal.cmdUser);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(pal.cmdMisc1->themeColor(), frmPalettes::kTabColour);
+    EXPECT_EQ(pal.faderCount(), kHeadChannels);
+}
+
+} // namespace
+} // namespace quill::test
