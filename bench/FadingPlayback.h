@@ -1,12 +1,25 @@
 #pragma once
 
+#include "core/DeskState.h"
 #include "cuelist/Cuelist.h"
 #include "cuelist/PlaybackEngine.h"
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 
 namespace quill::bench {
+
+// Channels 1..channels as faded intensity channels, each owned by playback (c - 1) mod P + 1.
+inline void makeFadedIntensityChannels(DeskState &d, int32_t channels, int32_t playbacks)
+{
+    for (int32_t c = 1; c <= channels; ++c) {
+        d.setChannelAttribute(c, QStringLiteral("dimmer"));
+        d.channelFade[c] = true;
+        d.channelFadeOut[c] = true;
+        d.channelOwnerPlayback[c] = static_cast<int16_t>((c - 1) % playbacks + 1);
+    }
+}
 
 // One playback without its window, as the engine benchmarks tick it.
 struct FadingPlayback {

@@ -11,29 +11,23 @@
 // under 0.2 ms a tick, 64 x 32 under 3 ms. Reported, not asserted: the median, mean and
 // longest tick, the ticks' heap allocations (those between step changes should be 0), the
 // step changes seen, and what the display refresh that follows in the event loop costs.
+#include "AllocationCount.h"
 #include "BenchMain.h"
-#include "CountingDmxPort.h"
+#include "FadingPlayback.h"
+#include "OutputRig.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/DisplayRefresh.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "engine/DmxOutputs.h"
 #include "engine/OutputClock.h"
-#include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
-#include "platform/ArtNetOutput.h"
-#include "platform/UdpArtNetOutput.h"
 #include "programming/Main.h"
 
-#include <QHostAddress>
-#include <QUdpSocket>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <numeric>
 #include <vector>
 
@@ -41,60 +35,10 @@ using namespace quill;
 
 namespace {
 
-bool g_countAllocations = false;
-int64_t g_allocations = 0;
-
 constexpr int32_t kIntervalMs = 25;
 constexpr int32_t kTicksPerStep = 20;
 // 20 ticks of 25 ms.
 constexpr float kStepFadeSeconds = float(kTicksPerStep * kIntervalMs) / 1000.0f;
-
-// The outputs of the rig: one USB-DMX interface per universe on the counting port and
-// Art-Net to a receiver on 127.0.0.1; everything is put back when it goes.
-class Outputs {
-public:
-    explicit Outputs(int32_t universes)
-    {
-        ok_ = receiver_.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        installDmxPort(std::make_unique<bench::CountingDmxPort>());
-        auto out = std::make_unique<UdpArtNetOutput>(receiver_.localPort());
-        UdpArtNetOutput *artNet = out.get();
-        installArtNetOutput(std::move(out));
-        ok_ = ok_ && artNet->ArtNetInit(QStringLiteral("127.0.0.1")) == kArtNetInitStarted;
-        artNet->ArtNetSetTxPipeUniverse(0, 0);
-        artNet->ArtNetClearDataBuffer(0);
-
-        DmxOutputs &outputs = dmxOutputs();
-        outputs.dmxDongleCollection.clear();
-        for (int32_t u = 1; u <= universes; ++u) {
-            auto iface = std::make_unique<clsBrevaneDongle>();
-            iface->openPort(u - 1);
-            iface->myUniverseNumber = u;
-            outputs.dmxDongleCollection.push_back(std::move(iface));
-        }
-        outputs.DMXDongle = true;
-        outputs.artNetEnabled = true;
-    }
-    ~Outputs()
-    {
-        dmxOutputs().reset();
-        installArtNetOutput(nullptr);
-        installDmxPort(nullptr);
-    }
-    Outputs(const Outputs &) = delete;
-    Outputs &operator=(const Outputs &) = delete;
-
-    bool ok() const { return ok_; }
-    void drain()
-    {
-        while (receiver_.hasPendingDatagrams())
-            receiver_.readDatagram(nullptr, 0);
-    }
-
-private:
-    QUdpSocket receiver_;
-    bool ok_ = false;
-};
 
 // Playback n of P: a two-step chase over every channel, looping, each step fading in 20
 // ticks, started on its first step as GO starts it.
@@ -146,13 +90,8 @@ void BM_FullTick(benchmark::State &state)
     DeskState &d = desk();
     int32_t channels = universes * DeskState::kUniverseSize;
     tables::redimForMoreUniverses(d, channels);
-    for (int32_t c = 1; c <= channels; ++c) {
-        d.setChannelAttribute(c, QStringLiteral("dimmer"));
-        d.channelFade[c] = true;
-        d.channelFadeOut[c] = true;
-        d.channelOwnerPlayback[c] = static_cast<int16_t>((c - 1) % playbacks + 1);
-    }
-    Outputs outputs(universes);
+    bench::makeFadedIntensityChannels(d, channels, playbacks);
+    bench::OutputRig outputs(universes);
     if (!outputs.ok()) {
         state.SkipWithError("no Art-Net output on the loopback");
         return;
@@ -188,24 +127,24 @@ void BM_FullTick(benchmark::State &state)
     int64_t choreAllocations = 0;
     for (auto _ : state) {
         const int32_t stepBefore = chases.front()->cuelist().currentStep();
-        g_allocations = 0;
-        g_countAllocations = true;
+        bench::g_allocations = 0;
+        bench::g_countAllocations = true;
         const auto start = std::chrono::steady_clock::now();
         manager.HiResTimer1_Timer();
         const auto end = std::chrono::steady_clock::now();
-        g_countAllocations = false;
+        bench::g_countAllocations = false;
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         const bool changed = chases.front()->cuelist().currentStep() != stepBefore;
         if (changed) {
             ++stepChanges;
-            changeAllocations += g_allocations;
+            changeAllocations += bench::g_allocations;
         } else if (outputClock().choreTickCount() == 0) {
             ++choreTicks;
-            choreAllocations += g_allocations;
+            choreAllocations += bench::g_allocations;
         } else {
             ++steadyTicks;
-            steadyAllocations += g_allocations;
+            steadyAllocations += bench::g_allocations;
         }
         // What the event loop does between two ticks: the displays catch up.
         const auto refreshStart = std::chrono::steady_clock::now();
@@ -245,24 +184,6 @@ BENCHMARK(BM_FullTick)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// Counts what the benchmark asks to count; otherwise the usual allocation.
-void *operator new(std::size_t size)
-{
-    if (g_countAllocations)
-        ++g_allocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 int main(int argc, char **argv)
 {

@@ -2,8 +2,10 @@
 // heap allocations, the full tick with playbacks mid-fade, and a tick while the interfaces
 // are being searched: one USB-DMX interface per universe on an in-memory port, and Art-Net
 // to a receiver on 127.0.0.1 only.
+#include "AllocationCount.h"
 #include "BenchMain.h"
 #include "FadingPlayback.h"
+#include "OutputRig.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/Cuelist.h"
@@ -13,152 +15,33 @@
 #include "engine/OutputClock.h"
 #include "engine/OutputStep.h"
 #include "engine/clsBrevaneDongle.h"
-#include "platform/ArtNetOutput.h"
-#include "platform/DmxPort.h"
-#include "platform/UdpArtNetOutput.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QUdpSocket>
 #include <algorithm>
-#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace {
 
-// Interfaces that take every write at once and report an empty queue; each opens once,
-// as on a bus, until it is closed.
-class CountingDmxPort final : public quill::DmxPort {
-public:
-    static constexpr int32_t kDevices = 64;
-    int64_t bytesWritten = 0;
-    int32_t deviceCount() override { return kDevices; }
-    quill::FtStatus open(int32_t deviceIndex, quill::DmxHandle &handle) override
-    {
-        if (deviceIndex < 0 || deviceIndex >= kDevices)
-            return quill::FT_DEVICE_NOT_FOUND;
-        if (isOpen_[size_t(deviceIndex)])
-            return quill::FT_DEVICE_NOT_OPENED;
-        isOpen_[size_t(deviceIndex)] = true;
-        handle = deviceIndex + 1;
-        return quill::FT_OK;
+// Levels in every channel of the universes, every seventh channel inverted.
+void fillLevels(int32_t universes)
+{
+    quill::DeskState &d = quill::desk();
+    int32_t channels = universes * 512;
+    quill::tables::redimForMoreUniverses(d, channels);
+    for (int c = 1; c <= d.channelCount; ++c) {
+        d.dmxLevels[c] = c & 0xFF;
+        d.channelInvert[c] = c % 7 == 0;
     }
-    quill::FtStatus setTimeouts(quill::DmxHandle, uint32_t, uint32_t) override { return quill::FT_OK; }
-    quill::FtStatus write(quill::DmxHandle, const uint8_t *, uint32_t count, uint32_t &written) override
-    {
-        written = count;
-        bytesWritten += count;
-        return quill::FT_OK;
-    }
-    quill::FtStatus read(quill::DmxHandle, uint8_t *, uint32_t, uint32_t &received) override
-    {
-        received = 0;
-        return quill::FT_OK;
-    }
-    quill::FtStatus purge(quill::DmxHandle, uint32_t) override { return quill::FT_OK; }
-    quill::FtStatus getStatus(quill::DmxHandle, uint32_t &rx, uint32_t &tx, uint32_t &events) override
-    {
-        rx = tx = events = 0;
-        return quill::FT_OK;
-    }
-    quill::FtStatus close(quill::DmxHandle handle) override
-    {
-        if (handle >= 1 && handle <= kDevices)
-            isOpen_[size_t(handle - 1)] = false;
-        return quill::FT_OK;
-    }
-    quill::FtStatus resetDevice(quill::DmxHandle) override { return quill::FT_OK; }
-    quill::FtStatus eeUaSize(quill::DmxHandle, uint32_t &size) override
-    {
-        size = 16;
-        return quill::FT_OK;
-    }
-    quill::FtStatus eeUaRead(quill::DmxHandle, uint8_t *, uint32_t, uint32_t &received) override
-    {
-        received = 0;
-        return quill::FT_OK;
-    }
-    quill::FtStatus eeUaWrite(quill::DmxHandle, const uint8_t *, uint32_t) override { return quill::FT_OK; }
-
-private:
-    std::array<bool, kDevices> isOpen_ {};
-};
-
-// Heap allocations made on this thread while counting is on: a steady output tick must
-// make none.
-bool g_countAllocations = false;
-int64_t g_allocations = 0;
-
-// One USB-DMX interface per universe on the counting port, Art-Net to a receiver on
-// 127.0.0.1, and levels in every channel; everything is put back when it goes.
-class OutputRig {
-public:
-    explicit OutputRig(int32_t universes)
-    {
-        ok_ = receiver_.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        auto port = std::make_unique<CountingDmxPort>();
-        counting_ = port.get();
-        quill::installDmxPort(std::move(port));
-        auto out = std::make_unique<quill::UdpArtNetOutput>(receiver_.localPort());
-        artNet_ = out.get();
-        quill::installArtNetOutput(std::move(out));
-        ok_ = ok_ && artNet_->ArtNetInit(QStringLiteral("127.0.0.1")) == quill::kArtNetInitStarted;
-        artNet_->ArtNetSetTxPipeUniverse(0, 0);
-        artNet_->ArtNetClearDataBuffer(0);
-
-        quill::DeskState &d = quill::desk();
-        int32_t channels = universes * 512;
-        quill::tables::redimForMoreUniverses(d, channels);
-        for (int c = 1; c <= d.channelCount; ++c) {
-            d.dmxLevels[c] = c & 0xFF;
-            d.channelInvert[c] = c % 7 == 0;
-        }
-        quill::DmxOutputs &outputs = quill::dmxOutputs();
-        outputs.dmxDongleCollection.clear();
-        for (int32_t u = 1; u <= universes; ++u) {
-            auto iface = std::make_unique<quill::clsBrevaneDongle>();
-            iface->openPort(u - 1);
-            iface->myUniverseNumber = u;
-            outputs.dmxDongleCollection.push_back(std::move(iface));
-        }
-        outputs.DMXDongle = true;
-        outputs.artNetEnabled = true;
-    }
-    ~OutputRig()
-    {
-        quill::dmxOutputs().reset();
-        quill::installArtNetOutput(nullptr);
-        quill::installDmxPort(nullptr);
-    }
-    OutputRig(const OutputRig &) = delete;
-    OutputRig &operator=(const OutputRig &) = delete;
-
-    bool ok() const { return ok_; }
-    // Keeps the receive buffer from filling, which would turn sends into drops.
-    void drain()
-    {
-        while (receiver_.hasPendingDatagrams())
-            receiver_.readDatagram(nullptr, 0);
-    }
-    int64_t usbBytes() const { return counting_->bytesWritten; }
-    int64_t artNetFailed() const { return artNet_->failedSends(); }
-
-private:
-    QUdpSocket receiver_;
-    CountingDmxPort *counting_ = nullptr;
-    quill::UdpArtNetOutput *artNet_ = nullptr;
-    bool ok_ = false;
-};
+}
 
 void BM_OutputStep(benchmark::State &state)
 {
     const int32_t universes = int32_t(state.range(0));
-    OutputRig rig(universes);
+    fillLevels(universes);
+    quill::bench::OutputRig rig(universes);
     if (!rig.ok()) {
         state.SkipWithError("no Art-Net output on the loopback");
         return;
@@ -187,7 +70,8 @@ BENCHMARK(BM_OutputStep)->ArgName("universes")->Arg(1)->Arg(16)->Arg(64)->Unit(b
 void BM_OutputClockTick(benchmark::State &state)
 {
     const int32_t universes = int32_t(state.range(0));
-    OutputRig rig(universes);
+    fillLevels(universes);
+    quill::bench::OutputRig rig(universes);
     if (!rig.ok()) {
         state.SkipWithError("no Art-Net output on the loopback");
         return;
@@ -209,11 +93,11 @@ void BM_OutputClockTick(benchmark::State &state)
 
     int64_t allocations = 0;
     for (auto _ : state) {
-        g_allocations = 0;
-        g_countAllocations = true;
+        quill::bench::g_allocations = 0;
+        quill::bench::g_countAllocations = true;
         clock.tick();
-        g_countAllocations = false;
-        allocations += g_allocations;
+        quill::bench::g_countAllocations = false;
+        allocations += quill::bench::g_allocations;
         state.PauseTiming();
         rig.drain();
         state.ResumeTiming();
@@ -240,13 +124,7 @@ public:
     FadingPlaybacks(int32_t channels, int32_t playbacks)
         : channels_(channels)
     {
-        quill::DeskState &d = quill::desk();
-        for (int32_t c = 1; c <= channels; ++c) {
-            d.setChannelAttribute(c, QStringLiteral("dimmer"));
-            d.channelFade[c] = true;
-            d.channelFadeOut[c] = true;
-            d.channelOwnerPlayback[c] = static_cast<int16_t>((c - 1) % playbacks + 1);
-        }
+        quill::bench::makeFadedIntensityChannels(quill::desk(), channels, playbacks);
         for (int32_t n = 1; n <= playbacks; ++n)
             running_.push_back(quill::bench::makeFadingPlayback(n, channels, 100));
     }
@@ -281,7 +159,8 @@ void BM_FullOutputTick(benchmark::State &state)
 {
     const int32_t universes = int32_t(state.range(0));
     const int32_t playbacks = int32_t(state.range(1));
-    OutputRig rig(universes);
+    fillLevels(universes);
+    quill::bench::OutputRig rig(universes);
     if (!rig.ok()) {
         state.SkipWithError("no Art-Net output on the loopback");
         return;
@@ -306,13 +185,13 @@ void BM_FullOutputTick(benchmark::State &state)
     int64_t allocations = 0;
     const int64_t failedBefore = rig.artNetFailed();
     for (auto _ : state) {
-        g_allocations = 0;
-        g_countAllocations = true;
+        quill::bench::g_allocations = 0;
+        quill::bench::g_countAllocations = true;
         const auto start = std::chrono::steady_clock::now();
         clock.tick();
         const auto end = std::chrono::steady_clock::now();
-        g_countAllocations = false;
-        allocations += g_allocations;
+        quill::bench::g_countAllocations = false;
+        allocations += quill::bench::g_allocations;
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         if (tickSeconds.size() < tickSeconds.capacity())
@@ -347,7 +226,8 @@ BENCHMARK(BM_FullOutputTick)
 // tick and how long one search step took on this in-memory bus; no target is asserted.
 void BM_TickDuringSearch(benchmark::State &state)
 {
-    OutputRig rig(16);
+    fillLevels(16);
+    quill::bench::OutputRig rig(16);
     if (!rig.ok()) {
         state.SkipWithError("no Art-Net output on the loopback");
         return;
@@ -374,11 +254,11 @@ void BM_TickDuringSearch(benchmark::State &state)
     const int64_t usbBefore = rig.usbBytes();
     int64_t allocations = 0;
     for (auto _ : state) {
-        g_allocations = 0;
-        g_countAllocations = true;
+        quill::bench::g_allocations = 0;
+        quill::bench::g_countAllocations = true;
         clock.tick();
-        g_countAllocations = false;
-        allocations += g_allocations;
+        quill::bench::g_countAllocations = false;
+        allocations += quill::bench::g_allocations;
         state.PauseTiming();
         rig.drain();
         state.ResumeTiming();
@@ -399,24 +279,6 @@ void BM_TickDuringSearch(benchmark::State &state)
 BENCHMARK(BM_TickDuringSearch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// Counts what the benchmarks ask to count; otherwise the usual allocation.
-void *operator new(std::size_t size)
-{
-    if (g_countAllocations)
-        ++g_allocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 int main(int argc, char **argv)
 {

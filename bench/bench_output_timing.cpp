@@ -181,13 +181,7 @@ class FadingEngines final : public quill::OutputClock::EngineRunner {
 public:
     explicit FadingEngines(int32_t channels)
     {
-        quill::DeskState &d = quill::desk();
-        for (int32_t c = 1; c <= channels; ++c) {
-            d.setChannelAttribute(c, QStringLiteral("dimmer"));
-            d.channelFade[c] = true;
-            d.channelFadeOut[c] = true;
-            d.channelOwnerPlayback[c] = static_cast<int16_t>((c - 1) % kPlaybacks + 1);
-        }
+        quill::bench::makeFadedIntensityChannels(quill::desk(), channels, kPlaybacks);
         for (int32_t n = 1; n <= kPlaybacks; ++n)
             running_.push_back(quill::bench::makeFadingPlayback(n, channels, 100));
     }

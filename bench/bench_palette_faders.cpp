@@ -75,6 +75,13 @@ void finish(benchmark::State &state)
     resetDesk();
 }
 
+// The levels of the first `moving` fixtures' channels as they stand at this phase.
+void moveLevels(DeskState &d, int32_t moving, int32_t phase)
+{
+    for (int32_t c = 1; c <= moving * kChannelsEach; ++c)
+        d.dmxLevels[c] = (phase + c) % 256;
+}
+
 void BM_FaderFollowStatic(benchmark::State &state)
 {
     buildRig();
@@ -96,9 +103,7 @@ void BM_FaderFollowChanging(benchmark::State &state)
     frmPalettes &palette = frmPalettes::instance();
     int32_t phase = 0;
     for (auto _ : state) {
-        ++phase;
-        for (int32_t c = 1; c <= moving * kChannelsEach; ++c)
-            d.dmxLevels[c] = (phase + c) % 256;
+        moveLevels(d, moving, ++phase);
         // The tick's share, then the faders shown as the event loop shows them.
         palette.updateDMXValueDisplay(false);
         QCoreApplication::processEvents();
@@ -116,9 +121,7 @@ void BM_FaderFollowTickOnly(benchmark::State &state)
     int32_t phase = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ++phase;
-        for (int32_t c = 1; c <= moving * kChannelsEach; ++c)
-            d.dmxLevels[c] = (phase + c) % 256;
+        moveLevels(d, moving, ++phase);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         palette.updateDMXValueDisplay(false);

@@ -8,8 +8,8 @@
 // profile whose channel has the range "Dimmer 0-100%"; written by the desk's show writer.
 // The largest rig is one fixture short of 64 full universes: fixture numbers are 16-bit.
 #include "BenchMain.h"
+#include "DimmerShow.h"
 #include "core/DeskState.h"
-#include "core/ShowFile.h"
 #include "programming/Main.h"
 #include "show/ShowManagement.h"
 #include "show/WindowRegistry.h"
@@ -29,43 +29,11 @@ QString showPath()
     return QDir(gFolder).filePath(QStringLiteral("Configurations/dimmers.QCF"));
 }
 
-bool writeDimmerShow(int32_t universes, int32_t fixtures)
-{
-    resetDesk();
-    int32_t channels = universes * DeskState::kUniverseSize;
-    Main::instance().redimForMoreUniverses(channels);
-    Main::instance().clear(1, channels, false);
-    DeskState &d = desk();
-    ClsFixture &dimmer = d.profile(1);
-    dimmer.taken = true;
-    dimmer.Name = QStringLiteral("Dimmer");
-    dimmer.ChannelsUsed = 1;
-    dimmer.setChannel_prop(1, QStringLiteral("dimmer"));
-    dimmer.setProperties(1, 2, QStringLiteral("Dimmer 0-100%"));
-    dimmer.setFrom(1, 2, 0);
-    dimmer.setToo(1, 2, 255);
-    d.profileCount = 1;
-    for (int32_t c = 1; c <= fixtures; ++c) {
-        const QString label = QStringLiteral("Dimmer %1").arg(c);
-        d.setChannelAttribute(c, QStringLiteral("dimmer"));
-        d.channelFixtureLabel[c] = label;
-        d.channelFixtureType[c] = dimmer.Name;
-        d.fixtureAlias[c] = label;
-        d.fixtureIconTop[c] = -1200;
-        d.fixtureIconLeft[c] = 100;
-        d.fixtureView[c] = QStringLiteral("View 1");
-    }
-    d.fixtureCount = static_cast<int16_t>(fixtures);
-    const bool saved = showfile::saveShowFile(showPath());
-    resetDesk();
-    return saved;
-}
-
 void BM_StartupLoad(benchmark::State &state)
 {
     const auto universes = static_cast<int32_t>(state.range(0));
     const int32_t fixtures = std::min<int32_t>(universes * DeskState::kUniverseSize, INT16_MAX);
-    if (!writeDimmerShow(universes, fixtures)) {
+    if (!bench::writeDimmerShow(showPath(), universes, fixtures, false)) {
         state.SkipWithError(gDialogs->shown.toStdString().c_str());
         return;
     }

@@ -6,11 +6,10 @@
 //
 //   measure_show FOLDER [--universes N] [--fade SECONDS] [--tick MS]
 #include "BenchMain.h"
+#include "DimmerShow.h"
 #include "core/DeskState.h"
 #include "core/IniFile.h"
-#include "core/ShowFile.h"
 #include "cuelist/SequenceFile.h"
-#include "programming/Main.h"
 #include "show/WindowRegistry.h"
 
 #include <QDir>
@@ -25,63 +24,6 @@ namespace {
 const QString kShowName = QStringLiteral("Fade16");
 const QString kPage = QStringLiteral("Page 1");
 const QString kButton = QStringLiteral("Fade");
-
-bool writeDimmerShow(const QString &path, int32_t universes)
-{
-    resetDesk();
-    int32_t channels = universes * DeskState::kUniverseSize;
-    Main::instance().redimForMoreUniverses(channels);
-    Main::instance().clear(1, channels, false);
-    DeskState &d = desk();
-    ClsFixture &dimmer = d.profile(1);
-    dimmer.taken = true;
-    dimmer.Name = QStringLiteral("Dimmer");
-    dimmer.ChannelsUsed = 1;
-    dimmer.setChannel_prop(1, QStringLiteral("dimmer"));
-    dimmer.setProperties(1, 2, QStringLiteral("Dimmer 0-100%"));
-    dimmer.setFrom(1, 2, 0);
-    dimmer.setToo(1, 2, 255);
-    d.profileCount = 1;
-    const int32_t fixtures = std::min<int32_t>(channels, INT16_MAX);
-    for (int32_t c = 1; c <= fixtures; ++c) {
-        const QString label = QStringLiteral("Dimmer %1").arg(c);
-        d.setChannelAttribute(c, QStringLiteral("dimmer"));
-        d.channelFixtureLabel[c] = label;
-        d.channelFixtureType[c] = dimmer.Name;
-        d.channelFade[c] = true;
-        d.channelFadeOut[c] = true;
-        d.fixtureAlias[c] = label;
-        d.fixtureIconTop[c] = -1200;
-        d.fixtureIconLeft[c] = 100;
-        d.fixtureView[c] = QStringLiteral("View 1");
-    }
-    d.fixtureCount = static_cast<int16_t>(fixtures);
-    const bool saved = showfile::saveShowFile(path);
-    resetDesk();
-    return saved;
-}
-
-SequenceFile fadeSequence(int32_t universes, float fadeSeconds)
-{
-    const int32_t channels = universes * DeskState::kUniverseSize;
-    SequenceFile f;
-    f.universeCount = universes;
-    f.useSequenceFadeTime = true;
-    f.useMotionfade = true; // without it every step change cuts
-    f.homePlayback = QStringLiteral("0");
-    f.triggerText = QStringLiteral("1"); // Auto Trigger: the steps follow each other
-    f.ownedChannels = QByteArray(channels, char(255));
-    for (int s = 0; s < 2; ++s) {
-        SequenceStep step;
-        step.levels = QByteArray(channels, '\0');
-        for (int32_t c = 0; c < channels; ++c)
-            step.levels[c] = ((c & 1) == s) ? char(255) : char(0);
-        step.sceneName = QStringLiteral("Fade step %1").arg(s + 1);
-        step.fadeUpTime = step.fadeDownTime = fadeSeconds;
-        f.steps.push_back(step);
-    }
-    return f;
-}
 
 } // namespace
 
@@ -116,7 +58,8 @@ int main(int argc, char **argv)
     installDialogService(std::move(dialogs));
 
     const QString showPath = QDir(target).filePath(QStringLiteral("Configurations/") + kShowName + ".QCF");
-    if (!writeDimmerShow(showPath, universes)) {
+    const int32_t fixtures = std::min<int32_t>(universes * DeskState::kUniverseSize, INT16_MAX);
+    if (!bench::writeDimmerShow(showPath, universes, fixtures, true)) {
         std::fprintf(stderr, "measure_show: the show was not written: %s\n", qPrintable(shown->shown));
         return 1;
     }
@@ -124,7 +67,9 @@ int main(int argc, char **argv)
     const QString page = QDir(sequences).filePath(kPage);
     QDir().mkpath(page);
     QString error;
-    if (!writeSequenceFile(QDir(page).filePath(kButton + ".QSQ"), fadeSequence(universes, fade), &error)) {
+    const SequenceFile fadeSequence = bench::crossfadeSequence(
+        universes, 0, universes * DeskState::kUniverseSize, fade, QStringLiteral("Fade step "));
+    if (!writeSequenceFile(QDir(page).filePath(kButton + ".QSQ"), fadeSequence, &error)) {
         std::fprintf(stderr, "measure_show: %s\n", qPrintable(error));
         return 1;
     }

@@ -8,6 +8,7 @@
 //
 //   soak_output [--seconds N] [--tick MS]
 #include "BenchMain.h"
+#include "DimmerShow.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/IniFile.h"
@@ -67,26 +68,8 @@ double percentile(std::vector<float> sorted, double p)
 // step changes spread over the ticks.
 SequenceFile soakSequence(int32_t p)
 {
-    SequenceFile f;
-    f.universeCount = kUniverses;
-    f.useSequenceFadeTime = true;
-    f.useMotionfade = true; // without it every step change cuts
-    f.homePlayback = QStringLiteral("0");
-    f.triggerText = QStringLiteral("1"); // Auto Trigger: the steps follow each other
-    f.ownedChannels = QByteArray(kChannels, '\0');
-    const int32_t first = (p - 1) * kChannelsPerPlayback;
-    for (int32_t c = first; c < first + kChannelsPerPlayback; ++c)
-        f.ownedChannels[c] = char(255);
-    for (int s = 0; s < 2; ++s) {
-        SequenceStep step;
-        step.levels = QByteArray(kChannels, '\0');
-        for (int32_t c = first; c < first + kChannelsPerPlayback; ++c)
-            step.levels[c] = ((c & 1) == s) ? char(255) : char(0);
-        step.sceneName = QStringLiteral("Soak %1 step %2").arg(p).arg(s + 1);
-        step.fadeUpTime = step.fadeDownTime = 1.0f + 0.1f * float(p);
-        f.steps.push_back(step);
-    }
-    return f;
+    return bench::crossfadeSequence(kUniverses, (p - 1) * kChannelsPerPlayback, kChannelsPerPlayback,
+        1.0f + 0.1f * float(p), QStringLiteral("Soak %1 step ").arg(p));
 }
 
 } // namespace

@@ -32,21 +32,6 @@ constexpr int32_t kYellow = 0x00FFFF;
 constexpr int32_t kLineTop = 120;
 constexpr int32_t kLineBottom = 1215;
 
-QRect px(int left, int top, int width, int height)
-{
-    return {twips::toPixelsRounded(left), twips::toPixelsRounded(top), twips::toPixelsRounded(width),
-        twips::toPixelsRounded(height)};
-}
-
-void setColours(QWidget *w, int32_t back, int32_t fore)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, fromColourNumber(back));
-    p.setColor(QPalette::WindowText, fromColourNumber(fore));
-    w->setPalette(p);
-}
-
 QFont arial(double points, bool bold)
 {
     QFont f(QStringLiteral("Arial"));
@@ -129,13 +114,13 @@ Wheel::Wheel(QWidget *parent)
 
     imgGobo = new WheelLabel(this);
     imgGobo->setObjectName(QStringLiteral("imgGobo"));
-    imgGobo->setGeometry(px(45, 45, 600, 600));
+    imgGobo->setGeometry(twips::toPixelsRounded(45, 45, 600, 600));
     imgGobo->setScaledContents(true);
     imgGobo->hide();
 
     lblChannel = new WheelLabel(this);
     lblChannel->setObjectName(QStringLiteral("lblChannel"));
-    lblChannel->setGeometry(px(45, 60, 600, 585));
+    lblChannel->setGeometry(twips::toPixelsRounded(45, 60, 600, 585));
     lblChannel->setAlignment(Qt::AlignCenter);
     lblChannel->setWordWrap(true);
     lblChannel->setFont(arial(8.25, false));
@@ -143,7 +128,7 @@ Wheel::Wheel(QWidget *parent)
 
     lblValue = new WheelLabel(QStringLiteral("0"), this);
     lblValue->setObjectName(QStringLiteral("lblValue"));
-    lblValue->setGeometry(px(45, 630, 570, 270));
+    lblValue->setGeometry(twips::toPixelsRounded(45, 630, 570, 270));
     lblValue->setAlignment(Qt::AlignCenter);
     lblValue->setFont(arial(9.75, true));
     lblValue->setToolTip(QStringLiteral("Click here to enter a direct value "));
@@ -151,7 +136,7 @@ Wheel::Wheel(QWidget *parent)
 
     LBL255 = new WheelLabel(QStringLiteral("Full"), this);
     LBL255->setObjectName(QStringLiteral("LBL255"));
-    LBL255->setGeometry(px(45, 930, 570, 300));
+    LBL255->setGeometry(twips::toPixelsRounded(45, 930, 570, 300));
     LBL255->setAlignment(Qt::AlignCenter);
     LBL255->setFont(arial(8.25, true));
     LBL255->setToolTip(QStringLiteral("Full DMX value on this channel"));
@@ -159,7 +144,7 @@ Wheel::Wheel(QWidget *parent)
 
     frmFader = new WheelJogArea(*this);
     frmFader->setObjectName(QStringLiteral("frmFader"));
-    frmFader->setGeometry(px(45, 1230, 570, kJogHeightTwips));
+    frmFader->setGeometry(twips::toPixelsRounded(45, 1230, 570, kJogHeightTwips));
     frmFader->setToolTip(QStringLiteral("Use your Mouse Wheel to adjust"));
     setColours(frmFader, kJogColour, kWhite);
 
@@ -167,7 +152,7 @@ Wheel::Wheel(QWidget *parent)
         QLabel *owner = new QLabel(frmFader);
         owner->setObjectName(QStringLiteral("lblPlaybackNumber%1").arg(i));
         // Element 1 stands at the top of the area, element 0 near its foot.
-        owner->setGeometry(px(135, i == 1 ? 0 : 1125, 390, 225));
+        owner->setGeometry(twips::toPixelsRounded(135, i == 1 ? 0 : 1125, 390, 225));
         owner->setFont(arial(9, true));
         owner->setStyleSheet(QStringLiteral("color: rgb(255, 255, 0); background: transparent;"));
         owner->setToolTip(QStringLiteral("Channel Belongs to this Playback"));
@@ -176,7 +161,7 @@ Wheel::Wheel(QWidget *parent)
     }
     lblPercentage = new QLabel(QStringLiteral("0%"), frmFader);
     lblPercentage->setObjectName(QStringLiteral("lblPercentage"));
-    lblPercentage->setGeometry(px(90, 540, 390, 225));
+    lblPercentage->setGeometry(twips::toPixelsRounded(90, 540, 390, 225));
     lblPercentage->setAlignment(Qt::AlignCenter);
     lblPercentage->setFont(arial(7, false));
     setColours(lblPercentage, 0, kWhite);
@@ -184,7 +169,7 @@ Wheel::Wheel(QWidget *parent)
 
     LBL0 = new WheelLabel(QStringLiteral("Off"), this);
     LBL0->setObjectName(QStringLiteral("LBL0"));
-    LBL0->setGeometry(px(45, 2565, 570, 300));
+    LBL0->setGeometry(twips::toPixelsRounded(45, 2565, 570, 300));
     LBL0->setAlignment(Qt::AlignCenter);
     LBL0->setFont(arial(8.25, true));
     LBL0->setToolTip(QStringLiteral("Zero DMX value on this channel, right click to remove from playback."));
@@ -194,7 +179,7 @@ Wheel::Wheel(QWidget *parent)
     // that nothing of it lies outside the control.
     ButtonPlus1 = new ButtonPlus(QString(), this);
     ButtonPlus1->setObjectName(QStringLiteral("ButtonPlus1"));
-    ButtonPlus1->setGeometry(px(0, 2880, kWidthTwips, 480));
+    ButtonPlus1->setGeometry(twips::toPixelsRounded(0, 2880, kWidthTwips, 480));
     ButtonPlus1->setFont(arial(6.75, true));
     {
         QPalette p = ButtonPlus1->palette();

@@ -36,21 +36,6 @@ QPointer<frmProperties> &theWindow()
     return window;
 }
 
-QRect px(int left, int top, int width, int height)
-{
-    return {twips::toPixelsRounded(left), twips::toPixelsRounded(top), twips::toPixelsRounded(width),
-        twips::toPixelsRounded(height)};
-}
-
-void setColours(QWidget *w, int32_t back, int32_t fore)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, fromColourNumber(back));
-    p.setColor(QPalette::WindowText, fromColourNumber(fore));
-    w->setPalette(p);
-}
-
 QString imagePath(const QString &file)
 {
     return paths::resolve(paths::inProgramFolder(QStringLiteral("images\\") + file));
@@ -183,9 +168,9 @@ void frmProperties::placeCell(int index)
     }
     placeTwips_[static_cast<size_t>(index)] = at;
     Cell &cell = cells_[static_cast<size_t>(index)];
-    cell.label->setGeometry(px(at.x(), at.y(), kCellTwips, kCellTwips));
+    cell.label->setGeometry(twips::toPixelsRounded(at.x(), at.y(), kCellTwips, kCellTwips));
     cell.picture->setGeometry(cell.label->geometry());
-    cell.highlight->setGeometry(px(at.x() - 50, at.y() - 50, 825, 825));
+    cell.highlight->setGeometry(twips::toPixelsRounded(at.x() - 50, at.y() - 50, 825, 825));
     cell.highlight->lower();
 }
 

@@ -19,18 +19,12 @@ QPointer<frmQuillmoraSplash> &loaded()
     return splash;
 }
 
-QRect inPixels(int left, int top, int width, int height)
-{
-    return {twips::toPixelsRounded(left), twips::toPixelsRounded(top), twips::toPixelsRounded(width),
-        twips::toPixelsRounded(height)};
-}
-
 QLabel *label(QWidget *parent, const char *name, const QString &text, QRect twipsPlace, double points,
     bool bold, QColor colour)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
-    l->setGeometry(inPixels(twipsPlace.x(), twipsPlace.y(), twipsPlace.width(), twipsPlace.height()));
+    l->setGeometry(twips::toPixelsRounded(twipsPlace.x(), twipsPlace.y(), twipsPlace.width(), twipsPlace.height()));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(points);
     font.setBold(bold);

@@ -365,25 +365,13 @@ void applyFanSpread(DeskState &d, MotionDesk &m, const NudgeRequest &request)
             d.channelOwnerPlayback[tilt] = static_cast<int16_t>(d.currentPlayback);
         }
         const float move = 1 + fanOffset(request.fan, k, request.anchors);
-        switch (request.held) {
-        case Nudge::Right:
-            if (inDesk(d, pan))
-                stepLevel(d, pan, panFine, true, request.fineStep, move);
-            break;
-        case Nudge::Left:
-            if (inDesk(d, pan))
-                stepLevel(d, pan, panFine, false, request.fineStep, move);
-            break;
-        case Nudge::Down:
-            if (inDesk(d, tilt))
-                stepLevel(d, tilt, tiltFine, true, request.fineStep, move);
-            break;
-        case Nudge::Up:
-            if (inDesk(d, tilt))
-                stepLevel(d, tilt, tiltFine, false, request.fineStep, move);
-            break;
-        case Nudge::None:
-            break;
+        if (request.held != Nudge::None) {
+            // Right and Left move pan, Down and Up tilt; Right and Down step towards 0.
+            const bool onPan = request.held == Nudge::Right || request.held == Nudge::Left;
+            const bool down = request.held == Nudge::Right || request.held == Nudge::Down;
+            const int32_t coarse = onPan ? pan : tilt;
+            if (inDesk(d, coarse))
+                stepLevel(d, coarse, onPan ? panFine : tiltFine, down, request.fineStep, move);
         }
     }
 }

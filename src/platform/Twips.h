@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <limits>
 
 // The desk measures windows, controls and stored places in twips, a 1/1440 of an inch; the
@@ -87,6 +88,12 @@ constexpr int toPixelsCeil(double twips)
     const double p = twips / kPerPixel;
     const int whole = detail::saturate(p);
     return (whole < p && whole < std::numeric_limits<int>::max()) ? whole + 1 : whole;
+}
+
+// A place given in twips (left, top, width, height) in pixels, each to the nearest.
+inline QRect toPixelsRounded(int left, int top, int width, int height)
+{
+    return {toPixelsRounded(left), toPixelsRounded(top), toPixelsRounded(width), toPixelsRounded(height)};
 }
 
 } // namespace quill::twips

@@ -23,4 +23,13 @@ int32_t backColor(const QWidget *w)
     return v.isValid() ? v.toInt() : toColourNumber(w->palette().color(QPalette::Window));
 }
 
+void setColours(QWidget *w, int32_t back, int32_t fore)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, fromColourNumber(back));
+    p.setColor(QPalette::WindowText, fromColourNumber(fore));
+    w->setPalette(p);
+}
+
 } // namespace quill

@@ -23,4 +23,7 @@ inline int32_t toColourNumber(const QColor &c)
 void setBackColor(QWidget *w, int32_t colour);
 int32_t backColor(const QWidget *w);
 
+// A control's filled background (the window colour role) and its text colour.
+void setColours(QWidget *w, int32_t back, int32_t fore);
+
 } // namespace quill
