@@ -10,6 +10,7 @@
 #include "show/UserModes.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"
+#include "support/WindowChecks.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -120,12 +121,7 @@ protected:
         EXPECT_TRUE(chosen) << text.toStdString() << " was not offered";
     }
 
-    // A hosted window's frame in the work area, or the window itself.
-    static QWidget *frameOf(QWidget *w)
-    {
-        auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-        return frame ? static_cast<QWidget *>(frame) : w;
-    }
+    static QWidget *frameOf(QWidget *w) { return test::frameOf(w); }
     static bool onScreen(QWidget *w) { return frameOf(w)->isVisible() && w->isVisible(); }
     // A hosted window's place in twips, measured from the main window's inside as the
     // Parts measure it (the top bar's band included).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMdiSubWindow>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,15 @@ class QMenu;
 class QWidget;
 
 namespace quill::test {
+
+// A window hosted in the main window's work area stands in a frame: its place and its
+// visibility on the screen are the frame's. A window not hosted is its own frame.
+inline QWidget *frameOf(QWidget *w)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return sub;
+    return w;
+}
 
 // What a look over a window found: every control or action it looked at, and what is wrong
 // with any of them. A test prints `checked` on failure, so the reader sees what was covered.

@@ -27,13 +27,6 @@
 namespace quill::test {
 namespace {
 
-QWidget *frameOf(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        return sub;
-    return w;
-}
-
 class ROAD_SUITE(DeskKeysRoadTest)
     : public DeskRoadFixture {
 protected:

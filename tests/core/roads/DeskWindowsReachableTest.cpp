@@ -43,13 +43,6 @@ namespace {
 
 // The frame the operator sees of a window: its child-window frame in the main window's
 // area, or the window itself.
-QWidget *frameOf(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        return sub;
-    return w;
-}
-
 // What stands where the operator can see all of it: a child window inside the main
 // window's area, a top-level window inside the screen.
 QStringList placeProblems(QWidget *w)

@@ -29,13 +29,6 @@
 namespace quill::test {
 namespace {
 
-QWidget *frameOf(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        return sub;
-    return w;
-}
-
 class ROAD_SUITE(FixtureCommandsRoadTest)
     : public DeskRoadFixture {
 protected:

@@ -26,13 +26,6 @@
 namespace quill::test {
 namespace {
 
-QWidget *frameOf(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        return sub;
-    return w;
-}
-
 class ROAD_SUITE(LayoutRoadTest)
     : public DeskRoadFixture {
 protected:

@@ -43,13 +43,6 @@
 namespace quill::test {
 namespace {
 
-QWidget *frameOf(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        return sub;
-    return w;
-}
-
 class ROAD_SUITE(PaletteRoadTest)
     : public DeskRoadFixture {
 protected:
