@@ -16,6 +16,7 @@
 #include "layout/fixture.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
+#include "palettes/frmAddPreset.h"
 #include "palettes/frmPalettes.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
@@ -241,7 +242,13 @@ bool Main::recieveMidiNote(const QString &note, const QString &channel, const QS
                 menus().removescene->trigger();
             return press;
         case 42:
-            // The add-preset dialog's own use of this key comes with that dialog.
+            // While the operator is naming a preset from the current look, the key creates it
+            // instead of recording a scene.
+            if (frmAddPreset::isLoaded() && frmAddPreset::instance().isVisible()) {
+                if (press)
+                    frmAddPreset::instance().cmdCreatePreset->click();
+                return true;
+            }
             return button(cmdRecordAndAddScene, [this] { cmdRecordAndAddScene_Click(); });
         case 43:
         case 44:

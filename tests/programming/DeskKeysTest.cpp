@@ -9,6 +9,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
+#include "palettes/frmAddPreset.h"
 #include "platform/MidiDevices.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -292,6 +294,25 @@ TEST_F(DeskKeysTest, EachWingNotePressesItsControlAndSaysWhetherItTookTheNote)
         EXPECT_EQ(note(c.note, c.velocity), c.consumed);
         c.check(p);
     }
+}
+
+TEST_F(DeskKeysTest, WhileAPresetIsNamedFromTheCurrentLookKey42CreatesItInsteadOfRecordingAScene)
+{
+    frmPlayBackControl &p = playback(1, 2, false);
+    frmAddPreset &dialog = frmAddPreset::instance();
+    dialog.openAddPreset(QStringLiteral("Color"), false, QStringLiteral("color"), 4);
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.txtPresetName->setText(QStringLiteral("Wing Look"));
+
+    EXPECT_TRUE(note(42, 127));
+    EXPECT_EQ(p.cuelist().stepCount(), 2) << "no scene was recorded";
+    EXPECT_FALSE(dialog.isVisible()) << "the preset was created and the dialog closed";
+    bool written = false;
+    for (QDirIterator it(programPath(QStringLiteral("Palettes")), {QStringLiteral("Wing Look.USF")}, QDir::Files,
+             QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        written = true;
+    EXPECT_TRUE(written) << "the preset file was written";
 }
 
 TEST_F(DeskKeysTest, OnlyChannelOneOfAWingInUseReachesThePanel)
