@@ -157,6 +157,11 @@ frmPalettes::frmPalettes()
 
     createTabs();
     createBottomRow();
+    // The Color page's picker and the page's scrolling; the wheel strip comes with the load.
+    createColorPicker();
+    connectPageScrolling();
+    // The bare window keeps the mouse wheel's reference point as the pointer moves.
+    setMouseTracking(true);
     setJoystickPage(new JoystickPage(desk(), palettemotion::deskMotion(), pagePlane));
     // A release from the pad's page or the control wing refreshes these faders' colours.
     palettemotion::setColorMixerRefresh([this] { updateColorMixerChannels(); });
@@ -261,6 +266,8 @@ void frmPalettes::Form_Load()
     frame->setGeometry(0, 0, twips::toPixelsTruncated(widthTwips), twips::toPixelsTruncated(heightTwips));
     layOutBottomRow();
     if (!loaded_) {
+        createWheelStrip();
+        showWheelStrip(true);
         loaded_ = true;
         // The Faders page is the palette's first page: the preset pages come with the
         // palette presets.
@@ -321,13 +328,15 @@ void frmPalettes::layOutBottomRow()
         fitCaption(row[i], 9.75);
         left += width;
     }
+    layOutWheelStrip();
     layOutPageArea();
 }
 
 void frmPalettes::layOutPageArea()
 {
     const int top = px(kPageTopTwips);
-    const int bottom = Init->y();
+    // The page ends above the wheel strip while it shows.
+    const int bottom = wheelStripShown() ? shpWheelBackground->y() : Init->y();
     pageArea->setGeometry(0, top, width(), std::max(0, bottom - top));
     // The pad's page follows the area, so that no control of it is ever cut off.
     if (joystickPage_ && joystickPage_->isVisibleTo(this))
@@ -445,6 +454,7 @@ void frmPalettes::clearPageControls()
     if (joystickPage_)
         joystickPage_->hide();
     pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    hideColorPicker();
 }
 
 void frmPalettes::setPaletteCurrentlyActive(const QString &name)
@@ -460,6 +470,7 @@ void frmPalettes::cmdUser_Click()
     cmdUser->setThemeColor(kActiveTab);
     showFadersPage();
     updateDMXValueDisplay(true);
+    showWheelStrip(false);
     myPaletteCls();
 }
 
@@ -475,6 +486,7 @@ void frmPalettes::cmdMisc1_Click()
     clearPageControls();
     cmdMisc1->setThemeColor(kActiveTab);
     myPaletteCls();
+    showWheelStrip(false);
     // The page fills the area under the tabs and lays itself out for it; its markers are
     // made for the selection and the centre cross goes to the last selected fixture's
     // movement centre.
@@ -841,8 +853,10 @@ void frmPalettes::showChangedFaderLevels()
     }
 }
 
-void frmPalettes::mouseWheel(int32_t &, int32_t &Rotation, int32_t &, int32_t &)
+void frmPalettes::mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &, int32_t &)
 {
+    // A wheel of the strip under the reference point steps and leaves the turn to the rest.
+    routeMouseWheelToStrip(MouseKeys, Rotation);
     const bool fadersShown = tabActive(cmdUser) && faderCount() > 0 && Wheel1[1]->isVisible();
     if (!fadersShown) {
         setWindowTitle(
@@ -886,6 +900,7 @@ void frmPalettes::refreshButtons()
     for (ButtonPlus *b : {release, btnReleaseToInit})
         if (b->themeColor() != colour)
             b->setThemeColor(colour);
+    updateWheelTags();
 }
 
 void frmPalettes::release_Click()

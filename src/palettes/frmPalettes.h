@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/OutputClock.h"
+#include "palettes/WheelStrip.h"
 #include "palettes/clsPalettePreset.h"
 
 #include <QString>
@@ -11,12 +12,15 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
+class QLineEdit;
 class QScrollArea;
 
 namespace quill {
 
 class ButtonPlus;
 class JoystickPage;
+class PictureBox;
 class Wheel;
 
 // The control palette ("Control Palette"): the window in which the operator programs the
@@ -165,12 +169,86 @@ public:
     void LampOn_Click();
     void LampOff_Click();
 
+    // ---- the wheel strip, the colour picker and the page's scrolling ----
+    // (frmPalettesWheelStrip.cpp, frmPalettesColourPicker.cpp)
+    //
+    // Eleven on-screen wheels along the bottom, above the bottom row, over their
+    // background band: each serves one channel type of the selected fixtures on the page in
+    // view. A page that shows the strip calls, after it is built or after the selection
+    // changed: setupWheelsForCategory, updateWheelTags, showWheelStrip(true); a page without
+    // it calls showWheelStrip(false). The page area ends above the strip while it shows.
+    std::vector<PictureBox *> oneWheel;
+    QWidget *shpWheelBackground = nullptr;
+    QLineEdit *txtDirectWheelValue = nullptr;
+    // The channel types of the wheels (wheelChannelName, wheelAltChannelName).
+    wheelstrip::WheelNames wheelNames;
+    // Wheels 0..2 are labelled with their second names (cyan, magenta, yellow).
+    bool wheelAltNamesShown = false;
+    // The drag: the press point and the last move's distance from it, in pixels.
+    int32_t wheelPressY = 0;
+    int32_t wheelLastDelta = 0;
+    // The wheel the direct-value box is editing; -1 when no entry is open.
+    int32_t pendingWheel() const { return pendingWheel_; }
+
+    void createWheelStrip();
+    void setupWheelsForCategory();
+    void updateWheelTags();
+    void showWheelStrip(bool show);
+    bool wheelStripShown() const;
+    void drawWheelLabel(const QString &name, PictureBox *wheel);
+    void redrawWheel(int32_t i);
+    void applyWheelValue(int32_t i);
+    // direction 1 or more steps up, else down. The control wing's encoders call it too.
+    void stepWheelChannels(int32_t i, int32_t direction);
+    // Button 1 left, 2 right; shift 1 Shift, 2 Ctrl, 4 Alt; x and y in pixels of the
+    // wheel. The control wing's encoders and the mouse wheel move a wheel through
+    // oneWheel_MouseMove as a drag with the left button.
+    void oneWheel_MouseDown(int32_t i, int32_t button, int32_t shift, double x, double y);
+    void oneWheel_MouseMove(int32_t i, int32_t button, int32_t shift, double x, double y);
+    void oneWheel_DblClick(int32_t i);
+    void txtDirectWheelValue_KeyUp(int32_t keyCode, int32_t shift);
+    // The highest-numbered selected fixture, 0 when none is.
+    int16_t getLastSelectedFixture();
+
+    // The colour picker of the Color page, right of the create-new button: a press or a
+    // drag applies the colour under the pointer to the selected fixtures, the release names
+    // the live playback after it, a double-click offers the colour dialog. The Color page's
+    // build calls drawColorPicker once its buttons stand; clearPageControls hides it.
+    PictureBox *pctColorPalette = nullptr;
+    QCheckBox *chkAdustWhite = nullptr;
+    QWidget *Shape1 = nullptr;
+    ButtonPlus *btnChangeColorMode = nullptr;
+    int32_t colorPickerMode = 0;
+    // Where the create-new button's label stands, in window twips (left, top, width,
+    // height): the picker takes its place from it.
+    QRect createNewLabelTwips {203, 1065, 750, 750};
+    void drawColorPicker();
+    void btnChangeColorMode_Click();
+    // x and y in pixels of the picture; both come back kept inside it.
+    void CheckColor(double &x, double &y);
+    void pctColorPalette_MouseDown(int32_t button, int32_t shift, double x, double y);
+    void pctColorPalette_MouseMove(int32_t button, int32_t shift, double x, double y);
+    void pctColorPalette_MouseUp(int32_t button, int32_t shift, double x, double y);
+    void pctColorPalette_DblClick();
+
+    // The page area's vertical scroll bar: a change redraws what the page prints (the
+    // Faders page's bank numbers, the preset labels) and the wheels; a drag of the thumb
+    // only moves the page; taking the scroll bar clears the printed labels until the
+    // change.
+    void VScroll1_Change();
+    void VScroll1_Scroll();
+    void VScroll1_GotFocus();
+    // ---- end of the wheel strip, the colour picker and the page's scrolling ----
+
     // The fixtures the page was last built for, ascending, and how often it was built.
     std::vector<int32_t> pageFixtures;
     int32_t pageBuilds = 0;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The bare window: the mouse wheel's reference point goes to the page's scroll bar,
+    // which takes no wheel (frmPalettesWheelStrip.cpp).
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void createTabs();
@@ -204,6 +282,22 @@ private:
         bool on_;
     };
     bool batchingLook_ = false;
+
+    // ---- the wheel strip and the colour picker ----
+    void layOutWheelStrip();
+    void createColorPicker();
+    void hideColorPicker();
+    // The colour number under a point of the picture, -1 where there is none.
+    int32_t colourAt(int x, int y) const;
+    void applyColour(int32_t colour, bool whiteAmber);
+    void connectPageScrolling();
+    // The mouse wheel over a wheel steps it; true when one was under the mouse.
+    bool routeMouseWheelToStrip(int32_t keys, int32_t rotation);
+    // What the pages print on the window, for the scroll bar's change and focus.
+    void redrawPrintedLabels();
+    void clearPrintedLabels();
+    int32_t pendingWheel_ = -1;
+    // ---- end of the wheel strip and the colour picker ----
 
     std::array<ButtonPlus *, 16> tabs_ {};
     std::unique_ptr<clsPalettePreset> paletteCls_;
