@@ -9,6 +9,7 @@
 #include "palettes/ColourPickerPictures.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PictureBox.h"
+#include "palettes/PresetButtonControls.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
@@ -90,7 +91,11 @@ void frmPalettes::drawColorPicker()
     }
     // The picture: the window's width less 2500 twips, the create-new label's height and
     // 100 more; the box a little larger, just right of that label.
-    const QRect label = createNewLabelTwips;
+    // The label's design place while the page has not placed it.
+    QRect label(203, 1065, 750, 750);
+    if (!imgProperty.empty() && imgProperty[0])
+        label = QRect(
+            imgProperty[0]->Left(), imgProperty[0]->Top(), imgProperty[0]->Width(), imgProperty[0]->Height());
     const int pictureWidth = std::max(15, twips::fromPixels(width()) - 2500);
     const int pictureHeight = label.height() + 100;
     const int top = label.top() - 50;

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <cmath>
+#include <limits>
 
 namespace quill {
 namespace {
@@ -174,6 +175,15 @@ void frmPalettes::layOutWheelStrip()
 bool frmPalettes::wheelStripShown() const
 {
     return shpWheelBackground && shpWheelBackground->isVisibleTo(this);
+}
+
+int frmPalettes::wheelStripTop() const
+{
+    if (!shpWheelBackground)
+        return std::numeric_limits<int>::max();
+    // The page scrolls under the tabs while the strip stays: the strip's top moves down the
+    // page by the scrolled distance.
+    return twips::fromPixels(shpWheelBackground->y() + pageArea->verticalScrollBar()->value());
 }
 
 void frmPalettes::setupWheelsForCategory()
@@ -407,11 +417,11 @@ void frmPalettes::connectPageScrolling()
 void frmPalettes::VScroll1_Change()
 {
     // The scroll area has moved the page already.
-    if (tabActive(cmdUser)) {
-        redrawPrintedLabels();
+    // The Faders page prints its bank numbers only with the control wing, which has no
+    // part on this palette yet.
+    if (tabActive(cmdUser))
         return;
-    }
-    redrawPrintedLabels();
+    drawPresetLabels();
     setupWheelsForCategory();
     updateWheelTags();
 }
@@ -423,13 +433,8 @@ void frmPalettes::VScroll1_Scroll()
 
 void frmPalettes::VScroll1_GotFocus()
 {
-    clearPrintedLabels();
+    clearPrintedText();
 }
-
-// Printed on the window: the preset pages' channel labels and the control wing's fader
-// bank numbers, which come with those pages; the pages of this window print nothing yet.
-void frmPalettes::redrawPrintedLabels() { }
-void frmPalettes::clearPrintedLabels() { }
 
 void frmPalettes::mouseMoveEvent(QMouseEvent *event)
 {

@@ -285,8 +285,9 @@ TEST_F(WheelStripTest, ATypedValueIsKeptInRangeAndTextThatIsNoNumberIsRefused)
     for (const Case &c : cases) {
         const DirectValue v = directWheelValue(QLatin1String(c.typed));
         EXPECT_EQ(v.accepted, c.accepted) << '"' << c.typed << '"';
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(v.level, c.level) << '"' << c.typed << '"';
+        }
     }
     EXPECT_EQ(wheelLevel(QStringLiteral("-1")), 0);
     EXPECT_EQ(wheelLevel(QStringLiteral("77")), 77);

@@ -243,10 +243,6 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TheStripFitsOnTheColorPageAndInDualView
 TEST_F(ROAD_SUITE(WheelStripWindowTest), DraggingTheRedWheelSetsEveryParAndTheStepAndReachesThePort)
 {
     selectOnLayout({1, 2, 3});
-    // An empty scene in playback 1 to take the look.
-    click(Main::instance().cmdRecordAndAddScene);
-    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
-    ASSERT_GE(p.cuelist().stepCount(), 1);
     openColorPage();
     ASSERT_EQ(wheel(0)->tag, QStringLiteral("0"));
 
@@ -257,12 +253,23 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), DraggingTheRedWheelSetsEveryParAndTheSt
         EXPECT_EQ(d.dmxLevels[redOf(f)], 20) << "red of par " << f;
         EXPECT_EQ(d.dmxLevels[greenOf(f)], 0) << "green of par " << f;
         EXPECT_EQ(d.channelOwnerPlayback[redOf(f)], 1);
-        EXPECT_EQ(p.cuelist().level(redOf(f), 1), 20) << "the step's red of par " << f;
     }
     EXPECT_EQ(pal->txtDirectWheelValue->text(), QStringLiteral("20"));
-    // Back down by five.
+
+    // Recorded from the panel into playback 1 and played; a drag on the running
+    // playback's one step goes into that step and out of the port.
+    click(Main::instance().cmdRecordAndAddScene);
+    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
+    ASSERT_EQ(p.cuelist().stepCount(), 1);
+    EXPECT_EQ(p.cuelist().level(redOf(2), 1), 20);
+    click(Main::instance().BTON);
+    ASSERT_TRUE(frmPlayBackManager::instance().getChaserFlag(1)) << "playback 1 does not run";
     dragWheel(0, -5);
     EXPECT_EQ(wheel(0)->tag, QStringLiteral("15"));
+    for (int f = 1; f <= 3; ++f)
+        EXPECT_EQ(p.cuelist().level(redOf(f), 1), 15) << "the step's red of par " << f;
+    for (int tick = 0; tick < 40; ++tick)
+        frmPlayBackManager::instance().HiResTimer1_Timer();
     EXPECT_EQ(usbLevels({redOf(1), redOf(2), redOf(3)}), (std::vector<int> {15, 15, 15}));
 
     // Shift held: every further par one more, the wheel itself by one.
@@ -350,8 +357,13 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TheMouseWheelOverAWheelStepsIt)
     EXPECT_EQ(green->tag, QStringLiteral("2"));
     EXPECT_EQ(desk().dmxLevels[greenOf(2)], 2);
 
-    // Off the wheels the turn moves no wheel and shows in the caption.
-    QTest::mouseMove(pal->pagePlane, QPoint(pal->pagePlane->width() / 2, pal->pageArea->height() - 5));
+    // Off the wheels (the pointer over the bare window) the turn moves no wheel and shows in
+    // the caption.
+    const QPoint bare(pal->width() - 3, pal->shpWheelBackground->y() + 2);
+    ASSERT_EQ(pal->childAt(bare), pal->shpWheelBackground);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(bare), QPointF(pal->mapToGlobal(bare)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pal, &hover);
     QWheelEvent off(QPointF(at), QPointF(green->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(green, &off);
@@ -402,8 +414,6 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TheColourPictureStandsRightOfTheCreateN
 TEST_F(ROAD_SUITE(WheelStripWindowTest), AClickOnTheColourPictureColoursTheSelectedParsAndTheDialogsColourToo)
 {
     selectOnLayout({1, 2});
-    click(Main::instance().cmdRecordAndAddScene);
-    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
     openColorPage();
     PictureBox *picture = pal->pctColorPalette;
     // The plain colours: the first swatch is red, the last black.
@@ -417,8 +427,12 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), AClickOnTheColourPictureColoursTheSelec
     for (int f = 1; f <= 2; ++f) {
         EXPECT_EQ(d.dmxLevels[redOf(f)], 255) << "red of par " << f;
         EXPECT_EQ(d.dmxLevels[greenOf(f)], 0) << "green of par " << f;
-        EXPECT_EQ(p.cuelist().level(redOf(f), 1), 255) << "the step's red of par " << f;
     }
+    // Recorded from the panel, the colour is the scene's.
+    click(Main::instance().cmdRecordAndAddScene);
+    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
+    EXPECT_EQ(p.cuelist().level(redOf(1), 1), 255);
+    EXPECT_EQ(p.cuelist().level(greenOf(1), 1), 0);
     EXPECT_EQ(d.dmxLevels[redOf(3)], 0) << "the unselected par";
     EXPECT_EQ(pal->Shape1->geometry().center(), redSwatch);
     EXPECT_EQ(usbLevels({redOf(1), greenOf(1), blueOf(1), redOf(2)}), (std::vector<int> {255, 0, 0, 255}));
@@ -445,11 +459,14 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), AClickOnTheColourPictureColoursTheSelec
     QTest::mouseDClick(picture, Qt::LeftButton, Qt::NoModifier, cyanSwatch);
     EXPECT_EQ((std::vector<int> {d.dmxLevels[redOf(2)], d.dmxLevels[greenOf(2)], d.dmxLevels[blueOf(2)]}),
         (std::vector<int> {0, 255, 0}));
-    // The press of the double-click picks the cyan under it; the cancelled dialog leaves it.
+    // A cancelled dialog leaves the levels as they are.
+    d.dmxLevels[redOf(2)] = 1;
+    d.dmxLevels[greenOf(2)] = 2;
+    d.dmxLevels[blueOf(2)] = 3;
     dialogs().cancelColor();
-    QTest::mouseDClick(picture, Qt::LeftButton, Qt::NoModifier, cyanSwatch);
+    pal->pctColorPalette_DblClick();
     EXPECT_EQ((std::vector<int> {d.dmxLevels[redOf(2)], d.dmxLevels[greenOf(2)], d.dmxLevels[blueOf(2)]}),
-        (std::vector<int> {0, 255, 255}))
+        (std::vector<int> {1, 2, 3}))
         << "a cancelled dialog applied a colour";
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
     saveWindowShot(pal, roadShotName(QStringLiteral("frmPalettes-ColourPicker-picked")));
