@@ -901,6 +901,8 @@ void frmPalettes::mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &, i
 {
     // A wheel of the strip under the reference point steps and leaves the turn to the rest.
     routeMouseWheelToStrip(MouseKeys, Rotation);
+    if (routeMouseWheelToSliders(Rotation))
+        return;
     const bool fadersShown = tabActive(cmdUser) && faderCount() > 0 && Wheel1[1]->isVisible();
     if (!fadersShown) {
         setWindowTitle(

@@ -541,6 +541,9 @@ private:
     void connectPageScrolling();
     // The mouse wheel over a wheel steps it; true when one was under the mouse.
     bool routeMouseWheelToStrip(int32_t keys, int32_t rotation);
+    // The mouse wheel over the preset adjust slider moves it by one as a drag would; true
+    // when it took the turn.
+    bool routeMouseWheelToSliders(int32_t rotation);
     int32_t pendingWheel_ = -1;
     // ---- end of the wheel strip and the colour picker ----
 

@@ -12,6 +12,7 @@
 #include "palettes/PaletteMotion.h"
 #include "palettes/PictureBox.h"
 #include "platform/ButtonPlus.h"
+#include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 
@@ -392,6 +393,23 @@ bool frmPalettes::routeMouseWheelToStrip(int32_t keys, int32_t rotation)
         any = true;
     }
     return any;
+}
+
+bool frmPalettes::routeMouseWheelToSliders(int32_t rotation)
+{
+    // The shape size sliders of the M FX page (sizeX, sizeY) come with that page.
+    if (!vsldrAdjust || !vsldrAdjust->isVisibleTo(this))
+        return false;
+    // Its place in twips of the window, where the page shows it now.
+    const QRect at(vsldrAdjust->mapTo(this, QPoint(0, 0)), vsldrAdjust->size());
+    const int left = twips::fromPixels(at.x());
+    const int top = twips::fromPixels(at.y());
+    if (!(localX > left && localX < left + twips::fromPixels(at.width()) && localY > top
+            && localY < top + twips::fromPixels(at.height())))
+        return false;
+    // As the operator's drag by one: the slider keeps the value within its range.
+    vsldrAdjust->scrollTo(vsldrAdjust->Value() + (rotation > 0 ? 1 : -1));
+    return true;
 }
 
 // ---- the page's scrolling ----
