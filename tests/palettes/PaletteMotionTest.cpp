@@ -3,6 +3,7 @@
 // that records what it was asked: the XY pad's points to 16-bit pan and tilt, the fan
 // spread and the fine/coarse carry of the nudge, the 360 flip, release, lamp and init.
 #include "palettes/PaletteMotion.h"
+#include "RecordingMotion.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "support/CoreDeskFixture.h"
@@ -16,47 +17,6 @@ namespace quill::test {
 namespace {
 
 using namespace palettemotion;
-
-class RecordingMotion final : public MotionDesk {
-public:
-    std::set<int32_t> selected;
-    std::set<int32_t> refused; // channels whose priority check fails
-    int32_t ownerTakesOver = 0; // a check of such a channel makes its owner current
-    bool running = false;
-    std::vector<std::tuple<int32_t, int32_t, int32_t>> adjusted; // playback, channel, value
-    std::vector<std::pair<int32_t, int32_t>> moved; // increment, channel
-    std::vector<QString> aliases;
-    int32_t autoRecords = 0;
-    int32_t mixerRefreshes = 0;
-    int32_t swatchRefreshes = 0;
-    int32_t centreX = 127;
-    int32_t centreY = 127;
-
-    bool isSelected(int32_t f) const override { return selected.count(f) > 0; }
-    bool checkPriorities(int32_t &channel) override { return refused.count(channel) == 0; }
-    void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) override
-    {
-        adjusted.emplace_back(playback, channel, value);
-    }
-    bool getChaserFlag(int32_t) const override { return running; }
-    void movePanAndTilt(int32_t increment, int32_t channel) override
-    {
-        moved.emplace_back(increment, channel);
-    }
-    void returnXYCenter(int32_t, int32_t, int32_t &x, int32_t &y) const override
-    {
-        x = centreX;
-        y = centreY;
-    }
-    void setPlaybackAlias(const QString &name, int32_t &, const QString &) override
-    {
-        aliases.push_back(name);
-    }
-    void updatePlaybacksColorMixers(int32_t) override { ++mixerRefreshes; }
-    void updateColorMixerChannels() override { ++swatchRefreshes; }
-    void autoRecord() override { ++autoRecords; }
-    void highlightOnly(int32_t, bool) override { }
-};
 
 // A range of a profile channel: its name and lowest value.
 struct Range {
