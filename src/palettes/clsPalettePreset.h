@@ -3,6 +3,7 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -193,6 +194,30 @@ public:
     bool makeCustomPresetFile(QString &path, const QString &visual, const QStringList &channelTypes,
         bool allFixtures, bool fromProfileRanges, QString *error = nullptr);
 
+    // ---- the default presets ----
+
+    // Rebuilds the seven category lists (Color, Gobo, Shutter, Beam, Function, Rotation,
+    // Speed) from the value-range names of every loaded profile's channels of each
+    // category: each name once, letter case aside, in the order first met.
+    void addPropertiesToCollection();
+    // The list of a generated category as the last addPropertiesToCollection left it;
+    // empty for any other category.
+    const QStringList &propertiesOfCategory(const QString &category) const;
+    // Writes one preset per name of each list into the category's folder of the show:
+    // for every patched fixture and every channel type of the category its profile has, a
+    // record of the range that bears the name; Shutter presets name the shutter channel of
+    // every fixture that has one (level 0 and "none" where the range is missing). Each file
+    // replaces its old one only once it is complete. The first failure stops it with a
+    // message; a category folder that cannot be made offers to make the folders and start
+    // again. True when every file was written. currentTypeName is "Color" afterwards.
+    bool createPaletteFiles();
+    // The whole regeneration of the show's default presets, as the palette's commands
+    // "Re-Generate Palette Presets from Current Fixture Profile Information" and "Auto
+    // Regenerate All Presets from Fixture Profile Information" run it (behind their
+    // question and please-wait box): with replaceExisting every preset file of the show
+    // goes first (the operator's own as well); then the folders, the lists, the files.
+    bool regenerateDefaultPresets(bool replaceExisting);
+
     // ---- preset events in steps ----
 
     // Replays every event of myEventCollection, in order, into the steps of the playback
@@ -220,6 +245,11 @@ public:
 
 private:
     PresetDesk &neighbours() const;
+    // One pass of the generation; false with the reason and whether a folder was missing.
+    bool writeDefaultPresets(QString &error, bool &folderMissing);
+
+    // Color, Gobo, Shutter, Beam, Function, Rotation, Speed.
+    std::array<QStringList, 7> categoryLists_;
 };
 
 // The palette category whose page the control palette shows ("Color", "Gobo", ...): the
