@@ -102,6 +102,24 @@ void UdpArtNetOutput::ArtNetSetTxData(int32_t slot, int32_t level)
     length = std::max(length, slot % kArtNetUniverseSlots + 1);
 }
 
+void UdpArtNetOutput::ArtNetSetTxDataRange(int32_t firstSlot, const int32_t *levels, int32_t count)
+{
+    // The slots outside 0..32767 are passed by, as one at a time.
+    const int64_t from = std::max<int64_t>(firstSlot, 0);
+    const int64_t to = std::min<int64_t>(int64_t(firstSlot) + std::max(count, 0), kArtNetMaxSlots);
+    if (from >= to)
+        return;
+    for (int64_t slot = from; slot < to; ++slot)
+        levels_[static_cast<size_t>(slot)]
+            = static_cast<uint8_t>(std::clamp(levels[slot - firstSlot], 0, 255));
+    // Every block the range reaches is in use up to the last slot of the range in it.
+    for (int64_t block = from / kArtNetUniverseSlots; block <= (to - 1) / kArtNetUniverseSlots; ++block) {
+        const int64_t last = std::min<int64_t>(to, (block + 1) * kArtNetUniverseSlots) - 1;
+        int32_t &length = blockLength_[static_cast<size_t>(block)];
+        length = std::max(length, static_cast<int32_t>(last % kArtNetUniverseSlots + 1));
+    }
+}
+
 uint16_t UdpArtNetOutput::portAddressOfBlock(int block) const
 {
     return static_cast<uint16_t>((pipeZeroUniverse_ + block) & 0x7FFF);

@@ -26,6 +26,7 @@ public:
     void ArtNetSetTxPipeUniverse(int32_t pipe, uint8_t universe) override;
     void ArtNetClearDataBuffer(uint8_t universe) override;
     void ArtNetSetTxData(int32_t slot, int32_t level) override;
+    void ArtNetSetTxDataRange(int32_t firstSlot, const int32_t *levels, int32_t count) override;
     int32_t ArtNetReadWrite(int32_t flags) override;
     void ArtNetEnd() override;
     int64_t failedSends() const override { return failedSends_; }
