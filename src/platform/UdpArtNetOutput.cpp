@@ -9,6 +9,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quill {
 
 UdpArtNetOutput::UdpArtNetOutput(uint16_t port)
@@ -109,9 +113,23 @@ void UdpArtNetOutput::ArtNetSetTxDataRange(int32_t firstSlot, const int32_t *lev
     const int64_t to = std::min<int64_t>(int64_t(firstSlot) + std::max(count, 0), kArtNetMaxSlots);
     if (from >= to)
         return;
-    for (int64_t slot = from; slot < to; ++slot)
-        levels_[static_cast<size_t>(slot)]
-            = static_cast<uint8_t>(std::clamp(levels[slot - firstSlot], 0, 255));
+    const int32_t *source = levels + (from - firstSlot);
+    uint8_t *stored = levels_.data() + from;
+    const auto slotCount = static_cast<size_t>(to - from);
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen levels at a time: saturated to 16 bits and then to a byte, each is clamped
+    // into 0..255 exactly as one by one.
+    auto four
+        = [source](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + at)); };
+    for (; i + 16 <= slotCount; i += 16) {
+        const __m128i low = _mm_packs_epi32(four(i), four(i + 4));
+        const __m128i high = _mm_packs_epi32(four(i + 8), four(i + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(stored + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < slotCount; ++i)
+        stored[i] = static_cast<uint8_t>(std::clamp(source[i], 0, 255));
     // Every block the range reaches is in use up to the last slot of the range in it.
     for (int64_t block = from / kArtNetUniverseSlots; block <= (to - 1) / kArtNetUniverseSlots; ++block) {
         const int64_t last = std::min<int64_t>(to, (block + 1) * kArtNetUniverseSlots) - 1;
@@ -146,8 +164,7 @@ int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
         p[17] = static_cast<char>(length & 0xFF);
         // A block may have been used only in part: its tail goes out as 0, not as
         // the rest of the previous block's packet.
-        const auto *data = levels_.data() + block * kArtNetUniverseSlots;
-        std::copy_n(data, used, p + kHeaderSize);
+        std::memcpy(p + kHeaderSize, levels_.data() + block * kArtNetUniverseSlots, size_t(used));
         if (length > used)
             p[kHeaderSize + used] = 0;
         const size_t size = size_t(kHeaderSize + length);

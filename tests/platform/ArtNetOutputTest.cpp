@@ -249,10 +249,11 @@ TEST_F(ArtNetOutputTest, ARangeSendsWhatItsSlotsSetOneByOneSend)
         {"every slot", 0, kArtNetMaxSlots},
         {"empty", 7, 0},
     };
-    // Levels beyond a byte among them, clamped alike.
+    // Levels beyond a byte and beyond 16 bits among them, clamped alike.
+    const int32_t beyond[] = {300, -8, 40000, -40000, INT_MAX, INT_MIN};
     std::vector<int32_t> levels(size_t(kArtNetMaxSlots) + 16);
     for (size_t i = 0; i < levels.size(); ++i)
-        levels[i] = i % 7 == 3 ? 300 : i % 11 == 5 ? -8 : int32_t(i * 37 % 256);
+        levels[i] = i % 5 == 3 ? beyond[i % std::size(beyond)] : int32_t(i * 37 % 256);
     auto clearAll = [&] {
         for (int u = 0; u < kArtNetMaxUniverses; ++u)
             output_->ArtNetClearDataBuffer(uint8_t(u));
