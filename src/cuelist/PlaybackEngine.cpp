@@ -849,6 +849,19 @@ StepFades PlaybackEngine::calculateStepFadeValues()
         float *down = fadeDownIncrements_.data();
         const double upTicks = fadeUpTicks_;
         const double downTicks = fadeDownTicks_;
+        // A division costs more than the rest of a channel, and the channels of a show
+        // share few differences: those of levels within a byte are divided once when the
+        // show has more channels than there are such differences.
+        constexpr int32_t kByteDifferences = 255;
+        std::array<float, kByteDifferences + 1> upByDifference {};
+        std::array<float, kByteDifferences + 1> downByDifference {};
+        const bool divideOnce = channels > 2 * kByteDifferences;
+        if (divideOnce) {
+            for (int32_t k = 1; k <= kByteDifferences; ++k) {
+                upByDifference[size_t(k)] = static_cast<float>(-k / upTicks);
+                downByDifference[size_t(k)] = static_cast<float>(k / downTicks);
+            }
+        }
         // The direction comes from the two stored steps, not from the running level.
         for (int32_t ch = 1; ch <= channels; ++ch) {
             if (!fade[ch] || free[ch])
@@ -856,10 +869,12 @@ StepFades PlaybackEngine::calculateStepFadeValues()
             const int32_t delta = from[ch] - to[ch];
             if (delta < 0) {
                 down[ch] = 0;
-                up[ch] = static_cast<float>(delta / upTicks);
+                up[ch] = divideOnce && delta >= -kByteDifferences ? upByDifference[size_t(-delta)]
+                                                                  : static_cast<float>(delta / upTicks);
             } else if (delta > 0) {
                 up[ch] = 0;
-                down[ch] = static_cast<float>(delta / downTicks);
+                down[ch] = divideOnce && delta <= kByteDifferences ? downByDifference[size_t(delta)]
+                                                                   : static_cast<float>(delta / downTicks);
             } else {
                 up[ch] = 0;
                 down[ch] = 0;

@@ -6,6 +6,7 @@
 #include "cuelist/PlaybackEngine.h"
 #include "support/CoreDeskFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -332,6 +333,35 @@ TEST_F(PlaybackEngineUnitTest, AChannelInTheMiddleOfACrossfadeMovesByTheSameRule
                 }
             }
         }
+    }
+}
+
+TEST_F(PlaybackEngineUnitTest, EveryDifferenceOfLevelsGetsItsIncrementFromTheFadeLength)
+{
+    // Channel c goes by c - 256 (-255 going up to 255 going down), channel 512 down by 400.
+    auto differenceOf = [](int32_t c) { return c == 512 ? 400 : c - 256; };
+    for (int32_t c = 1; c <= 512; ++c) {
+        patch(c, "dimmer");
+        const int32_t d = differenceOf(c);
+        cuelist.setLevel(c, 1, std::max(d, 0));
+        cuelist.setLevel(c, 2, std::max(-d, 0));
+    }
+    engine.setTickInterval(33); // 30 ticks a second: a fade-up of 75 ticks, a fade-down of 11.1
+    for (int32_t s = 0; s <= cuelist.upperStep(); ++s) {
+        cuelist.setFadeUpTime(s, 2.5f);
+        cuelist.setFadeDownTime(s, 0.37f);
+    }
+    cuelist.setCurrentStep(1);
+    cuelist.setNextStep(2);
+    ASSERT_TRUE(engine.calculateStepFadeValues().error.isEmpty());
+    ASSERT_EQ(engine.fadeUpTicks(), 75.0f);
+    const double upTicks = engine.fadeUpTicks();
+    const double downTicks = engine.fadeDownTicks();
+    for (int32_t c = 1; c <= 512; ++c) {
+        const int32_t d = differenceOf(c);
+        SCOPED_TRACE(testing::Message() << "difference " << d);
+        EXPECT_EQ(engine.fadeUpIncrement(c), d < 0 ? static_cast<float>(d / upTicks) : 0.0f);
+        EXPECT_EQ(engine.fadeDownIncrement(c), d > 0 ? static_cast<float>(d / downTicks) : 0.0f);
     }
 }
 
