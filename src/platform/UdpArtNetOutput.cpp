@@ -19,13 +19,15 @@ UdpArtNetOutput::UdpArtNetOutput(uint16_t port)
     : port_(port)
 {
     static constexpr char kId[8] = {'A', 'r', 't', '-', 'N', 'e', 't', '\0'};
-    char *p = packet_.data();
-    std::copy_n(kId, 8, p);
-    p[8] = 0x00; // OpCode 0x5000, low byte first
-    p[9] = 0x50;
-    p[10] = 0; // ProtVer 14, high byte first
-    p[11] = 14;
-    p[13] = 0; // Physical
+    for (auto &packet : packets_) {
+        char *p = packet.data();
+        std::copy_n(kId, 8, p);
+        p[8] = 0x00; // OpCode 0x5000, low byte first
+        p[9] = 0x50;
+        p[10] = 0; // ProtVer 14, high byte first
+        p[11] = 14;
+        p[13] = 0; // Physical
+    }
 }
 
 UdpArtNetOutput::~UdpArtNetOutput()
@@ -147,8 +149,9 @@ int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
 {
     if (!running_ || socket_ < 0)
         return 0;
-    int32_t sent = 0;
-    char *p = packet_.data();
+    // Every packet is made first and all go to the network in one call where it takes
+    // them: a call into the system costs as much as sending the packet.
+    size_t count = 0;
     for (int block = 0; block < kArtNetMaxUniverses; ++block) {
         const int32_t used = blockLength_[static_cast<size_t>(block)];
         if (used == 0)
@@ -157,28 +160,51 @@ int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
         const uint16_t address = portAddressOfBlock(block);
         uint8_t &seq = sequence_[address];
         seq = seq >= 255 ? 1 : seq + 1;
+        char *p = packets_[count].data();
         p[12] = static_cast<char>(seq);
         p[14] = static_cast<char>(address & 0xFF);
         p[15] = static_cast<char>(address >> 8);
         p[16] = static_cast<char>(length >> 8);
         p[17] = static_cast<char>(length & 0xFF);
         // A block may have been used only in part: its tail goes out as 0, not as
-        // the rest of the previous block's packet.
+        // the rest of an earlier packet.
         std::memcpy(p + kHeaderSize, levels_.data() + block * kArtNetUniverseSlots, size_t(used));
         if (length > used)
             p[kHeaderSize + used] = 0;
-        const size_t size = size_t(kHeaderSize + length);
-        ssize_t n;
-        do {
-            n = ::sendto(socket_, p, size, MSG_DONTWAIT | MSG_NOSIGNAL,
-                reinterpret_cast<const sockaddr *>(&destination_), sizeof destination_);
-        } while (n < 0 && errno == EINTR);
-        if (n == ssize_t(size)) {
-            ++sent;
-            ++sentPackets_;
-        } else {
+        packetParts_[count] = {p, size_t(kHeaderSize + length)};
+        msghdr &header = messages_[count].msg_hdr;
+        header = {};
+        header.msg_name = &destination_;
+        header.msg_namelen = sizeof destination_;
+        header.msg_iov = &packetParts_[count];
+        header.msg_iovlen = 1;
+        ++count;
+    }
+
+    int32_t sent = 0;
+    size_t next = 0;
+    while (next < count) {
+        const int n = ::sendmmsg(socket_, messages_.data() + next, static_cast<unsigned int>(count - next),
+            MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // The first packet left was refused (a call that sent some stops before the
+            // first it could not send, which the next call offers again); the ones after
+            // it still go.
             ++failedSends_;
-            lastSendErrno_ = n < 0 ? errno : EMSGSIZE;
+            lastSendErrno_ = n < 0 ? errno : EIO;
+            ++next;
+            continue;
+        }
+        for (int k = 0; k < n; ++k, ++next) {
+            if (messages_[next].msg_len == packetParts_[next].iov_len) {
+                ++sent;
+                ++sentPackets_;
+            } else {
+                ++failedSends_;
+                lastSendErrno_ = EMSGSIZE;
+            }
         }
     }
     return sent;
