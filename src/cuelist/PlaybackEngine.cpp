@@ -4,7 +4,8 @@
 //
 // The tick runs inside the output clock's tick for every running playback, so the
 // channel loop is written for speed: raw table pointers taken once after the sizes were
-// checked, invariants hoisted, cheap flags tested first, nothing allocated.
+// checked, invariants hoisted, cheap flags tested first, nothing allocated, and the middle
+// of a crossfade, where the desk spends most ticks, sixteen channels at a time.
 #include "cuelist/PlaybackEngine.h"
 
 #include "core/BasicNumbers.h"
@@ -15,8 +16,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quill {
 
@@ -235,6 +242,78 @@ template<bool Playing> [[gnu::noinline]] void fadeChannels(const FadePass &p, co
     }
 }
 
+#if defined(__SSE2__)
+// Sixteen channels c..c+15 of the middle of a crossfade at once: their running levels move
+// by the rules of fadeChannelsMidCrossfade below, and the answer has bit i set where
+// channel c + i moved and this playback owns it, so is to be written. A running level
+// takes (0 - decrement) going down and (|increment| - 0) going up: x + (0 - d) is x - d and
+// i - 0 is i, so the levels come out as one channel at a time makes them, to the last bit.
+struct SixteenChannels {
+    const bool *free, *lone, *spotlight, *fade;
+    const int16_t *owner;
+    float *running;
+    const float *upBy, *downBy;
+    __m128i me;
+    // No channel is owned by a number beyond 16 bits.
+    uint32_t ownedMask;
+
+    explicit SixteenChannels(const FadePass &p)
+        : free(p.free)
+        , lone(p.lone)
+        , spotlight(p.spotlight)
+        , fade(p.fade)
+        , owner(p.owner)
+        , running(p.running)
+        , upBy(p.upBy)
+        , downBy(p.downBy)
+        , me(_mm_set1_epi16(static_cast<int16_t>(p.me)))
+        , ownedMask(p.me >= INT16_MIN && p.me <= INT16_MAX ? 0xFFFFu : 0u)
+    {
+    }
+
+    uint32_t move(int32_t c) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        auto bytes = [c](const bool *table) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(table + c));
+        };
+        // Faded: the fade flag set and none of lone, spotlight and free (0xFF per such channel).
+        const __m128i held = _mm_or_si128(_mm_or_si128(bytes(lone), bytes(spotlight)), bytes(free));
+        const __m128i faded = _mm_andnot_si128(_mm_cmpeq_epi8(bytes(fade), zero), _mm_cmpeq_epi8(held, zero));
+        const auto *ownerAt = reinterpret_cast<const __m128i *>(owner + c);
+        const auto owned
+            = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(_mm_loadu_si128(ownerAt), me),
+                  _mm_cmpeq_epi16(_mm_loadu_si128(ownerAt + 1), me))))
+            & ownedMask;
+
+        const __m128 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 none = _mm_setzero_ps();
+        // Four levels from channel c + first, their faded marks in lanes; the bits of those
+        // that moved.
+        auto moveFour = [&](int32_t first, __m128i lanes) {
+            const int32_t at = c + first;
+            const __m128 down = _mm_loadu_ps(downBy + at);
+            const __m128 up = _mm_and_ps(_mm_loadu_ps(upBy + at), noSign);
+            const __m128 r = _mm_loadu_ps(running + at);
+            // Going down: a decrement above 0; going up: one of exactly 0. A negative or
+            // NaN decrement does not move.
+            const __m128 goesDown = _mm_cmpgt_ps(down, none);
+            const __m128 moves = _mm_and_ps(_mm_cmpge_ps(down, none), _mm_castsi128_ps(lanes));
+            const __m128 next = _mm_add_ps(r, _mm_sub_ps(_mm_andnot_ps(goesDown, up), down));
+            _mm_storeu_ps(running + at, _mm_or_ps(_mm_and_ps(moves, next), _mm_andnot_ps(moves, r)));
+            return uint32_t(_mm_movemask_ps(moves)) << first;
+        };
+        // The faded marks widened to one per level.
+        const __m128i low = _mm_unpacklo_epi8(faded, faded);
+        const __m128i high = _mm_unpackhi_epi8(faded, faded);
+        const uint32_t moved = moveFour(0, _mm_unpacklo_epi16(low, low))
+            | moveFour(4, _mm_unpackhi_epi16(low, low)) | moveFour(8, _mm_unpacklo_epi16(high, high))
+            | moveFour(12, _mm_unpackhi_epi16(high, high));
+        return moved & owned;
+    }
+};
+#endif
+
 // The middle of a crossfade, the tick the desk spends most time in: both delays over,
 // both fades counting, the dimmer applied. The same rules as fadeChannels<true> with the
 // transition's state folded in: every faded channel moves and its owner writes it.
@@ -253,7 +332,18 @@ template<bool Playing> [[gnu::noinline]] void fadeChannels(const FadePass &p, co
     const float *const downBy = p.downBy;
     const int32_t me = p.me;
 
-    for (int32_t c = 1; c <= channels; ++c) {
+    int32_t c = 1;
+#if defined(__SSE2__)
+    // Sixteen channels at a time while sixteen are left; the rest one by one below.
+    const SixteenChannels sixteen(p);
+    for (; c + 15 <= channels; c += 16) {
+        for (uint32_t writes = sixteen.move(c); writes != 0; writes &= writes - 1) {
+            const int32_t w = c + std::countr_zero(writes);
+            dmx[w] = scaled.fromRunning(running[w], fadeOut[w]);
+        }
+    }
+#endif
+    for (; c <= channels; ++c) {
         if (!fade[c] | lone[c] | spotlight[c] | free[c])
             continue;
         const float down = downBy[c];
@@ -759,6 +849,19 @@ StepFades PlaybackEngine::calculateStepFadeValues()
         float *down = fadeDownIncrements_.data();
         const double upTicks = fadeUpTicks_;
         const double downTicks = fadeDownTicks_;
+        // A division costs more than the rest of a channel, and the channels of a show
+        // share few differences: those of levels within a byte are divided once when the
+        // show has more channels than there are such differences.
+        constexpr int32_t kByteDifferences = 255;
+        std::array<float, kByteDifferences + 1> upByDifference {};
+        std::array<float, kByteDifferences + 1> downByDifference {};
+        const bool divideOnce = channels > 2 * kByteDifferences;
+        if (divideOnce) {
+            for (int32_t k = 1; k <= kByteDifferences; ++k) {
+                upByDifference[size_t(k)] = static_cast<float>(-k / upTicks);
+                downByDifference[size_t(k)] = static_cast<float>(k / downTicks);
+            }
+        }
         // The direction comes from the two stored steps, not from the running level.
         for (int32_t ch = 1; ch <= channels; ++ch) {
             if (!fade[ch] || free[ch])
@@ -766,10 +869,12 @@ StepFades PlaybackEngine::calculateStepFadeValues()
             const int32_t delta = from[ch] - to[ch];
             if (delta < 0) {
                 down[ch] = 0;
-                up[ch] = static_cast<float>(delta / upTicks);
+                up[ch] = divideOnce && delta >= -kByteDifferences ? upByDifference[size_t(-delta)]
+                                                                  : static_cast<float>(delta / upTicks);
             } else if (delta > 0) {
                 up[ch] = 0;
-                down[ch] = static_cast<float>(delta / downTicks);
+                down[ch] = divideOnce && delta <= kByteDifferences ? downByDifference[size_t(delta)]
+                                                                   : static_cast<float>(delta / downTicks);
             } else {
                 up[ch] = 0;
                 down[ch] = 0;

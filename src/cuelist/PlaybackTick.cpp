@@ -228,20 +228,20 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         const StepAdvance r = engine_.advanceStep(keepLevels);
         if (r.levelsWritten) {
             // The submasters remember the step's stored levels, whoever owns the channels.
+            // A stored level is whole already: of the conversion to a memory only its range
+            // check is left, not the rounding. The memories take the levels up to the first
+            // one beyond 16 bits, which fails the step change.
             const int32_t *levels = cuelist_.levelRow(cuelist_.currentStep());
-            Submaster &submaster = Submaster::instance();
-            MasterFader &masterFader = MasterFader::instance();
             const int32_t channels = desk().channelCount;
-            for (int32_t ch = 1; ch <= channels; ++ch) {
-                // A stored level is whole already: of the conversion to a memory only its
-                // range check is left, not the rounding, on every channel of the show.
-                const int32_t level = levels[ch];
-                if (level < INT16_MIN || level > INT16_MAX)
-                    throw OverflowError(QStringLiteral("Overflow"));
-                const auto memory = static_cast<int16_t>(level);
-                submaster.setMyValuemem(memory, ch);
-                masterFader.setMyValuemem(memory, ch);
-            }
+            const int32_t *first = levels + 1;
+            const int32_t *last = first + std::max(channels, 0);
+            const int32_t *beyond = std::find_if(
+                first, last, [](int32_t level) { return level < INT16_MIN || level > INT16_MAX; });
+            const auto held = static_cast<int32_t>(beyond - first);
+            Submaster::instance().setMyValuemems(levels, held);
+            MasterFader::instance().setMyValuemems(levels, held);
+            if (beyond != last)
+                throw OverflowError(QStringLiteral("Overflow"));
         }
         if (r.lengthsComputed)
             showTransitionLengths();

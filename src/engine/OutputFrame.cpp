@@ -31,12 +31,9 @@ void sendArtNet(const OutputFrame &frame)
 {
     ArtNetOutput &out = artNetOutput();
     const int32_t slotCount = std::min(frame.channels, kArtNetMaxSlots);
-    const int32_t *levels = frame.levels.data();
-    for (int32_t slot = 0; slot < slotCount; ++slot) {
-        // A level a fade overshot (a capture at half dimmer stores 510) still goes out,
-        // as the nearest byte, instead of stopping the whole output.
-        out.ArtNetSetTxData(slot, std::clamp(levels[slot], 0, 255));
-    }
+    // A level a fade overshot (a capture at half dimmer stores 510) still goes out, as
+    // the nearest byte, instead of stopping the whole output: the range clamps it.
+    out.ArtNetSetTxDataRange(0, frame.levels.data(), slotCount);
     out.ArtNetReadWrite(-1);
 }
 

@@ -20,6 +20,9 @@ public:
 
     // Grows the memory to the desk's channel count and stores value for channel.
     void setMyValuemem(int16_t value, int32_t channel);
+    // The same for channels 1..count at once (a step change): levels[c] is the value of
+    // channel c and fits in 16 bits. Nothing happens for a count of 0 or less.
+    void setMyValuemems(const int32_t *levels, int32_t count);
     int16_t myValuemem(int32_t channel) const;
     // One fader column per playback: its number, name and number text. The drawn faders
     // and buttons of a column come with the live masters.
@@ -49,6 +52,7 @@ public:
     MasterFader();
 
     void setMyValuemem(int16_t value, int32_t channel);
+    void setMyValuemems(const int32_t *levels, int32_t count);
     int16_t myValuemem(int32_t channel) const;
 
 private:

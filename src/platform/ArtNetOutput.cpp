@@ -2,7 +2,16 @@
 
 #include "platform/ServiceSlot.h"
 
+#include <algorithm>
+
 namespace quill {
+
+void ArtNetOutput::ArtNetSetTxDataRange(int32_t firstSlot, const int32_t *levels, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        ArtNetSetTxData(firstSlot + i, std::clamp(levels[i], 0, 255));
+}
+
 namespace {
 
 // Never starts: what every process has until the program installs the UDP output, so

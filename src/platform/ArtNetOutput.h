@@ -44,6 +44,10 @@ public:
     // Stores a level for a slot; levels outside 0..255 are clamped, slots outside
     // 0..32767 are ignored. Nothing is sent yet.
     virtual void ArtNetSetTxData(int32_t slot, int32_t level) = 0;
+    // Stores the levels of count slots from firstSlot on (levels[i] for slot firstSlot + i)
+    // as ArtNetSetTxData would one after another: how the output step hands over a frame.
+    // Each level is clamped into 0..255 before it is stored.
+    virtual void ArtNetSetTxDataRange(int32_t firstSlot, const int32_t *levels, int32_t count);
     // Sends one ArtDmx packet per block that has had a slot set; flags is the kit's
     // -1 (send). Returns the number of packets handed to the network.
     virtual int32_t ArtNetReadWrite(int32_t flags) = 0;

@@ -9,19 +9,25 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quill {
 
 UdpArtNetOutput::UdpArtNetOutput(uint16_t port)
     : port_(port)
 {
     static constexpr char kId[8] = {'A', 'r', 't', '-', 'N', 'e', 't', '\0'};
-    char *p = packet_.data();
-    std::copy_n(kId, 8, p);
-    p[8] = 0x00; // OpCode 0x5000, low byte first
-    p[9] = 0x50;
-    p[10] = 0; // ProtVer 14, high byte first
-    p[11] = 14;
-    p[13] = 0; // Physical
+    for (auto &packet : packets_) {
+        char *p = packet.data();
+        std::copy_n(kId, 8, p);
+        p[8] = 0x00; // OpCode 0x5000, low byte first
+        p[9] = 0x50;
+        p[10] = 0; // ProtVer 14, high byte first
+        p[11] = 14;
+        p[13] = 0; // Physical
+    }
 }
 
 UdpArtNetOutput::~UdpArtNetOutput()
@@ -102,6 +108,38 @@ void UdpArtNetOutput::ArtNetSetTxData(int32_t slot, int32_t level)
     length = std::max(length, slot % kArtNetUniverseSlots + 1);
 }
 
+void UdpArtNetOutput::ArtNetSetTxDataRange(int32_t firstSlot, const int32_t *levels, int32_t count)
+{
+    // The slots outside 0..32767 are passed by, as one at a time.
+    const int64_t from = std::max<int64_t>(firstSlot, 0);
+    const int64_t to = std::min<int64_t>(int64_t(firstSlot) + std::max(count, 0), kArtNetMaxSlots);
+    if (from >= to)
+        return;
+    const int32_t *source = levels + (from - firstSlot);
+    uint8_t *stored = levels_.data() + from;
+    const auto slotCount = static_cast<size_t>(to - from);
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen levels at a time: saturated to 16 bits and then to a byte, each is clamped
+    // into 0..255 exactly as one by one.
+    auto four
+        = [source](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + at)); };
+    for (; i + 16 <= slotCount; i += 16) {
+        const __m128i low = _mm_packs_epi32(four(i), four(i + 4));
+        const __m128i high = _mm_packs_epi32(four(i + 8), four(i + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(stored + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < slotCount; ++i)
+        stored[i] = static_cast<uint8_t>(std::clamp(source[i], 0, 255));
+    // Every block the range reaches is in use up to the last slot of the range in it.
+    for (int64_t block = from / kArtNetUniverseSlots; block <= (to - 1) / kArtNetUniverseSlots; ++block) {
+        const int64_t last = std::min<int64_t>(to, (block + 1) * kArtNetUniverseSlots) - 1;
+        int32_t &length = blockLength_[static_cast<size_t>(block)];
+        length = std::max(length, static_cast<int32_t>(last % kArtNetUniverseSlots + 1));
+    }
+}
+
 uint16_t UdpArtNetOutput::portAddressOfBlock(int block) const
 {
     return static_cast<uint16_t>((pipeZeroUniverse_ + block) & 0x7FFF);
@@ -111,8 +149,9 @@ int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
 {
     if (!running_ || socket_ < 0)
         return 0;
-    int32_t sent = 0;
-    char *p = packet_.data();
+    // Every packet is made first and all go to the network in one call where it takes
+    // them: a call into the system costs as much as sending the packet.
+    size_t count = 0;
     for (int block = 0; block < kArtNetMaxUniverses; ++block) {
         const int32_t used = blockLength_[static_cast<size_t>(block)];
         if (used == 0)
@@ -121,29 +160,51 @@ int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
         const uint16_t address = portAddressOfBlock(block);
         uint8_t &seq = sequence_[address];
         seq = seq >= 255 ? 1 : seq + 1;
+        char *p = packets_[count].data();
         p[12] = static_cast<char>(seq);
         p[14] = static_cast<char>(address & 0xFF);
         p[15] = static_cast<char>(address >> 8);
         p[16] = static_cast<char>(length >> 8);
         p[17] = static_cast<char>(length & 0xFF);
         // A block may have been used only in part: its tail goes out as 0, not as
-        // the rest of the previous block's packet.
-        const auto *data = levels_.data() + block * kArtNetUniverseSlots;
-        std::copy_n(data, used, p + kHeaderSize);
+        // the rest of an earlier packet.
+        std::memcpy(p + kHeaderSize, levels_.data() + block * kArtNetUniverseSlots, size_t(used));
         if (length > used)
             p[kHeaderSize + used] = 0;
-        const size_t size = size_t(kHeaderSize + length);
-        ssize_t n;
-        do {
-            n = ::sendto(socket_, p, size, MSG_DONTWAIT | MSG_NOSIGNAL,
-                reinterpret_cast<const sockaddr *>(&destination_), sizeof destination_);
-        } while (n < 0 && errno == EINTR);
-        if (n == ssize_t(size)) {
-            ++sent;
-            ++sentPackets_;
-        } else {
+        packetParts_[count] = {p, size_t(kHeaderSize + length)};
+        msghdr &header = messages_[count].msg_hdr;
+        header = {};
+        header.msg_name = &destination_;
+        header.msg_namelen = sizeof destination_;
+        header.msg_iov = &packetParts_[count];
+        header.msg_iovlen = 1;
+        ++count;
+    }
+
+    int32_t sent = 0;
+    size_t next = 0;
+    while (next < count) {
+        const int n = ::sendmmsg(socket_, messages_.data() + next, static_cast<unsigned int>(count - next),
+            MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // The first packet left was refused (a call that sent some stops before the
+            // first it could not send, which the next call offers again); the ones after
+            // it still go.
             ++failedSends_;
-            lastSendErrno_ = n < 0 ? errno : EMSGSIZE;
+            lastSendErrno_ = n < 0 ? errno : EIO;
+            ++next;
+            continue;
+        }
+        for (int k = 0; k < n; ++k, ++next) {
+            if (messages_[next].msg_len == packetParts_[next].iov_len) {
+                ++sent;
+                ++sentPackets_;
+            } else {
+                ++failedSends_;
+                lastSendErrno_ = EMSGSIZE;
+            }
         }
     }
     return sent;

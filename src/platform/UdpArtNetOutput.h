@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <array>
 #include <cstdint>
@@ -14,7 +16,8 @@ namespace quill {
 // which receive on 127.0.0.1 on a port of their own.
 //
 // A send runs inside the output tick, so it allocates nothing and never waits: a plain
-// non-blocking socket, the destination resolved once by ArtNetInit, one packet buffer.
+// non-blocking socket, the destination resolved once by ArtNetInit, a packet buffer per
+// universe, and one call into the system for the packets of a frame.
 class UdpArtNetOutput final : public ArtNetOutput {
 public:
     explicit UdpArtNetOutput(uint16_t port = kArtNetUdpPort);
@@ -26,6 +29,7 @@ public:
     void ArtNetSetTxPipeUniverse(int32_t pipe, uint8_t universe) override;
     void ArtNetClearDataBuffer(uint8_t universe) override;
     void ArtNetSetTxData(int32_t slot, int32_t level) override;
+    void ArtNetSetTxDataRange(int32_t firstSlot, const int32_t *levels, int32_t count) override;
     int32_t ArtNetReadWrite(int32_t flags) override;
     void ArtNetEnd() override;
     int64_t failedSends() const override { return failedSends_; }
@@ -62,7 +66,10 @@ private:
     std::array<int32_t, kArtNetMaxUniverses> blockLength_ {};
     // Last sequence number sent per port address.
     std::array<uint8_t, 0x8000> sequence_ {};
-    std::array<char, kHeaderSize + kArtNetUniverseSlots> packet_ {};
+    // One packet per block that goes out, made before all are handed to the network at once.
+    std::array<std::array<char, kHeaderSize + kArtNetUniverseSlots>, kArtNetMaxUniverses> packets_ {};
+    std::array<iovec, kArtNetMaxUniverses> packetParts_ {};
+    std::array<mmsghdr, kArtNetMaxUniverses> messages_ {};
     int64_t failedSends_ = 0;
     int64_t sentPackets_ = 0;
     // The errno of the last failed send, 0 for none: its text is only made when asked for.

@@ -316,6 +316,35 @@ TEST_F(PlaybackEngineTest, StepChangeCutsOwnedChannelsAndFillsTheMasterMemories)
     EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("2:3"));
 }
 
+TEST_F(PlaybackEngineTest, AStepLevelBeyondSixteenBitsFailsTheStepChangeAfterTheMemoriesTookTheLevelsBeforeIt)
+{
+    patchChannels(1, 3);
+    auto &p = makePlayback(1, 3);
+    own(p, 1, 3);
+    setLevels(p, 2, {{1, 200}, {2, 40000}, {3, 90}});
+    start(p, 1, 2);
+    p.engine().markRunOut(Transition::FadeUp);
+    p.engine().markRunOut(Transition::FadeDown);
+    for (int16_t ch = 1; ch <= 3; ++ch) {
+        Submaster::instance().setMyValuemem(5, ch);
+        MasterFader::instance().setMyValuemem(5, ch);
+    }
+    frmPlayBackManager::instance().HiResTimer1_Timer();
+    EXPECT_EQ(p.engine().timerStatus(), 0);
+    EXPECT_EQ(Submaster::instance().myValuemem(1), 200);
+    EXPECT_EQ(MasterFader::instance().myValuemem(1), 200);
+    // From the level beyond on, the memories keep what they held.
+    EXPECT_EQ(Submaster::instance().myValuemem(2), 5);
+    EXPECT_EQ(MasterFader::instance().myValuemem(2), 5);
+    EXPECT_EQ(Submaster::instance().myValuemem(3), 5);
+    EXPECT_EQ(MasterFader::instance().myValuemem(3), 5);
+    dialogs().ok();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_EQ(dialogs().messages()[0],
+        QStringLiteral("Error in Sequence Step, Sequence Data has an ErrorOverflow"));
+}
+
 TEST_F(PlaybackEngineTest, StepNumberShowsOnThePanelForTheCurrentPlayback)
 {
     auto &p = makePlayback(1, 12);

@@ -6,7 +6,10 @@
 #include "cuelist/PlaybackEngine.h"
 #include "support/CoreDeskFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace quill::test {
 namespace {
@@ -239,6 +242,127 @@ TEST_F(PlaybackEngineUnitTest, AFixtureMovedInTheMiddleOfAFadeFinishesItOnItsNew
     EXPECT_EQ(out(102), 0);
     EXPECT_EQ(out(1), 0);
     EXPECT_EQ(out(2), 0);
+}
+
+// The middle of a crossfade walks the desk sixteen channels at a time and the last few
+// one by one: a channel follows the same rules in either, to the last bit of its running
+// level. Each case stands at channel 5, once among sixteen channels and once among five.
+TEST_F(PlaybackEngineUnitTest, AChannelInTheMiddleOfACrossfadeMovesByTheSameRulesWhereverItStands)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr int32_t kUntouched = 77;
+    constexpr int32_t kAt = 5;
+    struct Case {
+        const char *name;
+        float down, up;
+        float runningAfter; // from 100 unless from says otherwise
+        int32_t written; // kUntouched: not written
+        bool intensity = false;
+        int16_t owner = kMe;
+        const char *attribute = "pan";
+        bool fade = true, lone = false, spotlight = false;
+        float from = 100.0f;
+    };
+    const Case cases[] = {
+        {"goes down", 2.5f, 0.0f, 97.5f, 97},
+        {"goes up by the size of its increment", 0.0f, -3.25f, 103.25f, 103},
+        {"goes up by a positive increment too", 0.0f, 1.5f, 101.5f, 101},
+        {"a down of -0 goes up", -0.0f, -1.5f, 101.5f, 101},
+        {"going down wins over going up", 2.0f, -5.0f, 98.0f, 98},
+        {"a negative down holds", -1.0f, -5.0f, 100.0f, kUntouched},
+        {"a NaN down holds", kNaN, -5.0f, 100.0f, kUntouched},
+        {"a NaN up goes out as 0", 0.0f, kNaN, kNaN, 0},
+        {"intensity at half the dimmer", 2.0f, 0.0f, 98.0f, 49, true},
+        {"another playback's channel moves unwritten", 2.0f, 0.0f, 98.0f, kUntouched, false, kMe + 1},
+        {"a lone channel holds", 2.0f, 0.0f, 100.0f, kUntouched, false, kMe, "pan", true, true},
+        {"a spotlight channel holds", 2.0f, 0.0f, 100.0f, kUntouched, false, kMe, "pan", true, false, true},
+        {"a free channel holds", 2.0f, 0.0f, 100.0f, kUntouched, false, kMe, "none"},
+        {"a channel that does not fade holds", 2.0f, 0.0f, 100.0f, kUntouched, false, kMe, "pan", false},
+        {"beyond a slot goes out as the last level", 0.0f, -1.0f, 301.0f, 255, false, kMe, "pan", true, false,
+            false, 300.0f},
+        {"beyond a slot at half the dimmer", 0.0f, -1.0f, 301.0f, 150, true, kMe, "pan", true, false, false,
+            300.0f},
+        {"just below 0 goes out as 0", 0.25f, 0.0f, -0.75f, 0, false, kMe, "pan", true, false, false, -0.5f},
+    };
+    for (const int32_t channels : {16, kAt}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", among " << channels << " channels");
+            resetDeskState();
+            tables::redimForMoreUniverses(desk(), 512);
+            engine.resetCount(Transition::Follow);
+            engine.resetCounts();
+            DeskState &d = desk();
+            // The neighbours fade, but hold still, for another playback.
+            for (int32_t n = 1; n <= 16; ++n)
+                patch(n, "dimmer", true, kMe + 1);
+            patch(kAt, c.attribute, c.intensity, c.owner);
+            d.channelFade[kAt] = c.fade;
+            d.loneChannel[kAt] = c.lone;
+            d.spotlightChannel[kAt] = c.spotlight;
+            engine.setDimmer(50);
+            startAtStepOne();
+            d.channelCount = channels;
+            for (int32_t n = 1; n <= 16; ++n) {
+                engine.setRunningLevel(n, 10.0f);
+                engine.setFadeDownIncrement(n, 0.0f);
+                engine.setFadeUpIncrement(n, 0.0f);
+                d.dmxLevels[n] = kUntouched;
+            }
+            engine.setRunningLevel(kAt, c.from);
+            engine.setFadeDownIncrement(kAt, c.down);
+            engine.setFadeUpIncrement(kAt, c.up);
+
+            tick();
+            ASSERT_TRUE(engine.delayUpDone() && engine.delayDownDone());
+            ASSERT_TRUE(engine.counter(Transition::FadeUp).pending(engine.fadeUpTicks())
+                && engine.counter(Transition::FadeDown).pending(engine.fadeDownTicks()))
+                << "in the middle of the crossfade";
+            const float running = engine.runningLevel(kAt);
+            if (std::isnan(c.runningAfter)) {
+                EXPECT_TRUE(std::isnan(running)) << running;
+            } else {
+                EXPECT_EQ(running, c.runningAfter);
+                EXPECT_EQ(std::signbit(running), std::signbit(c.runningAfter));
+            }
+            EXPECT_EQ(out(kAt), c.written);
+            // The neighbours stay where they were.
+            for (int32_t n = 1; n <= channels; ++n) {
+                if (n != kAt) {
+                    EXPECT_EQ(engine.runningLevel(n), 10.0f) << "channel " << n;
+                    EXPECT_EQ(out(n), kUntouched) << "channel " << n;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PlaybackEngineUnitTest, EveryDifferenceOfLevelsGetsItsIncrementFromTheFadeLength)
+{
+    // Channel c goes by c - 256 (-255 going up to 255 going down), channel 512 down by 400.
+    auto differenceOf = [](int32_t c) { return c == 512 ? 400 : c - 256; };
+    for (int32_t c = 1; c <= 512; ++c) {
+        patch(c, "dimmer");
+        const int32_t d = differenceOf(c);
+        cuelist.setLevel(c, 1, std::max(d, 0));
+        cuelist.setLevel(c, 2, std::max(-d, 0));
+    }
+    engine.setTickInterval(33); // 30 ticks a second: a fade-up of 75 ticks, a fade-down of 11.1
+    for (int32_t s = 0; s <= cuelist.upperStep(); ++s) {
+        cuelist.setFadeUpTime(s, 2.5f);
+        cuelist.setFadeDownTime(s, 0.37f);
+    }
+    cuelist.setCurrentStep(1);
+    cuelist.setNextStep(2);
+    ASSERT_TRUE(engine.calculateStepFadeValues().error.isEmpty());
+    ASSERT_EQ(engine.fadeUpTicks(), 75.0f);
+    const double upTicks = engine.fadeUpTicks();
+    const double downTicks = engine.fadeDownTicks();
+    for (int32_t c = 1; c <= 512; ++c) {
+        const int32_t d = differenceOf(c);
+        SCOPED_TRACE(testing::Message() << "difference " << d);
+        EXPECT_EQ(engine.fadeUpIncrement(c), d < 0 ? static_cast<float>(d / upTicks) : 0.0f);
+        EXPECT_EQ(engine.fadeDownIncrement(c), d > 0 ? static_cast<float>(d / downTicks) : 0.0f);
+    }
 }
 
 TEST_F(PlaybackEngineUnitTest, AFreeChannelIsSkipped)

@@ -4,6 +4,7 @@
 
 #include <QHostAddress>
 #include <QUdpSocket>
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 #include <vector>
@@ -232,6 +233,55 @@ TEST_F(ArtNetOutputTest, ClearAndEndStopWhatTheyCover)
     EXPECT_EQ(got[0].slot(0), 0) << "levels from before the end are gone";
 }
 
+TEST_F(ArtNetOutputTest, ARangeSendsWhatItsSlotsSetOneByOneSend)
+{
+    struct Case {
+        const char *name;
+        int firstSlot;
+        int count;
+    };
+    const Case cases[] = {
+        {"a whole desk of 16 universes", 0, 16 * kArtNetUniverseSlots},
+        {"part of a universe", 5, 3},
+        {"across a universe's end, its tail in use", 510, 5},
+        {"from before slot 0", -3, 10},
+        {"past the last slot", kArtNetMaxSlots - 4, 10},
+        {"every slot", 0, kArtNetMaxSlots},
+        {"empty", 7, 0},
+    };
+    // Levels beyond a byte and beyond 16 bits among them, clamped alike.
+    const int32_t beyond[] = {300, -8, 40000, -40000, INT_MAX, INT_MIN};
+    std::vector<int32_t> levels(size_t(kArtNetMaxSlots) + 16);
+    for (size_t i = 0; i < levels.size(); ++i)
+        levels[i] = i % 5 == 3 ? beyond[i % std::size(beyond)] : int32_t(i * 37 % 256);
+    auto clearAll = [&] {
+        for (int u = 0; u < kArtNetMaxUniverses; ++u)
+            output_->ArtNetClearDataBuffer(uint8_t(u));
+    };
+    // The packets of one flush, their sequence numbers left out.
+    auto flush = [&] {
+        const int sent = output_->ArtNetReadWrite(-1);
+        std::vector<QByteArray> packets;
+        for (ArtDmx &p : receive(size_t(sent))) {
+            p.raw[12] = 0;
+            packets.push_back(p.raw);
+        }
+        EXPECT_EQ(int(packets.size()), sent);
+        return packets;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearAll();
+        output_->ArtNetSetTxDataRange(c.firstSlot, levels.data(), c.count);
+        const std::vector<QByteArray> ranged = flush();
+        clearAll();
+        for (int i = 0; i < c.count; ++i)
+            output_->ArtNetSetTxData(c.firstSlot + i, std::clamp(levels[size_t(i)], 0, 255));
+        const std::vector<QByteArray> single = flush();
+        EXPECT_EQ(ranged, single);
+    }
+}
+
 TEST_F(ArtNetOutputTest, InitRefusesAnythingButAnIPv4Address)
 {
     UdpArtNetOutput other(receiver_.localPort());
@@ -277,6 +327,11 @@ TEST(ArtNetOutputService, NothingStartsUntilTheProgramInstallsAnOutput)
     EXPECT_EQ(levels[0], 12);
     EXPECT_EQ(levels[513], -4);
     EXPECT_TRUE(f->pending.empty());
+    // A range reaches an output as its slots one by one, each clamped into a byte.
+    const int32_t range[] = {300, 7, -2};
+    artNetOutput().ArtNetSetTxDataRange(40, range, 3);
+    const std::vector<std::pair<int32_t, int32_t>> oneByOne {{40, 255}, {41, 7}, {42, 0}};
+    EXPECT_EQ(f->pending, oneByOne);
     installArtNetOutput(nullptr);
 }
 
