@@ -227,10 +227,11 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         takeClockInterval();
         const StepAdvance r = engine_.advanceStep(keepLevels);
         if (r.levelsWritten) {
-            // The submasters remember the step's stored levels, whoever owns the channels.
+            // The submaster panel remembers the step's stored levels, whoever owns the
+            // channels; the grand master takes those of the channels this playback owns as
+            // their base levels.
             const int32_t *levels = cuelist_.levelRow(cuelist_.currentStep());
             Submaster &submaster = Submaster::instance();
-            MasterFader &masterFader = MasterFader::instance();
             const int32_t channels = desk().channelCount;
             for (int32_t ch = 1; ch <= channels; ++ch) {
                 // A stored level is whole already: of the conversion to a memory only its
@@ -238,10 +239,9 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
                 const int32_t level = levels[ch];
                 if (level < INT16_MIN || level > INT16_MAX)
                     throw OverflowError(QStringLiteral("Overflow"));
-                const auto memory = static_cast<int16_t>(level);
-                submaster.setMyValuemem(memory, ch);
-                masterFader.setMyValuemem(memory, ch);
+                submaster.setMyValuemem(static_cast<int16_t>(level), ch);
             }
+            MasterFader::instance().takeStepLevels(myPlaybackNumber, levels);
         }
         if (r.lengthsComputed)
             showTransitionLengths();
