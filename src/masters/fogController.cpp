@@ -7,6 +7,7 @@
 #include "platform/VbColour.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -46,6 +47,38 @@ Slider *fader(QWidget *parent, const char *name, int lowest, int highest, int st
     s->setMinMax(lowest, highest);
     s->setValueTo(start);
     return s;
+}
+
+// The caption broken at its blanks into the lines that fit the button, in the largest
+// bold font (its own size at most, 5 points at least) whose lines all fit across and down.
+void fitCaption(QPushButton *button, const QString &caption)
+{
+    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int room = std::max(1, button->width() - 8);
+    const int height = std::max(1, button->height() - 4);
+    QFont f = button->font();
+    const QVariant stored = button->property("captionPoints");
+    const qreal largest = stored.isValid() ? stored.toReal() : f.pointSizeF();
+    button->setProperty("captionPoints", largest);
+    QStringList lines;
+    for (qreal points = largest; points >= 5; points -= 0.5) {
+        f.setPointSizeF(points);
+        const QFontMetrics m(f);
+        lines.clear();
+        bool fits = true;
+        for (const QString &w : words) {
+            if (m.horizontalAdvance(w) > room)
+                fits = false;
+            if (!lines.isEmpty() && m.horizontalAdvance(lines.back() + QLatin1Char(' ') + w) <= room)
+                lines.back() += QLatin1Char(' ') + w;
+            else
+                lines << w;
+        }
+        if (fits && int(lines.size()) * m.lineSpacing() <= height)
+            break;
+    }
+    button->setFont(f);
+    button->setText(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -108,7 +141,6 @@ fogController::fogController(QWidget *parent)
     };
     for (auto &[w, r] : design_)
         w->setProperty("Tag", QStringLiteral("Size"));
-    cmdFogIt->setText(QStringLiteral("FOG/\nHAZE"));
 
     fogTimer.setInterval(FogTimer::kTickMs);
     connect(&fogTimer, &QTimer::timeout, this, &fogController::fogTimer_Timer);
@@ -181,14 +213,8 @@ void fogController::showState()
 {
     cmdFogIt->setThemeColor(int32_t(timer_.fogButtonColour()));
     cmdEnableFogTimer->setThemeColor(int32_t(timer_.switchColour()));
-    QString caption = timer_.switchCaption();
-    // The caption wraps in the narrow button as it did on the desk.
-    const int cut = caption.indexOf(QStringLiteral(" Timed ")) >= 0
-        ? caption.indexOf(QStringLiteral(" Fog"))
-        : caption.indexOf(QStringLiteral(" Haze"));
-    if (cut > 0)
-        caption[cut] = QLatin1Char('\n');
-    cmdEnableFogTimer->setText(caption);
+    // The caption wraps in the narrow button, and shrinks where the panel is small.
+    fitCaption(cmdEnableFogTimer, timer_.switchCaption());
     cmdEnableFogTimer->setProperty("caption", timer_.switchCaption());
     prgNextFogStatus->setMaximum(timer_.progressMaximum());
     prgNextFogStatus->setValue(std::min(timer_.progressValue(), timer_.progressMaximum()));
@@ -288,6 +314,8 @@ void fogController::ResizeControlsOnFixtureIcon()
             }
         }
     }
+    fitCaption(cmdFogIt, QStringLiteral("FOG/ HAZE"));
+    fitCaption(cmdEnableFogTimer, timer_.switchCaption());
 }
 
 } // namespace quill

@@ -81,11 +81,15 @@ frmFogControl::frmFogControl()
     bold.setBold(true);
     Label3->setFont(bold);
     setColours(Label3, 0, 0x808080);
-    Label3->setGeometry(twips::toPixelsRounded(90, 0, 3000, 180));
+    // Its design height, or the height of its font where that is more; inside the border
+    // drawn round the window.
+    const QRect title = twips::toPixelsRounded(90, 0, 3000, 180).translated(0, 4);
+    Label3->setGeometry(
+        title.x(), title.y(), title.width(), std::max(title.height(), Label3->fontMetrics().height()));
 
     fogController1 = new fogController(this);
     fogController1->setObjectName(QStringLiteral("fogController1"));
-    fogController1->move(twips::toPixelsRounded(90), twips::toPixelsRounded(180));
+    fogController1->move(twips::toPixelsRounded(90), Label3->geometry().bottom() + 1);
     fogController1->changeWindowSize(3690, 2655);
     connect(fogController1, &fogController::hitFog, this, [this] { hitFog(); });
     connect(fogController1, &fogController::fogReleased, this, [this] { releaseFog(); });
@@ -129,8 +133,10 @@ void frmFogControl::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const int w = twips::fromPixels(width());
     const int h = twips::fromPixels(height());
-    fogController1->changeWindowSize(std::max(0, w - 140), std::max(0, h - 200));
-    fogController1->move(twips::toPixelsRounded(90), twips::toPixelsRounded(180));
+    // Below the title, whose font may be taller than its design.
+    const int top = Label3->geometry().bottom() + 1;
+    fogController1->changeWindowSize(std::max(0, w - 140), std::max(0, h - twips::fromPixels(top) - 20));
+    fogController1->move(twips::toPixelsRounded(90), top);
 }
 
 void frmFogControl::paintEvent(QPaintEvent *event)

@@ -102,6 +102,11 @@ frmStrobe::frmStrobe()
         StrobeButton[i]->setObjectName(QStringLiteral("StrobeButton"));
         StrobeButton[i]->setProperty("index", int(i));
         StrobeButton[i]->setFocusPolicy(Qt::NoFocus);
+        // Grey buttons with white captions on the black window.
+        QPalette pal = StrobeButton[i]->palette();
+        pal.setColor(QPalette::Button, QColor(0x60, 0x60, 0x60));
+        pal.setColor(QPalette::ButtonText, Qt::white);
+        StrobeButton[i]->setPalette(pal);
     }
     StrobeButton[1]->setText(QStringLiteral("Strobe  ALL"));
     StrobeButton[1]->setToolTip(QStringLiteral("Strobe all ( Spacebar on your keyboard)"));
