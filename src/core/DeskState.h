@@ -138,6 +138,9 @@ struct DeskState {
     bool sequenceCreated = false;
     bool showLoadOk = false;
     int32_t currentPlayback = 1;
+    // The grand blackout is on: switched by the programming panel's "BlackOut" alone, read
+    // by the top bar, the panel, the grand master and the loading of sequences.
+    bool grandBlackout = false;
     // The fixture picked last on the layout (its number, first channel and profile slot);
     // the fixture commands, copy and paste and the property picker act on it.
     int32_t currentFixtureNumber = 0;

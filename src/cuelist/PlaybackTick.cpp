@@ -227,21 +227,22 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         takeClockInterval();
         const StepAdvance r = engine_.advanceStep(keepLevels);
         if (r.levelsWritten) {
-            // The submasters remember the step's stored levels, whoever owns the channels.
-            // A stored level is whole already: of the conversion to a memory only its range
-            // check is left, not the rounding. The memories take the levels up to the first
-            // one beyond 16 bits, which fails the step change.
+            // The submaster panel remembers the step's stored levels, whoever owns the
+            // channels; the grand master takes those of the channels this playback owns as
+            // their base levels. A stored level is whole already: of the conversion to a
+            // memory only its range check is left, not the rounding. The panel's memory
+            // takes the levels up to the first one beyond 16 bits, which fails the step
+            // change before the grand master takes any.
             const int32_t *levels = cuelist_.levelRow(cuelist_.currentStep());
             const int32_t channels = desk().channelCount;
             const int32_t *first = levels + 1;
             const int32_t *last = first + std::max(channels, 0);
             const int32_t *beyond = std::find_if(
                 first, last, [](int32_t level) { return level < INT16_MIN || level > INT16_MAX; });
-            const auto held = static_cast<int32_t>(beyond - first);
-            Submaster::instance().setMyValuemems(levels, held);
-            MasterFader::instance().setMyValuemems(levels, held);
+            Submaster::instance().setMyValuemems(levels, static_cast<int32_t>(beyond - first));
             if (beyond != last)
                 throw OverflowError(QStringLiteral("Overflow"));
+            MasterFader::instance().takeStepLevels(myPlaybackNumber, levels);
         }
         if (r.lengthsComputed)
             showTransitionLengths();

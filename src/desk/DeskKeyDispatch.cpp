@@ -49,9 +49,10 @@ LastKey &lastKey()
 
 class KeyPreview : public WidgetTreeFilter {
 public:
-    explicit KeyPreview(QWidget *window)
+    KeyPreview(QWidget *window, Route route)
         : WidgetTreeFilter(window)
         , window_(window)
+        , route_(route)
     {
         setObjectName(kName);
     }
@@ -95,22 +96,24 @@ private:
             return;
         const int16_t code = virtualKeyCode(*key);
         const int16_t shift = shiftBits(*key);
-        if (key->type() == QEvent::KeyPress)
-            Form_KeyDown(code, shift);
+        const bool down = key->type() == QEvent::KeyPress;
+        if (route_ == Route::Panel)
+            down ? panelKeyDown(code, shift) : panelKeyUp(code, shift);
         else
-            Form_KeyUp(code, shift);
+            down ? Form_KeyDown(code, shift) : Form_KeyUp(code, shift);
     }
 
     QWidget *window_;
+    Route route_;
 };
 
 } // namespace
 
-void previewKeysOf(QWidget *window)
+void previewKeysOf(QWidget *window, Route route)
 {
     // Once per window: a second preview would hand every key over twice.
     if (window && !window->findChild<QObject *>(KeyPreview::kName, Qt::FindDirectChildrenOnly))
-        new KeyPreview(window);
+        new KeyPreview(window, route);
 }
 
 void Form_KeyDown(int16_t keyCode, int16_t shift)

@@ -41,6 +41,9 @@ int16_t shiftBits(Qt::KeyboardModifiers modifiers);
 // key and goes no further. Keys typed into a text box stay with the box; pop-up windows of
 // the window (its menus) keep theirs. A held key hands its repeated key-downs on and its
 // key-up once, when it is let go.
-void previewKeysOf(QWidget *window);
+// Route::Panel hands them straight to the programming panel's desk keys instead
+// (panelKeyDown, panelKeyUp): the windows whose keys are the panel's alone.
+enum class Route { Desk, Panel };
+void previewKeysOf(QWidget *window, Route route = Route::Desk);
 
 } // namespace quill::deskKeys

@@ -12,6 +12,8 @@
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"
 #include "layout/fixture.h"
+#include "masters/frmFogControl.h"
+#include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
@@ -548,18 +550,19 @@ void frmTop::clkCreateNewProfile_Click()
 
 void frmTop::cmdBlackOut_Click()
 {
-    Main &panel = Main::instance();
-    if (!blackOutOn_) {
-        panel.lblBlackout_Click();
-        blackOutOn_ = true;
-        cmdBlackOut->setStyleSheet(colourStyle(0x000000, "white"));
-        cmdBlackOut->setText(QStringLiteral("BLACKOUT"));
-    } else {
-        panel.lblBlackout_Click();
-        blackOutOn_ = false;
-        cmdBlackOut->setStyleSheet(colourStyle(0xFFFFFF, "black"));
-        cmdBlackOut->setText(QString());
-    }
+    // The label switches the one state; the button shows it as the label's click leaves it.
+    Main::instance().lblBlackout_Click();
+}
+
+void frmTop::showGrandBlackout(bool on)
+{
+    cmdBlackOut->setStyleSheet(on ? colourStyle(0x000000, "white") : colourStyle(0xFFFFFF, "black"));
+    cmdBlackOut->setText(on ? QStringLiteral("BLACKOUT") : QString());
+}
+
+bool frmTop::blackOutShown() const
+{
+    return cmdBlackOut->text() == u"BLACKOUT";
 }
 
 void frmTop::cmdClealAll_Click()
@@ -820,6 +823,10 @@ void frmTop::switchSoftwareMode()
         cmdBlackOut->hide();
         frmPageSubmasters &submasters = hosted(frmPageSubmasters::instance());
         setWindowShown(&submasters, true);
+        // The strobe controller and the fog panel are loaded by the look, hidden: Space and
+        // Insert work them from the first key on.
+        frmStrobe::instance();
+        frmFogControl::instance();
         for (const char *name : {"BeatDetect", "frmStrobe", "frmFogControl"})
             showWindowsNamed(QLatin1String(name), false);
         // On top of the other child windows of the main window.
@@ -947,15 +954,59 @@ QString frmTop::midiInputName() const
 
 void frmTop::receive(const MidiMessage &m)
 {
+    // On the GUI thread: the input handed the message over with a queued call, one message
+    // per call in the order they came.
     note = QString::number(m.data1);
     velocity = QString::number(m.data2);
     channel = QString::number(int(m.status) - 143);
     ++midiMessagesReceived;
     emit midiMessage(m.status, m.data1, m.data2);
-    // Notes go to the programming panel's wing keys; the desk's own bindings of notes to
-    // pages, buttons and faders are asked before it once the MIDI engine has them.
-    if ((m.status & 0xE0) == 0x80)
-        Main::instance().recieveMidiNote(note, channel, velocity);
+    MIDIEngine::dispatchMidiNote();
+}
+
+bool frmTop::recieveMidiNote(const QString &channelText, const QString &noteText, const QString &velocityText)
+{
+    if (!QuillmoraControlWing || basic::val(channelText) != 1)
+        return false;
+    const int n = static_cast<int>(basic::val(noteText));
+    const bool released = basic::val(velocityText) == 0;
+    const auto intoProgrammingMode = [this] {
+        if (!programingMode)
+            cmdProgramingMode->click();
+    };
+    if (n == 105 || n == 112) {
+        intoProgrammingMode();
+        if (!released)
+            return false;
+        stepView(n == 112);
+        return true;
+    }
+    if (n >= 106 && n <= 111) {
+        intoProgrammingMode();
+        if (released)
+            switchLayers(noteText);
+        return false;
+    }
+    return false;
+}
+
+void frmTop::stepView(bool next)
+{
+    // The views shown in the row: button 0 and the named buttons after it.
+    int shown = 1;
+    while (shown < kViewButtons && !cmdLayers[size_t(shown)]->isHidden())
+        ++shown;
+    const int c = currentView_;
+    const int target = next ? (c + 1 < shown ? c + 1 : 0) : (c >= 1 ? c - 1 : shown - 1);
+    cmdLayers_MouseUp(target, Qt::LeftButton);
+}
+
+bool frmTop::switchLayers(const QString &noteText)
+{
+    const int index = static_cast<int>(basic::val(noteText)) - 106;
+    if (index >= 0 && index < kViewButtons)
+        cmdLayers_MouseUp(index, Qt::LeftButton);
+    return false;
 }
 
 void frmTop::followDeviceArrival()
@@ -965,6 +1016,19 @@ void frmTop::followDeviceArrival()
     arrivalFollowed_ = true;
     // Connected after the arrival's own search, so it runs once the interfaces are back.
     connect(&DeviceArrival::instance().tmrSettle, &QTimer::timeout, this, &frmTop::initMidi);
+}
+
+void MIDIEngine::dispatchMidiNote()
+{
+    frmTop &top = frmTop::instance();
+    // Copies: a receiver that reopens MIDI or takes the next message must not change what
+    // the later receivers are offered.
+    const QString note = top.note;
+    const QString channel = top.channel;
+    const QString velocity = top.velocity;
+    if (Main::instance().recieveMidiNote(note, channel, velocity))
+        return;
+    top.recieveMidiNote(channel, note, velocity);
 }
 
 QStringList MIDIEngine::getMidiInDevices()

@@ -70,12 +70,15 @@ public:
     void clkCreateNewProfile_Click();
 
     // ---- blackout ----
-    // White with no caption while off, black with "BLACKOUT" while on: its colour is the
-    // top bar's only memory of the state. The look hides it; the panel's Delete key
-    // clicks it.
+    // White with no caption while off, black with "BLACKOUT" while on. The state is the
+    // desk's one grand blackout (Main.returnGrandBlackoutState): the click switches it
+    // through the programming panel's label, and the button shows whatever switched it
+    // (the grand master's fade-out, the panel's label). The look hides it; the panel's
+    // Delete key clicks it.
     QPushButton *cmdBlackOut = nullptr;
     void cmdBlackOut_Click();
-    bool blackOutShown() const { return blackOutOn_; }
+    void showGrandBlackout(bool on);
+    bool blackOutShown() const;
 
     // ---- Playback Mode tool strip ----
     QPushButton *cmdClealAll = nullptr;
@@ -184,6 +187,15 @@ public:
     QString velocity;
     QString channel;
     int32_t midiMessagesReceived = 0;
+    // The top bar's own wing keys, last of the MIDI receivers (channel, note and velocity
+    // as decimal texts): notes 105 and 112 step to the previous and next view, 106 to 111
+    // select view buttons 0 to 5, each on its release (velocity 0); their press only
+    // brings the desk into Programming Mode. Only with the control wing, on channel 1.
+    bool recieveMidiNote(const QString &channel, const QString &note, const QString &velocity);
+    // The next (or the previous) view of the row, round from the last to the first.
+    void stepView(bool next);
+    // The view button note - 106 is selected; always false.
+    bool switchLayers(const QString &note);
     // After a device arrives the MIDI devices are opened again, once the interface search
     // of the arrival has run.
     void followDeviceArrival();
@@ -223,7 +235,6 @@ private:
     bool ownsOutput_ = false; // the installed MIDI output is the wing's, opened here
     bool programmingShown_ = false;
     bool arrivalFollowed_ = false;
-    bool blackOutOn_ = false;
     bool deskSized_ = false; // the arrangement has sized the button desk once
     int currentView_ = 0;
     int menuView_ = 0; // the view button the view menu was opened on
@@ -237,8 +248,13 @@ private:
         outputClock(), OutputClock::Stage::SlowChores, *this, &frmTop::followTime};
 };
 
-// The desk's MIDI engine: the input devices and what the playbacks send to the wing.
+// The desk's MIDI engine: the input devices, the receivers of each message and what the
+// playbacks send to the wing.
 namespace MIDIEngine {
+// Offers the message the top bar decoded (frmTop.note, channel, velocity) to the MIDI
+// receivers in turn until one takes it: the programming panel's wing keys, then the top
+// bar's own.
+void dispatchMidiNote();
 // The MIDI input device names in the system's order; a device that cannot be queried
 // throws DeskError.
 QStringList getMidiInDevices();

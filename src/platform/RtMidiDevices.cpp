@@ -1,6 +1,7 @@
 #include "platform/RtMidiDevices.h"
 
 #include "core/DeskError.h"
+#include "platform/MidiHandOff.h"
 #include "platform/RtMidiOutput.h"
 
 #include <QObject>
@@ -10,16 +11,15 @@
 namespace quill {
 namespace {
 
-// An open RtMidi input. RtMidi calls back on its own thread; the message is posted to a
-// QObject that lives on the GUI thread, so the receiver only ever runs there. Closing the
-// port ends the driver's thread before the relay goes, and Qt drops events still queued
-// for a relay that is gone.
+// An open RtMidi input. RtMidi calls back on its own thread; the message goes through the
+// hand-off, so the receiver only ever runs on the GUI thread. Closing the port ends the
+// driver's thread before the hand-off goes, and what was still on its way is dropped.
 class RtMidiInputPort final : public MidiInput {
 public:
     RtMidiInputPort(std::unique_ptr<RtMidiIn> port, QString name, MidiDevices::Receiver receiver)
         : port_(std::move(port))
         , name_(std::move(name))
-        , receiver_(std::move(receiver))
+        , handOff_(std::move(receiver))
     {
         port_->setCallback(&RtMidiInputPort::onMessage, this);
         // Time code belongs to the scheduler; sysex and active sensing to nobody.
@@ -40,19 +40,16 @@ private:
     {
         if (!bytes || bytes->empty())
             return;
-        auto *input = static_cast<RtMidiInputPort *>(self);
         MidiMessage m;
         m.status = (*bytes)[0];
         m.data1 = bytes->size() > 1 ? (*bytes)[1] : 0;
         m.data2 = bytes->size() > 2 ? (*bytes)[2] : 0;
-        QMetaObject::invokeMethod(
-            &input->relay_, [input, m] { input->receiver_(m); }, Qt::QueuedConnection);
+        static_cast<RtMidiInputPort *>(self)->handOff_.post(m);
     }
 
     std::unique_ptr<RtMidiIn> port_;
     QString name_;
-    MidiDevices::Receiver receiver_;
-    QObject relay_; // created on the GUI thread with the input
+    MidiHandOff handOff_; // made on the GUI thread with the input
 };
 
 QStringList portNames(RtMidi &port)

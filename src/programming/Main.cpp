@@ -7,6 +7,8 @@
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/FixtureClipboard.h"
+#include "masters/frmFogControl.h"
+#include "masters/frmStrobe.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/DisplayControls.h"
@@ -114,6 +116,8 @@ void Main::redimForMoreUniverses(int32_t &numberOfChannels)
 {
     tables::redimForMoreUniverses(desk(), numberOfChannels);
     frmPlayBackManager::instance().reDimAllPlaybackControls();
+    if (frmFogControl::isLoaded())
+        frmFogControl::instance().redimFoggers(desk().channelCount);
 }
 
 void Main::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe)
@@ -298,7 +302,14 @@ void Main::closeProgram(bool click, const QString &startNew)
                 dongle->closeUSB();
         DMXDongle() = false;
     };
-    actions.endProgram = [] { shutdown::endProgram(); };
+    actions.endProgram = [] {
+        // The live masters keep their settings for the next run, as their unload did.
+        if (frmStrobe::isLoaded())
+            frmStrobe::instance().Form_Unload();
+        if (frmFogControl::isLoaded())
+            frmFogControl::instance().Form_Unload();
+        shutdown::endProgram();
+    };
     // Once the end is confirmed, the close requests that come while the program goes (the
     // main window's, the top bar's) belong to the same close: nothing is asked again.
     if (programEnding_)

@@ -268,9 +268,9 @@ public:
     bool mouseDownOnFade = false;
     // The text printed over the panel ("LOCKED"), empty when cleared.
     QString printedText;
-    // The grand blackout ("BlackOut" lit).
-    bool grandBlackout = false;
-    bool returnGrandBlackoutState() const { return grandBlackout; }
+    // The grand blackout ("BlackOut" lit): the desk's one state of it, which the top bar,
+    // the panel and the grand master all read.
+    bool returnGrandBlackoutState() const;
     // The preset events of the sequence being edited, shared with the playback that last
     // added one.
     std::shared_ptr<EventCollection> eventCollection = std::make_shared<EventCollection>();
@@ -303,6 +303,7 @@ public:
     // ---- controls of the transport, the lock and the blackouts ----
     ButtonPlus *cmdOveride = nullptr; // "Playback": a drop-down of the shown playbacks
     QLabel *lblBlackout = nullptr; // the grand blackout: opaque while it is on
+    QLabel *lblMaster = nullptr; // "Master": opens the grand master
     QCheckBox *chkFade = nullptr; // "  Fade Scenes"
     QCheckBox *chkUseFadetime = nullptr; // "FADETIME Overide"
 
@@ -349,8 +350,15 @@ public:
     void cmdAllPlaybacks_Click();
     // Blackout of the current playback, and the grand blackout of every shown playback.
     void cmdBlackout_MouseUp();
+    // The one switch of the grand blackout: every other control that offers it (the top
+    // bar's button, the Delete key, the grand master) clicks this label. The label and the
+    // top bar's button then show the new state.
     void lblBlackout_Click();
     void lblBlackout_MouseMove();
+    // "Master": the grand master window, on top.
+    void lblMaster_Click();
+    // The fog and haze panel shown, and recorded as opened (quillmora.ini [Windows]).
+    void showFogWindow();
     // Toggles whether the current step waits for GO, with the wing's auto-GO light.
     void cmdAutoFollow_MouseUp();
     void chkFade_Click();

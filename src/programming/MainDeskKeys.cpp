@@ -14,6 +14,8 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "masters/fogController.h"
+#include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "palettes/frmAddPreset.h"
@@ -142,8 +144,9 @@ void Main::Keyshortcuts(int32_t keyCode, int32_t shift)
             // Held keys repeat their key-down: the strobe is pressed once until the key-up.
             if (spaceKeyDown_)
                 break;
-            frmStrobe::instance().StrobeButton[1]->setDown(true);
             spaceKeyDown_ = true;
+            frmStrobe::instance().StrobeButton_MouseDown(1, 1, 0, 0, 0);
+            frmStrobe::instance().StrobeButton[1]->setDown(true);
             break;
         case kEnd:
             notices::notBuiltYet(QStringLiteral("BPM"), QStringLiteral("The audio trigger's tap tempo"));
@@ -152,7 +155,8 @@ void Main::Keyshortcuts(int32_t keyCode, int32_t shift)
             frmTop::instance().cmdBlackOut->click();
             break;
         case kInsert:
-            notices::notBuiltYet(QStringLiteral("Fog"), QStringLiteral("The fog controller"));
+            // The fog panel fogs whether it is shown or not.
+            frmFogControl::instance().fogController1->pressFog();
             break;
         case kPause:
             frmTop::instance().cmdMasterPause->click();
@@ -166,16 +170,18 @@ void Main::Keyshortcuts(int32_t keyCode, int32_t shift)
 
 void Main::keyshortcutsup(int32_t keyCode, int32_t shift)
 {
-    // Insert: the fog controller's release, once the fog controller is there.
-    if (keyCode == kSpace) {
-        // Every Space key-up releases the strobe, also one whose key-down was ignored.
-        const bool pressed = spaceKeyDown_;
-        frmStrobe::instance().StrobeButton[1]->setDown(false);
-        spaceKeyDown_ = false;
-        // Said on the release, not the press: a box shown while the key is held would take
-        // its key-up, and the strobe would stay pressed.
-        if (pressed)
-            notices::notBuiltYet(QStringLiteral("Strobe All"), QStringLiteral("The strobe chase"));
+    try {
+        if (keyCode == kSpace) {
+            // Every Space key-up releases the strobe, also one whose key-down was ignored:
+            // Strobe All that is not on only records its end.
+            spaceKeyDown_ = false;
+            frmStrobe &strobe = frmStrobe::instance();
+            strobe.StrobeButton_MouseUp(1, 1, 0, 0, 0);
+            strobe.StrobeButton[1]->setDown(false);
+        }
+        if (keyCode == kInsert)
+            frmFogControl::instance().fogController1->releaseFog();
+    } catch (const std::exception &) {
     }
     if (keyCode == kEscape && shift == kShiftAlone) {
         cmdCreateNew_Click(2);

@@ -13,6 +13,8 @@
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "masters/MasterFader.h"
+#include "masters/frmFogControl.h"
 #include "masters/frmTop.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
@@ -284,23 +286,42 @@ void Main::cmdBlackout_MouseUp()
     }
 }
 
+bool Main::returnGrandBlackoutState() const
+{
+    return desk().grandBlackout;
+}
+
 void Main::lblBlackout_Click()
 {
+    DeskState &d = desk();
+    d.grandBlackout = !d.grandBlackout;
+    const bool on = d.grandBlackout;
+    lblBlackout->setAutoFillBackground(on);
+    setTextColour(lblBlackout, on ? kOrange : kWhite);
+    frmTop::instance().showGrandBlackout(on);
     try {
-        if (!grandBlackout) {
-            grandBlackout = true;
-            lblBlackout->setAutoFillBackground(true);
-            setTextColour(lblBlackout, kOrange);
-            manager().blackOutPlaybacks(1, true, true, false, false);
-        } else {
-            grandBlackout = false;
-            lblBlackout->setAutoFillBackground(false);
-            setTextColour(lblBlackout, kWhite);
-            manager().blackOutPlaybacks(1, false, true, false, false);
-        }
+        manager().blackOutPlaybacks(1, on, true, false, false);
     } catch (const std::exception &) {
         // The grand blackout keeps what it reached.
     }
+}
+
+void Main::lblMaster_Click()
+{
+    MasterFader::instance().openWindow();
+}
+
+void Main::showFogWindow()
+{
+    frmFogControl &fog = frmFogControl::instance();
+    fog.show();
+    if (QWidget *frame = fog.parentWidget())
+        frame->show();
+    fog.raise();
+    if (QWidget *frame = fog.parentWidget())
+        frame->raise();
+    miscGlobalFunctions::writeIniString(
+        iniFilePath(), QStringLiteral("Windows"), QStringLiteral("frmFogControl"), QStringLiteral("True"));
 }
 
 void Main::lblBlackout_MouseMove()

@@ -32,6 +32,7 @@ public:
     LabelEvents(Main *panel, QLabel *label)
         : QObject(label)
         , panel_(panel)
+        , label_(label)
     {
         label->setMouseTracking(true);
         label->installEventFilter(this);
@@ -40,15 +41,21 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease)
-            panel_->lblBlackout_Click();
-        else if (event->type() == QEvent::MouseMove)
+        const bool blackout = label_ == panel_->lblBlackout;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            if (blackout)
+                panel_->lblBlackout_Click();
+            else
+                panel_->lblMaster_Click();
+        } else if (event->type() == QEvent::MouseMove && blackout) {
             panel_->lblBlackout_MouseMove();
+        }
         return false;
     }
 
 private:
     Main *panel_;
+    QLabel *label_;
 };
 
 // The panel's own window activation, whether it is a window of its own or a child window
@@ -98,6 +105,11 @@ void Main::layOutPanel()
         lblBlackout->setAutoFillBackground(false);
     }
     new LabelEvents(this, lblBlackout);
+    lblMaster = new QLabel(QStringLiteral("Master"), this);
+    lblMaster->setObjectName(QStringLiteral("lblMaster"));
+    lblMaster->setAlignment(Qt::AlignCenter);
+    lblMaster->setCursor(Qt::PointingHandCursor);
+    new LabelEvents(this, lblMaster);
     chkFade = new QCheckBox(QStringLiteral("  Fade Scenes"), this);
     chkFade->setObjectName(QStringLiteral("chkFade"));
     chkFade->setChecked(true);
@@ -118,6 +130,7 @@ void Main::layOutPanel()
     describe(BT_OFf, QStringLiteral("Stop Current Playback"));
     describe(cmdBlackOut, QStringLiteral("Blackout current playback"));
     describe(lblBlackout, QStringLiteral("Click here to Close all the Shutters on all Fixtures."));
+    describe(lblMaster, QStringLiteral("Grand Master of the fixtures' dimmers"));
     describe(cmdAllPlaybacks, QStringLiteral("Place this playback in Lock Mode"));
     describe(cmdAutoFollow, QStringLiteral("Commands embeded into the scene"));
     describe(cmdCreateNew[0], QStringLiteral("Load new playback to record a new sequence"));
@@ -158,6 +171,7 @@ void Main::layOutPanel()
     transport->addWidget(stepNumber);
     transport->addWidget(cmdBlackOut);
     transport->addWidget(lblBlackout);
+    transport->addWidget(lblMaster);
     transport->addWidget(cmdAutoFollow);
     transport->addWidget(chkFade);
     transport->addWidget(chkUseFadetime);

@@ -11,6 +11,7 @@
 #include "fixtures/NewWhat.h"
 #include "fixtures/frmPatchList.h"
 #include "layout/FixtureLayout.h"
+#include "masters/Submaster.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "palettes/frmShowPresetData.h"
@@ -181,6 +182,17 @@ void Main::PanelMenus::buildAdvancedMenu()
     schedulerclick = add(
         clkAdvancedTools, QStringLiteral("schedulerclick"), QStringLiteral("TimeLine Button Scheduler"));
 
+    clkLiveMasters = Prefrences->addMenu(QStringLiteral("Live Masters"));
+    clkLiveMasters->setObjectName(QStringLiteral("clkLiveMasters"));
+    clkMasterDimmer = add(clkLiveMasters, QStringLiteral("clkMasterDimmer"), QStringLiteral("Master Dimmer"));
+    clkPlaybackSubmasters
+        = add(clkLiveMasters, QStringLiteral("clkPlaybackSubmasters"), QStringLiteral("Playback Submasters"));
+    clkFogController
+        = add(clkLiveMasters, QStringLiteral("clkFogController"), QStringLiteral("Fog Controller"));
+    connect(clkMasterDimmer, &QAction::triggered, panel_, [panel = panel_] { panel->lblMaster_Click(); });
+    connect(clkPlaybackSubmasters, &QAction::triggered, panel_, [this] { showSubmasterPanel(); });
+    connect(clkFogController, &QAction::triggered, panel_, [panel = panel_] { panel->showFogWindow(); });
+
     ovixVisualizer = add(Prefrences, QStringLiteral("ovixVisualizer"),
         QStringLiteral("Ovix Visualizer  / Offline Visualizer"), false);
     clkTimeLineEditor
@@ -266,6 +278,7 @@ void Main::PanelMenus::showAudioTrigger()
 
 void Main::PanelMenus::showSubmasterPanel()
 {
+    Submaster::instance().openWindow();
     recordWindowOpened(QStringLiteral("subMaster"));
 }
 

@@ -57,6 +57,12 @@ public:
     QMenu *clkDMXView = nullptr;
     QMenu *clkRGBMatrix = nullptr;
     QMenu *clkAdvancedTools = nullptr;
+    // "Live Masters": the hidden tool bar's "Master Dimmer", "Playback Submasters" and
+    // "Fog Controller", which no other road of the desk offers.
+    QMenu *clkLiveMasters = nullptr;
+    QAction *clkMasterDimmer = nullptr;
+    QAction *clkPlaybackSubmasters = nullptr;
+    QAction *clkFogController = nullptr;
     QAction *dmxChannelConfigurationClick = nullptr;
     QAction *clkPatchList = nullptr;
     QAction *schedulerclick = nullptr;
@@ -81,6 +87,7 @@ public:
 
     // Commands of the panel's hidden tool bar that record that their window was opened.
     void showAudioTrigger();
+    // Shows the playback submaster panel, on top.
     void showSubmasterPanel();
     void showMasterShortcuts();
 

@@ -332,7 +332,8 @@ TEST_F(PlaybackEngineTest, AStepLevelBeyondSixteenBitsFailsTheStepChangeAfterThe
     frmPlayBackManager::instance().HiResTimer1_Timer();
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(Submaster::instance().myValuemem(1), 200);
-    EXPECT_EQ(MasterFader::instance().myValuemem(1), 200);
+    // A failed step change gives the grand master no base level at all.
+    EXPECT_EQ(MasterFader::instance().myValuemem(1), 5);
     // From the level beyond on, the memories keep what they held.
     EXPECT_EQ(Submaster::instance().myValuemem(2), 5);
     EXPECT_EQ(MasterFader::instance().myValuemem(2), 5);

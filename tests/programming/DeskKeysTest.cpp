@@ -7,6 +7,8 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
+#include "masters/fogController.h"
+#include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "palettes/frmAddPreset.h"
@@ -118,9 +120,11 @@ TEST_F(DeskKeysTest, EachDeskKeyActsOnItsKeyDownOrItsKeyUp)
     const auto untouched = [&] {
         EXPECT_TRUE(p->Visible());
         EXPECT_TRUE(p->getTimerStatus());
-        EXPECT_FALSE(panel().grandBlackout);
+        EXPECT_FALSE(panel().returnGrandBlackoutState());
         EXPECT_FALSE(strobeAll()->isDown());
     };
+    const auto fogButton
+        = [] { return frmFogControl::instance().fogController1->timing().fogButtonColour(); };
     const Case cases[] = {
         {"Space held", 32, 0, 3,
             [&] {
@@ -131,7 +135,7 @@ TEST_F(DeskKeysTest, EachDeskKeyActsOnItsKeyDownOrItsKeyUp)
                 EXPECT_FALSE(strobeAll()->isDown());
                 EXPECT_FALSE(panel().spaceKeyDown());
             },
-            notices::notBuiltYetText("Strobe All", "The strobe chase")},
+            {}},
         {"Shift+Space: no strobe, its key-up releases all the same", 32, kShift, 1,
             [&] {
                 EXPECT_FALSE(strobeAll()->isDown());
@@ -141,15 +145,17 @@ TEST_F(DeskKeysTest, EachDeskKeyActsOnItsKeyDownOrItsKeyUp)
         {"Delete: the top bar's blackout", 46, 0, 1,
             [&] {
                 EXPECT_TRUE(frmTop::instance().blackOutShown());
-                EXPECT_TRUE(panel().grandBlackout);
+                EXPECT_TRUE(panel().returnGrandBlackoutState());
             },
-            [&] { EXPECT_TRUE(panel().grandBlackout) << "the key-up does not toggle it back"; }, {}},
+            [&] { EXPECT_TRUE(panel().returnGrandBlackoutState()) << "the key-up does not toggle it back"; },
+            {}},
         {"Pause: every playback pauses", 19, 0, 1, [&] { EXPECT_FALSE(p->getTimerStatus()); },
             [&] { EXPECT_FALSE(p->getTimerStatus()); }, {}},
         {"End: the BPM tap", 35, 0, 1, untouched, untouched,
             notices::notBuiltYetText("BPM", "The audio trigger's tap tempo")},
-        {"Insert: the fog", 45, 0, 1, untouched, untouched,
-            notices::notBuiltYetText("Fog", "The fog controller")},
+        {"Insert held: the fog button of the fog panel, pressed until the key goes up", 45, 0, 3,
+            [&] { EXPECT_EQ(fogButton(), FogTimer::kRed); },
+            [&] { EXPECT_EQ(fogButton(), FogTimer::kOrange); }, {}},
         {"Ctrl+Delete", 46, kCtrl, 1, untouched, untouched, {}},
         {"Alt+Pause", 19, 4, 1, untouched, untouched, {}},
         {"Escape alone", 27, 0, 1, untouched, untouched, {}},

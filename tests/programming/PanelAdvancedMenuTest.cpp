@@ -60,13 +60,16 @@ TEST_F(PanelAdvancedMenuTest, TheMenuShowsItsCommandsInTheirSubMenus)
         return list;
     };
     EXPECT_EQ(menus().Prefrences->title(), QStringLiteral("Advanced"));
-    EXPECT_EQ(captions(menus().Prefrences), (QStringList {"Dmx View", "RGB and Matrix", "Advanced Tools"}));
+    EXPECT_EQ(captions(menus().Prefrences),
+        (QStringList {"Dmx View", "RGB and Matrix", "Advanced Tools", "Live Masters"}));
     EXPECT_FALSE(menus().clkshowPlaybacks->menuAction()->isVisible());
     EXPECT_EQ(captions(menus().clkDMXView),
         (QStringList {"Dmx Output Window", "DMX Channel Configuration", "Patch List"}));
     EXPECT_EQ(captions(menus().clkRGBMatrix), (QStringList {"L.E.D. / RGB Editor", "Vesko Matrix "}));
     EXPECT_EQ(
         captions(menus().clkAdvancedTools), (QStringList {"Advanced FX Tool", "TimeLine Button Scheduler"}));
+    EXPECT_EQ(captions(menus().clkLiveMasters),
+        (QStringList {"Master Dimmer", "Playback Submasters", "Fog Controller"}));
 }
 
 TEST_F(PanelAdvancedMenuTest, OpeningTheMenuListsTheShownPlaybacksOnceInTheSelector)

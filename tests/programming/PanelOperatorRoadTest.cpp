@@ -13,6 +13,9 @@
 #include "fixtures/NewWhat.h"
 #include "fixtures/frmPatchList.h"
 #include "layout/fixture.h"
+#include "masters/MasterFader.h"
+#include "masters/Submaster.h"
+#include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "platform/Slider.h"
@@ -291,6 +294,11 @@ TEST_F(PanelOperatorRoadTest, TheTopBarsToolsOpensTheAdvancedMenuWhoseItemsOpenT
                 QStringLiteral("Vesko Matrix"), QStringLiteral("The pixel-matrix editor"))},
         {m.clkAdvancedTools, m.shapegenmenu, [] { return ShapeGeneratorWin::instance().isVisible(); }, {}},
         {m.clkAdvancedTools, m.schedulerclick, [] { return Scheduler::instance().isVisible(); }, {}},
+        {m.clkLiveMasters, m.clkMasterDimmer,
+            [] { return MasterFader::isLoaded() && MasterFader::instance().isVisible(); }, {}},
+        {m.clkLiveMasters, m.clkPlaybackSubmasters, [] { return Submaster::instance().isVisible(); }, {}},
+        {m.clkLiveMasters, m.clkFogController,
+            [] { return frmFogControl::isLoaded() && frmFogControl::instance().isVisible(); }, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item->text().toStdString());

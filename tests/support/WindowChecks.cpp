@@ -39,6 +39,10 @@ bool isPartOfCompound(const QWidget *w, const QWidget *window)
             || qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QTextEdit *>(p)
             || qobject_cast<const QPlainTextEdit *>(p))
             return true;
+        // A scroll area's view holds controls of their own, not parts of the scroll area.
+        if (auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+            area && area->viewport() == p)
+            continue;
         if (p->objectName().startsWith(QLatin1String("qt_")))
             return true;
     }

@@ -5,7 +5,6 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
-#include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
@@ -21,6 +20,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -96,17 +96,16 @@ TEST_F(ROAD_SUITE(DeskKeysRoadTest), TheDeskKeysActFromTheFocusedLayoutFixtureLi
     dialogs().clearRecord();
     QTest::keyPress(&layoutWindow, Qt::Key_Space);
     EXPECT_TRUE(strobeAll()->isDown());
-    dialogs().ok();
     QTest::keyRelease(&layoutWindow, Qt::Key_Space);
     EXPECT_FALSE(strobeAll()->isDown());
-    EXPECT_EQ(dialogs().messages(), std::vector {notices::notBuiltYetText("Strobe All", "The strobe chase")});
+    EXPECT_TRUE(dialogs().messages().empty());
 
     // Delete: the top bar's blackout, on and off again.
     QTest::keyClick(&layoutWindow, Qt::Key_Delete);
     EXPECT_TRUE(frmTop::instance().blackOutShown());
-    EXPECT_TRUE(Main::instance().grandBlackout);
+    EXPECT_TRUE(Main::instance().returnGrandBlackoutState());
     QTest::keyClick(&layoutWindow, Qt::Key_Delete);
-    EXPECT_FALSE(Main::instance().grandBlackout);
+    EXPECT_FALSE(Main::instance().returnGrandBlackoutState());
 
     // Pause on the fixture list: every playback pauses, and resumes with the next Pause.
     FixtureList &list = FixtureList::instance();
@@ -125,6 +124,43 @@ TEST_F(ROAD_SUITE(DeskKeysRoadTest), TheDeskKeysActFromTheFocusedLayoutFixtureLi
     QTest::keyRelease(panel.sldrDimmer, Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_EQ(desk().channelOwnerPlayback[1], 0) << "the playback let its channels go";
     EXPECT_EQ(panel.cmdAllPlaybacks->text(), QStringLiteral("Empty Playback"));
+}
+
+TEST_F(ROAD_SUITE(DeskKeysRoadTest), TheWingsViewKeysStepThroughTheTopBarsViews)
+{
+    frmTop &top = frmTop::instance();
+    // Two more views, from the view menu of the row: View 3 is shown.
+    for (size_t i = 0; i < 2; ++i) {
+        QPushButton *b = top.cmdLayers[i];
+        clickAt(b, b->rect().center(), Qt::RightButton);
+        QAction *add = nullptr;
+        for (QAction *a : top.ClkLayerMenu->actions())
+            if (a->text() == QStringLiteral("Add View"))
+                add = a;
+        ASSERT_NE(add, nullptr);
+        chooseInOpenMenu(top.ClkLayerMenu, add);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(top.cmdLayers[2]->isVisible());
+    ASSERT_EQ(top.currentViewIndex(), 2);
+
+    // Key 112 steps to the next view when it is let go, past the last to the first.
+    midi_->send(frmTop::kControlWing, 0x90, 112, 127);
+    EXPECT_EQ(top.currentViewIndex(), 2) << "the press alone does not step";
+    midi_->send(frmTop::kControlWing, 0x90, 112, 0);
+    EXPECT_EQ(top.currentViewIndex(), 0);
+    // Key 105 steps back, before the first to the last.
+    midi_->send(frmTop::kControlWing, 0x90, 105, 127);
+    midi_->send(frmTop::kControlWing, 0x90, 105, 0);
+    EXPECT_EQ(top.currentViewIndex(), 2);
+    // Keys 106 to 111 choose a view by its place: 107 is the second.
+    midi_->send(frmTop::kControlWing, 0x90, 107, 127);
+    midi_->send(frmTop::kControlWing, 0x90, 107, 0);
+    EXPECT_EQ(top.currentViewIndex(), 1);
+    EXPECT_EQ(fixture::instance().currentFixtureLayer, top.cmdLayers[1]->text());
+    // A view key on another MIDI channel is none of the wing's.
+    midi_->send(frmTop::kControlWing, 0x91, 106, 0);
+    EXPECT_EQ(top.currentViewIndex(), 1);
 }
 
 TEST_F(ROAD_SUITE(DeskKeysRoadTest), TheWingsKeysArriveOnTheMidiInputAndLightTheWing)

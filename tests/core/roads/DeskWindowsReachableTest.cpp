@@ -21,6 +21,10 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "layout/frmProperties.h"
+#include "masters/MasterFader.h"
+#include "masters/Submaster.h"
+#include "masters/frmFogControl.h"
+#include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
@@ -211,6 +215,36 @@ const std::vector<DeskWindow> &deskWindows()
                 frmPageSubmasters &subs = frmPageSubmasters::instance();
                 subs.show();
                 return static_cast<QWidget *>(&subs);
+            },
+            {}},
+        {"MasterFader",
+            [] {
+                // The programming panel's "Master".
+                Main &panel = Main::instance();
+                QTest::mouseClick(
+                    panel.lblMaster, Qt::LeftButton, Qt::NoModifier, panel.lblMaster->rect().center());
+                return static_cast<QWidget *>(&MasterFader::instance());
+            },
+            {}},
+        {"Submaster",
+            [] {
+                Main::instance().menus().clkPlaybackSubmasters->trigger();
+                return static_cast<QWidget *>(&Submaster::instance());
+            },
+            [] { return menusOf(&Submaster::instance()); }},
+        {"frmFogControl",
+            [] {
+                Main::instance().menus().clkFogController->trigger();
+                return static_cast<QWidget *>(&frmFogControl::instance());
+            },
+            {}},
+        {"frmStrobe",
+            [] {
+                // The look keeps it hidden (Space works it); shown here for its check only.
+                frmStrobe &strobe = frmStrobe::instance();
+                strobe.show();
+                frameOf(&strobe)->show();
+                return static_cast<QWidget *>(&strobe);
             },
             {}},
     };
