@@ -9,6 +9,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
+#include "palettes/PresetDeskLink.h"
 #include "palettes/PresetEventFile.h"
 #include "programming/Main.h"
 
@@ -44,13 +45,14 @@ QString companionPath(const QString &sequencePath)
 
 void loadPresetEvents(frmPlayBackControl &playback, const QString &sequencePath)
 {
-    // Re-applying the events to the steps (clsPalettePreset.updatePresetIntoChaser) comes
-    // with the palette presets; the steps already hold the levels the events wrote. A new
-    // cuelist with a companion file starts from the events of that file, not from those
-    // of the cuelist it replaces, and the programming panel edits that list; without a
-    // companion the collection stays as it is.
+    // A new cuelist with a companion file starts from the events of that file, not from
+    // those of the cuelist it replaces, and the programming panel edits that list; without
+    // a companion the collection stays as it is. The events read are then played into
+    // their steps again with the levels their presets and the fixtures' profiles give now,
+    // so that an edited preset changes every sequence that uses it.
     clsPalettePreset &presets = playback.palettePreset();
     presets.myPlayback = playback.myPlaybackNumber;
+    presets.deskLink = &deskPresets();
     const QString companion = companionPath(sequencePath);
     if (!tables::fileExists(companion))
         return;
@@ -65,6 +67,13 @@ void loadPresetEvents(frmPlayBackControl &playback, const QString &sequencePath)
         return;
     }
     Main::instance().eventCollection = presets.myEventCollection;
+    // The replayed levels are the sequence as its files give it, not a change by hand: the
+    // playback is not listed as altered for them.
+    const bool altered = playback.alteredPlayback;
+    const QString alias = playback.livePlaybackName;
+    presets.updatePresetIntoChaser(playback.myPlaybackNumber);
+    playback.alteredPlayback = altered;
+    playback.livePlaybackName = alias;
 }
 
 ClaimRules::ClaimRules(const frmPlayBackControl &playback)

@@ -2,6 +2,8 @@
 
 #include "core/RecordCodec.h"
 
+#include <algorithm>
+
 namespace quill::presetfile {
 namespace {
 
@@ -26,7 +28,7 @@ QString fittedFixtureList(const QString &fixtures)
 
 QByteArray encode(const PresetFile &preset)
 {
-    if (preset.records.empty())
+    if (preset.records.empty() && !preset.trailerWithoutRecords)
         return {};
     ByteWriter w(qsizetype(preset.records.size()) * kRecordSize + kTrailerSize);
     for (const PresetFixtureRecord &r : preset.records) {
@@ -54,7 +56,7 @@ QByteArray encode(const PresetFile &preset)
     return w.take();
 }
 
-std::optional<PresetFile> decode(const QByteArray &bytes, QString *error)
+std::optional<PresetFile> decode(const QByteArray &bytes, QString *error, CountRule rule)
 {
     const auto fail = [error](const QString &text) -> std::optional<PresetFile> {
         if (error)
@@ -70,10 +72,13 @@ std::optional<PresetFile> decode(const QByteArray &bytes, QString *error)
         ByteReader t(bytes, trailerStart);
         t.skip(kLeadBlockSize);
         preset.trailer.presetName = t.fixed(kTextWidth);
-        const int32_t count = t.i32();
+        int32_t count = t.i32();
         preset.trailer.fixtureList = t.fixed(kFixtureListWidth);
         preset.trailer.presetVisual = t.fixed(kVisualWidth);
-        if (count < 0 || qsizetype(count) > trailerStart / kRecordSize)
+        const qsizetype present = trailerStart / kRecordSize;
+        if (rule == CountRule::RecordsPresent)
+            count = count < 0 ? 0 : int32_t(std::min<qsizetype>(count, present));
+        if (count < 0 || qsizetype(count) > present)
             return fail(
                 QStringLiteral("The preset file counts %1 records, which do not fit in front of its trailer")
                     .arg(count));

@@ -62,18 +62,33 @@ struct PresetFileTrailer {
 struct PresetFile {
     std::vector<PresetFixtureRecord> records;
     PresetFileTrailer trailer;
+    // A preset without records is written as its trailer alone (count 0) rather than as an
+    // empty file: the generated Shutter presets are, so that their page keeps them.
+    bool trailerWithoutRecords = false;
 };
 
 // A fixture list that fits the trailer's field: a longer one is cut after the last entry
 // that fits whole, so that " 123," never becomes " 12" (another fixture).
 QString fittedFixtureList(const QString &fixtures);
 
-// The whole file: the records, and the trailer only when there is at least one record.
+// The whole file: the records, and the trailer when there is at least one record (or when
+// the preset asks for it without records).
 QByteArray encode(const PresetFile &preset);
+
+// What a reader does with a trailer that counts more records than lie in front of it.
+enum class CountRule {
+    // The file is refused: applying such a preset would apply part of it.
+    Strict,
+    // The records that lie wholly in front of the trailer are read, no more (the replay of
+    // a sequence's events takes what the file still holds). A negative count reads none.
+    RecordsPresent,
+};
 
 // A file as its readers take it: the trailer from its last bytes, then as many records
 // from the start as the trailer counts. Nothing with a description in error when the file
-// is shorter than its trailer or its count does not fit in front of it.
-std::optional<PresetFile> decode(const QByteArray &bytes, QString *error = nullptr);
+// is shorter than its trailer, or, by the strict rule, its count does not fit in front of
+// it. Nothing beyond the file is ever read.
+std::optional<PresetFile> decode(
+    const QByteArray &bytes, QString *error = nullptr, CountRule rule = CountRule::Strict);
 
 } // namespace quill::presetfile

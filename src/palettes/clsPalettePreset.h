@@ -63,16 +63,116 @@ struct clsEvent {
 
 using EventCollection = std::vector<std::shared_ptr<clsEvent>>;
 
-// The preset engine a playback owns: the cuelist's preset events. Reading and applying
-// them comes with the palette presets.
+class PresetDesk;
+
+// A value range's lowest and highest level.
+struct clsMinMax {
+    int32_t min = 0;
+    int32_t MAX = 0;
+};
+
+// The preset engine. Every window that applies or stores presets holds its own (the
+// control palette's is frmPalettes::myPaletteCls(), each playback has one for its
+// cuelist's preset events), so each has its own active category and its own outcome of
+// the last range lookup. A preset names levels, not numbers: each record names its
+// fixture, the channel by attribute name and the level by the name of a value range, and
+// the level is found again in the fixture's current profile whenever the preset is
+// applied, so an edited profile changes every preset and every sequence that uses it.
 // The collection is shared: the programming panel edits the same one it is handed.
 class clsPalettePreset {
 public:
+    // The not-found value of a range lookup.
+    static constexpr int32_t kNotFound = -9999999;
+
     std::shared_ptr<EventCollection> myEventCollection = std::make_shared<EventCollection>();
     int32_t myPlayback = 0;
     // The palette category whose folder this engine's preset files go to and come from
-    // ("Color", "Position", "User", ...).
+    // ("Color", "Position", "User", ...), and the type of the preset events it records.
+    // Any text a caller gives is kept as it is, also one that names no category.
     QString currentTypeName;
+    // The outcome of the last range lookup, read by the caller right after the call:
+    // the range's lowest level (kNotFound when none was found), the absolute channel of
+    // the fixture's channel of the type asked for (the channel before the fixture's first
+    // when its profile has none), and every fixture a lookup found a range on.
+    int32_t foundValue = 0;
+    int32_t foundChannel = 0;
+    QString foundFixtureList;
+    // The event being replayed into the steps; none outside a replay.
+    std::shared_ptr<clsEvent> myEventCls;
+    // The desk this engine applies presets to; none: presetDesk().
+    PresetDesk *deskLink = nullptr;
+
+    // ---- categories and folders ----
+
+    // Sets currentTypeName to the type name, whatever it is, and returns the folder text of
+    // the category ("\Color\" for "Color"); empty for a name that is no category, the
+    // letter case included ("color", "Groups").
+    QString setFilenameToLoadPresets(const QString &typeName);
+    static QString categoryFolderText(const QString &typeName);
+    // Palettes\<show> under the program folder, the show being the base name of the show
+    // file; empty while no show is named.
+    static QString showPaletteFolder();
+    // The preset file of a name in the folder named by currentTypeName itself.
+    QString presetFilePath(const QString &presetName) const;
+    // Creates Palettes, the show's folder and its 14 category folders, whichever are
+    // missing; nothing while no show is named. Failures are passed over one by one.
+    static void makePalleteDirectories();
+    // Deletes every file of the show's 14 category folders; the folders and the show
+    // folder's own files (presets.ini) stay.
+    static void deletePalleteDirectories();
+    // One of the 12 colour channel names ("color", "red", "white1", "amber", ...), exactly:
+    // no trimming, no case folding.
+    static bool isColorChannelType(const QString &channelType);
+
+    // ---- fixture lists and preset files ----
+
+    // Whether the fixture list (" 1, 15,") holds the number (" 5") as a whole entry, both
+    // with their blanks trimmed. A list that starts with a comma loses that comma.
+    static bool isFixtureInList(QString &fixtureList, const QString &number);
+    // The channel names the records of a preset hold, one per record, as stored. The name
+    // becomes its base name with "/" as "+"; a missing file adds nothing.
+    void returnCheckBoxCollection(QString &presetName, QStringList &channelNames);
+
+    // ---- value-range lookups ----
+
+    // The first of channels 1..36 of the fixture's profile whose attribute name equals the
+    // type, blanks and letter case aside; 0 when none does.
+    static int32_t returnAChannelForAPropertyName(int32_t fixture, const QString &channelType);
+    // The highest level of the first range of that name on the fixture's channel of the
+    // type; kNotFound when none. Sets foundValue to the range's lowest level (kNotFound)
+    // and foundChannel, and lists the fixture in foundFixtureList when found. A range
+    // matches by its base name (red.bmp is red), blanks and letter case aside; the range
+    // name is also tried in its file-safe form, and so is the profile's ("1/2 Red" is found
+    // as the preset "1+2 Red" whose file carries that name).
+    int32_t returnAValueForAPropertyName(
+        int32_t fixture, const QString &rangeName, const QString &channelType);
+    // The lowest and highest level of that range into limits (untouched when none); sets
+    // foundChannel and foundFixtureList as above and foundValue only when nothing is found.
+    // Always 0.
+    int32_t returnMaxandMinValuesForAPropertyName(
+        int32_t fixture, const QString &rangeName, const QString &channelType, clsMinMax &limits);
+    // The absolute channel of the fixture's channel of that name, letter case and blanks
+    // aside; 0 when none.
+    static int32_t returnAChannelNumberForAChannelName(const QString &channelName, int32_t fixture);
+    // The name of the range of the fixture's absolute channel that holds the level; empty
+    // when none does.
+    static QString returnAPropertiesNameForAValue(int32_t level, int32_t fixture, int32_t channel);
+
+    // ---- applying a preset ----
+
+    // Applies the preset of the active category to the selected fixtures: each record's
+    // level is found again by range name in the fixture's current profile (its stored
+    // value when the range is gone), written under the priority check into the live levels,
+    // the owner table and the current playback; a preset whose name is a colour number also
+    // mixes that colour into the selected colour mixers the file did not colour. Then the
+    // look is recorded and the current playback gets a preset event. presetName receives
+    // the normalised name (base name, file-safe); overrideValue 0 and above replaces every
+    // level of the file (above 0 the event only removes the ones it replaces);
+    // addWhiteAmber adds white and amber to the mixing. A file that cannot be read is
+    // reported as "Error in Execute Preset:" with the reason and changes nothing.
+    void executePreset(QString &presetName, int32_t &overrideValue, bool &addWhiteAmber);
+    // The colour number's "r,g,b" (red in the low byte); "-1" when it cannot be split.
+    static QString colortorgb(int32_t color);
 
     // Whether fixture n counts as selected (the layout's icons know it; this engine does
     // not reach the window).
@@ -87,9 +187,29 @@ public:
     // a description in error when the file could not be written.
     bool makeCustomPresetFile(QString &path, const QString &visual, const QStringList &channelTypes,
         bool allFixtures, const SelectionTest &isSelected, QString *error = nullptr);
-    // The first of channels 1..36 of the fixture's profile whose attribute name equals the
-    // type, blanks and letter case aside; 0 when none does.
-    static int32_t returnAChannelForAPropertyName(int32_t fixture, const QString &channelType);
+    // The same with fromProfileRanges: each record holds the lowest level of the range that
+    // bears the preset's name on that channel of the fixture's profile, a fixture and type
+    // without such a range get no record, and the trailer lists the fixtures found.
+    bool makeCustomPresetFile(QString &path, const QString &visual, const QStringList &channelTypes,
+        bool allFixtures, bool fromProfileRanges, QString *error = nullptr);
+
+    // ---- preset events in steps ----
+
+    // Replays every event of myEventCollection, in order, into the steps of the playback
+    // (after it loaded a sequence and its events): each event's preset is read again and
+    // its levels, found again by range name, go into the event's step for the channels
+    // that playback owns.
+    void updatePresetIntoChaser(int32_t playback);
+    // One event into step of playback: the preset fileName (its base name; the caller's
+    // text becomes it) of category eventType for the fixtures of fixtureList. A missing
+    // file changes nothing; records a damaged file does not hold are not read.
+    void loadPresetIntoChaser(
+        QString &fileName, QString &fixtureList, QString &eventType, int32_t &step, int32_t &playback);
+    // One event into step of the current playback, whatever playback owns the channels;
+    // the event's fixtures are left selected (rebuilding a sequence from its events).
+    void executePresetOnChaser(QString &fileName, QString &fixtureList, QString &eventType, int32_t &step);
+    // The layout's selection becomes the fixtures of the list (1..fixtureCount).
+    void selectFixturesInList(const QString &fixtureList);
 
     // Goes through events from the last to the first and removes each one when override
     // is set, or when it lies on step and its type (blanks trimmed) is the control
@@ -97,6 +217,9 @@ public:
     static void removeEventIfInCurrentStep(EventCollection &events, int32_t step, bool override);
     // Every event of events on step fromStep moves to toStep (its scene moved).
     static void changeMyStepNumber(EventCollection &events, int32_t fromStep, int32_t toStep);
+
+private:
+    PresetDesk &neighbours() const;
 };
 
 // The palette category whose page the control palette shows ("Color", "Gobo", ...): the

@@ -17,6 +17,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
@@ -26,8 +27,11 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -108,6 +112,8 @@ ButtonPlus *makeButton(QWidget *parent, const char *name, const QString &caption
 
 } // namespace
 
+static_assert(frmPalettes::kPageTopTwips == kPagePlaneTopTwips, "the page plane starts under the tabs");
+
 frmPalettes &frmPalettes::instance()
 {
     QPointer<frmPalettes> &w = theWindow();
@@ -142,7 +148,7 @@ frmPalettes::frmPalettes()
     pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The keys belong to the palette, which hands them to the desk.
     pageArea->setFocusPolicy(Qt::NoFocus);
-    pagePlane = new QWidget;
+    pagePlane = new PagePlane;
     pagePlane->setObjectName(QStringLiteral("pagePlane"));
     setBackColor(pagePlane, kTabColour);
     pageArea->setWidget(pagePlane);
@@ -157,6 +163,9 @@ frmPalettes::frmPalettes()
 
     createTabs();
     createBottomRow();
+    createPresetControls();
+    createPaletteMenus();
+    createEffectMenus();
     setJoystickPage(new JoystickPage(desk(), palettemotion::deskMotion(), pagePlane));
     // A release from the pad's page or the control wing refreshes these faders' colours.
     palettemotion::setColorMixerRefresh([this] { updateColorMixerChannels(); });
@@ -349,6 +358,13 @@ void frmPalettes::fitPagePlane()
         bottomTwips = std::max(bottomTwips, faderPlaces_[size_t(k)].y() + Wheel::kHeightTwips + 100);
     if (joystickPage_ && joystickPage_->isVisibleTo(this))
         bottomTwips = std::max(bottomTwips, kPageTopTwips + twips::fromPixels(joystickPage_->height()));
+    // The page buttons with the numbers printed under them, and the adjust slider.
+    for (const PresetFrame *frame : shapeHighLight)
+        if (frame && frame->isVisibleTo(pagePlane))
+            bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height() + 300);
+    if (vsldrAdjust && vsldrAdjust->isVisibleTo(pagePlane))
+        bottomTwips = std::max(
+            bottomTwips, twips::fromPixels(lblPercentage->geometry().bottom()) + kPageTopTwips + 100);
     const int viewportWidth = pageArea->viewport()->width();
     pagePlane->resize(
         viewportWidth, std::max(px(bottomTwips - kPageTopTwips), pageArea->viewport()->height()));
@@ -431,20 +447,48 @@ void frmPalettes::resetCategoryButtons()
     for (ButtonPlus *tab : tabs_)
         if (tab->themeColor() != kTabColour)
             tab->setThemeColor(kTabColour);
+    if (clkGroups)
+        clkGroups->hide();
     pageArea->verticalScrollBar()->setValue(0);
+    if (vsldrAdjust && vsldrAdjust->isVisibleTo(this)) {
+        vsldrAdjust->hide();
+        lblPercentage->hide();
+        lblPropertyName->hide();
+    }
+    if (udOffset.size() > 1) {
+        udOffset[1]->hide();
+        txtOffsetValue[1]->hide();
+    }
 }
 
 void frmPalettes::clearPageControls()
 {
+    // Every loaded page button and fader but element 0 goes; a page with gaps in its
+    // indices (the groups page) is cleared as completely.
+    for (size_t i = imgProperty.size(); i-- > 1;) {
+        delete imgProperty[i];
+        delete Image1[i];
+        delete shapeHighLight[i];
+    }
+    imgProperty.resize(1);
+    Image1.resize(1);
+    shapeHighLight.resize(1);
+    presetChannelLabels.assign(1, QString());
     for (size_t i = Wheel1.size(); i-- > 1;)
         delete Wheel1[i];
     Wheel1.resize(1);
     faderPlaces_.resize(1);
     faderPlaces_[0] = QPoint(kFaderLeftTwips, 0);
     faderBehindOutput_.assign(1, 0);
-    if (joystickPage_)
+    if (joystickPage_ && joystickPage_->isVisibleTo(this)) {
         joystickPage_->hide();
+        unloadOffsetEditor();
+        imgProperty[0]->hide();
+        shapeHighLight[0]->hide();
+        Image1[0]->hide();
+    }
     pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    clearPrintedText();
 }
 
 void frmPalettes::setPaletteCurrentlyActive(const QString &name)

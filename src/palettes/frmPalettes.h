@@ -1,9 +1,13 @@
 #pragma once
 
 #include "engine/OutputClock.h"
+#include "palettes/PresetButtonControls.h"
+#include "palettes/PresetPageModel.h"
 #include "palettes/clsPalettePreset.h"
 
+#include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -11,12 +15,19 @@
 #include <memory>
 #include <vector>
 
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
 class QScrollArea;
+class QSpinBox;
 
 namespace quill {
 
 class ButtonPlus;
 class JoystickPage;
+class OffsetUpDown;
+class Slider;
 class Wheel;
 
 // The control palette ("Control Palette"): the window in which the operator programs the
@@ -165,15 +176,256 @@ public:
     void LampOn_Click();
     void LampOff_Click();
 
+    // BEGIN preset button members
+    // The buttons of the pages (presets, fixture groups, live playbacks, and the M FX and
+    // RGB FX pages' shapes and profiles): three control arrays indexed together, element 0
+    // being the design template and the page's create-new button. The groups page uses
+    // the group number as the index, so a page may leave gaps (null elements).
+    //
+    // How a page adds its buttons (after clearPageControls(), which drops every element
+    // but 0):
+    //     loadPresetButton(i);                      // label, picture and frame i, hidden
+    //     imgProperty[i]->Tag = what it acts on;    // and its tool tips
+    //     imgProperty[i]->setCaption(text);         // the caption draws the face
+    //     const auto at = nextButtonPlace(i);       // the row rule from the loaded one before
+    //     placePresetButton(i, at.left, at.top);
+    //     showPresetButton(i);                      // the label unless a picture shows
+    // then sets up button 0 with setupCreateButton(...) and calls drawPresetLabels().
+    // Presses reach imgProperty_MouseDown / Image1_MouseDown, which act by the open page.
+    std::vector<PresetLabel *> imgProperty;
+    std::vector<PresetPicture *> Image1;
+    std::vector<PresetFrame *> shapeHighLight;
+    // The highest index the arrays have (0 when only the create-new button is there).
+    int32_t presetButtonUpper() const { return static_cast<int32_t>(imgProperty.size()) - 1; }
+    bool presetButtonLoaded(int32_t i) const;
+    // The number of elements loaded, element 0 included (the groups page's gaps left out).
+    int32_t presetButtonCount() const;
+    void loadPresetButton(int32_t i);
+    // Label and picture at (left, top), the frame 25 twips up and left of them.
+    void placePresetButton(int32_t i, int left, int top);
+    presetpage::Place nextButtonPlace(int32_t i) const;
+    void showPresetButton(int32_t i);
+    // Button 0: the label captioned (and hidden), the picture shown with the tool tip.
+    void setupCreateButton(const QString &caption, const QPixmap &picture);
+    // The page's width for the row rule (twips, less the scroll bar's room).
+    int pageWidthTwips() const;
+    // The hidden picture stores of the create-new and live-mode buttons.
+    static QPixmap imgCreateNew();
+    static QPixmap imgLiveOn();
+    static QPixmap imgLiveOff();
+
+    // The face of button index from its caption (the label's Change).
+    void imgProperty_Change(int32_t index);
+    void imgProperty_MouseDown(int32_t index, const PageMouse &mouse);
+    void imgProperty_MouseMove(int32_t index, const PageMouse &mouse);
+    void imgProperty_MouseUp(int32_t index, const PageMouse &mouse);
+    void Image1_MouseDown(int32_t index, const PageMouse &mouse);
+    void Image1_MouseUp(int32_t index, const PageMouse &mouse);
+    // Which page the buttons serve now, by the red tab.
+    presetpage::Page openButtonPage() const;
+
+    // The window's printed text: the channel label under each preset button and, with the
+    // control wing, the wing numbers (twips of the window; drawn on the page plane).
+    struct PrintedText {
+        QString text;
+        int x = 0;
+        int y = 0;
+        bool bold = false;
+        double points = 8.25;
+    };
+    std::vector<PrintedText> printedText;
+    // Per preset button 1..n: the channel name of its preset's first record.
+    std::vector<QString> presetChannelLabels;
+    void drawPresetLabels();
+    void clearPrintedText();
+    // Re-flows the loaded buttons above 0 into rows (the groups page).
+    void flowPresetButtons();
+
+    // The button last pressed and the preset file behind it (the menus act on them).
+    int32_t menuButtonIndex = 0;
+    QString menuPresetFile;
+    int32_t &pressedPresetIndex = menuButtonIndex;
+    QString &pressedPresetFile = menuPresetFile;
+    // The button "Move Preset Position" is moving (0: none), and its snapped place.
+    int32_t movingPresetIndex = 0;
+    float dragLeft = 0;
+    float dragTop = 0;
+    // The open page's name as the live playback is named after it ("Color", ...).
+    QString activePageName;
+    // END preset button members
+
+    // BEGIN category page members
+    // The Clicks of the tabs (other windows call them as well).
+    void cmdColor_Click();
+    void cmdGobo_Click();
+    void cmdShutter_Click();
+    void cmdBeam_Click();
+    void cmdFunction_Click();
+    void cmdRotation_Click();
+    void cmdSpeed_Click();
+    void cmdPosition_Click();
+    void cmdGroups_Click();
+    void cmdMovements_Click();
+    void cmdRGB_Click();
+    void cmdMisc2_Click();
+    void cmdMisc3_Click();
+    void cmdMisc4_Click();
+    // The press of the Matrix, User 3 and LIVE! tabs: the page at once, and the Tab Menu
+    // for a right press on the first two.
+    void cmdMisc_MouseDown(ButtonPlus *tab, int button);
+    // The tab of the last Misc press, for "Rename Tab".
+    QString tabToRename;
+    // The hidden file list the category pages point at their folder ("*.USF").
+    struct FileList {
+        QString Path;
+        QString Pattern = QStringLiteral("*.USF");
+        QStringList entries;
+        void refresh();
+    } flbPaleteHolder;
+    // The show's palette folder (native path), with the category's folder text appended.
+    QString showPaletteFolder(const QString &folderText = {}) const;
+    // END category page members
+
+    // BEGIN preset page members
+    void buildPresetPage();
+    bool readPresetPosition(const QString &presetName, float &top, float &left) const;
+    void savePresetPosition(const QString &presetName);
+    void enablePresetButtons(bool enabled);
+    void snapToPresetGrid(float x, float y, float step);
+    // The frames of the presets recorded on the current step turn cyan.
+    void updateCurrentActivePalettePreset();
+    // The LIVE! page: one button per live playback.
+    void showLivePlaybackButtons();
+    // Clears live playback button index, or with all every one of them.
+    void clearLivePresets(int32_t index, bool all);
+    // The background of the page: its mouse press and move.
+    void Form_MouseDown(int button, int shift, float x, float y);
+    void Form_MouseMove(int button, int shift, float x, float y);
+    // A preset pressed on the page: its name on the live playback, the preset applied to
+    // the selected fixtures and recorded on the current step, the live record.
+    void applyPresetOfButton(int32_t index, const QString &aliasName);
+    // END preset page members
+
+    // BEGIN groups page members
+    void showGroupsPage();
+    void highlightSelectedGroups();
+    // END groups page members
+
+    // BEGIN adjust slider members
+    // The slider under a pressed preset button, over the preset's range on the selection.
+    Slider *vsldrAdjust = nullptr;
+    QLabel *lblPercentage = nullptr;
+    QLabel *lblPropertyName = nullptr;
+    // Element 1 of each holds the range and value the slider applies (created hidden by
+    // showPresetAdjustSlider; the M FX page shows them as the shape offset).
+    std::vector<OffsetUpDown *> udOffset;
+    std::vector<QLineEdit *> txtOffsetValue;
+    void showPresetAdjustSlider(int32_t index);
+    void udOffset_UpClick(int32_t index);
+    void udOffset_DownClick(int32_t index);
+    void vsldrAdjust_Scroll();
+    void vsldrAdjust_Dragging();
+    void vsldrAdjust_DragEnd();
+    // Element 1 of udOffset and txtOffsetValue, made anew beside the page's button.
+    void loadOffsetEditor();
+    void unloadOffsetEditor();
+    // END adjust slider members
+
+    // BEGIN palette menu members
+    QMenu *clkPresetMenuButton = nullptr; // "Preset Menu Button"
+    QAction *clkDeletePreset = nullptr;
+    QAction *clkPresetCurrentLook = nullptr;
+    QAction *clkChangePresetrepresetation = nullptr;
+    QAction *clkCreateButtonFromPreset = nullptr;
+    QAction *clkMovePresetPosition = nullptr;
+    QAction *clkResetPresetPositions = nullptr;
+    QAction *clkRegenPresets = nullptr;
+    QAction *clkShowPresetDataList = nullptr;
+    QAction *updateSequences = nullptr;
+    QMenu *clkGroups = nullptr; // "Groups Menu"
+    QAction *clkDeleteGroup = nullptr;
+    QAction *clkRenameGroup = nullptr;
+    QAction *clkCreateGroupFromSelectedFixtures = nullptr;
+    QMenu *clkTabMenu = nullptr; // "Tab Menu"
+    QAction *clkRenameTab = nullptr;
+    QMenu *clkFixtureList = nullptr; // "FixturList"
+    void clkAddPreset_Click();
+    void clkCreatePalettesFiles_Click();
+    void createPalletes(const QString &answer);
+    void clkDeletePreset_Click();
+    void clkPresetCurrentLook_Click();
+    void clkChangePresetrepresetation_Click();
+    void clkCreateButtonFromPreset_Click();
+    void clkMovePresetPosition_Click();
+    void clkResetPresetPositions_Click();
+    void clkShowPresetDataList_Click();
+    void updateSequences_Click();
+    void clkDeleteGroup_Click();
+    void clkRenameGroup_Click();
+    void clkCreateGroupFromSelectedFixtures_Click();
+    void clkRenameTab_Click();
+    void clkFixture_Click(int32_t index);
+    // Shows a pop-up menu of the window at the mouse (modal; tests choose from it).
+    void popUpMenu(QMenu *menu);
+    // END palette menu members
+
+    // BEGIN movement and RGB effect page members
+    // Built with the M FX and RGB FX pages (frmPalettesEffectsPages.cpp). The presses of
+    // those pages' buttons call activateShapePreset, loadShapeOffsets and
+    // activateRgbProfile, and open clkShapes ("Shapes Menu") and clkRGBMenu ("RGB Menu")
+    // when they exist; createEffectMenus makes them as the palette is created.
+    QMenu *clkShapes = nullptr;
+    QMenu *clkRGBMenu = nullptr;
+    void createEffectMenus();
+    // An arrow of the offset up-down under shape button `button` on the M FX page.
+    void applyShapeOffset(int32_t button);
+    void showMovementFxPage();
+    void showRgbFxPage();
+    void loadShapeOffsets(int32_t index);
+    void activateShapePreset(int32_t index, bool append);
+    void activateRgbProfile(int32_t index);
+    // END movement and RGB effect page members
+
+    // BEGIN wheel strip members
+    // Built with the on-screen wheel strip (frmPalettesWheelStrip.cpp).
+    void setupWheelsForCategory();
+    void updateWheelTags();
+    void showWheelStrip(bool show);
+    // The Top of the strip's background (twips of the window): printed labels stop above it.
+    int wheelStripTop() const;
+    // END wheel strip members
+
+    // BEGIN control wing members
+    // The control wing on the palette comes with its own part; until then these do nothing.
+    void showActiveWheels(const QString &category) { (void)category; }
+    void turnMidiDisplay(int32_t exceptFor) { (void)exceptFor; }
+    void sendWingPresetKeys(int32_t shownCount) { (void)shownCount; }
+    // END control wing members
+
     // The fixtures the page was last built for, ascending, and how often it was built.
     std::vector<int32_t> pageFixtures;
     int32_t pageBuilds = 0;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The page plane's painting (the printed text) and its mouse (the page background).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createTabs();
+    // The preset buttons' templates, the adjust slider and the pop-up menus.
+    void createPresetControls();
+    void createPaletteMenus();
+    void paintPrintedText();
+    void connectPresetButton(int32_t i);
+    void runPressSteps(
+        int32_t index, const std::vector<presetpage::Step> &steps, const PageMouse &mouse, bool onPicture);
+    // Opens a category page of preset buttons (Color and its kind).
+    void openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage);
+    void applyButtonFace(int32_t index);
+    QString presetFileOfButton(int32_t index);
+    bool wingEnabled() const;
+    bool categoryPageOpen() const;
     void createBottomRow();
     void layOutBottomRow();
     void layOutPageArea();
@@ -204,6 +456,9 @@ private:
         bool on_;
     };
     bool batchingLook_ = false;
+    // A click beside the adjust slider's handle (or a key) moved it: its value change is
+    // the operator's.
+    bool adjustStepPending_ = false;
 
     std::array<ButtonPlus *, 16> tabs_ {};
     std::unique_ptr<clsPalettePreset> paletteCls_;

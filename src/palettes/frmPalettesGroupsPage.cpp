@@ -1,0 +1,74 @@
+// The control palette's Groups page: one button per named fixture group of the show,
+// indexed by the group number. A press selects the group as the programming panel's Groups
+// menu does; the frames show the group chosen last.
+#include "palettes/frmPalettes.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "platform/DialogService.h"
+#include "programming/Main.h"
+
+#include <QAction>
+
+namespace quill {
+namespace {
+
+// A group counts as named with at least two characters.
+bool named(const DeskState &d, int g)
+{
+    return g <= d.groupNames.upper() && d.groupNames[g].size() >= 2;
+}
+
+} // namespace
+
+// BEGIN groups page members
+void frmPalettes::showGroupsPage()
+{
+    DeskState &d = desk();
+    int reached = 0;
+    try {
+        showActiveWheels(QStringLiteral("palettes"));
+        clearPageControls();
+        for (int g = 1; g <= DeskState::kGroups; ++g) {
+            reached = g;
+            if (!named(d, g))
+                continue;
+            loadPresetButton(g);
+            PresetLabel *label = imgProperty[size_t(g)];
+            label->setCaption(d.groupNames[g]);
+            label->setToolTip(d.groupNames[g]);
+            label->setEnabled(true);
+            label->show();
+            shapeHighLight[size_t(g)]->setFillStyle(1);
+            shapeHighLight[size_t(g)]->setBorderColor(PresetFrame::kRest);
+        }
+        reached = DeskState::kGroups + 1;
+        setupCreateButton(QStringLiteral("Create New  Fixture Group"), imgCreateNew());
+        layoutCategoryButtons();
+        flowPresetButtons();
+        highlightSelectedGroups();
+        drawPresetLabels();
+    } catch (const std::exception &e) {
+        // The page stays as far as it got; a bad group keeps its name in the show.
+        showMessage(QStringLiteral("Read In Groups:") + describeError(e) + QStringLiteral("  0 X ")
+            + QString::number(reached));
+    }
+}
+
+void frmPalettes::highlightSelectedGroups()
+{
+    const DeskState &d = desk();
+    const Main &panel = Main::instance();
+    for (int g = 1; g <= DeskState::kGroups && g <= presetButtonUpper(); ++g) {
+        if (!named(d, g) || !presetButtonLoaded(g))
+            continue;
+        PresetFrame *frame = shapeHighLight[size_t(g)];
+        if (!panel.shiftButton)
+            frame->setBorderColor(PresetFrame::kRest);
+        if (size_t(g) < panel.selectgroup.size() && panel.selectgroup[size_t(g)]->isChecked())
+            frame->setBorderColor(PresetFrame::kChosen);
+    }
+}
+// END groups page members
+
+} // namespace quill
