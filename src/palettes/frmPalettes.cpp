@@ -405,6 +405,7 @@ void frmPalettes::setJoystickPage(JoystickPage *page)
         return;
     page->setParent(pagePlane);
     page->hide();
+    fillPrecalculatedShapeMenu();
     if (shown)
         cmdMisc1_Click();
 }

@@ -370,12 +370,23 @@ public:
     // END palette menu members
 
     // BEGIN movement and RGB effect page members
-    // Built with the M FX and RGB FX pages (frmPalettesEffectsPages.cpp). The presses of
-    // those pages' buttons call activateShapePreset, loadShapeOffsets and
-    // activateRgbProfile, and open clkShapes ("Shapes Menu") and clkRGBMenu ("RGB Menu")
-    // when they exist; createEffectMenus makes them as the palette is created.
+    // The M FX page: one button per saved movement shape (Shapes\*.QSH under the program
+    // folder) with its preview from images\Shapes, and "Create New Shape", which opens the
+    // shape generator. A press applies the shape to the selected fixtures on the current
+    // playback and shows the shape's step offset under the button; the offset's arrows
+    // write a new offset into the shape file and apply the shape again.
+    // The RGB FX page: one button per RGB colour-chase profile (RGB\*.QCP) with its
+    // preview from images\RGB, and "Create New  RGB-EFX".
+    // Built in frmPalettesEffectsPages.cpp. The presses of those pages' buttons call
+    // activateShapePreset, loadShapeOffsets and activateRgbProfile, and open clkShapes
+    // ("Shapes Menu") and clkRGBMenu ("RGB Menu"); createEffectMenus makes them as the
+    // palette is created.
     QMenu *clkShapes = nullptr;
+    QAction *clkDeleteShapeShortcut = nullptr;
     QMenu *clkRGBMenu = nullptr;
+    QAction *clkDeleteRGBProfile = nullptr;
+    QAction *clkEditRGBProfile = nullptr;
+    QAction *clkShowRGBEditor = nullptr;
     void createEffectMenus();
     // An arrow of the offset up-down under shape button `button` on the M FX page.
     void applyShapeOffset(int32_t button);
@@ -384,6 +395,16 @@ public:
     void loadShapeOffsets(int32_t index);
     void activateShapePreset(int32_t index, bool append);
     void activateRgbProfile(int32_t index);
+    // The ten ready-made shapes into the pad page's shape menu, in the menu's order.
+    void fillPrecalculatedShapeMenu();
+    // The shape file of shape button index (Shapes\<name>.QSH under the program folder,
+    // native path; empty for a button that is not loaded).
+    QString shapeFileOfButton(int32_t index) const;
+    // The menus' commands.
+    void clkDeleteShapeShortcut_Click();
+    void clkDeleteRGBProfile_Click();
+    void clkEditRGBProfile_Click();
+    void clkShowRGBEditor_Click();
     // END movement and RGB effect page members
 
     // BEGIN wheel strip members
