@@ -397,6 +397,8 @@ public:
     void activateRgbProfile(int32_t index);
     // The ten ready-made shapes into the pad page's shape menu, in the menu's order.
     void fillPrecalculatedShapeMenu();
+    // A ready-made shape picked from that menu.
+    void lstPrecaluculatedShapes_ItemPicked(int index, const QString &text);
     // The shape file of shape button index (Shapes\<name>.QSH under the program folder,
     // native path; empty for a button that is not loaded).
     QString shapeFileOfButton(int32_t index) const;

@@ -131,9 +131,13 @@ void frmPalettes::fillPrecalculatedShapeMenu()
     menu->clearList();
     for (const shapes::PrecalculatedShape &shape : shapes::precalculatedShapes())
         menu->addListItem(QLatin1String(shape.paletteName), QLatin1String(shape.paletteName));
-    connect(menu, &ButtonPlus::ItemPicked, this, [](int, const QString &text) {
-        notices::notBuiltYet(text, QStringLiteral("Building a picked ready-made shape on the pad page"));
-    });
+    connect(menu, &ButtonPlus::ItemPicked, this, &frmPalettes::lstPrecaluculatedShapes_ItemPicked,
+        Qt::UniqueConnection);
+}
+
+void frmPalettes::lstPrecaluculatedShapes_ItemPicked(int, const QString &text)
+{
+    notices::notBuiltYet(text, QStringLiteral("Building a picked ready-made shape on the pad page"));
 }
 
 QString frmPalettes::shapeFileOfButton(int32_t index) const
