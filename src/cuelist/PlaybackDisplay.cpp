@@ -6,6 +6,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
@@ -98,6 +99,9 @@ void frmPlayBackControl::showFadetimeOnMain()
 {
     if (!isCurrentPlayback(*this))
         return;
+    // The palette marks the presets recorded on the step now shown.
+    if (frmPalettes *palette = frmPalettes::loaded())
+        palette->updateCurrentActivePalettePreset();
     try {
         Main &panel = Main::instance();
         const QString steps = stepText(cuelist_.currentStep(), cuelist_.stepCount());

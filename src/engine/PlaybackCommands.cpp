@@ -641,6 +641,15 @@ void frmPlayBackManager::setPlaybackAlias(const QString &name, int32_t &n, const
     });
 }
 
+void frmPlayBackManager::pressRecordInLiveMode(int32_t n)
+{
+    if (!paletteInLiveMode())
+        return;
+    frmPlayBackControl *w = playbackWithNumber(n);
+    if (w && w->iAmLivePlayback)
+        w->recordScene(false);
+}
+
 void frmPlayBackManager::sendEventToPlayback(int32_t n, const std::shared_ptr<clsEvent> &event)
 {
     if (frmPlayBackControl *w = playbackWithNumber(n))

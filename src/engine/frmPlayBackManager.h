@@ -230,6 +230,10 @@ public:
     // From the control palette in live mode: names the live playback it reserves (n
     // receives its number) and gives it a first step unless the change came from a shape.
     void setPlaybackAlias(const QString &name, int32_t &n, const QString &source);
+    // After a preset press in live mode: the live playback n records the look as its
+    // scene (replacing it, not adding one); nothing outside live mode or on another
+    // playback.
+    void pressRecordInLiveMode(int32_t n);
     void sendEventToPlayback(int32_t n, const std::shared_ptr<clsEvent> &event);
     void startAudioMatrix(
         const QString &matrixName, int32_t frontColor, int32_t backColor, int32_t eqType, int32_t n);

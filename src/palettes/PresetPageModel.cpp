@@ -1,11 +1,16 @@
 #include "palettes/PresetPageModel.h"
 
 #include "core/BasicNumbers.h"
+#include "core/DeskState.h"
 #include "core/PathHelper.h"
+#include "core/RecordCodec.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "palettes/PresetFile.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -188,6 +193,37 @@ QString percentText(int value, int minimum, int maximum)
         return QStringLiteral("100%");
     const double p = double(value - minimum) / double(maximum - minimum) * 100.0;
     return QString::number(static_cast<int64_t>(basic::roundHalfEven(p))) + u'%';
+}
+
+std::optional<clsMinMax> mouseWheelProperties(
+    clsPalettePreset &engine, QString &theFilename, const std::function<bool(int32_t)> &isSelected)
+{
+    QString base = libParsePath::getPathPart(QString(theFilename).replace(u'/', u'\\'), 4);
+    theFilename = miscGlobalFunctions::makeSafeFileName(base);
+    const DeskState &d = desk();
+    const QString show = libParsePath::getPathPart(d.showFileName, 4);
+    const QString path
+        = paths::resolve(QDir(programFolder())
+                             .filePath(QStringLiteral("Palettes/") + show + u'/' + engine.currentTypeName
+                                 + u'/' + theFilename + QStringLiteral(".USF")));
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<presetfile::PresetFile> preset = presetfile::decode(file.readAll());
+    if (!preset)
+        return std::nullopt;
+    std::optional<clsMinMax> range;
+    for (const presetfile::PresetFixtureRecord &r : preset->records) {
+        if (r.fixtureNumber <= 0)
+            break;
+        if (r.fixtureNumber > d.fixtureCount || !isSelected || !isSelected(r.fixtureNumber))
+            continue;
+        if (!range)
+            range = clsMinMax {};
+        engine.returnMaxandMinValuesForAPropertyName(
+            r.fixtureNumber, trimBlanks(r.propertyName), r.channelName, *range);
+    }
+    return range;
 }
 
 QStringList presetFiles(const QString &folder, const QString &pattern)

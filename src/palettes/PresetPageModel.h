@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palettes/clsPalettePreset.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -99,6 +101,15 @@ int snapToGrid(double c, double step);
 // (value - minimum) / (maximum - minimum) x 100 to the nearest whole, halves to even, and
 // "%"; "100%" when the range is a single value.
 QString percentText(int value, int minimum, int maximum);
+
+// The value range a preset names on the selected fixtures (the adjust slider's range): read
+// from the engine's category folder of the show, each record of a selected fixture whose
+// fixture's profile has the named range on that channel overwrites it, so the last one
+// found decides. None when the file is missing or names no selected fixture; a record of
+// fixture 0 or less ends the reading. theFilename becomes the preset's base name made safe
+// for a file name.
+std::optional<clsMinMax> mouseWheelProperties(
+    clsPalettePreset &engine, QString &theFilename, const std::function<bool(int32_t)> &isSelected);
 
 // ---- the preset files of a page ----
 // The files of a folder (native path) that match a pattern of the form "*.EXT" (the

@@ -218,6 +218,10 @@ void frmPalettes::createTabs()
         tabs_[i] = b;
         connect(b, &QPushButton::clicked, this, [this, b] { openTab(b); });
     }
+    // The User 3 and LIVE! tabs open their page on the press already (and the User 3 tab
+    // offers its Tab Menu to a right press); the click that follows opens it again.
+    for (ButtonPlus *b : {cmdMisc3, cmdMisc4})
+        b->installEventFilter(this);
 }
 
 void frmPalettes::createBottomRow()
@@ -271,9 +275,8 @@ void frmPalettes::Form_Load()
     layOutBottomRow();
     if (!loaded_) {
         loaded_ = true;
-        // The Faders page is the palette's first page: the preset pages come with the
-        // palette presets.
-        cmdUser_Click();
+        cmdColor_Click();
+        showWheelStrip(true);
     }
 }
 
@@ -288,8 +291,7 @@ void frmPalettes::Form_Unload()
 
 void frmPalettes::loadTabCaptions()
 {
-    const QString show = libParsePath::getPathPart(desk().showFileName, 4);
-    const QString file = QDir(programFolder()).filePath(QStringLiteral("Palettes/%1/presets.ini").arg(show));
+    const QString file = presetpage::tabNamesFile(programFolder(), desk().showFileName);
     cmdMisc3->setText(miscGlobalFunctions::readIniString(
         file, QStringLiteral("Presets "), QStringLiteral("cmdMisc3"), QStringLiteral("Misc 3")));
 }
@@ -380,6 +382,14 @@ void frmPalettes::changeTODualView()
 void frmPalettes::setLiveMode(bool &mode)
 {
     liveMode = mode;
+    PresetPicture *first = Image1[0];
+    first->setPicture(
+        mode ? imgLiveOn() : imgLiveOff(), mode ? QStringLiteral("imgLiveOn") : QStringLiteral("imgLiveOff"));
+    first->setToolTip(QStringLiteral(
+        "Turns on live mode to keep track of live changes, and allows to go back to original look"));
+    first->setEnabled(true);
+    first->show();
+    first->raise();
 }
 
 Wheel *frmPalettes::fader(int32_t index) const
@@ -419,28 +429,29 @@ bool frmPalettes::tabActive(const ButtonPlus *tab) const
 
 void frmPalettes::openTab(ButtonPlus *tab)
 {
-    if (tab == cmdUser)
-        cmdUser_Click();
-    else if (tab == cmdMisc1)
-        cmdMisc1_Click();
-    else
-        unbuiltTab_Click(tab);
+    using Click = void (frmPalettes::*)();
+    const std::pair<ButtonPlus *, Click> clicks[] = {{cmdColor, &frmPalettes::cmdColor_Click},
+        {cmdGobo, &frmPalettes::cmdGobo_Click}, {cmdShutter, &frmPalettes::cmdShutter_Click},
+        {cmdBeam, &frmPalettes::cmdBeam_Click}, {cmdFunction, &frmPalettes::cmdFunction_Click},
+        {cmdRotation, &frmPalettes::cmdRotation_Click}, {cmdSpeed, &frmPalettes::cmdSpeed_Click},
+        {cmdPosition, &frmPalettes::cmdPosition_Click}, {cmdGroups, &frmPalettes::cmdGroups_Click},
+        {cmdMovements, &frmPalettes::cmdMovements_Click}, {cmdRGB, &frmPalettes::cmdRGB_Click},
+        {cmdUser, &frmPalettes::cmdUser_Click}, {cmdMisc1, &frmPalettes::cmdMisc1_Click},
+        {cmdMisc3, &frmPalettes::cmdMisc3_Click}, {cmdMisc4, &frmPalettes::cmdMisc4_Click}};
+    for (const auto &[button, click] : clicks) {
+        if (button == tab) {
+            (this->*click)();
+            return;
+        }
+    }
+    unbuiltTab_Click(tab);
 }
 
 void frmPalettes::unbuiltTab_Click(ButtonPlus *tab)
 {
-    QString part = QStringLiteral("Palette presets");
-    if (tab == cmdGroups)
-        part = QStringLiteral("The palette's groups page");
-    else if (tab == cmdMovements)
-        part = QStringLiteral("The movement-effect page");
-    else if (tab == cmdRGB)
-        part = QStringLiteral("The RGB-effect page");
-    else if (tab == cmdMisc2)
-        part = QStringLiteral("The pixel-matrix page");
-    else if (tab == cmdMisc4)
-        part = QStringLiteral("The live playbacks page");
-    notices::notBuiltYet(tab->text(), part);
+    // The Matrix tab's page stands beside the pixel-matrix window, which comes with it.
+    notices::notBuiltYet(tab->text(),
+        tab == cmdMisc2 ? QStringLiteral("The pixel-matrix page") : QStringLiteral("Palette presets"));
 }
 
 void frmPalettes::resetCategoryButtons()
@@ -466,10 +477,17 @@ void frmPalettes::clearPageControls()
 {
     // Every loaded page button and fader but element 0 goes; a page with gaps in its
     // indices (the groups page) is cleared as completely.
+    // A page is often cleared from a press on one of its own buttons (a menu command, a
+    // live playback cleared): the buttons go once that press is over.
     for (size_t i = imgProperty.size(); i-- > 1;) {
-        delete imgProperty[i];
-        delete Image1[i];
-        delete shapeHighLight[i];
+        for (QWidget *w : {static_cast<QWidget *>(imgProperty[i]), static_cast<QWidget *>(Image1[i]),
+                 static_cast<QWidget *>(shapeHighLight[i])}) {
+            if (!w)
+                continue;
+            w->hide();
+            w->disconnect(this);
+            w->deleteLater();
+        }
     }
     imgProperty.resize(1);
     Image1.resize(1);
@@ -501,6 +519,7 @@ void frmPalettes::setPaletteCurrentlyActive(const QString &name)
 void frmPalettes::cmdUser_Click()
 {
     setPaletteCurrentlyActive(QStringLiteral("Faders"));
+    activePageName = QStringLiteral("Faders");
     resetCategoryButtons();
     cmdUser->setThemeColor(kActiveTab);
     showFadersPage();
@@ -518,6 +537,10 @@ void frmPalettes::cmdMisc1_Click()
     setPaletteCurrentlyActive(QStringLiteral("Joystick Shape"));
     resetCategoryButtons();
     clearPageControls();
+    // The pad's page brings its own create button.
+    shapeHighLight[0]->hide();
+    imgProperty[0]->hide();
+    Image1[0]->hide();
     cmdMisc1->setThemeColor(kActiveTab);
     myPaletteCls();
     // The page fills the area under the tabs and lays itself out for it; its markers are
@@ -603,6 +626,10 @@ void frmPalettes::showFadersPage()
         fitPagePlane();
         for (int32_t k = 1; k <= faderCount(); ++k)
             Wheel1[size_t(k)]->show();
+        // The page has no create-new button.
+        shapeHighLight[0]->hide();
+        imgProperty[0]->hide();
+        Image1[0]->hide();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error Showing Faders: ") + QString::fromUtf8(e.what()));
     }
@@ -922,15 +949,27 @@ void frmPalettes::refreshButtons()
         return;
     pageFixtures = palettemotion::selectedFixtures(desk(), palettemotion::deskMotion());
     ++pageBuilds;
-    // The preset, groups and live pages come with the palette presets.
-    if (tabActive(cmdUser))
+    if (tabActive(cmdGroups)) {
+        highlightSelectedGroups();
+    } else if (tabActive(cmdMovements)) {
+        // The shapes do not depend on the selection.
+    } else if (tabActive(cmdUser)) {
         showFadersPage();
-    else if (tabActive(cmdMisc1) && joystickPage_)
-        joystickPage_->loadAllSelectedFixturePositions(true);
+    } else if (tabActive(cmdMisc1)) {
+        if (joystickPage_)
+            joystickPage_->loadAllSelectedFixturePositions(true);
+    } else if (tabActive(cmdMisc4)) {
+        showLivePlaybackButtons();
+    } else if (!tabActive(cmdRGB)) {
+        buildPresetPage();
+        updateCurrentActivePalettePreset();
+    }
     const int32_t colour = pageFixtures.empty() ? kTabColour : kReleaseReady;
     for (ButtonPlus *b : {release, btnReleaseToInit})
         if (b->themeColor() != colour)
             b->setThemeColor(colour);
+    fitPagePlane();
+    updateWheelTags();
 }
 
 void frmPalettes::release_Click()

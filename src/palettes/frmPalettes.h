@@ -446,6 +446,8 @@ private:
     // Opens a category page of preset buttons (Color and its kind).
     void openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage);
     void applyButtonFace(int32_t index);
+    // The presets of the loaded profiles' value ranges, made anew; false when none were.
+    bool generateDefaultPresets();
     QString presetFileOfButton(int32_t index);
     bool wingEnabled() const;
     bool categoryPageOpen() const;

@@ -5,27 +5,42 @@
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"
+#include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/Notices.h"
 #include "core/PathHelper.h"
+#include "core/RecordCodec.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
+#include "effects/ShapeGeneratorWin.h"
+#include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
+#include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PresetFile.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "programming/Main.h"
+#include "show/WindowRegistry.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace quill {
 namespace {
@@ -208,9 +223,32 @@ int frmPalettes::pageWidthTwips() const
     return twips::fromPixels(std::max(0, pageArea->width() - bar));
 }
 
+namespace {
+
+// The top bar when the desk has one; none is made (the step changes of a desk without its
+// top bar, as tests run it, ask too).
+const frmTop *topBar()
+{
+    static QPointer<frmTop> top;
+    if (!top) {
+        const QList<QWidget *> found = windowsNamed(QStringLiteral("frmTop"));
+        top = found.isEmpty() ? nullptr : qobject_cast<frmTop *>(found.front());
+    }
+    return top;
+}
+
+bool inProgrammingMode()
+{
+    const frmTop *top = topBar();
+    return top && top->programingMode;
+}
+
+} // namespace
+
 bool frmPalettes::wingEnabled() const
 {
-    return frmTop::instance().QuillmoraControlWing;
+    const frmTop *top = topBar();
+    return top && top->QuillmoraControlWing;
 }
 
 // ---- the face of a button ----
@@ -269,7 +307,10 @@ void frmPalettes::flowPresetButtons()
         const presetpage::Place at = nextButtonPlace(i);
         placePresetButton(i, at.left, at.top);
         imgProperty[size_t(i)]->show();
-        Image1[size_t(i)]->show();
+        // A picture element without a picture is not shown, so that the caption under it
+        // takes the presses of every mouse button (a group's menu comes from its caption).
+        if (Image1[size_t(i)]->hasPicture())
+            Image1[size_t(i)]->show();
         shapeHighLight[size_t(i)]->show();
     }
     fitPagePlane();
@@ -351,6 +392,11 @@ void frmPalettes::paintPrintedText()
 
 bool frmPalettes::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == cmdMisc3 || watched == cmdMisc4) && event->type() == QEvent::MouseButtonPress) {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        cmdMisc_MouseDown(static_cast<ButtonPlus *>(watched), layout::mouseButtonCode(m->button()));
+        return false;
+    }
     if (watched == pagePlane) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
@@ -374,7 +420,12 @@ bool frmPalettes::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- presses (first cut) ----
+// ---- the tabs of the preset pages ----
+
+bool frmPalettes::categoryPageOpen() const
+{
+    return openButtonPage() == presetpage::Page::Preset;
+}
 
 presetpage::Page frmPalettes::openButtonPage() const
 {
@@ -389,37 +440,647 @@ presetpage::Page frmPalettes::openButtonPage() const
     return presetpage::Page::Preset;
 }
 
-void frmPalettes::imgProperty_MouseDown(int32_t index, const PageMouse &)
+QString frmPalettes::showPaletteFolder(const QString &folderText) const
 {
-    menuButtonIndex = index;
-    movingPresetIndex = 0;
+    const QString show = libParsePath::getPathPart(desk().showFileName, 4);
+    return paths::resolve(
+        QDir(programFolder()).filePath(QStringLiteral("Palettes/") + show + paths::toNative(folderText)));
+}
+
+void frmPalettes::FileList::refresh()
+{
+    entries = presetpage::presetFiles(Path, Pattern);
+}
+
+void frmPalettes::cmdColor_Click()
+{
+    openCategoryPage(cmdColor, QStringLiteral("Color"), true);
+}
+
+void frmPalettes::cmdGobo_Click()
+{
+    openCategoryPage(cmdGobo, QStringLiteral("Gobo"), false);
+}
+
+void frmPalettes::cmdShutter_Click()
+{
+    openCategoryPage(cmdShutter, QStringLiteral("Shutter"), false);
+}
+
+void frmPalettes::cmdBeam_Click()
+{
+    openCategoryPage(cmdBeam, QStringLiteral("Beam"), false);
+}
+
+void frmPalettes::cmdFunction_Click()
+{
+    openCategoryPage(cmdFunction, QStringLiteral("Function"), false);
+}
+
+void frmPalettes::cmdRotation_Click()
+{
+    openCategoryPage(cmdRotation, QStringLiteral("Rotation"), false);
+}
+
+void frmPalettes::cmdSpeed_Click()
+{
+    openCategoryPage(cmdSpeed, QStringLiteral("Speed"), false);
+}
+
+void frmPalettes::cmdPosition_Click()
+{
+    openCategoryPage(cmdPosition, QStringLiteral("Position"), false);
+}
+
+void frmPalettes::cmdMisc3_Click()
+{
+    openCategoryPage(cmdMisc3, QStringLiteral("Misc3"), false);
+}
+
+void frmPalettes::openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage)
+{
+    resetCategoryButtons();
+    tab->setThemeColor(kActiveTab);
+    const QString folderText = myPaletteCls().setFilenameToLoadPresets(category);
+    setPaletteCurrentlyActive(category);
+    activePageName = category;
+    try {
+        flbPaleteHolder.Path = showPaletteFolder(folderText);
+        flbPaleteHolder.Pattern = QStringLiteral("*.USF");
+        // Without a show there is no folder to hold presets: the page offers the create
+        // button alone, and nothing is asked.
+        if (!desk().showFileName.isEmpty() && !QFileInfo(flbPaleteHolder.Path).isDir())
+            throw DeskError(QStringLiteral("Path not found"));
+        turnMidiDisplay(16 + tab->property("tabIndex").toInt());
+        buildPresetPage();
+        fitPagePlane();
+    } catch (const std::exception &e) {
+        const QString description = describeError(e);
+        if (!colorPage) {
+            showMessage(description + QStringLiteral("  Show file not Found, Regenerating Directories"));
+            clsPalettePreset::makePalleteDirectories();
+            return;
+        }
+        const DialogAnswer answer = dialogs().messageBox(
+            description + QStringLiteral("  Show file not Found, Trying to Create Directories and Presets"),
+            MsgButtons::OkCancel);
+        if (answer != DialogAnswer::Ok || desk().showFileName.isEmpty())
+            return;
+        clsPalettePreset::makePalleteDirectories();
+        if (generateDefaultPresets())
+            openCategoryPage(tab, category, colorPage);
+    }
+}
+
+void frmPalettes::cmdGroups_Click()
+{
+    myPaletteCls().setFilenameToLoadPresets(QStringLiteral("Groups"));
+    setPaletteCurrentlyActive(QStringLiteral("Groups"));
+    activePageName = QStringLiteral("Groups");
+    flbPaleteHolder.Path = showPaletteFolder();
+    resetCategoryButtons();
+    cmdGroups->setThemeColor(kActiveTab);
+    turnMidiDisplay(24);
+    showGroupsPage();
+    showWheelStrip(true);
+    fitPagePlane();
+}
+
+void frmPalettes::cmdMovements_Click()
+{
+    setEnabled(false);
+    resetCategoryButtons();
+    cmdMovements->setThemeColor(kActiveTab);
+    turnMidiDisplay(25);
+    // The shape offset boxes know the M FX page by exactly this name.
+    myPaletteCls().setFilenameToLoadPresets(QStringLiteral("ShapeShortCuts"));
+    setPaletteCurrentlyActive(QStringLiteral("m-fx"));
+    activePageName = QStringLiteral("m-fx");
+    try {
+        clearPageControls();
+        showMovementFxPage();
+        setupWheelsForCategory();
+        updateWheelTags();
+        showWheelStrip(true);
+        fitPagePlane();
+    } catch (const std::exception &e) {
+        showMessage(describeError(e) + QStringLiteral("  Show file not Found"));
+    }
+    setEnabled(true);
+}
+
+void frmPalettes::cmdRGB_Click()
+{
+    setEnabled(false);
+    resetCategoryButtons();
+    cmdRGB->setThemeColor(kActiveTab);
+    turnMidiDisplay(26);
+    myPaletteCls().setFilenameToLoadPresets(QStringLiteral("RGBProfiles"));
+    setPaletteCurrentlyActive(QStringLiteral("rgb-fx"));
+    activePageName = QStringLiteral("rgb-fx");
+    try {
+        clearPageControls();
+        showRgbFxPage();
+        showWheelStrip(true);
+        fitPagePlane();
+    } catch (const std::exception &e) {
+        showMessage(describeError(e) + QStringLiteral("  Show file not Found"));
+    }
+    setEnabled(true);
+}
+
+void frmPalettes::cmdMisc4_Click()
+{
+    resetCategoryButtons();
+    myPaletteCls().setFilenameToLoadPresets(QStringLiteral("Live"));
+    setPaletteCurrentlyActive(QStringLiteral("Live"));
+    activePageName = QStringLiteral("Live");
+    turnMidiDisplay(31);
+    cmdMisc4->setThemeColor(kActiveTab);
+    showLivePlaybackButtons();
+    showWheelStrip(false);
+    fitPagePlane();
+}
+
+void frmPalettes::cmdMisc_MouseDown(ButtonPlus *tab, int button)
+{
+    if (tab == cmdMisc3)
+        cmdMisc3_Click();
+    else if (tab == cmdMisc4)
+        cmdMisc4_Click();
+    else
+        return;
+    tabToRename = tab->objectName();
+    constexpr int kRightButton = 2;
+    if (button == kRightButton && tab == cmdMisc3)
+        popUpMenu(clkTabMenu);
+}
+
+// ---- the preset page ----
+
+void frmPalettes::buildPresetPage()
+{
+    DeskState &d = desk();
+    setEnabled(false);
+    try {
+        showActiveWheels(QStringLiteral("palettes"));
+        flbPaleteHolder.refresh();
+        clearPageControls();
+        const fixture &layout = fixture::instance();
+        presetpage::Selection selection;
+        selection.fixtureCount = std::min<int32_t>(d.fixtureCount, layout.iconCount() - 1);
+        selection.isSelected = [&layout](int32_t f) { return layout.Flable[size_t(f)].isSelected(); };
+        selection.mixesColour
+            = [&d](int32_t f) { return f <= d.colorMixChannel.upper() && d.colorMixChannel[f]; };
+        const bool colorPage = tabActive(cmdColor);
+        const int width = pageWidthTwips();
+        int32_t previous = 0;
+        std::vector<int32_t> applying;
+        for (int32_t i = 1; i <= int32_t(flbPaleteHolder.entries.size()); ++i) {
+            const QString path = QDir(flbPaleteHolder.Path).filePath(flbPaleteHolder.entries[size_t(i - 1)]);
+            QFile file(path);
+            // A preset that recorded nothing is an empty file: it goes, and the page is
+            // built again without it (a file that cannot go ends the build here).
+            if (file.size() == 0) {
+                if (QFile::remove(path)) {
+                    buildPresetPage();
+                    return;
+                }
+                continue;
+            }
+            loadPresetButton(i);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const std::optional<presetfile::PresetFile> preset = presetfile::decode(file.readAll());
+            file.close();
+            // A damaged file gets no button; the presets after it still do.
+            if (!preset)
+                continue;
+            if (!preset->records.empty())
+                presetChannelLabels[size_t(i)] = trimBlanks(preset->records.front().channelName);
+            const QString name = trimBlanks(preset->trailer.presetName);
+            const QString visual = trimBlanks(preset->trailer.presetVisual);
+            const bool applies
+                = presetpage::presetApplies(trimBlanks(preset->trailer.fixtureList), name, selection);
+            PresetLabel *label = imgProperty[size_t(i)];
+            PresetPicture *picture = Image1[size_t(i)];
+            PresetFrame *frame = shapeHighLight[size_t(i)];
+            if (!applies) {
+                frame->setFillStyle(0);
+                label->hide();
+                picture->hide();
+                continue;
+            }
+            label->setToolTip(name);
+            picture->setToolTip(name);
+            label->Tag = name;
+            label->setEnabled(true);
+            picture->setEnabled(true);
+            frame->setFillStyle(1);
+            const PresetLabel *before = imgProperty[size_t(previous)];
+            const presetpage::Place at = previous == 0
+                ? presetpage::firstPresetPlace(
+                    {before->Left(), before->Top()}, before->Width(), width, colorPage)
+                : presetpage::nextInRow({before->Left(), before->Top()}, before->Width(), width);
+            placePresetButton(i, at.left, at.top);
+            // The caption draws the face once the button stands in its place.
+            QSignalBlocker quiet(label);
+            label->setCaption(visual);
+            previous = i;
+            applying.push_back(i);
+        }
+        // Stored places: a moved button leaves its slot in the row empty.
+        for (const int32_t i : applying) {
+            float top = 0;
+            float left = 0;
+            if (!readPresetPosition(imgProperty[size_t(i)]->Tag, top, left))
+                continue;
+            PresetLabel *label = imgProperty[size_t(i)];
+            if (top > 0) {
+                label->setTop(int(top));
+                Image1[size_t(i)]->setTop(int(top));
+                shapeHighLight[size_t(i)]->setTop(int(top) - presetpage::kStoredFrameInset);
+            }
+            if (left > 0) {
+                label->setLeft(int(left));
+                Image1[size_t(i)]->setLeft(int(left));
+                shapeHighLight[size_t(i)]->setLeft(int(left) - presetpage::kStoredFrameInset);
+            }
+        }
+        for (const int32_t i : applying) {
+            applyButtonFace(i);
+            if (Image1[size_t(i)]->isHidden())
+                imgProperty[size_t(i)]->show();
+            shapeHighLight[size_t(i)]->show();
+        }
+        setupCreateButton(QStringLiteral("Create New  Preset"), imgCreateNew());
+        updateCurrentActivePalettePreset();
+        drawPresetLabels();
+        if (!tabActive(cmdMisc2)) {
+            setupWheelsForCategory();
+            updateWheelTags();
+            showWheelStrip(true);
+        }
+        fitPagePlane();
+    } catch (const std::exception &) {
+        // The buttons built so far stay.
+    }
+    setEnabled(true);
+}
+
+bool frmPalettes::readPresetPosition(const QString &presetName, float &top, float &left) const
+{
+    return presetpage::readPresetPosition(
+        presetpage::pageSettingsFile(programFolder(), desk().showFileName, paletteCurrentlyActive),
+        presetName, top, left);
+}
+
+void frmPalettes::savePresetPosition(const QString &presetName)
+{
+    if (!presetButtonLoaded(movingPresetIndex))
+        return;
+    const PresetLabel *label = imgProperty[size_t(movingPresetIndex)];
+    presetpage::savePresetPosition(
+        presetpage::pageSettingsFile(programFolder(), desk().showFileName, paletteCurrentlyActive),
+        presetName, float(label->Top()), float(label->Left()));
+}
+
+void frmPalettes::enablePresetButtons(bool enabled)
+{
+    for (int32_t i = 1; i <= presetButtonUpper(); ++i) {
+        if (!presetButtonLoaded(i))
+            continue;
+        imgProperty[size_t(i)]->setEnabled(enabled);
+        Image1[size_t(i)]->setEnabled(enabled);
+    }
+}
+
+void frmPalettes::snapToPresetGrid(float x, float y, float step)
+{
+    dragLeft = float(presetpage::snapToGrid(x, step));
+    dragTop = float(presetpage::snapToGrid(y, step));
+}
+
+void frmPalettes::updateCurrentActivePalettePreset()
+{
+    if (!inProgrammingMode())
+        return;
+    if (!(tabActive(cmdPosition) || tabActive(cmdFunction) || tabActive(cmdBeam) || tabActive(cmdGobo)
+            || tabActive(cmdColor)))
+        return;
+    try {
+        for (int32_t i = 1; i <= presetButtonUpper(); ++i) {
+            if (!presetButtonLoaded(i))
+                continue;
+            PresetFrame *frame = shapeHighLight[size_t(i)];
+            if (frame->BorderColor() != PresetFrame::kRest && frame->BorderColor() != PresetFrame::kChosen)
+                frame->setBorder(PresetFrame::kRest, 3);
+        }
+        auto &manager = frmPlayBackManager::instance();
+        const int32_t current = desk().currentPlayback;
+        const std::shared_ptr<EventCollection> events = manager.getMyEventCollection(current);
+        if (!events)
+            return;
+        const int32_t step = manager.returnCurrentStep(int16_t(current));
+        for (const std::shared_ptr<clsEvent> &e : *events) {
+            if (!e || e->eventStepNumber != step)
+                continue;
+            for (int32_t i = 1; i <= presetButtonUpper(); ++i)
+                if (presetButtonLoaded(i) && Image1[size_t(i)]->toolTip() == e->eventName)
+                    shapeHighLight[size_t(i)]->setBorder(PresetFrame::kInCurrentStep, 4);
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Updateing Preset Display on Palette: ") + describeError(e));
+    }
+}
+
+void frmPalettes::showLivePlaybackButtons()
+{
+    clearPageControls();
+    std::vector<clsLivePlayback> live;
+    frmPlayBackManager::instance().returnLivePlaybacks(live);
+    for (size_t k = 0; k < live.size(); ++k) {
+        const auto i = static_cast<int32_t>(k + 1);
+        loadPresetButton(i);
+        const presetpage::Place at = nextButtonPlace(i);
+        placePresetButton(i, at.left, at.top);
+        Image1[size_t(i)]->setEnabled(true);
+        shapeHighLight[size_t(i)]->show();
+        PresetLabel *label = imgProperty[size_t(i)];
+        label->Tag = QString::number(live[k].myPlaybackNumber);
+        label->setCaption(live[k].myPlaybackName);
+        label->setToolTip(live[k].myPlaybackName);
+        label->show();
+    }
+    shapeHighLight[0]->show();
+    imgProperty[0]->hide();
+    bool mode = liveMode;
+    setLiveMode(mode);
+    fitPagePlane();
+}
+
+void frmPalettes::clearLivePresets(int32_t index, bool all)
+{
+    auto &manager = frmPlayBackManager::instance();
+    try {
+        const int32_t first = all ? 1 : index;
+        const int32_t last = all ? presetButtonUpper() : index;
+        for (int32_t i = first; i <= last; ++i) {
+            if (!presetButtonLoaded(i) || i < 1)
+                continue;
+            const PresetLabel *label = imgProperty[size_t(i)];
+            // An altered playback of the show is sent again and kept; a live one goes.
+            if (manager.refreshAlteredPlayback(label->caption()))
+                continue;
+            const int32_t number = label->Tag.toInt();
+            manager.clearSequenceInChaser(int16_t(number));
+            manager.hidePlayback(number);
+        }
+        manager.refreshVisiblePlaybacks();
+        desk().currentPlayback = 1;
+        manager.UpdateMainDisplay(1);
+        cmdMisc4_Click();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Clearing Live Presets:") + describeError(e));
+    }
+}
+
+// ---- the presses and releases of the buttons ----
+
+QString frmPalettes::presetFileOfButton(int32_t index)
+{
+    const QString tag = presetButtonLoaded(index) ? imgProperty[size_t(index)]->Tag : QString();
+    const QString show = libParsePath::getPathPart(desk().showFileName, 4);
+    return QDir(programFolder())
+        .filePath(QStringLiteral("Palettes/") + show + u'/' + myPaletteCls().currentTypeName + u'/'
+            + libParsePath::getPathPart(tag, 4) + QStringLiteral(".USF"));
+}
+
+void frmPalettes::imgProperty_MouseDown(int32_t index, const PageMouse &mouse)
+{
+    try {
+        menuButtonIndex = index;
+        menuPresetFile = presetFileOfButton(index);
+        movingPresetIndex = 0;
+        runPressSteps(
+            index, presetpage::labelPressSteps(openButtonPage(), index, mouse.button), mouse, false);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error in Preset : ") + describeError(e));
+    }
 }
 
 void frmPalettes::imgProperty_MouseMove(int32_t, const PageMouse &) { }
 
-void frmPalettes::imgProperty_MouseUp(int32_t index, const PageMouse &)
+void frmPalettes::Image1_MouseDown(int32_t index, const PageMouse &mouse)
 {
-    if (presetButtonLoaded(index))
-        shapeHighLight[size_t(index)]->setBorderColor(PresetFrame::kRest);
+    try {
+        menuButtonIndex = index;
+        if (tabActive(cmdMovements)) {
+            const QString tag = presetButtonLoaded(index) ? imgProperty[size_t(index)]->Tag : QString();
+            menuPresetFile = QDir(programFolder())
+                                 .filePath(QStringLiteral("Shapes/") + libParsePath::getPathPart(tag, 4)
+                                     + QStringLiteral(".QSH"));
+        } else {
+            menuPresetFile = presetFileOfButton(index);
+        }
+        runPressSteps(
+            index, presetpage::picturePressSteps(openButtonPage(), index, mouse.button), mouse, true);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error in Preset : ") + describeError(e));
+    }
 }
 
-void frmPalettes::Image1_MouseDown(int32_t index, const PageMouse &)
+void frmPalettes::runPressSteps(
+    int32_t index, const std::vector<presetpage::Step> &steps, const PageMouse &mouse, bool onPicture)
 {
-    menuButtonIndex = index;
+    using presetpage::Step;
+    auto &manager = frmPlayBackManager::instance();
+    DeskState &d = desk();
+    PresetFrame *frame = presetButtonLoaded(index) ? shapeHighLight[size_t(index)] : nullptr;
+    const QString caption = presetButtonLoaded(index) ? imgProperty[size_t(index)]->caption() : QString();
+    const bool modifier = (mouse.shift & 7) != 0;
+    for (const Step step : steps) {
+        switch (step) {
+        case Step::AddPreset:
+            clkAddPreset_Click();
+            break;
+        case Step::CreateGroup:
+            clkCreateGroupFromSelectedFixtures_Click();
+            break;
+        case Step::EditRgbProfile:
+            notices::notBuiltYet(QStringLiteral("Edit RGB Profile"), QStringLiteral("The RGB editor"));
+            break;
+        case Step::ShowShapeGenerator: {
+            ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+            generator.show();
+            generator.raise();
+            break;
+        }
+        case Step::SwitchLiveMode: {
+            bool mode = !liveMode;
+            setLiveMode(mode);
+            if (!mode)
+                clearLivePresets(0, true);
+            break;
+        }
+        case Step::GroupsMenu:
+            popUpMenu(clkGroups);
+            break;
+        case Step::SelectGroup: {
+            if (frame)
+                frame->setBorderColor(PresetFrame::kPressed);
+            Main &panel = Main::instance();
+            panel.shiftButton = modifier;
+            panel.selectgroup_Click(index);
+            panel.shiftButton = false;
+            if (frame && presetButtonLoaded(index))
+                shapeHighLight[size_t(index)]->setBorderColor(PresetFrame::kChosen);
+            break;
+        }
+        case Step::ShapesMenu:
+            popUpMenu(clkShapes);
+            break;
+        case Step::ApplyShape: {
+            if (frame)
+                frame->setBorderColor(PresetFrame::kPressed);
+            // The sequence wizard hears of the shape when it comes with its part.
+            loadShapeOffsets(index);
+            int32_t current = d.currentPlayback;
+            manager.setPlaybackAlias(
+                onPicture ? caption : QStringLiteral("Shapes"), current, QStringLiteral("shape"));
+            activateShapePreset(index, modifier);
+            break;
+        }
+        case Step::RgbMenu:
+            popUpMenu(clkRGBMenu);
+            break;
+        case Step::ApplyRgbProfile: {
+            if (frame)
+                frame->setBorderColor(PresetFrame::kPressed);
+            int32_t current = d.currentPlayback;
+            manager.setPlaybackAlias(
+                onPicture ? caption : QStringLiteral("RGB"), current, QStringLiteral("rgb-fx"));
+            activateRgbProfile(index);
+            break;
+        }
+        case Step::ClearLivePlayback:
+            clearLivePresets(index, false);
+            break;
+        case Step::ReleaseHighlights:
+            releaseAllHighlight(0);
+            fixture::instance().getOutOfHighLightForPresetSave();
+            break;
+        case Step::ShowAdjustSlider:
+            showPresetAdjustSlider(index);
+            break;
+        case Step::ApplyPreset:
+            if (frame)
+                frame->setBorderColor(PresetFrame::kPressed);
+            applyPresetOfButton(index, onPicture ? caption : imgProperty[size_t(index)]->Tag);
+            break;
+        case Step::PresetMenu:
+            popUpMenu(clkPresetMenuButton);
+            break;
+        }
+    }
 }
 
-void frmPalettes::Image1_MouseUp(int32_t index, const PageMouse &)
+void frmPalettes::applyPresetOfButton(int32_t index, const QString &aliasName)
 {
-    if (presetButtonLoaded(index))
-        shapeHighLight[size_t(index)]->setBorderColor(PresetFrame::kRest);
+    if (!presetButtonLoaded(index))
+        return;
+    auto &manager = frmPlayBackManager::instance();
+    int32_t current = desk().currentPlayback;
+    manager.setPlaybackAlias(aliasName, current, activePageName);
+    QString name = imgProperty[size_t(index)]->Tag;
+    int32_t noOverride = -1;
+    bool noWhiteAmber = false;
+    myPaletteCls().executePreset(name, noOverride, noWhiteAmber);
+    manager.pressRecordInLiveMode(desk().currentPlayback);
 }
 
-void frmPalettes::Form_MouseDown(int, int, float, float) { }
+void frmPalettes::imgProperty_MouseUp(int32_t index, const PageMouse &mouse)
+{
+    if (index >= int32_t(shapeHighLight.size()) || tabActive(cmdGroups)
+        || mouse.button != presetpage::kLeftButton)
+        return;
+    try {
+        if (presetButtonLoaded(index))
+            shapeHighLight[size_t(index)]->setBorderColor(PresetFrame::kRest);
+        drawPresetLabels();
+        setupWheelsForCategory();
+        updateWheelTags();
+        showWheelStrip(true);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error in Preset MouseUp ") + describeError(e));
+    }
+}
 
-void frmPalettes::Form_MouseMove(int, int, float, float) { }
+void frmPalettes::Image1_MouseUp(int32_t index, const PageMouse &mouse)
+{
+    try {
+        if (!tabActive(cmdGroups) && mouse.button == presetpage::kLeftButton && presetButtonLoaded(index))
+            shapeHighLight[size_t(index)]->setBorderColor(PresetFrame::kRest);
+        updateCurrentActivePalettePreset();
+        drawPresetLabels();
+        updateMacroDisplay();
+        setupWheelsForCategory();
+        updateWheelTags();
+        showWheelStrip(true);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error in Preset MouseUp ") + describeError(e));
+    }
+}
 
-void frmPalettes::createPaletteMenus() { }
+// ---- the page background ----
 
-void frmPalettes::unloadOffsetEditor() { }
+void frmPalettes::Form_MouseDown(int button, int, float x, float y)
+{
+    constexpr int kRightButton = 2;
+    const bool livePage = tabActive(cmdMisc4);
+    if (button == kRightButton && !livePage)
+        layout::openGroupsMenu(QCursor::pos());
+    if (button != presetpage::kLeftButton)
+        return;
+    // One entry per line of the fixture list, each the alias of its fixture.
+    const QList<QAction *> old = clkFixtureList->actions();
+    for (int k = 1; k < old.size(); ++k)
+        delete old[k];
+    const FixtureList &list = FixtureList::instance();
+    const DeskState &d = desk();
+    for (int k = 1; k <= list.rowCount() && k <= d.fixtureCount; ++k) {
+        QAction *item = clkFixtureList->addAction(d.fixtureAlias[k]);
+        item->setObjectName(QStringLiteral("clkFixture"));
+        connect(item, &QAction::triggered, this, [this, k] { clkFixture_Click(k); });
+    }
+    if (movingPresetIndex > 0) {
+        enablePresetButtons(true);
+        if (presetButtonLoaded(movingPresetIndex))
+            savePresetPosition(imgProperty[size_t(movingPresetIndex)]->Tag);
+        movingPresetIndex = 0;
+        return;
+    }
+    // The window's lowest fifth offers the fixture list (y in twips of the page shown).
+    const int shownY = int(y) - twips::fromPixels(pageArea->verticalScrollBar()->value());
+    (void)x;
+    if (!livePage && shownY > 0.8 * twips::fromPixels(height()))
+        popUpMenu(clkFixtureList);
+}
+
+void frmPalettes::Form_MouseMove(int, int, float x, float y)
+{
+    Main::instance().ShowMouse();
+    if (movingPresetIndex > 0 && presetButtonLoaded(movingPresetIndex)) {
+        snapToPresetGrid(x, y, 0.05f);
+        const auto i = size_t(movingPresetIndex);
+        imgProperty[i]->moveTo(int(dragLeft), int(dragTop));
+        Image1[i]->moveTo(int(dragLeft), int(dragTop));
+        shapeHighLight[i]->moveTo(
+            int(dragLeft) - presetpage::kFrameInset, int(dragTop) - presetpage::kFrameInset);
+    }
+    const QPoint bar = pageArea->verticalScrollBar()->mapTo(this, QPoint(0, 0));
+    localX = twips::fromPixels(bar.x()) + 1;
+    localY = twips::fromPixels(bar.y()) + 1;
+}
 
 } // namespace quill

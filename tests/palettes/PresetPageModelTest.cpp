@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <set>
 
 namespace quill::test {
@@ -139,6 +140,8 @@ TEST_F(PresetPageModelTest, StoredPlacesGoToThePagesFolderAndComeBack)
     float left = -1;
     EXPECT_FALSE(readPresetPosition(file, QStringLiteral("Deep Red"), top, left)) << "nothing stored yet";
 
+    // The category's folder stands before its page shows a button.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     savePresetPosition(file, QStringLiteral("Deep Red"), 1080, 2664);
     ASSERT_TRUE(readPresetPosition(file, QStringLiteral("Deep Red"), top, left));
     EXPECT_EQ(top, 1080);

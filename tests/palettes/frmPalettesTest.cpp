@@ -366,10 +366,10 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
     // A tab whose page is still to come leaves the pad's page shown and red.
     dialogs().clearRecord();
     dialogs().ok();
-    click(p.cmdColor);
+    click(p.cmdMisc2);
     EXPECT_EQ(dialogs().messages(),
         std::vector<QString> {
-            notices::notBuiltYetText(QStringLiteral("Color"), QStringLiteral("Palette presets"))});
+            notices::notBuiltYetText(QStringLiteral("Matrix"), QStringLiteral("The pixel-matrix page"))});
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(redTabs(p), 1);
     EXPECT_EQ(p.cmdMisc1->themeColor(), frmPalettes::kActiveTab);

@@ -312,28 +312,28 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), TabsOfPagesStillToComeSayWhatIsMissing)
 {
     frmPalettes &pal = palette();
     expectReachable(&pal, QStringLiteral("frmPalettes"));
+    EXPECT_EQ(pal.cmdColor->themeColor(), frmPalettes::kActiveTab) << "the palette opens on the Color page";
     struct Case {
         ButtonPlus *tab;
         QString caption;
         QString part;
+        bool opens; // the tab becomes the page, empty until its part comes
     };
     const Case cases[] = {
-        {pal.cmdColor, QStringLiteral("Color"), QStringLiteral("Palette presets")},
-        {pal.cmdPosition, QStringLiteral("Position"), QStringLiteral("Palette presets")},
-        {pal.cmdMisc3, QStringLiteral("Misc 3"), QStringLiteral("Palette presets")},
-        {pal.cmdGroups, QStringLiteral("Groups"), QStringLiteral("The palette's groups page")},
-        {pal.cmdMovements, QStringLiteral("M FX"), QStringLiteral("The movement-effect page")},
-        {pal.cmdRGB, QStringLiteral("RGB FX"), QStringLiteral("The RGB-effect page")},
-        {pal.cmdMisc2, QStringLiteral("Matrix"), QStringLiteral("The pixel-matrix page")},
-        {pal.cmdMisc4, QStringLiteral("LIVE!"), QStringLiteral("The live playbacks page")},
+        {pal.cmdMovements, QStringLiteral("M FX"), QStringLiteral("The movement-effect page"), true},
+        {pal.cmdRGB, QStringLiteral("RGB FX"), QStringLiteral("The RGB-effect page"), true},
+        {pal.cmdMisc2, QStringLiteral("Matrix"), QStringLiteral("The pixel-matrix page"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
+        click(pal.cmdUser);
         dialogs().clearRecord();
         dialogs().ok();
         click(c.tab);
         EXPECT_EQ(dialogs().messages(), std::vector<QString> {notices::notBuiltYetText(c.caption, c.part)});
-        EXPECT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab) << "the Faders page stays";
+        EXPECT_EQ(c.tab->themeColor(), c.opens ? frmPalettes::kActiveTab : frmPalettes::kTabColour);
+        EXPECT_EQ(pal.cmdUser->themeColor(), c.opens ? frmPalettes::kTabColour : frmPalettes::kActiveTab)
+            << "a tab without its page leaves the page shown";
     }
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes")));
 }

@@ -1,0 +1,644 @@
+// The control palette's button pages as the operator meets them in the running desk, on
+// each screen operators work at: RGB pars of the shipped profile patched from the library
+// and selected on the layout, a look set on the Faders page and made a Color preset
+// through the page's create button and its dialog, the new button pressed after the look
+// changed (the levels at the USB interface and the preset event on the current step), the
+// adjust slider under it moved, the preset deleted from its menu; the Groups page selects
+// a group made from its create button; the LIVE! page switches live mode; every page laid
+// out with nothing cut off.
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "core/Notices.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "engine/clsBrevaneDongle.h"
+#include "engine/frmPlayBackManager.h"
+#include "fixtures/Light_Editor.h"
+#include "fixtures/NewWhat.h"
+#include "layout/LayoutSelection.h"
+#include "layout/Wheel.h"
+#include "layout/fixture.h"
+#include "masters/frmTop.h"
+#include "palettes/PresetFile.h"
+#include "palettes/frmAddPreset.h"
+#include "palettes/frmPalettes.h"
+#include "palettes/frmShowPresetData.h"
+#include "platform/ButtonPlus.h"
+#include "platform/Slider.h"
+#include "programming/Main.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace quill::test {
+namespace {
+
+// The shipped par: dimmer, red, green, blue, shutter.
+constexpr int kParChannels = 5;
+
+class ROAD_SUITE(PresetPagesRoadTest)
+    : public DeskRoadFixture {
+protected:
+    void SetUp() override
+    {
+        DeskRoadFixture::SetUp();
+        fakePort().addInterface();
+        auto iface = std::make_unique<clsBrevaneDongle>();
+        ASSERT_EQ(iface->openPort(0), FT_OK);
+        iface->myUniverseNumber = 1;
+        Main::instance().dmxDongleCollection().push_back(std::move(iface));
+        Main::instance().DMXDongle() = true;
+        ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Fixtures/Quillmora"))));
+        const QString file = QStringLiteral("Fixtures/Quillmora/Quillmora RGB Par.FIX");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILL_ROAD_RESOURCES "/") + file, programPath(file)));
+        // The show the presets belong to, with its palette folders as a saved show has them.
+        desk().showFileName = QStringLiteral("Road.QCF");
+        clsPalettePreset::makePalleteDirectories();
+        openDesk();
+        frmTop::instance().cmdProgramingMode_Click();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        layout::setPopupMenuRunner(nullptr);
+        Main::instance().dmxDongleCollection().clear();
+        Main::instance().currentDmxClass() = nullptr;
+        DeskRoadFixture::TearDown();
+    }
+
+    // count pars from channel start, through the profile editor's library and the patch
+    // dialog.
+    void patchPars(int start, int count)
+    {
+        Light_Editor &editor = Light_Editor::instance();
+        editor.show();
+        QApplication::processEvents();
+        QMenu *makers = editor.cmdSelectManufacturer->menu();
+        ASSERT_NE(makers, nullptr);
+        makers->popup(
+            editor.cmdSelectManufacturer->mapToGlobal(editor.cmdSelectManufacturer->rect().bottomLeft()));
+        QAction *quillmora = nullptr;
+        for (QAction *a : makers->actions())
+            if (a->text().contains(QStringLiteral("Quillmora")))
+                quillmora = a;
+        ASSERT_NE(quillmora, nullptr);
+        chooseInOpenMenu(makers, quillmora);
+        QListWidget *profiles = editor.fileFixture;
+        const QList<QListWidgetItem *> found
+            = profiles->findItems(QStringLiteral("Quillmora RGB Par"), Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1);
+        clickAt(profiles->viewport(), profiles->visualItemRect(found.front()).center());
+        click(editor.cmdLoadIT);
+        QApplication::processEvents();
+        NewWhat &dialog = NewWhat::instance();
+        ASSERT_TRUE(dialog.isVisible());
+        for (auto [box, text] : {std::pair {dialog.Text1[0], QString::number(start)},
+                 std::pair {dialog.Text1[1], QString::number(count)}}) {
+            click(box);
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        }
+        dialogs().answer(DialogAnswer::No); // no automatic groups
+        dialogs().ok(); // what was loaded
+        click(dialog.newOKbutton);
+        editor.hide();
+        QApplication::processEvents();
+        ASSERT_EQ(desk().fixtureCount, count);
+        dialogs().clearRecord();
+    }
+
+    // Fixture 1 by a click, the others added with Ctrl held, on their icons.
+    static void selectOnLayout(std::initializer_list<int> fixtures)
+    {
+        fixture &layout = fixture::instance();
+        bool first = true;
+        for (int f : fixtures) {
+            const QPoint at = fixture::pixelRect(layout.Flable[static_cast<size_t>(f)]).center();
+            if (first)
+                clickAt(&layout, at);
+            else
+                QTest::mouseClick(&layout, Qt::LeftButton, Qt::ControlModifier, at);
+            first = false;
+        }
+        QApplication::processEvents();
+    }
+
+    static frmPalettes &palette() { return frmPalettes::instance(); }
+
+    // On the Faders page: the selected pars' dimmer full, their red at level (typed into
+    // the value box of the red fader).
+    void setRedOnFaders(int level)
+    {
+        frmPalettes &pal = palette();
+        click(pal.cmdUser);
+        ASSERT_EQ(pal.faderCount(), kParChannels);
+        click(pal.fader(1)->LBL255);
+        dialogs().text(QString::number(level));
+        click(pal.fader(2)->lblValue);
+        ASSERT_EQ(desk().dmxLevels[2], level);
+        ASSERT_EQ(desk().dmxLevels[2 + kParChannels], level);
+    }
+
+    // The page plane scrolled so that the control shows, then a click at its centre.
+    static void pressOnPage(QWidget *control, Qt::MouseButton button = Qt::LeftButton)
+    {
+        palette().pageArea->ensureWidgetVisible(control);
+        QApplication::processEvents();
+        clickAt(control, control->rect().center(), button);
+        QApplication::processEvents();
+    }
+
+    // The preset button showing the preset of that name (0: none).
+    static int32_t buttonOf(const QString &name)
+    {
+        frmPalettes &pal = palette();
+        for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i)
+            if (pal.presetButtonLoaded(i) && pal.imgProperty[size_t(i)]->Tag == name
+                && pal.shapeHighLight[size_t(i)]->isVisible())
+                return i;
+        return 0;
+    }
+
+    // One output tick; the interface's last frame, channels 1..n.
+    std::vector<int> tickAndRead(int n)
+    {
+        frmPlayBackManager::instance().HiResTimer1_Timer();
+        std::vector<int> levels;
+        const auto frames = fakePort().interface(0).frames();
+        if (frames.empty())
+            return levels;
+        const QByteArray &frame = frames.back();
+        for (int c = 1; c <= n; ++c)
+            levels.push_back(static_cast<unsigned char>(frame[2 + c]));
+        return levels;
+    }
+
+    // Makes the next pop-up choose its entry named name; the name of the menu that opened
+    // lands in opened.
+    void choose(const QString &name)
+    {
+        layout::setPopupMenuRunner([this, name](QMenu &menu, const QPoint &at) {
+            opened = menu.objectName();
+            menu.popup(at);
+            QAction *entry = nullptr;
+            for (QAction *a : menu.actions())
+                if (a->objectName() == name)
+                    entry = a;
+            ASSERT_NE(entry, nullptr) << qPrintable(name) << " is not in " << qPrintable(menu.title());
+            saveWindowShot(&menu, roadShotName(QStringLiteral("frmPalettes-") + menu.objectName()));
+            chooseInOpenMenu(&menu, entry);
+            QApplication::processEvents();
+        });
+    }
+
+    // Every page button shown lies inside the page's width, where the scroll area shows it.
+    static void expectButtonsInside(const QString &page)
+    {
+        frmPalettes &pal = palette();
+        const int width = pal.pageArea->viewport()->width();
+        int shown = 0;
+        for (int32_t i = 0; i <= pal.presetButtonUpper(); ++i) {
+            if (!pal.presetButtonLoaded(i))
+                continue;
+            for (QWidget *w : {static_cast<QWidget *>(pal.imgProperty[size_t(i)]),
+                     static_cast<QWidget *>(pal.Image1[size_t(i)]),
+                     static_cast<QWidget *>(pal.shapeHighLight[size_t(i)])}) {
+                if (!w->isVisibleTo(pal.pagePlane))
+                    continue;
+                ++shown;
+                const QRect r = w->geometry();
+                EXPECT_GE(r.left(), 0) << qPrintable(page) << " " << qPrintable(w->objectName());
+                EXPECT_LE(r.right(), width - 1) << qPrintable(page) << " " << qPrintable(w->objectName());
+                EXPECT_LE(r.bottom(), pal.pagePlane->height() - 1)
+                    << qPrintable(page) << " " << qPrintable(w->objectName()) << ": below the plane";
+            }
+        }
+        EXPECT_GT(shown, 0) << qPrintable(page) << ": no button shown";
+        // The palette stands inside the main window's work area.
+        const QRect work = frmPlayBackManager::instance().workspace()->rect();
+        const QRect frame(frameOf(&pal)->pos(), frameOf(&pal)->size());
+        EXPECT_TRUE(work.contains(frame)) << qPrintable(page) << ": the palette leaves the work area";
+    }
+
+    QString opened;
+};
+
+TEST_F(ROAD_SUITE(PresetPagesRoadTest), ALookMadeAColorPresetIsAppliedFromItsButton)
+{
+    patchPars(1, 2);
+    selectOnLayout({1, 2});
+    frmPalettes &pal = palette();
+    ASSERT_TRUE(pal.isVisible()) << "Programming Mode shows the palette";
+    EXPECT_EQ(pal.cmdColor->themeColor(), frmPalettes::kActiveTab) << "the palette opens on the Color page";
+
+    // The look: full dimmer, red 200, on the Faders page.
+    setRedOnFaders(200);
+
+    // The Color page shows only its create button; pressing it opens the dialog over the
+    // Faders page.
+    click(pal.cmdColor);
+    EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Color"));
+    EXPECT_EQ(pal.myPaletteCls().currentTypeName, QStringLiteral("Color"));
+    ASSERT_TRUE(pal.Image1[0]->isVisible());
+    EXPECT_EQ(pal.Image1[0]->toolTip(), QStringLiteral("Create New  Preset"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color-empty")));
+    pressOnPage(pal.Image1[0]);
+    frmAddPreset &dialog = frmAddPreset::instance();
+    ASSERT_TRUE(dialog.isVisible()) << "the create button opened no dialog";
+    EXPECT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab) << "the look is set on the Faders page";
+    EXPECT_EQ(dialog.txtPresetName->text(), QStringLiteral("Preset 1"));
+    for (QCheckBox *box : dialog.chkPreset)
+        if (box->isVisible() && (box->text() == u"red" || box->text() == u"green" || box->text() == u"blue"))
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    click(dialog.txtPresetName);
+    QTest::keyClicks(dialog.txtPresetName, QStringLiteral("Deep Red"));
+    saveWindowShot(&dialog, roadShotName(QStringLiteral("frmAddPreset-fromPalette")));
+    click(dialog.cmdCreatePreset);
+    ASSERT_FALSE(dialog.isVisible());
+
+    // The file is in the show's Color folder, and the Color page shows its button.
+    const QString file = programPath(QStringLiteral("Palettes/Road/Color/Deep Red.USF"));
+    const std::optional<presetfile::PresetFile> preset = presetfile::decode(readFile(file));
+    ASSERT_TRUE(preset) << "no preset file at " << file.toStdString();
+    EXPECT_EQ(preset->records.size(), 6u) << "red, green and blue of both pars";
+    EXPECT_EQ(pal.cmdColor->themeColor(), frmPalettes::kActiveTab);
+    const int32_t button = buttonOf(QStringLiteral("Deep Red"));
+    ASSERT_GT(button, 0) << "the new preset has no button";
+    EXPECT_EQ(pal.imgProperty[size_t(button)]->caption(), QStringLiteral("Deep Red"));
+    EXPECT_EQ(pal.presetChannelLabels[size_t(button)], QStringLiteral("red"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color")));
+
+    // The look changes: the pars released to 0.
+    click(pal.release);
+    ASSERT_EQ(desk().dmxLevels[2], 0);
+
+    // The press brings the preset back at the interface, and the current step holds it.
+    pressOnPage(pal.imgProperty[size_t(button)]);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    std::vector<int> frame = tickAndRead(2 * kParChannels);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame[1], 200) << "red of par 1";
+    EXPECT_EQ(frame[1 + kParChannels], 200) << "red of par 2";
+    EXPECT_EQ(frame[2], 0) << "green of par 1";
+    const int32_t current = desk().currentPlayback;
+    const std::shared_ptr<EventCollection> events
+        = frmPlayBackManager::instance().getMyEventCollection(current);
+    ASSERT_TRUE(events);
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ(events->front()->eventName, QStringLiteral("Deep Red"));
+    EXPECT_EQ(events->front()->eventType, QStringLiteral("Color"));
+    ASSERT_EQ(frmPlayBackManager::instance().getMaxSteps(current), 0);
+    EXPECT_EQ(events->front()->eventStepNumber, 1)
+        << "the playback has no step yet: the event goes with the step the next recording makes";
+    EXPECT_EQ(pal.shapeHighLight[size_t(button)]->BorderColor(), PresetFrame::kRest)
+        << "released: orange again";
+
+    // The adjust slider stands under the button; moved, it applies the preset's channels
+    // at its value.
+    Slider *slider = pal.vsldrAdjust;
+    ASSERT_TRUE(slider->isVisible());
+    EXPECT_EQ(slider->y(), pal.imgProperty[size_t(button)]->geometry().bottom() + 1);
+    EXPECT_EQ(pal.lblPropertyName->text(), QStringLiteral("Deep Red"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color-slider")));
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    const QRect handle
+        = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QPoint from = handle.center();
+    const QPoint to(slider->width() / 2, from.y());
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(slider, (from + to) / 2);
+    QTest::mouseMove(slider, to);
+    const int value = slider->Value();
+    ASSERT_GT(value, 0) << "the drag did not move the slider";
+    EXPECT_EQ(desk().dmxLevels[2], value);
+    EXPECT_EQ(desk().dmxLevels[3], value) << "every channel of the preset takes the value";
+    EXPECT_EQ(desk().dmxLevels[2 + kParChannels], value);
+    EXPECT_EQ(
+        pal.lblPercentage->text(), presetpage::percentText(value, slider->minimum(), slider->maximum()));
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_FALSE(slider->isVisible()) << "the release puts the slider away";
+    frame = tickAndRead(2 * kParChannels);
+    EXPECT_EQ(frame[1], value);
+
+    // A right press on the button opens its menu; "Delete Preset" sends the file to the
+    // trash after its question, and the button goes.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    EnvironmentOverride homeOverride("HOME", home.path());
+    EnvironmentOverride dataOverride("XDG_DATA_HOME", home.filePath(QStringLiteral("data")));
+    dialogs().ok();
+    choose(QStringLiteral("clkDeletePreset"));
+    pressOnPage(pal.imgProperty[size_t(buttonOf(QStringLiteral("Deep Red")))], Qt::RightButton);
+    EXPECT_EQ(opened, QStringLiteral("clkPresetMenuButton"));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("data/Trash/files/Deep Red.USF"))));
+    EXPECT_EQ(buttonOf(QStringLiteral("Deep Red")), 0);
+}
+
+TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPreset)
+{
+    patchPars(1, 2);
+    selectOnLayout({1, 2});
+    frmPalettes &pal = palette();
+    setRedOnFaders(200);
+    // A preset of the pars' red made from that look, then shown on the Color page.
+    {
+        clsPalettePreset engine;
+        engine.currentTypeName = QStringLiteral("Color");
+        const fixture &layout = fixture::instance();
+        const auto selected = [&layout](int32_t n) { return layout.Flable[size_t(n)].isSelected(); };
+        QString path = QStringLiteral("Deep Red");
+        ASSERT_TRUE(engine.makeCustomPresetFile(
+            path, QStringLiteral("Deep Red"), {QStringLiteral("red")}, false, selected));
+    }
+    const QString file = programPath(QStringLiteral("Palettes/Road/Color/Deep Red.USF"));
+    click(pal.cmdColor);
+    const auto button = [] { return size_t(buttonOf(QStringLiteral("Deep Red"))); };
+    ASSERT_GT(button(), 0u);
+    const QPoint flowPlace = pal.imgProperty[button()]->pos();
+
+    // "Re-Save Preset USING Current Look": the dialog under the preset's name with its
+    // channel ticked; its save writes the look of now.
+    setRedOnFaders(90);
+    click(pal.cmdColor);
+    choose(QStringLiteral("clkPresetCurrentLook"));
+    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    EXPECT_EQ(opened, QStringLiteral("clkPresetMenuButton"));
+    frmAddPreset &dialog = frmAddPreset::instance();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtPresetName->text(), QStringLiteral("Deep Red"));
+    EXPECT_EQ(dialog.cmdCreatePreset->text(), QStringLiteral("Save Changes"));
+    int ticked = 0;
+    for (QCheckBox *box : dialog.chkPreset)
+        if (box->isChecked()) {
+            ++ticked;
+            EXPECT_EQ(box->text().trimmed(), QStringLiteral("red"));
+        }
+    EXPECT_EQ(ticked, 1) << "the preset's own channel is ticked";
+    click(dialog.cmdCreatePreset);
+    ASSERT_FALSE(dialog.isVisible());
+    std::optional<presetfile::PresetFile> preset = presetfile::decode(readFile(file));
+    ASSERT_TRUE(preset);
+    ASSERT_EQ(preset->records.size(), 2u);
+    EXPECT_EQ(preset->records[0].value, 90);
+    EXPECT_EQ(preset->records[1].value, 90);
+
+    // "Change/Edit  Preset Representation" brings the preset's look back and opens the
+    // dialog on it.
+    click(pal.release);
+    ASSERT_EQ(desk().dmxLevels[2], 0);
+    click(pal.cmdColor);
+    choose(QStringLiteral("clkChangePresetrepresetation"));
+    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.cmdCreatePreset->text(), QStringLiteral("Save Changes"));
+    EXPECT_EQ(desk().dmxLevels[2], 90);
+    EXPECT_EQ(desk().dmxLevels[2 + kParChannels], 90);
+    dialog.close();
+    QApplication::processEvents();
+
+    // "Move Preset Position": the button follows the mouse over the page and stays where
+    // the next press puts it, also when the page is opened again.
+    choose(QStringLiteral("clkMovePresetPosition"));
+    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    EXPECT_FALSE(pal.imgProperty[button()]->isEnabled()) << "the buttons rest while one moves";
+    const QPoint target(pal.pageArea->viewport()->width() / 2, pal.pageArea->viewport()->height() / 2);
+    QTest::mouseMove(pal.pagePlane, target);
+    QApplication::processEvents();
+    const QPoint moved = pal.imgProperty[button()]->pos();
+    EXPECT_NE(moved, flowPlace);
+    EXPECT_LE((moved - target).manhattanLength(), 12) << "within the grid's step of the mouse";
+    QTest::mouseClick(pal.pagePlane, Qt::LeftButton, Qt::NoModifier, target);
+    QApplication::processEvents();
+    EXPECT_TRUE(pal.imgProperty[button()]->isEnabled());
+    const QString settings = programPath(QStringLiteral("Palettes/Road/Color/presetPageSetting.ini"));
+    EXPECT_TRUE(QString::fromLatin1(readFile(settings)).contains(QStringLiteral("[Deep Red]")));
+    click(pal.cmdGobo);
+    click(pal.cmdColor);
+    EXPECT_EQ(pal.imgProperty[button()]->pos(), moved) << "the stored place is kept";
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color-moved")));
+
+    // "Reset Preset Button Positions" asks, forgets the stored places and lays the buttons
+    // out in rows again.
+    dialogs().clearRecord();
+    dialogs().ok();
+    choose(QStringLiteral("clkResetPresetPositions"));
+    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {
+            QStringLiteral("Are you sure you want to Reset the Preset Button Positions. This "
+                           "action will reset all button positions.")});
+    EXPECT_FALSE(QFile::exists(settings));
+    EXPECT_EQ(pal.imgProperty[button()]->pos(), flowPlace);
+
+    // "Show Preset Data List" shows the current playback's preset events and, chosen
+    // again, puts them away.
+    choose(QStringLiteral("clkShowPresetDataList"));
+    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    ASSERT_TRUE(frmShowPresetData::isLoaded());
+    EXPECT_TRUE(frmShowPresetData::instance().isVisible());
+    EXPECT_TRUE(pal.clkShowPresetDataList->isChecked());
+    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    EXPECT_FALSE(frmShowPresetData::instance().isVisible());
+    EXPECT_FALSE(pal.clkShowPresetDataList->isChecked());
+
+    // The entries whose windows come later say so; a cancelled regeneration keeps the
+    // presets.
+    struct Later {
+        const char *entry;
+        QString command;
+        QString part;
+    };
+    const Later later[] = {
+        {"clkCreateButtonFromPreset", QStringLiteral("Create Button From This Preset"),
+            QStringLiteral("The button desk's sequence properties")},
+        {"updateSequences",
+            QStringLiteral("Re-Create all assigned Sequences With updated Palete Preset information"),
+            QStringLiteral("The programming panel's sequence refresh")},
+    };
+    for (const Later &l : later) {
+        SCOPED_TRACE(l.entry);
+        dialogs().clearRecord();
+        dialogs().ok();
+        choose(QLatin1String(l.entry));
+        pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+        EXPECT_EQ(dialogs().messages(), std::vector<QString> {notices::notBuiltYetText(l.command, l.part)});
+    }
+    dialogs().clearRecord();
+    dialogs().answer(DialogAnswer::Cancel);
+    choose(QStringLiteral("clkRegenPresets"));
+    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_GT(buttonOf(QStringLiteral("Deep Red")), 0);
+
+    // The Misc 3 tab's right press offers "Rename Tab"; the show keeps the new caption.
+    dialogs().text(QStringLiteral("Smoke"));
+    choose(QStringLiteral("clkRenameTab"));
+    clickAt(pal.cmdMisc3, pal.cmdMisc3->rect().center(), Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, QStringLiteral("clkTabMenu"));
+    EXPECT_EQ(pal.cmdMisc3->text(), QStringLiteral("Smoke"));
+    EXPECT_TRUE(QString::fromLatin1(readFile(programPath(QStringLiteral("Palettes/Road/presets.ini"))))
+                    .contains(QStringLiteral("=Smoke")));
+}
+
+TEST_F(ROAD_SUITE(PresetPagesRoadTest), AGroupMadeOnTheGroupsPageSelectsItsFixtures)
+{
+    patchPars(1, 3);
+    selectOnLayout({1, 3});
+    frmPalettes &pal = palette();
+    click(pal.cmdGroups);
+    EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Groups"));
+    ASSERT_TRUE(pal.Image1[0]->isVisible());
+    EXPECT_EQ(pal.Image1[0]->toolTip(), QStringLiteral("Create New  Fixture Group"));
+
+    // The create button makes a group of the selection after asking its name.
+    dialogs().text(QStringLiteral("Sides"));
+    pressOnPage(pal.Image1[0]);
+    ASSERT_EQ(desk().groupNames[1], QStringLiteral("Sides"));
+    EXPECT_EQ(desk().groupMembers[1], QStringLiteral("1,3,"));
+    ASSERT_TRUE(pal.presetButtonLoaded(1));
+    EXPECT_EQ(pal.imgProperty[1]->caption(), QStringLiteral("Sides"));
+    ASSERT_TRUE(pal.imgProperty[1]->isVisible());
+
+    // Another selection, then the group's button: its fixtures alone are selected and its
+    // frame turns yellow.
+    selectOnLayout({2});
+    pressOnPage(pal.imgProperty[1]);
+    fixture &layout = fixture::instance();
+    EXPECT_TRUE(layout.Flable[1].isSelected());
+    EXPECT_FALSE(layout.Flable[2].isSelected());
+    EXPECT_TRUE(layout.Flable[3].isSelected());
+    EXPECT_EQ(pal.shapeHighLight[1]->BorderColor(), PresetFrame::kChosen);
+    expectButtonsInside(QStringLiteral("Groups"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Groups")));
+
+    // Its menu renames it.
+    dialogs().text(QStringLiteral("Outer"));
+    choose(QStringLiteral("clkRenameGroup"));
+    pressOnPage(pal.imgProperty[1], Qt::RightButton);
+    EXPECT_EQ(opened, QStringLiteral("clkGroups"));
+    EXPECT_EQ(desk().groupNames[1], QStringLiteral("Outer"));
+    EXPECT_EQ(pal.imgProperty[1]->caption(), QStringLiteral("Outer"));
+
+    // "Create Group From Selected Fixtures" makes a second one; "Delete Group" asks and
+    // the first goes, the second taking its place.
+    selectOnLayout({2});
+    dialogs().text(QStringLiteral("Centre"));
+    choose(QStringLiteral("clkCreateGroupFromSelectedFixtures"));
+    pressOnPage(pal.imgProperty[1], Qt::RightButton);
+    ASSERT_EQ(desk().groupNames[2], QStringLiteral("Centre"));
+    EXPECT_EQ(desk().groupMembers[2], QStringLiteral("2,"));
+    ASSERT_TRUE(pal.presetButtonLoaded(2));
+    EXPECT_EQ(pal.imgProperty[2]->caption(), QStringLiteral("Centre"));
+    dialogs().clearRecord();
+    dialogs().answer(DialogAnswer::Yes);
+    choose(QStringLiteral("clkDeleteGroup"));
+    pressOnPage(pal.imgProperty[1], Qt::RightButton);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {QStringLiteral(" Are you sure you would like to delete the Group Outer")});
+    EXPECT_EQ(desk().groupNames[1], QStringLiteral("Centre"));
+    EXPECT_EQ(pal.imgProperty[1]->caption(), QStringLiteral("Centre"));
+    EXPECT_FALSE(pal.presetButtonLoaded(2) && pal.imgProperty[2]->isVisible());
+}
+
+TEST_F(ROAD_SUITE(PresetPagesRoadTest), TheLivePageSwitchesLiveMode)
+{
+    frmPalettes &pal = palette();
+    click(pal.cmdMisc4);
+    EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Live"));
+    ASSERT_TRUE(pal.Image1[0]->isVisible());
+    EXPECT_FALSE(pal.liveMode);
+    EXPECT_EQ(pal.Image1[0]->toolTip(),
+        QStringLiteral(
+            "Turns on live mode to keep track of live changes, and allows to go back to original look"));
+    pressOnPage(pal.Image1[0]);
+    EXPECT_TRUE(pal.liveMode);
+    EXPECT_EQ(pal.Image1[0]->pictureName(), QStringLiteral("imgLiveOn"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-LIVE")));
+    pressOnPage(pal.Image1[0]);
+    EXPECT_FALSE(pal.liveMode);
+    EXPECT_EQ(pal.Image1[0]->pictureName(), QStringLiteral("imgLiveOff"));
+    EXPECT_EQ(desk().currentPlayback, 1) << "switching off clears the live playbacks";
+}
+
+TEST_F(ROAD_SUITE(PresetPagesRoadTest), EveryPageIsLaidOutInsideThePalette)
+{
+    patchPars(1, 2);
+    selectOnLayout({1, 2});
+    // Forty presets of the pars on every category page, and on the last one more rows than
+    // the page shows.
+    clsPalettePreset engine;
+    const fixture &layout = fixture::instance();
+    const auto selected = [&layout](int32_t n) { return layout.Flable[size_t(n)].isSelected(); };
+    constexpr int kMany = 160;
+    for (const char *category :
+        {"Color", "Gobo", "Shutter", "Beam", "Function", "Rotation", "Speed", "Position", "Misc3"}) {
+        engine.currentTypeName = QLatin1String(category);
+        const int count = qstrcmp(category, "Misc3") == 0 ? kMany : 40;
+        for (int n = 1; n <= count; ++n) {
+            const QString name = QStringLiteral("%1 %2").arg(QLatin1String(category)).arg(n);
+            QString path = name;
+            ASSERT_TRUE(engine.makeCustomPresetFile(path, name, {QStringLiteral("red")}, false, selected));
+        }
+    }
+    frmPalettes &pal = palette();
+    struct Page {
+        ButtonPlus *tab;
+        const char *name;
+    };
+    const Page pages[] = {{pal.cmdColor, "Color"}, {pal.cmdGobo, "Gobo"}, {pal.cmdShutter, "Shutter"},
+        {pal.cmdBeam, "Beam"}, {pal.cmdFunction, "Function"}, {pal.cmdRotation, "Rotation"},
+        {pal.cmdSpeed, "Speed"}, {pal.cmdPosition, "Position"}, {pal.cmdMisc3, "User3"}};
+    for (const Page &p : pages) {
+        SCOPED_TRACE(p.name);
+        click(p.tab);
+        EXPECT_EQ(p.tab->themeColor(), frmPalettes::kActiveTab);
+        int shown = 0;
+        for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i)
+            shown += pal.presetButtonLoaded(i) && pal.shapeHighLight[size_t(i)]->isVisibleTo(pal.pagePlane);
+        const bool many = p.tab == pal.cmdMisc3;
+        EXPECT_EQ(shown, many ? kMany : 40);
+        const QString first
+            = QStringLiteral("%1 1").arg(QLatin1String(p.tab == pal.cmdMisc3 ? "Misc3" : p.name));
+        ASSERT_GT(buttonOf(first), 0);
+        EXPECT_EQ(pal.imgProperty[size_t(buttonOf(first))]->caption(), first)
+            << "the caption is the preset's name";
+        expectButtonsInside(QLatin1String(p.name));
+        if (many) {
+            EXPECT_GT(pal.pagePlane->height(), pal.pageArea->viewport()->height()) << "the rows scroll";
+        }
+        expectReachable(&pal, QStringLiteral("frmPalettes, ") + QLatin1String(p.name));
+        saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-") + QLatin1String(p.name)));
+    }
+    // The last row is reached by scrolling the page.
+    QScrollBar *bar = pal.pageArea->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-User3-scrolled")));
+}
+
+} // namespace
+} // namespace quill::test
