@@ -153,10 +153,10 @@ namespace {
 void buildEffectPage(frmPalettes &palette, const EffectPage &page)
 {
     palette.showActiveWheels(QStringLiteral("palettes"));
-    palette.flbPaleteHolder.Path = folderOf(page);
+    // The folder as it is spelt on the disk, whatever the case of its name.
+    palette.flbPaleteHolder.Path = paths::resolve(folderOf(page));
     palette.flbPaleteHolder.Pattern = QLatin1String(page.pattern);
-    palette.flbPaleteHolder.entries = presetpage::presetFiles(
-        paths::resolve(palette.flbPaleteHolder.Path), palette.flbPaleteHolder.Pattern);
+    palette.flbPaleteHolder.refresh();
     const QStringList files = palette.flbPaleteHolder.entries;
     const auto n = static_cast<int32_t>(files.size());
     palette.clearPageControls();
@@ -223,41 +223,6 @@ void frmPalettes::showRgbFxPage()
     fitPagePlane();
 }
 
-namespace {
-
-// Element 1 of the offset up-down and its box, made anew (element 0 is the template slot).
-void makeOffsetBox(frmPalettes &palette)
-{
-    if (palette.udOffset.empty())
-        palette.udOffset.push_back(nullptr);
-    if (palette.txtOffsetValue.empty())
-        palette.txtOffsetValue.push_back(nullptr);
-    if (palette.udOffset.size() > 1) {
-        delete palette.udOffset[1];
-        delete palette.txtOffsetValue[1];
-        palette.udOffset.resize(1);
-        palette.txtOffsetValue.resize(1);
-    }
-    auto *box = new QLineEdit(QStringLiteral("1"), palette.pagePlane);
-    box->setObjectName(QStringLiteral("txtOffsetValue_1"));
-    box->setMaxLength(3);
-    box->setAlignment(Qt::AlignCenter);
-    box->setFont(paletteFont(8.25, true));
-    setColours(box, kOffsetBoxBack, 0xFFFFFF);
-    box->hide();
-    auto *arrows = new OffsetUpDown(palette.pagePlane);
-    arrows->setObjectName(QStringLiteral("udOffset_1"));
-    arrows->buddy = box;
-    palette.txtOffsetValue.push_back(box);
-    palette.udOffset.push_back(arrows);
-    // Both arrows of a shape's box write the offset they show into the shape file.
-    const auto arrowClicked = [&palette, arrows] { palette.applyShapeOffset(arrows->Tag.toInt()); };
-    QObject::connect(arrows, &OffsetUpDown::UpClick, &palette, arrowClicked);
-    QObject::connect(arrows, &OffsetUpDown::DownClick, &palette, arrowClicked);
-}
-
-} // namespace
-
 void frmPalettes::loadShapeOffsets(int32_t index)
 {
     QLineEdit *box = nullptr;
@@ -265,9 +230,17 @@ void frmPalettes::loadShapeOffsets(int32_t index)
     try {
         if (!presetButtonLoaded(index))
             return;
-        makeOffsetBox(*this);
+        // One box at a time: the one of the button pressed before goes.
+        loadOffsetEditor();
         box = txtOffsetValue[1];
         arrows = udOffset[1];
+        box->setObjectName(QStringLiteral("txtOffsetValue_1"));
+        arrows->setObjectName(QStringLiteral("udOffset_1"));
+        box->setText(QStringLiteral("1"));
+        box->setMaxLength(3);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(paletteFont(8.25, true));
+        setColours(box, kOffsetBoxBack, 0xFFFFFF);
         box->setProperty("Tag", QString::number(index));
         arrows->Tag = QString::number(index);
         const PresetPicture *picture = Image1[size_t(index)];
