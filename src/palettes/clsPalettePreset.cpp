@@ -271,10 +271,13 @@ QString clsPalettePreset::setFilenameToLoadPresets(const QString &typeName)
 
 QString clsPalettePreset::showPaletteFolder()
 {
-    const QString show = nameBase(desk().showFileName);
-    if (trimBlanks(show).isEmpty() || show.contains(QLatin1Char('/')) || trimBlanks(show) == u"..")
+    // Without a show name this is Palettes itself, where such a desk's presets have always
+    // gone. A name that would leave Palettes names no folder.
+    const QString show = trimBlanks(nameBase(desk().showFileName));
+    if (show.contains(QLatin1Char('/')) || show == u"..")
         return {};
-    return QDir(programFolder()).filePath(QStringLiteral("Palettes/") + show);
+    const QString palettes = QDir(programFolder()).filePath(QStringLiteral("Palettes"));
+    return show.isEmpty() ? palettes : QDir(palettes).filePath(show);
 }
 
 QString clsPalettePreset::presetFilePath(const QString &presetName) const
@@ -291,10 +294,19 @@ QString clsPalettePreset::presetFilePath(const QString &presetName) const
         .filePath(currentTypeName + QLatin1Char('/') + presetName + QStringLiteral(".USF"));
 }
 
+namespace {
+
+bool showIsNamed()
+{
+    return !trimBlanks(nameBase(desk().showFileName)).isEmpty();
+}
+
+} // namespace
+
 void clsPalettePreset::makePalleteDirectories()
 {
     const QString show = showPaletteFolder();
-    if (show.isEmpty())
+    if (!showIsNamed() || show.isEmpty())
         return;
     // Each folder on its own: one that exists already, or cannot be made, does not stop
     // the others, so a partial tree is completed whenever this runs.
@@ -307,7 +319,7 @@ void clsPalettePreset::makePalleteDirectories()
 void clsPalettePreset::deletePalleteDirectories()
 {
     const QString show = showPaletteFolder();
-    if (show.isEmpty())
+    if (!showIsNamed() || show.isEmpty())
         return;
     static const char *const emptied[] = {"Color", "Gobo", "Shutter", "Beam", "Function", "Rotation", "Speed",
         "User", "Position", "Misc1", "Misc2", "Misc3", "Misc4", "Misc5"};
@@ -602,7 +614,7 @@ QString clsPalettePreset::colortorgb(int32_t color)
 // ---- writing a preset file ----
 
 namespace {
-const QString kNoShowFolder = QStringLiteral("No show is named, so the preset has no show folder to go to");
+const QString kNoShowFolder = QStringLiteral("The show's name names no folder under Palettes");
 } // namespace
 
 bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual,
@@ -843,8 +855,8 @@ bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing)
 {
     DeskState &d = desk();
     const QString show = showPaletteFolder();
-    // Without a named show the presets have no folder to go to: there is nothing to make.
-    if (show.isEmpty())
+    // Without a named show there is no show to make presets for.
+    if (!showIsNamed() || show.isEmpty())
         return true;
     const auto fileOf = [&show](const char *category, const QString &name) {
         return QDir(show).filePath(QString::fromLatin1(category) + QLatin1Char('/') + safeName(nameBase(name))

@@ -111,7 +111,7 @@ public:
     QString setFilenameToLoadPresets(const QString &typeName);
     static QString categoryFolderText(const QString &typeName);
     // Palettes\<show> under the program folder, the show being the base name of the show
-    // file; empty while no show is named.
+    // file (Palettes itself while no show is named); empty for a name that would leave it.
     static QString showPaletteFolder();
     // The preset file of a name in the folder named by currentTypeName itself.
     QString presetFilePath(const QString &presetName) const;
@@ -131,7 +131,8 @@ public:
     // with their blanks trimmed. A list that starts with a comma loses that comma.
     static bool isFixtureInList(QString &fixtureList, const QString &number);
     // The channel names the records of a preset hold, one per record, as stored. The name
-    // becomes its base name with "/" as "+"; a missing file adds nothing.
+    // becomes its base name with "/" as "+"; a missing file adds nothing; a file that cannot
+    // be read throws DeskError with the reason, for the caller to report.
     void returnCheckBoxCollection(QString &presetName, QStringList &channelNames);
 
     // ---- value-range lookups ----
@@ -172,7 +173,7 @@ public:
     // addWhiteAmber adds white and amber to the mixing. A file that cannot be read is
     // reported as "Error in Execute Preset:" with the reason and changes nothing.
     void executePreset(QString &presetName, int32_t &overrideValue, bool &addWhiteAmber);
-    // The colour number's "r,g,b" (red in the low byte); "-1" when it cannot be split.
+    // The colour number as "r,g,b" (red in its low byte, blue in its third).
     static QString colortorgb(int32_t color);
 
     // Whether fixture n counts as selected (the layout's icons know it; this engine does

@@ -17,6 +17,7 @@
 #include "platform/ProgramFolder.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
+#include "support/WindowChecks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,6 +93,7 @@ protected:
             &layout, Qt::LeftButton, Qt::ControlModifier, fixture::pixelRect(layout.Flable[2]).center());
         ASSERT_TRUE(layout.Flable[1].isSelected());
         ASSERT_TRUE(layout.Flable[2].isSelected());
+        saveWindowShot(&layout, QStringLiteral("preset_engine_selected_heads"));
     }
 };
 
