@@ -6,6 +6,7 @@
 #include "layout/FixtureTypeDetection.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
+#include "palettes/frmPalettes.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
 #include "show/ShowManagement.h"
@@ -186,6 +187,9 @@ void refreshAfterRemoveAFixture(DeskState &d, fixture &window)
     fixture_layout(d, window, 1, d.fixtureCount, false);
     FixtureList::instance().reloadWindow();
     window.setFixturePosition();
+    // The presets follow the renumbered fixtures: regenerated over the existing files, so
+    // the operator's own presets stay.
+    frmPalettes::instance().myPaletteCls().regenerateDefaultPresets(false);
     // The box of the removal goes once the windows show the fixtures left.
     frmWorkingDialog::unloadIfShown();
     d.showChanged = true;

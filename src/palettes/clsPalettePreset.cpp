@@ -16,8 +16,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace quill {
@@ -269,22 +271,42 @@ QString clsPalettePreset::setFilenameToLoadPresets(const QString &typeName)
 
 QString clsPalettePreset::showPaletteFolder()
 {
-    const QString show = nameBase(desk().showFileName);
-    if (trimBlanks(show).isEmpty())
+    // Without a show name this is Palettes itself, where such a desk's presets have always
+    // gone. A name that would leave Palettes names no folder.
+    const QString show = trimBlanks(nameBase(desk().showFileName));
+    if (show.contains(QLatin1Char('/')) || show == u"..")
         return {};
-    return QDir(programFolder()).filePath(QStringLiteral("Palettes/") + show);
+    const QString palettes = QDir(programFolder()).filePath(QStringLiteral("Palettes"));
+    return show.isEmpty() ? palettes : QDir(palettes).filePath(show);
 }
 
 QString clsPalettePreset::presetFilePath(const QString &presetName) const
 {
+    // Names and types also come from files (a sequence's events): one that would reach
+    // outside the show's folder names no preset.
+    const auto confined = [](const QString &part) {
+        return !part.contains(QLatin1Char('/')) && !part.contains(QLatin1Char('\\'))
+            && trimBlanks(part) != u".." && trimBlanks(part) != u".";
+    };
+    if (showPaletteFolder().isEmpty() || !confined(currentTypeName) || !confined(presetName))
+        return {};
     return QDir(showPaletteFolder())
         .filePath(currentTypeName + QLatin1Char('/') + presetName + QStringLiteral(".USF"));
 }
 
+namespace {
+
+bool showIsNamed()
+{
+    return !trimBlanks(nameBase(desk().showFileName)).isEmpty();
+}
+
+} // namespace
+
 void clsPalettePreset::makePalleteDirectories()
 {
     const QString show = showPaletteFolder();
-    if (show.isEmpty())
+    if (!showIsNamed() || show.isEmpty())
         return;
     // Each folder on its own: one that exists already, or cannot be made, does not stop
     // the others, so a partial tree is completed whenever this runs.
@@ -297,7 +319,7 @@ void clsPalettePreset::makePalleteDirectories()
 void clsPalettePreset::deletePalleteDirectories()
 {
     const QString show = showPaletteFolder();
-    if (show.isEmpty())
+    if (!showIsNamed() || show.isEmpty())
         return;
     static const char *const emptied[] = {"Color", "Gobo", "Shutter", "Beam", "Function", "Rotation", "Speed",
         "User", "Position", "Misc1", "Misc2", "Misc3", "Misc4", "Misc5"};
@@ -547,6 +569,8 @@ void clsPalettePreset::executePreset(QString &presetName, int32_t &overrideValue
                 if (returnAChannelForAPropertyName(f, r.channelName) == 0)
                     continue;
                 int32_t channel = foundChannel;
+                if (channel < 1)
+                    continue; // a fixture without a start channel has nothing to write
                 requireChannel(d, channel);
                 if (!link.checkPriorities(channel))
                     continue;
@@ -589,11 +613,20 @@ QString clsPalettePreset::colortorgb(int32_t color)
 
 // ---- writing a preset file ----
 
+namespace {
+const QString kNoShowFolder = QStringLiteral("The show's name names no folder under Palettes");
+} // namespace
+
 bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual,
     const QStringList &channelTypes, bool allFixtures, const SelectionTest &isSelected, QString *error)
 {
     DeskState &d = desk();
     const QString name = basePart(path);
+    if (showPaletteFolder().isEmpty()) {
+        if (error)
+            *error = kNoShowFolder;
+        return false;
+    }
     const QString folder = QDir(showPaletteFolder()).filePath(currentTypeName);
     path = QDir(folder).filePath(name + QStringLiteral(".USF"));
 
@@ -643,6 +676,11 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
 
     DeskState &d = desk();
     const QString name = basePart(path);
+    if (showPaletteFolder().isEmpty()) {
+        if (error)
+            *error = kNoShowFolder;
+        return false;
+    }
     const QString folder = QDir(showPaletteFolder()).filePath(currentTypeName);
     path = QDir(folder).filePath(name + QStringLiteral(".USF"));
     foundFixtureList.clear();
@@ -679,6 +717,256 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
         return false;
     }
     return safefile::writeAtomically(path, presetfile::encode(preset), error);
+}
+
+// ---- the default presets ----
+
+namespace {
+
+enum CategoryList { ColorList, GoboList, ShutterList, BeamList, FunctionList, RotationList, SpeedList };
+
+const char *const kGeneratedCategories[]
+    = {"Color", "Gobo", "Shutter", "Beam", "Function", "Rotation", "Speed"};
+
+// The channel types each generated category records (Shutter has its own writer).
+const QStringList &channelTypesOf(CategoryList list)
+{
+    static const QStringList color = {QStringLiteral("color"), QStringLiteral("color1"),
+        QStringLiteral("color2"), QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue"),
+        QStringLiteral("amber"), QStringLiteral("white"), QStringLiteral("white1")};
+    static const QStringList gobo
+        = {QStringLiteral("gobo"), QStringLiteral("gobo1"), QStringLiteral("gobo2")};
+    static const QStringList beam = {QStringLiteral("dimmer"), QStringLiteral("iris"),
+        QStringLiteral("effects wheel"), QStringLiteral("prism"), QStringLiteral("focus"),
+        QStringLiteral("intensity"), QStringLiteral("frost"), QStringLiteral("zoom")};
+    static const QStringList function = {QStringLiteral("color function"), QStringLiteral("gobo function"),
+        QStringLiteral("color function 1"), QStringLiteral("color function 2"), QStringLiteral("control")};
+    static const QStringList rotation = {QStringLiteral("rotating gobo"), QStringLiteral("gobo rotation"),
+        QStringLiteral("rotation fine"), QStringLiteral("gobo1 rotation"), QStringLiteral("gobo2 rotation"),
+        QStringLiteral("prism rotation"), QStringLiteral("prism rotate")};
+    static const QStringList speed = {QStringLiteral("m speed")};
+    static const QStringList none;
+    switch (list) {
+    case ColorList:
+        return color;
+    case GoboList:
+        return gobo;
+    case BeamList:
+        return beam;
+    case FunctionList:
+        return function;
+    case RotationList:
+        return rotation;
+    case SpeedList:
+        return speed;
+    case ShutterList:
+        break;
+    }
+    return none;
+}
+
+// One category list: names in the order first offered, each once whatever its letter case.
+class NameList {
+public:
+    explicit NameList(QStringList &names)
+        : names_(names)
+    {
+        names_.clear();
+    }
+    void offer(const QString &name)
+    {
+        if (trimBlanks(name).isEmpty())
+            return;
+        const QString key = name.toLower();
+        if (keys_.contains(key))
+            return;
+        keys_.insert(key);
+        names_.push_back(name);
+    }
+
+private:
+    QStringList &names_;
+    QSet<QString> keys_;
+};
+
+} // namespace
+
+void clsPalettePreset::addPropertiesToCollection()
+{
+    using Role = ClsFixture::Role;
+    const DeskState &d = desk();
+    std::vector<const ClsFixture *> profiles;
+    for (int slot = 1; slot <= std::min(d.profileCount, d.profileSlotCount()); ++slot)
+        if (const ClsFixture *p = d.fixtureProfiles[size_t(slot)].get())
+            profiles.push_back(p);
+
+    // The names of range k of channel c; a channel whose ranges lie outside the profile's
+    // table (its 37th) names none.
+    const auto rangeName = [](const ClsFixture &p, int32_t c, int k) {
+        return c >= 1 && c < ClsFixture::kNameSlots ? p.properties(k, c + 1) : QString();
+    };
+    const auto pass = [&](NameList &list, std::initializer_list<Role> roles) {
+        for (const ClsFixture *p : profiles)
+            for (Role role : roles)
+                for (int k = 1; k <= ClsFixture::kRanges; ++k)
+                    list.offer(rangeName(*p, p->role(role), k));
+    };
+    NameList color(categoryLists_[ColorList]);
+    NameList gobo(categoryLists_[GoboList]);
+    NameList shutter(categoryLists_[ShutterList]);
+    NameList beam(categoryLists_[BeamList]);
+    NameList function(categoryLists_[FunctionList]);
+    NameList rotation(categoryLists_[RotationList]);
+    NameList speed(categoryLists_[SpeedList]);
+
+    pass(color,
+        {Role::colorChannel, Role::colorChannel1, Role::colorChannel2, Role::redChannel, Role::blueChannel,
+            Role::greenChannel, Role::whiteChannel, Role::white1Channel, Role::amberChannel});
+    pass(gobo, {Role::goboChannel, Role::goboChannel1, Role::goboChannel2});
+    pass(shutter, {Role::shutterChannel});
+    // Focus and dimmer range by range, then each of the other beam channels whole.
+    for (const ClsFixture *p : profiles)
+        for (int k = 1; k <= ClsFixture::kRanges; ++k) {
+            beam.offer(rangeName(*p, p->focusChannel(), k));
+            beam.offer(rangeName(*p, p->dimmmerChannel(), k));
+        }
+    for (Role role :
+        {Role::irisChannel, Role::dimmmerChannel, Role::prismChannel, Role::frostChannel, Role::zoomChannel})
+        pass(beam, {role});
+    for (Role role : {Role::controlChannel, Role::theColorFunctionChannel, Role::colorFunction1,
+             Role::colorFunction2, Role::goboFunctionChannel})
+        pass(function, {role});
+    for (Role role : {Role::goboRotationChannel, Role::gobo1RotationChannel, Role::gobo2RotationChannel,
+             Role::prismRotationChannel, Role::effectRotationChannel})
+        pass(rotation, {role});
+    pass(speed, {Role::speedChannel});
+}
+
+const QStringList &clsPalettePreset::propertiesOfCategory(const QString &category) const
+{
+    static const QStringList none;
+    for (size_t i = 0; i < categoryLists_.size(); ++i)
+        if (category == QLatin1String(kGeneratedCategories[i]))
+            return categoryLists_[i];
+    return none;
+}
+
+bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing)
+{
+    DeskState &d = desk();
+    const QString show = showPaletteFolder();
+    // Without a named show there is no show to make presets for.
+    if (!showIsNamed() || show.isEmpty())
+        return true;
+    const auto fileOf = [&show](const char *category, const QString &name) {
+        return QDir(show).filePath(QString::fromLatin1(category) + QLatin1Char('/') + safeName(nameBase(name))
+            + QStringLiteral(".USF"));
+    };
+    const auto folderReady = [&](const char *category) {
+        if (QDir().mkpath(QDir(show).filePath(QString::fromLatin1(category))))
+            return true;
+        folderMissing = true;
+        error = QStringLiteral("Path not found");
+        return false;
+    };
+    for (size_t i = 0; i < categoryLists_.size(); ++i) {
+        const auto list = static_cast<CategoryList>(i);
+        const char *category = kGeneratedCategories[i];
+        if (list == ShutterList) {
+            if (d.fixtureCount <= 0)
+                continue;
+            for (const QString &name : categoryLists_[i]) {
+                d.currentFilePath = fileOf(category, name);
+                if (!folderReady(category))
+                    return false;
+                presetfile::PresetFile preset;
+                preset.trailerWithoutRecords = true;
+                QString fixtures;
+                const int32_t count = fixturesInTables(d);
+                for (int32_t k = 1; k <= count; ++k) {
+                    const ClsFixture *p = profileOf(d, k);
+                    const int32_t s = p ? p->shutterChannel() : 0;
+                    if (s <= 0 || s >= ClsFixture::kNameSlots)
+                        continue;
+                    presetfile::PresetFixtureRecord r;
+                    r.fixtureName = d.fixtureAlias[k];
+                    r.fixtureNumber = k;
+                    r.dmxChannel = d.fixtureStartChannel[k] + s - 1;
+                    r.channelName = p->Channel_prop(s);
+                    r.propertyName = QStringLiteral("none");
+                    // Here the name must be the range's own, letter case and blanks included.
+                    for (int range = 1; range <= ClsFixture::kRanges; ++range) {
+                        const QString have = p->properties(range, s + 1);
+                        if (!trimBlanks(have).isEmpty() && have == name) {
+                            r.value = p->from(range, s + 1);
+                            r.propertyName = have;
+                            fixtures += listEntry(k);
+                            break;
+                        }
+                    }
+                    preset.records.push_back(std::move(r));
+                }
+                preset.trailer.presetName = name;
+                preset.trailer.presetVisual = name;
+                preset.trailer.fixtureList = fixtures;
+                if (!safefile::writeAtomically(d.currentFilePath, presetfile::encode(preset), &error))
+                    return false;
+            }
+            continue;
+        }
+        for (const QString &name : categoryLists_[i]) {
+            currentTypeName = QString::fromLatin1(category);
+            d.currentFilePath = fileOf(category, name);
+            if (!folderReady(category))
+                return false;
+            // The picture of a gobo keeps its extension (gobo3.bmp); the others show the name.
+            const QString visual = list == GoboList ? safeName(name) : safeName(nameBase(name));
+            QString path = d.currentFilePath;
+            if (!makeCustomPresetFile(path, visual, channelTypesOf(list), false, true, &error))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool clsPalettePreset::createPaletteFiles()
+{
+    const QString kFailed
+        = QStringLiteral("Error Updating Palette Files, Most common Cause is a bad fixture profile:");
+    bool done = false;
+    for (;;) {
+        QString error;
+        bool folderMissing = false;
+        try {
+            done = writeDefaultPresets(error, folderMissing);
+        } catch (const std::exception &e) {
+            error = describeError(e);
+        }
+        if (done)
+            break;
+        const QString where = QStringLiteral(" file: ") + safefile::shownPath(desk().currentFilePath);
+        if (!folderMissing) {
+            showMessage(kFailed + error + where);
+            break;
+        }
+        if (dialogs().messageBox(
+                kFailed + QStringLiteral(" Would you like to try again? error:") + error + where,
+                MsgButtons::YesNo)
+            != DialogAnswer::Yes)
+            break;
+        makePalleteDirectories();
+    }
+    currentTypeName = QStringLiteral("Color");
+    return done;
+}
+
+bool clsPalettePreset::regenerateDefaultPresets(bool replaceExisting)
+{
+    if (replaceExisting)
+        deletePalleteDirectories();
+    makePalleteDirectories();
+    addPropertiesToCollection();
+    return createPaletteFiles();
 }
 
 // ---- preset events in steps ----

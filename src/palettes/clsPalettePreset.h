@@ -3,6 +3,7 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,7 +111,7 @@ public:
     QString setFilenameToLoadPresets(const QString &typeName);
     static QString categoryFolderText(const QString &typeName);
     // Palettes\<show> under the program folder, the show being the base name of the show
-    // file; empty while no show is named.
+    // file (Palettes itself while no show is named); empty for a name that would leave it.
     static QString showPaletteFolder();
     // The preset file of a name in the folder named by currentTypeName itself.
     QString presetFilePath(const QString &presetName) const;
@@ -130,7 +131,8 @@ public:
     // with their blanks trimmed. A list that starts with a comma loses that comma.
     static bool isFixtureInList(QString &fixtureList, const QString &number);
     // The channel names the records of a preset hold, one per record, as stored. The name
-    // becomes its base name with "/" as "+"; a missing file adds nothing.
+    // becomes its base name with "/" as "+"; a missing file adds nothing; a file that cannot
+    // be read throws DeskError with the reason, for the caller to report.
     void returnCheckBoxCollection(QString &presetName, QStringList &channelNames);
 
     // ---- value-range lookups ----
@@ -171,7 +173,7 @@ public:
     // addWhiteAmber adds white and amber to the mixing. A file that cannot be read is
     // reported as "Error in Execute Preset:" with the reason and changes nothing.
     void executePreset(QString &presetName, int32_t &overrideValue, bool &addWhiteAmber);
-    // The colour number's "r,g,b" (red in the low byte); "-1" when it cannot be split.
+    // The colour number as "r,g,b" (red in its low byte, blue in its third).
     static QString colortorgb(int32_t color);
 
     // Whether fixture n counts as selected (the layout's icons know it; this engine does
@@ -192,6 +194,30 @@ public:
     // without such a range get no record, and the trailer lists the fixtures found.
     bool makeCustomPresetFile(QString &path, const QString &visual, const QStringList &channelTypes,
         bool allFixtures, bool fromProfileRanges, QString *error = nullptr);
+
+    // ---- the default presets ----
+
+    // Rebuilds the seven category lists (Color, Gobo, Shutter, Beam, Function, Rotation,
+    // Speed) from the value-range names of every loaded profile's channels of each
+    // category: each name once, letter case aside, in the order first met.
+    void addPropertiesToCollection();
+    // The list of a generated category as the last addPropertiesToCollection left it;
+    // empty for any other category.
+    const QStringList &propertiesOfCategory(const QString &category) const;
+    // Writes one preset per name of each list into the category's folder of the show:
+    // for every patched fixture and every channel type of the category its profile has, a
+    // record of the range that bears the name; Shutter presets name the shutter channel of
+    // every fixture that has one (level 0 and "none" where the range is missing). Each file
+    // replaces its old one only once it is complete. The first failure stops it with a
+    // message; a category folder that cannot be made offers to make the folders and start
+    // again. True when every file was written. currentTypeName is "Color" afterwards.
+    bool createPaletteFiles();
+    // The whole regeneration of the show's default presets, as the palette's commands
+    // "Re-Generate Palette Presets from Current Fixture Profile Information" and "Auto
+    // Regenerate All Presets from Fixture Profile Information" run it (behind their
+    // question and please-wait box): with replaceExisting every preset file of the show
+    // goes first (the operator's own as well); then the folders, the lists, the files.
+    bool regenerateDefaultPresets(bool replaceExisting);
 
     // ---- preset events in steps ----
 
@@ -220,6 +246,11 @@ public:
 
 private:
     PresetDesk &neighbours() const;
+    // One pass of the generation; false with the reason and whether a folder was missing.
+    bool writeDefaultPresets(QString &error, bool &folderMissing);
+
+    // Color, Gobo, Shutter, Beam, Function, Rotation, Speed.
+    std::array<QStringList, 7> categoryLists_;
 };
 
 // The palette category whose page the control palette shows ("Color", "Gobo", ...): the

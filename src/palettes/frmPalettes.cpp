@@ -275,7 +275,7 @@ void frmPalettes::Form_Load()
     layOutBottomRow();
     if (!loaded_) {
         loaded_ = true;
-        cmdColor_Click();
+        openCategoryPage(cmdColor, QStringLiteral("Color"), true, false);
         showWheelStrip(true);
     }
 }

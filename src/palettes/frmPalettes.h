@@ -443,8 +443,10 @@ private:
     void connectPresetButton(int32_t i);
     void runPressSteps(
         int32_t index, const std::vector<presetpage::Step> &steps, const PageMouse &mouse, bool onPicture);
-    // Opens a category page of preset buttons (Color and its kind).
-    void openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage);
+    // Opens a category page of preset buttons (Color and its kind). mayAsk false: the
+    // desk opens it, not the operator; a show without the category's folder then shows the
+    // create button alone instead of asking.
+    void openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage, bool mayAsk = true);
     void applyButtonFace(int32_t index);
     // The presets of the loaded profiles' value ranges, made anew; false when none were.
     bool generateDefaultPresets();

@@ -8,16 +8,14 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
 #include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
-#include "show/ShowBackup.h"
 #include "show/ShowManagement.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
-#include <QDir>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,11 +142,8 @@ void DialogConfirm::startNewShow()
     // Cancel in the save dialog leaves the new show unsaved under its working name.
     showmanagement::saveConfiguration(true, true, false);
 
-    // The new show's palette folder, where its presets will be kept.
-    const QString palettes = QDir(programFolder()).filePath(QStringLiteral("Palettes"));
-    const QString showPalettes = showbackup::confinedPath(palettes, d.currentShowName);
-    if (!showPalettes.isEmpty())
-        QDir().mkpath(showPalettes);
+    // The new show's palette folders, where its presets will be kept.
+    clsPalettePreset::makePalleteDirectories();
 
     manager.refreshShortcuts(1, true);
     // The same rebuild as after a load, on the emptied tables: no icon, row, group or view
@@ -161,6 +156,8 @@ void DialogConfirm::startNewShow()
     top.switchSoftwareMode();
     panel.cmdCreateNew_Click(0);
     miscGlobalFunctions::showStatusText(showmanagement::showStatusLine());
+    // The new show's presets start from scratch, from what the (emptied) patch names.
+    frmPalettes::instance().myPaletteCls().regenerateDefaultPresets(true);
     // The button desk starts without pages: the old show's pages are not the new one's.
     frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
     buttonDesk.pages.clear();

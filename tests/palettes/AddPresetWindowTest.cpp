@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,7 +198,9 @@ TEST_F(AddPresetWindowTest, NothingTickedGivesAnEmptyFileAndANameIsNeeded)
 TEST_F(AddPresetWindowTest, AFailedWriteSaysSoAndKeepsTheDialog)
 {
     patchRig();
-    // A file where the category folder should be.
+    // A file where the category folder should be (the patch made the folder with the
+    // show's default presets).
+    ASSERT_TRUE(QDir(programPath(QStringLiteral("Palettes/Gig/Color"))).removeRecursively());
     writeFile(programPath(QStringLiteral("Palettes/Gig/Color")), QByteArray("x"));
     dialog().openAddPreset(QStringLiteral("Color"), false, QStringLiteral("color"), 3);
     dialogs().ok();
