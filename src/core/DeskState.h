@@ -146,6 +146,11 @@ struct DeskState {
     int32_t currentFixtureNumber = 0;
     int32_t currentFixtureStartChannel = 0;
     int32_t currentFixtureProfileSlot = 0;
+    // The desk-wide shape shift: each group of shapeShiftLast fixtures, in fixture order,
+    // is shifted shapeStepOffset steps further than the group before (0: no shift). Saved
+    // into shape files and taken from them when a shape is applied.
+    uint8_t shapeStepOffset = 0;
+    int16_t shapeShiftLast = 0;
     // quillmora.ini [InterfaceType] "oneConsole": the desk is the whole console.
     bool oneConsole = false;
 

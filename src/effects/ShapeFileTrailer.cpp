@@ -9,21 +9,10 @@ namespace quill::shapefile {
 
 std::optional<ShapeTrailer> readTrailer(const QByteArray &bytes, QString *error)
 {
-    const auto fail = [error](const QString &text) -> std::optional<ShapeTrailer> {
-        if (error)
-            *error = text;
+    // Bytes that are no shape file of ours keep whatever they are: writing into their last
+    // bytes would damage it.
+    if (!checkedStepCount(bytes, error))
         return std::nullopt;
-    };
-    if (bytes.size() < kHeaderSize + kTrailerSize)
-        return fail(
-            QStringLiteral("The shape file is %1 bytes long, too short for a shape").arg(bytes.size()));
-    // A file whose length its step count does not give is no shape file of ours: writing
-    // into its last bytes would damage whatever it is.
-    const int16_t count = ByteReader(bytes).i16();
-    if (count < 0 || qsizetype(kHeaderSize) + qsizetype(count) * kPointSize + kTrailerSize != bytes.size())
-        return fail(QStringLiteral("The shape file is %1 bytes long, which does not fit its %2 steps")
-                        .arg(bytes.size())
-                        .arg(count));
     ByteReader in(bytes, bytes.size() - kTrailerSize);
     ShapeTrailer t;
     t.shapeStepOffset = in.u8();

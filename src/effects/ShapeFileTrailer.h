@@ -1,23 +1,16 @@
 #pragma once
 
+#include "effects/ShapeFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
 
-// The shape-shift settings at the end of a movement shape file (.QSH in Shapes):
-//   offset  size  field
-//        0     2  count n             i16, the steps of the shape
-//        2    4n  n x (pan, tilt)     i16 each
-//   2 + 4n     1  shapeStepOffset     byte
-//   3 + 4n     2  shapeShiftLast      i16
-// The file is 4n + 5 bytes; the control palette's offset editor reads and rewrites only its
-// last three bytes, in place. Reading and applying the whole shape is the generator's.
+// The shape-shift settings at the end of a movement shape file (.QSH in Shapes, layout in
+// effects/ShapeFile.h): the control palette's offset editor reads and rewrites only the
+// file's last three bytes, in place, and keeps every other byte.
 namespace quill::shapefile {
-
-constexpr int kTrailerSize = 3;
-constexpr int kHeaderSize = 2;
-constexpr int kPointSize = 4;
 
 struct ShapeTrailer {
     uint8_t shapeStepOffset = 0;

@@ -7,12 +7,17 @@
 #include <vector>
 
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace quill {
 
-// The movement-shape generator. While the operator drags its centre or sizes a shape, a
-// playback's fade from the current output captures nothing (the generator is writing the
-// output itself). The generator comes with the movement effects.
+// The movement-shape generator ("Advanced FX Tool"). While the operator drags its centre or
+// sizes a shape, a playback's fade from the current output captures nothing (the generator
+// is writing the output itself). Of its window it shows so far the step range and the
+// movement step shift (Step Offset, Fixture Offset, Pan / Tilt / Both and "Movement
+// StepShift"); its menus, rotation, channel waves and shape saving come with the rest of the
+// movement effects.
 class ShapeGeneratorWin : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +40,30 @@ public:
     void getCHannelsForSelectedFixtures();
     std::vector<int32_t> selectedPanChannels;
     std::vector<int32_t> selectedTiltChannels;
+    // The step range becomes 1 .. the current playback's steps, shown in the From and To
+    // boxes: whenever the window is activated, and before the control palette shifts a
+    // movement.
+    void activateForm();
+
+    // ---- the movement step shift ----
+    // "Step Offset": how many steps further each group of fixtures is shifted (may be
+    // negative); "Fixture Offset": how many fixtures form one group.
+    QLineEdit *ShiftTxt = nullptr;
+    QLineEdit *Offsettxt = nullptr;
+    // "Pan", "Tilt", "Both": what the shift writes ("Both" at start).
+    QRadioButton *Option1[3] = {nullptr, nullptr, nullptr};
+    QPushButton *ShiftShape = nullptr;
+    // Shifts the movement of the selected fixtures across the steps stepStart..stepEnd of
+    // the current playback for the kind chosen in Option1 (none chosen: nothing).
+    void ShiftShape_Click();
+
+    // ---- the centres the shapes are built around, per fixture ----
+    // Each selected fixture's present movement centre in the current playback; the other
+    // fixtures' entries are 0.
+    void setCenterForAllSelected();
+    int32_t getLocalX(int32_t k) const;
+    int32_t getLocalY(int32_t k) const;
+
     // "Refresh Shape": the preview shows where the collected fixtures point now (pan, tilt
     // levels). Drawing the shape from the cuelist's steps comes with the movement effects.
     void RefreshShape();
@@ -68,6 +97,13 @@ public:
     // The precalculated shape of the control palette's menu name ("Circle", "Ballyhoo",
     // ...); false, and nothing written, for a name that is none of them.
     bool makePrecalculatedShape(const QString &paletteName);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    std::vector<int32_t> localCenterX_;
+    std::vector<int32_t> localCenterY_;
 };
 
 } // namespace quill

@@ -12,6 +12,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -34,6 +35,12 @@ constexpr int32_t kLockHeight = 255;
 constexpr int32_t kFlipTop = 3060;
 constexpr int32_t kFlipWidth = 1320;
 constexpr int32_t kFlipHeight = 615;
+// The shape frame's own rows above the flip: the shape menu, then the step shift.
+constexpr int32_t kShapeMargin = 60;
+constexpr int32_t kShapeMenuHeight = 420;
+constexpr int32_t kStepShiftTop = 600;
+constexpr int32_t kStepShiftHeight = 300;
+constexpr int32_t kShapeRowsBottom = kStepShiftTop + kStepShiftHeight + kShapeMargin;
 constexpr int32_t kMinimumPad = 1200;
 // A press within this many twips right of and below a marker's top left grabs it.
 constexpr int32_t kMarkerHit = 250;
@@ -279,6 +286,18 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
     command360Flip->setFont(paletteFont(8.25, false));
     command360Flip->setFocusPolicy(Qt::NoFocus);
     connect(command360Flip, &QPushButton::clicked, this, &JoystickPage::command360Flip_Click);
+    lstPrecaluculatedShapes = makePaletteButton(frmShapeGenrator, QStringLiteral("lstPrecaluculatedShapes"),
+        QStringLiteral("Select Shapes"), 8.25, true, 0x404040);
+    QPalette menuText = lstPrecaluculatedShapes->palette();
+    menuText.setColor(QPalette::ButtonText, Qt::white);
+    lstPrecaluculatedShapes->setPalette(menuText);
+    lblStepShift = new QLabel(QStringLiteral("Step Shift"), frmShapeGenrator);
+    lblStepShift->setObjectName(QStringLiteral("lblStepShift"));
+    lblStepShift->setFont(paletteFont(8.25, false));
+    lblStepShift->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    txtStepShift = new QLineEdit(QStringLiteral("1"), frmShapeGenrator);
+    txtStepShift->setObjectName(QStringLiteral("txtStepShift"));
+    txtStepShift->setFont(paletteFont(8.25, false));
 
     moveTimer.setObjectName(QStringLiteral("moveTimer"));
     moveTimer.setTimerType(Qt::PreciseTimer);
@@ -331,7 +350,18 @@ void JoystickPage::layoutPage()
     lblFixtureName->setVisible(layout_.lblFixtureName.width() > 0);
     place(frmShapeGenrator, layout_.frmShapeGenrator);
     place(frmMove, layout_.frmMove);
-    const int32_t flipTop = std::max(0, std::min(kFlipTop, layout_.frmShapeGenrator.height() - kFlipHeight));
+    const int32_t frameWidth = layout_.frmShapeGenrator.width();
+    place(lstPrecaluculatedShapes,
+        QRect(kShapeMargin, kShapeMargin, frameWidth - 2 * kShapeMargin, kShapeMenuHeight));
+    const int32_t boxWidth = 600;
+    place(lblStepShift,
+        QRect(kShapeMargin, kStepShiftTop, frameWidth - 3 * kShapeMargin - boxWidth, kStepShiftHeight));
+    place(
+        txtStepShift, QRect(frameWidth - kShapeMargin - boxWidth, kStepShiftTop, boxWidth, kStepShiftHeight));
+    // The flip keeps its design place unless the frame is too short; it never covers the
+    // shape rows above it.
+    const int32_t flipTop
+        = std::max(kShapeRowsBottom, std::min(kFlipTop, layout_.frmShapeGenrator.height() - kFlipHeight));
     place(command360Flip, QRect(0, flipTop, kFlipWidth, kFlipHeight));
     frmJoystick->update();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QPainter;
 class QPushButton;
 
@@ -109,6 +110,13 @@ public:
     ButtonPlus *FanButton = nullptr;
     QFrame *frmShapeGenrator = nullptr;
     QPushButton *command360Flip = nullptr;
+    // The shape frame's menu of ready-made movement shapes (caption "Select Shapes" until
+    // a shape is in use, then that shape's name; "@" and a name for a saved shape), and
+    // the step shift a shape travels across the fixtures with ("1" at start). The palette
+    // fills the menu.
+    ButtonPlus *lstPrecaluculatedShapes = nullptr;
+    QLabel *lblStepShift = nullptr;
+    QLineEdit *txtStepShift = nullptr;
     // The nudge timer: ticks every 50 ms while an arrow is held.
     QTimer moveTimer;
 

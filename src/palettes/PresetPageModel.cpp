@@ -55,9 +55,18 @@ Face faceOf(const QString &caption, const QString &imagesFolder)
     const QString ending = last4.trimmed().toLower();
     if (ending == QLatin1String(".bmp") || ending == QLatin1String(".ico")) {
         face.icon = ending == QLatin1String(".ico");
-        // The file name alone: "..\" or a folder in a caption never leaves the folder.
-        const QString name = libParsePath::getPathPart(QString(caption).replace(u'/', u'\\'), 6);
-        const QString file = paths::resolve(QDir(imagesFolder).filePath(name));
+        // The caption's folders below the images folder ("\Shapes\Circle.bmp" is the
+        // preview in images\Shapes), else the file name alone in the images folder. "..",
+        // a drive or a leading "\" never lead out of the folder.
+        const QString native = QString(caption).replace(u'/', u'\\');
+        const QString name = libParsePath::getPathPart(native, 6);
+        QStringList below;
+        for (const QString &part : native.split(u'\\', Qt::SkipEmptyParts))
+            if (part != u"." && part != u".." && !part.contains(u':'))
+                below.push_back(part);
+        QString file = paths::resolve(QDir(imagesFolder).filePath(below.join(u'/')));
+        if (below.isEmpty() || !QFileInfo(file).isFile())
+            file = paths::resolve(QDir(imagesFolder).filePath(name));
         face.kind
             = !name.isEmpty() && QFileInfo(file).isFile() ? FaceKind::Picture : FaceKind::MissingPicture;
         if (face.kind == FaceKind::Picture)

@@ -60,8 +60,8 @@ struct Face {
     bool icon = false; // an .ico: the label turns white behind it
 };
 // The face a caption gives, with the pictures looked up in imagesFolder (native path)
-// without regard to case. Only the file name of a caption counts, so a caption from
-// another show's file never reaches outside the images folder.
+// without regard to case: the caption's folders below imagesFolder, else its file name
+// alone there. A caption from another show's file never reaches outside the folder.
 Face faceOf(const QString &caption, const QString &imagesFolder);
 
 // ---- which presets apply to the selection ----

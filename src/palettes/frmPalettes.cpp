@@ -282,7 +282,7 @@ void frmPalettes::Form_Load()
         createWheelStrip();
         showWheelStrip(true);
         loaded_ = true;
-        cmdColor_Click();
+        openCategoryPage(cmdColor, QStringLiteral("Color"), true, false);
         showWheelStrip(true);
     }
 }
@@ -424,6 +424,7 @@ void frmPalettes::setJoystickPage(JoystickPage *page)
         return;
     page->setParent(pagePlane);
     page->hide();
+    fillPrecalculatedShapeMenu();
     if (shown)
         cmdMisc1_Click();
 }

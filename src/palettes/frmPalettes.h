@@ -447,12 +447,23 @@ public:
     // END palette menu members
 
     // BEGIN movement and RGB effect page members
-    // Built with the M FX and RGB FX pages (frmPalettesEffectsPages.cpp). The presses of
-    // those pages' buttons call activateShapePreset, loadShapeOffsets and
-    // activateRgbProfile, and open clkShapes ("Shapes Menu") and clkRGBMenu ("RGB Menu")
-    // when they exist; createEffectMenus makes them as the palette is created.
+    // The M FX page: one button per saved movement shape (Shapes\*.QSH under the program
+    // folder) with its preview from images\Shapes, and "Create New Shape", which opens the
+    // shape generator. A press applies the shape to the selected fixtures on the current
+    // playback and shows the shape's step offset under the button; the offset's arrows
+    // write a new offset into the shape file and apply the shape again.
+    // The RGB FX page: one button per RGB colour-chase profile (RGB\*.QCP) with its
+    // preview from images\RGB, and "Create New  RGB-EFX".
+    // Built in frmPalettesEffectsPages.cpp. The presses of those pages' buttons call
+    // activateShapePreset, loadShapeOffsets and activateRgbProfile, and open clkShapes
+    // ("Shapes Menu") and clkRGBMenu ("RGB Menu"); createEffectMenus makes them as the
+    // palette is created.
     QMenu *clkShapes = nullptr;
+    QAction *clkDeleteShapeShortcut = nullptr;
     QMenu *clkRGBMenu = nullptr;
+    QAction *clkDeleteRGBProfile = nullptr;
+    QAction *clkEditRGBProfile = nullptr;
+    QAction *clkShowRGBEditor = nullptr;
     void createEffectMenus();
     // An arrow of the offset up-down under shape button `button` on the M FX page.
     void applyShapeOffset(int32_t button);
@@ -461,6 +472,18 @@ public:
     void loadShapeOffsets(int32_t index);
     void activateShapePreset(int32_t index, bool append);
     void activateRgbProfile(int32_t index);
+    // The ten ready-made shapes into the pad page's shape menu, in the menu's order.
+    void fillPrecalculatedShapeMenu();
+    // A ready-made shape picked from that menu.
+    void lstPrecaluculatedShapes_ItemPicked(int index, const QString &text);
+    // The shape file of shape button index (Shapes\<name>.QSH under the program folder,
+    // native path; empty for a button that is not loaded).
+    QString shapeFileOfButton(int32_t index) const;
+    // The menus' commands.
+    void clkDeleteShapeShortcut_Click();
+    void clkDeleteRGBProfile_Click();
+    void clkEditRGBProfile_Click();
+    void clkShowRGBEditor_Click();
     // END movement and RGB effect page members
 
     // BEGIN control wing members
@@ -491,8 +514,10 @@ private:
     void connectPresetButton(int32_t i);
     void runPressSteps(
         int32_t index, const std::vector<presetpage::Step> &steps, const PageMouse &mouse, bool onPicture);
-    // Opens a category page of preset buttons (Color and its kind).
-    void openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage);
+    // Opens a category page of preset buttons (Color and its kind). mayAsk false: the
+    // desk opens it, not the operator; a show without the category's folder then shows the
+    // create button alone instead of asking.
+    void openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage, bool mayAsk = true);
     void applyButtonFace(int32_t index);
     // The presets of the loaded profiles' value ranges, made anew; false when none were.
     bool generateDefaultPresets();

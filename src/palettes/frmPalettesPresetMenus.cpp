@@ -376,19 +376,16 @@ void frmPalettes::createPalletes(const QString &answer)
     working.showWorking(QStringLiteral("Working....... Please Wait"));
     Formontop::setFormOnTop(&working, Formontop::kTopmost);
     flbPaleteHolder.Path.clear();
-    if (value == 6)
-        clsPalettePreset::deletePalleteDirectories();
-    clsPalettePreset::makePalleteDirectories();
-    generateDefaultPresets();
+    myPaletteCls().regenerateDefaultPresets(value == 6);
     cmdColor_Click();
     working.unload();
 }
 
 bool frmPalettes::generateDefaultPresets()
 {
-    notices::notBuiltYet(QStringLiteral("Auto Regenerate All Presets from Fixture Profile Information"),
-        QStringLiteral("The preset engine's generator"));
-    return false;
+    clsPalettePreset &engine = myPaletteCls();
+    engine.addPropertiesToCollection();
+    return engine.createPaletteFiles();
 }
 
 void frmPalettes::clkDeletePreset_Click()

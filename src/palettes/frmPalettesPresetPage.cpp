@@ -497,7 +497,7 @@ void frmPalettes::cmdMisc3_Click()
     openCategoryPage(cmdMisc3, QStringLiteral("Misc3"), false);
 }
 
-void frmPalettes::openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage)
+void frmPalettes::openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage, bool mayAsk)
 {
     resetCategoryButtons();
     tab->setThemeColor(kActiveTab);
@@ -508,8 +508,9 @@ void frmPalettes::openCategoryPage(ButtonPlus *tab, const QString &category, boo
         flbPaleteHolder.Path = showPaletteFolder(folderText);
         flbPaleteHolder.Pattern = QStringLiteral("*.USF");
         // Without a show there is no folder to hold presets: the page offers the create
-        // button alone, and nothing is asked.
-        if (!desk().showFileName.isEmpty() && !QFileInfo(flbPaleteHolder.Path).isDir())
+        // button alone, and nothing is asked. Nor is anything asked while the desk starts:
+        // a box then would hold the start-up until someone is at the desk.
+        if (mayAsk && !desk().showFileName.isEmpty() && !QFileInfo(flbPaleteHolder.Path).isDir())
             throw DeskError(QStringLiteral("Path not found"));
         turnMidiDisplay(16 + tab->property("tabIndex").toInt());
         buildPresetPage();

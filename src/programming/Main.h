@@ -397,6 +397,15 @@ public:
     void storeDeskStepTimes(int32_t playback, int32_t step, const DeskStepTables::StepTimes &times);
     DeskStepTables &deskStepTables() { return *deskStepTables_; }
 
+    // ---- movement shapes ----
+    // Applies the saved shape file at path to the selected fixtures on the current
+    // playback, from step 1 or after its last step (append); sizes above 0 scale it about
+    // the centre (centreX, centreY), or each fixture's kept centre when both are 0. True
+    // when the whole file was applied; with no fixture selected, or a file that is no sound
+    // shape, it says so and writes nothing.
+    bool ShapeGenerator(
+        bool append, const QString &path, int32_t sizeX, int32_t sizeY, int32_t centreX, int32_t centreY);
+
 protected:
     // Prints printedText ("LOCKED") across the panel.
     void paintEvent(QPaintEvent *event) override;

@@ -52,6 +52,7 @@ TEST_F(PresetPageModelTest, TheFaceFollowsTheCaption)
     const QString images = programPath(QStringLiteral("images"));
     writeFile(images + QStringLiteral("/Gobo3.bmp"), QByteArray("BM"));
     writeFile(images + QStringLiteral("/lamp.ICO"), QByteArray("ico"));
+    writeFile(images + QStringLiteral("/Shapes/Circle.bmp"), QByteArray("BM"));
     struct Case {
         const char *caption;
         FaceKind kind;
@@ -73,6 +74,9 @@ TEST_F(PresetPageModelTest, TheFaceFollowsTheCaption)
         {"missing.bmp", FaceKind::MissingPicture, 0, false, nullptr},
         // A folder in the caption never leads out of the images folder.
         {"..\\..\\Gobo3.bmp", FaceKind::Picture, 0, false, "Gobo3.bmp"},
+        // The folders of a caption below the images folder: a shape's preview.
+        {"\\Shapes\\Circle.bmp", FaceKind::Picture, 0, false, "Shapes/Circle.bmp"},
+        {"..\\..\\Shapes\\Circle.bmp", FaceKind::Picture, 0, false, "Shapes/Circle.bmp"},
         {"Deep Red", FaceKind::Text, 0, false, nullptr},
         {"Preset 1", FaceKind::Text, 0, false, nullptr},
     };

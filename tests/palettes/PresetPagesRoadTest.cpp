@@ -308,6 +308,14 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ALookMadeAColorPresetIsAppliedFromItsBut
     EXPECT_EQ(pal.shapeHighLight[size_t(button)]->BorderColor(), PresetFrame::kRest)
         << "released: orange again";
 
+    // Recorded from the panel, the step holds the preset: its button is framed cyan while
+    // that step is the current one.
+    click(Main::instance().cmdRecordAndAddScene);
+    ASSERT_EQ(frmPlayBackManager::instance().getMaxSteps(current), 1);
+    ASSERT_EQ(frmPlayBackManager::instance().returnCurrentStep(int16_t(current)), 1);
+    EXPECT_EQ(pal.shapeHighLight[size_t(button)]->BorderColor(), PresetFrame::kInCurrentStep);
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color-currentStep")));
+
     // The adjust slider stands under the button; moved, it applies the preset's channels
     // at its value.
     Slider *slider = pal.vsldrAdjust;
@@ -493,6 +501,35 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPres
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_GT(buttonOf(QStringLiteral("Deep Red")), 0);
 
+    // "No" refreshes the presets made from the profiles and keeps the operator's own: a
+    // Shutter preset of the par's ranges that went is made again, and pressed it sets its
+    // level.
+    const QString generated = programPath(QStringLiteral("Palettes/Road/Shutter/open.USF"));
+    ASSERT_TRUE(QFile::exists(generated)) << "the patch made the par's Shutter presets";
+    ASSERT_TRUE(QFile::remove(generated));
+    dialogs().clearRecord();
+    dialogs().answer(DialogAnswer::No);
+    choose(QStringLiteral("clkRegenPresets"));
+    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    ASSERT_EQ(dialogs().messages().size(), 1u) << "nothing but the question";
+    EXPECT_EQ(pal.cmdColor->themeColor(), frmPalettes::kActiveTab) << "the Color page is shown again";
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_GT(buttonOf(QStringLiteral("Deep Red")), 0);
+    const std::optional<presetfile::PresetFile> open = presetfile::decode(readFile(generated));
+    ASSERT_TRUE(open) << "no Shutter preset of the par's \"open\" range";
+    int openLevel = -1;
+    for (const presetfile::PresetFixtureRecord &r : open->records)
+        if (r.dmxChannel == 5)
+            openLevel = r.value;
+    ASSERT_GT(openLevel, 0);
+    click(pal.cmdShutter);
+    for (const char *name : {"closed", "open", "strobe slow to fast"})
+        EXPECT_GT(buttonOf(QLatin1String(name)), 0) << name;
+    pressOnPage(pal.imgProperty[size_t(buttonOf(QStringLiteral("open")))]);
+    EXPECT_EQ(desk().dmxLevels[5], openLevel);
+    EXPECT_EQ(desk().dmxLevels[5 + kParChannels], openLevel);
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Shutter-generated")));
+
     // The Misc 3 tab's right press offers "Rename Tab"; the show keeps the new caption.
     dialogs().text(QStringLiteral("Smoke"));
     choose(QStringLiteral("clkRenameTab"));
@@ -604,6 +641,10 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), EveryPageIsLaidOutInsideThePalette)
             ASSERT_TRUE(engine.makeCustomPresetFile(path, name, {QStringLiteral("red")}, false, selected));
         }
     }
+    // A preset that recorded nothing is a file of no bytes: the page drops it.
+    const QString empty = programPath(QStringLiteral("Palettes/Road/Color/Nothing.USF"));
+    writeFile(empty, QByteArray());
+    ASSERT_TRUE(QFile::exists(empty));
     frmPalettes &pal = palette();
     struct Page {
         ButtonPlus *tab;
@@ -620,7 +661,16 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), EveryPageIsLaidOutInsideThePalette)
         for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i)
             shown += pal.presetButtonLoaded(i) && pal.shapeHighLight[size_t(i)]->isVisibleTo(pal.pagePlane);
         const bool many = p.tab == pal.cmdMisc3;
-        EXPECT_EQ(shown, many ? kMany : 40);
+        // The patch made the presets of the par's own ranges besides these.
+        const QString folder
+            = programPath(QStringLiteral("Palettes/Road/") + QLatin1String(many ? "Misc3" : p.name));
+        const auto files = QDir(folder).entryList({QStringLiteral("*.USF")}, QDir::Files).size();
+        EXPECT_GE(files, many ? kMany : 40);
+        EXPECT_EQ(shown, files);
+        if (p.tab == pal.cmdColor) {
+            EXPECT_FALSE(QFile::exists(empty)) << "the empty preset file is still there";
+            EXPECT_EQ(buttonOf(QStringLiteral("Nothing")), 0);
+        }
         const QString first
             = QStringLiteral("%1 1").arg(QLatin1String(p.tab == pal.cmdMisc3 ? "Misc3" : p.name));
         ASSERT_GT(buttonOf(first), 0);

@@ -1,0 +1,62 @@
+#include "effects/DeskShapeSteps.h"
+
+#include "effects/ShapeGeneratorWin.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/fixture.h"
+#include "programming/Main.h"
+
+namespace quill::shapesteps {
+namespace {
+
+class DeskNeighbours final : public ShapeDesk {
+public:
+    bool isSelected(int32_t f) const override
+    {
+        const fixture &layout = fixture::instance();
+        return f >= 1 && f < layout.iconCount() && layout.Flable[size_t(f)].isSelected();
+    }
+    bool checkPriorities(int32_t &channel) override { return Main::instance().checkPriorities(channel); }
+    int32_t getMaxSteps(int32_t n) const override { return manager().getMaxSteps(n); }
+    void setMaxStepsValue(int32_t n, int32_t steps) override { manager().setMaxStepsValue(n, steps); }
+    bool getChaserFlag(int32_t n) const override { return manager().getChaserFlag(n); }
+    void recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int32_t n) override
+    {
+        manager().recieveChaserValueData(channel, step, value, static_cast<int16_t>(n));
+    }
+    int32_t sendChaserValueFromPlayback(int32_t channel, int32_t step, int32_t n) override
+    {
+        return manager().sendChaserValueFromPlayback(channel, step, n);
+    }
+    void fillInOtherActiveFixturesOnCurrentPlayback(int32_t k) override
+    {
+        ShapeGeneratorWin::instance().fillInOtherActiveFixturesOnCurrentPlayback(k);
+    }
+    void localCentre(int32_t k, int32_t &x, int32_t &y) const override
+    {
+        const ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
+        x = shapes.getLocalX(k);
+        y = shapes.getLocalY(k);
+    }
+    void reDimForLongestSequence() override
+    {
+        Main &panel = Main::instance();
+        panel.reDimMyVariables(panel.checkForLargestChaser());
+    }
+    void SendMefadeTimeFromMain(int32_t n, bool allSteps) override
+    {
+        manager().SendMefadeTimeFromMain(n, allSteps ? -1 : 0);
+    }
+
+private:
+    static frmPlayBackManager &manager() { return frmPlayBackManager::instance(); }
+};
+
+} // namespace
+
+ShapeDesk &deskShapeSteps()
+{
+    static DeskNeighbours neighbours;
+    return neighbours;
+}
+
+} // namespace quill::shapesteps

@@ -1,0 +1,327 @@
+// A saved shape laid into a playback's steps and the movement shifted across the fixtures,
+// on the desk's tables with a recording stand-in for the playbacks: which steps get which
+// levels, what is kept, what the step count becomes, and what a damaged file leaves alone.
+#include "effects/ShapeSteps.h"
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "support/CoreDeskFixture.h"
+#include "support/TestFiles.h"
+
+#include <map>
+#include <set>
+
+namespace quill::test {
+namespace {
+
+using namespace shapesteps;
+using shapefile::ShapeFile;
+
+// The steps of playbacks as a table of levels, written and read as the playback manager
+// does: a refused channel keeps its level.
+class RecordingShapeDesk final : public ShapeDesk {
+public:
+    std::set<int32_t> selected;
+    std::set<int32_t> refused;
+    std::map<int32_t, int32_t> steps; // playback -> step count
+    std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> levels; // playback, channel, step
+    bool running = false;
+    int32_t keptX = 0, keptY = 0;
+    std::vector<int32_t> filledOthers;
+    int32_t reDims = 0;
+    std::vector<std::pair<int32_t, bool>> fadeTimes;
+    int32_t writes = 0;
+
+    bool isSelected(int32_t f) const override { return selected.count(f) > 0; }
+    bool checkPriorities(int32_t &channel) override { return refused.count(channel) == 0; }
+    int32_t getMaxSteps(int32_t n) const override { return steps.count(n) ? steps.at(n) : 0; }
+    void setMaxStepsValue(int32_t n, int32_t count) override { steps[n] = count; }
+    bool getChaserFlag(int32_t) const override { return running; }
+    void recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int32_t n) override
+    {
+        ++writes;
+        if (refused.count(channel))
+            return;
+        levels[{n, channel, step}] = value;
+        steps[n] = std::max(getMaxSteps(n), step);
+    }
+    int32_t sendChaserValueFromPlayback(int32_t channel, int32_t step, int32_t n) override
+    {
+        const auto it = levels.find({n, channel, step});
+        return it == levels.end() ? 0 : it->second;
+    }
+    void fillInOtherActiveFixturesOnCurrentPlayback(int32_t k) override { filledOthers.push_back(k); }
+    void localCentre(int32_t, int32_t &x, int32_t &y) const override
+    {
+        x = keptX;
+        y = keptY;
+    }
+    void reDimForLongestSequence() override { ++reDims; }
+    void SendMefadeTimeFromMain(int32_t n, bool allSteps) override { fadeTimes.emplace_back(n, allSteps); }
+
+    int32_t level(int32_t channel, int32_t step, int32_t n = 1)
+    {
+        return sendChaserValueFromPlayback(channel, step, n);
+    }
+};
+
+class ShapeStepsTest : public CoreDeskFixture {
+protected:
+    void SetUp() override
+    {
+        CoreDeskFixture::SetUp();
+        DeskState &d = desk();
+        tables::redimForMoreUniverses(d, 512);
+        d.setProfileSlotCount(2);
+        ClsFixture &p = d.profile(1);
+        const QStringList channels {"pan", "panfine", "tilt", "dimmer"};
+        p.ChannelsUsed = int16_t(channels.size());
+        for (int c = 1; c <= channels.size(); ++c)
+            p.setChannel_prop(c, channels[c - 1]);
+        // Two heads on 1-4 and 5-8: pan 1/5, pan fine 2/6, tilt 3/7, dimmer 4/8.
+        for (int32_t f = 1; f <= 2; ++f) {
+            const int32_t start = 1 + (f - 1) * 4;
+            d.fixtureCount = int16_t(f);
+            d.fixtureProfileSlot[f] = 1;
+            d.fixtureStartChannel[f] = int16_t(start);
+            for (int c = 0; c < channels.size(); ++c)
+                d.setChannelAttribute(start + c, channels[c]);
+            d.fixturePanChannel[f] = int16_t(start);
+            d.fixturePanFineChannel[f] = int16_t(start + 1);
+            d.fixtureTiltChannel[f] = int16_t(start + 2);
+            d.fixtureDimmerChannel[f] = int16_t(start + 3);
+        }
+        d.currentPlayback = 1;
+    }
+
+    // A shape of n steps: pan 100 + i, tilt 150 - i (i from 1).
+    static ShapeFile shapeOf(int n, uint8_t offset = 3, int16_t shiftLast = 2)
+    {
+        ShapeFile s;
+        for (int i = 1; i <= n; ++i)
+            s.steps.push_back({int16_t(100 + i), int16_t(150 - i)});
+        s.shapeStepOffset = offset;
+        s.shapeShiftLast = shiftLast;
+        return s;
+    }
+
+    // A sequence of count steps on playback 1 in which head 1's pan is 10 x step.
+    void sequenceOf(int32_t count)
+    {
+        stand.steps[1] = count;
+        for (int32_t s = 1; s <= count; ++s)
+            stand.levels[{1, 1, s}] = 10 * s % 256;
+    }
+
+    RecordingShapeDesk stand;
+};
+
+TEST_F(ShapeStepsTest, TheLevelOfAShapeStepByHowItIsLaidOn)
+{
+    struct Case {
+        const char *what;
+        ShapeRequest r;
+        Axis axis;
+        int32_t stored;
+        bool running;
+        int32_t live, kept, level;
+    };
+    const Case cases[] = {
+        {"as stored on a running playback", {}, Axis::Pan, 200, true, 50, 0, 200},
+        {"around the live position", {}, Axis::Pan, 127, false, 50, 0, 50},
+        {"the path moved, held at 0", {}, Axis::Pan, 0, false, 50, 0, 0},
+        {"the path moved, held at 255", {}, Axis::Tilt, 255, false, 200, 0, 255},
+        {"full size about the centre reproduces", {false, 255, 255, 127, 127}, Axis::Pan, 40, false, 0, 0,
+            40},
+        {"no width: on the centre", {false, 0, 100, 127, 90}, Axis::Pan, 40, false, 0, 0, 127},
+        {"half the height", {false, 255, 128, 127, 127}, Axis::Tilt, 255, false, 0, 0, 191},
+        {"the kept centre when none is given", {false, 255, 255, 0, 0}, Axis::Pan, 137, false, 0, 60, 70},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(shapeLevel(c.r, c.axis, c.stored, c.running, c.live, c.kept), c.level);
+    }
+}
+
+TEST_F(ShapeStepsTest, AShapeFromStepOneMakesTheSequenceItsLength)
+{
+    DeskState &d = desk();
+    sequenceOf(40);
+    stand.selected = {1, 2};
+    stand.running = true; // levels as stored
+    // Head 1's dimmer is lit by this playback; its step 5 holds 0, step 1 holds 90.
+    d.channelOwnerPlayback[4] = 1;
+    d.dmxLevels[4] = 0;
+    stand.levels[{1, 4, 1}] = 90;
+    // Head 2's dimmer is lit live: every step that holds 0 takes the live level.
+    d.channelOwnerPlayback[8] = 1;
+    d.dmxLevels[8] = 180;
+    // Head 1's fine pan is never touched, whatever it holds.
+    d.channelOwnerPlayback[2] = 1;
+    d.dmxLevels[2] = 77;
+
+    ASSERT_TRUE(applyShape(d, stand, shapeOf(24), {}));
+    EXPECT_EQ(stand.getMaxSteps(1), 24) << "a 40-step sequence becomes the 24-step shape";
+    for (int32_t s : {1, 12, 24}) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(stand.level(1, s), 100 + s);
+        EXPECT_EQ(stand.level(3, s), 150 - s);
+        EXPECT_EQ(stand.level(5, s), 100 + s) << "every selected fixture gets the same path";
+        EXPECT_EQ(stand.level(8, s), 180);
+        EXPECT_EQ(stand.level(2, s), 0);
+    }
+    EXPECT_EQ(stand.level(4, 5), 90) << "a dark step takes step 1's level";
+    EXPECT_EQ(stand.level(1, 30), 30 * 10 % 256) << "steps past the shape are cut, not rewritten";
+    EXPECT_EQ(d.shapeStepOffset, 3);
+    EXPECT_EQ(d.shapeShiftLast, 2);
+    EXPECT_EQ(stand.filledOthers, (std::vector<int32_t> {1, 2}));
+    EXPECT_EQ(stand.reDims, 1);
+    EXPECT_EQ(stand.fadeTimes, (std::vector<std::pair<int32_t, bool>> {{1, true}}));
+}
+
+TEST_F(ShapeStepsTest, AnAppendedShapeFollowsTheLastStep)
+{
+    DeskState &d = desk();
+    sequenceOf(40);
+    stand.selected = {1};
+    stand.running = true;
+    d.channelOwnerPlayback[4] = 1;
+    stand.levels[{1, 4, 1}] = 90; // step 1's dimmer is not copied into appended steps
+    ASSERT_TRUE(applyShape(d, stand, shapeOf(24), {true}));
+    EXPECT_EQ(stand.getMaxSteps(1), 64);
+    for (int32_t s = 1; s <= 40; ++s)
+        ASSERT_EQ(stand.level(1, s), 10 * s % 256) << "step " << s << " keeps its level";
+    EXPECT_EQ(stand.level(1, 41), 101);
+    EXPECT_EQ(stand.level(3, 64), 126);
+    EXPECT_EQ(stand.level(4, 50), 0);
+    EXPECT_EQ(stand.level(5, 41), 0) << "head 2 is not selected";
+}
+
+TEST_F(ShapeStepsTest, AStoppedPlaybackGetsThePathAroundEachHeadAndARefusedChannelIsKept)
+{
+    DeskState &d = desk();
+    sequenceOf(4);
+    stand.selected = {1, 2};
+    d.dmxLevels[1] = 50; // head 1 at pan 50
+    d.dmxLevels[5] = 200;
+    stand.refused = {7}; // head 2's tilt belongs to a higher playback
+    stand.levels[{1, 7, 1}] = 33;
+    ShapeFile shape = shapeOf(2);
+    shape.steps[0].pan = 127;
+    shape.steps[1].pan = 0;
+    ASSERT_TRUE(applyShape(d, stand, shape, {}));
+    EXPECT_EQ(stand.level(1, 1), 50);
+    EXPECT_EQ(stand.level(1, 2), 0) << "0 - 127 + 50 is held at 0, never negative";
+    EXPECT_EQ(stand.level(5, 1), 200);
+    EXPECT_EQ(stand.level(7, 1), 33);
+}
+
+TEST_F(ShapeStepsTest, NoSelectionOrADamagedFileWritesNothing)
+{
+    DeskState &d = desk();
+    sequenceOf(4);
+    const QString good = programPath(QStringLiteral("Shapes/Wave.QSH"));
+    writeFile(good, *shapefile::encode(shapeOf(3)));
+    d.currentFilePath = QStringLiteral("kept");
+
+    dialogs().ok();
+    EXPECT_FALSE(ShapeGenerator(d, stand, good, {}));
+    EXPECT_EQ(dialogs().messages().back(), kNoFixturesSelected);
+    EXPECT_EQ(d.currentFilePath, QStringLiteral("kept")) << "not even the path changes";
+    EXPECT_FALSE(d.sequenceCreated);
+
+    stand.selected = {1};
+    const QString bad = programPath(QStringLiteral("Shapes/Bad.QSH"));
+    writeFile(bad, shapefile::encode(shapeOf(3))->left(10)); // truncated
+    dialogs().ok();
+    EXPECT_FALSE(ShapeGenerator(d, stand, bad, {}));
+    EXPECT_EQ(dialogs().messages().back(),
+        QStringLiteral(
+            "Shape Generator:Bad.QSH: The shape file is 10 bytes long, which does not fit its 3 steps"));
+    EXPECT_EQ(stand.writes, 0);
+    EXPECT_EQ(stand.getMaxSteps(1), 4);
+    EXPECT_EQ(d.shapeStepOffset, 0);
+
+    stand.running = true;
+    EXPECT_TRUE(ShapeGenerator(d, stand, good, {}));
+    EXPECT_EQ(stand.level(1, 3), 103);
+    EXPECT_EQ(d.currentFilePath, good);
+    EXPECT_TRUE(d.sequenceCreated) << "the shutdown asks to save the changed sequence";
+}
+
+// ---- the step shift ----
+
+TEST_F(ShapeStepsTest, TheOffsetWalkAndTheReadingRule)
+{
+    struct Case {
+        const char *what;
+        int32_t end;
+        double fixtureOffset, stepOffset;
+        std::vector<int32_t> offsets;
+    };
+    const Case cases[] = {
+        {"one step further per fixture", 4, 1, 1, {1, 2, 3, 4, 1, 2}},
+        {"two fixtures to an offset", 4, 2, 1, {1, 1, 2, 2, 3, 3}},
+        {"one step back", 4, 1, -1, {1, 0, 3, 2, 1, 0}},
+        {"a step offset past the range", 4, 1, 6, {1, 1, 1}},
+        {"far below the range, wrapped into it", 4, 1, -9, {1, 0, -1, -2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        OffsetWalk walk(c.end, c.fixtureOffset, c.stepOffset);
+        std::vector<int32_t> got;
+        for (size_t i = 0; i < c.offsets.size(); ++i)
+            got.push_back(walk.next());
+        EXPECT_EQ(got, c.offsets);
+        for (const int32_t o : got)
+            for (int32_t s = 1; s <= c.end; ++s) {
+                const int32_t i = shiftedIndex(o, s, c.end);
+                EXPECT_TRUE(i >= 1 && i <= 2 * c.end) << "offset " << o << " step " << s;
+            }
+    }
+    // With the full range step s takes step ((s + o - 1) mod S) + 1 of the doubled buffer.
+    EXPECT_EQ(shiftedIndex(1, 1, 4), 6);
+    EXPECT_EQ(shiftedIndex(1, 4, 4), 1);
+    EXPECT_EQ(shiftedIndex(0, 2, 4), 6);
+}
+
+TEST_F(ShapeStepsTest, TheMovementTravelsAcrossTheFixtures)
+{
+    DeskState &d = desk();
+    // Four heads of pan and tilt only, on 11-12, 13-14, ...: pan pattern 200 100 0 0.
+    const int32_t pattern[4] = {200, 100, 0, 0};
+    for (int32_t f = 1; f <= 4; ++f) {
+        d.fixtureCount = int16_t(f);
+        d.fixturePanChannel[f] = int16_t(9 + 2 * f);
+        d.fixtureTiltChannel[f] = int16_t(10 + 2 * f);
+        stand.selected.insert(f);
+        for (int32_t s = 1; s <= 4; ++s) {
+            stand.levels[{1, 9 + 2 * f, s}] = pattern[s - 1];
+            stand.levels[{1, 10 + 2 * f, s}] = 50 + s;
+        }
+    }
+    stand.steps[1] = 4;
+    StepShiftRequest r;
+    r.pan = true;
+    r.stepStart = 1;
+    r.stepEnd = 4;
+    shiftShapeSteps(d, stand, r);
+    const std::vector<std::vector<int32_t>> expected {
+        {100, 0, 0, 200}, {0, 0, 200, 100}, {0, 200, 100, 0}, {200, 100, 0, 0}};
+    for (int32_t f = 1; f <= 4; ++f) {
+        std::vector<int32_t> got;
+        for (int32_t s = 1; s <= 4; ++s)
+            got.push_back(stand.level(9 + 2 * f, s));
+        EXPECT_EQ(got, expected[size_t(f - 1)]) << "head " << f;
+        EXPECT_EQ(stand.level(10 + 2 * f, 1), 51) << "a pan shift keeps the tilt";
+    }
+    EXPECT_EQ(stand.fadeTimes.size(), 1u);
+
+    // No kind chosen, or a range that ends before it starts: nothing at all.
+    const int32_t writes = stand.writes;
+    shiftShapeSteps(d, stand, StepShiftRequest {false, false, false, 1, 4, 1, 1});
+    shiftShapeSteps(d, stand, StepShiftRequest {false, false, true, 3, 2, 1, 1});
+    EXPECT_EQ(stand.writes, writes);
+}
+
+} // namespace
+} // namespace quill::test

@@ -1,0 +1,647 @@
+// The control palette's M FX and RGB FX pages as the operator meets them in the running
+// desk, on each screen operators work at: two RGB moving washes patched and selected on
+// the layout, saved shapes in the program folder's Shapes folder shown as buttons with
+// their previews; a press lays the shape into the current playback and the USB interface
+// carries the movement after the output ticks; a press with Shift appends; the offset
+// box's up arrow writes the new offset into the shape file and lays the shape again; the
+// right press opens the Shapes Menu, whose command puts the shape file in the trash after
+// asking. The RGB FX page shows its profiles with their previews and pictures.
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "core/Notices.h"
+#include "effects/ShapeFile.h"
+#include "effects/ShapeGeneratorWin.h"
+#include "engine/clsBrevaneDongle.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/LayoutSelection.h"
+#include "layout/fixture.h"
+#include "masters/frmTop.h"
+#include "palettes/JoystickPage.h"
+#include "palettes/PresetButtonControls.h"
+#include "palettes/clsPalettePreset.h"
+#include "palettes/frmPalettes.h"
+#include "platform/ButtonPlus.h"
+#include "programming/Main.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtMath>
+
+#include <algorithm>
+#include <set>
+
+namespace quill::test {
+namespace {
+
+// The washes the desk patches: dimmer, pan, tilt, red, green, blue.
+constexpr int kWashChannels = 6;
+constexpr int kPan1 = 2;
+constexpr int kTilt1 = 3;
+constexpr int kPan2 = kPan1 + kWashChannels;
+constexpr int kTilt2 = kTilt1 + kWashChannels;
+
+// A circle of eight points around the middle, and a short up-and-down wave.
+shapefile::ShapeFile circle()
+{
+    shapefile::ShapeFile s;
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        s.steps.push_back({int16_t(127 + qRound(40 * std::cos(a))), int16_t(127 + qRound(40 * std::sin(a)))});
+    }
+    s.shapeStepOffset = 2;
+    s.shapeShiftLast = 1;
+    return s;
+}
+
+shapefile::ShapeFile wave()
+{
+    shapefile::ShapeFile s;
+    s.steps = {{127, 107}, {137, 127}, {127, 147}, {117, 127}};
+    s.shapeStepOffset = 1;
+    s.shapeShiftLast = 1;
+    return s;
+}
+
+// A small picture as a preview of the page's folder.
+void writePreview(const QString &path, QRgb colour)
+{
+    QImage image(50, 50, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    ASSERT_TRUE(image.save(path, "BMP"));
+}
+
+class ROAD_SUITE(EffectPagesRoadTest)
+    : public DeskRoadFixture {
+protected:
+    void SetUp() override
+    {
+        DeskRoadFixture::SetUp();
+        // The trash the Shapes Menu moves files into lies in this test's own folder.
+        home_ = std::make_unique<EnvironmentOverride>("HOME", trash_.path());
+        data_
+            = std::make_unique<EnvironmentOverride>("XDG_DATA_HOME", trash_.filePath(QStringLiteral("data")));
+        fakePort().addInterface();
+        auto iface = std::make_unique<clsBrevaneDongle>();
+        ASSERT_EQ(iface->openPort(0), FT_OK);
+        iface->myUniverseNumber = 1;
+        Main::instance().dmxDongleCollection().push_back(std::move(iface));
+        Main::instance().DMXDongle() = true;
+
+        ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Shapes"))));
+        QString error;
+        ASSERT_TRUE(shapefile::writeShapeFile(circlePath(), circle(), &error)) << error.toStdString();
+        ASSERT_TRUE(shapefile::writeShapeFile(wavePath(), wave(), &error)) << error.toStdString();
+        // Circle has its preview picture; Wave has none.
+        writePreview(programPath(QStringLiteral("images/Shapes/Circle.bmp")), qRgb(0, 160, 0));
+
+        desk().showFileName = QStringLiteral("Road.QCF");
+        clsPalettePreset::makePalleteDirectories();
+        openDesk();
+        frmTop::instance().cmdProgramingMode_Click();
+        QApplication::processEvents();
+        patchWashes(1, 2);
+        dialogs().clearRecord();
+        selectOnLayout({1, 2});
+        // Where the operator has the heads pointing: the stored path is laid around it.
+        for (int c : {kPan1, kTilt1, kPan2, kTilt2})
+            desk().dmxLevels[c] = 127;
+    }
+    void TearDown() override
+    {
+        layout::setPopupMenuRunner(nullptr);
+        Main::instance().dmxDongleCollection().clear();
+        Main::instance().currentDmxClass() = nullptr;
+        DeskRoadFixture::TearDown();
+        data_.reset();
+        home_.reset();
+    }
+
+    QString circlePath() const { return programPath(QStringLiteral("Shapes/Circle.QSH")); }
+    QString wavePath() const { return programPath(QStringLiteral("Shapes/Wave.QSH")); }
+
+    static void selectOnLayout(std::initializer_list<int> fixtures)
+    {
+        fixture &layout = fixture::instance();
+        bool first = true;
+        for (int f : fixtures) {
+            const QPoint at = fixture::pixelRect(layout.Flable[static_cast<size_t>(f)]).center();
+            if (first)
+                clickAt(&layout, at);
+            else
+                QTest::mouseClick(&layout, Qt::LeftButton, Qt::ControlModifier, at);
+            first = false;
+        }
+        QApplication::processEvents();
+    }
+
+    static frmPalettes &palette() { return frmPalettes::instance(); }
+
+    // The page plane scrolled so that the control shows, then a press and release at its
+    // centre with the button and keys given.
+    static void pressOnPage(QWidget *control, Qt::MouseButton button = Qt::LeftButton,
+        Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        palette().pageArea->ensureWidgetVisible(control);
+        QApplication::processEvents();
+        const QPoint at = control->rect().center();
+        QTest::mousePress(control, button, keys, at);
+        QTest::mouseRelease(control, button, keys, at);
+        QApplication::processEvents();
+    }
+
+    // The face of button i the operator sees: its picture when one shows, else its label.
+    static QWidget *faceOf(int32_t i)
+    {
+        frmPalettes &pal = palette();
+        if (pal.Image1[size_t(i)]->isVisibleTo(pal.pagePlane))
+            return pal.Image1[size_t(i)];
+        return pal.imgProperty[size_t(i)];
+    }
+
+    // The page button with this Tag (0: none).
+    static int32_t buttonOf(const QString &tag)
+    {
+        frmPalettes &pal = palette();
+        for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i)
+            if (pal.presetButtonLoaded(i) && pal.imgProperty[size_t(i)]->Tag == tag)
+                return i;
+        return 0;
+    }
+
+    // The next pop-up chooses its entry of that object name; the menu's name lands in opened.
+    void choose(const QString &entryName)
+    {
+        layout::setPopupMenuRunner([this, entryName](QMenu &menu, const QPoint &at) {
+            opened = menu.objectName();
+            openedTitle = menu.title();
+            openedEntries.clear();
+            for (QAction *a : menu.actions())
+                openedEntries << a->text();
+            menu.popup(at);
+            saveWindowShot(&menu, roadShotName(QStringLiteral("frmPalettes-") + menu.objectName()));
+            QAction *entry = nullptr;
+            for (QAction *a : menu.actions())
+                if (a->objectName() == entryName)
+                    entry = a;
+            if (!entry) {
+                menu.hide();
+                return;
+            }
+            chooseInOpenMenu(&menu, entry);
+            QApplication::processEvents();
+        });
+    }
+
+    // One output tick; the interface's last frame, channels 1..n.
+    std::vector<int> tickAndRead(int n)
+    {
+        frmPlayBackManager::instance().HiResTimer1_Timer();
+        std::vector<int> levels;
+        const auto frames = fakePort().interface(0).frames();
+        if (frames.empty())
+            return levels;
+        const QByteArray &frame = frames.back();
+        for (int c = 1; c <= n; ++c)
+            levels.push_back(static_cast<unsigned char>(frame[2 + c]));
+        return levels;
+    }
+
+    static int32_t level(int32_t channel, int32_t step)
+    {
+        return frmPlayBackManager::instance().sendChaserValueFromPlayback(
+            channel, step, desk().currentPlayback);
+    }
+    // One channel through steps first..last of the current playback, sorted: the shape's
+    // levels whatever step shift the fixtures got.
+    static std::vector<int32_t> sortedLevels(int32_t channel, int32_t first, int32_t last)
+    {
+        std::vector<int32_t> out;
+        for (int32_t s = first; s <= last; ++s)
+            out.push_back(level(channel, s));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::vector<int32_t> sortedShape(const shapefile::ShapeFile &shape, bool pan)
+    {
+        std::vector<int32_t> out;
+        for (const shapefile::ShapeStep &p : shape.steps)
+            out.push_back(pan ? p.pan : p.tilt);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // The up arrow of the offset box's up-down, clicked where it is drawn.
+    static void clickOffsetUp(OffsetUpDown *arrows)
+    {
+        QStyleOptionSpinBox option;
+        option.initFrom(arrows);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QRect up
+            = arrows->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, arrows);
+        ASSERT_FALSE(up.isEmpty()) << "the up-down draws no up arrow";
+        QTest::mouseClick(arrows, Qt::LeftButton, Qt::NoModifier, up.center());
+        QApplication::processEvents();
+    }
+
+    // Every button shown lies inside the page's width, where the scroll area shows it.
+    static void expectButtonsInside(const QString &page)
+    {
+        frmPalettes &pal = palette();
+        const int width = pal.pageArea->viewport()->width();
+        int shown = 0;
+        for (int32_t i = 0; i <= pal.presetButtonUpper(); ++i) {
+            if (!pal.presetButtonLoaded(i))
+                continue;
+            for (QWidget *w : {static_cast<QWidget *>(pal.imgProperty[size_t(i)]),
+                     static_cast<QWidget *>(pal.Image1[size_t(i)]),
+                     static_cast<QWidget *>(pal.shapeHighLight[size_t(i)])}) {
+                if (!w->isVisibleTo(pal.pagePlane))
+                    continue;
+                ++shown;
+                const QRect r = w->geometry();
+                EXPECT_GE(r.left(), 0) << qPrintable(page) << " button " << i;
+                EXPECT_LE(r.right(), width - 1) << qPrintable(page) << " button " << i;
+                EXPECT_LE(r.bottom(), pal.pagePlane->height() - 1) << qPrintable(page) << " button " << i;
+            }
+        }
+        EXPECT_GT(shown, 0) << qPrintable(page) << ": no button shown";
+        const QRect work = frmPlayBackManager::instance().workspace()->rect();
+        const QRect frame(frameOf(&pal)->pos(), frameOf(&pal)->size());
+        EXPECT_TRUE(work.contains(frame)) << qPrintable(page) << ": the palette leaves the work area";
+    }
+
+    QTemporaryDir trash_;
+    std::unique_ptr<EnvironmentOverride> home_;
+    std::unique_ptr<EnvironmentOverride> data_;
+    QString opened;
+    QString openedTitle;
+    QStringList openedEntries;
+};
+
+TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheMFxPageShowsTheSavedShapesWithTheirPreviews)
+{
+    frmPalettes &pal = palette();
+    click(pal.cmdMovements);
+    EXPECT_EQ(pal.cmdMovements->themeColor(), frmPalettes::kActiveTab);
+    EXPECT_EQ(pal.myPaletteCls().currentTypeName, QStringLiteral("ShapeShortCuts"));
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+
+    // The create button first, then the shapes in the order of their names.
+    EXPECT_EQ(pal.imgProperty[0]->caption(), QStringLiteral("Create New Shape"));
+    EXPECT_FALSE(pal.imgProperty[0]->isVisibleTo(&pal));
+    ASSERT_TRUE(pal.Image1[0]->isVisible());
+    EXPECT_EQ(pal.Image1[0]->toolTip(), QStringLiteral("Create New Shape in current catagory"));
+    ASSERT_EQ(pal.presetButtonUpper(), 2);
+    struct Button {
+        const char *tag;
+        bool picture;
+    };
+    const Button buttons[] = {{"Circle", true}, {"Wave", false}};
+    for (int32_t i = 1; i <= 2; ++i) {
+        const Button &b = buttons[i - 1];
+        SCOPED_TRACE(b.tag);
+        const PresetLabel *label = pal.imgProperty[size_t(i)];
+        const QString tag = QLatin1String(b.tag);
+        EXPECT_EQ(label->Tag, tag);
+        EXPECT_EQ(label->toolTip(), QStringLiteral("\\Shapes\\") + tag);
+        EXPECT_EQ(pal.Image1[size_t(i)]->toolTip(), QStringLiteral("\\Shapes\\") + tag);
+        EXPECT_EQ(label->caption(), QStringLiteral("\\Shapes\\") + tag + QStringLiteral(".bmp"));
+        EXPECT_TRUE(pal.shapeHighLight[size_t(i)]->isVisible());
+        EXPECT_EQ(pal.Image1[size_t(i)]->isVisible(), b.picture);
+        EXPECT_EQ(label->isVisible(), !b.picture);
+        if (!b.picture) {
+            // No preview: the caption, white on black.
+            EXPECT_EQ(label->foreColour(), 0xFFFFFF);
+            EXPECT_EQ(label->backColour(), 0);
+        }
+        // The picture 25 twips up and left of the label, the frame 50.
+        EXPECT_EQ(pal.Image1[size_t(i)]->Left(), label->Left() - 25);
+        EXPECT_EQ(pal.Image1[size_t(i)]->Top(), label->Top() - 25);
+        EXPECT_EQ(pal.shapeHighLight[size_t(i)]->Left(), label->Left() - 50);
+        EXPECT_EQ(pal.shapeHighLight[size_t(i)]->Top(), label->Top() - 50);
+    }
+    expectButtonsInside(QStringLiteral("M FX"));
+    expectReachable(&pal, QStringLiteral("frmPalettes, M FX"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-MFX")));
+
+    // The create button opens the shape generator.
+    pressOnPage(pal.Image1[0]);
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    ASSERT_TRUE(generator.isVisible()) << "the create button opened no shape generator";
+    expectReachable(&generator, QStringLiteral("ShapeGeneratorWin"));
+    saveWindowShot(&generator, roadShotName(QStringLiteral("ShapeGeneratorWin")));
+    generator.hide();
+}
+
+TEST_F(ROAD_SUITE(EffectPagesRoadTest), AShapeButtonLaysTheShapeIntoTheCurrentPlaybackAndRunsIt)
+{
+    frmPalettes &pal = palette();
+    click(pal.cmdMovements);
+    const int32_t circleButton = buttonOf(QStringLiteral("Circle"));
+    const int32_t waveButton = buttonOf(QStringLiteral("Wave"));
+    ASSERT_GT(circleButton, 0);
+    ASSERT_GT(waveButton, 0);
+    auto &manager = frmPlayBackManager::instance();
+    DeskState &d = desk();
+    const int32_t current = d.currentPlayback;
+
+    pressOnPage(faceOf(circleButton));
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    ASSERT_EQ(manager.getMaxSteps(current), 8) << "the playback is the shape";
+    // Every head runs the whole circle around where it pointed, each from its own step.
+    for (int c : {kPan1, kPan2})
+        EXPECT_EQ(sortedLevels(c, 1, 8), sortedShape(circle(), true)) << "pan channel " << c;
+    for (int c : {kTilt1, kTilt2})
+        EXPECT_EQ(sortedLevels(c, 1, 8), sortedShape(circle(), false)) << "tilt channel " << c;
+    EXPECT_EQ(d.shapeStepOffset, 2) << "the file's offset";
+    EXPECT_EQ(ShapeGeneratorWin::instance().ShiftTxt->text(), QStringLiteral("2"));
+    EXPECT_EQ(pal.joystickPage()->txtStepShift->text(), QStringLiteral("2"));
+    EXPECT_EQ(pal.joystickPage()->lstPrecaluculatedShapes->text(), QStringLiteral("@Circle"));
+    EXPECT_TRUE(manager.getChaserFlag(current)) << "the shape runs";
+
+    // The event names the shape and the selected fixtures.
+    const std::shared_ptr<EventCollection> events = manager.getMyEventCollection(current);
+    ASSERT_TRUE(events);
+    ASSERT_FALSE(events->empty());
+    const clsEvent &event = *events->back();
+    EXPECT_EQ(event.eventName, QStringLiteral("@Circle"));
+    EXPECT_EQ(event.eventType, QStringLiteral("m-fx"));
+    EXPECT_EQ(event.eventFixtureNumbers, QStringLiteral("1,2,"));
+    EXPECT_EQ(event.eventStepNumber, 1);
+
+    // The offset box under the shape's picture shows the file's offset.
+    ASSERT_GE(pal.txtOffsetValue.size(), 2u);
+    QLineEdit *box = pal.txtOffsetValue[1];
+    OffsetUpDown *arrows = pal.udOffset[1];
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_TRUE(arrows->isVisible());
+    EXPECT_EQ(box->text(), QStringLiteral("2"));
+    EXPECT_EQ(box->maxLength(), 3);
+    EXPECT_EQ(arrows->Tag, QString::number(circleButton));
+    const PresetPicture *picture = pal.Image1[size_t(circleButton)];
+    EXPECT_NEAR(box->y() - picture->y(), 650 / 15.0, 1) << "650 twips below the picture's top";
+    EXPECT_NEAR(box->x() - picture->x(), 100 / 15.0, 1) << "100 twips right of its left";
+    EXPECT_LE(box->geometry().right(), pal.pageArea->viewport()->width() - 1);
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-MFX-pressed")));
+
+    // The USB interface carries the heads' movement: the output goes round the circle.
+    std::set<std::pair<int, int>> seen;
+    std::set<std::pair<int, int>> points;
+    for (int32_t s = 1; s <= 8; ++s)
+        points.insert({level(kPan1, s), level(kTilt1, s)});
+    int onPoints = 0;
+    for (int tick = 0; tick < 400; ++tick) {
+        const std::vector<int> frame = tickAndRead(kTilt2);
+        ASSERT_FALSE(frame.empty());
+        const std::pair<int, int> at {frame[kPan1 - 1], frame[kTilt1 - 1]};
+        seen.insert(at);
+        onPoints += points.count(at) > 0 ? 1 : 0;
+        EXPECT_GE(at.first, 87);
+        EXPECT_LE(at.first, 167);
+    }
+    EXPECT_GE(seen.size(), 4u) << "the pan and tilt at the interface did not move";
+    EXPECT_GT(onPoints, 0) << "the output never stood on a point of the shape";
+
+    // With Shift the wave follows the circle.
+    pressOnPage(faceOf(waveButton), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    ASSERT_EQ(manager.getMaxSteps(current), 12) << "appended after the circle's eight steps";
+    // The step shift runs over the whole sequence now: circle and wave together.
+    for (const bool pan : {true, false}) {
+        std::vector<int32_t> both = sortedShape(circle(), pan);
+        const std::vector<int32_t> added = sortedShape(wave(), pan);
+        both.insert(both.end(), added.begin(), added.end());
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(sortedLevels(pan ? kPan1 : kTilt1, 1, 12), both) << (pan ? "pan" : "tilt");
+    }
+    EXPECT_EQ(pal.txtOffsetValue[1]->text(), QStringLiteral("1")) << "the box moved to the wave";
+    EXPECT_EQ(pal.udOffset[1]->Tag, QString::number(waveButton));
+    EXPECT_EQ(pal.joystickPage()->lstPrecaluculatedShapes->text(), QStringLiteral("@Wave"));
+}
+
+TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheOffsetUpArrowWritesTheOffsetIntoTheShapeFile)
+{
+    frmPalettes &pal = palette();
+    click(pal.cmdMovements);
+    const int32_t circleButton = buttonOf(QStringLiteral("Circle"));
+    ASSERT_GT(circleButton, 0);
+    pressOnPage(faceOf(circleButton));
+    ASSERT_GE(pal.udOffset.size(), 2u);
+    const QByteArray before = readFile(circlePath());
+    ASSERT_EQ(before.size(), 37) << "eight steps: 2 + 8 x 4 + 3 bytes";
+
+    clickOffsetUp(pal.udOffset[1]);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    EXPECT_EQ(pal.txtOffsetValue[1]->text(), QStringLiteral("3"));
+    const QByteArray after = readFile(circlePath());
+    ASSERT_EQ(after.size(), before.size()) << "the file keeps its length";
+    EXPECT_EQ(after.left(34).toHex(), before.left(34).toHex()) << "bytes 1..34 are kept";
+    EXPECT_EQ(after.right(3).toHex(), QByteArray("030100"))
+        << "bytes 35..37: the offset and the last Integer";
+    // The shape is laid again from step 1 with the new offset.
+    auto &manager = frmPlayBackManager::instance();
+    EXPECT_EQ(manager.getMaxSteps(desk().currentPlayback), 8);
+    EXPECT_EQ(desk().shapeStepOffset, 3);
+    EXPECT_EQ(ShapeGeneratorWin::instance().ShiftTxt->text(), QStringLiteral("3"));
+    EXPECT_TRUE(manager.getChaserFlag(desk().currentPlayback));
+
+    // A file that is no shape (a byte cut off) is left as it is, and the operator is told.
+    writeFile(circlePath(), after.left(after.size() - 1));
+    dialogs().ok();
+    clickOffsetUp(pal.udOffset[1]);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages().front().startsWith(QStringLiteral("Error in Shape Offset: ")))
+        << dialogs().messages().front().toStdString();
+    EXPECT_EQ(readFile(circlePath()), after.left(after.size() - 1));
+}
+
+TEST_F(ROAD_SUITE(EffectPagesRoadTest), ADamagedShapeFileIsRefusedWithoutAStepWritten)
+{
+    // Bytes that are no shape file: neither an offset nor a step is taken from them.
+    writeFile(wavePath(), QByteArray("not a shape at all"));
+    frmPalettes &pal = palette();
+    click(pal.cmdMovements);
+    const int32_t waveButton = buttonOf(QStringLiteral("Wave"));
+    ASSERT_GT(waveButton, 0);
+    auto &manager = frmPlayBackManager::instance();
+    const int32_t current = desk().currentPlayback;
+    const int32_t stepsBefore = manager.getMaxSteps(current);
+    dialogs().ok().ok();
+    pressOnPage(faceOf(waveButton));
+    const std::vector<QString> said = dialogs().messages();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Error in LoadShape: "))) << said[0].toStdString();
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("Shape Generator:Wave.QSH: "))) << said[1].toStdString();
+    EXPECT_EQ(manager.getMaxSteps(current), stepsBefore) << "no step written";
+    EXPECT_FALSE(manager.getChaserFlag(current)) << "nothing started";
+    EXPECT_EQ(readFile(wavePath()), QByteArray("not a shape at all"));
+    ASSERT_GE(pal.txtOffsetValue.size(), 2u);
+    EXPECT_FALSE(pal.txtOffsetValue[1]->isVisible()) << "the box of a refused file stays hidden";
+    EXPECT_FALSE(pal.udOffset[1]->isVisible());
+}
+
+TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheShapesMenuMovesAShapeFileToTheTrashAfterAsking)
+{
+    frmPalettes &pal = palette();
+    click(pal.cmdMovements);
+    const int32_t waveButton = buttonOf(QStringLiteral("Wave"));
+    ASSERT_GT(waveButton, 0);
+    auto &manager = frmPlayBackManager::instance();
+    const int32_t stepsBefore = manager.getMaxSteps(desk().currentPlayback);
+
+    // The right press opens the menu and lays no shape.
+    choose(QStringLiteral("clkDeleteShapeShortcut"));
+    dialogs().answer(DialogAnswer::Cancel);
+    pressOnPage(faceOf(waveButton), Qt::RightButton);
+    EXPECT_EQ(opened, QStringLiteral("clkShapes"));
+    EXPECT_EQ(openedTitle, QStringLiteral("Shapes Menu"));
+    EXPECT_EQ(openedEntries, QStringList {QStringLiteral("Delete Shape Shortcut")});
+    EXPECT_EQ(manager.getMaxSteps(desk().currentPlayback), stepsBefore);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_EQ(dialogs().messages().front(),
+        QStringLiteral("Move the shape file to the trash?\n\n") + QDir::toNativeSeparators(wavePath()));
+    EXPECT_TRUE(QFile::exists(wavePath())) << "cancelled: the file stays";
+
+    choose(QStringLiteral("clkDeleteShapeShortcut"));
+    dialogs().ok();
+    pressOnPage(faceOf(buttonOf(QStringLiteral("Wave"))), Qt::RightButton);
+    EXPECT_FALSE(QFile::exists(wavePath()));
+    EXPECT_TRUE(QFile::exists(trash_.filePath(QStringLiteral("data/Trash/files/Wave.QSH"))));
+    EXPECT_EQ(pal.presetButtonUpper(), 1) << "the page was built again";
+    EXPECT_EQ(pal.imgProperty[1]->Tag, QStringLiteral("Circle"));
+}
+
+TEST_F(ROAD_SUITE(EffectPagesRoadTest), ShapesPastTheRightEdgeStartANewRow)
+{
+    for (int i = 1; i <= 24; ++i)
+        ASSERT_TRUE(shapefile::writeShapeFile(
+            programPath(QStringLiteral("Shapes/Sweep %1.QSH").arg(i, 2, 10, QLatin1Char('0'))), wave()));
+    frmPalettes &pal = palette();
+    click(pal.cmdMovements);
+    ASSERT_EQ(pal.presetButtonUpper(), 26);
+    const int edge = pal.pageWidthTwips() - 1050;
+    int rows = 1;
+    for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i) {
+        const PresetLabel *previous = pal.imgProperty[size_t(i - 1)];
+        const PresetLabel *label = pal.imgProperty[size_t(i)];
+        const int beside = previous->Left() + previous->Width() + 150;
+        SCOPED_TRACE(testing::Message() << "button " << i);
+        if (beside > edge) {
+            EXPECT_EQ(label->Left(), 200);
+            EXPECT_EQ(label->Top(), previous->Top() + 1050);
+            ++rows;
+        } else {
+            EXPECT_EQ(label->Left(), beside);
+            EXPECT_EQ(label->Top(), previous->Top());
+        }
+    }
+    EXPECT_GE(rows, 2) << "26 buttons 900 twips apart fill more than one row";
+    expectButtonsInside(QStringLiteral("M FX, many shapes"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-MFX-rows")));
+}
+
+TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheRgbFxPageShowsTheProfilesWithTheirPictures)
+{
+    ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("RGB"))));
+    writeFile(programPath(QStringLiteral("RGB/Rainbow.QCP")), QByteArray("profile"));
+    writeFile(programPath(QStringLiteral("RGB/Fire.QCP")), QByteArray("profile"));
+    writePreview(programPath(QStringLiteral("images/RGB/Fire.bmp")), qRgb(220, 60, 0));
+    frmPalettes &pal = palette();
+    click(pal.cmdRGB);
+    EXPECT_EQ(pal.cmdRGB->themeColor(), frmPalettes::kActiveTab);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    EXPECT_EQ(pal.imgProperty[0]->caption(), QStringLiteral("Create New  RGB-EFX"));
+    ASSERT_TRUE(pal.Image1[0]->isVisible());
+    EXPECT_EQ(pal.Image1[0]->toolTip(), QStringLiteral("Create NEW RGB-EFX"));
+    ASSERT_EQ(pal.presetButtonUpper(), 2);
+    const char *tags[] = {"Fire", "Rainbow"};
+    for (int32_t i = 1; i <= 2; ++i) {
+        const QString tag = QLatin1String(tags[i - 1]);
+        SCOPED_TRACE(tags[i - 1]);
+        const PresetLabel *label = pal.imgProperty[size_t(i)];
+        EXPECT_EQ(label->Tag, tag);
+        EXPECT_EQ(label->toolTip(), QStringLiteral("\\RGB\\") + tag);
+        EXPECT_EQ(pal.Image1[size_t(i)]->toolTip(), QStringLiteral("\\RGB\\") + tag);
+        EXPECT_EQ(label->caption(), QStringLiteral("\\RGB\\") + tag + QStringLiteral(".bmp"));
+        EXPECT_TRUE(pal.shapeHighLight[size_t(i)]->isVisible());
+    }
+    EXPECT_TRUE(pal.Image1[1]->isVisible()) << "Fire's picture from images\\RGB";
+    EXPECT_FALSE(pal.imgProperty[1]->isVisible());
+    EXPECT_FALSE(pal.Image1[2]->isVisible()) << "Rainbow has no picture";
+    EXPECT_TRUE(pal.imgProperty[2]->isVisible());
+    EXPECT_EQ(pal.imgProperty[2]->foreColour(), 0xFFFFFF);
+    EXPECT_EQ(pal.imgProperty[2]->backColour(), 0);
+    expectButtonsInside(QStringLiteral("RGB FX"));
+    expectReachable(&pal, QStringLiteral("frmPalettes, RGB FX"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-RGBFX")));
+
+    // A press runs the profile in the RGB editor, which comes with its own part.
+    dialogs().ok();
+    pressOnPage(faceOf(1));
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {notices::notBuiltYetText(
+            QStringLiteral("Fire"), QStringLiteral("The RGB editor (colour chases)"))});
+
+    // The right press opens the RGB Menu.
+    dialogs().clearRecord();
+    choose(QString());
+    pressOnPage(faceOf(2), Qt::RightButton);
+    EXPECT_EQ(opened, QStringLiteral("clkRGBMenu"));
+    EXPECT_EQ(openedTitle, QStringLiteral("RGB Menu"));
+    EXPECT_EQ(openedEntries,
+        (QStringList {QStringLiteral("Delete RGB Profile"), QStringLiteral("Edit RGB Profile"),
+            QStringLiteral("View RGD Editor")}));
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+}
+
+TEST_F(ROAD_SUITE(EffectPagesRoadTest), ThePadPagesShapeMenuListsTheTenReadyMadeShapes)
+{
+    frmPalettes &pal = palette();
+    click(pal.cmdMisc1);
+    JoystickPage *page = pal.joystickPage();
+    ASSERT_NE(page, nullptr);
+    ButtonPlus *menu = page->lstPrecaluculatedShapes;
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->text(), QStringLiteral("Select Shapes"));
+    QStringList names;
+    for (int i = 1; i <= menu->itemCount(); ++i) {
+        EXPECT_EQ(menu->itemKey(i), menu->itemText(i));
+        names << menu->itemText(i);
+    }
+    EXPECT_EQ(names,
+        (QStringList {QStringLiteral("Circle"), QStringLiteral("Figure Eight"), QStringLiteral("Ballyhoo"),
+            QStringLiteral("Verticle Line"), QStringLiteral("Horizontal Line"), QStringLiteral("Atomic"),
+            QStringLiteral("Wiggle"), QStringLiteral("PingPong"), QStringLiteral("Diagonal"),
+            QStringLiteral("Random")}));
+    EXPECT_TRUE(page->txtStepShift->isVisible());
+    EXPECT_EQ(page->txtStepShift->text(), QStringLiteral("1"));
+    expectReachable(&pal, QStringLiteral("frmPalettes, Joystick"));
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Joystick-shapes")));
+    // Filled again, the menu keeps one list and one answer per pick.
+    pal.fillPrecalculatedShapeMenu();
+    EXPECT_EQ(menu->itemCount(), 10);
+    // Building the picked shape comes with the pad page's shape controls.
+    dialogs().ok();
+    menu->pickItem(3);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {notices::notBuiltYetText(QStringLiteral("Ballyhoo"),
+            QStringLiteral("Building a picked ready-made shape on the pad page"))});
+}
+
+} // namespace
+} // namespace quill::test
