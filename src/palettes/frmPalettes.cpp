@@ -376,7 +376,12 @@ void frmPalettes::fitPagePlane()
     if (vsldrAdjust && vsldrAdjust->isVisibleTo(pagePlane))
         bottomTwips = std::max(
             bottomTwips, twips::fromPixels(lblPercentage->geometry().bottom()) + kPageTopTwips + 100);
-    const int viewportWidth = pageArea->viewport()->width();
+    // The viewport takes its new width only at the area's next layout; the plane follows
+    // the area's own width at once, less the vertical bar while it shows.
+    const QScrollBar *bar = pageArea->verticalScrollBar();
+    const int barWidth = bar->isVisibleTo(pageArea) ? bar->width() : 0;
+    const int viewportWidth
+        = std::max(pageArea->viewport()->width(), pageArea->maximumViewportSize().width() - barWidth);
     pagePlane->resize(
         viewportWidth, std::max(px(bottomTwips - kPageTopTwips), pageArea->viewport()->height()));
 }

@@ -715,6 +715,9 @@ void frmPalettes::buildPresetPage()
             shapeHighLight[size_t(i)]->show();
         }
         setupCreateButton(QStringLiteral("Create New  Preset"), imgCreateNew());
+        // The Color page's colour picture stands beside the create-new button.
+        if (colorPage)
+            drawColorPicker();
         updateCurrentActivePalettePreset();
         drawPresetLabels();
         if (!tabActive(cmdMisc2)) {
