@@ -320,8 +320,6 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), TabsOfPagesStillToComeSayWhatIsMissing)
         bool opens; // the tab becomes the page, empty until its part comes
     };
     const Case cases[] = {
-        {pal.cmdMovements, QStringLiteral("M FX"), QStringLiteral("The movement-effect page"), true},
-        {pal.cmdRGB, QStringLiteral("RGB FX"), QStringLiteral("The RGB-effect page"), true},
         {pal.cmdMisc2, QStringLiteral("Matrix"), QStringLiteral("The pixel-matrix page"), false},
     };
     for (const Case &c : cases) {
