@@ -607,6 +607,36 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheRgbFxPageShowsTheProfilesWithTheirPic
         (QStringList {QStringLiteral("Delete RGB Profile"), QStringLiteral("Edit RGB Profile"),
             QStringLiteral("View RGD Editor")}));
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+
+    // Its editing commands and the create button answer that the editor comes later.
+    for (const char *entry : {"clkEditRGBProfile", "clkShowRGBEditor"}) {
+        dialogs().clearRecord();
+        dialogs().ok();
+        choose(QLatin1String(entry));
+        pressOnPage(faceOf(2), Qt::RightButton);
+        ASSERT_EQ(dialogs().messages().size(), 1u) << entry;
+        EXPECT_TRUE(dialogs().messages().front().endsWith(QStringLiteral(" is not built yet.")))
+            << dialogs().messages().front().toStdString();
+    }
+    dialogs().clearRecord();
+    dialogs().ok();
+    pressOnPage(pal.Image1[0]);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages().front().startsWith(QStringLiteral("\"Edit RGB Profile\": ")))
+        << dialogs().messages().front().toStdString();
+
+    // "Delete RGB Profile" moves the profile to the trash after asking, and the page is
+    // built again without it.
+    dialogs().clearRecord();
+    dialogs().ok();
+    choose(QStringLiteral("clkDeleteRGBProfile"));
+    pressOnPage(faceOf(2), Qt::RightButton);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {QStringLiteral("Move the RGB profile to the trash?\n\n")
+            + QDir::toNativeSeparators(programPath(QStringLiteral("RGB/Rainbow.QCP")))});
+    EXPECT_FALSE(QFile::exists(programPath(QStringLiteral("RGB/Rainbow.QCP"))));
+    ASSERT_EQ(pal.presetButtonUpper(), 1);
+    EXPECT_EQ(pal.imgProperty[1]->Tag, QStringLiteral("Fire"));
 }
 
 TEST_F(ROAD_SUITE(EffectPagesRoadTest), ThePadPagesShapeMenuListsTheTenReadyMadeShapes)

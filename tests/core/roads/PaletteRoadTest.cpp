@@ -300,7 +300,9 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), AKeyOnThePaletteReachesTheDeskOnce)
     selectOnLayout({1});
     frmPalettes &pal = palette();
     click(pal.cmdUser);
-    clickAt(pal.pagePlane, QPoint(pal.pagePlane->width() - 5, pal.pagePlane->height() - 5));
+    // Beside the faders, above the window's lowest fifth, where a click offers the fixture
+    // list instead.
+    clickAt(pal.pagePlane, QPoint(pal.pagePlane->width() - 5, pal.pagePlane->height() / 2));
     ASSERT_TRUE(pal.hasFocus()) << "a click on the palette did not give it the keys";
     QTest::keyClick(&pal, Qt::Key_F5);
     deskKeys::setFallback({}, {});
