@@ -39,6 +39,9 @@ Multipliers multipliersFor(const PrecalculatedShape &shape, int32_t steps, doubl
 // Degrees between two points for steps steps: 360 / steps rounded to two decimals, then to
 // a whole number, halves to even both times (20 steps 18, 16 steps 22, 713 steps and more 0).
 int32_t degreeStep(int32_t steps);
+// The most steps a shape moves over: from one step more the degree step is 0 and every
+// point of the shape is its first.
+constexpr int32_t kMostMovingSteps = 712;
 
 // Sine and cosine of an angle in degrees.
 double Sine(double degrees);

@@ -2,8 +2,10 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
+#include "effects/PrecalculatedShapes.h"
 #include "engine/OutputClock.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PresetButtonControls.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
@@ -16,9 +18,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolTip>
 
 #include <algorithm>
+#include <tuple>
 
 namespace quill {
 
@@ -35,12 +39,18 @@ constexpr int32_t kLockHeight = 255;
 constexpr int32_t kFlipTop = 3060;
 constexpr int32_t kFlipWidth = 1320;
 constexpr int32_t kFlipHeight = 615;
-// The shape frame's own rows above the flip: the shape menu, then the step shift.
+// The shape frame's own rows above the flip: the shape menu, then the three boxes of
+// Total Steps, Step Shift and Fixture Offset, each with its up-down.
 constexpr int32_t kShapeMargin = 60;
 constexpr int32_t kShapeMenuHeight = 420;
-constexpr int32_t kStepShiftTop = 600;
-constexpr int32_t kStepShiftHeight = 300;
-constexpr int32_t kShapeRowsBottom = kStepShiftTop + kStepShiftHeight + kShapeMargin;
+constexpr int32_t kShapeRowsTop = 600;
+constexpr int32_t kShapeRowHeight = 300;
+constexpr int32_t kShapeRowGap = 60;
+constexpr int32_t kShapeBoxWidth = 450;
+constexpr int32_t kShapeArrowsWidth = 255;
+constexpr int32_t kShapeBoxBack = 0x404040;
+constexpr int32_t kShapeRowsBottom = kShapeRowsTop + 3 * kShapeRowHeight + 2 * kShapeRowGap + kShapeMargin;
+constexpr int kMostShapeSteps = shapes::kMostMovingSteps;
 constexpr int32_t kMinimumPad = 1200;
 // A press within this many twips right of and below a marker's top left grabs it.
 constexpr int32_t kMarkerHit = 250;
@@ -291,13 +301,39 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
     QPalette menuText = lstPrecaluculatedShapes->palette();
     menuText.setColor(QPalette::ButtonText, Qt::white);
     lstPrecaluculatedShapes->setPalette(menuText);
-    lblStepShift = new QLabel(QStringLiteral("Step Shift"), frmShapeGenrator);
-    lblStepShift->setObjectName(QStringLiteral("lblStepShift"));
-    lblStepShift->setFont(paletteFont(8.25, false));
-    lblStepShift->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    txtStepShift = new QLineEdit(QStringLiteral("1"), frmShapeGenrator);
-    txtStepShift->setObjectName(QStringLiteral("txtStepShift"));
-    txtStepShift->setFont(paletteFont(8.25, false));
+    // A box of the shape frame with its label and its up-down, which steps the box's
+    // number within its range and starts from what the box shows.
+    const auto shapeRow = [this](const char *name, const QString &caption, const QString &text, int minimum,
+                              int maximum, QLabel *&label, QLineEdit *&box, OffsetUpDown *&arrows) {
+        const QString base = QLatin1String(name);
+        label = new QLabel(caption, frmShapeGenrator);
+        label->setObjectName(QStringLiteral("lbl") + base);
+        label->setFont(paletteFont(8.25, false));
+        label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        box = new QLineEdit(text, frmShapeGenrator);
+        box->setObjectName(QStringLiteral("txt") + base);
+        box->setFont(paletteFont(8.25, false));
+        setColours(box, kShapeBoxBack, 0xFFFFFF);
+        arrows = new OffsetUpDown(frmShapeGenrator);
+        arrows->setObjectName(QStringLiteral("ud") + base);
+        arrows->setRange(minimum, maximum);
+        arrows->setValue(static_cast<int>(basic::val(text)));
+        arrows->buddy = box;
+        arrows->show();
+        OffsetUpDown *bound = arrows;
+        connect(box, &QLineEdit::textChanged, bound, [bound](const QString &now) {
+            const QSignalBlocker quiet(bound);
+            bound->setValue(
+                static_cast<int>(std::clamp<double>(basic::val(now), bound->minimum(), bound->maximum())));
+        });
+    };
+    shapeRow("TotalSteps", QStringLiteral("Total Steps"), QStringLiteral("20"), 1, kMostShapeSteps,
+        lblTotalSteps, txtTotalSteps, udTotalSteps);
+    shapeRow("StepShift", QStringLiteral("Step Shift"), QStringLiteral("1"), -kMostShapeSteps,
+        kMostShapeSteps, lblStepShift, txtStepShift, udStepShift);
+    // The control wing takes the offset down to -1 and up to 512.
+    shapeRow("FixtureOffset", QStringLiteral("Fixture Offset"), QStringLiteral("1"), -1, 512,
+        lblFixtureOffset, txtFixtureOffset, udFixtureOffset);
 
     moveTimer.setObjectName(QStringLiteral("moveTimer"));
     moveTimer.setTimerType(Qt::PreciseTimer);
@@ -353,17 +389,36 @@ void JoystickPage::layoutPage()
     const int32_t frameWidth = layout_.frmShapeGenrator.width();
     place(lstPrecaluculatedShapes,
         QRect(kShapeMargin, kShapeMargin, frameWidth - 2 * kShapeMargin, kShapeMenuHeight));
-    const int32_t boxWidth = 600;
-    place(lblStepShift,
-        QRect(kShapeMargin, kStepShiftTop, frameWidth - 3 * kShapeMargin - boxWidth, kStepShiftHeight));
-    place(
-        txtStepShift, QRect(frameWidth - kShapeMargin - boxWidth, kStepShiftTop, boxWidth, kStepShiftHeight));
+    // Each box's row: its label on the left, the box and its up-down at the right edge.
+    const std::tuple<QLabel *, QLineEdit *, OffsetUpDown *> rows[]
+        = {{lblTotalSteps, txtTotalSteps, udTotalSteps}, {lblStepShift, txtStepShift, udStepShift},
+            {lblFixtureOffset, txtFixtureOffset, udFixtureOffset}};
+    int32_t rowTop = kShapeRowsTop;
+    for (const auto &[label, box, arrows] : rows) {
+        const int32_t arrowsLeft = frameWidth - kShapeMargin - kShapeArrowsWidth;
+        const int32_t boxLeft = arrowsLeft - kShapeBoxWidth;
+        place(label, QRect(kShapeMargin, rowTop, boxLeft - 2 * kShapeMargin, kShapeRowHeight));
+        place(box, QRect(boxLeft, rowTop, kShapeBoxWidth, kShapeRowHeight));
+        place(arrows, QRect(arrowsLeft, rowTop, kShapeArrowsWidth, kShapeRowHeight));
+        rowTop += kShapeRowHeight + kShapeRowGap;
+    }
     // The flip keeps its design place unless the frame is too short; it never covers the
     // shape rows above it.
     const int32_t flipTop
         = std::max(kShapeRowsBottom, std::min(kFlipTop, layout_.frmShapeGenrator.height() - kFlipHeight));
     place(command360Flip, QRect(0, flipTop, kFlipWidth, kFlipHeight));
     frmJoystick->update();
+}
+
+void JoystickPage::showStepShiftQuietly(const QString &text)
+{
+    {
+        const QSignalBlocker quiet(txtStepShift);
+        txtStepShift->setText(text);
+    }
+    const QSignalBlocker quiet(udStepShift);
+    udStepShift->setValue(static_cast<int>(
+        std::clamp<double>(basic::val(text), udStepShift->minimum(), udStepShift->maximum())));
 }
 
 void JoystickPage::resizeEvent(QResizeEvent *event)

@@ -18,6 +18,7 @@ class QPushButton;
 namespace quill {
 
 class ButtonPlus;
+class OffsetUpDown;
 class Slider;
 template<class Owner> class ClockChore;
 
@@ -111,12 +112,22 @@ public:
     QFrame *frmShapeGenrator = nullptr;
     QPushButton *command360Flip = nullptr;
     // The shape frame's menu of ready-made movement shapes (caption "Select Shapes" until
-    // a shape is in use, then that shape's name; "@" and a name for a saved shape), and
-    // the step shift a shape travels across the fixtures with ("1" at start). The palette
-    // fills the menu.
+    // a shape is in use, then that shape's name; "@" and a name for a saved shape), the
+    // number of steps a shape is built with ("20" at start), the step shift it travels
+    // across the fixtures with ("1") and how many fixtures share one shift ("1"), each box
+    // with its up-down beside it. The palette fills the menu and answers the boxes.
     ButtonPlus *lstPrecaluculatedShapes = nullptr;
+    QLabel *lblTotalSteps = nullptr;
+    QLineEdit *txtTotalSteps = nullptr;
+    OffsetUpDown *udTotalSteps = nullptr;
     QLabel *lblStepShift = nullptr;
     QLineEdit *txtStepShift = nullptr;
+    OffsetUpDown *udStepShift = nullptr;
+    QLabel *lblFixtureOffset = nullptr;
+    QLineEdit *txtFixtureOffset = nullptr;
+    OffsetUpDown *udFixtureOffset = nullptr;
+    // The step shift shown in its box and up-down without the box's change handling.
+    void showStepShiftQuietly(const QString &text);
     // The nudge timer: ticks every 50 ms while an arrow is held.
     QTimer moveTimer;
 

@@ -383,6 +383,41 @@ public:
     void applyPresetOfButton(int32_t index, const QString &aliasName);
     // END preset page members
 
+    // BEGIN precalculated shape members
+    // The Joystick page's ready-made movement shapes (frmPalettesEffectsPages.cpp): a shape
+    // picked from lstPrecaluculatedShapes is written for the selected fixtures into the
+    // current playback's steps by the shape generator and runs there as an automatic chase;
+    // the size sliders and the Total Steps, Step Shift and Fixture Offset boxes rebuild the
+    // running shape in place and fade back into the step it showed.
+    void buildPrecalculatedShape();
+    void removePositionEvents();
+    // "Apply Offset": the generator's step shift over all of the current playback's steps.
+    void lstApplyOffset_Click();
+    void sizeSlider_DragStart();
+    void sizeSlider_Dragging(Slider *slider);
+    void sizeSlider_Scroll(Slider *slider);
+    void sizeSlider_DragEnd();
+    void txtTotalSteps_Change();
+    void txtStepShift_Change();
+    void txtFixtureOffset_Change();
+    // Ends a size or centre drag whose release never came: tmrRelease every 250 ms, a drag
+    // counting as released 150 ms after its last change.
+    void tmrRelease_Timer();
+    static constexpr int kReleaseTimerMs = 250;
+    static constexpr int64_t kReleaseAfterMs = 150;
+    QTimer tmrRelease;
+    // The page's size sliders and boxes to the handlers above, once per page.
+    void connectShapeControls();
+    int32_t shapeEditStep = 0;
+    // The centre last chosen on the XY pad (pan, tilt 0..255); 0 for none.
+    int32_t shapeCentreX = 0;
+    int32_t shapeCentreY = 0;
+    // The monotonic clock's milliseconds at the last rebuild by a size slider.
+    int64_t lastSizeChangeMs = 0;
+    // ... and at the last step of a drag of the shape's centre on the XY pad.
+    int64_t lastCentreMoveMs = 0;
+    // END precalculated shape members
+
     // BEGIN groups page members
     void showGroupsPage();
     void highlightSelectedGroups();

@@ -16,11 +16,13 @@
 #include "effects/PrecalculatedShapes.h"
 #include "effects/ShapeFileTrailer.h"
 #include "effects/ShapeGeneratorWin.h"
+#include "effects/ShapeSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
 #include "platform/ButtonPlus.h"
+#include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
@@ -34,6 +36,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace quill {
 namespace {
@@ -120,6 +126,12 @@ void frmPalettes::createEffectMenus()
     connect(clkDeleteRGBProfile, &QAction::triggered, this, &frmPalettes::clkDeleteRGBProfile_Click);
     connect(clkEditRGBProfile, &QAction::triggered, this, &frmPalettes::clkEditRGBProfile_Click);
     connect(clkShowRGBEditor, &QAction::triggered, this, &frmPalettes::clkShowRGBEditor_Click);
+
+    // The watchdog of the shape drags runs for as long as the palette exists.
+    tmrRelease.setObjectName(QStringLiteral("tmrRelease"));
+    tmrRelease.setInterval(kReleaseTimerMs);
+    connect(&tmrRelease, &QTimer::timeout, this, &frmPalettes::tmrRelease_Timer, Qt::UniqueConnection);
+    tmrRelease.start();
 }
 
 void frmPalettes::fillPrecalculatedShapeMenu()
@@ -133,12 +145,265 @@ void frmPalettes::fillPrecalculatedShapeMenu()
         menu->addListItem(QLatin1String(shape.paletteName), QLatin1String(shape.paletteName));
     connect(menu, &ButtonPlus::ItemPicked, this, &frmPalettes::lstPrecaluculatedShapes_ItemPicked,
         Qt::UniqueConnection);
+    connectShapeControls();
+}
+
+// END movement and RGB effect page members
+
+// BEGIN precalculated shape members
+
+namespace {
+
+bool anyFixtureSelected()
+{
+    return !palettemotion::selectedFixtures(desk(), palettemotion::deskMotion()).empty();
+}
+
+// A number the operator typed; none for a text that is no number.
+std::optional<double> numberIn(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+void frmPalettes::connectShapeControls()
+{
+    JoystickPage *page = joystickPage_;
+    if (!page || page->property("shapeControlsConnected").toBool())
+        return;
+    page->setProperty("shapeControlsConnected", true);
+    for (Slider *slider : {page->sizeX, page->sizeY}) {
+        connect(slider, &Slider::DragStart, this, &frmPalettes::sizeSlider_DragStart);
+        connect(slider, &QSlider::sliderMoved, this, [this, slider] { sizeSlider_Dragging(slider); });
+        connect(slider, &Slider::Scroll, this, [this, slider] { sizeSlider_Scroll(slider); });
+        connect(slider, &Slider::DragEnd, this, &frmPalettes::sizeSlider_DragEnd);
+    }
+    connect(page->txtTotalSteps, &QLineEdit::textChanged, this, &frmPalettes::txtTotalSteps_Change);
+    connect(page->txtStepShift, &QLineEdit::textChanged, this, &frmPalettes::txtStepShift_Change);
+    connect(page->txtFixtureOffset, &QLineEdit::textChanged, this, &frmPalettes::txtFixtureOffset_Change);
 }
 
 void frmPalettes::lstPrecaluculatedShapes_ItemPicked(int, const QString &text)
 {
-    notices::notBuiltYet(text, QStringLiteral("Building a picked ready-made shape on the pad page"));
+    if (!joystickPage_)
+        return;
+    try {
+        // A shape for nobody would only cut the current playback to the shape's steps and
+        // run it empty.
+        if (!anyFixtureSelected()) {
+            showMessage(shapesteps::kNoFixturesSelected);
+            return;
+        }
+        DeskState &d = desk();
+        auto &manager = frmPlayBackManager::instance();
+        joystickPage_->lstPrecaluculatedShapes->setText(text);
+        // In live mode the shape goes to the live playback, which becomes the current one.
+        int32_t current = d.currentPlayback;
+        manager.setPlaybackAlias(text, current, QStringLiteral("Joystick Shape"));
+        d.currentPlayback = current;
+        buildPrecalculatedShape();
+        lstApplyOffset_Click();
+        const auto n = static_cast<int16_t>(d.currentPlayback);
+        manager.playLoadedSequence(n, true, true, false);
+        // The shape runs by itself: the trigger the automatic start chose gives way to
+        // "Auto Trigger", for this run only.
+        manager.setChaseMode(n, 1, false);
+        joystickPage_->showMovementCenter(getLastSelectedFixture());
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Creating Movement Shape: ") + describe(e));
+    }
 }
+
+void frmPalettes::buildPrecalculatedShape()
+{
+    if (!joystickPage_)
+        return;
+    // Whatever goes wrong ends the build quietly: it runs on every move of a slider.
+    try {
+        DeskState &d = desk();
+        ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+        const QString caption = joystickPage_->lstPrecaluculatedShapes->text();
+        if (caption.startsWith(QLatin1Char('@'))) {
+            // A saved shape, laid again at the sliders' sizes; a missing file is no failure.
+            const QString name = captionName(QStringLiteral("\\") + caption.mid(1));
+            const QString path = fileIn(kShapesPage.folder, name, ".QSH");
+            if (QFileInfo::exists(path)
+                && Main::instance().ShapeGenerator(false, path, joystickPage_->sizeX->sliderPosition(),
+                    joystickPage_->sizeY->sliderPosition(), shapeCentreX, shapeCentreY)) {
+                shapeCentreX = 0;
+                shapeCentreY = 0;
+                return;
+            }
+        } else if (anyFixtureSelected()) {
+            // A name that is no ready-made shape ("Select Shapes") builds nothing.
+            generator.makePrecalculatedShape(caption);
+        }
+        removePositionEvents();
+        // A step shift that is no number stops the build before the event.
+        const std::optional<double> shift = numberIn(joystickPage_->txtStepShift->text());
+        if (!shift)
+            return;
+        auto event = std::make_shared<clsEvent>();
+        event->eventStepNumber = 1;
+        event->eventName = caption;
+        event->eventType = QStringLiteral("shapes");
+        event->fixtureOffset = basic::clng(std::clamp(*shift, -1e9, 1e9));
+        event->theXSize = joystickPage_->sizeX->sliderPosition();
+        event->theYSize = joystickPage_->sizeY->sliderPosition();
+        event->xCenter = shapeCentreX;
+        event->yCenter = shapeCentreY;
+        event->eventFixtureNumbers = selectedFixtureList();
+        frmPlayBackManager::instance().sendEventToPlayback(d.currentPlayback, event);
+    } catch (const std::exception &) {
+    }
+}
+
+void frmPalettes::removePositionEvents()
+{
+    try {
+        const std::shared_ptr<EventCollection> events = Main::instance().eventCollection;
+        if (!events)
+            return;
+        std::erase_if(*events, [](const std::shared_ptr<clsEvent> &e) {
+            return e && e->eventType == QLatin1String("Position");
+        });
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error Removing Preset:") + describe(e));
+    }
+}
+
+void frmPalettes::lstApplyOffset_Click()
+{
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    generator.activateForm();
+    generator.ShiftShape_Click();
+}
+
+void frmPalettes::sizeSlider_DragStart()
+{
+    const DeskState &d = desk();
+    shapeEditStep = frmPlayBackManager::instance().returnCurrentStep(static_cast<int16_t>(d.currentPlayback));
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    generator.setCenterForAllSelected();
+    generator.sizingShape = true;
+}
+
+void frmPalettes::sizeSlider_Dragging(Slider *slider)
+{
+    // The mouse wheel goes on with the slider being dragged.
+    localX = twips::fromPixels(slider->x()) + 1;
+    localY = twips::fromPixels(slider->y()) + 1;
+}
+
+void frmPalettes::sizeSlider_Scroll(Slider *slider)
+{
+    if (!joystickPage_)
+        return;
+    const DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    if (!manager.getChaserFlag(d.currentPlayback))
+        return;
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    // A drag reports the handle's place before the value follows it.
+    const int32_t position = slider->sliderPosition();
+    if (slider == joystickPage_->sizeX)
+        generator.shapeSizeX = position;
+    else
+        generator.shapeSizeY = position;
+    buildPrecalculatedShape();
+    lstApplyOffset_Click();
+    const auto n = static_cast<int16_t>(d.currentPlayback);
+    // A move that came without a press (no step remembered) fades into the step shown.
+    manager.fadeFromCurrentOverride(n, shapeEditStep >= 1 ? shapeEditStep : manager.returnCurrentStep(n), 0);
+    lastSizeChangeMs = clock().elapsedMs();
+}
+
+void frmPalettes::sizeSlider_DragEnd()
+{
+    ShapeGeneratorWin::instance().sizingShape = false;
+}
+
+void frmPalettes::txtTotalSteps_Change()
+{
+    if (!joystickPage_)
+        return;
+    const QString text = joystickPage_->txtTotalSteps->text().trimmed();
+    // An empty box is the operator retyping.
+    if (text.isEmpty())
+        return;
+    bool ok = false;
+    const int steps = text.toInt(&ok);
+    if (!ok || steps < 1 || steps > shapes::kMostMovingSteps) {
+        showMessage(QStringLiteral(
+            "Total Steps is a whole number from 1 to %1, not \"%2\": the shape is left as it is.")
+                        .arg(shapes::kMostMovingSteps)
+                        .arg(text));
+        return;
+    }
+    const DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    const auto n = static_cast<int16_t>(d.currentPlayback);
+    generator.setCenterForAllSelected();
+    manager.stopLoadedSequence(n);
+    manager.setMaxStepsValue(n, steps);
+    manager.setCurrentStep(n, 1);
+    generator.shapeSteps = steps;
+    buildPrecalculatedShape();
+    lstApplyOffset_Click();
+}
+
+void frmPalettes::txtStepShift_Change()
+{
+    if (!joystickPage_)
+        return;
+    const DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    const auto n = static_cast<int16_t>(d.currentPlayback);
+    shapeEditStep = manager.returnCurrentStep(n);
+    generator.ShiftTxt->setText(joystickPage_->txtStepShift->text());
+    generator.setCenterForAllSelected();
+    buildPrecalculatedShape();
+    lstApplyOffset_Click();
+    if (manager.getChaserFlag(d.currentPlayback))
+        manager.fadeFromCurrentOverride(n, shapeEditStep, 0);
+}
+
+void frmPalettes::txtFixtureOffset_Change()
+{
+    if (!joystickPage_)
+        return;
+    const DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    ShapeGeneratorWin::instance().Offsettxt->setText(joystickPage_->txtFixtureOffset->text());
+    lstApplyOffset_Click();
+    const auto n = static_cast<int16_t>(d.currentPlayback);
+    manager.fadeFromCurrent(n, manager.returnCurrentStep(n));
+}
+
+void frmPalettes::tmrRelease_Timer()
+{
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    const int64_t now = clock().elapsedMs();
+    if (generator.sizingShape && now - lastSizeChangeMs > kReleaseAfterMs)
+        generator.sizingShape = false;
+    if (joystickPage_ && (generator.movingCenter || joystickPage_->movingCenter)
+        && now - lastCentreMoveMs > kReleaseAfterMs) {
+        // As the right button's release on the pad.
+        joystickPage_->frmJoystick_MouseUp(2, 0, 0);
+        generator.movingCenter = false;
+    }
+}
+
+// END precalculated shape members
+
+// BEGIN movement and RGB effect page members
 
 QString frmPalettes::shapeFileOfButton(int32_t index) const
 {
@@ -322,8 +587,10 @@ void frmPalettes::activateShapePreset(int32_t index, bool append)
         const QString name = captionName(imgProperty[size_t(index)]->caption());
         const QString offset = QString::number(d.shapeStepOffset);
         if (joystickPage_) {
-            // The box shows the offset the shape travels across the fixtures with.
-            joystickPage_->txtStepShift->setText(offset);
+            // The box shows the offset the shape travels across the fixtures with. Its own
+            // change handling would first rebuild the shape in use (and record it on the
+            // playback) just before this one replaces it or is appended to it.
+            joystickPage_->showStepShiftQuietly(offset);
             joystickPage_->sizeX->setValue(255);
             joystickPage_->sizeY->setValue(255);
         }

@@ -50,6 +50,9 @@ TEST(PrecalculatedShapesTest, TheDegreeStepRoundsTwiceHalvesToEven)
         = {{20, 18}, {16, 22}, {48, 8}, {7, 51}, {100, 4}, {712, 1}, {713, 0}, {800, 0}, {0, 18}};
     for (const auto &[steps, degrees] : cases)
         EXPECT_EQ(degreeStep(steps), degrees) << steps << " steps";
+    // The Total Steps box takes no more steps than a shape moves over.
+    EXPECT_GT(degreeStep(kMostMovingSteps), 0);
+    EXPECT_EQ(degreeStep(kMostMovingSteps + 1), 0);
 }
 
 TEST(PrecalculatedShapesTest, ACircleOfTwentyStepsGoesRoundItsCentre)

@@ -12,6 +12,7 @@
 #include "core/Notices.h"
 #include "effects/ShapeFile.h"
 #include "effects/ShapeGeneratorWin.h"
+#include "effects/ShapeSteps.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
@@ -22,6 +23,7 @@
 #include "palettes/clsPalettePreset.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
+#include "platform/Slider.h"
 #include "programming/Main.h"
 #include "support/TestFiles.h"
 
@@ -29,19 +31,23 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtMath>
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace quill::test {
 namespace {
@@ -660,17 +666,370 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), ThePadPagesShapeMenuListsTheTenReadyMade
             QStringLiteral("Random")}));
     EXPECT_TRUE(page->txtStepShift->isVisible());
     EXPECT_EQ(page->txtStepShift->text(), QStringLiteral("1"));
+    // The boxes of the shape frame with their labels, their first numbers and up-downs.
+    const std::tuple<QLabel *, QLineEdit *, OffsetUpDown *, const char *, const char *> boxes[]
+        = {{page->lblTotalSteps, page->txtTotalSteps, page->udTotalSteps, "Total Steps", "20"},
+            {page->lblStepShift, page->txtStepShift, page->udStepShift, "Step Shift", "1"},
+            {page->lblFixtureOffset, page->txtFixtureOffset, page->udFixtureOffset, "Fixture Offset", "1"}};
+    for (const auto &[label, box, arrows, caption, text] : boxes) {
+        EXPECT_TRUE(label->isVisible()) << caption;
+        EXPECT_EQ(label->text(), QLatin1String(caption));
+        EXPECT_EQ(box->text(), QLatin1String(text)) << caption;
+        EXPECT_TRUE(arrows->isVisible()) << caption;
+        EXPECT_EQ(arrows->value(), QString::fromLatin1(text).toInt()) << caption;
+        // Side by side in the shape frame, above the 360 flip, nothing over another.
+        EXPECT_LE(label->geometry().right(), box->geometry().left()) << caption;
+        EXPECT_LE(box->geometry().right(), arrows->geometry().left()) << caption;
+        EXPECT_LE(arrows->geometry().right(), page->frmShapeGenrator->width() - 1) << caption;
+        EXPECT_LE(arrows->geometry().bottom(), page->command360Flip->geometry().top()) << caption;
+    }
+    EXPECT_LE(page->txtTotalSteps->geometry().bottom(), page->txtStepShift->geometry().top());
+    EXPECT_LE(page->txtStepShift->geometry().bottom(), page->txtFixtureOffset->geometry().top());
+    EXPECT_LE(page->command360Flip->geometry().bottom(), page->frmShapeGenrator->height() - 1);
     expectReachable(&pal, QStringLiteral("frmPalettes, Joystick"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Joystick-shapes")));
     // Filled again, the menu keeps one list and one answer per pick.
     pal.fillPrecalculatedShapeMenu();
     EXPECT_EQ(menu->itemCount(), 10);
-    // Building the picked shape comes with the pad page's shape controls.
-    dialogs().ok();
     menu->pickItem(3);
-    EXPECT_EQ(dialogs().messages(),
-        std::vector<QString> {notices::notBuiltYetText(QStringLiteral("Ballyhoo"),
-            QStringLiteral("Building a picked ready-made shape on the pad page"))});
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    EXPECT_EQ(menu->text(), QStringLiteral("Ballyhoo"));
+    const std::shared_ptr<EventCollection> events
+        = frmPlayBackManager::instance().getMyEventCollection(desk().currentPlayback);
+    ASSERT_TRUE(events);
+    EXPECT_EQ(std::count_if(events->begin(), events->end(),
+                  [](const auto &e) { return e->eventType == QLatin1String("shapes"); }),
+        1)
+        << "one pick, one shapes event";
+}
+
+// The Joystick page's ready-made shapes as the operator uses them: a shape picked from the
+// "Select Shapes" menu runs on the current playback as a chase and the interface carries
+// the heads round it; the width slider rebuilds it smaller; the Total Steps box rebuilds
+// it with other steps and refuses a count that is none.
+class ROAD_SUITE(PadShapesRoadTest)
+    : public ROAD_SUITE(EffectPagesRoadTest) {
+protected:
+    void SetUp() override
+    {
+        ROAD_SUITE(EffectPagesRoadTest)::SetUp();
+        click(palette().cmdMisc1);
+        page = palette().joystickPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->isVisible());
+    }
+
+    // The shape chosen in the menu the button opens, with a click on its entry.
+    void pickShape(const QString &name)
+    {
+        ButtonPlus *menu = page->lstPrecaluculatedShapes;
+        bool offered = false;
+        int tries = 0;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!open) {
+                if (++tries > 400)
+                    poll.stop();
+                return;
+            }
+            poll.stop();
+            saveWindowShot(open, roadShotName(QStringLiteral("frmPalettes-lstPrecaluculatedShapes")));
+            for (QAction *a : open->actions()) {
+                if (a->text() == name) {
+                    offered = true;
+                    chooseInOpenMenu(open, a);
+                    return;
+                }
+            }
+            open->close();
+        });
+        poll.start();
+        click(menu);
+        poll.stop();
+        QApplication::processEvents();
+        ASSERT_TRUE(offered) << name.toStdString() << " was not offered";
+    }
+
+    // The "shapes" event of the current playback (none: nullptr).
+    static std::shared_ptr<clsEvent> shapesEvent()
+    {
+        const std::shared_ptr<EventCollection> events
+            = frmPlayBackManager::instance().getMyEventCollection(desk().currentPlayback);
+        std::shared_ptr<clsEvent> found;
+        for (const auto &e : events ? *events : EventCollection {})
+            if (e->eventType == QLatin1String("shapes"))
+                found = e;
+        return found;
+    }
+
+    // One channel over the current playback's steps.
+    static std::vector<int32_t> stepLevels(int32_t channel)
+    {
+        std::vector<int32_t> out;
+        for (int32_t s = 1; s <= frmPlayBackManager::instance().getMaxSteps(desk().currentPlayback); ++s)
+            out.push_back(level(channel, s));
+        return out;
+    }
+    static int32_t span(const std::vector<int32_t> &levels)
+    {
+        if (levels.empty())
+            return 0;
+        const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+        return *high - *low;
+    }
+
+    // A drag of the slider's handle by the operator to the value's place on the groove.
+    static void dragSlider(Slider *slider, int value)
+    {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->value();
+        option.sliderValue = slider->value();
+        option.upsideDown = slider->invertedAppearance();
+        const QRect handle
+            = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        ASSERT_FALSE(handle.isEmpty());
+        const int span = slider->width() - handle.width();
+        const int x = QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value, span)
+            + handle.width() / 2;
+        const QPoint from = handle.center();
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(slider, QPoint((from.x() + x) / 2, from.y()));
+        QApplication::processEvents();
+        QTest::mouseMove(slider, QPoint(x, from.y()));
+        QApplication::processEvents();
+        EXPECT_EQ(slider->value(), value) << "the handle is not where the drag went";
+        EXPECT_TRUE(ShapeGeneratorWin::instance().sizingShape) << "the drag counts as sizing";
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, from.y()));
+        QApplication::processEvents();
+    }
+
+    static void typeInto(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QApplication::processEvents();
+    }
+
+    JoystickPage *page = nullptr;
+};
+
+TEST_F(ROAD_SUITE(PadShapesRoadTest), APickedShapeRunsAsAChaseAndTheWidthSliderRebuildsIt)
+{
+    auto &manager = frmPlayBackManager::instance();
+    DeskState &d = desk();
+    dialogs().clearRecord();
+    pickShape(QStringLiteral("Circle"));
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    const int32_t current = d.currentPlayback;
+    EXPECT_EQ(page->lstPrecaluculatedShapes->text(), QStringLiteral("Circle"))
+        << "the caption names the shape";
+    ASSERT_EQ(manager.getMaxSteps(current), 20) << "Total Steps";
+    EXPECT_TRUE(manager.getChaserFlag(current)) << "the shape runs";
+    EXPECT_EQ(manager.returnChaseType(current), 1) << "Auto Trigger";
+    // The whole swing (sizes 255) for both heads, on pan and on tilt.
+    for (int c : {kPan1, kTilt1, kPan2, kTilt2})
+        EXPECT_GE(span(stepLevels(c)), 200) << "channel " << c;
+    const std::shared_ptr<clsEvent> event = shapesEvent();
+    ASSERT_TRUE(event) << "no shapes event on the playback";
+    EXPECT_EQ(event->eventName, QStringLiteral("Circle"));
+    EXPECT_EQ(event->eventStepNumber, 1);
+    EXPECT_EQ(event->eventFixtureNumbers, QStringLiteral("1,2,"));
+    EXPECT_EQ(event->fixtureOffset, 1) << "the step shift";
+    EXPECT_EQ(event->theXSize, 255);
+    EXPECT_EQ(event->theYSize, 255);
+
+    // The interface carries both heads round the circle, tick by tick of the test clock.
+    std::set<int> pans;
+    std::set<int> tilts;
+    for (int tick = 0; tick < 300; ++tick) {
+        clock().advanceMs(25);
+        const std::vector<int> frame = tickAndRead(kTilt2);
+        ASSERT_FALSE(frame.empty());
+        pans.insert(frame[kPan1 - 1]);
+        tilts.insert(frame[kTilt2 - 1]);
+    }
+    EXPECT_GE(pans.size(), 8u) << "the first head's pan did not go round";
+    EXPECT_GE(tilts.size(), 8u) << "the second head's tilt did not go round";
+    EXPECT_GE(*pans.rbegin() - *pans.begin(), 150);
+    saveWindowShot(&palette(), roadShotName(QStringLiteral("frmPalettes-Joystick-Circle")));
+
+    // The width slider to a quarter: the running shape is built again, narrower, in place.
+    const std::vector<int32_t> tiltBefore = stepLevels(kTilt1);
+    dragSlider(page->sizeX, 64);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    const int width = page->sizeX->Value();
+    ASSERT_LT(width, 100) << "the drag did not move the slider";
+    EXPECT_FALSE(ShapeGeneratorWin::instance().sizingShape) << "the release ends the sizing";
+    EXPECT_EQ(ShapeGeneratorWin::instance().shapeSizeX, width);
+    EXPECT_TRUE(manager.getChaserFlag(d.currentPlayback)) << "still running";
+    ASSERT_EQ(manager.getMaxSteps(d.currentPlayback), 20);
+    for (int c : {kPan1, kPan2}) {
+        EXPECT_LE(span(stepLevels(c)), width + 2) << "pan channel " << c;
+        EXPECT_GE(span(stepLevels(c)), width - 2) << "pan channel " << c;
+    }
+    EXPECT_GE(span(stepLevels(kTilt1)), 200) << "the height stays";
+    EXPECT_EQ(shapesEvent()->theXSize, width);
+    std::set<int> narrow;
+    for (int tick = 0; tick < 200; ++tick) {
+        clock().advanceMs(25);
+        narrow.insert(tickAndRead(kTilt2)[kPan1 - 1]);
+    }
+    EXPECT_LE(*narrow.rbegin() - *narrow.begin(), width + 2) << "the interface still swings wide";
+    EXPECT_GE(narrow.size(), 4u) << "the narrow shape does not move";
+    (void)tiltBefore;
+}
+
+TEST_F(ROAD_SUITE(PadShapesRoadTest), TotalStepsRebuildsTheShapeAndRefusesACountThatIsNone)
+{
+    auto &manager = frmPlayBackManager::instance();
+    DeskState &d = desk();
+    pickShape(QStringLiteral("Figure Eight"));
+    ASSERT_EQ(manager.getMaxSteps(d.currentPlayback), 20);
+
+    typeInto(page->txtTotalSteps, QStringLiteral("12"));
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    EXPECT_EQ(manager.getMaxSteps(d.currentPlayback), 12);
+    EXPECT_EQ(ShapeGeneratorWin::instance().shapeSteps, 12);
+    EXPECT_TRUE(manager.getChaserFlag(d.currentPlayback)) << "the rebuilt shape runs";
+    EXPECT_EQ(page->udTotalSteps->value(), 12) << "the up-down follows the box";
+    for (int c : {kPan1, kTilt1})
+        EXPECT_GE(span(stepLevels(c)), 150) << "channel " << c;
+
+    // A count that is none changes nothing and says so; no step is written with 0.
+    const std::vector<int32_t> pans = stepLevels(kPan1);
+    const std::vector<int32_t> tilts = stepLevels(kTilt2);
+    const auto refused = [](const QString &text) {
+        return QStringLiteral(
+            "Total Steps is a whole number from 1 to 712, not \"%1\": the shape is left as it "
+            "is.")
+            .arg(text);
+    };
+    dialogs().clearRecord();
+    dialogs().ok();
+    typeInto(page->txtTotalSteps, QStringLiteral("0"));
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {refused(QStringLiteral("0"))});
+    for (const char *text : {"-3", "abc", "12.5", "713"}) {
+        dialogs().clearRecord();
+        dialogs().ok();
+        page->txtTotalSteps->setText(QLatin1String(text));
+        EXPECT_EQ(dialogs().messages(), std::vector<QString> {refused(QLatin1String(text))}) << text;
+    }
+    dialogs().clearRecord();
+    page->txtTotalSteps->clear(); // the operator retyping: no answer yet
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    EXPECT_EQ(manager.getMaxSteps(d.currentPlayback), 12);
+    EXPECT_EQ(stepLevels(kPan1), pans);
+    EXPECT_EQ(stepLevels(kTilt2), tilts);
+    EXPECT_TRUE(manager.getChaserFlag(d.currentPlayback));
+
+    // The up arrow beside the box steps it from what it shows.
+    page->txtTotalSteps->setText(QStringLiteral("12"));
+    clickOffsetUp(page->udTotalSteps);
+    EXPECT_EQ(page->txtTotalSteps->text(), QStringLiteral("13"));
+    EXPECT_EQ(manager.getMaxSteps(d.currentPlayback), 13);
+}
+
+TEST_F(ROAD_SUITE(PadShapesRoadTest), StepShiftAndFixtureOffsetMoveTheSecondHeadAlongTheShape)
+{
+    auto &manager = frmPlayBackManager::instance();
+    DeskState &d = desk();
+    pickShape(QStringLiteral("Circle"));
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+
+    // How many steps the second head runs ahead of the first on pan and tilt together:
+    // the rotation r with head2(s) = head1(s + r); -1 when there is none.
+    const auto lead = [] {
+        const std::vector<int32_t> p1 = stepLevels(kPan1);
+        const std::vector<int32_t> t1 = stepLevels(kTilt1);
+        const std::vector<int32_t> p2 = stepLevels(kPan2);
+        const std::vector<int32_t> t2 = stepLevels(kTilt2);
+        const int n = int(p1.size());
+        for (int r = 0; r < n; ++r) {
+            bool all = true;
+            for (int s = 0; s < n && all; ++s)
+                all = p2[size_t(s)] == p1[size_t((s + r) % n)] && t2[size_t(s)] == t1[size_t((s + r) % n)];
+            if (all)
+                return r;
+        }
+        return -1;
+    };
+    // steps, step shift, fixture offset: the second head's lead.
+    struct Row {
+        const char *steps;
+        const char *shift;
+        const char *offset;
+        int lead;
+    };
+    const Row rows[] = {{"20", "1", "1", 1}, {"20", "5", "1", 5}, {"12", "3", "1", 3}, {"20", "5", "2", 0}};
+    for (const Row &row : rows) {
+        page->txtFixtureOffset->setText(QLatin1String(row.offset));
+        page->txtTotalSteps->setText(QLatin1String(row.steps));
+        typeInto(page->txtStepShift, QLatin1String(row.shift));
+        EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+        EXPECT_EQ(generator.ShiftTxt->text(), QLatin1String(row.shift));
+        EXPECT_EQ(generator.Offsettxt->text(), QLatin1String(row.offset));
+        ASSERT_EQ(manager.getMaxSteps(d.currentPlayback), QString::fromLatin1(row.steps).toInt());
+        EXPECT_EQ(lead(), row.lead) << row.steps << " steps, shift " << row.shift << ", offset "
+                                    << row.offset;
+        EXPECT_EQ(shapesEvent()->fixtureOffset, QString::fromLatin1(row.shift).toInt());
+        EXPECT_TRUE(manager.getChaserFlag(d.currentPlayback));
+    }
+    // The up-downs step their boxes.
+    clickOffsetUp(page->udStepShift);
+    EXPECT_EQ(page->txtStepShift->text(), QStringLiteral("6"));
+    EXPECT_EQ(generator.ShiftTxt->text(), QStringLiteral("6"));
+    clickOffsetUp(page->udFixtureOffset);
+    EXPECT_EQ(page->txtFixtureOffset->text(), QStringLiteral("3"));
+    EXPECT_EQ(generator.Offsettxt->text(), QStringLiteral("3"));
+}
+
+TEST_F(ROAD_SUITE(PadShapesRoadTest), TheWatchdogEndsASizingWhoseReleaseNeverCame)
+{
+    frmPalettes &pal = palette();
+    EXPECT_TRUE(pal.tmrRelease.isActive());
+    EXPECT_EQ(pal.tmrRelease.interval(), 250);
+    pickShape(QStringLiteral("Wiggle"));
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    // A press on the handle and a move; the release is lost.
+    page->sizeY->dragStart();
+    EXPECT_TRUE(generator.sizingShape);
+    page->sizeY->scrollTo(100);
+    EXPECT_EQ(generator.shapeSizeY, 100);
+    clock().advanceMs(100);
+    pal.tmrRelease_Timer();
+    EXPECT_TRUE(generator.sizingShape) << "0.1 s after the last change";
+    clock().advanceMs(100);
+    pal.tmrRelease_Timer();
+    EXPECT_FALSE(generator.sizingShape) << "0.2 s after the last change";
+
+    // A stopped playback: moving the slider changes nothing but the slider.
+    frmPlayBackManager::instance().stopLoadedSequence(static_cast<int16_t>(desk().currentPlayback));
+    ASSERT_FALSE(frmPlayBackManager::instance().getChaserFlag(desk().currentPlayback));
+    page->sizeY->scrollTo(200);
+    EXPECT_EQ(generator.shapeSizeY, 100);
+}
+
+TEST_F(ROAD_SUITE(PadShapesRoadTest), WithNoFixtureSelectedAPickSaysSoAndChangesNothing)
+{
+    auto &manager = frmPlayBackManager::instance();
+    DeskState &d = desk();
+    const int32_t steps = manager.getMaxSteps(d.currentPlayback);
+    clickAt(&fixture::instance(), QPoint(0, 0)); // a click beside the icons drops the selection
+    ASSERT_FALSE(fixture::instance().Flable[1].isSelected());
+    dialogs().clearRecord();
+    dialogs().ok();
+    pickShape(QStringLiteral("Circle"));
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {shapesteps::kNoFixturesSelected});
+    EXPECT_EQ(page->lstPrecaluculatedShapes->text(), QStringLiteral("Select Shapes"));
+    EXPECT_EQ(manager.getMaxSteps(d.currentPlayback), steps);
+    EXPECT_FALSE(manager.getChaserFlag(d.currentPlayback));
 }
 
 } // namespace
