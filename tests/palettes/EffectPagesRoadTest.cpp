@@ -10,6 +10,7 @@
 
 #include "core/DeskState.h"
 #include "core/Notices.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "effects/ShapeFile.h"
 #include "effects/ShapeGeneratorWin.h"
 #include "effects/ShapeSteps.h"
@@ -1014,6 +1015,37 @@ TEST_F(ROAD_SUITE(PadShapesRoadTest), TheWatchdogEndsASizingWhoseReleaseNeverCam
     ASSERT_FALSE(frmPlayBackManager::instance().getChaserFlag(desk().currentPlayback));
     page->sizeY->scrollTo(200);
     EXPECT_EQ(generator.shapeSizeY, 100);
+}
+
+TEST_F(ROAD_SUITE(PadShapesRoadTest), InLiveModeThePickRunsOnTheLivePlayback)
+{
+    auto &manager = frmPlayBackManager::instance();
+    DeskState &d = desk();
+    frmPalettes &pal = palette();
+    // Live mode hands over only once some playback holds steps.
+    pickShape(QStringLiteral("Circle"));
+    ASSERT_EQ(manager.getMaxSteps(d.currentPlayback), 20);
+
+    // Live mode on from the LIVE! page, then the next shape from the Joystick page.
+    click(pal.cmdMisc4);
+    pressOnPage(pal.Image1[0]);
+    ASSERT_TRUE(pal.liveMode);
+    click(pal.cmdMisc1);
+    dialogs().clearRecord();
+    pickShape(QStringLiteral("Diagonal"));
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    const int32_t live = d.currentPlayback;
+    frmPlayBackControl *window = manager.playbackWithNumber(live);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->iAmLivePlayback) << "the shape did not go to a live playback";
+    EXPECT_EQ(manager.getPlaybackAlias(live), QStringLiteral("Diagonal"));
+    EXPECT_TRUE(manager.getChaserFlag(live));
+    EXPECT_EQ(manager.getMaxSteps(live), 20);
+    ASSERT_TRUE(shapesEvent());
+    EXPECT_EQ(shapesEvent()->eventName, QStringLiteral("Diagonal"));
+    // The diagonal swings pan and tilt together.
+    EXPECT_GE(span(stepLevels(kPan1)), 150);
+    EXPECT_GE(span(stepLevels(kTilt1)), 150);
 }
 
 TEST_F(ROAD_SUITE(PadShapesRoadTest), WithNoFixtureSelectedAPickSaysSoAndChangesNothing)
