@@ -616,12 +616,16 @@ void JoystickPage::frmJoystick_MouseDown(int button, double x, double y)
     } else if (button == 2) {
         movingCenter = true;
     }
+    if (shapeCentre.pressed)
+        shapeCentre.pressed(button == 2);
 }
 
 void JoystickPage::frmJoystick_MouseMove(int buttons, double x, double y)
 {
     if (buttons & 1)
         dragTo(x, y);
+    if ((buttons & 2) && motion_.getChaserFlag(d_.currentPlayback))
+        dragCentreTo(x, y);
     if (movingCenter || motion_.getChaserFlag(d_.currentPlayback))
         return;
     const int32_t i = markerUnder(x, y);
@@ -641,12 +645,30 @@ void JoystickPage::frmJoystick_MouseUp(int button, double x, double y)
 {
     if (button == 1 && isOverCenterCross(x, y) && movingCenter)
         button = 2;
-    if (button == 1)
+    if (button == 1) {
         motion_.autoRecord();
-    else if (button == 2)
+    } else if (button == 2) {
+        frmJoystick->setCursor(Qt::CrossCursor);
         movingCenter = false;
+        if (shapeCentre.released)
+            shapeCentre.released();
+    }
     draggedFixture = 0;
     draggedMarker = 0;
+}
+
+void JoystickPage::dragCentreTo(double x, double y)
+{
+    // A drag still under way is a centre move, also after the watchdog took it for ended.
+    movingCenter = true;
+    frmJoystick->setCursor(Qt::SizeAllCursor);
+    const double left = x - centerImage.width() / 2.0;
+    const double top = y - centerImage.height() / 2.0;
+    centerImage.moveTo(nearest(left), nearest(top));
+    frmJoystick->update();
+    if (shapeCentre.moved)
+        shapeCentre.moved(
+            palettemotion::centreOfCross(left, padWidth()), palettemotion::centreOfCross(top, padHeight()));
 }
 
 // ---- nudge, fan and flip ----
@@ -749,6 +771,8 @@ void JoystickPage::FanButton_Click()
 
 void JoystickPage::lstCenter_Click()
 {
+    if (shapeCentre.reset)
+        shapeCentre.reset();
     centerImage.moveTo(nearest(padWidth() / 2.0 - centerImage.width() / 2.0),
         nearest(padHeight() / 2.0 - centerImage.height() / 2.0));
     frmJoystick->update();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -146,6 +147,18 @@ public:
     // The centre cross of the movement shape, in twips of the pad.
     QRect centerImage;
 
+    // What the movement shape's centre asks of the control palette, which builds the
+    // shape: a press on the pad (moving: it starts a centre move), each step of a centre
+    // drag on a running playback with the centre it gives (pan, tilt 0..255), the end of
+    // a centre move, and the "+" button's reset to the middle.
+    struct ShapeCentreHooks {
+        std::function<void(bool moving)> pressed;
+        std::function<void(int32_t x, int32_t y)> moved;
+        std::function<void()> released;
+        std::function<void()> reset;
+    };
+    ShapeCentreHooks shapeCentre;
+
     // ---- state the pad and the arrows keep ----
     int32_t draggedFixture = 0; // the fixture of the marker grabbed at the press
     int32_t draggedMarker = 0;
@@ -205,6 +218,8 @@ private:
     int32_t padWidth() const;
     int32_t padHeight() const;
     void dragTo(double x, double y);
+    // A step of a right drag on a running playback: the cross and the shape's centre follow.
+    void dragCentreTo(double x, double y);
     palettemotion::NudgeRequest nudgeRequest(palettemotion::Nudge held) const;
     void toggleLock(ButtonPlus *button, bool &lock);
     void paintPad(QPainter &p) const;

@@ -274,6 +274,16 @@ int32_t centreTop(int32_t y, double h)
     return nearest(std::fabs((h - kMarkerTwips) * (y - 256) / 256.0));
 }
 
+int32_t centreOfCross(double position, double side)
+{
+    const double usable = side - kMarkerTwips;
+    if (!(usable > 0))
+        return 127;
+    // Past either end of the pad the cross stands at that end.
+    const double at = std::clamp(position, 0.0, usable);
+    return std::clamp(nearest(std::fabs(at / (usable / 65536.0) - 65536.0) / 256.0), 0, 255);
+}
+
 // ---- nudge and fan ----
 
 FanMode fanModeOfCaption(const QString &caption)

@@ -95,6 +95,10 @@ int32_t markerTop(int32_t tiltLevel, double h);
 // The centre cross for a movement centre (x, y) in coarse units.
 int32_t centreLeft(int32_t x, double w);
 int32_t centreTop(int32_t y, double h);
+// The movement centre (0..255 coarse) a centre cross whose top left stands at position
+// gives, on a pad side twips long: 256 at 0 and 0 at side - 300, kept within 0..255; the
+// middle, 127, on a pad too small to have room for the cross.
+int32_t centreOfCross(double position, double side);
 
 // ---- nudge and fan ----
 

@@ -400,6 +400,11 @@ public:
     void txtTotalSteps_Change();
     void txtStepShift_Change();
     void txtFixtureOffset_Change();
+    // The XY pad's centre drag on a running playback: the shape built again around the
+    // centre (pan x, tilt y) and faded into the step shown at the press.
+    void moveShapeCentre(int32_t x, int32_t y);
+    // The pad's "+": the centre to the middle, the running shape built again there.
+    void resetShapeCentre();
     // Ends a size or centre drag whose release never came: tmrRelease every 250 ms, a drag
     // counting as released 150 ms after its last change.
     void tmrRelease_Timer();

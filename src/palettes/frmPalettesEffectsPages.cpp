@@ -186,6 +186,48 @@ void frmPalettes::connectShapeControls()
     connect(page->txtTotalSteps, &QLineEdit::textChanged, this, &frmPalettes::txtTotalSteps_Change);
     connect(page->txtStepShift, &QLineEdit::textChanged, this, &frmPalettes::txtStepShift_Change);
     connect(page->txtFixtureOffset, &QLineEdit::textChanged, this, &frmPalettes::txtFixtureOffset_Change);
+    page->shapeCentre.pressed = [this](bool moving) {
+        shapeEditStep
+            = frmPlayBackManager::instance().returnCurrentStep(static_cast<int16_t>(desk().currentPlayback));
+        if (moving) {
+            ShapeGeneratorWin::instance().movingCenter = true;
+            lastCentreMoveMs = clock().elapsedMs();
+        }
+    };
+    page->shapeCentre.moved = [this](int32_t x, int32_t y) { moveShapeCentre(x, y); };
+    page->shapeCentre.released = [] { ShapeGeneratorWin::instance().movingCenter = false; };
+    page->shapeCentre.reset = [this] { resetShapeCentre(); };
+}
+
+void frmPalettes::moveShapeCentre(int32_t x, int32_t y)
+{
+    const DeskState &d = desk();
+    auto &manager = frmPlayBackManager::instance();
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    lastCentreMoveMs = clock().elapsedMs();
+    // The generator builds around the centre given while it is being moved.
+    generator.movingCenter = true;
+    shapeCentreX = x;
+    shapeCentreY = y;
+    generator.setCenter(x, y);
+    buildPrecalculatedShape();
+    lstApplyOffset_Click();
+    const auto n = static_cast<int16_t>(d.currentPlayback);
+    manager.fadeFromCurrentOverride(n, shapeEditStep >= 1 ? shapeEditStep : manager.returnCurrentStep(n), 0);
+}
+
+void frmPalettes::resetShapeCentre()
+{
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    generator.setCenter(127, 127);
+    if (!frmPlayBackManager::instance().getChaserFlag(desk().currentPlayback))
+        return;
+    // Built as a centre move, so that the generator takes the middle and not the centre
+    // the running movement has now.
+    const bool moving = generator.movingCenter;
+    generator.movingCenter = true;
+    buildPrecalculatedShape();
+    generator.movingCenter = moving;
 }
 
 void frmPalettes::lstPrecaluculatedShapes_ItemPicked(int, const QString &text)

@@ -20,6 +20,7 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteMotion.h"
 #include "palettes/PresetButtonControls.h"
 #include "palettes/clsPalettePreset.h"
 #include "palettes/frmPalettes.h"
@@ -784,6 +785,7 @@ protected:
     // A drag of the slider's handle by the operator to the value's place on the groove.
     static void dragSlider(Slider *slider, int value)
     {
+        const bool horizontal = slider->orientation() == Qt::Horizontal;
         QStyleOptionSlider option;
         option.initFrom(slider);
         option.orientation = slider->orientation();
@@ -791,22 +793,25 @@ protected:
         option.maximum = slider->maximum();
         option.sliderPosition = slider->value();
         option.sliderValue = slider->value();
-        option.upsideDown = slider->invertedAppearance();
+        // As QSlider draws itself: a vertical slider has its minimum at the bottom.
+        option.upsideDown = horizontal ? slider->invertedAppearance() : !slider->invertedAppearance();
         const QRect handle
             = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
         ASSERT_FALSE(handle.isEmpty());
-        const int span = slider->width() - handle.width();
-        const int x = QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value, span)
-            + handle.width() / 2;
+        const int length = horizontal ? slider->width() - handle.width() : slider->height() - handle.height();
+        const int along = QStyle::sliderPositionFromValue(
+                              slider->minimum(), slider->maximum(), value, length, option.upsideDown)
+            + (horizontal ? handle.width() : handle.height()) / 2;
         const QPoint from = handle.center();
+        const QPoint to = horizontal ? QPoint(along, from.y()) : QPoint(from.x(), along);
         QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(slider, QPoint((from.x() + x) / 2, from.y()));
+        QTest::mouseMove(slider, (from + to) / 2);
         QApplication::processEvents();
-        QTest::mouseMove(slider, QPoint(x, from.y()));
+        QTest::mouseMove(slider, to);
         QApplication::processEvents();
         EXPECT_EQ(slider->value(), value) << "the handle is not where the drag went";
         EXPECT_TRUE(ShapeGeneratorWin::instance().sizingShape) << "the drag counts as sizing";
-        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, from.y()));
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
         QApplication::processEvents();
     }
 
@@ -1015,6 +1020,74 @@ TEST_F(ROAD_SUITE(PadShapesRoadTest), TheWatchdogEndsASizingWhoseReleaseNeverCam
     ASSERT_FALSE(frmPlayBackManager::instance().getChaserFlag(desk().currentPlayback));
     page->sizeY->scrollTo(200);
     EXPECT_EQ(generator.shapeSizeY, 100);
+}
+
+TEST_F(ROAD_SUITE(PadShapesRoadTest), DraggingTheCentreCrossMovesTheRunningShapeAndPlusCentresIt)
+{
+    frmPalettes &pal = palette();
+    ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+    pickShape(QStringLiteral("Circle"));
+    dragSlider(page->sizeX, 100);
+    dragSlider(page->sizeY, 100);
+    const auto middle = [](int32_t channel) {
+        const std::vector<int32_t> levels = stepLevels(channel);
+        const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+        return (*low + *high) / 2;
+    };
+
+    // A right drag from the cross to the left and down: pan up, tilt down.
+    JoystickPad *pad = page->frmJoystick;
+    const QPoint from(page->centerImage.center().x() / 15, page->centerImage.center().y() / 15);
+    const QPoint to(pad->width() / 4, 3 * pad->height() / 4);
+    const int32_t wantX = palettemotion::centreOfCross(to.x() * 15 - 150, pad->width() * 15);
+    const int32_t wantY = palettemotion::centreOfCross(to.y() * 15 - 150, pad->height() * 15);
+    ASSERT_GT(wantX, 170);
+    ASSERT_LT(wantY, 90);
+    QTest::mousePress(pad, Qt::RightButton, Qt::NoModifier, from);
+    EXPECT_TRUE(generator.movingCenter);
+    QTest::mouseMove(pad, (from + to) / 2);
+    QApplication::processEvents();
+    QTest::mouseMove(pad, to);
+    QApplication::processEvents();
+    EXPECT_EQ(pad->cursor().shape(), Qt::SizeAllCursor);
+    QTest::mouseRelease(pad, Qt::RightButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    EXPECT_FALSE(generator.movingCenter);
+    EXPECT_FALSE(page->movingCenter);
+    EXPECT_EQ(pad->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(pal.shapeCentreX, wantX);
+    EXPECT_EQ(pal.shapeCentreY, wantY);
+    EXPECT_NEAR(page->centerImage.center().x(), to.x() * 15, 20) << "the cross follows the pointer";
+    EXPECT_NEAR(page->centerImage.center().y(), to.y() * 15, 20);
+    // Both heads now circle around the new centre, as small as the sliders say.
+    for (const int c : {kPan1, kPan2})
+        EXPECT_NEAR(middle(c), wantX, 2) << "pan channel " << c;
+    for (const int c : {kTilt1, kTilt2})
+        EXPECT_NEAR(middle(c), wantY, 2) << "tilt channel " << c;
+    EXPECT_LE(span(stepLevels(kPan1)), 102);
+    ASSERT_TRUE(shapesEvent());
+    EXPECT_EQ(shapesEvent()->xCenter, wantX);
+    EXPECT_EQ(shapesEvent()->yCenter, wantY);
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Joystick-centre-moved")));
+
+    // "+" puts the centre back in the middle and the running shape with it.
+    click(page->lstCenter);
+    for (const int c : {kPan1, kTilt1})
+        EXPECT_NEAR(middle(c), 127, 2) << "channel " << c;
+    EXPECT_NEAR(page->centerImage.center().x(), pad->width() * 15 / 2, 20);
+
+    // A right press whose release never comes: the watchdog ends the centre move.
+    QTest::mousePress(pad, Qt::RightButton, Qt::NoModifier, from);
+    ASSERT_TRUE(page->movingCenter);
+    clock().advanceMs(100);
+    pal.tmrRelease_Timer();
+    EXPECT_TRUE(generator.movingCenter) << "0.1 s after the press";
+    clock().advanceMs(100);
+    pal.tmrRelease_Timer();
+    EXPECT_FALSE(generator.movingCenter) << "0.2 s after the press";
+    EXPECT_FALSE(page->movingCenter);
+    QTest::mouseRelease(pad, Qt::RightButton, Qt::NoModifier, from);
 }
 
 TEST_F(ROAD_SUITE(PadShapesRoadTest), InLiveModeThePickRunsOnTheLivePlayback)

@@ -131,6 +131,20 @@ TEST_F(PaletteMotionTest, PadCornersAndCentreGiveSixteenBitPanAndTilt)
     EXPECT_EQ(tiltReadout(padAxis(4096, kSide)), QStringLiteral("0 :TILT: 0"));
 }
 
+TEST_F(PaletteMotionTest, TheCentreCrossGivesTheMovementCentreWithinTheLevels)
+{
+    const std::pair<double, int32_t> cases[]
+        = {{0, 255}, {16, 255}, {2048, 128}, {2064, 127}, {4096, 0}, {-800, 255}, {6000, 0}};
+    for (const auto &[position, centre] : cases)
+        EXPECT_EQ(centreOfCross(position, kSide), centre) << "at " << position;
+    // No room for the cross: the middle, never a division by nothing.
+    EXPECT_EQ(centreOfCross(100, kMarkerTwips), 127);
+    EXPECT_EQ(centreOfCross(100, 0), 127);
+    // The cross placed for a centre gives that centre back.
+    for (const int32_t c : {1, 64, 127, 200, 255})
+        EXPECT_EQ(centreOfCross(centreLeft(c, kSide), kSide), c);
+}
+
 // Across the whole pad the 16-bit level never steps back: coarse and fine come from one
 // value, so the fine level cannot wrap before the coarse one has moved.
 TEST_F(PaletteMotionTest, PadLevelNeverJumpsAtACoarseBoundary)
