@@ -96,7 +96,7 @@ frmVeskoMatrix::frmVeskoMatrix()
     PicMatrix->installEventFilter(this);
 
     lblNotBuilt = new QLabel(notices::notBuiltYetText(QStringLiteral("Vesko Matrix "),
-                                 QStringLiteral("The pixel-matrix editor's panes, painting and live mirror")),
+                                 QStringLiteral("The pixel-matrix editor (its panes, painting, live mirror)")),
         this);
     lblNotBuilt->setObjectName(QStringLiteral("lblNotBuilt"));
     lblNotBuilt->setWordWrap(true);

@@ -331,7 +331,7 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), TheMatrixTabShowsItsPageUnderThePixelMatrixW
     EXPECT_EQ(matrix->cmboMatrixList->text(), QStringLiteral("Select Matrix Here"));
     EXPECT_EQ(matrix->lblNotBuilt->text(),
         notices::notBuiltYetText(QStringLiteral("Vesko Matrix "),
-            QStringLiteral("The pixel-matrix editor's panes, painting and live mirror")));
+            QStringLiteral("The pixel-matrix editor (its panes, painting, live mirror)")));
     expectReachable(matrix, QStringLiteral("frmVeskoMatrix"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes")));
     saveWindowShot(matrix, roadShotName(QStringLiteral("frmVeskoMatrix")));
