@@ -153,6 +153,10 @@ struct DeskState {
     int16_t shapeShiftLast = 0;
     // quillmora.ini [InterfaceType] "oneConsole": the desk is the whole console.
     bool oneConsole = false;
+    // The MIDI repeat filter's one remembered key and its counter, shared by every wing
+    // key that turns like an encoder (MIDIEngine::filterRepeatedNote).
+    int32_t repeatFilterLast = 0;
+    int32_t repeatFilterCount = 0;
 
     // The working profile of the profile editor, readers and patch; empty means the next
     // use creates a fresh profile.

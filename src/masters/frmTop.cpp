@@ -46,6 +46,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTime>
+#include <algorithm>
 
 namespace quill {
 namespace {
@@ -1026,9 +1027,28 @@ void MIDIEngine::dispatchMidiNote()
     const QString note = top.note;
     const QString channel = top.channel;
     const QString velocity = top.velocity;
+    // The control palette is asked first: a wing key it takes (a page, a preset, a fader)
+    // is no other receiver's.
+    if (frmPalettes *palette = frmPalettes::loaded())
+        if (palette->recieveMidiNote(channel, note, velocity))
+            return;
     if (Main::instance().recieveMidiNote(note, channel, velocity))
         return;
     top.recieveMidiNote(channel, note, velocity);
+}
+
+bool MIDIEngine::filterRepeatedNote(const QString &value)
+{
+    DeskState &d = desk();
+    const auto key = static_cast<int32_t>(basic::val(value));
+    const bool act = key == d.repeatFilterLast && d.repeatFilterCount > 1;
+    d.repeatFilterLast = key;
+    if (act) {
+        d.repeatFilterCount = 0;
+        return false;
+    }
+    ++d.repeatFilterCount;
+    return true;
 }
 
 QStringList MIDIEngine::getMidiInDevices()
@@ -1040,16 +1060,20 @@ void MIDIEngine::sendWingNoteOn(int32_t channel, int32_t note, int32_t velocity)
 {
     if (!frmTop::instance().QuillmoraControlWing)
         return;
-    midiOutput().sendShortMessage(static_cast<uint8_t>(0x90 + (channel & 0x0F)),
-        static_cast<uint8_t>(note & 0x7F), static_cast<uint8_t>(velocity & 0x7F));
+    if (note < 0 || note > 127)
+        return;
+    midiOutput().sendShortMessage(static_cast<uint8_t>(0x90 + (channel & 0x0F)), static_cast<uint8_t>(note),
+        static_cast<uint8_t>(std::clamp(velocity, 0, 127)));
 }
 
 void MIDIEngine::sendWingNoteOff(int32_t channel, int32_t note, int32_t velocity)
 {
     if (!frmTop::instance().QuillmoraControlWing)
         return;
-    midiOutput().sendShortMessage(static_cast<uint8_t>(0x80 + (channel & 0x0F)),
-        static_cast<uint8_t>(note & 0x7F), static_cast<uint8_t>(velocity & 0x7F));
+    if (note < 0 || note > 127)
+        return;
+    midiOutput().sendShortMessage(static_cast<uint8_t>(0x80 + (channel & 0x0F)), static_cast<uint8_t>(note),
+        static_cast<uint8_t>(std::clamp(velocity, 0, 127)));
 }
 
 } // namespace quill

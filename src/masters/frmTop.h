@@ -252,14 +252,20 @@ private:
 // playbacks send to the wing.
 namespace MIDIEngine {
 // Offers the message the top bar decoded (frmTop.note, channel, velocity) to the MIDI
-// receivers in turn until one takes it: the programming panel's wing keys, then the top
-// bar's own.
+// receivers in turn until one takes it: the control palette's wing keys, the programming
+// panel's, then the top bar's own.
 void dispatchMidiNote();
+// The repeat filter of the wing's encoder keys: false (act) when value, as a number, is the
+// value of the call before and the counter is above 1, which starts the counter again;
+// otherwise true (hold back) and the counter goes up. A run of one key acts on every third
+// call. value is a decimal text.
+bool filterRepeatedNote(const QString &value);
 // The MIDI input device names in the system's order; a device that cannot be queried
 // throws DeskError.
 QStringList getMidiInDevices();
 // One Note On (status 144 + channel) or Note Off (status 128 + channel) while the control
-// wing is in use; otherwise nothing.
+// wing is in use; otherwise nothing. A note outside 0..127 is not sent, and the velocity is
+// kept within 0..127: a data byte never has its top bit set.
 void sendWingNoteOn(int32_t channel, int32_t note, int32_t velocity);
 void sendWingNoteOff(int32_t channel, int32_t note, int32_t velocity);
 } // namespace MIDIEngine

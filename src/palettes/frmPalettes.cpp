@@ -6,11 +6,13 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
+#include "effects/frmVeskoMatrix.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "layout/frmProperties.h"
 #include "layout/modMouseWheel.h"
+#include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
@@ -223,9 +225,10 @@ void frmPalettes::createTabs()
         tabs_[i] = b;
         connect(b, &QPushButton::clicked, this, [this, b] { openTab(b); });
     }
-    // The User 3 and LIVE! tabs open their page on the press already (and the User 3 tab
-    // offers its Tab Menu to a right press); the click that follows opens it again.
-    for (ButtonPlus *b : {cmdMisc3, cmdMisc4})
+    // The Matrix, User 3 and LIVE! tabs open their page on the press already (and the
+    // first two offer their Tab Menu to a right press); the click that follows opens it
+    // again.
+    for (ButtonPlus *b : {cmdMisc2, cmdMisc3, cmdMisc4})
         b->installEventFilter(this);
 }
 
@@ -444,14 +447,15 @@ bool frmPalettes::tabActive(const ButtonPlus *tab) const
 void frmPalettes::openTab(ButtonPlus *tab)
 {
     using Click = void (frmPalettes::*)();
-    const std::pair<ButtonPlus *, Click> clicks[] = {{cmdColor, &frmPalettes::cmdColor_Click},
-        {cmdGobo, &frmPalettes::cmdGobo_Click}, {cmdShutter, &frmPalettes::cmdShutter_Click},
-        {cmdBeam, &frmPalettes::cmdBeam_Click}, {cmdFunction, &frmPalettes::cmdFunction_Click},
-        {cmdRotation, &frmPalettes::cmdRotation_Click}, {cmdSpeed, &frmPalettes::cmdSpeed_Click},
-        {cmdPosition, &frmPalettes::cmdPosition_Click}, {cmdGroups, &frmPalettes::cmdGroups_Click},
-        {cmdMovements, &frmPalettes::cmdMovements_Click}, {cmdRGB, &frmPalettes::cmdRGB_Click},
-        {cmdUser, &frmPalettes::cmdUser_Click}, {cmdMisc1, &frmPalettes::cmdMisc1_Click},
-        {cmdMisc3, &frmPalettes::cmdMisc3_Click}, {cmdMisc4, &frmPalettes::cmdMisc4_Click}};
+    const std::pair<ButtonPlus *, Click> clicks[]
+        = {{cmdColor, &frmPalettes::cmdColor_Click}, {cmdGobo, &frmPalettes::cmdGobo_Click},
+            {cmdShutter, &frmPalettes::cmdShutter_Click}, {cmdBeam, &frmPalettes::cmdBeam_Click},
+            {cmdFunction, &frmPalettes::cmdFunction_Click}, {cmdRotation, &frmPalettes::cmdRotation_Click},
+            {cmdSpeed, &frmPalettes::cmdSpeed_Click}, {cmdPosition, &frmPalettes::cmdPosition_Click},
+            {cmdGroups, &frmPalettes::cmdGroups_Click}, {cmdMovements, &frmPalettes::cmdMovements_Click},
+            {cmdRGB, &frmPalettes::cmdRGB_Click}, {cmdUser, &frmPalettes::cmdUser_Click},
+            {cmdMisc1, &frmPalettes::cmdMisc1_Click}, {cmdMisc2, &frmPalettes::cmdMisc2_Click},
+            {cmdMisc3, &frmPalettes::cmdMisc3_Click}, {cmdMisc4, &frmPalettes::cmdMisc4_Click}};
     for (const auto &[button, click] : clicks) {
         if (button == tab) {
             (this->*click)();
@@ -463,9 +467,7 @@ void frmPalettes::openTab(ButtonPlus *tab)
 
 void frmPalettes::unbuiltTab_Click(ButtonPlus *tab)
 {
-    // The Matrix tab's page stands beside the pixel-matrix window, which comes with it.
-    notices::notBuiltYet(tab->text(),
-        tab == cmdMisc2 ? QStringLiteral("The pixel-matrix page") : QStringLiteral("Palette presets"));
+    notices::notBuiltYet(tab->text(), QStringLiteral("Palette presets"));
 }
 
 void frmPalettes::resetCategoryButtons()
@@ -522,6 +524,9 @@ void frmPalettes::clearPageControls()
     }
     pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     hideColorPicker();
+    // The pixel-matrix window belongs to the Matrix page.
+    if (frmVeskoMatrix *matrix = frmVeskoMatrix::loaded())
+        matrix->hide();
     clearPrintedText();
 }
 
@@ -537,7 +542,12 @@ void frmPalettes::cmdUser_Click()
     activePageName = QStringLiteral("Faders");
     resetCategoryButtons();
     cmdUser->setThemeColor(kActiveTab);
+    // The wing's strips start on the first bank, its key half lit.
+    turnMidiDisplay(27);
+    MIDIEngine::sendWingNoteOn(1, 114, 64);
+    wingFaderBank_ = 1;
     showFadersPage();
+    drawFaderBankNumbers(true);
     updateDMXValueDisplay(true);
     showWheelStrip(false);
     myPaletteCls();
@@ -552,7 +562,9 @@ void frmPalettes::cmdMisc1_Click()
     // Recording on this page replaces the events of the pad's movement shapes.
     setPaletteCurrentlyActive(QStringLiteral("Joystick Shape"));
     resetCategoryButtons();
+    turnMidiDisplay(28);
     clearPageControls();
+    showActiveWheels(QStringLiteral("joystick"));
     // The pad's page brings its own create button.
     shapeHighLight[0]->hide();
     imgProperty[0]->hide();
@@ -575,6 +587,7 @@ void frmPalettes::showFadersPage()
 {
     DeskState &d = desk();
     try {
+        showActiveWheels(QString());
         pageArea->verticalScrollBar()->setValue(0);
         clearPageControls();
         faderPlaces_[0] = QPoint(kFaderLeftTwips, kFaderTopTwips);

@@ -14,6 +14,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
 #include "effects/ShapeGeneratorWin.h"
+#include "effects/frmVeskoMatrix.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
@@ -27,6 +28,7 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 
 #include <QCursor>
@@ -392,7 +394,8 @@ void frmPalettes::paintPrintedText()
 
 bool frmPalettes::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == cmdMisc3 || watched == cmdMisc4) && event->type() == QEvent::MouseButtonPress) {
+    if ((watched == cmdMisc2 || watched == cmdMisc3 || watched == cmdMisc4)
+        && event->type() == QEvent::MouseButtonPress) {
         const auto *m = static_cast<QMouseEvent *>(event);
         cmdMisc_MouseDown(static_cast<ButtonPlus *>(watched), layout::mouseButtonCode(m->button()));
         return false;
@@ -603,9 +606,39 @@ void frmPalettes::cmdMisc4_Click()
     fitPagePlane();
 }
 
+void frmPalettes::cmdMisc2_Click()
+{
+    // The Matrix page: the presets of the show's palette folder itself, without the wheel
+    // strip, under the pixel-matrix window on the matrix the layout shows. The preset
+    // engine keeps the category of the page before.
+    setPaletteCurrentlyActive(QStringLiteral("Matrix"));
+    activePageName = QStringLiteral("Matrix");
+    resetCategoryButtons();
+    cmdMisc2->setThemeColor(kActiveTab);
+    try {
+        flbPaleteHolder.Path = showPaletteFolder();
+        flbPaleteHolder.Pattern = QStringLiteral("*.USF");
+        if (!desk().showFileName.isEmpty() && !QFileInfo(flbPaleteHolder.Path).isDir())
+            throw DeskError(QStringLiteral("Path not found"));
+        turnMidiDisplay(29);
+        buildPresetPage();
+        showWheelStrip(false);
+        fitPagePlane();
+        frmVeskoMatrix &matrix = frmVeskoMatrix::instance();
+        matrix.pickFirstMatrix(fixture::instance().currentFixtureLayer);
+        matrix.show();
+        Formontop::setFormOnTop(&matrix, Formontop::kTopmost);
+    } catch (const std::exception &e) {
+        showMessage(describeError(e) + QStringLiteral("  Show file not Found, Regenerating Directories"));
+        clsPalettePreset::makePalleteDirectories();
+    }
+}
+
 void frmPalettes::cmdMisc_MouseDown(ButtonPlus *tab, int button)
 {
-    if (tab == cmdMisc3)
+    if (tab == cmdMisc2)
+        cmdMisc2_Click();
+    else if (tab == cmdMisc3)
         cmdMisc3_Click();
     else if (tab == cmdMisc4)
         cmdMisc4_Click();
@@ -613,7 +646,7 @@ void frmPalettes::cmdMisc_MouseDown(ButtonPlus *tab, int button)
         return;
     tabToRename = tab->objectName();
     constexpr int kRightButton = 2;
-    if (button == kRightButton && tab == cmdMisc3)
+    if (button == kRightButton && (tab == cmdMisc2 || tab == cmdMisc3))
         popUpMenu(clkTabMenu);
 }
 

@@ -435,10 +435,10 @@ void frmPalettes::connectPageScrolling()
 void frmPalettes::VScroll1_Change()
 {
     // The scroll area has moved the page already.
-    // The Faders page prints its bank numbers only with the control wing, which has no
-    // part on this palette yet.
-    if (tabActive(cmdUser))
+    if (tabActive(cmdUser)) {
+        drawFaderBankNumbers(true);
         return;
+    }
     drawPresetLabels();
     setupWheelsForCategory();
     updateWheelTags();

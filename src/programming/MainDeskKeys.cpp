@@ -48,34 +48,16 @@ constexpr int32_t kShiftAlone = 1;
 constexpr int32_t kWingChannel = 1;
 constexpr int32_t kWheelModeNote = 115;
 constexpr int32_t kWheelModeVelocity = 64;
-constexpr int32_t kWheelLightVelocity = 127;
 constexpr int32_t kFadeWheelStep = 10;
 
-// The control palette's wheel lights (its showActiveWheels): every wheel light goes dark,
-// then the wheels of the active use light up: "joystick" the pan and tilt wheels (93, 96)
-// and the strip 52..87, "palettes" the palette wheel (90). An empty text is "joystick"
-// while the palette's position page shows and the wheels are the panel's, else nothing.
-// The palette has no position page yet, so the empty text lights nothing so far.
-void showActiveWheels(QString text, bool positionPageShown)
+// The wheels' lights are the control palette's: without it (a desk still starting) they
+// all go dark.
+void showActiveWheels()
 {
-    const auto strip = [](auto send) {
-        for (int32_t note = 52; note <= 87; note += 5)
-            send(note);
-    };
-    const auto off = [](int32_t note) { MIDIEngine::sendWingNoteOff(kWingChannel, note, 0); };
-    const auto on = [](int32_t note) { MIDIEngine::sendWingNoteOn(kWingChannel, note, kWheelLightVelocity); };
-    for (int32_t note : {90, 93, 96})
-        off(note);
-    strip(off);
-    if (text.isEmpty() && positionPageShown && Main::instance().wingFadeTimeAdjust)
-        text = QStringLiteral("joystick");
-    if (text == u"joystick") {
-        on(93);
-        on(96);
-        strip(on);
-    } else if (text == u"palettes") {
-        on(90);
-    }
+    if (frmPalettes *palette = frmPalettes::loaded())
+        palette->showActiveWheels(QString());
+    else
+        frmPalettes::sendWheelLights(QString());
 }
 
 QString describe(const std::exception &e)
@@ -300,7 +282,7 @@ bool Main::recieveMidiNote(const QString &note, const QString &channel, const QS
         case kWheelModeNote:
             if (press)
                 return false;
-            showActiveWheels(QString(), false);
+            showActiveWheels();
             wingFadeTimeAdjust = !wingFadeTimeAdjust;
             if (wingFadeTimeAdjust)
                 MIDIEngine::sendWingNoteOn(kWingChannel, kWheelModeNote, kWheelModeVelocity);

@@ -142,8 +142,10 @@ TEST_F(DeskNeighboursTest, MessagesOfTheInputAreDecodedAndTheWingHearsTheDesk)
     }
     EXPECT_EQ(top.midiMessagesReceived, 4);
 
-    MIDIEngine::sendWingNoteOff(0, 45, 0);
+    // The wing's lights the palette sent as the messages made it open are left aside.
     ASSERT_NE(midi_->openOutputPort, nullptr);
+    midi_->openOutputPort->messages.clear();
+    MIDIEngine::sendWingNoteOff(0, 45, 0);
     EXPECT_EQ(midi_->openOutputPort->messages, (std::vector<std::array<uint8_t, 3>> {{0x80, 45, 0}}));
 
     // Closing drops both; a message that still arrives reaches nobody.

@@ -363,16 +363,15 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
     EXPECT_EQ(page->pctPosition[2].fixture, 2);
     EXPECT_EQ(p.faderCount(), 0) << "the refresh builds no faders on the pad's page";
 
-    // A tab whose page is still to come leaves the pad's page shown and red.
+    // The Matrix tab takes the page area from the pad's page, and gives it back.
     dialogs().clearRecord();
-    dialogs().ok();
     click(p.cmdMisc2);
-    EXPECT_EQ(dialogs().messages(),
-        std::vector<QString> {
-            notices::notBuiltYetText(QStringLiteral("Matrix"), QStringLiteral("The pixel-matrix page"))});
-    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(dialogs().messages().empty());
+    EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(redTabs(p), 1);
-    EXPECT_EQ(p.cmdMisc1->themeColor(), frmPalettes::kActiveTab);
+    EXPECT_EQ(p.cmdMisc2->themeColor(), frmPalettes::kActiveTab);
+    click(p.cmdMisc1);
+    EXPECT_TRUE(page->isVisible());
 
     // The palette grows taller: the page follows, so none of it is cut off.
     p.resize(p.width(), p.height() + 60);

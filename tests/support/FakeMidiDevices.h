@@ -2,10 +2,13 @@
 
 #include "core/DeskError.h"
 #include "platform/MidiDevices.h"
+#include "platform/MidiHandOff.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace quill::test {
@@ -74,6 +77,22 @@ public:
             if (in->name() == name)
                 in->receiver({status, data1, data2});
     }
+    // Delivers the messages as a driver does: posted from a thread of its own through the
+    // hand-off each open input named name made on the GUI thread, then handed over there.
+    void sendFromDriver(const QString &name, const std::vector<MidiMessage> &messages)
+    {
+        std::vector<Input *> targets;
+        for (Input *in : open_)
+            if (in->name() == name)
+                targets.push_back(in);
+        std::thread driver([&] {
+            for (const MidiMessage &m : messages)
+                for (Input *in : targets)
+                    in->handOff.post(m);
+        });
+        driver.join();
+        QCoreApplication::sendPostedEvents();
+    }
     int openInputs() const { return static_cast<int>(open_.size()); }
 
 private:
@@ -81,7 +100,8 @@ private:
         Input(FakeMidiDevices &devices, QString name, Receiver receiver)
             : devices(devices)
             , name_(std::move(name))
-            , receiver(std::move(receiver))
+            , receiver(receiver)
+            , handOff(std::move(receiver))
         {
         }
         ~Input() override
@@ -93,6 +113,7 @@ private:
         FakeMidiDevices &devices;
         QString name_;
         Receiver receiver;
+        MidiHandOff handOff;
     };
     std::vector<Input *> open_;
 };

@@ -12,6 +12,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
+#include "effects/frmVeskoMatrix.h"
 #include "engine/ArtNetControl.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
@@ -310,32 +311,32 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), AKeyOnThePaletteReachesTheDeskOnce)
     EXPECT_EQ(ups, std::vector<int16_t> {0x74});
 }
 
-TEST_F(ROAD_SUITE(PaletteRoadTest), TabsOfPagesStillToComeSayWhatIsMissing)
+TEST_F(ROAD_SUITE(PaletteRoadTest), TheMatrixTabShowsItsPageUnderThePixelMatrixWindow)
 {
     frmPalettes &pal = palette();
     expectReachable(&pal, QStringLiteral("frmPalettes"));
     EXPECT_EQ(pal.cmdColor->themeColor(), frmPalettes::kActiveTab) << "the palette opens on the Color page";
-    struct Case {
-        ButtonPlus *tab;
-        QString caption;
-        QString part;
-        bool opens; // the tab becomes the page, empty until its part comes
-    };
-    const Case cases[] = {
-        {pal.cmdMisc2, QStringLiteral("Matrix"), QStringLiteral("The pixel-matrix page"), false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.caption.toStdString());
-        click(pal.cmdUser);
-        dialogs().clearRecord();
-        dialogs().ok();
-        click(c.tab);
-        EXPECT_EQ(dialogs().messages(), std::vector<QString> {notices::notBuiltYetText(c.caption, c.part)});
-        EXPECT_EQ(c.tab->themeColor(), c.opens ? frmPalettes::kActiveTab : frmPalettes::kTabColour);
-        EXPECT_EQ(pal.cmdUser->themeColor(), c.opens ? frmPalettes::kTabColour : frmPalettes::kActiveTab)
-            << "a tab without its page leaves the page shown";
-    }
+    click(pal.cmdUser);
+    dialogs().clearRecord();
+    click(pal.cmdMisc2);
+    EXPECT_TRUE(dialogs().messages().empty());
+    EXPECT_EQ(pal.cmdMisc2->themeColor(), frmPalettes::kActiveTab);
+    EXPECT_EQ(pal.cmdUser->themeColor(), frmPalettes::kTabColour);
+    EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Matrix"));
+    EXPECT_EQ(pal.faderCount(), 0) << "the Faders page is gone";
+    frmVeskoMatrix *matrix = frmVeskoMatrix::loaded();
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_TRUE(matrix->isVisible());
+    // No matrix patched: the list is empty and the window says what it cannot do yet.
+    EXPECT_EQ(matrix->cmboMatrixList->text(), QStringLiteral("Select Matrix Here"));
+    EXPECT_EQ(matrix->lblNotBuilt->text(),
+        notices::notBuiltYetText(QStringLiteral("Vesko Matrix "),
+            QStringLiteral("The pixel-matrix editor (its panes, painting, live mirror)")));
+    expectReachable(matrix, QStringLiteral("frmVeskoMatrix"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes")));
+    saveWindowShot(matrix, roadShotName(QStringLiteral("frmVeskoMatrix")));
+    click(pal.cmdColor);
+    EXPECT_FALSE(matrix->isVisible()) << "the window goes with its page";
 }
 
 // The shipped head: pan, pan fine, tilt, tilt fine first; its 6th channel the dimmer
