@@ -222,9 +222,21 @@ bool frmPalettes::wingPadNote(int32_t n, int32_t v, bool &result)
         if (boxNumber(page->txtStepShift) - 1 >= 0)
             return stepBox(page->txtStepShift, 75, boxNumber(page->txtStepShift) - 1);
         return false;
+    case 76:
+        // The step shift never passes the shape's own length.
+        if (boxNumber(page->txtTotalSteps) >= boxNumber(page->txtStepShift) + 1)
+            return stepBox(page->txtStepShift, 76, boxNumber(page->txtStepShift) + 1);
+        return false;
+    case 80:
+        // The fixture offset goes down to -1 (all fixtures on one step), not to 0.
+        if (boxNumber(page->txtFixtureOffset) - 1 >= -1)
+            return stepBox(page->txtFixtureOffset, 80, boxNumber(page->txtFixtureOffset) - 1);
+        return false;
+    case 81:
+        if (boxNumber(page->txtFixtureOffset) + 1 <= 512)
+            return stepBox(page->txtFixtureOffset, 81, boxNumber(page->txtFixtureOffset) + 1);
+        return false;
     default:
-        // The total steps (76) and the fixture offset (80, 81) have no box on the pad's
-        // shape frame yet: those notes go on to the wheels.
         return false;
     }
 }

@@ -295,6 +295,20 @@ TEST_F(ROAD_SUITE(WingRoadTest), OnThePadPageTheWingNudgesAndStepsTheFineStep)
     // Step shift 1 steps down to 0 on the third notch, and no further.
     turn(75, 100);
     EXPECT_EQ(page->txtStepShift->text(), QStringLiteral("0"));
+    // Key 76 raises it again, never past the shape's total steps.
+    turn(76, 100);
+    EXPECT_EQ(page->txtStepShift->text(), QStringLiteral("1"));
+    page->txtTotalSteps->setText(QStringLiteral("2"));
+    turn(76, 100);
+    turn(76, 100);
+    EXPECT_EQ(page->txtStepShift->text(), QStringLiteral("2"));
+    page->txtTotalSteps->setText(QStringLiteral("20"));
+    // The fixture offset goes down to -1 and no further, and up again with 81.
+    for (int i = 0; i < 3; ++i)
+        turn(80, 100);
+    EXPECT_EQ(page->txtFixtureOffset->text(), QStringLiteral("-1"));
+    turn(81, 100);
+    EXPECT_EQ(page->txtFixtureOffset->text(), QStringLiteral("0"));
     saveWindowShot(frameOf(&pal), roadShotName(QStringLiteral("frmPalettes-wing-Joystick")));
 }
 
