@@ -43,27 +43,43 @@ double GrandMaster::factorOf(int32_t owner, const Playbacks &playbacks) const
     return playbacks.levelFactor(owner).value_or(1.0);
 }
 
+void GrandMaster::takeBaseLevel(int32_t c, double master, const DeskState &d, const Playbacks &playbacks)
+{
+    const int32_t out = d.dmxLevels[c];
+    // The output still holds what the grand master dimmed: the base level stands.
+    if (written_[c] >= 0 && written_[c] == out)
+        return;
+    const int32_t owner = d.channelOwnerPlayback[c];
+    const std::optional<double> g = owner > 0 ? playbacks.levelFactor(owner) : std::nullopt;
+    if (!g) {
+        myValuemem_[c] = out;
+        return;
+    }
+    // A playback put out its level times its dimmer, and a fixture's dimmer channel times
+    // the fader as well; at a factor of 0 the output tells nothing of the level.
+    const double factor = *g * master;
+    if (factor <= 0)
+        return;
+    myValuemem_[c] = dmxLevel(out / factor);
+}
+
 void GrandMaster::takeBaseLevels(const DeskState &d, const Playbacks &playbacks)
 {
     if (fadedToZero_)
         return;
     sizeTo(d.channelCount);
-    for (int32_t c = 1; c <= d.channelCount; ++c) {
-        const int32_t out = d.dmxLevels[c];
-        // The output still holds what the grand master dimmed: the base level stands.
-        if (written_[c] >= 0 && written_[c] == out)
-            continue;
-        const int32_t owner = d.channelOwnerPlayback[c];
-        const std::optional<double> g = owner > 0 ? playbacks.levelFactor(owner) : std::nullopt;
-        if (!g) {
-            myValuemem_[c] = out;
-            continue;
-        }
-        // A playback put out its level times its dimmer; at a dimmer of 0 the output tells
-        // nothing of the level.
-        if (*g <= 0)
-            continue;
-        myValuemem_[c] = dmxLevel(out / *g);
+    for (int32_t c = 1; c <= d.channelCount; ++c)
+        takeBaseLevel(c, 1.0, d, playbacks);
+    if (position_ == kFull)
+        return;
+    // The playbacks keep the fixtures' dimmer channels under the fader: what they put out
+    // there is scaled by it once, and taken back out here.
+    const double s = double(static_cast<float>(position_) / 100.0f);
+    const int32_t fixtures = std::min<int32_t>(d.fixtureCount, d.fixtureDimmerChannel.upper());
+    for (int32_t f = 1; f <= fixtures; ++f) {
+        const int32_t ch = d.fixtureDimmerChannel[f];
+        if (ch >= 1 && ch <= d.channelCount)
+            takeBaseLevel(ch, s, d, playbacks);
     }
 }
 

@@ -6,6 +6,7 @@
 // timed fog on the test clock, across midnight.
 #include "DeskArrangement.h"
 
+#include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
@@ -39,6 +40,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+
+#include <set>
 
 namespace quill::test {
 namespace {
@@ -278,6 +281,93 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheGrandMasterScalesOnlyTheDimmersOutOfB
     ASSERT_EQ(gm.sldrDimmer->Value(), 100);
     EXPECT_EQ(gm.cmdFadeOut->text(), QStringLiteral("Fade Out"));
     expectOut(channels, {200, 128, 64, 255, 10, 201, 30, 90}, "back at 100");
+}
+
+TEST_F(ROAD_SUITE(LiveMastersRoadTest), ARunningChaseStaysUnderTheGrandMasterTickByTick)
+{
+    openDesk();
+    patchWashes(1, 2);
+    connectOutputs();
+    // A chase of two steps that crossfade for ever, 200 and 51, over the dimmers of both
+    // washes and the red of the first, with the pan standing at 128. The red is no dimmer
+    // channel: it carries the chase's own level tick by tick, the level the dimmers show
+    // with the grand master at full.
+    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
+    p.cuelist().setStepCount(2);
+    int32_t rows = 3;
+    p.reDimForStepCount(0, rows);
+    setLevels(p, 1, {{1, 200}, {2, 128}, {4, 200}, {7, 200}});
+    setLevels(p, 2, {{1, 51}, {2, 128}, {4, 51}, {7, 51}});
+    setFadeTimes(p, 0.5f, 0.5f);
+    own(p, 1, 12);
+    desk().currentPlayback = 1;
+    click(Main::instance().BTON);
+    ASSERT_TRUE(frmPlayBackManager::instance().getChaserFlag(1));
+
+    // Output ticks on the test clock, each read at the interface and on Art-Net: the
+    // dimmers at the fader's share of the red, the pan as it stands.
+    auto follow = [&](int ticks, int fader, const char *what) {
+        std::set<int> redLevels;
+        for (int t = 0; t < ticks; ++t) {
+            SCOPED_TRACE(testing::Message() << what << ", tick " << t);
+            clock().advanceMs(50);
+            runOutput(1);
+            const std::vector<int> usb = usbLevels({1, 2, 4, 7});
+            ASSERT_EQ(usb.size(), 4u);
+            EXPECT_EQ(artNetLevels({1, 2, 4, 7}), usb) << "Art-Net and the interface agree";
+            const int red = usb[2];
+            const int dimmed = static_cast<int>(basic::roundHalfEven(red * fader / 100.0));
+            EXPECT_EQ(usb[0], dimmed) << "dimmer 1 against the chase's level " << red;
+            EXPECT_EQ(usb[3], dimmed) << "dimmer 2 against the chase's level " << red;
+            EXPECT_EQ(usb[1], 128) << "the pan";
+            redLevels.insert(red);
+        }
+        // Over a whole cycle both fades ran: the chase passed through its levels.
+        if (ticks >= 40) {
+            EXPECT_TRUE(redLevels.count(200) && redLevels.count(51)) << what;
+            EXPECT_GT(redLevels.size(), 8u) << what << ": the chase did not fade";
+        }
+    };
+    follow(60, 100, "at full");
+
+    MasterFader &gm = openGrandMaster();
+    for (int i = 0; i < 5; ++i)
+        clickGroove(gm.sldrDimmer, true);
+    ASSERT_EQ(gm.sldrDimmer->Value(), 50);
+    follow(60, 50, "at 50");
+
+    dragToEnd(gm.sldrDimmer, true);
+    ASSERT_EQ(gm.sldrDimmer->Value(), 100);
+    follow(60, 100, "back at 100");
+
+    // The timed fade-out over the running chase, 0.20 s: the dimmers follow the fader down
+    // tick by tick, and at the bottom the grand blackout darkens the playback.
+    gm.dtSeconds->setValue(0);
+    gm.dtHundredths->setValue(20);
+    click(gm.cmdFadeOut);
+    gm.FadeOutTimer.stop(); // the ticks come from the test
+    for (int fader : {75, 50, 25}) {
+        gm.FadeOutTimer_Timer();
+        ASSERT_EQ(gm.sldrDimmer->Value(), fader);
+        follow(1, fader, "the fade-out");
+    }
+    gm.FadeOutTimer_Timer();
+    ASSERT_EQ(gm.sldrDimmer->Value(), 0);
+    ASSERT_TRUE(Main::instance().returnGrandBlackoutState());
+    for (int t = 0; t < 30; ++t) {
+        clock().advanceMs(50);
+        runOutput(1);
+        ASSERT_EQ(usbLevels({1, 4, 7}), (std::vector<int> {0, 0, 0})) << "blacked out, tick " << t;
+    }
+    // Fade Up ends the blackout; the chase comes back under the fader as it climbs.
+    click(gm.cmdFadeOut);
+    EXPECT_FALSE(Main::instance().returnGrandBlackoutState());
+    gm.FadeOutTimer.stop();
+    for (int fader : {25, 50, 75, 100}) {
+        gm.FadeOutTimer_Timer();
+        ASSERT_EQ(gm.sldrDimmer->Value(), fader);
+        follow(fader == 100 ? 60 : 1, fader, "the fade up");
+    }
 }
 
 TEST_F(ROAD_SUITE(LiveMastersRoadTest), ATimedFadeOutStepsEveryTickIntoTheGrandBlackoutAndFadesUpOutOfIt)
