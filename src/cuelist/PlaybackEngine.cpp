@@ -126,13 +126,11 @@ struct ScaledLevels {
         fullFactor = {1.0, double(dimmerFactor), 1.0, double(dimmerFactor)};
         fullMaster = {1.0, 1.0, double(master), double(master)};
         fillClass(kFactor);
-        fillClass(kMaster);
-        if (master == 1.0f) {
-            // The master at full, the usual case: a dimmer channel goes out as any other.
-            running[kMaster | kFactor] = running[kFactor];
-            stored[kMaster | kFactor] = stored[kFactor];
+        // The master at full, the usual case: no channel goes out by its classes (the
+        // engine gives a channel the master bit only below full), so they stay unfilled.
+        if (master == 1.0f)
             return;
-        }
+        fillClass(kMaster);
         fillClass(kMaster | kFactor);
     }
 

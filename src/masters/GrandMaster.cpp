@@ -2,6 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
+#include "cuelist/PlaybackEngine.h"
 
 #include <algorithm>
 
@@ -68,18 +69,13 @@ void GrandMaster::takeBaseLevels(const DeskState &d, const Playbacks &playbacks)
     if (fadedToZero_)
         return;
     sizeTo(d.channelCount);
-    for (int32_t c = 1; c <= d.channelCount; ++c)
-        takeBaseLevel(c, 1.0, d, playbacks);
-    if (position_ == kFull)
-        return;
     // The playbacks keep the fixtures' dimmer channels under the fader: what they put out
-    // there is scaled by it once, and taken back out here.
+    // there is scaled by it once, and taken back out here, on the channels the engine
+    // itself counts as dimmer channels.
     const double s = double(static_cast<float>(position_) / 100.0f);
-    const int32_t fixtures = std::min<int32_t>(d.fixtureCount, d.fixtureDimmerChannel.upper());
-    for (int32_t f = 1; f <= fixtures; ++f) {
-        const int32_t ch = d.fixtureDimmerChannel[f];
-        if (ch >= 1 && ch <= d.channelCount)
-            takeBaseLevel(ch, s, d, playbacks);
+    for (int32_t c = 1; c <= d.channelCount; ++c) {
+        const bool dimmed = position_ < kFull && PlaybackEngine::isFixtureDimmerChannel(d, c);
+        takeBaseLevel(c, dimmed ? s : 1.0, d, playbacks);
     }
 }
 

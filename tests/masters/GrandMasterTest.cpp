@@ -31,8 +31,12 @@ protected:
         // Three fixtures of four channels: dimmer, red, green, pan.
         DeskState &d = desk();
         d.fixtureCount = 3;
-        for (int f = 1; f <= 3; ++f)
+        for (int f = 1; f <= 3; ++f) {
             d.fixtureDimmerChannel[f] = static_cast<int16_t>(4 * (f - 1) + 1);
+            // The fixture of each channel, as the layout build gives it.
+            for (int c = 4 * (f - 1) + 1; c <= 4 * f; ++c)
+                d.channelFixtureNumber[c] = static_cast<int16_t>(f);
+        }
     }
     static DeskState &d() { return desk(); }
     static int out(int ch) { return desk().dmxLevels[ch]; }
