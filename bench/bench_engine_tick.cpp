@@ -14,6 +14,9 @@
 // BM_EngineTickRgbFixtures patches every channel as RGB fixtures of three channels, adding
 // the fine-channel and colour-mixer passes; there each playback owns one contiguous block
 // of fixtures, as claiming by priority hands out whole fixtures.
+// BM_EngineTickUnderTheGrandMaster patches every channel as a one-channel dimmer fixture
+// (the most fixtures the desk takes) with the grand master window's fader at 50 %, so
+// every write also finds its fixture's dimmer channel and goes out under the fader.
 #include "BenchMain.h"
 #include "FadingPlayback.h"
 #include "core/DeskState.h"
@@ -22,6 +25,7 @@
 #include "cuelist/PlaybackEngine.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -32,7 +36,7 @@ namespace {
 
 using Playbacks = std::vector<std::unique_ptr<bench::FadingPlayback>>;
 
-Playbacks buildDesk(int32_t channels, int32_t playbacks, bool rgbFixtures, int32_t dimmer)
+Playbacks buildDesk(int32_t channels, int32_t playbacks, bool rgbFixtures, int32_t dimmer, int32_t master)
 {
     resetDeskState();
     DeskState &d = desk();
@@ -58,11 +62,21 @@ Playbacks buildDesk(int32_t channels, int32_t playbacks, bool rgbFixtures, int32
             d.fixtureProfileSlot[f] = 1;
         }
         d.fixtureCount = static_cast<int16_t>(fixtures);
+    } else if (master < 100) {
+        const int32_t fixtures = std::min(channels, int32_t(INT16_MAX));
+        for (int32_t f = 1; f <= fixtures; ++f) {
+            d.fixtureStartChannel[f] = static_cast<int16_t>(f);
+            d.fixtureDimmerChannel[f] = static_cast<int16_t>(f);
+            d.channelFixtureNumber[f] = static_cast<int16_t>(f);
+        }
+        d.fixtureCount = static_cast<int16_t>(fixtures);
     }
 
     Playbacks running;
-    for (int32_t n = 1; n <= playbacks; ++n)
+    for (int32_t n = 1; n <= playbacks; ++n) {
         running.push_back(bench::makeFadingPlayback(n, channels, dimmer));
+        running.back()->engine.setMasterDimmer(master);
+    }
     return running;
 }
 
@@ -76,11 +90,11 @@ void restartTransitions(const Playbacks &running, int32_t channels)
     }
 }
 
-void runTicks(benchmark::State &state, bool rgbFixtures, int32_t dimmer = 100)
+void runTicks(benchmark::State &state, bool rgbFixtures, int32_t dimmer = 100, int32_t master = 100)
 {
     const auto channels = static_cast<int32_t>(state.range(0));
     const auto playbacks = static_cast<int32_t>(state.range(1));
-    const Playbacks running = buildDesk(channels, playbacks, rgbFixtures, dimmer);
+    const Playbacks running = buildDesk(channels, playbacks, rgbFixtures, dimmer, master);
     for (auto _ : state) {
         for (const auto &p : running)
             benchmark::DoNotOptimize(p->engine.tick());
@@ -118,6 +132,15 @@ void BM_EngineTickDimmed(benchmark::State &state)
     runTicks(state, false, 50);
 }
 BENCHMARK(BM_EngineTickDimmed)
+    ->ArgNames({"channels", "playbacks"})
+    ->ArgsProduct({{512, 32768}, {1, 32}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_EngineTickUnderTheGrandMaster(benchmark::State &state)
+{
+    runTicks(state, false, 100, 50);
+}
+BENCHMARK(BM_EngineTickUnderTheGrandMaster)
     ->ArgNames({"channels", "playbacks"})
     ->ArgsProduct({{512, 32768}, {1, 32}})
     ->Unit(benchmark::kMicrosecond);

@@ -7,7 +7,6 @@
 #include "core/SafeFile.h"
 #include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/PresetDeskLink.h"
 #include "palettes/PresetEventFile.h"
@@ -224,8 +223,6 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
         const bool running = engine_.timerStatus() != 0;
         ClaimRules rules(*this);
         for (int32_t u = 0; u < file.universeCount; ++u) {
-            const float factor = static_cast<float>(frmPageSubmasters::instance().grandMasterValue()) / 100.0f
-                * static_cast<float>(getDimmerValue()) / 100.0f;
             const int32_t first = u * DeskState::kUniverseSize;
             const int32_t last = std::min(first + DeskState::kUniverseSize, channels);
             for (int32_t j = 1; j <= steps; ++j) {
@@ -244,9 +241,8 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                     if (showsNow && owned) {
                         engine_.setRunningLevel(c, static_cast<float>(level));
                         if (!d.playbackBlackoutFlag[c])
-                            d.dmxLevels[c] = d.channelFadeOut[c]
-                                ? roundedLevel(static_cast<double>(static_cast<float>(level) * factor))
-                                : level;
+                            d.dmxLevels[c] = roundedLevel(
+                                static_cast<double>(static_cast<float>(level) * engine_.outputFactor(c)));
                     }
                     cuelist_.setLevel(c, j, level);
                     if (showsNow && d.channelOwnerPlayback[c] != 0 && !owned)
@@ -261,9 +257,8 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                     || !rules.priorityPasses(d.channelOwnerPlayback[c]))
                     continue;
                 d.channelOwnerPlayback[c] = me;
-                d.dmxLevels[c] = d.channelFadeOut[c]
-                    ? roundedLevel(static_cast<double>(engine_.runningLevel(c) * factor))
-                    : roundedLevel(engine_.runningLevel(c));
+                d.dmxLevels[c]
+                    = roundedLevel(static_cast<double>(engine_.runningLevel(c) * engine_.outputFactor(c)));
             }
         }
         playbackseq::loadPresetEvents(*this, theSequenceFilename);

@@ -217,8 +217,7 @@ void scrubFade(frmPlayBackControl &p, bool up, int32_t v)
         const float level = up ? static_cast<float>(from) + std::fabs(inc) * static_cast<float>(v)
                                : static_cast<float>(from) - inc * static_cast<float>(v);
         p.engine().setRunningLevel(c, level);
-        d.dmxLevels[c]
-            = d.channelFadeOut[c] ? wholeLevel(level * p.engine().dimmerFactor()) : wholeLevel(level);
+        d.dmxLevels[c] = wholeLevel(level * p.engine().outputFactor(c));
     }
     p.engine().setCountByHand(up ? Transition::FadeUp : Transition::FadeDown, v);
     p.updateColorMixers();

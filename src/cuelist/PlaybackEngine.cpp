@@ -104,59 +104,88 @@ int32_t colourComponent(int32_t level)
     return std::clamp(level, 0, 255);
 }
 
-// The levels written into dmxLevels for one tick at one dimmer factor. Both tables hold
-// whole(k x factor) for k = 0..255, clamped into a slot; a running level is a Single
-// times the Single factor, a stored step level a Long times it (computed in double).
+// The levels written into dmxLevels for one tick at one dimmer factor and one master
+// dimmer. A channel goes out by its scale class: bit 0 set for intensity and colour (times
+// the dimmer factor), bit 1 for a fixture's dimmer channel under the master dimmer (times
+// it as well). Each class holds whole(k x its factor) for k = 0..255, clamped into a slot;
+// a running level is a Single times the Single factor, a stored step level a Long times
+// the factors (computed in double, as the grand master window computes its own writes).
 struct ScaledLevels {
-    std::array<int32_t, 256> running {};
-    std::array<int32_t, 256> stored {};
-    float factor = 1.0f;
+    static constexpr uint8_t kFactor = 1;
+    static constexpr uint8_t kMaster = 2;
+    std::array<std::array<int32_t, 256>, 4> running {}; // class 0 unused
+    std::array<std::array<int32_t, 256>, 4> stored {};
+    // Each class's factor for a running level, and its two factors for a stored level.
+    std::array<float, 4> single {1.0f, 1.0f, 1.0f, 1.0f};
+    std::array<double, 4> fullFactor {1.0, 1.0, 1.0, 1.0};
+    std::array<double, 4> fullMaster {1.0, 1.0, 1.0, 1.0};
 
-    void fill(float f)
+    void fill(float dimmerFactor, float master = 1.0f)
     {
-        factor = f;
-        if (f == 1.0f) {
-            // Both masters full, the usual case: no rounding to do.
-            for (int32_t k = 0; k < 256; ++k)
-                running[size_t(k)] = stored[size_t(k)] = k;
+        single = {1.0f, dimmerFactor, master, dimmerFactor * master};
+        fullFactor = {1.0, double(dimmerFactor), 1.0, double(dimmerFactor)};
+        fullMaster = {1.0, 1.0, double(master), double(master)};
+        fillClass(kFactor);
+        // The master at full, the usual case: no channel goes out by its classes (the
+        // engine gives a channel the master bit only below full), so they stay unfilled.
+        if (master == 1.0f)
             return;
-        }
-        for (int32_t k = 0; k < 256; ++k) {
-            const double single = double(float(k) * f);
-            const double full = double(k) * double(f);
-            running[size_t(k)] = clampLevel(basic::roundHalfEven(single));
-            stored[size_t(k)] = single == full ? running[size_t(k)] : clampLevel(basic::roundHalfEven(full));
-        }
+        fillClass(kMaster);
+        fillClass(kMaster | kFactor);
     }
 
-    // A running level: its integer part (cut toward zero), scaled or not, in a slot.
-    int32_t fromRunning(float r, bool scaled) const
+    // A running level: its integer part (cut toward zero), scaled by its class, in a slot.
+    // Class 0 needs no table: unscaled levels go out right also before fill.
+    int32_t fromRunning(float r, uint8_t scale) const
     {
         if (r > -1.0f && r < 256.0f) {
             const auto k = static_cast<int32_t>(r);
-            return scaled ? running[size_t(k)] : k;
+            return scale ? running[scale][size_t(k)] : k;
         }
-        return runningBeyondSlot(r, scaled);
+        return runningBeyondSlot(r, scale);
     }
 
-    // A stored step level, scaled or not, in a slot.
-    int32_t fromStored(int32_t level, bool scaled) const
+    // A stored step level, scaled by its class, in a slot.
+    int32_t fromStored(int32_t level, uint8_t scale) const
     {
         if (level >= 0 && level <= 255)
-            return scaled ? stored[size_t(level)] : level;
-        return storedBeyondSlot(level, scaled);
+            return scale ? stored[scale][size_t(level)] : level;
+        return storedBeyondSlot(level, scale);
     }
 
-    [[gnu::noinline]] int32_t runningBeyondSlot(float r, bool scaled) const
+    [[gnu::noinline]] int32_t runningBeyondSlot(float r, uint8_t scale) const
     {
         if (std::isnan(r))
             return 0;
         const float whole = std::trunc(r);
-        return clampLevel(scaled ? basic::roundHalfEven(double(whole * factor)) : double(whole));
+        return clampLevel(scale ? basic::roundHalfEven(double(whole * single[scale])) : double(whole));
     }
-    [[gnu::noinline]] int32_t storedBeyondSlot(int32_t level, bool scaled) const
+    [[gnu::noinline]] int32_t storedBeyondSlot(int32_t level, uint8_t scale) const
     {
-        return clampLevel(scaled ? basic::roundHalfEven(double(level) * double(factor)) : double(level));
+        return clampLevel(scale ? basic::roundHalfEven(storedTimes(level, scale)) : double(level));
+    }
+
+private:
+    double storedTimes(int32_t level, uint8_t scale) const
+    {
+        return double(level) * fullFactor[scale] * fullMaster[scale];
+    }
+    void fillClass(uint8_t scale)
+    {
+        const float f = single[scale];
+        if (f == 1.0f) {
+            // No rounding to do.
+            for (int32_t k = 0; k < 256; ++k)
+                running[scale][size_t(k)] = stored[scale][size_t(k)] = k;
+            return;
+        }
+        for (int32_t k = 0; k < 256; ++k) {
+            const double one = double(float(k) * f);
+            const double two = storedTimes(k, scale);
+            running[scale][size_t(k)] = clampLevel(basic::roundHalfEven(one));
+            stored[scale][size_t(k)]
+                = one == two ? running[scale][size_t(k)] : clampLevel(basic::roundHalfEven(two));
+        }
     }
 };
 
@@ -181,7 +210,36 @@ struct FadePass {
     bool upOpen = false;
     bool downRunning = false; // the fade-down still counts
     bool upRunning = false;
+    // Below full, the master dimmer scales the fixtures' dimmer channels: each channel's
+    // fixture (channelFixtureNumber) and the fixtures' dimmer channels, 1..fixtures.
+    bool masterDown = false;
+    const int16_t *fixtureOf = nullptr;
+    const int16_t *dimmerOf = nullptr;
+    int32_t fixtures = 0;
+
+    // The scale class (ScaledLevels) the channel goes out by.
+    uint8_t scaleOf(int32_t c) const
+    {
+        uint8_t scale = fadeOut[c] ? ScaledLevels::kFactor : 0;
+        if (masterDown) {
+            const int32_t f = fixtureOf[c];
+            if (f >= 1 && f <= fixtures && dimmerOf[f] == c)
+                scale |= ScaledLevels::kMaster;
+        }
+        return scale;
+    }
 };
+
+// Below full, the channel loop scales the fixtures' dimmer channels by the master dimmer.
+void watchMasterDimmer(FadePass &pass, const DeskState &d)
+{
+    if (d.channelFixtureNumber.upper() < pass.channels)
+        subscriptOutOfRange();
+    pass.masterDown = true;
+    pass.fixtureOf = d.channelFixtureNumber.data();
+    pass.dimmerOf = d.fixtureDimmerChannel.data();
+    pass.fixtures = std::min<int32_t>(d.fixtureCount, d.fixtureDimmerChannel.upper());
+}
 
 // Levels beyond a slot (a capture at a low dimmer stores more than 255) are kept as they
 // are in the running levels, which are before the dimmer; only what goes into dmxLevels
@@ -230,14 +288,14 @@ template<bool Playing> [[gnu::noinline]] void fadeChannels(const FadePass &p, co
         if (owner[c] != me)
             continue;
         if constexpr (Playing) {
-            dmx[c] = moving ? scaled.fromRunning(running[c], fadeOut[c])
-                            : scaled.fromStored(target[c], fadeOut[c]);
+            const uint8_t scale = p.scaleOf(c);
+            dmx[c] = moving ? scaled.fromRunning(running[c], scale) : scaled.fromStored(target[c], scale);
         } else if (moving) {
             // A channel without a fader level only where another playback holds a level.
             if (fadeOut[c] || stacked[c])
-                dmx[c] = scaled.fromRunning(running[c], false);
+                dmx[c] = scaled.fromRunning(running[c], 0);
         } else {
-            dmx[c] = scaled.fromStored(target[c], false);
+            dmx[c] = scaled.fromStored(target[c], 0);
         }
     }
 }
@@ -324,7 +382,6 @@ struct SixteenChannels {
     const bool *const lone = p.lone;
     const bool *const spotlight = p.spotlight;
     const bool *const fade = p.fade;
-    const bool *const fadeOut = p.fadeOut;
     const int16_t *const owner = p.owner;
     int32_t *const dmx = p.dmx;
     float *const running = p.running;
@@ -339,7 +396,7 @@ struct SixteenChannels {
     for (; c + 15 <= channels; c += 16) {
         for (uint32_t writes = sixteen.move(c); writes != 0; writes &= writes - 1) {
             const int32_t w = c + std::countr_zero(writes);
-            dmx[w] = scaled.fromRunning(running[w], fadeOut[w]);
+            dmx[w] = scaled.fromRunning(running[w], p.scaleOf(w));
         }
     }
 #endif
@@ -356,7 +413,7 @@ struct SixteenChannels {
             continue;
         running[c] = r;
         if (owner[c] == me)
-            dmx[c] = scaled.fromRunning(r, fadeOut[c]);
+            dmx[c] = scaled.fromRunning(r, p.scaleOf(c));
     }
 }
 
@@ -382,6 +439,44 @@ void PlaybackEngine::setGrandMaster(int32_t value)
 void PlaybackEngine::updateDimmerFactor()
 {
     dimmerFactor_ = static_cast<float>(double(grandMaster_) / 100.0 * dimmerValue_ / 100.0);
+}
+
+void PlaybackEngine::setMasterDimmer(int32_t value)
+{
+    masterDimmer_ = std::clamp(value, 0, 100);
+    // Single precision, as the grand master window scales by it.
+    masterScale_ = static_cast<float>(masterDimmer_) / 100.0f;
+}
+
+bool PlaybackEngine::isFixtureDimmerChannel(const DeskState &d, int32_t channel)
+{
+    if (channel < 1 || channel > d.channelFixtureNumber.upper())
+        return false;
+    const int32_t f = d.channelFixtureNumber[channel];
+    return f >= 1 && f <= d.fixtureCount && f <= d.fixtureDimmerChannel.upper()
+        && d.fixtureDimmerChannel[f] == channel;
+}
+
+uint8_t PlaybackEngine::scaleClass(int32_t channel) const
+{
+    const DeskState &d = desk();
+    uint8_t scale = channel >= 1 && channel <= d.channelFadeOut.upper() && d.channelFadeOut[channel]
+        ? ScaledLevels::kFactor
+        : 0;
+    if (masterDimmer_ < 100 && isFixtureDimmerChannel(d, channel))
+        scale |= ScaledLevels::kMaster;
+    return scale;
+}
+
+float PlaybackEngine::outputFactor(int32_t channel) const
+{
+    return factorOf(scaleClass(channel));
+}
+
+float PlaybackEngine::factorOf(uint8_t scale) const
+{
+    const float factor = scale & ScaledLevels::kFactor ? dimmerFactor_ : 1.0f;
+    return scale & ScaledLevels::kMaster ? factor * masterScale_ : factor;
 }
 
 // =========================================================================================
@@ -457,8 +552,10 @@ void PlaybackEngine::rescaleOwnedOutput()
             continue;
         if (dimmer > d.channelOwnerPlayback.upper() || dimmer > d.dmxLevels.upper() || dimmer > channels())
             subscriptOutOfRange();
+        // The master dimmer stays on a dimmer channel whatever the playback's own masters do.
         if (d.channelOwnerPlayback[dimmer] == me_)
-            d.dmxLevels[dimmer] = outputLevel(runningLevels_[dimmer] * dimmerFactor_);
+            d.dmxLevels[dimmer]
+                = outputLevel(double(runningLevels_[dimmer] * dimmerFactor_) * double(masterScale_));
     }
 }
 
@@ -620,10 +717,12 @@ void PlaybackEngine::applyFadeTick(TickResult &result)
             pass.upRunning = fadeUpCount_.pending(fadeUpTicks_);
             ScaledLevels scaled;
             if (stopAndClearAfterFadeOut_) {
-                scaled.factor = dimmerFactor_; // the levels go out unscaled
+                // The levels go out unscaled: a fade-out fades from the output as it stands.
                 fadeChannels<false>(pass, scaled);
             } else {
-                scaled.fill(dimmerFactor_);
+                if (masterDimmer_ < 100)
+                    watchMasterDimmer(pass, d);
+                scaled.fill(dimmerFactor_, masterScale_);
                 if (pass.downOpen && pass.upOpen && pass.downRunning && pass.upRunning)
                     fadeChannelsMidCrossfade(pass, scaled);
                 else
@@ -752,14 +851,14 @@ StepAdvance PlaybackEngine::advanceStep(int32_t keepLevels)
             const int32_t *levels = cuelist_.levelRow(c);
             const int32_t me = me_;
             ScaledLevels scaled;
-            scaled.fill(dimmerFactor_);
+            scaled.fill(dimmerFactor_, masterScale_);
             for (int32_t ch = 1; ch <= channels; ++ch) {
                 const int32_t level = levels[ch];
                 if (!d.spotlightChannel[ch] && !d.loneChannel[ch] && !d.channelFree[ch]) {
                     // Brought into a slot like the tick's writes, so that a stored level
                     // beyond 255 never reaches the output.
                     if (d.channelOwnerPlayback[ch] == me)
-                        d.dmxLevels[ch] = scaled.fromStored(level, d.channelFadeOut[ch]);
+                        d.dmxLevels[ch] = scaled.fromStored(level, scaleClass(ch));
                     runningLevels_[ch] = static_cast<float>(level);
                 }
             }
@@ -984,9 +1083,6 @@ LiveFade PlaybackEngine::fadeFromCurrent(
             DeskState &d = desk();
             const int32_t channelsHeld = std::min({cuelist_.levelChannels(), channels(), d.dmxLevels.upper(),
                 d.channelFree.upper(), d.channelFadeOut.upper()});
-            // The reciprocal is a Single and the product a Double, as the stored levels
-            // were always computed.
-            const float inverse = dimmerFactor_ > 0 ? 1.0f / dimmerFactor_ : 0.0f;
             // Every channel with an attribute is captured, whichever playback owns it.
             for (int32_t c = 1; c <= d.channelCount; ++c) {
                 if (c > channelsHeld)
@@ -995,13 +1091,19 @@ LiveFade PlaybackEngine::fadeFromCurrent(
                     continue;
                 savedStepLevels_[c] = cuelist_.level(c, step);
                 const int32_t live = d.dmxLevels[c];
-                if (d.channelFadeOut[c] && dimmerFactor_ > 0) {
+                // A fixture's dimmer channel is under the master dimmer as well: the grand
+                // master window or the playback scaled it once, and the capture takes that
+                // out again, or the master would scale it twice.
+                const uint8_t scale = scaleClass(c);
+                const float factor = factorOf(scale);
+                if (scale != 0 && factor > 0) {
                     // The engine multiplies by the factor again when it writes, so the
-                    // output stays where it was.
-                    const double q = static_cast<double>(inverse) * live;
+                    // output stays where it was. The reciprocal is a Single and the product
+                    // a Double, as the stored levels were always computed.
+                    const double q = static_cast<double>(1.0f / factor) * live;
                     cuelist_.setLevel(c, step, static_cast<int32_t>(basic::roundHalfEven(q)));
                     runningLevels_[c] = static_cast<float>(q);
-                } else if (d.channelFadeOut[c]) {
+                } else if (scale != 0) {
                     cuelist_.setLevel(c, step, 0);
                     runningLevels_[c] = 0;
                 } else {
@@ -1088,12 +1190,18 @@ LiveFade PlaybackEngine::fadeOutFromCurrent(bool &realFade, int32_t borrowStep, 
             bool stacked = false;
             const int32_t v = others.levelHeldFor(c, stacked);
             int32_t level;
+            const uint8_t scale = scaleClass(c);
             if (d.channelFadeOut[c]) {
                 // Another playback's borrowed step may hold more than a byte (a capture at a
                 // lowered dimmer), and the factor may exceed 1: the target stays a level.
-                level = std::min(static_cast<int32_t>(basic::roundHalfEven(double(dimmerFactor_) * v)), 255);
+                // The fade runs on the output as it stands, so a fixture's dimmer channel
+                // fades towards its level under the master dimmer too.
+                level
+                    = std::min(static_cast<int32_t>(basic::roundHalfEven(double(factorOf(scale)) * v)), 255);
                 if (level == -1)
                     level = 0;
+            } else if (scale != 0 && v >= 0) {
+                level = std::min(static_cast<int32_t>(basic::roundHalfEven(double(masterScale_) * v)), 255);
             } else if (!d.channelAttribute[c].startsWith(QLatin1String("pan"))
                 && !d.channelAttribute[c].startsWith(QLatin1String("tilt"))) {
                 level = v; // -1: no level, the channel is left alone while the fade runs
@@ -1131,10 +1239,12 @@ void PlaybackEngine::takeLiveOutputIntoCurrentStep()
     for (int32_t c = 1; c <= d.channelCount; ++c) {
         if (d.channelOwnerPlayback[c] != me_)
             continue;
-        if (d.channelFadeOut[c]) {
+        const uint8_t scale = scaleClass(c);
+        if (scale != 0) {
             // The step holds what the masters scale back to the level on stage.
-            if (dimmerFactor_ > 0) {
-                const double level = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(dimmerFactor_);
+            const float factor = factorOf(scale);
+            if (factor > 0) {
+                const double level = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(factor);
                 cuelist_.setLevel(c, step, basic::clng(level));
                 at(runningLevels_, c) = static_cast<float>(level);
             } else {
@@ -1199,9 +1309,9 @@ void PlaybackEngine::applyBlackout(bool dark, bool byPassValues, const OtherPlay
             at(runningLevels_, c) = float(level);
             // Intensity and colour come back through the masters like every other write of
             // the playback: a grand master at 0 keeps them dark.
-            d.dmxLevels[c] = d.channelFadeOut[c]
-                ? std::min(basic::clng(double(level) * double(dimmerFactor_)), 255)
-                : level;
+            const uint8_t scale = scaleClass(c);
+            d.dmxLevels[c]
+                = scale != 0 ? std::min(basic::clng(double(level) * double(factorOf(scale))), 255) : level;
         }
         d.playbackBlackoutFlag[c] = false;
         d.spotlightChannel[c] = cuelist_.spotlightBeforeBlackout(c);

@@ -8,6 +8,7 @@
 namespace quill {
 
 class Cuelist;
+struct DeskState;
 
 // One count of a transition (follow, a delay or a fade), in output ticks. A count can be
 // marked as run out: the engine then treats its part of the transition as over at once,
@@ -149,6 +150,20 @@ public:
     // channels follow on the next tick. A fixture's dimmer channel outside the tables
     // throws RangeError; a bad profile slot or colour channel only skips that fixture.
     void rescaleOwnedOutput();
+
+    // The master dimmer, the fader of the "Grand Master" window (0..100, a value beyond is
+    // taken as the nearest end): the dimmer channel of every fixture goes out times it as
+    // well, on every write of the engine, so that a running playback stays under it. The
+    // window writes the channels itself when its fader moves; the engine applies it from
+    // its next write on. Not part of dimmerFactor, which the window multiplies by itself.
+    void setMasterDimmer(int32_t value);
+    int32_t masterDimmer() const { return masterDimmer_; }
+    // What a level of the channel goes out times: the dimmer factor on intensity and
+    // colour channels, and the master dimmer on a fixture's dimmer channel.
+    float outputFactor(int32_t channel) const;
+    // The channel is the dimmer channel of its fixture (the layout's fixture numbers and
+    // dimmer channels), the channels the master dimmer acts on.
+    static bool isFixtureDimmerChannel(const DeskState &d, int32_t channel);
 
     // Sizes the per-channel tables to 1..channelCount, keeping their entries.
     void resizeChannels(int32_t channelCount);
@@ -325,6 +340,9 @@ public:
 
 private:
     void updateDimmerFactor();
+    // How the channel goes out: bit 0 times the dimmer factor, bit 1 times the master dimmer.
+    uint8_t scaleClass(int32_t channel) const;
+    float factorOf(uint8_t scale) const;
     // The rescale of the colour channels of one fixture without a dimmer; true when it
     // rescaled at least one.
     bool applyDimmerToChannel(int32_t fixture);
@@ -336,6 +354,8 @@ private:
     int32_t me_ = 0;
     int32_t dimmerValue_ = 100;
     int32_t grandMaster_ = 100;
+    int32_t masterDimmer_ = 100;
+    float masterScale_ = 1.0f; // masterDimmer_ / 100
     int32_t tickInterval_ = 50;
 
     int16_t timerStatus_ = 0;

@@ -8,6 +8,7 @@
 #include "desk/frmPageSubmasters.h"
 #include "effects/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
+#include "masters/MasterFader.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
@@ -95,6 +96,7 @@ bool frmPlayBackControl::getFadeStatus(bool setStatus)
 void frmPlayBackControl::followMasters()
 {
     engine_.setGrandMaster(frmPageSubmasters::instance().grandMasterValue());
+    engine_.setMasterDimmer(MasterFader::masterDimmerValue());
     engine_.setDimmer(sliderDimmer->Value());
     connect(sliderDimmer, &Slider::ValueChanged, this, &frmPlayBackControl::sliderDimmer_Change);
 }
@@ -139,6 +141,13 @@ void frmPlayBackControl::changeGrandMaster()
     engine_.setGrandMaster(frmPageSubmasters::instance().grandMasterValue());
     engine_.rescaleOwnedOutput();
     updateColorMixers();
+}
+
+void frmPlayBackControl::changeMasterDimmer()
+{
+    // The grand master window has written the dimmer channels itself; the engine keeps
+    // them under the fader from its next write on.
+    engine_.setMasterDimmer(MasterFader::masterDimmerValue());
 }
 
 int16_t frmPlayBackControl::getDimmerValue() const

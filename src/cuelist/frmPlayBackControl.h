@@ -168,6 +168,8 @@ public:
     void changeDimmerValue(int32_t theValue);
     void setTheSliderValue(int32_t theValue);
     void changeGrandMaster();
+    // The grand master window's fader moved: the engine takes its value.
+    void changeMasterDimmer();
     float getSliderValue() const { return engine_.dimmerFactor(); }
     int16_t getDimmerValue() const;
 

@@ -172,6 +172,11 @@ void frmPlayBackManager::adjustGranmaster()
     forAll(*this, [](frmPlayBackControl &w) { w.changeGrandMaster(); });
 }
 
+void frmPlayBackManager::adjustMasterDimmer()
+{
+    forAll(*this, [](frmPlayBackControl &w) { w.changeMasterDimmer(); });
+}
+
 // ---- loading, clearing and saving ----
 
 void frmPlayBackManager::loadSequence(int32_t n)

@@ -114,6 +114,9 @@ public:
     void refreshShortcuts(int32_t playbackNumber, bool allPlaybacks);
     // The grand master moved: every playback rescales its output.
     void adjustGranmaster();
+    // The grand master window's fader moved: every playback keeps the fixtures' dimmer
+    // channels under it.
+    void adjustMasterDimmer();
     // The level another shown playback holds for the channel in its current step, asked
     // from the newest window down (the caller's own playback skipped); -1 when none has
     // the channel in its sequence. stacked is true when a playback answered.

@@ -2,6 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
+#include "cuelist/PlaybackEngine.h"
 
 #include <algorithm>
 
@@ -43,27 +44,38 @@ double GrandMaster::factorOf(int32_t owner, const Playbacks &playbacks) const
     return playbacks.levelFactor(owner).value_or(1.0);
 }
 
+void GrandMaster::takeBaseLevel(int32_t c, double master, const DeskState &d, const Playbacks &playbacks)
+{
+    const int32_t out = d.dmxLevels[c];
+    // The output still holds what the grand master dimmed: the base level stands.
+    if (written_[c] >= 0 && written_[c] == out)
+        return;
+    const int32_t owner = d.channelOwnerPlayback[c];
+    const std::optional<double> g = owner > 0 ? playbacks.levelFactor(owner) : std::nullopt;
+    if (!g) {
+        myValuemem_[c] = out;
+        return;
+    }
+    // A playback put out its level times its dimmer, and a fixture's dimmer channel times
+    // the fader as well; at a factor of 0 the output tells nothing of the level.
+    const double factor = *g * master;
+    if (factor <= 0)
+        return;
+    myValuemem_[c] = dmxLevel(out / factor);
+}
+
 void GrandMaster::takeBaseLevels(const DeskState &d, const Playbacks &playbacks)
 {
     if (fadedToZero_)
         return;
     sizeTo(d.channelCount);
+    // The playbacks keep the fixtures' dimmer channels under the fader: what they put out
+    // there is scaled by it once, and taken back out here, on the channels the engine
+    // itself counts as dimmer channels.
+    const double s = double(static_cast<float>(position_) / 100.0f);
     for (int32_t c = 1; c <= d.channelCount; ++c) {
-        const int32_t out = d.dmxLevels[c];
-        // The output still holds what the grand master dimmed: the base level stands.
-        if (written_[c] >= 0 && written_[c] == out)
-            continue;
-        const int32_t owner = d.channelOwnerPlayback[c];
-        const std::optional<double> g = owner > 0 ? playbacks.levelFactor(owner) : std::nullopt;
-        if (!g) {
-            myValuemem_[c] = out;
-            continue;
-        }
-        // A playback put out its level times its dimmer; at a dimmer of 0 the output tells
-        // nothing of the level.
-        if (*g <= 0)
-            continue;
-        myValuemem_[c] = dmxLevel(out / *g);
+        const bool dimmed = position_ < kFull && PlaybackEngine::isFixtureDimmerChannel(d, c);
+        takeBaseLevel(c, dimmed ? s : 1.0, d, playbacks);
     }
 }
 

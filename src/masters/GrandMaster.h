@@ -23,8 +23,11 @@ struct DeskState;
 //
 // The fader writes the dimmer channels when it moves: base level x the owning playback's
 // level factor (its dimmer times the group grand master, exactly, not rounded to 0 or 1;
-// 1 for a channel no playback owns) x fader / 100, halves to even. A playback that writes
-// such a channel afterwards has its level until the fader moves again.
+// 1 for a channel no playback owns) x fader / 100, halves to even. The playbacks are
+// given the fader's position too and put out every fixture dimmer channel they write
+// under it, so that a running chase stays down with a cue that waits for GO; their
+// output there is scaled by the fader once, and the base levels taken from it divide
+// that share out again.
 //
 // The fade: the caption of the window's button and the fade timer (50 ms) say where it
 // stands (ready to fade out, fading out, ready to fade up, fading up). Each tick moves the
@@ -64,7 +67,8 @@ public:
     int32_t myValuemem(int32_t channel) const;
     // The window became active: unless the fader has been at 0 since it was last at 100,
     // every channel takes the level the playbacks (or the operator) set since, where the
-    // output no longer holds what the grand master wrote there.
+    // output no longer holds what the grand master wrote there. The playbacks put out a
+    // fixture's dimmer channel under the fader too, so that share is taken out again.
     void takeBaseLevels(const DeskState &d, const Playbacks &playbacks);
 
     // ---- the fader ----
@@ -106,6 +110,9 @@ public:
 
 private:
     double factorOf(int32_t owner, const Playbacks &playbacks) const;
+    // The base level of one channel from the output, which its playback put out times its
+    // level factor and master (the fader's share, 1 where the fader does not reach).
+    void takeBaseLevel(int32_t c, double master, const DeskState &d, const Playbacks &playbacks);
     void sizeTo(int32_t channels);
     void setPosition(int32_t position, DeskState &d, const Playbacks &playbacks);
 

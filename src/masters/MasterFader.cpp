@@ -103,6 +103,12 @@ bool MasterFader::isLoaded()
     return !instanceSlot().isNull();
 }
 
+int32_t MasterFader::masterDimmerValue()
+{
+    const QPointer<MasterFader> &slot = instanceSlot();
+    return slot ? slot->engine_.faderPosition() : GrandMaster::kFull;
+}
+
 MasterFader::MasterFader()
 {
     setObjectName(QStringLiteral("MasterFader"));
@@ -214,9 +220,13 @@ void MasterFader::openWindow()
 {
     if (!loaded_)
         Form_Load();
-    engine_.reopen();
-    FadeOutTimer.stop();
-    showEngine();
+    // "Master" on the open window only brings it up: the fader stays where the dimmers
+    // stand, and a fade under way goes on.
+    if (!isVisible()) {
+        engine_.reopen();
+        FadeOutTimer.stop();
+        showEngine();
+    }
     QWidget::show();
     Formontop::setFormOnTop(this, Formontop::kTopmost);
     raise();
@@ -289,6 +299,9 @@ void MasterFader::switchBlackout(bool on)
 
 void MasterFader::showEngine()
 {
+    // Every change of the fader ends here: the running playbacks keep to it from their
+    // next tick on, as the fader has just written the levels that stand.
+    passFaderToPlaybacks();
     showing_ = true;
     sldrDimmer->setValueTo(engine_.faderPosition());
     showing_ = false;
@@ -297,6 +310,14 @@ void MasterFader::showEngine()
         FadeOutTimer.start();
     else if (!engine_.timerRunning())
         FadeOutTimer.stop();
+}
+
+void MasterFader::passFaderToPlaybacks()
+{
+    if (engine_.faderPosition() == passedPosition_)
+        return;
+    passedPosition_ = engine_.faderPosition();
+    frmPlayBackManager::instance().adjustMasterDimmer();
 }
 
 void MasterFader::closeEvent(QCloseEvent *event)

@@ -30,6 +30,9 @@ public:
     static MasterFader &instance();
     // Whether the window has been made yet; nothing is created.
     static bool isLoaded();
+    // The fader's position as the playbacks apply it to the fixtures' dimmer channels:
+    // 100 until the window is made, and after it closed. Nothing is created.
+    static int32_t masterDimmerValue();
     MasterFader();
     ~MasterFader() override;
 
@@ -75,10 +78,13 @@ private:
     void show(const GrandMaster::Outcome &outcome);
     void showEngine();
     void switchBlackout(bool on);
+    // The playbacks learn where the fader stands, once per move.
+    void passFaderToPlaybacks();
 
     GrandMaster engine_;
     bool loaded_ = false;
     bool showing_ = false; // the controls are being set from the engine
+    int32_t passedPosition_ = GrandMaster::kFull; // what the playbacks were last given
 };
 
 } // namespace quill

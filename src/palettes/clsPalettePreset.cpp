@@ -615,6 +615,40 @@ QString clsPalettePreset::colortorgb(int32_t color)
 
 namespace {
 const QString kNoShowFolder = QStringLiteral("The show's name names no folder under Palettes");
+
+// Where a new preset goes: path (whose base part names the preset) becomes the preset's
+// file in the category's folder of the show's palette; false with the message when the
+// show names no palette folder.
+bool placeNewPreset(
+    const QString &paletteFolder, const QString &category, QString &path, QString &folder, QString *error)
+{
+    if (paletteFolder.isEmpty()) {
+        if (error)
+            *error = kNoShowFolder;
+        return false;
+    }
+    folder = QDir(paletteFolder).filePath(category);
+    path = QDir(folder).filePath(basePart(path) + QStringLiteral(".USF"));
+    return true;
+}
+
+// Names the preset, its fixtures and its picture, and writes it. The categories' folders
+// come with the palette; a show that has none yet gets the one this preset goes to, so
+// that the operator's first preset is not lost to it.
+bool writeNewPreset(presetfile::PresetFile &preset, const QString &name, const QString &fixtures,
+    const QString &visual, const QString &folder, const QString &path, QString *error)
+{
+    preset.trailer.presetName = name.isEmpty() ? QStringLiteral("renameScene") : name;
+    preset.trailer.fixtureList = fixtures;
+    preset.trailer.presetVisual
+        = libParsePath::getPathPart(QString(visual).replace(QLatin1Char('/'), QLatin1Char('\\')), 6);
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("The folder %1 could not be made").arg(safefile::shownPath(folder));
+        return false;
+    }
+    return safefile::writeAtomically(path, presetfile::encode(preset), error);
+}
 } // namespace
 
 bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual,
@@ -622,13 +656,9 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
 {
     DeskState &d = desk();
     const QString name = basePart(path);
-    if (showPaletteFolder().isEmpty()) {
-        if (error)
-            *error = kNoShowFolder;
+    QString folder;
+    if (!placeNewPreset(showPaletteFolder(), currentTypeName, path, folder, error))
         return false;
-    }
-    const QString folder = QDir(showPaletteFolder()).filePath(currentTypeName);
-    path = QDir(folder).filePath(name + QStringLiteral(".USF"));
 
     presetfile::PresetFile preset;
     QString fixtures;
@@ -650,19 +680,7 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
             preset.records.push_back(std::move(r));
         }
     }
-    preset.trailer.presetName = name.isEmpty() ? QStringLiteral("renameScene") : name;
-    preset.trailer.fixtureList = fixtures;
-    preset.trailer.presetVisual
-        = libParsePath::getPathPart(QString(visual).replace(QLatin1Char('/'), QLatin1Char('\\')), 6);
-
-    // The categories' folders come with the palette; a show that has none yet gets the one
-    // this preset goes to, so that the operator's first preset is not lost to it.
-    if (!QDir().mkpath(folder)) {
-        if (error)
-            *error = QStringLiteral("The folder %1 could not be made").arg(safefile::shownPath(folder));
-        return false;
-    }
-    return safefile::writeAtomically(path, presetfile::encode(preset), error);
+    return writeNewPreset(preset, name, fixtures, visual, folder, path, error);
 }
 
 bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual,
@@ -676,13 +694,9 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
 
     DeskState &d = desk();
     const QString name = basePart(path);
-    if (showPaletteFolder().isEmpty()) {
-        if (error)
-            *error = kNoShowFolder;
+    QString folder;
+    if (!placeNewPreset(showPaletteFolder(), currentTypeName, path, folder, error))
         return false;
-    }
-    const QString folder = QDir(showPaletteFolder()).filePath(currentTypeName);
-    path = QDir(folder).filePath(name + QStringLiteral(".USF"));
     foundFixtureList.clear();
 
     presetfile::PresetFile preset;
@@ -707,16 +721,7 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
             preset.records.push_back(std::move(r));
         }
     }
-    preset.trailer.presetName = name.isEmpty() ? QStringLiteral("renameScene") : name;
-    preset.trailer.fixtureList = foundFixtureList;
-    preset.trailer.presetVisual
-        = libParsePath::getPathPart(QString(visual).replace(QLatin1Char('/'), QLatin1Char('\\')), 6);
-    if (!QDir().mkpath(folder)) {
-        if (error)
-            *error = QStringLiteral("The folder %1 could not be made").arg(safefile::shownPath(folder));
-        return false;
-    }
-    return safefile::writeAtomically(path, presetfile::encode(preset), error);
+    return writeNewPreset(preset, name, foundFixtureList, visual, folder, path, error);
 }
 
 // ---- the default presets ----

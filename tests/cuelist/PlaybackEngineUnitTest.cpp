@@ -189,6 +189,189 @@ TEST_F(PlaybackEngineUnitTest, TheMastersScaleIntensityChannelsOnly)
     }
 }
 
+// The master dimmer (the grand master window's fader) over the fixtures' dimmer channels.
+// Channel 1 is fixture 1's dimmer, channel 20 fixture 2's (among the sixteen-channel
+// blocks of a crossfade), channel 21 fixture 3's dimmer of no intensity ("strobe
+// intensity"), channel 2 a colour scaled by the dimmer factor alone, channel 3 a pan, and
+// channel 4 a channel of no master at all carrying the same levels: what the chase shows.
+class MasterDimmerTest : public PlaybackEngineUnitTest {
+protected:
+    void SetUp() override
+    {
+        PlaybackEngineUnitTest::SetUp();
+        patch(1, "dimmer");
+        patch(2, "red");
+        patch(3, "pan", false);
+        patch(4, "gobo", false);
+        patch(20, "dimmer");
+        patch(21, "strobe intensity", false);
+        DeskState &d = desk();
+        d.fixtureCount = 3;
+        const int16_t dimmers[] = {0, 1, 20, 21};
+        for (int16_t f = 1; f <= 3; ++f) {
+            d.fixtureDimmerChannel[f] = dimmers[f];
+            d.channelFixtureNumber[dimmers[f]] = f;
+        }
+        d.channelFixtureNumber[2] = 1;
+        d.channelFixtureNumber[3] = 1;
+    }
+    static constexpr int32_t kChannels[] = {1, 2, 3, 4, 20, 21};
+    void stepLevels(int32_t step, int32_t level)
+    {
+        for (int32_t c : kChannels)
+            cuelist.setLevel(c, step, level);
+    }
+    // A level of the chase times a factor that is exact in binary, halves to even.
+    static int32_t times(int32_t level, double factor)
+    {
+        return static_cast<int32_t>(std::nearbyint(level * factor));
+    }
+};
+
+TEST_F(MasterDimmerTest, EveryTickOfACrossfadeScalesTheFixturesDimmerChannelsOnce)
+{
+    struct Case {
+        const char *name;
+        int32_t dimmer, master;
+        int32_t from, to;
+        float delayUp; // a delay makes the ticks before it take the engine's general loop
+    };
+    const Case cases[] = {
+        {"master 50 going up", 100, 50, 0, 201, 0.0f},
+        {"master 50 and dimmer 50 going up", 50, 50, 0, 201, 0.0f},
+        {"master 25 going down while a delay-up holds", 100, 25, 203, 0, 0.25f},
+        {"master 0 going down while a delay-up holds", 100, 0, 203, 1, 0.25f},
+        {"dimmer 50 and the master at full", 50, 100, 0, 201, 0.0f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.resetCounts();
+        engine.resetCount(Transition::Follow);
+        engine.setDimmer(c.dimmer);
+        engine.setMasterDimmer(c.master);
+        stepLevels(1, c.from);
+        stepLevels(2, c.to);
+        for (int32_t s = 0; s <= cuelist.upperStep(); ++s)
+            cuelist.setDelayUpTime(s, c.delayUp);
+        for (int32_t ch : kChannels)
+            engine.setRunningLevel(ch, float(c.from));
+        startAtStepOne();
+        const double factor = c.dimmer / 100.0;
+        const double master = c.master / 100.0;
+        for (int32_t t = 1; t <= 26; ++t) {
+            SCOPED_TRACE(testing::Message() << "tick " << t);
+            tick();
+            const int32_t shown = out(4);
+            EXPECT_EQ(out(1), times(shown, factor * master)) << "the dimmer of fixture 1";
+            EXPECT_EQ(out(20), times(shown, factor * master)) << "the dimmer of fixture 2";
+            EXPECT_EQ(out(21), times(shown, master)) << "a dimmer channel of no intensity: the master alone";
+            EXPECT_EQ(out(2), times(shown, factor)) << "a colour: the playback's masters alone";
+            EXPECT_EQ(out(3), shown) << "the pan";
+        }
+        EXPECT_EQ(out(4), c.to) << "the crossfade ended on its target";
+    }
+}
+
+TEST_F(MasterDimmerTest, TheStepAdvanceAndTheRescaleKeepTheMasterDimmer)
+{
+    stepLevels(1, 0);
+    stepLevels(2, 201);
+    cuelist.setCurrentStep(1);
+    engine.setMasterDimmer(50);
+    EXPECT_EQ(engine.advanceStep(0).error, QString());
+    // 201 x 0.5 = 100.5, halves to even, as the grand master window writes it.
+    EXPECT_EQ(out(1), 100);
+    EXPECT_EQ(out(20), 100);
+    EXPECT_EQ(out(21), 100);
+    EXPECT_EQ(out(2), 201);
+    EXPECT_EQ(out(3), 201);
+    EXPECT_FLOAT_EQ(engine.runningLevel(1), 201.0f) << "the running level stays before the masters";
+
+    // The playback's dimmer moves: the rescale writes under the master still.
+    engine.setDimmer(50);
+    engine.rescaleOwnedOutput();
+    EXPECT_EQ(out(1), 50); // 201 x 0.25 = 50.25
+    EXPECT_EQ(out(20), 50);
+    EXPECT_FLOAT_EQ(engine.outputFactor(1), 0.25f);
+    EXPECT_FLOAT_EQ(engine.outputFactor(21), 0.5f);
+    EXPECT_FLOAT_EQ(engine.outputFactor(2), 0.5f);
+    EXPECT_FLOAT_EQ(engine.outputFactor(3), 1.0f);
+    EXPECT_FLOAT_EQ(engine.dimmerFactor(), 0.5f) << "the master is no part of the factor the window asks for";
+
+    engine.setMasterDimmer(100);
+    engine.rescaleOwnedOutput();
+    EXPECT_EQ(out(1), 100);
+    EXPECT_FLOAT_EQ(engine.outputFactor(1), 0.5f);
+}
+
+TEST_F(MasterDimmerTest, ACaptureOfTheLiveOutputTakesTheMasterOutSoItScalesOnce)
+{
+    engine.setMasterDimmer(50);
+    DeskState &d = desk();
+    // On stage: the grand master window put the dimmers out at half of 200.
+    for (int32_t c : kChannels)
+        d.dmxLevels[c] = 100;
+    stepLevels(1, 0);
+    cuelist.setCurrentStep(1);
+    const LiveFade fade = engine.fadeFromCurrent(1, false, 0, true);
+    ASSERT_TRUE(fade.error.isEmpty()) << fade.error.toStdString();
+    EXPECT_EQ(cuelist.level(1, 0), 200) << "the dimmer's level before the master";
+    EXPECT_EQ(cuelist.level(20, 0), 200);
+    EXPECT_EQ(cuelist.level(21, 0), 200);
+    EXPECT_EQ(cuelist.level(2, 0), 100) << "a colour has no master to take out";
+    EXPECT_EQ(cuelist.level(3, 0), 100);
+
+    // Into the current step, as a recording of the live output does it.
+    for (int32_t c : kChannels)
+        d.dmxLevels[c] = 60;
+    cuelist.setCurrentStep(2);
+    engine.takeLiveOutputIntoCurrentStep();
+    EXPECT_EQ(cuelist.level(1, 2), 120);
+    EXPECT_EQ(cuelist.level(21, 2), 120);
+    EXPECT_EQ(cuelist.level(2, 2), 60);
+    EXPECT_FLOAT_EQ(engine.runningLevel(20), 120.0f);
+    // Written again under the master, the output stands where it was.
+    engine.rescaleOwnedOutput();
+    EXPECT_EQ(out(1), 60);
+    EXPECT_EQ(out(20), 60);
+}
+
+TEST_F(MasterDimmerTest, AFadeOutFadesFromTheOutputAsItStandsUnderTheMaster)
+{
+    // No other playback holds anything: every channel fades out to 0.
+    struct NoOthers final : OtherPlaybacks {
+        int32_t levelHeldFor(int32_t, bool &stacked) const override
+        {
+            stacked = false;
+            return -1;
+        }
+        int32_t priorityOf(int32_t) const override { return 5; }
+    } others;
+    engine.setMasterDimmer(50);
+    DeskState &d = desk();
+    for (int32_t c : kChannels)
+        d.dmxLevels[c] = 100; // the dimmers at half of 200, the rest at 100
+    stepLevels(1, 200);
+    cuelist.setCurrentStep(1);
+    for (int32_t s = 0; s <= cuelist.upperStep(); ++s) {
+        cuelist.setFadeUpTime(s, 1.0f);
+        cuelist.setFadeDownTime(s, 1.0f);
+    }
+    engine.setFadeFromCurrentFadeDownTime(1.0f);
+    engine.setOverRideCrossFadeTimes(true);
+    bool realFade = true;
+    const LiveFade fade = engine.fadeOutFromCurrent(realFade, -1, others);
+    ASSERT_TRUE(fade.error.isEmpty()) << fade.error.toStdString();
+    ASSERT_TRUE(realFade);
+    // Half way: intensity and colour at half of what they showed, the dimmers not halved
+    // again; the channels of no intensity, which nobody else holds, are left as they stand.
+    tick(10);
+    for (int32_t c : {1, 2, 20})
+        EXPECT_EQ(out(c), 50) << "channel " << c;
+    for (int32_t c : {3, 4, 21})
+        EXPECT_EQ(out(c), 100) << "channel " << c;
+}
+
 TEST_F(PlaybackEngineUnitTest, AChannelOwnedByAnotherPlaybackMovesButIsNotWritten)
 {
     patch(1, "dimmer");

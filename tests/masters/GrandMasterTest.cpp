@@ -31,8 +31,12 @@ protected:
         // Three fixtures of four channels: dimmer, red, green, pan.
         DeskState &d = desk();
         d.fixtureCount = 3;
-        for (int f = 1; f <= 3; ++f)
+        for (int f = 1; f <= 3; ++f) {
             d.fixtureDimmerChannel[f] = static_cast<int16_t>(4 * (f - 1) + 1);
+            // The fixture of each channel, as the layout build gives it.
+            for (int c = 4 * (f - 1) + 1; c <= 4 * f; ++c)
+                d.channelFixtureNumber[c] = static_cast<int16_t>(f);
+        }
     }
     static DeskState &d() { return desk(); }
     static int out(int ch) { return desk().dmxLevels[ch]; }
@@ -106,12 +110,17 @@ TEST_F(GrandMasterTest, MovingBackToFullGivesTheLevelsBackAlsoAfterTheWindowWasA
     EXPECT_EQ(out(1), 200);
     EXPECT_EQ(out(5), 90);
 
-    // A playback writes a channel afterwards: that level (over its factor) is the base.
+    // A playback writes a channel afterwards: that level (over its factor, and over the
+    // fader's share on a dimmer channel, which the playbacks keep under the fader) is the
+    // base.
     move(50);
-    d().dmxLevels[5] = 60; // playback 2's fade put out 60, its level 120
+    d().dmxLevels[5] = 30; // playback 2's fade put out its level 120 x 0.5 x the fader's 0.5
+    d().dmxLevels[6] = 45; // and its red 90 x 0.5: no dimmer channel, no fader
+    d().channelOwnerPlayback[6] = 2;
     d().dmxLevels[9] = 33; // a channel nobody owns, set by hand
     gm.takeBaseLevels(d(), playbacks);
     EXPECT_EQ(gm.myValuemem(5), 120);
+    EXPECT_EQ(gm.myValuemem(6), 90);
     EXPECT_EQ(gm.myValuemem(9), 33);
     EXPECT_EQ(gm.myValuemem(1), 200);
     move(100);

@@ -102,12 +102,7 @@ protected:
         home_ = std::make_unique<EnvironmentOverride>("HOME", trash_.path());
         data_
             = std::make_unique<EnvironmentOverride>("XDG_DATA_HOME", trash_.filePath(QStringLiteral("data")));
-        fakePort().addInterface();
-        auto iface = std::make_unique<clsBrevaneDongle>();
-        ASSERT_EQ(iface->openPort(0), FT_OK);
-        iface->myUniverseNumber = 1;
-        Main::instance().dmxDongleCollection().push_back(std::move(iface));
-        Main::instance().DMXDongle() = true;
+        rig().connectUsb();
 
         ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Shapes"))));
         QString error;
@@ -123,7 +118,7 @@ protected:
         QApplication::processEvents();
         patchWashes(1, 2);
         dialogs().clearRecord();
-        selectOnLayout({1, 2});
+        RoadRig::selectOnLayout({1, 2});
         // Where the operator has the heads pointing: the stored path is laid around it.
         for (int c : {kPan1, kTilt1, kPan2, kTilt2})
             desk().dmxLevels[c] = 127;
@@ -131,8 +126,6 @@ protected:
     void TearDown() override
     {
         layout::setPopupMenuRunner(nullptr);
-        Main::instance().dmxDongleCollection().clear();
-        Main::instance().currentDmxClass() = nullptr;
         DeskRoadFixture::TearDown();
         data_.reset();
         home_.reset();
@@ -140,21 +133,6 @@ protected:
 
     QString circlePath() const { return programPath(QStringLiteral("Shapes/Circle.QSH")); }
     QString wavePath() const { return programPath(QStringLiteral("Shapes/Wave.QSH")); }
-
-    static void selectOnLayout(std::initializer_list<int> fixtures)
-    {
-        fixture &layout = fixture::instance();
-        bool first = true;
-        for (int f : fixtures) {
-            const QPoint at = fixture::pixelRect(layout.Flable[static_cast<size_t>(f)]).center();
-            if (first)
-                clickAt(&layout, at);
-            else
-                QTest::mouseClick(&layout, Qt::LeftButton, Qt::ControlModifier, at);
-            first = false;
-        }
-        QApplication::processEvents();
-    }
 
     static frmPalettes &palette() { return frmPalettes::instance(); }
 
@@ -212,20 +190,6 @@ protected:
             chooseInOpenMenu(&menu, entry);
             QApplication::processEvents();
         });
-    }
-
-    // One output tick; the interface's last frame, channels 1..n.
-    std::vector<int> tickAndRead(int n)
-    {
-        frmPlayBackManager::instance().HiResTimer1_Timer();
-        std::vector<int> levels;
-        const auto frames = fakePort().interface(0).frames();
-        if (frames.empty())
-            return levels;
-        const QByteArray &frame = frames.back();
-        for (int c = 1; c <= n; ++c)
-            levels.push_back(static_cast<unsigned char>(frame[2 + c]));
-        return levels;
     }
 
     static int32_t level(int32_t channel, int32_t step)
@@ -414,7 +378,7 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), AShapeButtonLaysTheShapeIntoTheCurrentPl
         points.insert({level(kPan1, s), level(kTilt1, s)});
     int onPoints = 0;
     for (int tick = 0; tick < 400; ++tick) {
-        const std::vector<int> frame = tickAndRead(kTilt2);
+        const std::vector<int> frame = rig().tickAndRead(kTilt2);
         ASSERT_FALSE(frame.empty());
         const std::pair<int, int> at {frame[kPan1 - 1], frame[kTilt1 - 1]};
         seen.insert(at);

@@ -8,19 +8,13 @@
 #include "PadPointer.h"
 
 #include "core/DeskState.h"
-#include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
-#include "fixtures/FixtureProfileFile.h"
-#include "fixtures/PatchFixtures.h"
 #include "layout/fixture.h"
 #include "palettes/JoystickPage.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
-#include "support/TestFiles.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,15 +23,6 @@
 
 namespace quill::test {
 namespace {
-
-QString shippedProfile(const QString &file)
-{
-    const QByteArray golden = qgetenv("QUILL_TEST_GOLDEN_DIR");
-    const QString resources = golden.isEmpty()
-        ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources")
-        : QString::fromLocal8Bit(golden) + QStringLiteral("/../../resources");
-    return QDir(resources).absoluteFilePath(QStringLiteral("Fixtures/Quillmora/") + file);
-}
 
 // The shipped head: pan, pan fine, tilt, tilt fine first, twelve channels, 540 degrees.
 constexpr int kHeadChannels = 12;
@@ -50,15 +35,9 @@ protected:
     {
         DeskRoadFixture::SetUp();
         // One USB interface serving universe 1.
-        fakePort().addInterface();
-        auto iface = std::make_unique<clsBrevaneDongle>();
-        ASSERT_EQ(iface->openPort(0), FT_OK);
-        iface->myUniverseNumber = 1;
-        Main::instance().dmxDongleCollection().push_back(std::move(iface));
-        Main::instance().DMXDongle() = true;
-
+        rig().connectUsb();
         openDesk();
-        patchShipped(QStringLiteral("Quillmora Spot 12.FIX"), 1, 2);
+        rig().patchShipped(QStringLiteral("Quillmora Spot 12.FIX"), 1, 2);
         ASSERT_EQ(desk().fixtureCount, 2);
         dialogs().clearRecord(); // the patch's own questions and notice
 
@@ -73,10 +52,8 @@ protected:
         QApplication::processEvents();
 
         // The operator selects both heads on the layout.
+        RoadRig::selectOnLayout({1, 2});
         fixture &layout = fixture::instance();
-        clickAt(&layout, fixture::pixelRect(layout.Flable[1]).center());
-        QTest::mouseClick(
-            &layout, Qt::LeftButton, Qt::ControlModifier, fixture::pixelRect(layout.Flable[2]).center());
         ASSERT_TRUE(layout.Flable[1].isSelected());
         ASSERT_TRUE(layout.Flable[2].isSelected());
         page->showForSelection();
@@ -86,44 +63,9 @@ protected:
     void TearDown() override
     {
         delete host;
-        Main::instance().dmxDongleCollection().clear();
-        Main::instance().currentDmxClass() = nullptr;
         DeskRoadFixture::TearDown();
     }
 
-    // Patches count fixtures of a shipped profile from channel start as the patch dialog
-    // does with the profile the library loaded (its name, channels and ranges of motion).
-    void patchShipped(const QString &file, int start, int count)
-    {
-        // Into the working profile, as the profile library loads it for the patch.
-        ProfileEditorFields fields;
-        decodeProfileFile(
-            readFile(shippedProfile(file)), ProfileReader::LoadFixtureSub, desk().editedProfile(), fields);
-        patch::PatchRequest r;
-        r.editor = fields;
-        r.editor.nameText = fields.nameText.trimmed();
-        r.startText = QString::number(start);
-        r.countText = QString::number(count);
-        r.viewCaption = r.view = QStringLiteral("View 1");
-        r.layoutWidthTwips = 12000;
-        dialogs().answer(DialogAnswer::No).ok();
-        ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
-        QApplication::processEvents();
-    }
-
-    // One output tick; the interface's last frame, channels 1..n.
-    std::vector<int> tickAndRead(int n)
-    {
-        frmPlayBackManager::instance().HiResTimer1_Timer();
-        std::vector<int> levels;
-        const auto frames = fakePort().interface(0).frames();
-        if (frames.empty())
-            return levels;
-        const QByteArray &frame = frames.back();
-        for (int c = 1; c <= n; ++c)
-            levels.push_back(static_cast<unsigned char>(frame[2 + c]));
-        return levels;
-    }
     // The 16-bit pan and tilt of the head from `start` in a frame.
     static std::pair<int, int> panTilt(const std::vector<int> &frame, int start)
     {
@@ -176,7 +118,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), DragOnThePadAimsBothHeadsInSixteenBits)
     const QPoint centre(pad->width() / 2, pad->height() / 2);
     // From an empty place of the pad to its middle: both heads follow.
     drag(freePoint(), centre);
-    auto frame = tickAndRead(kSecondHead + 3);
+    auto frame = rig().tickAndRead(kSecondHead + 3);
     ASSERT_FALSE(frame.empty());
     const auto mid
         = std::make_pair(expected16(centre.x(), pad->width()), expected16(centre.y(), pad->height()));
@@ -197,7 +139,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), DragOnThePadAimsBothHeadsInSixteenBits)
     const QPoint onMarker(first.left / 15 + 5, first.top / 15 + 5);
     const QPoint topLeft(12, 14);
     drag(onMarker, topLeft);
-    frame = tickAndRead(kSecondHead + 3);
+    frame = rig().tickAndRead(kSecondHead + 3);
     EXPECT_EQ(panTilt(frame, kSecondHead), mid) << "the other head stays";
     EXPECT_EQ(panTilt(frame, 1),
         std::make_pair(expected16(topLeft.x(), pad->width()), expected16(topLeft.y(), pad->height())));
@@ -216,14 +158,14 @@ TEST_F(ROAD_SUITE(JoystickPageTest), DragOnThePadAimsBothHeadsInSixteenBits)
     // The marker shows how its head is held: by hand while a chase runs, solo in
     // stand-alone mode (which wins).
     desk().loneChannel[kSecondHead] = true;
-    tickAndRead(4);
+    rig().tickAndRead(4);
     EXPECT_EQ(page->pctPosition[2].picture, JoystickPage::MarkerPicture::Held);
     desk().spotlightChannel[kSecondHead] = true;
-    tickAndRead(4);
+    rig().tickAndRead(4);
     EXPECT_EQ(page->pctPosition[2].picture, JoystickPage::MarkerPicture::Solo);
     desk().spotlightChannel[kSecondHead] = false;
     desk().loneChannel[kSecondHead] = false;
-    tickAndRead(4);
+    rig().tickAndRead(4);
     EXPECT_EQ(page->pctPosition[2].picture, JoystickPage::MarkerPicture::Normal);
 
     // Hovering over a marker highlights its head alone on the layout; off every marker none.
@@ -238,8 +180,8 @@ TEST_F(ROAD_SUITE(JoystickPageTest), DragOnThePadAimsBothHeadsInSixteenBits)
 
     // Ticks without a change redraw nothing.
     const uint64_t redraws = page->markerRedraws();
-    tickAndRead(4);
-    tickAndRead(4);
+    rig().tickAndRead(4);
+    rig().tickAndRead(4);
     EXPECT_EQ(page->markerRedraws(), redraws);
     EXPECT_TRUE(dialogs().messages().empty());
 }
@@ -250,7 +192,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), HeldArrowNudgesTheFineChannelsTickByTick)
     const QPoint centre(pad->width() / 2, pad->height() / 2);
     drag(freePoint(), centre);
     const int start = expected16(centre.x(), pad->width());
-    ASSERT_EQ(panTilt(tickAndRead(kSecondHead + 3), 1).first, start);
+    ASSERT_EQ(panTilt(rig().tickAndRead(kSecondHead + 3), 1).first, start);
 
     // The step "32", then cLeft held for eight ticks of 50 ms: the fine pan climbs by 32 a
     // tick and carries into the coarse pan.
@@ -278,7 +220,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), HeldArrowNudgesTheFineChannelsTickByTick)
     QTest::mouseRelease(page->cLeft, Qt::LeftButton);
     EXPECT_EQ(page->cLeft->themeColor(), JoystickPage::kArrowRest);
     EXPECT_FALSE(page->moveTimer.isActive());
-    const auto frame = tickAndRead(kSecondHead + 3);
+    const auto frame = rig().tickAndRead(kSecondHead + 3);
     EXPECT_EQ(panTilt(frame, 1).first, expectedCoarse * 256 + expectedFine);
     EXPECT_EQ(panTilt(frame, kSecondHead).first, expectedCoarse * 256 + expectedFine);
     EXPECT_EQ(panTilt(frame, 1).second, expected16(centre.y(), pad->height())) << "tilt stays";
@@ -290,7 +232,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), LocksStepsFanAndFlipActThroughTheirButtons)
     JoystickPad *pad = page->frmJoystick;
     const QPoint centre(pad->width() / 2, pad->height() / 2);
     drag(freePoint(), centre);
-    const auto before = panTilt(tickAndRead(kSecondHead + 3), 1);
+    const auto before = panTilt(rig().tickAndRead(kSecondHead + 3), 1);
 
     // Pan locked: a drag moves tilt alone, and the pan read-out stays.
     QTest::mouseClick(page->cLockPan, Qt::LeftButton);
@@ -299,7 +241,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), LocksStepsFanAndFlipActThroughTheirButtons)
     const QString panText = page->lblPan->text();
     const QPoint low(pad->width() - 20, pad->height() - 20);
     drag(freePoint(), low);
-    auto frame = tickAndRead(kSecondHead + 3);
+    auto frame = rig().tickAndRead(kSecondHead + 3);
     EXPECT_EQ(panTilt(frame, 1).first, before.first);
     EXPECT_EQ(panTilt(frame, 1).second, expected16(low.y(), pad->height()));
     EXPECT_EQ(page->lblPan->text(), panText);
@@ -328,11 +270,11 @@ TEST_F(ROAD_SUITE(JoystickPageTest), LocksStepsFanAndFlipActThroughTheirButtons)
     // back, exactly.
     ASSERT_EQ(desk().profile(desk().fixtureProfileSlot[1]).panRange(), 540);
     drag(freePoint(), QPoint(12, centre.y()));
-    frame = tickAndRead(kSecondHead + 3);
+    frame = rig().tickAndRead(kSecondHead + 3);
     const int aimed = panTilt(frame, 1).first;
     ASSERT_GT(aimed * 540, 360 * 65535);
     QTest::mouseClick(page->command360Flip, Qt::LeftButton);
-    frame = tickAndRead(kSecondHead + 3);
+    frame = rig().tickAndRead(kSecondHead + 3);
     EXPECT_EQ(panTilt(frame, 1).first, aimed - 43690);
     EXPECT_EQ(panTilt(frame, kSecondHead).first, aimed - 43690);
     EXPECT_TRUE(dialogs().messages().empty());
@@ -352,10 +294,10 @@ TEST_F(ROAD_SUITE(JoystickPageTest), PageIsLaidOutReachableAndPictured)
     // middle-right afterwards.
     JoystickPad *pad = page->frmJoystick;
     drag(freePoint(), QPoint(pad->width() / 3, pad->height() / 3));
-    tickAndRead(4);
+    rig().tickAndRead(4);
     const JoystickPage::Marker &first = page->pctPosition[1];
     drag(QPoint(first.left / 15 + 5, first.top / 15 + 5), QPoint(2 * pad->width() / 3, pad->height() / 2));
-    tickAndRead(4);
+    rig().tickAndRead(4);
     EXPECT_NE(page->pctPosition[1].left, page->pctPosition[2].left);
     const QString shot = saveWindowShot(host, roadShotName(QStringLiteral("joystick-page")));
     EXPECT_FALSE(shot.isEmpty());
@@ -374,7 +316,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), ReleaseAndInitReachTheInterface)
     d.dmxLevels[1 + kDimmer] = 90;
     d.dmxLevels[1 + kShutter] = 200;
     palettemotion::releaseSelectedChannels(d, palettemotion::deskMotion());
-    auto frame = tickAndRead(kSecondHead + kHeadChannels - 1);
+    auto frame = rig().tickAndRead(kSecondHead + kHeadChannels - 1);
     for (int start : {1, kSecondHead}) {
         SCOPED_TRACE(start);
         EXPECT_EQ(panTilt(frame, start), std::make_pair(128 * 256, 128 * 256));
@@ -384,7 +326,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), ReleaseAndInitReachTheInterface)
     }
 
     palettemotion::initClick(d, palettemotion::deskMotion());
-    frame = tickAndRead(kSecondHead + kHeadChannels - 1);
+    frame = rig().tickAndRead(kSecondHead + kHeadChannels - 1);
     for (int start : {1, kSecondHead}) {
         SCOPED_TRACE(start);
         EXPECT_EQ(frame[size_t(start + kDimmer - 1)], 255) << "dimmer full";
@@ -394,7 +336,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), ReleaseAndInitReachTheInterface)
     }
     // The shipped head has no lamp ranges: lamp on changes nothing.
     palettemotion::setLampProperty(d, palettemotion::deskMotion(), palettemotion::kLampOn);
-    EXPECT_EQ(tickAndRead(kSecondHead + kHeadChannels - 1), frame);
+    EXPECT_EQ(rig().tickAndRead(kSecondHead + kHeadChannels - 1), frame);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

@@ -11,10 +11,7 @@
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
-#include "fixtures/Light_Editor.h"
-#include "fixtures/NewWhat.h"
 #include "layout/LayoutSelection.h"
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
@@ -34,7 +31,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
@@ -57,15 +53,8 @@ protected:
     void SetUp() override
     {
         DeskRoadFixture::SetUp();
-        fakePort().addInterface();
-        auto iface = std::make_unique<clsBrevaneDongle>();
-        ASSERT_EQ(iface->openPort(0), FT_OK);
-        iface->myUniverseNumber = 1;
-        Main::instance().dmxDongleCollection().push_back(std::move(iface));
-        Main::instance().DMXDongle() = true;
-        ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Fixtures/Quillmora"))));
-        const QString file = QStringLiteral("Fixtures/Quillmora/Quillmora RGB Par.FIX");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILL_ROAD_RESOURCES "/") + file, programPath(file)));
+        rig().connectUsb();
+        RoadRig::installShipped({"Quillmora RGB Par.FIX"});
         // The show the presets belong to, with its palette folders as a saved show has them.
         desk().showFileName = QStringLiteral("Road.QCF");
         clsPalettePreset::makePalleteDirectories();
@@ -76,8 +65,6 @@ protected:
     void TearDown() override
     {
         layout::setPopupMenuRunner(nullptr);
-        Main::instance().dmxDongleCollection().clear();
-        Main::instance().currentDmxClass() = nullptr;
         DeskRoadFixture::TearDown();
     }
 
@@ -85,57 +72,8 @@ protected:
     // dialog.
     void patchPars(int start, int count)
     {
-        Light_Editor &editor = Light_Editor::instance();
-        editor.show();
-        QApplication::processEvents();
-        QMenu *makers = editor.cmdSelectManufacturer->menu();
-        ASSERT_NE(makers, nullptr);
-        makers->popup(
-            editor.cmdSelectManufacturer->mapToGlobal(editor.cmdSelectManufacturer->rect().bottomLeft()));
-        QAction *quillmora = nullptr;
-        for (QAction *a : makers->actions())
-            if (a->text().contains(QStringLiteral("Quillmora")))
-                quillmora = a;
-        ASSERT_NE(quillmora, nullptr);
-        chooseInOpenMenu(makers, quillmora);
-        QListWidget *profiles = editor.fileFixture;
-        const QList<QListWidgetItem *> found
-            = profiles->findItems(QStringLiteral("Quillmora RGB Par"), Qt::MatchStartsWith);
-        ASSERT_EQ(found.size(), 1);
-        clickAt(profiles->viewport(), profiles->visualItemRect(found.front()).center());
-        click(editor.cmdLoadIT);
-        QApplication::processEvents();
-        NewWhat &dialog = NewWhat::instance();
-        ASSERT_TRUE(dialog.isVisible());
-        for (auto [box, text] : {std::pair {dialog.Text1[0], QString::number(start)},
-                 std::pair {dialog.Text1[1], QString::number(count)}}) {
-            click(box);
-            box->selectAll();
-            QTest::keyClicks(box, text);
-        }
-        dialogs().answer(DialogAnswer::No); // no automatic groups
-        dialogs().ok(); // what was loaded
-        click(dialog.newOKbutton);
-        editor.hide();
-        QApplication::processEvents();
-        ASSERT_EQ(desk().fixtureCount, count);
+        rig().patchThroughLibrary(QStringLiteral("Quillmora RGB Par"), start, count);
         dialogs().clearRecord();
-    }
-
-    // Fixture 1 by a click, the others added with Ctrl held, on their icons.
-    static void selectOnLayout(std::initializer_list<int> fixtures)
-    {
-        fixture &layout = fixture::instance();
-        bool first = true;
-        for (int f : fixtures) {
-            const QPoint at = fixture::pixelRect(layout.Flable[static_cast<size_t>(f)]).center();
-            if (first)
-                clickAt(&layout, at);
-            else
-                QTest::mouseClick(&layout, Qt::LeftButton, Qt::ControlModifier, at);
-            first = false;
-        }
-        QApplication::processEvents();
     }
 
     static frmPalettes &palette() { return frmPalettes::instance(); }
@@ -172,20 +110,6 @@ protected:
                 && pal.shapeHighLight[size_t(i)]->isVisible())
                 return i;
         return 0;
-    }
-
-    // One output tick; the interface's last frame, channels 1..n.
-    std::vector<int> tickAndRead(int n)
-    {
-        frmPlayBackManager::instance().HiResTimer1_Timer();
-        std::vector<int> levels;
-        const auto frames = fakePort().interface(0).frames();
-        if (frames.empty())
-            return levels;
-        const QByteArray &frame = frames.back();
-        for (int c = 1; c <= n; ++c)
-            levels.push_back(static_cast<unsigned char>(frame[2 + c]));
-        return levels;
     }
 
     // Makes the next pop-up choose its entry named name; the name of the menu that opened
@@ -241,7 +165,7 @@ protected:
 TEST_F(ROAD_SUITE(PresetPagesRoadTest), ALookMadeAColorPresetIsAppliedFromItsButton)
 {
     patchPars(1, 2);
-    selectOnLayout({1, 2});
+    RoadRig::selectOnLayout({1, 2});
     frmPalettes &pal = palette();
     ASSERT_TRUE(pal.isVisible()) << "Programming Mode shows the palette";
     EXPECT_EQ(pal.cmdColor->themeColor(), frmPalettes::kActiveTab) << "the palette opens on the Color page";
@@ -290,7 +214,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ALookMadeAColorPresetIsAppliedFromItsBut
     // The press brings the preset back at the interface, and the current step holds it.
     pressOnPage(pal.imgProperty[size_t(button)]);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
-    std::vector<int> frame = tickAndRead(2 * kParChannels);
+    std::vector<int> frame = rig().tickAndRead(2 * kParChannels);
     ASSERT_FALSE(frame.empty());
     EXPECT_EQ(frame[1], 200) << "red of par 1";
     EXPECT_EQ(frame[1 + kParChannels], 200) << "red of par 2";
@@ -346,7 +270,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ALookMadeAColorPresetIsAppliedFromItsBut
         pal.lblPercentage->text(), presetpage::percentText(value, slider->minimum(), slider->maximum()));
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_FALSE(slider->isVisible()) << "the release puts the slider away";
-    frame = tickAndRead(2 * kParChannels);
+    frame = rig().tickAndRead(2 * kParChannels);
     EXPECT_EQ(frame[1], value);
 
     // A right press on the button opens its menu; "Delete Preset" sends the file to the
@@ -367,7 +291,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ALookMadeAColorPresetIsAppliedFromItsBut
 TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPreset)
 {
     patchPars(1, 2);
-    selectOnLayout({1, 2});
+    RoadRig::selectOnLayout({1, 2});
     frmPalettes &pal = palette();
     setRedOnFaders(200);
     // A preset of the pars' red made from that look, then shown on the Color page.
@@ -544,7 +468,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPres
 TEST_F(ROAD_SUITE(PresetPagesRoadTest), AGroupMadeOnTheGroupsPageSelectsItsFixtures)
 {
     patchPars(1, 3);
-    selectOnLayout({1, 3});
+    RoadRig::selectOnLayout({1, 3});
     frmPalettes &pal = palette();
     click(pal.cmdGroups);
     EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Groups"));
@@ -562,7 +486,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), AGroupMadeOnTheGroupsPageSelectsItsFixtu
 
     // Another selection, then the group's button: its fixtures alone are selected and its
     // frame turns yellow.
-    selectOnLayout({2});
+    RoadRig::selectOnLayout({2});
     pressOnPage(pal.imgProperty[1]);
     fixture &layout = fixture::instance();
     EXPECT_TRUE(layout.Flable[1].isSelected());
@@ -582,7 +506,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), AGroupMadeOnTheGroupsPageSelectsItsFixtu
 
     // "Create Group From Selected Fixtures" makes a second one; "Delete Group" asks and
     // the first goes, the second taking its place.
-    selectOnLayout({2});
+    RoadRig::selectOnLayout({2});
     dialogs().text(QStringLiteral("Centre"));
     choose(QStringLiteral("clkCreateGroupFromSelectedFixtures"));
     pressOnPage(pal.imgProperty[1], Qt::RightButton);
@@ -624,7 +548,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), TheLivePageSwitchesLiveMode)
 TEST_F(ROAD_SUITE(PresetPagesRoadTest), EveryPageIsLaidOutInsideThePalette)
 {
     patchPars(1, 2);
-    selectOnLayout({1, 2});
+    RoadRig::selectOnLayout({1, 2});
     // Forty presets of the pars on every category page, and on the last one more rows than
     // the page shows.
     clsPalettePreset engine;

@@ -8,21 +8,15 @@
 
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
-#include "fixtures/FixtureProfileFile.h"
-#include "fixtures/PatchFixtures.h"
 #include "layout/fixture.h"
 #include "palettes/PictureBox.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
-#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -32,15 +26,6 @@
 
 namespace quill::test {
 namespace {
-
-QString shippedProfile(const QString &file)
-{
-    const QByteArray golden = qgetenv("QUILL_TEST_GOLDEN_DIR");
-    const QString resources = golden.isEmpty()
-        ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources")
-        : QString::fromLocal8Bit(golden) + QStringLiteral("/../../resources");
-    return QDir(resources).absoluteFilePath(QStringLiteral("Fixtures/Quillmora/") + file);
-}
 
 // The shipped RGB par: dimmer, red, green, blue, shutter.
 constexpr int kParChannels = 5;
@@ -63,60 +48,14 @@ protected:
     void SetUp() override
     {
         DeskRoadFixture::SetUp();
-        fakePort().addInterface();
-        auto iface = std::make_unique<clsBrevaneDongle>();
-        ASSERT_EQ(iface->openPort(0), FT_OK);
-        iface->myUniverseNumber = 1;
-        Main::instance().dmxDongleCollection().push_back(std::move(iface));
-        Main::instance().DMXDongle() = true;
-
+        rig().connectUsb();
         openDesk();
-        patchShipped(QStringLiteral("Quillmora RGB Par.FIX"), 1, 3);
+        rig().patchShipped(QStringLiteral("Quillmora RGB Par.FIX"), 1, 3);
         ASSERT_EQ(desk().fixtureCount, 3);
         dialogs().clearRecord();
         pal = &frmPalettes::instance();
         ASSERT_TRUE(pal->isVisible()) << "the desk came up without its control palette";
         ASSERT_EQ(pal->oneWheel.size(), 11u);
-    }
-
-    void TearDown() override
-    {
-        Main::instance().dmxDongleCollection().clear();
-        Main::instance().currentDmxClass() = nullptr;
-        DeskRoadFixture::TearDown();
-    }
-
-    void patchShipped(const QString &file, int start, int count)
-    {
-        ProfileEditorFields fields;
-        decodeProfileFile(
-            readFile(shippedProfile(file)), ProfileReader::LoadFixtureSub, desk().editedProfile(), fields);
-        patch::PatchRequest r;
-        r.editor = fields;
-        r.editor.nameText = fields.nameText.trimmed();
-        r.startText = QString::number(start);
-        r.countText = QString::number(count);
-        r.viewCaption = r.view = QStringLiteral("View 1");
-        r.layoutWidthTwips = 12000;
-        dialogs().answer(DialogAnswer::No).ok();
-        ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
-        QApplication::processEvents();
-    }
-
-    // Fixture 1 by a click, the others added with Ctrl held, on their icons.
-    static void selectOnLayout(std::initializer_list<int> fixtures)
-    {
-        fixture &layout = fixture::instance();
-        bool first = true;
-        for (int f : fixtures) {
-            const QPoint at = fixture::pixelRect(layout.Flable[static_cast<size_t>(f)]).center();
-            if (first)
-                clickAt(&layout, at);
-            else
-                QTest::mouseClick(&layout, Qt::LeftButton, Qt::ControlModifier, at);
-            first = false;
-        }
-        QApplication::processEvents();
     }
 
     // The Color page, as its page build leaves the window: the tab red, the wheels set up
@@ -152,19 +91,6 @@ protected:
         QTest::mouseRelease(w, Qt::LeftButton, modifiers, from + QPoint(0, step * std::abs(pixelsUp)));
     }
 
-    std::vector<int> usbLevels(std::initializer_list<int> channels)
-    {
-        frmPlayBackManager::instance().HiResTimer1_Timer();
-        std::vector<int> out;
-        const auto frames = fakePort().interface(0).frames();
-        if (frames.empty())
-            return out;
-        const QByteArray &frame = frames.back();
-        for (int c : channels)
-            out.push_back(static_cast<unsigned char>(frame[2 + c]));
-        return out;
-    }
-
     // Every wheel inside the window, side by side without overlap, above the bottom row,
     // with the page area ending above the strip's band.
     void expectStripFits(const QString &where)
@@ -193,7 +119,7 @@ protected:
 
 TEST_F(ROAD_SUITE(WheelStripWindowTest), TheStripFitsOnTheColorPageAndInDualViewAndHidesOnTheFaders)
 {
-    selectOnLayout({1, 2, 3});
+    RoadRig::selectOnLayout({1, 2, 3});
     desk().dmxLevels[redOf(3)] = 120;
     openColorPage();
     expectStripFits(QStringLiteral("frmPalettes, Color page"));
@@ -242,7 +168,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TheStripFitsOnTheColorPageAndInDualView
 
 TEST_F(ROAD_SUITE(WheelStripWindowTest), DraggingTheRedWheelSetsEveryParAndTheStepAndReachesThePort)
 {
-    selectOnLayout({1, 2, 3});
+    RoadRig::selectOnLayout({1, 2, 3});
     openColorPage();
     ASSERT_EQ(wheel(0)->tag, QStringLiteral("0"));
 
@@ -270,7 +196,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), DraggingTheRedWheelSetsEveryParAndTheSt
         EXPECT_EQ(p.cuelist().level(redOf(f), 1), 15) << "the step's red of par " << f;
     for (int tick = 0; tick < 40; ++tick)
         frmPlayBackManager::instance().HiResTimer1_Timer();
-    EXPECT_EQ(usbLevels({redOf(1), redOf(2), redOf(3)}), (std::vector<int> {15, 15, 15}));
+    EXPECT_EQ(rig().tickAndRead({redOf(1), redOf(2), redOf(3)}), (std::vector<int> {15, 15, 15}));
 
     // Shift held: every further par one more, the wheel itself by one.
     dragWheel(2, 1, Qt::ShiftModifier);
@@ -289,7 +215,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), DraggingTheRedWheelSetsEveryParAndTheSt
 
 TEST_F(ROAD_SUITE(WheelStripWindowTest), TypedValuesAreKeptInRangeAndTextThatIsNoNumberChangesNothing)
 {
-    selectOnLayout({1, 2});
+    RoadRig::selectOnLayout({1, 2});
     openColorPage();
     DeskState &d = desk();
     struct Case {
@@ -338,7 +264,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TypedValuesAreKeptInRangeAndTextThatIsN
 
 TEST_F(ROAD_SUITE(WheelStripWindowTest), TheMouseWheelOverAWheelStepsIt)
 {
-    selectOnLayout({1, 2});
+    RoadRig::selectOnLayout({1, 2});
     openColorPage();
     PictureBox *green = wheel(1);
     const QPoint at = green->rect().center();
@@ -373,7 +299,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TheMouseWheelOverAWheelStepsIt)
 
 TEST_F(ROAD_SUITE(WheelStripWindowTest), TheColourPictureStandsRightOfTheCreateNewButtonAndCyclesItsPictures)
 {
-    selectOnLayout({1});
+    RoadRig::selectOnLayout({1});
     openColorPage();
     PictureBox *picture = pal->pctColorPalette;
     ASSERT_TRUE(picture->isVisible());
@@ -413,7 +339,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TheColourPictureStandsRightOfTheCreateN
 
 TEST_F(ROAD_SUITE(WheelStripWindowTest), AClickOnTheColourPictureColoursTheSelectedParsAndTheDialogsColourToo)
 {
-    selectOnLayout({1, 2});
+    RoadRig::selectOnLayout({1, 2});
     openColorPage();
     PictureBox *picture = pal->pctColorPalette;
     // The plain colours: the first swatch is red, the last black.
@@ -435,7 +361,8 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), AClickOnTheColourPictureColoursTheSelec
     EXPECT_EQ(p.cuelist().level(greenOf(1), 1), 0);
     EXPECT_EQ(d.dmxLevels[redOf(3)], 0) << "the unselected par";
     EXPECT_EQ(pal->Shape1->geometry().center(), redSwatch);
-    EXPECT_EQ(usbLevels({redOf(1), greenOf(1), blueOf(1), redOf(2)}), (std::vector<int> {255, 0, 0, 255}));
+    EXPECT_EQ(
+        rig().tickAndRead({redOf(1), greenOf(1), blueOf(1), redOf(2)}), (std::vector<int> {255, 0, 0, 255}));
     // The wheels show the new colour once the page is refreshed for the selection.
     pal->refreshButtons();
     EXPECT_EQ(wheel(0)->tag, QStringLiteral("255"));

@@ -38,6 +38,13 @@ void DeskRoadFixture::SetUp()
     const QSize size = roadScreenSize();
     ASSERT_EQ(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), expected)
         << "the offscreen platform did not take the road's screen";
+    rig_ = std::make_unique<RoadRig>(fakePort(), dialogs());
+}
+
+void DeskRoadFixture::TearDown()
+{
+    rig_.reset();
+    PlaybackFixture::TearDown();
 }
 
 void DeskRoadFixture::openDesk()
@@ -88,28 +95,17 @@ void DeskRoadFixture::expectMenusConnected(const QList<QMenu *> &menus, const QS
 
 void DeskRoadFixture::clickAt(QWidget *control, QPoint at, Qt::MouseButton button)
 {
-    // A click on a window makes it the active one, as the desktop's window manager does;
-    // the offscreen platform leaves the last window shown (a progress box) active instead.
-    QWidget *window = control->window();
-    QCoreApplication::processEvents();
-    if (QApplication::activeWindow() != window && window->windowType() != Qt::Popup) {
-        window->activateWindow();
-        (void)QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 1000);
-    }
-    QTest::mouseClick(control, button, Qt::NoModifier, at);
+    RoadRig::clickAt(control, at, button);
 }
 
 void DeskRoadFixture::click(QWidget *control, Qt::MouseButton button)
 {
-    clickAt(control, control->rect().center(), button);
+    RoadRig::click(control, button);
 }
 
 void DeskRoadFixture::chooseInOpenMenu(QMenu *menu, QAction *action)
 {
-    ASSERT_TRUE(menu->isVisible()) << "the menu did not open";
-    const QRect place = menu->actionGeometry(action);
-    ASSERT_FALSE(place.isEmpty()) << qPrintable(action->text()) << " is not in the menu";
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
+    RoadRig::chooseInOpenMenu(menu, action);
 }
 
 } // namespace quill::test

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "support/PlaybackFixture.h"
+#include "support/RoadRig.h"
 #include "support/WindowChecks.h"
 
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -32,6 +34,11 @@ QString roadShotName(const QString &window);
 class DeskRoadFixture : public PlaybackFixture {
 protected:
     void SetUp() override;
+    void TearDown() override;
+
+    // The rig the test sets the desk up with: shipped profiles patched, the selection on
+    // the layout, the outputs and what they received.
+    RoadRig &rig() { return *rig_; }
 
     // Opens the desk's windows in the desk's arrangement (see above).
     void openDesk();
@@ -50,6 +57,9 @@ protected:
     // Chooses action in a menu that is open on the screen: the click lands on the action's
     // place in the menu.
     static void chooseInOpenMenu(QMenu *menu, QAction *action);
+
+private:
+    std::unique_ptr<RoadRig> rig_;
 };
 
 } // namespace quill::test

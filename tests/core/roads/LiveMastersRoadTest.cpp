@@ -6,11 +6,10 @@
 // timed fog on the test clock, across midnight.
 #include "DeskArrangement.h"
 
+#include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "engine/ArtNetControl.h"
-#include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "masters/MasterFader.h"
@@ -20,12 +19,9 @@
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DmxPort.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
-#include "support/FakeArtNetOutput.h"
-#include "support/FakeDmxPort.h"
 #include "support/PatchHelpers.h"
 
 #include <QApplication>
@@ -40,31 +36,20 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include <set>
+
 namespace quill::test {
 namespace {
 
 class ROAD_SUITE(LiveMastersRoadTest)
     : public DeskRoadFixture {
 protected:
-    void SetUp() override
-    {
-        DeskRoadFixture::SetUp();
-        auto port = std::make_unique<FakeDmxPort>();
-        port_ = port.get();
-        installDmxPort(std::move(port));
-        // Art-Net goes nowhere but to this machine, even from the fake.
-        writeIni(QStringLiteral("ArtNet"), QStringLiteral("Destination"), QStringLiteral("127.0.0.1"));
-    }
     void TearDown() override
     {
         for (QWidget *popup = QApplication::activePopupWidget(); popup;
              popup = QApplication::activePopupWidget())
             popup->close();
-        Main::instance().dmxDongleCollection().clear();
-        Main::instance().currentDmxClass() = nullptr;
         DeskRoadFixture::TearDown();
-        installDmxPort(nullptr);
-        installArtNetOutput(nullptr);
     }
 
     void writeIni(const QString &section, const QString &key, const QString &value)
@@ -72,59 +57,12 @@ protected:
         miscGlobalFunctions::writeIniString(iniPath(), section, key, value);
     }
 
-    // The USB-DMX interface of universe 1 and Art-Net, both fakes that record what they get.
-    void connectOutputs()
-    {
-        port_->addInterface();
-        auto iface = std::make_unique<clsBrevaneDongle>();
-        ASSERT_EQ(iface->openPort(0), FT_OK);
-        iface->myUniverseNumber = 1;
-        Main::instance().dmxDongleCollection().push_back(std::move(iface));
-        Main::instance().DMXDongle() = true;
-        auto artNet = std::make_unique<FakeArtNetOutput>();
-        artNet_ = artNet.get();
-        installArtNetOutput(std::move(artNet));
-        dialogs().ok(); // "Art-Net started"
-        ASSERT_TRUE(startArtNet());
-    }
-
-    // Output ticks, as the output timer runs them.
-    static void runOutput(int ticks = 2)
-    {
-        auto &manager = frmPlayBackManager::instance();
-        manager.HiResTimer1.stop();
-        for (int i = 0; i < ticks; ++i)
-            manager.HiResTimer1_Timer();
-        QApplication::processEvents();
-    }
-
-    std::vector<int> usbLevels(std::initializer_list<int> channels) const
-    {
-        std::vector<int> out;
-        const auto frames = port_->interface(0).frames();
-        if (frames.empty())
-            return out;
-        const QByteArray &frame = frames.back();
-        for (int c : channels)
-            out.push_back(static_cast<unsigned char>(frame[2 + c]));
-        return out;
-    }
-    std::vector<int> artNetLevels(std::initializer_list<int> channels) const
-    {
-        std::vector<int> out;
-        if (artNet_->flushes.empty())
-            return out;
-        const std::vector<int32_t> all = FakeArtNetOutput::levels(artNet_->flushes.back(), 512);
-        for (int c : channels)
-            out.push_back(all[size_t(c - 1)]);
-        return out;
-    }
     // The same levels out of both outputs after an output tick.
     void expectOut(std::initializer_list<int> channels, const std::vector<int> &expected, const char *what)
     {
-        runOutput();
-        EXPECT_EQ(usbLevels(channels), expected) << what << ", the USB-DMX interface";
-        EXPECT_EQ(artNetLevels(channels), expected) << what << ", Art-Net";
+        RoadRig::runOutput(2);
+        EXPECT_EQ(rig().usbLevels(channels), expected) << what << ", the USB-DMX interface";
+        EXPECT_EQ(rig().artNetLevels(channels), expected) << what << ", Art-Net";
     }
 
     // Playback 1 with a look of the washes of channels 1-12 in its one step, started from
@@ -146,7 +84,7 @@ protected:
             p.cuelist().setStepTime(1, 600);
         desk().currentPlayback = 1;
         click(Main::instance().BTON);
-        runOutput(80);
+        RoadRig::runOutput(80);
         EXPECT_EQ(p.cuelist().currentStep(), 1);
         EXPECT_EQ(frmPlayBackManager::instance().getChaserFlag(1), look == Look::Running);
         return p;
@@ -232,9 +170,6 @@ protected:
         clickAt(&gm, QPoint(4, gm.height() - 4));
         return gm;
     }
-
-    FakeDmxPort *port_ = nullptr;
-    FakeArtNetOutput *artNet_ = nullptr;
 };
 
 // ---------------------------------------------------------------- the grand master
@@ -243,7 +178,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheGrandMasterScalesOnlyTheDimmersOutOfB
 {
     openDesk();
     patchWashes(1, 2);
-    connectOutputs();
+    rig().connectOutputs();
     playWashLook();
     const auto channels = {1, 2, 3, 4, 5, 7, 8, 10};
     expectOut(channels, {200, 128, 64, 255, 10, 201, 30, 90}, "the look");
@@ -280,11 +215,98 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheGrandMasterScalesOnlyTheDimmersOutOfB
     expectOut(channels, {200, 128, 64, 255, 10, 201, 30, 90}, "back at 100");
 }
 
+TEST_F(ROAD_SUITE(LiveMastersRoadTest), ARunningChaseStaysUnderTheGrandMasterTickByTick)
+{
+    openDesk();
+    patchWashes(1, 2);
+    rig().connectOutputs();
+    // A chase of two steps that crossfade for ever, 200 and 51, over the dimmers of both
+    // washes and the red of the first, with the pan standing at 128. The red is no dimmer
+    // channel: it carries the chase's own level tick by tick, the level the dimmers show
+    // with the grand master at full.
+    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
+    p.cuelist().setStepCount(2);
+    int32_t rows = 3;
+    p.reDimForStepCount(0, rows);
+    setLevels(p, 1, {{1, 200}, {2, 128}, {4, 200}, {7, 200}});
+    setLevels(p, 2, {{1, 51}, {2, 128}, {4, 51}, {7, 51}});
+    setFadeTimes(p, 0.5f, 0.5f);
+    own(p, 1, 12);
+    desk().currentPlayback = 1;
+    click(Main::instance().BTON);
+    ASSERT_TRUE(frmPlayBackManager::instance().getChaserFlag(1));
+
+    // Output ticks on the test clock, each read at the interface and on Art-Net: the
+    // dimmers at the fader's share of the red, the pan as it stands.
+    auto follow = [&](int ticks, int fader, const char *what) {
+        std::set<int> redLevels;
+        for (int t = 0; t < ticks; ++t) {
+            SCOPED_TRACE(testing::Message() << what << ", tick " << t);
+            clock().advanceMs(50);
+            RoadRig::runOutput(1);
+            const std::vector<int> usb = rig().usbLevels({1, 2, 4, 7});
+            ASSERT_EQ(usb.size(), 4u);
+            EXPECT_EQ(rig().artNetLevels({1, 2, 4, 7}), usb) << "Art-Net and the interface agree";
+            const int red = usb[2];
+            const int dimmed = static_cast<int>(basic::roundHalfEven(red * fader / 100.0));
+            EXPECT_EQ(usb[0], dimmed) << "dimmer 1 against the chase's level " << red;
+            EXPECT_EQ(usb[3], dimmed) << "dimmer 2 against the chase's level " << red;
+            EXPECT_EQ(usb[1], 128) << "the pan";
+            redLevels.insert(red);
+        }
+        // Over a whole cycle both fades ran: the chase passed through its levels.
+        if (ticks >= 40) {
+            EXPECT_TRUE(redLevels.count(200) && redLevels.count(51)) << what;
+            EXPECT_GT(redLevels.size(), 8u) << what << ": the chase did not fade";
+        }
+    };
+    follow(60, 100, "at full");
+
+    MasterFader &gm = openGrandMaster();
+    for (int i = 0; i < 5; ++i)
+        clickGroove(gm.sldrDimmer, true);
+    ASSERT_EQ(gm.sldrDimmer->Value(), 50);
+    follow(60, 50, "at 50");
+
+    dragToEnd(gm.sldrDimmer, true);
+    ASSERT_EQ(gm.sldrDimmer->Value(), 100);
+    follow(60, 100, "back at 100");
+
+    // The timed fade-out over the running chase, 0.20 s: the dimmers follow the fader down
+    // tick by tick, and at the bottom the grand blackout darkens the playback.
+    gm.dtSeconds->setValue(0);
+    gm.dtHundredths->setValue(20);
+    click(gm.cmdFadeOut);
+    gm.FadeOutTimer.stop(); // the ticks come from the test
+    for (int fader : {75, 50, 25}) {
+        gm.FadeOutTimer_Timer();
+        ASSERT_EQ(gm.sldrDimmer->Value(), fader);
+        follow(1, fader, "the fade-out");
+    }
+    gm.FadeOutTimer_Timer();
+    ASSERT_EQ(gm.sldrDimmer->Value(), 0);
+    ASSERT_TRUE(Main::instance().returnGrandBlackoutState());
+    for (int t = 0; t < 30; ++t) {
+        clock().advanceMs(50);
+        RoadRig::runOutput(1);
+        ASSERT_EQ(rig().usbLevels({1, 4, 7}), (std::vector<int> {0, 0, 0})) << "blacked out, tick " << t;
+    }
+    // Fade Up ends the blackout; the chase comes back under the fader as it climbs.
+    click(gm.cmdFadeOut);
+    EXPECT_FALSE(Main::instance().returnGrandBlackoutState());
+    gm.FadeOutTimer.stop();
+    for (int fader : {25, 50, 75, 100}) {
+        gm.FadeOutTimer_Timer();
+        ASSERT_EQ(gm.sldrDimmer->Value(), fader);
+        follow(fader == 100 ? 60 : 1, fader, "the fade up");
+    }
+}
+
 TEST_F(ROAD_SUITE(LiveMastersRoadTest), ATimedFadeOutStepsEveryTickIntoTheGrandBlackoutAndFadesUpOutOfIt)
 {
     openDesk();
     patchWashes(1, 2);
-    connectOutputs();
+    rig().connectOutputs();
     playWashLook();
     MasterFader &gm = openGrandMaster();
 
@@ -346,7 +368,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), ClosingTheGrandMasterGivesTheDimmersBack
 {
     openDesk();
     patchWashes(1, 2);
-    connectOutputs();
+    rig().connectOutputs();
     playWashLook();
     MasterFader &gm = openGrandMaster();
     for (int i = 0; i < 5; ++i)
@@ -376,7 +398,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheGrandBlackoutIsOneStateForThePanelThe
 {
     openDesk();
     patchWashes(1, 2);
-    connectOutputs();
+    rig().connectOutputs();
     playWashLook();
     Main &panel = Main::instance();
     frmTop &top = frmTop::instance();
@@ -405,7 +427,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), ASubmasterFaderDimsItsPlaybackStopsItAtZ
 {
     openDesk();
     patchWashes(1, 2);
-    connectOutputs();
+    rig().connectOutputs();
     frmPlayBackControl &p = playWashLook(Look::Running);
     chooseLiveMaster(Main::instance().menus().clkPlaybackSubmasters);
     Submaster &panel = Submaster::instance();
@@ -434,7 +456,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), ASubmasterFaderDimsItsPlaybackStopsItAtZ
     dragToEnd(c->VSlider1, true);
     EXPECT_EQ(c->VSlider1->Value(), 100);
     EXPECT_TRUE(frmPlayBackManager::instance().getChaserFlag(1)) << "raising the fader did not restart it";
-    runOutput(40);
+    RoadRig::runOutput(40);
     expectOut({1, 4, 7}, {200, 255, 201}, "restarted at 100");
 
     // A playback the operator stopped is not started by its fader.
@@ -462,7 +484,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), SpaceHeldStrobesAllButPriorityTenAndGive
     patchFixturesOf(dialogs(), QStringLiteral("Strober"),
         {"dimmer", "strobe rate", "strobe intensity", "red"}, 1, 3, patch::deskPatchHooks());
     QApplication::processEvents();
-    connectOutputs();
+    rig().connectOutputs();
     auto &manager = frmPlayBackManager::instance();
     frmPlayBackControl &p1 = *manager.playbackWithNumber(1);
     frmPlayBackControl &p2 = *manager.playbackWithNumber(2);
@@ -512,7 +534,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheFogButtonAndTheInsertKeyFogWhileHeld)
     patchWashes(1, 1);
     patchFixturesOf(dialogs(), QStringLiteral("Fogger"), {"fog", "haze fan"}, 20, 1, patch::deskPatchHooks());
     QApplication::processEvents();
-    connectOutputs();
+    rig().connectOutputs();
 
     chooseLiveMaster(Main::instance().menus().clkFogController);
     frmFogControl &fog = frmFogControl::instance();
@@ -555,7 +577,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TimedFogBurstsOnTheTestClockAcrossMidnig
     openDesk();
     patchFixturesOf(dialogs(), QStringLiteral("Fogger"), {"fog", "haze fan"}, 20, 1, patch::deskPatchHooks());
     QApplication::processEvents();
-    connectOutputs();
+    rig().connectOutputs();
     chooseLiveMaster(Main::instance().menus().clkFogController);
     fogController &control = *frmFogControl::instance().fogController1;
 
@@ -574,8 +596,8 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TimedFogBurstsOnTheTestClockAcrossMidnig
     for (int t = 0; t < 60; ++t) {
         clock().advanceMs(500);
         control.fogTimer_Timer();
-        runOutput(1);
-        const int level = usbLevels({20}).front();
+        RoadRig::runOutput(1);
+        const int level = rig().usbLevels({20}).front();
         if (!levels.empty() && levels.back() == 200 && level == 0 && burstEnd.isNull())
             burstEnd = clock().now();
         levels.push_back(level);
@@ -594,14 +616,14 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TimedFogBurstsOnTheTestClockAcrossMidnig
     EXPECT_EQ(control.prgNextFogStatus->maximum(), 20);
     EXPECT_GT(progress[12], progress[30]);
     EXPECT_GT(progress[30], progress[48]);
-    EXPECT_EQ(artNetLevels({20}), std::vector<int> {levels.back()});
+    EXPECT_EQ(rig().artNetLevels({20}), std::vector<int> {levels.back()});
     saveWindowShot(frameOf(&frmFogControl::instance()), roadShotName(QStringLiteral("frmFogControl-timed")));
 
     // Switched off during a burst: the burst ends and the channel rests.
-    for (int guard = 0; usbLevels({20}).front() != 200 && guard < 100; ++guard) {
+    for (int guard = 0; rig().usbLevels({20}).front() != 200 && guard < 100; ++guard) {
         clock().advanceMs(500);
         control.fogTimer_Timer();
-        runOutput(1);
+        RoadRig::runOutput(1);
     }
     click(control.cmdEnableFogTimer);
     EXPECT_FALSE(control.fogTimer.isActive());

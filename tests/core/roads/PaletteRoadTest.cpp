@@ -9,34 +9,23 @@
 
 #include "core/DeskState.h"
 #include "core/Notices.h"
-#include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
 #include "effects/frmVeskoMatrix.h"
 #include "engine/ArtNetControl.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
-#include "fixtures/Light_Editor.h"
-#include "fixtures/NewWhat.h"
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "layout/frmProperties.h"
 #include "palettes/JoystickPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DmxPort.h"
-#include "platform/ProgramFolder.h"
 #include "programming/Main.h"
-#include "support/FakeArtNetOutput.h"
-#include "support/FakeDmxPort.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -50,152 +39,28 @@ protected:
     void SetUp() override
     {
         DeskRoadFixture::SetUp();
-        auto port = std::make_unique<FakeDmxPort>();
-        port_ = port.get();
-        installDmxPort(std::move(port));
-        // Art-Net goes nowhere but to this machine, even from the fake.
-        miscGlobalFunctions::writeIniString(iniFilePath(), QStringLiteral("ArtNet"),
-            QStringLiteral("Destination"), QStringLiteral("127.0.0.1"));
-        ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Fixtures/Quillmora"))));
-        for (const char *profile : {"Quillmora RGB Par.FIX", "Quillmora Spot 12.FIX"}) {
-            const QString file = QStringLiteral("/Fixtures/Quillmora/") + QLatin1String(profile);
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QUILL_ROAD_RESOURCES) + file, programPath(file.mid(1))));
-        }
+        RoadRig::installShipped({"Quillmora RGB Par.FIX", "Quillmora Spot 12.FIX"});
         openDesk();
-    }
-    void TearDown() override
-    {
-        Main::instance().dmxDongleCollection().clear();
-        Main::instance().currentDmxClass() = nullptr;
-        DeskRoadFixture::TearDown();
-        installDmxPort(nullptr);
-        installArtNetOutput(nullptr);
-    }
-
-    // The USB-DMX interface of universe 1 and Art-Net, both fakes that record what they get.
-    void connectOutputs()
-    {
-        port_->addInterface();
-        auto iface = std::make_unique<clsBrevaneDongle>();
-        ASSERT_EQ(iface->openPort(0), FT_OK);
-        iface->myUniverseNumber = 1;
-        Main::instance().dmxDongleCollection().push_back(std::move(iface));
-        Main::instance().DMXDongle() = true;
-        auto artNet = std::make_unique<FakeArtNetOutput>();
-        artNet_ = artNet.get();
-        installArtNetOutput(std::move(artNet));
-        dialogs().ok(); // "Art-Net started"
-        ASSERT_TRUE(startArtNet());
     }
 
     // count pars of the shipped RGB par from channel start, through the profile editor's
     // library and the patch dialog.
     void patchShippedPars(int start, int count)
     {
-        patchShipped(QStringLiteral("Quillmora RGB Par"), start, count);
-    }
-
-    // count fixtures of a shipped profile from channel start, through the profile editor's
-    // library and the patch dialog.
-    void patchShipped(const QString &profile, int start, int count)
-    {
-        Light_Editor &editor = Light_Editor::instance();
-        editor.show();
-        QApplication::processEvents();
-        QMenu *makers = editor.cmdSelectManufacturer->menu();
-        ASSERT_NE(makers, nullptr);
-        makers->popup(
-            editor.cmdSelectManufacturer->mapToGlobal(editor.cmdSelectManufacturer->rect().bottomLeft()));
-        QAction *quillmora = nullptr;
-        for (QAction *a : makers->actions())
-            if (a->text().contains(QStringLiteral("Quillmora")))
-                quillmora = a;
-        ASSERT_NE(quillmora, nullptr);
-        chooseInOpenMenu(makers, quillmora);
-        QListWidget *profiles = editor.fileFixture;
-        const QList<QListWidgetItem *> found = profiles->findItems(profile, Qt::MatchStartsWith);
-        ASSERT_EQ(found.size(), 1);
-        clickAt(profiles->viewport(), profiles->visualItemRect(found.front()).center());
-        click(editor.cmdLoadIT);
-        QApplication::processEvents();
-        NewWhat &dialog = NewWhat::instance();
-        ASSERT_TRUE(dialog.isVisible());
-        for (auto [box, text] : {std::pair {dialog.Text1[0], QString::number(start)},
-                 std::pair {dialog.Text1[1], QString::number(count)}}) {
-            click(box);
-            box->selectAll();
-            QTest::keyClicks(box, text);
-        }
-        dialogs().answer(DialogAnswer::No); // no automatic groups
-        dialogs().ok(); // what was loaded
-        click(dialog.newOKbutton);
-        editor.hide();
-        QApplication::processEvents();
-        ASSERT_EQ(desk().fixtureCount, count);
-    }
-
-    // Runs playback 1's output for a while, as the output timer would.
-    static void runOutput(int ticks)
-    {
-        auto &manager = frmPlayBackManager::instance();
-        manager.HiResTimer1.stop();
-        for (int i = 0; i < ticks; ++i)
-            manager.HiResTimer1_Timer();
-        QApplication::processEvents();
-    }
-
-    // Fixture 1 by a click, the others added with Ctrl held, on their icons.
-    static void selectOnLayout(std::initializer_list<int> fixtures)
-    {
-        fixture &layout = fixture::instance();
-        bool first = true;
-        for (int f : fixtures) {
-            const QPoint at = fixture::pixelRect(layout.Flable[static_cast<size_t>(f)]).center();
-            if (first)
-                clickAt(&layout, at);
-            else
-                QTest::mouseClick(&layout, Qt::LeftButton, Qt::ControlModifier, at);
-            first = false;
-        }
-        QApplication::processEvents();
+        rig().patchThroughLibrary(QStringLiteral("Quillmora RGB Par"), start, count);
     }
 
     static frmPalettes &palette() { return frmPalettes::instance(); }
-
-    std::vector<int> usbLevels(std::initializer_list<int> channels) const
-    {
-        std::vector<int> out;
-        const auto frames = port_->interface(0).frames();
-        if (frames.empty())
-            return out;
-        const QByteArray &frame = frames.back();
-        for (int c : channels)
-            out.push_back(static_cast<unsigned char>(frame[2 + c]));
-        return out;
-    }
-    std::vector<int> artNetLevels(std::initializer_list<int> channels) const
-    {
-        std::vector<int> out;
-        if (artNet_->flushes.empty())
-            return out;
-        const std::vector<int32_t> all = FakeArtNetOutput::levels(artNet_->flushes.back(), 512);
-        for (int c : channels)
-            out.push_back(all[size_t(c - 1)]);
-        return out;
-    }
-
-    FakeDmxPort *port_ = nullptr;
-    FakeArtNetOutput *artNet_ = nullptr;
 };
 
 TEST_F(ROAD_SUITE(PaletteRoadTest), ALookSetOnTheFadersIsRecordedIntoPlaybackOneAndPlayedOut)
 {
     patchShippedPars(1, 4);
-    connectOutputs();
+    rig().connectOutputs();
     frmPalettes &pal = palette();
     ASSERT_TRUE(pal.isVisible()) << "the desk came up without its control palette";
     ASSERT_TRUE(frameOf(&pal)->isVisible());
-    selectOnLayout({1, 2, 3, 4});
+    RoadRig::selectOnLayout({1, 2, 3, 4});
 
     click(pal.cmdUser);
     EXPECT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab);
@@ -253,13 +118,13 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), ALookSetOnTheFadersIsRecordedIntoPlaybackOne
     }
     click(panel.BTON);
     EXPECT_TRUE(frmPlayBackManager::instance().getChaserFlag(1)) << "playback 1 does not run";
-    runOutput(80);
+    RoadRig::runOutput(80);
 
     const std::vector<int> expected {
         255, 200, 0, 0, 8, 255, 200, 0, 0, 8, 255, 200, 0, 0, 8, 255, 200, 0, 0, 8};
     const auto channels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-    EXPECT_EQ(usbLevels(channels), expected) << "the USB-DMX interface";
-    EXPECT_EQ(artNetLevels(channels), expected) << "Art-Net";
+    EXPECT_EQ(rig().usbLevels(channels), expected) << "the USB-DMX interface";
+    EXPECT_EQ(rig().artNetLevels(channels), expected) << "Art-Net";
     // The faders followed the output once the tick was over.
     EXPECT_EQ(pal.fader(1)->myValue(), 255);
     EXPECT_EQ(pal.fader(1)->lblValue->text(), QStringLiteral("255"));
@@ -268,7 +133,7 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), ALookSetOnTheFadersIsRecordedIntoPlaybackOne
 TEST_F(ROAD_SUITE(PaletteRoadTest), TheMouseWheelOverAFaderMovesItAndTheSameChannelOfTheOthers)
 {
     patchShippedPars(1, 2);
-    selectOnLayout({1, 2});
+    RoadRig::selectOnLayout({1, 2});
     frmPalettes &pal = palette();
     click(pal.cmdUser);
     ASSERT_EQ(pal.faderCount(), 5);
@@ -298,7 +163,7 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), AKeyOnThePaletteReachesTheDeskOnce)
     deskKeys::setFallback([&downs](int16_t key, int16_t) { downs.push_back(key); },
         [&ups](int16_t key, int16_t) { ups.push_back(key); });
     patchShippedPars(1, 1);
-    selectOnLayout({1});
+    RoadRig::selectOnLayout({1});
     frmPalettes &pal = palette();
     click(pal.cmdUser);
     // Beside the faders, above the window's lowest fifth, where a click offers the fixture
@@ -348,10 +213,10 @@ constexpr int kHeadShutter = 6;
 
 TEST_F(ROAD_SUITE(PaletteRoadTest), HeadsAimedOnTheJoystickPageArePlayedOutAndReleasedToTheCentre)
 {
-    patchShipped(QStringLiteral("Quillmora Spot 12"), 1, 2);
-    connectOutputs();
+    rig().patchThroughLibrary(QStringLiteral("Quillmora Spot 12"), 1, 2);
+    rig().connectOutputs();
     dialogs().clearRecord(); // the patch's and Art-Net's notices
-    selectOnLayout({1, 2});
+    RoadRig::selectOnLayout({1, 2});
     frmPalettes &pal = palette();
     JoystickPage *page = pal.joystickPage();
     ASSERT_NE(page, nullptr) << "the palette came up without its XY pad page";
@@ -393,12 +258,12 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), HeadsAimedOnTheJoystickPageArePlayedOutAndRe
     EXPECT_EQ(p.cuelist().level(2, 1), pan16 & 255) << "the recorded fine pan";
     click(panel.BTON);
     EXPECT_TRUE(frmPlayBackManager::instance().getChaserFlag(1)) << "playback 1 does not run";
-    runOutput(80);
+    RoadRig::runOutput(80);
     const auto channels = {1, 2, 3, 4, kSecondHead, kSecondHead + 1, kSecondHead + 2, kSecondHead + 3};
     const std::vector<int> aimed {pan16 >> 8, pan16 & 255, tilt16 >> 8, tilt16 & 255, pan16 >> 8, pan16 & 255,
         tilt16 >> 8, tilt16 & 255};
-    EXPECT_EQ(usbLevels(channels), aimed) << "the USB-DMX interface";
-    EXPECT_EQ(artNetLevels(channels), aimed) << "Art-Net";
+    EXPECT_EQ(rig().usbLevels(channels), aimed) << "the USB-DMX interface";
+    EXPECT_EQ(rig().artNetLevels(channels), aimed) << "Art-Net";
     // The markers stand where the heads point.
     EXPECT_EQ(page->pctPosition[1].left, palettemotion::markerLeft(pan16 >> 8, pad->width() * 15));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Joystick")));
@@ -407,16 +272,16 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), HeadsAimedOnTheJoystickPageArePlayedOutAndRe
     // the running playback no longer writes them.
     desk().dmxLevels[1 + kHeadDimmer] = 90;
     click(pal.release);
-    runOutput(10);
-    EXPECT_EQ(usbLevels(channels), (std::vector<int> {128, 0, 128, 0, 128, 0, 128, 0}));
-    EXPECT_EQ(usbLevels({1 + kHeadDimmer}), std::vector<int> {0});
+    RoadRig::runOutput(10);
+    EXPECT_EQ(rig().usbLevels(channels), (std::vector<int> {128, 0, 128, 0, 128, 0, 128, 0}));
+    EXPECT_EQ(rig().usbLevels({1 + kHeadDimmer}), std::vector<int> {0});
     EXPECT_EQ(desk().channelOwnerPlayback[1], 0);
 
     // "Initialize All Selected Fixtures": dimmers full and shutters open at the port.
     click(pal.Init);
-    runOutput(10);
-    EXPECT_EQ(
-        usbLevels({1 + kHeadDimmer, 1 + kHeadShutter, kSecondHead + kHeadDimmer, kSecondHead + kHeadShutter}),
+    RoadRig::runOutput(10);
+    EXPECT_EQ(rig().usbLevels(
+                  {1 + kHeadDimmer, 1 + kHeadShutter, kSecondHead + kHeadDimmer, kSecondHead + kHeadShutter}),
         (std::vector<int> {255, 15, 255, 15}));
     EXPECT_EQ(desk().channelOwnerPlayback[1 + kHeadDimmer], desk().currentPlayback);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
