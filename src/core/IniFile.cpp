@@ -174,4 +174,76 @@ bool IniFile::writeString(
     return safefile::writeAtomically(file, ini.toBytes(), error);
 }
 
+void IniFile::removeKey(const QString &section, const QString &key)
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return;
+    const qsizetype line = findKey(header, key);
+    if (line >= 0)
+        lines_.removeAt(line);
+}
+
+void IniFile::removeSection(const QString &section)
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return;
+    qsizetype end = header + 1;
+    while (end < lines_.size() && !sectionName(lines_[end]))
+        ++end;
+    lines_.remove(header, end - header);
+}
+
+QStringList IniFile::sectionNames() const
+{
+    QStringList names;
+    for (const QString &line : lines_) {
+        if (const auto name = sectionName(line))
+            names << *name;
+    }
+    return names;
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    QStringList found;
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return found;
+    for (qsizetype i = header + 1; i < lines_.size() && !sectionName(lines_[i]); ++i) {
+        if (const auto k = keyLine(lines_[i]))
+            found << k->key;
+    }
+    return found;
+}
+
+bool IniFile::load(const QString &path, IniFile &ini, QString *error)
+{
+    ini = IniFile();
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No file name");
+        return false;
+    }
+    const QString file = paths::resolve(path);
+    if (!QFileInfo::exists(file))
+        return true;
+    QByteArray bytes;
+    if (!safefile::readAll(file, bytes, error))
+        return false;
+    ini = fromBytes(bytes);
+    return true;
+}
+
+bool IniFile::save(const QString &path, const IniFile &ini, QString *error)
+{
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No file name");
+        return false;
+    }
+    return safefile::writeAtomically(paths::resolve(path), ini.toBytes(), error);
+}
+
 } // namespace quill

@@ -43,6 +43,20 @@ public:
 
     const QStringList &lines() const { return lines_; }
 
+    // ---- removal and listing ----
+    // The key's line goes; nothing when the section or key is missing.
+    void removeKey(const QString &section, const QString &key);
+    // The section's header and every line up to the next section go.
+    void removeSection(const QString &section);
+    // The section names in file order, and the keys of one section in its order.
+    QStringList sectionNames() const;
+    QStringList keys(const QString &section) const;
+    // The whole file at once, for an operation that changes many entries and must save them
+    // together: a missing file reads as empty; false (with the reason) when the file exists
+    // but cannot be read. save writes through a temporary file.
+    static bool load(const QString &path, IniFile &ini, QString *error = nullptr);
+    static bool save(const QString &path, const IniFile &ini, QString *error = nullptr);
+
 private:
     // Index of the first line of the section's header, or -1.
     qsizetype findSection(const QString &section) const;
