@@ -157,23 +157,6 @@ QString IniFile::readString(
     return stored.value_or(defaultValue).left(kMaxValueLength);
 }
 
-bool IniFile::writeString(
-    const QString &path, const QString &section, const QString &key, const QString &value, QString *error)
-{
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No file name");
-        return false;
-    }
-    const QString file = paths::resolve(path);
-    QByteArray bytes;
-    if (QFileInfo::exists(file) && !safefile::readAll(file, bytes, error))
-        return false;
-    IniFile ini = fromBytes(bytes);
-    ini.setValue(section, key, value);
-    return safefile::writeAtomically(file, ini.toBytes(), error);
-}
-
 void IniFile::removeKey(const QString &section, const QString &key)
 {
     const qsizetype header = findSection(section);
@@ -193,6 +176,45 @@ void IniFile::removeSection(const QString &section)
     while (end < lines_.size() && !sectionName(lines_[end]))
         ++end;
     lines_.remove(header, end - header);
+}
+
+bool IniFile::sectionHasKeys(const QString &section) const
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return false;
+    for (qsizetype i = header + 1; i < lines_.size() && !sectionName(lines_[i]); ++i) {
+        if (keyLine(lines_[i]))
+            return true;
+    }
+    return false;
+}
+
+bool IniFile::load(const QString &path, IniFile &ini, QString *error)
+{
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No file name");
+        return false;
+    }
+    const QString file = paths::resolve(path);
+    QByteArray bytes;
+    if (QFileInfo::exists(file) && !safefile::readAll(file, bytes, error))
+        return false;
+    ini = fromBytes(bytes);
+    return true;
+}
+
+bool IniFile::save(const QString &path, const IniFile &ini, QString *error)
+{
+    return safefile::writeAtomically(paths::resolve(path), ini.toBytes(), error);
+}
+
+bool IniFile::writeString(
+    const QString &path, const QString &section, const QString &key, const QString &value, QString *error)
+{
+    return editFile(
+        path, [&](IniFile &ini) { ini.setValue(section, key, value); }, error);
 }
 
 QStringList IniFile::sectionNames() const
@@ -216,34 +238,6 @@ QStringList IniFile::keys(const QString &section) const
             found << k->key;
     }
     return found;
-}
-
-bool IniFile::load(const QString &path, IniFile &ini, QString *error)
-{
-    ini = IniFile();
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No file name");
-        return false;
-    }
-    const QString file = paths::resolve(path);
-    if (!QFileInfo::exists(file))
-        return true;
-    QByteArray bytes;
-    if (!safefile::readAll(file, bytes, error))
-        return false;
-    ini = fromBytes(bytes);
-    return true;
-}
-
-bool IniFile::save(const QString &path, const IniFile &ini, QString *error)
-{
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No file name");
-        return false;
-    }
-    return safefile::writeAtomically(paths::resolve(path), ini.toBytes(), error);
 }
 
 } // namespace quill

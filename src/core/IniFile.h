@@ -40,22 +40,33 @@ public:
     // is missing.
     std::optional<QString> value(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
-
-    const QStringList &lines() const { return lines_; }
-
-    // ---- removal and listing ----
     // The key's line goes; nothing when the section or key is missing.
     void removeKey(const QString &section, const QString &key);
     // The section's header and every line up to the next section go.
     void removeSection(const QString &section);
+    // Whether the section exists and holds at least one key.
+    bool sectionHasKeys(const QString &section) const;
+
+    // Reads the file (a missing file is empty), lets edit change it and saves it through a
+    // temporary file once, however many keys edit touched. False when the file could not
+    // be read or saved, with the reason in error; an existing file that cannot be read is
+    // left alone.
+    template<class Edit> static bool editFile(const QString &path, Edit &&edit, QString *error = nullptr)
+    {
+        IniFile ini;
+        if (!load(path, ini, error))
+            return false;
+        edit(ini);
+        return save(path, ini, error);
+    }
+    static bool load(const QString &path, IniFile &ini, QString *error = nullptr);
+    static bool save(const QString &path, const IniFile &ini, QString *error = nullptr);
+
+    const QStringList &lines() const { return lines_; }
+
     // The section names in file order, and the keys of one section in its order.
     QStringList sectionNames() const;
     QStringList keys(const QString &section) const;
-    // The whole file at once, for an operation that changes many entries and must save them
-    // together: a missing file reads as empty; false (with the reason) when the file exists
-    // but cannot be read. save writes through a temporary file.
-    static bool load(const QString &path, IniFile &ini, QString *error = nullptr);
-    static bool save(const QString &path, const IniFile &ini, QString *error = nullptr);
 
 private:
     // Index of the first line of the section's header, or -1.
