@@ -1,8 +1,10 @@
 #include "desk/ButtonCommands.h"
 
-#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
 #include "core/IniFile.h"
 #include "core/SafeFile.h"
+#include "desk/DeskPages.h"
+#include "desk/PageSettings.h"
 #include "desk/SequenceListFile.h"
 #include "platform/Trash.h"
 
@@ -13,17 +15,10 @@
 namespace quill {
 namespace {
 
-const QString kKeyboardFile = QStringLiteral("keyboardShortcuts.ini");
-const QString kMidiFile = QStringLiteral("MIDIShortcuts.ini");
 const QString kStatusFile = QStringLiteral("shortcutsStatus.ini");
 const QString kTimersFile = QStringLiteral("buttonTimers.ini");
-const QString kPageSettings = QStringLiteral("pageSetting.ini");
 const QString kTrigger = QStringLiteral("Trigger");
 const QString kLocked = QStringLiteral("Locked");
-
-// The keys of a button's own section in pageSetting.ini; every other key there is a group's.
-const QStringList kButtonKeys {
-    QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("group"), QStringLiteral("bump")};
 
 constexpr ButtonKind kKindOrder[] {
     ButtonKind::Sequence, ButtonKind::AutoPilot, ButtonKind::Multi, ButtonKind::Timeline};
@@ -90,30 +85,31 @@ QString canonicalFolder(const QString &folder)
 
 } // namespace
 
-ButtonCommands::ButtonCommands(QString showFolder, Trash &trash)
-    : showFolder_(std::move(showFolder))
+ButtonCommands::ButtonCommands(const QString &show, Trash &trash)
+    : show_(show)
+    , showFolder_(deskPages::showFolder(show))
     , trash_(trash)
 {
 }
 
 QString ButtonCommands::pageFolder(const QString &page) const
 {
-    return QDir(showFolder_).filePath(page);
+    return deskPages::pageFolder(show_, page);
 }
 
 QString ButtonCommands::pageSettingsFile(const QString &page) const
 {
-    return QDir(pageFolder(page)).filePath(kPageSettings);
+    return PageSettings::ofPage(show_, page).path();
 }
 
 QString ButtonCommands::keyboardFile() const
 {
-    return QDir(showFolder_).filePath(kKeyboardFile);
+    return deskPages::keyboardShortcutsFile(show_);
 }
 
 QString ButtonCommands::midiFile() const
 {
-    return QDir(showFolder_).filePath(kMidiFile);
+    return deskPages::midiShortcutsFile(show_);
 }
 
 QString ButtonCommands::statusFile() const
@@ -314,16 +310,13 @@ QString ButtonCommands::carryButtonEntries(
             firstError = error;
     };
 
-    IniEdit settings(pageSettingsFile(page));
-    for (const QString &key : kButtonKeys) {
-        if (const auto v = settings.ini().value(oldName, key)) {
-            settings.set(newName, key, *v);
-            settings.remove(oldName, key);
-        }
+    try {
+        PageSettings settings = PageSettings::ofPage(show_, page);
+        settings.copyButton(oldName, newName);
+        settings.deleteButton(oldName);
+    } catch (const std::exception &e) {
+        keep(describeError(e));
     }
-    if (settings.ini().keys(oldName).isEmpty())
-        settings.removeSection(oldName);
-    keep(settings.save());
 
     // The on state is kept per page; the lock belongs to the name, so the new name gets it
     // and the old keeps it while it still has a state on another page.
@@ -400,62 +393,6 @@ void ButtonCommands::deleteMultiMembers(const QString &mulPath) const
         QFile::remove(member);
 }
 
-void ButtonCommands::deletePagePosition(const QString &page, const QString &name) const
-{
-    IniEdit settings(pageSettingsFile(page));
-    for (const QString &key : kButtonKeys)
-        settings.remove(name, key);
-    if (settings.ini().sectionNames().contains(name.trimmed(), Qt::CaseInsensitive)
-        && settings.ini().keys(name).isEmpty())
-        settings.removeSection(name);
-    settings.save();
-}
-
-ButtonCommands::Position ButtonCommands::readButtonPosition(const QString &page, const QString &name) const
-{
-    const QString file = pageSettingsFile(page);
-    Position p;
-    p.top = basic::val(IniFile::readString(file, name, QStringLiteral("x"), QStringLiteral("0")));
-    p.left = basic::val(IniFile::readString(file, name, QStringLiteral("y"), QStringLiteral("0")));
-    return p;
-}
-
-void ButtonCommands::savePosition(const QString &page, const QString &name, double top, double left) const
-{
-    IniEdit settings(pageSettingsFile(page));
-    settings.set(name, QStringLiteral("x"), QString::number(top, 'g', 7));
-    settings.set(name, QStringLiteral("y"), QString::number(left, 'g', 7));
-    settings.save();
-}
-
-bool ButtonCommands::bump(const QString &page, const QString &name) const
-{
-    return IniFile::readString(pageSettingsFile(page), name, QStringLiteral("bump"), QStringLiteral("False"))
-               .compare(u"True", Qt::CaseInsensitive)
-        == 0;
-}
-
-void ButtonCommands::setBump(const QString &page, const QString &name, bool on) const
-{
-    IniEdit settings(pageSettingsFile(page));
-    settings.set(name, QStringLiteral("bump"), on ? QStringLiteral("True") : QStringLiteral("False"));
-    settings.save();
-}
-
-QString ButtonCommands::pageButtonMode(const QString &page) const
-{
-    return IniFile::readString(pageSettingsFile(page), QStringLiteral("ReleaseorStack"),
-        QStringLiteral("value"), QStringLiteral("Default"))
-        .trimmed();
-}
-
-void ButtonCommands::savePageButtonMode(const QString &page, const QString &mode) const
-{
-    IniEdit settings(pageSettingsFile(page));
-    settings.set(QStringLiteral("ReleaseorStack"), QStringLiteral("value"), mode);
-    settings.save();
-}
-
 QString ButtonCommands::nextPageButtonMode(const QString &mode)
 {
     if (mode == u"Release")
@@ -463,26 +400,6 @@ QString ButtonCommands::nextPageButtonMode(const QString &mode)
     if (mode == u"Default")
         return QStringLiteral("Release");
     return QStringLiteral("Default");
-}
-
-QString ButtonCommands::keyboardBinding(const QString &page, const QString &button) const
-{
-    return IniFile::readString(keyboardFile(), button, page, QString());
-}
-
-QString ButtonCommands::midiBinding(const QString &page, const QString &button) const
-{
-    return IniFile::readString(midiFile(), button, page, QString());
-}
-
-QString ButtonCommands::pageKeyboardBinding(const QString &page) const
-{
-    return IniFile::readString(keyboardFile(), page, page, QString());
-}
-
-QString ButtonCommands::pageMidiBinding(const QString &page) const
-{
-    return IniFile::readString(midiFile(), page, page, QString());
 }
 
 QString ButtonCommands::keyboardTrigger(const QString &binding, const QString &button) const
@@ -493,89 +410,6 @@ QString ButtonCommands::keyboardTrigger(const QString &binding, const QString &b
 QString ButtonCommands::midiTrigger(const QString &binding, const QString &button) const
 {
     return IniFile::readString(midiFile(), binding, kTrigger + button, QString()).trimmed();
-}
-
-bool ButtonCommands::isKeyboardBinding(const QString &binding)
-{
-    return binding.size() == 1 || binding == u"spaceBar";
-}
-
-void ButtonCommands::deleteKeyboardShortcut(const QString &currentPage, const QString &name) const
-{
-    IniEdit keys(keyboardFile());
-    const QString k = keys.value(name, currentPage);
-    if (k.isEmpty())
-        return;
-    keys.remove(k, currentPage);
-    keys.remove(k.trimmed(), kTrigger + name);
-    keys.remove(k, kTrigger);
-    // Called with a key, the other side is the button's: its trigger mode lies under the key.
-    keys.remove(name, kTrigger + k);
-    keys.remove(name, currentPage);
-    keys.save();
-}
-
-void ButtonCommands::deleteMidiAssignment(const QString &currentPage, const QString &name) const
-{
-    IniEdit midi(midiFile());
-    const QString note = midi.value(name, currentPage);
-    if (note.isEmpty())
-        return;
-    midi.remove(note, currentPage);
-    midi.remove(name, currentPage);
-    midi.save();
-}
-
-void ButtonCommands::renameButtonAssignment(const QString &currentPage, const QString &oldName,
-    const QString &newName, const QString &assignment, const QString &page) const
-{
-    const QString a = assignment;
-    if (a.trimmed().isEmpty() || newName.isEmpty())
-        return;
-    const bool keyboard = isKeyboardBinding(a);
-    IniEdit file(keyboard ? keyboardFile() : midiFile());
-    const QString &p = currentPage;
-    // The entries of a page renamed: under its old name. Any page name counts, a one-letter
-    // one too.
-    const QString q = page.isEmpty() ? p : page;
-    // The trigger mode goes with the binding, for a key and for a note alike.
-    const QString trigger = file.value(a, kTrigger + oldName).trimmed();
-    if (q != p) {
-        file.remove(oldName, q);
-        file.remove(a, q);
-    }
-    file.remove(oldName, p);
-    file.remove(a, p);
-    file.set(a, p, newName);
-    if (!keyboard) {
-        const qsizetype comma = a.indexOf(u',');
-        file.set(a, QStringLiteral("Channel"), comma < 0 ? QString() : a.mid(comma + 1).section(u',', 0, 0));
-    }
-    if (!trigger.isEmpty())
-        file.set(a, kTrigger + newName, trigger);
-    file.set(newName, p, a);
-    file.save();
-}
-
-void ButtonCommands::renamePageAssignment(
-    const QString &oldPage, const QString &newPage, const QString &assignment) const
-{
-    const QString a = assignment;
-    if (a.trimmed().isEmpty())
-        return;
-    const bool keyboard = isKeyboardBinding(a);
-    IniEdit file(keyboard ? keyboardFile() : midiFile());
-    file.remove(a, QStringLiteral("PageName"));
-    if (!keyboard)
-        file.remove(a, QStringLiteral("Channel"));
-    file.remove(oldPage, oldPage);
-    file.set(a, QStringLiteral("PageName"), newPage);
-    file.set(newPage, newPage, a);
-    if (!keyboard) {
-        const qsizetype comma = a.indexOf(u',');
-        file.set(a, QStringLiteral("Channel"), comma < 0 ? QString() : a.mid(comma + 1).section(u',', 0, 0));
-    }
-    file.save();
 }
 
 } // namespace quill

@@ -23,7 +23,8 @@ enum class ButtonKind { None, Sequence, AutoPilot, Multi, Timeline };
 // through a temporary file, so a failure leaves the file as it was.
 class ButtonCommands {
 public:
-    ButtonCommands(QString showFolder, Trash &trash);
+    // The show by its name (Sequences\<show> below the program folder).
+    ButtonCommands(const QString &show, Trash &trash);
 
     const QString &showFolder() const { return showFolder_; }
     QString pageFolder(const QString &page) const;
@@ -71,9 +72,11 @@ public:
     // reason when the new name is not a safe name or is taken on the page; the files stay.
     QString renameButtonFiles(const QString &page, const QString &oldName, const QString &newName) const;
     // What the page's settings, the status file and the timers say of the button moves to
-    // the new name: place, group and bump flag; the on state and lock; the button's timer
-    // record and the schedule entries that press it. The error of the first file that could
-    // not be saved, else empty.
+    // the new name: place, group and bump flag (only the button's own keys: a button named
+    // like a group number shares its section with the group); the on state and lock; the
+    // button's timer record and the schedule entries that press it. The error of the first
+    // file that could not be saved, else empty. The bindings move with
+    // shortcutBindings::renameButtonAssignment.
     QString carryButtonEntries(const QString &page, const QString &oldName, const QString &newName) const;
 
     // ---- delete ----
@@ -88,59 +91,19 @@ public:
     void deleteMultiMembers(const QString &mulPath) const;
     // The hidden members' sequence files a multi button file names (safe names only).
     QStringList hiddenMemberFiles(const QString &mulPath) const;
-    // Removes the button's own keys from the page's settings ("x", "y", "group", "bump"), and
-    // its section only when nothing else is left in it: a button named like a group number
-    // shares the section with that group.
-    void deletePagePosition(const QString &page, const QString &name) const;
-
-    // ---- page settings of a button ----
-    struct Position {
-        double top = 0; // key "x"
-        double left = 0; // key "y"
-        bool stored() const { return top != 0 || left != 0; }
-    };
-    Position readButtonPosition(const QString &page, const QString &name) const;
-    void savePosition(const QString &page, const QString &name, double top, double left) const;
-    bool bump(const QString &page, const QString &name) const;
-    void setBump(const QString &page, const QString &name, bool on) const;
-
-    // ---- page button mode ----
-    // The stored mode of the page ("Default" when none is stored), as stored otherwise.
-    QString pageButtonMode(const QString &page) const;
-    void savePageButtonMode(const QString &page, const QString &mode) const;
     // "Release" after "Default", "Stack" after "Release", "Default" after anything else.
     static QString nextPageButtonMode(const QString &mode);
 
-    // ---- key and MIDI bindings ----
-    // Bindings of a button on a page, and of a page; empty when none.
-    QString keyboardBinding(const QString &page, const QString &button) const;
-    QString midiBinding(const QString &page, const QString &button) const;
-    QString pageKeyboardBinding(const QString &page) const;
-    QString pageMidiBinding(const QString &page) const;
+    // ---- key and MIDI bindings (the files are shortcutBindings') ----
     // The trigger mode stored for the button under its binding ("1" latch, "0" bump), blanks
     // trimmed; empty when none.
     QString keyboardTrigger(const QString &binding, const QString &button) const;
     QString midiTrigger(const QString &binding, const QString &button) const;
-    // A binding text of one character or "spaceBar" is a key; any other is a MIDI note.
-    static bool isKeyboardBinding(const QString &binding);
-
-    // The key binding of a button on page P (or, given a key, of the button bound to it),
-    // both directions; bindings of other pages stay.
-    void deleteKeyboardShortcut(const QString &currentPage, const QString &name) const;
-    // The MIDI binding of a button on page P, both directions; other pages' stay.
-    void deleteMidiAssignment(const QString &currentPage, const QString &name) const;
-    // Moves the button's binding a on page currentPage from oldName to newName with its
-    // trigger mode. With a page (a page renamed to currentPage), that page's entries under
-    // its old name go too.
-    void renameButtonAssignment(const QString &currentPage, const QString &oldName, const QString &newName,
-        const QString &assignment, const QString &page) const;
-    // Moves a page's binding to its new name.
-    void renamePageAssignment(
-        const QString &oldPage, const QString &newPage, const QString &assignment) const;
 
 private:
     QString findFile(const QString &folder, const QString &name, const QString &extension) const;
 
+    QString show_;
     QString showFolder_;
     Trash &trash_;
 };

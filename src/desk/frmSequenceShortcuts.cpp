@@ -71,6 +71,7 @@ frmSequenceShortcuts::frmSequenceShortcuts()
                 "Binding keys and MIDI notes to pages comes with the button desk's assignment dialog."));
         });
     clkMenu = new QMenu(QStringLiteral("clkMenu"), this);
+    createButtonCommands();
 
     buttonTimer = new QTimer(this);
     buttonTimer->setInterval(100);
@@ -210,7 +211,7 @@ void frmSequenceShortcuts::loadPage(const QString &page)
 {
     try {
         grid_ = deskPages::GridPlacer();
-        if (frmTop::instance().QuillmoraControlWing) {
+        if (controlWingEnabled()) {
             // The wing's button LEDs go dark; each button's face lights its own again.
             for (int32_t note = 0; note <= 15; ++note)
                 MIDIEngine::sendWingNoteOff(1, note, 0);
@@ -847,7 +848,7 @@ void frmSequenceShortcuts::drawButtonFace(int32_t index, bool fading, const QStr
         return;
     DeskButton *b = cmdSequence[size_t(index)];
     b->setFace(b->face(), fading, text);
-    if (frmTop::instance().QuillmoraControlWing && isVisible()) {
+    if (controlWingEnabled() && isVisible()) {
         // The wing's key of the button's MIDI binding shows whether it is on.
         const QString note = miscGlobalFunctions::readIniString(
             deskPages::midiShortcutsFile(desk().currentShowName), b->toolTip(), currentPage, QString());
@@ -883,7 +884,7 @@ void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
 
 void frmSequenceShortcuts::lightWingGroupStrip(const std::shared_ptr<clsSequence> &record, const QString &key)
 {
-    if (frmTop::instance().QuillmoraControlWing && !record->myButtonGroup().isEmpty()) {
+    if (controlWingEnabled() && !record->myButtonGroup().isEmpty()) {
         const int32_t group = record->myButtonGroup().toInt();
         const int32_t note = (group - 1) * 5 + 52;
         if (group >= 1 && note <= 127) {
@@ -1132,49 +1133,6 @@ void frmSequenceShortcuts::highlightFirstButtonInGroup(int32_t, int32_t) { }
 void frmSequenceShortcuts::regroupButtons() { }
 
 // ---- end groups ----
-
-// ---------------------------------------------------------------------------------------
-// Page button mode and the wing's page keys (frmSequenceShortcutsCommands.cpp takes the
-// mode over with the button commands).
-// ---------------------------------------------------------------------------------------
-
-void frmSequenceShortcuts::loadPageButtonMode()
-{
-    const QString mode = PageSettings::ofPage(desk().currentShowName, currentPage).buttonMode();
-    if (mode == QStringLiteral("Release")) {
-        pageButtonMode = mode;
-        imgOff = Face::OffRelease;
-    } else if (mode == QStringLiteral("Stack")) {
-        pageButtonMode = mode;
-        imgOff = Face::OffStack;
-    } else if (mode == QStringLiteral("Default")) {
-        pageButtonMode = mode;
-        imgOff = Face::Off;
-    }
-}
-
-void frmSequenceShortcuts::turnOffWingIndicators()
-{
-    if (!frmTop::instance().QuillmoraControlWing)
-        return;
-    for (int32_t i = 1; i <= 8; ++i)
-        MIDIEngine::sendWingNoteOff(1, 47 + 5 * i, 0);
-}
-
-void frmSequenceShortcuts::showPageOnWing(int32_t note)
-{
-    if (!frmTop::instance().QuillmoraControlWing)
-        return;
-    for (int32_t m = 98; m <= 103; ++m)
-        if (m != note)
-            MIDIEngine::sendWingNoteOff(0, m, 0);
-    // The wing has page keys for tabs 1 to 6 (notes 98 to 103) and 97 for "Add New Page";
-    // a later tab lights none, where its note would not fit a MIDI data byte.
-    if (note >= 97 && note <= 103)
-        MIDIEngine::sendWingNoteOn(0, note, 127);
-}
-
-// ---- end button commands ----
 
 void frmSequenceShortcuts::updateWebInterface()
 {

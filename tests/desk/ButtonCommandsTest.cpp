@@ -2,29 +2,38 @@
 // moves, renames that take the button's entries along, deletes that keep what the trash
 // refused, and names that never leave the page folder.
 #include "desk/ButtonCommands.h"
+#include "core/DeskState.h"
 #include "core/IniFile.h"
 #include "desk/SequenceListFile.h"
+#include "desk/ShortcutBindings.h"
+#include "support/CoreDeskFixture.h"
 #include "support/FakeTrash.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace quill::test {
 namespace {
 
-class ButtonCommandsTest : public ::testing::Test {
+class ButtonCommandsTest : public CoreDeskFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root_.isValid());
-        show_ = QDir(root_.path()).filePath(QStringLiteral("Sequences/Show"));
+        CoreDeskFixture::SetUp();
+        desk().currentShowName = QStringLiteral("Show");
+        show_ = programPath(QStringLiteral("Sequences/Show"));
         QDir().mkpath(page(QStringLiteral("Page 1")));
         QDir().mkpath(page(QStringLiteral("Page 2")));
-        trash_ = std::make_unique<FakeTrash>(QDir(root_.path()).filePath(QStringLiteral("trash")));
-        commands_ = std::make_unique<ButtonCommands>(show_, *trash_);
+        trash_ = std::make_unique<FakeTrash>(programPath(QStringLiteral("trash")));
+        commands_ = std::make_unique<ButtonCommands>(QStringLiteral("Show"), *trash_);
+    }
+    static void renameBinding(const QString &page, const QString &oldName, const QString &newName,
+        const QString &assignment, const QString &pageArgument = {})
+    {
+        shortcutBindings::renameButtonAssignment(
+            QStringLiteral("Show"), page, oldName, newName, assignment, pageArgument);
     }
 
     QString page(const QString &name) const { return QDir(show_).filePath(name); }
@@ -50,7 +59,6 @@ protected:
         return QFile::exists(file(pageName, fileName));
     }
 
-    QTemporaryDir root_;
     QString show_;
     std::unique_ptr<FakeTrash> trash_;
     std::unique_ptr<ButtonCommands> commands_;
@@ -142,7 +150,7 @@ TEST_F(ButtonCommandsTest, AMoveSendsTheSourceToTheTrashAndKeepsItWhenTheTrashRe
 TEST_F(ButtonCommandsTest, NamesThatWouldLeaveThePageFolderAreRefusedEverywhere)
 {
     put(QStringLiteral("Page 1"), QStringLiteral("Intro.QSQ"), "source");
-    writeFile(QDir(root_.path()).filePath(QStringLiteral("Sequences/Outside.QSQ")), "outside");
+    writeFile(programPath(QStringLiteral("Sequences/Outside.QSQ")), "outside");
     for (const char *bad :
         {"../Outside", "..", "a/b", "a\\b", "C:x", "", "   ", "tab\there", "up..", "..\\..\\x"}) {
         const QString name = QString::fromUtf8(bad);
@@ -157,7 +165,7 @@ TEST_F(ButtonCommandsTest, NamesThatWouldLeaveThePageFolderAreRefusedEverywhere)
         EXPECT_EQ(commands_->kindOf(QStringLiteral("Page 1"), name), ButtonKind::None);
     }
     EXPECT_TRUE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.QSQ")));
-    EXPECT_EQ(readFile(QDir(root_.path()).filePath(QStringLiteral("Sequences/Outside.QSQ"))), "outside");
+    EXPECT_EQ(readFile(programPath(QStringLiteral("Sequences/Outside.QSQ"))), "outside");
     EXPECT_EQ(QDir(page(QStringLiteral("Page 2"))).entryList(QDir::Files).size(), 0);
     for (const char *good : {"Intro 2", "Blue & Gold", "Finale (long)", "3"})
         EXPECT_TRUE(ButtonCommands::isSafeName(QString::fromUtf8(good))) << good;
@@ -203,10 +211,10 @@ TEST_F(ButtonCommandsTest, RenameCarriesPlaceBumpStatusTimersAndBothBindingsWith
         commands_->renameButtonFiles(p1, QStringLiteral("Intro"), QStringLiteral("Opening")), QString());
     ASSERT_EQ(
         commands_->carryButtonEntries(p1, QStringLiteral("Intro"), QStringLiteral("Opening")), QString());
-    commands_->renameButtonAssignment(p1, QStringLiteral("Intro"), QStringLiteral("Opening"),
-        commands_->keyboardBinding(p1, QStringLiteral("Intro")), QString());
-    commands_->renameButtonAssignment(p1, QStringLiteral("Intro"), QStringLiteral("Opening"),
-        commands_->midiBinding(p1, QStringLiteral("Intro")), QString());
+    renameBinding(p1, QStringLiteral("Intro"), QStringLiteral("Opening"),
+        shortcutBindings::keyboardBinding(QStringLiteral("Show"), p1, QStringLiteral("Intro")));
+    renameBinding(p1, QStringLiteral("Intro"), QStringLiteral("Opening"),
+        shortcutBindings::midiBinding(QStringLiteral("Show"), p1, QStringLiteral("Intro")));
 
     EXPECT_EQ(readFile(file(p1, QStringLiteral("Opening.QSQ"))), "steps");
     EXPECT_EQ(readFile(file(p1, QStringLiteral("Opening.UQF"))), "events");
@@ -268,40 +276,15 @@ TEST_F(ButtonCommandsTest, BindingRenamesKeepTheSpaceBarAndWriteNothingWithoutAB
     const QString keys = commands_->keyboardFile();
     set(keys, QStringLiteral("spaceBar"), p1, QStringLiteral("Intro"));
     set(keys, QStringLiteral("Intro"), p1, QStringLiteral("spaceBar"));
-    commands_->renameButtonAssignment(
-        p1, QStringLiteral("Intro"), QStringLiteral("Go"), QStringLiteral("spaceBar"), {});
+    renameBinding(p1, QStringLiteral("Intro"), QStringLiteral("Go"), QStringLiteral("spaceBar"));
     EXPECT_EQ(ini(keys, QStringLiteral("spaceBar"), p1), QStringLiteral("Go"));
     EXPECT_EQ(ini(keys, QStringLiteral("Go"), p1), QStringLiteral("spaceBar"));
     EXPECT_FALSE(QFile::exists(commands_->midiFile()));
 
     const QByteArray before = readFile(keys);
-    commands_->renameButtonAssignment(
-        p1, QStringLiteral("Other"), QStringLiteral("New"), QStringLiteral("  "), {});
+    renameBinding(p1, QStringLiteral("Other"), QStringLiteral("New"), QStringLiteral("  "));
     EXPECT_EQ(readFile(keys), before);
     EXPECT_FALSE(QFile::exists(commands_->midiFile()));
-}
-
-TEST_F(ButtonCommandsTest, PageRenameOfAOneLetterPageDropsItsOldEntries)
-{
-    // Page "A" renamed to "B": the button's entries under "A" go, those under "B" come.
-    const QString keys = commands_->keyboardFile();
-    set(keys, QStringLiteral("G"), QStringLiteral("A"), QStringLiteral("Intro"));
-    set(keys, QStringLiteral("Intro"), QStringLiteral("A"), QStringLiteral("G"));
-    commands_->renameButtonAssignment(QStringLiteral("B"), QStringLiteral("Intro"), QStringLiteral("Intro"),
-        QStringLiteral("G"), QStringLiteral("A"));
-    EXPECT_EQ(ini(keys, QStringLiteral("G"), QStringLiteral("A")), QStringLiteral("<none>"));
-    EXPECT_EQ(ini(keys, QStringLiteral("Intro"), QStringLiteral("A")), QStringLiteral("<none>"));
-    EXPECT_EQ(ini(keys, QStringLiteral("G"), QStringLiteral("B")), QStringLiteral("Intro"));
-    EXPECT_EQ(ini(keys, QStringLiteral("Intro"), QStringLiteral("B")), QStringLiteral("G"));
-
-    const QString midi = commands_->midiFile();
-    set(midi, QStringLiteral("40,2"), QStringLiteral("PageName"), QStringLiteral("A"));
-    set(midi, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("40,2"));
-    commands_->renamePageAssignment(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("40,2"));
-    EXPECT_EQ(ini(midi, QStringLiteral("40,2"), QStringLiteral("PageName")), QStringLiteral("B"));
-    EXPECT_EQ(ini(midi, QStringLiteral("40,2"), QStringLiteral("Channel")), QStringLiteral("2"));
-    EXPECT_EQ(ini(midi, QStringLiteral("B"), QStringLiteral("B")), QStringLiteral("40,2"));
-    EXPECT_EQ(ini(midi, QStringLiteral("A"), QStringLiteral("A")), QStringLiteral("<none>"));
 }
 
 TEST_F(ButtonCommandsTest, DeleteKeepsTheFileWhenTheTrashRefusesAndTakesTheCompanionWhenItGoes)
@@ -339,7 +322,7 @@ TEST_F(ButtonCommandsTest, DeletingAMultiTakesItsHiddenMembersOnlyAndNothingOuts
     writeFile(showFile(QStringLiteral("3 Finale.QSQ")), "member");
     writeFile(showFile(QStringLiteral("3 Finale.UQF")), "member events");
     writeFile(showFile(QStringLiteral("Intro.QSQ")), "kind 0 member");
-    writeFile(QDir(root_.path()).filePath(QStringLiteral("Sequences/Escape.QSQ")), "outside");
+    writeFile(programPath(QStringLiteral("Sequences/Escape.QSQ")), "outside");
 
     QString error;
     trash_->refuse = true;
@@ -354,32 +337,7 @@ TEST_F(ButtonCommandsTest, DeletingAMultiTakesItsHiddenMembersOnlyAndNothingOuts
     EXPECT_FALSE(QFile::exists(showFile(QStringLiteral("3 Finale.UQF"))));
     EXPECT_TRUE(QFile::exists(showFile(QStringLiteral("Intro.QSQ"))));
     EXPECT_TRUE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.QSQ")));
-    EXPECT_TRUE(QFile::exists(QDir(root_.path()).filePath(QStringLiteral("Sequences/Escape.QSQ"))));
-}
-
-TEST_F(ButtonCommandsTest, DeletingButtonThreeLeavesGroupThreeAndOtherButtonsAlone)
-{
-    const QString settings = commands_->pageSettingsFile(QStringLiteral("Page 1"));
-    for (const auto &[key, value] : std::initializer_list<std::pair<const char *, const char *>> {
-             {"top", "600"}, {"left", "30"}, {"width", "3300"}, {"height", "1650"}, {"color", "255"},
-             {"name", "Wash"}, {"x", "1755"}, {"y", "30"}, {"group", "3"}, {"bump", "True"}})
-        set(settings, QStringLiteral("3"), QString::fromUtf8(key), QString::fromUtf8(value));
-    set(settings, QStringLiteral("Solo"), QStringLiteral("x"), QStringLiteral("585"));
-    set(settings, QStringLiteral("Solo"), QStringLiteral("bump"), QStringLiteral("True"));
-
-    commands_->deletePagePosition(QStringLiteral("Page 1"), QStringLiteral("3"));
-    EXPECT_EQ(ini(settings, QStringLiteral("3"), QStringLiteral("top")), QStringLiteral("600"));
-    EXPECT_EQ(ini(settings, QStringLiteral("3"), QStringLiteral("width")), QStringLiteral("3300"));
-    EXPECT_EQ(ini(settings, QStringLiteral("3"), QStringLiteral("name")), QStringLiteral("Wash"));
-    EXPECT_EQ(ini(settings, QStringLiteral("3"), QStringLiteral("x")), QStringLiteral("<none>"));
-    EXPECT_EQ(ini(settings, QStringLiteral("3"), QStringLiteral("bump")), QStringLiteral("<none>"));
-
-    // A plain button's section goes whole.
-    commands_->deletePagePosition(QStringLiteral("Page 1"), QStringLiteral("Solo"));
-    IniFile file;
-    ASSERT_TRUE(IniFile::load(settings, file));
-    EXPECT_FALSE(file.sectionNames().contains(QStringLiteral("Solo")));
-    EXPECT_TRUE(file.sectionNames().contains(QStringLiteral("3")));
+    EXPECT_TRUE(QFile::exists(programPath(QStringLiteral("Sequences/Escape.QSQ"))));
 }
 
 TEST_F(ButtonCommandsTest, DeletingAKeyBindingRemovesBothDirectionsOnThisPageOnly)
@@ -391,7 +349,8 @@ TEST_F(ButtonCommandsTest, DeletingAKeyBindingRemovesBothDirectionsOnThisPageOnl
     set(keys, QStringLiteral("Intro"), QStringLiteral("Page 1"), QStringLiteral("G"));
     set(keys, QStringLiteral("G"), QStringLiteral("Page 2"), QStringLiteral("Other"));
     set(keys, QStringLiteral("Other"), QStringLiteral("Page 2"), QStringLiteral("G"));
-    commands_->deleteKeyboardShortcut(QStringLiteral("Page 1"), QStringLiteral("Intro"));
+    shortcutBindings::deleteKeyboardShortcut(
+        QStringLiteral("Show"), QStringLiteral("Page 1"), QStringLiteral("Intro"));
     EXPECT_EQ(ini(keys, QStringLiteral("G"), QStringLiteral("Page 1")), QStringLiteral("<none>"));
     EXPECT_EQ(ini(keys, QStringLiteral("G"), QStringLiteral("TriggerIntro")), QStringLiteral("<none>"));
     EXPECT_EQ(ini(keys, QStringLiteral("G"), QStringLiteral("Trigger")), QStringLiteral("<none>"));
@@ -402,7 +361,8 @@ TEST_F(ButtonCommandsTest, DeletingAKeyBindingRemovesBothDirectionsOnThisPageOnl
     // Given the key, the button bound to it on the page loses its binding as well.
     set(keys, QStringLiteral("H"), QStringLiteral("Page 1"), QStringLiteral("Solo"));
     set(keys, QStringLiteral("Solo"), QStringLiteral("Page 1"), QStringLiteral("H"));
-    commands_->deleteKeyboardShortcut(QStringLiteral("Page 1"), QStringLiteral("H"));
+    shortcutBindings::deleteKeyboardShortcut(
+        QStringLiteral("Show"), QStringLiteral("Page 1"), QStringLiteral("H"));
     EXPECT_EQ(ini(keys, QStringLiteral("H"), QStringLiteral("Page 1")), QStringLiteral("<none>"));
     EXPECT_EQ(ini(keys, QStringLiteral("Solo"), QStringLiteral("Page 1")), QStringLiteral("<none>"));
 
@@ -410,13 +370,14 @@ TEST_F(ButtonCommandsTest, DeletingAKeyBindingRemovesBothDirectionsOnThisPageOnl
     set(midi, QStringLiteral("36,1"), QStringLiteral("Page 1"), QStringLiteral("Intro"));
     set(midi, QStringLiteral("Intro"), QStringLiteral("Page 1"), QStringLiteral("36,1"));
     set(midi, QStringLiteral("36,1"), QStringLiteral("Page 2"), QStringLiteral("Other"));
-    commands_->deleteMidiAssignment(QStringLiteral("Page 1"), QStringLiteral("Intro"));
+    shortcutBindings::deleteOldMidiAssignment(QStringLiteral("Show"), QStringLiteral("Page 1"),
+        QStringLiteral("Intro"), QStringLiteral("36"), QStringLiteral("1"));
     EXPECT_EQ(ini(midi, QStringLiteral("36,1"), QStringLiteral("Page 1")), QStringLiteral("<none>"));
     EXPECT_EQ(ini(midi, QStringLiteral("Intro"), QStringLiteral("Page 1")), QStringLiteral("<none>"));
     EXPECT_EQ(ini(midi, QStringLiteral("36,1"), QStringLiteral("Page 2")), QStringLiteral("Other"));
 }
 
-TEST_F(ButtonCommandsTest, PageButtonModeCyclesAndIsStoredPerPage)
+TEST(PageButtonModeTest, TheModeButtonCyclesDefaultReleaseStack)
 {
     const struct {
         const char *from;
@@ -426,22 +387,6 @@ TEST_F(ButtonCommandsTest, PageButtonModeCyclesAndIsStoredPerPage)
     for (const auto &c : cycle)
         EXPECT_EQ(ButtonCommands::nextPageButtonMode(QString::fromUtf8(c.from)), QString::fromUtf8(c.to))
             << c.from;
-
-    EXPECT_EQ(commands_->pageButtonMode(QStringLiteral("Page 1")), QStringLiteral("Default"));
-    commands_->savePageButtonMode(QStringLiteral("Page 1"), QStringLiteral("Release"));
-    EXPECT_EQ(commands_->pageButtonMode(QStringLiteral("Page 1")), QStringLiteral("Release"));
-    EXPECT_EQ(commands_->pageButtonMode(QStringLiteral("Page 2")), QStringLiteral("Default"));
-    EXPECT_EQ(ini(commands_->pageSettingsFile(QStringLiteral("Page 1")), QStringLiteral("ReleaseorStack"),
-                  QStringLiteral("value")),
-        QStringLiteral("Release"));
-
-    EXPECT_FALSE(commands_->bump(QStringLiteral("Page 1"), QStringLiteral("Intro")));
-    commands_->setBump(QStringLiteral("Page 1"), QStringLiteral("Intro"), true);
-    EXPECT_TRUE(commands_->bump(QStringLiteral("Page 1"), QStringLiteral("Intro")));
-    commands_->setBump(QStringLiteral("Page 1"), QStringLiteral("Intro"), false);
-    EXPECT_EQ(ini(commands_->pageSettingsFile(QStringLiteral("Page 1")), QStringLiteral("Intro"),
-                  QStringLiteral("bump")),
-        QStringLiteral("False"));
 }
 
 TEST(SequenceListFileTest, RecordsAreSevenHundredSixtyEightBytesAndATrailingPartIsNotRead)
