@@ -4,10 +4,12 @@
 #include "core/DeskState.h"
 #include "core/IniFile.h"
 #include "core/Notices.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskButton.h"
 #include "desk/frmSequencePageOptions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
 #include "platform/Trash.h"
 #include "support/FakeTrash.h"
 #include "support/PlaybackFixture.h"
@@ -172,10 +174,16 @@ TEST_F(ButtonMenuWindowTest, RenameThroughTheMenuTakesFilesBindingsTimersAndStat
         QStringLiteral("Intro"));
     set(show(QStringLiteral("buttonTimers.ini")), QStringLiteral("Page 1,Intro"), QStringLiteral("Active"),
         QStringLiteral("True"));
+    // Playback 2 holds the sequence (loaded, not running): the rename clears it there.
+    frmPlayBackControl &loaded = makePlayback(2, 3);
+    loaded.theSequenceFilename = show(QStringLiteral("Page 1/Intro.QSQ"));
+    desk().currentPlayback = 1;
     frmSequenceShortcuts &d = openShow();
 
     dialogs().text(QStringLiteral("Opening"));
     chooseOnButton(d, QStringLiteral("Intro"), d.clkRenameShortcut);
+    EXPECT_EQ(desk().currentPlayback, 2);
+    EXPECT_NE(loaded.theSequenceFilename, show(QStringLiteral("Page 1/Intro.QSQ")));
 
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Please Enter New Name For Sequence Button"));
@@ -331,6 +339,22 @@ TEST_F(ButtonMenuWindowTest, MoveCopyDialogCopiesToTheChosenPageAndMovesOnYes)
     EXPECT_FALSE(frmSequencePageOptions::isLoaded() && frmSequencePageOptions::instance().isVisible());
 }
 
+TEST_F(ButtonMenuWindowTest, ANumericPageNameStopsMoveCopyWithItsMessage)
+{
+    put(QStringLiteral("Page 1/Intro.QSQ"));
+    QDir().mkpath(show(QStringLiteral("2017")));
+    frmSequenceShortcuts &d = openShow();
+    ASSERT_EQ(d.cmdPages.size(), 3u);
+    click(d.cmdPages[2]); // "2017" comes first; Page 1 holds the button
+    ASSERT_EQ(d.currentPage, QStringLiteral("Page 1"));
+    dialogs().ok();
+    chooseOnButton(d, QStringLiteral("Intro"), d.clkMoveShortcutPage);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {
+            QStringLiteral("Error Moving Button, Page Name cannot be a numberical value.")});
+    EXPECT_FALSE(frmSequencePageOptions::isLoaded() && frmSequencePageOptions::instance().isVisible());
+}
+
 TEST_F(ButtonMenuWindowTest, CopyOntoItsOwnPageAnsweredNoKeepsBoth)
 {
     put(QStringLiteral("Page 1/Tour.QTO"), "steps");
@@ -384,6 +408,28 @@ TEST_F(ButtonMenuWindowTest, CommandsOfLaterPartsAnswerInOneLine)
     }
     EXPECT_EQ(d.assignmentRequest.theShortcutName, QStringLiteral("Intro"));
     EXPECT_EQ(d.assignmentRequest.theMyMode, QStringLiteral("midi"));
+
+    // The page menu's two entries hand the page's own binding to the dialog.
+    set(show(QStringLiteral("keyboardShortcuts.ini")), QStringLiteral("Page 1"), QStringLiteral("Page 1"),
+        QStringLiteral("P"));
+    for (QAction *item : {d.clkAssignMidiShortcutForPage, d.clkAssignKeyboardShortcutPage}) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        dialogs().clearRecord();
+        dialogs().ok();
+        d.clkPageMenu->popup(d.cmdPages[1]->mapToGlobal(QPoint(0, d.cmdPages[1]->height())));
+        settle();
+        ASSERT_TRUE(d.clkPageMenu->isVisible());
+        QTest::mouseClick(
+            d.clkPageMenu, Qt::LeftButton, Qt::NoModifier, d.clkPageMenu->actionGeometry(item).center());
+        settle();
+        EXPECT_EQ(dialogs().messages(),
+            std::vector<QString> {notices::notBuiltYetText(
+                item->text().trimmed(), QStringLiteral("The keyboard and MIDI assignment dialog"))});
+    }
+    EXPECT_EQ(d.assignmentRequest.theShortcutName, QString());
+    EXPECT_EQ(d.assignmentRequest.theCurrentPage, QStringLiteral("Page 1"));
+    EXPECT_EQ(d.assignmentRequest.theCurrentShortcut, QStringLiteral("P"));
+    EXPECT_EQ(d.assignmentRequest.theMyMode, QStringLiteral("keyboard"));
 }
 
 TEST_F(ButtonMenuWindowTest, ThePresetDataItemSaysSoForASequenceWithoutEvents)
