@@ -27,8 +27,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <cmath>
 
@@ -92,6 +94,7 @@ void frmSequenceShortcuts::Form_Load()
     cmdSequence.push_back(new DeskButton(*this, 0, this));
     moveButton(0, deskPages::kTemplateLeft, deskPages::kTemplateTop);
     growPool(deskPages::kPoolSize);
+    sizeForm();
     layoutTabs();
     try {
         if (desk().currentShowName.trimmed().isEmpty())
@@ -160,19 +163,47 @@ void frmSequenceShortcuts::loadPageButtons()
         auto *tab = new ButtonPlus(deskPages::tabCaption(page, returnPageShortcut(page)), frmPages);
         tab->setObjectName(QStringLiteral("cmdPages_%1").arg(i));
         tab->setToolTip(page);
-        tab->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tab, &QPushButton::clicked, this, [this, i] { cmdPages_Click(i); });
-        connect(tab, &QWidget::customContextMenuRequested, this, [this, i, tab](const QPoint &at) {
-            // The page menu acts on the page of the tab, which is not shown for it.
-            currentPage = tab->toolTip();
-            Q_UNUSED(i);
-            clkPageMenu->popup(tab->mapToGlobal(at));
-        });
+        tab->installEventFilter(this);
         cmdPages.push_back(tab);
         tab->show();
     }
     layoutTabs();
     colourTabs(0);
+}
+
+bool frmSequenceShortcuts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        for (size_t i = 1; i < cmdPages.size(); ++i) {
+            if (watched == cmdPages[i] && mouse->button() == Qt::RightButton) {
+                cmdPages_MouseDown(int32_t(i), 2);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSequenceShortcuts::cmdPages_MouseDown(int32_t index, int32_t button)
+{
+    if (button != 2 || index < 1 || index >= int32_t(cmdPages.size()))
+        return;
+    // The page menu acts on the tab's page, which is not shown for it.
+    currentPage = cmdPages[size_t(index)]->toolTip();
+    ButtonPlus *tab = cmdPages[size_t(index)];
+    clkPageMenu->popup(tab->mapToGlobal(QPoint(0, tab->height())));
+}
+
+void frmSequenceShortcuts::sizeForm()
+{
+    // The desk takes the screen's width before its first page is placed, so that the grid
+    // it stores for buttons without a place fits the desk the operator sees; the top bar's
+    // modes then arrange it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->availableGeometry().size() : QSize(1280, 1024);
+    resize(size.width(), size.height() * 55 / 100);
 }
 
 void frmSequenceShortcuts::layoutTabs()
@@ -225,6 +256,14 @@ void frmSequenceShortcuts::loadPage(const QString &page)
         }
         setFace(0, imgOff);
 
+        // The page's settings are read once and the grid places stored in one write.
+        PageSettings settings = PageSettings::ofPage(desk().currentShowName, page);
+        settings.hold();
+        loadingSettings_ = &settings;
+        struct Done {
+            PageSettings *&held;
+            ~Done() { held = nullptr; }
+        } done {loadingSettings_};
         const std::vector<deskPages::ButtonFile> files = deskPages::listButtonFiles(pageFolder(page));
         // A page with more buttons than the pool has gets more controls, so that every
         // file of its folder shows.
@@ -292,6 +331,8 @@ void frmSequenceShortcuts::loadPage(const QString &page)
             }
         }
         currentPageButtonCount = i;
+        loadingSettings_ = nullptr;
+        settings.commit();
         if (!restoreRunning) {
             for (int32_t k = 1; k <= currentPageButtonCount; ++k)
                 drawButtonFace(k, false, QString());
@@ -1076,8 +1117,12 @@ void frmSequenceShortcuts::savePosition()
 {
     try {
         const QPointF at = buttonPlace(lastButtonIndex);
-        PageSettings::ofPage(desk().currentShowName, currentPage)
-            .writeButtonPosition(lastButtonName, at.y(), at.x(), returnGroupAtPoint(at.x(), at.y()));
+        const int32_t group = returnGroupAtPoint(at.x(), at.y());
+        if (loadingSettings_)
+            loadingSettings_->writeButtonPosition(lastButtonName, at.y(), at.x(), group);
+        else
+            PageSettings::ofPage(desk().currentShowName, currentPage)
+                .writeButtonPosition(lastButtonName, at.y(), at.x(), group);
     } catch (const std::exception &) {
         // As above.
     }
@@ -1085,6 +1130,8 @@ void frmSequenceShortcuts::savePosition()
 
 bool frmSequenceShortcuts::readButtonPosition(const QString &name, double &top, double &left) const
 {
+    if (loadingSettings_)
+        return loadingSettings_->readButtonPosition(name, top, left);
     return PageSettings::ofPage(desk().currentShowName, currentPage).readButtonPosition(name, top, left);
 }
 
