@@ -217,4 +217,27 @@ bool IniFile::writeString(
         path, [&](IniFile &ini) { ini.setValue(section, key, value); }, error);
 }
 
+QStringList IniFile::sectionNames() const
+{
+    QStringList names;
+    for (const QString &line : lines_) {
+        if (const auto name = sectionName(line))
+            names << *name;
+    }
+    return names;
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    QStringList found;
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return found;
+    for (qsizetype i = header + 1; i < lines_.size() && !sectionName(lines_[i]); ++i) {
+        if (const auto k = keyLine(lines_[i]))
+            found << k->key;
+    }
+    return found;
+}
+
 } // namespace quill

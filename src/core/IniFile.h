@@ -64,6 +64,10 @@ public:
 
     const QStringList &lines() const { return lines_; }
 
+    // The section names in file order, and the keys of one section in its order.
+    QStringList sectionNames() const;
+    QStringList keys(const QString &section) const;
+
 private:
     // Index of the first line of the section's header, or -1.
     qsizetype findSection(const QString &section) const;

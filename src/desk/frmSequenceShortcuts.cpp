@@ -36,20 +36,6 @@
 
 namespace quill {
 
-namespace {
-
-// Whether the control wing is in use. The top bar is asked only when it exists: it makes
-// the desk while it loads, and the desk must not make it again from inside that.
-bool wingEnabled()
-{
-    for (QWidget *w : windowsNamed(QStringLiteral("frmTop")))
-        if (auto *top = qobject_cast<frmTop *>(w))
-            return top->QuillmoraControlWing;
-    return false;
-}
-
-} // namespace
-
 frmSequenceShortcuts &frmSequenceShortcuts::instance()
 {
     return singletonWindow<frmSequenceShortcuts>();
@@ -87,6 +73,7 @@ frmSequenceShortcuts::frmSequenceShortcuts()
                 "Binding keys and MIDI notes to pages comes with the button desk's assignment dialog."));
         });
     clkMenu = new QMenu(QStringLiteral("clkMenu"), this);
+    createButtonCommands();
 
     buttonTimer = new QTimer(this);
     buttonTimer->setInterval(100);
@@ -255,7 +242,7 @@ void frmSequenceShortcuts::loadPage(const QString &page)
 {
     try {
         grid_ = deskPages::GridPlacer();
-        if (wingEnabled()) {
+        if (controlWingEnabled()) {
             // The wing's button LEDs go dark; each button's face lights its own again.
             for (int32_t note = 0; note <= 15; ++note)
                 MIDIEngine::sendWingNoteOff(1, note, 0);
@@ -902,7 +889,7 @@ void frmSequenceShortcuts::drawButtonFace(int32_t index, bool fading, const QStr
         return;
     DeskButton *b = cmdSequence[size_t(index)];
     b->setFace(b->face(), fading, text);
-    if (wingEnabled() && isVisible()) {
+    if (controlWingEnabled() && isVisible()) {
         // The wing's key of the button's MIDI binding shows whether it is on.
         const QString note = miscGlobalFunctions::readIniString(
             deskPages::midiShortcutsFile(desk().currentShowName), b->toolTip(), currentPage, QString());
@@ -938,7 +925,7 @@ void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
 
 void frmSequenceShortcuts::lightWingGroupStrip(const std::shared_ptr<clsSequence> &record, const QString &key)
 {
-    if (wingEnabled() && !record->myButtonGroup().isEmpty()) {
+    if (controlWingEnabled() && !record->myButtonGroup().isEmpty()) {
         const int32_t group = record->myButtonGroup().toInt();
         const int32_t note = (group - 1) * 5 + 52;
         if (group >= 1 && note <= 127) {
@@ -1193,49 +1180,6 @@ void frmSequenceShortcuts::highlightFirstButtonInGroup(int32_t, int32_t) { }
 void frmSequenceShortcuts::regroupButtons() { }
 
 // ---- end groups ----
-
-// ---------------------------------------------------------------------------------------
-// Page button mode and the wing's page keys (frmSequenceShortcutsCommands.cpp takes the
-// mode over with the button commands).
-// ---------------------------------------------------------------------------------------
-
-void frmSequenceShortcuts::loadPageButtonMode()
-{
-    const QString mode = PageSettings::ofPage(desk().currentShowName, currentPage).buttonMode();
-    if (mode == QStringLiteral("Release")) {
-        pageButtonMode = mode;
-        imgOff = Face::OffRelease;
-    } else if (mode == QStringLiteral("Stack")) {
-        pageButtonMode = mode;
-        imgOff = Face::OffStack;
-    } else if (mode == QStringLiteral("Default")) {
-        pageButtonMode = mode;
-        imgOff = Face::Off;
-    }
-}
-
-void frmSequenceShortcuts::turnOffWingIndicators()
-{
-    if (!wingEnabled())
-        return;
-    for (int32_t i = 1; i <= 8; ++i)
-        MIDIEngine::sendWingNoteOff(1, 47 + 5 * i, 0);
-}
-
-void frmSequenceShortcuts::showPageOnWing(int32_t note)
-{
-    if (!wingEnabled())
-        return;
-    for (int32_t m = 98; m <= 103; ++m)
-        if (m != note)
-            MIDIEngine::sendWingNoteOff(0, m, 0);
-    // The wing has page keys for tabs 1 to 6 (notes 98 to 103) and 97 for "Add New Page";
-    // a later tab lights none, where its note would not fit a MIDI data byte.
-    if (note >= 97 && note <= 103)
-        MIDIEngine::sendWingNoteOn(0, note, 127);
-}
-
-// ---- end button commands ----
 
 void frmSequenceShortcuts::updateWebInterface()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/ButtonCommands.h"
 #include "desk/DeskPages.h"
 #include "desk/SequenceCollection.h"
 #include "engine/OutputClock.h"
@@ -18,6 +19,7 @@ class QAction;
 class QFrame;
 class QMenu;
 class QTimer;
+class QPushButton;
 
 namespace quill {
 
@@ -167,6 +169,66 @@ public:
     void loadPageButtonMode();
     void turnOffWingIndicators();
     void showPageOnWing(int32_t note);
+    // ---- button commands (frmSequenceShortcutsCommands.cpp) ----
+    // The control wing is in use (the top bar's QuillmoraControlWing; false before the top
+    // bar is made).
+    static bool controlWingEnabled();
+    // The file work of the commands on the current show's folder.
+    ButtonCommands buttonCommands() const;
+    // The button menu clkMenu, in its order; it is set for the button clicked last
+    // (lastButtonName, lastButtonIndex) each time it opens.
+    QAction *clkMoveShortcutPage = nullptr;
+    QAction *clkMoveButton = nullptr;
+    QAction *cmdEditButton = nullptr;
+    QAction *clkAdjustFadeInFadeOut = nullptr;
+    QAction *clkKeyboardShortcuts = nullptr;
+    QAction *clkAssignMidiNote = nullptr;
+    QAction *clkRenameShortcut = nullptr;
+    QAction *clkDeleteShortcut = nullptr;
+    QAction *clkViewPresetData = nullptr;
+    QAction *clkRefreshButtonSequecne = nullptr;
+    QAction *clkSetTimer = nullptr;
+    QAction *clkBumpOption = nullptr;
+    void clkMoveShortcutPage_Click();
+    void clkMoveButton_Click();
+    void cmdEditButton_Click();
+    void clkAdjustFadeInFadeOut_Click();
+    void clkKeyboardShortcuts_Click();
+    void clkAssignMidiNote_Click();
+    void clkRenameShortcut_Click();
+    void clkDeleteShortcut_Click();
+    void clkViewPresetData_Click();
+    void clkRefreshButtonSequecne_Click();
+    void clkSetTimer_Click();
+    void clkBumpOption_Click();
+    void clkAssignKeyboardShortcutPage_Click();
+    void clkAssignMidiShortcutForPage_Click();
+    // What the assignment dialog is opened with: the button (empty for a page), the page,
+    // its binding now, "keyboard" or "midi", and the trigger mode stored for it.
+    struct AssignmentRequest {
+        QString theShortcutName;
+        QString theCurrentPage;
+        QString theCurrentShortcut;
+        QString theMyMode;
+        QString latch;
+    };
+    AssignmentRequest assignmentRequest;
+    // After a copy to another page: the copy gets the new-button place at the bottom right
+    // of that page, and the active page is shown again.
+    void placeCopiedButton(const QString &targetPage, const QString &targetName);
+    // The key binding of a button on the current page, both ways (or, given a key, of the
+    // button bound to it).
+    void deleteKeyboardShortcut(const QString &name);
+    void renameButtonAssignment(
+        const QString &oldName, const QString &newName, const QString &assignment, const QString &page);
+    void renamePageAssignment(const QString &oldPage, const QString &newPage, const QString &assignment);
+    void deletePagePosition(const QString &name);
+    void deleteMultiMembers(const QString &mulPath);
+    // The page button mode: the hidden desk button and the top bar's cmdButtonMode run
+    // cmdLockorStack_Click, Default -> Release -> Stack -> Default, stored at once.
+    QPushButton *cmdLockorStack = nullptr;
+    void cmdLockorStack_Click();
+    void savePageButtonMode();
     // ---- end button commands ----
 
     // The web remote's lists of pages and buttons are rebuilt with the triggering.
@@ -278,6 +340,10 @@ protected:
 
 private:
     friend class DeskButton;
+    // The button menu's items and the mode button (button commands).
+    void createButtonCommands();
+    void prepareButtonMenu();
+    void openAssignment(const AssignmentRequest &request, const QString &command);
     void refreshPage();
     void refreshFaces();
     bool timelineRuns(const QString &name) const;

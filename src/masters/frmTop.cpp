@@ -403,8 +403,8 @@ void frmTop::buildStrip()
         [pages] { notices::notBuiltYet(QStringLiteral("Group Buttons"), pages); });
     connect(cmdResetPage, &QPushButton::clicked, this,
         [pages] { notices::notBuiltYet(QStringLiteral("Reset Page"), pages); });
-    connect(cmdButtonMode, &QPushButton::clicked, this,
-        [pages] { notices::notBuiltYet(QStringLiteral("Default Mode"), pages); });
+    // The page button mode: the desk's own mode button stays hidden, this one runs it.
+    connect(cmdButtonMode, &QPushButton::clicked, this, [] { frmSequenceShortcuts::instance().cmdLockorStack_Click(); });
     connect(cmdButtonWizard, &QPushButton::clicked, this,
         [] { notices::notBuiltYet(QStringLiteral("Button Wizard"), QStringLiteral("The button wizard")); });
 }

@@ -1,0 +1,532 @@
+// The desk's button menu and its commands, the binding entries of the button and page
+// menus, the "Bump Button" flag, the page button mode and the control wing's page keys.
+// The file work is ButtonCommands'; here the questions are asked and the desk shown again.
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/Notices.h"
+#include "core/PathHelper.h"
+#include "desk/ButtonCommands.h"
+#include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
+#include "desk/PageSettings.h"
+#include "desk/ShortcutBindings.h"
+#include "desk/frmSequencePageOptions.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "palettes/frmShowPresetData.h"
+#include "platform/DialogService.h"
+#include "platform/Trash.h"
+#include "platform/Twips.h"
+#include "programming/Main.h"
+#include "show/Formontop.h"
+#include "show/UserModes.h"
+#include "show/WindowRegistry.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+namespace quill {
+namespace {
+
+const QString kRenamePromptSequence = QStringLiteral("Please Enter New Name For Sequence Button");
+const QString kRenamePromptAutoPilot = QStringLiteral("Please Enter New Name For Auto Pilot Button");
+const QString kRenamePromptMulti = QStringLiteral("Please Enter New Name For Multi Sequence Button");
+const QString kRenamePromptTimeline = QStringLiteral("Please Enter New Name For Timeline Schedule Button");
+const QString kNoPresets = QStringLiteral(" No Presets Embedded Into This Sequence Button ");
+
+// The parts of the desk a command waits for while its window is still to come.
+const QString kAssignmentDialog = QStringLiteral("The keyboard and MIDI assignment dialog");
+const QString kButtonTimers = QStringLiteral("The button timers (\"Add Timer\")");
+const QString kSequenceProperties = QStringLiteral("Saving a playback as a button (its fade-time window)");
+const QString kButtonPress = QStringLiteral("Pressing desk buttons");
+
+// The top bar when it has been made. It makes the desk while it is made itself, so the
+// desk only looks for it and never makes it.
+frmTop *existingTopBar()
+{
+    for (QWidget *w : windowsNamed(QStringLiteral("frmTop")))
+        if (auto *top = qobject_cast<frmTop *>(w))
+            return top;
+    return nullptr;
+}
+
+// Places a window (hosted in the main window or on its own) with its top-left corner at a
+// point of the screen.
+void placeAt(QWidget *window, QPoint global)
+{
+    QWidget *frame = window;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        frame = sub;
+    if (QWidget *parent = frame->parentWidget())
+        frame->move(parent->mapFromGlobal(global));
+    else
+        frame->move(global);
+}
+
+} // namespace
+
+bool frmSequenceShortcuts::controlWingEnabled()
+{
+    const frmTop *top = existingTopBar();
+    return top && top->QuillmoraControlWing;
+}
+
+ButtonCommands frmSequenceShortcuts::buttonCommands() const
+{
+    return ButtonCommands(desk().currentShowName, trash());
+}
+
+void frmSequenceShortcuts::createButtonCommands()
+{
+    const auto item = [this](QAction *&action, const char *name, const QString &caption,
+                          void (frmSequenceShortcuts::*handler)()) {
+        action = clkMenu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    item(clkMoveShortcutPage, "clkMoveShortcutPage", QStringLiteral("Move/Copy Button "),
+        &frmSequenceShortcuts::clkMoveShortcutPage_Click);
+    item(clkMoveButton, "clkMoveButton", QStringLiteral("Move Button Position"),
+        &frmSequenceShortcuts::clkMoveButton_Click);
+    item(cmdEditButton, "cmdEditButton", QStringLiteral("Edit Button Sequence on Playback"),
+        &frmSequenceShortcuts::cmdEditButton_Click);
+    item(clkAdjustFadeInFadeOut, "clkAdjustFadeInFadeOut",
+        QStringLiteral("Adjust Fade In and Fade Out Times"),
+        &frmSequenceShortcuts::clkAdjustFadeInFadeOut_Click);
+    item(clkKeyboardShortcuts, "clkKeyboardShortcuts", QStringLiteral("Assign/Delete  Keyboard Shortcut"),
+        &frmSequenceShortcuts::clkKeyboardShortcuts_Click);
+    item(clkAssignMidiNote, "clkAssignMidiNote", QStringLiteral("Assign/Delete Midi Note."),
+        &frmSequenceShortcuts::clkAssignMidiNote_Click);
+    item(clkRenameShortcut, "clkRenameShortcut", QStringLiteral("Rename Button"),
+        &frmSequenceShortcuts::clkRenameShortcut_Click);
+    item(clkDeleteShortcut, "clkDeleteShortcut", QStringLiteral("Delete Button"),
+        &frmSequenceShortcuts::clkDeleteShortcut_Click);
+    item(clkViewPresetData, "clkViewPresetData", QStringLiteral("Show Embedded Preset Data"),
+        &frmSequenceShortcuts::clkViewPresetData_Click);
+    item(clkRefreshButtonSequecne, "clkRefreshButtonSequecne", QStringLiteral("Refresh This Button Sequence"),
+        &frmSequenceShortcuts::clkRefreshButtonSequecne_Click);
+    item(
+        clkSetTimer, "clkSetTimer", QStringLiteral("Set To Timer"), &frmSequenceShortcuts::clkSetTimer_Click);
+    item(clkBumpOption, "clkBumpOption", QStringLiteral("Bump Button"),
+        &frmSequenceShortcuts::clkBumpOption_Click);
+    clkBumpOption->setCheckable(true);
+    // The menu is set for the button clicked last each time it opens.
+    connect(clkMenu, &QMenu::aboutToShow, this, &frmSequenceShortcuts::prepareButtonMenu);
+
+    for (QAction *a : clkPageMenu->actions())
+        if (a == clkAssignKeyboardShortcutPage || a == clkAssignMidiShortcutForPage)
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+    clkAssignKeyboardShortcutPage->setObjectName(QStringLiteral("clkAssignKeyboardShortcutPage"));
+    clkAssignMidiShortcutForPage->setObjectName(QStringLiteral("clkAssignMidiShortcutForPage"));
+    connect(clkAssignKeyboardShortcutPage, &QAction::triggered, this,
+        &frmSequenceShortcuts::clkAssignKeyboardShortcutPage_Click);
+    connect(clkAssignMidiShortcutForPage, &QAction::triggered, this,
+        &frmSequenceShortcuts::clkAssignMidiShortcutForPage_Click);
+
+    // The desk's own mode button stays hidden in this layout; the top bar's runs the same
+    // command and shows the mode.
+    cmdLockorStack = new QPushButton(QStringLiteral("Default Mode"), this);
+    cmdLockorStack->setObjectName(QStringLiteral("cmdLockorStack"));
+    cmdLockorStack->hide();
+    connect(cmdLockorStack, &QPushButton::clicked, this, &frmSequenceShortcuts::cmdLockorStack_Click);
+    userModes::applyTo(this);
+}
+
+void frmSequenceShortcuts::prepareButtonMenu()
+{
+    const QString state = lastButtonIndex > 0 ? buttonState(lastButtonIndex) : QString();
+    const bool sequence = state == u"on" || state == u"off";
+    const bool multi = state == u"multi on" || state == u"multi off";
+    cmdEditButton->setEnabled(sequence || multi);
+    cmdEditButton->setText(
+        multi ? QStringLiteral("Edit Multi Button") : QStringLiteral("Edit Button Sequence on Playback"));
+    clkBumpOption->setEnabled(sequence);
+    clkAssignMidiNote->setText(controlWingEnabled() ? QStringLiteral("Assign/Delete to Control Wing")
+                                                    : QStringLiteral("Assign/Delete Midi Note."));
+    clkBumpOption->setChecked(
+        PageSettings::ofPage(desk().currentShowName, currentPage).isBump(lastButtonName));
+}
+
+// ---- Move/Copy Button ----
+
+void frmSequenceShortcuts::clkMoveShortcutPage_Click()
+{
+    try {
+        if (frmSequencePageOptions::isLoaded())
+            frmSequencePageOptions::instance().close();
+        auto &dialog = frmSequencePageOptions::instance();
+        for (const QString &page : pages)
+            dialog.AddPage(page);
+        if (lastButtonIndex <= 0)
+            return;
+        dialog.txtSequenceName->setText(lastButtonName);
+        dialog.currentPageName = currentPage;
+        dialog.adjustSize();
+        const QPointF at = buttonPlace(lastButtonIndex);
+        const QPoint global = mapToGlobal(
+            QPoint(twips::toPixelsTruncated(at.x()), twips::toPixelsTruncated(at.y()) + dialog.height()));
+        placeAt(&dialog, global);
+        dialog.show();
+        dialog.raise();
+    } catch (const NumericPageKeyError &) {
+        showMessage(QStringLiteral("Error Moving Button, Page Name cannot be a numberical value."));
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Moving Button:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::placeCopiedButton(const QString &targetPage, const QString &targetName)
+{
+    pressPageButton(targetPage);
+    const double top = twips::fromPixels(height()) - 1200;
+    const double left = twips::fromPixels(width()) - 1200;
+    if (currentPage == targetPage)
+        savePosition(targetName, top, left);
+    else // the target's tab was not found: its file gets the place, without a group
+        PageSettings::ofPage(desk().currentShowName, targetPage)
+            .writeButtonPosition(targetName, top, left, 0);
+    pressActivePageButton();
+}
+
+// ---- Move Button Position ----
+
+void frmSequenceShortcuts::clkMoveButton_Click()
+{
+    liftButton(lastButtonIndex);
+}
+
+// ---- Edit Button Sequence on Playback ----
+
+void frmSequenceShortcuts::cmdEditButton_Click()
+{
+    const QString state = buttonState(lastButtonIndex);
+    if (state == u"on") {
+        const int32_t playback = returnPlaybackForButton(lastButtonName);
+        if (playback > 0)
+            desk().currentPlayback = playback;
+        buttonTimer->stop();
+        frmTop::instance().cmdProgramingMode_Click();
+        Main::instance().selectCurrentChaserActiveFixtures();
+    } else if (state == u"off" || state == u"multi off" || state == u"multi on") {
+        // An edit of a button that is not playing starts it first, and that is a press.
+        notices::notBuiltYet(cmdEditButton->text().trimmed(), kButtonPress);
+    }
+}
+
+// ---- Adjust Fade In and Fade Out Times ----
+
+void frmSequenceShortcuts::clkAdjustFadeInFadeOut_Click()
+{
+    const QString state = buttonState(lastButtonIndex);
+    if (state == u"on") {
+        const int32_t playback = returnPlaybackForButton(lastButtonName);
+        if (playback > 0)
+            desk().currentPlayback = playback;
+        buttonTimer->stop();
+    } else if (state == u"off") {
+        notices::notBuiltYet(clkAdjustFadeInFadeOut->text().trimmed(), kButtonPress);
+        return;
+    }
+    notices::notBuiltYet(clkAdjustFadeInFadeOut->text().trimmed(), kSequenceProperties);
+}
+
+// ---- the assignment entries ----
+
+void frmSequenceShortcuts::openAssignment(const AssignmentRequest &request, const QString &command)
+{
+    try {
+        assignmentRequest = request;
+        notices::notBuiltYet(command.trimmed(), kAssignmentDialog);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error in Keyboard Shortcut:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::clkKeyboardShortcuts_Click()
+{
+    const ButtonCommands commands = buttonCommands();
+    AssignmentRequest r;
+    r.theShortcutName = lastButtonName;
+    r.theCurrentPage = currentPage;
+    r.theCurrentShortcut
+        = shortcutBindings::keyboardBinding(desk().currentShowName, currentPage, lastButtonName);
+    r.theMyMode = QStringLiteral("keyboard");
+    r.latch = commands.keyboardTrigger(r.theCurrentShortcut, lastButtonName);
+    openAssignment(r, clkKeyboardShortcuts->text());
+}
+
+void frmSequenceShortcuts::clkAssignMidiNote_Click()
+{
+    const ButtonCommands commands = buttonCommands();
+    AssignmentRequest r;
+    r.theShortcutName = lastButtonName;
+    r.theCurrentPage = currentPage;
+    r.theCurrentShortcut = shortcutBindings::midiBinding(desk().currentShowName, currentPage, lastButtonName);
+    r.theMyMode = QStringLiteral("midi");
+    r.latch = commands.midiTrigger(r.theCurrentShortcut, lastButtonName);
+    openAssignment(r, clkAssignMidiNote->text());
+}
+
+void frmSequenceShortcuts::clkAssignKeyboardShortcutPage_Click()
+{
+    AssignmentRequest r;
+    r.theCurrentPage = currentPage;
+    r.theCurrentShortcut
+        = shortcutBindings::keyboardBinding(desk().currentShowName, currentPage, currentPage);
+    r.theMyMode = QStringLiteral("keyboard");
+    openAssignment(r, clkAssignKeyboardShortcutPage->text());
+}
+
+void frmSequenceShortcuts::clkAssignMidiShortcutForPage_Click()
+{
+    AssignmentRequest r;
+    r.theCurrentPage = currentPage;
+    r.theCurrentShortcut = shortcutBindings::midiBinding(desk().currentShowName, currentPage, currentPage);
+    r.theMyMode = QStringLiteral("midi");
+    openAssignment(r, clkAssignMidiShortcutForPage->text());
+}
+
+void frmSequenceShortcuts::deleteKeyboardShortcut(const QString &name)
+{
+    try {
+        shortcutBindings::deleteKeyboardShortcut(desk().currentShowName, currentPage, name);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error In Delete keyboard shortcut:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::renameButtonAssignment(
+    const QString &oldName, const QString &newName, const QString &assignment, const QString &page)
+{
+    shortcutBindings::renameButtonAssignment(
+        desk().currentShowName, currentPage, oldName, newName, assignment, page);
+}
+
+void frmSequenceShortcuts::renamePageAssignment(
+    const QString &oldPage, const QString &newPage, const QString &assignment)
+{
+    shortcutBindings::renamePageAssignment(desk().currentShowName, oldPage, newPage, assignment);
+}
+
+// ---- Rename Button ----
+
+void frmSequenceShortcuts::clkRenameShortcut_Click()
+{
+    const QString oldName = lastButtonName;
+    const QString page = currentPage;
+    try {
+        const ButtonCommands commands = buttonCommands();
+        const ButtonKind kind = commands.kindOf(page, oldName);
+        QString prompt;
+        switch (kind) {
+        case ButtonKind::Sequence:
+            prompt = kRenamePromptSequence;
+            break;
+        case ButtonKind::AutoPilot:
+            prompt = kRenamePromptAutoPilot;
+            break;
+        case ButtonKind::Multi:
+            prompt = kRenamePromptMulti;
+            break;
+        case ButtonKind::Timeline:
+            prompt = kRenamePromptTimeline;
+            break;
+        case ButtonKind::None:
+            return;
+        }
+        const std::optional<QString> answer = dialogs().inputBox(prompt, QString(), oldName);
+        if (!answer || answer->isEmpty() || *answer == oldName)
+            return;
+        const QString newName = *answer;
+        const QString refused = commands.renameButtonFiles(page, oldName, newName);
+        if (!refused.isEmpty())
+            throw DeskError(refused);
+        if (kind == ButtonKind::Sequence) {
+            auto &manager = frmPlayBackManager::instance();
+            int32_t playback = 0;
+            const QString loaded = desk().currentShowName + QLatin1Char('\\') + page + QLatin1Char('\\')
+                + oldName + QStringLiteral(".QSQ");
+            if (manager.returnIfFilenameIsLoaded(loaded, playback)) {
+                desk().currentPlayback = playback;
+                manager.clearSequenceInChaser(static_cast<int16_t>(playback));
+            }
+        }
+        const QString notCarried = commands.carryButtonEntries(page, oldName, newName);
+        const QString keyBinding = shortcutBindings::keyboardBinding(desk().currentShowName, page, oldName);
+        if (!keyBinding.isEmpty())
+            renameButtonAssignment(oldName, newName, keyBinding, QString());
+        const QString midiBinding = shortcutBindings::midiBinding(desk().currentShowName, page, oldName);
+        if (!midiBinding.isEmpty())
+            renameButtonAssignment(oldName, newName, midiBinding, QString());
+        updateWebInterface();
+        pressActivePageButton();
+        regroupButtons();
+        if (!notCarried.isEmpty())
+            throw DeskError(notCarried);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Renaming Button:") + describeError(e));
+    }
+}
+
+// ---- Delete Button ----
+
+void frmSequenceShortcuts::clkDeleteShortcut_Click()
+{
+    const QString name = lastButtonName;
+    const QString page = currentPage;
+    try {
+        const ButtonCommands commands = buttonCommands();
+        const ButtonKind kind = commands.kindOf(page, name);
+        bool gone = kind == ButtonKind::None;
+        if (!gone) {
+            QString question;
+            switch (kind) {
+            case ButtonKind::Sequence:
+                question = QStringLiteral("Would you like to delete the copy of the shortcut on this page");
+                break;
+            case ButtonKind::Multi:
+                question = QStringLiteral("Would you like delete the copy of this Multi Button on this page");
+                break;
+            default:
+                question = QStringLiteral("Would you like delete the copy of the shortcut on this page");
+                break;
+            }
+            if (dialogs().messageBox(question, MsgButtons::YesNo) == DialogAnswer::Yes) {
+                QString error;
+                gone = commands.deleteButtonFile(page, name, kind, &error);
+                if (!gone)
+                    showMessage(error);
+            }
+        }
+        if (gone) {
+            deleteKeyboardShortcut(name);
+            const QString note = shortcutBindings::midiBinding(desk().currentShowName, page, name);
+            if (!note.isEmpty())
+                shortcutBindings::deleteOldMidiAssignment(desk().currentShowName, page, name,
+                    note.section(QLatin1Char(','), 0, 0), note.section(QLatin1Char(','), 1, 1));
+            deletePagePosition(name);
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Deleting Button: ") + describeError(e));
+    }
+    updateWebInterface();
+    pressActivePageButton();
+}
+
+void frmSequenceShortcuts::deletePagePosition(const QString &name)
+{
+    PageSettings::ofPage(desk().currentShowName, currentPage).deleteButton(name);
+}
+
+void frmSequenceShortcuts::deleteMultiMembers(const QString &mulPath)
+{
+    buttonCommands().deleteMultiMembers(mulPath);
+}
+
+// ---- Show Embedded Preset Data, Refresh, Set To Timer ----
+
+void frmSequenceShortcuts::clkViewPresetData_Click()
+{
+    auto &window = frmShowPresetData::instance();
+    window.myFilename
+        = desk().currentShowName + QLatin1Char('\\') + currentPage + QLatin1Char('\\') + lastButtonName;
+    if (!window.updateGridData(true)) {
+        showMessage(kNoPresets);
+        return;
+    }
+    window.showWindow();
+    if (lastButtonIndex > 0) {
+        const QPointF at = buttonPlace(lastButtonIndex);
+        int left = twips::toPixelsTruncated(at.x());
+        const int frameWidth = window.frameGeometry().width();
+        if (left + frameWidth > width())
+            left = width() - frameWidth;
+        placeAt(&window, mapToGlobal(QPoint(left, twips::toPixelsTruncated(at.y()))));
+    }
+}
+
+void frmSequenceShortcuts::clkRefreshButtonSequecne_Click()
+{
+    frmPlayBackManager::instance().refreshPlaybackUsingSequence(lastButtonName);
+}
+
+void frmSequenceShortcuts::clkSetTimer_Click()
+{
+    notices::notBuiltYet(clkSetTimer->text().trimmed(), kButtonTimers);
+}
+
+// ---- Bump Button ----
+
+void frmSequenceShortcuts::clkBumpOption_Click()
+{
+    // The action has toggled its check mark already.
+    PageSettings::ofPage(desk().currentShowName, currentPage)
+        .setBump(lastButtonName, clkBumpOption->isChecked());
+}
+
+// ---- page button mode ----
+
+void frmSequenceShortcuts::cmdLockorStack_Click()
+{
+    pageButtonMode = ButtonCommands::nextPageButtonMode(pageButtonMode);
+    savePageButtonMode();
+    refreshCurrentPage();
+}
+
+void frmSequenceShortcuts::savePageButtonMode()
+{
+    cmdLockorStack->setText(pageButtonMode + QStringLiteral(" Mode"));
+    PageSettings::ofPage(desk().currentShowName, currentPage).setButtonMode(pageButtonMode);
+}
+
+void frmSequenceShortcuts::loadPageButtonMode()
+{
+    const QString mode = PageSettings::ofPage(desk().currentShowName, currentPage).buttonMode();
+    Face off;
+    if (mode == u"Release")
+        off = Face::OffRelease;
+    else if (mode == u"Stack")
+        off = Face::OffStack;
+    else if (mode == u"Default")
+        off = Face::Off;
+    else
+        return; // an unknown text leaves the mode, the captions and the face as they were
+    pageButtonMode = mode;
+    imgOff = off;
+    const QString caption = mode + QStringLiteral(" Mode");
+    if (cmdLockorStack)
+        cmdLockorStack->setText(caption);
+    if (frmTop *top = existingTopBar(); top && top->cmdButtonMode)
+        top->cmdButtonMode->setText(caption);
+}
+
+// ---- the control wing's page keys ----
+
+void frmSequenceShortcuts::turnOffWingIndicators()
+{
+    if (!controlWingEnabled())
+        return;
+    for (int32_t i = 1; i <= 8; ++i)
+        MIDIEngine::sendWingNoteOff(1, 47 + 5 * i, 0);
+}
+
+void frmSequenceShortcuts::showPageOnWing(int32_t note)
+{
+    if (!controlWingEnabled())
+        return;
+    for (int32_t m = 98; m <= 103; ++m)
+        if (m != note)
+            MIDIEngine::sendWingNoteOff(0, m, 0);
+    // The wing has page keys for tabs 1 to 6 (notes 98 to 103) and 97 for "Add New Page";
+    // a later tab lights none, where its note would not fit a MIDI data byte.
+    if (note >= 97 && note <= 103)
+        MIDIEngine::sendWingNoteOn(0, note, 127);
+}
+
+} // namespace quill
