@@ -147,6 +147,39 @@ void IniFile::setValue(const QString &sectionText, const QString &keyText, const
     lines_.insert(insertAt, key.trimmed() + u'=' + value);
 }
 
+void IniFile::removeKey(const QString &section, const QString &key)
+{
+    const qsizetype header = findSection(oneLine(section));
+    if (header < 0)
+        return;
+    const qsizetype line = findKey(header, oneLine(key));
+    if (line >= 0)
+        lines_.removeAt(line);
+}
+
+void IniFile::removeSection(const QString &section)
+{
+    const qsizetype header = findSection(oneLine(section));
+    if (header < 0)
+        return;
+    qsizetype end = header + 1;
+    while (end < lines_.size() && !sectionName(lines_[end]))
+        ++end;
+    lines_.remove(header, end - header);
+}
+
+bool IniFile::sectionHasKeys(const QString &section) const
+{
+    const qsizetype header = findSection(oneLine(section));
+    if (header < 0)
+        return false;
+    for (qsizetype i = header + 1; i < lines_.size() && !sectionName(lines_[i]); ++i) {
+        if (keyLine(lines_[i]))
+            return true;
+    }
+    return false;
+}
+
 QString IniFile::readString(
     const QString &path, const QString &section, const QString &key, const QString &defaultValue)
 {

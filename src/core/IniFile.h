@@ -40,6 +40,13 @@ public:
     // is missing.
     std::optional<QString> value(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
+    // What writing an absent value (the key) or an absent key (the whole section) does in
+    // the private-profile functions: the key's line goes, or the section's header and every
+    // line up to the next section. Nothing happens when it is missing.
+    void removeKey(const QString &section, const QString &key);
+    void removeSection(const QString &section);
+    // Whether the section is there and holds at least one key.
+    bool sectionHasKeys(const QString &section) const;
 
     const QStringList &lines() const { return lines_; }
 
