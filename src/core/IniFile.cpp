@@ -147,39 +147,6 @@ void IniFile::setValue(const QString &sectionText, const QString &keyText, const
     lines_.insert(insertAt, key.trimmed() + u'=' + value);
 }
 
-void IniFile::removeKey(const QString &section, const QString &key)
-{
-    const qsizetype header = findSection(oneLine(section));
-    if (header < 0)
-        return;
-    const qsizetype line = findKey(header, oneLine(key));
-    if (line >= 0)
-        lines_.removeAt(line);
-}
-
-void IniFile::removeSection(const QString &section)
-{
-    const qsizetype header = findSection(oneLine(section));
-    if (header < 0)
-        return;
-    qsizetype end = header + 1;
-    while (end < lines_.size() && !sectionName(lines_[end]))
-        ++end;
-    lines_.remove(header, end - header);
-}
-
-bool IniFile::sectionHasKeys(const QString &section) const
-{
-    const qsizetype header = findSection(oneLine(section));
-    if (header < 0)
-        return false;
-    for (qsizetype i = header + 1; i < lines_.size() && !sectionName(lines_[i]); ++i) {
-        if (keyLine(lines_[i]))
-            return true;
-    }
-    return false;
-}
-
 QString IniFile::readString(
     const QString &path, const QString &section, const QString &key, const QString &defaultValue)
 {
@@ -190,8 +157,40 @@ QString IniFile::readString(
     return stored.value_or(defaultValue).left(kMaxValueLength);
 }
 
-bool IniFile::writeString(
-    const QString &path, const QString &section, const QString &key, const QString &value, QString *error)
+void IniFile::removeKey(const QString &section, const QString &key)
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return;
+    const qsizetype line = findKey(header, key);
+    if (line >= 0)
+        lines_.removeAt(line);
+}
+
+void IniFile::removeSection(const QString &section)
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return;
+    qsizetype end = header + 1;
+    while (end < lines_.size() && !sectionName(lines_[end]))
+        ++end;
+    lines_.remove(header, end - header);
+}
+
+bool IniFile::sectionHasKeys(const QString &section) const
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return false;
+    for (qsizetype i = header + 1; i < lines_.size() && !sectionName(lines_[i]); ++i) {
+        if (keyLine(lines_[i]))
+            return true;
+    }
+    return false;
+}
+
+bool IniFile::load(const QString &path, IniFile &ini, QString *error)
 {
     if (path.isEmpty()) {
         if (error)
@@ -202,9 +201,20 @@ bool IniFile::writeString(
     QByteArray bytes;
     if (QFileInfo::exists(file) && !safefile::readAll(file, bytes, error))
         return false;
-    IniFile ini = fromBytes(bytes);
-    ini.setValue(section, key, value);
-    return safefile::writeAtomically(file, ini.toBytes(), error);
+    ini = fromBytes(bytes);
+    return true;
+}
+
+bool IniFile::save(const QString &path, const IniFile &ini, QString *error)
+{
+    return safefile::writeAtomically(paths::resolve(path), ini.toBytes(), error);
+}
+
+bool IniFile::writeString(
+    const QString &path, const QString &section, const QString &key, const QString &value, QString *error)
+{
+    return editFile(
+        path, [&](IniFile &ini) { ini.setValue(section, key, value); }, error);
 }
 
 } // namespace quill

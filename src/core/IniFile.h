@@ -40,13 +40,27 @@ public:
     // is missing.
     std::optional<QString> value(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
-    // What writing an absent value (the key) or an absent key (the whole section) does in
-    // the private-profile functions: the key's line goes, or the section's header and every
-    // line up to the next section. Nothing happens when it is missing.
+    // The key's line goes; nothing when the section or key is missing.
     void removeKey(const QString &section, const QString &key);
+    // The section's header and every line up to the next section go.
     void removeSection(const QString &section);
-    // Whether the section is there and holds at least one key.
+    // Whether the section exists and holds at least one key.
     bool sectionHasKeys(const QString &section) const;
+
+    // Reads the file (a missing file is empty), lets edit change it and saves it through a
+    // temporary file once, however many keys edit touched. False when the file could not
+    // be read or saved, with the reason in error; an existing file that cannot be read is
+    // left alone.
+    template<class Edit> static bool editFile(const QString &path, Edit &&edit, QString *error = nullptr)
+    {
+        IniFile ini;
+        if (!load(path, ini, error))
+            return false;
+        edit(ini);
+        return save(path, ini, error);
+    }
+    static bool load(const QString &path, IniFile &ini, QString *error = nullptr);
+    static bool save(const QString &path, const IniFile &ini, QString *error = nullptr);
 
     const QStringList &lines() const { return lines_; }
 

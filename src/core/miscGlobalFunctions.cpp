@@ -120,6 +120,28 @@ void writeIniString(const QString &path, const QString &section, const QString &
                             .arg(safefile::shownPath(path), section, key, error));
 }
 
+void deleteIniKey(const QString &path, const QString &section, const QString &key)
+{
+    if (!QFileInfo::exists(paths::resolve(path)))
+        return;
+    QString error;
+    if (!IniFile::editFile(
+            path, [&](IniFile &ini) { ini.removeKey(section, key); }, &error))
+        notices::report(QStringLiteral("The settings could not be saved in %1 ([%2] \"%3\"): %4")
+                            .arg(safefile::shownPath(path), section, key, error));
+}
+
+void deleteIniSection(const QString &path, const QString &section)
+{
+    if (!QFileInfo::exists(paths::resolve(path)))
+        return;
+    QString error;
+    if (!IniFile::editFile(
+            path, [&](IniFile &ini) { ini.removeSection(section); }, &error))
+        notices::report(QStringLiteral("The settings could not be saved in %1 ([%2]): %3")
+                            .arg(safefile::shownPath(path), section, error));
+}
+
 QString replaceAll(
     const QString &text, const QString &findText, const QString &replacement, int compareMode, bool *replaced)
 {

@@ -17,6 +17,11 @@ QString readIniString(
 // stored as one blank, so a value never spans lines. A failed write is reported as a
 // notice naming the file, the key and the system's reason.
 void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value);
+// Removes one key, or a whole section with every key in it (what the original profile
+// calls did when given no value or no key); a missing file, section or key is no error.
+// A failed write is reported as writeIniString reports it.
+void deleteIniKey(const QString &path, const QString &section, const QString &key);
+void deleteIniSection(const QString &path, const QString &section);
 
 // Field n (1-based) of text split at delimiter; with n = 0 the field after the one
 // returned last. Each splitter keeps its own continuation, so two scans can interleave.

@@ -3,18 +3,34 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/IniFile.h"
+#include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "desk/DeskButton.h"
+#include "desk/PageSettings.h"
 #include "desk/WebRemoteServer.h"
 #include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+#include "programming/Main.h"
+#include "scheduler/Scheduler.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cmath>
 
 namespace quill {
 
@@ -26,22 +42,92 @@ frmSequenceShortcuts &frmSequenceShortcuts::instance()
 frmSequenceShortcuts::frmSequenceShortcuts()
 {
     setObjectName(QStringLiteral("frmSequenceShortcuts"));
+    setWindowTitle(QStringLiteral("Sequence Shortcuts"));
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(30, 30, 30));
+    setPalette(pal);
+
+    frmPages = new QFrame(this);
+    frmPages->setObjectName(QStringLiteral("frmPages"));
+    auto *addPage = new ButtonPlus(QStringLiteral("Add New Page"), frmPages);
+    addPage->setObjectName(QStringLiteral("cmdPages_0"));
+    cmdPages.push_back(addPage);
+    connect(addPage, &QPushButton::clicked, this, [this] { cmdPages_Click(0); });
+
+    clkPageMenu = new QMenu(QStringLiteral("pageMenu"), this);
+    clkRenamePage = clkPageMenu->addAction(QStringLiteral("Rename Page"));
+    clkDeletePage = clkPageMenu->addAction(QStringLiteral("Delete Page"));
+    clkAssignKeyboardShortcutPage = clkPageMenu->addAction(QStringLiteral("Assign/Delete Keyboard Shortcut"));
+    clkAssignMidiShortcutForPage = clkPageMenu->addAction(QStringLiteral("Assign/Delete MIDI Shortcut"));
+    clkDuplicatePage = clkPageMenu->addAction(QStringLiteral("Duplicate Page"));
+    connect(clkRenamePage, &QAction::triggered, this, [this] { clkRenamePage_Click(); });
+    connect(clkDeletePage, &QAction::triggered, this, [this] { clkDeletePage_Click(); });
+    connect(clkDuplicatePage, &QAction::triggered, this, [this] { clkDuplicatePage_Click(); });
+    for (QAction *a : {clkAssignKeyboardShortcutPage, clkAssignMidiShortcutForPage})
+        connect(a, &QAction::triggered, this, [] {
+            showMessage(QStringLiteral(
+                "Binding keys and MIDI notes to pages comes with the button desk's assignment dialog."));
+        });
+    clkMenu = new QMenu(QStringLiteral("clkMenu"), this);
+
+    buttonTimer = new QTimer(this);
+    buttonTimer->setInterval(100);
+    connect(buttonTimer, &QTimer::timeout, this, [this] { buttonTimer_Timer(); });
+
+    Form_Load();
 }
 
 frmSequenceShortcuts::~frmSequenceShortcuts() = default;
 
+// ---------------------------------------------------------------------------------------
+// Window load and the page tabs
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::Form_Load()
+{
+    // The template stays hidden, left of the page; the pool is made once and reused.
+    cmdSequence.push_back(new DeskButton(*this, 0, this));
+    moveButton(0, deskPages::kTemplateLeft, deskPages::kTemplateTop);
+    growPool(deskPages::kPoolSize);
+    layoutTabs();
+    try {
+        if (desk().currentShowName.trimmed().isEmpty())
+            return;
+        loadPageButtons();
+        if (cmdPages.size() > 1)
+            cmdPages_Click(1);
+    } catch (const std::exception &) {
+        // A show folder that cannot be read leaves the desk empty; the page commands say why.
+    }
+}
+
+void frmSequenceShortcuts::growPool(int32_t count)
+{
+    while (int32_t(cmdSequence.size()) <= count) {
+        auto *b = new DeskButton(*this, int32_t(cmdSequence.size()), this);
+        cmdSequence.push_back(b);
+    }
+}
+
 QString frmSequenceShortcuts::pageFolder(const QString &page)
 {
-    return QDir(programFolder())
-        .filePath(QStringLiteral("Sequences/%1/%2").arg(desk().currentShowName, page));
+    return deskPages::pageFolder(desk().currentShowName, page);
 }
 
 QString frmSequenceShortcuts::currentPageFolder()
 {
     if (desk().currentShowName.trimmed().isEmpty())
         return {};
-    if (currentPage.isEmpty())
-        loadPageButtons();
+    if (currentPage.isEmpty()) {
+        try {
+            loadPageButtons();
+        } catch (const std::exception &) {
+            return {};
+        }
+        currentPage = pages.value(0);
+    }
     if (currentPage.isEmpty())
         return {};
     const QString folder = pageFolder(currentPage);
@@ -49,8 +135,17 @@ QString frmSequenceShortcuts::currentPageFolder()
     return folder;
 }
 
+QString frmSequenceShortcuts::returnPageShortcut(const QString &page) const
+{
+    return deskPages::pageShortcut(desk().currentShowName, page);
+}
+
 void frmSequenceShortcuts::loadPageButtons()
 {
+    shortcutCollection.clear();
+    for (size_t i = 1; i < cmdPages.size(); ++i)
+        delete cmdPages[i];
+    cmdPages.resize(1);
     pages.clear();
     const QString show = desk().currentShowName;
     if (show.trimmed().isEmpty()) {
@@ -58,70 +153,291 @@ void frmSequenceShortcuts::loadPageButtons()
         currentPageButtons.clear();
         return;
     }
-    QDir showDir(QDir(programFolder()).filePath(QStringLiteral("Sequences/") + show));
-    const auto listPages = [&showDir] {
-        return showDir.exists()
-            ? showDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)
-            : QStringList();
-    };
-    QStringList folders = listPages();
-    if (folders.isEmpty() && showDir.mkpath(QStringLiteral("Page 1"))) {
-        // A desk whose buttons lay in the show folder itself moves onto its first page;
-        // the files also stay where they were.
-        int16_t copied = 0;
-        miscGlobalFunctions::copyFolderFiles(
-            showDir.absolutePath(), showDir.filePath(QStringLiteral("Page 1")), copied);
-        folders = listPages();
+    pages = deskPages::loadPageFolders(show);
+    for (int32_t i = 1; i <= int32_t(pages.size()); ++i) {
+        const QString &page = pages[i - 1];
+        auto *tab = new ButtonPlus(deskPages::tabCaption(page, returnPageShortcut(page)), frmPages);
+        tab->setObjectName(QStringLiteral("cmdPages_%1").arg(i));
+        tab->setToolTip(page);
+        tab->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tab, &QPushButton::clicked, this, [this, i] { cmdPages_Click(i); });
+        connect(tab, &QWidget::customContextMenuRequested, this, [this, i, tab](const QPoint &at) {
+            // The page menu acts on the page of the tab, which is not shown for it.
+            currentPage = tab->toolTip();
+            Q_UNUSED(i);
+            clkPageMenu->popup(tab->mapToGlobal(at));
+        });
+        cmdPages.push_back(tab);
+        tab->show();
     }
-    pages = folders;
-    if (!pages.contains(currentPage))
-        currentPage = pages.value(0);
+    layoutTabs();
+    colourTabs(0);
+}
+
+void frmSequenceShortcuts::layoutTabs()
+{
+    // Tab i stands at 45 + 1395 i; the strip does not scroll, tabs past its width are cut.
+    for (size_t i = 0; i < cmdPages.size(); ++i)
+        cmdPages[i]->setGeometry(twips::toPixelsRounded(deskPages::kTabLeft + deskPages::kTabWidth * int(i),
+            45, deskPages::kTabWidth, deskPages::kTabHeight));
+    frmPages->setGeometry(0, 0, width(), twips::toPixelsRounded(deskPages::kTabHeight + 90));
+}
+
+void frmSequenceShortcuts::colourTabs(int32_t green)
+{
+    for (size_t i = 1; i < cmdPages.size(); ++i) {
+        ButtonPlus *tab = cmdPages[i];
+        const bool shown = int32_t(i) == green;
+        tab->setThemeColor(shown ? kShownTabColour : kTabColour);
+        QFont f = tab->font();
+        f.setBold(shown);
+        tab->setFont(f);
+    }
+}
+
+void frmSequenceShortcuts::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (frmPages)
+        frmPages->setGeometry(0, 0, width(), frmPages->height());
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading a page
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::loadPage(const QString &page)
+{
+    try {
+        grid_ = deskPages::GridPlacer();
+        if (frmTop::instance().QuillmoraControlWing) {
+            // The wing's button LEDs go dark; each button's face lights its own again.
+            for (int32_t note = 0; note <= 15; ++note)
+                MIDIEngine::sendWingNoteOff(1, note, 0);
+        }
+        loadPageGroups(0);
+        loadPageButtonMode();
+        const int32_t perRow = deskPages::buttonsPerRow(twips::fromPixels(width()));
+        for (size_t i = 1; i < cmdSequence.size(); ++i) {
+            cmdSequence[i]->hide();
+            setFace(int32_t(i), imgOff);
+        }
+        setFace(0, imgOff);
+
+        const std::vector<deskPages::ButtonFile> files = deskPages::listButtonFiles(pageFolder(page));
+        // A page with more buttons than the pool has gets more controls, so that every
+        // file of its folder shows.
+        growPool(int32_t(files.size()));
+        const QString show = desk().currentShowName;
+        IniFile keys;
+        IniFile notes;
+        IniFile::load(deskPages::keyboardShortcutsFile(show), keys);
+        IniFile::load(deskPages::midiShortcutsFile(show), notes);
+        currentPageButtons.clear();
+        int32_t i = 0;
+        for (const deskPages::ButtonFile &file : files) {
+            ++i;
+            DeskButton *b = cmdSequence[size_t(i)];
+            b->setToolTip(file.name);
+            b->binding
+                = keys.value(file.name, page).value_or(notes.value(file.name, page).value_or(QString()));
+            currentPageButtons << file.fileName;
+            placeButton(i, perRow);
+            using deskPages::ButtonKind;
+            switch (file.kind) {
+            case ButtonKind::Sequence: {
+                const int32_t pb = returnPlaybackForButton(file.name);
+                if (pb != 0) {
+                    setButtonFaceMark(i);
+                    b->tag = QStringLiteral("on");
+                    auto record = std::make_shared<clsSequence>();
+                    record->setMyPage(currentPage);
+                    record->setMyIndex(i);
+                    record->setTheName(file.name);
+                    const QPointF at = buttonPlace(i);
+                    const int32_t g = returnGroupAtPoint(at.x(), at.y());
+                    if (g > 0) {
+                        // groups: the group submaster strip shows the name as the group's
+                        // current sequence (frmPageSubmasters.setGroupsCurrrentSequence).
+                        record->setMyButtonGroup(QString::number(g));
+                        highlightFirstButtonInGroup(g, i);
+                    }
+                    lightWingGroupStrip(record, file.name.trimmed());
+                } else {
+                    b->tag = QStringLiteral("off");
+                }
+                break;
+            }
+            case ButtonKind::AutoPilot: {
+                const bool on = !autoPilotButtonName.isEmpty() && file.name == autoPilotButtonName;
+                b->tag = on ? QStringLiteral("auto on") : QStringLiteral("auto off");
+                setFace(i, on ? Face::AutoOn : Face::AutoOff);
+                break;
+            }
+            case ButtonKind::Multi: {
+                bool on = false;
+                for (const QString &m : activeMultiNames)
+                    on = on || m.trimmed() == file.name;
+                b->tag = on ? QStringLiteral("multi on") : QStringLiteral("multi off");
+                setFace(i, on ? Face::MultiOn : Face::MultiOff);
+                break;
+            }
+            case ButtonKind::Timeline: {
+                const bool on = timelineRuns(file.name);
+                b->tag = on ? QStringLiteral("timeline on") : QStringLiteral("timeline off");
+                setFace(i, on ? Face::TimelineOn : Face::TimelineOff);
+                break;
+            }
+            }
+        }
+        currentPageButtonCount = i;
+        if (!restoreRunning) {
+            for (int32_t k = 1; k <= currentPageButtonCount; ++k)
+                drawButtonFace(k, false, QString());
+            for (int32_t k = 1; k <= currentPageButtonCount; ++k)
+                cmdSequence[size_t(k)]->show();
+        }
+        groupCueButton.resize(size_t(pageGroupCount) + 1, 0);
+        for (int32_t g = 1; g <= pageGroupCount; ++g)
+            if (groupCueButton[size_t(g)] == 0)
+                highlightFirstButtonInGroup(g, 0);
+    } catch (const std::exception &e) {
+        for (size_t k = 1; k < cmdSequence.size(); ++k)
+            cmdSequence[k]->hide();
+        showMessage(QStringLiteral("Error IN Page Please Delete Page:  ") + describeError(e));
+    }
+}
+
+int32_t frmSequenceShortcuts::placeButton(int32_t index, int32_t perRow)
+{
+    try {
+        lastButtonName = buttonName(index);
+        lastButtonIndex = index;
+        double top = 0;
+        double left = 0;
+        if (readButtonPosition(lastButtonName, top, left)) {
+            moveButton(index, left, top);
+            return 0;
+        }
+        const deskPages::GridPlacer::Place at = grid_.place(index, perRow, buttonPlace(index - 1).x());
+        moveButton(index, at.left, at.top);
+        savePosition();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error in savePosition:") + describeError(e));
+    }
+    return 0;
+}
+
+int32_t frmSequenceShortcuts::returnPlaybackForButton(const QString &name) const
+{
+    const auto &manager = frmPlayBackManager::instance();
+    const QString base = paths::toStored(QDir::cleanPath(programFolder())) + QStringLiteral("\\Sequences\\")
+        + desk().currentShowName + QLatin1Char('\\') + currentPage + QLatin1Char('\\') + name;
+    const QString lower = base + QStringLiteral(".qsq");
+    const QString upper = base + QStringLiteral(".QSQ");
+    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
+        const frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
+        if (!w)
+            continue;
+        // A playback fading out to clear still plays the button until its fade has ended.
+        const QString loaded = paths::toStored(w->returnCurrentSequence(true));
+        if (loaded != lower && loaded != upper)
+            continue;
+        const int32_t n = w->myPlaybackNumber;
+        if (manager.returnGoMode(n) || manager.getCurrentAutoGo(n) || manager.getChaserFlag(n))
+            return n;
+    }
+    return 0;
+}
+
+bool frmSequenceShortcuts::timelineRuns(const QString &name) const
+{
+    const Scheduler &scheduler = Scheduler::instance();
+    return scheduler.scheduleRunning && libParsePath::getPathPart(scheduler.currentSchedule, 4) == name;
+}
+
+void frmSequenceShortcuts::refreshCurrentPage()
+{
+    try {
+        if (!isVisible())
+            return;
+        for (size_t i = 1; i < cmdPages.size(); ++i) {
+            if (cmdPages[i]->toolTip() == currentPage) {
+                cmdPages_Click(int32_t(i));
+                return;
+            }
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("error in RefreshCurrentPage ") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::getPageDataForCurrentPage()
+{
+    clearPageGroups();
+    if (!currentPage.isEmpty())
+        loadPage(currentPage);
+}
+
+void frmSequenceShortcuts::pressPageButton(const QString &text)
+{
+    for (size_t i = 1; i < cmdPages.size(); ++i) {
+        if (cmdPages[i]->text().startsWith(text)) {
+            cmdPages_Click(int32_t(i));
+            return;
+        }
+    }
 }
 
 void frmSequenceShortcuts::pressActivePageButton()
 {
-    currentPageButtons.clear();
-    if (!currentPage.isEmpty()) {
-        // Sequence buttons by name, then auto-pilot, multi and timeline buttons.
-        QDir page(pageFolder(currentPage));
-        for (const char *pattern : {"*.QSQ", "*.QTO", "*.MUL", "*.QSC"})
-            currentPageButtons << page.entryList(
-                {QLatin1String(pattern)}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // The shown page's tab: green alone no longer tells it, since every page with a
+    // playing button has a green tab.
+    if (currentPageIndex > 0 && currentPageIndex < int32_t(cmdPages.size())
+        && cmdPages[size_t(currentPageIndex)]->toolTip() == currentPage) {
+        cmdPages_Click(currentPageIndex);
+        return;
     }
-    refreshPage();
+    for (size_t i = 1; i < cmdPages.size(); ++i) {
+        if (cmdPages[i]->toolTip() == currentPage) {
+            cmdPages_Click(int32_t(i));
+            return;
+        }
+    }
 }
 
 void frmSequenceShortcuts::startUpSequencesFromIniFile()
 {
     const QString statusFile
-        = QDir(programFolder())
-              .filePath(QStringLiteral("Sequences/%1/shortcutsStatus.ini").arg(desk().currentShowName));
+        = QDir(deskPages::showFolder(desk().currentShowName)).filePath(QStringLiteral("shortcutsStatus.ini"));
     try {
         loadPageButtons();
         auto &manager = frmPlayBackManager::instance();
-        for (const QString &page : QStringList(pages)) {
+        for (int32_t tab = 1; tab < int32_t(cmdPages.size()); ++tab) {
+            // Each page is loaded hidden, without its groups: the walk needs only the
+            // buttons' names and states.
             restoreRunning = true;
-            currentPage = page;
-            pressActivePageButton();
-            for (const QString &file : QStringList(currentPageButtons)) {
-                const QString name = QFileInfo(file).completeBaseName();
+            cmdPages_Click(tab);
+            const QString page = currentPage;
+            for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
+                const QString name = buttonName(i);
                 const QString state = miscGlobalFunctions::readIniString(statusFile, name, page, QString());
                 const QString locked = miscGlobalFunctions::readIniString(
                     statusFile, name, QStringLiteral("Locked"), QStringLiteral("False"));
                 if (locked != QStringLiteral("True") && locked != QStringLiteral("False"))
                     throw DeskError(
                         QStringLiteral("Type mismatch (\"Locked\" of %1: \"%2\")").arg(name, locked));
-                if (state != QStringLiteral("on")
-                    || QFileInfo(file).suffix().toUpper() != QStringLiteral("QSQ"))
+                if (state != QStringLiteral("on") || buttonState(i) == QStringLiteral("on")
+                    || deskPages::kindOfState(buttonState(i)) != deskPages::ButtonKind::Sequence)
                     continue;
-                const QString path = QDir(pageFolder(page)).filePath(file);
+                const QString file = name + QStringLiteral(".QSQ");
                 int32_t playing = 0;
                 if (manager.returnIfFilenameIsRunning(
                         desk().currentShowName + QLatin1Char('\\') + page + QLatin1Char('\\') + file,
                         playing))
                     continue;
                 int32_t playback = 0;
-                manager.loadSequenceInDoc(playback, path, false, false, 0);
+                manager.loadSequenceInDoc(playback, QDir(pageFolder(page)).filePath(file), false, false, 0);
                 if (locked == QStringLiteral("True") && playback > 0)
                     manager.setPlaybackPriority(playback, 10, true);
             }
@@ -129,8 +445,8 @@ void frmSequenceShortcuts::startUpSequencesFromIniFile()
         restoreRunning = false;
         firstLoad = true;
         // The desk shows its first page after the walk.
-        currentPage = pages.value(0);
-        pressActivePageButton();
+        if (cmdPages.size() > 1)
+            cmdPages_Click(1);
     } catch (const std::exception &e) {
         restoreRunning = false;
         showMessage(QStringLiteral("StartupSequence: ") + describeError(e));
@@ -198,6 +514,133 @@ void frmSequenceShortcuts::refreshPageOnly()
     refreshPage();
 }
 
+void frmSequenceShortcuts::refreshFaces()
+{
+    try {
+        const int32_t count = currentPageButtonCount;
+        for (int32_t i = 1; i <= count && i < int32_t(cmdSequence.size()); ++i) {
+            const QString name = buttonName(i);
+            const QString state = buttonState(i);
+            switch (deskPages::kindOfState(state)) {
+            case deskPages::ButtonKind::Sequence: {
+                const int32_t pb = returnPlaybackForButton(name);
+                if (pb != 0) {
+                    setButtonFaceMark(i);
+                    setButtonStatus(i, QStringLiteral("on"));
+                    auto record = std::make_shared<clsSequence>();
+                    record->setMyPage(currentPage);
+                    record->setMyIndex(i);
+                    record->setTheName(name);
+                    lightWingGroupStrip(record, name.trimmed());
+                    drawButtonFace(i, false, QString());
+                } else if (state == QStringLiteral("on")) {
+                    setFace(i, imgOff);
+                    setButtonStatus(i, QStringLiteral("off"));
+                    drawButtonFace(i, false, QString());
+                }
+                break;
+            }
+            case deskPages::ButtonKind::AutoPilot:
+                if (!autoPilotButtonName.isEmpty() && name == autoPilotButtonName) {
+                    cmdSequence[size_t(i)]->tag = QStringLiteral("auto on");
+                    setFace(i, Face::AutoOn);
+                    drawButtonFace(i, false, QString());
+                } else if (state == QStringLiteral("auto on")) {
+                    cmdSequence[size_t(i)]->tag = QStringLiteral("auto off");
+                    setFace(i, Face::AutoOff);
+                    drawButtonFace(i, false, QString());
+                }
+                break;
+            case deskPages::ButtonKind::Multi:
+                for (const QString &m : activeMultiNames) {
+                    if (m.trimmed() == name) {
+                        cmdSequence[size_t(i)]->tag = QStringLiteral("multi on");
+                        setFace(i, Face::MultiOn);
+                        drawButtonFace(i, false, QString());
+                        break;
+                    }
+                    if (buttonState(i) == QStringLiteral("multi on")) {
+                        cmdSequence[size_t(i)]->tag = QStringLiteral("multi off");
+                        setFace(i, Face::MultiOff);
+                        drawButtonFace(i, false, QString());
+                    }
+                }
+                break;
+            case deskPages::ButtonKind::Timeline:
+                if (timelineRuns(name)) {
+                    cmdSequence[size_t(i)]->tag = QStringLiteral("timeline on");
+                    setFace(i, Face::TimelineOn);
+                    drawButtonFace(i, false, QString());
+                } else if (state == QStringLiteral("timeline on")) {
+                    cmdSequence[size_t(i)]->tag = QStringLiteral("timeline off");
+                    setFace(i, Face::TimelineOff);
+                    drawButtonFace(i, false, QString());
+                }
+                break;
+            }
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error IN RefreshPage:  ") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::updateCurrentPage()
+{
+    try {
+        for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+            const QString name = buttonName(i);
+            const QString state = buttonState(i);
+            switch (deskPages::kindOfState(state)) {
+            case deskPages::ButtonKind::Sequence: {
+                const int32_t pb = returnPlaybackForButton(name);
+                if (pb == 0) {
+                    setButtonStatus(i, QStringLiteral("off"));
+                    setFace(i, imgOff);
+                    drawButtonFace(i, false, QString());
+                } else if (!isPlaybackFadingOut(pb)) {
+                    setButtonStatus(i, QStringLiteral("on"));
+                    setButtonFaceMark(i);
+                    drawButtonFace(i, false, QString());
+                } else {
+                    setButtonStatus(i, QStringLiteral("off"));
+                    setFace(i, imgOff);
+                    drawButtonFace(i, true, QString());
+                }
+                break;
+            }
+            case deskPages::ButtonKind::AutoPilot:
+                setFace(i,
+                    state == QStringLiteral("auto on") && name == autoPilotButtonName ? Face::AutoOn
+                                                                                      : Face::AutoOff);
+                drawButtonFace(i, false, QString());
+                break;
+            case deskPages::ButtonKind::Multi: {
+                if (activeMultiNames.isEmpty())
+                    break;
+                bool listed = false;
+                for (const QString &m : activeMultiNames)
+                    listed = listed || m.trimmed() == name;
+                const bool on = state == QStringLiteral("multi on") && listed;
+                setButtonStatus(i, on ? QStringLiteral("multi on") : QStringLiteral("multi off"));
+                setFace(i, on ? Face::MultiOn : Face::MultiOff);
+                drawButtonFace(i, false, QString());
+                break;
+            }
+            case deskPages::ButtonKind::Timeline:
+                break;
+            }
+        }
+    } catch (const std::exception &e) {
+        // The refresh stops at the failing button and says where it stopped.
+        showMessage(QStringLiteral("Error IN RefreshPage:  ") + describeError(e));
+    }
+}
+
+bool frmSequenceShortcuts::isPlaybackFadingOut(int32_t playback) const
+{
+    return frmPlayBackManager::instance().returnFadeOutStatus(playback);
+}
+
 void frmSequenceShortcuts::updateFadeOutText(const QString &sequenceFile, int32_t percent)
 {
     const QString key = libParsePath::getPathPart(sequenceFile, 6);
@@ -220,6 +663,7 @@ void frmSequenceShortcuts::refreshCurrentlyPlaying()
 void frmSequenceShortcuts::removeAllButtonCollections()
 {
     pressedButtons.clear();
+    shortcutCollection.clear();
     multiButtons.clear();
     autoPilotButtons.clear();
     refreshPage();
@@ -227,8 +671,515 @@ void frmSequenceShortcuts::removeAllButtonCollections()
 
 void frmSequenceShortcuts::refreshPage()
 {
-    // The running-button marks of the page are redrawn here once the page has buttons.
     ++pageRefreshCount_;
+    refreshFaces();
+}
+
+// ---------------------------------------------------------------------------------------
+// Page commands
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::cmdPages_Click(int32_t index)
+{
+    try {
+        const QString show = desk().currentShowName;
+        if (index <= 0 || cmdPages.size() < 2) {
+            const auto typed = dialogs().inputBox(
+                QStringLiteral("Please Enter Name for New Page"), QStringLiteral("New Page"), QString());
+            const QString name = deskPages::pageNameFromTyped(typed.value_or(QString()));
+            if (!name.isEmpty()) {
+                deskPages::createPage(show, name);
+                loadPageButtons();
+            }
+            updateWebInterface();
+        } else {
+            if (index >= int32_t(cmdPages.size()))
+                throw DeskError(QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+            turnOffWingIndicators();
+            clearPageGroups();
+            currentPage = cmdPages[size_t(index)]->toolTip();
+            loadPage(currentPage);
+        }
+        colourTabs(index > 0 ? index : 0);
+        if (index > 0 && index < int32_t(cmdPages.size())) {
+            currentPage = cmdPages[size_t(index)]->toolTip();
+            currentPageIndex = index;
+        } else {
+            currentPageIndex = 0;
+        }
+        showPageOnWing(index + 97);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("CmdPAges:") + describeError(e));
+    }
+}
+
+QStringList frmSequenceShortcuts::pageButtonNames() const
+{
+    // The buttons of the page the command acts on, which the right click did not show.
+    QStringList names;
+    for (const deskPages::ButtonFile &f : deskPages::listButtonFiles(pageFolder(currentPage)))
+        names << f.name;
+    return names;
+}
+
+void frmSequenceShortcuts::clkRenamePage_Click()
+{
+    try {
+        const QString show = desk().currentShowName;
+        const auto typed
+            = dialogs().inputBox(QStringLiteral("Please Enter New Name For Page"), QString(), QString());
+        const QString name = deskPages::pageNameFromTyped(typed.value_or(QString()));
+        if (name.isEmpty() || currentPage.isEmpty())
+            return;
+        const QString oldName = currentPage;
+        if (!deskPages::renamePage(show, oldName, name, pageButtonNames()))
+            return;
+        currentPage = name;
+        loadPageButtons();
+        refreshCurrentPage();
+        updateWebInterface();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Renameing Page: ") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::clkDuplicatePage_Click()
+{
+    try {
+        deskPages::duplicatePage(desk().currentShowName, currentPage);
+        loadPageButtons();
+        colourTabs(currentPageIndex);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Duplicating Page:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::clkDeletePage_Click()
+{
+    deleteCurrentPage();
+}
+
+void frmSequenceShortcuts::deleteCurrentPage()
+{
+    const DialogAnswer answer = dialogs().messageBox(
+        QStringLiteral(
+            "Are you sure you Would like to DELETE the current Page. THIS WILL DELETE ALL SEQUECES ON "
+            "THIS PAGE FOREVER!!!"),
+        MsgButtons::YesNo);
+    if (answer == DialogAnswer::Yes) {
+        try {
+            const QStringList buttons = pageButtonNames();
+            if (!buttons.isEmpty())
+                lastButtonName = buttons.last();
+            deskPages::deletePage(desk().currentShowName, currentPage, buttons);
+            loadPageButtons();
+            cmdPages_Click(1);
+        } catch (const std::exception &) {
+            // A missing folder or a file in use ends the command; the desk stays as it was.
+            return;
+        }
+    }
+    updateWebInterface();
+}
+
+void frmSequenceShortcuts::deleteAllPages()
+{
+    const QString show = desk().currentShowName;
+    QStringList tabPages;
+    for (size_t i = 1; i < cmdPages.size(); ++i)
+        tabPages << cmdPages[i]->toolTip();
+    try {
+        deskPages::deleteAllPages(show, tabPages);
+        currentPage.clear();
+        loadPageButtons();
+        if (cmdPages.size() > 1)
+            cmdPages_Click(1);
+    } catch (const std::exception &) {
+        // Every step goes on after an error; what could not be removed stays.
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The buttons
+// ---------------------------------------------------------------------------------------
+
+QString frmSequenceShortcuts::buttonName(int32_t index) const
+{
+    return index >= 0 && index < int32_t(cmdSequence.size()) ? cmdSequence[size_t(index)]->toolTip()
+                                                             : QString();
+}
+
+QString frmSequenceShortcuts::buttonState(int32_t index) const
+{
+    return index >= 0 && index < int32_t(cmdSequence.size()) ? cmdSequence[size_t(index)]->tag : QString();
+}
+
+QPointF frmSequenceShortcuts::buttonPlace(int32_t index) const
+{
+    if (index < 0 || index >= int32_t(cmdSequence.size()))
+        return {};
+    const auto it = places_.find(index);
+    if (it != places_.end())
+        return it->second;
+    const QPoint at = cmdSequence[size_t(index)]->pos();
+    return {double(twips::fromPixels(at.x())), double(twips::fromPixels(at.y()))};
+}
+
+void frmSequenceShortcuts::moveButton(int32_t index, double left, double top)
+{
+    if (index < 0 || index >= int32_t(cmdSequence.size()))
+        return;
+    // The place is kept in twips as stored, so that a button's place survives the
+    // rounding to pixels unchanged (a swap stores exactly the places the buttons had).
+    places_[index] = QPointF(left, top);
+    cmdSequence[size_t(index)]->move(twips::toPixelsRounded(left), twips::toPixelsRounded(top));
+}
+
+void frmSequenceShortcuts::setFace(int32_t index, Face face)
+{
+    if (index >= 0 && index < int32_t(cmdSequence.size()))
+        cmdSequence[size_t(index)]->setFace(face, false, QString());
+}
+
+void frmSequenceShortcuts::drawButtonFace(int32_t index, bool fading, const QString &text)
+{
+    if (index < 0 || index >= int32_t(cmdSequence.size()))
+        return;
+    DeskButton *b = cmdSequence[size_t(index)];
+    b->setFace(b->face(), fading, text);
+    if (frmTop::instance().QuillmoraControlWing && isVisible()) {
+        // The wing's key of the button's MIDI binding shows whether it is on.
+        const QString note = miscGlobalFunctions::readIniString(
+            deskPages::midiShortcutsFile(desk().currentShowName), b->toolTip(), currentPage, QString());
+        if (!note.isEmpty()) {
+            const int32_t n = note.section(QLatin1Char(','), 0, 0).toInt();
+            const int32_t channel = note.section(QLatin1Char(','), 1, 1).toInt();
+            if (n >= 0 && n <= 127 && channel >= 1 && channel <= 16) {
+                if (deskPages::isOnState(b->tag))
+                    MIDIEngine::sendWingNoteOn(channel - 1, n, 64);
+                else
+                    MIDIEngine::sendWingNoteOff(channel - 1, n, 0);
+            }
+        }
+    }
+}
+
+void frmSequenceShortcuts::setButtonFaceMark(int32_t index)
+{
+    const int32_t pb = returnPlaybackForButton(buttonName(index));
+    const bool locked = pb > 0 && frmPlayBackManager::instance().reportPlayBackPriority(pb) == 10;
+    setFace(index, locked ? Face::OnLocked : Face::On);
+}
+
+void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
+{
+    if (index < 0 || index >= int32_t(cmdSequence.size()))
+        return;
+    cmdSequence[size_t(index)]->tag = state;
+    const QString statusFile
+        = QDir(deskPages::showFolder(desk().currentShowName)).filePath(QStringLiteral("shortcutsStatus.ini"));
+    miscGlobalFunctions::writeIniString(statusFile, buttonName(index), currentPage, state);
+}
+
+void frmSequenceShortcuts::lightWingGroupStrip(const std::shared_ptr<clsSequence> &record, const QString &key)
+{
+    if (frmTop::instance().QuillmoraControlWing && !record->myButtonGroup().isEmpty()) {
+        const int32_t group = record->myButtonGroup().toInt();
+        const int32_t note = (group - 1) * 5 + 52;
+        if (group >= 1 && note <= 127) {
+            if (record->myPage() == currentPage && returnPlaybackForButton(record->theName()) != 0)
+                MIDIEngine::sendWingNoteOn(1, note, 127);
+            else
+                MIDIEngine::sendWingNoteOff(1, note, 0);
+        }
+    }
+    if (!shortcutCollection.add(record, key))
+        return;
+    // Every page with a playing button shows it on its tab.
+    for (size_t i = 1; i < cmdPages.size(); ++i) {
+        bool playing = false;
+        for (const SequenceCollection::Entry &e : shortcutCollection.entries())
+            playing = playing || e.record->myPage() == cmdPages[i]->toolTip();
+        cmdPages[i]->setThemeColor(playing ? kShownTabColour : kTabColour);
+    }
+}
+
+void frmSequenceShortcuts::cmdSequence_MouseDown(int32_t index, int32_t button, int32_t, double, double)
+{
+    if (movingButtonIndex > 0)
+        return;
+    if (button == 1) {
+        heldButton_ = index;
+        holdTicks_ = 0;
+        buttonTimer->start();
+    }
+}
+
+void frmSequenceShortcuts::cmdSequence_MouseUp(int32_t index, int32_t button, int32_t, double, double y)
+{
+    buttonTimer->stop();
+    holdTicks_ = 0;
+    heldButton_ = 0;
+    lastButtonName = buttonName(index);
+    lastButtonIndex = index;
+    theCurrentY = float(y);
+    if (button == 2) {
+        clkMenu->popup(QCursor::pos());
+        return;
+    }
+    if (button == 1)
+        showMessage(QStringLiteral("Pressing a desk button comes with the button desk's triggering."));
+}
+
+void frmSequenceShortcuts::buttonTimer_Timer()
+{
+    if (heldButton_ <= 0)
+        return;
+    if (++holdTicks_ <= 3)
+        return;
+    const int32_t index = heldButton_;
+    buttonTimer->stop();
+    holdTicks_ = 0;
+    heldButton_ = 0;
+    lastButtonName = buttonName(index);
+    lastButtonIndex = index;
+    holdLifted_ = true;
+    liftButton(index);
+}
+
+// ---------------------------------------------------------------------------------------
+// Moving buttons
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::liftButton(int32_t index)
+{
+    if (index < 1 || index > currentPageButtonCount)
+        return;
+    movingButtonIndex = index;
+    const QPointF at = buttonPlace(index);
+    moveStartTop = basic::clng(at.y());
+    moveStartLeft = basic::clng(at.x());
+    cmdSequence[size_t(index)]->raise();
+    // Every button and the tabs switch off until the drop, so that the page under the
+    // pointer gets its moves and the drop.
+    for (int32_t i = 0; i <= currentPageButtonCount; ++i)
+        cmdSequence[size_t(i)]->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    frmPages->setEnabled(false);
+    setCursor(Qt::BlankCursor);
+}
+
+void frmSequenceShortcuts::snapToGrid(double x, double y, double factor)
+{
+    const double g = basic::roundHalfEven(factor * 1440);
+    if (g <= 0) {
+        snapX = x;
+        snapY = y;
+        return;
+    }
+    const auto snap = [g](double v) { return std::floor(basic::roundHalfEven(v) / g + 0.5) * g; };
+    snapX = snap(x);
+    snapY = snap(y);
+}
+
+void frmSequenceShortcuts::Form_MouseDown(int32_t, int32_t, double, double)
+{
+    // Drawing and dragging groups start here (the button groups).
+}
+
+void frmSequenceShortcuts::Form_MouseMove(int32_t, int32_t shift, double x, double y)
+{
+    try {
+        const QString mode = Main::instance().userMode;
+        if (movingButtonIndex > 0 && mode != QStringLiteral("Playback Only")
+            && mode != QStringLiteral("User Only")) {
+            snapToGrid(x, y, shift == 1 ? 0.2 : 0.04);
+            moveButton(movingButtonIndex, basic::roundHalfEven(snapX), basic::roundHalfEven(snapY));
+            const int32_t g = returnGroupAtPoint(x, y);
+            if (g > 0 && hasLeftNeighbour(movingButtonIndex))
+                highlightFirstButtonInGroup(g, movingButtonIndex);
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("MouseMove:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::Form_MouseUp(int32_t button, int32_t, double, double)
+{
+    try {
+        if (movingButtonIndex > 0 && button == 1) {
+            const int32_t lifted = movingButtonIndex;
+            const int32_t other = buttonAtSamePlace(lifted);
+            if (other > 0) {
+                moveButton(other, moveStartLeft, moveStartTop);
+                savePosition(buttonName(other), moveStartTop, moveStartLeft);
+            }
+            lastButtonIndex = lifted;
+            lastButtonName = buttonName(lifted);
+            savePosition();
+            for (int32_t i = 0; i <= currentPageButtonCount; ++i)
+                cmdSequence[size_t(i)]->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            frmPages->setEnabled(true);
+            const QPointF at = buttonPlace(lifted);
+            QCursor::setPos(
+                mapToGlobal(QPoint(twips::toPixelsRounded(at.x()), twips::toPixelsRounded(at.y()))));
+            unsetCursor();
+            regroupButtons();
+            movingButtonIndex = 0;
+            holdLifted_ = false;
+        }
+        if (flashButton)
+            flashButton = false;
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error in Form::MouseUp:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    Form_MouseDown(deskMouseButton(event->button()), deskShiftState(event->modifiers()),
+        twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+}
+
+void frmSequenceShortcuts::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    Form_MouseMove(deskMouseButton(event->button()), deskShiftState(event->modifiers()),
+        twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+}
+
+void frmSequenceShortcuts::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    if (holdLifted_ && movingButtonIndex > 0) {
+        // The release of the hold that lifted the button: the move goes on.
+        holdLifted_ = false;
+        return;
+    }
+    Form_MouseUp(deskMouseButton(event->button()), deskShiftState(event->modifiers()),
+        twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+}
+
+void frmSequenceShortcuts::savePosition(const QString &name, double top, double left)
+{
+    try {
+        PageSettings::ofPage(desk().currentShowName, currentPage)
+            .writeButtonPosition(name, top, left, returnGroupAtPoint(left, top));
+        updateWebInterface();
+    } catch (const std::exception &) {
+        // What could be written stays; the desk shows the place until the page loads again.
+    }
+}
+
+void frmSequenceShortcuts::savePosition()
+{
+    try {
+        const QPointF at = buttonPlace(lastButtonIndex);
+        PageSettings::ofPage(desk().currentShowName, currentPage)
+            .writeButtonPosition(lastButtonName, at.y(), at.x(), returnGroupAtPoint(at.x(), at.y()));
+    } catch (const std::exception &) {
+        // As above.
+    }
+}
+
+bool frmSequenceShortcuts::readButtonPosition(const QString &name, double &top, double &left) const
+{
+    return PageSettings::ofPage(desk().currentShowName, currentPage).readButtonPosition(name, top, left);
+}
+
+bool frmSequenceShortcuts::hasLeftNeighbour(int32_t index) const
+{
+    const QPointF me = buttonPlace(index);
+    for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
+        if (i == index)
+            continue;
+        const QPointF o = buttonPlace(i);
+        const double dx = me.x() - o.x();
+        if (dx > 1150 && dx < 1161 && (o.y() == me.y() || me.y() - o.y() == 696))
+            return true;
+    }
+    return false;
+}
+
+int32_t frmSequenceShortcuts::buttonAtSamePlace(int32_t index) const
+{
+    const QPointF me = buttonPlace(index);
+    for (int32_t i = 1; i <= currentPageButtonCount; ++i)
+        if (i != index && buttonPlace(i) == me)
+            return i;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// groups: least bodies until the button groups are built (frmSequenceShortcutsGroups.cpp
+// takes them over). A page without groups places, moves and stores its buttons as here.
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::loadPageGroups(int32_t)
+{
+    pageGroupCount = 0;
+}
+
+void frmSequenceShortcuts::clearPageGroups() { }
+
+int32_t frmSequenceShortcuts::returnGroupAtPoint(double, double) const
+{
+    return 0;
+}
+
+void frmSequenceShortcuts::highlightFirstButtonInGroup(int32_t, int32_t) { }
+
+void frmSequenceShortcuts::regroupButtons() { }
+
+// ---- end groups ----
+
+// ---------------------------------------------------------------------------------------
+// Page button mode and the wing's page keys (frmSequenceShortcutsCommands.cpp takes the
+// mode over with the button commands).
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::loadPageButtonMode()
+{
+    const QString mode = PageSettings::ofPage(desk().currentShowName, currentPage).buttonMode();
+    if (mode == QStringLiteral("Release")) {
+        pageButtonMode = mode;
+        imgOff = Face::OffRelease;
+    } else if (mode == QStringLiteral("Stack")) {
+        pageButtonMode = mode;
+        imgOff = Face::OffStack;
+    } else if (mode == QStringLiteral("Default")) {
+        pageButtonMode = mode;
+        imgOff = Face::Off;
+    }
+}
+
+void frmSequenceShortcuts::turnOffWingIndicators()
+{
+    if (!frmTop::instance().QuillmoraControlWing)
+        return;
+    for (int32_t i = 1; i <= 8; ++i)
+        MIDIEngine::sendWingNoteOff(1, 47 + 5 * i, 0);
+}
+
+void frmSequenceShortcuts::showPageOnWing(int32_t note)
+{
+    if (!frmTop::instance().QuillmoraControlWing)
+        return;
+    for (int32_t m = 98; m <= 103; ++m)
+        if (m != note)
+            MIDIEngine::sendWingNoteOff(0, m, 0);
+    // The wing has page keys for tabs 1 to 6 (notes 98 to 103) and 97 for "Add New Page";
+    // a later tab lights none, where its note would not fit a MIDI data byte.
+    if (note >= 97 && note <= 103)
+        MIDIEngine::sendWingNoteOn(0, note, 127);
+}
+
+// ---- end button commands ----
+
+void frmSequenceShortcuts::updateWebInterface()
+{
+    // The web remote publishes the pages and buttons when its lists are built by the
+    // triggering; until then it serves the static pages only.
 }
 
 } // namespace quill

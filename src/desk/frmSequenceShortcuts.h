@@ -1,24 +1,38 @@
 #pragma once
 
+#include "desk/DeskPages.h"
+#include "desk/SequenceCollection.h"
 #include "engine/OutputClock.h"
 
 #include <QHash>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
-#include <vector>
+#include <map>
 #include <memory>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QMenu;
+class QTimer;
 
 namespace quill {
 
 class WebRemoteServer;
+class ButtonPlus;
+class DeskButton;
 
-// The button desk: pages of sequence buttons. This holds what the playbacks tell the desk
-// (a fade has ended, how far a fade-out has come) and the desk's tempo option; the pages
-// and their buttons come with the button desk. Of the pages it keeps what the start-up
-// and the settings need: the page folders, the current page's button files, the restore
-// of the buttons that were on, and the web remote's server.
+// The button desk "Sequence Shortcuts": a strip of page tabs along the top and below it the
+// buttons of one page. A page is a folder of the show and each button a file in it
+// (desk/DeskPages.h); the window keeps a pool of button controls that every page reuses,
+// places them from the page's "pageSetting.ini" (desk/PageSettings.h) or on the grid, and
+// shows on each whether what it starts is playing. Pressing a button is the triggering's
+// (the click answers that it is still to come); the page commands, the moves and the
+// faces are here. Button groups and the button menu's commands live in their own files
+// (frmSequenceShortcutsGroups.cpp, frmSequenceShortcutsCommands.cpp).
 class frmSequenceShortcuts : public QWidget {
     Q_OBJECT
 public:
@@ -30,13 +44,160 @@ public:
     // The page folders of the show (Sequences\<currentShowName>), in tab order; the show
     // gets "Page 1" when it has none. Without a show name there are no pages.
     QStringList pages;
+    // The name of the page shown (its folder name).
     QString currentPage;
+    // The tab of the page shown (green); 0 when none is.
+    int32_t currentPageIndex = 0;
+    // The buttons of the page shown are cmdSequence[1..currentPageButtonCount].
+    int32_t currentPageButtonCount = 0;
     // The button files of the current page (sequence, multi, auto-pilot and timeline
-    // buttons), by name.
+    // buttons), in control order.
     QStringList currentPageButtons;
+    // Rebuilds the page tabs from the page folders (and empties shortcutCollection).
     void loadPageButtons();
-    // Loads the current page again (its button files) and redraws it.
+    // The page's key binding, else its MIDI binding, else empty.
+    QString returnPageShortcut(const QString &page) const;
+    // Shows the page of the green tab again.
     void pressActivePageButton();
+    // Shows the current page again through its tab, when the desk is visible.
+    void refreshCurrentPage();
+    // Reloads the current page's groups and buttons without the tab click (after a binding
+    // changed): tab colours stay.
+    void getPageDataForCurrentPage();
+    // Shows the first page whose tab caption begins with the text.
+    void pressPageButton(const QString &text);
+    // The playback that plays the sequence button of that name on the current page: its
+    // sequence is this page's file and it runs (Play trigger, waiting for GO, or its engine
+    // running); 0 when none.
+    int32_t returnPlaybackForButton(const QString &name) const;
+    // Brings the faces of the shown page in line with what runs and shows sequences that
+    // fade out (the top bar's Playback Mode).
+    void updateCurrentPage();
+    bool isPlaybackFadingOut(int32_t playback) const;
+
+    // ---- page commands ----
+    // Tab 0 ("Add New Page"), or any tab while no page tab exists, asks for a new page;
+    // another tab shows its page.
+    void cmdPages_Click(int32_t index);
+    void clkRenamePage_Click();
+    void clkDeletePage_Click();
+    void clkDuplicatePage_Click();
+    // The new-show command: every page and the show's desk files go, "Page 1" is made.
+    void deleteAllPages();
+
+    // ---- the buttons of the page ----
+    // The pool: element 0 is the hidden template, 1..count the buttons of the page shown.
+    // Made at load (kPoolSize) and grown for a page with more buttons.
+    std::vector<DeskButton *> cmdSequence;
+    // The playing buttons' records, keyed by the trimmed button name.
+    SequenceCollection shortcutCollection;
+    // The button the next button command acts on: the one clicked last.
+    QString lastButtonName;
+    int32_t lastButtonIndex = 0;
+    // A button's name, state text ("off", "multi on", ...) and place in twips of the desk.
+    QString buttonName(int32_t index) const;
+    QString buttonState(int32_t index) const;
+    QPointF buttonPlace(int32_t index) const; // x = left, y = top
+    void moveButton(int32_t index, double left, double top);
+    // The button's face from its state and lock, its name printed, and with fading
+    // "FADING OUT"; text is extra printing (none today).
+    void drawButtonFace(int32_t index, bool fading, const QString &text);
+    // The face of a pressed sequence button: locked (its playback at priority 10) or on.
+    void setButtonFaceMark(int32_t index);
+    // Sets the state text and records it for the page in the show's shortcutsStatus.ini.
+    void setButtonStatus(int32_t index, const QString &state);
+    // Adds the record under the key (a key present keeps its record), lights the wing's
+    // group LED and colours the tabs whose page has a playing button.
+    void lightWingGroupStrip(const std::shared_ptr<clsSequence> &record, const QString &key);
+    // The click of a desk button (mouse button, modifiers, point in the button, twips).
+    void cmdSequence_MouseDown(int32_t index, int32_t button, int32_t shift, double x, double y);
+    void cmdSequence_MouseUp(int32_t index, int32_t button, int32_t shift, double x, double y);
+    // The hold timer (100 ms): a button held down for more than three ticks is lifted to
+    // be moved.
+    void buttonTimer_Timer();
+    QTimer *buttonTimer = nullptr;
+
+    // ---- moving buttons ----
+    int32_t movingButtonIndex = 0; // the lifted button; 0 when none is
+    int32_t moveStartTop = 0;
+    int32_t moveStartLeft = 0;
+    double snapX = 0;
+    double snapY = 0;
+    // Lifts the button to be moved ("Move Button Position", a long hold): it follows the
+    // pointer until a left click on the page drops it.
+    void liftButton(int32_t index);
+    // The page background's mouse handlers (x, y in twips of the desk).
+    void Form_MouseDown(int32_t button, int32_t shift, double x, double y);
+    void Form_MouseMove(int32_t button, int32_t shift, double x, double y);
+    void Form_MouseUp(int32_t button, int32_t shift, double x, double y);
+    // Stores the place and the group there in the page's settings; with an empty name
+    // the selected button's present place.
+    void savePosition(const QString &name, double top, double left);
+    void savePosition();
+    bool readButtonPosition(const QString &name, double &top, double &left) const;
+    bool hasLeftNeighbour(int32_t index) const;
+    int32_t buttonAtSamePlace(int32_t index) const;
+    // Nearest multiples of round(factor x 1440), halves up.
+    void snapToGrid(double x, double y, double factor);
+
+    // ---- desk state the triggering shares ----
+    bool backgroundOverride = false;
+    bool flashButton = false;
+    float theCurrentY = 0;
+    QString currentMultiEditing;
+    QString autoPilotButtonName; // the running auto-pilot button
+    QStringList activeMultiNames; // the multi buttons that are on
+    QString pageButtonMode; // "Default", "Release", "Stack"
+
+    // ---- groups (the button groups' own file holds their bodies) ----
+    int32_t pageGroupCount = 0;
+    std::vector<int32_t> groupCueButton;
+    void loadPageGroups(int32_t deletingGroup);
+    void clearPageGroups();
+    // The first group whose rectangle holds the point (twips); 0 when none.
+    int32_t returnGroupAtPoint(double x, double y) const;
+    void highlightFirstButtonInGroup(int32_t group, int32_t index);
+    void regroupButtons();
+    // ---- end groups ----
+
+    // ---- page button mode and the wing's page keys (button commands) ----
+    void loadPageButtonMode();
+    void turnOffWingIndicators();
+    void showPageOnWing(int32_t note);
+    // ---- end button commands ----
+
+    // The web remote's lists of pages and buttons are rebuilt with the triggering.
+    void updateWebInterface();
+
+    // Controls.
+    QFrame *frmPages = nullptr;
+    std::vector<ButtonPlus *> cmdPages; // 0: "Add New Page"
+    QMenu *clkPageMenu = nullptr;
+    QAction *clkRenamePage = nullptr;
+    QAction *clkDeletePage = nullptr;
+    QAction *clkAssignKeyboardShortcutPage = nullptr;
+    QAction *clkAssignMidiShortcutForPage = nullptr;
+    QAction *clkDuplicatePage = nullptr;
+    // The button menu (right click on a button); its commands are added by the button
+    // commands.
+    QMenu *clkMenu = nullptr;
+
+    // The faces a button shows.
+    enum class Face {
+        Off,
+        OffRelease,
+        OffStack,
+        On,
+        OnLocked,
+        AutoOff,
+        AutoOn,
+        MultiOff,
+        MultiOn,
+        TimelineOff,
+        TimelineOn
+    };
+    // The off face of the page's button mode (Default, Release or Stack).
+    Face imgOff = Face::Off;
     // The folder of a page of the current show.
     static QString pageFolder(const QString &page);
     // The folder of the current page, made when missing: where a sequence saved from a
@@ -105,8 +266,33 @@ public:
     // beat detector also reaches playbacks whose trigger is not Audio.
     bool optAllGlobal = false;
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    friend class DeskButton;
     void refreshPage();
+    void refreshFaces();
+    bool timelineRuns(const QString &name) const;
+    void Form_Load();
+    void loadPage(const QString &page);
+    int32_t placeButton(int32_t index, int32_t perRow);
+    void growPool(int32_t count);
+    void colourTabs(int32_t green);
+    void layoutTabs();
+    void deleteCurrentPage();
+    QStringList pageButtonNames() const;
+    void setFace(int32_t index, Face face);
+    static constexpr int32_t kTabColour = 4210752; // grey
+    static constexpr int32_t kShownTabColour = 65280; // green
+    deskPages::GridPlacer grid_;
+    std::map<int32_t, QPointF> places_; // the buttons' places in twips
+    bool holdLifted_ = false; // the press that lifted a button still holds it
+    int32_t holdTicks_ = 0;
+    int32_t heldButton_ = 0;
     std::unique_ptr<WebRemoteServer> webServer_;
     int64_t lastDoneWithFadeMs_ = -1;
     bool refreshPending_ = false;

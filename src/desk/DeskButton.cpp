@@ -1,0 +1,211 @@
+#include "desk/DeskButton.h"
+
+#include "platform/Twips.h"
+
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quill {
+
+using Face = frmSequenceShortcuts::Face;
+
+int32_t deskMouseButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int32_t deskShiftState(Qt::KeyboardModifiers modifiers)
+{
+    int32_t shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= 1;
+    if (modifiers & Qt::ControlModifier)
+        shift |= 2;
+    if (modifiers & Qt::AltModifier)
+        shift |= 4;
+    return shift;
+}
+
+DeskButton::DeskButton(frmSequenceShortcuts &desk, int32_t index, QWidget *parent)
+    : QWidget(parent)
+    , desk_(desk)
+    , index_(index)
+{
+    setObjectName(QStringLiteral("cmdSequence_%1").arg(index));
+    tag = QStringLiteral("off");
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    setFont(f);
+    setMouseTracking(true);
+    const int side = twips::toPixelsTruncated(deskPages::kButtonSize);
+    resize(side, side);
+    hide();
+}
+
+QColor DeskButton::faceColour(Face face)
+{
+    switch (face) {
+    case Face::Off:
+        return QColor(200, 200, 200);
+    case Face::OffRelease:
+        return QColor(225, 190, 190);
+    case Face::OffStack:
+        return QColor(190, 205, 230);
+    case Face::On:
+        return QColor(60, 230, 60);
+    case Face::OnLocked:
+        return QColor(250, 200, 40);
+    case Face::AutoOff:
+        return QColor(205, 185, 225);
+    case Face::AutoOn:
+        return QColor(200, 90, 240);
+    case Face::MultiOff:
+        return QColor(235, 205, 160);
+    case Face::MultiOn:
+        return QColor(255, 150, 30);
+    case Face::TimelineOff:
+        return QColor(175, 220, 225);
+    case Face::TimelineOn:
+        return QColor(30, 210, 230);
+    }
+    return Qt::gray;
+}
+
+void DeskButton::setFace(Face face, bool fading, const QString &extraText)
+{
+    face_ = face;
+    fading_ = fading;
+    extraText_ = extraText;
+    update();
+}
+
+void DeskButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QColor base = faceColour(face_);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, base.lighter(125));
+    g.setColorAt(1, base.darker(120));
+    p.setPen(QPen(base.darker(170), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 6, 6);
+
+    // What tells the faces apart besides their colour: the mode's mark on an off button,
+    // the lock's frame, the kind's letter.
+    switch (face_) {
+    case Face::OffRelease:
+        p.fillRect(QRectF(r.left() + 6, r.top() + 4, r.width() - 12, 4), QColor(200, 40, 40));
+        break;
+    case Face::OffStack:
+        for (int i = 0; i < 3; ++i)
+            p.fillRect(QRectF(r.left() + 6, r.top() + 3 + i * 4, r.width() - 12, 2), QColor(40, 70, 200));
+        break;
+    case Face::OnLocked:
+        p.setPen(QPen(QColor(200, 0, 0), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 5, 5);
+        break;
+    default:
+        break;
+    }
+    const char *letter = nullptr;
+    switch (face_) {
+    case Face::AutoOff:
+    case Face::AutoOn:
+        letter = "A";
+        break;
+    case Face::MultiOff:
+    case Face::MultiOn:
+        letter = "M";
+        break;
+    case Face::TimelineOff:
+    case Face::TimelineOn:
+        letter = "T";
+        break;
+    default:
+        break;
+    }
+    QFont small = font();
+    small.setPointSizeF(6.5);
+    if (letter) {
+        p.setFont(small);
+        p.setPen(QColor(60, 60, 60));
+        p.drawText(r.adjusted(5, 3, -5, -3), Qt::AlignLeft | Qt::AlignTop, QLatin1String(letter));
+    }
+
+    // The name in black, centred; in two halves when it is wider than the button.
+    p.setFont(font());
+    p.setPen(Qt::black);
+    const QString name = toolTip();
+    const QFontMetrics fm(font());
+    QString text = name;
+    if (fm.horizontalAdvance(name) > r.width() - 4 && name.size() > 1) {
+        const qsizetype half = name.size() / 2;
+        text = name.left(half) + QLatin1Char('\n') + name.mid(half);
+    }
+    p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWrapAnywhere, text);
+    if (fading_) {
+        p.setFont(small);
+        p.drawText(r.adjusted(2, 10, -2, 0), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("FADING OUT"));
+    }
+    const QString bottom = extraText_.isEmpty() ? binding : extraText_;
+    if (!bottom.isEmpty()) {
+        p.setFont(small);
+        p.drawText(r.adjusted(2, 0, -2, -3), Qt::AlignHCenter | Qt::AlignBottom, bottom);
+    }
+}
+
+void DeskButton::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    desk_.cmdSequence_MouseDown(index_, deskMouseButton(event->button()), deskShiftState(event->modifiers()),
+        twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    event->accept();
+}
+
+void DeskButton::mouseMoveEvent(QMouseEvent *event)
+{
+    if (desk_.movingButtonIndex > 0) {
+        const QPointF at = mapTo(&desk_, event->position());
+        desk_.Form_MouseMove(deskMouseButton(event->button()), deskShiftState(event->modifiers()),
+            twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    }
+    event->accept();
+}
+
+void DeskButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int32_t button = deskMouseButton(event->button());
+    const int32_t shift = deskShiftState(event->modifiers());
+    if (desk_.movingButtonIndex > 0) {
+        if (desk_.holdLifted_) {
+            // The release of the press that lifted the button by holding it: the move
+            // goes on until the drop.
+            desk_.holdLifted_ = false;
+        } else {
+            const QPointF at = mapTo(&desk_, event->position());
+            desk_.Form_MouseUp(button, shift, twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+        }
+        event->accept();
+        return;
+    }
+    const QPointF at = event->position();
+    desk_.cmdSequence_MouseUp(index_, button, shift, twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    event->accept();
+}
+
+} // namespace quill

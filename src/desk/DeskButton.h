@@ -1,0 +1,46 @@
+#pragma once
+
+#include "desk/frmSequenceShortcuts.h"
+
+#include <QWidget>
+
+namespace quill {
+
+// One button control of the desk's pool: a square picture that shows the button's face,
+// its name (its tool tip) and its state text (its tag). Mouse presses and releases go to
+// the desk's click handlers; while a button is being moved, the pointer's moves and the
+// drop go to the page under it, as they would with the buttons switched off.
+class DeskButton : public QWidget {
+    Q_OBJECT
+public:
+    DeskButton(frmSequenceShortcuts &desk, int32_t index, QWidget *parent);
+
+    int32_t index() const { return index_; }
+    QString tag; // the state text
+    QString binding; // the key or MIDI note printed at the bottom
+    frmSequenceShortcuts::Face face() const { return face_; }
+    bool fading() const { return fading_; }
+    void setFace(frmSequenceShortcuts::Face face, bool fading, const QString &extraText);
+    // The colours of a face, for the pictures and for tests that look at them.
+    static QColor faceColour(frmSequenceShortcuts::Face face);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    frmSequenceShortcuts &desk_;
+    int32_t index_;
+    frmSequenceShortcuts::Face face_ = frmSequenceShortcuts::Face::Off;
+    bool fading_ = false;
+    QString extraText_;
+};
+
+// Mouse buttons and modifiers as the desk's handlers take them: 1 left, 2 right, 4 middle;
+// 1 Shift, 2 Ctrl, 4 Alt.
+int32_t deskMouseButton(Qt::MouseButton button);
+int32_t deskShiftState(Qt::KeyboardModifiers modifiers);
+
+} // namespace quill
