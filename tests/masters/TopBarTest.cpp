@@ -337,8 +337,6 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
         {top.cmdButtonWizard, nullptr, {}, notices::notBuiltYetText("Button Wizard", "The button wizard")},
         {top.cmdResetPage, nullptr, {}, notices::notBuiltYetText("Reset Page", "The button desk's pages")},
         {top.cmdButtonMode, nullptr, {}, notices::notBuiltYetText("Default Mode", "The button desk's pages")},
-        {top.cmdCreateButtonGroup, nullptr, {},
-            notices::notBuiltYetText("Group Buttons", "The button desk's pages")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
