@@ -28,6 +28,37 @@ PageSettings::PageSettings(QString path)
 {
 }
 
+void PageSettings::hold()
+{
+    held_ = std::make_shared<IniFile>();
+    if (!IniFile::load(path_, *held_))
+        held_.reset();
+    changed_ = false;
+}
+
+bool PageSettings::commit(QString *error)
+{
+    if (!held_ || !changed_)
+        return true;
+    changed_ = false;
+    return IniFile::save(path_, *held_, error);
+}
+
+void PageSettings::setOne(const QString &section, const QString &key, const QString &value)
+{
+    edit([&](IniFile &ini) { ini.setValue(section, key, value); });
+}
+
+template<class Edit> bool PageSettings::edit(Edit &&change)
+{
+    if (held_) {
+        change(*held_);
+        changed_ = true;
+        return true;
+    }
+    return IniFile::editFile(path_, change);
+}
+
 PageSettings PageSettings::ofPage(const QString &show, const QString &page)
 {
     return PageSettings(
@@ -47,6 +78,8 @@ QString PageSettings::groupSection(int32_t group)
 
 QString PageSettings::read(const QString &section, const QString &key, const QString &defaultText) const
 {
+    if (held_)
+        return held_->value(section, key).value_or(defaultText).left(IniFile::kMaxValueLength);
     return miscGlobalFunctions::readIniString(path_, section, key, defaultText);
 }
 
@@ -63,9 +96,9 @@ double PageSettings::readNumber(const QString &section, const QString &key, cons
 
 void PageSettings::removeKeys(const QString &section, std::initializer_list<const char *> keys)
 {
-    if (!QFileInfo::exists(paths::resolve(path_)))
+    if (!held_ && !QFileInfo::exists(paths::resolve(path_)))
         return;
-    IniFile::editFile(path_, [&](IniFile &ini) {
+    edit([&](IniFile &ini) {
         for (const char *key : keys)
             ini.removeKey(section, QLatin1String(key));
         if (!ini.sectionHasKeys(section))
@@ -86,17 +119,13 @@ bool PageSettings::readButtonPosition(const QString &name, double &top, double &
 
 void PageSettings::writeButtonPosition(const QString &name, double top, double left, int32_t group)
 {
-    QString error;
-    const bool saved = IniFile::editFile(
-        path_,
-        [&](IniFile &ini) {
-            ini.setValue(name, kX, numberText(top));
-            ini.setValue(name, kY, numberText(left));
-            ini.setValue(name, kGroup, numberText(group));
-        },
-        &error);
+    const bool saved = edit([&](IniFile &ini) {
+        ini.setValue(name, kX, numberText(top));
+        ini.setValue(name, kY, numberText(left));
+        ini.setValue(name, kGroup, numberText(group));
+    });
     if (!saved)
-        throw DeskError(error);
+        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(path_));
 }
 
 int32_t PageSettings::buttonGroup(const QString &name) const
@@ -107,7 +136,7 @@ int32_t PageSettings::buttonGroup(const QString &name) const
 
 void PageSettings::writeButtonGroup(const QString &name, int32_t group)
 {
-    miscGlobalFunctions::writeIniString(path_, name, kGroup, numberText(group));
+    setOne(name, kGroup, numberText(group));
 }
 
 bool PageSettings::isBump(const QString &name) const
@@ -117,8 +146,7 @@ bool PageSettings::isBump(const QString &name) const
 
 void PageSettings::setBump(const QString &name, bool bump)
 {
-    miscGlobalFunctions::writeIniString(
-        path_, name, kBump, bump ? QStringLiteral("True") : QStringLiteral("False"));
+    setOne(name, kBump, bump ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 void PageSettings::deleteButton(const QString &name)
@@ -128,7 +156,7 @@ void PageSettings::deleteButton(const QString &name)
 
 void PageSettings::copyButton(const QString &from, const QString &to)
 {
-    IniFile::editFile(path_, [&](IniFile &ini) {
+    edit([&](IniFile &ini) {
         for (const QString &key : {kX, kY, kGroup, kBump}) {
             if (const auto v = ini.value(from, key))
                 ini.setValue(to, key, *v);
@@ -143,7 +171,7 @@ QString PageSettings::buttonMode() const
 
 void PageSettings::setButtonMode(const QString &mode)
 {
-    miscGlobalFunctions::writeIniString(path_, kModeSection, QStringLiteral("value"), mode);
+    setOne(kModeSection, QStringLiteral("value"), mode);
 }
 
 PageSettings::Group PageSettings::readGroup(int32_t group) const
@@ -163,7 +191,7 @@ PageSettings::Group PageSettings::readGroup(int32_t group) const
 void PageSettings::writeGroupPlace(int32_t group, double top, double left, double width, double height)
 {
     const QString s = groupSection(group);
-    IniFile::editFile(path_, [&](IniFile &ini) {
+    edit([&](IniFile &ini) {
         ini.setValue(s, QStringLiteral("top"), numberText(top));
         ini.setValue(s, QStringLiteral("left"), numberText(left));
         ini.setValue(s, QStringLiteral("width"), numberText(width));
@@ -173,13 +201,12 @@ void PageSettings::writeGroupPlace(int32_t group, double top, double left, doubl
 
 void PageSettings::writeGroupColor(int32_t group, int32_t color)
 {
-    miscGlobalFunctions::writeIniString(
-        path_, groupSection(group), QStringLiteral("color"), numberText(color));
+    setOne(groupSection(group), QStringLiteral("color"), numberText(color));
 }
 
 void PageSettings::writeGroupName(int32_t group, const QString &name)
 {
-    miscGlobalFunctions::writeIniString(path_, groupSection(group), QStringLiteral("name"), name);
+    setOne(groupSection(group), QStringLiteral("name"), name);
 }
 
 int32_t PageSettings::groupSubMaster(int32_t group) const
@@ -189,7 +216,7 @@ int32_t PageSettings::groupSubMaster(int32_t group) const
 
 void PageSettings::setGroupSubMaster(int32_t group, int32_t level)
 {
-    miscGlobalFunctions::writeIniString(path_, groupSection(group), kSubMaster, numberText(level));
+    setOne(groupSection(group), kSubMaster, numberText(level));
 }
 
 void PageSettings::deleteGroup(int32_t group, bool keepLevel)

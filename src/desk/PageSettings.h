@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/IniFile.h"
+
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 namespace quill {
 
@@ -31,6 +34,13 @@ public:
     static PageSettings ofPage(const QString &show, const QString &page);
     static QString fileName() { return QStringLiteral("pageSetting.ini"); }
     const QString &path() const { return path_; }
+
+    // From hold() on, reads and writes go to a copy of the file held in memory, which
+    // commit() saves in one write: a page load that reads and stores 300 places reads the
+    // file once and writes it at most once. Without hold() every call goes to the file.
+    void hold();
+    // Saves what changed since hold(); false with the reason in error when it could not.
+    bool commit(QString *error = nullptr);
 
     // ---- buttons ----
     // A stored place: false when "x" and "y" are both 0 (or missing), the values then
@@ -92,7 +102,12 @@ private:
     QString read(const QString &section, const QString &key, const QString &defaultText) const;
     void removeKeys(const QString &section, std::initializer_list<const char *> keys);
 
+    template<class Edit> bool edit(Edit &&change);
+    void setOne(const QString &section, const QString &key, const QString &value);
+
     QString path_;
+    std::shared_ptr<IniFile> held_;
+    bool changed_ = false;
 };
 
 } // namespace quill

@@ -27,12 +27,28 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <cmath>
 
 namespace quill {
+
+namespace {
+
+// Whether the control wing is in use. The top bar is asked only when it exists: it makes
+// the desk while it loads, and the desk must not make it again from inside that.
+bool wingEnabled()
+{
+    for (QWidget *w : windowsNamed(QStringLiteral("frmTop")))
+        if (auto *top = qobject_cast<frmTop *>(w))
+            return top->QuillmoraControlWing;
+    return false;
+}
+
+} // namespace
 
 frmSequenceShortcuts &frmSequenceShortcuts::instance()
 {
@@ -92,6 +108,7 @@ void frmSequenceShortcuts::Form_Load()
     moveButton(0, deskPages::kTemplateLeft, deskPages::kTemplateTop);
     growPool(deskPages::kPoolSize);
     createGroupControls();
+    sizeForm();
     layoutTabs();
     try {
         if (desk().currentShowName.trimmed().isEmpty())
@@ -160,19 +177,47 @@ void frmSequenceShortcuts::loadPageButtons()
         auto *tab = new ButtonPlus(deskPages::tabCaption(page, returnPageShortcut(page)), frmPages);
         tab->setObjectName(QStringLiteral("cmdPages_%1").arg(i));
         tab->setToolTip(page);
-        tab->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tab, &QPushButton::clicked, this, [this, i] { cmdPages_Click(i); });
-        connect(tab, &QWidget::customContextMenuRequested, this, [this, i, tab](const QPoint &at) {
-            // The page menu acts on the page of the tab, which is not shown for it.
-            currentPage = tab->toolTip();
-            Q_UNUSED(i);
-            clkPageMenu->popup(tab->mapToGlobal(at));
-        });
+        tab->installEventFilter(this);
         cmdPages.push_back(tab);
         tab->show();
     }
     layoutTabs();
     colourTabs(0);
+}
+
+bool frmSequenceShortcuts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        for (size_t i = 1; i < cmdPages.size(); ++i) {
+            if (watched == cmdPages[i] && mouse->button() == Qt::RightButton) {
+                cmdPages_MouseDown(int32_t(i), 2);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSequenceShortcuts::cmdPages_MouseDown(int32_t index, int32_t button)
+{
+    if (button != 2 || index < 1 || index >= int32_t(cmdPages.size()))
+        return;
+    // The page menu acts on the tab's page, which is not shown for it.
+    currentPage = cmdPages[size_t(index)]->toolTip();
+    ButtonPlus *tab = cmdPages[size_t(index)];
+    clkPageMenu->popup(tab->mapToGlobal(QPoint(0, tab->height())));
+}
+
+void frmSequenceShortcuts::sizeForm()
+{
+    // The desk takes the screen's width before its first page is placed, so that the grid
+    // it stores for buttons without a place fits the desk the operator sees; the top bar's
+    // modes then arrange it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->availableGeometry().size() : QSize(1280, 1024);
+    resize(size.width(), size.height() * 55 / 100);
 }
 
 void frmSequenceShortcuts::layoutTabs()
@@ -211,7 +256,7 @@ void frmSequenceShortcuts::loadPage(const QString &page)
 {
     try {
         grid_ = deskPages::GridPlacer();
-        if (frmTop::instance().QuillmoraControlWing) {
+        if (wingEnabled()) {
             // The wing's button LEDs go dark; each button's face lights its own again.
             for (int32_t note = 0; note <= 15; ++note)
                 MIDIEngine::sendWingNoteOff(1, note, 0);
@@ -225,6 +270,14 @@ void frmSequenceShortcuts::loadPage(const QString &page)
         }
         setFace(0, imgOff);
 
+        // The page's settings are read once and the grid places stored in one write.
+        PageSettings settings = PageSettings::ofPage(desk().currentShowName, page);
+        settings.hold();
+        loadingSettings_ = &settings;
+        struct Done {
+            PageSettings *&held;
+            ~Done() { held = nullptr; }
+        } done {loadingSettings_};
         const std::vector<deskPages::ButtonFile> files = deskPages::listButtonFiles(pageFolder(page));
         // A page with more buttons than the pool has gets more controls, so that every
         // file of its folder shows.
@@ -292,6 +345,8 @@ void frmSequenceShortcuts::loadPage(const QString &page)
             }
         }
         currentPageButtonCount = i;
+        loadingSettings_ = nullptr;
+        settings.commit();
         if (!restoreRunning) {
             for (int32_t k = 1; k <= currentPageButtonCount; ++k)
                 drawButtonFace(k, false, QString());
@@ -848,7 +903,7 @@ void frmSequenceShortcuts::drawButtonFace(int32_t index, bool fading, const QStr
         return;
     DeskButton *b = cmdSequence[size_t(index)];
     b->setFace(b->face(), fading, text);
-    if (frmTop::instance().QuillmoraControlWing && isVisible()) {
+    if (wingEnabled() && isVisible()) {
         // The wing's key of the button's MIDI binding shows whether it is on.
         const QString note = miscGlobalFunctions::readIniString(
             deskPages::midiShortcutsFile(desk().currentShowName), b->toolTip(), currentPage, QString());
@@ -884,7 +939,7 @@ void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
 
 void frmSequenceShortcuts::lightWingGroupStrip(const std::shared_ptr<clsSequence> &record, const QString &key)
 {
-    if (frmTop::instance().QuillmoraControlWing && !record->myButtonGroup().isEmpty()) {
+    if (wingEnabled() && !record->myButtonGroup().isEmpty()) {
         const int32_t group = record->myButtonGroup().toInt();
         const int32_t note = (group - 1) * 5 + 52;
         if (group >= 1 && note <= 127) {
@@ -1091,8 +1146,12 @@ void frmSequenceShortcuts::savePosition()
 {
     try {
         const QPointF at = buttonPlace(lastButtonIndex);
-        PageSettings::ofPage(desk().currentShowName, currentPage)
-            .writeButtonPosition(lastButtonName, at.y(), at.x(), returnGroupAtPoint(at.x(), at.y()));
+        const int32_t group = returnGroupAtPoint(at.x(), at.y());
+        if (loadingSettings_)
+            loadingSettings_->writeButtonPosition(lastButtonName, at.y(), at.x(), group);
+        else
+            PageSettings::ofPage(desk().currentShowName, currentPage)
+                .writeButtonPosition(lastButtonName, at.y(), at.x(), group);
     } catch (const std::exception &) {
         // As above.
     }
@@ -1100,6 +1159,8 @@ void frmSequenceShortcuts::savePosition()
 
 bool frmSequenceShortcuts::readButtonPosition(const QString &name, double &top, double &left) const
 {
+    if (loadingSettings_)
+        return loadingSettings_->readButtonPosition(name, top, left);
     return PageSettings::ofPage(desk().currentShowName, currentPage).readButtonPosition(name, top, left);
 }
 
@@ -1149,7 +1210,7 @@ void frmSequenceShortcuts::loadPageButtonMode()
 
 void frmSequenceShortcuts::turnOffWingIndicators()
 {
-    if (!frmTop::instance().QuillmoraControlWing)
+    if (!wingEnabled())
         return;
     for (int32_t i = 1; i <= 8; ++i)
         MIDIEngine::sendWingNoteOff(1, 47 + 5 * i, 0);
@@ -1157,7 +1218,7 @@ void frmSequenceShortcuts::turnOffWingIndicators()
 
 void frmSequenceShortcuts::showPageOnWing(int32_t note)
 {
-    if (!frmTop::instance().QuillmoraControlWing)
+    if (!wingEnabled())
         return;
     for (int32_t m = 98; m <= 103; ++m)
         if (m != note)

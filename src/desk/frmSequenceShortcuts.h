@@ -25,6 +25,7 @@ namespace quill {
 
 class Slider;
 class WebRemoteServer;
+class PageSettings;
 class ButtonPlus;
 class DeskButton;
 
@@ -82,6 +83,8 @@ public:
     // Tab 0 ("Add New Page"), or any tab while no page tab exists, asks for a new page;
     // another tab shows its page.
     void cmdPages_Click(int32_t index);
+    // A right press on a page tab opens the page menu for its page.
+    void cmdPages_MouseDown(int32_t index, int32_t button);
     void clkRenamePage_Click();
     void clkDeletePage_Click();
     void clkDuplicatePage_Click();
@@ -326,6 +329,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class DeskButton;
@@ -333,6 +337,7 @@ private:
     void refreshFaces();
     bool timelineRuns(const QString &name) const;
     void Form_Load();
+    void sizeForm();
     void loadPage(const QString &page);
     int32_t placeButton(int32_t index, int32_t perRow);
     void growPool(int32_t count);
@@ -345,6 +350,7 @@ private:
     static constexpr int32_t kShownTabColour = 65280; // green
     deskPages::GridPlacer grid_;
     std::map<int32_t, QPointF> places_; // the buttons' places in twips
+    PageSettings *loadingSettings_ = nullptr; // the page's settings while it loads
     bool holdLifted_ = false; // the press that lifted a button still holds it
     int32_t holdTicks_ = 0;
     int32_t heldButton_ = 0;

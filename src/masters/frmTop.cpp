@@ -766,6 +766,10 @@ void frmTop::cmdPlaybackMode_Click()
                 setWindowShown(w, false);
         }
     }
+    // Back in Playback Mode the desk's faces catch up with what ran meanwhile, fading
+    // sequences marked; before the start-up restore the pages are not loaded yet.
+    if (frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance(); buttonDesk.firstLoad)
+        buttonDesk.updateCurrentPage();
     for (QPushButton *b : cmdLayers)
         b->hide();
     showPlaybackStrip();

@@ -105,6 +105,7 @@ TEST_F(DeskPagesTest, TheGridPutsTenButtonsInTheFirstRowAndElevenInEachLaterOne)
 
 TEST_F(DeskPagesTest, ThePageSettingsStoreTopUnderXAndLeftUnderY)
 {
+    QDir().mkpath(page("P"));
     PageSettings s = PageSettings::ofPage(show, "P");
     double top = -1;
     double left = -1;
@@ -113,8 +114,9 @@ TEST_F(DeskPagesTest, ThePageSettingsStoreTopUnderXAndLeftUnderY)
     ASSERT_TRUE(s.readButtonPosition("Intro", top, left));
     EXPECT_EQ(top, 1740);
     EXPECT_EQ(left, 30);
-    EXPECT_EQ(IniFile::readString(s.path(), "Intro", "x", ""), " 1740") << "one blank before a number";
-    EXPECT_EQ(IniFile::readString(s.path(), "Intro", "y", ""), " 30");
+    EXPECT_TRUE(test::readFile(s.path()).contains("[Intro]\r\nx= 1740\r\ny= 30\r\ngroup= 0\r\n"))
+        << "one blank before a number:\n"
+        << test::readFile(s.path()).toStdString();
 
     s.writeButtonPosition("Zero", 0, 0, 0);
     top = left = 7;
@@ -136,6 +138,7 @@ TEST_F(DeskPagesTest, ThePageSettingsStoreTopUnderXAndLeftUnderY)
 
 TEST_F(DeskPagesTest, DeletingButtonThreeKeepsGroupThreeAndTheOtherWayRound)
 {
+    QDir().mkpath(page("P"));
     PageSettings s = PageSettings::ofPage(show, "P");
     s.writeGroupPlace(3, 600, 30, 3300, 1650);
     s.writeGroupName(3, "Wash");

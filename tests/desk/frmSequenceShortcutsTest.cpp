@@ -5,6 +5,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "cuelist/SequenceFile.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
 #include "desk/PageSettings.h"
@@ -43,6 +44,19 @@ protected:
              popup = QApplication::activePopupWidget())
             popup->close();
         PlaybackFixture::TearDown();
+    }
+    // A one-step sequence the playbacks can load.
+    void writeSequence(const QString &page, const QString &name)
+    {
+        SequenceFile f;
+        f.homePlayback = QStringLiteral("0");
+        f.triggerText = QStringLiteral("1");
+        f.ownedChannels = QByteArray(512, '\0');
+        SequenceStep st;
+        st.levels = QByteArray(512, '\0');
+        f.steps.push_back(st);
+        QDir().mkpath(dp::pageFolder(show, page));
+        ASSERT_TRUE(writeSequenceFile(QDir(dp::pageFolder(show, page)).filePath(name + ".QSQ"), f));
     }
     void touch(const QString &page, const QString &file)
     {
@@ -87,11 +101,15 @@ protected:
             n << d.buttonName(i);
         return n;
     }
-    // A button's place on the screen, in twips of the desk.
+    // A button's place in twips of the desk; the control on the screen stands on the
+    // nearest pixel.
     static QPoint shownAt(const frmSequenceShortcuts &d, int i)
     {
+        const QPointF at = d.buttonPlace(i);
         const QPoint p = d.cmdSequence[size_t(i)]->pos();
-        return {twips::fromPixels(p.x()), twips::fromPixels(p.y())};
+        EXPECT_EQ(p, QPoint(twips::toPixelsRounded(at.x()), twips::toPixelsRounded(at.y())))
+            << "button " << i;
+        return at.toPoint();
     }
     QString settingsFile(const QString &page) const { return PageSettings::ofPage(show, page).path(); }
 };
@@ -101,29 +119,29 @@ TEST_F(DeskWindowTest, TheTabsNameThePagesAndAClickShowsThePageOnTheGrid)
     for (const char *f : {"b.QSQ", "Intro.QSQ", "Chase.QTO", "All.MUL", "Show.QSC", "Intro.UQF"})
         touch("Kinds", QLatin1String(f));
     for (int i = 1; i <= 22; ++i)
-        touch("Grid", QStringLiteral("B%1.QSQ").arg(i, 2, 10, QLatin1Char('0')));
-    ASSERT_TRUE(IniFile::writeString(dp::keyboardShortcutsFile(show), "Grid", "Grid", "G"));
+        touch("Rows", QStringLiteral("B%1.QSQ").arg(i, 2, 10, QLatin1Char('0')));
+    ASSERT_TRUE(IniFile::writeString(dp::keyboardShortcutsFile(show), "Rows", "Rows", "G"));
     // B05 was stored at 0/0, which is no place: it goes on the grid.
-    ASSERT_TRUE(IniFile::writeString(settingsFile("Grid"), "B05", "x", "0"));
-    ASSERT_TRUE(IniFile::writeString(settingsFile("Grid"), "B05", "y", "0"));
+    ASSERT_TRUE(IniFile::writeString(settingsFile("Rows"), "B05", "x", "0"));
+    ASSERT_TRUE(IniFile::writeString(settingsFile("Rows"), "B05", "y", "0"));
     // B12 has a place of its own.
-    ASSERT_TRUE(IniFile::writeString(settingsFile("Grid"), "B12", "x", " 5000"));
-    ASSERT_TRUE(IniFile::writeString(settingsFile("Grid"), "B12", "y", " 6000"));
+    ASSERT_TRUE(IniFile::writeString(settingsFile("Rows"), "B12", "x", " 5000"));
+    ASSERT_TRUE(IniFile::writeString(settingsFile("Rows"), "B12", "y", " 6000"));
 
     frmSequenceShortcuts &d = openDesk();
     ASSERT_EQ(d.cmdPages.size(), 3u);
     EXPECT_EQ(d.cmdPages[0]->text(), "Add New Page");
-    EXPECT_EQ(d.cmdPages[1]->text(), "Grid(G)");
-    EXPECT_EQ(d.cmdPages[2]->text(), "Kinds()");
+    EXPECT_EQ(d.cmdPages[1]->text(), "Kinds()");
+    EXPECT_EQ(d.cmdPages[2]->text(), "Rows(G)");
     EXPECT_EQ(twips::fromPixels(d.cmdPages[2]->x()), 45 + 2 * 1395);
     EXPECT_GE(d.cmdSequence.size(), 301u) << "the pool of 300 and the template";
-    EXPECT_EQ(d.currentPage, "Grid") << "the window's load shows the first page";
+    EXPECT_EQ(d.currentPage, "Kinds") << "the window's load shows the first page";
 
-    click(d.cmdPages[2]);
+    click(d.cmdPages[1]);
     EXPECT_EQ(d.currentPage, "Kinds");
-    EXPECT_EQ(d.currentPageIndex, 2);
-    EXPECT_EQ(d.cmdPages[2]->themeColor(), 65280);
-    EXPECT_EQ(d.cmdPages[1]->themeColor(), 4210752);
+    EXPECT_EQ(d.currentPageIndex, 1);
+    EXPECT_EQ(d.cmdPages[1]->themeColor(), 65280);
+    EXPECT_EQ(d.cmdPages[2]->themeColor(), 4210752);
     EXPECT_EQ(names(d), (QStringList {"b", "Intro", "Chase", "All", "Show"}));
     EXPECT_EQ(d.buttonState(1), "off");
     EXPECT_EQ(d.buttonState(3), "auto off");
@@ -133,7 +151,9 @@ TEST_F(DeskWindowTest, TheTabsNameThePagesAndAClickShowsThePageOnTheGrid)
     EXPECT_FALSE(d.cmdSequence[6]->isVisible());
     test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-kinds"));
 
-    click(d.cmdPages[1]);
+    // The page not shown yet is placed on the grid of the desk as it stands now.
+    click(d.cmdPages[2]);
+    ASSERT_EQ(d.currentPage, "Rows");
     ASSERT_EQ(d.currentPageButtonCount, 22);
     for (int i = 1; i <= 22; ++i)
         EXPECT_TRUE(d.cmdSequence[size_t(i)]->isVisible()) << i;
@@ -141,15 +161,15 @@ TEST_F(DeskWindowTest, TheTabsNameThePagesAndAClickShowsThePageOnTheGrid)
     EXPECT_EQ(shownAt(d, 5), QPoint(30 + 4 * 1155, 585)) << "0/0 counts as no place";
     EXPECT_EQ(shownAt(d, 10), QPoint(10425, 585));
     EXPECT_EQ(shownAt(d, 11), QPoint(30, 1740)) << "11 a row at 14,025 twips";
-    EXPECT_EQ(shownAt(d, 12), QPoint(6000, 4995)) << "its own place (x is the top)";
+    EXPECT_EQ(shownAt(d, 12), QPoint(6000, 5000)) << "its own place (x is the top)";
     EXPECT_EQ(shownAt(d, 13), QPoint(6000 + 1155, 1740)) << "after a placed button, beside it";
     EXPECT_EQ(shownAt(d, 22), QPoint(30, 2895));
-    EXPECT_EQ(IniFile::readString(settingsFile("Grid"), "B22", "x", ""), " 2895") << "grid places are stored";
-    EXPECT_EQ(IniFile::readString(settingsFile("Grid"), "B22", "y", ""), " 30");
-    EXPECT_EQ(IniFile::readString(settingsFile("Grid"), "B05", "y", ""), " 4650");
+    EXPECT_EQ(IniFile::readString(settingsFile("Rows"), "B22", "x", ""), "2895") << "grid places are stored";
+    EXPECT_EQ(IniFile::readString(settingsFile("Rows"), "B22", "y", ""), "30");
+    EXPECT_EQ(IniFile::readString(settingsFile("Rows"), "B05", "y", ""), "4650");
     const test::WindowCheckReport report = test::checkControlsReachable(&d);
     EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
-    test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-grid"));
+    test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-rows"));
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -174,8 +194,8 @@ TEST_F(DeskWindowTest, APageOfMoreThan300ButtonsAndAPageNamedWithADotBothShow)
 
 TEST_F(DeskWindowTest, PlayingButtonsShowOnAndLockedAndAreRecorded)
 {
-    touch("P", "Intro.QSQ");
-    touch("P", "Wash.QSQ");
+    writeSequence("P", "Intro");
+    writeSequence("P", "Wash");
     frmSequenceShortcuts &d = openDesk();
     ASSERT_EQ(d.currentPage, "P");
     frmPlayBackControl &pb = makePlayback(3, 1);
@@ -292,10 +312,10 @@ TEST_F(DeskWindowTest, AButtonHeldCarriedAndDroppedOnAnotherSwapsThemAndStoresBo
     EXPECT_EQ(d.movingButtonIndex, 0);
     EXPECT_EQ(shownAt(d, 1), QPoint(2320, 1740));
     EXPECT_EQ(shownAt(d, 2), QPoint(30, 585)) << "B takes A's old place";
-    EXPECT_EQ(IniFile::readString(settingsFile("P"), "A", "x", ""), " 1740");
-    EXPECT_EQ(IniFile::readString(settingsFile("P"), "A", "y", ""), " 2320");
-    EXPECT_EQ(IniFile::readString(settingsFile("P"), "B", "x", ""), " 585");
-    EXPECT_EQ(IniFile::readString(settingsFile("P"), "B", "y", ""), " 30");
+    EXPECT_EQ(IniFile::readString(settingsFile("P"), "A", "x", ""), "1740");
+    EXPECT_EQ(IniFile::readString(settingsFile("P"), "A", "y", ""), "2320");
+    EXPECT_EQ(IniFile::readString(settingsFile("P"), "B", "x", ""), "585");
+    EXPECT_EQ(IniFile::readString(settingsFile("P"), "B", "y", ""), "30");
     test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-swapped"));
 
     // Loaded again, both stand where they were dropped.

@@ -1,0 +1,87 @@
+// Loading a desk page of 300 buttons (a tab click): listing the page folder's four kinds,
+// placing every button from pageSetting.ini, giving each its face and showing them. Two
+// cases: every button already has a stored place (the usual load), and none has, so that
+// each is put on the grid and its place written (the first load of a page). The load only
+// re-uses the desk's pool of controls, so it should stay far below the time a tab click
+// may take for an operator (tens of milliseconds).
+#include "BenchMain.h"
+#include "core/DeskState.h"
+#include "desk/DeskPages.h"
+#include "desk/PageSettings.h"
+#include "desk/frmSequenceShortcuts.h"
+
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+using namespace quill;
+
+namespace {
+
+bench::BenchDialogs *gDialogs = nullptr;
+const QString kShow = QStringLiteral("Bench");
+
+frmSequenceShortcuts &deskWithPage(const QString &page, int32_t buttons)
+{
+    resetDesk();
+    desk().currentShowName = kShow;
+    const QString folder = deskPages::pageFolder(kShow, page);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    for (int32_t i = 1; i <= buttons; ++i) {
+        QFile f(QDir(folder).filePath(QStringLiteral("Sequence %1.QSQ").arg(i, 3, 10, QLatin1Char('0'))));
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+    }
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    d.setGeometry(0, 0, 1920, 700);
+    d.show();
+    return d;
+}
+
+void finish(benchmark::State &state)
+{
+    if (gDialogs->count > 0)
+        state.SkipWithError(("a dialog was shown: " + gDialogs->shown).toStdString().c_str());
+}
+
+void BM_DeskPageLoadStoredPlaces(benchmark::State &state)
+{
+    frmSequenceShortcuts &d = deskWithPage(QStringLiteral("Page 1"), 300);
+    d.cmdPages_Click(1); // the first load stores the grid
+    for (auto _ : state) {
+        d.cmdPages_Click(1);
+        benchmark::DoNotOptimize(d.currentPageButtonCount);
+    }
+    if (d.currentPageButtonCount != 300)
+        state.SkipWithError("the page did not load its 300 buttons");
+    state.counters["buttons"] = d.currentPageButtonCount;
+    finish(state);
+}
+BENCHMARK(BM_DeskPageLoadStoredPlaces)->Unit(benchmark::kMillisecond);
+
+void BM_DeskPageLoadOnTheGrid(benchmark::State &state)
+{
+    frmSequenceShortcuts &d = deskWithPage(QStringLiteral("Page 1"), 300);
+    const QString settings = PageSettings::ofPage(kShow, QStringLiteral("Page 1")).path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(settings);
+        state.ResumeTiming();
+        d.cmdPages_Click(1);
+        benchmark::DoNotOptimize(d.currentPageButtonCount);
+    }
+    if (d.currentPageButtonCount != 300)
+        state.SkipWithError("the page did not load its 300 buttons");
+    finish(state);
+}
+BENCHMARK(BM_DeskPageLoadOnTheGrid)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    auto dialogs = std::make_unique<quill::bench::BenchDialogs>(DialogAnswer::Ok);
+    gDialogs = dialogs.get();
+    return quill::bench::runDeskBenchmarks(argc, argv, std::move(dialogs));
+}
