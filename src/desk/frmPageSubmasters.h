@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
 
 namespace quill {
 
@@ -28,8 +32,24 @@ public:
     float crossFadeTime(int32_t index) const;
     QString crossFadeTimeText(int32_t index) const;
 
+    // BEGIN group strips
+    // One strip per button group of the desk's page: its submaster fader, its name plate
+    // and the box naming the group's next sequence. Index 1..10; 0 is unused.
+    // Lays strip index out with the group's colour and name; the strips loaded are 1..index.
+    void loadNewSubmaster(int32_t index, int32_t colour, const QString &name);
+    void unloadNewSubmaster(int32_t index);
+    // Shows strips 1..pageSubmasterCount.
+    void showAllSubmasters();
+    void updateNextSequence(int32_t group, const QString &sequenceName);
+    int32_t pageSubmasterCount = 0;
+    std::vector<Slider *> sldrGroupSubMaster;
+    std::vector<QLabel *> lblGroupName;
+    std::vector<QLineEdit *> txtSequence;
+    // END group strips
+
 private:
     void grandMasterChanged(int32_t value);
+    void makeGroupStrips();
 
     struct GroupCrossFade {
         float seconds = 0.0f;

@@ -94,6 +94,7 @@ void frmSequenceShortcuts::Form_Load()
     cmdSequence.push_back(new DeskButton(*this, 0, this));
     moveButton(0, deskPages::kTemplateLeft, deskPages::kTemplateTop);
     growPool(deskPages::kPoolSize);
+    createGroupControls();
     sizeForm();
     layoutTabs();
     try {
@@ -1023,12 +1024,17 @@ void frmSequenceShortcuts::snapToGrid(double x, double y, double factor)
     snapY = snap(y);
 }
 
-void frmSequenceShortcuts::Form_MouseDown(int32_t, int32_t, double, double)
+void frmSequenceShortcuts::Form_MouseDown(int32_t button, int32_t shift, double x, double y)
 {
-    // Drawing and dragging groups start here (the button groups).
+    try {
+        // Starting a group, the group menu and collecting what a group drag carries.
+        groupsMouseDown(button, shift, x, y);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error in Form MouseDown:") + describeError(e));
+    }
 }
 
-void frmSequenceShortcuts::Form_MouseMove(int32_t, int32_t shift, double x, double y)
+void frmSequenceShortcuts::Form_MouseMove(int32_t button, int32_t shift, double x, double y)
 {
     try {
         const QString mode = Main::instance().userMode;
@@ -1039,13 +1045,17 @@ void frmSequenceShortcuts::Form_MouseMove(int32_t, int32_t shift, double x, doub
             const int32_t g = returnGroupAtPoint(x, y);
             if (g > 0 && hasLeftNeighbour(movingButtonIndex))
                 highlightFirstButtonInGroup(g, movingButtonIndex);
+            else if (g > 0 && g < int32_t(shpHighLightSequence.size()))
+                shpHighLightSequence[size_t(g)]->hide();
         }
+        // Drawing a group, its handles and its drags.
+        groupsMouseMove(button, shift, x, y);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("MouseMove:") + describeError(e));
     }
 }
 
-void frmSequenceShortcuts::Form_MouseUp(int32_t button, int32_t, double, double)
+void frmSequenceShortcuts::Form_MouseUp(int32_t button, int32_t shift, double x, double y)
 {
     try {
         if (movingButtonIndex > 0 && button == 1) {
@@ -1069,6 +1079,8 @@ void frmSequenceShortcuts::Form_MouseUp(int32_t button, int32_t, double, double)
             movingButtonIndex = 0;
             holdLifted_ = false;
         }
+        // The end of a group drawing, a resized or moved group stored, the modes ended.
+        groupsMouseUp(button, shift, x, y);
         if (flashButton)
             flashButton = false;
     } catch (const std::exception &e) {
@@ -1086,7 +1098,11 @@ void frmSequenceShortcuts::mousePressEvent(QMouseEvent *event)
 void frmSequenceShortcuts::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    Form_MouseMove(deskMouseButton(event->button()), deskShiftState(event->modifiers()),
+    // A move reports the buttons held, as the handles and drags need.
+    const Qt::MouseButtons held = event->buttons();
+    const int32_t buttons = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0)
+        | (held & Qt::MiddleButton ? 4 : 0);
+    Form_MouseMove(buttons, deskShiftState(event->modifiers()),
         twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 
@@ -1158,28 +1174,6 @@ int32_t frmSequenceShortcuts::buttonAtSamePlace(int32_t index) const
     return 0;
 }
 
-// ---------------------------------------------------------------------------------------
-// groups: least bodies until the button groups are built (frmSequenceShortcutsGroups.cpp
-// takes them over). A page without groups places, moves and stores its buttons as here.
-// ---------------------------------------------------------------------------------------
-
-void frmSequenceShortcuts::loadPageGroups(int32_t)
-{
-    pageGroupCount = 0;
-}
-
-void frmSequenceShortcuts::clearPageGroups() { }
-
-int32_t frmSequenceShortcuts::returnGroupAtPoint(double, double) const
-{
-    return 0;
-}
-
-void frmSequenceShortcuts::highlightFirstButtonInGroup(int32_t, int32_t) { }
-
-void frmSequenceShortcuts::regroupButtons() { }
-
-// ---- end groups ----
 
 void frmSequenceShortcuts::updateWebInterface()
 {

@@ -400,7 +400,7 @@ void frmTop::buildStrip()
     // The page commands below come with the button desk's pages.
     const QString pages = QStringLiteral("The button desk's pages");
     connect(cmdCreateButtonGroup, &QPushButton::clicked, this,
-        [pages] { notices::notBuiltYet(QStringLiteral("Group Buttons"), pages); });
+        [] { frmSequenceShortcuts::instance().setGroupCreate(false); });
     connect(cmdResetPage, &QPushButton::clicked, this,
         [pages] { notices::notBuiltYet(QStringLiteral("Reset Page"), pages); });
     // The page button mode: the desk's own mode button stays hidden, this one runs it.

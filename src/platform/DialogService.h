@@ -43,6 +43,13 @@ public:
     virtual std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) = 0;
     // A colour as red + 256 x green + 65536 x blue, or nothing when cancelled.
     virtual std::optional<int32_t> chooseColor(int32_t initial) = 0;
+    // The same under a title of the caller's ("Please Select Color For Group"); a service
+    // that shows no title takes the plain picker.
+    virtual std::optional<int32_t> chooseColor(int32_t initial, const QString &title)
+    {
+        (void)title;
+        return chooseColor(initial);
+    }
 };
 
 // The service in use; the program installs the Qt one (QtDialogService.h) at start, tests

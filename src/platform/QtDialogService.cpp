@@ -138,10 +138,12 @@ public:
         return dir;
     }
 
-    std::optional<int32_t> chooseColor(int32_t initial) override
+    std::optional<int32_t> chooseColor(int32_t initial) override { return chooseColor(initial, QString()); }
+
+    std::optional<int32_t> chooseColor(int32_t initial, const QString &title) override
     {
         const QColor start = fromColourNumber(initial);
-        const QColor c = QColorDialog::getColor(start, parentWindow());
+        const QColor c = QColorDialog::getColor(start, parentWindow(), title);
         if (!c.isValid())
             return std::nullopt;
         return toColourNumber(c);

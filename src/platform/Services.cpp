@@ -40,6 +40,7 @@ public:
     {
         return refuse(title);
     }
+    using DialogService::chooseColor;
     std::optional<int32_t> chooseColor(int32_t) override
     {
         qWarning("No dialog service installed; colour dialog not shown");

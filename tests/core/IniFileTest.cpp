@@ -141,3 +141,18 @@ TEST_F(IniFileTest, AWriteThatCannotBeMadeSaysSoAndCreatesNothing)
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(IniFile::writeString({}, "S", "K", "v"));
 }
+
+TEST_F(IniFileTest, RemovingAKeyOrASectionLeavesEveryOtherLine)
+{
+    IniFile ini = IniFile::fromBytes("[A]\r\nK=1\r\nk2=2\r\n\r\n[ 3 ]\r\ntop=5\r\n;note\r\n[B]\r\nK=3\r\n");
+    ini.removeKey("a", "K");
+    ini.removeKey("A", "missing");
+    ini.removeKey("Z", "K");
+    EXPECT_TRUE(ini.sectionHasKeys("A"));
+    ini.removeKey("3", "TOP");
+    EXPECT_FALSE(ini.sectionHasKeys("3")) << "a comment is no key";
+    ini.removeSection("3");
+    ini.removeSection("missing");
+    EXPECT_FALSE(ini.sectionHasKeys("missing"));
+    EXPECT_EQ(ini.toBytes(), QByteArray("[A]\r\nk2=2\r\n\r\n[B]\r\nK=3\r\n"));
+}

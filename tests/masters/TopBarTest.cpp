@@ -336,8 +336,6 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
             notices::notBuiltYetText("Check For Update", "The update check")},
         {top.cmdButtonWizard, nullptr, {}, notices::notBuiltYetText("Button Wizard", "The button wizard")},
         {top.cmdResetPage, nullptr, {}, notices::notBuiltYetText("Reset Page", "The button desk's pages")},
-        {top.cmdCreateButtonGroup, nullptr, {},
-            notices::notBuiltYetText("Group Buttons", "The button desk's pages")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

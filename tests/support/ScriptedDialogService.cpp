@@ -179,10 +179,16 @@ std::optional<QString> ScriptedDialogService::chooseFolder(const QString &title,
     return e->text;
 }
 
-std::optional<int32_t> ScriptedDialogService::chooseColor(int32_t)
+std::optional<int32_t> ScriptedDialogService::chooseColor(int32_t initial)
 {
-    shown_.push_back({Kind::Color, kProgramTitle, QStringLiteral("colour"), MsgButtons::OkCancel, {}});
-    const auto e = next(Kind::Color, QStringLiteral("colour"));
+    return chooseColor(initial, QString());
+}
+
+std::optional<int32_t> ScriptedDialogService::chooseColor(int32_t, const QString &title)
+{
+    const QString text = title.isEmpty() ? QStringLiteral("colour") : title;
+    shown_.push_back({Kind::Color, effectiveTitle(title), text, MsgButtons::OkCancel, {}});
+    const auto e = next(Kind::Color, text);
     if (!e || e->cancelled)
         return std::nullopt;
     return e->color;

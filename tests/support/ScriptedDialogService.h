@@ -54,6 +54,8 @@ public:
     std::optional<QString> saveFile(const FileDialogRequest &request) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) override;
     std::optional<int32_t> chooseColor(int32_t initial) override;
+    // Recorded with the title as its title and its text.
+    std::optional<int32_t> chooseColor(int32_t initial, const QString &title) override;
 
 private:
     struct Entry {

@@ -1,0 +1,678 @@
+// The button groups of the desk: the rectangles on the page with their sliders, names and
+// cue frames, drawing, moving and resizing them with the mouse, and the group menu. The
+// geometry, numbering and storage are desk/ButtonGroups; this file shows them and calls it.
+
+#include "desk/frmSequenceShortcuts.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/miscGlobalFunctions.h"
+#include "desk/ButtonGroups.h"
+#include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
+#include "desk/PageSettings.h"
+#include "desk/ShortcutBindings.h"
+#include "desk/frmPageSubmasters.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "platform/DialogService.h"
+#include "platform/Slider.h"
+#include "platform/Twips.h"
+#include "platform/VbColour.h"
+#include "programming/Main.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+namespace quill {
+namespace {
+
+// A group rectangle: a black border 4 pixels wide around a diagonal-cross hatching in the
+// group's colour. It lies under the buttons and lets the mouse through to the page, whose
+// handlers draw, move and size the groups.
+class GroupRectangle : public QWidget {
+public:
+    explicit GroupRectangle(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setColour(int32_t colour)
+    {
+        colour_ = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QBrush(fromColourNumber(colour_), Qt::DiagCrossPattern));
+        p.setPen(QPen(Qt::black, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(2, 2, -2, -2));
+    }
+
+private:
+    int32_t colour_ = 0;
+};
+
+// The frame over a group's cue button: a green border 6 pixels wide, drawn over the button
+// so that it shows around its face; the clicks go to the button under it.
+class CueFrame : public QWidget {
+public:
+    explicit CueFrame(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(QColor(0, 255, 0), 6));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(3, 3, -3, -3));
+    }
+};
+
+QRect pixels(double left, double top, double width, double height)
+{
+    return twips::toPixelsRounded(
+        int(std::lround(left)), int(std::lround(top)), int(std::lround(width)), int(std::lround(height)));
+}
+
+int32_t groupNumber(const QString &text)
+{
+    bool ok = false;
+    const int32_t n = text.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+constexpr int32_t kLeftButton = 1;
+constexpr int32_t kRightButton = 2;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The controls
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::createGroupControls()
+{
+    // A marker under the buttons: every group rectangle is stacked right under it, so a
+    // rectangle brought to the front stays behind every button.
+    groupShapesTop_ = new QWidget(this);
+    groupShapesTop_->setObjectName(QStringLiteral("groupShapesTop"));
+    groupShapesTop_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    groupShapesTop_->setGeometry(0, 0, 0, 0);
+    groupShapesTop_->hide();
+    groupShapesTop_->lower();
+
+    shpGroup.assign(size_t(ButtonGroups::kMaxGroups) + 1, nullptr);
+    sldrDimmer.assign(size_t(ButtonGroups::kMaxGroups) + 1, nullptr);
+    lblMaster.assign(size_t(ButtonGroups::kMaxGroups) + 1, nullptr);
+    shpHighLightSequence.assign(size_t(ButtonGroups::kMaxGroups) + 1, nullptr);
+    for (int32_t n = 1; n <= ButtonGroups::kMaxGroups; ++n) {
+        auto *shape = new GroupRectangle(this);
+        shape->setObjectName(QStringLiteral("shpGroup_%1").arg(n));
+        shape->hide();
+        shape->stackUnder(groupShapesTop_);
+        shpGroup[size_t(n)] = shape;
+
+        auto *slider = new Slider(Qt::Horizontal, this);
+        slider->setObjectName(QStringLiteral("sldrDimmer_%1").arg(n));
+        slider->setMinMax(0, 100);
+        slider->setValueTo(100);
+        slider->hide();
+        connect(slider, &Slider::Scroll, this, [this, n] { sldrDimmer_Scroll(n); });
+        // A click beside the handle or a key steps the slider too; the step is applied after
+        // the signal, so the level is taken once it has.
+        connect(slider, &QAbstractSlider::actionTriggered, this, [this, n](int action) {
+            if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
+                QMetaObject::invokeMethod(
+                    this, [this, n] { sldrDimmer_Scroll(n); }, Qt::QueuedConnection);
+        });
+        sldrDimmer[size_t(n)] = slider;
+
+        auto *label = new QLabel(QStringLiteral("Button Group Master"), this);
+        label->setObjectName(QStringLiteral("lblMaster_%1").arg(n));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->setStyleSheet(QStringLiteral("QLabel { color: white; font: bold 8pt \"Arial\"; }"));
+        label->hide();
+        lblMaster[size_t(n)] = label;
+
+        auto *cue = new CueFrame(this);
+        cue->setObjectName(QStringLiteral("shpHighLightSequence_%1").arg(n));
+        cue->hide();
+        shpHighLightSequence[size_t(n)] = cue;
+    }
+
+    clkButtonGroup = new QMenu(QStringLiteral("clkButtonGroup"), this);
+    clkEditGroupColor = clkButtonGroup->addAction(QStringLiteral("Edit Group Color"));
+    clkEditGroupName = clkButtonGroup->addAction(QStringLiteral("Edit Group Name "));
+    clkDeleteGroup = clkButtonGroup->addAction(QStringLiteral("Delete Group"));
+    clkCreateNEwButton = clkButtonGroup->addAction(QStringLiteral("Create New Button"));
+    connect(clkEditGroupColor, &QAction::triggered, this, [this] { clkEditGroupColor_Click(); });
+    connect(clkEditGroupName, &QAction::triggered, this, [this] { clkEditGroupName_Click(); });
+    connect(clkDeleteGroup, &QAction::triggered, this, [this] { deleteGroup(); });
+    connect(
+        clkCreateNEwButton, &QAction::triggered, this, [] { frmTop::instance().cmdButtonWizard->click(); });
+
+    // The group handles change the pointer as it passes, buttons held or not.
+    setMouseTracking(true);
+}
+
+void frmSequenceShortcuts::showGroupControls(int32_t n)
+{
+    const GroupShape &s = groups_.shape(n);
+    auto *shape = static_cast<GroupRectangle *>(shpGroup[size_t(n)]);
+    shape->setGeometry(pixels(s.left, s.top, s.width, s.height));
+    shape->setColour(s.color);
+    shape->setVisible(s.visible);
+    sldrDimmer[size_t(n)]->setGeometry(
+        pixels(s.sliderLeft, s.sliderTop, std::max(0.0, s.sliderWidth), ButtonGroups::kSliderHeight));
+    sldrDimmer[size_t(n)]->setVisible(s.visible);
+    lblMaster[size_t(n)]->setText(s.caption);
+    lblMaster[size_t(n)]->setGeometry(
+        pixels(s.labelLeft, s.labelTop, std::max(0.0, s.labelWidth), ButtonGroups::kLabelHeight));
+    lblMaster[size_t(n)]->setVisible(s.visible);
+    shpHighLightSequence[size_t(n)]->setGeometry(
+        pixels(s.cueLeft, s.cueTop, ButtonGroups::kButtonSize, ButtonGroups::kButtonSize));
+    shpHighLightSequence[size_t(n)]->setVisible(s.visible && s.cueVisible);
+}
+
+void frmSequenceShortcuts::syncGroupFields()
+{
+    pageGroupCount = groups_.pageGroupCount();
+    groupLoadCount = groups_.groupLoadCount();
+    groupCueButton.assign(size_t(pageGroupCount) + 1, 0);
+    for (int32_t g = 1; g <= pageGroupCount; ++g)
+        groupCueButton[size_t(g)] = groups_.shape(g).cueButton;
+}
+
+QString frmSequenceShortcuts::pageSettingsFile(const QString &page) const
+{
+    return PageSettings::ofPage(desk().currentShowName, page).path();
+}
+
+std::vector<ButtonPlace> frmSequenceShortcuts::pageButtonPlaces() const
+{
+    std::vector<ButtonPlace> places;
+    places.reserve(size_t(std::max(0, currentPageButtonCount)));
+    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+        const QPointF at = buttonPlace(i);
+        places.push_back({buttonName(i), at.x(), at.y()});
+    }
+    return places;
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading, hiding and looking up
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::loadPageGroups(int32_t /*deletingGroup*/)
+{
+    if (restoreRunning)
+        return;
+    auto &submasters = frmPageSubmasters::instance();
+    try {
+        try {
+            groups_.load(pageSettingsFile(currentPage));
+        } catch (...) {
+            // The groups read before the damaged one are shown all the same.
+            finishLoadingGroups();
+            throw;
+        }
+        finishLoadingGroups();
+    } catch (const std::exception &e) {
+        showMessage(
+            QStringLiteral("Error in Load Page Groups, Press the Reset Positon Button to clear all groups")
+            + describeError(e));
+    }
+    if (pageGroupCount == 0)
+        submasters.pageSubmasterCount = 0;
+    submasters.showAllSubmasters();
+    // Shown with its frame when the main window hosts it.
+    submasters.show();
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(submasters.parentWidget()))
+        frame->show();
+}
+
+void frmSequenceShortcuts::finishLoadingGroups()
+{
+    auto &submasters = frmPageSubmasters::instance();
+    syncGroupFields();
+    for (int32_t n = 1; n <= pageGroupCount; ++n) {
+        const GroupShape &s = groups_.shape(n);
+        submasters.loadNewSubmaster(n, s.color, s.caption);
+        // Each later group in front of the earlier ones, all behind the buttons.
+        shpGroup[size_t(n)]->stackUnder(groupShapesTop_);
+        showGroupControls(n);
+        getGroupSubMaster(QString::number(n));
+    }
+}
+
+void frmSequenceShortcuts::clearPageGroups()
+{
+    auto &submasters = frmPageSubmasters::instance();
+    for (int32_t n = 1; n <= pageGroupCount; ++n) {
+        shpGroup[size_t(n)]->hide();
+        sldrDimmer[size_t(n)]->hide();
+        shpHighLightSequence[size_t(n)]->hide();
+        lblMaster[size_t(n)]->hide();
+        submasters.unloadNewSubmaster(n);
+    }
+    groups_.clear();
+    syncGroupFields();
+}
+
+int32_t frmSequenceShortcuts::returnGroupAtPoint(double x, double y) const
+{
+    return groups_.groupAtPoint(x, y);
+}
+
+int32_t frmSequenceShortcuts::returnButtonGroupOnPage(const QString &page, const QString &buttonName) const
+{
+    return ButtonGroups::storedGroupOfButton(pageSettingsFile(page), buttonName);
+}
+
+int32_t frmSequenceShortcuts::returnGroupOfButtonIndex(int32_t index, const QString &page) const
+{
+    if (index < 0 || index >= int32_t(cmdSequence.size()))
+        return 0;
+    return ButtonGroups::storedGroupOfButton(pageSettingsFile(page), buttonName(index));
+}
+
+int32_t frmSequenceShortcuts::findGroupOfButton(const QString &buttonName) const
+{
+    for (const QString &page : pages) {
+        const int32_t g = returnButtonGroupOnPage(page, buttonName);
+        if (g > 0)
+            return g;
+    }
+    return 0;
+}
+
+int32_t frmSequenceShortcuts::lowestTopInGroup(const QString &group) const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int32_t screenHeight = screen ? twips::fromPixels(screen->geometry().height()) : 0;
+    return groups_.lowestTopInGroup(groupNumber(group), pageButtonPlaces(), screenHeight);
+}
+
+int32_t frmSequenceShortcuts::lowestLeftInGroup(const QString &group) const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int32_t screenWidth = screen ? twips::fromPixels(screen->geometry().width()) : 0;
+    return groups_.lowestLeftInGroup(groupNumber(group), pageButtonPlaces(), screenWidth);
+}
+
+// ---------------------------------------------------------------------------------------
+// Storing, deleting, regrouping
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::saveButtonGroup(const QString &group, bool askColour, bool askName)
+{
+    const int32_t g = groupNumber(group);
+    if (g <= 0 || g > ButtonGroups::kMaxGroups)
+        return;
+    const QString file = pageSettingsFile(currentPage);
+    try {
+        groups_.storeRectangle(file, g);
+        if (askColour) {
+            // Cancelling keeps the colour the group has: nothing is written.
+            const auto colour
+                = dialogs().chooseColor(groupDialogColour_, QStringLiteral("Please Select Color For Group"));
+            if (colour) {
+                groupDialogColour_ = *colour;
+                ButtonGroups::storeColor(file, g, *colour);
+            }
+        }
+        if (askName) {
+            const QString current = lblMaster[size_t(g)]->text();
+            const auto name = dialogs().inputBox(
+                QStringLiteral("Please Enter Button Group Name"), QStringLiteral("Group Name"), current);
+            if (name && !name->isEmpty() && *name != current)
+                ButtonGroups::storeName(file, g, *name);
+        }
+        regroupButtons();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("error in Save ButtonGroup: ") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::deleteGroup()
+{
+    try {
+        renumberGroups(pointedGroup);
+        clearPageGroups();
+        loadPageGroups(0);
+        regroupButtons();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" error in deleteGroup: ") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::renumberGroups(int32_t deleted)
+{
+    ButtonGroups::renumber(pageSettingsFile(currentPage), deleted);
+}
+
+void frmSequenceShortcuts::regroupButtons()
+{
+    groups_.regroup(pageSettingsFile(currentPage), pageButtonPlaces());
+}
+
+// ---------------------------------------------------------------------------------------
+// The cue highlight and the levels
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::highlightFirstButtonInGroup(int32_t group, int32_t index)
+{
+    try {
+        if (group < 1 || group > pageGroupCount)
+            return;
+        if (index == 0)
+            index = groups_.firstButtonInGroup(group, pageButtonPlaces(), pageSettingsFile(currentPage));
+        if (index < 1 || index > currentPageButtonCount || index >= int32_t(cmdSequence.size()))
+            return;
+        QWidget *cue = shpHighLightSequence[size_t(group)];
+        cue->hide();
+        const QPointF at = buttonPlace(index);
+        groups_.setCue(group, index, at.x(), at.y());
+        syncGroupFields();
+        cmdSequence[size_t(index)]->raise();
+        frmPageSubmasters::instance().updateNextSequence(group, buttonName(index));
+        showGroupControls(group);
+        cue->raise();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error in HighlightFirstButtonGroup ") + describeError(e));
+    }
+}
+
+int32_t frmSequenceShortcuts::getGroupSubMaster(const QString &group)
+{
+    const int32_t g = groupNumber(group);
+    if (g < 1 || g > ButtonGroups::kMaxGroups)
+        return 0;
+    const int32_t level = ButtonGroups::readSubMaster(pageSettingsFile(currentPage), g);
+    sldrDimmer[size_t(g)]->setValueTo(level);
+    const int32_t shown = sldrDimmer[size_t(g)]->Value();
+    auto &submasters = frmPageSubmasters::instance();
+    if (g < int32_t(submasters.sldrGroupSubMaster.size()))
+        submasters.sldrGroupSubMaster[size_t(g)]->setValueTo(shown);
+    return shown;
+}
+
+void frmSequenceShortcuts::saveGroupSubMaster(const QString &group)
+{
+    const int32_t g = groupNumber(group);
+    if (g < 1 || g > ButtonGroups::kMaxGroups)
+        return;
+    ButtonGroups::storeSubMaster(pageSettingsFile(currentPage), g, sldrDimmer[size_t(g)]->Value());
+}
+
+void frmSequenceShortcuts::sldrDimmer_Scroll(int32_t n)
+{
+    const int32_t level = sldrDimmer[size_t(n)]->Value();
+    auto &manager = frmPlayBackManager::instance();
+    // The playbacks of the page's pressed buttons that stand in the group take its level.
+    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+        const QPointF at = buttonPlace(i);
+        if (groups_.groupAtPoint(at.x(), at.y()) != n)
+            continue;
+        const int32_t playback = returnPlaybackForButton(buttonName(i));
+        if (playback > 0)
+            manager.setDimmerValue(level, playback);
+    }
+    saveGroupSubMaster(QString::number(n));
+}
+
+// ---------------------------------------------------------------------------------------
+// The group-drawing switch and the group menu
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::setGroupCreate(bool leave)
+{
+    if (leave || groupCreateMode) {
+        groupCreateMode = false;
+        groupDrawStarted = false;
+        frmTop::instance().setGroupButtonText(QStringLiteral("Create Group"));
+    } else {
+        groupCreateMode = true;
+        frmTop::instance().setGroupButtonText(QStringLiteral("Click on Page"));
+    }
+}
+
+void frmSequenceShortcuts::clkEditGroupColor_Click()
+{
+    saveButtonGroup(QString::number(pointedGroup), true, false);
+    clearPageGroups();
+    loadPageGroups(0);
+}
+
+void frmSequenceShortcuts::clkEditGroupName_Click()
+{
+    saveButtonGroup(QString::number(pointedGroup), false, true);
+    clearPageGroups();
+    loadPageGroups(0);
+}
+
+void frmSequenceShortcuts::popUpGroupMenu(double x, double y)
+{
+    pointedGroup = returnGroupAtPoint(x, y);
+    const bool onGroup = pointedGroup >= 1;
+    clkEditGroupColor->setEnabled(onGroup);
+    clkEditGroupName->setEnabled(onGroup);
+    clkDeleteGroup->setEnabled(onGroup && Main::instance().userMode == QStringLiteral("Programmer/User"));
+    clkCreateNEwButton->setEnabled(true);
+    // The chosen command runs before the handler goes on, as the mouse-down expects.
+    const QPoint at = mapToGlobal(QPoint(twips::toPixelsRounded(x), twips::toPixelsRounded(y)));
+    clkButtonGroup->exec(at);
+}
+
+// ---------------------------------------------------------------------------------------
+// The group steps of the page background's mouse handlers
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+double gridFactor(int32_t shift)
+{
+    return shift == 1 ? 0.2 : 0.04;
+}
+
+bool mayEditGroups()
+{
+    const QString &mode = Main::instance().userMode;
+    return mode != QStringLiteral("Playback Only") && mode != QStringLiteral("User Only");
+}
+
+} // namespace
+
+bool frmSequenceShortcuts::groupsMouseDown(int32_t button, int32_t shift, double x, double y)
+{
+    groupLimitShown_ = false;
+    if (button == kLeftButton && groupCreateMode) {
+        snapToGrid(x, y, gridFactor(shift));
+        const int32_t n = groups_.startNewGroup(snapX, snapY);
+        if (n == 0) {
+            groupLimitShown_ = true;
+            dialogs().messageBox(QStringLiteral("Button Group Limit For this page Reached"), MsgButtons::Ok);
+            return false;
+        }
+        syncGroupFields();
+        shpGroup[size_t(n)]->stackUnder(groupShapesTop_);
+        showGroupControls(n);
+        groupDrawStarted = true;
+        groupAnchorLeft = snapX;
+        groupAnchorTop = snapY;
+    } else if (button == kRightButton && !groupCreateMode) {
+        popUpGroupMenu(x, y);
+    }
+
+    // The buttons a group drag would carry.
+    dragMembers.clear();
+    pointedGroup = returnGroupAtPoint(x + 50, y + 50);
+    if (!groupDrawStarted) {
+        const GroupShape &anchor = groups_.shape(pointedGroup);
+        groupAnchorLeft = anchor.left;
+        groupAnchorTop = anchor.top;
+    }
+    if (pointedGroup > 0) {
+        for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+            const QPointF at = buttonPlace(i);
+            if (returnGroupAtPoint(at.x(), at.y()) == pointedGroup)
+                dragMembers.push_back({at.x(), at.y(), i});
+        }
+    }
+    if (button == kLeftButton && !groupCreateMode)
+        enableGroupControls(false);
+    return true;
+}
+
+void frmSequenceShortcuts::enableGroupControls(bool enabled)
+{
+    for (int32_t n = 1; n <= ButtonGroups::kMaxGroups; ++n) {
+        sldrDimmer[size_t(n)]->setEnabled(enabled);
+        lblMaster[size_t(n)]->setEnabled(enabled);
+    }
+}
+
+QString frmSequenceShortcuts::canIResizeAGroup(double x, double y, int32_t button)
+{
+    if (movingButtonIndex > 0)
+        return QStringLiteral("0");
+    const auto hit = groups_.handleAt(x, y, groupNumber(movingGroup) > 0);
+    if (!hit.anyGroupShown)
+        return QStringLiteral("0");
+    const bool left = button == kLeftButton;
+    switch (hit.handle) {
+    case ButtonGroups::Handle::Move:
+        setCursor(Qt::SizeAllCursor);
+        if (left && groupNumber(movingGroup) == 0)
+            movingGroup = QString::number(hit.group);
+        break;
+    case ButtonGroups::Handle::Width:
+        setCursor(Qt::SizeHorCursor);
+        if (left) {
+            resizeWidthGroup = QString::number(hit.group);
+            resizeHeightGroup = QStringLiteral("0");
+        }
+        break;
+    case ButtonGroups::Handle::Height:
+        setCursor(Qt::SizeVerCursor);
+        if (left) {
+            resizeHeightGroup = QString::number(hit.group);
+            resizeWidthGroup = QStringLiteral("0");
+        }
+        break;
+    case ButtonGroups::Handle::None:
+        setCursor(Qt::ArrowCursor);
+        return QStringLiteral("0");
+    }
+    return QString::number(hit.group);
+}
+
+void frmSequenceShortcuts::groupsMouseMove(int32_t button, int32_t shift, double x, double y)
+{
+    if (!mayEditGroups())
+        return;
+    if (groupDrawStarted) {
+        groups_.drawTo(pageGroupCount, x, y, groupAnchorLeft, groupAnchorTop);
+        showGroupControls(pageGroupCount);
+        return;
+    }
+    canIResizeAGroup(x, y, button);
+    if (button != kLeftButton)
+        return;
+    const int32_t moving = groupNumber(movingGroup);
+    const int32_t width = groupNumber(resizeWidthGroup);
+    const int32_t height = groupNumber(resizeHeightGroup);
+    if (width > 0 && moving == 0) {
+        if (groups_.dragWidth(width, x))
+            showGroupControls(width);
+    } else if (height > 0 && moving == 0) {
+        if (groups_.dragHeight(height, y))
+            showGroupControls(height);
+    } else if (moving > 0) {
+        snapToGrid(x, y, gridFactor(shift));
+        groups_.moveGroup(moving, snapX, snapY);
+        showGroupControls(moving);
+        const GroupShape &s = groups_.shape(moving);
+        for (const clsCoordinates &m : dragMembers) {
+            const double left = m.left + (s.left - groupAnchorLeft);
+            const double top = m.tOp + (s.top - groupAnchorTop);
+            moveButton(m.indexx, left, top);
+            savePosition(buttonName(m.indexx), top, left);
+        }
+    }
+}
+
+void frmSequenceShortcuts::groupsMouseUp(int32_t button, int32_t /*shift*/, double /*x*/, double /*y*/)
+{
+    if (groupCreateMode && groupLimitShown_) {
+        // The release of the click that met the limit: the mode stays on, so each further
+        // click says it again until the operator switches the mode off.
+        groupLimitShown_ = false;
+        return;
+    }
+    if (groupCreateMode) {
+        // Only a rectangle started by a left click is a new group; a right click in the
+        // mode just leaves it, without asking again for the page's last group.
+        if (groupDrawStarted && button == kLeftButton) {
+            const int32_t n = pageGroupCount;
+            saveButtonGroup(QString::number(n), true, true);
+            freeWingGroupStrip(n);
+            setGroupCreate(true);
+            clearPageGroups();
+            loadPageGroups(0);
+            highlightFirstButtonInGroup(n, 0);
+        } else {
+            if (groupDrawStarted) {
+                // A drawing no left button finished is no group: the page shows what its
+                // file holds.
+                clearPageGroups();
+                loadPageGroups(0);
+            }
+            setGroupCreate(true);
+        }
+    }
+    for (QString *edited : {&resizeWidthGroup, &resizeHeightGroup, &movingGroup}) {
+        const int32_t g = groupNumber(*edited);
+        if (g > 0)
+            saveButtonGroup(QString::number(g), false, false);
+    }
+    if (button == kLeftButton && !groupCreateMode)
+        enableGroupControls(true);
+    groupCreateMode = false;
+    groupDrawStarted = false;
+    resizeWidthGroup = QStringLiteral("0");
+    resizeHeightGroup = QStringLiteral("0");
+    movingGroup = QStringLiteral("0");
+}
+
+void frmSequenceShortcuts::freeWingGroupStrip(int32_t n)
+{
+    if (!frmTop::instance().QuillmoraControlWing)
+        return;
+    // The wing's fader strip of the new group (note 48 + 5 (n - 1) on channel 33) belongs to
+    // the group from now on: the page's button bound to it loses that binding.
+    const QString note = QString::number(48 + 5 * (n - 1));
+    const QString show = desk().currentShowName;
+    lastButtonName = miscGlobalFunctions::readIniString(
+        deskPages::midiShortcutsFile(show), note + QStringLiteral(",33"), currentPage, QString());
+    shortcutBindings::deleteOldMidiAssignment(show, currentPage, lastButtonName, note, QStringLiteral("33"));
+}
+
+} // namespace quill

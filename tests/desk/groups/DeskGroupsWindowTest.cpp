@@ -1,0 +1,344 @@
+// The button groups on the desk, driven with the mouse where the operator works them: the
+// top bar's "Group Buttons", a rectangle drawn on the page, its corner dragged, its edges
+// pulled, the group menu from a right click; the page's "pageSetting.ini" tells what the
+// desk stored.
+#include "core/DeskState.h"
+#include "core/IniFile.h"
+#include "desk/ButtonGroups.h"
+#include "desk/frmPageSubmasters.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "masters/frmTop.h"
+#include "platform/Slider.h"
+#include "platform/Twips.h"
+#include "support/DeskFixture.h"
+#include "support/TestFiles.h"
+#include "support/WindowChecks.h"
+
+#include "platform/ButtonPlus.h"
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace quill::test {
+namespace {
+
+class DeskGroupsWindowTest : public DeskFixture {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        // The top bar first, with the desk it makes, as the program opens them; the show
+        // comes after.
+        frmTop::instance();
+        desk().currentShowName = QStringLiteral("Show");
+    }
+
+    QString pageFile() const { return programPath(QStringLiteral("Sequences/Show/Page 1/pageSetting.ini")); }
+    QString stored(const QString &section, const QString &key) const
+    {
+        return IniFile::readString(pageFile(), section, key, QStringLiteral("<none>")).trimmed();
+    }
+    double storedNumber(const QString &section, const QString &key) const
+    {
+        return stored(section, key).toDouble();
+    }
+
+    // A page of four sequence buttons at stored places (top, left in twips).
+    void makePage(const QByteArray &extra = {})
+    {
+        QByteArray settings;
+        struct B {
+            const char *name;
+            int top, left;
+        };
+        for (const B &b :
+            {B {"A", 1740, 1160}, B {"B", 1740, 2900}, B {"C", 3480, 1160}, B {"D", 2900, 6380}}) {
+            writeFile(
+                programPath(QStringLiteral("Sequences/Show/Page 1/%1.QSQ").arg(QLatin1String(b.name))), {});
+            settings += QStringLiteral("[%1]\r\nx=%2\r\ny=%3\r\n")
+                            .arg(QLatin1String(b.name))
+                            .arg(b.top)
+                            .arg(b.left)
+                            .toLatin1();
+        }
+        writeFile(pageFile(), settings + extra);
+    }
+
+    frmSequenceShortcuts &bringUpDesk()
+    {
+        frmTop &top = frmTop::instance();
+        top.show();
+        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        d.setGeometry(0, top.height() + 30, screen.width(), screen.height() - top.height() - 120);
+        d.show();
+        settle();
+        // The show's pages, and its first page shown through its tab.
+        d.loadPageButtons();
+        settle();
+        if (d.cmdPages.size() > 1)
+            QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
+        settle();
+        dialogs().clearRecord();
+        return d;
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    static QPoint px(double left, double top)
+    {
+        return {twips::toPixelsRounded(left), twips::toPixelsRounded(top)};
+    }
+
+    // A press, moves with the button held and a release on the page, in twips.
+    static void drag(QWidget *page, QPointF from, QPointF to, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(page, button, Qt::NoModifier, px(from.x(), from.y()));
+        // The first move a pixel away, while the pointer is still on the handle it pressed.
+        for (int step = 0; step <= 4; ++step) {
+            const QPointF at = step == 0 ? from + QPointF(15, 15) : from + (to - from) * (step / 4.0);
+            QMouseEvent move(QEvent::MouseMove, QPointF(px(at.x(), at.y())),
+                page->mapToGlobal(QPointF(px(at.x(), at.y()))), Qt::NoButton, button, Qt::NoModifier);
+            QApplication::sendEvent(page, &move);
+        }
+        QTest::mouseRelease(page, button, Qt::NoModifier, px(to.x(), to.y()));
+        settle();
+    }
+
+    QPointF buttonAt(frmSequenceShortcuts &d, const QString &name)
+    {
+        for (int32_t i = 1; i <= d.currentPageButtonCount; ++i)
+            if (d.buttonName(i) == name)
+                return d.buttonPlace(i);
+        ADD_FAILURE() << name.toStdString() << " is not on the page";
+        return {};
+    }
+
+    // A right click on the page at the point (twips), and the item chosen from the group
+    // menu it opens, from inside the menu's own loop; the enabled items are noted.
+    bool rightClickAndChoose(
+        QWidget *page, QPointF at, const QString &text, QStringList *enabledItems = nullptr)
+    {
+        bool chosen = false;
+        int tries = 0;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu) {
+                if (++tries > 400)
+                    poll.stop();
+                return;
+            }
+            poll.stop();
+            for (QAction *a : menu->actions()) {
+                if (enabledItems && a->isEnabled())
+                    enabledItems->append(a->text());
+            }
+            for (QAction *a : menu->actions()) {
+                if (a->text() == text && a->isEnabled()) {
+                    chosen = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                    return;
+                }
+            }
+            menu->close();
+        });
+        poll.start();
+        QTest::mouseClick(page, Qt::RightButton, Qt::NoModifier, px(at.x(), at.y()));
+        poll.stop();
+        settle();
+        return chosen;
+    }
+};
+
+TEST_F(DeskGroupsWindowTest, AGroupDrawnMovedAndResizedWithTheMouseRegroupsItsButtons)
+{
+    makePage();
+    frmSequenceShortcuts &d = bringUpDesk();
+    frmTop &top = frmTop::instance();
+    ASSERT_EQ(d.currentPageButtonCount, 4);
+
+    // Draw: the top bar's button, then a rectangle from above-left of A to below C.
+    QTest::mouseClick(top.cmdCreateButtonGroup, Qt::LeftButton);
+    EXPECT_EQ(top.cmdCreateButtonGroup->text(), QStringLiteral("Click on Page"));
+    EXPECT_TRUE(d.groupCreateMode);
+    dialogs().color(255).text(QStringLiteral("Front"));
+    drag(&d, {1000, 1500}, {4500, 5000});
+    ASSERT_EQ(dialogs().pending(), 0u);
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Please Select Color For Group"));
+    EXPECT_EQ(dialogs().shown()[1].text, QStringLiteral("Please Enter Button Group Name"));
+    EXPECT_EQ(dialogs().shown()[1].title, QStringLiteral("Group Name"));
+    EXPECT_FALSE(d.groupCreateMode);
+    EXPECT_EQ(top.cmdCreateButtonGroup->text(), QStringLiteral("Create Group"));
+
+    ASSERT_EQ(d.pageGroupCount, 1);
+    const double left = storedNumber("1", "left"), groupTop = storedNumber("1", "top");
+    EXPECT_EQ(left, ButtonGroups::snapToGrid(twips::fromPixels(px(1000, 1500).x()), 0.04));
+    EXPECT_EQ(groupTop, ButtonGroups::snapToGrid(twips::fromPixels(px(1000, 1500).y()), 0.04));
+    EXPECT_GT(storedNumber("1", "width"), 3000);
+    EXPECT_EQ(stored("1", "color"), QStringLiteral("255"));
+    EXPECT_EQ(stored("1", "name"), QStringLiteral("Front"));
+    EXPECT_EQ(stored("A", "group"), QStringLiteral("1"));
+    EXPECT_EQ(stored("B", "group"), QStringLiteral("1"));
+    EXPECT_EQ(stored("C", "group"), QStringLiteral("1"));
+    EXPECT_EQ(stored("D", "group"), QStringLiteral("0"));
+    EXPECT_TRUE(d.shpGroup[1]->isVisible());
+    EXPECT_TRUE(d.sldrDimmer[1]->isVisible());
+    EXPECT_EQ(d.lblMaster[1]->text(), QStringLiteral("Front"));
+    EXPECT_TRUE(d.shpHighLightSequence[1]->isVisible()) << "A, top-left of the group, is its cue";
+    EXPECT_EQ(d.groupCueButton.at(1), 1);
+    saveWindowShot(&d, QStringLiteral("desk-group-drawn-1920x1080"));
+
+    // Move: the corner handle carries the group and its three buttons.
+    const QPointF a0 = buttonAt(d, "A"), c0 = buttonAt(d, "C");
+    drag(&d, {left + 100, groupTop + 100}, {left + 100 + 1160, groupTop + 100 + 580});
+    const double movedLeft = storedNumber("1", "left"), movedTop = storedNumber("1", "top");
+    EXPECT_GT(movedLeft, left + 1000);
+    EXPECT_GT(movedTop, groupTop + 400);
+    const QPointF a1 = buttonAt(d, "A"), c1 = buttonAt(d, "C");
+    EXPECT_DOUBLE_EQ(a1.x() - a0.x(), movedLeft - left);
+    EXPECT_DOUBLE_EQ(c1.y() - c0.y(), movedTop - groupTop);
+    EXPECT_EQ(storedNumber("A", "y"), a1.x()) << "the carried button's left is stored";
+    EXPECT_EQ(storedNumber("C", "x"), c1.y()) << "the carried button's top is stored";
+    EXPECT_EQ(stored("A", "group"), QStringLiteral("1"));
+    EXPECT_EQ(stored("D", "group"), QStringLiteral("0"));
+
+    // Width: the right edge pulled past D takes D into the group.
+    const double width = storedNumber("1", "width"), height = storedNumber("1", "height");
+    const QPointF dAt = buttonAt(d, "D");
+    drag(&d, {movedLeft + width, movedTop + height / 2}, {dAt.x() + 2000, movedTop + height / 2});
+    EXPECT_EQ(storedNumber("1", "width"), twips::fromPixels(px(dAt.x() + 2000, 0).x()) - movedLeft);
+    EXPECT_EQ(stored("D", "group"), QStringLiteral("1"));
+    EXPECT_EQ(d.sldrDimmer[1]->width(), twips::toPixelsRounded(storedNumber("1", "width") - 1000));
+
+    // Height: the bottom edge pulled up above C leaves C out.
+    const QPointF cAt = buttonAt(d, "C");
+    drag(&d, {movedLeft + 400, movedTop + height}, {movedLeft + 400, cAt.y() - 100});
+    EXPECT_LT(storedNumber("1", "top") + storedNumber("1", "height"), cAt.y());
+    EXPECT_EQ(stored("C", "group"), QStringLiteral("0"));
+    EXPECT_EQ(stored("A", "group"), QStringLiteral("1"));
+    saveWindowShot(&d, QStringLiteral("desk-group-moved-resized-1920x1080"));
+}
+
+TEST_F(DeskGroupsWindowTest, TheEleventhGroupOfAPageIsRefusedWithTheLimitMessage)
+{
+    QByteArray ten;
+    for (int n = 1; n <= 10; ++n)
+        ten += QStringLiteral(
+            "[%1]\r\ntop=%2\r\nleft=%3\r\nwidth=2400\r\nheight=1600\r\ncolor=%4\r\nname=G%1\r\n")
+                   .arg(n)
+                   .arg(7000 + (n - 1) / 5 * 1800)
+                   .arg(300 + (n - 1) % 5 * 2600)
+                   .arg(n * 2000)
+                   .toLatin1();
+    makePage(ten);
+    frmSequenceShortcuts &d = bringUpDesk();
+    ASSERT_EQ(d.pageGroupCount, 10);
+    EXPECT_EQ(frmPageSubmasters::instance().pageSubmasterCount, 10);
+    const QByteArray before = readFile(pageFile());
+
+    QTest::mouseClick(frmTop::instance().cmdCreateButtonGroup, Qt::LeftButton);
+    dialogs().ok().ok();
+    QTest::mouseClick(&d, Qt::LeftButton, Qt::NoModifier, px(20000, 1500));
+    settle();
+    EXPECT_TRUE(d.groupCreateMode) << "the mode stays on";
+    QTest::mouseClick(&d, Qt::LeftButton, Qt::NoModifier, px(21000, 1500));
+    settle();
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {QStringLiteral("Button Group Limit For this page Reached"),
+            QStringLiteral("Button Group Limit For this page Reached")}));
+    EXPECT_EQ(d.pageGroupCount, 10);
+    EXPECT_EQ(readFile(pageFile()), before) << "nothing stored";
+    QTest::mouseClick(frmTop::instance().cmdCreateButtonGroup, Qt::LeftButton);
+    EXPECT_FALSE(d.groupCreateMode);
+    saveWindowShot(&d, QStringLiteral("desk-ten-groups-1920x1080"));
+    saveWindowShot(&frmPageSubmasters::instance(), QStringLiteral("group-submasters-ten-1920x1080"));
+}
+
+TEST_F(DeskGroupsWindowTest, TheGroupMenuRenamesRecoloursAndDeletesTheGroupUnderThePointer)
+{
+    makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\nname=Front\r\nSubMaster=40\r\n"
+             "[2]\r\ntop=1500\r\nleft=6000\r\nwidth=2400\r\nheight=2000\r\nname=Back\r\nSubMaster=70\r\n");
+    frmSequenceShortcuts &d = bringUpDesk();
+    ASSERT_EQ(d.pageGroupCount, 2);
+    EXPECT_EQ(d.sldrDimmer[1]->Value(), 40);
+
+    // Outside every group only "Create New Button" is offered.
+    QStringList offered;
+    EXPECT_FALSE(rightClickAndChoose(&d, {15000, 9000}, QStringLiteral("none"), &offered));
+    EXPECT_EQ(offered, QStringList {QStringLiteral("Create New Button")});
+
+    offered.clear();
+    dialogs().text(QStringLiteral("Stage Left"));
+    EXPECT_TRUE(rightClickAndChoose(&d, {2000, 2000}, QStringLiteral("Edit Group Name "), &offered));
+    EXPECT_EQ(offered,
+        (QStringList {QStringLiteral("Edit Group Color"), QStringLiteral("Edit Group Name "),
+            QStringLiteral("Delete Group"), QStringLiteral("Create New Button")}));
+    EXPECT_EQ(stored("1", "name"), QStringLiteral("Stage Left"));
+    EXPECT_EQ(d.lblMaster[1]->text(), QStringLiteral("Stage Left"));
+
+    // Cancelling the colour changes nothing.
+    dialogs().cancelColor();
+    EXPECT_TRUE(rightClickAndChoose(&d, {2000, 2000}, QStringLiteral("Edit Group Color")));
+    EXPECT_EQ(stored("1", "color"), QStringLiteral("<none>"));
+
+    EXPECT_TRUE(rightClickAndChoose(&d, {2000, 2000}, QStringLiteral("Delete Group")));
+    EXPECT_EQ(d.pageGroupCount, 1);
+    EXPECT_EQ(stored("1", "name"), QStringLiteral("Back"));
+    EXPECT_EQ(stored("1", "SubMaster"), QStringLiteral("40")) << "the level stays with number 1";
+    EXPECT_EQ(stored("2", "left"), QStringLiteral("<none>"));
+    EXPECT_EQ(stored("D", "group"), QStringLiteral("1"));
+    EXPECT_EQ(stored("A", "group"), QStringLiteral("0"));
+    EXPECT_EQ(d.lblMaster[1]->text(), QStringLiteral("Back"));
+    EXPECT_FALSE(d.shpGroup[2]->isVisible());
+    EXPECT_TRUE(dialogs().messages().empty());
+    saveWindowShot(&d, QStringLiteral("desk-group-menu-1920x1080"));
+}
+
+TEST_F(DeskGroupsWindowTest, TheGroupSliderSetsTheLevelStoredForItsNumber)
+{
+    makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\n");
+    frmSequenceShortcuts &d = bringUpDesk();
+    Slider *slider = d.sldrDimmer[1];
+    ASSERT_TRUE(slider->isVisible());
+    EXPECT_EQ(slider->Value(), 100);
+    EXPECT_EQ(frmPageSubmasters::instance().sldrGroupSubMaster[1]->Value(), 100);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    settle();
+    EXPECT_LT(slider->Value(), 100);
+    EXPECT_EQ(stored("1", "SubMaster"), QString::number(slider->Value()));
+}
+
+TEST_F(DeskGroupsWindowTest, ADamagedGroupNumberIsReportedAndTheGroupsBeforeItStay)
+{
+    makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\n"
+             "[2]\r\ntop=abc\r\nleft=6000\r\nwidth=2400\r\nheight=2000\r\n");
+    dialogs().ok();
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    d.show();
+    d.loadPageButtons();
+    QTest::mouseClick(d.cmdPages.at(1), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages()[0].startsWith(
+        QStringLiteral("Error in Load Page Groups, Press the Reset Positon Button to clear all groups")))
+        << dialogs().messages()[0].toStdString();
+    EXPECT_TRUE(dialogs().messages()[0].contains(QStringLiteral("Type mismatch")));
+    EXPECT_EQ(d.pageGroupCount, 1);
+    EXPECT_TRUE(d.shpGroup[1]->isVisible());
+}
+
+} // namespace
+} // namespace quill::test
