@@ -53,8 +53,9 @@ void prepareFixturePopup(DeskState &d, Main::PanelMenus &menus, const fixture &w
 // True when every channel of the picked fixture is in stand-alone mode.
 bool fixtureInSpotlight(const DeskState &d);
 // "SOLO/Spotlight Mode": the picked fixture's channels leave stand-alone mode when all of
-// them are in it, else all of them go into it.
-void toggleSpotlight(DeskState &d);
+// them are in it, else all of them go into it; held by hand (loneChannel) alike, so the
+// playbacks' fades leave them alone. Gives the new state; false with no picked profile.
+bool toggleSpotlight(DeskState &d);
 
 // The selected fixtures go to the view; a matrix's name is refused with "Cannot Place on
 // Matrix View" and moves none. Then the shown view is placed again. True when any moved.

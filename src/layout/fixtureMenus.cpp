@@ -243,17 +243,20 @@ bool fixtureInSpotlight(const DeskState &d)
     return true;
 }
 
-void toggleSpotlight(DeskState &d)
+bool toggleSpotlight(DeskState &d)
 {
     const int slot = d.currentFixtureProfileSlot;
     if (slot < 1 || slot >= static_cast<int>(d.fixtureProfiles.size()) || !d.fixtureProfiles[slot])
-        return;
+        return false;
     // Out of stand-alone mode when the whole fixture is in it, else all of it into it.
     const bool on = !fixtureInSpotlight(d);
     const int32_t start = d.currentFixtureStartChannel;
     const int32_t last = std::min<int32_t>(start + d.fixtureProfiles[slot]->ChannelsUsed - 1, d.channelCount);
-    for (int32_t c = std::max<int32_t>(start, 1); c <= last; ++c)
+    for (int32_t c = std::max<int32_t>(start, 1); c <= last; ++c) {
+        d.loneChannel[c] = on;
         d.spotlightChannel[c] = on;
+    }
+    return on;
 }
 
 void showFixtureDetails(DeskState &d, fixture &window)

@@ -23,6 +23,7 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "programming/PROPTYPE.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
@@ -781,10 +782,12 @@ void frmPalettes::Wheel1_PropertyButtonClick(int32_t k)
     }
 }
 
-void frmPalettes::Wheel1_ChannelLabelClick(int32_t)
+void frmPalettes::Wheel1_ChannelLabelClick(int32_t k)
 {
-    notices::notBuiltYet(
-        QStringLiteral("Channel Properties"), QStringLiteral("The channel-properties window"));
+    // The fader's channel in the channel properties window, which stays open beside the
+    // palette and follows the next fader's label.
+    if (Wheel *w = fader(k); w && inChannelTables(w->myChannelNumber))
+        PROPTYPE::instance().openFor(w->myChannelNumber);
 }
 
 void frmPalettes::wheelChange(int32_t index)

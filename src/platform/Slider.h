@@ -14,7 +14,9 @@ class Slider : public QSlider {
 public:
     explicit Slider(Qt::Orientation orientation, QWidget *parent = nullptr);
 
-    int32_t Value() const { return value(); }
+    // While the operator drags, the knob's place: Qt raises sliderMoved (our Scroll) before
+    // it moves the value there, and a Scroll handler must read where the knob now stands.
+    int32_t Value() const { return isSliderDown() ? sliderPosition() : value(); }
     void setValueTo(int32_t v) { setValue(v); }
     int32_t Min() const { return min_; }
     int32_t Max() const { return max_; }

@@ -57,13 +57,16 @@ void Main::createPlaybackMirror()
         pBar[i]->setRange(0, 100);
         pBar[i]->setValue(0);
     }
-    static const char *const designTexts[] = {"1.0", "0", "0", "0", "0", "0"};
+    static const char *const designTexts[] = {"1.0", "1.0", "0", "0", "0", "0"};
     for (size_t i = 0; i < txtfadeTime.size(); ++i) {
         txtfadeTime[i] = new QLineEdit(QLatin1String(designTexts[i]), this);
         txtfadeTime[i]->setObjectName(QStringLiteral("txtfadeTime%1").arg(i));
     }
-    stepNumber = new QLabel(QStringLiteral("0"), this);
+    stepNumber = new StepNumberLabel(QStringLiteral("0"), this);
     stepNumber->setObjectName(QStringLiteral("stepNumber"));
+    QFont stepFont(QStringLiteral("Arial"), 12);
+    stepFont.setBold(true);
+    stepNumber->setFont(stepFont);
     txtSequenceDetails = new QLineEdit(this);
     txtSequenceDetails->setObjectName(QStringLiteral("txtSequenceDetails"));
     BT_OFf = button("BT_OFf", QStringLiteral("STOP"));
@@ -96,6 +99,10 @@ void Main::createPlaybackMirror()
     sldrFadetime->setToolTip(QStringLiteral("Fadetime for current playback"));
     lblSpeed = new QLabel(QStringLiteral("Playback Fadetime / Fade Speed"), this);
     lblSpeed->setObjectName(QStringLiteral("lblSpeed"));
+    lblFadeTime = new QLabel(faderscale::secondsLabel(sldrFadetime->Value()), this);
+    lblFadeTime->setObjectName(QStringLiteral("lblFadeTime"));
+    lblBPM = new QLabel(faderscale::bpmLabel(sldrFadetime->Value()), this);
+    lblBPM->setObjectName(QStringLiteral("lblBPM"));
 }
 
 bool Main::setBarValue(int index, int32_t value)

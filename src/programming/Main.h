@@ -6,6 +6,7 @@
 #include "layout/Locate.h"
 #include "palettes/clsPalettePreset.h"
 #include "programming/DeskStepTables.h"
+#include "programming/StepNumberLabel.h"
 
 #include <QString>
 #include <QWidget>
@@ -222,7 +223,10 @@ public:
     bool setBarValue(int index, int32_t value);
     // Fade up, fade down, delay up, delay down, hold (seconds as text) and next scene.
     std::array<QLineEdit *, 6> txtfadeTime {};
-    QLabel *stepNumber = nullptr;
+    // A click on box index opens the keypad for it at the panel's lower right.
+    void txtfadeTime_Click(int32_t index);
+    // "current step:step count"; it takes the small font from step 1000 on.
+    StepNumberLabel *stepNumber = nullptr;
     QLineEdit *txtSequenceDetails = nullptr;
     void updateSequenceDetails(const QString &text);
     // The programming and transport buttons locked while a priority-10 playback is current.
@@ -264,6 +268,16 @@ public:
     void sldrFadetime_DragStart();
     void sldrFadetime_Change();
     void sldrFadetime_DragEnd();
+    // The operator moved it: the value goes to the current playback.
+    void sldrFadetime_Scroll();
+    // The fade time and its tempo under the fader ("0.60 Seconds", "100BPM").
+    QLabel *lblFadeTime = nullptr;
+    QLabel *lblBPM = nullptr;
+    // Moves the fader as the operator would (the control wing's wheel, the group submasters,
+    // the pixel matrix) and ticks "FADETIME Overide".
+    void setFadeTimeSlider(int32_t value);
+    // The current playback's sequence grid shows its times again (when its window is shown).
+    void useseqfadecheck_Click();
     // True while the panel's fade-time slider is held or set by code.
     bool mouseDownOnFade = false;
     // The text printed over the panel ("LOCKED"), empty when cleared.

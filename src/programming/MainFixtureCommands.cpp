@@ -12,6 +12,7 @@
 #include "show/Dialog.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace quill {
 
@@ -51,7 +52,19 @@ void Main::editfixture_Click()
 
 void Main::spotlightModeClick_Click()
 {
-    layout::toggleSpotlight(desk());
+    DeskState &d = desk();
+    const int slot = d.currentFixtureProfileSlot;
+    if (slot < 1 || slot >= static_cast<int>(d.fixtureProfiles.size()) || !d.fixtureProfiles[slot])
+        return;
+    const bool on = layout::toggleSpotlight(d);
+    for (QAction *a : menus().editfixture->actions())
+        if (a->objectName() == u"spotlightModeClick")
+            a->setChecked(on);
+    // The icon shows the fixture is held out of the playbacks.
+    fixture &layoutWindow = fixture::instance();
+    const int32_t n = d.currentFixtureNumber;
+    if (n >= 1 && n < layoutWindow.iconCount())
+        layoutWindow.Flable[size_t(n)].setSoloMode(on);
 }
 
 void Main::clkeditFixtureproperties_Click()

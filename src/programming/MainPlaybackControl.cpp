@@ -74,7 +74,7 @@ void Main::play(int32_t chasertoplay, bool fromChaser)
     const DeskState &d = desk();
     auto &manager = frmPlayBackManager::instance();
     const auto current = static_cast<int16_t>(d.currentPlayback);
-    manager.updateDisplayData(current);
+    useseqfadecheck_Click();
     if (fromChaser) {
         // The panel started the playback itself: its loaded sequence plays from step 1,
         // as an Auto Trigger sequence on the times stored with it (not saved to the file).

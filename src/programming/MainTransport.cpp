@@ -8,6 +8,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/frmKeyPad.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/ShapeGeneratorWin.h"
 #include "effects/SoundToLight.h"
@@ -21,7 +22,9 @@
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
+#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "programming/FaderScale.h"
 #include "programming/PanelMenus.h"
 #include "scheduler/Scheduler.h"
 #include "show/UserModes.h"
@@ -358,10 +361,9 @@ void Main::chkUseFadetime_Click()
 
 void Main::sldrFadetime_DragStart()
 {
-    int32_t number = 0;
-    // Ticked as a click ticks it: the playback stops using its sequence's own fade times.
-    if (!manager().getCurrentSequence(desk().currentPlayback, number).isEmpty()
-        && !chkUseFadetime->isChecked()) {
+    // Taking the fader of a running playback ticks "FADETIME Overide" as a click ticks it:
+    // the playback stops using its sequence's own fade times.
+    if (manager().getChaserFlag(desk().currentPlayback) && !chkUseFadetime->isChecked()) {
         chkUseFadetime->setChecked(true);
         chkUseFadetime_Click();
     }
@@ -370,7 +372,52 @@ void Main::sldrFadetime_DragStart()
 
 void Main::sldrFadetime_Change()
 {
+    const int32_t value = sldrFadetime->Value();
+    lblFadeTime->setText(faderscale::secondsLabel(value));
+    lblBPM->setText(faderscale::bpmLabel(value));
+    // A drag sends each place on its Scroll; a click on the groove, a key or the wheel
+    // move the fader without one.
+    if (!sldrFadetime->isSliderDown())
+        manager().setFadeTimeSliderValue(desk().currentPlayback, value);
+}
+
+void Main::sldrFadetime_Scroll()
+{
     manager().setFadeTimeSliderValue(desk().currentPlayback, sldrFadetime->Value());
+}
+
+void Main::setFadeTimeSlider(int32_t value)
+{
+    const bool held = mouseDownOnFade;
+    // Held while it is set, so that a running playback keeps the time in its steps.
+    mouseDownOnFade = true;
+    {
+        const QSignalBlocker quiet(sldrFadetime);
+        sldrFadetime->setValueTo(value);
+    }
+    lblFadeTime->setText(faderscale::secondsLabel(sldrFadetime->Value()));
+    lblBPM->setText(faderscale::bpmLabel(sldrFadetime->Value()));
+    sldrFadetime_Scroll();
+    mouseDownOnFade = held;
+    if (!chkUseFadetime->isChecked()) {
+        chkUseFadetime->setChecked(true);
+        chkUseFadetime_Click();
+    }
+}
+
+void Main::useseqfadecheck_Click()
+{
+    manager().updateDisplayData(current());
+}
+
+void Main::txtfadeTime_Click(int32_t index)
+{
+    frmKeyPad &pad = frmKeyPad::instance();
+    // At the panel's lower right, clear of the boxes it writes.
+    const QRect panel(mapToGlobal(QPoint(0, 0)), size());
+    const QPoint at(panel.left() + panel.width() - (pad.width() + twips::toPixelsRounded(650)),
+        panel.top() + panel.height() - (pad.height() + twips::toPixelsRounded(350)));
+    pad.openFor(QStringLiteral("txtfadeTime"), index, at);
 }
 
 void Main::sldrFadetime_DragEnd()

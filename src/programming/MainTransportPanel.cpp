@@ -16,14 +16,40 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 namespace quill {
 namespace {
+
+// A left click on a text box (on its release, as a click), which a line edit does not
+// report of its own.
+class BoxClicks : public QObject {
+public:
+    BoxClicks(QWidget *box, std::function<void()> clicked)
+        : QObject(box)
+        , clicked_(std::move(clicked))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            clicked_();
+        return false;
+    }
+
+private:
+    std::function<void()> clicked_;
+};
 
 // The label takes its clicks and the mouse passing over it from this filter, as the
 // desk's labels have no click of their own.
@@ -203,6 +229,11 @@ void Main::layOutPanel()
     times->addWidget(lblPlaybackDimmer, 0, int(pBar.size()) + 1);
     times->addWidget(sldrDimmer, 1, int(pBar.size()) + 1, 2, 1);
     times->setColumnStretch(int(pBar.size()) + 1, 2);
+    auto *fadeReadout = new QHBoxLayout;
+    fadeReadout->addWidget(lblFadeTime);
+    fadeReadout->addStretch(1);
+    fadeReadout->addWidget(lblBPM);
+    times->addLayout(fadeReadout, 0, int(pBar.size()) + 2);
     times->addWidget(sldrFadetime, 1, int(pBar.size()) + 2);
     times->addWidget(lblSpeed, 2, int(pBar.size()) + 2, 2, 1);
     times->setColumnStretch(int(pBar.size()) + 2, 2);
@@ -279,6 +310,9 @@ void Main::connectTransport()
     });
     connect(sldrFadetime, &Slider::DragStart, this, [this] { sldrFadetime_DragStart(); });
     connect(sldrFadetime, &Slider::ValueChanged, this, [this] { sldrFadetime_Change(); });
+    connect(sldrFadetime, &Slider::Scroll, this, [this] { sldrFadetime_Scroll(); });
+    for (int i = 0; i < int(txtfadeTime.size()); ++i)
+        new BoxClicks(txtfadeTime[size_t(i)], [this, i] { txtfadeTime_Click(i); });
     connect(sldrFadetime, &Slider::DragEnd, this, [this] { sldrFadetime_DragEnd(); });
     connect(cmdAutoFollow, &QPushButton::released, this, [this] { cmdAutoFollow_MouseUp(); });
     connect(chkFade, &QCheckBox::clicked, this, [this] { chkFade_Click(); });

@@ -29,6 +29,7 @@
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
+#include "programming/PROPTYPE.h"
 #include "programming/PanelMenus.h"
 #include "show/Options.h"
 
@@ -130,6 +131,17 @@ const std::vector<DeskWindow> &deskWindows()
                 QPushButton *button = palette.fader(1)->ButtonPlus1;
                 QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
                 return static_cast<QWidget *>(frmProperties::loaded());
+            },
+            {}},
+        {"PROPTYPE",
+            [] {
+                // From the channel label of a fader of the first wash on the Faders page.
+                fixture::instance().Flable[1].isSelected(true);
+                frmPalettes &palette = frmPalettes::instance();
+                palette.cmdUser_Click();
+                QWidget *label = palette.fader(1)->lblChannel;
+                QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
+                return static_cast<QWidget *>(&PROPTYPE::instance());
             },
             {}},
         {"FixtureList",

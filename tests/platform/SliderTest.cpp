@@ -1,0 +1,80 @@
+#include "platform/Slider.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using quill::Slider;
+
+namespace {
+
+// A fader that tells where its knob is drawn, so the test grabs it where an operator would.
+class ProbeSlider : public Slider {
+public:
+    using Slider::Slider;
+    QRect handleRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+};
+
+void moveHeld(QWidget *w, QPoint to)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), w->mapToGlobal(QPointF(to)), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+struct DragCase {
+    int32_t min;
+    int32_t max;
+    int32_t start;
+};
+
+} // namespace
+
+// Every fader of the desk acts on its Scroll event by reading Value(): during a real drag
+// each Scroll must see the knob's new place, and the drag's last place must be acted on.
+TEST(Slider, ScrollDuringAMouseDragReadsTheKnobsNewPlace)
+{
+    // A plain 0..100 fader and the fade-time fader that runs from 5000 down to 10.
+    for (const DragCase c : {DragCase {0, 100, 0}, DragCase {5000, 10, 1000}}) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        QWidget window;
+        window.resize(420, 80);
+        auto *slider = new ProbeSlider(Qt::Horizontal, &window);
+        slider->setGeometry(10, 20, 400, 30);
+        slider->setMinMax(c.min, c.max);
+        slider->setValueTo(c.start);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        std::vector<int32_t> seenOnScroll;
+        std::vector<int32_t> seenOnChange;
+        QObject::connect(slider, &Slider::Scroll, [&] { seenOnScroll.push_back(slider->Value()); });
+        QObject::connect(slider, &Slider::ValueChanged, [&](int32_t v) { seenOnChange.push_back(v); });
+
+        const QPoint grab = slider->handleRect().center();
+        QTest::mousePress(slider, Qt::LeftButton, {}, grab);
+        for (int dx : {40, 90, 150})
+            moveHeld(slider, grab + QPoint(dx, 0));
+        ASSERT_FALSE(seenOnScroll.empty());
+        // What each Scroll read is where the fader then stood, never the place before.
+        EXPECT_EQ(seenOnScroll.back(), slider->Value());
+        EXPECT_EQ(seenOnScroll.back(), slider->value());
+        EXPECT_NE(seenOnScroll.back(), c.start);
+        for (size_t i = 1; i < seenOnScroll.size(); ++i)
+            EXPECT_NE(seenOnScroll[i], seenOnScroll[i - 1]) << "a Scroll read the previous place";
+        EXPECT_EQ(seenOnScroll, seenOnChange);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, grab + QPoint(150, 0));
+        EXPECT_EQ(slider->Value(), seenOnScroll.back());
+    }
+}
