@@ -245,6 +245,13 @@ void frmRGBEditor::buildControls()
     cmdCreateChase->setGeometry(at(3180, 4140, 1155, 870));
     cmdCreateChase->setFont(arial(12, true));
     cmdCreateChase->setThemeColor(kGreen);
+    // Arial 12 bold as designed, smaller where a caption would not fit its button.
+    for (ButtonPlus *b : {cmdAddColor, cmdCreateChase}) {
+        QFont f = b->font();
+        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(b->text()) > b->width() - 10)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        b->setFont(f);
+    }
     connect(cmdAddColor, &QPushButton::clicked, this, [this] { cmdAddColor_Click(); });
     connect(cmdCreateChase, &QPushButton::clicked, this, [this] { cmdCreateChase_Click(); });
 
