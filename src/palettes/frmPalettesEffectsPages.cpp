@@ -29,6 +29,7 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "programming/frmRGBEditor.h"
 
 #include <QAction>
 #include <QDir>
@@ -665,8 +666,8 @@ void frmPalettes::activateRgbProfile(int32_t index)
         if (index <= 0 || !presetButtonLoaded(index))
             return;
         // The profile file the RGB editor runs: RGB\<Tag>.QCP under the program folder.
-        notices::notBuiltYet(
-            imgProperty[size_t(index)]->Tag, QStringLiteral("The RGB editor (colour chases)"));
+        frmRGBEditor::instance().executeRGBProfile(
+            fileIn(kRgbPage.folder, imgProperty[size_t(index)]->Tag, ".QCP"));
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in Activate RGB:") + describe(e));
     }
@@ -709,12 +710,19 @@ void frmPalettes::clkDeleteRGBProfile_Click()
 
 void frmPalettes::clkEditRGBProfile_Click()
 {
-    notices::notBuiltYet(clkEditRGBProfile->text(), QStringLiteral("The RGB editor (colour chases)"));
+    frmRGBEditor &editor = frmRGBEditor::instance();
+    // The pressed button's profile, when its file is there; the editor opens either way.
+    if (presetButtonLoaded(menuButtonIndex) && menuButtonIndex >= 1) {
+        const QString file = fileIn(kRgbPage.folder, imgProperty[size_t(menuButtonIndex)]->Tag, ".QCP");
+        if (QFileInfo(file).isFile())
+            editor.openRGBShortcut(file);
+    }
+    editor.showOnTop();
 }
 
 void frmPalettes::clkShowRGBEditor_Click()
 {
-    notices::notBuiltYet(clkShowRGBEditor->text(), QStringLiteral("The RGB editor (colour chases)"));
+    frmRGBEditor::instance().showOnTop();
 }
 
 // END movement and RGB effect page members

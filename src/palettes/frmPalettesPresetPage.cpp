@@ -945,7 +945,7 @@ void frmPalettes::runPressSteps(
             clkCreateGroupFromSelectedFixtures_Click();
             break;
         case Step::EditRgbProfile:
-            notices::notBuiltYet(QStringLiteral("Edit RGB Profile"), QStringLiteral("The RGB editor"));
+            clkEditRGBProfile_Click();
             break;
         case Step::ShowShapeGenerator: {
             ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();

@@ -19,6 +19,7 @@
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
+#include "programming/frmRGBEditor.h"
 #include "scheduler/Scheduler.h"
 #include "show/Formontop.h"
 #include "show/UserModes.h"
@@ -214,7 +215,7 @@ void Main::PanelMenus::buildAdvancedMenu()
         shapes.show();
         Formontop::setFormOnTop(&shapes, Formontop::kTopmost);
     });
-    answerNotBuiltYet(clkRGBEditor, QStringLiteral("The RGB editor"));
+    connect(clkRGBEditor, &QAction::triggered, panel_, [] { frmRGBEditor::instance().showOnTop(); });
     answerNotBuiltYet(clkViewVeskoPixel, QStringLiteral("The pixel-matrix editor"));
     answerNotBuiltYet(ovixVisualizer, QStringLiteral("The 3-D visualiser"));
     answerNotBuiltYet(clkTimeLineEditor, QStringLiteral("The timeline"));

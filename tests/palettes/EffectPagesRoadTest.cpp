@@ -27,6 +27,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
+#include "programming/frmRGBEditor.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -562,12 +563,12 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheRgbFxPageShowsTheProfilesWithTheirPic
     expectReachable(&pal, QStringLiteral("frmPalettes, RGB FX"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-RGBFX")));
 
-    // A press runs the profile in the RGB editor, which comes with its own part.
-    dialogs().ok();
+    // A press runs the profile through the RGB editor without showing it; these files hold
+    // no colour, so no step is written and nothing is said.
     pressOnPage(faceOf(1));
-    EXPECT_EQ(dialogs().messages(),
-        std::vector<QString> {notices::notBuiltYetText(
-            QStringLiteral("Fire"), QStringLiteral("The RGB editor (colour chases)"))});
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    ASSERT_TRUE(frmRGBEditor::isLoaded());
+    EXPECT_FALSE(frmRGBEditor::instance().isVisible());
 
     // The right press opens the RGB Menu.
     dialogs().clearRecord();
@@ -580,22 +581,21 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheRgbFxPageShowsTheProfilesWithTheirPic
             QStringLiteral("View RGD Editor")}));
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
 
-    // Its editing commands and the create button answer that the editor comes later.
+    // Its editing commands and the create button show the editor.
     for (const char *entry : {"clkEditRGBProfile", "clkShowRGBEditor"}) {
+        frmRGBEditor::instance().hide();
         dialogs().clearRecord();
-        dialogs().ok();
         choose(QLatin1String(entry));
         pressOnPage(faceOf(2), Qt::RightButton);
-        ASSERT_EQ(dialogs().messages().size(), 1u) << entry;
-        EXPECT_TRUE(dialogs().messages().front().endsWith(QStringLiteral(" is not built yet.")))
-            << dialogs().messages().front().toStdString();
+        EXPECT_EQ(dialogs().messages(), std::vector<QString> {}) << entry;
+        EXPECT_TRUE(frmRGBEditor::instance().isVisible()) << entry;
     }
+    frmRGBEditor::instance().hide();
     dialogs().clearRecord();
-    dialogs().ok();
     pressOnPage(pal.Image1[0]);
-    ASSERT_EQ(dialogs().messages().size(), 1u);
-    EXPECT_TRUE(dialogs().messages().front().startsWith(QStringLiteral("\"Edit RGB Profile\": ")))
-        << dialogs().messages().front().toStdString();
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    EXPECT_TRUE(frmRGBEditor::instance().isVisible());
+    frmRGBEditor::instance().hide();
 
     // "Delete RGB Profile" moves the profile to the trash after asking, and the page is
     // built again without it.

@@ -21,6 +21,7 @@
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "programming/frmRGBEditor.h"
 #include "scheduler/Scheduler.h"
 #include "show/About.h"
 #include "show/DialogConfirm.h"
@@ -286,9 +287,8 @@ TEST_F(PanelOperatorRoadTest, TheTopBarsToolsOpensTheAdvancedMenuWhoseItemsOpenT
             },
             {}},
         {m.clkDMXView, m.clkPatchList, [] { return frmPatchDetails::instance().isVisible(); }, {}},
-        {m.clkRGBMatrix, m.clkRGBEditor, {},
-            notices::notBuiltYetText(
-                QStringLiteral("L.E.D. / RGB Editor"), QStringLiteral("The RGB editor"))},
+        {m.clkRGBMatrix, m.clkRGBEditor,
+            [] { return frmRGBEditor::isLoaded() && frmRGBEditor::instance().isVisible(); }, {}},
         {m.clkRGBMatrix, m.clkViewVeskoPixel, {},
             notices::notBuiltYetText(
                 QStringLiteral("Vesko Matrix"), QStringLiteral("The pixel-matrix editor"))},

@@ -31,6 +31,7 @@
 #include "programming/Main.h"
 #include "programming/PROPTYPE.h"
 #include "programming/PanelMenus.h"
+#include "programming/frmRGBEditor.h"
 #include "show/Options.h"
 
 #include <QApplication>
@@ -250,6 +251,13 @@ const std::vector<DeskWindow> &deskWindows()
                 return static_cast<QWidget *>(&frmFogControl::instance());
             },
             {}},
+        {"frmRGBEditor",
+            [] {
+                // The panel's "L.E.D. / RGB Editor".
+                Main::instance().menus().clkRGBEditor->trigger();
+                return static_cast<QWidget *>(&frmRGBEditor::instance());
+            },
+            [] { return menusOf(&frmRGBEditor::instance()); }},
         {"frmStrobe",
             [] {
                 // The look keeps it hidden (Space works it); shown here for its check only.
