@@ -10,6 +10,7 @@
 #include "core/libParsePath.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/PanelLink.h"
+#include "masters/MasterFader.h"
 #include "palettes/frmPalettes.h"
 #include "platform/VbColour.h"
 #include "scheduler/Scheduler.h"
@@ -386,8 +387,13 @@ int16_t frmPlayBackManager::sendChaserValueFromPlayback(int32_t channel, int32_t
 
 void frmPlayBackManager::adjustPlayBackValuesInRealTime(int32_t n, int32_t channel, int32_t value)
 {
+    // The step takes the level as it was set by hand; only then does the grand master
+    // put it out under its fader, so nothing recorded is ever dimmed. A caller that
+    // records the output again as it stands gets the base level, not the dimmed one.
+    MasterFader::undimOwnOutput(channel);
     if (frmPlayBackControl *w = playbackWithNumber(n))
         w->adjustChaserValuesInRealTime(channel, value);
+    MasterFader::holdHandLevel(channel);
 }
 
 void frmPlayBackManager::ShowEditCommandDialog(int32_t n)

@@ -79,6 +79,33 @@ void GrandMaster::takeBaseLevels(const DeskState &d, const Playbacks &playbacks)
     }
 }
 
+bool GrandMaster::holdsHandLevels(int32_t channel, const DeskState &d) const
+{
+    return position_ < kFull && channel >= 1 && channel <= d.channelCount
+        && PlaybackEngine::isFixtureDimmerChannel(d, channel);
+}
+
+void GrandMaster::undimOwnOutput(int32_t channel, DeskState &d) const
+{
+    if (!holdsHandLevels(channel, d) || channel > written_.upper() || channel > myValuemem_.upper())
+        return;
+    if (written_[channel] >= 0 && written_[channel] == d.dmxLevels[channel])
+        d.dmxLevels[channel] = myValuemem_[channel];
+}
+
+void GrandMaster::holdHandLevel(int32_t channel, DeskState &d)
+{
+    if (!holdsHandLevels(channel, d))
+        return;
+    sizeTo(d.channelCount);
+    const float s = static_cast<float>(position_) / 100.0f;
+    myValuemem_[channel] = d.dmxLevels[channel];
+    const int32_t level = dmxLevel(myValuemem_[channel] * double(s));
+    d.dmxLevels[channel] = level;
+    // The dimmed output is the grand master's own: never taken back for a base level.
+    written_[channel] = level;
+}
+
 void GrandMaster::applyFader(DeskState &d, const Playbacks &playbacks)
 {
     const float s = static_cast<float>(position_) / 100.0f;

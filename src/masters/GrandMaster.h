@@ -70,6 +70,15 @@ public:
     // output no longer holds what the grand master wrote there. The playbacks put out a
     // fixture's dimmer channel under the fader too, so that share is taken out again.
     void takeBaseLevels(const DeskState &d, const Playbacks &playbacks);
+    // A level the operator has just put into the output by hand: on a fixture's dimmer
+    // channel, with the fader below full, it becomes the channel's base level and goes out
+    // times the fader, so that the fader holds over hand levels too and a later move
+    // rescales from the hand level. At full, and on every other channel, nothing changes.
+    void holdHandLevel(int32_t channel, DeskState &d);
+    // Before a channel's output is recorded as a hand level: where it still holds what the
+    // grand master dimmed itself, the output gets the base level back, so that what a step
+    // takes is never dimmed and holdHandLevel does not dim it twice.
+    void undimOwnOutput(int32_t channel, DeskState &d) const;
 
     // ---- the fader ----
     int32_t faderPosition() const { return position_; }
@@ -109,6 +118,8 @@ public:
     void restoreDimmedChannels(DeskState &d, const Playbacks &playbacks);
 
 private:
+    // A fixture's dimmer channel with the fader below full: hand levels there go out under it.
+    bool holdsHandLevels(int32_t channel, const DeskState &d) const;
     double factorOf(int32_t owner, const Playbacks &playbacks) const;
     // The base level of one channel from the output, which its playback put out times its
     // level factor and master (the fader's share, 1 where the fader does not reach).

@@ -197,6 +197,18 @@ void MasterFader::takeStepLevels(int32_t playback, const int32_t *levels)
             engine_.setMyValuemem(levels[ch], ch, d);
 }
 
+void MasterFader::holdHandLevel(int32_t channel)
+{
+    if (const QPointer<MasterFader> &slot = instanceSlot())
+        slot->engine_.holdHandLevel(channel, desk());
+}
+
+void MasterFader::undimOwnOutput(int32_t channel)
+{
+    if (const QPointer<MasterFader> &slot = instanceSlot())
+        slot->engine_.undimOwnOutput(channel, desk());
+}
+
 void MasterFader::Form_Load()
 {
     loaded_ = true;

@@ -45,6 +45,11 @@ public:
     // A playback stepped: the step's levels of the channels it owns become their base
     // levels (levels is the step's row, 1-based over the desk's channels).
     void takeStepLevels(int32_t playback, const int32_t *levels);
+    // A channel the operator set by hand, its level in the output: held under the fader
+    // when the window has been made. Nothing is created.
+    static void holdHandLevel(int32_t channel);
+    // The output of a channel about to be recorded, back from the fader's own dimming.
+    static void undimOwnOutput(int32_t channel);
 
     // ---- controls ----
     Slider *sldrDimmer = nullptr;

@@ -142,6 +142,41 @@ TEST_F(GrandMasterTest, AfterReachingZeroActivationKeepsTheBaseLevelsUntilTheFad
     EXPECT_EQ(out(1), 200);
 }
 
+TEST_F(GrandMasterTest, AHandLevelOnADimmerChannelGoesOutUnderTheFaderAndIsItsBase)
+{
+    playbacks.factors = {{1, 1.0}};
+    set(1, 1, 200, 200);
+    // At full a hand level goes out as set and leaves the base levels alone.
+    d().dmxLevels[1] = 180;
+    gm.holdHandLevel(1, d());
+    EXPECT_EQ(out(1), 180);
+    EXPECT_EQ(gm.myValuemem(1), 200);
+
+    move(50);
+    EXPECT_EQ(out(1), 100);
+    d().dmxLevels[1] = 201; // set by hand
+    d().dmxLevels[2] = 150; // the red of the same fixture
+    gm.holdHandLevel(1, d());
+    gm.holdHandLevel(2, d());
+    EXPECT_EQ(out(1), 100) << "201 x 0.5 halves to even";
+    EXPECT_EQ(gm.myValuemem(1), 201);
+    EXPECT_EQ(out(2), 150) << "no dimmer channel";
+
+    // Recorded again as it stands: the output gets its base back first, and is dimmed once.
+    gm.undimOwnOutput(1, d());
+    EXPECT_EQ(out(1), 201);
+    gm.holdHandLevel(1, d());
+    EXPECT_EQ(out(1), 100);
+    EXPECT_EQ(gm.myValuemem(1), 201);
+    // The window activated again takes no base from the grand master's own output.
+    gm.takeBaseLevels(d(), playbacks);
+    EXPECT_EQ(gm.myValuemem(1), 201);
+    move(40);
+    EXPECT_EQ(out(1), 80);
+    move(100);
+    EXPECT_EQ(out(1), 201);
+}
+
 TEST_F(GrandMasterTest, TimedFadesCountTheirTicks)
 {
     struct Case {

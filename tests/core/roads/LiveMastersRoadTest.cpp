@@ -11,6 +11,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
+#include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "masters/MasterFader.h"
 #include "masters/Submaster.h"
@@ -18,6 +19,7 @@
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
@@ -300,6 +302,51 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), ARunningChaseStaysUnderTheGrandMasterTic
         ASSERT_EQ(gm.sldrDimmer->Value(), fader);
         follow(fader == 100 ? 60 : 1, fader, "the fade up");
     }
+}
+
+TEST_F(
+    ROAD_SUITE(LiveMastersRoadTest), AHandLevelOnThePaletteFadersGoesOutUnderTheGrandMasterAndIsRecordedAsSet)
+{
+    RoadRig::installShipped({"Quillmora RGB Par.FIX"});
+    openDesk();
+    rig().patchThroughLibrary(QStringLiteral("Quillmora RGB Par"), 1, 2);
+    rig().connectOutputs();
+    RoadRig::selectOnLayout({1, 2});
+    frmPalettes &pal = frmPalettes::instance();
+    click(pal.cmdUser);
+    ASSERT_EQ(pal.faderCount(), 5);
+    ASSERT_EQ(pal.fader(1)->channelName, QStringLiteral("dimmer"));
+    ASSERT_EQ(pal.fader(2)->channelName, QStringLiteral("red"));
+
+    MasterFader &gm = openGrandMaster();
+    for (int i = 0; i < 5; ++i)
+        clickGroove(gm.sldrDimmer, true);
+    ASSERT_EQ(gm.sldrDimmer->Value(), 50);
+
+    // Typed values on the dimmer and the red fader of fixture 1; fixture 2's same channels
+    // follow. The dimmers go out under the master, the red as set.
+    dialogs().text(QStringLiteral("200"));
+    click(pal.fader(1)->lblValue);
+    dialogs().text(QStringLiteral("200"));
+    click(pal.fader(2)->lblValue);
+    const auto channels = {1, 2, 6, 7};
+    expectOut(channels, {100, 200, 100, 200}, "hand levels at 50");
+
+    // The fader rescales from the hand level, never from the dimmed output.
+    clickAt(&gm, QPoint(4, gm.height() - 4));
+    clickGroove(gm.sldrDimmer, true);
+    ASSERT_EQ(gm.sldrDimmer->Value(), 40);
+    expectOut(channels, {80, 200, 80, 200}, "hand levels at 40");
+    dragToEnd(gm.sldrDimmer, true);
+    ASSERT_EQ(gm.sldrDimmer->Value(), 100);
+    expectOut(channels, {200, 200, 200, 200}, "hand levels back at 100");
+
+    // Recorded from the panel: the step holds the levels as they were set.
+    click(Main::instance().cmdRecordAndAddScene);
+    frmPlayBackControl &p = *frmPlayBackManager::instance().playbackWithNumber(1);
+    ASSERT_GE(p.cuelist().stepCount(), 1);
+    for (const int c : channels)
+        EXPECT_EQ(p.cuelist().level(c, 1), 200) << "recorded channel " << c;
 }
 
 TEST_F(ROAD_SUITE(LiveMastersRoadTest), ATimedFadeOutStepsEveryTickIntoTheGrandBlackoutAndFadesUpOutOfIt)
