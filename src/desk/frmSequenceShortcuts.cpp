@@ -449,53 +449,6 @@ void frmSequenceShortcuts::pressActivePageButton()
     }
 }
 
-void frmSequenceShortcuts::startUpSequencesFromIniFile()
-{
-    const QString statusFile
-        = QDir(deskPages::showFolder(desk().currentShowName)).filePath(QStringLiteral("shortcutsStatus.ini"));
-    try {
-        loadPageButtons();
-        auto &manager = frmPlayBackManager::instance();
-        for (int32_t tab = 1; tab < int32_t(cmdPages.size()); ++tab) {
-            // Each page is loaded hidden, without its groups: the walk needs only the
-            // buttons' names and states.
-            restoreRunning = true;
-            cmdPages_Click(tab);
-            const QString page = currentPage;
-            for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
-                const QString name = buttonName(i);
-                const QString state = miscGlobalFunctions::readIniString(statusFile, name, page, QString());
-                const QString locked = miscGlobalFunctions::readIniString(
-                    statusFile, name, QStringLiteral("Locked"), QStringLiteral("False"));
-                if (locked != QStringLiteral("True") && locked != QStringLiteral("False"))
-                    throw DeskError(
-                        QStringLiteral("Type mismatch (\"Locked\" of %1: \"%2\")").arg(name, locked));
-                if (state != QStringLiteral("on") || buttonState(i) == QStringLiteral("on")
-                    || deskPages::kindOfState(buttonState(i)) != deskPages::ButtonKind::Sequence)
-                    continue;
-                const QString file = name + QStringLiteral(".QSQ");
-                int32_t playing = 0;
-                if (manager.returnIfFilenameIsRunning(
-                        desk().currentShowName + QLatin1Char('\\') + page + QLatin1Char('\\') + file,
-                        playing))
-                    continue;
-                int32_t playback = 0;
-                manager.loadSequenceInDoc(playback, QDir(pageFolder(page)).filePath(file), false, false, 0);
-                if (locked == QStringLiteral("True") && playback > 0)
-                    manager.setPlaybackPriority(playback, 10, true);
-            }
-        }
-        restoreRunning = false;
-        firstLoad = true;
-        // The desk shows its first page after the walk.
-        if (cmdPages.size() > 1)
-            cmdPages_Click(1);
-    } catch (const std::exception &e) {
-        restoreRunning = false;
-        showMessage(QStringLiteral("StartupSequence: ") + describeError(e));
-    }
-}
-
 void frmSequenceShortcuts::StartServer(int32_t &port)
 {
     if (port == 0) {
@@ -918,10 +871,16 @@ void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
 {
     if (index < 0 || index >= int32_t(cmdSequence.size()))
         return;
+    const bool wasOn = cmdSequence[size_t(index)]->tag == QStringLiteral("on");
     cmdSequence[size_t(index)]->tag = state;
     const QString statusFile
         = QDir(deskPages::showFolder(desk().currentShowName)).filePath(QStringLiteral("shortcutsStatus.ini"));
     miscGlobalFunctions::writeIniString(statusFile, buttonName(index), currentPage, state);
+    // BEGIN press: a button that has gone off is no longer locked, so the next start does
+    // not lock it again when it is pressed without a lock later.
+    if (wasOn && state == QStringLiteral("off"))
+        setButtonLocked(false, index);
+    // END press
 }
 
 void frmSequenceShortcuts::lightWingGroupStrip(const std::shared_ptr<clsSequence> &record, const QString &key)
@@ -956,22 +915,6 @@ void frmSequenceShortcuts::cmdSequence_MouseDown(int32_t index, int32_t button, 
         holdTicks_ = 0;
         buttonTimer->start();
     }
-}
-
-void frmSequenceShortcuts::cmdSequence_MouseUp(int32_t index, int32_t button, int32_t, double, double y)
-{
-    buttonTimer->stop();
-    holdTicks_ = 0;
-    heldButton_ = 0;
-    lastButtonName = buttonName(index);
-    lastButtonIndex = index;
-    theCurrentY = float(y);
-    if (button == 2) {
-        clkMenu->popup(QCursor::pos());
-        return;
-    }
-    if (button == 1)
-        showMessage(QStringLiteral("Pressing a desk button comes with the button desk's triggering."));
 }
 
 void frmSequenceShortcuts::buttonTimer_Timer()

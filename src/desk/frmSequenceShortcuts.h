@@ -382,6 +382,38 @@ public:
     void removeAllButtonCollections();
     // END pressed button members
 
+    // BEGIN press members (frmSequenceShortcutsPress.cpp)
+    // An "off" sequence button goes on: with stackFlag 1 on top of what plays, otherwise
+    // after the playing buttons of its group are released; its sequence is loaded into a
+    // free playback at its group's level. An "on" button is released (fades out) unless it
+    // is locked. crossFade 1 fades the new playback in from the current scene.
+    void pressSequenceButton(int32_t index, int32_t stackFlag, int32_t crossFade);
+    // Loads the button's sequence into a free playback, hidden; playback ends as its
+    // number. False (playback 0, the reason told) when the sequence file is missing or
+    // no playback took it.
+    bool executecmdSequence(int32_t index, int32_t &playback, int32_t crossFade, int32_t level);
+    // The group's level ("SubMaster" of the group in the page's settings, 100 missing).
+    int32_t getSequenceGroupLevel(const clsSequence &record) const;
+    // Releases the playing, unlocked "on" buttons of the calling button's group (-1 every
+    // group, 0 the ungrouped ones). A button that fails is passed over.
+    void releaseAllOnPage(int32_t callingIndex);
+    // True: every button of the page goes (multi, sequence, auto-pilot, timeline).
+    // False: a new button is made.
+    void releaseAllAndCreateNew(bool release);
+    // Locked: the button's playback runs at priority 10.
+    bool isButtonLocked(int32_t index) const;
+    bool isButtonAudioTriggered(int32_t index) const;
+    void toggleButtonLock(int32_t index, int32_t playback);
+    void setButtonLocked(bool locked, int32_t index);
+    // Tabs with a pressed button of their page show green.
+    void colourPageTabs();
+    // Turns every running timeline button of the page off through its click.
+    void stopTimelineButtons();
+    // The playback the last successful load went to.
+    int32_t lastLoadedPlayback = 0;
+    void forgetPressed(const QString &sequenceFile);
+    // END press members
+
     // "Global" (true) or "Audio Only" (false, chosen at start): whether a tempo from the
     // beat detector also reaches playbacks whose trigger is not Audio.
     bool optAllGlobal = false;

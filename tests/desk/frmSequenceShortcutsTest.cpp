@@ -325,15 +325,18 @@ TEST_F(DeskWindowTest, AButtonHeldCarriedAndDroppedOnAnotherSwapsThemAndStoresBo
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(DeskWindowTest, ALeftClickOnAButtonSaysThatPressingComesWithTriggering)
+TEST_F(DeskWindowTest, ALeftClickOnAButtonWhoseFileIsNoSequenceSaysSoAndLeavesItOff)
 {
     touch("P", "A.QSQ");
     frmSequenceShortcuts &d = openDesk();
     dialogs().ok();
     click(d.cmdSequence[1]);
     ASSERT_EQ(dialogs().messages().size(), 1u);
-    EXPECT_EQ(dialogs().messages()[0], "Pressing a desk button comes with the button desk's triggering.");
+    EXPECT_TRUE(dialogs().messages()[0].startsWith("Sequence Not Recognized"))
+        << dialogs().messages()[0].toStdString();
     EXPECT_EQ(d.lastButtonName, "A");
+    EXPECT_EQ(d.buttonState(1), "off");
+    EXPECT_FALSE(d.shortcutCollection.contains("A"));
 }
 
 } // namespace

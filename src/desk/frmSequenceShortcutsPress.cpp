@@ -1,0 +1,353 @@
+// The button desk's triggering: the one click every input presses a button with, the
+// press and release of sequence buttons, the lock, the page releases and the start-up
+// restore from the show's shortcutsStatus.ini.
+#include "desk/frmSequenceShortcuts.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/PathHelper.h"
+#include "core/miscGlobalFunctions.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "desk/ButtonPress.h"
+#include "desk/DeskButton.h"
+#include "desk/PageSettings.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DialogService.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+namespace quill {
+
+namespace {
+
+QString statusFilePath()
+{
+    return QDir(deskPages::showFolder(desk().currentShowName))
+        .filePath(QStringLiteral("shortcutsStatus.ini"));
+}
+
+// The sequence file of a button of the current page as the playback manager names it,
+// below the Sequences folder.
+QString relativeSequenceName(const QString &page, const QString &name)
+{
+    return desk().currentShowName + QLatin1Char('\\') + page + QLatin1Char('\\') + name.trimmed()
+        + QStringLiteral(".QSQ");
+}
+
+} // namespace
+
+void frmSequenceShortcuts::forgetPressed(const QString &sequenceFile)
+{
+    std::erase_if(pressedButtons, [&](const PressedButton &b) { return b.sequenceFile == sequenceFile; });
+}
+
+void frmSequenceShortcuts::cmdSequence_MouseUp(
+    int32_t index, int32_t button, int32_t shift, double x, double y)
+{
+    using buttonPress::Action;
+    buttonTimer->stop();
+    holdTicks_ = 0;
+    heldButton_ = 0;
+    try {
+        if (index < 0 || index >= int32_t(cmdSequence.size()))
+            throw DeskError(QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+        const QString name = buttonName(index);
+        lastButtonName = name;
+        lastButtonIndex = index;
+        buttonPress::Click click;
+        click.pageMode = pageButtonMode;
+        click.state = buttonState(index);
+        click.index = index;
+        click.button = button;
+        click.x = x;
+        click.y = y;
+        click.playback = index > 0 ? returnPlaybackForButton(name) : 0;
+        click.moving = movingButtonIndex != 0;
+        const buttonPress::Decision d = buttonPress::decide(click);
+        theCurrentY = d.currentY;
+        switch (d.action) {
+        case Action::None:
+            break;
+        case Action::OpenMenu:
+            clkMenu->popup(QCursor::pos());
+            break;
+        case Action::SceneList:
+            if (click.playback > 0)
+                desk().currentPlayback = click.playback;
+            showMessage(
+                QStringLiteral("The scene list of a playing button comes with the desk's input handlers."));
+            break;
+        case Action::ToggleLock:
+            toggleButtonLock(index, click.playback);
+            break;
+        case Action::Press:
+        case Action::Release:
+            pressSequenceButton(index, d.stack ? 1 : 0, shift);
+            break;
+        case Action::ReleasePage:
+            releaseAllAndCreateNew(true);
+            break;
+        case Action::NewButton:
+            releaseAllAndCreateNew(false);
+            break;
+        case Action::StartAutoPilot:
+        case Action::StopAutoPilot:
+            if (!restoreRunning)
+                showMessage(QStringLiteral("Auto-pilot buttons come with the desk's auto-pilot stepping."));
+            break;
+        case Action::MultiOn:
+        case Action::MultiOff:
+            if (!restoreRunning)
+                showMessage(QStringLiteral("Multi buttons come with the desk's multi buttons at run time."));
+            break;
+        case Action::TimelineOn:
+        case Action::TimelineOff:
+            if (!restoreRunning)
+                showMessage(QStringLiteral("Timeline buttons come with the desk's timeline buttons."));
+            break;
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error in Sequence Button Event. Error Description:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag, int32_t crossFade)
+{
+    try {
+        const QString state = buttonState(index);
+        const QString name = buttonName(index).trimmed();
+        auto &manager = frmPlayBackManager::instance();
+        if (state == QStringLiteral("off")) {
+            // A button whose sequence has gone stays off: it must not take over whatever
+            // the last press loaded.
+            const QString file = QDir(pageFolder(currentPage)).filePath(name + QStringLiteral(".QSQ"));
+            if (!QFileInfo::exists(file)) {
+                showMessage(QStringLiteral("The sequence of button \"%1\" is missing: %2").arg(name, file));
+                return;
+            }
+            if (stackFlag != 1)
+                releaseAllOnPage(index);
+            auto record = std::make_shared<clsSequence>();
+            const QPointF at = buttonPlace(index);
+            const int32_t group = returnGroupAtPoint(at.x(), at.y());
+            record->setMyPage(currentPage);
+            record->setTheName(name);
+            record->setMyButtonGroup(QString::number(group));
+            record->setMyIndex(index);
+            int32_t playback = 0;
+            if (!executecmdSequence(index, playback, crossFade, getSequenceGroupLevel(*record)))
+                return;
+            setButtonStatus(index, QStringLiteral("on"));
+            record->setMyPlayback(playback);
+            record->setCurrentX(float(at.x()));
+            record->setCurrentY(float(at.y()));
+            highlightFirstButtonInGroup(group, index);
+            // A name registered from another page keeps its first record.
+            lightWingGroupStrip(record, name);
+            forgetPressed(relativeSequenceName(currentPage, name));
+            pressedButtons.push_back({relativeSequenceName(currentPage, name), playback});
+            setButtonFaceMark(index);
+            drawButtonFace(index, false, QString());
+        } else if (state == QStringLiteral("on")) {
+            int32_t playback = 0;
+            manager.returnIfFilenameIsLoaded(relativeSequenceName(currentPage, name), playback);
+            desk().currentPlayback = playback;
+            if (playback > 0 && manager.reportPlayBackPriority(playback) >= 10) {
+                holdTicks_ = 0;
+                heldButton_ = 0;
+                buttonTimer->stop();
+                showMessage(QStringLiteral("Button is Locked Please Unlock to Release"));
+                return;
+            }
+            if (playback > 0) {
+                manager.fadeOutSequence(int16_t(playback));
+                manager.setPlaybackPriority(playback, 5, false);
+                manager.hidePlayback(playback);
+            }
+            shortcutCollection.remove(name);
+            forgetPressed(relativeSequenceName(currentPage, name));
+            drawButtonFace(index, true, QString());
+        }
+    } catch (const std::exception &e) {
+        showMessage(describeError(e) + QStringLiteral(" cmdSequence"));
+    }
+}
+
+bool frmSequenceShortcuts::executecmdSequence(
+    int32_t index, int32_t &playback, int32_t crossFade, int32_t level)
+{
+    playback = 0;
+    const QString file
+        = QDir(pageFolder(currentPage)).filePath(buttonName(index).trimmed() + QStringLiteral(".QSQ"));
+    if (!QFileInfo::exists(file))
+        return false;
+    auto &manager = frmPlayBackManager::instance();
+    int32_t doc = 0;
+    const int32_t got = manager.loadSequenceInDoc(doc, file, false, crossFade == 1, level);
+    // A file the playback could not read (it has said why) leaves the button off.
+    const frmPlayBackControl *holder = got > 0 ? manager.playbackWithNumber(got) : nullptr;
+    if (!holder
+        || paths::toStored(holder->returnCurrentSequence(true))
+                .compare(paths::toStored(file), Qt::CaseInsensitive)
+            != 0)
+        return false;
+    lastLoadedPlayback = got;
+    desk().currentPlayback = got;
+    playback = got;
+    // Playbacks started from the desk run without a window of their own.
+    manager.hidePlayback(got);
+    setFocus();
+    return true;
+}
+
+int32_t frmSequenceShortcuts::getSequenceGroupLevel(const clsSequence &record) const
+{
+    try {
+        const int32_t group = record.myButtonGroup().toInt();
+        if (group <= 0)
+            return 100;
+        return PageSettings::ofPage(desk().currentShowName, record.myPage()).groupSubMaster(group);
+    } catch (const std::exception &e) {
+        showMessage(describeError(e));
+        return 0;
+    }
+}
+
+void frmSequenceShortcuts::releaseAllOnPage(int32_t callingIndex)
+{
+    auto &manager = frmPlayBackManager::instance();
+    QPointF at(0, 0);
+    if (callingIndex > 0)
+        at = buttonPlace(callingIndex);
+    const int32_t callingGroup = returnGroupAtPoint(at.x(), at.y());
+    const PageSettings settings = PageSettings::ofPage(desk().currentShowName, currentPage);
+    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+        // One bad button must not keep the rest of the page playing.
+        try {
+            if (buttonState(i) != QStringLiteral("on"))
+                continue;
+            const QString name = buttonName(i);
+            const int32_t pb = returnPlaybackForButton(name);
+            if (pb <= 0 || manager.reportPlayBackPriority(pb) == 10)
+                continue;
+            if (callingIndex != -1 && settings.buttonGroup(name) != callingGroup)
+                continue;
+            shortcutCollection.remove(name.trimmed());
+            forgetPressed(relativeSequenceName(currentPage, name));
+            manager.fadeOutSequence(int16_t(pb));
+            drawButtonFace(i, true, QString());
+        } catch (const std::exception &) {
+            continue;
+        }
+    }
+}
+
+void frmSequenceShortcuts::releaseAllAndCreateNew(bool release)
+{
+    if (!release) {
+        currentMultiEditing.clear();
+        showMessage(QStringLiteral("Making a new button here comes with the desk's new-button wizard."));
+        return;
+    }
+    releaseAllOnPage(-1);
+    stopTimelineButtons();
+}
+
+bool frmSequenceShortcuts::isButtonLocked(int32_t index) const
+{
+    const int32_t pb = returnPlaybackForButton(buttonName(index));
+    return pb > 0 && frmPlayBackManager::instance().reportPlayBackPriority(pb) == 10;
+}
+
+bool frmSequenceShortcuts::isButtonAudioTriggered(int32_t index) const
+{
+    const int32_t pb = returnPlaybackForButton(buttonName(index));
+    return pb > 0 && frmPlayBackManager::instance().returnChaseType(pb) == 2;
+}
+
+void frmSequenceShortcuts::toggleButtonLock(int32_t index, int32_t playback)
+{
+    if (playback <= 0)
+        return;
+    const bool lock = !isButtonLocked(index);
+    frmPlayBackManager::instance().setPlaybackPriority(playback, lock ? 10 : 5, true);
+    setButtonFaceMark(index);
+    drawButtonFace(index, false, QString());
+    setButtonLocked(lock, index);
+}
+
+void frmSequenceShortcuts::setButtonLocked(bool locked, int32_t index)
+{
+    miscGlobalFunctions::writeIniString(statusFilePath(), buttonName(index), QStringLiteral("Locked"),
+        locked ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void frmSequenceShortcuts::colourPageTabs()
+{
+    for (size_t i = 1; i < cmdPages.size(); ++i) {
+        bool playing = false;
+        for (const SequenceCollection::Entry &e : shortcutCollection.entries())
+            playing = playing || e.record->myPage().trimmed() == cmdPages[i]->toolTip();
+        cmdPages[i]->setThemeColor(playing ? kShownTabColour : kTabColour);
+    }
+}
+
+void frmSequenceShortcuts::stopTimelineButtons()
+{
+    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i)
+        if (buttonState(i) == QStringLiteral("timeline on"))
+            cmdSequence_MouseUp(i, 1, 0, 501, 0);
+}
+
+void frmSequenceShortcuts::startUpSequencesFromIniFile()
+{
+    const QString statusFile = statusFilePath();
+    try {
+        loadPageButtons();
+        for (int32_t tab = 1; tab < int32_t(cmdPages.size()); ++tab) {
+            // Each page is loaded hidden, without its groups: the walk needs only the
+            // buttons' names and states.
+            restoreRunning = true;
+            cmdPages_Click(tab);
+            const QString page = currentPage;
+            for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
+                const QString name = buttonName(i);
+                const QString recorded
+                    = miscGlobalFunctions::readIniString(statusFile, name, page, QString());
+                const QString locked = miscGlobalFunctions::readIniString(
+                    statusFile, name, QStringLiteral("Locked"), QStringLiteral("False"));
+                if (locked != QStringLiteral("True") && locked != QStringLiteral("False"))
+                    throw DeskError(
+                        QStringLiteral("Type mismatch (\"Locked\" of %1: \"%2\")").arg(name, locked));
+                const QString now = buttonState(i);
+                if (recorded == QStringLiteral("on")) {
+                    if (now == QStringLiteral("on"))
+                        continue;
+                    cmdSequence_MouseUp(i, 1, 0, 0, 700);
+                    if (locked == QStringLiteral("True") && buttonState(i) == QStringLiteral("on"))
+                        cmdSequence_MouseUp(i, 1, 0, 1000, 1000);
+                } else if (recorded == QStringLiteral("multi on") || recorded == QStringLiteral("auto on")
+                    || recorded == QStringLiteral("timeline on")) {
+                    // A second click would switch a button that already runs off again.
+                    if (!deskPages::isOnState(now))
+                        cmdSequence_MouseUp(i, 1, 0, 0, 700);
+                }
+            }
+        }
+        restoreRunning = false;
+        firstLoad = true;
+        // The desk shows its first page after the walk.
+        if (cmdPages.size() > 1)
+            cmdPages_Click(1);
+    } catch (const std::exception &e) {
+        restoreRunning = false;
+        showMessage(QStringLiteral("StartupSequence: ") + describeError(e));
+    }
+}
+
+} // namespace quill

@@ -1,0 +1,363 @@
+// Pressing desk buttons through their controls: a sequence saved on a page plays on a free
+// playback and reaches the USB-DMX interface and Art-Net, a second click releases it, the
+// lock corner protects it, the page's Release and Stack modes, a button whose sequence has
+// gone, and the status file replayed after a restart.
+#include "core/DeskState.h"
+#include "core/IniFile.h"
+#include "cuelist/SequenceFile.h"
+#include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
+#include "desk/PageSettings.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/ArtNetControl.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/ButtonPlus.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+#include "support/FakeArtNetOutput.h"
+#include "support/PlaybackFixture.h"
+#include "support/WindowChecks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace quill;
+namespace dp = quill::deskPages;
+
+namespace {
+
+class DeskPressTest : public test::OutputFixture {
+protected:
+    const QString show = QStringLiteral("Show");
+
+    void SetUp() override
+    {
+        OutputFixture::SetUp();
+        desk().currentShowName = show;
+        patchChannels(1, 8);
+    }
+    void TearDown() override
+    {
+        for (QWidget *popup = QApplication::activePopupWidget(); popup;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+        OutputFixture::TearDown();
+        installArtNetOutput(nullptr);
+    }
+    // A one-step look: the channel at the level, the sequence owning it.
+    void writeSequence(const QString &page, const QString &name, int channel, int level)
+    {
+        SequenceFile f;
+        f.homePlayback = QStringLiteral("0");
+        f.triggerText = QStringLiteral("1");
+        f.ownedChannels = QByteArray(512, '\0');
+        f.ownedChannels[channel - 1] = 1;
+        SequenceStep st;
+        st.levels = QByteArray(512, '\0');
+        st.levels[channel - 1] = char(level);
+        f.steps.push_back(st);
+        QDir().mkpath(dp::pageFolder(show, page));
+        ASSERT_TRUE(writeSequenceFile(QDir(dp::pageFolder(show, page)).filePath(name + ".QSQ"), f));
+    }
+    void setMode(const QString &page, const QString &mode)
+    {
+        PageSettings::ofPage(show, page).setButtonMode(mode);
+    }
+    frmSequenceShortcuts &openDesk()
+    {
+        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+        d.setGeometry(0, 0, 14025 / 15, 700);
+        d.show();
+        settle();
+        return d;
+    }
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    // A left click at a point of the button given in twips from its corner.
+    static void clickAt(frmSequenceShortcuts &d, int i, double xTwips, double yTwips)
+    {
+        DeskButton *b = d.cmdSequence[size_t(i)];
+        ASSERT_TRUE(b->isVisible()) << "button " << i << " is not on the screen";
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier,
+            QPoint(twips::toPixelsRounded(xTwips), twips::toPixelsRounded(yTwips)));
+        settle();
+    }
+    int buttonIndex(const frmSequenceShortcuts &d, const QString &name) const
+    {
+        for (int i = 1; i <= d.currentPageButtonCount; ++i)
+            if (d.buttonName(i) == name)
+                return i;
+        ADD_FAILURE() << "no button " << name.toStdString();
+        return 0;
+    }
+    QString statusFile() const { return QDir(dp::showFolder(show)).filePath("shortcutsStatus.ini"); }
+    QString recorded(const QString &button, const QString &key) const
+    {
+        return IniFile::readString(statusFile(), button, key, QString());
+    }
+    // Output ticks until channel c of the USB interface shows the level (or a bound).
+    int runUntil(int channel, int level)
+    {
+        int seen = -1;
+        for (int t = 0; t < 400; ++t) {
+            const std::vector<int> out = tickAndRead(channel);
+            seen = out.empty() ? -1 : out.back();
+            if (seen == level)
+                break;
+        }
+        return seen;
+    }
+    void connectArtNet()
+    {
+        auto artNet = std::make_unique<test::FakeArtNetOutput>();
+        artNet_ = artNet.get();
+        installArtNetOutput(std::move(artNet));
+        dialogs().ok();
+        ASSERT_TRUE(startArtNet());
+        dialogs().clearRecord(); // "ArtNet Output Device Detected and Enabled"
+    }
+    int artNetLevel(int channel) const
+    {
+        if (!artNet_ || artNet_->flushes.empty())
+            return -1;
+        return test::FakeArtNetOutput::levels(artNet_->flushes.back(), 512)[size_t(channel - 1)];
+    }
+    test::FakeArtNetOutput *artNet_ = nullptr;
+};
+
+TEST_F(DeskPressTest, AClickPlaysTheSequenceOnAFreePlaybackAndASecondClickReleasesIt)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    connectArtNet();
+    frmSequenceShortcuts &d = openDesk();
+    const int i = buttonIndex(d, "Wash");
+    ASSERT_EQ(d.buttonState(i), "off");
+
+    clickAt(d, i, 562, 562);
+    EXPECT_EQ(d.buttonState(i), "on");
+    EXPECT_EQ(d.cmdSequence[size_t(i)]->face(), frmSequenceShortcuts::Face::On);
+    const int pb = d.returnPlaybackForButton("Wash");
+    ASSERT_GT(pb, 0) << "a playback holds the button's sequence";
+    EXPECT_EQ(desk().currentPlayback, pb);
+    ASSERT_TRUE(d.shortcutCollection.contains("Wash"));
+    EXPECT_EQ(d.shortcutCollection.item("Wash")->myPlayback(), pb);
+    EXPECT_EQ(recorded("Wash", "Page 1"), "on");
+    EXPECT_EQ(runUntil(3, 200), 200) << "the USB-DMX interface gets the button's level";
+    EXPECT_EQ(artNetLevel(3), 200) << "Art-Net gets it too";
+    test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-pressed"));
+
+    clickAt(d, i, 562, 562);
+    EXPECT_FALSE(d.shortcutCollection.contains("Wash"));
+    EXPECT_TRUE(d.cmdSequence[size_t(i)]->fading()) << "the released button shows FADING OUT";
+    EXPECT_EQ(runUntil(3, 0), 0) << "the release fades the level out";
+    for (int t = 0; t < 50 && d.buttonState(i) != "off"; ++t) {
+        tickAndRead(1);
+        d.checkDoneWithFadeDelay();
+    }
+    d.refreshPageOnly();
+    EXPECT_EQ(d.buttonState(i), "off");
+    EXPECT_EQ(recorded("Wash", "Page 1"), "off");
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(DeskPressTest, TheLockCornerKeepsTheButtonPlayingUntilItIsUnlocked)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    frmSequenceShortcuts &d = openDesk();
+    const int i = buttonIndex(d, "Wash");
+    clickAt(d, i, 562, 562);
+    const int pb = d.returnPlaybackForButton("Wash");
+    ASSERT_GT(pb, 0);
+
+    clickAt(d, i, 1000, 1000);
+    auto &manager = frmPlayBackManager::instance();
+    EXPECT_EQ(manager.reportPlayBackPriority(pb), 10);
+    EXPECT_EQ(d.cmdSequence[size_t(i)]->face(), frmSequenceShortcuts::Face::OnLocked);
+    EXPECT_EQ(recorded("Wash", "Locked"), "True");
+
+    dialogs().ok();
+    clickAt(d, i, 562, 562);
+    ASSERT_FALSE(dialogs().messages().empty());
+    EXPECT_EQ(dialogs().messages().back(), "Button is Locked Please Unlock to Release");
+    EXPECT_EQ(d.returnPlaybackForButton("Wash"), pb) << "the locked button plays on";
+    EXPECT_FALSE(manager.returnFadeOutStatus(pb));
+
+    // A page release passes the locked button too.
+    d.releaseAllOnPage(-1);
+    EXPECT_FALSE(manager.returnFadeOutStatus(pb));
+
+    clickAt(d, i, 1000, 1000);
+    EXPECT_EQ(manager.reportPlayBackPriority(pb), 5);
+    EXPECT_EQ(recorded("Wash", "Locked"), "False");
+}
+
+TEST_F(DeskPressTest, ALockedButtonThatGoesOffIsNoLongerRecordedLocked)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    frmSequenceShortcuts &d = openDesk();
+    const int i = buttonIndex(d, "Wash");
+    clickAt(d, i, 562, 562);
+    clickAt(d, i, 1000, 1000);
+    ASSERT_EQ(recorded("Wash", "Locked"), "True");
+    // The playback ends without the desk: the operator cleared it from the panel.
+    auto &manager = frmPlayBackManager::instance();
+    const int pb = d.returnPlaybackForButton("Wash");
+    manager.setPlaybackPriority(pb, 5, false);
+    manager.stopLoadedSequence(int16_t(pb));
+    d.refreshPageOnly();
+    EXPECT_EQ(d.buttonState(i), "off");
+    EXPECT_EQ(recorded("Wash", "Locked"), "False") << "the next start must not lock it again";
+}
+
+TEST_F(DeskPressTest, ReleaseAndStackPagesDecideWhatAPressLeavesPlaying)
+{
+    struct Case {
+        const char *mode;
+        double y; // where on the button the second press lands
+        bool firstPlays;
+    };
+    const Case cases[] = {
+        {"Default", 200, false},
+        {"Default", 900, true},
+        {"Release", 900, false},
+        {"Stack", 200, true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString page = QStringLiteral("P%1").arg(++n);
+        writeSequence(page, "A", 1, 100);
+        writeSequence(page, "B", 2, 150);
+        setMode(page, QLatin1String(c.mode));
+    }
+    frmSequenceShortcuts &d = openDesk();
+    auto &manager = frmPlayBackManager::instance();
+    n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        ++n;
+        QTest::mouseClick(d.cmdPages[size_t(n)], Qt::LeftButton);
+        settle();
+        ASSERT_EQ(d.currentPage, QStringLiteral("P%1").arg(n));
+        EXPECT_EQ(d.pageButtonMode, QLatin1String(c.mode));
+        const int a = buttonIndex(d, "A");
+        const int b = buttonIndex(d, "B");
+        clickAt(d, a, 300, 900);
+        const int pa = d.returnPlaybackForButton("A");
+        ASSERT_GT(pa, 0);
+        clickAt(d, b, 300, c.y);
+        const int pbB = d.returnPlaybackForButton("B");
+        ASSERT_GT(pbB, 0);
+        EXPECT_NE(pa, pbB) << "each button gets a playback of its own";
+        EXPECT_EQ(!manager.returnFadeOutStatus(pa), c.firstPlays);
+        EXPECT_EQ(d.shortcutCollection.contains("A"), c.firstPlays);
+        d.releaseAllOnPage(-1);
+        for (int t = 0; t < 400; ++t)
+            tickAndRead(1);
+        d.refreshPageOnly();
+        d.shortcutCollection.clear();
+    }
+    test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-stack-page"));
+}
+
+TEST_F(DeskPressTest, AButtonWhoseSequenceHasGoneSaysSoAndStaysOff)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    writeSequence("Page 1", "Gone", 4, 90);
+    frmSequenceShortcuts &d = openDesk();
+    clickAt(d, buttonIndex(d, "Wash"), 562, 900);
+    const int washPlayback = d.returnPlaybackForButton("Wash");
+    ASSERT_GT(washPlayback, 0);
+    ASSERT_TRUE(QFile::remove(QDir(dp::pageFolder(show, "Page 1")).filePath("Gone.QSQ")));
+
+    dialogs().ok();
+    const int g = buttonIndex(d, "Gone");
+    clickAt(d, g, 562, 900);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages().back().startsWith("The sequence of button \"Gone\" is missing"));
+    EXPECT_EQ(d.buttonState(g), "off");
+    EXPECT_FALSE(d.shortcutCollection.contains("Gone"));
+    EXPECT_EQ(d.shortcutCollection.item("Wash")->myPlayback(), washPlayback)
+        << "the last load's playback stays the other button's";
+    EXPECT_NE(recorded("Gone", "Page 1"), "on");
+}
+
+TEST_F(DeskPressTest, ThePressesAndLocksOfTheStatusFileComeBackAfterARestart)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    writeSequence("Page 1", "Spot", 4, 90);
+    writeSequence("Page 2", "Fog", 5, 60);
+    frmSequenceShortcuts &d = openDesk();
+    clickAt(d, buttonIndex(d, "Wash"), 562, 900);
+    clickAt(d, buttonIndex(d, "Wash"), 1000, 1000);
+    QTest::mouseClick(d.cmdPages[2], Qt::LeftButton);
+    settle();
+    clickAt(d, buttonIndex(d, "Fog"), 562, 900);
+    EXPECT_EQ(recorded("Wash", "Page 1"), "on");
+    EXPECT_EQ(recorded("Wash", "Locked"), "True");
+    EXPECT_EQ(recorded("Fog", "Page 2"), "on");
+    EXPECT_TRUE(recorded("Spot", "Page 1").isEmpty());
+
+    // The restart: nothing plays and the desk holds nothing.
+    auto &manager = frmPlayBackManager::instance();
+    for (int p = 1; p <= manager.DocumentCount; ++p) {
+        manager.setPlaybackPriority(p, 5, false);
+        manager.stopLoadedSequence(int16_t(p));
+    }
+    d.shortcutCollection.clear();
+    d.pressedButtons.clear();
+    // The stop above sets the faces off; the file must still say what was on.
+    IniFile::writeString(statusFile(), "Wash", "Page 1", "on");
+    IniFile::writeString(statusFile(), "Wash", "Locked", "True");
+    IniFile::writeString(statusFile(), "Fog", "Page 2", "on");
+    d.loadPageButtons();
+
+    d.startUpSequencesFromIniFile();
+    EXPECT_TRUE(dialogs().messages().empty());
+    EXPECT_EQ(d.currentPage, "Page 1") << "the desk shows its first page after the walk";
+    const int wash = d.returnPlaybackForButton("Wash");
+    ASSERT_GT(wash, 0);
+    EXPECT_EQ(manager.reportPlayBackPriority(wash), 10) << "the lock comes back";
+    EXPECT_EQ(d.cmdSequence[size_t(buttonIndex(d, "Wash"))]->face(), frmSequenceShortcuts::Face::OnLocked);
+    EXPECT_EQ(d.returnPlaybackForButton("Spot"), 0);
+    EXPECT_TRUE(d.shortcutCollection.contains("Fog")) << "the other page's button plays again";
+    int fog = 0;
+    EXPECT_TRUE(manager.returnIfFilenameIsLoaded("Show\\Page 2\\Fog.QSQ", fog));
+    EXPECT_NE(fog, wash);
+    EXPECT_EQ(manager.reportPlayBackPriority(fog), 5);
+
+    // A second walk (the web remote switched on) leaves playing buttons alone.
+    const int before = manager.DocumentCount;
+    d.startUpSequencesFromIniFile();
+    EXPECT_EQ(d.returnPlaybackForButton("Wash"), wash);
+    EXPECT_EQ(manager.DocumentCount, before);
+}
+
+TEST_F(DeskPressTest, APageReleaseGoesOnPastAButtonThatFails)
+{
+    for (const char *n : {"A", "B", "C", "D"})
+        writeSequence("Page 1", QLatin1String(n), 1, 100);
+    frmSequenceShortcuts &d = openDesk();
+    for (const char *n : {"A", "B", "C"})
+        clickAt(d, buttonIndex(d, QLatin1String(n)), 300, 900);
+    auto &manager = frmPlayBackManager::instance();
+    const int pa = d.returnPlaybackForButton("A");
+    const int pb = d.returnPlaybackForButton("B");
+    const int pc = d.returnPlaybackForButton("C");
+    ASSERT_TRUE(pa > 0 && pb > 0 && pc > 0);
+    // A's stored group can no longer be read.
+    ASSERT_TRUE(IniFile::writeString(PageSettings::ofPage(show, "Page 1").path(), "A", "group", "x"));
+
+    clickAt(d, buttonIndex(d, "D"), 300, 200);
+    EXPECT_FALSE(manager.returnFadeOutStatus(pa)) << "the failing button is passed over";
+    EXPECT_TRUE(manager.returnFadeOutStatus(pb));
+    EXPECT_TRUE(manager.returnFadeOutStatus(pc)) << "the buttons after it are released";
+    EXPECT_GT(d.returnPlaybackForButton("D"), 0);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+} // namespace
