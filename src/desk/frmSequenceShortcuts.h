@@ -284,6 +284,10 @@ public:
     QPushButton *cmdLockorStack = nullptr;
     void cmdLockorStack_Click();
     void savePageButtonMode();
+    // Reset Page (the top bar's cmdResetPage): after the operator's OK the page's
+    // pageSetting.ini goes, so its buttons fall back onto the grid and its groups, bump
+    // flags and button mode are gone. The button files themselves are untouched.
+    void cmdReset_Click();
     // ---- end button commands ----
 
     // The web remote's lists of pages and buttons are rebuilt with the triggering.

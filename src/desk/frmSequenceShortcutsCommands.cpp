@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -476,6 +477,26 @@ void frmSequenceShortcuts::cmdLockorStack_Click()
 {
     pageButtonMode = ButtonCommands::nextPageButtonMode(pageButtonMode);
     savePageButtonMode();
+    refreshCurrentPage();
+}
+
+void frmSequenceShortcuts::cmdReset_Click()
+{
+    if (currentPage.isEmpty())
+        return;
+    if (dialogs().messageBox(QStringLiteral("Are you sure you want to clean this page. This action will reset "
+                                            "all button positions and delete button groups."),
+            MsgButtons::OkCancel)
+        != DialogAnswer::Ok)
+        return;
+    QFile file(PageSettings::ofPage(desk().currentShowName, currentPage).path());
+    // A page that never had a settings file is clean already; it is shown again all the
+    // same. A file that stays (read-only folder, say) is said, not passed over: the
+    // operator would otherwise believe the page was reset.
+    if (file.exists() && !file.remove()) {
+        dialogs().messageBox(QStringLiteral("Reset Page: ") + file.errorString(), MsgButtons::Ok);
+        return;
+    }
     refreshCurrentPage();
 }
 

@@ -397,12 +397,10 @@ void frmTop::buildStrip()
     connect(cmdClealAll, &QPushButton::clicked, this, &frmTop::cmdClealAll_Click);
     connect(cmdReleasePage, &QPushButton::clicked, this, &frmTop::cmdReleasePage_Click);
     connect(cmdMasterPause, &QPushButton::clicked, this, &frmTop::cmdMasterPause_Click);
-    // The page commands below come with the button desk's pages.
-    const QString pages = QStringLiteral("The button desk's pages");
+    // The page commands act on the page the desk shows.
     connect(cmdCreateButtonGroup, &QPushButton::clicked, this,
         [] { frmSequenceShortcuts::instance().setGroupCreate(false); });
-    connect(cmdResetPage, &QPushButton::clicked, this,
-        [pages] { notices::notBuiltYet(QStringLiteral("Reset Page"), pages); });
+    connect(cmdResetPage, &QPushButton::clicked, this, [] { frmSequenceShortcuts::instance().cmdReset_Click(); });
     // The page button mode: the desk's own mode button stays hidden, this one runs it.
     connect(cmdButtonMode, &QPushButton::clicked, this, [] { frmSequenceShortcuts::instance().cmdLockorStack_Click(); });
     connect(cmdButtonWizard, &QPushButton::clicked, this,

@@ -335,7 +335,6 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
         {top.cmdTop[9], top.clkHelp, "Check For Update",
             notices::notBuiltYetText("Check For Update", "The update check")},
         {top.cmdButtonWizard, nullptr, {}, notices::notBuiltYetText("Button Wizard", "The button wizard")},
-        {top.cmdResetPage, nullptr, {}, notices::notBuiltYetText("Reset Page", "The button desk's pages")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -820,7 +820,7 @@ TEST_F(ROAD_SUITE(PadShapesRoadTest), APickedShapeRunsAsAChaseAndTheWidthSliderR
     std::set<int> tilts;
     for (int tick = 0; tick < 300; ++tick) {
         clock().advanceMs(25);
-        const std::vector<int> frame = tickAndRead(kTilt2);
+        const std::vector<int> frame = rig().tickAndRead(kTilt2);
         ASSERT_FALSE(frame.empty());
         pans.insert(frame[kPan1 - 1]);
         tilts.insert(frame[kTilt2 - 1]);
@@ -849,7 +849,7 @@ TEST_F(ROAD_SUITE(PadShapesRoadTest), APickedShapeRunsAsAChaseAndTheWidthSliderR
     std::set<int> narrow;
     for (int tick = 0; tick < 200; ++tick) {
         clock().advanceMs(25);
-        narrow.insert(tickAndRead(kTilt2)[kPan1 - 1]);
+        narrow.insert(rig().tickAndRead(kTilt2)[kPan1 - 1]);
     }
     EXPECT_LE(*narrow.rbegin() - *narrow.begin(), width + 2) << "the interface still swings wide";
     EXPECT_GE(narrow.size(), 4u) << "the narrow shape does not move";

@@ -16,6 +16,7 @@
 
 #include "platform/ButtonPlus.h"
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -304,6 +305,45 @@ TEST_F(DeskGroupsWindowTest, TheGroupMenuRenamesRecoloursAndDeletesTheGroupUnder
     EXPECT_FALSE(d.shpGroup[2]->isVisible());
     EXPECT_TRUE(dialogs().messages().empty());
     saveWindowShot(&d, QStringLiteral("desk-group-menu-1920x1080"));
+}
+
+TEST_F(DeskGroupsWindowTest, ResetPageAfterOkPutsTheButtonsOnTheGridAndForgetsGroupsAndMode)
+{
+    makePage(QByteArrayLiteral("[1]\r\ntop=1500\r\nleft=900\r\nwidth=3000\r\nheight=2500\r\nname=Wash\r\n"
+                               "[2]\r\ntop=3300\r\nleft=900\r\nwidth=3000\r\nheight=1500\r\nname=Spots\r\n"
+                               "[ReleaseorStack]\r\nvalue=Stack\r\n"));
+    frmSequenceShortcuts &d = bringUpDesk();
+    ASSERT_EQ(d.pageGroupCount, 2);
+    ASSERT_EQ(d.pageButtonMode, QStringLiteral("Stack"));
+    const QPointF stackedA = buttonAt(d, QStringLiteral("A"));
+    const QByteArray before = readFile(pageFile());
+    const QString question = QStringLiteral(
+        "Are you sure you want to clean this page. This action will reset all button positions and delete "
+        "button groups.");
+
+    // Cancel keeps everything.
+    dialogs().answer(DialogAnswer::Cancel);
+    QTest::mouseClick(frmTop::instance().cmdResetPage, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {question});
+    EXPECT_EQ(readFile(pageFile()), before);
+    EXPECT_EQ(d.pageGroupCount, 2);
+
+    dialogs().clearRecord();
+    dialogs().ok();
+    QTest::mouseClick(frmTop::instance().cmdResetPage, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {question});
+    EXPECT_EQ(d.pageGroupCount, 0);
+    EXPECT_EQ(d.pageButtonMode, QStringLiteral("Default"));
+    EXPECT_EQ(stored(QStringLiteral("1"), QStringLiteral("top")), QStringLiteral("<none>"));
+    EXPECT_EQ(stored(QStringLiteral("ReleaseorStack"), QStringLiteral("value")), QStringLiteral("<none>"));
+    // The buttons stand on the grid now, and the loader stored those places; the files stay.
+    const QPointF gridA = buttonAt(d, QStringLiteral("A"));
+    EXPECT_NE(gridA, stackedA);
+    EXPECT_DOUBLE_EQ(storedNumber(QStringLiteral("A"), QStringLiteral("y")), gridA.x());
+    EXPECT_TRUE(QFile::exists(programPath(QStringLiteral("Sequences/Show/Page 1/A.QSQ"))));
+    saveWindowShot(&d, QStringLiteral("desk-reset-page-1920x1080"));
 }
 
 TEST_F(DeskGroupsWindowTest, TheGroupSliderSetsTheLevelStoredForItsNumber)
