@@ -22,6 +22,7 @@ frmPageSubmasters &frmPageSubmasters::instance()
 frmPageSubmasters::frmPageSubmasters()
 {
     setObjectName(QStringLiteral("frmPageSubmasters"));
+    setWindowTitle(QStringLiteral("Group Submaster"));
     sldrGrandMaster = new Slider(Qt::Vertical, this);
     sldrGrandMaster->setObjectName(QStringLiteral("sldrGrandMaster"));
     sldrGrandMaster->setMinMax(0, 100);
