@@ -418,6 +418,33 @@ public:
     void forgetPressed(const QString &sequenceFile);
     // END press members
 
+    // The desk's MIDI bindings (frmSequenceShortcutsMidi.cpp): the engine offers every
+    // message here in the second place of its chain; true when a binding took it.
+    bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity);
+    // BEGIN bindings members
+    // END bindings members
+
+    // The control wing's own desk roles (frmSequenceShortcutsWing.cpp), offered every
+    // message before the chain while the wing is on.
+    bool recieveMidiForWing(const QString &note, const QString &channel, const QString &velocity);
+    // BEGIN wing members
+    // END wing members
+
+    // BEGIN multi members
+    // END multi members
+
+    // BEGIN autopilot members
+    // END autopilot members
+
+    // BEGIN save members
+    // END save members
+
+    // BEGIN timers members
+    // END timers members
+
+    // BEGIN faces members
+    // END faces members
+
     // "Global" (true) or "Audio Only" (false, chosen at start): whether a tempo from the
     // beat detector also reaches playbacks whose trigger is not Audio.
     bool optAllGlobal = false;
