@@ -14,6 +14,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
+#include "platform/UdpArtNetOutput.h"
 #include "support/FakeArtNetOutput.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
@@ -21,7 +22,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QTest>
+#include <QUdpSocket>
 
 using namespace quill;
 namespace dp = quill::deskPages;
@@ -358,6 +361,37 @@ TEST_F(DeskPressTest, APageReleaseGoesOnPastAButtonThatFails)
     EXPECT_TRUE(manager.returnFadeOutStatus(pc)) << "the buttons after it are released";
     EXPECT_GT(d.returnPlaybackForButton("D"), 0);
     EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(DeskPressTest, APressedButtonsLevelsReachAnArtNetReceiverOnThisMachine)
+{
+    // The real Art-Net sender, to a receiver on loopback: the levels leave as ArtDmx packets.
+    QUdpSocket receiver;
+    ASSERT_TRUE(receiver.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    installArtNetOutput(std::make_unique<UdpArtNetOutput>(receiver.localPort()));
+    IniFile::writeString(iniFilePath(), "ArtNet", "Destination", "127.0.0.1");
+    dialogs().ok();
+    ASSERT_TRUE(startArtNet());
+    writeSequence("Page 1", "Wash", 3, 200);
+    frmSequenceShortcuts &d = openDesk();
+    clickAt(d, buttonIndex(d, "Wash"), 562, 562);
+    ASSERT_EQ(runUntil(3, 200), 200);
+
+    // The newest packet carries the level the USB interface got.
+    int level = -1;
+    for (int wait = 0; wait < 20 && (receiver.hasPendingDatagrams() || receiver.waitForReadyRead(100)); ++wait) {
+        while (receiver.hasPendingDatagrams()) {
+            QByteArray packet(int(receiver.pendingDatagramSize()), '\0');
+            receiver.readDatagram(packet.data(), packet.size());
+            ASSERT_EQ(packet.left(8), QByteArray("Art-Net\0", 8));
+            if (packet.size() > UdpArtNetOutput::kHeaderSize + 2)
+                level = uint8_t(packet[UdpArtNetOutput::kHeaderSize + 2]);
+        }
+        if (level == 200)
+            break;
+    }
+    EXPECT_EQ(level, 200);
+    stopArtNet();
 }
 
 } // namespace
