@@ -10,8 +10,10 @@
 #   SCREENS <file.json>: (GUI) the offscreen platform's monitors, as its "configfile" option
 #         reads them; the tests' names end in "/<file name>", so one source can run on
 #         several screens.
+#   EXECUTOR <script>: runs the executable through the script (listing its cases too),
+#         e.g. tests/support/private-network.sh for a test that starts a browser.
 function(quill_add_test name)
-    cmake_parse_arguments(QT "UNIT;GUI" "COMMENT;SCREENS" "SOURCES" ${ARGN})
+    cmake_parse_arguments(QT "UNIT;GUI" "COMMENT;SCREENS;EXECUTOR" "SOURCES" ${ARGN})
     if(NOT QT_SOURCES)
         # A folder whose tests are still to be written.
         return()
@@ -20,6 +22,10 @@ function(quill_add_test name)
         message(FATAL_ERROR "quill_add_test(${name}): UNIT and GUI exclude each other")
     endif()
     add_executable(${name} ${QT_SOURCES})
+    if(QT_EXECUTOR)
+        # Read by gtest_discover_tests below, so it is set first.
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${QT_EXECUTOR})
+    endif()
     if(QT_UNIT)
         target_link_libraries(${name} PRIVATE quill_test_main_core quill_test_support_core)
     elseif(QT_GUI)

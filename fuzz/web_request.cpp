@@ -39,7 +39,7 @@ QString makeRoot()
 int web_request(const uint8_t *data, size_t size)
 {
     prepareOnce();
-    static const WebRemoteServer server(makeRoot());
+    static WebRemoteServer server(makeRoot());
 
     // The bytes arrive as the server lets them in: at most one request's worth pending.
     QByteArray pending;

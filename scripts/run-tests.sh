@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup-debian.sh
+QUILL_PACKAGES+=("${QUILL_TEST_PACKAGES[@]}")
 quill_install_packages
 quill_configure default
 cmake --build --preset default

@@ -12,6 +12,9 @@ QUILL_PACKAGES=(
     libgtest-dev libgmock-dev          # tests
     libbenchmark-dev                   # benchmarks
 )
+# What only the tests need: a browser for the web remote's own page, and the tools that
+# give that test a network namespace of its own.
+QUILL_TEST_PACKAGES=(chromium iproute2 util-linux)
 
 quill_missing_packages() {
     local missing=()

@@ -1,5 +1,8 @@
 #include "desk/WebRemoteServer.h"
 
+#include "core/DeskError.h"
+#include "platform/Clock.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -26,20 +29,19 @@ QHostAddress &configuredAddress()
 
 QString contentTypeFor(const QString &fileName)
 {
-    static const QHash<QString, QString> types {
-        {QStringLiteral("htm"), QStringLiteral("text/html")},
-        {QStringLiteral("html"), QStringLiteral("text/html")},
-        {QStringLiteral("css"), QStringLiteral("text/css")},
-        {QStringLiteral("js"), QStringLiteral("application/x-javascript")},
-        {QStringLiteral("txt"), QStringLiteral("text/plain")},
-        {QStringLiteral("gif"), QStringLiteral("image/gif")},
-        {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
-        {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
-        {QStringLiteral("png"), QStringLiteral("image/png")},
-        {QStringLiteral("bmp"), QStringLiteral("image/bmp")},
-        {QStringLiteral("ico"), QStringLiteral("image/x-icon")},
-    };
-    return types.value(QFileInfo(fileName).suffix().toLower(), QStringLiteral("application/octet-stream"));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : fileName.mid(dot + 1).toUpper();
+    if (ext == u"GIF")
+        return QStringLiteral("image/gif");
+    if (ext == u"PNG")
+        return QStringLiteral("image/png");
+    if (ext == u"JPG" || ext == u"JPEG")
+        return QStringLiteral("image/jpeg");
+    if (ext == u"JS")
+        return QStringLiteral("text/javascript; charset=utf-8");
+    if (ext == u"CSS")
+        return QStringLiteral("text/css");
+    return QStringLiteral("text/html");
 }
 
 QByteArray httpDate(const QDateTime &t)
@@ -50,16 +52,76 @@ QByteArray httpDate(const QDateTime &t)
         .toLatin1();
 }
 
-// The status line and headers of an answer whose body is bodySize bytes.
+// The status line and headers of an answer whose body is bodySize bytes. Both dates come
+// of one reading of the clock, to whole seconds.
 QByteArray responseHeader(const QByteArray &status, const QString &type, qint64 bodySize, int expiresMinutes)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime now = clock().now().toUTC();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     QByteArray out = "HTTP/1.1 " + status + "\r\n";
     out += "Date: " + httpDate(now) + "\r\n";
-    out += "Expires: " + httpDate(now.addSecs(qint64(expiresMinutes) * 60)) + "\r\n";
+    out += QByteArray("Server: ") + WebRemoteServer::kServerToken + "\r\n";
+    out += "Content-Length: " + QByteArray::number(bodySize) + "\r\n";
     out += "Content-Type: " + type.toLatin1() + "\r\n";
-    out += "Content-Length: " + QByteArray::number(bodySize) + "\r\n\r\n";
+    out += "Expires: " + httpDate(now.addSecs(qint64(expiresMinutes) * 60)) + "\r\n";
+    out += "Cache-control: private\r\n\r\n";
     return out;
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// Every "/" a "\\", doubled backslashes made one in one pass from the left, and one
+// trailing backslash dropped ("/" names the root itself).
+QString normalisePath(QString path)
+{
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QString once;
+    once.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        once += path[i];
+        if (path[i] == QLatin1Char('\\') && i + 1 < path.size() && path[i + 1] == QLatin1Char('\\'))
+            ++i;
+    }
+    if (once.endsWith(QLatin1Char('\\')))
+        once.chop(1);
+    return once;
+}
+
+// Pairs up to the first "=" and on to the next "&"; a rest without "=" is dropped.
+void parseQueryString(const QString &text, std::vector<std::pair<QString, QString>> &query)
+{
+    QString rest = text.trimmed();
+    while (!rest.isEmpty()) {
+        const qsizetype eq = rest.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            return;
+        const QString name = rest.left(eq).toUpper();
+        const qsizetype amp = rest.indexOf(QLatin1Char('&'), eq + 1);
+        const QString value = amp < 0 ? rest.mid(eq + 1) : rest.mid(eq + 1, amp - eq - 1);
+        rest = amp < 0 ? QString() : rest.mid(amp + 1);
+        const auto it
+            = std::find_if(query.begin(), query.end(), [&](const auto &p) { return p.first == name; });
+        if (it != query.end())
+            it->second = value;
+        else
+            query.emplace_back(name, value);
+    }
+}
+
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(
+        text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 // The entry of dir whose name matches name without regard to case (the shipped pages mix
@@ -77,31 +139,76 @@ QString findNoCase(const QDir &dir, const QString &name)
 
 } // namespace
 
+QString urlDecode(const QString &text)
+{
+    QString in = text;
+    in.replace(QLatin1Char('+'), QLatin1Char(' '));
+    QString out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != QLatin1Char('%')) {
+            out += in[i];
+            continue;
+        }
+        int value = 0;
+        const int first = i + 1 < in.size() ? hexValue(in[i + 1]) : -1;
+        if (first >= 0) {
+            value = first;
+            const int second = i + 2 < in.size() ? hexValue(in[i + 2]) : -1;
+            if (second >= 0)
+                value = value * 16 + second;
+        }
+        out += QChar(char16_t(value));
+        i += std::min<qsizetype>(2, in.size() - 1 - i);
+    }
+    return out;
+}
+
+QString WebRequest::queryValue(const QString &name) const
+{
+    const QString key = name.toUpper();
+    for (const auto &[n, v] : query)
+        if (n == key)
+            return v;
+    return {};
+}
+
 WebRequest parseWebRequest(const QByteArray &header)
 {
     WebRequest parsed;
-    // "GET /path?query HTTP/1.1"; the method is not looked at.
+    // "GET /path?query HTTP/1.1"; the method is not looked at. Each byte is one character.
     const qsizetype lineEnd = header.indexOf("\r\n");
-    const QByteArray line = header.left(lineEnd < 0 ? header.size() : lineEnd);
+    const QString line = QString::fromLatin1(header.left(lineEnd < 0 ? header.size() : lineEnd));
 
     const QByteArray lower = header.toLower();
     static const QRegularExpression connection(QStringLiteral("\\r\\nconnection:[ \\t]*([a-z-]+)"));
     const QRegularExpressionMatch m = connection.match(QString::fromLatin1(lower));
     const QString value = m.hasMatch() ? m.captured(1) : QString();
     parsed.closeAfter = value == QLatin1String("close")
-        || (line.toLower().endsWith("http/1.0") && value != QLatin1String("keep-alive"));
+        || (line.toLower().endsWith(QLatin1String("http/1.0")) && value != QLatin1String("keep-alive"));
 
-    const QList<QByteArray> parts = line.split(' ');
-    if (parts.size() < 2)
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    if (blank < 0)
         return parsed;
-    QByteArray target = parts[1];
-    const qsizetype query = target.indexOf('?');
-    if (query >= 0)
-        target.truncate(query);
-    const QString path = QString::fromLatin1(QByteArray::fromPercentEncoding(target));
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    parsed.segments = path.split(separators, Qt::SkipEmptyParts);
-    parsed.valid = !parsed.segments.contains(QStringLiteral(".."));
+    parsed.hasTarget = true;
+    QString target = line.mid(blank + 1);
+    const qsizetype version = target.lastIndexOf(QLatin1String(" HTTP"));
+    if (version >= 0)
+        target.truncate(version);
+    QString path = urlDecode(target.trimmed());
+    const qsizetype query = path.indexOf(QLatin1Char('?'));
+    if (query >= 0) {
+        parseQueryString(path.mid(query + 1), parsed.query);
+        path.truncate(query);
+    }
+    path = normalisePath(path);
+    if (path.left(5).compare(QLatin1String("\\CGI\\"), Qt::CaseInsensitive) == 0) {
+        parsed.cgi = true;
+        parsed.cgiUrl = path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return parsed;
+    }
+    parsed.segments = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    parsed.valid = !parsed.segments.contains(QStringLiteral("..")) && !hasControlCharacter(path);
     return parsed;
 }
 
@@ -361,7 +468,7 @@ void WebRemoteServer::forget(Connection *connection)
     connections_.erase(std::remove(connections_.begin(), connections_.end(), connection), connections_.end());
 }
 
-QByteArray WebRemoteServer::ProcessRequest(const QByteArray &request) const
+QByteArray WebRemoteServer::ProcessRequest(const QByteArray &request)
 {
     Answer answer = answerTo(parseWebRequest(request));
     QByteArray out = std::move(answer.bytes);
@@ -370,7 +477,41 @@ QByteArray WebRemoteServer::ProcessRequest(const QByteArray &request) const
     return out;
 }
 
-WebRemoteServer::Answer WebRemoteServer::answerTo(const WebRequest &request) const
+WebRemoteServer::Answer WebRemoteServer::answerTo(const WebRequest &request)
+{
+    if (request.cgi) {
+        Answer a;
+        const QByteArray body = handleCgiRequest(request);
+        a.bytes = responseHeader("200 OK", QStringLiteral("text/html"), body.size(), -1) + body;
+        return a;
+    }
+    return staticAnswer(request);
+}
+
+QByteArray WebRemoteServer::handleCgiRequest(const WebRequest &request)
+{
+    const QString url = request.cgiUrl.toUpper();
+    try {
+        if (url == u"/CGI/GETDATA.ASP")
+            return published_.encodeDataReply().toLatin1();
+        if (url == u"/CGI/BUTTONCLICK.ASP") {
+            if (ButtonPressed)
+                ButtonPressed(request.queryValue(QStringLiteral("PageID")),
+                    request.queryValue(QStringLiteral("ButtonID")),
+                    request.queryValue(QStringLiteral("ButtonAction")));
+            return published_.encodeDataReply().toLatin1();
+        }
+        // The url is the browser's own text: it goes back escaped, never as script.
+        return ("{ bSuccess: false, sErrorMsg: 'Unknown URL: " + webremote::escapeJS(request.cgiUrl) + "' }")
+            .toLatin1();
+    } catch (const std::exception &e) {
+        return ("{ bSuccess: false, sErrorMsg: "
+            + webremote::quoteJS(QStringLiteral("Internal server error: ") + describeError(e)) + " }")
+            .toLatin1();
+    }
+}
+
+WebRemoteServer::Answer WebRemoteServer::staticAnswer(const WebRequest &request) const
 {
     const auto notFound = [] {
         Answer a;

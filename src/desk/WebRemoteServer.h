@@ -1,11 +1,15 @@
 #pragma once
 
+#include "desk/WebRemotePages.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class QTcpServer;
@@ -15,16 +19,36 @@ namespace quill {
 
 // What the web remote reads from one request's header (its bytes up to the empty line,
 // which is not included). Pure, so that the fuzz target reads requests as the server does.
+//
+// The target is decoded whole ("+" a blank, "%XY" one byte) before it is split at its
+// first "?", and its separators are made one kind; a path whose first element is "CGI"
+// (any case) is a CGI request, every other one names a file under the root.
 struct WebRequest {
-    // A request line with a target whose path stays inside the root: no ".." segment.
+    // The request line has a target (a line without a blank is answered "404 Not Found").
+    bool hasTarget = false;
+    // A static path that stays inside the root: no ".." element and no control character.
     bool valid = false;
-    // The path's segments, percent-decoded, split at '/' and '\', empty ones dropped.
+    // The path's elements, split at '/' and '\', empty ones dropped.
     QStringList segments;
+    // A CGI request, and its path with "/" separators ("/CGI/GETDATA.ASP").
+    bool cgi = false;
+    QString cgiUrl;
+    // The query's name and value pairs, names in upper case, one pair a name (the last
+    // value given wins), in the order the names first came.
+    std::vector<std::pair<QString, QString>> query;
+    // The value of a query name in any case; empty when the query does not have it.
+    QString queryValue(const QString &name) const;
     // The browser asked for the connection to end after this answer: HTTP/1.0 unless it
     // asked to keep it, or "Connection: close".
     bool closeAfter = false;
 };
 WebRequest parseWebRequest(const QByteArray &header);
+
+// The decoding of a whole target: "+" becomes a blank, and each "%" with the two
+// characters after it (fewer at the end) becomes the character whose code is the value of
+// the leading hexadecimal digits among them (0 when the first is none). A "%" that comes
+// of decoding stands as it is.
+QString urlDecode(const QString &text);
 
 enum class RequestFraming {
     Complete, // request holds the first header, taken off the front of pending
@@ -35,13 +59,13 @@ enum class RequestFraming {
 RequestFraming takeRequest(QByteArray &pending, QByteArray &request);
 
 // The web remote's HTTP server: it listens on one port and answers each request with a
-// file of its root folder (the program folder's Web): "/" and a folder give its
-// "Index.htm", a path with a ".." segment, a missing file and anything else give
-// "404 Not Found". Everything runs on the GUI thread, beside the output clock, so no
-// event may hold it: requests are taken from a connection a few at a time and answered
-// in order, files go out in chunks as the socket drains, and a connection can neither
-// hoard memory nor a place among the connections. The remote's pages and buttons come
-// with the desk's triggering.
+// file of its root folder (the program folder's Web; "/" and a folder give its
+// "Index.htm"), with the data reply of the published pages for "/CGI/GETDATA.ASP", with
+// a press and then the data reply for "/CGI/BUTTONCLICK.ASP", or "404 Not Found".
+// Everything runs on the GUI thread, beside the output clock, so no event may hold it:
+// requests are taken from a connection a few at a time and answered in order, files go
+// out in chunks as the socket drains, and a connection can neither hoard memory nor a
+// place among the connections.
 class WebRemoteServer : public QObject {
     Q_OBJECT
 public:
@@ -82,7 +106,18 @@ public:
 
     // The complete response to one complete request, the file read whole; the server
     // itself sends files in chunks instead.
-    QByteArray ProcessRequest(const QByteArray &request) const;
+    QByteArray ProcessRequest(const QByteArray &request);
+
+    // What the remote publishes; the desk fills it and keeps its on states.
+    webremote::PublishedPages &published() { return published_; }
+    const webremote::PublishedPages &published() const { return published_; }
+    // Raised while a button-click request is answered, with the query's PageID, ButtonID
+    // and ButtonAction (empty when missing); the reply is made after it returns. An
+    // exception it throws is answered with the internal-error object.
+    std::function<void(const QString &pageId, const QString &buttonId, const QString &action)> ButtonPressed;
+
+    // The server token of the "Server:" header.
+    static constexpr const char *kServerToken = "Quillmora";
 
     // Where servers listen. The program listens on every address of the computer; tests
     // and whatever else runs before the program sets it listen on 127.0.0.1 only.
@@ -99,9 +134,13 @@ private:
     Connection *idlestConnection() const;
     void forget(Connection *connection);
     // The answer to one request: its header and either a short body or a file to stream.
-    Answer answerTo(const WebRequest &request) const;
+    Answer answerTo(const WebRequest &request);
+    Answer staticAnswer(const WebRequest &request) const;
+    // The body of a CGI request (url with "/" separators).
+    QByteArray handleCgiRequest(const WebRequest &request);
 
     QString root_;
+    webremote::PublishedPages published_;
     QTcpServer *server_ = nullptr;
     // In the order they were accepted.
     std::vector<Connection *> connections_;

@@ -449,42 +449,6 @@ void frmSequenceShortcuts::pressActivePageButton()
     }
 }
 
-void frmSequenceShortcuts::StartServer(int32_t &port)
-{
-    if (port == 0) {
-        const QString ini = iniFilePath();
-        const bool enabled = miscGlobalFunctions::readIniString(ini, QStringLiteral("Webserver"),
-                                 QStringLiteral("Enabled"), QStringLiteral("False"))
-            == QStringLiteral("True");
-        port = enabled ? basic::clng(basic::val(miscGlobalFunctions::readIniString(
-                   ini, QStringLiteral("Webserver"), QStringLiteral("Port"), QStringLiteral("8080"))))
-                       : 0;
-        if (port == 0)
-            return;
-    }
-    StopServer();
-    webServer_ = std::make_unique<WebRemoteServer>(QDir(programFolder()).filePath(QStringLiteral("Web")));
-    if (!webServer_->StartServer(port))
-        webServer_.reset();
-}
-
-void frmSequenceShortcuts::StopServer()
-{
-    if (webServer_)
-        webServer_->StopServer();
-    webServer_.reset();
-}
-
-QString frmSequenceShortcuts::getIP() const
-{
-    return webServer_ ? webServer_->getTheIP() : QString();
-}
-
-int32_t frmSequenceShortcuts::getPort() const
-{
-    return webServer_ ? webServer_->getThePort() : 0;
-}
-
 void frmSequenceShortcuts::doneWithFade(bool byPass)
 {
     const int64_t now = clock().elapsedMs();
@@ -876,6 +840,7 @@ void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
     const QString statusFile
         = QDir(deskPages::showFolder(desk().currentShowName)).filePath(QStringLiteral("shortcutsStatus.ini"));
     miscGlobalFunctions::writeIniString(statusFile, buttonName(index), currentPage, state);
+    setWebButtonState(index, state);
     // BEGIN press: a button that has gone off is no longer locked, so the next start does
     // not lock it again when it is pressed without a lock later.
     if (wasOn && state == QStringLiteral("off"))
@@ -1118,10 +1083,5 @@ int32_t frmSequenceShortcuts::buttonAtSamePlace(int32_t index) const
 }
 
 
-void frmSequenceShortcuts::updateWebInterface()
-{
-    // The web remote publishes the pages and buttons when its lists are built by the
-    // triggering; until then it serves the static pages only.
-}
 
 } // namespace quill

@@ -349,6 +349,19 @@ public:
     // The address and port of the running server; empty and 0 when none runs.
     QString getIP() const;
     int32_t getPort() const;
+    // 0 while quillmora.ini [Webserver] "Enabled" is off, else its "Port" ("8080" when it
+    // is missing; a port the desk cannot use is said and "8080" taken).
+    int32_t getWebServerMode() const;
+    // The running server, null when none runs (tests read what it publishes).
+    WebRemoteServer *webServer() const { return webServer_.get(); }
+    // A press from a browser: only a page and a button the desk shows are pressed, and
+    // never the "Add New Page" tab, whose click would ask the operator for a name; what
+    // is refused throws, and the browser gets the error object.
+    void webButtonPressed(const QString &pageId, const QString &buttonId, const QString &action);
+    // Shows the page (a tab index) and clicks the button with the left button at 0, 0.
+    void pressButtonOnPage(int16_t button, int16_t page);
+    // The published on state of a button of the current page follows its state text.
+    void setWebButtonState(int32_t index, const QString &state);
 
     // A playback's fade has ended. Calls closer together than 0.8 s (unless byPass) only
     // defer the refresh of the page to checkDoneWithFadeDelay, so that a run of playbacks

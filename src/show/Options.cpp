@@ -63,8 +63,12 @@ QWidget *pageWith(const QString &heading, const QList<QWidget *> &controls)
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(heading, page));
-    for (QWidget *c : controls)
+    for (QWidget *c : controls) {
+        // The window is narrow: a long explanation wraps instead of running off its edge.
+        if (auto *label = qobject_cast<QLabel *>(c))
+            label->setWordWrap(true);
         layout->addWidget(c);
+    }
     layout->addStretch();
     return page;
 }

@@ -126,12 +126,9 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
             frmTop::instance().cmdPlaybackMode_Click();
     };
     n.startWebRemote = [] {
-        // The port is read here, so that one the desk cannot use is said and its default
-        // taken instead of ending the start-up.
-        if (!iniTrue(QStringLiteral("Webserver"), QStringLiteral("Enabled"), QStringLiteral("False")))
-            return;
-        int32_t port = iniWholeNumber(
-            QStringLiteral("Webserver"), QStringLiteral("Port"), QStringLiteral("8080"), 1, 65535);
+        // The desk reads its settings; a port it cannot use is said and its default taken
+        // instead of ending the start-up.
+        int32_t port = 0;
         frmSequenceShortcuts::instance().StartServer(port);
     };
     n.restoreButtons = [] { frmSequenceShortcuts::instance().startUpSequencesFromIniFile(); };

@@ -1,17 +1,19 @@
 // The web remote's server: what each request is answered with, and a browser's request
 // over a real connection on 127.0.0.1.
 #include "desk/WebRemoteServer.h"
+#include "core/DeskError.h"
 #include "support/DeskFixture.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -53,7 +55,7 @@ protected:
 
 TEST_F(WebRemoteServerTest, EachRequestIsAnsweredWithAFileOfTheWebFolderOrNotFound)
 {
-    const WebRemoteServer server(root_);
+    WebRemoteServer server(root_);
     struct Case {
         QByteArray request;
         QByteArray status;
@@ -141,7 +143,7 @@ TEST_F(WebRemoteServerTest, APortThatIsTakenOrOutOfRangeStartsNothing)
 
 TEST_F(WebRemoteServerTest, AFileOverTheLimitIsForbiddenUnread)
 {
-    const WebRemoteServer server(root_);
+    WebRemoteServer server(root_);
     {
         QFile big(root_ + QStringLiteral("/Big.bin"));
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -326,4 +328,118 @@ TEST_F(WebRemoteServerTest, ALargeFileGoesOutWithoutHoldingTheThread)
     tick.stop();
     EXPECT_EQ(received, headerSize + kSize);
     EXPECT_LT(longestGap, 200) << "a freeze, not a timing target";
+}
+
+TEST_F(WebRemoteServerTest, TheHeaderCarriesItsLinesInOrderWithDatesOfTheClock)
+{
+    clock().set(QDateTime(QDate(2026, 12, 15), QTime(1, 28, 42, 700), Qt::UTC));
+    WebRemoteServer server(root_);
+    const QByteArray file = server.ProcessRequest("GET / HTTP/1.1\r\nHost: desk");
+    EXPECT_EQ(file.left(file.indexOf("\r\n\r\n") + 4),
+        QByteArray("HTTP/1.1 200 OK\r\n"
+                   "Date: Tue, 15 Dec 2026 01:28:42 GMT\r\n"
+                   "Server: Quillmora\r\n"
+                   "Content-Length: 17\r\n"
+                   "Content-Type: text/html\r\n"
+                   "Expires: Wed, 16 Dec 2026 01:28:42 GMT\r\n"
+                   "Cache-control: private\r\n\r\n"));
+    const QByteArray cgi = server.ProcessRequest("GET /CGI/GETDATA.ASP HTTP/1.1");
+    EXPECT_EQ(header(cgi, "Expires"), "Tue, 15 Dec 2026 01:27:42 GMT") << "a data reply is stale at once";
+    const QByteArray missing = server.ProcessRequest("HEAD /nothing.gif HTTP/1.1");
+    EXPECT_EQ(missing,
+        QByteArray("HTTP/1.1 404 Not Found\r\n"
+                   "Date: Tue, 15 Dec 2026 01:28:42 GMT\r\n"
+                   "Server: Quillmora\r\n"
+                   "Content-Length: 0\r\n"
+                   "Content-Type: text/html\r\n"
+                   "Expires: Tue, 15 Dec 2026 01:28:42 GMT\r\n"
+                   "Cache-control: private\r\n\r\n"));
+}
+
+TEST_F(WebRemoteServerTest, ContentTypesFollowTheExtension)
+{
+    for (const char *name : {"a.gif", "b.PNG", "c.jpg", "d.JPEG", "e.js", "f.css", "g.txt", "h"})
+        test::writeFile(root_ + QLatin1Char('/') + QLatin1String(name), "x");
+    WebRemoteServer server(root_);
+    const std::vector<std::pair<const char *, QByteArray>> cases {{"a.gif", "image/gif"},
+        {"b.PNG", "image/png"}, {"c.jpg", "image/jpeg"}, {"d.JPEG", "image/jpeg"},
+        {"e.js", "text/javascript; charset=utf-8"}, {"f.css", "text/css"}, {"g.txt", "text/html"},
+        {"h", "text/html"}};
+    for (const auto &[name, type] : cases)
+        EXPECT_EQ(
+            header(server.ProcessRequest(QByteArray("GET /") + name + " HTTP/1.1"), "Content-Type"), type)
+            << name;
+}
+
+TEST_F(WebRemoteServerTest, TargetsAreDecodedWholeAndCgiPathsFoundInAnySpelling)
+{
+    struct Case {
+        const char *line;
+        bool cgi;
+        QString url; // the CGI path, or the static path's elements joined by "|"
+        std::vector<std::pair<QString, QString>> query;
+    };
+    const std::vector<Case> cases {
+        {"GET /CGI/GETDATA.ASP HTTP/1.1", true, "/CGI/GETDATA.ASP", {}},
+        {"GET /cgi/getdata.asp HTTP/1.1", true, "/cgi/getdata.asp", {}},
+        {"GET //CGI//GETDATA.ASP/ HTTP/1.1", true, "/CGI/GETDATA.ASP", {}},
+        {"GET /CGI HTTP/1.1", false, "CGI", {}},
+        {"GET /a+b/%41%2541 HTTP/1.1", false, "a b|A%41", {}},
+        {"GET /x/%G1 HTTP/1.1", false, QStringLiteral("x|") + QChar(0), {}},
+        {"GET /CGI/BUTTONCLICK.ASP?pageid=2&BUTTONID=5&PageID=3 HTTP/1.1", true, "/CGI/BUTTONCLICK.ASP",
+            {{"PAGEID", "3"}, {"BUTTONID", "5"}}},
+        {"GET /CGI/A.ASP?x&PageID=2 HTTP/1.1", true, "/CGI/A.ASP", {{"X&PAGEID", "2"}}},
+        {"GET /CGI/A.ASP?novalue HTTP/1.1", true, "/CGI/A.ASP", {}},
+        {"GET /CGI/A.ASP?a=%26b%3Dc HTTP/1.1", true, "/CGI/A.ASP", {{"A", ""}, {"B", "c"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const WebRequest r = parseWebRequest(QByteArray(c.line) + "\r\nHost: desk");
+        EXPECT_TRUE(r.hasTarget);
+        EXPECT_EQ(r.cgi, c.cgi);
+        EXPECT_EQ(c.cgi ? r.cgiUrl : r.segments.join(QLatin1Char('|')), c.url);
+        EXPECT_EQ(r.query, c.query);
+    }
+    EXPECT_FALSE(parseWebRequest("GET /x/%00y HTTP/1.1").valid) << "a control character names no file";
+    EXPECT_FALSE(parseWebRequest("NOBLANK").hasTarget);
+    EXPECT_EQ(urlDecode(QStringLiteral("%4")), QString(QChar(4)));
+    EXPECT_EQ(urlDecode(QStringLiteral("100%")), QStringLiteral("100") + QChar(0));
+}
+
+TEST_F(WebRemoteServerTest, CgiRequestsAnswerTheDataReplyAPressOrAnEscapedError)
+{
+    WebRemoteServer server(root_);
+    webremote::clsPageInfo &page = server.published().AddPage(QStringLiteral("1"));
+    page.setName(QStringLiteral("Page 1"));
+    page.AddButton(QStringLiteral("1")).setCaption(QStringLiteral("Wash"));
+    std::vector<QStringList> presses;
+    server.ButtonPressed = [&](const QString &p, const QString &b, const QString &a) {
+        presses.push_back({p, b, a});
+        server.published().Pages(p)->Buttons(b)->setIsOn(true);
+    };
+
+    const QByteArray data = bodyOf(server.ProcessRequest("GET /cgi/getdata.asp HTTP/1.1"));
+    EXPECT_EQ(data, server.published().encodeDataReply().toLatin1());
+    EXPECT_TRUE(data.contains("bIsOn: false"));
+
+    const QByteArray pressed = server.ProcessRequest("GET /CGI/ButtonClick.asp?pageid=1&BUTTONID=1 HTTP/1.1");
+    EXPECT_EQ(statusOf(pressed), "HTTP/1.1 200 OK");
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0], (QStringList {"1", "1", ""})) << "a missing ButtonAction is the empty text";
+    EXPECT_TRUE(bodyOf(pressed).contains("bIsOn: true")) << "the reply is made after the press";
+
+    EXPECT_EQ(bodyOf(server.ProcessRequest("GET /CGI/Other.asp?x=1 HTTP/1.1")),
+        "{ bSuccess: false, sErrorMsg: 'Unknown URL: /CGI/Other.asp' }");
+    EXPECT_EQ(bodyOf(server.ProcessRequest("GET /CGI/%3Cscript%3E'%22\\x HTTP/1.1")),
+        "{ bSuccess: false, sErrorMsg: 'Unknown URL: /CGI/\\u003cscript\\u003e\\'\\\"/x' }")
+        << "nothing the browser sent comes back as script";
+
+    server.ButtonPressed = [](const QString &, const QString &, const QString &) {
+        throw DeskError(QStringLiteral("There is no page \"9\""));
+    };
+    const QByteArray failed = server.ProcessRequest("GET /CGI/BUTTONCLICK.ASP?PageID=9&ButtonID=1 HTTP/1.1");
+    EXPECT_EQ(statusOf(failed), "HTTP/1.1 200 OK");
+    EXPECT_EQ(bodyOf(failed),
+        "{ bSuccess: false, sErrorMsg: \"Internal server error: There is no page \\\"9\\\"\" }");
+    EXPECT_TRUE(dialogs().messages().empty()) << "a failed press opens nothing on the desk";
 }

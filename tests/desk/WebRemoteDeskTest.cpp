@@ -1,0 +1,207 @@
+// The web remote on the desk: switched on in the settings window, it publishes the show's
+// pages and buttons, and a browser on 127.0.0.1 presses a button of another page; what a
+// browser may not press is refused without a question on the desk.
+#include "core/DeskState.h"
+#include "core/IniFile.h"
+#include "cuelist/SequenceFile.h"
+#include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
+#include "desk/WebRemoteServer.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "platform/ButtonPlus.h"
+#include "platform/ProgramFolder.h"
+#include "show/Options.h"
+#include "support/PlaybackFixture.h"
+#include "support/WindowChecks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace quill;
+namespace dp = quill::deskPages;
+
+namespace {
+
+class WebRemoteDeskTest : public test::OutputFixture {
+protected:
+    const QString show = QStringLiteral("Show");
+
+    void SetUp() override
+    {
+        OutputFixture::SetUp();
+        desk().currentShowName = show;
+        patchChannels(1, 8);
+    }
+    void TearDown() override
+    {
+        frmSequenceShortcuts::instance().StopServer();
+        Options::instance().close();
+        OutputFixture::TearDown();
+    }
+    void writeSequence(const QString &page, const QString &name, int channel, int level)
+    {
+        SequenceFile f;
+        f.homePlayback = QStringLiteral("0");
+        f.triggerText = QStringLiteral("1");
+        f.ownedChannels = QByteArray(512, '\0');
+        f.ownedChannels[channel - 1] = 1;
+        SequenceStep st;
+        st.levels = QByteArray(512, '\0');
+        st.levels[channel - 1] = char(level);
+        f.steps.push_back(st);
+        QDir().mkpath(dp::pageFolder(show, page));
+        ASSERT_TRUE(writeSequenceFile(QDir(dp::pageFolder(show, page)).filePath(name + ".QSQ"), f));
+    }
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    frmSequenceShortcuts &openDesk()
+    {
+        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+        d.setGeometry(0, 0, 14025 / 15, 700);
+        d.show();
+        settle();
+        return d;
+    }
+    static int freePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }
+    // The remote switched on as the operator does it: Settings, "Remote", the port, the box.
+    Options &switchRemote(bool on, int port)
+    {
+        Options &o = Options::instance();
+        o.show();
+        settle();
+        QTest::mouseClick(o.pageButtons[Options::RemotePage], Qt::LeftButton);
+        if (on) {
+            o.txtPortNumber->selectAll();
+            QTest::keyClicks(o.txtPortNumber, QString::number(port));
+        }
+        QTest::mouseClick(o.chkEnableWebServer, Qt::LeftButton, Qt::NoModifier,
+            QPoint(8, o.chkEnableWebServer->height() / 2));
+        settle();
+        return o;
+    }
+    // One request over a real connection; the body of the answer.
+    static QByteArray get(int port, const QByteArray &target)
+    {
+        QTcpSocket browser;
+        browser.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QByteArray answer;
+        QObject::connect(&browser, &QTcpSocket::readyRead, [&] { answer += browser.readAll(); });
+        if (!QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::ConnectedState; }, 5000))
+            return "not connected";
+        browser.write("GET " + target + " HTTP/1.1\r\nHost: desk\r\nConnection: close\r\n\r\n");
+        QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::UnconnectedState; }, 5000);
+        return answer.mid(answer.indexOf("\r\n\r\n") + 4);
+    }
+    int runUntil(int channel, int level)
+    {
+        int seen = -1;
+        for (int t = 0; t < 400 && seen != level; ++t) {
+            const std::vector<int> out = tickAndRead(channel);
+            seen = out.empty() ? -1 : out.back();
+        }
+        return seen;
+    }
+};
+
+TEST_F(WebRemoteDeskTest, ABrowserSeesTheShowsPagesAndPressesAButtonOfAnotherPage)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    writeSequence("Page 2", "Fog", 5, 60);
+    writeSequence("Page 2", "Beam", 6, 90);
+    frmSequenceShortcuts &d = openDesk();
+    ASSERT_EQ(d.currentPage, "Page 1");
+    const int port = freePort();
+    Options &o = switchRemote(true, port);
+    ASSERT_TRUE(o.chkEnableWebServer->isChecked());
+    EXPECT_EQ(IniFile::readString(iniFilePath(), "Webserver", "Enabled", ""), "True");
+    ASSERT_EQ(d.getPort(), port);
+    EXPECT_EQ(o.lblWebAdress->text(), QStringLiteral("http://127.0.0.1:%1").arg(port));
+    test::saveWindowShot(&o, QStringLiteral("Options-remote-on"));
+
+    const QByteArray data = get(port, "/CGI/GETDATA.ASP");
+    EXPECT_TRUE(data.startsWith("{  bSuccess: true, aPages: [")) << data.toStdString();
+    EXPECT_TRUE(data.contains("{sID: \"1\", sName: \"Page 1\"}"));
+    EXPECT_TRUE(data.contains("{sID: \"2\", sName: \"Page 2\"}"));
+    EXPECT_TRUE(data.contains("{sPageID: \"2\", sButtonID: \"1\", sCaption: \"Beam\", bIsOn: false"));
+    EXPECT_TRUE(data.contains("{sPageID: \"2\", sButtonID: \"2\", sCaption: \"Fog\", bIsOn: false"));
+    EXPECT_TRUE(data.contains("sPageTitle: \"Show\""));
+
+    const QByteArray pressed = get(port, "/CGI/BUTTONCLICK.ASP?PageID=2&ButtonID=2");
+    EXPECT_EQ(d.currentPage, "Page 2") << "the desk shows the page the browser pressed on";
+    EXPECT_EQ(d.buttonState(2), "on");
+    EXPECT_GT(d.returnPlaybackForButton("Fog"), 0);
+    EXPECT_TRUE(pressed.contains("sCaption: \"Fog\", bIsOn: true")) << pressed.toStdString();
+    EXPECT_EQ(runUntil(5, 60), 60) << "the button's level reaches the USB-DMX interface";
+    EXPECT_TRUE(dialogs().messages().empty());
+    test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-web-press"));
+
+    // Off and on again in the settings: the rebuilt list still shows what plays.
+    switchRemote(false, 0);
+    switchRemote(true, port);
+    ASSERT_EQ(d.getPort(), port);
+    const QByteArray rebuilt = get(port, "/CGI/GETDATA.ASP");
+    EXPECT_TRUE(rebuilt.contains("sCaption: \"Fog\", bIsOn: true")) << rebuilt.toStdString();
+    EXPECT_TRUE(rebuilt.contains("sCaption: \"Wash\", bIsOn: false"));
+}
+
+TEST_F(WebRemoteDeskTest, WhatABrowserMayNotPressIsRefusedWithoutAQuestion)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    frmSequenceShortcuts &d = openDesk();
+    const int port = freePort();
+    switchRemote(true, port);
+    ASSERT_EQ(d.getPort(), port);
+    const int pages = int(d.cmdPages.size());
+    for (const QByteArray &query : {QByteArray("PageID=abc&ButtonID=1"), QByteArray("PageID=1&ButtonID=x"),
+             QByteArray("PageID=0&ButtonID=1"), QByteArray("PageID=7&ButtonID=1"),
+             QByteArray("PageID=1&ButtonID=2"), QByteArray("PageID=1&ButtonID=0"),
+             QByteArray("PageID=99999999&ButtonID=1"), QByteArray("ButtonID=1")}) {
+        SCOPED_TRACE(query.toStdString());
+        const QByteArray answer = get(port, "/CGI/BUTTONCLICK.ASP?" + query);
+        EXPECT_TRUE(answer.startsWith("{ bSuccess: false, sErrorMsg: \"Internal server error: "))
+            << answer.toStdString();
+    }
+    EXPECT_EQ(d.buttonState(1), "off") << "nothing was pressed";
+    EXPECT_EQ(int(d.cmdPages.size()), pages) << "no page was added";
+    EXPECT_TRUE(dialogs().messages().empty()) << "no question reached the desk";
+
+    // ButtonAction has no effect; a fraction is taken down to its whole number.
+    get(port, "/CGI/BUTTONCLICK.ASP?PageID=1.9&ButtonID=1&ButtonAction=release");
+    EXPECT_EQ(d.buttonState(1), "on");
+}
+
+TEST_F(WebRemoteDeskTest, SwitchedOffTheRemoteStopsAndABadPortFallsBackToTheDefault)
+{
+    frmSequenceShortcuts &d = openDesk();
+    const int port = freePort();
+    switchRemote(true, port);
+    ASSERT_EQ(d.getPort(), port);
+    Options &o = switchRemote(false, 0);
+    EXPECT_EQ(o.lblWebAdress->text(), "REMOTE DISABLED");
+    EXPECT_EQ(d.getPort(), 0);
+    EXPECT_EQ(IniFile::readString(iniFilePath(), "Webserver", "Enabled", ""), "False");
+    EXPECT_EQ(get(port, "/CGI/GETDATA.ASP"), "not connected");
+    EXPECT_EQ(d.getWebServerMode(), 0);
+
+    IniFile::writeString(iniFilePath(), "Webserver", "Enabled", "True");
+    IniFile::writeString(iniFilePath(), "Webserver", "Port", "eighty");
+    dialogs().ok();
+    EXPECT_EQ(d.getWebServerMode(), 8080);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages()[0].contains("\"eighty\"")) << dialogs().messages()[0].toStdString();
+}
+
+} // namespace
