@@ -80,8 +80,8 @@ int32_t frmSequenceShortcuts::getWebServerMode() const
             return static_cast<int32_t>(whole);
     }
     notices::report(
-        QStringLiteral("quillmora.ini [Webserver] \"Port\" holds \"%1\", which the web remote cannot "
-                       "listen on; it takes \"%2\" instead.")
+        QStringLiteral("quillmora.ini [Webserver] \"Port\" holds \"%1\", which the desk cannot use; it takes "
+                       "\"%2\" instead.")
             .arg(text)
             .arg(kDefaultPort));
     return kDefaultPort;

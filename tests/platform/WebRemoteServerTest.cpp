@@ -318,8 +318,8 @@ TEST_F(WebRemoteServerTest, ALargeFileGoesOutWithoutHoldingTheThread)
     tick.start(25);
     sinceTick.start();
     browser.write("GET /show.bin HTTP/1.1\r\n\r\n");
+    // Both are "text/html"; only the length differs.
     const qint64 headerSize = server.ProcessRequest("GET /Index.htm HTTP/1.1").indexOf("\r\n\r\n") + 4
-        - QByteArray("text/html").size() + QByteArray("application/octet-stream").size()
         - QByteArray::number(17).size() + QByteArray::number(kSize).size();
     // A loop of its own rather than qWaitFor, whose pauses would pace the transfer.
     expected = headerSize + kSize;
