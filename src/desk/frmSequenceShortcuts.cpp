@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QListWidget>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -78,6 +79,8 @@ frmSequenceShortcuts::frmSequenceShortcuts()
     buttonTimer = new QTimer(this);
     buttonTimer->setInterval(100);
     connect(buttonTimer, &QTimer::timeout, this, [this] { buttonTimer_Timer(); });
+    createAutoPilotControls();
+    createLayoutControls();
 
     Form_Load();
 }
@@ -98,13 +101,18 @@ void frmSequenceShortcuts::Form_Load()
     sizeForm();
     layoutTabs();
     try {
-        if (desk().currentShowName.trimmed().isEmpty())
-            return;
-        loadPageButtons();
-        if (cmdPages.size() > 1)
-            cmdPages_Click(1);
+        if (!desk().currentShowName.trimmed().isEmpty()) {
+            loadPageButtons();
+            if (cmdPages.size() > 1)
+                cmdPages_Click(1);
+        }
     } catch (const std::exception &) {
         // A show folder that cannot be read leaves the desk empty; the page commands say why.
+    }
+    try {
+        loadBackImage();
+    } catch (const std::exception &e) {
+        showMessage(describeError(e));
     }
 }
 
@@ -197,23 +205,21 @@ void frmSequenceShortcuts::cmdPages_MouseDown(int32_t index, int32_t button)
     clkPageMenu->popup(tab->mapToGlobal(QPoint(0, tab->height())));
 }
 
-void frmSequenceShortcuts::sizeForm()
-{
-    // The desk takes the screen's width before its first page is placed, so that the grid
-    // it stores for buttons without a place fits the desk the operator sees; the top bar's
-    // modes then arrange it.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->availableGeometry().size() : QSize(1280, 1024);
-    resize(size.width(), size.height() * 55 / 100);
-}
-
 void frmSequenceShortcuts::layoutTabs()
 {
     // Tab i stands at 45 + 1395 i; the strip does not scroll, tabs past its width are cut.
     for (size_t i = 0; i < cmdPages.size(); ++i)
         cmdPages[i]->setGeometry(twips::toPixelsRounded(deskPages::kTabLeft + deskPages::kTabWidth * int(i),
             45, deskPages::kTabWidth, deskPages::kTabHeight));
-    frmPages->setGeometry(0, 0, width(), twips::toPixelsRounded(deskPages::kTabHeight + 90));
+    // The frame holds the tabs whole (they stand 45 twips down in it) and leaves the right
+    // end of the desk free; its frame line reaches a little past it.
+    const int W = twips::fromPixels(width());
+    const int frameHeight = deskPages::kTabHeight + 90;
+    frmPages->setGeometry(twips::toPixelsRounded(0, 10, std::max(W - 900, 0), frameHeight));
+    if (Shape1) {
+        Shape1->setGeometry(twips::toPixelsRounded(0, 0, std::max(W - 800, 0), frameHeight + 25));
+        Shape1->lower();
+    }
 }
 
 void frmSequenceShortcuts::colourTabs(int32_t green)
@@ -232,7 +238,9 @@ void frmSequenceShortcuts::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (frmPages)
-        frmPages->setGeometry(0, 0, width(), frmPages->height());
+        layoutTabs();
+    layoutBottomStrip();
+    showExpandIcons();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -626,6 +634,10 @@ void frmSequenceShortcuts::removeAllButtonCollections()
     shortcutCollection.clear();
     multiButtons.clear();
     autoPilotButtons.clear();
+    stopAutoPilot();
+    autoPilot.autoPilotCollection.clear();
+    if (lstSequences)
+        lstSequences->clear();
     refreshPage();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/AutoPilot.h"
 #include "desk/ButtonCommands.h"
 #include "desk/ButtonGroups.h"
 #include "desk/DeskPages.h"
@@ -7,6 +8,7 @@
 #include "engine/OutputClock.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,9 @@ class QMenu;
 class QTimer;
 class QPushButton;
 class QLabel;
+class QListWidget;
+class QRadioButton;
+class QToolButton;
 
 namespace quill {
 
@@ -447,6 +452,82 @@ public:
     // END multi members
 
     // BEGIN autopilot members
+    // ---- the auto-pilot (frmSequenceShortcutsAutoPilot.cpp) ----
+    // The list, its unit and step lengths, running, the beat count: desk/AutoPilot. The
+    // desk's strip of auto-pilot controls stays hidden; they show the model's state and
+    // nothing else reads them.
+    AutoPilot autoPilot;
+    // The check timer: steps the running auto-pilot and flashes "New Button Area".
+    QTimer *tmrLapse = nullptr;
+    ButtonPlus *cmdTime = nullptr; // "Time", colour 255 while minutes are the unit
+    ButtonPlus *cmdBeats = nullptr; // "Beats", then "Beats:" and the count
+    ButtonPlus *cmdStart = nullptr; // "Start"; "Stop" and colour 255 while running
+    QListWidget *lstSequences = nullptr; // one line per step
+    // The clicks of the unit buttons both switch the unit.
+    void cmdTime_Click() { toggleAutoPilotUnit(); }
+    void cmdBeats_Click() { toggleAutoPilotUnit(); }
+    void toggleAutoPilotUnit();
+    void selectAutoPilotUnit(bool isTime);
+    // Starts the list at its first item, or stops it while it runs (the running name goes).
+    void cmdStart_Click();
+    // The running auto-pilot button of the page goes "auto off" and the stepping stops;
+    // with none running nothing changes.
+    void stopAutoPilot();
+    // One beat of the beat detector (audio or its tap-tempo generator).
+    void recieveBeat();
+    void tmrLapse_Timer();
+    // One step: position 0 the next item, else that item. Its button is clicked on its
+    // page (the desk shows that page first).
+    void autoPilotNextStep(int32_t position);
+    void selectAutoPilotLine(int32_t position);
+    // Reads the button's .QTO file on the current page into the list and starts it.
+    void loadAutoPilotFile(int32_t index);
+    // The click on an "auto off" button starts its list at the first step; on an "auto on"
+    // button stops it.
+    void startAutoPilotButton(int32_t index);
+    void stopAutoPilotButton(int32_t index);
+    // The timer runs while an auto-pilot runs or the new-button area flashes.
+    void updateLapseTimer();
+    // The page of the running auto-pilot button (empty when none runs).
+    QString autoPilotPage;
+    // When "New Button Area" last changed its colour (steady milliseconds).
+    int64_t flashToggleTime = 0;
+    // Private helpers of the auto-pilot and the layout.
+    void createAutoPilotControls();
+    void showAutoPilotState();
+    void showAutoPilotList();
+    // A failure while the desk steps on its own: said once on the status line, not as a
+    // box per tick.
+    void reportTimerError(const QString &text);
+    QString lastTimerReport_;
+    void createLayoutControls();
+
+    // ---- the desk window's layout (frmSequenceShortcutsLayout.cpp) ----
+    QWidget *Shape1 = nullptr; // frame line around the page tabs
+    QWidget *autoDMXShape = nullptr; // background of the bottom strip
+    QFrame *frmTapSync = nullptr;
+    ButtonPlus *cmdTap = nullptr; // "Tap Sync"
+    QRadioButton *optAll[2] = {nullptr, nullptr}; // "Global", "Audio Only"
+    ButtonPlus *cmdSettings = nullptr; // "Trigger Settings"
+    QToolButton *cmdShowHideBottom = nullptr; // hides and shows the bottom strip
+    QToolButton *cmdSizeUpDown = nullptr; // normal and expanded height
+    QLabel *lblNewButton = nullptr; // "New Button Area", bottom right
+    ButtonPlus *cmdCreateButtonGroup = nullptr; // the desk's own group button, hidden
+    QPixmap backGroundImage; // the program folder's background picture, when it has one
+    // quillmora.ini says the operator expanded the desk (the top bar's arrangement sizes it so).
+    static bool expandedLayoutStored();
+    // Places "New Button Area" in the bottom right corner and the size icon at the bottom
+    // edge, centred.
+    void showExpandIcons();
+    // The program folder's "background.jpg", else "background.bmp", under the buttons.
+    void loadBackImage();
+    // The bottom strip at the desk's bottom left, hidden as quillmora.ini says.
+    void layoutBottomStrip();
+    void cmdSizeUpDown_Click();
+    void cmdShowHideBottom_Click();
+    void cmdSettings_Click();
+    void cmdTap_Click();
+    void paintEvent(QPaintEvent *event) override;
     // END autopilot members
 
     // BEGIN save members

@@ -15,6 +15,7 @@
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
@@ -447,9 +448,17 @@ void frmSequenceShortcuts::setGroupCreate(bool leave)
     if (leave || groupCreateMode) {
         groupCreateMode = false;
         groupDrawStarted = false;
+        if (cmdCreateButtonGroup) {
+            cmdCreateButtonGroup->setThemeColor(16512);
+            cmdCreateButtonGroup->setText(QStringLiteral("Create Button Group"));
+        }
         frmTop::instance().setGroupButtonText(QStringLiteral("Create Group"));
     } else {
         groupCreateMode = true;
+        if (cmdCreateButtonGroup) {
+            cmdCreateButtonGroup->setThemeColor(4210752);
+            cmdCreateButtonGroup->setText(QStringLiteral("Click on Page to Create Group"));
+        }
         frmTop::instance().setGroupButtonText(QStringLiteral("Click on Page"));
     }
 }

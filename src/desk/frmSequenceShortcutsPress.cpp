@@ -96,9 +96,10 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
             releaseAllAndCreateNew(false);
             break;
         case Action::StartAutoPilot:
+            startAutoPilotButton(index);
+            break;
         case Action::StopAutoPilot:
-            if (!restoreRunning)
-                showMessage(QStringLiteral("Auto-pilot buttons come with the desk's auto-pilot stepping."));
+            stopAutoPilotButton(index);
             break;
         case Action::MultiOn:
         case Action::MultiOff:
@@ -255,6 +256,7 @@ void frmSequenceShortcuts::releaseAllAndCreateNew(bool release)
         return;
     }
     releaseAllOnPage(-1);
+    stopAutoPilot();
     stopTimelineButtons();
 }
 

@@ -681,6 +681,7 @@ void frmTop::arrangeProgrammingWindows()
     in.mainWindow = inTwips(manager.geometry());
     in.mainInnerWidth = twips::fromPixels(manager.width());
     in.deskSized = deskSized_;
+    in.deskExpanded = frmSequenceShortcuts::expandedLayoutStored();
     in.desk = twipsPlaceOf(&buttonDesk);
     in.submasters = twipsPlaceOf(&submasters);
     in.palette = twipsPlaceOf(palette);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -75,9 +76,37 @@ inline DialogAnswer answerOfAClosedBox(MsgButtons buttons)
 DialogService &dialogs();
 void installDialogService(std::unique_ptr<DialogService> service);
 
+namespace detail {
+inline std::function<void(const QString &)> *messageSink = nullptr;
+} // namespace detail
+
+// While the desk acts on its own from a timer (the auto-pilot's steps), nobody stands at
+// the desk to close a stack of boxes: for the life of a redirect the OK messages of
+// showMessage go to its sink instead. Redirects nest; the innermost one takes them.
+class MessageRedirect {
+public:
+    explicit MessageRedirect(std::function<void(const QString &)> sink)
+        : sink_(std::move(sink))
+        , previous_(detail::messageSink)
+    {
+        detail::messageSink = &sink_;
+    }
+    ~MessageRedirect() { detail::messageSink = previous_; }
+    MessageRedirect(const MessageRedirect &) = delete;
+    MessageRedirect &operator=(const MessageRedirect &) = delete;
+
+private:
+    std::function<void(const QString &)> sink_;
+    std::function<void(const QString &)> *previous_;
+};
+
 // Shorthand for the OK message every failure report uses.
 inline void showMessage(const QString &text, const QString &title = {})
 {
+    if (detail::messageSink) {
+        (*detail::messageSink)(text);
+        return;
+    }
     dialogs().messageBox(text, MsgButtons::Ok, title);
 }
 

@@ -329,7 +329,7 @@ Result arrange(const Input &in)
                 r.maximizeMain = true;
             }
             r.desk.setWidth(whole(0.995 * in.screenWidth));
-            r.desk.setHeight(whole(0.625 * in.screenHeight));
+            r.desk.setHeight(whole((in.deskExpanded ? 0.84 : 0.625) * in.screenHeight));
             r.submasters.setHeight(whole(0.21 * in.screenHeight));
             r.desk.moveTop(in.topBarTop + in.topBarHeight);
             r.submasters.moveTop(r.desk.top() + r.desk.height() + whole(0.005 * in.screenHeight));

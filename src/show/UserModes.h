@@ -109,6 +109,8 @@ struct Input {
     // window is not maximised; a desk never sized yet is sized as well (the main window,
     // maximised from its opening, is left as it is).
     bool deskSized = true;
+    // The operator expanded the desk with its size icon (quillmora.ini "expandShortcutWindow").
+    bool deskExpanded = false;
     QRect mainWindow;
     int mainInnerWidth = 0; // the main window's inside, as it is after any change of its width
     // The windows' places now; what the arrangement does not set stays.

@@ -1,0 +1,361 @@
+// How the button desk lays itself out: its size from the screen (normal or expanded, the
+// size icon at the bottom edge), the frame of the page tabs, the bottom strip with the
+// tap-sync controls and the icon that hides it, the "New Button Area" corner and the
+// background picture of the program folder. Places are twips of the desk's inside.
+#include "desk/frmSequenceShortcuts.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/Notices.h"
+#include "core/miscGlobalFunctions.h"
+#include "desk/DeskPages.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+#include "platform/VbColour.h"
+#include "programming/Main.h"
+#include "show/WindowPlacement.h"
+#include "show/WindowRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QToolButton>
+
+namespace quill {
+
+namespace {
+
+// Design places and sizes, twips.
+constexpr int kStripLeft = 135;
+constexpr int kStripHeight = 795;
+constexpr int kStripFromBottom = 850;
+constexpr int kTapSyncWidth = 3930;
+constexpr int kShowHideWidth = 720;
+constexpr int kShowHideHeight = 810;
+constexpr int kSizeIconWidth = 810;
+constexpr int kSizeIconHeight = 720;
+constexpr int kNewButtonWidth = 1275;
+constexpr int kNewButtonHeight = 1305;
+constexpr int kPagesTop = 10;
+constexpr int kPagesWidthGap = 900;
+constexpr double kNormalHeight = 0.625;
+constexpr double kExpandedHeight = 0.84;
+
+QRect px(int left, int top, int width, int height)
+{
+    return twips::toPixelsRounded(left, top, width, height);
+}
+
+bool iniTrue(const QString &section)
+{
+    return miscGlobalFunctions::readIniString(
+               iniFilePath(), section, QStringLiteral("value"), QStringLiteral("False"))
+               .trimmed()
+               .compare(QStringLiteral("True"), Qt::CaseInsensitive)
+        == 0;
+}
+
+void storeIni(const QString &section, bool value)
+{
+    miscGlobalFunctions::writeIniString(iniFilePath(), section, QStringLiteral("value"),
+        value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+// The primary monitor, twips.
+QSize screenTwips()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen ? screen->geometry().size() : QSize(1280, 1024);
+    return {twips::fromPixels(pixels.width()), twips::fromPixels(pixels.height())};
+}
+
+// The layout icons do nothing for the operators who may only play the show.
+bool layoutLocked()
+{
+    const QString mode = Main::instance().userMode;
+    return mode == QStringLiteral("Playback Only") || mode == QStringLiteral("User Only");
+}
+
+// A strip of pixels drawn as a filled rectangle with a border.
+class FilledShape : public QWidget {
+public:
+    FilledShape(QWidget *parent, int32_t fill, int borderWidth, int radius)
+        : QWidget(parent)
+        , fill_(fill)
+        , border_(borderWidth)
+        , radius_(radius)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r
+            = QRectF(rect()).adjusted(border_ / 2.0, border_ / 2.0, -border_ / 2.0, -border_ / 2.0);
+        p.setPen(QPen(QColor(128, 128, 128), border_));
+        p.setBrush(fill_ < 0 ? QBrush(Qt::NoBrush) : QBrush(fromColourNumber(fill_)));
+        p.drawRoundedRect(r, radius_, radius_);
+    }
+
+private:
+    int32_t fill_;
+    int border_;
+    int radius_;
+};
+
+// A strip button whose caption wraps onto a second line: "Trigger Settings" on 870 twips.
+class WrappingButtonPlus : public ButtonPlus {
+public:
+    using ButtonPlus::ButtonPlus;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        p.drawControl(QStyle::CE_PushButton, option);
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    }
+};
+
+} // namespace
+
+void frmSequenceShortcuts::createLayoutControls()
+{
+    Shape1 = new FilledShape(this, -1, 4, 8);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->lower();
+
+    autoDMXShape = new FilledShape(this, 0x404040, 2, 0);
+    autoDMXShape->setObjectName(QStringLiteral("autoDMXShape"));
+
+    frmTapSync = new QFrame(this);
+    frmTapSync->setObjectName(QStringLiteral("frmTapSync"));
+    setColours(frmTapSync, 0x000000, 0xFFFFFF);
+    frmTapSync->resize(px(0, 0, kTapSyncWidth, kStripHeight).size());
+    cmdTap = new ButtonPlus(QStringLiteral("Tap Sync"), frmTapSync);
+    cmdTap->setObjectName(QStringLiteral("cmdTap"));
+    cmdTap->setToolTip(QStringLiteral("Tap to the Beat or press the END key on your keyboard to activate"));
+    cmdTap->setGeometry(px(45, 45, 1590, 690));
+    optAll[0] = new QRadioButton(QStringLiteral("Global"), frmTapSync);
+    optAll[1] = new QRadioButton(QStringLiteral("Audio Only"), frmTapSync);
+    optAll[0]->setGeometry(px(1665, 45, 1320, 375));
+    optAll[1]->setGeometry(px(1665, 420, 1320, 375));
+    for (QRadioButton *o : optAll) {
+        QPalette pal = o->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        o->setPalette(pal);
+    }
+    optAll[0]->setObjectName(QStringLiteral("optAll_0"));
+    optAll[1]->setObjectName(QStringLiteral("optAll_1"));
+    optAll[optAllGlobal ? 0 : 1]->setChecked(true);
+    connect(optAll[0], &QRadioButton::toggled, this, [this](bool on) { optAllGlobal = on; });
+    cmdSettings = new WrappingButtonPlus(QStringLiteral("Trigger Settings"), frmTapSync);
+    cmdSettings->setObjectName(QStringLiteral("cmdSettings"));
+    cmdSettings->setToolTip(QStringLiteral("Activate audio input and adjust other settings"));
+    cmdSettings->setThemeColor(0x40C0);
+    cmdSettings->setGeometry(px(3015, 45, 870, 690));
+    connect(cmdTap, &QPushButton::clicked, this, [this] { cmdTap_Click(); });
+    connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
+
+    cmdShowHideBottom = new QToolButton(this);
+    cmdShowHideBottom->setObjectName(QStringLiteral("cmdShowHideBottom"));
+    cmdShowHideBottom->setToolTip(QStringLiteral("Hide or show the bottom tools"));
+    cmdShowHideBottom->resize(px(0, 0, kShowHideWidth, kShowHideHeight).size());
+    connect(cmdShowHideBottom, &QToolButton::clicked, this, [this] { cmdShowHideBottom_Click(); });
+
+    cmdSizeUpDown = new QToolButton(this);
+    cmdSizeUpDown->setObjectName(QStringLiteral("cmdSizeUpDown"));
+    cmdSizeUpDown->setToolTip(QStringLiteral("Expand or shrink the button desk"));
+    cmdSizeUpDown->resize(px(0, 0, kSizeIconWidth, kSizeIconHeight).size());
+    connect(cmdSizeUpDown, &QToolButton::clicked, this, [this] { cmdSizeUpDown_Click(); });
+
+    lblNewButton = new QLabel(QStringLiteral("New Button Area"), this);
+    lblNewButton->setObjectName(QStringLiteral("lblNewButton"));
+    lblNewButton->setAlignment(Qt::AlignCenter);
+    lblNewButton->setWordWrap(true);
+    QPalette pal = lblNewButton->palette();
+    pal.setColor(QPalette::WindowText, fromColourNumber(0xC0C0C0));
+    lblNewButton->setPalette(pal);
+    lblNewButton->setAutoFillBackground(false);
+    lblNewButton->resize(px(0, 0, kNewButtonWidth, kNewButtonHeight).size());
+    // The corner is part of the page: clicks there reach the desk's own handlers.
+    lblNewButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    cmdCreateButtonGroup = new ButtonPlus(QStringLiteral("Group Buttons"), this);
+    cmdCreateButtonGroup->setObjectName(QStringLiteral("cmdCreateButtonGroup"));
+    cmdCreateButtonGroup->setThemeColor(16512);
+    cmdCreateButtonGroup->hide();
+}
+
+// The desk's outside as the arrangement measures it: the child window's frame when the
+// main window hosts it, from the main window's inside.
+static QRect deskPlaceTwips(const QWidget &deskWindow)
+{
+    const QWidget *frame = qobject_cast<QMdiSubWindow *>(deskWindow.parentWidget());
+    if (frame) {
+        const frmPlayBackManager &manager = frmPlayBackManager::instance();
+        const QPoint origin = manager.workspace()->viewport()->mapTo(&manager, QPoint(0, 0));
+        const QRect g = frame->geometry().translated(origin);
+        return {twips::fromPixels(g.x()), twips::fromPixels(g.y()), twips::fromPixels(g.width()),
+            twips::fromPixels(g.height())};
+    }
+    const QRect g = deskWindow.geometry();
+    return {twips::fromPixels(g.x()), twips::fromPixels(g.y()), twips::fromPixels(g.width()),
+        twips::fromPixels(g.height())};
+}
+
+bool frmSequenceShortcuts::expandedLayoutStored()
+{
+    return iniTrue(QStringLiteral("expandShortcutWindow"));
+}
+
+void frmSequenceShortcuts::sizeForm()
+{
+    const bool expanded = expandedLayoutStored();
+    const QSize screen = screenTwips();
+    QRect place = deskPlaceTwips(*this);
+    const bool dual = frmTop::getDualMode() && dualViewMode;
+    if (!dual) {
+        place.setWidth(basic::clng(screen.width() * 0.995));
+        // Right under the top bar, where the main window has one.
+        int top = 0;
+        if (QWidget *bar = windowsNamed(QStringLiteral("frmTop")).value(0); bar && bar->parentWidget())
+            top = twips::fromPixels(bar->mapTo(bar->window(), QPoint(0, 0)).y() + bar->height());
+        place.moveTop(top);
+    }
+    place.setHeight(basic::clng(screen.height() * (expanded ? kExpandedHeight : kNormalHeight)));
+    if (parentWidget() || isVisible())
+        placeOnScreen(
+            *this, twips::toPixelsRounded(place.left(), place.top(), place.width(), place.height()));
+    else
+        resize(twips::toPixelsRounded(0, 0, place.width(), place.height()).size());
+    layoutTabs();
+    showExpandIcons();
+}
+
+void frmSequenceShortcuts::showExpandIcons()
+{
+    if (!lblNewButton)
+        return;
+    const int W = twips::fromPixels(width());
+    const int H = twips::fromPixels(height());
+    lblNewButton->setGeometry(
+        px(W - kNewButtonWidth, H - kNewButtonHeight, kNewButtonWidth, kNewButtonHeight));
+    cmdSizeUpDown->setGeometry(
+        px(W / 2 - kSizeIconWidth / 2, H - kSizeIconHeight, kSizeIconWidth, kSizeIconHeight));
+    const int screenH = screenTwips().height();
+    const bool canExpand = H <= basic::clng(screenH * kNormalHeight);
+    cmdSizeUpDown->setArrowType(canExpand ? Qt::DownArrow : Qt::UpArrow);
+    lblNewButton->show();
+    cmdSizeUpDown->show();
+    lblNewButton->raise();
+    cmdSizeUpDown->raise();
+}
+
+void frmSequenceShortcuts::layoutBottomStrip()
+{
+    if (!frmTapSync)
+        return;
+    // The auto-pilot strip and the group, reset and mode buttons stay hidden: the top bar's
+    // Playback Mode strip offers grouping, page reset and the button mode.
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             lstSequences, cmdTime, cmdBeats, cmdStart, cmdLockorStack, cmdCreateButtonGroup})
+        if (w)
+            w->hide();
+    const int H = twips::fromPixels(height());
+    const int stripTop = H - kStripFromBottom;
+    const int tapLeft = kStripLeft + 10;
+    frmTapSync->move(px(tapLeft, stripTop, 0, 0).topLeft());
+    const int stripWidth = kTapSyncWidth + tapLeft - 110;
+    autoDMXShape->setGeometry(px(kStripLeft, stripTop, stripWidth, kStripHeight));
+    const int iconTop = stripTop - 10;
+    const bool hidden = iniTrue(QStringLiteral("HideBottomTools"));
+    frmTapSync->setVisible(!hidden);
+    autoDMXShape->setVisible(!hidden);
+    cmdShowHideBottom->setGeometry(
+        px(hidden ? 0 : kStripLeft + stripWidth, iconTop, kShowHideWidth, kShowHideHeight));
+    cmdShowHideBottom->setArrowType(hidden ? Qt::RightArrow : Qt::LeftArrow);
+    cmdShowHideBottom->show();
+    autoDMXShape->raise();
+    frmTapSync->raise();
+    cmdShowHideBottom->raise();
+}
+
+void frmSequenceShortcuts::cmdSizeUpDown_Click()
+{
+    if (layoutLocked())
+        return;
+    const int screenH = screenTwips().height();
+    const int H = deskPlaceTwips(*this).height();
+    storeIni(QStringLiteral("expandShortcutWindow"), H <= basic::clng(screenH * kNormalHeight));
+    sizeForm();
+}
+
+void frmSequenceShortcuts::cmdShowHideBottom_Click()
+{
+    if (layoutLocked())
+        return;
+    storeIni(QStringLiteral("HideBottomTools"), frmTapSync->isVisible());
+    layoutBottomStrip();
+}
+
+void frmSequenceShortcuts::cmdSettings_Click()
+{
+    notices::notBuiltYet(QStringLiteral("Trigger Settings"), QStringLiteral("The audio trigger window"));
+}
+
+void frmSequenceShortcuts::cmdTap_Click()
+{
+    notices::notBuiltYet(
+        QStringLiteral("Tap Sync"), QStringLiteral("The audio trigger window's beat detector"));
+}
+
+void frmSequenceShortcuts::loadBackImage()
+{
+    const QString folder = programFolder();
+    for (const char *name : {"background.jpg", "background.bmp"}) {
+        const QString file = QDir(folder).filePath(QLatin1String(name));
+        if (!QFileInfo::exists(file))
+            continue;
+        QPixmap picture;
+        if (!picture.load(file))
+            throw DeskError(QStringLiteral("Invalid picture (%1)").arg(file));
+        backGroundImage = picture;
+        backgroundOverride = true;
+        update();
+        return;
+    }
+}
+
+void frmSequenceShortcuts::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (backGroundImage.isNull())
+        return;
+    // At its own size from the top left corner, under the buttons.
+    QPainter p(this);
+    p.drawPixmap(0, 0, backGroundImage);
+}
+
+} // namespace quill

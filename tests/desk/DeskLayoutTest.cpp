@@ -1,0 +1,198 @@
+// The button desk's layout as the program opens it, on the screen the executable is given
+// (1920 x 1080 or 1280 x 1024): the desk under the top bar in Playback Mode, the size icon
+// expanding and shrinking it with a click (kept in quillmora.ini and used at the next
+// arrangement), the bottom strip hidden and shown by its icon, the "New Button Area"
+// corner, the user modes that lock the icons, the top bar's "Group Buttons" switch and the
+// background picture of the program folder. Nothing sticks out of the screen or is covered.
+#include "core/IniFile.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "masters/TopBarDesk.h"
+#include "platform/ButtonPlus.h"
+#include "platform/ProgramFolder.h"
+#include "programming/Main.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace quill::test {
+namespace {
+
+class DeskLayoutTest : public TopBarDesk {
+protected:
+    frmSequenceShortcuts &openPlaybackMode()
+    {
+        bringUpDesk();
+        frmTop &top = frmTop::instance();
+        click(top.cmdPlaybackMode);
+        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+        EXPECT_TRUE(onScreen(&d)) << "Playback Mode shows the desk";
+        return d;
+    }
+    static QString ini(const QString &section)
+    {
+        return IniFile::readString(iniFilePath(), section, QStringLiteral("value"), QStringLiteral("<none>"));
+    }
+    // The desk's frame inside the main window's work area, and the main window on the screen.
+    void expectWhollyOnScreen(frmSequenceShortcuts &d)
+    {
+        frmPlayBackManager &m = frmPlayBackManager::instance();
+        const QRect area(QPoint(0, 0), m.workspace()->viewport()->size());
+        EXPECT_TRUE(area.contains(frameOf(&d)->geometry()))
+            << "desk frame " << frameOf(&d)->geometry().width() << "x" << frameOf(&d)->geometry().height()
+            << " area " << area.width() << "x" << area.height();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect deskOnScreen(d.mapToGlobal(QPoint(0, 0)), d.size());
+        EXPECT_TRUE(screen.contains(deskOnScreen));
+        const WindowCheckReport r = checkControlsReachable(&d);
+        EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+        for (QWidget *w :
+            std::initializer_list<QWidget *> {d.cmdSizeUpDown, d.lblNewButton, d.cmdShowHideBottom}) {
+            EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+            EXPECT_TRUE(d.rect().contains(w->geometry())) << w->objectName().toStdString() << " sticks out";
+        }
+        if (d.frmTapSync->isVisible()) {
+            EXPECT_TRUE(d.rect().contains(d.frmTapSync->geometry()));
+            EXPECT_TRUE(d.rect().contains(d.autoDMXShape->geometry()));
+        }
+    }
+    static int heightTwips(QWidget *w) { return twips::fromPixels(frameOf(w)->height()); }
+};
+
+TEST_F(DeskLayoutTest, TheSizeIconExpandsAndShrinksTheDeskAndTheNextArrangementKeepsIt)
+{
+    frmSequenceShortcuts &d = openPlaybackMode();
+    const int H = screenHeightTwips();
+    EXPECT_NEAR(heightTwips(&d), 0.625 * H, 30) << "a first run without the settings: the normal height";
+    EXPECT_TRUE(d.frmTapSync->isVisible()) << "and the bottom strip shown";
+    expectWhollyOnScreen(d);
+    // The icons where the operator looks for them.
+    EXPECT_EQ(d.lblNewButton->geometry().bottomRight(), d.rect().bottomRight());
+    EXPECT_EQ(d.lblNewButton->text(), "New Button Area");
+    EXPECT_NEAR(d.cmdSizeUpDown->geometry().center().x(), d.width() / 2, 1);
+    EXPECT_EQ(d.cmdSizeUpDown->geometry().bottom(), d.rect().bottom());
+    saveWindowShot(
+        &frmPlayBackManager::instance(), QStringLiteral("frmSequenceShortcuts-normal-") + screenName());
+
+    click(d.cmdSizeUpDown);
+    settle();
+    EXPECT_EQ(ini("expandShortcutWindow"), "True");
+    EXPECT_GT(heightTwips(&d), 0.7 * H) << "expanded";
+    EXPECT_LE(heightTwips(&d), 0.84 * H + 15);
+    expectWhollyOnScreen(d);
+    EXPECT_EQ(d.lblNewButton->geometry().bottomRight(), d.rect().bottomRight())
+        << "the corner follows the desk";
+    EXPECT_EQ(d.frmTapSync->geometry().bottom() + 1, d.height() - px(850) + px(795));
+    saveWindowShot(
+        &frmPlayBackManager::instance(), QStringLiteral("frmSequenceShortcuts-expanded-") + screenName());
+
+    // Programming Mode and back arrange the desk again; it keeps the expanded height.
+    click(frmTop::instance().cmdProgramingMode);
+    click(frmTop::instance().cmdPlaybackMode);
+    EXPECT_GT(heightTwips(&d), 0.7 * H) << "the arrangement uses the stored layout";
+
+    click(d.cmdSizeUpDown);
+    settle();
+    EXPECT_EQ(ini("expandShortcutWindow"), "False");
+    EXPECT_NEAR(heightTwips(&d), 0.625 * H, 30);
+    expectWhollyOnScreen(d);
+}
+
+TEST_F(DeskLayoutTest, TheStripIconHidesTheBottomToolsForGoodAndTheUserModesLockTheIcons)
+{
+    frmSequenceShortcuts &d = openPlaybackMode();
+    ASSERT_TRUE(d.frmTapSync->isVisible());
+    EXPECT_EQ(d.cmdTap->text(), "Tap Sync");
+    EXPECT_TRUE(d.optAll[1]->isChecked()) << "\"Audio Only\" is chosen at start";
+    EXPECT_EQ(d.cmdSettings->text(), "Trigger Settings");
+    EXPECT_EQ(d.cmdShowHideBottom->x(), px(4100)) << "right after the strip";
+    EXPECT_FALSE(d.cmdStart->isVisible()) << "the auto-pilot strip stays hidden";
+    EXPECT_FALSE(d.lstSequences->isVisible());
+
+    click(d.cmdShowHideBottom);
+    EXPECT_FALSE(d.frmTapSync->isVisible());
+    EXPECT_FALSE(d.autoDMXShape->isVisible());
+    EXPECT_EQ(d.cmdShowHideBottom->x(), 0);
+    EXPECT_EQ(ini("HideBottomTools"), "True");
+    // A resize keeps it hidden.
+    frameOf(&d)->resize(frameOf(&d)->width() - 40, frameOf(&d)->height() - 30);
+    settle();
+    EXPECT_FALSE(d.frmTapSync->isVisible());
+    EXPECT_EQ(d.cmdShowHideBottom->x(), 0);
+    expectWhollyOnScreen(d);
+    saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-stripHidden-") + screenName());
+
+    click(d.cmdShowHideBottom);
+    EXPECT_TRUE(d.frmTapSync->isVisible());
+    EXPECT_EQ(ini("HideBottomTools"), "False");
+
+    // An operator who may only play the show cannot change the layout.
+    for (const char *mode : {"Playback Only", "User Only"}) {
+        Main::instance().userMode = QString::fromLatin1(mode);
+        const int before = heightTwips(&d);
+        click(d.cmdSizeUpDown);
+        click(d.cmdShowHideBottom);
+        EXPECT_EQ(heightTwips(&d), before) << mode;
+        EXPECT_TRUE(d.frmTapSync->isVisible()) << mode;
+        EXPECT_EQ(ini("expandShortcutWindow"), "<none>") << mode;
+    }
+    Main::instance().userMode = QStringLiteral("Programmer/User");
+
+    // The tap-sync tools wait for the audio trigger window.
+    dialogs().ok().ok();
+    click(d.cmdTap);
+    click(d.cmdSettings);
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {"\"Tap Sync\": The audio trigger window's beat detector is not built yet.",
+            "\"Trigger Settings\": The audio trigger window is not built yet."}));
+}
+
+TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)
+{
+    frmSequenceShortcuts &d = openPlaybackMode();
+    frmTop &top = frmTop::instance();
+    click(top.cmdCreateButtonGroup);
+    EXPECT_TRUE(d.groupCreateMode);
+    EXPECT_EQ(top.cmdCreateButtonGroup->text(), "Click on Page");
+    EXPECT_EQ(d.cmdCreateButtonGroup->text(), "Click on Page to Create Group");
+    EXPECT_EQ(d.cmdCreateButtonGroup->themeColor(), 4210752);
+    click(top.cmdCreateButtonGroup);
+    EXPECT_FALSE(d.groupCreateMode);
+    EXPECT_FALSE(d.groupDrawStarted);
+    EXPECT_EQ(top.cmdCreateButtonGroup->text(), "Create Group");
+    EXPECT_EQ(d.cmdCreateButtonGroup->text(), "Create Button Group");
+    EXPECT_EQ(d.cmdCreateButtonGroup->themeColor(), 16512);
+    EXPECT_FALSE(d.cmdCreateButtonGroup->isVisible()) << "the desk's own group button stays hidden";
+}
+
+TEST_F(DeskLayoutTest, TheProgramFoldersBackgroundPictureLiesUnderTheButtons)
+{
+    frmSequenceShortcuts &d = openPlaybackMode();
+    EXPECT_FALSE(d.backgroundOverride);
+    auto picture = [](Qt::GlobalColor c) {
+        QImage image(600, 600, QImage::Format_RGB32);
+        image.fill(c);
+        return image;
+    };
+    const QPoint inside(px(60), d.height() / 2);
+    ASSERT_TRUE(picture(Qt::red).save(QDir(programFolder()).filePath("background.bmp")));
+    d.loadBackImage();
+    EXPECT_TRUE(d.backgroundOverride);
+    QColor seen = d.grab().toImage().pixelColor(inside);
+    EXPECT_GT(seen.red(), 200);
+    EXPECT_LT(seen.blue(), 60);
+
+    ASSERT_TRUE(picture(Qt::blue).save(QDir(programFolder()).filePath("background.jpg")));
+    d.loadBackImage();
+    seen = d.grab().toImage().pixelColor(inside);
+    EXPECT_GT(seen.blue(), 200) << "background.jpg wins over background.bmp";
+    EXPECT_LT(seen.red(), 60);
+    saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-background-") + screenName());
+}
+
+} // namespace
+} // namespace quill::test
