@@ -248,6 +248,13 @@ TEST_F(DeskFacesTest, TheWingKeyOfAButtonLightsWhileItPlaysAndOnlyWhileTheDeskSh
     midi_->messages.clear();
     d.refreshCurrentlyPlaying();
     EXPECT_TRUE(sent(0x91, 47, 127)) << "a running button outside any group lights the ungrouped key";
+    // The group key of a running button follows its group: 52 for group 1, 57 for group 2.
+    for (const auto &[group, note] : {std::pair {"1", 52}, std::pair {"2", 57}}) {
+        d.shortcutCollection.item("Wash")->setMyButtonGroup(QLatin1String(group));
+        midi_->messages.clear();
+        d.refreshCurrentlyPlaying();
+        EXPECT_TRUE(sent(0x91, uint8_t(note), 127)) << "group " << group;
+    }
 
     d.hide();
     settle();
