@@ -1,8 +1,11 @@
 #include "desk/DeskButton.h"
 
+#include "desk/DeskKeyDispatch.h"
 #include "platform/Twips.h"
+#include "platform/VbColour.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,6 +52,8 @@ DeskButton::DeskButton(frmSequenceShortcuts &desk, int32_t index, QWidget *paren
     f.setBold(true);
     setFont(f);
     setMouseTracking(true);
+    // A clicked button takes the arrow keys that step its playback.
+    setFocusPolicy(Qt::ClickFocus);
     const int side = twips::toPixelsTruncated(deskPages::kButtonSize);
     resize(side, side);
     hide();
@@ -147,26 +152,55 @@ void DeskButton::paintEvent(QPaintEvent *)
         p.drawText(r.adjusted(5, 3, -5, -3), Qt::AlignLeft | Qt::AlignTop, QLatin1String(letter));
     }
 
-    // The name in black, centred; in two halves when it is wider than the button.
-    p.setFont(font());
-    p.setPen(Qt::black);
-    const QString name = toolTip();
-    const QFontMetrics fm(font());
-    QString text = name;
-    if (fm.horizontalAdvance(name) > r.width() - 4 && name.size() > 1) {
-        const qsizetype half = name.size() / 2;
-        text = name.left(half) + QLatin1Char('\n') + name.mid(half);
+    // The printing over the picture, at the places the face's layout gives in twips.
+    auto print = [&](const buttonFace::Text &t) {
+        QFont f = font();
+        f.setPointSizeF(t.size);
+        p.setFont(f);
+        p.setPen(fromColourNumber(t.colour));
+        const QFontMetricsF fm(f);
+        p.drawText(
+            QPointF(t.x / double(twips::kPerPixel), t.y / double(twips::kPerPixel) + fm.ascent()), t.text);
+    };
+    for (const buttonFace::Text &line : layout_.name)
+        print(line);
+    if (layout_.fading)
+        print(*layout_.fading);
+    if (layout_.label)
+        print(*layout_.label);
+    if (layout_.timerMark) {
+        // The clock mark of an active daily timer: a white dial with two hands.
+        const double side = buttonFace::kTimerMarkSide / double(twips::kPerPixel);
+        const QRectF dial(layout_.timerLeft / double(twips::kPerPixel),
+            layout_.timerTop / double(twips::kPerPixel), side, side);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::white);
+        p.drawEllipse(dial.adjusted(0.5, 0.5, -0.5, -0.5));
+        const QPointF c = dial.center();
+        p.setPen(QPen(Qt::black, 1.5));
+        p.drawLine(c, QPointF(c.x(), dial.top() + 3));
+        p.drawLine(c, QPointF(dial.right() - 4, c.y()));
     }
-    p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWrapAnywhere, text);
-    if (fading_) {
-        p.setFont(small);
-        p.drawText(r.adjusted(2, 10, -2, 0), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("FADING OUT"));
-    }
-    const QString bottom = extraText_.isEmpty() ? binding : extraText_;
-    if (!bottom.isEmpty()) {
-        p.setFont(small);
-        p.drawText(r.adjusted(2, 0, -2, -3), Qt::AlignHCenter | Qt::AlignBottom, bottom);
-    }
+}
+
+void DeskButton::setFaceLayout(const buttonFace::Layout &layout)
+{
+    layout_ = layout;
+    update();
+}
+
+double DeskButton::nameWidthTwips(const QString &text) const
+{
+    QFont f = font();
+    f.setPointSizeF(8);
+    return QFontMetricsF(f).horizontalAdvance(text) * twips::kPerPixel;
+}
+
+double DeskButton::lineHeightTwips() const
+{
+    QFont f = font();
+    f.setPointSizeF(8);
+    return QFontMetricsF(f).height() * twips::kPerPixel;
 }
 
 void DeskButton::mousePressEvent(QMouseEvent *event)
@@ -206,6 +240,19 @@ void DeskButton::mouseReleaseEvent(QMouseEvent *event)
     const QPointF at = event->position();
     desk_.cmdSequence_MouseUp(index_, button, shift, twips::fromPixels(at.x()), twips::fromPixels(at.y()));
     event->accept();
+}
+
+void DeskButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The double click stands in for the second press; its release follows as usual.
+    desk_.cmdSequence_DblClick(index_);
+    event->accept();
+}
+
+void DeskButton::keyPressEvent(QKeyEvent *event)
+{
+    desk_.cmdSequence_KeyDown(index_, deskKeys::virtualKeyCode(*event), deskKeys::shiftBits(*event));
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace quill

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/ButtonFace.h"
 #include "desk/frmSequenceShortcuts.h"
 
 #include <QWidget>
@@ -21,6 +22,13 @@ public:
     frmSequenceShortcuts::Face face() const { return face_; }
     bool fading() const { return fading_; }
     void setFace(frmSequenceShortcuts::Face face, bool fading, const QString &extraText);
+    // What is printed over the state picture (name, "FADING OUT", binding, timer mark).
+    void setFaceLayout(const buttonFace::Layout &layout);
+    const buttonFace::Layout &faceLayout() const { return layout_; }
+    // The width of a text in the face's name font (Arial bold, 8 points), in twips.
+    double nameWidthTwips(const QString &text) const;
+    // One text line of that font, in twips.
+    double lineHeightTwips() const;
     // The colours of a face, for the pictures and for tests that look at them.
     static QColor faceColour(frmSequenceShortcuts::Face face);
 
@@ -29,6 +37,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     frmSequenceShortcuts &desk_;
@@ -36,6 +46,7 @@ private:
     frmSequenceShortcuts::Face face_ = frmSequenceShortcuts::Face::Off;
     bool fading_ = false;
     QString extraText_;
+    buttonFace::Layout layout_;
 };
 
 // Mouse buttons and modifiers as the desk's handlers take them: 1 left, 2 right, 4 middle;

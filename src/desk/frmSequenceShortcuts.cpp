@@ -618,16 +618,6 @@ void frmSequenceShortcuts::updateFadeOutText(const QString &sequenceFile, int32_
         fadeOutPercent_.insert(key, percent);
 }
 
-void frmSequenceShortcuts::refreshCurrentlyPlaying()
-{
-    const auto &manager = frmPlayBackManager::instance();
-    for (PressedButton &b : pressedButtons) {
-        int32_t n = 0;
-        b.playback = manager.returnIfFilenameIsLoaded(b.sequenceFile, n) ? n : 0;
-    }
-    refreshPage();
-}
-
 void frmSequenceShortcuts::removeAllButtonCollections()
 {
     pressedButtons.clear();
@@ -813,29 +803,6 @@ void frmSequenceShortcuts::setFace(int32_t index, Face face)
         cmdSequence[size_t(index)]->setFace(face, false, QString());
 }
 
-void frmSequenceShortcuts::drawButtonFace(int32_t index, bool fading, const QString &text)
-{
-    if (index < 0 || index >= int32_t(cmdSequence.size()))
-        return;
-    DeskButton *b = cmdSequence[size_t(index)];
-    b->setFace(b->face(), fading, text);
-    if (controlWingEnabled() && isVisible()) {
-        // The wing's key of the button's MIDI binding shows whether it is on.
-        const QString note = miscGlobalFunctions::readIniString(
-            deskPages::midiShortcutsFile(desk().currentShowName), b->toolTip(), currentPage, QString());
-        if (!note.isEmpty()) {
-            const int32_t n = note.section(QLatin1Char(','), 0, 0).toInt();
-            const int32_t channel = note.section(QLatin1Char(','), 1, 1).toInt();
-            if (n >= 0 && n <= 127 && channel >= 1 && channel <= 16) {
-                if (deskPages::isOnState(b->tag))
-                    MIDIEngine::sendWingNoteOn(channel - 1, n, 64);
-                else
-                    MIDIEngine::sendWingNoteOff(channel - 1, n, 0);
-            }
-        }
-    }
-}
-
 void frmSequenceShortcuts::setButtonFaceMark(int32_t index)
 {
     const int32_t pb = returnPlaybackForButton(buttonName(index));
@@ -880,17 +847,6 @@ void frmSequenceShortcuts::lightWingGroupStrip(const std::shared_ptr<clsSequence
         for (const SequenceCollection::Entry &e : shortcutCollection.entries())
             playing = playing || e.record->myPage() == cmdPages[i]->toolTip();
         cmdPages[i]->setThemeColor(playing ? kShownTabColour : kTabColour);
-    }
-}
-
-void frmSequenceShortcuts::cmdSequence_MouseDown(int32_t index, int32_t button, int32_t, double, double)
-{
-    if (movingButtonIndex > 0)
-        return;
-    if (button == 1) {
-        heldButton_ = index;
-        holdTicks_ = 0;
-        buttonTimer->start();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "desk/AutoPilot.h"
 #include "desk/ButtonCommands.h"
+#include "desk/ButtonFace.h"
 #include "desk/ButtonGroups.h"
 #include "desk/DeskPages.h"
 #include "desk/SequenceCollection.h"
@@ -112,8 +113,11 @@ public:
     QString buttonState(int32_t index) const;
     QPointF buttonPlace(int32_t index) const; // x = left, y = top
     void moveButton(int32_t index, double left, double top);
-    // The button's face from its state and lock, its name printed, and with fading
-    // "FADING OUT"; text is extra printing (none today).
+    // Prints over the button's state picture its name (in two halves when too wide),
+    // "FADING OUT" with fading, its key, MIDI note or wing key, and the clock mark of an
+    // active daily timer; with the wing on and the desk shown, the wing key bound to the
+    // button lights while it plays (frmSequenceShortcutsFaces.cpp). Callers pass an empty
+    // text.
     void drawButtonFace(int32_t index, bool fading, const QString &text);
     // The face of a pressed sequence button: locked (its playback at priority 10) or on.
     void setButtonFaceMark(int32_t index);
@@ -398,7 +402,10 @@ public:
     std::vector<PressedButton> pressedButtons;
     QStringList multiButtons;
     QStringList autoPilotButtons;
-    // Every pressed button is linked again with the playback that holds its file.
+    // Every pressed button's playback refreshes its channels (taking over what its
+    // priority allows), the wing lights the group keys of the page's running buttons, the
+    // tabs and the page's faces follow; the pressed buttons are linked again with the
+    // playbacks that hold their files.
     void refreshCurrentlyPlaying();
     // Every pressed, multi and auto-pilot button is released and the page redrawn.
     void removeAllButtonCollections();
@@ -537,6 +544,36 @@ public:
     // END timers members
 
     // BEGIN faces members
+    // The button's daily timer is active: "Active" of [<page>,<name>] in the show's
+    // buttonTimers.ini is "True".
+    bool isButtonTimerActive(const QString &name, const QString &page) const;
+    // What the face of a button prints, from its state, bindings and timer.
+    buttonFace::Inputs faceInputs(int32_t index, bool fading) const;
+    // The key bound to the button (index above 0) or to the name (a button or a page) on
+    // the current page, else its MIDI binding ("note,channel"), else empty.
+    QString getMyKeyboardShortcut(int32_t index, const QString &name) const;
+    // The trigger mode stored under a key's (or MIDI binding's) section for the button:
+    // "1" latch, "0" bump, empty when none is stored.
+    QString getMyKeyboardShortcutLatch(const QString &section, int32_t index) const;
+    QString getMyMIDIAssignmentLatch(const QString &section, int32_t index) const;
+    // The highlighted button (the next cue) of a button group of the page; 0 none.
+    int32_t returnButtonIndexForGroup(int32_t theGroup) const;
+    // "bump" of the button in the current page's settings.
+    bool isBumpButton(const QString &name) const;
+    // The double click of a bump button presses it again; arrow keys on a playing button
+    // step its playback (37 back, 38 GO, 39 forward).
+    void cmdSequence_DblClick(int32_t index);
+    void cmdSequence_KeyDown(int32_t index, int32_t keyCode, int32_t shift);
+    void stepPlaybackFromKey(int32_t keyCode, int32_t playback);
+    // The scene list of a playing button: its playback's steps by name ("Scene n" when
+    // unnamed), the current step checked, "GO/PAUSE" last. Made on first use.
+    QMenu *cmdSceneList = nullptr;
+    void fillSceneList(int32_t playback);
+    void showSceneList(int32_t index); // below the button, opened
+    void hideSceneList();
+    // A scene fades the desk's current playback to that step and holds it there;
+    // "GO/PAUSE" runs it as a chase and toggles its pause.
+    void cmdSceneList_ItemClick(int32_t position, const QString &caption);
     // END faces members
 
     // "Global" (true) or "Audio Only" (false, chosen at start): whether a tempo from the

@@ -77,10 +77,13 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
             clkMenu->popup(QCursor::pos());
             break;
         case Action::SceneList:
-            if (click.playback > 0)
+            // A button whose playback has gone has no scenes to offer; an old list would
+            // step another playback.
+            if (click.playback > 0) {
                 desk().currentPlayback = click.playback;
-            showMessage(
-                QStringLiteral("The scene list of a playing button comes with the desk's input handlers."));
+                fillSceneList(click.playback);
+                showSceneList(index);
+            }
             break;
         case Action::ToggleLock:
             toggleButtonLock(index, click.playback);
@@ -88,6 +91,7 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
         case Action::Press:
         case Action::Release:
             pressSequenceButton(index, d.stack ? 1 : 0, shift);
+            hideSceneList();
             break;
         case Action::ReleasePage:
             releaseAllAndCreateNew(true);

@@ -1,0 +1,335 @@
+// The desk buttons' faces and their other inputs: the face drawn from the button's state,
+// bindings and timer, the wing lights that follow it, the playbacks brought in line with
+// the pressed buttons, the mouse-down with its bump behaviour, double clicks and arrow keys,
+// the scene list of a playing button, and the binding lookups the labels and menus use.
+#include "desk/frmSequenceShortcuts.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/miscGlobalFunctions.h"
+#include "desk/ButtonFace.h"
+#include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
+#include "desk/PageSettings.h"
+#include "desk/ShortcutBindings.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "platform/DialogService.h"
+#include "platform/Twips.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
+
+namespace quill {
+
+namespace {
+
+// A button's sequence as the playbacks name it, below the Sequences folder.
+QString loadedName(const QString &page, const QString &name)
+{
+    return desk().currentShowName + QLatin1Char('\\') + page.trimmed() + QLatin1Char('\\') + name.trimmed()
+        + QStringLiteral(".QSQ");
+}
+
+QString timersFile()
+{
+    return QDir(deskPages::showFolder(desk().currentShowName)).filePath(QStringLiteral("buttonTimers.ini"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Faces
+// ---------------------------------------------------------------------------------------
+
+bool frmSequenceShortcuts::isButtonTimerActive(const QString &name, const QString &page) const
+{
+    const QString active = miscGlobalFunctions::readIniString(
+        timersFile(), page + QLatin1Char(',') + name, QStringLiteral("Active"), QStringLiteral("False"));
+    return active.trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+}
+
+buttonFace::Inputs frmSequenceShortcuts::faceInputs(int32_t index, bool fading) const
+{
+    const DeskButton *b = cmdSequence[size_t(index)];
+    buttonFace::Inputs in;
+    in.name = b->toolTip();
+    in.state = b->tag;
+    in.fading = fading;
+    in.assignment = getMyKeyboardShortcut(index, QString());
+    if (controlWingEnabled())
+        in.wingLabel = buttonFace::wingKeyLabel(in.assignment);
+    in.timerActive = isButtonTimerActive(in.name, currentPage);
+    in.nameWidth = b->nameWidthTwips(in.name.trimmed());
+    in.lineHeight = b->lineHeightTwips();
+    in.width = twips::fromPixels(b->width());
+    in.scaleWidth = in.width;
+    in.height = twips::fromPixels(b->height());
+    return in;
+}
+
+void frmSequenceShortcuts::drawButtonFace(int32_t index, bool fading, const QString &)
+{
+    if (index < 0 || index >= int32_t(cmdSequence.size()))
+        return;
+    DeskButton *b = cmdSequence[size_t(index)];
+    if (controlWingEnabled() && isVisible()) {
+        // The wing key bound to the button shows whether it plays. The light follows the
+        // button's MIDI binding even when a key is bound to it as well.
+        const QString midi = shortcutBindings::midiBinding(desk().currentShowName, currentPage, b->toolTip());
+        if (const auto light = buttonFace::wingLight(midi, b->tag)) {
+            if (light->on)
+                MIDIEngine::sendWingNoteOn(1, light->note, light->velocity);
+            else
+                MIDIEngine::sendWingNoteOff(1, light->note, 0);
+        }
+    }
+    b->setFace(b->face(), fading, QString());
+    b->setFaceLayout(buttonFace::layOut(faceInputs(index, fading)));
+}
+
+void frmSequenceShortcuts::refreshCurrentlyPlaying()
+{
+    auto &manager = frmPlayBackManager::instance();
+    for (const SequenceCollection::Entry &e : shortcutCollection.entries()) {
+        const clsSequence &record = *e.record;
+        int32_t n = 0;
+        if (!manager.returnIfFilenameIsLoaded(loadedName(record.myPage(), record.theName()), n))
+            continue;
+        if (n > 0)
+            manager.refreshPlaybackChannels(n);
+        if (controlWingEnabled() && record.myPage() == currentPage) {
+            const double group = basic::val(record.myButtonGroup());
+            MIDIEngine::sendWingNoteOn(1, int32_t(basic::roundHalfEven((group - 1) * 5 + 52)), 127);
+        }
+    }
+    colourPageTabs();
+    // The desk's own list of pressed sequences follows the playbacks too, and the faces
+    // of the page show what now plays.
+    for (PressedButton &b : pressedButtons) {
+        int32_t n = 0;
+        b.playback = manager.returnIfFilenameIsLoaded(b.sequenceFile, n) ? n : 0;
+    }
+    refreshPage();
+}
+
+// ---------------------------------------------------------------------------------------
+// Lookups
+// ---------------------------------------------------------------------------------------
+
+QString frmSequenceShortcuts::getMyKeyboardShortcut(int32_t index, const QString &name) const
+{
+    try {
+        const QString section = index > 0 ? buttonName(index) : name;
+        const QString show = desk().currentShowName;
+        const QString key = shortcutBindings::keyboardBinding(show, currentPage, section);
+        return key.isEmpty() ? shortcutBindings::midiBinding(show, currentPage, section) : key;
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error getting Keyboard Shortcut:") + describeError(e));
+        return {};
+    }
+}
+
+namespace {
+
+QString triggerLatch(const QString &file, const QString &section, const QString &button)
+{
+    try {
+        return miscGlobalFunctions::readIniString(
+            file, section, QStringLiteral("Trigger") + button, QString())
+            .trimmed();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace
+
+QString frmSequenceShortcuts::getMyKeyboardShortcutLatch(const QString &section, int32_t index) const
+{
+    return triggerLatch(deskPages::keyboardShortcutsFile(desk().currentShowName), section,
+        index > 0 ? buttonName(index) : QString());
+}
+
+QString frmSequenceShortcuts::getMyMIDIAssignmentLatch(const QString &section, int32_t index) const
+{
+    return triggerLatch(deskPages::midiShortcutsFile(desk().currentShowName), section,
+        index > 0 ? buttonName(index) : QString());
+}
+
+int32_t frmSequenceShortcuts::returnButtonIndexForGroup(int32_t theGroup) const
+{
+    if (theGroup < 1 || theGroup > pageGroupCount || theGroup >= int32_t(groupCueButton.size()))
+        return 0;
+    return groupCueButton[size_t(theGroup)];
+}
+
+// ---------------------------------------------------------------------------------------
+// Input handlers
+// ---------------------------------------------------------------------------------------
+
+bool frmSequenceShortcuts::isBumpButton(const QString &name) const
+{
+    if (desk().currentShowName.isEmpty() || currentPage.isEmpty())
+        return false;
+    return PageSettings::ofPage(desk().currentShowName, currentPage).isBump(name);
+}
+
+void frmSequenceShortcuts::cmdSequence_MouseDown(
+    int32_t index, int32_t button, int32_t shift, double x, double y)
+{
+    if (movingButtonIndex > 0)
+        return;
+    try {
+        lastButtonName = buttonName(index);
+        lastButtonIndex = index;
+        if (button == 1) {
+            heldButton_ = index;
+            holdTicks_ = 0;
+            buttonTimer->start();
+        } else if (button == 2) {
+            heldButton_ = 0;
+            holdTicks_ = 0;
+            buttonTimer->stop();
+        }
+        // A bump button plays while the mouse button is held on it: it goes on here and
+        // the release that follows lets it go again. The dispatch ends the hold, so a bump
+        // button is never lifted to be moved.
+        if (index > 0 && isBumpButton(lastButtonName) && !buttonState(index).endsWith(QStringLiteral("on")))
+            cmdSequence_MouseUp(index, button, shift, x, y);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error in Sequence Button Event. Error Description:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::cmdSequence_DblClick(int32_t index)
+{
+    try {
+        // The double click stands in for the second press of a bump button.
+        if (index > 0 && isBumpButton(lastButtonName) && !buttonState(index).endsWith(QStringLiteral("on")))
+            cmdSequence_MouseUp(index, 1, 0, 0, 0);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral(" Error in Sequence Button Event. Error Description:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::cmdSequence_KeyDown(int32_t index, int32_t keyCode, int32_t)
+{
+    if (index <= 0 || index >= int32_t(cmdSequence.size()))
+        return;
+    int32_t playback = 0;
+    if (frmPlayBackManager::instance().returnIfFilenameIsLoaded(
+            loadedName(currentPage, buttonName(index)), playback))
+        stepPlaybackFromKey(keyCode, playback);
+}
+
+void frmSequenceShortcuts::stepPlaybackFromKey(int32_t keyCode, int32_t playback)
+{
+    if (playback <= 0)
+        return;
+    auto &manager = frmPlayBackManager::instance();
+    switch (keyCode) {
+    case 37: // Left
+        manager.stepBackWards(int16_t(playback));
+        break;
+    case 38: // Up: GO, and the playback runs on by itself
+        manager.playLoadedSequence(int16_t(playback), false, true, false);
+        break;
+    case 39: // Right
+        manager.StepFoward(int16_t(playback));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The scene list of a playing button
+// ---------------------------------------------------------------------------------------
+
+void frmSequenceShortcuts::fillSceneList(int32_t playback)
+{
+    if (!cmdSceneList) {
+        cmdSceneList = new QMenu(QStringLiteral("cmdSceneList"), this);
+        cmdSceneList->setObjectName(QStringLiteral("cmdSceneList"));
+    }
+    cmdSceneList->clear();
+    const auto &manager = frmPlayBackManager::instance();
+    QStringList names;
+    int32_t current = 0;
+    // A step that cannot be read still gets its place in the list, so that positions stay
+    // the step numbers.
+    try {
+        const int32_t steps = manager.getMaxSteps(playback);
+        for (int32_t s = 1; s <= steps; ++s) {
+            try {
+                names << manager.getSceneName(playback, s);
+            } catch (const std::exception &) {
+                names << QString();
+            }
+        }
+        current = manager.returnCurrentStep(int16_t(playback));
+    } catch (const std::exception &) {
+    }
+    const buttonFace::SceneList list = buttonFace::sceneList(names, current);
+    auto *choice = new QActionGroup(cmdSceneList);
+    for (qsizetype i = 0; i < list.captions.size(); ++i) {
+        QAction *a = cmdSceneList->addAction(list.captions[i]);
+        const int32_t position = int32_t(i) + 1;
+        a->setObjectName(QStringLiteral("cmdSceneList_%1").arg(position));
+        if (list.captions[i] != buttonFace::kGoPause) {
+            a->setCheckable(true);
+            a->setChecked(position == list.checked);
+            choice->addAction(a);
+        }
+        const QString caption = list.captions[i];
+        connect(a, &QAction::triggered, this,
+            [this, position, caption] { cmdSceneList_ItemClick(position, caption); });
+    }
+}
+
+void frmSequenceShortcuts::showSceneList(int32_t index)
+{
+    if (!cmdSceneList || index <= 0 || index >= int32_t(cmdSequence.size()))
+        return;
+    const QPoint at = cmdSequence[size_t(index)]->pos()
+        + QPoint(twips::toPixelsRounded(20.0), twips::toPixelsRounded(750.0));
+    cmdSceneList->popup(mapToGlobal(at));
+}
+
+void frmSequenceShortcuts::hideSceneList()
+{
+    if (cmdSceneList)
+        cmdSceneList->hide();
+}
+
+void frmSequenceShortcuts::cmdSceneList_ItemClick(int32_t position, const QString &caption)
+{
+    hideSceneList();
+    auto &manager = frmPlayBackManager::instance();
+    const int32_t playback = desk().currentPlayback;
+    if (caption == buttonFace::kGoPause) {
+        try {
+            manager.setChaseMode(int16_t(playback), 1, false);
+        } catch (const std::exception &) {
+        }
+        try {
+            manager.setPause(playback, false);
+        } catch (const std::exception &) {
+        }
+        return;
+    }
+    try {
+        manager.fadeFromCurrentOverride(int16_t(playback), position, 0);
+    } catch (const std::exception &) {
+    }
+    try {
+        manager.setChaseMode(int16_t(playback), 0, false);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace quill
