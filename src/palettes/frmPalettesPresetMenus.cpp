@@ -24,6 +24,8 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
+#include "programming/SequenceWizardSteps.h"
+#include "programming/frmSequenceWizard.h"
 #include "show/Formontop.h"
 #include "show/frmWorkingDialog.h"
 
@@ -185,6 +187,8 @@ void frmPalettes::udOffset_DownClick(int32_t index)
         return;
     const int32_t k = udOffset[size_t(index)]->Tag.toInt();
     if (myPaletteCls().currentTypeName == u"ShapeShortCuts") {
+        if (frmSequenceWizard::isActive())
+            frmSequenceWizard::instance().recieveStateChange(seqwizard::kPlaying);
         applyShapeOffset(k);
         return;
     }
