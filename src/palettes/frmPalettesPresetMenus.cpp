@@ -11,6 +11,8 @@
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/sequenceProperties.h"
+#include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
@@ -445,8 +447,16 @@ void frmPalettes::clkChangePresetrepresetation_Click()
 
 void frmPalettes::clkCreateButtonFromPreset_Click()
 {
-    notices::notBuiltYet(QStringLiteral("Create Button From This Preset"),
-        QStringLiteral("The button desk's sequence properties"));
+    // Playback 1 starts over with the preset as its one look, which the save dialog then
+    // names and puts on the desk's page.
+    auto &manager = frmPlayBackManager::instance();
+    desk().currentPlayback = 1;
+    manager.clearSequenceInChaser(1);
+    PageMouse left;
+    left.button = 1;
+    imgProperty_MouseDown(menuButtonIndex, left);
+    manager.pressRecord(1, true);
+    sequenceProperties::instance().showFor(desk().currentPlayback);
 }
 
 void frmPalettes::clkMovePresetPosition_Click()
