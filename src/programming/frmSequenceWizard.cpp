@@ -3,7 +3,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "desk/frmSequenceShortcuts.h"
+#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/ClsFixture.h"
 #include "masters/frmTop.h"
@@ -395,10 +395,11 @@ void frmSequenceWizard::showWizardStep()
             break;
         hideFadeControls();
         wizardPage = kStartOver;
-        // The save dialog names the sequence and puts it on the desk's page as a button.
-        Main::instance().SaveSeq_Click();
-        // The page's buttons are read again, so the desk shows the new one when it comes.
-        frmSequenceShortcuts::instance().getPageDataForCurrentPage();
+        // The save dialog (modeless, on top) names the sequence and puts it on the desk's
+        // page as a button; the wizard's work is done.
+        sequenceProperties::openForPlayback(desk().currentPlayback);
+        // The desk's flashing of its new-button area comes with the desk's new-button
+        // commands; the saved button takes that area's place all the same.
         unload();
         break;
     }

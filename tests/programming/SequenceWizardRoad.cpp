@@ -10,7 +10,9 @@
 
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/DeskButton.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/sequenceProperties.h"
 #include "effects/ShapeFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
@@ -37,6 +39,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -298,27 +301,42 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), AWalkFromTheGroupToAShapeRunsTheSeque
     EXPECT_GT(onPoints, 0) << "the output never stood on a corner of the square";
     EXPECT_EQ(rig().usbLevels({dimmer}), std::vector<int> {255}) << "the dimmer stays up";
 
-    // Save: the sequence is named in the save dialog and written to the desk's page.
-    const QString page = frmSequenceShortcuts::instance().currentPageFolder();
-    ASSERT_FALSE(page.isEmpty());
-    const QString file = QDir(page).filePath(QStringLiteral("Moving Spots.QSQ"));
-    dialogs().file(file);
+    // Save: the wizard goes and the save dialog comes for the wizard's playback; the
+    // button's name typed there, its "Save Sequence" writes the file to the desk's page.
     next();
     QApplication::processEvents();
     EXPECT_FALSE(frmSequenceWizard::isLoaded()) << "Save unloads the wizard";
     EXPECT_FALSE(frmSequenceWizard::isActive());
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    sequenceProperties &save = sequenceProperties::instance();
+    ASSERT_TRUE(save.isVisible());
+    EXPECT_EQ(save.playback, 1);
+    saveWindowShot(&save, roadShotName(QStringLiteral("frmSequenceWizard-9-save-dialog")));
+    click(save.txtButtonName);
+    QTest::keyClick(save.txtButtonName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(save.txtButtonName, QStringLiteral("Moving Spots"));
+    click(save.saveButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    const QString page = frmSequenceShortcuts::instance().currentPageFolder();
+    ASSERT_FALSE(page.isEmpty());
+    const QString file = QDir(page).filePath(QStringLiteral("Moving Spots.QSQ"));
     ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_EQ(manager().playbackWithNumber(1)->theSequenceFilename, file)
         << "the playback goes on with its file";
+    EXPECT_FALSE(d.sequenceCreated);
 
     // The new button stands on the desk's page.
+    frmSequenceShortcuts &deskWindow = frmSequenceShortcuts::instance();
     click(frmTop::instance().cmdPlaybackMode);
     QApplication::processEvents();
-    frmSequenceShortcuts &deskWindow = frmSequenceShortcuts::instance();
     ASSERT_TRUE(deskWindow.isVisible());
-    EXPECT_TRUE(
-        deskWindow.currentPageButtons.contains(QStringLiteral("Moving Spots.QSQ"), Qt::CaseInsensitive))
-        << deskWindow.currentPageButtons.join(QStringLiteral(", ")).toStdString();
+    int32_t button = 0;
+    for (int32_t i = 1; i <= deskWindow.currentPageButtonCount; ++i)
+        if (deskWindow.buttonName(i) == u"Moving Spots")
+            button = i;
+    ASSERT_GT(button, 0) << deskWindow.currentPageButtons.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(deskWindow.cmdSequence[size_t(button)]->isVisible());
     saveWindowShot(
         &frmPlayBackManager::instance(), roadShotName(QStringLiteral("frmSequenceWizard-9-saved")));
 }
