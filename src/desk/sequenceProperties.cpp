@@ -17,13 +17,16 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 
 namespace quill {
 namespace {
@@ -269,13 +272,21 @@ void sequenceProperties::showFor(int32_t playbackNumber)
 void sequenceProperties::showForFadeChange(QPoint globalTopLeft)
 {
     fillFromPlayback();
-    move(globalTopLeft);
-    show();
-    raise();
     FadeChangeMode = true;
-    Formontop::setFormOnTop(this, Formontop::kTopmost);
     lblTitle->setText(kFadeChangeTitle);
     setFixedHeight(twips::toPixelsRounded(kFadeChangeHeightTwips));
+    // A button at the desk's right or bottom edge would put the dialog past the screen:
+    // it then stands inside it, as near the button's corner as it can.
+    QPoint at = globalTopLeft;
+    if (const QScreen *screen = QGuiApplication::screenAt(globalTopLeft - QPoint(1, 1))) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - height())));
+    }
+    move(at);
+    show();
+    raise();
+    Formontop::setFormOnTop(this, Formontop::kTopmost);
 }
 
 void sequenceProperties::fillFromPlayback()

@@ -6,6 +6,7 @@
 // Playback" on a button that is off press it first and go on from there.
 #include "desk/sequenceProperties.h"
 #include "core/DeskState.h"
+#include "core/Notices.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
@@ -473,6 +474,32 @@ TEST_F(SequencePropertiesTest, EditOnAButtonThatIsOffPressesItAndSwitchesToProgr
     EXPECT_EQ(desk().currentPlayback, d.returnPlaybackForButton(QStringLiteral("Intro")));
     EXPECT_TRUE(frmTop::instance().programingMode);
     EXPECT_FALSE(d.buttonTimer->isActive());
+}
+
+TEST_F(SequencePropertiesTest, TheWingsSaveKeyOpensTheDialogAndSavesAtTheSecondPress)
+{
+    writeSequence(QStringLiteral("A"));
+    recordedPlayback();
+    frmSequenceShortcuts &d = openDesk();
+    frmTop::instance().QuillmoraControlWing = true;
+    Main &panel = Main::instance();
+    panel.recieveMidiNote(QStringLiteral("39"), QStringLiteral("1"), QStringLiteral("127"));
+    settle();
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    ASSERT_TRUE(sequenceProperties::instance().isVisible());
+    EXPECT_TRUE(dialogs().messages().empty());
+
+    // The second press saves under the default name; the wing's offer of a key for the new
+    // button waits for the assignment dialog and says so.
+    dialogs().ok();
+    panel.recieveMidiNote(QStringLiteral("39"), QStringLiteral("1"), QStringLiteral("127"));
+    settle();
+    EXPECT_TRUE(QFile::exists(pageFile(QStringLiteral("Sequence  2.QSQ"))));
+    EXPECT_GT(buttonIndex(d, QStringLiteral("Sequence  2")), 0);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {
+            notices::notBuiltYetText(QStringLiteral("Assign the new button to the Control Wing"),
+                QStringLiteral("The keyboard and MIDI assignment dialog"))});
 }
 
 TEST(SequencePropertiesRules, NamesAndStepTexts)
