@@ -146,6 +146,9 @@ struct DeskState {
     int32_t currentFixtureNumber = 0;
     int32_t currentFixtureStartChannel = 0;
     int32_t currentFixtureProfileSlot = 0;
+    // The channel of the panel's per-channel menu, counted from that fixture's first
+    // channel (0: the first).
+    int32_t currentChannel = 0;
     // The desk-wide shape shift: each group of shapeShiftLast fixtures, in fixture order,
     // is shifted shapeStepOffset steps further than the group before (0: no shift). Saved
     // into shape files and taken from them when a shape is applied.

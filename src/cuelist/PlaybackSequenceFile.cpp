@@ -18,6 +18,7 @@
 #include "show/Formontop.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <algorithm>
 #include <vector>
@@ -237,6 +238,7 @@ bool frmPlayBackControl::saveSequence(
         const QString triggerText = wanted == u"1" ? QStringLiteral("1")
             : wanted == u"0"                       ? QStringLiteral("0")
                                                    : QStringLiteral("2");
+        const bool newFile = !tables::fileExists(target);
         std::vector<int32_t> released;
         const SequenceFile file
             = cuelistAsFile(*this, saveMode, QString::number(saveToPlayback), triggerText, &released);
@@ -260,14 +262,22 @@ bool frmPlayBackControl::saveSequence(
         Main::instance().saveAsFixtureData(
             playbackseq::companionPath(target), events ? *events : EventCollection {}, cuelist_.stepCount());
         theSequenceFilename = target;
-        // The sequence-properties dialog closes here once the button desk has it.
         if (showPlaybackShortcuts)
             loadShortcutsOnFrame();
-        // A file that was not replaced after the question is a new button: it gets its
-        // default place on the page (frmSequenceShortcuts.saveNewButtonPosition) once the
-        // button desk has pages.
         if (copyOnly)
             theSequenceFilename = ownFile;
+        // A file new on the desk's current page is a new button: it gets the new-button
+        // place there. The sequence is saved whatever becomes of that place.
+        else if (newFile
+            && QDir::cleanPath(QFileInfo(target).absolutePath())
+                == QDir::cleanPath(QDir(page).absolutePath())) {
+            try {
+                frmSequenceShortcuts::instance().saveNewButtonPosition(baseNameOf(target), false);
+            } catch (const std::exception &e) {
+                manager.reportToOperator(
+                    QStringLiteral("The new button's place could not be stored: ") + describeError(e));
+            }
+        }
         return true;
     } catch (const std::exception &e) {
         manager.reportToOperator(failed + describeError(e));

@@ -538,6 +538,16 @@ public:
     // END autopilot members
 
     // BEGIN save members
+    // A new button's place (frmSequenceShortcutsSave.cpp): unless override is set and
+    // while the button has a stored place on the current page, nothing is written;
+    // otherwise the new-button place at the bottom right of the desk (1200 twips in from
+    // its lower right corner). Either way the name becomes the button commands' button.
+    void saveNewButtonPosition(const QString &theName, bool override);
+    // Private helpers of the edit and adjust commands (frmSequenceShortcutsCommands.cpp):
+    // every pressed button of the page released, then the button clicked; the hold timer
+    // stopped with its counters cleared.
+    void pressForEditing(int32_t index);
+    void stopHoldTimer();
     // END save members
 
     // BEGIN timers members

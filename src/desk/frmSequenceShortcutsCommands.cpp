@@ -12,6 +12,7 @@
 #include "desk/ShortcutBindings.h"
 #include "desk/frmSequencePageOptions.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "palettes/frmShowPresetData.h"
@@ -44,8 +45,6 @@ const QString kNoPresets = QStringLiteral(" No Presets Embedded Into This Sequen
 // The parts of the desk a command waits for while its window is still to come.
 const QString kAssignmentDialog = QStringLiteral("The keyboard and MIDI assignment dialog");
 const QString kButtonTimers = QStringLiteral("The button timers (\"Add Timer\")");
-const QString kSequenceProperties = QStringLiteral("Saving a playback as a button (its fade-time window)");
-const QString kButtonPress = QStringLiteral("Pressing desk buttons");
 
 // The top bar when it has been made. It makes the desk while it is made itself, so the
 // desk only looks for it and never makes it.
@@ -204,37 +203,68 @@ void frmSequenceShortcuts::clkMoveButton_Click()
 
 // ---- Edit Button Sequence on Playback ----
 
+void frmSequenceShortcuts::pressForEditing(int32_t index)
+{
+    // Every pressed button of the page goes, whatever its group, so that the playback the
+    // operator edits holds this button's sequence alone.
+    releaseAllOnPage(-1);
+    cmdSequence_MouseUp(index, 1, 0, 0, 0);
+}
+
+void frmSequenceShortcuts::stopHoldTimer()
+{
+    buttonTimer->stop();
+    holdTicks_ = 0;
+    heldButton_ = 0;
+}
+
 void frmSequenceShortcuts::cmdEditButton_Click()
 {
-    const QString state = buttonState(lastButtonIndex);
-    if (state == u"on") {
-        const int32_t playback = returnPlaybackForButton(lastButtonName);
+    // The click below sets the last button anew; the command acts on the one it began with.
+    const int32_t index = lastButtonIndex;
+    const QString name = lastButtonName;
+    const QString state = buttonState(index);
+    if (state == u"off") {
+        pressForEditing(index);
+    } else if (state == u"on") {
+        const int32_t playback = returnPlaybackForButton(name);
         if (playback > 0)
             desk().currentPlayback = playback;
-        buttonTimer->stop();
-        frmTop::instance().cmdProgramingMode_Click();
-        Main::instance().selectCurrentChaserActiveFixtures();
-    } else if (state == u"off" || state == u"multi off" || state == u"multi on") {
-        // An edit of a button that is not playing starts it first, and that is a press.
-        notices::notBuiltYet(cmdEditButton->text().trimmed(), kButtonPress);
+    } else if (state == u"multi off") {
+        cmdSequence_MouseUp(index, 1, 0, 0, 0);
+        currentMultiEditing = name;
+    } else if (state == u"multi on") {
+        pressForEditing(index);
+        currentMultiEditing = name;
+    } else {
+        return;
     }
+    frmTop::instance().cmdProgramingMode_Click();
+    stopHoldTimer();
+    if (state == u"off" || state == u"on")
+        Main::instance().selectCurrentChaserActiveFixtures();
 }
 
 // ---- Adjust Fade In and Fade Out Times ----
 
 void frmSequenceShortcuts::clkAdjustFadeInFadeOut_Click()
 {
-    const QString state = buttonState(lastButtonIndex);
-    if (state == u"on") {
+    const int32_t index = lastButtonIndex;
+    if (index <= 0 || index >= int32_t(cmdSequence.size()))
+        return;
+    const QString state = buttonState(index);
+    if (state == u"off") {
+        pressForEditing(index);
+        stopHoldTimer();
+    } else if (state == u"on") {
         const int32_t playback = returnPlaybackForButton(lastButtonName);
         if (playback > 0)
             desk().currentPlayback = playback;
-        buttonTimer->stop();
-    } else if (state == u"off") {
-        notices::notBuiltYet(clkAdjustFadeInFadeOut->text().trimmed(), kButtonPress);
-        return;
+        stopHoldTimer();
     }
-    notices::notBuiltYet(clkAdjustFadeInFadeOut->text().trimmed(), kSequenceProperties);
+    // The dialog opens at the button's lower right corner, cut down to its fade times.
+    const DeskButton *b = cmdSequence[size_t(index)];
+    sequenceProperties::instance().showForFadeChange(b->mapToGlobal(QPoint(b->width(), b->height())));
 }
 
 // ---- the assignment entries ----

@@ -11,6 +11,8 @@
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/sequenceProperties.h"
+#include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
@@ -24,6 +26,8 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
+#include "programming/SequenceWizardSteps.h"
+#include "programming/frmSequenceWizard.h"
 #include "show/Formontop.h"
 #include "show/frmWorkingDialog.h"
 
@@ -185,6 +189,8 @@ void frmPalettes::udOffset_DownClick(int32_t index)
         return;
     const int32_t k = udOffset[size_t(index)]->Tag.toInt();
     if (myPaletteCls().currentTypeName == u"ShapeShortCuts") {
+        if (frmSequenceWizard::isActive())
+            frmSequenceWizard::instance().recieveStateChange(seqwizard::kPlaying);
         applyShapeOffset(k);
         return;
     }
@@ -441,8 +447,16 @@ void frmPalettes::clkChangePresetrepresetation_Click()
 
 void frmPalettes::clkCreateButtonFromPreset_Click()
 {
-    notices::notBuiltYet(QStringLiteral("Create Button From This Preset"),
-        QStringLiteral("The button desk's sequence properties"));
+    // Playback 1 starts over with the preset as its one look, which the save dialog then
+    // names and puts on the desk's page.
+    auto &manager = frmPlayBackManager::instance();
+    desk().currentPlayback = 1;
+    manager.clearSequenceInChaser(1);
+    PageMouse left;
+    left.button = 1;
+    imgProperty_MouseDown(menuButtonIndex, left);
+    manager.pressRecord(1, true);
+    sequenceProperties::instance().showFor(desk().currentPlayback);
 }
 
 void frmPalettes::clkMovePresetPosition_Click()

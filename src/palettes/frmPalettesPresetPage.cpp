@@ -28,6 +28,8 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "programming/SequenceWizardSteps.h"
+#include "programming/frmSequenceWizard.h"
 #include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 
@@ -980,7 +982,9 @@ void frmPalettes::runPressSteps(
         case Step::ApplyShape: {
             if (frame)
                 frame->setBorderColor(PresetFrame::kPressed);
-            // The sequence wizard hears of the shape when it comes with its part.
+            // A running sequence wizard moves on to its playing page before the shape is laid.
+            if (frmSequenceWizard::isActive())
+                frmSequenceWizard::instance().recieveStateChange(seqwizard::kPlaying);
             loadShapeOffsets(index);
             int32_t current = d.currentPlayback;
             manager.setPlaybackAlias(
@@ -994,6 +998,8 @@ void frmPalettes::runPressSteps(
         case Step::ApplyRgbProfile: {
             if (frame)
                 frame->setBorderColor(PresetFrame::kPressed);
+            if (frmSequenceWizard::isActive())
+                frmSequenceWizard::instance().recieveStateChange(seqwizard::kPlaying);
             int32_t current = d.currentPlayback;
             manager.setPlaybackAlias(
                 onPicture ? caption : QStringLiteral("RGB"), current, QStringLiteral("rgb-fx"));

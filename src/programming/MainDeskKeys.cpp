@@ -12,6 +12,7 @@
 #include "core/Notices.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "masters/fogController.h"
@@ -304,6 +305,11 @@ void Main::saveFromWing()
     // The save button's refusals: a locked current playback, a user mode without saving.
     if (!panelCommandAllowed(cmdSaveChanges))
         return;
+    // A second press while the save dialog shows saves at once.
+    if (sequenceProperties::isLoaded() && sequenceProperties::instance().isVisible()) {
+        sequenceProperties::instance().saveFromWingKey();
+        return;
+    }
     SaveSeq_Click();
 }
 

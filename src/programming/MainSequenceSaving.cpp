@@ -2,6 +2,7 @@
 #include "programming/Main.h"
 
 #include "core/DeskState.h"
+#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "palettes/PresetEventFile.h"
@@ -19,9 +20,9 @@ void Main::SaveSeq_Click()
     const auto current = static_cast<int16_t>(d.currentPlayback);
     if (manager.getMaxSteps(current) == 0)
         manager.pressRecord(current, true);
-    // The save dialog names the sequence and writes it with its preset events; pressRecord
-    // may have made the current playback, so it is read again.
-    manager.saveTheSequence(static_cast<int16_t>(d.currentPlayback), true);
+    // The save dialog names the button and writes the sequence with its preset events;
+    // pressRecord may have made the current playback, so it is read again.
+    sequenceProperties::openForPlayback(d.currentPlayback);
     frmTop &top = frmTop::instance();
     if (top.getDualMode())
         top.cmdProgramingMode_Click();

@@ -65,6 +65,9 @@ void PROPTYPE::updatePropWindow(int32_t channel)
 
 void PROPTYPE::openFor(int32_t channel)
 {
+    // Modeless, also after the panel's menu last showed it modal.
+    if (!isVisible())
+        setWindowModality(Qt::NonModal);
     updatePropWindow(channel);
     show();
     raise();

@@ -117,6 +117,8 @@ Main::PanelMenus::PanelMenus(Main *panel)
         Formontop::setFormOnTop(&strobe, Formontop::kTopmost);
     });
 
+    buildChannelMenu();
+
     // Files come from the file manager; the panel takes one at a time.
     panel->setAcceptDrops(true);
     userModes::applyTo(panel);

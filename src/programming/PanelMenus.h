@@ -44,6 +44,15 @@ public:
     QAction *removefixture = nullptr;
     QAction *clkDeleteMatrix = nullptr;
     QAction *clkViewStrobeSettings = nullptr;
+    // "Set Viv-Evudi Values", the per-channel menu of the fixture picked last: one entry per
+    // channel of the fixture, the chosen one the current channel, and "View Properties for
+    // Current Channel" (PanelChannelMenu.cpp).
+    QMenu *mnuChannel = nullptr;
+    QAction *clkViewProps = nullptr;
+    void buildChannelMenu();
+    void fillChannelMenu();
+    // Opens the channel properties window, modal, for the current channel of the fixture.
+    void clkViewProps_Click();
 
     // The Edit menu's scene commands, popped up from "Edit Scene".
     QAction *copyscene = nullptr;

@@ -395,8 +395,6 @@ TEST_F(ButtonMenuWindowTest, CommandsOfLaterPartsAnswerInOneLine)
         {d.clkSetTimer, QStringLiteral("The button timers (\"Add Timer\")")},
         {d.clkKeyboardShortcuts, QStringLiteral("The keyboard and MIDI assignment dialog")},
         {d.clkAssignMidiNote, QStringLiteral("The keyboard and MIDI assignment dialog")},
-        {d.clkAdjustFadeInFadeOut, QStringLiteral("Pressing desk buttons")},
-        {d.cmdEditButton, QStringLiteral("Pressing desk buttons")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item->objectName().toStdString());

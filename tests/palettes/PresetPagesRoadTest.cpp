@@ -11,6 +11,7 @@
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/Wheel.h"
@@ -403,8 +404,6 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPres
         QString part;
     };
     const Later later[] = {
-        {"clkCreateButtonFromPreset", QStringLiteral("Create Button From This Preset"),
-            QStringLiteral("The button desk's sequence properties")},
         {"updateSequences",
             QStringLiteral("Re-Create all assigned Sequences With updated Palete Preset information"),
             QStringLiteral("The programming panel's sequence refresh")},
@@ -417,6 +416,20 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPres
         pressOnPage(pal.imgProperty[button()], Qt::RightButton);
         EXPECT_EQ(dialogs().messages(), std::vector<QString> {notices::notBuiltYetText(l.command, l.part)});
     }
+    // "Create Button From This Preset" starts playback 1 over with the preset as its one
+    // look and opens the save dialog for it.
+    dialogs().clearRecord();
+    choose(QStringLiteral("clkCreateButtonFromPreset"));
+    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    EXPECT_TRUE(dialogs().messages().empty());
+    EXPECT_EQ(desk().currentPlayback, 1);
+    ASSERT_TRUE(frmPlayBackManager::instance().playbackWithNumber(1));
+    EXPECT_EQ(frmPlayBackManager::instance().getMaxSteps(1), 1);
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    EXPECT_TRUE(sequenceProperties::instance().isVisible());
+    EXPECT_EQ(sequenceProperties::instance().playback, 1);
+    sequenceProperties::instance().hide();
+
     dialogs().clearRecord();
     dialogs().answer(DialogAnswer::Cancel);
     choose(QStringLiteral("clkRegenPresets"));

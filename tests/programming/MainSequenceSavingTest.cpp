@@ -3,6 +3,7 @@
 // carrying a sequence's own events.
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "palettes/PresetEventFile.h"
@@ -170,7 +171,6 @@ TEST_F(MainSequenceSavingTest, SaveSequenceRecordsAFirstSceneIntoAnEmptyPlayback
         QCheckBox *box = Main::instance().chkUseFadetime;
         box->setChecked(true);
         dialogs().clearRecord();
-        dialogs().cancelFile();
 
         Main::instance().cmdSaveChanges->click();
         EXPECT_FALSE(box->isChecked());
@@ -178,8 +178,11 @@ TEST_F(MainSequenceSavingTest, SaveSequenceRecordsAFirstSceneIntoAnEmptyPlayback
         if (c.steps == 0) {
             EXPECT_EQ(p.cuelist().level(4, 1), 150);
         }
-        ASSERT_EQ(dialogs().shown().size(), 1u);
-        EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Save Sequence File"));
+        // The save dialog names the button; nothing is asked before it.
+        EXPECT_TRUE(dialogs().shown().empty());
+        ASSERT_TRUE(sequenceProperties::isLoaded());
+        EXPECT_TRUE(sequenceProperties::instance().isVisible());
+        EXPECT_EQ(sequenceProperties::instance().playback, 1);
     }
 }
 
@@ -192,7 +195,6 @@ TEST_F(MainSequenceSavingTest, OnOneMonitorTheSaveLeavesTheDeskInItsMode)
     makePlayback(1, 1);
     desk().currentPlayback = 1;
     frmTop::instance().programingMode = false;
-    dialogs().cancelFile();
     Main::instance().SaveSeq_Click();
     EXPECT_FALSE(frmTop::instance().programingMode);
 }

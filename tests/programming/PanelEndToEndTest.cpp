@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
 #include "layout/fixture.h"
@@ -86,10 +87,17 @@ TEST_F(PanelEndToEndTest, TwoScenesRecordedOnThePanelAreSavedLoadedAgainAndPlaye
     }
     EXPECT_TRUE(d.sequenceCreated);
 
-    // Saved through the panel's Save Sequence: the save dialog names the file.
-    const QString path = programFolder() + QStringLiteral("/Sequences/Gala/Looks.QSQ");
-    dialogs().file(path);
+    // Saved through the panel's Save Sequence: the save dialog names the button, and the
+    // sequence lands on the desk's first page.
+    d.showFileName = QStringLiteral("Gala.QCF");
+    d.currentShowName = QStringLiteral("Gala");
+    QDir().mkpath(programFolder() + QStringLiteral("/Configurations"));
+    const QString path = programFolder() + QStringLiteral("/Sequences/Gala/Page 1/Looks.QSQ");
     panel.SaveSeq_Click();
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    sequenceProperties &save = sequenceProperties::instance();
+    save.txtButtonName->setText(QStringLiteral("Looks"));
+    save.saveButton->click();
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_FALSE(d.sequenceCreated) << "the save cleared the flag";
 
