@@ -183,6 +183,13 @@ TEST_F(MidiEngineTest, TheRepeatFilterActsOnEveryThirdCallOfOneKey)
         EXPECT_EQ(MIDIEngine::filterRepeatedNote(value), holdBack) << value;
 }
 
+TEST_F(MidiEngineTest, AShortMessageIsPackedStatusFirst)
+{
+    EXPECT_EQ(MIDIEngine::packShortMessage(100, 60, 144), 144u + 60u * 256u + 100u * 65536u);
+    EXPECT_EQ(MIDIEngine::packShortMessage(0, 0, 0), 0u);
+    EXPECT_EQ(MIDIEngine::packShortMessage(127, 127, 255), 0x7F7FFFu);
+}
+
 TEST_F(MidiEngineTest, AThousandMessagesFromTheDriverArriveWholeAndInOrder)
 {
     std::vector<int> seen;
