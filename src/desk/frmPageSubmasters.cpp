@@ -30,6 +30,9 @@ frmPageSubmasters::frmPageSubmasters()
     sldrGrandMaster->setAutoFillBackground(true);
     connect(sldrGrandMaster, &Slider::ValueChanged, this, &frmPageSubmasters::grandMasterChanged);
     makeGroupStrips();
+    for (int32_t i = 1; i <= 10; ++i)
+        connect(sldrGroupSubMaster[size_t(i)], &Slider::ValueChanged, this,
+            [this, i] { sldrGroupSubMaster_Change(i); });
 }
 
 // BEGIN group strips

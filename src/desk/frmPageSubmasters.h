@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -46,6 +47,23 @@ public:
     std::vector<QLabel *> lblGroupName;
     std::vector<QLineEdit *> txtSequence;
     // END group strips
+
+    // BEGIN midi members (frmPageSubmastersWing.cpp)
+    // The control wing on the strips; strip k (0..7) of the wing works group k + 1 of the
+    // desk's page. Every message in the third place of the MIDI chain (true: taken): bumps,
+    // group submasters, the grand master, the fade time or the crossfaders on controller 2,
+    // the blackout key. Without a control wing nothing is taken.
+    bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity);
+    // Every message again 10 ms later, wing or not: the strips' GO keys (49 + 5k on channel
+    // 1), which release the group's buttons instead while the wing's shift is held.
+    bool recieveMidiGO(const QString &note, const QString &channel, const QString &velocity);
+    bool goShiftHeld = false; // the wing's shift key (note 47) is held
+    bool crossfadeKeyHeld = false; // the wing's crossfader key (note 120) is held
+    std::array<int32_t, 11> bumpSavedLevel {}; // a bumped group's level before the bump
+    // A group submaster's value change, from the operator, the desk or MIDI: the group's
+    // level goes to the desk's group dimmer, and the fader greys with its level.
+    void sldrGroupSubMaster_Change(int32_t index);
+    // END midi members
 
 private:
     void grandMasterChanged(int32_t value);

@@ -453,6 +453,21 @@ public:
     // message before the chain while the wing is on.
     bool recieveMidiForWing(const QString &note, const QString &channel, const QString &velocity);
     // BEGIN wing members
+    // The wing's shift key (note 47) is held.
+    bool wingShiftHeld = false;
+    // The next page tab (forward) or the previous one, round from the last to the first.
+    void stepPage(bool forward);
+    // The wing's label of a binding key ("note,channel"): "F::1".."F::8" for its faders
+    // (controllers 48 + 5k on channel 33), "A::1".."A::16" for notes 0..15 on channel 1 and
+    // "A::17".."A::32" for the same with the shift (channel 2); empty for any other key and
+    // while no control wing is in use.
+    QString returnMidiWingString(const QString &bindingKey) const;
+    // The button wing strip k (1..8) works on this page: the one its fader is bound to;
+    // empty when the fader is not bound here. (wing helper)
+    QString wingStripButton(int32_t strip) const;
+    // Puts a group submaster's level on the desk's group dimmer g, which gives it to the
+    // playbacks of the group's pressed buttons (the group submaster window's faders).
+    void adjustCurrentPageGroup(const QString &group, int32_t value);
     // END wing members
 
     // BEGIN multi members

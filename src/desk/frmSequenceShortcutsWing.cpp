@@ -1,11 +1,165 @@
 #include "desk/frmSequenceShortcuts.h"
 
-namespace quill {
+#include "core/BasicNumbers.h"
+#include "core/DeskState.h"
+#include "desk/ShortcutBindings.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
+#include "platform/ButtonPlus.h"
+#include "platform/Slider.h"
 
-bool frmSequenceShortcuts::recieveMidiForWing(const QString &, const QString &, const QString &)
+#include <QPushButton>
+
+namespace quill {
+namespace {
+
+// The wing's keys and faders as the desk decodes them (channel = status - 143).
+constexpr int32_t kKeysChannel = 1; // Note On, MIDI channel 1
+constexpr int32_t kShiftedKeysChannel = 2; // the same keys with the wing's shift held
+constexpr int32_t kFaderChannel = 33; // Control Change, MIDI channel 1
+constexpr int32_t kReleaseAllNote = 46;
+constexpr int32_t kShiftNote = 47;
+constexpr int32_t kFirstStripNote = 48; // strip k (0..7): 48 + 5k fader, +1 play, +2 fade up,
+constexpr int32_t kLastStripNote = 87; //   +3 fade down, +4 pause
+constexpr int32_t kPreviousPageNote = 97;
+constexpr int32_t kNextPageNote = 104;
+constexpr int32_t kStrips = 8;
+constexpr int32_t kButtonKeys = 16;
+// The control palette's "Joystick" and "Faders" tabs carry this colour while open; the wing's
+// strips then work the palette.
+constexpr int32_t kPaletteTabOpen = 255;
+
+QString stripFaderKey(int32_t strip)
 {
-    // The wing has no desk roles yet.
-    return false;
+    return QStringLiteral("%1,%2").arg(kFirstStripNote + 5 * (strip - 1)).arg(kFaderChannel);
+}
+
+bool paletteTakesTheStrips()
+{
+    const frmPalettes *palette = frmPalettes::loaded();
+    if (!palette)
+        return false;
+    const auto open = [](const ButtonPlus *tab) {
+        return tab && tab->hasThemeColor() && tab->themeColor() == kPaletteTabOpen;
+    };
+    return open(palette->cmdMisc1) || open(palette->cmdUser);
+}
+
+} // namespace
+
+bool frmSequenceShortcuts::recieveMidiForWing(
+    const QString &note, const QString &channel, const QString &velocity)
+{
+    const auto n = static_cast<int32_t>(basic::val(note));
+    const auto ch = static_cast<int32_t>(basic::val(channel));
+    const auto v = static_cast<int32_t>(basic::val(velocity));
+    frmTop &top = frmTop::instance();
+
+    // Page keys act on their release; a page always shows in Playback Mode.
+    if (ch == kKeysChannel && n >= kPreviousPageNote && n <= kNextPageNote) {
+        if (v == 0) {
+            if (top.programingMode)
+                top.cmdPlaybackMode->click();
+            if (n == kPreviousPageNote)
+                stepPage(false);
+            else if (n == kNextPageNote)
+                stepPage(true);
+            else if (n - kPreviousPageNote < int32_t(cmdPages.size()))
+                cmdPages_Click(n - kPreviousPageNote);
+        }
+        return false;
+    }
+    if (ch != kKeysChannel)
+        return false;
+    if (n == kShiftNote)
+        wingShiftHeld = v > 0;
+    if (n == kReleaseAllNote && v > 0 && !top.programingMode) {
+        // Everything on the page: multi, sequence, auto-pilot and timeline buttons.
+        releaseAllAndCreateNew(true);
+        return true;
+    }
+    if (top.programingMode && paletteTakesTheStrips())
+        return false;
+    if (n < kFirstStripNote || n > kLastStripNote)
+        return false;
+
+    const int32_t strip = (n - kFirstStripNote) / 5 + 1;
+    const int32_t role = (n - kFirstStripNote) % 5;
+    const QString button = wingStripButton(strip);
+    auto &manager = frmPlayBackManager::instance();
+    // The fade-time keys step on every message, press and release alike.
+    if (role == 2 || role == 3) {
+        if (const int32_t pb = button.isEmpty() ? 0 : returnPlaybackForButton(button); pb > 0) {
+            if (role == 2)
+                manager.increaseFadeTimeSliderValue(pb);
+            else
+                manager.decreaseFadeTimeSliderValue(pb);
+        }
+        return true;
+    }
+    if (v == 0 || role == 0)
+        return false;
+    int32_t loaded = 0;
+    if (!button.isEmpty())
+        manager.returnIfFilenameIsLoaded(desk().currentShowName + QLatin1Char('\\') + currentPage
+                + QLatin1Char('\\') + button.trimmed() + QStringLiteral(".QSQ"),
+            loaded);
+    if (role == 4) {
+        if (loaded > 0)
+            manager.setPause(loaded, false);
+        return true;
+    }
+    // Play: the strip's sequence from its start; with none loaded, the current playback.
+    manager.playLoadedSequence(int16_t(loaded), false, false, false);
+    return true;
+}
+
+void frmSequenceShortcuts::stepPage(bool forward)
+{
+    const auto tabs = static_cast<int32_t>(cmdPages.size());
+    // Tab 0 is "Add New Page": a wing key never asks for a page name.
+    if (tabs < 2)
+        return;
+    const int32_t i = currentPageIndex;
+    int32_t target = 0;
+    if (forward)
+        target = i + 1 < tabs ? i + 1 : 1;
+    else
+        target = i - 1 > 0 ? i - 1 : tabs - 1;
+    cmdPages_Click(target);
+}
+
+QString frmSequenceShortcuts::returnMidiWingString(const QString &bindingKey) const
+{
+    if (!frmTop::instance().QuillmoraControlWing)
+        return {};
+    for (int32_t k = 1; k <= kStrips; ++k)
+        if (bindingKey == stripFaderKey(k))
+            return QStringLiteral("F::%1").arg(k);
+    for (int32_t n = 0; n < kButtonKeys; ++n) {
+        if (bindingKey == QStringLiteral("%1,%2").arg(n).arg(kKeysChannel))
+            return QStringLiteral("A::%1").arg(n + 1);
+        if (bindingKey == QStringLiteral("%1,%2").arg(n).arg(kShiftedKeysChannel))
+            return QStringLiteral("A::%1").arg(n + 1 + kButtonKeys);
+    }
+    return {};
+}
+
+QString frmSequenceShortcuts::wingStripButton(int32_t strip) const
+{
+    if (strip < 1 || strip > kStrips)
+        return {};
+    return shortcutBindings::midiBinding(desk().currentShowName, currentPage, stripFaderKey(strip));
+}
+
+void frmSequenceShortcuts::adjustCurrentPageGroup(const QString &group, int32_t value)
+{
+    const auto g = static_cast<int32_t>(basic::val(group));
+    if (g < 1 || g >= int32_t(sldrDimmer.size()) || !sldrDimmer[size_t(g)])
+        return;
+    sldrDimmer[size_t(g)]->setValueTo(value);
+    sldrDimmer_Scroll(g);
 }
 
 } // namespace quill

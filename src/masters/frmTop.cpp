@@ -215,6 +215,10 @@ frmTop::frmTop()
     buildMenus();
     buildViewMenu();
 
+    txtMidiTimeIn = new QLabel(this);
+    txtMidiTimeIn->setObjectName(QStringLiteral("txtMidiTimeIn"));
+    txtMidiTimeIn->hide();
+
     for (int i = 0; i < kViewButtons; ++i) {
         auto *b = new QPushButton(i == 0 ? QStringLiteral("View 1") : QString(), this);
         b->setObjectName(QStringLiteral("cmdLayers"));
@@ -258,6 +262,9 @@ frmTop::frmTop()
 frmTop::~frmTop()
 {
     closeMIDI();
+    MIDIEngine::forgetPending();
+    if (MIDIEngine::timeCodeLabel() == txtMidiTimeIn)
+        MIDIEngine::setTimeCodeLabel(nullptr);
 }
 
 QSize frmTop::sizeHint() const
@@ -900,18 +907,21 @@ void frmTop::initMidi()
     // The list always offers "Disable MIDI Input" first, so there is always a choice, unless
     // the devices could not be listed at all.
     QStringList inputs;
-    bool listed = true;
+    QString unavailable;
     try {
         inputs = MIDIEngine::getMidiInDevices();
-    } catch (const DeskError &) {
-        listed = false;
+    } catch (const DeskError &e) {
+        unavailable = e.description();
     }
     closeMIDI();
-    if (!listed) {
-        // A notice: at start-up it must not hold the desk that nobody attends.
-        notices::report(kSelectInputDevice);
+    if (!unavailable.isNull()) {
+        // A computer without a MIDI system (no ALSA sequencer) is a desk without MIDI, not a
+        // desk that cannot start: one line on the status line, and the show runs on.
+        MIDIEngine::reportProblem(kMidiUnavailable + unavailable);
         return;
     }
+    // The time code the engine decodes is shown here until the scheduler takes it.
+    MIDIEngine::setTimeCodeLabel(txtMidiTimeIn);
     // "Disable MIDI Input" keeps the operator's own input shut; a control wing attached is
     // still used, and its absence is no news.
     const QString stored = miscGlobalFunctions::readIniString(
@@ -925,7 +935,13 @@ void frmTop::initMidi()
     if (position < 0)
         return;
     MidiDevices &devices = midiDevices();
-    const QStringList outputs = devices.outputNames();
+    QStringList outputs;
+    try {
+        outputs = devices.outputNames();
+    } catch (const DeskError &e) {
+        MIDIEngine::reportProblem(kMidiUnavailable + e.description());
+        return;
+    }
     for (int i = 0; i < outputs.size(); ++i) {
         if (outputs[i] == QStringLiteral("USB Audio Device") || outputs[i] == kControlWing) {
             if (auto out = devices.openOutput(i)) {
@@ -937,6 +953,11 @@ void frmTop::initMidi()
         }
     }
     midiIn_ = devices.openInput(position, [this](const MidiMessage &m) { receive(m); });
+    if (!midiIn_) {
+        // Taken by another program, or gone between the listing and the opening.
+        MIDIEngine::reportProblem(QStringLiteral("The MIDI input \"%1\" could not be opened.").arg(chosen));
+        return;
+    }
     if (!disabled)
         miscGlobalFunctions::writeIniString(
             iniFilePath(), QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"), chosen);
@@ -959,12 +980,19 @@ QString frmTop::midiInputName() const
 void frmTop::receive(const MidiMessage &m)
 {
     // On the GUI thread: the input handed the message over with a queued call, one message
-    // per call in the order they came.
+    // per call in the order they came. Time code is no key or fader: it only moves the time.
+    if (m.status == kQuarterFrame) {
+        MIDIEngine::decodeQuarterFrame(m);
+        MIDIEngine::showTimeCode();
+        return;
+    }
+    MIDIEngine::setLastMessage(m);
     note = QString::number(m.data1);
     velocity = QString::number(m.data2);
     channel = QString::number(int(m.status) - 143);
     ++midiMessagesReceived;
     emit midiMessage(m.status, m.data1, m.data2);
+    MIDIEngine::armGoTimer();
     MIDIEngine::dispatchMidiNote();
 }
 
@@ -1020,63 +1048,6 @@ void frmTop::followDeviceArrival()
     arrivalFollowed_ = true;
     // Connected after the arrival's own search, so it runs once the interfaces are back.
     connect(&DeviceArrival::instance().tmrSettle, &QTimer::timeout, this, &frmTop::initMidi);
-}
-
-void MIDIEngine::dispatchMidiNote()
-{
-    frmTop &top = frmTop::instance();
-    // Copies: a receiver that reopens MIDI or takes the next message must not change what
-    // the later receivers are offered.
-    const QString note = top.note;
-    const QString channel = top.channel;
-    const QString velocity = top.velocity;
-    // The control palette is asked first: a wing key it takes (a page, a preset, a fader)
-    // is no other receiver's.
-    if (frmPalettes *palette = frmPalettes::loaded())
-        if (palette->recieveMidiNote(channel, note, velocity))
-            return;
-    if (Main::instance().recieveMidiNote(note, channel, velocity))
-        return;
-    top.recieveMidiNote(channel, note, velocity);
-}
-
-bool MIDIEngine::filterRepeatedNote(const QString &value)
-{
-    DeskState &d = desk();
-    const auto key = static_cast<int32_t>(basic::val(value));
-    const bool act = key == d.repeatFilterLast && d.repeatFilterCount > 1;
-    d.repeatFilterLast = key;
-    if (act) {
-        d.repeatFilterCount = 0;
-        return false;
-    }
-    ++d.repeatFilterCount;
-    return true;
-}
-
-QStringList MIDIEngine::getMidiInDevices()
-{
-    return midiDevices().inputNames();
-}
-
-void MIDIEngine::sendWingNoteOn(int32_t channel, int32_t note, int32_t velocity)
-{
-    if (!frmTop::instance().QuillmoraControlWing)
-        return;
-    if (note < 0 || note > 127)
-        return;
-    midiOutput().sendShortMessage(static_cast<uint8_t>(0x90 + (channel & 0x0F)), static_cast<uint8_t>(note),
-        static_cast<uint8_t>(std::clamp(velocity, 0, 127)));
-}
-
-void MIDIEngine::sendWingNoteOff(int32_t channel, int32_t note, int32_t velocity)
-{
-    if (!frmTop::instance().QuillmoraControlWing)
-        return;
-    if (note < 0 || note > 127)
-        return;
-    midiOutput().sendShortMessage(static_cast<uint8_t>(0x80 + (channel & 0x0F)), static_cast<uint8_t>(note),
-        static_cast<uint8_t>(std::clamp(velocity, 0, 127)));
 }
 
 } // namespace quill

@@ -2,6 +2,7 @@
 
 #include "core/DisplayRefresh.h"
 #include "engine/OutputClock.h"
+#include "masters/MIDIEngine.h"
 
 #include <QString>
 #include <QStringList>
@@ -174,8 +175,9 @@ public:
     // The input chosen under quillmora.ini [Midi Input Device] "Device Name" (the control
     // wing's "Quillmora Control Wing" when the name is empty or "Disable MIDI Input") and
     // the wing's output when one is attached. An input that is not attached opens nothing
-    // and says nothing; only when the devices cannot be listed at all does it say "Please
-    // select an Input Device". "Disable MIDI Input" opens no input.
+    // and says nothing. When the devices cannot be listed at all (a computer without a MIDI
+    // system) the status line says "MIDI is unavailable: " and why, and the desk runs on
+    // without MIDI; an input that cannot be opened is said there too. No box either way.
     void initMidi();
     void closeMIDI();
     // The name of the open input, empty when none is open.
@@ -187,6 +189,8 @@ public:
     QString velocity;
     QString channel;
     int32_t midiMessagesReceived = 0;
+    // Hidden: the MIDI time code as the engine last decoded it ("hh:mm:ss.ff").
+    QLabel *txtMidiTimeIn = nullptr;
     // The top bar's own wing keys, last of the MIDI receivers (channel, note and velocity
     // as decimal texts): notes 105 and 112 step to the previous and next view, 106 to 111
     // select view buttons 0 to 5, each on its release (velocity 0); their press only
@@ -203,6 +207,9 @@ public:
     inline static const QString kControlWing = QStringLiteral("Quillmora Control Wing");
     inline static const QString kDisableMidiInput = QStringLiteral("Disable MIDI Input");
     inline static const QString kSelectInputDevice = QStringLiteral("Please select an Input Device");
+    // The status line's word when the computer has no MIDI system at all, before the reason.
+    inline static const QString kMidiUnavailable = QStringLiteral("MIDI is unavailable: ");
+    static constexpr uint8_t kQuarterFrame = 0xF1;
 
 signals:
     void midiMessage(int32_t status, int32_t data1, int32_t data2);
@@ -247,27 +254,5 @@ private:
     ClockChore<frmTop> showTimeChore_ {
         outputClock(), OutputClock::Stage::SlowChores, *this, &frmTop::followTime};
 };
-
-// The desk's MIDI engine: the input devices, the receivers of each message and what the
-// playbacks send to the wing.
-namespace MIDIEngine {
-// Offers the message the top bar decoded (frmTop.note, channel, velocity) to the MIDI
-// receivers in turn until one takes it: the control palette's wing keys, the programming
-// panel's, then the top bar's own.
-void dispatchMidiNote();
-// The repeat filter of the wing's encoder keys: false (act) when value, as a number, is the
-// value of the call before and the counter is above 1, which starts the counter again;
-// otherwise true (hold back) and the counter goes up. A run of one key acts on every third
-// call. value is a decimal text.
-bool filterRepeatedNote(const QString &value);
-// The MIDI input device names in the system's order; a device that cannot be queried
-// throws DeskError.
-QStringList getMidiInDevices();
-// One Note On (status 144 + channel) or Note Off (status 128 + channel) while the control
-// wing is in use; otherwise nothing. A note outside 0..127 is not sent, and the velocity is
-// kept within 0..127: a data byte never has its top bit set.
-void sendWingNoteOn(int32_t channel, int32_t note, int32_t velocity);
-void sendWingNoteOff(int32_t channel, int32_t note, int32_t velocity);
-} // namespace MIDIEngine
 
 } // namespace quill

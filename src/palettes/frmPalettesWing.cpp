@@ -107,8 +107,9 @@ bool frmPalettes::recieveMidiNote(const QString &channel, const QString &note, c
         if (wingNote(n, note, v, result))
             return result;
     } catch (const std::exception &e) {
-        // Straight from the MIDI input: nothing may escape into the event loop.
-        showMessage(QStringLiteral("Error Recieving MIDI note:") + describeError(e));
+        // Straight from the MIDI input: nothing may escape into the event loop, and a box per
+        // message of a fader would bury the desk, so the status line tells it.
+        MIDIEngine::reportProblem(QStringLiteral("Error Recieving MIDI note:") + describeError(e));
     }
     return result;
 }

@@ -294,8 +294,9 @@ bool Main::recieveMidiNote(const QString &note, const QString &channel, const QS
             return false;
         }
     } catch (const std::exception &e) {
-        // Straight from the MIDI input: nothing may escape into the event loop.
-        showMessage(QStringLiteral("Error in recieveMidiNote:") + describe(e));
+        // Straight from the MIDI input: nothing may escape into the event loop, and a box per
+        // message of a fader would bury the desk, so the status line tells it.
+        MIDIEngine::reportProblem(QStringLiteral("Error in recieveMidiNote:") + describe(e));
         return true;
     }
 }

@@ -86,7 +86,7 @@ TEST_F(DeskNeighboursTest, TheTopBarOpensTheChosenInputAndTheWingAsTheSettingsSa
         QStringList inputs, outputs;
         QString opened; // the input open afterwards
         bool wing;
-        bool message; // "Please select an Input Device"
+        bool unavailable; // the status line says "MIDI is unavailable: " and why; no box
         QString storedAfter;
         bool listFails = false; // the devices cannot be listed
     };
@@ -97,7 +97,8 @@ TEST_F(DeskNeighboursTest, TheTopBarOpensTheChosenInputAndTheWingAsTheSettingsSa
         {"ANamedInputWithoutWing", "Keys", {"Pads", "Keys"}, {}, "Keys", false, false, "Keys"},
         {"NoWingAndNothingStoredIsQuiet", {}, {"Keys"}, {}, {}, false, false, "<none>"},
         {"AMissingInputIsQuietAndKeepsItsName", "Gone", {"Keys"}, {wing}, {}, false, false, "Gone"},
-        {"AListThatCannotBeReadSaysSo", "Keys", {"Keys"}, {wing}, {}, false, true, "Keys", true},
+        {"AListThatCannotBeReadSaysSoOnTheStatusLine", "Keys", {"Keys"}, {wing}, {}, false, true, "Keys",
+            true},
         {"DisabledStillUsesAWing", frmTop::kDisableMidiInput, {wing}, {wing}, wing, true, false,
             frmTop::kDisableMidiInput},
         {"DisabledWithoutWingIsQuiet", frmTop::kDisableMidiInput, {"Keys"}, {}, {}, false, false,
@@ -113,15 +114,15 @@ TEST_F(DeskNeighboursTest, TheTopBarOpensTheChosenInputAndTheWingAsTheSettingsSa
         midi_->inputs = c.inputs;
         midi_->outputs = c.outputs;
         midi_->queryFails = c.listFails;
-        if (c.message)
-            dialogs().ok();
+        frmPlayBackManager::instance().setStatusCaption(QString());
         frmTop &top = frmTop::instance();
         top.initMidi();
         EXPECT_EQ(top.midiInputName(), c.opened);
         EXPECT_EQ(top.QuillmoraControlWing, c.wing);
         EXPECT_EQ(midi_->openOutputPort != nullptr, c.wing);
-        EXPECT_EQ(dialogs().messages(),
-            c.message ? std::vector<QString> {frmTop::kSelectInputDevice} : std::vector<QString> {});
+        EXPECT_TRUE(dialogs().messages().empty());
+        EXPECT_EQ(frmPlayBackManager::instance().windowTitle(),
+            c.unavailable ? frmTop::kMidiUnavailable + "midiInGetDevCaps has reported an error." : QString());
         EXPECT_EQ(ini("Midi Input Device", "Device Name"), c.storedAfter);
     }
 }

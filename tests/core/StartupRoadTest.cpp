@@ -632,14 +632,13 @@ TEST_F(StartupRoadTest, ADeskStartingWithNobodyAtItOutputsItsShowBeforeAnyBoxIsS
     EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
     EXPECT_TRUE(road.hardwareTimer.isActive());
 
-    dialogs().ok().ok();
+    dialogs().ok();
     EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
     EXPECT_TRUE(Main::instance().artNetEnabled());
     EXPECT_EQ(art_->destinations, QStringList {QStringLiteral("127.0.0.1")});
     EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
-    // Art-Net's own notice, then what the road held back.
-    EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {"ArtNet Output Device Detected and Enabled", frmTop::kSelectInputDevice}));
+    // Art-Net's own notice; a desk without MIDI says so on the status line, in no box.
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {"ArtNet Output Device Detected and Enabled"}));
     frmTop::instance().closeMIDI();
     installMidiDevices(nullptr);
 }

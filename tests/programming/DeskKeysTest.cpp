@@ -381,15 +381,18 @@ TEST_F(DeskKeysTest, ReleasingKey45TogglesAutoGoAndItsLight)
     p.cuelist().setWaitForGo(1, true);
     desk().currentPlayback = 1;
     sentBack().clear();
+    // The MIDI engine echoes every wing key of notes 33..95 back after the receivers, so
+    // the key's own press and release follow the panel's light.
     wing(45, 127);
-    EXPECT_TRUE(sentBack().empty());
+    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 127}})) << "the press changes nothing but is echoed";
     wing(45, 0);
     EXPECT_FALSE(p.cuelist().waitForGo(1));
-    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 64}}));
+    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 127}, {0x90, 45, 64}, {0x90, 45, 0}}));
+    sentBack().clear();
     wing(45, 127);
     wing(45, 0);
     EXPECT_TRUE(p.cuelist().waitForGo(1));
-    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 64}, {0x80, 45, 64}}));
+    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 127}, {0x80, 45, 64}, {0x90, 45, 0}}));
 }
 
 TEST_F(DeskKeysTest, TheFadeWheelMovesThePanelsFaderAndWithTheWingsShiftEveryPlayback)

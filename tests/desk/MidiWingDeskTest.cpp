@@ -1,0 +1,288 @@
+// The control wing on the button desk and on the group submasters, on a desk opened as the
+// program opens it, with the wing's messages coming from a driver's thread through the fake
+// input and the real hand-off: the page keys, the release-all key releasing a pressed button
+// down to 0 at the USB-DMX interface, the strip keys on the button the strip's fader is bound
+// to, and a wing strip moving a group submaster and with it the group's level at the port.
+#include "core/DeskState.h"
+#include "core/IniFile.h"
+#include "cuelist/SequenceFile.h"
+#include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
+#include "desk/frmPageSubmasters.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/MIDIEngine.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/MidiDevices.h"
+#include "platform/Slider.h"
+#include "platform/Twips.h"
+#include "show/Options.h"
+#include "support/FakeMidiDevices.h"
+#include "support/PlaybackFixture.h"
+#include "support/WindowChecks.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTest>
+
+using namespace quill;
+namespace dp = quill::deskPages;
+
+namespace {
+
+class MidiWingDeskTest : public test::OutputFixture {
+protected:
+    const QString show = QStringLiteral("Show");
+
+    void SetUp() override
+    {
+        OutputFixture::SetUp();
+        desk().currentShowName = show;
+        patchChannels(1, 8);
+        auto devices = std::make_unique<test::FakeMidiDevices>();
+        midi_ = devices.get();
+        midi_->inputs = {QStringLiteral("Keys"), frmTop::kControlWing};
+        midi_->outputs = {frmTop::kControlWing};
+        installMidiDevices(std::move(devices));
+    }
+    void TearDown() override
+    {
+        for (QWidget *popup = QApplication::activePopupWidget(); popup;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+        frmTop::instance().closeMIDI();
+        OutputFixture::TearDown();
+        installMidiDevices(nullptr);
+    }
+    void writeSequence(const QString &page, const QString &name, int channel, int level)
+    {
+        SequenceFile f;
+        f.homePlayback = QStringLiteral("0");
+        f.triggerText = QStringLiteral("1");
+        f.ownedChannels = QByteArray(512, '\0');
+        f.ownedChannels[channel - 1] = 1;
+        SequenceStep st;
+        st.levels = QByteArray(512, '\0');
+        st.levels[channel - 1] = char(level);
+        f.steps.push_back(st);
+        QDir().mkpath(dp::pageFolder(show, page));
+        ASSERT_TRUE(writeSequenceFile(QDir(dp::pageFolder(show, page)).filePath(name + ".QSQ"), f));
+    }
+    QString pageFile(const QString &page) const
+    {
+        return QDir(dp::pageFolder(show, page)).filePath(QStringLiteral("pageSetting.ini"));
+    }
+    // The desk and the MIDI devices, as the start-up opens them.
+    frmSequenceShortcuts &openDesk()
+    {
+        frmTop::instance().initMidi();
+        EXPECT_TRUE(frmTop::instance().QuillmoraControlWing);
+        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+        d.setGeometry(0, 0, 14025 / 15, 700);
+        d.show();
+        settle();
+        return d;
+    }
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    void wing(uint8_t status, uint8_t note, uint8_t velocity)
+    {
+        midi_->sendFromDriver(frmTop::kControlWing, {MidiMessage {status, note, velocity}});
+        while (MIDIEngine::pendingGoCount() > 0)
+            MIDIEngine::midiGoTimerProc();
+        settle();
+    }
+    static void clickAt(frmSequenceShortcuts &d, int i, double xTwips, double yTwips)
+    {
+        DeskButton *b = d.cmdSequence[size_t(i)];
+        ASSERT_TRUE(b->isVisible()) << "button " << i << " is not on the screen";
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier,
+            QPoint(twips::toPixelsRounded(xTwips), twips::toPixelsRounded(yTwips)));
+        settle();
+    }
+    int buttonIndex(const frmSequenceShortcuts &d, const QString &name) const
+    {
+        for (int i = 1; i <= d.currentPageButtonCount; ++i)
+            if (d.buttonName(i) == name)
+                return i;
+        ADD_FAILURE() << "no button " << name.toStdString();
+        return 0;
+    }
+    int runUntil(int channel, int level)
+    {
+        int seen = -1;
+        for (int t = 0; t < 400; ++t) {
+            const std::vector<int> out = tickAndRead(channel);
+            seen = out.empty() ? -1 : out.back();
+            if (seen == level)
+                break;
+        }
+        return seen;
+    }
+    test::FakeMidiDevices *midi_ = nullptr;
+};
+
+TEST_F(MidiWingDeskTest, PageKeysStepThePagesOnTheirRelease)
+{
+    for (const char *page : {"Page 1", "Page 2", "Page 3"})
+        writeSequence(page, QStringLiteral("Look"), 1, 100);
+    frmSequenceShortcuts &d = openDesk();
+    ASSERT_EQ(d.cmdPages.size(), 4u) << "Add New Page and three pages";
+    const auto page = [&] { return d.currentPage; };
+    EXPECT_EQ(page(), "Page 1");
+    wing(0x90, 99, 127);
+    EXPECT_EQ(page(), "Page 1") << "a page key's press does nothing on the desk";
+    wing(0x90, 99, 0);
+    EXPECT_EQ(page(), "Page 2");
+    wing(0x90, 104, 0);
+    EXPECT_EQ(page(), "Page 3");
+    wing(0x90, 104, 0);
+    EXPECT_EQ(page(), "Page 1") << "next from the last page";
+    wing(0x90, 97, 0);
+    EXPECT_EQ(page(), "Page 3") << "previous from the first page";
+    wing(0x90, 103, 0);
+    EXPECT_EQ(page(), "Page 3") << "page 6 of three pages does nothing";
+    // In Programming Mode a page key brings the desk back first.
+    frmTop::instance().cmdProgramingMode->click();
+    ASSERT_TRUE(frmTop::instance().programingMode);
+    wing(0x90, 98, 0);
+    EXPECT_FALSE(frmTop::instance().programingMode);
+    EXPECT_EQ(page(), "Page 1");
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(MidiWingDeskTest, TheReleaseAllKeyAndTheStripKeysWorkTheButtonsAtThePort)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    // The wing's first fader is bound to Wash on this page.
+    ASSERT_TRUE(IniFile::writeString(dp::midiShortcutsFile(show), "48,33", "Page 1", "Wash"));
+    frmSequenceShortcuts &d = openDesk();
+    EXPECT_EQ(d.wingStripButton(1), "Wash");
+    EXPECT_EQ(d.wingStripButton(2), "");
+    const int i = buttonIndex(d, "Wash");
+    clickAt(d, i, 562, 562);
+    ASSERT_EQ(d.buttonState(i), "on");
+    ASSERT_EQ(runUntil(3, 200), 200);
+    const int pb = d.returnPlaybackForButton("Wash");
+    frmPlayBackControl *p = frmPlayBackManager::instance().playbackWithNumber(pb);
+    ASSERT_NE(p, nullptr);
+
+    // Strip 1's fade-up key steps on its press and on its release.
+    const int fade = p->vsliderFadeTime->Value();
+    wing(0x90, 50, 127);
+    wing(0x90, 50, 0);
+    EXPECT_EQ(p->vsliderFadeTime->Value(), fade + 10);
+    wing(0x90, 51, 127);
+    EXPECT_EQ(p->vsliderFadeTime->Value(), fade + 5);
+    // Strip 2 has no button here: its keys change nothing.
+    wing(0x90, 55, 127);
+    EXPECT_EQ(p->vsliderFadeTime->Value(), fade + 5);
+
+    // The pause key holds the strip's playback, pressed again it runs on.
+    ASSERT_TRUE(p->getTimerStatus());
+    wing(0x90, 52, 127);
+    EXPECT_FALSE(p->getTimerStatus());
+    wing(0x90, 52, 0);
+    EXPECT_FALSE(p->getTimerStatus()) << "the release does nothing";
+    wing(0x90, 52, 127);
+    EXPECT_TRUE(p->getTimerStatus());
+
+    // Release-all: the button goes and its level fades to 0 at the interface; the key's
+    // LED follows the key through the echo.
+    midi_->openOutputPort->messages.clear();
+    wing(0x90, 46, 127);
+    EXPECT_EQ(midi_->openOutputPort->messages.front(), (std::array<uint8_t, 3> {0x90, 46, 127}));
+    EXPECT_FALSE(d.shortcutCollection.contains("Wash"));
+    EXPECT_EQ(runUntil(3, 0), 0);
+    test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-wing-released"));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(MidiWingDeskTest, AWingStripMovesItsGroupSubmasterAndTheGroupsLevelAtThePort)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    // One group holding the button.
+    const QString file = pageFile("Page 1");
+    for (const auto &[key, value] : std::vector<std::pair<const char *, const char *>> {
+             {"top", "300"}, {"left", "300"}, {"width", "3300"}, {"height", "1650"}, {"name", "Front"}})
+        ASSERT_TRUE(IniFile::writeString(file, "1", key, value));
+    ASSERT_TRUE(IniFile::writeString(file, "Wash", "x", "600"));
+    ASSERT_TRUE(IniFile::writeString(file, "Wash", "y", "600"));
+    ASSERT_TRUE(IniFile::writeString(file, "Wash", "group", "1"));
+    frmSequenceShortcuts &d = openDesk();
+    frmPageSubmasters &subs = frmPageSubmasters::instance();
+    ASSERT_EQ(d.pageGroupCount, 1);
+    ASSERT_EQ(subs.pageSubmasterCount, 1);
+    const int i = buttonIndex(d, "Wash");
+    clickAt(d, i, 562, 562);
+    ASSERT_EQ(runUntil(3, 200), 200);
+
+    // Strip 1's fader half-way: the group submaster, the desk's group dimmer and the level.
+    wing(0xB0, 48, 64);
+    EXPECT_EQ(subs.sldrGroupSubMaster[1]->Value(), 50);
+    EXPECT_EQ(d.sldrDimmer[1]->Value(), 50);
+    EXPECT_EQ(runUntil(3, 100), 100);
+    EXPECT_EQ(IniFile::readString(file, "1", "SubMaster", ""), "50") << "the group keeps its level";
+    // Its bump key: full while held, the level before on release.
+    wing(0x90, 48, 127);
+    EXPECT_EQ(runUntil(3, 200), 200);
+    wing(0x90, 48, 0);
+    EXPECT_EQ(subs.sldrGroupSubMaster[1]->Value(), 50);
+    EXPECT_EQ(runUntil(3, 100), 100);
+    // Strip 2 has no group on this page.
+    wing(0xB0, 53, 0);
+    EXPECT_EQ(runUntil(3, 100), 100);
+    test::saveWindowShot(&subs, QStringLiteral("frmPageSubmasters-wing-strip"));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(MidiWingDeskTest, TheWingsLabelsNameItsFadersAndButtonKeys)
+{
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    const std::vector<std::pair<const char *, const char *>> labels {{"48,33", "F::1"}, {"83,33", "F::8"},
+        {"0,1", "A::1"}, {"15,1", "A::16"}, {"0,2", "A::17"}, {"15,2", "A::32"}, {"49,33", ""}, {"16,1", ""},
+        {"48,1", ""}, {"0,3", ""}};
+    EXPECT_EQ(d.returnMidiWingString("48,33"), "") << "without a wing no key has a label";
+    frmTop::instance().initMidi();
+    for (const auto &[key, label] : labels)
+        EXPECT_EQ(d.returnMidiWingString(key), label) << key;
+}
+
+TEST_F(MidiWingDeskTest, TheSettingsWindowsMidiListOpensThePickedInput)
+{
+    Options &o = Options::instance();
+    o.show();
+    o.showPage(Options::MidiPage);
+    settle();
+    QComboBox *list = o.cmdSelectMidi;
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 4) << "the heading, Disable MIDI Input, Keys, the wing";
+    // The operator opens the list with the mouse and picks "Keys", two entries down.
+    QTest::mouseClick(list, Qt::LeftButton);
+    settle();
+    QAbstractItemView *view = list->view();
+    ASSERT_TRUE(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(frmTop::instance().midiInputName(), "Keys");
+    EXPECT_EQ(IniFile::readString(iniPath(), "Midi Input Device", "Device Name", ""), "Keys");
+    EXPECT_TRUE(frmTop::instance().QuillmoraControlWing) << "the wing's output is found all the same";
+    test::saveWindowShot(&o, QStringLiteral("Options-midi-input"));
+    // Messages now come from the picked input, not the wing's.
+    const int before = frmTop::instance().midiMessagesReceived;
+    midi_->sendFromDriver(frmTop::kControlWing, {MidiMessage {0x90, 1, 1}});
+    midi_->sendFromDriver(QStringLiteral("Keys"), {MidiMessage {0x90, 2, 2}});
+    EXPECT_EQ(frmTop::instance().midiMessagesReceived, before + 1);
+    EXPECT_EQ(frmTop::instance().note, "2");
+}
+
+} // namespace
