@@ -162,11 +162,29 @@ void DeskButton::paintEvent(QPaintEvent *)
         p.setFont(small);
         p.drawText(r.adjusted(2, 10, -2, 0), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("FADING OUT"));
     }
+    if (timerMark)
+        paintTimerMark(p);
     const QString bottom = extraText_.isEmpty() ? binding : extraText_;
     if (!bottom.isEmpty()) {
         p.setFont(small);
         p.drawText(r.adjusted(2, 0, -2, -3), Qt::AlignHCenter | Qt::AlignBottom, bottom);
     }
+}
+
+void DeskButton::paintTimerMark(QPainter &p) const
+{
+    // A small clock face in the top right corner, 20 twips in from the top and the right.
+    const double inset = twips::inPixels(20);
+    const double side = twips::inPixels(180);
+    const QRectF dial(width() - inset - side, inset, side, side);
+    p.save();
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(dial);
+    const QPointF centre = dial.center();
+    p.drawLine(centre, QPointF(centre.x(), dial.top() + side * 0.2));
+    p.drawLine(centre, QPointF(dial.right() - side * 0.25, centre.y()));
+    p.restore();
 }
 
 void DeskButton::mousePressEvent(QMouseEvent *event)

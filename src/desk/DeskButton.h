@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace quill {
 
 // One button control of the desk's pool: a square picture that shows the button's face,
@@ -18,6 +20,7 @@ public:
     int32_t index() const { return index_; }
     QString tag; // the state text
     QString binding; // the key or MIDI note printed at the bottom
+    bool timerMark = false; // the button has a switch-on time (button timers)
     frmSequenceShortcuts::Face face() const { return face_; }
     bool fading() const { return fading_; }
     void setFace(frmSequenceShortcuts::Face face, bool fading, const QString &extraText);
@@ -31,6 +34,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void paintTimerMark(QPainter &p) const;
     frmSequenceShortcuts &desk_;
     int32_t index_;
     frmSequenceShortcuts::Face face_ = frmSequenceShortcuts::Face::Off;

@@ -494,7 +494,7 @@ void frmSequenceShortcuts::doneWithFade(bool byPass)
         refreshPending_ = true;
         return;
     }
-    refreshPage();
+    refreshCurrentlyPlaying();
 }
 
 void frmSequenceShortcuts::checkDoneWithFadeDelay()
@@ -502,7 +502,7 @@ void frmSequenceShortcuts::checkDoneWithFadeDelay()
     if (!refreshPending_)
         return;
     refreshPending_ = false;
-    refreshPage();
+    doneWithFade(true);
 }
 
 void frmSequenceShortcuts::refreshPageOnly()
@@ -842,6 +842,7 @@ void frmSequenceShortcuts::drawButtonFace(int32_t index, bool fading, const QStr
     if (index < 0 || index >= int32_t(cmdSequence.size()))
         return;
     DeskButton *b = cmdSequence[size_t(index)];
+    b->timerMark = index > 0 && hasTimerMark(b->toolTip());
     b->setFace(b->face(), fading, text);
     if (controlWingEnabled() && isVisible()) {
         // The wing's key of the button's MIDI binding shows whether it is on.
