@@ -66,12 +66,18 @@ QLabel *makeHeading(QWidget *parent, const QString &name, const QString &caption
     return label;
 }
 
-QGroupBox *makeDays(QWidget *parent, const QString &frameName, const QString &boxName,
+QGroupBox *makeDays(QWidget *parent, const QString &frameName, const QString &boxName, int32_t checkedColour,
     std::array<QPushButton *, buttonTimers::kDayCount> &boxes)
 {
     auto *frame = new QGroupBox(QStringLiteral("Days"), parent);
     frame->setObjectName(frameName);
     setColours(frame, kBackColour, kWhite);
+    // A checked day must be told apart across the room: it takes its side's colour.
+    frame->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: #5a5a5a; color: white; border: 1px solid "
+                       "#202020; border-radius: 3px; padding: 2px; }"
+                       "QPushButton:checked { background-color: %1; border: 2px solid white; }")
+            .arg(fromColourNumber(checkedColour).name()));
     auto *column = new QVBoxLayout(frame);
     column->setSpacing(2);
     QFont f(QStringLiteral("Arial"));
@@ -115,10 +121,12 @@ frmAddTimer::frmAddTimer()
 
     lblOnAt = makeHeading(this, QStringLiteral("lblOnAt"), QStringLiteral("Turn On At:"), kOnColour);
     DTPickerON = makePicker(this, QStringLiteral("DTPickerON"));
-    fraDaysOn = makeDays(this, QStringLiteral("fraDaysOn"), QStringLiteral("chkDailyOn"), chkDailyOn);
+    fraDaysOn
+        = makeDays(this, QStringLiteral("fraDaysOn"), QStringLiteral("chkDailyOn"), kOnColour, chkDailyOn);
     lblOffAT = makeHeading(this, QStringLiteral("lblOffAT"), QStringLiteral("Turn OFF At:"), kOffColour);
     DTPickeroff = makePicker(this, QStringLiteral("DTPickeroff"));
-    fraDaysOff = makeDays(this, QStringLiteral("fraDaysOff"), QStringLiteral("chkDailyOff"), chkDailyOff);
+    fraDaysOff = makeDays(
+        this, QStringLiteral("fraDaysOff"), QStringLiteral("chkDailyOff"), kOffColour, chkDailyOff);
     cmdAddTimer = new ButtonPlus(QStringLiteral("Done / SaveTimer Settings"), this);
     cmdAddTimer->setObjectName(QStringLiteral("cmdAddTimer"));
     cmdAddTimer->setThemeColor(kGreenTheme);

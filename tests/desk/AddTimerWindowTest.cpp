@@ -14,7 +14,9 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
+#include "platform/Trash.h"
 #include "platform/Twips.h"
+#include "support/FakeTrash.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
 
@@ -434,6 +436,30 @@ TEST_F(AddTimerWindowTest, ABrokenEntryOpensWithOneMessageAndEverythingElseKept)
     EXPECT_EQ(value("Page 1,Strobe", "TimeOnMonday"), QStringLiteral("07:30 AM,Monday"));
     EXPECT_EQ(value("07:30 AM,Monday", "Button"), QStringLiteral("Strobe"));
     EXPECT_EQ(value("09:00 PM,Daily", "Button"), QStringLiteral("Wash")) << "another button's timer stays";
+}
+
+TEST_F(AddTimerWindowTest, ADeletedButtonTakesItsTimersAlong)
+{
+    installTrash(std::make_unique<test::FakeTrash>(programPath(QStringLiteral("trash"))));
+    writeSequence("Page 1", "Strobe", 3, 200);
+    writeTimers("[08:15 PM,Daily]\r\nPageName=Page 1\r\nButton=Strobe\r\nStatus=ON\r\n"
+                "[Page 1,Strobe]\r\nTimeOnDaily=08:15 PM,Daily\r\nActive=True\r\n"
+                "[09:00 PM,Daily]\r\nPageName=Page 1\r\nButton=Wash\r\nStatus=OFF\r\n");
+    frmSequenceShortcuts &d = openDesk();
+    ASSERT_TRUE(button(d, "Strobe"));
+    EXPECT_TRUE(button(d, "Strobe")->timerMark);
+    DeskButton *b = button(d, "Strobe");
+    QTest::mouseClick(b, Qt::RightButton, Qt::NoModifier, b->rect().center());
+    settle();
+    ASSERT_TRUE(d.clkMenu->isVisible());
+    dialogs().answer(DialogAnswer::Yes);
+    QTest::mouseClick(
+        d.clkMenu, Qt::LeftButton, Qt::NoModifier, d.clkMenu->actionGeometry(d.clkDeleteShortcut).center());
+    settle();
+    EXPECT_FALSE(button(d, "Strobe"));
+    // A new button of the old name must not be pressed by the old timer.
+    EXPECT_EQ(sections(), QStringList {QStringLiteral("09:00 PM,Daily")});
+    installTrash(nullptr);
 }
 
 TEST_F(AddTimerWindowTest, FadeOutsEndingInOneTickRefreshThePageAtMostTwice)
