@@ -110,11 +110,10 @@ void frmPlayBackControl::applyTickResult(const TickResult &r)
         endFadeErrorRepeats();
 
     if (r.fadeOutEnded) {
-        // The shortcut buttons learn the end of the fade-out while the file is still
-        // named; what the sliders would show is over with the playback.
+        // The shortcut buttons' fade-out text ends while the file is still named; what the
+        // sliders would show is over with the playback.
         showFadeOutProgress();
         dropTransitionDisplay();
-        frmSequenceShortcuts::instance().doneWithFade(false);
         clearsequence();
         engine_.setManualCrossfade(false);
         engine_.setOverRideCrossFadeTimes(false);
@@ -122,6 +121,9 @@ void frmPlayBackControl::applyTickResult(const TickResult &r)
         playbackPriority = 5;
         hide();
         desk().currentPlayback = frmPlayBackManager::instance().returnFirstPlayback();
+        // Told once the playback has let its sequence go: the desk's refresh that this may
+        // run at once must find the button off.
+        frmSequenceShortcuts::instance().doneWithFade(false);
         return;
     }
     if (r.transitionEnded) {

@@ -3,6 +3,7 @@
 #include "core/DeskError.h"
 #include "core/IniFile.h"
 #include "core/SafeFile.h"
+#include "desk/ButtonTimers.h"
 #include "desk/DeskPages.h"
 #include "desk/PageSettings.h"
 #include "desk/SequenceListFile.h"
@@ -16,7 +17,6 @@ namespace quill {
 namespace {
 
 const QString kStatusFile = QStringLiteral("shortcutsStatus.ini");
-const QString kTimersFile = QStringLiteral("buttonTimers.ini");
 const QString kTrigger = QStringLiteral("Trigger");
 const QString kLocked = QStringLiteral("Locked");
 
@@ -119,7 +119,7 @@ QString ButtonCommands::statusFile() const
 
 QString ButtonCommands::timersFile() const
 {
-    return QDir(showFolder_).filePath(kTimersFile);
+    return ButtonTimers::fileOfShow(show_);
 }
 
 bool ButtonCommands::isSafeName(const QString &name)
@@ -336,19 +336,7 @@ QString ButtonCommands::carryButtonEntries(
     }
     keep(status.save());
 
-    IniEdit timers(timersFile());
-    const QString oldRecord = page + QLatin1Char(',') + oldName;
-    const QString newRecord = page + QLatin1Char(',') + newName;
-    const QStringList recordKeys = timers.ini().keys(oldRecord);
-    for (const QString &key : recordKeys)
-        timers.set(newRecord, key, timers.ini().value(oldRecord, key).value_or(QString()));
-    timers.removeSection(oldRecord);
-    for (const QString &section : timers.ini().sectionNames()) {
-        if (timers.value(section, QStringLiteral("PageName")).trimmed() == page.trimmed()
-            && timers.value(section, QStringLiteral("Button")) == oldName)
-            timers.set(section, QStringLiteral("Button"), newName);
-    }
-    keep(timers.save());
+    keep(ButtonTimers(timersFile()).rename(page, oldName, newName));
     return firstError;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace quill {
 
 // One button control of the desk's pool: a square picture that shows the button's face,

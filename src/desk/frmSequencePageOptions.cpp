@@ -3,6 +3,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "desk/ButtonCommands.h"
+#include "desk/ButtonTimers.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
@@ -134,8 +135,15 @@ void frmSequencePageOptions::cmdMove_Click()
             : QStringLiteral("Would you like to DELETE the copy of the shortcut on this page");
         if (dialogs().messageBox(question, MsgButtons::YesNo) == DialogAnswer::Yes) {
             QString error;
-            if (!commands.removeMovedSource(currentPageName, name, copy.kind, &error))
+            if (!commands.removeMovedSource(currentPageName, name, copy.kind, &error)) {
                 showMessage(error);
+            } else {
+                // The timers go with the button to its new page.
+                const ButtonTimers timers(ButtonTimers::fileOfShow(desk().currentShowName));
+                error = timers.move(currentPageName, name, target, copy.targetName.trimmed());
+                if (!error.isEmpty())
+                    showMessage(QStringLiteral("Error in Move/copy Button: ") + error);
+            }
         }
         shortcuts.placeCopiedButton(target, copy.targetName.trimmed());
         unload();

@@ -466,7 +466,7 @@ void frmSequenceShortcuts::doneWithFade(bool byPass)
         refreshPending_ = true;
         return;
     }
-    refreshPage();
+    refreshCurrentlyPlaying();
 }
 
 void frmSequenceShortcuts::checkDoneWithFadeDelay()
@@ -474,7 +474,7 @@ void frmSequenceShortcuts::checkDoneWithFadeDelay()
     if (!refreshPending_)
         return;
     refreshPending_ = false;
-    refreshPage();
+    doneWithFade(true);
 }
 
 void frmSequenceShortcuts::refreshPageOnly()

@@ -4,6 +4,7 @@
 #include "desk/ButtonCommands.h"
 #include "desk/ButtonFace.h"
 #include "desk/ButtonGroups.h"
+#include "desk/ButtonTimers.h"
 #include "desk/DeskPages.h"
 #include "desk/SequenceCollection.h"
 #include "engine/OutputClock.h"
@@ -566,6 +567,40 @@ public:
     // END save members
 
     // BEGIN timers members
+    // Every 26th output tick: the show's button timer of the current minute (Daily first,
+    // else today's weekday) is carried out once in that minute, right after the tick, by
+    // fireButtonTimerEvent; the same action the next day fires again.
+    void checkTimers();
+    // The timer's button of its own page is clicked when it is off and the flag says on, or
+    // on and the flag says off; its page is shown first. A page or button that is not
+    // there, or a sequence file that has gone, is said once on the status line.
+    void fireButtonTimerEvent(const QString &page, const QString &button, bool switchOn);
+    // The button of the shown page has a switch-on time: its face carries the timer mark.
+    bool hasTimerMark(const QString &name) const;
+    // The marks are read from the file again at the next face drawn.
+    void forgetTimerMarks() { timerMarks_.read = false; }
+    const QString &lastTimerEventKey() const { return timerFiring_.lastTimerEventKey(); }
+    // The last problem of the timers said on the status line.
+    const QString &lastTimerProblem() const { return lastTimerProblem_; }
+
+private:
+    // The timers' own state: said once on the status line, never as a box from the tick.
+    void reportTimerProblem(const QString &text);
+    TimerFiring timerFiring_;
+    QString lastTimerProblem_;
+    struct TimerMarks {
+        bool read = false;
+        QString file;
+        QString page;
+        QDateTime modified;
+        qint64 size = -1;
+        QSet<QString> names; // lower case
+    };
+    mutable TimerMarks timerMarks_;
+    ClockChore<frmSequenceShortcuts> timerCheck_ {
+        outputClock(), OutputClock::Stage::SlowChores, *this, &frmSequenceShortcuts::checkTimers};
+
+public:
     // END timers members
 
     // BEGIN faces members

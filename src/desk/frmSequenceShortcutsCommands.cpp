@@ -10,6 +10,7 @@
 #include "desk/DeskPages.h"
 #include "desk/PageSettings.h"
 #include "desk/ShortcutBindings.h"
+#include "desk/frmAddTimer.h"
 #include "desk/frmSequencePageOptions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
@@ -44,7 +45,6 @@ const QString kNoPresets = QStringLiteral(" No Presets Embedded Into This Sequen
 
 // The parts of the desk a command waits for while its window is still to come.
 const QString kAssignmentDialog = QStringLiteral("The keyboard and MIDI assignment dialog");
-const QString kButtonTimers = QStringLiteral("The button timers (\"Add Timer\")");
 
 // The top bar when it has been made. It makes the desk while it is made itself, so the
 // desk only looks for it and never makes it.
@@ -442,6 +442,11 @@ void frmSequenceShortcuts::clkDeleteShortcut_Click()
                 shortcutBindings::deleteOldMidiAssignment(desk().currentShowName, page, name,
                     note.section(QLatin1Char(','), 0, 0), note.section(QLatin1Char(','), 1, 1));
             deletePagePosition(name);
+            // A later button of the same name must not inherit the timers.
+            const QString timers
+                = ButtonTimers(ButtonTimers::fileOfShow(desk().currentShowName)).remove(page, name);
+            if (!timers.isEmpty())
+                showMessage(QStringLiteral("Error Deleting Button: ") + timers);
         }
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Deleting Button: ") + describeError(e));
@@ -489,7 +494,25 @@ void frmSequenceShortcuts::clkRefreshButtonSequecne_Click()
 
 void frmSequenceShortcuts::clkSetTimer_Click()
 {
-    notices::notBuiltYet(clkSetTimer->text().trimmed(), kButtonTimers);
+    try {
+        if (lastButtonIndex <= 0 || lastButtonName.isEmpty())
+            return;
+        // One dialog at a time: the one still open for another button saves and goes first,
+        // unless its time is taken, when it stays to be corrected.
+        if (frmAddTimer::isLoaded()) {
+            frmAddTimer &open = frmAddTimer::instance();
+            if (!open.close())
+                return;
+        }
+        frmAddTimer &dialog = frmAddTimer::instance();
+        dialog.update(currentPage, lastButtonName);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error in Set To Timer:") + describeError(e));
+    }
 }
 
 // ---- Bump Button ----

@@ -4,11 +4,14 @@
 // the scene list of a playing button, and the binding lookups the labels and menus use.
 #include "desk/frmSequenceShortcuts.h"
 
+#include "desk/ButtonTimers.h"
+
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/ButtonFace.h"
+#include "desk/ButtonTimers.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
 #include "desk/PageSettings.h"
@@ -34,10 +37,6 @@ QString loadedName(const QString &page, const QString &name)
         + QStringLiteral(".QSQ");
 }
 
-QString timersFile()
-{
-    return QDir(deskPages::showFolder(desk().currentShowName)).filePath(QStringLiteral("buttonTimers.ini"));
-}
 
 } // namespace
 
@@ -47,9 +46,10 @@ QString timersFile()
 
 bool frmSequenceShortcuts::isButtonTimerActive(const QString &name, const QString &page) const
 {
-    const QString active = miscGlobalFunctions::readIniString(
-        timersFile(), page + QLatin1Char(',') + name, QStringLiteral("Active"), QStringLiteral("False"));
-    return active.trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+    // The shown page's marks are read once per change of the file, not once per face.
+    if (page == currentPage)
+        return hasTimerMark(name);
+    return ButtonTimers(ButtonTimers::fileOfShow(desk().currentShowName)).activeButtons(page).contains(name.toLower());
 }
 
 buttonFace::Inputs frmSequenceShortcuts::faceInputs(int32_t index, bool fading) const

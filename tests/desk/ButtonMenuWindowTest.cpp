@@ -392,7 +392,6 @@ TEST_F(ButtonMenuWindowTest, CommandsOfLaterPartsAnswerInOneLine)
         QAction *item;
         QString part;
     } cases[] {
-        {d.clkSetTimer, QStringLiteral("The button timers (\"Add Timer\")")},
         {d.clkKeyboardShortcuts, QStringLiteral("The keyboard and MIDI assignment dialog")},
         {d.clkAssignMidiNote, QStringLiteral("The keyboard and MIDI assignment dialog")},
     };
