@@ -4,8 +4,6 @@
 // the scene list of a playing button, and the binding lookups the labels and menus use.
 #include "desk/frmSequenceShortcuts.h"
 
-#include "desk/ButtonTimers.h"
-
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
