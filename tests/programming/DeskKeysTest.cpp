@@ -6,6 +6,7 @@
 #include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
+#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/fogController.h"
 #include "masters/frmFogControl.h"
@@ -448,8 +449,6 @@ TEST_F(DeskKeysTest, OutsideProgrammingModeTheProgrammingKeysSwitchToItFirstByIt
     for (const Case &c : cases) {
         SCOPED_TRACE(c.note);
         top.programingMode = false;
-        if (c.note == 39)
-            dialogs().cancelFile(); // the save asks for its file
         note(c.note, c.velocity);
         EXPECT_EQ(top.programingMode, c.switches);
     }
@@ -507,9 +506,9 @@ TEST_F(DeskKeysTest, TheSaveKeyIsRefusedWhereTheUserModeRefusesSaving)
         EXPECT_EQ(p.cuelist().stepCount(), 0) << "no first scene recorded, no save dialog";
     }
     userModes::applyMode(userModes::kProgrammerUser, false);
-    dialogs().cancelFile();
     EXPECT_TRUE(note(39, 127));
-    EXPECT_EQ(dialogs().shown().size(), 1u);
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    EXPECT_TRUE(sequenceProperties::instance().isVisible()) << "the save dialog opens";
     EXPECT_EQ(p.cuelist().stepCount(), 1) << "a first scene for the save";
 }
 

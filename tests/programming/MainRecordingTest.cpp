@@ -2,6 +2,7 @@
 // changes, Record Over, Record and Add, Save Multi and the Static Snapshot.
 #include "core/DeskState.h"
 #include "desk/frmMultiWizard.h"
+#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/clsPalettePreset.h"
 #include "platform/ButtonPlus.h"
@@ -300,7 +301,6 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
     one.palettePreset().myEventCollection->push_back(event(QStringLiteral("Color"), 2, "1,2,"));
     two.palettePreset().myEventCollection->push_back(event(QStringLiteral("Gobo"), 1, "4,"));
     d.currentPlayback = 1;
-    dialogs().cancelFile();
 
     Main &panel = Main::instance();
     EXPECT_EQ(panel.cmdBPM->text(), QStringLiteral("Static Snapshot"));
@@ -319,8 +319,11 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
         EXPECT_EQ(snap->cuelist().level(c, 1), 10 * c) << c;
     EXPECT_EQ(snap->returnCollection()->size(), 2u);
     EXPECT_EQ(one.engine().timerStatus(), -1) << "the playbacks it took from keep running";
-    ASSERT_EQ(dialogs().shown().size(), 1u);
-    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Save Sequence File"));
+    // The save dialog is offered for the snapshot's playback.
+    EXPECT_TRUE(dialogs().shown().empty());
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    EXPECT_TRUE(sequenceProperties::instance().isVisible());
+    EXPECT_EQ(sequenceProperties::instance().playback, 3);
 
     panel.cmdBPM_MouseUp();
     EXPECT_EQ(panel.cmdBPM->themeColor(), 0x404040);
@@ -329,7 +332,6 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
 TEST_F(MainRecordingTest, ASnapshotOfNothingRecordsAnEmptyStep)
 {
     // Taken with the right mouse button on the button itself.
-    dialogs().cancelFile();
     Main &panel = Main::instance();
     panel.show();
     QTest::mouseClick(panel.cmdBPM, Qt::RightButton);
