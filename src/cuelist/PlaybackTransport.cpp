@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "cuelist/PlaybackSequenceSupport.h"
 #include "cuelist/clsBpmTimer.h"
+#include "desk/Shortcuts.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -218,9 +219,10 @@ void frmPlayBackControl::refreshPlaybackStatusOnShortcuts()
         return;
     const qsizetype prefix = (programFolder() + QStringLiteral("\\Sequences\\")).size();
     const QString relative = theSequenceFilename.right(theSequenceFilename.size() - prefix);
-    // The master shortcuts mark it too (Shortcuts.checkActivePlaybacks) once the button
-    // desk's master shortcuts exist.
     checkActivePlaybacks(relative);
+    // The master shortcuts mark it too; a window not loaded yet marks at its load.
+    if (Shortcuts::isLoaded())
+        Shortcuts::instance().checkActivePlaybacks(relative);
 }
 
 void frmPlayBackControl::setWaitForGO(bool theValue)

@@ -3,6 +3,7 @@
 // call into the layout's or the button desk's own module.
 #include "core/DeskState.h"
 #include "desk/MasterShortcutRemoval.h"
+#include "desk/Shortcuts.h"
 #include "layout/FixtureClipboard.h"
 #include "layout/FixtureGroups.h"
 #include "layout/FixtureLayout.h"
@@ -115,6 +116,9 @@ void Main::pastefixseqwopanandtilt_Click()
 void Main::removepath_Click()
 {
     masterShortcuts::removeShortcut(desk(), editedShortcutIndex);
+    // The master shortcuts window shows the button unassigned.
+    if (Shortcuts::isLoaded())
+        Shortcuts::instance().clearButton(editedShortcutIndex);
 }
 // END fixture command members
 

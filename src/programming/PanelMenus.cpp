@@ -3,6 +3,7 @@
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/Shortcuts.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/ShapeGeneratorWin.h"
 #include "engine/InterfaceSearch.h"
@@ -287,6 +288,9 @@ void Main::PanelMenus::showSubmasterPanel()
 
 void Main::PanelMenus::showMasterShortcuts()
 {
+    Shortcuts &window = Shortcuts::instance();
+    window.show();
+    Formontop::setFormOnTop(&window, Formontop::kTopmost);
     recordWindowOpened(QStringLiteral("Shortcuts"));
 }
 

@@ -319,9 +319,10 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
         EXPECT_EQ(snap->cuelist().level(c, 1), 10 * c) << c;
     EXPECT_EQ(snap->returnCollection()->size(), 2u);
     EXPECT_EQ(one.engine().timerStatus(), -1) << "the playbacks it took from keep running";
+    // The save dialog is offered for the snapshot's playback.
     EXPECT_TRUE(dialogs().shown().empty());
-    ASSERT_TRUE(sequenceProperties::isLoaded() && sequenceProperties::instance().isVisible())
-        << "the save dialog names the button";
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    EXPECT_TRUE(sequenceProperties::instance().isVisible());
     EXPECT_EQ(sequenceProperties::instance().playback, 3);
 
     panel.cmdBPM_MouseUp();
