@@ -315,8 +315,8 @@ TEST_F(DeskKeysTest, WhileAPresetIsNamedFromTheCurrentLookKey42CreatesItInsteadO
     EXPECT_EQ(p.cuelist().stepCount(), 2) << "no scene was recorded";
     EXPECT_FALSE(dialog.isVisible()) << "the preset was created and the dialog closed";
     bool written = false;
-    for (QDirIterator it(programPath(QStringLiteral("Palettes")), {QStringLiteral("Wing Look.USF")}, QDir::Files,
-             QDirIterator::Subdirectories);
+    for (QDirIterator it(programPath(QStringLiteral("Palettes")), {QStringLiteral("Wing Look.USF")},
+             QDir::Files, QDirIterator::Subdirectories);
          it.hasNext(); it.next())
         written = true;
     EXPECT_TRUE(written) << "the preset file was written";
@@ -381,15 +381,18 @@ TEST_F(DeskKeysTest, ReleasingKey45TogglesAutoGoAndItsLight)
     p.cuelist().setWaitForGo(1, true);
     desk().currentPlayback = 1;
     sentBack().clear();
+    // The MIDI engine echoes every wing key of notes 33..95 back after the receivers, so
+    // the key's own press and release follow the panel's light.
     wing(45, 127);
-    EXPECT_TRUE(sentBack().empty());
+    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 127}})) << "the press changes nothing but is echoed";
     wing(45, 0);
     EXPECT_FALSE(p.cuelist().waitForGo(1));
-    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 64}}));
+    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 127}, {0x90, 45, 64}, {0x90, 45, 0}}));
+    sentBack().clear();
     wing(45, 127);
     wing(45, 0);
     EXPECT_TRUE(p.cuelist().waitForGo(1));
-    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 64}, {0x80, 45, 64}}));
+    EXPECT_EQ(sentBack(), (Bytes {{0x90, 45, 127}, {0x80, 45, 64}, {0x90, 45, 0}}));
 }
 
 TEST_F(DeskKeysTest, TheFadeWheelMovesThePanelsFaderAndWithTheWingsShiftEveryPlayback)
