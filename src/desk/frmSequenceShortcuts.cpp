@@ -662,6 +662,8 @@ void frmSequenceShortcuts::removeAllButtonCollections()
     shortcutCollection.clear();
     multiButtons.clear();
     autoPilotButtons.clear();
+    multiCollection.clear();
+    activeMultiNames.clear();
     refreshPage();
 }
 

@@ -11,6 +11,7 @@
 #include "desk/ButtonPress.h"
 #include "desk/DeskButton.h"
 #include "desk/PageSettings.h"
+#include "desk/frmStartWizard.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
@@ -101,9 +102,10 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
                 showMessage(QStringLiteral("Auto-pilot buttons come with the desk's auto-pilot stepping."));
             break;
         case Action::MultiOn:
+            multiButtonOn(index, d.stack);
+            break;
         case Action::MultiOff:
-            if (!restoreRunning)
-                showMessage(QStringLiteral("Multi buttons come with the desk's multi buttons at run time."));
+            multiButtonOff(index);
             break;
         case Action::TimelineOn:
         case Action::TimelineOff:
@@ -119,6 +121,8 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
 void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag, int32_t crossFade)
 {
     try {
+        // While the Auto Pilot wizard collects, every press becomes a step.
+        recordPressInList(index, stackFlag);
         const QString state = buttonState(index);
         const QString name = buttonName(index).trimmed();
         auto &manager = frmPlayBackManager::instance();
@@ -251,9 +255,10 @@ void frmSequenceShortcuts::releaseAllAndCreateNew(bool release)
 {
     if (!release) {
         currentMultiEditing.clear();
-        showMessage(QStringLiteral("Making a new button here comes with the desk's new-button wizard."));
+        frmStartWizard::openTask();
         return;
     }
+    releaseAllMultiOnPage(0, true);
     releaseAllOnPage(-1);
     stopTimelineButtons();
 }
