@@ -134,8 +134,10 @@ void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag,
                 showMessage(QStringLiteral("The sequence of button \"%1\" is missing: %2").arg(name, file));
                 return;
             }
-            if (stackFlag != 1)
+            if (stackFlag != 1) {
+                releaseAllMultiOnPage(index, false);
                 releaseAllOnPage(index);
+            }
             auto record = std::make_shared<clsSequence>();
             const QPointF at = buttonPlace(index);
             const int32_t group = returnGroupAtPoint(at.x(), at.y());

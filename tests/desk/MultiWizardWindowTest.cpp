@@ -485,6 +485,35 @@ TEST_F(MultiWizardWindowTest, AMultiButtonPlaysItsMembersOnPlaybacksAndASecondPr
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
+TEST_F(MultiWizardWindowTest, ASequenceButtonThatReleasesSwitchesOffTheRunningMultiAStackedOneDoesNot)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    writeSequence("Page 1", "Fill", 4, 90);
+    writeSequence("Page 2", "Spot", 5, 150);
+    SequenceCollection members;
+    auto spot = std::make_shared<clsSequence>();
+    spot->setTheName("Spot");
+    spot->setMyPage("Page 2");
+    members.append(spot);
+    QString error;
+    ASSERT_TRUE(multiButtons::writeList(pageFile("Page 1", "Both.MUL"), members, false, &error));
+    frmSequenceShortcuts &d = openDesk();
+    clickAt(d, buttonIndex(d, "Both"), 562, 200);
+    ASSERT_EQ(d.buttonState(buttonIndex(d, "Both")), QStringLiteral("multi on"));
+    EXPECT_EQ(runUntil(5, 150), 150);
+
+    clickAt(d, buttonIndex(d, "Fill"), 562, 700); // stacked
+    EXPECT_EQ(d.buttonState(buttonIndex(d, "Both")), QStringLiteral("multi on"));
+    EXPECT_EQ(level(5), 150);
+
+    clickAt(d, buttonIndex(d, "Wash"), 562, 100); // releases the page first
+    EXPECT_EQ(d.buttonState(buttonIndex(d, "Both")), QStringLiteral("multi off"));
+    EXPECT_TRUE(d.activeMultiNames.isEmpty());
+    EXPECT_FALSE(d.shortcutCollection.contains("Spot"));
+    EXPECT_EQ(runUntil(5, 0), 0) << "the multi's member fades out";
+    EXPECT_EQ(runUntil(3, 200), 200) << "the pressed button plays";
+}
+
 TEST_F(MultiWizardWindowTest, AMultiWhoseMemberHasGoneStillPlaysTheRestAndStaysConsistent)
 {
     writeSequence("Page 1", "Wash", 3, 200);
