@@ -1,24 +1,184 @@
 #include "desk/frmMultiWizard.h"
 
+#include "core/DeskError.h"
+#include "desk/MultiButtons.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "platform/DialogService.h"
+#include "platform/Twips.h"
 #include "show/WindowRegistry.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
 namespace quill {
+namespace {
+
+QPointer<frmMultiWizard> &instanceSlot()
+{
+    static QPointer<frmMultiWizard> window;
+    return window;
+}
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(twips::toPixelsRounded(left, top, width, height));
+}
+
+const QString kNormalInstruction = QStringLiteral("On the pages above press/stack all the Sequence buttons "
+                                                  "you would like to include into the Multi Button.  "
+                                                  "Then Press the Save Button to save the Multi Button.");
+const QString kAllPlaybacksInstruction = QStringLiteral(
+    "All active sequences on all playbacks will be saved, saving the entire look you currently have. Please "
+    "enter a name for this look below.");
+
+} // namespace
 
 frmMultiWizard &frmMultiWizard::instance()
 {
-    return singletonWindow<frmMultiWizard>();
+    QPointer<frmMultiWizard> &slot = instanceSlot();
+    if (!slot) {
+        slot = new frmMultiWizard();
+        registerWindow(slot);
+    }
+    return *slot;
+}
+
+bool frmMultiWizard::isLoaded()
+{
+    return !instanceSlot().isNull();
+}
+
+void frmMultiWizard::unload()
+{
+    QPointer<frmMultiWizard> &slot = instanceSlot();
+    if (!slot)
+        return;
+    frmMultiWizard *w = slot;
+    slot = nullptr;
+    w->wizardMode.clear();
+    w->hide();
+    w->deleteLater();
 }
 
 frmMultiWizard::frmMultiWizard()
 {
     setObjectName(QStringLiteral("frmMultiWizard"));
     setWindowTitle(QStringLiteral("Multi Button Wizard"));
+    setWindowFlags(
+        Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twips::toPixelsRounded(kWidth), twips::toPixelsRounded(kHeight));
+
+    lblTitle = new QLabel(QStringLiteral("~Multi Button Wizard~"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setAlignment(Qt::AlignCenter);
+    lblTitle->setStyleSheet(QStringLiteral("color: white; background: #800000; font-weight: bold;"));
+    place(lblTitle, 0, 0, kWidth, 420);
+
+    lblInstuctions = new QLabel(kNormalInstruction, this);
+    lblInstuctions->setObjectName(QStringLiteral("lblInstuctions"));
+    lblInstuctions->setWordWrap(true);
+    lblInstuctions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(lblInstuctions, 120, 540, kWidth - 240, 1260);
+
+    // The name box shows the multi being edited, else the grey placeholder.
+    const QString editing = frmSequenceShortcuts::instance().currentMultiEditing.trimmed();
+    txtFileName = new QLineEdit(editing.isEmpty() ? placeholder() : editing, this);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName->setAlignment(Qt::AlignCenter);
+    QFont f = txtFileName->font();
+    f.setBold(true);
+    txtFileName->setFont(f);
+    txtFileName->setStyleSheet(QStringLiteral("color: grey;"));
+    txtFileName->installEventFilter(this);
+    place(txtFileName, 120, 1920, kWidth - 240, 375);
+
+    cmdBack = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdBack->setObjectName(QStringLiteral("cmdBack"));
+    place(cmdBack, 120, 2520, 1215, 450);
+    cmdBack->hide();
+    cmdNext = new QPushButton(QStringLiteral("Save"), this);
+    cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    place(cmdNext, kWidth - 120 - 1215, 2520, 1215, 450);
+    connect(cmdNext, &QPushButton::clicked, this, &frmMultiWizard::cmdNext_Click);
 }
 
 void frmMultiWizard::setWizardMode(const QString &themode)
 {
-    if (!themode.isEmpty())
-        wizardMode = themode;
+    if (themode.isEmpty())
+        return;
+    wizardMode = themode;
+    lblInstuctions->setText(kAllPlaybacksInstruction);
+    lblTitle->setText(QStringLiteral("Multi From all Playbacks"));
+}
+
+void frmMultiWizard::startTyping()
+{
+    txtFileName->setStyleSheet(QStringLiteral("color: black;"));
+    if (txtFileName->text() == placeholder())
+        txtFileName->clear();
+}
+
+bool frmMultiWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtFileName) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            startTyping();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                cmdNext_Click();
+                return true;
+            }
+            if (!key->text().isEmpty())
+                startTyping();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMultiWizard::closeEvent(QCloseEvent *event)
+{
+    wizardMode.clear();
+    QWidget::closeEvent(event);
+}
+
+void frmMultiWizard::cmdNext_Click()
+{
+    try {
+        frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
+        QString why;
+        const QString name = multiButtons::safeButtonName(txtFileName->text(), &why);
+        if (name.isEmpty()) {
+            showMessage(why);
+            return;
+        }
+        if (wizardMode.isEmpty()) {
+            // Saved, or closed with its message when nothing was pressed; a failed write
+            // leaves the wizard open for another try.
+            if (buttons.saveMultiButtonClicked(name + QString::fromLatin1(multiButtons::kMultiExtension))
+                || !isLoaded())
+                unload();
+            return;
+        }
+        // Each shown playback's sequence is saved as a hidden member; any that could not
+        // be saved stops here, before a multi button names it.
+        if (!frmPlayBackManager::instance().saveMultiSequences(QStringLiteral("True"), name))
+            return;
+        if (!buttons.saveMultiButton(name + QString::fromLatin1(multiButtons::kMultiExtension), true))
+            return;
+        frmTop::instance().cmdPlaybackMode_Click();
+        buttons.refreshCurrentPage();
+        wizardMode.clear();
+        unload();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error in Multi Button Wizard: ") + describeError(e));
+    }
 }
 
 } // namespace quill

@@ -628,6 +628,8 @@ void frmSequenceShortcuts::removeAllButtonCollections()
     autoPilot.autoPilotCollection.clear();
     if (lstSequences)
         lstSequences->clear();
+    multiCollection.clear();
+    activeMultiNames.clear();
     refreshPage();
 }
 

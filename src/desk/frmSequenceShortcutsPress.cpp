@@ -11,6 +11,7 @@
 #include "desk/ButtonPress.h"
 #include "desk/DeskButton.h"
 #include "desk/PageSettings.h"
+#include "desk/frmStartWizard.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
@@ -106,9 +107,10 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
             stopAutoPilotButton(index);
             break;
         case Action::MultiOn:
+            multiButtonOn(index, d.stack);
+            break;
         case Action::MultiOff:
-            if (!restoreRunning)
-                showMessage(QStringLiteral("Multi buttons come with the desk's multi buttons at run time."));
+            multiButtonOff(index);
             break;
         case Action::TimelineOn:
         case Action::TimelineOff:
@@ -124,6 +126,8 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
 void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag, int32_t crossFade)
 {
     try {
+        // While the Auto Pilot wizard collects, every press becomes a step.
+        recordPressInList(index, stackFlag);
         const QString state = buttonState(index);
         const QString name = buttonName(index).trimmed();
         auto &manager = frmPlayBackManager::instance();
@@ -135,8 +139,10 @@ void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag,
                 showMessage(QStringLiteral("The sequence of button \"%1\" is missing: %2").arg(name, file));
                 return;
             }
-            if (stackFlag != 1)
+            if (stackFlag != 1) {
+                releaseAllMultiOnPage(index, false);
                 releaseAllOnPage(index);
+            }
             auto record = std::make_shared<clsSequence>();
             const QPointF at = buttonPlace(index);
             const int32_t group = returnGroupAtPoint(at.x(), at.y());
@@ -256,9 +262,10 @@ void frmSequenceShortcuts::releaseAllAndCreateNew(bool release)
 {
     if (!release) {
         currentMultiEditing.clear();
-        showMessage(QStringLiteral("Making a new button here comes with the desk's new-button wizard."));
+        frmStartWizard::openTask();
         return;
     }
+    releaseAllMultiOnPage(0, true);
     releaseAllOnPage(-1);
     stopAutoPilot();
     stopTimelineButtons();

@@ -4,6 +4,8 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/Twips.h"
 
+#include <algorithm>
+
 namespace quill {
 
 void frmSequenceShortcuts::saveNewButtonPosition(const QString &theName, bool override)
@@ -14,8 +16,9 @@ void frmSequenceShortcuts::saveNewButtonPosition(const QString &theName, bool ov
     // A show without pages has no page to place it on.
     if (!currentPage.isEmpty() && (override || !readButtonPosition(theName, top, left))) {
         PageSettings settings = PageSettings::ofPage(desk().currentShowName, currentPage);
-        settings.writeButtonPosition(theName, twips::fromPixels(height()) - 1200,
-            twips::fromPixels(width()) - 1200, settings.buttonGroup(theName));
+        // The "New Button Area" at the bottom right corner, on the desk however small it is.
+        settings.writeButtonPosition(theName, std::max(0, twips::fromPixels(height()) - 1200),
+            std::max(0, twips::fromPixels(width()) - 1200), settings.buttonGroup(theName));
     }
     lastButtonName = theName;
 }

@@ -216,11 +216,11 @@ void frmPlayBackManager::saveUseFadetime(int32_t n)
     forEvery(*this, n, [](frmPlayBackControl &w) { w.saveUseSequenceFadetime(); });
 }
 
-void frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QString &name)
+bool frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QString &name)
 {
-    // The desk's multi-sequence collection is emptied here, and each saved playback added
-    // to it as a clsSequence of its name, once the button desk keeps one
-    // (frmSequenceShortcuts.setMultiCollectionToNothing and addToMultiCollection).
+    frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
+    buttons.setMultiCollectionToNothing();
+    bool saved = true;
     scanRegistry(*this, [&](frmPlayBackControl &w) {
         if (!w.Visible())
             return true;
@@ -230,9 +230,18 @@ void frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QStri
         setUseSequenceFadetime(number, true);
         if (getMaxSteps(number) == 0)
             pressRecord(static_cast<int16_t>(number), true);
-        w.saveSequence(0, autoPlay, -1, true, sequenceName);
+        // The save has told the operator why it failed; a multi must not name a member
+        // whose sequence is not on disk.
+        if (!w.saveSequence(0, autoPlay, -1, true, sequenceName)) {
+            saved = false;
+            return false;
+        }
+        auto member = std::make_shared<clsSequence>();
+        member->setTheName(sequenceName);
+        buttons.addToMultiCollection(member);
         return true;
     });
+    return saved;
 }
 
 void frmPlayBackManager::checkForActivePlaybacks(int32_t n, const QString &sequence)

@@ -154,8 +154,10 @@ public:
     // to the loaded file as playback n's own.
     bool saveTheSequence(int16_t n, bool doNotAsk);
     void saveUseFadetime(int32_t n); // every window n
-    // Saves every shown playback as "<name> <number>" for one multi-sequence button.
-    void saveMultiSequences(const QString &autoPlay, const QString &name);
+    // Saves every shown playback as "<name> <number>" in the show's folder and lists each
+    // in the desk's multiCollection, for one multi-sequence button. False, after the save
+    // has said why, at the first playback that could not be saved.
+    bool saveMultiSequences(const QString &autoPlay, const QString &name);
     void checkForActivePlaybacks(int32_t n, const QString &sequence);
     void refreshPlaybackChannels(int32_t n); // every window n, each then takes over
     // The first window whose loaded file's base name, trimmed, is sequenceName.

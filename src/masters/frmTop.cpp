@@ -410,8 +410,9 @@ void frmTop::buildStrip()
     connect(cmdResetPage, &QPushButton::clicked, this, [] { frmSequenceShortcuts::instance().cmdReset_Click(); });
     // The page button mode: the desk's own mode button stays hidden, this one runs it.
     connect(cmdButtonMode, &QPushButton::clicked, this, [] { frmSequenceShortcuts::instance().cmdLockorStack_Click(); });
+    // The Task window, where the operator chooses the kind of button to make next.
     connect(cmdButtonWizard, &QPushButton::clicked, this,
-        [] { notices::notBuiltYet(QStringLiteral("Button Wizard"), QStringLiteral("The button wizard")); });
+        [] { frmSequenceShortcuts::instance().releaseAllAndCreateNew(false); });
 }
 
 void frmTop::Form_Load()

@@ -334,7 +334,6 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
         {top.cmdTop[9], top.clkHelp, "Help", notices::notBuiltYetText("Help", "The help pages")},
         {top.cmdTop[9], top.clkHelp, "Check For Update",
             notices::notBuiltYetText("Check For Update", "The update check")},
-        {top.cmdButtonWizard, nullptr, {}, notices::notBuiltYetText("Button Wizard", "The button wizard")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -1,0 +1,353 @@
+// Multi and auto-pilot buttons on the desk: the lists the wizards build from the buttons
+// pressed meanwhile, their files on the current page, and a multi button switched on and
+// off: its members played on playbacks and released again.
+#include "desk/frmSequenceShortcuts.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/PathHelper.h"
+#include "desk/ButtonCommands.h"
+#include "desk/DeskButton.h"
+#include "desk/MultiButtons.h"
+#include "desk/PageSettings.h"
+#include "desk/frmMultiWizard.h"
+#include "engine/frmPlayBackManager.h"
+#include "platform/DialogService.h"
+#include "platform/Slider.h"
+#include "platform/Twips.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace quill {
+
+namespace {
+
+QString baseNameOf(const QString &fileName)
+{
+    return QFileInfo(fileName).completeBaseName();
+}
+
+void removeName(QStringList &names, const QString &name)
+{
+    names.removeIf(
+        [&](const QString &n) { return n.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0; });
+}
+
+bool holdsName(const QStringList &names, const QString &name)
+{
+    return std::any_of(names.begin(), names.end(),
+        [&](const QString &n) { return n.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
+// ---- building lists ----
+
+bool frmSequenceShortcuts::saveMultiButtonClicked(const QString &theNameSent)
+{
+    stepListLines.clear();
+    activeMultiNames.clear();
+    copyPressedToMultiCollection();
+    if (shortcutCollection.isEmpty()) {
+        frmMultiWizard::unload();
+        showMessage(QStringLiteral("Try Again. Please Select one or More buttons to create a Multi Button"));
+        return false;
+    }
+    if (!saveMultiButton(theNameSent, false))
+        return false;
+    refreshCurrentPage();
+    return true;
+}
+
+void frmSequenceShortcuts::copyPressedToMultiCollection()
+{
+    multiCollection.clear();
+    for (const SequenceCollection::Entry &e : shortcutCollection.entries()) {
+        multiCollection.append(e.record);
+        stepListLines << e.record->theName();
+    }
+}
+
+void frmSequenceShortcuts::addToMultiCollection(const std::shared_ptr<clsSequence> &theSequence)
+{
+    if (theSequence)
+        multiCollection.append(theSequence);
+}
+
+void frmSequenceShortcuts::setMultiCollectionToNothing()
+{
+    multiCollection.clear();
+}
+
+void frmSequenceShortcuts::createNewAutoPilot(bool on)
+{
+    collectingAutoPilot = on;
+    if (!on)
+        return;
+    stepListLines.clear();
+    autoPilotCollection.clear();
+}
+
+void frmSequenceShortcuts::recordPressInList(int32_t index, int32_t stackFlag)
+{
+    if (!collectingAutoPilot || (stackFlag != 0 && stackFlag != 1))
+        return;
+    auto step = std::make_shared<clsSequence>();
+    step->setTheName(buttonName(index).trimmed());
+    step->setMyPage(currentPage);
+    if (autoPilotBeatsColour == 255) {
+        step->setBeatBool(true);
+        step->setTheBeat(float(basic::val(autoPilotBeatsText)));
+    } else {
+        step->setTimeBool(true);
+        step->setTheTime(float(basic::val(autoPilotTimeText)));
+    }
+    // The upper part of a button releases the page first; the lower part stacks.
+    step->setReleaseActive(stackFlag == 0);
+    step->setMyIndex(autoPilotCollection.count() + 1);
+    autoPilotCollection.append(step);
+    stepListLines << multiButtons::listLine(*step);
+}
+
+// ---- the files ----
+
+QString frmSequenceShortcuts::listFilePath(const QString &fileName) const
+{
+    QString error;
+    const QString safe = multiButtons::safeButtonName(baseNameOf(fileName), &error);
+    if (safe.isEmpty() || safe != baseNameOf(fileName))
+        throw DeskError(error.isEmpty() ? ButtonCommands::unsafeNameText(fileName) : error);
+    const QString folder = const_cast<frmSequenceShortcuts *>(this)->currentPageFolder();
+    if (folder.isEmpty())
+        throw DeskError(QStringLiteral("No show is open to hold the button."));
+    return QDir(folder).filePath(fileName);
+}
+
+bool frmSequenceShortcuts::saveMultiButton(const QString &theName, bool isNewHiddenMultiType)
+{
+    try {
+        const QString path = listFilePath(theName);
+        QString error;
+        if (!multiButtons::writeList(path, multiCollection, isNewHiddenMultiType, &error))
+            throw DeskError(error);
+        desk().sequenceCreated = false;
+        saveNewButtonPosition(baseNameOf(theName), false);
+        setFlashButton();
+        return true;
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("The Multi Button was not saved: ") + describeError(e));
+        return false;
+    }
+}
+
+bool frmSequenceShortcuts::saveAutoVIVEvudi(const QString &theFilename, bool overWrite)
+{
+    try {
+        const QString path = listFilePath(theFilename);
+        QString error;
+        if (!multiButtons::writeList(path, autoPilotCollection, false, &error))
+            throw DeskError(error);
+        desk().sequenceCreated = false;
+        saveNewButtonPosition(baseNameOf(theFilename), false);
+        if (!overWrite)
+            setFlashButton();
+        refreshCurrentPage();
+        return true;
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("The Auto Pilot Button was not saved: ") + describeError(e));
+        return false;
+    }
+}
+
+void frmSequenceShortcuts::loadMultiButton(int32_t theIndex, const QString &withName)
+{
+    QString path = withName;
+    QString name;
+    if (!withName.isEmpty() || theIndex <= 0) {
+        name = baseNameOf(withName);
+    } else {
+        name = buttonName(theIndex).trimmed();
+        if (!ButtonCommands::isSafeName(name))
+            throw DeskError(ButtonCommands::unsafeNameText(name));
+        path = buttonCommands().buttonFile(currentPage, name, ButtonKind::Multi);
+    }
+    QString error;
+    // The reader reports nothing itself: its callers tell what they were doing.
+    if (!multiButtons::readList(path, multiCollection, &error))
+        throw DeskError(error);
+    currentMultiName = name;
+}
+
+void frmSequenceShortcuts::setFlashButton()
+{
+    flashButton = true;
+    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+        if (buttonName(i) == lastButtonName) {
+            lastButtonIndex = i;
+            break;
+        }
+    }
+    // The check timer runs the flash.
+    updateLapseTimer();
+}
+
+// ---- multi buttons played ----
+
+int32_t frmSequenceShortcuts::multiMemberLevel(int32_t group) const
+{
+    const bool hasDimmer = group > 0 && group <= pageGroupCount && size_t(group) < sldrDimmer.size()
+        && sldrDimmer[size_t(group)];
+    return multiButtons::memberLevel(
+        group, hasDimmer ? pageGroupCount : 0, hasDimmer ? sldrDimmer[size_t(group)]->Value() : 100);
+}
+
+void frmSequenceShortcuts::executeMulti(int32_t /*index*/, bool turnOn)
+{
+    auto &manager = frmPlayBackManager::instance();
+    const QString show = desk().currentShowName;
+    const QString sequences = paths::inProgramFolder(QStringLiteral("Sequences"));
+    if (!turnOn) {
+        for (const SequenceCollection::Entry &e : multiCollection.entries()) {
+            int32_t p = 0;
+            if (!manager.returnIfFilenameIsLoaded(multiButtons::memberRelativeFile(show, *e.record), p)
+                || p <= 0)
+                continue;
+            // Locked members go too: the multi button itself was switched off.
+            manager.fadeOutSequence(int16_t(p));
+            manager.hidePlayback(p);
+            shortcutCollection.remove(e.record->theName().trimmed());
+        }
+        removeName(activeMultiNames, currentMultiName);
+        return;
+    }
+
+    int32_t g = 0;
+    QStringList missing;
+    try {
+        const int32_t multiGroup = findGroupOfButton(currentMultiName);
+        for (const SequenceCollection::Entry &e : multiCollection.entries()) {
+            const std::shared_ptr<clsSequence> &member = e.record;
+            const QString name = member->theName().trimmed();
+            const QString full = multiButtons::memberFullFile(sequences, show, *member);
+            int32_t p = 0;
+            manager.returnIfFilenameIsLoaded(multiButtons::memberRelativeFile(show, *member), p);
+            g = multiButtons::memberGroup(multiGroup, multiGroup > 0 ? 0 : findGroupOfButton(name));
+            // A member whose sequence has gone is passed over: it must not take over
+            // whatever a playback last loaded.
+            if (!QFileInfo::exists(full)) {
+                missing << name;
+                continue;
+            }
+            const int32_t playback = manager.loadSequenceInDoc(p, full, false, false, multiMemberLevel(g));
+            if (playback <= 0) {
+                missing << name;
+                continue;
+            }
+            // Started from the desk, the member plays without a window of its own.
+            manager.hidePlayback(playback);
+            member->setMyPlayback(playback);
+            member->setMyMulti(currentMultiName);
+            member->setMyButtonGroup(QString::number(g));
+            member->setIsRunning(true);
+            member->setMyPage(currentPage);
+            lightWingGroupStrip(member, name);
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Execute Multi: One of the Sequence did not finish Fading Out ")
+            + describeError(e));
+    }
+    // The button shows "multi on" whatever happened: so it is listed as running, and its
+    // next click stops the members that did start.
+    if (!holdsName(activeMultiNames, currentMultiName))
+        activeMultiNames << currentMultiName;
+    // groups: the group submaster strip of group g shows currentMultiName as its current
+    // sequence (frmPageSubmasters.setGroupsCurrrentSequence) once the strip carries one.
+    (void)g;
+    if (!missing.isEmpty())
+        showMessage(QStringLiteral("Multi Button \"%1\": these members have no sequence to play: %2")
+                        .arg(currentMultiName, missing.join(QStringLiteral(", "))));
+}
+
+void frmSequenceShortcuts::releaseAllMultiOnPage(int32_t CallingIndex, bool all)
+{
+    auto &manager = frmPlayBackManager::instance();
+    const QString show = desk().currentShowName;
+    QPointF at(0, 0);
+    if (CallingIndex > 0 && CallingIndex < int32_t(cmdSequence.size()))
+        at = buttonPlace(CallingIndex);
+    const int32_t callingGroup = returnGroupAtPoint(at.x(), at.y());
+    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+        // A button that fails is passed over; the rest of the page still goes.
+        try {
+            if (buttonState(i) != QStringLiteral("multi on"))
+                continue;
+            if (!all && returnGroupOfButtonIndex(i, currentPage) != callingGroup)
+                continue;
+            loadMultiButton(i, QString());
+            for (const SequenceCollection::Entry &e : multiCollection.entries()) {
+                int32_t p = 0;
+                if (!manager.returnIfFilenameIsLoaded(multiButtons::memberRelativeFile(show, *e.record), p)
+                    || p <= 0)
+                    continue;
+                if (manager.reportPlayBackPriority(p) >= 10)
+                    continue;
+                manager.setPlaybackPriority(p, 5, false);
+                manager.fadeOutSequence(int16_t(p));
+                shortcutCollection.remove(e.record->theName().trimmed());
+            }
+            currentMultiName = buttonName(i);
+            removeName(activeMultiNames, currentMultiName);
+            setFace(i, Face::MultiOff);
+            setButtonStatus(i, QStringLiteral("multi off"));
+            drawButtonFace(i, false, QString());
+        } catch (const std::exception &) {
+            continue;
+        }
+    }
+}
+
+void frmSequenceShortcuts::clearMultiCollection()
+{
+    releaseAllMultiOnPage(0, true);
+    refreshCurrentPage();
+}
+
+void frmSequenceShortcuts::multiButtonOn(int32_t index, bool stack)
+{
+    if (stack) {
+        recordPressInList(index, 1);
+    } else {
+        releaseAllMultiOnPage(index, false);
+        releaseAllOnPage(index);
+        recordPressInList(index, 0);
+    }
+    setFace(index, Face::MultiOn);
+    setButtonStatus(index, QStringLiteral("multi on"));
+    drawButtonFace(index, false, QString());
+    try {
+        loadMultiButton(index, QString());
+    } catch (...) {
+        // An unreadable file starts nothing: the button stays off.
+        setFace(index, Face::MultiOff);
+        setButtonStatus(index, QStringLiteral("multi off"));
+        drawButtonFace(index, false, QString());
+        throw;
+    }
+    executeMulti(1, true);
+    refreshPageOnly();
+}
+
+void frmSequenceShortcuts::multiButtonOff(int32_t index)
+{
+    setFace(index, Face::MultiOff);
+    setButtonStatus(index, QStringLiteral("multi off"));
+    drawButtonFace(index, false, QString());
+    loadMultiButton(index, QString());
+    executeMulti(1, false);
+    refreshPageOnly();
+}
+
+} // namespace quill
