@@ -10,6 +10,7 @@
 #include "desk/DeskPages.h"
 #include "desk/PageSettings.h"
 #include "desk/ShortcutBindings.h"
+#include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/frmSequencePageOptions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
@@ -42,7 +43,6 @@ const QString kRenamePromptTimeline = QStringLiteral("Please Enter New Name For 
 const QString kNoPresets = QStringLiteral(" No Presets Embedded Into This Sequence Button ");
 
 // The parts of the desk a command waits for while its window is still to come.
-const QString kAssignmentDialog = QStringLiteral("The keyboard and MIDI assignment dialog");
 const QString kButtonTimers = QStringLiteral("The button timers (\"Add Timer\")");
 const QString kSequenceProperties = QStringLiteral("Saving a playback as a button (its fade-time window)");
 const QString kButtonPress = QStringLiteral("Pressing desk buttons");
@@ -239,11 +239,20 @@ void frmSequenceShortcuts::clkAdjustFadeInFadeOut_Click()
 
 // ---- the assignment entries ----
 
-void frmSequenceShortcuts::openAssignment(const AssignmentRequest &request, const QString &command)
+void frmSequenceShortcuts::openAssignment(const AssignmentRequest &request, const QString &)
 {
     try {
         assignmentRequest = request;
-        notices::notBuiltYet(command.trimmed(), kAssignmentDialog);
+        // Closed first, so the dialog starts afresh for what was clicked.
+        delete frmAssignKeyboardShortcut::loaded();
+        frmAssignKeyboardShortcut &dialog = frmAssignKeyboardShortcut::instance();
+        dialog.setParamaters(request.theShortcutName, request.theCurrentPage, request.theCurrentShortcut,
+            request.theMyMode, request.latch);
+        Formontop::setFormOnTop(&dialog, Formontop::kTopmost);
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
+        dialog.setFocus();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in Keyboard Shortcut:") + describeError(e));
     }
