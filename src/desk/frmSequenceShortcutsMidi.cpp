@@ -14,6 +14,7 @@
 #include "platform/DialogService.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -147,7 +148,13 @@ bool frmSequenceShortcuts::runGroupCommand(const QString &command, int32_t veloc
         midiCommandLevel = velocity;
     // Blackout, Go, next and previous are the group strips' buttons; until they are on the
     // submaster window the binding says once what it waits for.
+    // Once per desk window: a new desk (after a reset) tells again.
+    static QPointer<frmSequenceShortcuts> toldBy;
     static QSet<QString> told;
+    if (toldBy != this) {
+        toldBy = this;
+        told.clear();
+    }
     if (!told.contains(name)) {
         told.insert(name);
         notices::notBuiltYet(QStringLiteral("The MIDI binding \"%1\"").arg(command),

@@ -9,6 +9,7 @@
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
 #include "desk/frmAssignKeyboardShortcut.h"
+#include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/ButtonPlus.h"
 #include "platform/MidiHandOff.h"
@@ -336,6 +337,48 @@ TEST_F(ShortcutAssignmentTest, AMidiNoteLearnedInTheDialogPressesAndReleasesTheB
     EXPECT_FALSE(d.recieveMidiNote("40", "1", "127"));
     EXPECT_EQ(runUntil(3, 200), 0) << "nothing plays";
     EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ShortcutAssignmentTest, GroupCommandsBoundToNotesMoveTheFadersAndReArmOnAFallingValue)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    frmSequenceShortcuts &d = openDesk();
+    frmPageSubmasters &subs = frmPageSubmasters::instance();
+    const auto bind = [&](const QString &key, const QString &command) {
+        IniFile::writeString(midiFile(), key, "Page 1", command);
+        IniFile::writeString(midiFile(), key, "Channel", key.section(',', 1));
+    };
+    bind("60,1", "GrandMMAASSTTEERR,0");
+    bind("61,1", "Sub,2");
+    bind("62,1", "BumpP,2");
+    bind("63,1", "Fwd,3");
+    const struct {
+        const char *note;
+        const char *velocity;
+        bool taken;
+        int grandMaster;
+        int sub2;
+    } steps[] {
+        {"60", "127", true, 100, -1}, {"60", "0", true, 0, -1},
+        {"60", "64", true, 50, -1}, // ((64 + 1) x 100 / 127 rounded) - 1
+        {"61", "127", true, -1, 100}, {"61", "0", true, -1, 0},
+        {"62", "127", true, -1, 100}, // a bump sets the group on the rise
+        {"62", "0", false, -1, 100}, // and leaves it there on the release
+        {"63", "100", true, -1, -1}, // next fires and raises the level to 100
+        {"63", "102", false, -1, -1}, // not more than 3 above it
+        {"63", "50", false, -1, -1}, // falling more than 3 below re-arms at 50
+        {"63", "54", true, -1, -1}, // and the next rise fires again
+    };
+    dialogs().ok(); // next is the group strips' button: it says once what it waits for
+    for (const auto &s : steps) {
+        SCOPED_TRACE(std::string(s.note) + " " + s.velocity);
+        EXPECT_EQ(d.recieveMidiNote(s.note, "1", s.velocity), s.taken);
+        if (s.grandMaster >= 0)
+            EXPECT_EQ(subs.grandMasterValue(), s.grandMaster);
+        if (s.sub2 >= 0)
+            EXPECT_EQ(subs.sldrGroupSubMaster[2]->Value(), s.sub2);
+    }
+    EXPECT_EQ(dialogs().messages().size(), 1u);
 }
 
 TEST_F(ShortcutAssignmentTest, MalformedBindingFilesLeaveKeysAndNotesUnbound)
