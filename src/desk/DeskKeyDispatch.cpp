@@ -24,6 +24,16 @@ Handler &upHandler()
     static Handler h;
     return h;
 }
+Handler &bindingDownHandler()
+{
+    static Handler h;
+    return h;
+}
+Handler &bindingUpHandler()
+{
+    static Handler h;
+    return h;
+}
 bool isTextBox(const QWidget *w)
 {
     if (const auto *combo = qobject_cast<const QComboBox *>(w))
@@ -118,15 +128,25 @@ void previewKeysOf(QWidget *window, Route route)
 
 void Form_KeyDown(int16_t keyCode, int16_t shift)
 {
-    // Page and button bindings come with the button desk; every key is unbound so far.
-    if (downHandler())
+    // The button desk looks the key up and hands the keys it has no binding for on itself.
+    if (bindingDownHandler())
+        bindingDownHandler()(keyCode, shift);
+    else if (downHandler())
         downHandler()(keyCode, shift);
 }
 
 void Form_KeyUp(int16_t keyCode, int16_t shift)
 {
-    if (upHandler())
+    if (bindingUpHandler())
+        bindingUpHandler()(keyCode, shift);
+    else if (upHandler())
         upHandler()(keyCode, shift);
+}
+
+void setBindings(Handler down, Handler up)
+{
+    bindingDownHandler() = std::move(down);
+    bindingUpHandler() = std::move(up);
 }
 
 void panelKeyDown(int16_t keyCode, int16_t shift)
@@ -149,7 +169,32 @@ void setFallback(Handler down, Handler up)
 
 int16_t virtualKeyCode(const QKeyEvent &event)
 {
-    return virtualKeyCode(event.key());
+    return virtualKeyCode(event.key(), event.modifiers());
+}
+
+int16_t virtualKeyCode(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::KeypadModifier) {
+        // The number pad's own codes, apart from the digits and signs of the main keys.
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return static_cast<int16_t>(0x60 + (key - Qt::Key_0));
+        switch (key) {
+        case Qt::Key_Asterisk:
+            return 0x6A;
+        case Qt::Key_Plus:
+            return 0x6B;
+        case Qt::Key_Minus:
+            return 0x6D;
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+            return 0x6E;
+        case Qt::Key_Slash:
+            return 0x6F;
+        default:
+            break; // with Num Lock off the pad's keys are the arrows, Home, End, ...
+        }
+    }
+    return virtualKeyCode(key);
 }
 
 int16_t virtualKeyCode(int key)
@@ -198,6 +243,61 @@ int16_t virtualKeyCode(int key)
         return 0x2D;
     case Qt::Key_Delete:
         return 0x2E;
+    // With Shift held a digit key reports its sign; the key is still the digit's.
+    case Qt::Key_ParenRight:
+        return '0';
+    case Qt::Key_Exclam:
+        return '1';
+    case Qt::Key_At:
+        return '2';
+    case Qt::Key_NumberSign:
+        return '3';
+    case Qt::Key_Dollar:
+        return '4';
+    case Qt::Key_Percent:
+        return '5';
+    case Qt::Key_AsciiCircum:
+        return '6';
+    case Qt::Key_Ampersand:
+        return '7';
+    case Qt::Key_Asterisk:
+        return '8';
+    case Qt::Key_ParenLeft:
+        return '9';
+    // The punctuation keys, each with its shifted sign.
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+        return 0xBA;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+        return 0xBB;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+        return 0xBC;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return 0xBD;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        return 0xBE;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+        return 0xBF;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+        return 0xC0;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+        return 0xDB;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+        return 0xDC;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+        return 0xDD;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+        return 0xDE;
     default:
         return 0;
     }

@@ -26,11 +26,19 @@ void panelKeyUp(int16_t keyCode, int16_t shift);
 
 // Who takes the keys no page or button is bound to; empty handlers drop them.
 void setFallback(Handler down, Handler up);
+// The button desk's key bindings, which see Form_KeyDown and Form_KeyUp first and hand the
+// keys they are not bound to on to the fallback (panelKeyDown, panelKeyUp) themselves.
+// Empty handlers: every key goes straight to the fallback.
+void setBindings(Handler down, Handler up);
 
-// The virtual-key code and shift bits of a Qt key event; 0 for a key without one.
+// The virtual-key code and shift bits of a Qt key event; 0 for a key without one. The
+// number pad's keys have codes of their own (0x60..0x6F), apart from the main keys; a
+// digit key with Shift held is still the digit's key.
 int16_t virtualKeyCode(const QKeyEvent &event);
 int16_t shiftBits(const QKeyEvent &event);
-// The same for a Qt key code, and for the modifiers of any event (mouse events too).
+// The same for a Qt key code (with its modifiers: the number pad is told by them), and for
+// the modifiers of any event (mouse events too).
+int16_t virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 int16_t virtualKeyCode(int qtKey);
 int16_t shiftBits(Qt::KeyboardModifiers modifiers);
 

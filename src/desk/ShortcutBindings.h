@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 namespace quill::shortcutBindings {
 
@@ -10,9 +11,20 @@ namespace quill::shortcutBindings {
 //                          page, [<button>] <page> = key, [<page>] <page> = key
 //   MIDIShortcuts.ini      [<note>,<channel>] <page> = button, "Channel", "Trigger"<button>,
 //                          "PageName", [<button>] <page> and [<page>] <page> = note,channel
-// A key is its character or "spaceBar"; an assignment text of one character or "spaceBar"
-// is a key binding, any other non-empty text a MIDI binding. Entries of other pages are
-// never touched.
+// A key is its character or "spaceBar" (keyName); an assignment text of one character,
+// "spaceBar" or a "Key:" name is a key binding, any other non-empty text a MIDI binding.
+// Entries of other pages are never touched.
+
+// ---- key names ----
+// The name a key is stored under, from its virtual-key code: "spaceBar" for the space bar,
+// the character for letters, digits and the punctuation keys (the code's Windows-1252
+// character, as older files hold them), and for keys that are no character a name of its
+// own: "Key:F1".."Key:F24", "Key:NumPad0".."Key:NumPad9", "Key:NumPad*", "Key:NumPad+",
+// "Key:NumPad-", "Key:NumPad.", "Key:NumPad/", "Key:Up", "Key:Home", ... Sections match
+// without regard to case, so naming F1 by its code's character "p" would make F1 fire the
+// binding of P; the colon keeps these names apart from every button and page name, none of
+// which may hold one. Modifier and lock keys alone name nothing (empty).
+QString keyName(int16_t virtualKey);
 
 bool isKeyboardAssignment(const QString &assignment);
 // The binding file an assignment text lives in.
@@ -33,8 +45,64 @@ void renamePageAssignment(
 // The button's key binding on the page goes, from both sides; with a key in place of a
 // button name, the button bound to that key on the page loses it.
 void deleteKeyboardShortcut(const QString &show, const QString &page, const QString &name);
-// The page's entries for the note and for the button go; other pages keep theirs.
+// The page's entries for the note and for the button go; other pages keep theirs. With
+// wholeSections (a page or button deleted for good) the two sections go entirely.
 void deleteOldMidiAssignment(const QString &show, const QString &page, const QString &buttonName,
-    const QString &note, const QString &channel);
+    const QString &note, const QString &channel, bool wholeSections = false);
+
+// ---- keyboardShortcuts.ini, read by the key handlers ----
+struct KeyLookup {
+    QString button; // [key] <page>: the button the key works on the page
+    QString pageName; // [key] "PageName": the page the key selects
+    QString trigger; // [key] "Trigger"<button>, trimmed: "1" latch (also when missing), "0" bump
+};
+KeyLookup keyLookup(const QString &show, const QString &page, const QString &key);
+// [key] <page>: the button the key works on the page, empty when none.
+QString returnIfShortcutIsAssigned(const QString &show, const QString &page, const QString &key);
+
+// A key saved for a button (button not empty) or for the page (button empty); nothing for
+// an empty key. Before the new entries are written the page loses, on this page only and
+// from both sides, the button's (or the page's) old key and whatever the new key worked
+// there before, so no stale half of a pair is left behind.
+void saveKeyboardShortcut(
+    const QString &show, const QString &page, const QString &key, const QString &button, bool latch);
+// The dialog's Delete: the key's pair of this page goes from both sides, with the button's
+// trigger mode; the button's or the page's bindings on other pages stay.
+void deleteKeyboardAssignment(
+    const QString &show, const QString &page, const QString &key, const QString &button);
+
+// ---- MIDIShortcuts.ini ----
+// The channel of a received message as bindings store it (note 47 is the control wing's
+// shift: with it held channel 1 becomes 2; otherwise every channel but 33 becomes 1).
+// shiftHeld is the receiver's own memory of the wing's shift key.
+QString normaliseChannel(
+    const QString &note, const QString &channel, const QString &velocity, bool &shiftHeld);
+// The note, a comma and the channel: the section a binding of that message lives in.
+QString bindingKey(const QString &note, const QString &channel);
+// The control wing's name of a binding key: "F::1".."F::8" for its faders (48,33 .. 83,33
+// in steps of 5), "A::1".."A::16" for its keys (0,1 .. 15,1) and "A::17".."A::32" for them
+// with shift (0,2 .. 15,2); empty for any other key.
+QString wingLabel(const QString &bindingKey);
+
+struct MidiLookup {
+    QString value; // [key] <page>: a button name or a group command
+    QString pageName; // [key] "PageName"
+    QString channel; // [key] "Channel"; empty when missing, which never matches a message
+    QString trigger; // [key] "Trigger"<value>; "1" when missing
+};
+MidiLookup midiLookup(const QString &show, const QString &page, const QString &key);
+// [key] <page>: the button or command the message works on the page, empty when none.
+QString returnIfMidiIsAssigned(const QString &show, const QString &page, const QString &key);
+
+// Stores the binding of note and channel for the named button or group command on the
+// page, or for the page itself when name is empty; presentShortcut is the name's binding
+// now (note,channel). The name's older binding on the page and the page entry of whoever
+// held the message before go first. latch is the "Trigger" mode of a button binding.
+void midiAssign(const QString &show, const QString &page, const QString &presentShortcut, const QString &name,
+    const QString &channel, const QString &note, bool latch);
+// The dialog's Delete: for a button or command, [note,channel] <page> and [name] <page>;
+// for the page (name empty), [note,channel] "PageName" and [page] <page>.
+void deleteMidiAssignment(const QString &show, const QString &page, const QString &note,
+    const QString &channel, const QString &name);
 
 } // namespace quill::shortcutBindings

@@ -75,6 +75,7 @@ frmSequenceShortcuts::frmSequenceShortcuts()
         });
     clkMenu = new QMenu(QStringLiteral("clkMenu"), this);
     createButtonCommands();
+    connectBindings();
 
     buttonTimer = new QTimer(this);
     buttonTimer->setInterval(100);

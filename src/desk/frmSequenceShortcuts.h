@@ -448,6 +448,40 @@ public:
     // message here in the second place of its chain; true when a binding took it.
     bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity);
     // BEGIN bindings members
+    // The key bindings of keyboardShortcuts.ini (frmSequenceShortcutsKeys.cpp), reached from
+    // every window through the key dispatch: a key bound on the current page clicks its
+    // button (latch: every key-down; bump: key-down presses, key-up releases) or selects its
+    // page; any other key goes on to the programming panel's desk keys.
+    void Form_KeyDown(int16_t keyCode, int16_t shift);
+    void Form_KeyUp(int16_t keyCode, int16_t shift);
+    // The button the key (a key name) works on the current page, empty when none.
+    QString returnIfShortcutIsAssigned(const QString &key);
+    // The key (else the MIDI binding) of a button (index above 0) or of the named button or
+    // page on the current page; empty when none.
+    QString getMyKeyboardShortcut(int32_t index, const QString &name);
+    // The stored trigger mode ("1" latch, "0" bump, empty) of a key or a binding key for the
+    // button of that index (just "Trigger" for an index of 0 or less).
+    QString getMyKeyboardShortcutLatch(const QString &section, int32_t index);
+    QString getMyMIDIAssignmentLatch(const QString &section, int32_t index);
+    // MIDI bindings of MIDIShortcuts.ini (frmSequenceShortcutsMidi.cpp). midiAssign stores the
+    // binding of note and channel for the named button or group command on the current page
+    // (the page itself for an empty name), with the assignment dialog's "Latch" box as its
+    // trigger mode, and shows the page again.
+    void midiAssign(const QString &presentShortcut, const QString &name, const QString &channel, const QString &note);
+    // The current page's entries of the binding and of lastButtonName; with wholeSections
+    // both sections go entirely (a page or a button deleted for good).
+    void deleteOldMidiAssignment(const QString &note, const QString &channel, bool wholeSections);
+    QString returnIfMidiIsAssigned(const QString &bindingKey);
+    // The control wing's shift key is held (note 47), as the desk's bindings saw it.
+    bool wingShiftHeld = false;
+    // The re-arm level of the group commands that act on a rising value.
+    int32_t midiCommandLevel = 0;
+    // (private helpers of the bindings)
+    void connectBindings();
+    void clickFromBinding(int32_t index, double y);
+    bool runGroupCommand(const QString &command, int32_t velocity);
+    void reportMidiError(const QString &text);
+    QString lastMidiError_;
     // END bindings members
 
     // The control wing's own desk roles (frmSequenceShortcutsWing.cpp), offered every

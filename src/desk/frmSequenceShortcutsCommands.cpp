@@ -11,6 +11,7 @@
 #include "desk/PageSettings.h"
 #include "desk/ShortcutBindings.h"
 #include "desk/frmAddTimer.h"
+#include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/frmSequencePageOptions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
@@ -43,8 +44,6 @@ const QString kRenamePromptMulti = QStringLiteral("Please Enter New Name For Mul
 const QString kRenamePromptTimeline = QStringLiteral("Please Enter New Name For Timeline Schedule Button");
 const QString kNoPresets = QStringLiteral(" No Presets Embedded Into This Sequence Button ");
 
-// The parts of the desk a command waits for while its window is still to come.
-const QString kAssignmentDialog = QStringLiteral("The keyboard and MIDI assignment dialog");
 
 // The top bar when it has been made. It makes the desk while it is made itself, so the
 // desk only looks for it and never makes it.
@@ -269,11 +268,20 @@ void frmSequenceShortcuts::clkAdjustFadeInFadeOut_Click()
 
 // ---- the assignment entries ----
 
-void frmSequenceShortcuts::openAssignment(const AssignmentRequest &request, const QString &command)
+void frmSequenceShortcuts::openAssignment(const AssignmentRequest &request, const QString &)
 {
     try {
         assignmentRequest = request;
-        notices::notBuiltYet(command.trimmed(), kAssignmentDialog);
+        // Closed first, so the dialog starts afresh for what was clicked.
+        delete frmAssignKeyboardShortcut::loaded();
+        frmAssignKeyboardShortcut &dialog = frmAssignKeyboardShortcut::instance();
+        dialog.setParamaters(request.theShortcutName, request.theCurrentPage, request.theCurrentShortcut,
+            request.theMyMode, request.latch);
+        Formontop::setFormOnTop(&dialog, Formontop::kTopmost);
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
+        dialog.setFocus();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in Keyboard Shortcut:") + describeError(e));
     }

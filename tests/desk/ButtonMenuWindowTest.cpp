@@ -6,6 +6,7 @@
 #include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskButton.h"
+#include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/frmSequencePageOptions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "masters/frmTop.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -384,49 +386,45 @@ TEST_F(ButtonMenuWindowTest, BumpButtonTwiceLeavesFalseAndTheCheckMarkFollowsThe
         QStringLiteral("False"));
 }
 
-TEST_F(ButtonMenuWindowTest, CommandsOfLaterPartsAnswerInOneLine)
+TEST_F(ButtonMenuWindowTest, TheAssignmentEntriesOpenTheDialogForTheButtonAndThePage)
 {
     put(QStringLiteral("Page 1/Intro.QSQ"));
     frmSequenceShortcuts &d = openShow();
-    const struct {
-        QAction *item;
-        QString part;
-    } cases[] {
-        {d.clkKeyboardShortcuts, QStringLiteral("The keyboard and MIDI assignment dialog")},
-        {d.clkAssignMidiNote, QStringLiteral("The keyboard and MIDI assignment dialog")},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.item->objectName().toStdString());
-        dialogs().clearRecord();
-        dialogs().ok();
-        chooseOnButton(d, QStringLiteral("Intro"), c.item);
-        EXPECT_EQ(dialogs().messages(),
-            std::vector<QString> {notices::notBuiltYetText(c.item->text().trimmed(), c.part)});
+    // The assignment entries open the assignment dialog for the button, and for the page.
+    dialogs().clearRecord();
+    for (QAction *item : {d.clkKeyboardShortcuts, d.clkAssignMidiNote}) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        chooseOnButton(d, QStringLiteral("Intro"), item);
+        ASSERT_TRUE(frmAssignKeyboardShortcut::loaded());
+        EXPECT_TRUE(frmAssignKeyboardShortcut::loaded()->isVisible());
+        EXPECT_EQ(frmAssignKeyboardShortcut::loaded()->myShortcutName, QStringLiteral("Intro"));
     }
+    EXPECT_TRUE(dialogs().messages().empty());
     EXPECT_EQ(d.assignmentRequest.theShortcutName, QStringLiteral("Intro"));
     EXPECT_EQ(d.assignmentRequest.theMyMode, QStringLiteral("midi"));
+    EXPECT_EQ(frmAssignKeyboardShortcut::loaded()->myMode, QStringLiteral("midi"));
 
     // The page menu's two entries hand the page's own binding to the dialog.
     set(show(QStringLiteral("keyboardShortcuts.ini")), QStringLiteral("Page 1"), QStringLiteral("Page 1"),
         QStringLiteral("P"));
     for (QAction *item : {d.clkAssignMidiShortcutForPage, d.clkAssignKeyboardShortcutPage}) {
         SCOPED_TRACE(item->objectName().toStdString());
-        dialogs().clearRecord();
-        dialogs().ok();
         d.clkPageMenu->popup(d.cmdPages[1]->mapToGlobal(QPoint(0, d.cmdPages[1]->height())));
         settle();
         ASSERT_TRUE(d.clkPageMenu->isVisible());
         QTest::mouseClick(
             d.clkPageMenu, Qt::LeftButton, Qt::NoModifier, d.clkPageMenu->actionGeometry(item).center());
         settle();
-        EXPECT_EQ(dialogs().messages(),
-            std::vector<QString> {notices::notBuiltYetText(
-                item->text().trimmed(), QStringLiteral("The keyboard and MIDI assignment dialog"))});
+        ASSERT_TRUE(frmAssignKeyboardShortcut::loaded());
+        EXPECT_TRUE(frmAssignKeyboardShortcut::loaded()->isVisible());
+        EXPECT_EQ(frmAssignKeyboardShortcut::loaded()->lblSequenceName->text(), QStringLiteral("Page 1"));
     }
+    EXPECT_TRUE(dialogs().messages().empty());
     EXPECT_EQ(d.assignmentRequest.theShortcutName, QString());
     EXPECT_EQ(d.assignmentRequest.theCurrentPage, QStringLiteral("Page 1"));
     EXPECT_EQ(d.assignmentRequest.theCurrentShortcut, QStringLiteral("P"));
     EXPECT_EQ(d.assignmentRequest.theMyMode, QStringLiteral("keyboard"));
+    EXPECT_EQ(frmAssignKeyboardShortcut::loaded()->lblKey->text(), QStringLiteral("P"));
 }
 
 TEST_F(ButtonMenuWindowTest, ThePresetDataItemSaysSoForASequenceWithoutEvents)

@@ -1,0 +1,169 @@
+// The desk's key bindings: every window hands its key-down and key-up to the key dispatch,
+// which asks the desk first. The show's keyboardShortcuts.ini is read afresh for every key,
+// so a binding works the moment the assignment dialog has stored it.
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/miscGlobalFunctions.h"
+#include "desk/DeskKeyDispatch.h"
+#include "desk/DeskPages.h"
+#include "desk/ShortcutBindings.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DialogService.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace quill {
+namespace {
+
+// The click points of a key's press: y 0 releases the page's other buttons first, 1,200
+// (a modifier held) stacks, and a bump key's release stacks at 1,600 so the others play on.
+constexpr double kReleaseFirstY = 0;
+constexpr double kStackY = 1200;
+constexpr double kBumpReleaseY = 1600;
+
+bool endsIn(const QString &text, const QString &end)
+{
+    return text.endsWith(end);
+}
+
+} // namespace
+
+void frmSequenceShortcuts::connectBindings()
+{
+    QPointer<frmSequenceShortcuts> self(this);
+    deskKeys::setBindings(
+        [self](int16_t keyCode, int16_t shift) {
+            if (self)
+                self->Form_KeyDown(keyCode, shift);
+            else
+                deskKeys::panelKeyDown(keyCode, shift);
+        },
+        [self](int16_t keyCode, int16_t shift) {
+            if (self)
+                self->Form_KeyUp(keyCode, shift);
+            else
+                deskKeys::panelKeyUp(keyCode, shift);
+        });
+    // The desk previews its own keys too, before its buttons see them.
+    deskKeys::previewKeysOf(this);
+}
+
+void frmSequenceShortcuts::clickFromBinding(int32_t index, double y)
+{
+    // The click dispatch also stops hold detection, so a key never turns into a move.
+    cmdSequence_MouseUp(index, 1, 0, 0, y);
+}
+
+void frmSequenceShortcuts::Form_KeyDown(int16_t keyCode, int16_t shift)
+{
+    try {
+        const QString key = shortcutBindings::keyName(keyCode);
+        const shortcutBindings::KeyLookup k
+            = shortcutBindings::keyLookup(desk().currentShowName, currentPage, key);
+        if (k.button.isEmpty() && k.pageName.isEmpty()) {
+            deskKeys::panelKeyDown(keyCode, shift);
+            return;
+        }
+        if (k.button.isEmpty()) {
+            for (size_t i = 1; i < cmdPages.size(); ++i) {
+                if (cmdPages[i]->toolTip() == k.pageName) {
+                    cmdPages_Click(int32_t(i));
+                    break;
+                }
+            }
+            return;
+        }
+        const bool latch = k.trigger == u"1" || k.trigger.isEmpty();
+        const bool bump = k.trigger == u"0";
+        if (!latch && !bump)
+            return;
+        const double y = shift == 0 ? kReleaseFirstY : kStackY;
+        for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
+            if (buttonName(i) != k.button)
+                continue;
+            if (bump && !endsIn(buttonState(i), QStringLiteral("off")))
+                continue;
+            clickFromBinding(i, y);
+            break;
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("KeyDown:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::Form_KeyUp(int16_t keyCode, int16_t shift)
+{
+    try {
+        const QString key = shortcutBindings::keyName(keyCode);
+        const shortcutBindings::KeyLookup k
+            = shortcutBindings::keyLookup(desk().currentShowName, currentPage, key);
+        if (k.button.isEmpty() && k.pageName.isEmpty()) {
+            deskKeys::panelKeyUp(keyCode, shift);
+            return;
+        }
+        if (k.button.isEmpty() || k.trigger != u"0")
+            return;
+        for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
+            if (buttonName(i) == k.button && endsIn(buttonState(i), QStringLiteral("on"))) {
+                clickFromBinding(i, kBumpReleaseY);
+                break;
+            }
+        }
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Keyup:") + describeError(e));
+    }
+}
+
+QString frmSequenceShortcuts::returnIfShortcutIsAssigned(const QString &key)
+{
+    try {
+        return shortcutBindings::returnIfShortcutIsAssigned(desk().currentShowName, currentPage, key);
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error Returning Shortcut key") + describeError(e));
+        return QString();
+    }
+}
+
+QString frmSequenceShortcuts::getMyKeyboardShortcut(int32_t index, const QString &name)
+{
+    try {
+        const QString n = index > 0 ? buttonName(index) : name;
+        const QString key = shortcutBindings::keyboardBinding(desk().currentShowName, currentPage, n);
+        return key.isEmpty() ? shortcutBindings::midiBinding(desk().currentShowName, currentPage, n) : key;
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error getting Keyboard Shortcut:") + describeError(e));
+        return QString();
+    }
+}
+
+namespace {
+QString latchOf(const QString &file, const QString &section, const QString &button)
+{
+    return miscGlobalFunctions::readIniString(file, section, QStringLiteral("Trigger") + button, QString())
+        .trimmed();
+}
+} // namespace
+
+QString frmSequenceShortcuts::getMyKeyboardShortcutLatch(const QString &section, int32_t index)
+{
+    try {
+        return latchOf(deskPages::keyboardShortcutsFile(desk().currentShowName), section,
+            index > 0 ? buttonName(index) : QString());
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString frmSequenceShortcuts::getMyMIDIAssignmentLatch(const QString &section, int32_t index)
+{
+    try {
+        return latchOf(deskPages::midiShortcutsFile(desk().currentShowName), section,
+            index > 0 ? buttonName(index) : QString());
+    } catch (...) {
+        return QString();
+    }
+}
+
+} // namespace quill
