@@ -27,8 +27,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QListWidget>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -981,8 +981,8 @@ void frmSequenceShortcuts::mouseMoveEvent(QMouseEvent *event)
     const Qt::MouseButtons held = event->buttons();
     const int32_t buttons = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0)
         | (held & Qt::MiddleButton ? 4 : 0);
-    Form_MouseMove(buttons, deskShiftState(event->modifiers()),
-        twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    Form_MouseMove(
+        buttons, deskShiftState(event->modifiers()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 
 void frmSequenceShortcuts::mouseReleaseEvent(QMouseEvent *event)
@@ -1052,7 +1052,5 @@ int32_t frmSequenceShortcuts::buttonAtSamePlace(int32_t index) const
             return i;
     return 0;
 }
-
-
 
 } // namespace quill

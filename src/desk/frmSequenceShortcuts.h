@@ -467,13 +467,12 @@ public:
     // binding of note and channel for the named button or group command on the current page
     // (the page itself for an empty name), with the assignment dialog's "Latch" box as its
     // trigger mode, and shows the page again.
-    void midiAssign(const QString &presentShortcut, const QString &name, const QString &channel, const QString &note);
+    void midiAssign(
+        const QString &presentShortcut, const QString &name, const QString &channel, const QString &note);
     // The current page's entries of the binding and of lastButtonName; with wholeSections
     // both sections go entirely (a page or a button deleted for good).
     void deleteOldMidiAssignment(const QString &note, const QString &channel, bool wholeSections);
     QString returnIfMidiIsAssigned(const QString &bindingKey);
-    // The control wing's shift key is held (note 47), as the desk's bindings saw it.
-    bool wingShiftHeld = false;
     // The re-arm level of the group commands that act on a rising value.
     int32_t midiCommandLevel = 0;
     // (private helpers of the bindings)

@@ -44,7 +44,6 @@ const QString kRenamePromptMulti = QStringLiteral("Please Enter New Name For Mul
 const QString kRenamePromptTimeline = QStringLiteral("Please Enter New Name For Timeline Schedule Button");
 const QString kNoPresets = QStringLiteral(" No Presets Embedded Into This Sequence Button ");
 
-
 // The top bar when it has been made. It makes the desk while it is made itself, so the
 // desk only looks for it and never makes it.
 frmTop *existingTopBar()
@@ -545,8 +544,9 @@ void frmSequenceShortcuts::cmdReset_Click()
 {
     if (currentPage.isEmpty())
         return;
-    if (dialogs().messageBox(QStringLiteral("Are you sure you want to clean this page. This action will reset "
-                                            "all button positions and delete button groups."),
+    if (dialogs().messageBox(
+            QStringLiteral("Are you sure you want to clean this page. This action will reset "
+                           "all button positions and delete button groups."),
             MsgButtons::OkCancel)
         != DialogAnswer::Ok)
         return;

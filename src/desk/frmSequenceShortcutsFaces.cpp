@@ -35,7 +35,6 @@ QString loadedName(const QString &page, const QString &name)
         + QStringLiteral(".QSQ");
 }
 
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -47,7 +46,9 @@ bool frmSequenceShortcuts::isButtonTimerActive(const QString &name, const QStrin
     // The shown page's marks are read once per change of the file, not once per face.
     if (page == currentPage)
         return hasTimerMark(name);
-    return ButtonTimers(ButtonTimers::fileOfShow(desk().currentShowName)).activeButtons(page).contains(name.toLower());
+    return ButtonTimers(ButtonTimers::fileOfShow(desk().currentShowName))
+        .activeButtons(page)
+        .contains(name.toLower());
 }
 
 buttonFace::Inputs frmSequenceShortcuts::faceInputs(int32_t index, bool fading) const

@@ -15,6 +15,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QDir>
 #include <cmath>
@@ -182,6 +183,9 @@ void frmSequenceShortcuts::webButtonPressed(const QString &pageId, const QString
         = deskPages::listButtonFiles(deskPages::pageFolder(desk().currentShowName, pageName));
     if (button < 1 || size_t(button) > files.size())
         throw DeskError(QStringLiteral("There is no button %1 on page \"%2\"").arg(button).arg(pageName));
+    // Nobody at the desk asked for this press: what it has to say goes to the status line,
+    // never into a box that would hold the desk and the browser's answer.
+    MessageRedirect toStatusLine([](const QString &text) { miscGlobalFunctions::showStatusText(text); });
     pressButtonOnPage(button, page);
 }
 

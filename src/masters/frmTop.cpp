@@ -407,9 +407,11 @@ void frmTop::buildStrip()
     // The page commands act on the page the desk shows.
     connect(cmdCreateButtonGroup, &QPushButton::clicked, this,
         [] { frmSequenceShortcuts::instance().setGroupCreate(false); });
-    connect(cmdResetPage, &QPushButton::clicked, this, [] { frmSequenceShortcuts::instance().cmdReset_Click(); });
+    connect(
+        cmdResetPage, &QPushButton::clicked, this, [] { frmSequenceShortcuts::instance().cmdReset_Click(); });
     // The page button mode: the desk's own mode button stays hidden, this one runs it.
-    connect(cmdButtonMode, &QPushButton::clicked, this, [] { frmSequenceShortcuts::instance().cmdLockorStack_Click(); });
+    connect(cmdButtonMode, &QPushButton::clicked, this,
+        [] { frmSequenceShortcuts::instance().cmdLockorStack_Click(); });
     // The Task window, where the operator chooses the kind of button to make next.
     connect(cmdButtonWizard, &QPushButton::clicked, this,
         [] { frmSequenceShortcuts::instance().releaseAllAndCreateNew(false); });

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -160,27 +161,37 @@ TEST_F(WebRemoteDeskTest, ABrowserSeesTheShowsPagesAndPressesAButtonOfAnotherPag
 TEST_F(WebRemoteDeskTest, WhatABrowserMayNotPressIsRefusedWithoutAQuestion)
 {
     writeSequence("Page 1", "Wash", 3, 200);
+    // Button 1 of the page is a damaged file, button 2 "Wash".
+    QFile broken(QDir(dp::pageFolder(show, "Page 1")).filePath("Broken.QSQ"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a sequence");
+    broken.close();
     frmSequenceShortcuts &d = openDesk();
     const int port = freePort();
     switchRemote(true, port);
     ASSERT_EQ(d.getPort(), port);
     const int pages = int(d.cmdPages.size());
-    for (const QByteArray &query : {QByteArray("PageID=abc&ButtonID=1"), QByteArray("PageID=1&ButtonID=x"),
-             QByteArray("PageID=0&ButtonID=1"), QByteArray("PageID=7&ButtonID=1"),
-             QByteArray("PageID=1&ButtonID=2"), QByteArray("PageID=1&ButtonID=0"),
-             QByteArray("PageID=99999999&ButtonID=1"), QByteArray("ButtonID=1")}) {
+    for (const QByteArray &query : {QByteArray("PageID=abc&ButtonID=2"), QByteArray("PageID=1&ButtonID=x"),
+             QByteArray("PageID=0&ButtonID=2"), QByteArray("PageID=7&ButtonID=2"),
+             QByteArray("PageID=1&ButtonID=3"), QByteArray("PageID=1&ButtonID=0"),
+             QByteArray("PageID=99999999&ButtonID=2"), QByteArray("ButtonID=2")}) {
         SCOPED_TRACE(query.toStdString());
         const QByteArray answer = get(port, "/CGI/BUTTONCLICK.ASP?" + query);
         EXPECT_TRUE(answer.startsWith("{ bSuccess: false, sErrorMsg: \"Internal server error: "))
             << answer.toStdString();
     }
-    EXPECT_EQ(d.buttonState(1), "off") << "nothing was pressed";
+    EXPECT_EQ(d.buttonState(2), "off") << "nothing was pressed";
     EXPECT_EQ(int(d.cmdPages.size()), pages) << "no page was added";
     EXPECT_TRUE(dialogs().messages().empty()) << "no question reached the desk";
 
+    // The damaged button says so on the status line, not in a box on the desk.
+    get(port, "/CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1");
+    EXPECT_EQ(d.buttonState(1), "off");
+    EXPECT_TRUE(dialogs().messages().empty()) << "the failed press opened no box";
+
     // ButtonAction has no effect; a fraction is taken down to its whole number.
-    get(port, "/CGI/BUTTONCLICK.ASP?PageID=1.9&ButtonID=1&ButtonAction=release");
-    EXPECT_EQ(d.buttonState(1), "on");
+    get(port, "/CGI/BUTTONCLICK.ASP?PageID=1.9&ButtonID=2&ButtonAction=release");
+    EXPECT_EQ(d.buttonState(2), "on");
 }
 
 TEST_F(WebRemoteDeskTest, SwitchedOffTheRemoteStopsAndABadPortFallsBackToTheDefault)

@@ -379,7 +379,8 @@ TEST_F(DeskPressTest, APressedButtonsLevelsReachAnArtNetReceiverOnThisMachine)
 
     // The newest packet carries the level the USB interface got.
     int level = -1;
-    for (int wait = 0; wait < 20 && (receiver.hasPendingDatagrams() || receiver.waitForReadyRead(100)); ++wait) {
+    for (int wait = 0; wait < 20 && (receiver.hasPendingDatagrams() || receiver.waitForReadyRead(100));
+         ++wait) {
         while (receiver.hasPendingDatagrams()) {
             QByteArray packet(int(receiver.pendingDatagramSize()), '\0');
             receiver.readDatagram(packet.data(), packet.size());

@@ -190,8 +190,8 @@ TEST_F(MainSequenceSavingTest, OnOneMonitorTheSaveLeavesTheDeskInItsMode)
 {
     // Dual view needs a second monitor, which the offscreen platform never has: the save
     // then switches nothing, whatever quillmora.ini says.
-    ASSERT_TRUE(IniFile::writeString(iniPath(), QStringLiteral("DualView"), QStringLiteral("Enabled"),
-        QStringLiteral("True")));
+    ASSERT_TRUE(IniFile::writeString(
+        iniPath(), QStringLiteral("DualView"), QStringLiteral("Enabled"), QStringLiteral("True")));
     makePlayback(1, 1);
     desk().currentPlayback = 1;
     frmTop::instance().programingMode = false;
