@@ -373,10 +373,12 @@ TEST_F(ShortcutAssignmentTest, GroupCommandsBoundToNotesMoveTheFadersAndReArmOnA
     for (const auto &s : steps) {
         SCOPED_TRACE(std::string(s.note) + " " + s.velocity);
         EXPECT_EQ(d.recieveMidiNote(s.note, "1", s.velocity), s.taken);
-        if (s.grandMaster >= 0)
+        if (s.grandMaster >= 0) {
             EXPECT_EQ(subs.grandMasterValue(), s.grandMaster);
-        if (s.sub2 >= 0)
+        }
+        if (s.sub2 >= 0) {
             EXPECT_EQ(subs.sldrGroupSubMaster[2]->Value(), s.sub2);
+        }
     }
     EXPECT_EQ(dialogs().messages().size(), 1u);
 }

@@ -103,7 +103,8 @@ protected:
         if (!QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::ConnectedState; }, 5000))
             return "not connected";
         browser.write("GET " + target + " HTTP/1.1\r\nHost: desk\r\nConnection: close\r\n\r\n");
-        QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::UnconnectedState; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::UnconnectedState; }, 5000))
+            << "the desk closes after its answer";
         return answer.mid(answer.indexOf("\r\n\r\n") + 4);
     }
     int runUntil(int channel, int level)
