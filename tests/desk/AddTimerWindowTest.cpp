@@ -61,17 +61,7 @@ protected:
     // A one-step look: the channel at the level, the sequence owning it.
     void writeSequence(const QString &page, const QString &name, int channel, int level)
     {
-        SequenceFile f;
-        f.homePlayback = QStringLiteral("0");
-        f.triggerText = QStringLiteral("1");
-        f.ownedChannels = QByteArray(512, '\0');
-        f.ownedChannels[channel - 1] = 1;
-        SequenceStep st;
-        st.levels = QByteArray(512, '\0');
-        st.levels[channel - 1] = char(level);
-        f.steps.push_back(st);
-        QDir().mkpath(dp::pageFolder(show, page));
-        ASSERT_TRUE(writeSequenceFile(QDir(dp::pageFolder(show, page)).filePath(name + ".QSQ"), f));
+        ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
     }
     QString timersFile() const { return ButtonTimers::fileOfShow(show); }
     QString value(const QString &section, const QString &key) const
@@ -168,17 +158,6 @@ protected:
         settle();
     }
     // Output ticks until channel c of the USB interface shows the level (or a bound).
-    int runUntil(int channel, int level)
-    {
-        int seen = -1;
-        for (int t = 0; t < 400; ++t) {
-            const std::vector<int> out = tickAndRead(channel);
-            seen = out.empty() ? -1 : out.back();
-            if (seen == level)
-                break;
-        }
-        return seen;
-    }
     // Enough output ticks for the timer check to run (every 26th tick) n times, and what the
     // event loop runs after them.
     std::vector<int> runTimerChecks(int n, int channels)

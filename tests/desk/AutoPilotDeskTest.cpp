@@ -139,17 +139,6 @@ protected:
             QDir(dp::showFolder(show)).filePath("shortcutsStatus.ini"), button, page, QString());
     }
     // Output ticks until the channel of the USB interface shows the level (or a bound).
-    int runUntil(int channel, int level)
-    {
-        int seen = -1;
-        for (int t = 0; t < 400; ++t) {
-            const std::vector<int> out = tickAndRead(channel);
-            seen = out.empty() ? -1 : out.back();
-            if (seen == level)
-                break;
-        }
-        return seen;
-    }
     // Ticks until the released buttons' fades are through and their faces are off.
     void finishFades(frmSequenceShortcuts &d)
     {

@@ -59,17 +59,7 @@ protected:
     }
     void writeSequence(const QString &page, const QString &name, int channel, int level)
     {
-        SequenceFile f;
-        f.homePlayback = QStringLiteral("0");
-        f.triggerText = QStringLiteral("1");
-        f.ownedChannels = QByteArray(512, '\0');
-        f.ownedChannels[channel - 1] = 1;
-        SequenceStep st;
-        st.levels = QByteArray(512, '\0');
-        st.levels[channel - 1] = char(level);
-        f.steps.push_back(st);
-        QDir().mkpath(dp::pageFolder(show, page));
-        ASSERT_TRUE(writeSequenceFile(QDir(dp::pageFolder(show, page)).filePath(name + ".QSQ"), f));
+        ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
     }
     QString pageFile(const QString &page) const
     {
@@ -113,17 +103,6 @@ protected:
                 return i;
         ADD_FAILURE() << "no button " << name.toStdString();
         return 0;
-    }
-    int runUntil(int channel, int level)
-    {
-        int seen = -1;
-        for (int t = 0; t < 400; ++t) {
-            const std::vector<int> out = tickAndRead(channel);
-            seen = out.empty() ? -1 : out.back();
-            if (seen == level)
-                break;
-        }
-        return seen;
     }
     test::FakeMidiDevices *midi_ = nullptr;
 };

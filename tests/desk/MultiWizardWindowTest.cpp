@@ -64,17 +64,7 @@ protected:
     // A one-step look: the channel at the level, the sequence owning it.
     void writeSequence(const QString &page, const QString &name, int channel, int level)
     {
-        SequenceFile f;
-        f.homePlayback = QStringLiteral("0");
-        f.triggerText = QStringLiteral("1");
-        f.ownedChannels = QByteArray(512, '\0');
-        f.ownedChannels[channel - 1] = 1;
-        SequenceStep st;
-        st.levels = QByteArray(512, '\0');
-        st.levels[channel - 1] = char(level);
-        f.steps.push_back(st);
-        QDir().mkpath(dp::pageFolder(show, page));
-        ASSERT_TRUE(writeSequenceFile(QDir(dp::pageFolder(show, page)).filePath(name + ".QSQ"), f));
+        ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
     }
     QString pageFile(const QString &page, const QString &name) const
     {
@@ -150,17 +140,6 @@ protected:
         EXPECT_FALSE(frmStartWizard::isLoaded()) << "Start unloads the Task window";
     }
     // Output ticks until channel c of the USB interface shows the level (or a bound).
-    int runUntil(int channel, int level)
-    {
-        int seen = -1;
-        for (int t = 0; t < 400; ++t) {
-            const std::vector<int> out = tickAndRead(channel);
-            seen = out.empty() ? -1 : out.back();
-            if (seen == level)
-                break;
-        }
-        return seen;
-    }
     // Channel c of the frame the interface got at the next tick; -1 without one.
     int level(int channel)
     {

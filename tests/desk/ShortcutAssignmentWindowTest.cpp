@@ -51,17 +51,7 @@ protected:
     }
     void writeSequence(const QString &page, const QString &name, int channel, int level)
     {
-        SequenceFile f;
-        f.homePlayback = QStringLiteral("0");
-        f.triggerText = QStringLiteral("1");
-        f.ownedChannels = QByteArray(512, '\0');
-        f.ownedChannels[channel - 1] = 1;
-        SequenceStep st;
-        st.levels = QByteArray(512, '\0');
-        st.levels[channel - 1] = char(level);
-        f.steps.push_back(st);
-        QDir().mkpath(dp::pageFolder(show, page));
-        ASSERT_TRUE(writeSequenceFile(QDir(dp::pageFolder(show, page)).filePath(name + ".QSQ"), f));
+        ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
     }
     static void settle()
     {
@@ -108,17 +98,6 @@ protected:
         const QPoint at = qobject_cast<QCheckBox *>(b) ? QPoint(8, b->height() / 2) : b->rect().center();
         QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
         settle();
-    }
-    int runUntil(int channel, int level)
-    {
-        int seen = -1;
-        for (int t = 0; t < 400; ++t) {
-            const std::vector<int> out = tickAndRead(channel);
-            seen = out.empty() ? -1 : out.back();
-            if (seen == level)
-                break;
-        }
-        return seen;
     }
     QString keysFile() const { return dp::keyboardShortcutsFile(show); }
     QString midiFile() const { return dp::midiShortcutsFile(show); }

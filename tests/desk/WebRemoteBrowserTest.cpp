@@ -171,17 +171,7 @@ protected:
     }
     void writeSequence(const QString &page, const QString &name, int channel, int level)
     {
-        SequenceFile f;
-        f.homePlayback = QStringLiteral("0");
-        f.triggerText = QStringLiteral("1");
-        f.ownedChannels = QByteArray(512, '\0');
-        f.ownedChannels[channel - 1] = 1;
-        SequenceStep st;
-        st.levels = QByteArray(512, '\0');
-        st.levels[channel - 1] = char(level);
-        f.steps.push_back(st);
-        QDir().mkpath(dp::pageFolder(show, page));
-        ASSERT_TRUE(writeSequenceFile(QDir(dp::pageFolder(show, page)).filePath(name + ".QSQ"), f));
+        ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
     }
 };
 

@@ -107,17 +107,6 @@ protected:
         ADD_FAILURE() << "no button " << name.toStdString();
         return 0;
     }
-    int runUntil(int channel, int level)
-    {
-        int seen = -1;
-        for (int t = 0; t < 400; ++t) {
-            const std::vector<int> out = tickAndRead(channel);
-            seen = out.empty() ? -1 : out.back();
-            if (seen == level)
-                break;
-        }
-        return seen;
-    }
     void useWing()
     {
         auto midi = std::make_unique<test::FakeMidiOutput>();

@@ -3,11 +3,15 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/DisplayRefresh.h"
+#include "cuelist/SequenceFile.h"
+#include "desk/DeskPages.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DmxPort.h"
 #include "programming/Main.h"
 #include "support/FakeDmxPort.h"
+
+#include <QDir>
 
 namespace quill::test {
 
@@ -107,6 +111,35 @@ void OutputFixture::TearDown()
     Main::instance().currentDmxClass() = nullptr;
     PlaybackFixture::TearDown();
     installDmxPort(nullptr);
+}
+
+int OutputFixture::runUntil(int channel, int level)
+{
+    int seen = -1;
+    for (int t = 0; t < 400; ++t) {
+        const std::vector<int> out = tickAndRead(channel);
+        seen = out.empty() ? -1 : out.back();
+        if (seen == level)
+            break;
+    }
+    return seen;
+}
+
+bool OutputFixture::writeOneLookSequence(
+    const QString &show, const QString &page, const QString &name, int channel, int level)
+{
+    SequenceFile f;
+    f.homePlayback = QStringLiteral("0");
+    f.triggerText = QStringLiteral("1");
+    f.ownedChannels = QByteArray(512, '\0');
+    f.ownedChannels[channel - 1] = 1;
+    SequenceStep st;
+    st.levels = QByteArray(512, '\0');
+    st.levels[channel - 1] = char(level);
+    f.steps.push_back(st);
+    const QString folder = deskPages::pageFolder(show, page);
+    QDir().mkpath(folder);
+    return writeSequenceFile(QDir(folder).filePath(name + QStringLiteral(".QSQ")), f);
 }
 
 std::vector<int> OutputFixture::tickAndRead(int n)

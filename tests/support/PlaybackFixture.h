@@ -52,6 +52,13 @@ protected:
     // One output tick; the levels of channels 1..n of the frame the interface received
     // (empty when it received none).
     std::vector<int> tickAndRead(int n);
+    // Output ticks until channel c of the interface shows the level, at most 400; the
+    // level it showed last (-1 when it received no frame).
+    int runUntil(int channel, int level);
+    // A one-step look saved as page's button name of the show: the channel at the level,
+    // the sequence owning it. False when the file could not be written.
+    static bool writeOneLookSequence(
+        const QString &show, const QString &page, const QString &name, int channel, int level);
 
     FakeDmxPort *port_ = nullptr;
 };
