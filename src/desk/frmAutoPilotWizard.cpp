@@ -19,12 +19,6 @@
 namespace quill {
 namespace {
 
-QPointer<frmAutoPilotWizard> &instanceSlot()
-{
-    static QPointer<frmAutoPilotWizard> window;
-    return window;
-}
-
 void place(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(twips::toPixelsRounded(left, top, width, height));
@@ -48,22 +42,17 @@ const QString kNamePage = QStringLiteral(
 
 frmAutoPilotWizard &frmAutoPilotWizard::instance()
 {
-    QPointer<frmAutoPilotWizard> &slot = instanceSlot();
-    if (!slot) {
-        slot = new frmAutoPilotWizard();
-        registerWindow(slot);
-    }
-    return *slot;
+    return singletonWindow<frmAutoPilotWizard>();
 }
 
 bool frmAutoPilotWizard::isLoaded()
 {
-    return !instanceSlot().isNull();
+    return !windowSlot<frmAutoPilotWizard>().isNull();
 }
 
 void frmAutoPilotWizard::unload()
 {
-    QPointer<frmAutoPilotWizard> &slot = instanceSlot();
+    QPointer<frmAutoPilotWizard> &slot = windowSlot<frmAutoPilotWizard>();
     if (!slot)
         return;
     frmAutoPilotWizard *w = slot;

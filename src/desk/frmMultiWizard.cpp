@@ -19,12 +19,6 @@
 namespace quill {
 namespace {
 
-QPointer<frmMultiWizard> &instanceSlot()
-{
-    static QPointer<frmMultiWizard> window;
-    return window;
-}
-
 void place(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(twips::toPixelsRounded(left, top, width, height));
@@ -41,22 +35,17 @@ const QString kAllPlaybacksInstruction = QStringLiteral(
 
 frmMultiWizard &frmMultiWizard::instance()
 {
-    QPointer<frmMultiWizard> &slot = instanceSlot();
-    if (!slot) {
-        slot = new frmMultiWizard();
-        registerWindow(slot);
-    }
-    return *slot;
+    return singletonWindow<frmMultiWizard>();
 }
 
 bool frmMultiWizard::isLoaded()
 {
-    return !instanceSlot().isNull();
+    return !windowSlot<frmMultiWizard>().isNull();
 }
 
 void frmMultiWizard::unload()
 {
-    QPointer<frmMultiWizard> &slot = instanceSlot();
+    QPointer<frmMultiWizard> &slot = windowSlot<frmMultiWizard>();
     if (!slot)
         return;
     frmMultiWizard *w = slot;

@@ -26,12 +26,6 @@
 namespace quill {
 namespace {
 
-QPointer<frmStartWizard> &instanceSlot()
-{
-    static QPointer<frmStartWizard> window;
-    return window;
-}
-
 void place(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(twips::toPixelsRounded(left, top, width, height));
@@ -71,22 +65,17 @@ constexpr int kPictureSide = 1125;
 
 frmStartWizard &frmStartWizard::instance()
 {
-    QPointer<frmStartWizard> &slot = instanceSlot();
-    if (!slot) {
-        slot = new frmStartWizard();
-        registerWindow(slot);
-    }
-    return *slot;
+    return singletonWindow<frmStartWizard>();
 }
 
 bool frmStartWizard::isLoaded()
 {
-    return !instanceSlot().isNull();
+    return !windowSlot<frmStartWizard>().isNull();
 }
 
 void frmStartWizard::unload()
 {
-    QPointer<frmStartWizard> &slot = instanceSlot();
+    QPointer<frmStartWizard> &slot = windowSlot<frmStartWizard>();
     if (!slot)
         return;
     frmStartWizard *w = slot;

@@ -32,12 +32,6 @@ const QString kSection = QStringLiteral("MasterTime");
 const QString kSecondKey = QStringLiteral("Second");
 const QString kHundredthsKey = QStringLiteral("MiliSecond");
 
-QPointer<MasterFader> &instanceSlot()
-{
-    static QPointer<MasterFader> slot;
-    return slot;
-}
-
 QString captionText(GrandMaster::Caption c)
 {
     switch (c) {
@@ -90,22 +84,17 @@ QLabel *caption(const QString &text, QWidget *parent)
 
 MasterFader &MasterFader::instance()
 {
-    QPointer<MasterFader> &slot = instanceSlot();
-    if (!slot) {
-        slot = new MasterFader();
-        registerWindow(slot);
-    }
-    return *slot;
+    return singletonWindow<MasterFader>();
 }
 
 bool MasterFader::isLoaded()
 {
-    return !instanceSlot().isNull();
+    return !windowSlot<MasterFader>().isNull();
 }
 
 int32_t MasterFader::masterDimmerValue()
 {
-    const QPointer<MasterFader> &slot = instanceSlot();
+    const QPointer<MasterFader> &slot = windowSlot<MasterFader>();
     return slot ? slot->engine_.faderPosition() : GrandMaster::kFull;
 }
 
@@ -199,13 +188,13 @@ void MasterFader::takeStepLevels(int32_t playback, const int32_t *levels)
 
 void MasterFader::holdHandLevel(int32_t channel)
 {
-    if (const QPointer<MasterFader> &slot = instanceSlot())
+    if (const QPointer<MasterFader> &slot = windowSlot<MasterFader>())
         slot->engine_.holdHandLevel(channel, desk());
 }
 
 void MasterFader::undimOwnOutput(int32_t channel)
 {
-    if (const QPointer<MasterFader> &slot = instanceSlot())
+    if (const QPointer<MasterFader> &slot = windowSlot<MasterFader>())
         slot->engine_.undimOwnOutput(channel, desk());
 }
 

@@ -27,12 +27,6 @@
 namespace quill {
 namespace {
 
-QPointer<frmFogControl> &instanceSlot()
-{
-    static QPointer<frmFogControl> slot;
-    return slot;
-}
-
 // A stored setting; what is no whole number gives the default 1, and a number outside
 // its fader's range the nearest end.
 int32_t storedSetting(const QString &key, int32_t lowest, int32_t highest)
@@ -48,7 +42,7 @@ int32_t storedSetting(const QString &key, int32_t lowest, int32_t highest)
 
 frmFogControl &frmFogControl::instance()
 {
-    QPointer<frmFogControl> &slot = instanceSlot();
+    QPointer<frmFogControl> &slot = windowSlot<frmFogControl>();
     if (!slot) {
         slot = new frmFogControl();
         registerWindow(slot);
@@ -64,7 +58,7 @@ frmFogControl &frmFogControl::instance()
 
 bool frmFogControl::isLoaded()
 {
-    return !instanceSlot().isNull();
+    return !windowSlot<frmFogControl>().isNull();
 }
 
 frmFogControl::frmFogControl()

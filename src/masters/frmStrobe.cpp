@@ -25,12 +25,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Strobe");
 
-QPointer<frmStrobe> &instanceSlot()
-{
-    static QPointer<frmStrobe> slot;
-    return slot;
-}
-
 // A stored fader value; what is no number gives the default, and a number outside the
 // fader's range the nearest end.
 int32_t storedValue(const QString &key, int32_t lowest, int32_t highest)
@@ -56,7 +50,7 @@ QLabel *caption(const QString &text, QWidget *parent, QRect place)
 
 frmStrobe &frmStrobe::instance()
 {
-    QPointer<frmStrobe> &slot = instanceSlot();
+    QPointer<frmStrobe> &slot = windowSlot<frmStrobe>();
     if (!slot) {
         slot = new frmStrobe();
         registerWindow(slot);
@@ -72,7 +66,7 @@ frmStrobe &frmStrobe::instance()
 
 bool frmStrobe::isLoaded()
 {
-    return !instanceSlot().isNull();
+    return !windowSlot<frmStrobe>().isNull();
 }
 
 frmStrobe::frmStrobe()

@@ -29,12 +29,6 @@
 namespace quill {
 namespace {
 
-QPointer<frmAddPreset> &instanceSlot()
-{
-    static QPointer<frmAddPreset> window;
-    return window;
-}
-
 void place(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(twips::toPixelsTruncated(left), twips::toPixelsTruncated(top),
@@ -65,17 +59,12 @@ QColor colourOf(int32_t number)
 
 frmAddPreset &frmAddPreset::instance()
 {
-    QPointer<frmAddPreset> &slot = instanceSlot();
-    if (!slot) {
-        slot = new frmAddPreset();
-        registerWindow(slot);
-    }
-    return *slot;
+    return singletonWindow<frmAddPreset>();
 }
 
 bool frmAddPreset::isLoaded()
 {
-    return !instanceSlot().isNull();
+    return !windowSlot<frmAddPreset>().isNull();
 }
 
 frmAddPreset::frmAddPreset()

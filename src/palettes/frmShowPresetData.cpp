@@ -31,12 +31,6 @@
 namespace quill {
 namespace {
 
-QPointer<frmShowPresetData> &instanceSlot()
-{
-    static QPointer<frmShowPresetData> window;
-    return window;
-}
-
 const QString kSaveQuestion = QStringLiteral("Would you like to save changes to Sequence Preset Data");
 const QString kCannotDelete = QStringLiteral("Cannot delete event ");
 const QString kSequenceNotRecognized = QStringLiteral("Sequence Not Recognized ");
@@ -117,17 +111,12 @@ bool isFixtureList(const QString &text)
 
 frmShowPresetData &frmShowPresetData::instance()
 {
-    QPointer<frmShowPresetData> &slot = instanceSlot();
-    if (!slot) {
-        slot = new frmShowPresetData();
-        registerWindow(slot);
-    }
-    return *slot;
+    return singletonWindow<frmShowPresetData>();
 }
 
 bool frmShowPresetData::isLoaded()
 {
-    return !instanceSlot().isNull();
+    return !windowSlot<frmShowPresetData>().isNull();
 }
 
 frmShowPresetData::frmShowPresetData()

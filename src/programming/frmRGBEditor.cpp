@@ -37,12 +37,6 @@ constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int kLabelHeight = 390; // twips, one colour label of the list
 constexpr int kThumbnailTwips = 600;
 
-QPointer<frmRGBEditor> &instanceSlot()
-{
-    static QPointer<frmRGBEditor> slot;
-    return slot;
-}
-
 int px(int twips)
 {
     return twips::toPixelsRounded(twips);
@@ -104,17 +98,12 @@ void frmRGBEditor::ColourLabel::mousePressEvent(QMouseEvent *event)
 
 frmRGBEditor &frmRGBEditor::instance()
 {
-    QPointer<frmRGBEditor> &slot = instanceSlot();
-    if (!slot) {
-        slot = new frmRGBEditor();
-        registerWindow(slot);
-    }
-    return *slot;
+    return singletonWindow<frmRGBEditor>();
 }
 
 bool frmRGBEditor::isLoaded()
 {
-    return !instanceSlot().isNull();
+    return !windowSlot<frmRGBEditor>().isNull();
 }
 
 QString frmRGBEditor::profileFolder()

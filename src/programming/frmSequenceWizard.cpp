@@ -32,12 +32,6 @@
 namespace quill {
 namespace {
 
-QPointer<frmSequenceWizard> &instanceSlot()
-{
-    static QPointer<frmSequenceWizard> slot;
-    return slot;
-}
-
 // Back and Next: 1215 x 375 twips, placed by the window's resize.
 constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 375;
@@ -83,22 +77,17 @@ QRect paletteOnScreen()
 
 frmSequenceWizard &frmSequenceWizard::instance()
 {
-    QPointer<frmSequenceWizard> &slot = instanceSlot();
-    if (!slot) {
-        slot = new frmSequenceWizard();
-        registerWindow(slot);
-    }
-    return *slot;
+    return singletonWindow<frmSequenceWizard>();
 }
 
 bool frmSequenceWizard::isLoaded()
 {
-    return !instanceSlot().isNull();
+    return !windowSlot<frmSequenceWizard>().isNull();
 }
 
 bool frmSequenceWizard::isActive()
 {
-    return isLoaded() && instanceSlot()->wizardActive;
+    return isLoaded() && windowSlot<frmSequenceWizard>()->wizardActive;
 }
 
 frmSequenceWizard::frmSequenceWizard()
@@ -231,7 +220,7 @@ void frmSequenceWizard::placeBesidePalette()
 void frmSequenceWizard::openFromStartWizard()
 {
     if (isLoaded()) {
-        frmSequenceWizard *earlier = instanceSlot();
+        frmSequenceWizard *earlier = windowSlot<frmSequenceWizard>();
         earlier->unload();
         delete earlier;
     }
@@ -266,8 +255,8 @@ void frmSequenceWizard::Form_Unload()
     unloaded_ = true;
     wizardActive = false;
     // The next opening loads a fresh wizard.
-    if (instanceSlot() == this)
-        instanceSlot() = nullptr;
+    if (windowSlot<frmSequenceWizard>() == this)
+        windowSlot<frmSequenceWizard>() = nullptr;
     deleteLater();
 }
 

@@ -11,9 +11,17 @@ namespace quill {
 void registerWindow(QWidget *window);
 void dropAllWindows();
 
-template<class W> W &singletonWindow()
+// The place of the one window of a kind: null until it is made and again once it is
+// unloaded, so that a window loaded afresh (a wizard) starts from its design state.
+template<class W> QPointer<W> &windowSlot()
 {
     static QPointer<W> window;
+    return window;
+}
+
+template<class W> W &singletonWindow()
+{
+    QPointer<W> &window = windowSlot<W>();
     if (!window) {
         window = new W();
         registerWindow(window);
