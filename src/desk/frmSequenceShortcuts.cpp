@@ -68,11 +68,6 @@ frmSequenceShortcuts::frmSequenceShortcuts()
     connect(clkRenamePage, &QAction::triggered, this, [this] { clkRenamePage_Click(); });
     connect(clkDeletePage, &QAction::triggered, this, [this] { clkDeletePage_Click(); });
     connect(clkDuplicatePage, &QAction::triggered, this, [this] { clkDuplicatePage_Click(); });
-    for (QAction *a : {clkAssignKeyboardShortcutPage, clkAssignMidiShortcutForPage})
-        connect(a, &QAction::triggered, this, [] {
-            showMessage(QStringLiteral(
-                "Binding keys and MIDI notes to pages comes with the button desk's assignment dialog."));
-        });
     clkMenu = new QMenu(QStringLiteral("clkMenu"), this);
     createButtonCommands();
     connectBindings();
@@ -960,8 +955,13 @@ void frmSequenceShortcuts::Form_MouseUp(int32_t button, int32_t shift, double x,
         }
         // The end of a group drawing, a resized or moved group stored, the modes ended.
         groupsMouseUp(button, shift, x, y);
-        if (flashButton)
+        if (flashButton) {
+            // Any click on the page ends the new button's flash.
             flashButton = false;
+            updateLapseTimer();
+            if (lblNewButton)
+                lblNewButton->setAutoFillBackground(false);
+        }
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in Form::MouseUp:") + describeError(e));
     }

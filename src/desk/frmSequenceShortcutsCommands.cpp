@@ -117,9 +117,6 @@ void frmSequenceShortcuts::createButtonCommands()
     // The menu is set for the button clicked last each time it opens.
     connect(clkMenu, &QMenu::aboutToShow, this, &frmSequenceShortcuts::prepareButtonMenu);
 
-    for (QAction *a : clkPageMenu->actions())
-        if (a == clkAssignKeyboardShortcutPage || a == clkAssignMidiShortcutForPage)
-            disconnect(a, &QAction::triggered, nullptr, nullptr);
     clkAssignKeyboardShortcutPage->setObjectName(QStringLiteral("clkAssignKeyboardShortcutPage"));
     clkAssignMidiShortcutForPage->setObjectName(QStringLiteral("clkAssignMidiShortcutForPage"));
     connect(clkAssignKeyboardShortcutPage, &QAction::triggered, this,

@@ -471,7 +471,9 @@ bool sequenceProperties::saveButton_Click()
         notices::notBuiltYet(QStringLiteral("Assign the new button to the Control Wing"),
             QStringLiteral("The keyboard and MIDI assignment dialog"));
     // A re-saved sequence keeps its button where it was; only a new one gets the new-button
-    // place (given by the save) and, once the desk flashes its new-button area, the flash.
+    // place (given by the save) and the flash of that area.
+    if (!hadSequenceFile_)
+        shortcuts.setFlashButton();
     hadSequenceFile_ = false;
     Main::instance().saveConfiguration(false, false, false);
     return true;

@@ -3,6 +3,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/ClsFixture.h"
@@ -387,8 +388,8 @@ void frmSequenceWizard::showWizardStep()
         // The save dialog (modeless, on top) names the sequence and puts it on the desk's
         // page as a button; the wizard's work is done.
         sequenceProperties::openForPlayback(desk().currentPlayback);
-        // The desk's flashing of its new-button area comes with the desk's new-button
-        // commands; the saved button takes that area's place all the same.
+        // The new-button area flashes where the saved button will stand.
+        frmSequenceShortcuts::instance().setFlashButton();
         unload();
         break;
     }

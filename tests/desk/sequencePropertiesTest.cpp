@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace quill::test {
@@ -216,6 +217,13 @@ TEST_F(SequencePropertiesTest, AnUntouchedNameSavesTheDefaultButtonWithTwoBlanks
     ASSERT_TRUE(PageSettings::ofPage(show, QStringLiteral("Page 1")).readButtonPosition(expected, top, left));
     EXPECT_EQ(top, twips::fromPixels(desk_.height()) - 1200);
     EXPECT_EQ(left, twips::fromPixels(desk_.width()) - 1200);
+    // The new-button area flashes for it until the operator clicks on the page.
+    EXPECT_TRUE(desk_.flashButton);
+    EXPECT_EQ(desk_.lastButtonIndex, i);
+    EXPECT_TRUE(desk_.tmrLapse->isActive());
+    QTest::mouseClick(&desk_, Qt::LeftButton, Qt::NoModifier, QPoint(desk_.width() / 2, desk_.height() / 2));
+    EXPECT_FALSE(desk_.flashButton);
+    EXPECT_FALSE(desk_.tmrLapse->isActive());
     // Home playback and start code went into the file.
     const auto file = readSequenceFile(pageFile(expected + QStringLiteral(".QSQ")));
     ASSERT_TRUE(file) << file.error.toStdString();
