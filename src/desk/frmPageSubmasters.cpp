@@ -117,6 +117,16 @@ void frmPageSubmasters::updateNextSequence(int32_t group, const QString &sequenc
     if (group >= 1 && group <= 10)
         txtSequence[size_t(group)]->setText(sequenceName);
 }
+void frmPageSubmasters::setGroupsCurrrentSequence(int32_t group, const QString &sequenceName)
+{
+    if (group >= 1 && group <= 10)
+        currentSequences_[size_t(group)] = sequenceName;
+}
+
+QString frmPageSubmasters::currentSequence(int32_t group) const
+{
+    return group >= 1 && group <= 10 ? currentSequences_[size_t(group)] : QString();
+}
 // END group strips
 
 void frmPageSubmasters::setGrandMaster(int32_t value)

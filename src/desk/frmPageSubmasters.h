@@ -42,6 +42,9 @@ public:
     // Shows strips 1..pageSubmasterCount.
     void showAllSubmasters();
     void updateNextSequence(int32_t group, const QString &sequenceName);
+    // The group's current sequence: the button pressed last in the group.
+    void setGroupsCurrrentSequence(int32_t group, const QString &sequenceName);
+    QString currentSequence(int32_t group) const;
     int32_t pageSubmasterCount = 0;
     std::vector<Slider *> sldrGroupSubMaster;
     std::vector<QLabel *> lblGroupName;
@@ -74,6 +77,7 @@ private:
         QString text;
     };
     std::map<int32_t, GroupCrossFade> crossFades_;
+    std::array<QString, 11> currentSequences_;
 };
 
 } // namespace quill

@@ -504,6 +504,27 @@ public:
     void adjustCurrentPageGroup(const QString &group, int32_t value);
     // END wing members
 
+    // BEGIN cuelist members (frmSequenceShortcutsCueList.cpp)
+    // A button group plays as a cue list from its strip of the group submasters: next and
+    // previous move the group's highlight through its buttons in reading order (by their
+    // places and sizes), GO plays the highlighted button or steps its running sequence.
+    // Both return the name of the button now highlighted, or an empty text.
+    QString highlightNextButtonInGroup(const QString &group);
+    QString highlightPreviousButtonInGroup(const QString &group);
+    // GO of a group: crossFade (the click's Shift) and the override time (seconds) come from
+    // the strip's crossfade time; the manual-crossfade flag is not used.
+    void pressGoFromSubmaster(int32_t group, int16_t crossFade, float overrideTime, int32_t manualCrossfade);
+    // The smallest top (left) of the buttons whose corner lies in the group's rectangle, the
+    // screen's height (width) in twips when none; the largest left of the group's stored
+    // members, 0 when none.
+    int32_t returnFirstButtonInGroup(const QString &group) const;
+    int32_t returnNextButtonInGroup(const QString &group) const;
+    int32_t returnLastColumnInGroup(const QString &group) const;
+    // 1 + how many buttons of the page carry the name; the last button that does, 0 none.
+    int32_t returnNameCount(const QString &name) const;
+    int32_t returnButtonIndexForName(const QString &name) const;
+    // END cuelist members
+
     // BEGIN multi members
     // Multi and auto-pilot buttons: building them from the desk (the wizards feed these),
     // their files, and multi buttons played (frmSequenceShortcutsMulti.cpp).
