@@ -41,29 +41,7 @@ int32_t fadeTime(int32_t velocity)
     return t < 10 ? 11 : t;
 }
 
-// The strips' controls that come with the group submaster window's cue lists: the wing's key
-// says so on the status line, never in a box.
-void notYet(const QString &control)
-{
-    MIDIEngine::reportProblem(
-        QStringLiteral("\"%1\" from the control wing: the group submasters' cue lists are not built yet.")
-            .arg(control));
-}
-
 } // namespace
-
-void frmPageSubmasters::sldrGroupSubMaster_Change(int32_t index)
-{
-    if (index < 1 || index > kMaxGroups)
-        return;
-    Slider *fader = sldrGroupSubMaster[size_t(index)];
-    const int32_t v = fader->Value();
-    frmSequenceShortcuts::instance().adjustCurrentPageGroup(QString::number(index), v);
-    const auto k = static_cast<int>(basic::cint(v * 2.5));
-    QPalette pal = fader->palette();
-    pal.setColor(QPalette::Window, QColor(k, k, k));
-    fader->setPalette(pal);
-}
 
 bool frmPageSubmasters::recieveMidiNote(const QString &note, const QString &channel, const QString &velocity)
 {
@@ -91,7 +69,13 @@ bool frmPageSubmasters::recieveMidiNote(const QString &note, const QString &chan
                 top.cmdProgramingMode->click();
             if (n == kFadeTimeController) {
                 if (crossfadeKeyHeld) {
-                    // The crossfaders come with the groups' cue lists; none is visible yet.
+                    for (int32_t i = 1; i <= std::min(pageSubmasterCount, kMaxGroups); ++i) {
+                        if (crossFader[size_t(i)]->isHidden())
+                            continue;
+                        crossFader[size_t(i)]->setValueTo(static_cast<int32_t>(basic::cint(f)));
+                        crossFader_Scroll(i);
+                        consumed = true;
+                    }
                 } else {
                     const int32_t t = fadeTime(velocityValue);
                     Main::instance().setFadeTimeSlider(t);
@@ -111,13 +95,7 @@ bool frmPageSubmasters::recieveMidiNote(const QString &note, const QString &chan
             if (n == kShiftNote)
                 goShiftHeld = f > 0;
             if (n == kBlackoutNote && f == 0) {
-                // One grand blackout for the desk; its buttons and the wing's LED follow it.
-                Main::instance().lblBlackout_Click();
-                const bool on = Main::instance().returnGrandBlackoutState();
-                if (on)
-                    MIDIEngine::sendWingNoteOn(1, kBlackoutNote, 64);
-                else
-                    MIDIEngine::sendWingNoteOff(1, kBlackoutNote, 0);
+                cmdBlackOut_Click();
                 consumed = true;
             } else if (strip) {
                 if (f > 0) {
@@ -130,14 +108,21 @@ bool frmPageSubmasters::recieveMidiNote(const QString &note, const QString &chan
                     case 1:
                         break; // the GO comes 10 ms later (recieveMidiGO)
                     case 2:
+                        if (!MIDIEngine::filterRepeatedNote(note)) {
+                            CmdPreviousSequence_MouseDown(group, 1);
+                            CmdPreviousSequence_MouseUp(group, 1);
+                            consumed = true;
+                        }
+                        break;
                     case 3:
                         if (!MIDIEngine::filterRepeatedNote(note)) {
-                            notYet(role == 2 ? QStringLiteral("Previous") : QStringLiteral("Next"));
+                            cmdNextSequence_MouseDown(group, 1);
+                            cmdNextSequence_MouseUp(group, 1);
                             consumed = true;
                         }
                         break;
                     case 4:
-                        notYet(QStringLiteral("Pause"));
+                        pressPause(group);
                         consumed = true;
                         break;
                     }
@@ -145,11 +130,26 @@ bool frmPageSubmasters::recieveMidiNote(const QString &note, const QString &chan
                     sldrGroupSubMaster[size_t(group)]->setValueTo(bumpSavedLevel[size_t(group)]);
                     consumed = true;
                 } else if (role == 1) {
-                    consumed = true; // the Go button's colour comes back
+                    cmdGo_MouseUp(group, 1);
+                    consumed = true;
+                }
+            } else if (n == kCrossfaderKeyNote && (f > 1 || f == 0)) {
+                // The crossfader key grabs every visible crossfader where it stands; while it
+                // is held the fade-time knob moves them.
+                for (int32_t i = 1; i <= std::min(pageSubmasterCount, kMaxGroups); ++i) {
+                    if (crossFader[size_t(i)]->isHidden())
+                        continue;
+                    if (f > 1) {
+                        crossFader_DragStart(i);
+                        crossFader_Scroll(i);
+                        crossfadeKeyHeld = true;
+                    } else {
+                        crossFader_DragEnd(i);
+                        crossfadeKeyHeld = false;
+                    }
+                    consumed = true;
                 }
             }
-            // The crossfader key (120) grabs the visible crossfaders, which come with the
-            // groups' cue lists; with none visible it takes nothing.
         }
     } catch (const std::exception &e) {
         MIDIEngine::reportProblem(
@@ -181,7 +181,7 @@ bool frmPageSubmasters::recieveMidiGO(const QString &note, const QString &channe
                 d.releaseAllOnPage(cue);
         return true;
     }
-    notYet(QStringLiteral("GO"));
+    cmdGo_MouseDown(group, 1);
     return true;
 }
 

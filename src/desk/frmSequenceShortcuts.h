@@ -278,6 +278,9 @@ public:
         QString latch;
     };
     AssignmentRequest assignmentRequest;
+    // Opens the assignment dialog afresh for the request (the group submasters' MIDI menu
+    // too).
+    void openAssignment(const AssignmentRequest &request, const QString &command);
     // After a copy to another page: the copy gets the new-button place at the bottom right
     // of that page, and the active page is shown again.
     void placeCopiedButton(const QString &targetPage, const QString &targetName);
@@ -768,7 +771,6 @@ private:
     // The button menu's items and the mode button (button commands).
     void createButtonCommands();
     void prepareButtonMenu();
-    void openAssignment(const AssignmentRequest &request, const QString &command);
     void refreshPage();
     void refreshFaces();
     bool timelineRuns(const QString &name) const;

@@ -144,21 +144,19 @@ bool frmSequenceShortcuts::runGroupCommand(const QString &command, int32_t veloc
             s->setValueTo(fader);
         return true;
     }
-    if (name == u"Fwd" || name == u"Bwd")
+    frmPageSubmasters &subs = frmPageSubmasters::instance();
+    if (name == u"BlackOOUUTT") {
+        subs.cmdBlackOut_Click();
+    } else if (name == u"GO") {
+        subs.cmdGo_MouseDown(g, 1);
+    } else if (name == u"Fwd") {
         midiCommandLevel = velocity;
-    // Blackout, Go, next and previous are the group strips' buttons; until they are on the
-    // submaster window the binding says once what it waits for.
-    // Once per desk window: a new desk (after a reset) tells again.
-    static QPointer<frmSequenceShortcuts> toldBy;
-    static QSet<QString> told;
-    if (toldBy != this) {
-        toldBy = this;
-        told.clear();
-    }
-    if (!told.contains(name)) {
-        told.insert(name);
-        notices::notBuiltYet(QStringLiteral("The MIDI binding \"%1\"").arg(command),
-            QStringLiteral("The group strips' Go, next, previous and blackout buttons"));
+        subs.cmdNextSequence_MouseDown(g, 1);
+        subs.cmdNextSequence_MouseUp(g, 1);
+    } else {
+        midiCommandLevel = velocity;
+        subs.CmdPreviousSequence_MouseDown(g, 1);
+        subs.CmdPreviousSequence_MouseUp(g, 1);
     }
     return true;
 }

@@ -567,6 +567,9 @@ void frmTop::showGrandBlackout(bool on)
 {
     cmdBlackOut->setStyleSheet(on ? colourStyle(0x000000, "white") : colourStyle(0xFFFFFF, "black"));
     cmdBlackOut->setText(on ? QStringLiteral("BLACKOUT") : QString());
+    // The group submasters' blackout button shows the same state.
+    if (frmPageSubmasters *submasters = windowSlot<frmPageSubmasters>())
+        submasters->showBlackout(on);
 }
 
 bool frmTop::blackOutShown() const

@@ -348,7 +348,6 @@ TEST_F(ShortcutAssignmentTest, GroupCommandsBoundToNotesMoveTheFadersAndReArmOnA
         {"63", "50", false, -1, -1}, // falling more than 3 below re-arms at 50
         {"63", "54", true, -1, -1}, // and the next rise fires again
     };
-    dialogs().ok(); // next is the group strips' button: it says once what it waits for
     for (const auto &s : steps) {
         SCOPED_TRACE(std::string(s.note) + " " + s.velocity);
         EXPECT_EQ(d.recieveMidiNote(s.note, "1", s.velocity), s.taken);
@@ -359,7 +358,7 @@ TEST_F(ShortcutAssignmentTest, GroupCommandsBoundToNotesMoveTheFadersAndReArmOnA
             EXPECT_EQ(subs.sldrGroupSubMaster[2]->Value(), s.sub2);
         }
     }
-    EXPECT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages().empty()) << "next on a page without groups steps nothing, quietly";
 }
 
 TEST_F(ShortcutAssignmentTest, MalformedBindingFilesLeaveKeysAndNotesUnbound)

@@ -143,21 +143,23 @@ TEST_F(MidiEngineTest, ABumpHoldsTheGroupFullAndGivesItsLevelBackOnRelease)
 TEST_F(MidiEngineTest, APressAndAReleaseWithinTenMillisecondsEachKeepTheirOwnGo)
 {
     frmPageSubmasters &subs = frmPageSubmasters::instance();
-    subs.pageSubmasterCount = 2;
-    frmPlayBackManager::instance().setStatusCaption(QString());
+    subs.loadNewSubmaster(1, 0x0000FF, QStringLiteral("Front"));
+    subs.loadNewSubmaster(2, 0x00FF00, QStringLiteral("Back"));
+    subs.showAllSubmasters();
+    subs.midiAssignTarget.clear();
     // Strip 2's GO key pressed and released faster than the GO timer: both arrive, and both
     // wait for their GO.
     send({{0x90, 54, 127}, {0x90, 54, 0}});
     EXPECT_EQ(frmTop::instance().midiMessagesReceived, 2);
     ASSERT_EQ(MIDIEngine::pendingGoCount(), 2);
-    // The press's GO sees the press, not the release that came after it.
+    // The press's GO sees the press, not the release that came after it: strip 2's GO is
+    // pressed.
     MIDIEngine::midiGoTimerProc();
-    EXPECT_EQ(statusLine(),
-        QStringLiteral("\"GO\" from the control wing: the group submasters' cue lists are not built yet."));
-    frmPlayBackManager::instance().setStatusCaption(QString());
+    EXPECT_EQ(subs.midiAssignTarget, QStringLiteral("GO,2"));
+    subs.midiAssignTarget.clear();
     clock().advanceMs(2000);
     MIDIEngine::midiGoTimerProc();
-    EXPECT_EQ(statusLine(), QString()) << "the release's GO does nothing";
+    EXPECT_EQ(subs.midiAssignTarget, QString()) << "the release's GO does nothing";
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

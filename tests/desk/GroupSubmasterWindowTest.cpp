@@ -1,0 +1,408 @@
+// The group submaster window as the operator works it, below the button desk the top bar
+// brings up: a page whose button group has three looks; the group strip's GO, next and
+// previous buttons, its manual crossfader, the crossfade time typed on the keypad, the group
+// submaster with its bump, the grand master and the blackout, and the MIDI menu, each
+// clicked or dragged where it stands; the levels are read at the fake USB-DMX interface.
+#include "core/DeskState.h"
+#include "core/IniFile.h"
+#include "cuelist/frmKeyPad.h"
+#include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
+#include "desk/frmAssignKeyboardShortcut.h"
+#include "desk/frmPageSubmasters.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/frmTop.h"
+#include "palettes/PictureBox.h"
+#include "platform/Slider.h"
+#include "platform/Twips.h"
+#include "support/PlaybackFixture.h"
+#include "support/WindowChecks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+using namespace quill;
+namespace dp = quill::deskPages;
+
+namespace {
+
+class GroupSubmasterWindowTest : public test::OutputFixture {
+protected:
+    const QString show = QStringLiteral("Show");
+
+    void SetUp() override
+    {
+        OutputFixture::SetUp();
+        desk().currentShowName = show;
+        patchChannels(1, 8);
+    }
+    void TearDown() override
+    {
+        for (QWidget *popup = QApplication::activePopupWidget(); popup;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+        OutputFixture::TearDown();
+    }
+    QString pageFile() const
+    {
+        return QDir(dp::pageFolder(show, QStringLiteral("Page 1")))
+            .filePath(QStringLiteral("pageSetting.ini"));
+    }
+    // Page 1: group 1 "Front" holding A, B and C in a row (the desk's spacing), each a look
+    // on its own channel; D stands outside the group.
+    void writePage(const QString &groupName = QStringLiteral("Front"), int groups = 1)
+    {
+        int channel = 3;
+        for (const char *name : {"A", "B", "C", "D"})
+            ASSERT_TRUE(
+                writeOneLookSequence(show, QStringLiteral("Page 1"), QLatin1String(name), channel++, 200));
+        const QString file = pageFile();
+        for (int g = 1; g <= groups; ++g) {
+            const QString section = QString::number(g);
+            ASSERT_TRUE(IniFile::writeString(file, section, "top", QString::number(300 + (g - 1) * 2400)));
+            ASSERT_TRUE(IniFile::writeString(file, section, "left", "300"));
+            ASSERT_TRUE(IniFile::writeString(file, section, "width", "4000"));
+            ASSERT_TRUE(IniFile::writeString(file, section, "height", "1650"));
+            ASSERT_TRUE(IniFile::writeString(file, section, "color", QString::number(0x00C0FF)));
+            ASSERT_TRUE(IniFile::writeString(
+                file, section, "name", g == 1 ? groupName : QStringLiteral("Group %1").arg(g)));
+        }
+        const struct {
+            const char *name;
+            int top, left, group;
+        } buttons[] {{"A", 600, 600, 1}, {"B", 600, 1755, 1}, {"C", 600, 2910, 1}, {"D", 6000, 9000, 0}};
+        for (const auto &b : buttons) {
+            // The desk stores a button's top as "x" and its left as "y".
+            ASSERT_TRUE(IniFile::writeString(file, b.name, "x", QString::number(b.top)));
+            ASSERT_TRUE(IniFile::writeString(file, b.name, "y", QString::number(b.left)));
+            if (b.group > 0)
+                ASSERT_TRUE(IniFile::writeString(file, b.name, "group", QString::number(b.group)));
+        }
+    }
+    // The top bar, and under it the desk with the group submasters below it, as Playback
+    // Mode shows them.
+    frmSequenceShortcuts &openDesk()
+    {
+        frmTop &top = frmTop::instance();
+        top.show();
+        settle();
+        if (top.programingMode)
+            top.cmdPlaybackMode->click();
+        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+        d.loadPageButtons();
+        settle();
+        if (d.cmdPages.size() > 1)
+            QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
+        settle();
+        dialogs().clearRecord();
+        return d;
+    }
+    static frmPageSubmasters &subs() { return frmPageSubmasters::instance(); }
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    static void click(QWidget *w, Qt::MouseButton button = Qt::LeftButton)
+    {
+        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is not on the screen";
+        QTest::mouseClick(w, button, Qt::NoModifier, w->rect().center());
+        settle();
+    }
+    static QRect handleOf(QSlider *s)
+    {
+        QStyleOptionSlider opt;
+        opt.initFrom(s);
+        opt.orientation = s->orientation();
+        opt.minimum = s->minimum();
+        opt.maximum = s->maximum();
+        opt.sliderPosition = s->sliderPosition();
+        opt.sliderValue = s->value();
+        opt.upsideDown
+            = s->orientation() == Qt::Vertical ? !s->invertedAppearance() : s->invertedAppearance();
+        if (s->orientation() == Qt::Horizontal)
+            opt.state |= QStyle::State_Horizontal;
+        opt.subControls = QStyle::SC_All;
+        return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+    }
+    static void send(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(
+            type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    // The thumb of a vertical fader taken and moved until the fader stands at the value;
+    // let go unless told to hold on.
+    static void dragFader(Slider *fader, int value, bool release = true, bool press = true)
+    {
+        ASSERT_TRUE(fader->isVisible()) << fader->objectName().toStdString() << " is not on the screen";
+        QPoint at = handleOf(fader).center();
+        if (press)
+            send(fader, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (int guard = 0; guard < 2000 && fader->sliderPosition() != value; ++guard) {
+            at.ry() += fader->sliderPosition() < value ? -1 : 1;
+            if (at.y() < -50 || at.y() > fader->height() + 50)
+                break;
+            send(fader, QEvent::MouseMove, at, Qt::LeftButton);
+        }
+        if (release)
+            send(fader, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        settle();
+    }
+    static void releaseFader(Slider *fader)
+    {
+        send(fader, QEvent::MouseButtonRelease, handleOf(fader).center(), Qt::NoButton);
+        settle();
+    }
+    static void expectInside(const QWidget *w, const QWidget *window)
+    {
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(window->rect().contains(r))
+            << w->objectName().toStdString() << " stands outside its window";
+    }
+};
+
+TEST_F(GroupSubmasterWindowTest, TheStripsStandBelowTheDeskSideBySideAndEveryControlIsOnTheScreen)
+{
+    writePage(QStringLiteral("Front"), 2);
+    frmSequenceShortcuts &d = openDesk();
+    frmPageSubmasters &w = subs();
+    ASSERT_EQ(d.pageGroupCount, 2);
+    ASSERT_EQ(w.pageSubmasterCount, 2);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Group Submaster"));
+    EXPECT_TRUE(test::frameOf(&w)->frameGeometry().intersected(test::frameOf(&d)->frameGeometry()).isEmpty())
+        << "the submasters do not cover the desk";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(screen.contains(QRect(w.mapToGlobal(QPoint(0, 0)), w.size())));
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        for (QWidget *c : std::initializer_list<QWidget *> {w.sldrGroupSubMaster[i], w.cmdGo[i],
+                 w.CmdPreviousSequence[i], w.cmdNextSequence[i], w.pctGroupName[i], w.txtSequence[i],
+                 w.crossFader[i], w.txtCurrentSequence[i]}) {
+            EXPECT_TRUE(c->isVisible()) << c->objectName().toStdString();
+            expectInside(c, &w);
+        }
+        // Within the strip nothing lies over anything else.
+        const std::vector<QWidget *> parts {w.sldrGroupSubMaster[i], w.cmdGo[i], w.CmdPreviousSequence[i],
+            w.cmdNextSequence[i], w.pctGroupName[i], w.txtSequence[i], w.crossFader[i],
+            w.txtCurrentSequence[i]};
+        for (size_t a = 0; a < parts.size(); ++a)
+            for (size_t b = a + 1; b < parts.size(); ++b)
+                EXPECT_FALSE(parts[a]->geometry().intersects(parts[b]->geometry()))
+                    << parts[a]->objectName().toStdString() << " and "
+                    << parts[b]->objectName().toStdString();
+    }
+    EXPECT_GT(w.sldrGroupSubMaster[2]->x(), w.crossFader[1]->x() + w.crossFader[1]->width())
+        << "strip 2 stands right of strip 1";
+    EXPECT_LT(w.cmdGo[2]->x(), w.sldrGroupSubMaster[2]->x()) << "GO starts a little left of its fader";
+    EXPECT_EQ(w.cmdNextSequence[2]->x(), w.CmdPreviousSequence[2]->x() + w.CmdPreviousSequence[2]->width());
+    EXPECT_FALSE(w.cmdGo[3]->isVisible()) << "no third group on this page";
+    for (QWidget *c : std::initializer_list<QWidget *> {w.sldrGrandMaster, w.cmdBlackOut}) {
+        EXPECT_TRUE(c->isVisible());
+        expectInside(c, &w);
+    }
+    EXPECT_EQ(w.txtSequence[1]->text(), "A") << "the group's first button is its cue";
+    EXPECT_EQ(w.txtCurrentSequence[1]->text(), "Current\r\n");
+    EXPECT_EQ(w.groupName(1), "Front");
+    test::saveWindowShot(&w, QStringLiteral("frmPageSubmasters-two-groups"));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(GroupSubmasterWindowTest, TenGroupsCloseUpSoThatEveryStripStaysInTheWindow)
+{
+    writePage(QStringLiteral("Front"), 10);
+    openDesk();
+    frmPageSubmasters &w = subs();
+    ASSERT_EQ(w.pageSubmasterCount, 10);
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        expectInside(w.txtCurrentSequence[i], &w);
+        expectInside(w.crossFader[i], &w);
+        if (i > 1)
+            EXPECT_GT(w.sldrGroupSubMaster[i]->x(), w.crossFader[i - 1]->x() + w.crossFader[i - 1]->width());
+    }
+    test::saveWindowShot(&w, QStringLiteral("frmPageSubmasters-ten-groups"));
+}
+
+TEST_F(GroupSubmasterWindowTest, GoPlaysTheCueAndTheNextGoStepsOnToTheFollowingButton)
+{
+    writePage();
+    frmSequenceShortcuts &d = openDesk();
+    frmPageSubmasters &w = subs();
+    ASSERT_EQ(w.txtSequence[1]->text(), "A");
+    click(w.cmdGo[1]);
+    EXPECT_EQ(runUntil(3, 200), 200) << "A plays";
+    EXPECT_EQ(w.txtCurrentSequence[1]->text(), "A");
+    EXPECT_EQ(d.buttonState(1), "on");
+    // The current and the next are the same now: GO steps the cue list first.
+    click(w.cmdGo[1]);
+    EXPECT_EQ(w.txtSequence[1]->text(), "B");
+    EXPECT_EQ(w.txtCurrentSequence[1]->text(), "B");
+    EXPECT_EQ(runUntil(4, 200), 200) << "B plays";
+    EXPECT_EQ(runUntil(3, 0), 0) << "and A, of the same group, goes";
+    EXPECT_EQ(w.crossFaderTag[1], "A") << "the crossfader knows what went out";
+    // Next and previous step the cue without playing it.
+    click(w.cmdNextSequence[1]);
+    EXPECT_EQ(w.txtSequence[1]->text(), "C");
+    click(w.CmdPreviousSequence[1]);
+    EXPECT_EQ(w.txtSequence[1]->text(), "B");
+    click(w.CmdPreviousSequence[1]);
+    EXPECT_EQ(w.txtSequence[1]->text(), "A");
+    EXPECT_EQ(runUntil(4, 200), 200) << "stepping plays nothing";
+    // The pause holds the current sequence.
+    w.pressPause(1);
+    EXPECT_EQ(runUntil(4, 200), 200);
+    w.pressPause(1);
+    test::saveWindowShot(&w, QStringLiteral("frmPageSubmasters-go"));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(GroupSubmasterWindowTest, TheCrossfaderTakesTheNextLookInUnderTheHand)
+{
+    writePage();
+    openDesk();
+    frmPageSubmasters &w = subs();
+    click(w.cmdGo[1]);
+    ASSERT_EQ(runUntil(3, 200), 200);
+    click(w.cmdNextSequence[1]);
+    ASSERT_EQ(w.txtSequence[1]->text(), "B");
+    // Grabbed, B comes in and A goes out as the fader rises.
+    dragFader(w.crossFader[1], 50, false);
+    EXPECT_TRUE(w.crossFaderHeld);
+    EXPECT_EQ(w.crossFaderTag[1], "A");
+    for (int t = 0; t < 10; ++t)
+        tickAndRead(8);
+    const std::vector<int> half = tickAndRead(8);
+    ASSERT_EQ(half.size(), 8u);
+    EXPECT_NEAR(half[3], 100, 6) << "B half in";
+    EXPECT_NEAR(half[2], 100, 6) << "A half out";
+    dragFader(w.crossFader[1], 100, false, false);
+    EXPECT_TRUE(w.crossFaderHeld) << "the top does not end the crossfade";
+    releaseFader(w.crossFader[1]);
+    EXPECT_FALSE(w.crossFaderHeld);
+    EXPECT_EQ(w.crossFader[1]->value(), 0) << "the fader drops back";
+    EXPECT_EQ(w.txtCurrentSequence[1]->text(), "B");
+    EXPECT_EQ(runUntil(4, 200), 200);
+    EXPECT_EQ(runUntil(3, 0), 0);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(GroupSubmasterWindowTest, TheCrossfadeTimeIsTypedOnTheKeypadAndAGroupNameMayHoldACommma)
+{
+    writePage(QStringLiteral("Front, left"));
+    openDesk();
+    frmPageSubmasters &w = subs();
+    click(w.pctGroupName[1]);
+    frmKeyPad &pad = frmKeyPad::instance();
+    ASSERT_TRUE(pad.isVisible()) << "a click on the name strip opens the keypad";
+    click(pad.cmdButton[1]); // 2
+    click(pad.cmdButton[10]); // .
+    click(pad.cmdButton[4]); // 5
+    click(pad.cmdEnter);
+    EXPECT_FLOAT_EQ(w.crossFadeTime(1), 2.5f);
+    EXPECT_EQ(w.crossFadeTimeText(1), "02.50");
+    EXPECT_EQ(w.groupName(1), "Front, left") << "the comma in the name moves nothing";
+    w.updateCrossFadeTime(1, 12.25f);
+    EXPECT_EQ(w.crossFadeTimeText(1), "12.25");
+    // GO with a crossfade time hands it to the playback that takes the cue.
+    click(w.cmdGo[1]);
+    EXPECT_EQ(runUntil(3, 200), 200);
+    test::saveWindowShot(&w, QStringLiteral("frmPageSubmasters-crossfade-time"));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(GroupSubmasterWindowTest, TheGroupSubmasterItsBumpTheGrandMasterAndTheBlackoutReachThePort)
+{
+    writePage();
+    frmSequenceShortcuts &d = openDesk();
+    frmPageSubmasters &w = subs();
+    click(w.cmdGo[1]);
+    ASSERT_EQ(runUntil(3, 200), 200);
+    dragFader(w.sldrGroupSubMaster[1], 50);
+    EXPECT_EQ(d.sldrDimmer[1]->Value(), 50) << "the desk's group dimmer follows";
+    EXPECT_EQ(runUntil(3, 100), 100);
+    EXPECT_EQ(IniFile::readString(pageFile(), "1", "SubMaster", ""), "50");
+    EXPECT_EQ(w.sldrGroupSubMaster[1]->palette().color(QPalette::Window), QColor(125, 125, 125));
+    // The current-sequence box is the bump: full while held.
+    QTest::mousePress(
+        w.txtCurrentSequence[1], Qt::LeftButton, Qt::NoModifier, w.txtCurrentSequence[1]->rect().center());
+    EXPECT_EQ(w.sldrGroupSubMaster[1]->Value(), 100);
+    EXPECT_EQ(runUntil(3, 200), 200);
+    QTest::mouseRelease(
+        w.txtCurrentSequence[1], Qt::LeftButton, Qt::NoModifier, w.txtCurrentSequence[1]->rect().center());
+    EXPECT_EQ(w.sldrGroupSubMaster[1]->Value(), 50);
+    EXPECT_EQ(runUntil(3, 100), 100);
+    // The grand master scales everything.
+    dragFader(w.sldrGrandMaster, 50);
+    EXPECT_EQ(runUntil(3, 50), 50);
+    dragFader(w.sldrGrandMaster, 100);
+    EXPECT_EQ(runUntil(3, 100), 100);
+    // Blackout: the button and the top bar's show it; a second click brings the light back.
+    click(w.cmdBlackOut);
+    EXPECT_EQ(runUntil(3, 0), 0);
+    EXPECT_EQ(w.cmdBlackOut->themeColor(), 0);
+    EXPECT_TRUE(frmTop::instance().blackOutShown());
+    click(w.cmdBlackOut);
+    EXPECT_EQ(runUntil(3, 100), 100);
+    EXPECT_EQ(w.cmdBlackOut->themeColor(), 0xFFFFFF);
+    EXPECT_FALSE(frmTop::instance().blackOutShown());
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(GroupSubmasterWindowTest, ARightClickOpensTheMidiMenuForTheControl)
+{
+    writePage();
+    openDesk();
+    frmPageSubmasters &w = subs();
+    const struct {
+        QWidget *control;
+        const char *command;
+    } cases[] {{w.cmdGo[1], "GO,1"}, {w.cmdNextSequence[1], "Fwd,1"}, {w.CmdPreviousSequence[1], "Bwd,1"},
+        {w.sldrGroupSubMaster[1], "Sub,1"}, {w.sldrGrandMaster, "GrandMMAASSTTEERR,0"},
+        {w.cmdBlackOut, "BlackOOUUTT,0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        QTest::mousePress(c.control, Qt::RightButton, Qt::NoModifier, c.control->rect().center());
+        QTest::mouseRelease(c.control, Qt::RightButton, Qt::NoModifier, c.control->rect().center());
+        settle();
+        EXPECT_EQ(w.midiAssignTarget, c.command);
+        ASSERT_TRUE(w.clkMenu->isVisible());
+        EXPECT_EQ(w.clkMenu->actions().value(0)->text(), "Assign/Delete Midi Note");
+        w.clkMenu->close();
+        settle();
+    }
+    // A right press on the bump box bumps too, until the menu closes.
+    w.sldrGroupSubMaster[1]->setValueTo(40);
+    QTest::mousePress(
+        w.txtCurrentSequence[1], Qt::RightButton, Qt::NoModifier, w.txtCurrentSequence[1]->rect().center());
+    settle();
+    EXPECT_EQ(w.sldrGroupSubMaster[1]->Value(), 100);
+    ASSERT_TRUE(w.clkMenu->isVisible());
+    w.clkMenu->close();
+    settle();
+    EXPECT_EQ(w.sldrGroupSubMaster[1]->Value(), 40);
+    // Choosing the item opens the MIDI assignment for the GO.
+    QTest::mousePress(w.cmdGo[1], Qt::RightButton, Qt::NoModifier, w.cmdGo[1]->rect().center());
+    settle();
+    ASSERT_TRUE(w.clkMenu->isVisible());
+    QTest::mouseClick(
+        w.clkMenu, Qt::LeftButton, Qt::NoModifier, w.clkMenu->actionGeometry(w.clkAssignMidiNote).center());
+    settle();
+    frmAssignKeyboardShortcut *dialog = frmAssignKeyboardShortcut::loaded();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->myShortcutName, "GO,1");
+    EXPECT_EQ(dialog->myMode, "midi");
+    EXPECT_EQ(w.midiAssignPage, "Page 1");
+    dialog->close();
+}
+
+} // namespace
