@@ -332,7 +332,10 @@ void frmAssignKeyboardShortcut::recieveMidi(QString &note, QString &channel, QSt
             return;
         }
         shiftDown = false;
+        const QString name = myShortcutName;
         cmdSaveShortcut_Click();
+        // A button on a wing fader takes its place above the fader's strip.
+        frmSequenceShortcuts::instance().autoAssignPosition(name);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Recieveing MIDI Command:") + describeError(e));
     }

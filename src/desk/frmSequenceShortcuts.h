@@ -505,6 +505,13 @@ public:
     // Puts a group submaster's level on the desk's group dimmer g, which gives it to the
     // playbacks of the group's pressed buttons (the group submaster window's faders).
     void adjustCurrentPageGroup(const QString &group, int32_t value);
+    // A new button is offered for a wing key or fader: the MIDI assignment opens for it,
+    // unless it is bound already, the page has button groups (the strips are theirs then)
+    // or no wing is in use.
+    void assignQuillmoraWing(const QString &buttonName);
+    // A button just bound to a wing fader and still at the new-button place moves above
+    // that fader's strip at the foot of the desk.
+    void autoAssignPosition(const QString &buttonName);
     // END wing members
 
     // BEGIN cuelist members (frmSequenceShortcutsCueList.cpp)

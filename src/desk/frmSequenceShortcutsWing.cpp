@@ -2,12 +2,15 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
+#include "desk/DeskButton.h"
 #include "desk/ShortcutBindings.h"
+#include "desk/frmAssignKeyboardShortcut.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
+#include "platform/Twips.h"
 
 #include <QPushButton>
 
@@ -160,6 +163,47 @@ void frmSequenceShortcuts::adjustCurrentPageGroup(const QString &group, int32_t 
         return;
     sldrDimmer[size_t(g)]->setValueTo(value);
     sldrDimmer_Scroll(g);
+}
+
+void frmSequenceShortcuts::assignQuillmoraWing(const QString &buttonName)
+{
+    if (!getMyKeyboardShortcut(0, buttonName).isEmpty() || pageGroupCount != 0 || !controlWingEnabled())
+        return;
+    // Afresh for the new button, whatever the dialog showed before.
+    delete frmAssignKeyboardShortcut::loaded();
+    frmAssignKeyboardShortcut &dialog = frmAssignKeyboardShortcut::instance();
+    dialog.setParamaters(buttonName, currentPage, QString(), QStringLiteral("midi"),
+        getMyMIDIAssignmentLatch(QString(), lastButtonIndex));
+    dialog.show();
+    dialog.raise();
+}
+
+void frmSequenceShortcuts::autoAssignPosition(const QString &buttonName)
+{
+    if (!controlWingEnabled())
+        return;
+    const int32_t i = returnButtonIndexForName(buttonName);
+    if (i < 1 || i >= int32_t(cmdSequence.size()))
+        return;
+    const QPointF at = buttonPlace(i);
+    const double newTop = std::max(0, twips::fromPixels(height()) - 1200);
+    const double newLeft = std::max(0, twips::fromPixels(width()) - 1200);
+    // A button the operator has placed already stays where it is.
+    if (at.y() != newTop && at.x() != newLeft)
+        return;
+    const QString label = returnMidiWingString(getMyKeyboardShortcut(i, buttonName));
+    if (!label.startsWith(QLatin1Char('F')))
+        return;
+    const int32_t strip = label.right(1).toInt();
+    const double buttonWidth = twips::fromPixels(cmdSequence[0]->width());
+    const QRect strip0 = autoDMXShape ? autoDMXShape->geometry() : QRect();
+    const double top = std::max(0, twips::fromPixels(height()) - 2400);
+    const double left = (buttonWidth + 70) * strip + twips::fromPixels(strip0.x())
+        + twips::fromPixels(strip0.width()) - 100;
+    savePosition(buttonName, top, left);
+    refreshCurrentPage();
+    Form_MouseDown(1, 0, 0, 0);
+    Form_MouseUp(1, 0, 0, 0);
 }
 
 } // namespace quill

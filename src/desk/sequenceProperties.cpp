@@ -466,10 +466,9 @@ bool sequenceProperties::saveButton_Click()
     if (manager.isMaximized())
         frmTop::instance().cmdPlaybackMode_Click();
     shortcuts.refreshCurrentPage();
-    if (frmSequenceShortcuts::controlWingEnabled())
-        // The wing assignment is offered by the assignment dialog, which is the bindings'.
-        notices::notBuiltYet(QStringLiteral("Assign the new button to the Control Wing"),
-            QStringLiteral("The keyboard and MIDI assignment dialog"));
+    // A new button is offered for a key or fader of the control wing.
+    if (!hadSequenceFile_)
+        shortcuts.assignQuillmoraWing(name.name);
     // A re-saved sequence keeps its button where it was; only a new one gets the new-button
     // place (given by the save) and the flash of that area.
     if (!hadSequenceFile_)

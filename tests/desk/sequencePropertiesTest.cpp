@@ -12,6 +12,7 @@
 #include "desk/DeskPages.h"
 #include "desk/PageSettings.h"
 #include "desk/SequencePropertiesRules.h"
+#include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -497,17 +498,19 @@ TEST_F(SequencePropertiesTest, TheWingsSaveKeyOpensTheDialogAndSavesAtTheSecondP
     ASSERT_TRUE(sequenceProperties::instance().isVisible());
     EXPECT_TRUE(dialogs().messages().empty());
 
-    // The second press saves under the default name; the wing's offer of a key for the new
-    // button waits for the assignment dialog and says so.
-    dialogs().ok();
+    // The second press saves under the default name, and the new button is offered for a
+    // wing key or fader in the MIDI assignment.
     panel.recieveMidiNote(QStringLiteral("39"), QStringLiteral("1"), QStringLiteral("127"));
     settle();
     EXPECT_TRUE(QFile::exists(pageFile(QStringLiteral("Sequence  2.QSQ"))));
     EXPECT_GT(buttonIndex(d, QStringLiteral("Sequence  2")), 0);
-    EXPECT_EQ(dialogs().messages(),
-        std::vector<QString> {
-            notices::notBuiltYetText(QStringLiteral("Assign the new button to the Control Wing"),
-                QStringLiteral("The keyboard and MIDI assignment dialog"))});
+    frmAssignKeyboardShortcut *offer = frmAssignKeyboardShortcut::loaded();
+    ASSERT_TRUE(offer);
+    EXPECT_TRUE(offer->isVisible());
+    EXPECT_EQ(offer->myShortcutName, QStringLiteral("Sequence  2"));
+    EXPECT_EQ(offer->myMode, QStringLiteral("midi"));
+    offer->close();
+    EXPECT_TRUE(dialogs().messages().empty());
 }
 
 TEST(SequencePropertiesRules, NamesAndStepTexts)
