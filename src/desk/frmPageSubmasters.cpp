@@ -459,6 +459,11 @@ void frmPageSubmasters::layOutStrips()
             crossFader[size_t(i)], x(c.fader), faderTop, w(tFader.width()), currentTop - 30 - faderTop);
         placeInTwips(
             txtCurrentSequence[size_t(i)], x(c.fader), currentTop, w(tCurrent.width()), tCurrent.height());
+        // Closed-up strips keep their arrows whole.
+        QFont arrows = cmdNextSequence[0]->font();
+        arrows.setPointSizeF(std::max(10.0, arrows.pointSizeF() * std::min(1.0, squeeze)));
+        cmdNextSequence[size_t(i)]->setFont(arrows);
+        CmdPreviousSequence[size_t(i)]->setFont(arrows);
         // The boxes' fonts grow with the window as their templates' do.
         txtSequence[size_t(i)]->setFont(txtSequence[0]->font());
         txtCurrentSequence[size_t(i)]->setFont(txtCurrentSequence[0]->font());

@@ -8,6 +8,7 @@
 #include "cuelist/SequenceFile.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
+#include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
@@ -231,7 +232,8 @@ TEST_F(MidiWingDeskTest, TheWingsStripKeysWorkTheGroupsCueListAndItsCrossfader)
     for (const auto &[key, value] : std::vector<std::pair<const char *, const char *>> {
              {"top", "300"}, {"left", "300"}, {"width", "3300"}, {"height", "1650"}, {"name", "Front"}})
         ASSERT_TRUE(IniFile::writeString(file, "1", key, value));
-    for (const auto &[name, left] : std::vector<std::pair<const char *, const char *>> {{"A", "600"}, {"B", "1755"}}) {
+    for (const auto &[name, left] :
+        std::vector<std::pair<const char *, const char *>> {{"A", "600"}, {"B", "1755"}}) {
         ASSERT_TRUE(IniFile::writeString(file, name, "x", "600"));
         ASSERT_TRUE(IniFile::writeString(file, name, "y", left));
         ASSERT_TRUE(IniFile::writeString(file, name, "group", "1"));
@@ -272,6 +274,52 @@ TEST_F(MidiWingDeskTest, TheWingsStripKeysWorkTheGroupsCueListAndItsCrossfader)
     wing(0x90, 119, 0);
     EXPECT_FALSE(Main::instance().returnGrandBlackoutState());
     EXPECT_EQ(runUntil(4, 200), 200);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(MidiWingDeskTest, ANewButtonBoundToAWingFaderMovesAboveItsStrip)
+{
+    for (const char *name : {"New", "Key", "Placed"})
+        writeSequence("Page 1", name, 3, 200);
+    frmSequenceShortcuts &d = openDesk();
+    const QString file = pageFile("Page 1");
+    const int newTop = twips::fromPixels(d.height()) - 1200;
+    const int newLeft = twips::fromPixels(d.width()) - 1200;
+    // "New" and "Key" stand at the new-button place; "Placed" was put elsewhere.
+    d.saveNewButtonPosition(QStringLiteral("New"), true);
+    d.saveNewButtonPosition(QStringLiteral("Key"), true);
+    d.savePosition(QStringLiteral("Placed"), 600, 600);
+    d.refreshCurrentPage();
+    settle();
+    // The offer: the MIDI assignment opens for the new button; the wing's fader 3 binds it.
+    d.assignQuillmoraWing(QStringLiteral("New"));
+    frmAssignKeyboardShortcut *dialog = frmAssignKeyboardShortcut::loaded();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->myShortcutName, "New");
+    wing(0xB0, 58, 64);
+    EXPECT_EQ(d.getMyKeyboardShortcut(0, QStringLiteral("New")), "58,33");
+    const double width = twips::fromPixels(d.cmdSequence[0]->width());
+    const QRect strip = d.autoDMXShape->geometry();
+    const double left
+        = (width + 70) * 3 + twips::fromPixels(strip.x()) + twips::fromPixels(strip.width()) - 100;
+    EXPECT_NEAR(IniFile::readString(file, "New", "x", "").toDouble(), newTop - 1200, 1) << "above the strip";
+    EXPECT_NEAR(IniFile::readString(file, "New", "y", "").toDouble(), left, 1);
+    // A wing button key moves nothing; nor does a fader for a button placed already.
+    d.assignQuillmoraWing(QStringLiteral("Key"));
+    ASSERT_TRUE(frmAssignKeyboardShortcut::loaded());
+    wing(0x90, 2, 127);
+    EXPECT_EQ(d.getMyKeyboardShortcut(0, QStringLiteral("Key")), "2,1");
+    EXPECT_EQ(IniFile::readString(file, "Key", "x", "").toInt(), newTop);
+    EXPECT_EQ(IniFile::readString(file, "Key", "y", "").toInt(), newLeft);
+    d.assignQuillmoraWing(QStringLiteral("Placed"));
+    ASSERT_TRUE(frmAssignKeyboardShortcut::loaded());
+    wing(0xB0, 63, 64);
+    EXPECT_EQ(IniFile::readString(file, "Placed", "x", "").toDouble(), 600);
+    // A button bound already is not offered again.
+    delete frmAssignKeyboardShortcut::loaded();
+    d.assignQuillmoraWing(QStringLiteral("New"));
+    EXPECT_EQ(frmAssignKeyboardShortcut::loaded(), nullptr);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
