@@ -29,6 +29,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace quill;
 namespace dp = quill::deskPages;
@@ -67,13 +68,17 @@ protected:
     }
     // A sequence of one step per level on one channel, each step held (it waits for GO in
     // all but name: its follow time is the desk's longest).
-    void writeSteps(const QString &page, const QString &name, int channel, std::initializer_list<int> levels)
+    void writeSteps(const QString &page, const QString &name, int channel, std::initializer_list<int> levels,
+        float fadeDown = 0)
     {
         SequenceFile f;
         f.homePlayback = QStringLiteral("0");
         f.triggerText = QStringLiteral("1");
         f.ownedChannels = QByteArray(512, '\0');
         f.ownedChannels[channel - 1] = 1;
+        // A release fades out over the sequence's fade-from-current fade-down time.
+        f.fadeFromCurrentScene = fadeDown > 0;
+        f.fadeFromCurrentFadeDownText = QString::number(double(fadeDown));
         for (int level : levels) {
             SequenceStep st;
             st.levels = QByteArray(512, '\0');
@@ -449,6 +454,34 @@ TEST_F(GroupCueDeskTest, AFadeOutDrawsAGrowingBarAlongTheTopOfTheButtonUntilItEn
     // Another page's file of that name, or a file of another name, draws nothing here.
     d.updateFadeOutText(QDir(dp::pageFolder(show, "Page 1")).filePath("Z.QSQ"), 50);
     EXPECT_EQ(button->fadeOutBar(), -1);
+}
+
+TEST_F(GroupCueDeskTest, AReleasedButtonShowsItsPlaybacksFadeOutOnTheBarUntilTheFadeEnds)
+{
+    writeSteps("Page 1", "Slow", 8, {200}, 2.0f);
+    frmSequenceShortcuts &d = openDesk();
+    const int i = index(d, "Slow");
+    DeskButton *button = d.cmdSequence[size_t(i)];
+    clickAt(d, i, 562, 100);
+    ASSERT_EQ(runUntil(8, 200), 200);
+    EXPECT_EQ(button->fadeOutBar(), -1);
+
+    clickAt(d, i, 562, 100); // released: it fades out over two seconds
+    ASSERT_TRUE(button->fading());
+    std::vector<int> bars;
+    for (int t = 0; t < 200 && d.buttonState(i) != QStringLiteral("off"); ++t) {
+        tickAndRead(8);
+        showDisplays(); // the playback shows its fade-out between ticks
+        settle();
+        if (button->fadeOutBar() >= 0 && (bars.empty() || bars.back() != button->fadeOutBar()))
+            bars.push_back(button->fadeOutBar());
+    }
+    ASSERT_GE(bars.size(), 3u) << "the bar grows tick by tick";
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
+    EXPECT_GT(bars.front(), 0);
+    EXPECT_LT(bars.back(), 100);
+    EXPECT_EQ(d.buttonState(i), QStringLiteral("off"));
+    EXPECT_EQ(button->fadeOutBar(), -1) << "the face drawn at the end has no bar";
 }
 
 TEST_F(GroupCueDeskTest, NameLookupsCountDuplicatesAndFindTheLastButtonOfTheName)
