@@ -128,10 +128,12 @@ void frmSequenceShortcuts::pressGoFromSubmaster(
             // The press every input makes: a left click in the button's corner, so the page's
             // button mode and the group's release apply as to the operator's own click.
             cmdSequence_MouseUp(i, 1, crossFade, 0, 0);
+            // A multi or auto-pilot button, or a press that started nothing, has no playback
+            // of its own to time.
             const int32_t playback = returnPlaybackForButton(buttonName(i));
-            if (overrideTime > 0 && crossFade > 0)
+            if (playback > 0 && overrideTime > 0 && crossFade > 0)
                 manager.setCurrentCrossfadeTime(playback, overrideTime);
-            else
+            else if (playback > 0)
                 manager.setoverRideCrossFadeTimes(playback, false);
             // The made-up click must not turn into a hold that lifts the button.
             holdTicks_ = 0;
