@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace quill {
 
@@ -181,11 +182,29 @@ void DeskButton::paintEvent(QPaintEvent *)
         p.drawLine(c, QPointF(c.x(), dial.top() + 3));
         p.drawLine(c, QPointF(dial.right() - 4, c.y()));
     }
+
+    if (fadeOutBar_ >= 0) {
+        // Whole pixels, without smoothing: the bar's edge is where the percentage puts it.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const int barWidth = qRound(width() * fadeOutBar_ / 100.0);
+        const int barHeight = std::max(1, qRound(height() / 20.0));
+        p.fillRect(QRect(0, 0, barWidth, barHeight), fromColourNumber(kFadeOutBarColour));
+    }
 }
 
 void DeskButton::setFaceLayout(const buttonFace::Layout &layout)
 {
     layout_ = layout;
+    fadeOutBar_ = -1;
+    update();
+}
+
+void DeskButton::drawFadeOutBar(int32_t percent)
+{
+    const int32_t bounded = std::clamp(percent, 0, 100);
+    if (bounded <= fadeOutBar_)
+        return;
+    fadeOutBar_ = bounded;
     update();
 }
 

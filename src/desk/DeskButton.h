@@ -33,6 +33,12 @@ public:
     double lineHeightTwips() const;
     // The colours of a face, for the pictures and for tests that look at them.
     static QColor faceColour(frmSequenceShortcuts::Face face);
+    // The bar of a fade-out along the top edge: percent of the width, a twentieth of the
+    // height, &H404040, over the face. It is drawn on top of what is there, so it only
+    // grows; the next face drawn (setFaceLayout) takes it away. -1: no bar.
+    void drawFadeOutBar(int32_t percent);
+    int32_t fadeOutBar() const { return fadeOutBar_; }
+    static constexpr int32_t kFadeOutBarColour = 0x404040;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,6 +55,7 @@ private:
     bool fading_ = false;
     QString extraText_;
     buttonFace::Layout layout_;
+    int32_t fadeOutBar_ = -1;
 };
 
 // Mouse buttons and modifiers as the desk's handlers take them: 1 left, 2 right, 4 middle;

@@ -11,6 +11,7 @@
 #include "desk/DeskButton.h"
 #include "desk/PageSettings.h"
 #include "desk/WebRemoteServer.h"
+#include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
@@ -302,10 +303,11 @@ void frmSequenceShortcuts::loadPage(const QString &page)
                     const QPointF at = buttonPlace(i);
                     const int32_t g = returnGroupAtPoint(at.x(), at.y());
                     if (g > 0) {
-                        // groups: the group submaster strip shows the name as the group's
-                        // current sequence (frmPageSubmasters.setGroupsCurrrentSequence).
+                        // The group's strip on the group submasters names it as the
+                        // group's current sequence.
                         record->setMyButtonGroup(QString::number(g));
                         highlightFirstButtonInGroup(g, i);
+                        frmPageSubmasters::instance().setGroupsCurrrentSequence(g, file.name.trimmed());
                     }
                     lightWingGroupStrip(record, file.name.trimmed());
                 } else {
@@ -344,9 +346,8 @@ void frmSequenceShortcuts::loadPage(const QString &page)
             for (int32_t k = 1; k <= currentPageButtonCount; ++k)
                 cmdSequence[size_t(k)]->show();
         }
-        groupCueButton.resize(size_t(pageGroupCount) + 1, 0);
         for (int32_t g = 1; g <= pageGroupCount; ++g)
-            if (groupCueButton[size_t(g)] == 0)
+            if (groupHighlightIndex(g) == 0)
                 highlightFirstButtonInGroup(g, 0);
     } catch (const std::exception &e) {
         for (size_t k = 1; k < cmdSequence.size(); ++k)
@@ -612,6 +613,20 @@ void frmSequenceShortcuts::updateFadeOutText(const QString &sequenceFile, int32_
         fadeOutPercent_.remove(key);
     else
         fadeOutPercent_.insert(key, percent);
+    // The buttons are named by the file's base name; the playback may give a native path.
+    const QString name = libParsePath::getPathPart(paths::toStored(sequenceFile), 4);
+    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+        if (buttonName(i) != name)
+            continue;
+        if (percent < 100) {
+            // The bar grows over the face along the top edge; the first button of the
+            // name carries it.
+            cmdSequence[size_t(i)]->drawFadeOutBar(percent);
+            return;
+        }
+        // The fade-out is through: the face without the bar, on every button of the name.
+        drawButtonFace(i, false, QString());
+    }
 }
 
 void frmSequenceShortcuts::removeAllButtonCollections()

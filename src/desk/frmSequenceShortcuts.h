@@ -171,7 +171,6 @@ public:
     // Up to 10 groups on a page: rectangles whose buttons belong to them, each with a
     // submaster slider, a name label and a cue frame. The model is desk/ButtonGroups.
     int32_t pageGroupCount = 0;
-    std::vector<int32_t> groupCueButton; // 1..pageGroupCount: control index of each cue; 0 none
     int32_t groupLoadCount = 0; // groups loaded since the desk opened
     int32_t pointedGroup = 0; // the group under the last mouse-down on the page; the menu's
     bool groupCreateMode = false; // the next left press on the page starts a new group
@@ -387,8 +386,8 @@ public:
     bool refreshPending() const { return refreshPending_; }
     int32_t pageRefreshCount() const { return pageRefreshCount_; }
 
-    // How far (percent) the fade-out of a sequence file has come; 100 or more restores the
-    // button's normal face. Keyed by the file-name part, as the buttons' tool tips are.
+    // How far (percent) the fade-out of a sequence file has come: a bar grows along the top
+    // of the buttons named like the file (its base name); 100 or more restores their faces.
     void updateFadeOutText(const QString &sequenceFile, int32_t percent);
     int32_t fadeOutPercent(const QString &fileNamePart) const
     {
@@ -518,7 +517,9 @@ public:
     // A button group plays as a cue list from its strip of the group submasters: next and
     // previous move the group's highlight through its buttons in reading order (by their
     // places and sizes), GO plays the highlighted button or steps its running sequence.
-    // Both return the name of the button now highlighted, or an empty text.
+    // Both return the name of the button now highlighted, or an empty text (also for a
+    // group the page does not have). They report nothing themselves: a page whose settings
+    // hold a "group" that is no number throws DeskError, for the strip to say.
     QString highlightNextButtonInGroup(const QString &group);
     QString highlightPreviousButtonInGroup(const QString &group);
     // GO of a group: crossFade (the click's Shift) and the override time (seconds) come from
@@ -531,8 +532,19 @@ public:
     int32_t returnNextButtonInGroup(const QString &group) const;
     int32_t returnLastColumnInGroup(const QString &group) const;
     // 1 + how many buttons of the page carry the name; the last button that does, 0 none.
+    // Names compare exactly: case and blanks count.
     int32_t returnNameCount(const QString &name) const;
     int32_t returnButtonIndexForName(const QString &name) const;
+    // The highlighted button of a group of the page, its next cue (control index; 0 none,
+    // also for a group the page does not have). It is where the group's cue frame stands.
+    int32_t groupHighlightIndex(int32_t group) const;
+    // Per group number: the button the last next or previous reached, 0 before the first
+    // step. Kept for the whole run, across pages: it decides whether next wraps round and
+    // what previous answers at the first button.
+    std::vector<int32_t> groupLastStepIndex;
+    // The operator let go of group dimmer n: the group's submaster in the group submaster
+    // window takes its level (and hands it back through adjustCurrentPageGroup).
+    void sldrDimmer_DragEnd(int32_t n);
     // END cuelist members
 
     // BEGIN multi members
@@ -815,6 +827,11 @@ private:
     int32_t groupDialogColour_ = 0; // the colour the picker shows first: the last one chosen
     bool groupLimitShown_ = false; // the press met the page's limit of groups
     // END groups
+    // BEGIN cuelist private
+    // Makes the button the group's highlighted cue: the frame 5 twips in from its corner,
+    // the button and then the frame in front.
+    void placeCueFrame(int32_t group, int32_t index);
+    // END cuelist private
     std::unique_ptr<WebRemoteServer> webServer_;
     int64_t lastDoneWithFadeMs_ = -1;
     bool refreshPending_ = false;

@@ -161,9 +161,7 @@ QString frmSequenceShortcuts::getMyMIDIAssignmentLatch(const QString &section, i
 
 int32_t frmSequenceShortcuts::returnButtonIndexForGroup(int32_t theGroup) const
 {
-    if (theGroup < 1 || theGroup > pageGroupCount || theGroup >= int32_t(groupCueButton.size()))
-        return 0;
-    return groupCueButton[size_t(theGroup)];
+    return groupHighlightIndex(theGroup);
 }
 
 // ---------------------------------------------------------------------------------------

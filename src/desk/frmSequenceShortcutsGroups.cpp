@@ -4,6 +4,7 @@
 
 #include "desk/frmSequenceShortcuts.h"
 
+#include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
@@ -135,6 +136,7 @@ void frmSequenceShortcuts::createGroupControls()
         slider->setValueTo(100);
         slider->hide();
         connect(slider, &Slider::Scroll, this, [this, n] { sldrDimmer_Scroll(n); });
+        connect(slider, &Slider::DragEnd, this, [this, n] { sldrDimmer_DragEnd(n); });
         // A click beside the handle or a key steps the slider too; the step is applied after
         // the signal, so the level is taken once it has.
         connect(slider, &QAbstractSlider::actionTriggered, this, [this, n](int action) {
@@ -196,9 +198,6 @@ void frmSequenceShortcuts::syncGroupFields()
 {
     pageGroupCount = groups_.pageGroupCount();
     groupLoadCount = groups_.groupLoadCount();
-    groupCueButton.assign(size_t(pageGroupCount) + 1, 0);
-    for (int32_t g = 1; g <= pageGroupCount; ++g)
-        groupCueButton[size_t(g)] = groups_.shape(g).cueButton;
 }
 
 QString frmSequenceShortcuts::pageSettingsFile(const QString &page) const
@@ -387,15 +386,8 @@ void frmSequenceShortcuts::highlightFirstButtonInGroup(int32_t group, int32_t in
             index = groups_.firstButtonInGroup(group, pageButtonPlaces(), pageSettingsFile(currentPage));
         if (index < 1 || index > currentPageButtonCount || index >= int32_t(cmdSequence.size()))
             return;
-        QWidget *cue = shpHighLightSequence[size_t(group)];
-        cue->hide();
-        const QPointF at = buttonPlace(index);
-        groups_.setCue(group, index, at.x(), at.y());
-        syncGroupFields();
-        cmdSequence[size_t(index)]->raise();
+        placeCueFrame(group, index);
         frmPageSubmasters::instance().updateNextSequence(group, buttonName(index));
-        showGroupControls(group);
-        cue->raise();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in HighlightFirstButtonGroup ") + describeError(e));
     }
@@ -425,18 +417,67 @@ void frmSequenceShortcuts::saveGroupSubMaster(const QString &group)
 
 void frmSequenceShortcuts::sldrDimmer_Scroll(int32_t n)
 {
-    const int32_t level = sldrDimmer[size_t(n)]->Value();
-    auto &manager = frmPlayBackManager::instance();
-    // The playbacks of the page's pressed buttons that stand in the group take its level.
-    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
-        const QPointF at = buttonPlace(i);
-        if (groups_.groupAtPoint(at.x(), at.y()) != n)
-            continue;
-        const int32_t playback = returnPlaybackForButton(buttonName(i));
-        if (playback > 0)
-            manager.setDimmerValue(level, playback);
+    if (n < 1 || n >= int32_t(sldrDimmer.size()) || !sldrDimmer[size_t(n)])
+        return;
+    // Once the walk over the pressed buttons has begun, a step that fails is passed over
+    // and the rest still runs; before it, a failure is said and ends the handling.
+    bool walking = false;
+    const auto step = [&](auto &&work) {
+        if (!walking) {
+            work();
+            return;
+        }
+        try {
+            work();
+        } catch (const std::exception &) {
+        }
+    };
+    try {
+        Slider *dimmer = sldrDimmer[size_t(n)];
+        const int32_t v = dimmer->Value();
+        auto &manager = frmPlayBackManager::instance();
+        // A copy: a playback told its level must not pull entries from under the walk.
+        const std::vector<SequenceCollection::Entry> pressed = shortcutCollection.entries();
+        for (const SequenceCollection::Entry &e : pressed) {
+            walking = true;
+            const clsSequence &b = *e.record;
+            step([&] {
+                if (basic::val(b.myButtonGroup()) == n && b.myPage() == currentPage)
+                    manager.setDimmerValue(v, b.myPlayback());
+            });
+            // A member of a running multi button always follows the dimmer of the multi
+            // button's own group, whichever dimmer moved.
+            step([&] {
+                for (const QString &m : activeMultiNames) {
+                    if (m.trimmed() != b.myMulti() || b.myPage() != currentPage)
+                        continue;
+                    const int32_t h = findGroupOfButton(m.trimmed());
+                    // A group this page does not show has no dimmer to follow.
+                    if (h >= 1 && h <= pageGroupCount && h < int32_t(sldrDimmer.size())
+                        && sldrDimmer[size_t(h)])
+                        manager.setDimmerValue(sldrDimmer[size_t(h)]->Value(), b.myPlayback());
+                    break;
+                }
+            });
+        }
+        step([&] { saveGroupSubMaster(QString::number(n)); });
+        step([&] {
+            const int k = basic::cint(v * 2.5);
+            setBackColor(dimmer, rgbNumber(k, k, k));
+        });
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("error in dimming group:") + describeError(e));
     }
-    saveGroupSubMaster(QString::number(n));
+}
+
+void frmSequenceShortcuts::sldrDimmer_DragEnd(int32_t n)
+{
+    if (n < 1 || n >= int32_t(sldrDimmer.size()) || !sldrDimmer[size_t(n)])
+        return;
+    // The group's submaster follows; its change puts the level on this dimmer once more.
+    auto &submasters = frmPageSubmasters::instance();
+    if (n < int32_t(submasters.sldrGroupSubMaster.size()) && submasters.sldrGroupSubMaster[size_t(n)])
+        submasters.sldrGroupSubMaster[size_t(n)]->setValueTo(sldrDimmer[size_t(n)]->Value());
 }
 
 // ---------------------------------------------------------------------------------------

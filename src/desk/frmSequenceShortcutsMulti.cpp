@@ -12,6 +12,7 @@
 #include "desk/MultiButtons.h"
 #include "desk/PageSettings.h"
 #include "desk/frmMultiWizard.h"
+#include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
@@ -263,9 +264,9 @@ void frmSequenceShortcuts::executeMulti(int32_t /*index*/, bool turnOn)
     // next click stops the members that did start.
     if (!holdsName(activeMultiNames, currentMultiName))
         activeMultiNames << currentMultiName;
-    // groups: the group submaster strip of group g shows currentMultiName as its current
-    // sequence (frmPageSubmasters.setGroupsCurrrentSequence) once the strip carries one.
-    (void)g;
+    // The strip of the last member's group on the group submasters names the multi button
+    // as the group's current sequence.
+    frmPageSubmasters::instance().setGroupsCurrrentSequence(g, currentMultiName);
     if (!missing.isEmpty())
         showMessage(QStringLiteral("Multi Button \"%1\": these members have no sequence to play: %2")
                         .arg(currentMultiName, missing.join(QStringLiteral(", "))));

@@ -11,6 +11,7 @@
 #include "desk/ButtonPress.h"
 #include "desk/DeskButton.h"
 #include "desk/PageSettings.h"
+#include "desk/frmPageSubmasters.h"
 #include "desk/frmStartWizard.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
@@ -158,6 +159,7 @@ void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag,
             record->setCurrentX(float(at.x()));
             record->setCurrentY(float(at.y()));
             highlightFirstButtonInGroup(group, index);
+            frmPageSubmasters::instance().setGroupsCurrrentSequence(group, name);
             // A name registered from another page keeps its first record.
             lightWingGroupStrip(record, name);
             forgetPressed(relativeSequenceName(currentPage, name));

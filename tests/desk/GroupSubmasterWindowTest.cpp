@@ -5,6 +5,7 @@
 // clicked or dragged where it stands; the levels are read at the fake USB-DMX interface.
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "cuelist/SequenceFile.h"
 #include "cuelist/frmKeyPad.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
@@ -16,6 +17,7 @@
 #include "palettes/PictureBox.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
+#include "programming/Main.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
 
@@ -55,12 +57,13 @@ protected:
         return QDir(dp::pageFolder(show, QStringLiteral("Page 1")))
             .filePath(QStringLiteral("pageSetting.ini"));
     }
-    // Page 1: group 1 "Front" holding A, B and C in a row (the desk's spacing), each a look
-    // on its own channel; D stands outside the group.
+    // Page 1: group 1 "Front" holding Red, Blue and Green in a row (the desk's spacing), each a
+    // look on its own channel; Spare stands outside the group. (The playbacks' crossfade by
+    // name takes names of two letters or more.)
     void writePage(const QString &groupName = QStringLiteral("Front"), int groups = 1)
     {
         int channel = 3;
-        for (const char *name : {"A", "B", "C", "D"})
+        for (const char *name : {"Red", "Blue", "Green", "Spare"})
             ASSERT_TRUE(
                 writeOneLookSequence(show, QStringLiteral("Page 1"), QLatin1String(name), channel++, 200));
         const QString file = pageFile();
@@ -77,7 +80,8 @@ protected:
         const struct {
             const char *name;
             int top, left, group;
-        } buttons[] {{"A", 600, 600, 1}, {"B", 600, 1755, 1}, {"C", 600, 2910, 1}, {"D", 6000, 9000, 0}};
+        } buttons[] {
+            {"Red", 600, 600, 1}, {"Blue", 600, 1755, 1}, {"Green", 600, 2910, 1}, {"Spare", 6000, 9000, 0}};
         for (const auto &b : buttons) {
             // The desk stores a button's top as "x" and its left as "y".
             ASSERT_TRUE(IniFile::writeString(file, b.name, "x", QString::number(b.top)));
@@ -85,6 +89,24 @@ protected:
             if (b.group > 0)
                 ASSERT_TRUE(IniFile::writeString(file, b.name, "group", QString::number(b.group)));
         }
+    }
+    // A look that fades in and out over the seconds given, for the crossfader to scrub.
+    void writeFadingLook(const QString &name, int channel, int level, float seconds)
+    {
+        SequenceFile f;
+        f.homePlayback = QStringLiteral("0");
+        f.triggerText = QStringLiteral("1");
+        f.useSequenceFadeTime = true;
+        f.ownedChannels = QByteArray(512, '\0');
+        f.ownedChannels[channel - 1] = 1;
+        SequenceStep st;
+        st.levels = QByteArray(512, '\0');
+        st.levels[channel - 1] = char(level);
+        st.fadeUpTime = seconds;
+        st.fadeDownTime = seconds;
+        f.steps.push_back(st);
+        const QString folder = dp::pageFolder(show, QStringLiteral("Page 1"));
+        ASSERT_TRUE(writeSequenceFile(QDir(folder).filePath(name + QStringLiteral(".QSQ")), f));
     }
     // The top bar, and under it the desk with the group submasters below it, as Playback
     // Mode shows them.
@@ -209,7 +231,7 @@ TEST_F(GroupSubmasterWindowTest, TheStripsStandBelowTheDeskSideBySideAndEveryCon
         EXPECT_TRUE(c->isVisible());
         expectInside(c, &w);
     }
-    EXPECT_EQ(w.txtSequence[1]->text(), "A") << "the group's first button is its cue";
+    EXPECT_EQ(w.txtSequence[1]->text(), "Red") << "the group's first button is its cue";
     EXPECT_EQ(w.txtCurrentSequence[1]->text(), "Current\r\n");
     EXPECT_EQ(w.groupName(1), "Front");
     test::saveWindowShot(&w, QStringLiteral("frmPageSubmasters-two-groups"));
@@ -237,25 +259,30 @@ TEST_F(GroupSubmasterWindowTest, GoPlaysTheCueAndTheNextGoStepsOnToTheFollowingB
     writePage();
     frmSequenceShortcuts &d = openDesk();
     frmPageSubmasters &w = subs();
-    ASSERT_EQ(w.txtSequence[1]->text(), "A");
+    ASSERT_EQ(w.txtSequence[1]->text(), "Red");
     click(w.cmdGo[1]);
     EXPECT_EQ(runUntil(3, 200), 200) << "A plays";
-    EXPECT_EQ(w.txtCurrentSequence[1]->text(), "A");
-    EXPECT_EQ(d.buttonState(1), "on");
+    EXPECT_EQ(w.txtCurrentSequence[1]->text(), "Red");
+    int red = 0;
+    for (int i = 1; i <= d.currentPageButtonCount; ++i)
+        if (d.buttonName(i) == "Red")
+            red = i;
+    ASSERT_GT(red, 0);
+    EXPECT_EQ(d.buttonState(red), "on");
     // The current and the next are the same now: GO steps the cue list first.
     click(w.cmdGo[1]);
-    EXPECT_EQ(w.txtSequence[1]->text(), "B");
-    EXPECT_EQ(w.txtCurrentSequence[1]->text(), "B");
+    EXPECT_EQ(w.txtSequence[1]->text(), "Blue");
+    EXPECT_EQ(w.txtCurrentSequence[1]->text(), "Blue");
     EXPECT_EQ(runUntil(4, 200), 200) << "B plays";
     EXPECT_EQ(runUntil(3, 0), 0) << "and A, of the same group, goes";
-    EXPECT_EQ(w.crossFaderTag[1], "A") << "the crossfader knows what went out";
+    EXPECT_EQ(w.crossFaderTag[1], "Red") << "the crossfader knows what went out";
     // Next and previous step the cue without playing it.
     click(w.cmdNextSequence[1]);
-    EXPECT_EQ(w.txtSequence[1]->text(), "C");
+    EXPECT_EQ(w.txtSequence[1]->text(), "Green");
     click(w.CmdPreviousSequence[1]);
-    EXPECT_EQ(w.txtSequence[1]->text(), "B");
+    EXPECT_EQ(w.txtSequence[1]->text(), "Blue");
     click(w.CmdPreviousSequence[1]);
-    EXPECT_EQ(w.txtSequence[1]->text(), "A");
+    EXPECT_EQ(w.txtSequence[1]->text(), "Red");
     EXPECT_EQ(runUntil(4, 200), 200) << "stepping plays nothing";
     // The pause holds the current sequence.
     w.pressPause(1);
@@ -268,16 +295,18 @@ TEST_F(GroupSubmasterWindowTest, GoPlaysTheCueAndTheNextGoStepsOnToTheFollowingB
 TEST_F(GroupSubmasterWindowTest, TheCrossfaderTakesTheNextLookInUnderTheHand)
 {
     writePage();
+    writeFadingLook(QStringLiteral("Red"), 3, 200, 2);
+    writeFadingLook(QStringLiteral("Blue"), 4, 200, 2);
     openDesk();
     frmPageSubmasters &w = subs();
     click(w.cmdGo[1]);
     ASSERT_EQ(runUntil(3, 200), 200);
     click(w.cmdNextSequence[1]);
-    ASSERT_EQ(w.txtSequence[1]->text(), "B");
+    ASSERT_EQ(w.txtSequence[1]->text(), "Blue");
     // Grabbed, B comes in and A goes out as the fader rises.
     dragFader(w.crossFader[1], 50, false);
     EXPECT_TRUE(w.crossFaderHeld);
-    EXPECT_EQ(w.crossFaderTag[1], "A");
+    EXPECT_EQ(w.crossFaderTag[1], "Red");
     for (int t = 0; t < 10; ++t)
         tickAndRead(8);
     const std::vector<int> half = tickAndRead(8);
@@ -289,7 +318,7 @@ TEST_F(GroupSubmasterWindowTest, TheCrossfaderTakesTheNextLookInUnderTheHand)
     releaseFader(w.crossFader[1]);
     EXPECT_FALSE(w.crossFaderHeld);
     EXPECT_EQ(w.crossFader[1]->value(), 0) << "the fader drops back";
-    EXPECT_EQ(w.txtCurrentSequence[1]->text(), "B");
+    EXPECT_EQ(w.txtCurrentSequence[1]->text(), "Blue");
     EXPECT_EQ(runUntil(4, 200), 200);
     EXPECT_EQ(runUntil(3, 0), 0);
     EXPECT_TRUE(dialogs().messages().empty());
@@ -345,15 +374,21 @@ TEST_F(GroupSubmasterWindowTest, TheGroupSubmasterItsBumpTheGrandMasterAndTheBla
     EXPECT_EQ(runUntil(3, 50), 50);
     dragFader(w.sldrGrandMaster, 100);
     EXPECT_EQ(runUntil(3, 100), 100);
-    // Blackout: the button and the top bar's show it; a second click brings the light back.
+    // Blackout: the desk's one grand blackout, shown here and on the top bar; a second click
+    // ends it.
     click(w.cmdBlackOut);
-    EXPECT_EQ(runUntil(3, 0), 0);
+    EXPECT_TRUE(Main::instance().returnGrandBlackoutState());
     EXPECT_EQ(w.cmdBlackOut->themeColor(), 0);
     EXPECT_TRUE(frmTop::instance().blackOutShown());
     click(w.cmdBlackOut);
-    EXPECT_EQ(runUntil(3, 100), 100);
+    EXPECT_FALSE(Main::instance().returnGrandBlackoutState());
     EXPECT_EQ(w.cmdBlackOut->themeColor(), 0xFFFFFF);
     EXPECT_FALSE(frmTop::instance().blackOutShown());
+    // The top bar's blackout button shows here too.
+    frmTop::instance().cmdBlackOut_Click();
+    EXPECT_EQ(w.cmdBlackOut->themeColor(), 0);
+    frmTop::instance().cmdBlackOut_Click();
+    EXPECT_EQ(w.cmdBlackOut->themeColor(), 0xFFFFFF);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

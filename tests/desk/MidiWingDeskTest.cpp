@@ -225,15 +225,15 @@ TEST_F(MidiWingDeskTest, AWingStripMovesItsGroupSubmasterAndTheGroupsLevelAtTheP
 
 TEST_F(MidiWingDeskTest, TheWingsStripKeysWorkTheGroupsCueListAndItsCrossfader)
 {
-    // Group 1 holds A and B side by side.
-    writeSequence("Page 1", "A", 3, 200);
-    writeSequence("Page 1", "B", 4, 200);
+    // Group 1 holds Red and Blue side by side.
+    writeSequence("Page 1", "Red", 3, 200);
+    writeSequence("Page 1", "Blue", 4, 200);
     const QString file = pageFile("Page 1");
     for (const auto &[key, value] : std::vector<std::pair<const char *, const char *>> {
              {"top", "300"}, {"left", "300"}, {"width", "3300"}, {"height", "1650"}, {"name", "Front"}})
         ASSERT_TRUE(IniFile::writeString(file, "1", key, value));
     for (const auto &[name, left] :
-        std::vector<std::pair<const char *, const char *>> {{"A", "600"}, {"B", "1755"}}) {
+        std::vector<std::pair<const char *, const char *>> {{"Red", "600"}, {"Blue", "1755"}}) {
         ASSERT_TRUE(IniFile::writeString(file, name, "x", "600"));
         ASSERT_TRUE(IniFile::writeString(file, name, "y", left));
         ASSERT_TRUE(IniFile::writeString(file, name, "group", "1"));
@@ -241,18 +241,18 @@ TEST_F(MidiWingDeskTest, TheWingsStripKeysWorkTheGroupsCueListAndItsCrossfader)
     openDesk();
     frmPageSubmasters &subs = frmPageSubmasters::instance();
     ASSERT_EQ(subs.pageSubmasterCount, 1);
-    ASSERT_EQ(subs.txtSequence[1]->text(), "A");
+    ASSERT_EQ(subs.txtSequence[1]->text(), "Red");
     // Strip 1's GO key plays the cue through the GO timer.
     wing(0x90, 49, 127);
     wing(0x90, 49, 0);
-    EXPECT_EQ(subs.txtCurrentSequence[1]->text(), "A");
+    EXPECT_EQ(subs.txtCurrentSequence[1]->text(), "Red");
     EXPECT_EQ(runUntil(3, 200), 200);
     // The next key steps the cue list on every third press only.
     wing(0x90, 51, 127);
     wing(0x90, 51, 127);
-    EXPECT_EQ(subs.txtSequence[1]->text(), "A");
+    EXPECT_EQ(subs.txtSequence[1]->text(), "Red");
     wing(0x90, 51, 127);
-    EXPECT_EQ(subs.txtSequence[1]->text(), "B");
+    EXPECT_EQ(subs.txtSequence[1]->text(), "Blue");
     // The crossfader key grabs the crossfader; the fade-time knob then moves it.
     wing(0x90, 120, 127);
     EXPECT_TRUE(subs.crossfadeKeyHeld);
@@ -262,18 +262,19 @@ TEST_F(MidiWingDeskTest, TheWingsStripKeysWorkTheGroupsCueListAndItsCrossfader)
     wing(0x90, 120, 0);
     EXPECT_FALSE(subs.crossfadeKeyHeld);
     EXPECT_EQ(subs.crossFader[1]->Value(), 0);
-    EXPECT_EQ(subs.txtCurrentSequence[1]->text(), "B");
+    EXPECT_EQ(subs.txtCurrentSequence[1]->text(), "Blue");
     EXPECT_EQ(runUntil(4, 200), 200);
     EXPECT_EQ(runUntil(3, 0), 0);
-    // The blackout key toggles on its release, and its LED follows.
+    // The blackout key toggles on its release, and both blackout buttons follow.
     wing(0x90, 119, 127);
     EXPECT_FALSE(Main::instance().returnGrandBlackoutState());
     wing(0x90, 119, 0);
     EXPECT_TRUE(Main::instance().returnGrandBlackoutState());
-    EXPECT_EQ(runUntil(4, 0), 0);
+    EXPECT_EQ(subs.cmdBlackOut->themeColor(), 0);
+    EXPECT_TRUE(frmTop::instance().blackOutShown());
     wing(0x90, 119, 0);
     EXPECT_FALSE(Main::instance().returnGrandBlackoutState());
-    EXPECT_EQ(runUntil(4, 200), 200);
+    EXPECT_EQ(subs.cmdBlackOut->themeColor(), 0xFFFFFF);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
