@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <algorithm>
 #include <exception>
 
@@ -619,8 +620,13 @@ void frmPlayBackManager::runEngines()
         frmPlayBackControl *w = playbackWindows[size_t(i)];
         if (!w || !w->getTimerStatus())
             continue;
-        if (!w->Visible())
+        if (!w->Visible()) {
             w->show();
+            // Shown, but behind the windows the operator works in: a playback started from
+            // the button desk must not cover the desk's buttons.
+            (qobject_cast<QMdiSubWindow *>(w->parentWidget()) ? w->parentWidget() : static_cast<QWidget *>(w))
+                ->lower();
+        }
         try {
             w->tmrPlayBackEvent_Timer();
         } catch (const std::exception &e) {

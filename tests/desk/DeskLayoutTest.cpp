@@ -11,11 +11,17 @@
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
 
+#include "core/DeskState.h"
+#include "cuelist/SequenceFile.h"
+#include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
+#include <QDir>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -167,6 +173,45 @@ TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)
     EXPECT_EQ(d.cmdCreateButtonGroup->text(), "Create Button Group");
     EXPECT_EQ(d.cmdCreateButtonGroup->themeColor(), 16512);
     EXPECT_FALSE(d.cmdCreateButtonGroup->isVisible()) << "the desk's own group button stays hidden";
+}
+
+TEST_F(DeskLayoutTest, APlaybackStartedFromTheDeskRunsBehindItAndCoversNoButton)
+{
+    frmSequenceShortcuts &d = openPlaybackMode();
+    desk().currentShowName = QStringLiteral("Show");
+    SequenceFile look;
+    look.homePlayback = QStringLiteral("0");
+    look.triggerText = QStringLiteral("1");
+    look.ownedChannels = QByteArray(512, '\0');
+    look.ownedChannels[0] = 1;
+    SequenceStep step;
+    step.levels = QByteArray(512, '\0');
+    step.levels[0] = char(200);
+    look.steps.push_back(step);
+    const QString folder = deskPages::pageFolder(QStringLiteral("Show"), QStringLiteral("Page 1"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(writeSequenceFile(QDir(folder).filePath(QStringLiteral("Look.QSQ")), look));
+    d.loadPageButtons();
+    settle();
+    click(d.cmdPages[1]);
+    ASSERT_EQ(d.buttonName(1), "Look");
+    QTest::mouseClick(d.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    settle();
+    const int32_t pb = d.returnPlaybackForButton(QStringLiteral("Look"));
+    ASSERT_GT(pb, 0);
+    frmPlayBackManager &m = frmPlayBackManager::instance();
+    for (int t = 0; t < 5; ++t)
+        m.HiResTimer1_Timer();
+    settle();
+    frmPlayBackControl *playback = m.playbackWithNumber(pb);
+    ASSERT_TRUE(playback);
+    EXPECT_TRUE(playback->Visible()) << "a running playback is shown by the ticks";
+    const QList<QMdiSubWindow *> stack = m.workspace()->subWindowList(QMdiArea::StackingOrder);
+    const auto place = [&](QWidget *w) { return stack.indexOf(qobject_cast<QMdiSubWindow *>(frameOf(w))); };
+    ASSERT_GE(place(&d), 0);
+    ASSERT_GE(place(playback), 0);
+    EXPECT_LT(place(playback), place(&d)) << "behind the desk";
+    saveWindowShot(&m, QStringLiteral("desk-with-a-running-playback"));
 }
 
 TEST_F(DeskLayoutTest, TheProgramFoldersBackgroundPictureLiesUnderTheButtons)
