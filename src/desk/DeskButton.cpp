@@ -15,32 +15,6 @@ namespace quill {
 
 using Face = frmSequenceShortcuts::Face;
 
-int32_t deskMouseButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int32_t deskShiftState(Qt::KeyboardModifiers modifiers)
-{
-    int32_t shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= 1;
-    if (modifiers & Qt::ControlModifier)
-        shift |= 2;
-    if (modifiers & Qt::AltModifier)
-        shift |= 4;
-    return shift;
-}
-
 DeskButton::DeskButton(frmSequenceShortcuts &desk, int32_t index, QWidget *parent)
     : QWidget(parent)
     , desk_(desk)
@@ -225,8 +199,8 @@ double DeskButton::lineHeightTwips() const
 void DeskButton::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    desk_.cmdSequence_MouseDown(index_, deskMouseButton(event->button()), deskShiftState(event->modifiers()),
-        twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    desk_.cmdSequence_MouseDown(index_, deskKeys::mouseButtons(event->button()),
+        deskKeys::shiftBits(event->modifiers()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
     event->accept();
 }
 
@@ -234,7 +208,7 @@ void DeskButton::mouseMoveEvent(QMouseEvent *event)
 {
     if (desk_.movingButtonIndex > 0) {
         const QPointF at = mapTo(&desk_, event->position());
-        desk_.Form_MouseMove(deskMouseButton(event->button()), deskShiftState(event->modifiers()),
+        desk_.Form_MouseMove(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()),
             twips::fromPixels(at.x()), twips::fromPixels(at.y()));
     }
     event->accept();
@@ -242,8 +216,8 @@ void DeskButton::mouseMoveEvent(QMouseEvent *event)
 
 void DeskButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    const int32_t button = deskMouseButton(event->button());
-    const int32_t shift = deskShiftState(event->modifiers());
+    const int32_t button = deskKeys::mouseButtons(event->button());
+    const int32_t shift = deskKeys::shiftBits(event->modifiers());
     if (desk_.movingButtonIndex > 0) {
         if (desk_.holdLifted_) {
             // The release of the press that lifted the button by holding it: the move

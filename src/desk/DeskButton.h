@@ -58,9 +58,4 @@ private:
     int32_t fadeOutBar_ = -1;
 };
 
-// Mouse buttons and modifiers as the desk's handlers take them: 1 left, 2 right, 4 middle;
-// 1 Shift, 2 Ctrl, 4 Alt.
-int32_t deskMouseButton(Qt::MouseButton button);
-int32_t deskShiftState(Qt::KeyboardModifiers modifiers);
-
 } // namespace quill

@@ -314,4 +314,10 @@ int16_t shiftBits(Qt::KeyboardModifiers m)
         | ((m & Qt::AltModifier) ? 4 : 0));
 }
 
+int16_t mouseButtons(Qt::MouseButtons b)
+{
+    return static_cast<int16_t>((b.testFlag(Qt::LeftButton) ? 1 : 0) | (b.testFlag(Qt::RightButton) ? 2 : 0)
+        | (b.testFlag(Qt::MiddleButton) ? 4 : 0));
+}
+
 } // namespace quill::deskKeys

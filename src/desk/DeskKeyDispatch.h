@@ -41,6 +41,9 @@ int16_t shiftBits(const QKeyEvent &event);
 int16_t virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 int16_t virtualKeyCode(int qtKey);
 int16_t shiftBits(Qt::KeyboardModifiers modifiers);
+// The mouse buttons of an event as the windows' handlers take them: 1 left, 2 right,
+// 4 middle, or-ed when several are held; 0 for none of these.
+int16_t mouseButtons(Qt::MouseButtons buttons);
 
 // The key preview of a window: the window and every control in it (those added later too)
 // hand their key-down and key-up to Form_KeyDown and Form_KeyUp before the control sees the

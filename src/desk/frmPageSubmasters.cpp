@@ -37,20 +37,6 @@ constexpr int32_t kBlackoutNote = 119;
 constexpr int kDesignWidth = 19395;
 constexpr int kDesignHeight = 3465;
 
-int mouseButtonOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 QRect twipsOf(const QWidget *w)
 {
     const QRect g = w->geometry();
@@ -94,13 +80,13 @@ StripButton::StripButton(const QString &caption, QWidget *parent)
 
 void StripButton::mousePressEvent(QMouseEvent *event)
 {
-    emit MouseDown(mouseButtonOf(event->button()), deskKeys::shiftBits(event->modifiers()));
+    emit MouseDown(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()));
     ButtonPlus::mousePressEvent(event);
 }
 
 void StripButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    emit MouseUp(mouseButtonOf(event->button()), deskKeys::shiftBits(event->modifiers()));
+    emit MouseUp(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()));
     ButtonPlus::mouseReleaseEvent(event);
 }
 
@@ -114,12 +100,12 @@ StripTextBox::StripTextBox(QWidget *parent)
 
 void StripTextBox::mousePressEvent(QMouseEvent *event)
 {
-    emit MouseDown(mouseButtonOf(event->button()), deskKeys::shiftBits(event->modifiers()));
+    emit MouseDown(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()));
 }
 
 void StripTextBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    emit MouseUp(mouseButtonOf(event->button()), deskKeys::shiftBits(event->modifiers()));
+    emit MouseUp(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()));
 }
 
 void StripTextBox::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,4 +1,5 @@
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/DeskKeyDispatch.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -985,7 +986,7 @@ void frmSequenceShortcuts::Form_MouseUp(int32_t button, int32_t shift, double x,
 void frmSequenceShortcuts::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    Form_MouseDown(deskMouseButton(event->button()), deskShiftState(event->modifiers()),
+    Form_MouseDown(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()),
         twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 
@@ -996,8 +997,8 @@ void frmSequenceShortcuts::mouseMoveEvent(QMouseEvent *event)
     const Qt::MouseButtons held = event->buttons();
     const int32_t buttons = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0)
         | (held & Qt::MiddleButton ? 4 : 0);
-    Form_MouseMove(
-        buttons, deskShiftState(event->modifiers()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    Form_MouseMove(buttons, deskKeys::shiftBits(event->modifiers()), twips::fromPixels(at.x()),
+        twips::fromPixels(at.y()));
 }
 
 void frmSequenceShortcuts::mouseReleaseEvent(QMouseEvent *event)
@@ -1008,7 +1009,7 @@ void frmSequenceShortcuts::mouseReleaseEvent(QMouseEvent *event)
         holdLifted_ = false;
         return;
     }
-    Form_MouseUp(deskMouseButton(event->button()), deskShiftState(event->modifiers()),
+    Form_MouseUp(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()),
         twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 

@@ -39,26 +39,6 @@ PopupMenuRunner &runnerSlot()
 
 } // namespace
 
-int mouseButtonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int mouseButtonsCode(Qt::MouseButtons buttons)
-{
-    return (buttons.testFlag(Qt::LeftButton) ? 1 : 0) | (buttons.testFlag(Qt::RightButton) ? 2 : 0)
-        | (buttons.testFlag(Qt::MiddleButton) ? 4 : 0);
-}
-
 void setPopupMenuRunner(PopupMenuRunner runner)
 {
     runnerSlot() = std::move(runner);
@@ -481,21 +461,21 @@ void fixture::selectPreviousFixture()
 void fixture::mousePressEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
-    Form_MouseDown(layout::mouseButtonCode(event->button()), deskKeys::shiftBits(event->modifiers()),
+    Form_MouseDown(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()),
         static_cast<float>(twips::fromPixels(p.x())), static_cast<float>(twips::fromPixels(p.y())));
 }
 
 void fixture::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
-    Form_MouseMove(layout::mouseButtonsCode(event->buttons()), deskKeys::shiftBits(event->modifiers()),
+    Form_MouseMove(deskKeys::mouseButtons(event->buttons()), deskKeys::shiftBits(event->modifiers()),
         static_cast<float>(twips::fromPixels(p.x())), static_cast<float>(twips::fromPixels(p.y())));
 }
 
 void fixture::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
-    Form_MouseUp(layout::mouseButtonCode(event->button()), deskKeys::shiftBits(event->modifiers()),
+    Form_MouseUp(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()),
         static_cast<float>(twips::fromPixels(p.x())), static_cast<float>(twips::fromPixels(p.y())));
 }
 

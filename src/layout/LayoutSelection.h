@@ -17,11 +17,6 @@ namespace quill::layout {
 
 inline constexpr uint32_t kSelectedBackColour = 255; // pure red: the name label of a selected icon
 
-// The desk's numbers for a mouse button (1 left, 2 right, 4 middle, 0 other); the modifier
-// keys' are deskKeys::shiftBits.
-int mouseButtonCode(Qt::MouseButton button);
-int mouseButtonsCode(Qt::MouseButtons buttons);
-
 // Shows a pop-up menu modally at a global point; the chosen command has run when it
 // returns. The program shows the real menu; tests install their own runner to see which
 // menu was opened and to choose an entry.

@@ -270,7 +270,7 @@ void FixtureList::resizeEvent(QResizeEvent *event)
 void FixtureList::mousePressEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
-    Form_MouseDown(layout::mouseButtonCode(event->button()), deskKeys::shiftBits(event->modifiers()),
+    Form_MouseDown(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()),
         static_cast<float>(twips::fromPixels(p.x())), static_cast<float>(twips::fromPixels(p.y())));
 }
 

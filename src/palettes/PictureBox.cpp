@@ -1,5 +1,7 @@
 #include "palettes/PictureBox.h"
 
+#include "desk/DeskKeyDispatch.h"
+
 #include "platform/VbColour.h"
 
 #include <QFontMetrics>
@@ -73,26 +75,12 @@ int32_t PictureBox::point(int x, int y) const
 
 int PictureBox::vbButton(Qt::MouseButtons buttons)
 {
-    int b = 0;
-    if (buttons & Qt::LeftButton)
-        b |= 1;
-    if (buttons & Qt::RightButton)
-        b |= 2;
-    if (buttons & Qt::MiddleButton)
-        b |= 4;
-    return b;
+    return deskKeys::mouseButtons(buttons);
 }
 
 int PictureBox::vbShift(Qt::KeyboardModifiers modifiers)
 {
-    int s = 0;
-    if (modifiers & Qt::ShiftModifier)
-        s |= 1;
-    if (modifiers & Qt::ControlModifier)
-        s |= 2;
-    if (modifiers & Qt::AltModifier)
-        s |= 4;
-    return s;
+    return deskKeys::shiftBits(modifiers);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

@@ -22,9 +22,9 @@ int px(int twips)
 PageMouse mouseOf(const QMouseEvent *event)
 {
     PageMouse m;
-    m.button = layout::mouseButtonCode(event->button());
+    m.button = deskKeys::mouseButtons(event->button());
     if (m.button == 0)
-        m.button = layout::mouseButtonsCode(event->buttons());
+        m.button = deskKeys::mouseButtons(event->buttons());
     m.shift = deskKeys::shiftBits(event->modifiers());
     m.x = static_cast<float>(twips::fromPixels(event->position().x()));
     m.y = static_cast<float>(twips::fromPixels(event->position().y()));

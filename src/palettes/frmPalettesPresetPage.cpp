@@ -399,21 +399,21 @@ bool frmPalettes::eventFilter(QObject *watched, QEvent *event)
     if ((watched == cmdMisc2 || watched == cmdMisc3 || watched == cmdMisc4)
         && event->type() == QEvent::MouseButtonPress) {
         const auto *m = static_cast<QMouseEvent *>(event);
-        cmdMisc_MouseDown(static_cast<ButtonPlus *>(watched), layout::mouseButtonCode(m->button()));
+        cmdMisc_MouseDown(static_cast<ButtonPlus *>(watched), deskKeys::mouseButtons(m->button()));
         return false;
     }
     if (watched == pagePlane) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const auto *m = static_cast<QMouseEvent *>(event);
-            Form_MouseDown(layout::mouseButtonCode(m->button()), deskKeys::shiftBits(m->modifiers()),
+            Form_MouseDown(deskKeys::mouseButtons(m->button()), deskKeys::shiftBits(m->modifiers()),
                 float(twips::fromPixels(m->position().x())),
                 float(twips::fromPixels(m->position().y()) + kPagePlaneTopTwips));
             break;
         }
         case QEvent::MouseMove: {
             const auto *m = static_cast<QMouseEvent *>(event);
-            Form_MouseMove(layout::mouseButtonsCode(m->buttons()), deskKeys::shiftBits(m->modifiers()),
+            Form_MouseMove(deskKeys::mouseButtons(m->buttons()), deskKeys::shiftBits(m->modifiers()),
                 float(twips::fromPixels(m->position().x())),
                 float(twips::fromPixels(m->position().y()) + kPagePlaneTopTwips));
             break;

@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"
+#include "support/SliderHands.h"
 #include "support/WindowChecks.h"
 
 #include <QApplication>
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 using namespace quill;
@@ -86,8 +86,9 @@ protected:
             // The desk stores a button's top as "x" and its left as "y".
             ASSERT_TRUE(IniFile::writeString(file, b.name, "x", QString::number(b.top)));
             ASSERT_TRUE(IniFile::writeString(file, b.name, "y", QString::number(b.left)));
-            if (b.group > 0)
+            if (b.group > 0) {
                 ASSERT_TRUE(IniFile::writeString(file, b.name, "group", QString::number(b.group)));
+            }
         }
     }
     // A look that fades in and out over the seconds given, for the crossfader to scrub.
@@ -138,49 +139,10 @@ protected:
         QTest::mouseClick(w, button, Qt::NoModifier, w->rect().center());
         settle();
     }
-    static QRect handleOf(QSlider *s)
-    {
-        QStyleOptionSlider opt;
-        opt.initFrom(s);
-        opt.orientation = s->orientation();
-        opt.minimum = s->minimum();
-        opt.maximum = s->maximum();
-        opt.sliderPosition = s->sliderPosition();
-        opt.sliderValue = s->value();
-        opt.upsideDown
-            = s->orientation() == Qt::Vertical ? !s->invertedAppearance() : s->invertedAppearance();
-        if (s->orientation() == Qt::Horizontal)
-            opt.state |= QStyle::State_Horizontal;
-        opt.subControls = QStyle::SC_All;
-        return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
-    }
-    static void send(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-    {
-        QMouseEvent e(
-            type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-    // The thumb of a vertical fader taken and moved until the fader stands at the value;
-    // let go unless told to hold on.
     static void dragFader(Slider *fader, int value, bool release = true, bool press = true)
     {
         ASSERT_TRUE(fader->isVisible()) << fader->objectName().toStdString() << " is not on the screen";
-        QPoint at = handleOf(fader).center();
-        if (press)
-            send(fader, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        for (int guard = 0; guard < 2000 && fader->sliderPosition() != value; ++guard) {
-            at.ry() += fader->sliderPosition() < value ? -1 : 1;
-            if (at.y() < -50 || at.y() > fader->height() + 50)
-                break;
-            send(fader, QEvent::MouseMove, at, Qt::LeftButton);
-        }
-        if (release)
-            send(fader, QEvent::MouseButtonRelease, at, Qt::NoButton);
-        settle();
-    }
-    static void releaseFader(Slider *fader)
-    {
-        send(fader, QEvent::MouseButtonRelease, handleOf(fader).center(), Qt::NoButton);
+        test::dragSliderTo(fader, value, release, press);
         settle();
     }
     static void expectInside(const QWidget *w, const QWidget *window)
@@ -248,8 +210,9 @@ TEST_F(GroupSubmasterWindowTest, TenGroupsCloseUpSoThatEveryStripStaysInTheWindo
         SCOPED_TRACE(i);
         expectInside(w.txtCurrentSequence[i], &w);
         expectInside(w.crossFader[i], &w);
-        if (i > 1)
+        if (i > 1) {
             EXPECT_GT(w.sldrGroupSubMaster[i]->x(), w.crossFader[i - 1]->x() + w.crossFader[i - 1]->width());
+        }
     }
     test::saveWindowShot(&w, QStringLiteral("frmPageSubmasters-ten-groups"));
 }
@@ -315,7 +278,7 @@ TEST_F(GroupSubmasterWindowTest, TheCrossfaderTakesTheNextLookInUnderTheHand)
     EXPECT_NEAR(half[2], 100, 6) << "A half out";
     dragFader(w.crossFader[1], 100, false, false);
     EXPECT_TRUE(w.crossFaderHeld) << "the top does not end the crossfade";
-    releaseFader(w.crossFader[1]);
+    test::releaseSlider(w.crossFader[1]);
     EXPECT_FALSE(w.crossFaderHeld);
     EXPECT_EQ(w.crossFader[1]->value(), 0) << "the fader drops back";
     EXPECT_EQ(w.txtCurrentSequence[1]->text(), "Blue");

@@ -272,8 +272,8 @@ TEST(LayoutSelectionCodes, KeysAndButtonsTakeTheDesksNumbers)
         EXPECT_EQ(deskKeys::virtualKeyCode(qt), vk) << qt;
     EXPECT_EQ(deskKeys::shiftBits(Qt::ShiftModifier | Qt::AltModifier), 5);
     EXPECT_EQ(deskKeys::shiftBits(Qt::ControlModifier), 2);
-    EXPECT_EQ(layout::mouseButtonCode(Qt::MiddleButton), 4);
-    EXPECT_EQ(layout::mouseButtonsCode(Qt::LeftButton | Qt::RightButton), 3);
+    EXPECT_EQ(deskKeys::mouseButtons(Qt::MiddleButton), 4);
+    EXPECT_EQ(deskKeys::mouseButtons(Qt::LeftButton | Qt::RightButton), 3);
 }
 
 TEST_F(LayoutSelectionTest, NoFixtureNoPress)

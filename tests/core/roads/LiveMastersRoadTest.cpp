@@ -25,6 +25,7 @@
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "support/PatchHelpers.h"
+#include "support/SliderHands.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,24 +94,6 @@ protected:
     }
 
     // ---- the operator's hand on a fader ----
-    static QRect handleOf(QSlider *s)
-    {
-        QStyleOptionSlider opt;
-        opt.initFrom(s);
-        opt.orientation = s->orientation();
-        opt.minimum = s->minimum();
-        opt.maximum = s->maximum();
-        opt.sliderPosition = s->sliderPosition();
-        opt.sliderValue = s->value();
-        opt.singleStep = s->singleStep();
-        opt.pageStep = s->pageStep();
-        opt.upsideDown
-            = s->orientation() == Qt::Vertical ? !s->invertedAppearance() : s->invertedAppearance();
-        if (s->orientation() == Qt::Horizontal)
-            opt.state |= QStyle::State_Horizontal;
-        opt.subControls = QStyle::SC_All;
-        return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
-    }
     static void send(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
     {
         QMouseEvent e(
@@ -125,7 +108,7 @@ protected:
             window->activateWindow();
             (void)QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 1000);
         }
-        const QPoint from = handleOf(fader).center();
+        const QPoint from = sliderHandle(fader).center();
         const QPoint to(from.x(), up ? -40 : fader->height() + 40);
         send(fader, QEvent::MouseButtonPress, from, Qt::LeftButton);
         for (int i = 1; i <= 4; ++i)
@@ -136,7 +119,7 @@ protected:
     // A click on the groove below (or above) the thumb: one page down (or up).
     static void clickGroove(Slider *fader, bool below)
     {
-        const QRect thumb = handleOf(fader);
+        const QRect thumb = sliderHandle(fader);
         const QPoint at(thumb.center().x(), below ? thumb.bottom() + 4 : thumb.top() - 4);
         clickAt(fader, at);
     }

@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "support/PlaybackFixture.h"
+#include "support/SliderHands.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
 
@@ -180,24 +181,11 @@ protected:
         const QPointF at = d.buttonPlace(i);
         return twips::toPixelsRounded(int(at.x()) + 5, int(at.y()) + 5, 1125, 1125);
     }
-    static QPoint handleCentre(Slider *s)
-    {
-        QStyleOptionSlider opt;
-        opt.initFrom(s);
-        opt.orientation = s->orientation();
-        opt.minimum = s->minimum();
-        opt.maximum = s->maximum();
-        opt.sliderPosition = s->sliderPosition();
-        opt.sliderValue = s->value();
-        opt.upsideDown = s->invertedAppearance();
-        opt.subControls = QStyle::SC_All;
-        return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s).center();
-    }
     // The operator drags the slider's handle to a fraction of its width and lets go.
     static void dragSlider(Slider *s, double fraction)
     {
         ASSERT_TRUE(s->isVisible());
-        const QPoint from = handleCentre(s);
+        const QPoint from = test::sliderHandle(s).center();
         const QPoint to(int(s->width() * fraction), from.y());
         QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, from);
         for (int k = 1; k <= 4; ++k) {
