@@ -14,6 +14,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "support/DeskShowFixture.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
 
@@ -37,25 +38,15 @@ struct Step {
     float length;
 };
 
-class AutoPilotDeskTest : public test::OutputFixture {
+class AutoPilotDeskTest : public test::DeskShowFixture {
 protected:
-    const QString show = QStringLiteral("Show");
     const QString page = QStringLiteral("Page 1");
 
     void SetUp() override
     {
-        OutputFixture::SetUp();
-        desk().currentShowName = show;
-        patchChannels(1, 8);
+        DeskShowFixture::SetUp();
         writeSequence("Wash", 3, 200);
         writeSequence("Beam", 4, 150);
-    }
-    void TearDown() override
-    {
-        for (QWidget *popup = QApplication::activePopupWidget(); popup;
-             popup = QApplication::activePopupWidget())
-            popup->close();
-        OutputFixture::TearDown();
     }
     QString folder() const { return dp::pageFolder(show, page); }
     void writeSequence(const QString &name, int channel, int level)
@@ -98,11 +89,6 @@ protected:
         d.show();
         settle();
         return d;
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
     }
     void click(frmSequenceShortcuts &d, const QString &name)
     {

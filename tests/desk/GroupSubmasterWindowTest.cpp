@@ -18,6 +18,7 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
+#include "support/DeskShowFixture.h"
 #include "support/PlaybackFixture.h"
 #include "support/SliderHands.h"
 #include "support/WindowChecks.h"
@@ -35,23 +36,8 @@ namespace dp = quill::deskPages;
 
 namespace {
 
-class GroupSubmasterWindowTest : public test::OutputFixture {
+class GroupSubmasterWindowTest : public test::DeskShowFixture {
 protected:
-    const QString show = QStringLiteral("Show");
-
-    void SetUp() override
-    {
-        OutputFixture::SetUp();
-        desk().currentShowName = show;
-        patchChannels(1, 8);
-    }
-    void TearDown() override
-    {
-        for (QWidget *popup = QApplication::activePopupWidget(); popup;
-             popup = QApplication::activePopupWidget())
-            popup->close();
-        OutputFixture::TearDown();
-    }
     QString pageFile() const
     {
         return QDir(dp::pageFolder(show, QStringLiteral("Page 1")))
@@ -128,11 +114,6 @@ protected:
         return d;
     }
     static frmPageSubmasters &subs() { return frmPageSubmasters::instance(); }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-    }
     static void click(QWidget *w, Qt::MouseButton button = Qt::LeftButton)
     {
         ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is not on the screen";

@@ -20,6 +20,7 @@
 #include "platform/Twips.h"
 #include "programming/Main.h"
 #include "show/Options.h"
+#include "support/DeskShowFixture.h"
 #include "support/FakeMidiDevices.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
@@ -35,15 +36,11 @@ namespace dp = quill::deskPages;
 
 namespace {
 
-class MidiWingDeskTest : public test::OutputFixture {
+class MidiWingDeskTest : public test::DeskShowFixture {
 protected:
-    const QString show = QStringLiteral("Show");
-
     void SetUp() override
     {
-        OutputFixture::SetUp();
-        desk().currentShowName = show;
-        patchChannels(1, 8);
+        DeskShowFixture::SetUp();
         auto devices = std::make_unique<test::FakeMidiDevices>();
         midi_ = devices.get();
         midi_->inputs = {QStringLiteral("Keys"), frmTop::kControlWing};
@@ -52,20 +49,9 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget *popup = QApplication::activePopupWidget(); popup;
-             popup = QApplication::activePopupWidget())
-            popup->close();
         frmTop::instance().closeMIDI();
-        OutputFixture::TearDown();
+        DeskShowFixture::TearDown();
         installMidiDevices(nullptr);
-    }
-    void writeSequence(const QString &page, const QString &name, int channel, int level)
-    {
-        ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
-    }
-    QString pageFile(const QString &page) const
-    {
-        return QDir(dp::pageFolder(show, page)).filePath(QStringLiteral("pageSetting.ini"));
     }
     // The desk and the MIDI devices, as the start-up opens them.
     frmSequenceShortcuts &openDesk()
@@ -78,33 +64,12 @@ protected:
         settle();
         return d;
     }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-    }
     void wing(uint8_t status, uint8_t note, uint8_t velocity)
     {
         midi_->sendFromDriver(frmTop::kControlWing, {MidiMessage {status, note, velocity}});
         while (MIDIEngine::pendingGoCount() > 0)
             MIDIEngine::midiGoTimerProc();
         settle();
-    }
-    static void clickAt(frmSequenceShortcuts &d, int i, double xTwips, double yTwips)
-    {
-        DeskButton *b = d.cmdSequence[size_t(i)];
-        ASSERT_TRUE(b->isVisible()) << "button " << i << " is not on the screen";
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier,
-            QPoint(twips::toPixelsRounded(xTwips), twips::toPixelsRounded(yTwips)));
-        settle();
-    }
-    int buttonIndex(const frmSequenceShortcuts &d, const QString &name) const
-    {
-        for (int i = 1; i <= d.currentPageButtonCount; ++i)
-            if (d.buttonName(i) == name)
-                return i;
-        ADD_FAILURE() << "no button " << name.toStdString();
-        return 0;
     }
     test::FakeMidiDevices *midi_ = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Twips.h"
+#include "support/DeskShowFixture.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
@@ -39,10 +40,8 @@ namespace {
 
 namespace dp = quill::deskPages;
 
-class MultiWizardWindowTest : public OutputFixture {
+class MultiWizardWindowTest : public DeskShowFixture {
 protected:
-    const QString show = QStringLiteral("Show");
-
     void SetUp() override
     {
         OutputFixture::SetUp();
@@ -52,19 +51,11 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget *popup = QApplication::activePopupWidget(); popup;
-             popup = QApplication::activePopupWidget())
-            popup->close();
         frmStartWizard::unload();
         frmMultiWizard::unload();
         frmAutoPilotWizard::unload();
         settle();
-        OutputFixture::TearDown();
-    }
-    // A one-step look: the channel at the level, the sequence owning it.
-    void writeSequence(const QString &page, const QString &name, int channel, int level)
-    {
-        ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
+        DeskShowFixture::TearDown();
     }
     QString pageFile(const QString &page, const QString &name) const
     {
@@ -98,23 +89,6 @@ protected:
         ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " is disabled";
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
         settle();
-    }
-    // A left click at a point of the button given in twips from its corner.
-    static void clickAt(frmSequenceShortcuts &d, int i, double xTwips, double yTwips)
-    {
-        DeskButton *b = d.cmdSequence[size_t(i)];
-        ASSERT_TRUE(b->isVisible()) << "button " << i << " is not on the screen";
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier,
-            QPoint(twips::toPixelsRounded(xTwips), twips::toPixelsRounded(yTwips)));
-        settle();
-    }
-    static int buttonIndex(const frmSequenceShortcuts &d, const QString &name)
-    {
-        for (int i = 1; i <= d.currentPageButtonCount; ++i)
-            if (d.buttonName(i) == name)
-                return i;
-        ADD_FAILURE() << "no button " << name.toStdString();
-        return 0;
     }
     // The name typed where the operator types it: a click into the box, then the keys.
     static void typeName(QLineEdit *box, const QString &text)

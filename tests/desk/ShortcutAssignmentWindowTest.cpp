@@ -14,6 +14,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/MidiHandOff.h"
 #include "platform/Twips.h"
+#include "support/DeskShowFixture.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
@@ -31,27 +32,12 @@ namespace {
 
 namespace dp = quill::deskPages;
 
-class ShortcutAssignmentTest : public OutputFixture {
+class ShortcutAssignmentTest : public DeskShowFixture {
 protected:
-    const QString show = QStringLiteral("Show");
-
     void SetUp() override
     {
-        OutputFixture::SetUp();
-        desk().currentShowName = show;
-        patchChannels(1, 8);
+        DeskShowFixture::SetUp();
         QDir().mkpath(dp::showFolder(show));
-    }
-    void TearDown() override
-    {
-        for (QWidget *popup = QApplication::activePopupWidget(); popup;
-             popup = QApplication::activePopupWidget())
-            popup->close();
-        OutputFixture::TearDown();
-    }
-    void writeSequence(const QString &page, const QString &name, int channel, int level)
-    {
-        ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
     }
     static void settle()
     {
@@ -66,14 +52,6 @@ protected:
         d.show();
         settle();
         return d;
-    }
-    int buttonIndex(const frmSequenceShortcuts &d, const QString &name) const
-    {
-        for (int i = 1; i <= d.currentPageButtonCount; ++i)
-            if (d.buttonName(i) == name)
-                return i;
-        ADD_FAILURE() << "no button " << name.toStdString();
-        return 0;
     }
     // A right click on the button and the item chosen where its menu shows it; the dialog
     // the item opened.

@@ -11,6 +11,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/ProgramFolder.h"
 #include "show/Options.h"
+#include "support/DeskShowFixture.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
 
@@ -28,38 +29,13 @@ namespace dp = quill::deskPages;
 
 namespace {
 
-class WebRemoteDeskTest : public test::OutputFixture {
+class WebRemoteDeskTest : public test::DeskShowFixture {
 protected:
-    const QString show = QStringLiteral("Show");
-
-    void SetUp() override
-    {
-        OutputFixture::SetUp();
-        desk().currentShowName = show;
-        patchChannels(1, 8);
-    }
     void TearDown() override
     {
         frmSequenceShortcuts::instance().StopServer();
         Options::instance().close();
-        OutputFixture::TearDown();
-    }
-    void writeSequence(const QString &page, const QString &name, int channel, int level)
-    {
-        ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-    }
-    frmSequenceShortcuts &openDesk()
-    {
-        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
-        d.setGeometry(0, 0, 14025 / 15, 700);
-        d.show();
-        settle();
-        return d;
+        DeskShowFixture::TearDown();
     }
     static int freePort()
     {
@@ -93,7 +69,8 @@ protected:
         if (!QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::ConnectedState; }, 5000))
             return "not connected";
         browser.write("GET " + target + " HTTP/1.1\r\nHost: desk\r\nConnection: close\r\n\r\n");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::UnconnectedState; }, 5000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::UnconnectedState; }, 5000))
             << "the desk closes after its answer";
         return answer.mid(answer.indexOf("\r\n\r\n") + 4);
     }

@@ -17,6 +17,7 @@
 #include "platform/MidiOutput.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "support/DeskShowFixture.h"
 #include "support/FakeMidiOutput.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
@@ -36,25 +37,15 @@ namespace dp = quill::deskPages;
 
 namespace {
 
-class DeskFacesTest : public test::OutputFixture {
+class DeskFacesTest : public test::DeskShowFixture {
 protected:
-    const QString show = QStringLiteral("Show");
     const QString page = QStringLiteral("Page 1");
 
-    void SetUp() override
-    {
-        OutputFixture::SetUp();
-        desk().currentShowName = show;
-        patchChannels(1, 8);
-    }
     void TearDown() override
     {
-        for (QWidget *popup = QApplication::activePopupWidget(); popup;
-             popup = QApplication::activePopupWidget())
-            popup->close();
         if (midi_)
             frmTop::instance().QuillmoraControlWing = false;
-        OutputFixture::TearDown();
+        DeskShowFixture::TearDown();
     }
     // Steps with channel 3 at the given levels, named as given (empty: unnamed).
     void writeSequence(const QString &name, const std::vector<std::pair<QString, int>> &steps)
@@ -77,35 +68,6 @@ protected:
     QString showFile(const char *name) const
     {
         return QDir(dp::showFolder(show)).filePath(QLatin1String(name));
-    }
-    frmSequenceShortcuts &openDesk()
-    {
-        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
-        d.setGeometry(0, 0, 14025 / 15, 700);
-        d.show();
-        settle();
-        return d;
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-    }
-    static void clickAt(frmSequenceShortcuts &d, int i, double xTwips, double yTwips)
-    {
-        DeskButton *b = d.cmdSequence[size_t(i)];
-        ASSERT_TRUE(b->isVisible()) << "button " << i << " is not on the screen";
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier,
-            QPoint(twips::toPixelsRounded(xTwips), twips::toPixelsRounded(yTwips)));
-        settle();
-    }
-    int buttonIndex(const frmSequenceShortcuts &d, const QString &name) const
-    {
-        for (int i = 1; i <= d.currentPageButtonCount; ++i)
-            if (d.buttonName(i) == name)
-                return i;
-        ADD_FAILURE() << "no button " << name.toStdString();
-        return 0;
     }
     void useWing()
     {

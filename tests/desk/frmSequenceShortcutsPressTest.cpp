@@ -15,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/UdpArtNetOutput.h"
+#include "support/DeskShowFixture.h"
 #include "support/FakeArtNetOutput.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
@@ -31,62 +32,16 @@ namespace dp = quill::deskPages;
 
 namespace {
 
-class DeskPressTest : public test::OutputFixture {
+class DeskPressTest : public test::DeskShowFixture {
 protected:
-    const QString show = QStringLiteral("Show");
-
-    void SetUp() override
-    {
-        OutputFixture::SetUp();
-        desk().currentShowName = show;
-        patchChannels(1, 8);
-    }
     void TearDown() override
     {
-        for (QWidget *popup = QApplication::activePopupWidget(); popup;
-             popup = QApplication::activePopupWidget())
-            popup->close();
-        OutputFixture::TearDown();
+        DeskShowFixture::TearDown();
         installArtNetOutput(nullptr);
-    }
-    // A one-step look: the channel at the level, the sequence owning it.
-    void writeSequence(const QString &page, const QString &name, int channel, int level)
-    {
-        ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
     }
     void setMode(const QString &page, const QString &mode)
     {
         PageSettings::ofPage(show, page).setButtonMode(mode);
-    }
-    frmSequenceShortcuts &openDesk()
-    {
-        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
-        d.setGeometry(0, 0, 14025 / 15, 700);
-        d.show();
-        settle();
-        return d;
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-    }
-    // A left click at a point of the button given in twips from its corner.
-    static void clickAt(frmSequenceShortcuts &d, int i, double xTwips, double yTwips)
-    {
-        DeskButton *b = d.cmdSequence[size_t(i)];
-        ASSERT_TRUE(b->isVisible()) << "button " << i << " is not on the screen";
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier,
-            QPoint(twips::toPixelsRounded(xTwips), twips::toPixelsRounded(yTwips)));
-        settle();
-    }
-    int buttonIndex(const frmSequenceShortcuts &d, const QString &name) const
-    {
-        for (int i = 1; i <= d.currentPageButtonCount; ++i)
-            if (d.buttonName(i) == name)
-                return i;
-        ADD_FAILURE() << "no button " << name.toStdString();
-        return 0;
     }
     QString statusFile() const { return QDir(dp::showFolder(show)).filePath("shortcutsStatus.ini"); }
     QString recorded(const QString &button, const QString &key) const

@@ -18,6 +18,7 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "support/DeskShowFixture.h"
 #include "support/PlaybackFixture.h"
 #include "support/SliderHands.h"
 #include "support/TestFiles.h"
@@ -41,22 +42,12 @@ constexpr int kStep = 1125 + 30; // the desk's standard spacing
 constexpr int kTop = 1740;
 constexpr int kLeft = 1160;
 
-class GroupCueDeskTest : public test::OutputFixture {
+class GroupCueDeskTest : public test::DeskShowFixture {
 protected:
-    const QString show = QStringLiteral("Show");
-
     void SetUp() override
     {
-        OutputFixture::SetUp();
-        desk().currentShowName = show;
+        DeskShowFixture::SetUp();
         patchChannels(1, 12);
-    }
-    void TearDown() override
-    {
-        for (QWidget *popup = QApplication::activePopupWidget(); popup;
-             popup = QApplication::activePopupWidget())
-            popup->close();
-        OutputFixture::TearDown();
     }
 
     QString settingsFile(const QString &page) const
@@ -154,11 +145,6 @@ protected:
         QTest::mouseClick(d.cmdPages[size_t(tab)], Qt::LeftButton);
         settle();
     }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-    }
     int index(const frmSequenceShortcuts &d, const QString &name) const
     {
         for (int i = 1; i <= d.currentPageButtonCount; ++i)
@@ -166,14 +152,6 @@ protected:
                 return i;
         ADD_FAILURE() << "no button " << name.toStdString();
         return 0;
-    }
-    static void clickAt(frmSequenceShortcuts &d, int i, double xTwips, double yTwips)
-    {
-        DeskButton *b = d.cmdSequence[size_t(i)];
-        ASSERT_TRUE(b->isVisible()) << "button " << i << " is not on the screen";
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier,
-            QPoint(twips::toPixelsRounded(xTwips), twips::toPixelsRounded(yTwips)));
-        settle();
     }
     // Where the group's cue frame should stand: 5 twips in from the button's corner.
     static QRect cueRectOf(const frmSequenceShortcuts &d, int i)
