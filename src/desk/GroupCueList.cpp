@@ -48,20 +48,15 @@ int32_t GroupCueList::lastColumn(int32_t group) const
     return last;
 }
 
-GroupCueList::Step GroupCueList::next(
-    int32_t group, int32_t highlight, int32_t lastStepped, int32_t nextRowLeft) const
+int32_t GroupCueList::alongRow(int32_t group, Step &s, int32_t direction, double widths) const
 {
-    Step s;
-    s.highlight = at(highlight) ? highlight : 0;
-    s.lastStepped = lastStepped;
     int32_t result = 0;
-
-    // The button right of the highlighted one in its row. A group without a highlight
-    // takes its first member in load order, then looks right of that one.
     for (int32_t i = 1; i <= count(); ++i) {
         const CueListButton &b = buttons_[size_t(i - 1)];
         if (b.group != group)
             continue;
+        // A group without a highlight takes its first member in load order, then looks
+        // along the row from that one.
         if (s.highlight == 0) {
             s.highlight = i;
             s.lastStepped = i;
@@ -71,36 +66,44 @@ GroupCueList::Step GroupCueList::next(
         if (i == s.highlight)
             continue;
         const CueListButton &cur = *at(s.highlight);
-        const int32_t d = wholeTwips(b.left - cur.left);
-        if (b.top == cur.top && b.width <= d && d < 1.1 * b.width) {
+        const int32_t d = wholeTwips(direction * (b.left - cur.left));
+        if (b.top == cur.top && b.width <= d && d < widths * b.width) {
             s.lastStepped = i;
-            result = i;
-            break;
+            return i;
         }
     }
+    return result;
+}
 
-    // Else the start of the next row: at most a tenth of a button below this one.
-    if (result == 0 && s.highlight != 0) {
-        const CueListButton &cur = *at(s.highlight);
-        for (int32_t i = 1; i <= count(); ++i) {
-            const CueListButton &b = buttons_[size_t(i - 1)];
-            if (b.group != group)
-                continue;
-            if (b.top >= cur.top + cur.height && b.top <= cur.top + 1.1 * cur.height
-                && wholeTwips(b.left) == nextRowLeft) {
-                s.lastStepped = i;
-                result = i;
-                break;
-            }
+int32_t GroupCueList::rowBeside(int32_t group, Step &s, double from, double to, int32_t left) const
+{
+    const CueListButton &cur = *at(s.highlight);
+    for (int32_t i = 1; i <= count(); ++i) {
+        const CueListButton &b = buttons_[size_t(i - 1)];
+        if (b.group != group)
+            continue;
+        if (b.top >= cur.top + from * cur.height && b.top <= cur.top + to * cur.height
+            && wholeTwips(b.left) == left) {
+            s.lastStepped = i;
+            return i;
         }
     }
+    return 0;
+}
 
-    if (result != 0) {
-        s.outcome = Outcome::Moved;
-        s.highlight = result;
-        s.name = nameOf(result);
-        return s;
-    }
+GroupCueList::Step GroupCueList::next(
+    int32_t group, int32_t highlight, int32_t lastStepped, int32_t nextRowLeft) const
+{
+    Step s;
+    s.highlight = at(highlight) ? highlight : 0;
+    s.lastStepped = lastStepped;
+    // The button right of the highlighted one, with a gap below a tenth of a button; else the
+    // start of the next row, at most a tenth of a button below this one.
+    int32_t result = alongRow(group, s, 1, 1.1);
+    if (result == 0 && s.highlight != 0)
+        result = rowBeside(group, s, 1.0, 1.1, nextRowLeft);
+    if (result != 0)
+        return moved(s, result);
     // On the group's last button: round to the first once the group has been stepped.
     s.highlight = at(highlight) ? highlight : 0;
     s.outcome = s.lastStepped == 0 ? Outcome::Stayed : Outcome::Wrap;
@@ -112,56 +115,25 @@ GroupCueList::Step GroupCueList::previous(int32_t group, int32_t highlight, int3
     Step s;
     s.highlight = at(highlight) ? highlight : 0;
     s.lastStepped = lastStepped;
-    int32_t result = 0;
-
-    for (int32_t i = 1; i <= count(); ++i) {
-        const CueListButton &b = buttons_[size_t(i - 1)];
-        if (b.group != group)
-            continue;
-        if (s.highlight == 0) {
-            s.highlight = i;
-            s.lastStepped = i;
-            result = i;
-            continue;
-        }
-        if (i == s.highlight)
-            continue;
-        const CueListButton &cur = *at(s.highlight);
-        const int32_t d = wholeTwips(cur.left - b.left);
-        if (b.top == cur.top && b.width <= d && d < 2 * b.width) {
-            s.lastStepped = i;
-            result = i;
-            break;
-        }
-    }
-
-    // Else the end of the previous row: at most a fifth of a button above this one.
-    if (result == 0 && s.highlight != 0) {
-        const CueListButton &cur = *at(s.highlight);
-        const int32_t lastLeft = lastColumn(group);
-        for (int32_t i = 1; i <= count(); ++i) {
-            const CueListButton &b = buttons_[size_t(i - 1)];
-            if (b.group != group)
-                continue;
-            if (b.top >= cur.top - 1.2 * cur.height && b.top <= cur.top - cur.height
-                && wholeTwips(b.left) == lastLeft) {
-                s.lastStepped = i;
-                result = i;
-                break;
-            }
-        }
-    }
-
-    if (result != 0) {
-        s.outcome = Outcome::Moved;
-        s.highlight = result;
-        s.name = nameOf(result);
-        return s;
-    }
+    // The button left of the highlighted one, with a gap below a whole button; else the end
+    // of the previous row, at most a fifth of a button above this one.
+    int32_t result = alongRow(group, s, -1, 2.0);
+    if (result == 0 && s.highlight != 0)
+        result = rowBeside(group, s, -1.2, -1.0, lastColumn(group));
+    if (result != 0)
+        return moved(s, result);
     // At the group's first button there is no wrap: the answer is the button reached last.
     s.highlight = at(highlight) ? highlight : 0;
     s.outcome = Outcome::Stayed;
     s.name = nameOf(s.lastStepped);
+    return s;
+}
+
+GroupCueList::Step GroupCueList::moved(Step s, int32_t to) const
+{
+    s.outcome = Outcome::Moved;
+    s.highlight = to;
+    s.name = nameOf(to);
     return s;
 }
 

@@ -57,6 +57,14 @@ public:
 
 private:
     const CueListButton *at(int32_t index) const;
+    // A member in the highlighted button's row, direction x (its left - the highlight's) at
+    // least its width and below widths x its width; it becomes the last stepped. Without a
+    // highlight the group's first member is taken first.
+    int32_t alongRow(int32_t group, Step &s, int32_t direction, double widths) const;
+    // A member whose top lies from..to highlight heights off the highlight's top (both
+    // inclusive) and whose left is the given column; it becomes the last stepped.
+    int32_t rowBeside(int32_t group, Step &s, double from, double to, int32_t left) const;
+    Step moved(Step s, int32_t to) const;
     std::vector<CueListButton> buttons_;
 };
 

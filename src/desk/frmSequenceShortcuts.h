@@ -828,6 +828,9 @@ private:
     bool groupLimitShown_ = false; // the press met the page's limit of groups
     // END groups
     // BEGIN cuelist private
+    // The group of a step on the page (0 when the page has no such group), with a place
+    // for its last step.
+    int32_t stepGroup(const QString &group);
     // Makes the button the group's highlighted cue: the frame 5 twips in from its corner,
     // the button and then the frame in front.
     void placeCueFrame(int32_t group, int32_t index);

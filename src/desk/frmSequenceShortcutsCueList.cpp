@@ -70,13 +70,21 @@ void frmSequenceShortcuts::placeCueFrame(int32_t group, int32_t index)
     cue->raise();
 }
 
-QString frmSequenceShortcuts::highlightNextButtonInGroup(const QString &group)
+int32_t frmSequenceShortcuts::stepGroup(const QString &group)
 {
     const int32_t g = groupOf(group);
     if (g < 1 || g > pageGroupCount)
-        return QString();
+        return 0;
     if (int32_t(groupLastStepIndex.size()) <= g)
         groupLastStepIndex.resize(size_t(ButtonGroups::kMaxGroups) + 1, 0);
+    return g;
+}
+
+QString frmSequenceShortcuts::highlightNextButtonInGroup(const QString &group)
+{
+    const int32_t g = stepGroup(group);
+    if (g == 0)
+        return QString();
     const GroupCueList list(cueListButtons(*this));
     const GroupCueList::Step step
         = list.next(g, groupHighlightIndex(g), groupLastStepIndex[size_t(g)], returnNextButtonInGroup(group));
@@ -100,11 +108,9 @@ QString frmSequenceShortcuts::highlightNextButtonInGroup(const QString &group)
 
 QString frmSequenceShortcuts::highlightPreviousButtonInGroup(const QString &group)
 {
-    const int32_t g = groupOf(group);
-    if (g < 1 || g > pageGroupCount)
+    const int32_t g = stepGroup(group);
+    if (g == 0)
         return QString();
-    if (int32_t(groupLastStepIndex.size()) <= g)
-        groupLastStepIndex.resize(size_t(ButtonGroups::kMaxGroups) + 1, 0);
     const GroupCueList list(cueListButtons(*this));
     const GroupCueList::Step step = list.previous(g, groupHighlightIndex(g), groupLastStepIndex[size_t(g)]);
     if (step.outcome != GroupCueList::Outcome::Moved)

@@ -10,6 +10,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
+#include "support/PlaybackFixture.h"
 
 #include "core/DeskState.h"
 #include "cuelist/SequenceFile.h"
@@ -179,18 +180,8 @@ TEST_F(DeskLayoutTest, APlaybackStartedFromTheDeskRunsBehindItAndCoversNoButton)
 {
     frmSequenceShortcuts &d = openPlaybackMode();
     desk().currentShowName = QStringLiteral("Show");
-    SequenceFile look;
-    look.homePlayback = QStringLiteral("0");
-    look.triggerText = QStringLiteral("1");
-    look.ownedChannels = QByteArray(512, '\0');
-    look.ownedChannels[0] = 1;
-    SequenceStep step;
-    step.levels = QByteArray(512, '\0');
-    step.levels[0] = char(200);
-    look.steps.push_back(step);
-    const QString folder = deskPages::pageFolder(QStringLiteral("Show"), QStringLiteral("Page 1"));
-    QDir().mkpath(folder);
-    ASSERT_TRUE(writeSequenceFile(QDir(folder).filePath(QStringLiteral("Look.QSQ")), look));
+    ASSERT_TRUE(
+        writeLookSequence(QStringLiteral("Show"), QStringLiteral("Page 1"), QStringLiteral("Look"), 1, 200));
     d.loadPageButtons();
     settle();
     click(d.cmdPages[1]);

@@ -73,16 +73,7 @@ protected:
     // A one-step look on the page: channel 3 at 200, trigger Auto.
     void writeSequence(const QString &name)
     {
-        SequenceFile f;
-        f.homePlayback = QStringLiteral("0");
-        f.triggerText = QStringLiteral("1");
-        f.ownedChannels = QByteArray(512, '\0');
-        f.ownedChannels[2] = 1;
-        SequenceStep st;
-        st.levels = QByteArray(512, '\0');
-        st.levels[2] = char(200);
-        f.steps.push_back(st);
-        ASSERT_TRUE(writeSequenceFile(pageFile(name + QStringLiteral(".QSQ")), f));
+        ASSERT_TRUE(writeLookSequence(show, QStringLiteral("Page 1"), name, 3, 200));
     }
     frmSequenceShortcuts &openDesk()
     {

@@ -125,8 +125,7 @@ int OutputFixture::runUntil(int channel, int level)
     return seen;
 }
 
-bool OutputFixture::writeOneLookSequence(
-    const QString &show, const QString &page, const QString &name, int channel, int level)
+bool writeLookSequence(const QString &show, const QString &page, const QString &name, int channel, int level)
 {
     SequenceFile f;
     f.homePlayback = QStringLiteral("0");

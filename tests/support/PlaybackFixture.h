@@ -44,6 +44,10 @@ protected:
 
 class FakeDmxPort;
 
+// A one-step look saved as page's button name of the show: the channel at the level, the
+// sequence owning it. False when the file could not be written.
+bool writeLookSequence(const QString &show, const QString &page, const QString &name, int channel, int level);
+
 // A playback desk whose output reaches one fake USB-DMX interface serving universe 1.
 class OutputFixture : public PlaybackFixture {
 protected:
@@ -55,10 +59,11 @@ protected:
     // Output ticks until channel c of the interface shows the level, at most 400; the
     // level it showed last (-1 when it received no frame).
     int runUntil(int channel, int level);
-    // A one-step look saved as page's button name of the show: the channel at the level,
-    // the sequence owning it. False when the file could not be written.
     static bool writeOneLookSequence(
-        const QString &show, const QString &page, const QString &name, int channel, int level);
+        const QString &show, const QString &page, const QString &name, int channel, int level)
+    {
+        return writeLookSequence(show, page, name, channel, level);
+    }
 
     FakeDmxPort *port_ = nullptr;
 };
