@@ -108,10 +108,9 @@ void StripTextBox::mouseReleaseEvent(QMouseEvent *event)
     emit MouseUp(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()));
 }
 
-void StripTextBox::mouseDoubleClickEvent(QMouseEvent *event)
+void StripTextBox::mouseDoubleClickEvent(QMouseEvent *)
 {
-    // A second quick press on the bump is a press like the first: it bumps again.
-    mousePressEvent(event);
+    // A double click on the bump is no second bump: its release ends the first.
 }
 
 // ---------------------------------------------------------------------------------------
@@ -252,7 +251,10 @@ void frmPageSubmasters::makeStrip(int32_t i)
     plate->setObjectName(name("pctGroupName"));
     plate->setToolTip(QStringLiteral("Click here to Change crossfade Time"));
     plate->setBackColour(kWhite);
-    plate->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+    QFont plateFont(QStringLiteral("Arial"));
+    plateFont.setPointSizeF(9.75);
+    plateFont.setBold(true);
+    plate->setFont(plateFont);
     placeInTwips(plate, 2265, 60, 420, 3315);
     pctGroupName[size_t(i)] = plate;
 
