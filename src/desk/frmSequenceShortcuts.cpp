@@ -301,6 +301,8 @@ void frmSequenceShortcuts::loadPage(const QString &page)
                     record->setMyPage(currentPage);
                     record->setMyIndex(i);
                     record->setTheName(file.name);
+                    // The playback it plays on, so that the group's dimmer reaches it.
+                    record->setMyPlayback(pb);
                     const QPointF at = buttonPlace(i);
                     const int32_t g = returnGroupAtPoint(at.x(), at.y());
                     if (g > 0) {

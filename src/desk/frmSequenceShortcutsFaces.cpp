@@ -93,11 +93,17 @@ void frmSequenceShortcuts::drawButtonFace(int32_t index, bool fading, const QStr
 void frmSequenceShortcuts::refreshCurrentlyPlaying()
 {
     auto &manager = frmPlayBackManager::instance();
+    QStringList ended;
     for (const SequenceCollection::Entry &e : shortcutCollection.entries()) {
         const clsSequence &record = *e.record;
         int32_t n = 0;
-        if (!manager.returnIfFilenameIsLoaded(loadedName(record.myPage(), record.theName()), n))
+        if (!manager.returnIfFilenameIsLoaded(loadedName(record.myPage(), record.theName()), n)) {
+            // Its sequence plays nowhere any more (a fade-out ended that no release saw, as
+            // when the page was shown again while it faded): the button is no longer
+            // pressed, and its next press registers it afresh with its new playback.
+            ended << e.key;
             continue;
+        }
         if (n > 0)
             manager.refreshPlaybackChannels(n);
         if (controlWingEnabled() && record.myPage() == currentPage) {
@@ -105,6 +111,8 @@ void frmSequenceShortcuts::refreshCurrentlyPlaying()
             MIDIEngine::sendWingNoteOn(1, int32_t(basic::roundHalfEven((group - 1) * 5 + 52)), 127);
         }
     }
+    for (const QString &key : ended)
+        shortcutCollection.remove(key);
     colourPageTabs();
     // The desk's own list of pressed sequences follows the playbacks too, and the faces
     // of the page show what now plays.

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
 
 using namespace quill;
 namespace dp = quill::deskPages;
@@ -102,8 +103,8 @@ protected:
         frmTop &top = frmTop::instance();
         top.show();
         settle();
-        if (top.programingMode)
-            top.cmdPlaybackMode->click();
+        top.cmdPlaybackMode_Click();
+        settle();
         frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
         d.loadPageButtons();
         settle();
@@ -299,11 +300,15 @@ TEST_F(GroupSubmasterWindowTest, TheGroupSubmasterItsBumpTheGrandMasterAndTheBla
     frmPageSubmasters &w = subs();
     click(w.cmdGo[1]);
     ASSERT_EQ(runUntil(3, 200), 200);
+    // A pixel of the fader may be more than one step: the test follows where the hand stopped.
     dragFader(w.sldrGroupSubMaster[1], 50);
-    EXPECT_EQ(d.sldrDimmer[1]->Value(), 50) << "the desk's group dimmer follows";
-    EXPECT_EQ(runUntil(3, 100), 100);
-    EXPECT_EQ(IniFile::readString(pageFile(), "1", "SubMaster", ""), "50");
-    EXPECT_EQ(w.sldrGroupSubMaster[1]->palette().color(QPalette::Window), QColor(125, 125, 125));
+    const int level = w.sldrGroupSubMaster[1]->value();
+    ASSERT_NEAR(level, 50, 2);
+    EXPECT_EQ(d.sldrDimmer[1]->Value(), level) << "the desk's group dimmer follows";
+    EXPECT_EQ(runUntil(3, 2 * level), 2 * level);
+    EXPECT_EQ(IniFile::readString(pageFile(), "1", "SubMaster", ""), QString::number(level));
+    const int grey = int(std::nearbyint(level * 2.5));
+    EXPECT_EQ(w.sldrGroupSubMaster[1]->palette().color(QPalette::Window), QColor(grey, grey, grey));
     // The current-sequence box is the bump: full while held.
     QTest::mousePress(
         w.txtCurrentSequence[1], Qt::LeftButton, Qt::NoModifier, w.txtCurrentSequence[1]->rect().center());
@@ -311,13 +316,16 @@ TEST_F(GroupSubmasterWindowTest, TheGroupSubmasterItsBumpTheGrandMasterAndTheBla
     EXPECT_EQ(runUntil(3, 200), 200);
     QTest::mouseRelease(
         w.txtCurrentSequence[1], Qt::LeftButton, Qt::NoModifier, w.txtCurrentSequence[1]->rect().center());
-    EXPECT_EQ(w.sldrGroupSubMaster[1]->Value(), 50);
-    EXPECT_EQ(runUntil(3, 100), 100);
+    EXPECT_EQ(w.sldrGroupSubMaster[1]->Value(), level);
+    EXPECT_EQ(runUntil(3, 2 * level), 2 * level);
     // The grand master scales everything.
     dragFader(w.sldrGrandMaster, 50);
-    EXPECT_EQ(runUntil(3, 50), 50);
+    const int grand = w.sldrGrandMaster->value();
+    ASSERT_NEAR(grand, 50, 2);
+    const int scaled = 2 * level * grand / 100;
+    EXPECT_NEAR(runUntil(3, scaled), scaled, 1);
     dragFader(w.sldrGrandMaster, 100);
-    EXPECT_EQ(runUntil(3, 100), 100);
+    EXPECT_EQ(runUntil(3, 2 * level), 2 * level);
     // Blackout: the desk's one grand blackout, shown here and on the top bar; a second click
     // ends it.
     click(w.cmdBlackOut);
@@ -333,6 +341,32 @@ TEST_F(GroupSubmasterWindowTest, TheGroupSubmasterItsBumpTheGrandMasterAndTheBla
     EXPECT_EQ(w.cmdBlackOut->themeColor(), 0);
     frmTop::instance().cmdBlackOut_Click();
     EXPECT_EQ(w.cmdBlackOut->themeColor(), 0xFFFFFF);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(GroupSubmasterWindowTest, AButtonReleasedWhileThePageReloadsIsDimmedWithItsGroupWhenPressedAgain)
+{
+    writePage();
+    writeFadingLook(QStringLiteral("Red"), 3, 200, 1);
+    frmSequenceShortcuts &d = openDesk();
+    const int red = buttonIndex(d, QStringLiteral("Red"));
+    clickAt(d, red, 562, 562);
+    ASSERT_EQ(runUntil(3, 200), 200);
+    // Released, and the page shown again while it still fades out: the fading button is
+    // registered once more, and its fade then ends.
+    clickAt(d, red, 562, 562);
+    QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
+    settle();
+    ASSERT_EQ(runUntil(3, 0), 0);
+    ASSERT_EQ(d.buttonState(red), "off");
+    // Pressed again, it is a button of Front like any other.
+    clickAt(d, red, 562, 562);
+    ASSERT_EQ(runUntil(3, 200), 200);
+    dragFader(subs().sldrGroupSubMaster[1], 50);
+    const int level = subs().sldrGroupSubMaster[1]->value();
+    ASSERT_NEAR(level, 50, 2);
+    EXPECT_EQ(d.sldrDimmer[1]->Value(), level);
+    EXPECT_EQ(runUntil(3, 2 * level), 2 * level) << "Front's level reaches Red's new playback";
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

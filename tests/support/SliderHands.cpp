@@ -5,6 +5,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <cstdlib>
 
 namespace quill::test {
 namespace {
@@ -44,13 +45,24 @@ void dragSliderTo(QSlider *s, int value, bool release, bool press)
     // Up a vertical fader and right along a horizontal one is towards its maximum.
     const int towardsMax = (vertical ? -1 : 1) * (s->invertedAppearance() ? -1 : 1);
     const int length = vertical ? s->height() : s->width();
+    // One pixel may be more than one step of the fader: the hand stops where it passes the
+    // value, on the side nearer to it.
+    const bool up = s->sliderPosition() < value;
     for (int guard = 0; guard < 4000 && s->sliderPosition() != value; ++guard) {
-        const int step = s->sliderPosition() < value ? towardsMax : -towardsMax;
-        (vertical ? at.ry() : at.rx()) += step;
+        const QPoint before = at;
+        const int missedBy = std::abs(s->sliderPosition() - value);
+        (vertical ? at.ry() : at.rx()) += up ? towardsMax : -towardsMax;
         const int along = vertical ? at.y() : at.x();
         if (along < -50 || along > length + 50)
             break;
         send(s, QEvent::MouseMove, at, Qt::LeftButton);
+        if ((s->sliderPosition() > value) == up && s->sliderPosition() != value) {
+            if (std::abs(s->sliderPosition() - value) > missedBy) {
+                at = before;
+                send(s, QEvent::MouseMove, at, Qt::LeftButton);
+            }
+            break;
+        }
     }
     if (release)
         send(s, QEvent::MouseButtonRelease, at, Qt::NoButton);

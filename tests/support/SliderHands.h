@@ -11,8 +11,8 @@ namespace quill::test {
 QRect sliderHandle(const QSlider *slider);
 
 // Takes the handle with the left button and moves it, a pixel at a time, until the fader
-// stands at the value (or at its end); lets go unless told to hold on, and presses only when
-// told to (a hand that holds it already moves on).
+// stands at the value, or as near to it as a pixel allows (or at its end); lets go unless
+// told to hold on, and presses only when told to (a hand that holds it already moves on).
 void dragSliderTo(QSlider *slider, int value, bool release = true, bool press = true);
 // Lets go of a fader held by dragSliderTo.
 void releaseSlider(QSlider *slider);
