@@ -92,23 +92,15 @@ protected:
     }
     void click(frmSequenceShortcuts &d, const QString &name)
     {
-        DeskButton *b = d.cmdSequence[size_t(index(d, name))];
+        DeskButton *b = d.cmdSequence[size_t(buttonIndex(d, name))];
         ASSERT_TRUE(b->isVisible()) << name.toStdString() << " is not on the screen";
         QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier,
             QPoint(twips::toPixelsRounded(562), twips::toPixelsRounded(200)));
         settle();
     }
-    int index(const frmSequenceShortcuts &d, const QString &name) const
-    {
-        for (int i = 1; i <= d.currentPageButtonCount; ++i)
-            if (d.buttonName(i) == name)
-                return i;
-        ADD_FAILURE() << "no button " << name.toStdString();
-        return 0;
-    }
     QString state(const frmSequenceShortcuts &d, const QString &name) const
     {
-        return d.buttonState(index(d, name));
+        return d.buttonState(buttonIndex(d, name));
     }
     // The desk's pressed buttons: what a press registered and a release has not let go.
     bool pressed(const frmSequenceShortcuts &d, const QString &name) const
@@ -151,7 +143,7 @@ TEST_F(AutoPilotDeskTest, AClickStartsTheListItsStepsPressTheButtonsInOrderAndAS
 
     click(d, "Show");
     EXPECT_EQ(state(d, "Show"), "auto on");
-    EXPECT_EQ(d.cmdSequence[size_t(index(d, "Show"))]->face(), frmSequenceShortcuts::Face::AutoOn);
+    EXPECT_EQ(d.cmdSequence[size_t(buttonIndex(d, "Show"))]->face(), frmSequenceShortcuts::Face::AutoOn);
     EXPECT_EQ(recorded("Show"), "auto on");
     EXPECT_EQ(d.autoPilotButtonName, "Show");
     EXPECT_EQ(d.cmdStart->text(), "Stop");
@@ -188,7 +180,7 @@ TEST_F(AutoPilotDeskTest, AClickStartsTheListItsStepsPressTheButtonsInOrderAndAS
 
     click(d, "Show");
     EXPECT_EQ(state(d, "Show"), "auto off");
-    EXPECT_EQ(d.cmdSequence[size_t(index(d, "Show"))]->face(), frmSequenceShortcuts::Face::AutoOff);
+    EXPECT_EQ(d.cmdSequence[size_t(buttonIndex(d, "Show"))]->face(), frmSequenceShortcuts::Face::AutoOff);
     EXPECT_EQ(recorded("Show"), "auto off");
     EXPECT_TRUE(d.autoPilotButtonName.isEmpty());
     EXPECT_EQ(d.cmdStart->text(), "Start");

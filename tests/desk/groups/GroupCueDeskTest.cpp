@@ -145,14 +145,6 @@ protected:
         QTest::mouseClick(d.cmdPages[size_t(tab)], Qt::LeftButton);
         settle();
     }
-    int index(const frmSequenceShortcuts &d, const QString &name) const
-    {
-        for (int i = 1; i <= d.currentPageButtonCount; ++i)
-            if (d.buttonName(i) == name)
-                return i;
-        ADD_FAILURE() << "no button " << name.toStdString();
-        return 0;
-    }
     // Where the group's cue frame should stand: 5 twips in from the button's corner.
     static QRect cueRectOf(const frmSequenceShortcuts &d, int i)
     {
@@ -182,7 +174,7 @@ TEST_F(GroupCueDeskTest, NextAndPreviousMoveTheCueFrameAlongTheRowAndNextWrapsOn
     makeRowPage();
     frmSequenceShortcuts &d = openDesk();
     ASSERT_EQ(d.pageGroupCount, 2);
-    const int a = index(d, "A"), b = index(d, "B"), c = index(d, "C");
+    const int a = buttonIndex(d, "A"), b = buttonIndex(d, "B"), c = buttonIndex(d, "C");
     QWidget *frame = d.shpHighLightSequence[1];
 
     // The page load highlights the group's first button.
@@ -229,7 +221,7 @@ TEST_F(GroupCueDeskTest, GoPressesTheCueStepsItsRunningSequenceAndDoesNothingWit
     makeRowPage();
     frmSequenceShortcuts &d = openDesk();
     auto &manager = frmPlayBackManager::instance();
-    const int a = index(d, "A"), b = index(d, "B");
+    const int a = buttonIndex(d, "A"), b = buttonIndex(d, "B");
 
     // A group without buttons has no cue: GO does nothing.
     ASSERT_EQ(d.groupHighlightIndex(2), 0);
@@ -288,11 +280,11 @@ TEST_F(GroupCueDeskTest, DraggingAGroupDimmerSetsThePressedButtonsOfItsGroupOnTh
 
     // Far plays from page 2's group 1; then on page 1 A (group 1) and Solo (no group).
     showPage(d, 2);
-    clickAt(d, index(d, "Far"), 562, 100);
+    clickAt(d, buttonIndex(d, "Far"), 562, 100);
     ASSERT_TRUE(d.shortcutCollection.contains("Far"));
     showPage(d, 1);
-    clickAt(d, index(d, "A"), 562, 100);
-    clickAt(d, index(d, "Solo"), 562, 600); // stacked
+    clickAt(d, buttonIndex(d, "A"), 562, 100);
+    clickAt(d, buttonIndex(d, "Solo"), 562, 600); // stacked
     const int pa = d.returnPlaybackForButton("A");
     const int ps = d.returnPlaybackForButton("Solo");
     const int pf = d.shortcutCollection.item("Far")->myPlayback();
@@ -326,7 +318,7 @@ TEST_F(GroupCueDeskTest, DraggingAGroupDimmerSetsThePressedButtonsOfItsGroupOnTh
     // Page 2 shown again: its playing button of group 1 is that group's current sequence.
     showPage(d, 2);
     EXPECT_EQ(frmPageSubmasters::instance().currentSequence(1), QStringLiteral("Far"));
-    EXPECT_EQ(d.groupHighlightIndex(1), index(d, "Far"));
+    EXPECT_EQ(d.groupHighlightIndex(1), buttonIndex(d, "Far"));
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -352,8 +344,8 @@ TEST_F(GroupCueDeskTest, TheMembersOfARunningMultiButtonFollowTheDimmerOfTheMult
     auto &manager = frmPlayBackManager::instance();
     ASSERT_EQ(d.sldrDimmer[2]->Value(), 60);
 
-    clickAt(d, index(d, "Both"), 562, 200);
-    ASSERT_EQ(d.buttonState(index(d, "Both")), QStringLiteral("multi on"));
+    clickAt(d, buttonIndex(d, "Both"), 562, 200);
+    ASSERT_EQ(d.buttonState(buttonIndex(d, "Both")), QStringLiteral("multi on"));
     ASSERT_TRUE(d.shortcutCollection.contains("M1"));
     const int p1 = d.shortcutCollection.item("M1")->myPlayback();
     const int p2 = d.shortcutCollection.item("M2")->myPlayback();
@@ -385,7 +377,7 @@ TEST_F(GroupCueDeskTest, AFadeOutDrawsAGrowingBarAlongTheTopOfTheButtonUntilItEn
 {
     makeRowPage();
     frmSequenceShortcuts &d = openDesk();
-    const int a = index(d, "A");
+    const int a = buttonIndex(d, "A");
     DeskButton *button = d.cmdSequence[size_t(a)];
     const QString file = QDir(dp::pageFolder(show, "Page 1")).filePath("A.QSQ");
     const QColor bar(0x40, 0x40, 0x40);
@@ -426,7 +418,7 @@ TEST_F(GroupCueDeskTest, AReleasedButtonShowsItsPlaybacksFadeOutOnTheBarUntilThe
 {
     writeSteps("Page 1", "Slow", 8, {200}, 2.0f);
     frmSequenceShortcuts &d = openDesk();
-    const int i = index(d, "Slow");
+    const int i = buttonIndex(d, "Slow");
     DeskButton *button = d.cmdSequence[size_t(i)];
     clickAt(d, i, 562, 100);
     ASSERT_EQ(runUntil(8, 200), 200);
@@ -467,7 +459,7 @@ TEST_F(GroupCueDeskTest, NameLookupsCountDuplicatesAndFindTheLastButtonOfTheName
     EXPECT_EQ(d.returnNameCount("A"), 3);
     EXPECT_EQ(d.returnButtonIndexForName("A"), last);
     EXPECT_EQ(d.returnNameCount("B"), 2);
-    EXPECT_EQ(d.returnButtonIndexForName("B"), index(d, "B"));
+    EXPECT_EQ(d.returnButtonIndexForName("B"), buttonIndex(d, "B"));
     // Exact names: case and blanks count.
     EXPECT_EQ(d.returnNameCount("a"), 1);
     EXPECT_EQ(d.returnButtonIndexForName("a"), 0);
