@@ -370,6 +370,34 @@ TEST_F(GroupSubmasterWindowTest, AButtonReleasedWhileThePageReloadsIsDimmedWithI
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
+TEST_F(GroupSubmasterWindowTest, MidiBindingsToStripsOutsideTheTenTouchNoStrip)
+{
+    writePage();
+    frmSequenceShortcuts &d = openDesk();
+    frmPageSubmasters &w = subs();
+    click(w.cmdGo[1]);
+    ASSERT_EQ(runUntil(3, 200), 200);
+    // A bindings file written by hand, or by another version, may name any strip.
+    const QString midi = dp::midiShortcutsFile(show);
+    int note = 40;
+    for (const char *command : {"GO,0", "GO,11", "GO,-1", "GO,99999999999", "Fwd,11", "Bwd,0", "Sub,11",
+             "Sub,0", "BumpP,12", "BumpP,-3", "GO,x", "Sub,", "Fwd,1e9"}) {
+        SCOPED_TRACE(command);
+        const QString key = QStringLiteral("%1,1").arg(note);
+        ASSERT_TRUE(IniFile::writeString(midi, key, "Page 1", QLatin1String(command)));
+        ASSERT_TRUE(IniFile::writeString(midi, key, "Channel", "1"));
+        d.recieveMidiNote(QString::number(note), QStringLiteral("1"), QStringLiteral("127"));
+        d.recieveMidiNote(QString::number(note), QStringLiteral("1"), QStringLiteral("0"));
+        ++note;
+        EXPECT_EQ(w.sldrGroupSubMaster[1]->Value(), 100);
+        EXPECT_EQ(w.txtCurrentSequence[1]->text(), "Red");
+        EXPECT_EQ(w.txtSequence[1]->text(), "Red");
+    }
+    EXPECT_EQ(runUntil(3, 200), 200);
+    EXPECT_EQ(runUntil(4, 0), 0);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
 TEST_F(GroupSubmasterWindowTest, ARightClickOpensTheMidiMenuForTheControl)
 {
     writePage();

@@ -230,6 +230,16 @@ TEST_F(MidiWingDeskTest, TheWingsStripKeysWorkTheGroupsCueListAndItsCrossfader)
     EXPECT_EQ(subs.txtCurrentSequence[1]->text(), "Blue");
     EXPECT_EQ(runUntil(4, 200), 200);
     EXPECT_EQ(runUntil(3, 0), 0);
+    // Strip 2 has no group on this page: its GO, next and previous keys touch nothing.
+    for (const uint8_t key : {54, 56, 55})
+        for (int press = 0; press < 3; ++press) {
+            wing(0x90, key, 127);
+            wing(0x90, key, 0);
+        }
+    EXPECT_EQ(subs.txtSequence[1]->text(), "Blue");
+    EXPECT_EQ(subs.txtCurrentSequence[1]->text(), "Blue");
+    EXPECT_EQ(runUntil(3, 0), 0);
+    EXPECT_EQ(runUntil(4, 200), 200);
     // The blackout key toggles on its release, and both blackout buttons follow.
     wing(0x90, 119, 127);
     EXPECT_FALSE(Main::instance().returnGrandBlackoutState());
