@@ -280,7 +280,13 @@ void deleteAllPages(const QString &show, const QStringList &pages)
     if (show.trimmed().isEmpty())
         return;
     QDir dir(showFolder(show));
-    for (const QString &page : pages) {
+    // The tabs' pages, and any page folder no tab shows (left by an earlier show of this
+    // name): a desk emptied for a new show keeps none of them.
+    QStringList all = pages;
+    for (const QString &folder : subFolders(dir))
+        if (!all.contains(folder))
+            all << folder;
+    for (const QString &page : all) {
         if (page.isEmpty())
             continue;
         removeFolderFiles(QDir(dir.filePath(page)));

@@ -158,11 +158,10 @@ void DialogConfirm::startNewShow()
     miscGlobalFunctions::showStatusText(showmanagement::showStatusLine());
     // The new show's presets start from scratch, from what the (emptied) patch names.
     frmPalettes::instance().myPaletteCls().regenerateDefaultPresets(true);
-    // The button desk starts without pages: the old show's pages are not the new one's.
-    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
-    buttonDesk.pages.clear();
-    buttonDesk.currentPage.clear();
-    buttonDesk.currentPageButtons.clear();
+    // The button desk of the new show starts empty, with its one first page: whatever an
+    // earlier show of that name left in its desk folder goes; the old show's desk is not
+    // touched, as it lives in its own folder.
+    frmSequenceShortcuts::instance().deleteAllPages();
     unload();
 }
 

@@ -4,12 +4,14 @@
 #include "core/IniFile.h"
 #include "core/ShowFile.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/DeskPages.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
 #include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
 #include "programming/Main.h"
 #include "show/DialogConfirm.h"
 #include "support/DeskFixture.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -660,7 +663,56 @@ TEST_F(ShowManagementTest, EveryWindowShowsTheLoadedShowThenTheNewShowAndNothing
     expectWindowsShowTheTables("a new show");
     EXPECT_TRUE(frmTop::instance().inProgrammingMode());
     EXPECT_EQ(Main::instance().cmdAllPlaybacks->text(), QStringLiteral("New Sequence"));
-    EXPECT_TRUE(frmSequenceShortcuts::instance().pages.isEmpty()) << "the button desk has no pages";
+    EXPECT_EQ(frmSequenceShortcuts::instance().pages, QStringList {QStringLiteral("Page 1")})
+        << "the button desk has its one empty first page";
+}
+
+TEST_F(ShowManagementTest, ANewShowStartsItsButtonDeskWithOnePageAndLeavesTheOldShowsDesk)
+{
+    namespace dp = deskPages;
+    const auto touch = [](const QString &folder, const QString &file) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeFile(QDir(folder).filePath(file), QByteArray("look"));
+    };
+    makeShow(dialogs(), QStringLiteral("Gig"), 2, {});
+    touch(dp::pageFolder(QStringLiteral("Gig"), QStringLiteral("Page 1")), QStringLiteral("Wash.QSQ"));
+    touch(dp::pageFolder(QStringLiteral("Gig"), QStringLiteral("Encore")), QStringLiteral("Finale.QSQ"));
+    // What an earlier new show, never saved under a name of its own, left on its desk.
+    touch(dp::pageFolder(QStringLiteral("newConfiguration"), QStringLiteral("Old Page")),
+        QStringLiteral("Old.QSQ"));
+    touch(dp::pageFolder(QStringLiteral("newConfiguration"), QStringLiteral("Encore")),
+        QStringLiteral("Old.QSQ"));
+    showmanagement::loadTheConfiguration(false, config(QStringLiteral("Gig.QCF")));
+    ASSERT_TRUE(desk().showLoadOk);
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    ASSERT_EQ(buttonDesk.pages, (QStringList {QStringLiteral("Encore"), QStringLiteral("Page 1")}));
+
+    dialogs().clearRecord();
+    dialogs().cancelFile();
+    frmTop &top = frmTop::instance();
+    top.show();
+    QTest::mouseClick(top.cmdTop[2], Qt::LeftButton);
+    DialogConfirm &confirm = DialogConfirm::instance();
+    ASSERT_EQ(confirm.Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
+    QTest::mouseClick(confirm.OkButton, Qt::LeftButton);
+    ASSERT_EQ(desk().currentShowName, QStringLiteral("newConfiguration"));
+    EXPECT_EQ(buttonDesk.pages, QStringList {QStringLiteral("Page 1")}) << "one empty first page";
+    ASSERT_EQ(buttonDesk.cmdPages.size(), 2u);
+    EXPECT_EQ(buttonDesk.cmdPages[1]->toolTip(), QStringLiteral("Page 1"));
+    EXPECT_EQ(buttonDesk.currentPage, QStringLiteral("Page 1"));
+    EXPECT_EQ(buttonDesk.currentPageButtonCount, 0);
+    EXPECT_EQ(QDir(dp::showFolder(QStringLiteral("newConfiguration")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("Page 1")});
+    EXPECT_TRUE(QDir(dp::pageFolder(QStringLiteral("newConfiguration"), QStringLiteral("Page 1")))
+                    .entryList(QDir::Files)
+                    .isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(dp::pageFolder(QStringLiteral("Gig"), QStringLiteral("Encore")))
+                                  .filePath(QStringLiteral("Finale.QSQ"))))
+        << "the old show keeps its desk";
+    EXPECT_TRUE(QFile::exists(QDir(dp::pageFolder(QStringLiteral("Gig"), QStringLiteral("Page 1")))
+                                  .filePath(QStringLiteral("Wash.QSQ"))));
+    EXPECT_TRUE(dialogs().messages().empty());
 }
 
 TEST_F(ShowManagementTest, APatchShowsItsFixturesInEveryWindowAndAMatrixGetsItsViewButton)
