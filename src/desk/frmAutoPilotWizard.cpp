@@ -1,6 +1,7 @@
 #include "desk/frmAutoPilotWizard.h"
 
 #include "core/DeskError.h"
+#include "desk/ButtonWizardControls.h"
 #include "desk/MultiButtons.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmDmxTiming.h"
@@ -10,7 +11,6 @@
 #include "show/WindowRegistry.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,10 +19,7 @@
 namespace quill {
 namespace {
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips::toPixelsRounded(left, top, width, height));
-}
+using buttonWizard::place;
 
 constexpr int32_t kChosen = 255;
 
@@ -69,17 +66,8 @@ frmAutoPilotWizard::frmAutoPilotWizard()
         Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(twips::toPixelsRounded(kWidth), twips::toPixelsRounded(kHeight));
 
-    lblTitle = new QLabel(QStringLiteral("~Auto Pilot Button Wizard~"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setAlignment(Qt::AlignCenter);
-    lblTitle->setStyleSheet(QStringLiteral("color: white; background: #800000; font-weight: bold;"));
-    place(lblTitle, 0, 0, kWidth, 420);
-
-    lblInstuctions = new QLabel(this);
-    lblInstuctions->setObjectName(QStringLiteral("lblInstuctions"));
-    lblInstuctions->setWordWrap(true);
-    lblInstuctions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(lblInstuctions, 120, 540, kWidth - 240, 1500);
+    lblTitle = buttonWizard::titleBand(this, QStringLiteral("~Auto Pilot Button Wizard~"), kWidth);
+    lblInstuctions = buttonWizard::instructions(this, QString(), 120, 540, kWidth - 240, 1500);
 
     cmdTime = new ButtonPlus(QStringLiteral("Time"), this);
     cmdTime->setObjectName(QStringLiteral("cmdTime"));
@@ -102,14 +90,9 @@ frmAutoPilotWizard::frmAutoPilotWizard()
     UdBeat->setObjectName(QStringLiteral("UdBeat"));
     place(UdBeat, 2970, 2700, 300, 375);
 
-    txtFileName = new QLineEdit(placeholder(), this);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    txtFileName->setAlignment(Qt::AlignCenter);
-    QFont f = txtFileName->font();
-    f.setBold(true);
-    txtFileName->setFont(f);
-    txtFileName->setStyleSheet(QStringLiteral("color: grey;"));
-    txtFileName->installEventFilter(this);
+    auto *name = new buttonWizard::NameBox(placeholder(), QString(), this);
+    connect(name, &buttonWizard::NameBox::entered, this, &frmAutoPilotWizard::cmdNext_Click);
+    txtFileName = name;
     place(txtFileName, 120, 2520, kWidth - 240, 375);
 
     cmdBack = new QPushButton(QStringLiteral("Back"), this);
@@ -229,30 +212,6 @@ void frmAutoPilotWizard::cmdBack_Click()
         return;
     --wizardStep;
     showAutoPilotWizardPage();
-}
-
-void frmAutoPilotWizard::startTyping()
-{
-    txtFileName->setStyleSheet(QStringLiteral("color: black;"));
-    if (txtFileName->text() == placeholder())
-        txtFileName->clear();
-}
-
-bool frmAutoPilotWizard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtFileName) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            startTyping();
-        } else if (event->type() == QEvent::KeyPress) {
-            startTyping();
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                cmdNext_Click();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmAutoPilotWizard::closeEvent(QCloseEvent *event)

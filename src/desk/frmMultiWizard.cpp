@@ -1,6 +1,7 @@
 #include "desk/frmMultiWizard.h"
 
 #include "core/DeskError.h"
+#include "desk/ButtonWizardControls.h"
 #include "desk/MultiButtons.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
@@ -10,7 +11,6 @@
 #include "show/WindowRegistry.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,10 +19,7 @@
 namespace quill {
 namespace {
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips::toPixelsRounded(left, top, width, height));
-}
+using buttonWizard::place;
 
 const QString kNormalInstruction = QStringLiteral("On the pages above press/stack all the Sequence buttons "
                                                   "you would like to include into the Multi Button.  "
@@ -63,28 +60,14 @@ frmMultiWizard::frmMultiWizard()
         Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(twips::toPixelsRounded(kWidth), twips::toPixelsRounded(kHeight));
 
-    lblTitle = new QLabel(QStringLiteral("~Multi Button Wizard~"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setAlignment(Qt::AlignCenter);
-    lblTitle->setStyleSheet(QStringLiteral("color: white; background: #800000; font-weight: bold;"));
-    place(lblTitle, 0, 0, kWidth, 420);
-
-    lblInstuctions = new QLabel(kNormalInstruction, this);
-    lblInstuctions->setObjectName(QStringLiteral("lblInstuctions"));
-    lblInstuctions->setWordWrap(true);
-    lblInstuctions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(lblInstuctions, 120, 540, kWidth - 240, 1260);
+    lblTitle = buttonWizard::titleBand(this, QStringLiteral("~Multi Button Wizard~"), kWidth);
+    lblInstuctions = buttonWizard::instructions(this, kNormalInstruction, 120, 540, kWidth - 240, 1260);
 
     // The name box shows the multi being edited, else the grey placeholder.
-    const QString editing = frmSequenceShortcuts::instance().currentMultiEditing.trimmed();
-    txtFileName = new QLineEdit(editing.isEmpty() ? placeholder() : editing, this);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    txtFileName->setAlignment(Qt::AlignCenter);
-    QFont f = txtFileName->font();
-    f.setBold(true);
-    txtFileName->setFont(f);
-    txtFileName->setStyleSheet(QStringLiteral("color: grey;"));
-    txtFileName->installEventFilter(this);
+    auto *name = new buttonWizard::NameBox(
+        placeholder(), frmSequenceShortcuts::instance().currentMultiEditing.trimmed(), this);
+    connect(name, &buttonWizard::NameBox::entered, this, &frmMultiWizard::cmdNext_Click);
+    txtFileName = name;
     place(txtFileName, 120, 1920, kWidth - 240, 375);
 
     cmdBack = new QPushButton(QStringLiteral("Cancel"), this);
@@ -104,31 +87,6 @@ void frmMultiWizard::setWizardMode(const QString &themode)
     wizardMode = themode;
     lblInstuctions->setText(kAllPlaybacksInstruction);
     lblTitle->setText(QStringLiteral("Multi From all Playbacks"));
-}
-
-void frmMultiWizard::startTyping()
-{
-    txtFileName->setStyleSheet(QStringLiteral("color: black;"));
-    if (txtFileName->text() == placeholder())
-        txtFileName->clear();
-}
-
-bool frmMultiWizard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtFileName) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            startTyping();
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                cmdNext_Click();
-                return true;
-            }
-            if (!key->text().isEmpty())
-                startTyping();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmMultiWizard::closeEvent(QCloseEvent *event)

@@ -40,11 +40,7 @@ public:
     static QString placeholder() { return QStringLiteral("Enter Multi Button Name Here"); }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-
-private:
-    void startTyping();
 };
 
 } // namespace quill
