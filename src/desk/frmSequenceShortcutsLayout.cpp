@@ -15,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/WrappedCaption.h"
 #include "programming/Main.h"
 #include "show/WindowPlacement.h"
 #include "show/WindowRegistry.h"
@@ -30,8 +31,6 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QToolButton>
 
 namespace quill {
@@ -119,25 +118,6 @@ private:
     int radius_;
 };
 
-// A strip button whose caption wraps onto a second line: "Trigger Settings" on 870 twips.
-class WrappingButtonPlus : public ButtonPlus {
-public:
-    using ButtonPlus::ButtonPlus;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter p(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        p.drawControl(QStyle::CE_PushButton, option);
-        p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, caption);
-    }
-};
-
 } // namespace
 
 void frmSequenceShortcuts::createLayoutControls()
@@ -170,7 +150,7 @@ void frmSequenceShortcuts::createLayoutControls()
     optAll[1]->setObjectName(QStringLiteral("optAll_1"));
     optAll[optAllGlobal ? 0 : 1]->setChecked(true);
     connect(optAll[0], &QRadioButton::toggled, this, [this](bool on) { optAllGlobal = on; });
-    cmdSettings = new WrappingButtonPlus(QStringLiteral("Trigger Settings"), frmTapSync);
+    cmdSettings = new WrappedCaption<ButtonPlus>(QStringLiteral("Trigger Settings"), frmTapSync);
     cmdSettings->setObjectName(QStringLiteral("cmdSettings"));
     cmdSettings->setToolTip(QStringLiteral("Activate audio input and adjust other settings"));
     cmdSettings->setThemeColor(0x40C0);

@@ -22,6 +22,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
+#include "platform/WrappedCaption.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "show/About.h"
@@ -43,8 +44,6 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTime>
 #include <algorithm>
 
@@ -163,25 +162,6 @@ QSize primaryScreenTwips()
     const QSize pixels = screen ? screen->geometry().size() : QSize(1280, 1024);
     return {twips::fromPixels(pixels.width()), twips::fromPixels(pixels.height())};
 }
-
-// A push button whose caption wraps onto a second line, as the strip's narrow buttons need.
-class WrappingButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter p(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        p.drawControl(QStyle::CE_PushButton, option);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        p.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, caption);
-    }
-};
 
 // The vertical gap the arrangement keeps between windows stacked on one monitor, as a part
 // of the screen's height.
@@ -393,7 +373,7 @@ void frmTop::buildStrip()
         {&cmdMasterPause, "cmdMasterPause", "Master Pause", "Use your Pause/Break key as Keyboard Shortcut."},
     };
     for (size_t i = 0; i < strip_.size(); ++i) {
-        auto *b = new WrappingButton(QLatin1String(buttons[i].caption), this);
+        auto *b = new WrappedCaption<QPushButton>(QLatin1String(buttons[i].caption), this);
         b->setObjectName(QLatin1String(buttons[i].name));
         b->setToolTip(QLatin1String(buttons[i].tip));
         b->setFont(arial(9, true));
