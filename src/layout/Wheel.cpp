@@ -6,6 +6,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Clock.h"
+#include "platform/DesignFont.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
@@ -31,14 +32,6 @@ constexpr int32_t kYellow = 0x00FFFF;
 // The wheel lines scroll between these heights of the jog area (twips).
 constexpr int32_t kLineTop = 120;
 constexpr int32_t kLineBottom = 1215;
-
-QFont arial(double points, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 bool inChannelTables(int32_t channel)
 {

@@ -16,6 +16,7 @@
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
 #include "platform/Clock.h"
+#include "platform/DesignFont.h"
 #include "platform/DialogService.h"
 #include "platform/MidiDevices.h"
 #include "platform/MidiOutput.h"
@@ -77,14 +78,6 @@ QRect inTwips(const QRect &p)
 {
     return {twips::fromPixels(p.x()), twips::fromPixels(p.y()), twips::fromPixels(p.width()),
         twips::fromPixels(p.height())};
-}
-
-QFont arial(double points, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
 }
 
 // Windows colours are &HBBGGRR.

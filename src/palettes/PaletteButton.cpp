@@ -1,15 +1,13 @@
 #include "palettes/PaletteButton.h"
 
 #include "platform/ButtonPlus.h"
+#include "platform/DesignFont.h"
 
 namespace quill {
 
 QFont paletteFont(double points, bool bold)
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return arial(points, bold);
 }
 
 ButtonPlus *makePaletteButton(

@@ -7,6 +7,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DesignFont.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
@@ -45,14 +46,6 @@ int px(int twips)
 QRect at(int left, int top, int width, int height)
 {
     return twips::toPixelsRounded(left, top, width, height);
-}
-
-QFont arial(double points, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &place, double points)

@@ -11,6 +11,7 @@
 #include "palettes/PaletteMotion.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DesignFont.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
@@ -42,14 +43,6 @@ constexpr QRgb kTitleBack = qRgb(128, 0, 0); // dark red
 QRect at(int left, int top, int width, int height)
 {
     return twips::toPixelsRounded(left, top, width, height);
-}
-
-QFont arial(double points, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
 }
 
 frmPlayBackManager &manager()
