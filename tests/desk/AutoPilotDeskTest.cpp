@@ -51,17 +51,7 @@ protected:
     QString folder() const { return dp::pageFolder(show, page); }
     void writeSequence(const QString &name, int channel, int level)
     {
-        SequenceFile f;
-        f.homePlayback = QStringLiteral("0");
-        f.triggerText = QStringLiteral("1");
-        f.ownedChannels = QByteArray(512, '\0');
-        f.ownedChannels[channel - 1] = 1;
-        SequenceStep st;
-        st.levels = QByteArray(512, '\0');
-        st.levels[channel - 1] = char(level);
-        f.steps.push_back(st);
-        QDir().mkpath(folder());
-        ASSERT_TRUE(writeSequenceFile(QDir(folder()).filePath(name + ".QSQ"), f));
+        ASSERT_TRUE(test::writeLookSequence(show, page, name, channel, level));
     }
     // An auto-pilot button as the Auto Pilot wizard saves it.
     void writeAutoPilot(const QString &name, std::initializer_list<Step> steps)

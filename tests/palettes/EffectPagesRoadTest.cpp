@@ -28,6 +28,7 @@
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "programming/frmRGBEditor.h"
+#include "support/PaletteHands.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -136,38 +137,6 @@ protected:
     QString wavePath() const { return programPath(QStringLiteral("Shapes/Wave.QSH")); }
 
     static frmPalettes &palette() { return frmPalettes::instance(); }
-
-    // The page plane scrolled so that the control shows, then a press and release at its
-    // centre with the button and keys given.
-    static void pressOnPage(QWidget *control, Qt::MouseButton button = Qt::LeftButton,
-        Qt::KeyboardModifiers keys = Qt::NoModifier)
-    {
-        palette().pageArea->ensureWidgetVisible(control);
-        QApplication::processEvents();
-        const QPoint at = control->rect().center();
-        QTest::mousePress(control, button, keys, at);
-        QTest::mouseRelease(control, button, keys, at);
-        QApplication::processEvents();
-    }
-
-    // The face of button i the operator sees: its picture when one shows, else its label.
-    static QWidget *faceOf(int32_t i)
-    {
-        frmPalettes &pal = palette();
-        if (pal.Image1[size_t(i)]->isVisibleTo(pal.pagePlane))
-            return pal.Image1[size_t(i)];
-        return pal.imgProperty[size_t(i)];
-    }
-
-    // The page button with this Tag (0: none).
-    static int32_t buttonOf(const QString &tag)
-    {
-        frmPalettes &pal = palette();
-        for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i)
-            if (pal.presetButtonLoaded(i) && pal.imgProperty[size_t(i)]->Tag == tag)
-                return i;
-        return 0;
-    }
 
     // The next pop-up chooses its entry of that object name; the menu's name lands in opened.
     void choose(const QString &entryName)

@@ -25,6 +25,7 @@
 #include "platform/MidiDevices.h"
 #include "programming/Main.h"
 #include "support/FakeMidiDevices.h"
+#include "support/PaletteHands.h"
 #include "support/PatchHelpers.h"
 #include "support/TestFiles.h"
 
@@ -127,15 +128,6 @@ protected:
             frmTop::kControlWing, {{0x90, note, velocity}, {0x90, note, velocity}, {0x90, note, velocity}});
     }
     Bytes &sent() { return midi_->openOutputPort->messages; }
-    // The button whose preset has that name (0: none).
-    static int32_t buttonOf(const QString &name)
-    {
-        frmPalettes &pal = palette();
-        for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i)
-            if (pal.presetButtonLoaded(i) && pal.imgProperty[size_t(i)]->Tag == name)
-                return i;
-        return 0;
-    }
     static bool contains(const Bytes &all, const Bytes &part)
     {
         return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();

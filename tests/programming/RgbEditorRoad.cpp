@@ -20,6 +20,7 @@
 #include "programming/PanelMenus.h"
 #include "programming/RgbProfileFile.h"
 #include "programming/frmRGBEditor.h"
+#include "support/PaletteHands.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -85,33 +86,6 @@ protected:
     }
 
     static frmPalettes &palette() { return frmPalettes::instance(); }
-
-    static void pressOnPage(QWidget *control, Qt::MouseButton button = Qt::LeftButton)
-    {
-        palette().pageArea->ensureWidgetVisible(control);
-        QApplication::processEvents();
-        const QPoint at = control->rect().center();
-        QTest::mousePress(control, button, Qt::NoModifier, at);
-        QTest::mouseRelease(control, button, Qt::NoModifier, at);
-        QApplication::processEvents();
-    }
-
-    static QWidget *faceOf(int32_t i)
-    {
-        frmPalettes &pal = palette();
-        if (pal.Image1[size_t(i)]->isVisibleTo(pal.pagePlane))
-            return pal.Image1[size_t(i)];
-        return pal.imgProperty[size_t(i)];
-    }
-
-    static int32_t buttonOf(const QString &tag)
-    {
-        frmPalettes &pal = palette();
-        for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i)
-            if (pal.presetButtonLoaded(i) && pal.imgProperty[size_t(i)]->Tag == tag)
-                return i;
-        return 0;
-    }
 
     // An entry of the editor's menu bar, clicked where the bar draws it.
     static void clickMenu(frmRGBEditor &editor, QAction *action)
