@@ -391,17 +391,7 @@ TEST_F(MultiWizardWindowTest, AMultiButtonPlaysItsMembersOnPlaybacksAndASecondPr
 {
     writeSequence("Page 1", "Wash", 3, 200);
     writeSequence("Page 2", "Spot", 5, 150);
-    SequenceCollection members;
-    auto wash = std::make_shared<clsSequence>();
-    wash->setTheName("Wash");
-    wash->setMyPage("Page 1");
-    auto spot = std::make_shared<clsSequence>();
-    spot->setTheName("Spot");
-    spot->setMyPage("Page 2");
-    members.append(wash);
-    members.append(spot);
-    QString error;
-    ASSERT_TRUE(multiButtons::writeList(pageFile("Page 1", "Both.MUL"), members, false, &error));
+    writeMulti("Page 1", "Both", {{"Wash", "Page 1"}, {"Spot", "Page 2"}});
     frmSequenceShortcuts &d = openDesk();
     const int both = buttonIndex(d, "Both");
     ASSERT_EQ(d.buttonState(both), QStringLiteral("multi off"));
@@ -443,13 +433,7 @@ TEST_F(MultiWizardWindowTest, ASequenceButtonThatReleasesSwitchesOffTheRunningMu
     writeSequence("Page 1", "Wash", 3, 200);
     writeSequence("Page 1", "Fill", 4, 90);
     writeSequence("Page 2", "Spot", 5, 150);
-    SequenceCollection members;
-    auto spot = std::make_shared<clsSequence>();
-    spot->setTheName("Spot");
-    spot->setMyPage("Page 2");
-    members.append(spot);
-    QString error;
-    ASSERT_TRUE(multiButtons::writeList(pageFile("Page 1", "Both.MUL"), members, false, &error));
+    writeMulti("Page 1", "Both", {{"Spot", "Page 2"}});
     frmSequenceShortcuts &d = openDesk();
     clickAt(d, buttonIndex(d, "Both"), 562, 200);
     ASSERT_EQ(d.buttonState(buttonIndex(d, "Both")), QStringLiteral("multi on"));
@@ -470,17 +454,7 @@ TEST_F(MultiWizardWindowTest, ASequenceButtonThatReleasesSwitchesOffTheRunningMu
 TEST_F(MultiWizardWindowTest, AMultiWhoseMemberHasGoneStillPlaysTheRestAndStaysConsistent)
 {
     writeSequence("Page 1", "Wash", 3, 200);
-    SequenceCollection members;
-    auto gone = std::make_shared<clsSequence>();
-    gone->setTheName("Gone");
-    gone->setMyPage("Page 1");
-    auto wash = std::make_shared<clsSequence>();
-    wash->setTheName("Wash");
-    wash->setMyPage("Page 1");
-    members.append(gone);
-    members.append(wash);
-    QString error;
-    ASSERT_TRUE(multiButtons::writeList(pageFile("Page 1", "Both.MUL"), members, false, &error));
+    writeMulti("Page 1", "Both", {{"Gone", "Page 1"}, {"Wash", "Page 1"}});
     frmSequenceShortcuts &d = openDesk();
     dialogs().ok();
     clickAt(d, buttonIndex(d, "Both"), 562, 200);
@@ -496,13 +470,7 @@ TEST_F(MultiWizardWindowTest, AMultiWhoseMemberHasGoneStillPlaysTheRestAndStaysC
 TEST_F(MultiWizardWindowTest, TheRestoreWalkSwitchesOnARecordedMultiOnlyWhenItIsOff)
 {
     writeSequence("Page 1", "Wash", 3, 200);
-    SequenceCollection members;
-    auto wash = std::make_shared<clsSequence>();
-    wash->setTheName("Wash");
-    wash->setMyPage("Page 1");
-    members.append(wash);
-    QString error;
-    ASSERT_TRUE(multiButtons::writeList(pageFile("Page 1", "Both.MUL"), members, false, &error));
+    writeMulti("Page 1", "Both", {{"Wash", "Page 1"}});
     frmSequenceShortcuts &d = openDesk();
     clickAt(d, buttonIndex(d, "Both"), 562, 200);
     ASSERT_EQ(d.buttonState(buttonIndex(d, "Both")), QStringLiteral("multi on"));

@@ -3,6 +3,8 @@
 #include "core/DeskState.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
+#include "desk/MultiButtons.h"
+#include "desk/clsSequence.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/Twips.h"
 
@@ -29,6 +31,22 @@ void DeskShowFixture::TearDown()
 void DeskShowFixture::writeSequence(const QString &page, const QString &name, int channel, int level)
 {
     ASSERT_TRUE(writeOneLookSequence(show, page, name, channel, level));
+}
+
+void DeskShowFixture::writeMulti(const QString &page, const QString &name,
+    std::initializer_list<std::pair<const char *, const char *>> members)
+{
+    SequenceCollection list;
+    for (const auto &[member, itsPage] : members) {
+        auto m = std::make_shared<clsSequence>();
+        m->setTheName(QString::fromLatin1(member));
+        m->setMyPage(QString::fromLatin1(itsPage));
+        list.append(m);
+    }
+    QString error;
+    ASSERT_TRUE(multiButtons::writeList(
+        QDir(deskPages::pageFolder(show, page)).filePath(name + QStringLiteral(".MUL")), list, false, &error))
+        << error.toStdString();
 }
 
 QString DeskShowFixture::pageFile(const QString &page) const

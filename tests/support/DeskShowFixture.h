@@ -3,6 +3,8 @@
 #include "support/PlaybackFixture.h"
 
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 namespace quill {
 class frmSequenceShortcuts;
@@ -22,6 +24,10 @@ protected:
 
     // A one-step look: the channel at the level, the sequence owning it.
     void writeSequence(const QString &page, const QString &name, int channel, int level);
+    // A multi button "<name>.MUL" of the page playing the members, each a button name and
+    // the page it stands on, as the Multi wizard saves them.
+    void writeMulti(const QString &page, const QString &name,
+        std::initializer_list<std::pair<const char *, const char *>> members);
     // The page's "pageSetting.ini".
     QString pageFile(const QString &page) const;
     // The desk window at the screen's top left, 700 pixels high.

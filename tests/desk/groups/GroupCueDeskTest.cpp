@@ -9,7 +9,6 @@
 #include "cuelist/SequenceFile.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
-#include "desk/MultiButtons.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
@@ -326,17 +325,7 @@ TEST_F(GroupCueDeskTest, TheMembersOfARunningMultiButtonFollowTheDimmerOfTheMult
 {
     writeSteps("Page 1", "M1", 6, {200});
     writeSteps("Page 1", "M2", 7, {200});
-    SequenceCollection members;
-    for (const char *name : {"M1", "M2"}) {
-        auto m = std::make_shared<clsSequence>();
-        m->setTheName(QString::fromLatin1(name));
-        m->setMyPage("Page 1");
-        members.append(m);
-    }
-    QString error;
-    ASSERT_TRUE(multiButtons::writeList(
-        QDir(dp::pageFolder(show, "Page 1")).filePath("Both.MUL"), members, false, &error))
-        << error.toStdString();
+    writeMulti("Page 1", "Both", {{"M1", "Page 1"}, {"M2", "Page 1"}});
     // Group 1 holds the members, group 2 the multi button, its dimmer at 60.
     writeSettings("Page 1", {{"M1", kTop, kLeft, 1}, {"M2", kTop, kLeft + kStep, 1}, {"Both", kTop, 6160, 2}},
         group(1, 1500, 1000, 4000, 2000) + group(2, 1500, 6000, 2400, 2000, 60));
