@@ -772,8 +772,12 @@ void frmPageSubmasters::txtCurrentSequence_MouseUp(int32_t index, int32_t)
 
 void frmPageSubmasters::setGrandMaster(int32_t value)
 {
+    // A new value applies itself through the fader's change; the value it already stands at
+    // is applied again all the same.
+    const int32_t before = sldrGrandMaster->Value();
     sldrGrandMaster->setValueTo(value);
-    sldrGrandMaster_Scroll();
+    if (sldrGrandMaster->Value() == before)
+        sldrGrandMaster_Scroll();
 }
 
 void frmPageSubmasters::sldrGrandMaster_Scroll()
