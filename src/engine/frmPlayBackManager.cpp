@@ -620,13 +620,8 @@ void frmPlayBackManager::runEngines()
         frmPlayBackControl *w = playbackWindows[size_t(i)];
         if (!w || !w->getTimerStatus())
             continue;
-        if (!w->Visible()) {
-            w->show();
-            // Shown, but behind the windows the operator works in: a playback started from
-            // the button desk must not cover the desk's buttons.
-            (qobject_cast<QMdiSubWindow *>(w->parentWidget()) ? w->parentWidget() : static_cast<QWidget *>(w))
-                ->lower();
-        }
+        if (!w->Visible())
+            showBehind(w);
         try {
             w->tmrPlayBackEvent_Timer();
         } catch (const std::exception &e) {
@@ -634,6 +629,30 @@ void frmPlayBackManager::runEngines()
                 QStringLiteral("Error in Playback %1: %2").arg(w->myPlaybackNumber).arg(describeError(e)));
         }
     }
+}
+
+void frmPlayBackManager::showBehind(frmPlayBackControl *w)
+{
+    // Shown, but behind the windows the operator works in: a playback started from the
+    // button desk must not cover the desk's buttons. Being shown makes it the area's active
+    // window, and the next window made active would lift it back over the desk; so the
+    // operator's window (the active one, else the frontmost shown) is made active again. A
+    // playback the operator was working in stays as it was.
+    const auto isPlayback = [](QMdiSubWindow *s) { return qobject_cast<frmPlayBackControl *>(s) != nullptr; };
+    QMdiSubWindow *working = workspace_->activeSubWindow();
+    const bool inPlayback = working && working->isVisible() && isPlayback(working);
+    if (working && (!working->isVisible() || isPlayback(working)))
+        working = nullptr;
+    if (!working && !inPlayback) {
+        const QList<QMdiSubWindow *> stack = workspace_->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = stack.rbegin(); it != stack.rend() && !working; ++it)
+            if ((*it)->isVisible() && !isPlayback(*it))
+                working = *it;
+    }
+    w->show();
+    if (working)
+        workspace_->setActiveSubWindow(working);
+    w->lower();
 }
 
 void frmPlayBackManager::interfaceFailed()

@@ -295,6 +295,8 @@ private:
 
     // The engine tick of every running playback, in registry order.
     void runEngines() override;
+    // A playback the tick finds running but hidden, shown behind the operator's windows.
+    void showBehind(frmPlayBackControl *w);
     // An interface kept failing: it leaves the output and the interfaces are searched
     // again after the tick.
     void interfaceFailed() override;

@@ -5,6 +5,7 @@
 // corner, the user modes that lock the icons, the top bar's "Group Buttons" switch and the
 // background picture of the program folder. Nothing sticks out of the screen or is covered.
 #include "core/IniFile.h"
+#include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "masters/TopBarDesk.h"
 #include "platform/ButtonPlus.h"
@@ -184,6 +185,9 @@ TEST_F(DeskLayoutTest, APlaybackStartedFromTheDeskRunsBehindItAndCoversNoButton)
         writeLookSequence(QStringLiteral("Show"), QStringLiteral("Page 1"), QStringLiteral("Look"), 1, 200));
     d.loadPageButtons();
     settle();
+    // The main window holds the operator's focus, as on the stage.
+    frmPlayBackManager::instance().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frmPlayBackManager::instance()));
     click(d.cmdPages[1]);
     ASSERT_EQ(d.buttonName(1), "Look");
     QTest::mouseClick(d.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
@@ -202,6 +206,15 @@ TEST_F(DeskLayoutTest, APlaybackStartedFromTheDeskRunsBehindItAndCoversNoButton)
     ASSERT_GE(place(&d), 0);
     ASSERT_GE(place(playback), 0);
     EXPECT_LT(place(playback), place(&d)) << "behind the desk";
+    // The operator then works on the group submasters: the playback stays behind the desk.
+    frmPageSubmasters &subs = frmPageSubmasters::instance();
+    ASSERT_TRUE(subs.isVisible());
+    QTest::mouseClick(&subs, Qt::LeftButton, Qt::NoModifier, QPoint(subs.width() - 20, subs.height() / 2));
+    settle();
+    const QList<QMdiSubWindow *> after = m.workspace()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_LT(after.indexOf(qobject_cast<QMdiSubWindow *>(frameOf(playback))),
+        after.indexOf(qobject_cast<QMdiSubWindow *>(frameOf(&d))))
+        << "still behind the desk once another window is worked in";
     saveWindowShot(&m, QStringLiteral("desk-with-a-running-playback"));
 }
 
