@@ -205,6 +205,11 @@ bool IniFile::load(const QString &path, IniFile &ini, QString *error)
     return true;
 }
 
+bool IniFile::exists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo::exists(paths::resolve(path));
+}
+
 bool IniFile::save(const QString &path, const IniFile &ini, QString *error)
 {
     return safefile::writeAtomically(paths::resolve(path), ini.toBytes(), error);

@@ -50,17 +50,22 @@ public:
     // Reads the file (a missing file is empty), lets edit change it and saves it through a
     // temporary file once, however many keys edit touched. False when the file could not
     // be read or saved, with the reason in error; an existing file that cannot be read is
-    // left alone.
+    // left alone. An existing file whose lines the edit left as they were is not written:
+    // it keeps its bytes, a damaged one too, and a value written again costs no save.
     template<class Edit> static bool editFile(const QString &path, Edit &&edit, QString *error = nullptr)
     {
         IniFile ini;
         if (!load(path, ini, error))
             return false;
+        const QStringList before = ini.lines_;
         edit(ini);
+        if (ini.lines_ == before && exists(path))
+            return true;
         return save(path, ini, error);
     }
     static bool load(const QString &path, IniFile &ini, QString *error = nullptr);
     static bool save(const QString &path, const IniFile &ini, QString *error = nullptr);
+    static bool exists(const QString &path);
 
     const QStringList &lines() const { return lines_; }
 

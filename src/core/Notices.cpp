@@ -74,6 +74,11 @@ void Hold::release()
         return;
     // Taken out first: a box shown here may report again (a failed settings write).
     const QStringList shown = std::exchange(s.pending, {});
+    // What came after a notice may have written over it on the status line (the interface
+    // search says what it found there); once the hold ends the line says them all, and
+    // keeps saying them once their boxes are closed.
+    if (s.statusLine && !shown.isEmpty())
+        s.statusLine(shown.join(QStringLiteral(" | ")));
     for (const QString &text : shown)
         showMessage(text);
 }

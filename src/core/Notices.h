@@ -24,7 +24,8 @@ using StatusLine = void (*)(const QString &text);
 void setStatusLine(StatusLine line);
 
 // Holds the notices from construction to release(). Holds nest: the boxes come when the
-// outermost one is released, in the order the notices came. A hold that goes without
+// outermost one is released, in the order the notices came, and the status line then says
+// every one of them, separated by " | ". A hold that goes without
 // release() (the road given up before its end) drops what it held, so that nothing is
 // shown from a destructor.
 class Hold {

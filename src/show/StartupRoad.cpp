@@ -5,8 +5,10 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/IniFile.h"
 #include "core/Notices.h"
 #include "core/PathHelper.h"
+#include "core/SafeFile.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -232,42 +234,61 @@ StartupRoad::Outcome StartupRoad::run()
         showMessage(kAnotherInstance);
         return Outcome::AnotherInstance;
     }
-    // From here to the end of the hardware steps no notice waits for the operator.
+    // From here to the end of the hardware steps nothing waits for the operator: a box on
+    // the way would hold the start-up, and with it the output, until someone pressed OK.
     notices_.emplace();
-    call(n_.loadTopBar);
-    call(n_.openMidi);
+    messages_.emplace([](const QString &text) { notices::report(text); });
+    // Settings that cannot be read are read as missing: every key takes its default, and
+    // the file is left as it is.
+    if (QFileInfo::exists(iniFilePath())) {
+        QByteArray bytes;
+        QString error;
+        if (!safefile::readAll(iniFilePath(), bytes, &error))
+            notices::report(kSettingsUnreadable + error);
+        else if (!bytes.trimmed().isEmpty() && IniFile::fromBytes(bytes).sectionNames().isEmpty())
+            notices::report(kSettingsUnreadable + QStringLiteral("no section of settings was found in it"));
+    }
 
-    // Each phase under its handler. The settings stay whatever fails: they hold the user
-    // mode and its password.
-    const auto guarded = [](const QString &context, auto &&phase) {
+    // Each phase under its handler; a phase that fails is said and the road goes on, so
+    // that the hardware steps always come. The settings stay whatever fails: they hold the
+    // user mode and its password.
+    Outcome outcome = Outcome::Running;
+    const auto guarded = [&outcome](Outcome failure, const QString &context, auto &&phase) {
         try {
             phase();
             return true;
         } catch (const std::exception &e) {
-            showMessage(context + describeError(e));
+            notices::report(context + describeError(e));
+            if (outcome == Outcome::Running)
+                outcome = failure;
             return false;
         }
     };
-    const auto endsHere = [this](Outcome outcome) {
-        releaseNotices();
-        return outcome;
-    };
-    if (!guarded(kSettingsError, [this] { readSettings(); }))
-        return endsHere(Outcome::SettingsError);
-    if (n_.prepareLayout)
-        n_.prepareLayout(settings_);
-    if (!guarded(kShowError, [this] { loadStartupShow(); }))
-        return endsHere(Outcome::ShowError);
-    if (!guarded(kSettingsError, [this] { finishTables(); }))
-        return endsHere(Outcome::SettingsError);
-    if (!guarded(kShowError, [this] { buildWindows(); }))
-        return endsHere(Outcome::ShowError);
+    guarded(Outcome::SettingsError, kSettingsError, [this] {
+        call(n_.loadTopBar);
+        call(n_.openMidi);
+    });
+    const bool settingsRead = guarded(Outcome::SettingsError, kSettingsError, [this] {
+        readSettings();
+        if (n_.prepareLayout)
+            n_.prepareLayout(settings_);
+    });
+    // Tables the settings did not prepare take no show; neither does a show that failed
+    // half way leave half of it on the desk.
+    if (!settingsRead || !guarded(Outcome::ShowError, kShowError, [this] { loadStartupShow(); })) {
+        askForShow_ = false;
+        guarded(Outcome::ShowError, kShowError, [this] { startOnEmptyShow(); });
+    }
+    guarded(Outcome::SettingsError, kSettingsError, [this] { finishTables(); });
+    guarded(Outcome::ShowError, kShowError, [this] { buildWindows(); });
     hardwareTimer.start();
-    return Outcome::Running;
+    return outcome;
 }
 
 void StartupRoad::releaseNotices()
 {
+    // The redirect goes first: the held notices are shown as boxes now.
+    messages_.reset();
     if (notices_) {
         notices_->release();
         notices_.reset();
@@ -298,8 +319,8 @@ void StartupRoad::readSettings()
     panel.currentfixture = 1;
 
     // The start-up show: a name in Configurations. When there is none, or its file is
-    // gone, the operator is asked for a show where the named one would be loaded: a show
-    // loaded before the tables are set up would be wiped by their start values.
+    // gone, the operator is asked for a show once the desk outputs, and the show chosen
+    // then takes the start values a named one takes here.
     const QString startFile = ini(QStringLiteral("StartupConfig"), QStringLiteral("File"), d.showFileName);
     d.showFileName = libParsePath::getPathPart(startFile, 6);
     d.currentShowName = libParsePath::getPathPart(startFile, 4);
@@ -344,6 +365,15 @@ void StartupRoad::readSettings()
 
 void StartupRoad::finishTables()
 {
+    applyStartValues();
+    const int16_t rate
+        = iniInt16(QStringLiteral("Main"), QStringLiteral("DMX Refresh Rate"), QStringLiteral("50"));
+    if (rate > 0 && rate < 100)
+        frmPlayBackManager::instance().HiResTimer1.setInterval(rate);
+}
+
+void StartupRoad::applyStartValues()
+{
     DeskState &d = desk();
     Main &panel = Main::instance();
     for (int32_t f = 1; f <= panel.layoutIconCount && f <= d.channelCount; ++f) {
@@ -359,32 +389,49 @@ void StartupRoad::finishTables()
             d.pilotSceneInterval[c] = 1;
         d.masterPercent[c] = 100;
     }
-
-    const int16_t rate
-        = iniInt16(QStringLiteral("Main"), QStringLiteral("DMX Refresh Rate"), QStringLiteral("50"));
-    if (rate > 0 && rate < 100)
-        frmPlayBackManager::instance().HiResTimer1.setInterval(rate);
 }
 
 void StartupRoad::loadStartupShow()
 {
     DeskState &d = desk();
+    if (askForShow_) {
+        // The question waits until the desk outputs (askForStartupShow); until then the
+        // desk holds an empty show, which has no name.
+        if (!d.showFileName.isEmpty())
+            notices::report(kStartupShowMissing.arg(d.showFileName));
+        d.showFileName.clear();
+        d.currentShowName.clear();
+        return;
+    }
     if (!n_.loadConfiguration)
         return;
     d.showLoadOk = false;
-    if (askForShow_)
-        n_.loadConfiguration(QString(), 1);
-    else
-        n_.loadConfiguration(d.showFileName, 0);
+    n_.loadConfiguration(d.showFileName, 0);
     if (!d.showLoadOk) {
-        // A show that did not load (cancelled, empty, damaged) must never be written over by
-        // the empty desk: the desk starts on an unnamed show, and quillmora.ini still names
+        // A show that did not load (empty, damaged) must never be written over by the
+        // empty desk: the desk starts on an unnamed show, and quillmora.ini still names
         // the file for the next start.
         d.showFileName.clear();
         d.currentShowName.clear();
         return;
     }
     Main::instance().layoutIconCount = d.fixtureCount;
+    call(n_.rebuildAroundShow);
+}
+
+void StartupRoad::startOnEmptyShow()
+{
+    DeskState &d = desk();
+    Main &panel = Main::instance();
+    // Only the name is certain to go: the tables may not have been sized.
+    d.showFileName.clear();
+    d.currentShowName.clear();
+    d.showChanged = false;
+    if (d.channelCount < DeskState::kUniverseSize)
+        return;
+    panel.clear(1, d.channelCount, false);
+    d.fixtureCount = 0;
+    panel.layoutIconCount = 0;
     call(n_.rebuildAroundShow);
 }
 
@@ -427,6 +474,14 @@ StartupRoad::Outcome StartupRoad::runHardwareSteps()
 {
     hardwareTimer.stop();
     Outcome outcome = Outcome::Running;
+    // Each step on its own: what one of them throws is said, and the later ones still run.
+    const auto step = [](const QString &context, auto &&work) {
+        try {
+            work();
+        } catch (const std::exception &e) {
+            notices::report(context + describeError(e));
+        }
+    };
     try {
         if (n_.searchInterfaces)
             n_.searchInterfaces();
@@ -434,28 +489,66 @@ StartupRoad::Outcome StartupRoad::runHardwareSteps()
             n_.watchDevices();
     } catch (const std::exception &e) {
         // A missing or failing interface is said, and the rest of the road runs on: the
-        // output clock and Art-Net still serve the show. The search leaves the clock
-        // running; starting it here covers a failure before it was ever started.
+        // output clock and Art-Net still serve the show.
         notices::report(kHardwareError + describeError(e));
-        frmPlayBackManager::instance().HiResTimer1.start();
         outcome = Outcome::HardwareError;
     }
     if (desk().oneConsole) {
-        // The task bar stays; the main window loses its sizing frame and caption.
-        auto &manager = frmPlayBackManager::instance();
-        const bool shown = manager.isVisible();
-        manager.setWindowFlag(Qt::FramelessWindowHint, true);
-        if (shown)
-            manager.show();
+        step(kHardwareError, [] {
+            // The task bar stays; the main window loses its sizing frame and caption.
+            auto &manager = frmPlayBackManager::instance();
+            const bool shown = manager.isVisible();
+            manager.setWindowFlag(Qt::FramelessWindowHint, true);
+            if (shown)
+                manager.show();
+        });
     }
-    // The desk's first button tick presses again what was on, then Art-Net starts.
-    call(n_.restoreButtons);
-    if (iniTrue(QStringLiteral("ArtNet"), QStringLiteral("Enabled"), QStringLiteral("False"))
-        && n_.startArtNet)
-        n_.startArtNet();
-    // Everything runs: now what the start-up had to say may wait for the operator.
+    // The desk's first button tick presses again what was on, then Art-Net starts, even
+    // when a button could not be pressed.
+    step(QStringLiteral("The buttons that were on at the last close could not be pressed again: "),
+        [this] { call(n_.restoreButtons); });
+    step(QStringLiteral("Error setting up ArtNet Drivers: "), [this] {
+        if (iniTrue(QStringLiteral("ArtNet"), QStringLiteral("Enabled"), QStringLiteral("False"))
+            && n_.startArtNet)
+            n_.startArtNet();
+    });
+    // The search leaves the output clock running; this covers a step that failed while it
+    // was held, or before it was ever started.
+    QTimer &output = frmPlayBackManager::instance().HiResTimer1;
+    if (!output.isActive())
+        output.start();
+    // Everything runs: now what the start-up had to say may wait for the operator, and the
+    // operator may be asked for a show.
     releaseNotices();
+    if (askForShow_) {
+        askForShow_ = false;
+        try {
+            askForStartupShow();
+        } catch (const std::exception &e) {
+            showMessage(kShowError + describeError(e));
+        }
+    }
     return outcome;
+}
+
+void StartupRoad::askForStartupShow()
+{
+    DeskState &d = desk();
+    if (!n_.loadConfiguration)
+        return;
+    d.showLoadOk = false;
+    n_.loadConfiguration(QString(), 1);
+    if (!d.showLoadOk) {
+        d.showFileName.clear();
+        d.currentShowName.clear();
+        return;
+    }
+    // The chosen show comes up as a named one does: the layout built for it, the start
+    // values of its tables, and the windows showing it.
+    Main::instance().layoutIconCount = d.fixtureCount;
+    call(n_.rebuildAroundShow);
+    applyStartValues();
+    call(n_.showLayout);
 }
 
 } // namespace quill

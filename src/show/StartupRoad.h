@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Notices.h"
+#include "platform/DialogService.h"
 
 #include <QObject>
 #include <QString>
@@ -28,11 +29,16 @@ struct StartupSettings {
 // The start-up road of the programming panel, in its order: settings, the one-instance
 // check, the tables, the start-up show, the output clock, the playback windows, the user
 // mode, and one second later the interface search and Art-Net. A desk may start with
-// nobody at it: what the road has to say about a missing device or a setting it cannot use
-// goes to the status line, and its message boxes wait until the road is through (a
-// setting it cannot use takes its default). Failures of a phase are reported and end the
-// road; quillmora.ini is never deleted, since it holds the user mode and the password, and
-// starting over with defaults would unlock the desk.
+// nobody at it, and it must come up outputting whatever it finds: from the instance check
+// to the end of the hardware steps nothing waits for the operator. What the road has to
+// say (a missing device, a setting it cannot use, a start-up show that does not load or
+// is missing, a step that failed) goes to the status line at once, and its message boxes
+// come once the output runs; a setting it cannot use takes its default, a show that does
+// not load leaves the desk on an empty, unnamed show, and a failed step is said while the
+// later ones still run. The question for a start-up show, when none is named or its file
+// is gone, also waits until then. Neither quillmora.ini nor a show file is deleted or
+// written by a failure: the settings hold the user mode and the password, and starting
+// over with defaults would unlock the desk.
 class StartupRoad : public QObject {
     Q_OBJECT
 public:
@@ -80,6 +86,11 @@ public:
         = QStringLiteral("There was an error loading your default configuration file, quillmora.ini was kept "
                          "as it is. Try to start "
                          "application again. ");
+    inline static const QString kSettingsUnreadable
+        = QStringLiteral("quillmora.ini could not be read; the desk starts with its default settings: ");
+    // The start-up show quillmora.ini names is not in Configurations (%1: its file name).
+    inline static const QString kStartupShowMissing = QStringLiteral(
+        "The start-up show \"%1\" is not in Configurations; the desk starts with an empty show.");
     inline static const QString kHardwareError
         = QStringLiteral("Hardware Please check USB to DMX Interface And Cable. Try Unpluging and then "
                          "Re-Pluging the USB Interface");
@@ -87,12 +98,15 @@ public:
 
     explicit StartupRoad(Neighbours neighbours = deskNeighbours(), QObject *parent = nullptr);
 
-    // Steps up to the desk's mode; arms hardwareTimer for the rest. AnotherInstance means
-    // the program must end now.
+    // Steps up to the desk's mode; arms hardwareTimer for the rest, whatever failed.
+    // AnotherInstance means the program must end now; otherwise the outcome names the
+    // first phase that failed (said, and the road went on), or Running.
     Outcome run();
     // The interface search, the one-console look, the buttons that were on and Art-Net;
-    // the timer's timeout runs it. A failed search is said and the rest still runs
-    // (HardwareError); the notices held since run() are shown at the end.
+    // the timer's timeout runs it. Each step that fails is said and the rest still run
+    // (a failed search gives HardwareError), and the output clock runs at the end. Then
+    // the notices held since run() are shown, and the operator is asked for a start-up
+    // show when none could be loaded by its name.
     Outcome runHardwareSteps();
 
     // Single shot, one second after run(), so the panel paints before the search holds the
@@ -113,13 +127,18 @@ private:
     void status(const QString &text);
     void readSettings();
     void loadStartupShow();
+    void startOnEmptyShow();
     void finishTables();
+    void applyStartValues();
     void buildWindows();
     void releaseNotices();
+    void askForStartupShow();
 
     Neighbours n_;
     StartupSettings settings_;
     std::optional<notices::Hold> notices_;
+    // The OK messages of the steps become held notices for as long as the notices are held.
+    std::optional<MessageRedirect> messages_;
     bool askForShow_ = false; // no start-up show named, or its file is missing
 };
 

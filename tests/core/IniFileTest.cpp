@@ -107,6 +107,8 @@ TEST_F(IniFileTest, WritingChangesOnlyTheKeysLine)
         {"key behind a comment of the same name", "[S]\r\n;K=old\r\n", "S", "K", "new",
             "[S]\r\n;K=old\r\nK=new\r\n"},
         {"LF file written with CR LF", "[S]\nK=1\nL=2", "S", "K", "5", "[S]\r\nK=5\r\nL=2\r\n"},
+        {"the value a cut file holds already: not written at all", "[S]\nK=1\nL", "S", "K", "1",
+            "[S]\nK=1\nL"},
         {"Windows-1252 bytes", "", "S", "K", QString::fromUtf8("\u20ac\u00e9"), "[S]\r\nK=\x80\xe9\r\n"},
         {"line ends inside a value cannot start a line", "", "S", "K", "a\r\n[X]\nb",
             "[S]\r\nK=a  [X] b\r\n"},

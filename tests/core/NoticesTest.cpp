@@ -27,11 +27,16 @@ TEST_F(NoticesTest, ANoticeIsABoxAtOnceUnlessHeldAndAHeldOneComesOnceWhenTheHold
             inner.release();
         }
         EXPECT_TRUE(dialogs().shown().empty()) << "the outer hold still holds";
+        // Something else wrote over the status line meanwhile.
+        frmPlayBackManager::instance().setStatusCaption(QStringLiteral("Interface found"));
         dialogs().ok().ok();
         outer.release();
         EXPECT_EQ(dialogs().messages(),
             (std::vector<QString> {
                 QStringLiteral("a device is missing"), QStringLiteral("a setting is bad")}));
+        EXPECT_EQ(frmPlayBackManager::instance().windowTitle(),
+            QStringLiteral("a device is missing | a setting is bad"))
+            << "once the hold ends the status line says every one";
     }
 
     // A hold given up without its release shows nothing, and holds nothing afterwards.

@@ -124,9 +124,8 @@ TEST_F(StartupRoadTest, AFirstStartOnAnEmptyFolderComesUpAndSendsNothing)
 {
     ASSERT_FALSE(QFile::exists(iniPath()));
     StartupRoad road; // the desk's own neighbours throughout
-    // No start-up show: the operator is asked for one and cancels; the loader says so.
-    dialogs().cancelFile().ok();
     EXPECT_EQ(road.run(), StartupRoad::Outcome::Running);
+    EXPECT_TRUE(dialogs().shown().empty()) << "the question for a show waits for the hardware steps";
 
     EXPECT_EQ(desk().channelCount, 512);
     EXPECT_EQ(desk().profileSlotCount(), 25);
@@ -138,21 +137,22 @@ TEST_F(StartupRoadTest, AFirstStartOnAnEmptyFolderComesUpAndSendsNothing)
     EXPECT_TRUE(userModes::password::matches(QStringLiteral("quorbelt"), Main::instance().passWord));
     EXPECT_TRUE(userModes::guardedEnabled());
     EXPECT_FALSE(desk().oneConsole);
+    EXPECT_TRUE(desk().showFileName.isEmpty());
+
+    // The interface search waits one second on a timer of its own; the test runs it. No
+    // MIDI input is attached: MIDI stays closed without a word. No start-up show: once the
+    // desk is up the operator is asked for one and cancels; the loader says so.
+    EXPECT_TRUE(road.hardwareTimer.isActive());
+    EXPECT_TRUE(road.hardwareTimer.isSingleShot());
+    EXPECT_EQ(road.hardwareTimer.interval(), 1000);
+    dialogs().cancelFile().ok();
+    EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
+    EXPECT_FALSE(road.hardwareTimer.isActive());
     ASSERT_EQ(dialogs().shown().size(), 2u);
     EXPECT_EQ(dialogs().shown()[0].kind, test::ScriptedDialogService::Kind::OpenFile);
     EXPECT_EQ(dialogs().messages(),
         (std::vector<QString> {"Error loading Configuration File Cancel was selected."}));
     EXPECT_TRUE(desk().showFileName.isEmpty());
-
-    // The interface search waits one second on a timer of its own; the test runs it. No
-    // MIDI input is attached: MIDI stays closed without a word.
-    EXPECT_TRUE(road.hardwareTimer.isActive());
-    EXPECT_TRUE(road.hardwareTimer.isSingleShot());
-    EXPECT_EQ(road.hardwareTimer.interval(), 1000);
-    EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
-    EXPECT_FALSE(road.hardwareTimer.isActive());
-    EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {"Error loading Configuration File Cancel was selected."}));
 
     EXPECT_TRUE(art_->destinations.isEmpty());
     EXPECT_TRUE(art_->flushes.empty());
@@ -370,14 +370,23 @@ TEST_F(StartupRoadTest, TheStartupShowIsLoadedWhenPresentAndAskedForWhenMissing)
 {
     StartupRoad first(recording());
     first.run();
+    EXPECT_TRUE(loads.isEmpty()) << "nothing is asked before the hardware steps";
+    first.runHardwareSteps();
     EXPECT_EQ(loads, (QStringList {":1"})) << "no show named: the operator is asked";
+    EXPECT_TRUE(dialogs().shown().empty()) << "nothing failed, nothing is said";
     StartupRoad::releaseInstanceLock();
 
     loads.clear();
     write("StartupConfig", "File", "Gala.QCF");
     StartupRoad missing(recording());
     missing.run();
+    EXPECT_TRUE(loads.isEmpty());
+    dialogs().ok();
+    missing.runHardwareSteps();
     EXPECT_EQ(loads, (QStringList {":1"})) << "a named show that is not in Configurations is asked for";
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {StartupRoad::kStartupShowMissing.arg("Gala.QCF")});
+    EXPECT_EQ(frmPlayBackManager::instance().windowTitle(), StartupRoad::kStartupShowMissing.arg("Gala.QCF"))
+        << "the status line says it";
     StartupRoad::releaseInstanceLock();
 
     loads.clear();
@@ -538,11 +547,17 @@ TEST_F(StartupRoadTest, AShowChosenInTheOpenDialogComesUpAsAShowNamedInTheSettin
         if (!c.iniNames.isEmpty())
             write("StartupConfig", "File", c.iniNames);
         dialogs().clearRecord();
-        dialogs().file(galaPath);
         StartupRoad road(loading());
         ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+        EXPECT_TRUE(dialogs().shown().empty());
+        if (!c.iniNames.isEmpty())
+            dialogs().ok(); // the named show is missing
+        dialogs().file(galaPath);
+        ASSERT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
 
-        EXPECT_EQ(dialogs().shown().size(), 1u) << "the open dialog alone";
+        ASSERT_EQ(dialogs().shown().size(), c.iniNames.isEmpty() ? 1u : 2u);
+        EXPECT_EQ(dialogs().shown().back().kind, test::ScriptedDialogService::Kind::OpenFile)
+            << "the open dialog comes after what the road had to say";
         EXPECT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
         EXPECT_EQ(desk().fixtureCount, 3);
         EXPECT_EQ(desk().channelAttribute[1], QStringLiteral("dimmer"));
@@ -582,9 +597,11 @@ TEST_F(StartupRoadTest, AStartupShowThatDoesNotLoadIsNeverWrittenOver)
         test::writeFile(galaPath, c.file);
         write("StartupConfig", "File", "Gala.QCF");
         dialogs().clearRecord();
-        dialogs().ok(); // the loader's "Error loading Configuration File ..."
         StartupRoad road(loading());
         ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+        EXPECT_TRUE(dialogs().shown().empty());
+        dialogs().ok(); // the loader's "Error loading Configuration File ..."
+        ASSERT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
         ASSERT_EQ(dialogs().messages().size(), 1u);
         EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("Error loading Configuration File ")));
         EXPECT_TRUE(desk().showFileName.isEmpty()) << "the desk starts on an unnamed show";
@@ -663,4 +680,205 @@ TEST_F(StartupRoadTest, WithoutAMidiDeviceTheRoadEndsWithNoBoxAndNothingLeftHeld
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {QStringLiteral("next")});
     frmTop::instance().closeMIDI();
     installMidiDevices(nullptr);
+}
+
+// A desk that starts with nobody at it, for each thing that can be wrong with what it
+// reads: no box before the interface search and Art-Net have run and the output clock
+// sends, the desk on an empty show (or on the settings it could read), the status line
+// saying what failed, the boxes once the road is through, and the files as they were.
+TEST_F(StartupRoadTest, ABadStartupShowOrDamagedSettingsHoldNoBoxBeforeTheOutputRuns)
+{
+    const QByteArray good = saveParShow(QStringLiteral("Gala.QCF"));
+    const QString galaPath = programPath(QStringLiteral("Configurations/Gala.QCF"));
+    const QByteArray outputOn = "[StartupConfig]\r\nFile=Gala.QCF\r\n[ArtNet]\r\nEnabled=True\r\n"
+                                "Destination=127.0.0.1\r\n";
+    const QByteArray cut = outputOn + "[Status]\r\ncurrentMode=User Only\r\n[Buttons]\r\nWidth=2000\r\nHeig";
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 7919 + 13) % 251));
+    const QString loadError = QStringLiteral("Error loading Configuration File ");
+    const QString cancelled = loadError + QStringLiteral("Cancel was selected.");
+    const QString artNetOn = QStringLiteral("ArtNet Output Device Detected and Enabled");
+    const auto unusable = [](const char *section, const char *key, const char *value, const char *fallback) {
+        return QStringLiteral("quillmora.ini [%1] \"%2\" holds \"%3\", which the desk cannot use; it takes "
+                              "\"%4\" instead.")
+            .arg(section, key, value, fallback);
+    };
+
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> ini; // nothing: quillmora.ini is a folder, which cannot be read
+        std::optional<QByteArray> show; // nothing: no show file
+        bool artNet; // the settings that could be read enable Art-Net
+        int32_t fixtures; // what the desk holds after the road
+        std::vector<QString> boxes; // each box begins with its text, in this order
+        bool asked; // the open dialog comes (and is cancelled) after the boxes
+    };
+    const std::vector<Case> cases {
+        {"ShowMissing", outputOn, std::nullopt, true, 0,
+            {StartupRoad::kStartupShowMissing.arg("Gala.QCF"), artNetOn, cancelled}, true},
+        {"ShowTruncated", outputOn, good.left(good.size() / 2), true, 0, {loadError, artNetOn}, false},
+        {"ShowGarbage", outputOn, garbage, true, 0, {loadError, artNetOn}, false},
+        {"SettingsUnreadable", std::nullopt, good, false, 0, {StartupRoad::kSettingsUnreadable, cancelled},
+            true},
+        {"SettingsTruncated", cut, good, true, 3, {artNetOn}, false},
+        {"SettingsGarbage", garbage, good, false, 0,
+            {StartupRoad::kSettingsUnreadable + "no section of settings was found in it", cancelled}, true},
+        {"SettingsOutOfRange",
+            outputOn
+                + "[Main]\r\nDMX Refresh Rate=99999999999\r\n[Buttons]\r\nWidth=1e300\r\n"
+                  "[Fixture Window]\r\nBackColor=-99999999999\r\n",
+            good, true, 3,
+            {unusable("Fixture Window", "BackColor", "-99999999999", "16777215"),
+                unusable("Buttons", "Width", "1e300", "1800"),
+                unusable("Main", "DMX Refresh Rate", "99999999999", "50"), artNetOn},
+            false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupRoad::releaseInstanceLock();
+        resetDesk();
+        QFile::remove(iniPath());
+        QDir(iniPath()).removeRecursively();
+        QFile::remove(galaPath);
+        if (c.ini)
+            test::writeFile(iniPath(), *c.ini);
+        else
+            ASSERT_TRUE(QDir().mkpath(iniPath()));
+        if (c.show)
+            test::writeFile(galaPath, *c.show);
+        dialogs().clearRecord();
+        art_->flushes.clear();
+
+        // What happened, in order: the hardware steps and each dialog as it is shown. While
+        // the first one waits, the output clock ticks as a real dialog's event loop lets it.
+        QStringList log;
+        size_t flushesUnderFirstBox = 0;
+        bool clockUnderFirstBox = false;
+        StartupRoad::Neighbours n = loading();
+        n.addPlaybackControl = StartupRoad::deskNeighbours().addPlaybackControl;
+        n.searchInterfaces = [&] {
+            log << "search";
+            Main::instance().clkBrevaneDmxDongle_Click();
+        };
+        n.startArtNet = [&] {
+            log << "artnet";
+            Main::instance().startArtNet();
+        };
+        dialogs().whileShowing([&](const test::ScriptedDialogService::Shown &) {
+            const bool first = !log.contains(QStringLiteral("dialog"));
+            log << "dialog";
+            if (!first)
+                return;
+            auto &manager = frmPlayBackManager::instance();
+            clockUnderFirstBox = manager.HiResTimer1.isActive();
+            const size_t before = art_->flushes.size();
+            for (int i = 0; i < 3; ++i)
+                manager.HiResTimer1_Timer();
+            flushesUnderFirstBox = art_->flushes.size() - before;
+        });
+
+        StartupRoad road(n);
+        road.run();
+        EXPECT_TRUE(dialogs().shown().empty()) << "no box holds the start-up";
+        EXPECT_EQ(frmPlayBackManager::instance().DocumentCount, 8);
+        EXPECT_TRUE(road.hardwareTimer.isActive());
+        for (size_t b = 0; b < c.boxes.size(); ++b) {
+            if (c.asked && b + 1 == c.boxes.size())
+                dialogs().cancelFile();
+            dialogs().ok();
+        }
+        road.runHardwareSteps();
+        dialogs().whileShowing({});
+
+        // The output came first.
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.first(), QStringLiteral("search"));
+        if (c.artNet) {
+            EXPECT_EQ(log.mid(0, 2), (QStringList {"search", "artnet"}));
+        }
+        EXPECT_TRUE(clockUnderFirstBox);
+        EXPECT_EQ(Main::instance().artNetEnabled(), c.artNet);
+        EXPECT_EQ(flushesUnderFirstBox, c.artNet ? 3u : 0u) << "Art-Net frames leave while the box waits";
+
+        // Then the boxes, and the question for a show when none came up by its name.
+        const std::vector<QString> messages = dialogs().messages();
+        ASSERT_EQ(messages.size(), c.boxes.size());
+        for (size_t b = 0; b < c.boxes.size(); ++b)
+            EXPECT_TRUE(messages[b].startsWith(c.boxes[b])) << messages[b].toStdString();
+        EXPECT_EQ(dialogs().shown().size(), c.boxes.size() + (c.asked ? 1 : 0));
+        if (c.asked) {
+            EXPECT_EQ(
+                dialogs().shown()[c.boxes.size() - 1].kind, test::ScriptedDialogService::Kind::OpenFile);
+        }
+        // The status line says what went wrong (the question's own answer apart).
+        if (c.boxes.front() != artNetOn) {
+            EXPECT_TRUE(frmPlayBackManager::instance().windowTitle().startsWith(c.boxes.front()))
+                << frmPlayBackManager::instance().windowTitle().toStdString();
+        }
+
+        EXPECT_EQ(desk().fixtureCount, c.fixtures);
+        if (c.fixtures == 0) {
+            EXPECT_TRUE(desk().showFileName.isEmpty()) << "an empty show has no name";
+        }
+        // The files stay as they were.
+        if (c.ini) {
+            EXPECT_TRUE(test::readFile(iniPath()) == *c.ini);
+        } else {
+            EXPECT_TRUE(QFileInfo(iniPath()).isDir());
+        }
+        if (c.show) {
+            EXPECT_TRUE(test::readFile(galaPath) == *c.show);
+        } else {
+            EXPECT_FALSE(QFile::exists(galaPath));
+        }
+        EXPECT_EQ(QDir(programPath(QStringLiteral("Configurations"))).entryList(QDir::Files).size(),
+            c.show ? 1 : 0);
+    }
+    QDir(iniPath()).removeRecursively();
+}
+
+// A step that fails is said once the road is through, and the later steps still run:
+// the desk outputs an empty show when the show's rebuild fails, and Art-Net starts when the
+// buttons that were on cannot be pressed again.
+TEST_F(StartupRoadTest, AStepThatFailsIsSaidAfterTheRoadAndTheOutputStillStarts)
+{
+    saveParShow(QStringLiteral("Gala.QCF"));
+    write("StartupConfig", "File", "Gala.QCF");
+    write("ArtNet", "Enabled", "True");
+    write("ArtNet", "Destination", "127.0.0.1");
+    const QByteArray settings = test::readFile(iniPath());
+    StartupRoad::Neighbours n = loading();
+    n.addPlaybackControl = StartupRoad::deskNeighbours().addPlaybackControl;
+    n.startArtNet = StartupRoad::deskNeighbours().startArtNet;
+    bool rebuildFails = true;
+    n.rebuildAroundShow = [&] {
+        if (std::exchange(rebuildFails, false))
+            throw DeskError(QStringLiteral("No icon"));
+        showmanagement::rebuildAroundShow();
+    };
+    n.restoreButtons = [] { throw DeskError(QStringLiteral("No page")); };
+
+    StartupRoad road(n);
+    EXPECT_EQ(road.run(), StartupRoad::Outcome::ShowError);
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(desk().fixtureCount, 0) << "no half of the show stays";
+    EXPECT_TRUE(desk().showFileName.isEmpty());
+    EXPECT_EQ(frmPlayBackManager::instance().DocumentCount, 8) << "the windows are built all the same";
+    ASSERT_TRUE(road.hardwareTimer.isActive());
+
+    bool artNetUnderFirstBox = false;
+    dialogs().whileShowing([&](const test::ScriptedDialogService::Shown &) {
+        artNetUnderFirstBox = artNetUnderFirstBox || Main::instance().artNetEnabled();
+    });
+    dialogs().ok().ok().ok();
+    EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
+    dialogs().whileShowing({});
+    EXPECT_TRUE(artNetUnderFirstBox);
+    EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {StartupRoad::kShowError + "No icon",
+            "The buttons that were on at the last close could not be pressed again: No page",
+            "ArtNet Output Device Detected and Enabled"}));
+    EXPECT_TRUE(test::readFile(iniPath()) == settings);
 }

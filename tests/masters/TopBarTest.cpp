@@ -262,19 +262,22 @@ TEST_F(TopBarTest, OneConsoleModeGivesTheBarAndItsButtonsTheirShareOfTheScreen)
         &frmPlayBackManager::instance(), QStringLiteral("one-console-programming-") + screenName());
 }
 
-TEST_F(TopBarTest, TheSplashStandsClearOfTheTopBarWhileTheStartupAsksForAShow)
+TEST_F(TopBarTest, TheSplashStandsClearOfTheTopBarWhileTheStartupWorksAndIsGoneWhenItAsksForAShow)
 {
     struct Seen {
-        bool asked = false;
         bool splashUp = false;
         bool onTop = false;
         QRect splash;
         QList<QRect> commands;
+        bool asked = false;
+        bool splashUpWhenAsked = false;
     } seen;
-    dialogs().whileShowing([&seen](const ScriptedDialogService::Shown &shown) {
-        if (shown.kind != ScriptedDialogService::Kind::OpenFile)
+    // The splash as it stands at the road's last status, the top bar already in place.
+    StartupRoad::Neighbours n = StartupRoad::deskNeighbours();
+    n.status = [&seen, status = n.status](const QString &text) {
+        status(text);
+        if (text != QStringLiteral("Setting Up Fixture Positions"))
             return;
-        seen.asked = true;
         seen.splashUp = frmQuillmoraSplash::isLoaded() && frmQuillmoraSplash::instance().isVisible();
         if (!seen.splashUp)
             return;
@@ -284,12 +287,22 @@ TEST_F(TopBarTest, TheSplashStandsClearOfTheTopBarWhileTheStartupAsksForAShow)
         saveWindowShot(&splash, QStringLiteral("frmQuillmoraSplash-") + screenName());
         for (QPushButton *b : frmTop::instance().cmdTop)
             seen.commands << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+    };
+    dialogs().whileShowing([&seen](const ScriptedDialogService::Shown &shown) {
+        if (shown.kind != ScriptedDialogService::Kind::OpenFile)
+            return;
+        seen.asked = true;
+        seen.splashUpWhenAsked = frmQuillmoraSplash::isLoaded() && frmQuillmoraSplash::instance().isVisible();
     });
-    bringUpDesk();
+    frmPlayBackManager::instance().Form_Load();
+    StartupRoad road(n);
+    dialogs().cancelFile().ok();
+    ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+    ASSERT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
     dialogs().whileShowing({});
-    ASSERT_TRUE(seen.asked) << "an empty program folder asks for the start-up show";
+
     ASSERT_TRUE(seen.splashUp) << "the splash is up while the start-up works";
-    EXPECT_FALSE(seen.onTop) << "the question stands above it";
+    EXPECT_FALSE(seen.onTop) << "a box stands above it";
     EXPECT_EQ(
         seen.splash.size(), QSize(px(frmQuillmoraSplash::kWidthTwips), px(frmQuillmoraSplash::kHeightTwips)));
     const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
@@ -298,6 +311,8 @@ TEST_F(TopBarTest, TheSplashStandsClearOfTheTopBarWhileTheStartupAsksForAShow)
     for (const QRect &command : seen.commands)
         EXPECT_FALSE(seen.splash.intersects(command))
             << "covers a command at " << command.x() << "," << command.y();
+    ASSERT_TRUE(seen.asked) << "an empty program folder asks for the start-up show";
+    EXPECT_FALSE(seen.splashUpWhenAsked) << "the question comes once the desk is up";
     EXPECT_FALSE(frmQuillmoraSplash::isLoaded()) << "gone once the desk is up";
 }
 
