@@ -21,6 +21,12 @@ int ini(const uint8_t *data, size_t size);
 int dmx_timing(const uint8_t *data, size_t size);
 int dongle(const uint8_t *data, size_t size);
 int web_request(const uint8_t *data, size_t size);
+int sequence_list(const uint8_t *data, size_t size);
+int preset(const uint8_t *data, size_t size);
+int rgb_profile(const uint8_t *data, size_t size);
+int shape(const uint8_t *data, size_t size);
+int page_settings(const uint8_t *data, size_t size);
+int midi_time_code(const uint8_t *data, size_t size);
 
 struct NamedEntry {
     const char *name; // also the folder of its seeds and findings under tests/fuzz-corpus
@@ -38,6 +44,12 @@ inline constexpr NamedEntry kEntries[] = {
     {"dmx_timing", dmx_timing},
     {"dongle", dongle},
     {"web_request", web_request},
+    {"sequence_list", sequence_list},
+    {"preset", preset},
+    {"rgb_profile", rgb_profile},
+    {"shape", shape},
+    {"page_settings", page_settings},
+    {"midi_time_code", midi_time_code},
 };
 
 } // namespace quill::fuzz

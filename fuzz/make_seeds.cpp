@@ -12,9 +12,14 @@
 #include "core/ShowFile.h"
 #include "core/WorkspaceFile.h"
 #include "cuelist/SequenceFile.h"
+#include "desk/PageSettings.h"
+#include "desk/SequenceListFile.h"
+#include "effects/ShapeFile.h"
 #include "fixtures/ClsFixture.h"
 #include "fixtures/FixtureProfileFile.h"
 #include "palettes/PresetEventFile.h"
+#include "palettes/PresetFile.h"
+#include "programming/RgbProfileFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -238,6 +243,123 @@ void webSeeds()
         "GET /%2e%2e/secret.txt HTTP/1.1\r\n\r\nGET /Pages\\..\\..\\secret.txt HTTP/1.1\r\n\r\n");
 }
 
+void sequenceListSeeds()
+{
+    // A multi button: a member on a page and a hidden one.
+    seqlist::SequenceListRecord onPage;
+    onPage.name = QStringLiteral("Intro wash");
+    onPage.page = QStringLiteral("Page 1");
+    onPage.releaseActive = true;
+    seqlist::SequenceListRecord hidden;
+    hidden.name = QStringLiteral("Multi 1 member 2");
+    hidden.mySequenceType = seqlist::kHiddenMember;
+    seed("sequence_list", seqlist::encodeSequenceList({onPage, hidden}));
+    // An auto-pilot button: a step of two minutes and one of 16 beats.
+    seqlist::SequenceListRecord timed = onPage;
+    timed.timeBool = true;
+    timed.theTime = 2;
+    seqlist::SequenceListRecord beats;
+    beats.name = QStringLiteral("Chase");
+    beats.page = QStringLiteral("Page 2");
+    beats.beatBool = true;
+    beats.theBeat = 16;
+    seed("sequence_list", seqlist::encodeSequenceList({timed, beats, onPage}));
+}
+
+void presetSeeds()
+{
+    presetfile::PresetFile red;
+    for (int f = 1; f <= 2; ++f) {
+        presetfile::PresetFixtureRecord r;
+        r.fixtureName = QStringLiteral("Par %1").arg(f);
+        r.fixtureNumber = f;
+        r.value = 255;
+        r.dmxChannel = 4 * f - 2;
+        r.propertyName = QStringLiteral("Red");
+        r.channelName = QStringLiteral("red");
+        red.records.push_back(r);
+    }
+    red.trailer.presetName = QStringLiteral("Red");
+    red.trailer.fixtureList = QStringLiteral(" 1, 2,");
+    red.trailer.presetVisual = QStringLiteral("255");
+    seed("preset", presetfile::encode(red));
+    // A generated Shutter preset keeps its trailer without records.
+    presetfile::PresetFile open;
+    open.trailer.presetName = QStringLiteral("Open");
+    open.trailerWithoutRecords = true;
+    seed("preset", presetfile::encode(open));
+}
+
+void rgbProfileSeeds()
+{
+    rgbprofile::RgbProfile primaries;
+    primaries.colours = {255, 0xFF00, 0xFF0000};
+    primaries.stepCount = 6;
+    primaries.phaseOffset = 2;
+    primaries.fixtureOffset = 1;
+    seed("rgb_profile", rgbprofile::encodeRgbProfile(primaries));
+    rgbprofile::RgbProfile amber;
+    amber.colours = {33023};
+    amber.stepCount = 2;
+    seed("rgb_profile", rgbprofile::encodeRgbProfile(amber));
+}
+
+void shapeSeeds()
+{
+    shapefile::ShapeFile circle;
+    circle.steps = {{127, 117}, {137, 127}, {127, 137}, {117, 127}};
+    circle.shapeStepOffset = 2;
+    circle.shapeShiftLast = 3;
+    shapefile::ShapeFile empty;
+    for (const shapefile::ShapeFile *shape : {&circle, &empty}) {
+        const std::optional<QByteArray> bytes = shapefile::encode(*shape);
+        if (!bytes) {
+            std::fprintf(stderr, "shape: not written\n");
+            std::exit(1);
+        }
+        seed("shape", *bytes);
+    }
+}
+
+void pageSettingsSeeds()
+{
+    // Written by the desk's own operations: two buttons placed and grouped, one bump
+    // button, a group with its colour, name and level, and the page's mode.
+    const QString path = fuzz::scratchFile(PageSettings::fileName(), {});
+    PageSettings page(path);
+    page.writeButtonPosition(QStringLiteral("Intro wash"), 1155, 2310, 1);
+    page.writeButtonPosition(QStringLiteral("Sequence  2"), 1155, 3600, 1);
+    page.setBump(QStringLiteral("Sequence  2"), true);
+    page.writeButtonPosition(QStringLiteral("Strobe"), 4200, 600, 0);
+    page.writeGroupPlace(1, 900, 2000, 3300, 1650);
+    page.writeGroupColor(1, 0x00C000);
+    page.writeGroupName(1, QStringLiteral("Front"));
+    page.setGroupSubMaster(1, 80);
+    page.setButtonMode(QStringLiteral("Stack"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "page settings: not written\n");
+        std::exit(1);
+    }
+    seed("page_settings", f.readAll());
+    seed("page_settings",
+        "[ 3]\r\ntop= 100\r\nleft= 200\r\nwidth= 3300\r\nheight= 1650\r\nx= 150\r\ny= 250\r\n"
+        "[ReleaseorStack]\r\nvalue=Release\r\n[1]\r\ntop=-30\r\nleft= 0\r\nwidth= 40\r\nheight= 0\r\n");
+}
+
+void midiTimeCodeSeeds()
+{
+    // 01:02:03.04 at 25 frames, one cycle and the next frame's, as a source sends them.
+    const QByteArray cycle = QByteArray::fromHex("f104f110f123f130f142f150f161f172");
+    const QByteArray next = QByteArray::fromHex("f106f110f123f130f142f150f161f172");
+    seed("midi_time_code", cycle + next);
+    // The same with timing clock between a message's bytes, a note in running status, a
+    // system exclusive message and a source that stops and starts again backwards.
+    seed("midi_time_code",
+        QByteArray::fromHex("f8f104f1f810903c7f3e40f07f7f010101020304f7f123f130")
+            + QByteArray::fromHex("f172f161f150f142f130f123f110f104") + cycle);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -259,6 +381,12 @@ int main(int argc, char **argv)
     replySeeds();
     dongleSeeds();
     webSeeds();
+    sequenceListSeeds();
+    presetSeeds();
+    rgbProfileSeeds();
+    shapeSeeds();
+    pageSettingsSeeds();
+    midiTimeCodeSeeds();
     std::printf("%d seeds written under %s\n", written, qPrintable(corpus));
     return 0;
 }

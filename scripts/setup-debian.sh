@@ -15,6 +15,9 @@ QUILL_PACKAGES=(
 # What only the tests need: a browser for the web remote's own page, and the tools that
 # give that test a network namespace of its own.
 QUILL_TEST_PACKAGES=(chromium iproute2 util-linux)
+# What only the fuzz preset needs (tools/run-fuzz): clang with libFuzzer and the sanitizers'
+# runtime.
+QUILL_FUZZ_PACKAGES=(clang)
 
 quill_missing_packages() {
     local missing=()

@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace quill::safefile {
 
-bool readAll(const QString &path, QByteArray &bytes, QString *error)
+namespace {
+
+// maxBytes below 0 reads the whole file.
+bool readUpTo(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error)
 {
     QFile f(paths::resolve(path));
     if (!f.open(QIODevice::ReadOnly)) {
@@ -17,13 +21,25 @@ bool readAll(const QString &path, QByteArray &bytes, QString *error)
             *error = f.errorString();
         return false;
     }
-    bytes = f.readAll();
+    bytes = maxBytes < 0 ? f.readAll() : f.read(maxBytes);
     if (f.error() != QFileDevice::NoError) {
         if (error)
             *error = f.errorString();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool readAll(const QString &path, QByteArray &bytes, QString *error)
+{
+    return readUpTo(path, -1, bytes, error);
+}
+
+bool readPrefix(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error)
+{
+    return readUpTo(path, std::max<qint64>(maxBytes, 0), bytes, error);
 }
 
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)

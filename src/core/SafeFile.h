@@ -10,6 +10,9 @@ namespace quill::safefile {
 
 // False with a description in error when the file cannot be read.
 bool readAll(const QString &path, QByteArray &bytes, QString *error = nullptr);
+// The same for at most the first maxBytes bytes: for a format whose reader ignores what lies
+// behind its records, so that an oversized file is not loaded whole.
+bool readPrefix(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error = nullptr);
 // False with a description in error when the file cannot be written; the old file, if
 // any, is then untouched.
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);

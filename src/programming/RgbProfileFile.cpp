@@ -2,10 +2,13 @@
 
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
+#include "cuelist/SequenceFile.h"
 
 #include <algorithm>
 
 namespace quill::rgbprofile {
+
+static_assert(kMaxSteps == seqfile::kMaxSteps, "a chase holds no more steps than a playback keeps");
 
 QByteArray encodeRgbProfile(const RgbProfile &profile)
 {
@@ -47,17 +50,47 @@ RgbProfile decodeRgbProfile(const QByteArray &bytes)
     return profile;
 }
 
+bool checkRgbProfile(const RgbProfile &profile, QString *error)
+{
+    const auto refuse = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (profile.colours.size() > size_t(kMaxColours))
+        return refuse(QStringLiteral("The RGB profile holds more than the %1 colours a chase can take")
+                          .arg(kMaxColours));
+    const auto outside = [&](const char *what, int32_t value, int32_t most) {
+        return refuse(QStringLiteral("The RGB profile's %1 is %2, outside 0 to %3")
+                          .arg(QLatin1String(what))
+                          .arg(value)
+                          .arg(most));
+    };
+    if (profile.stepCount < 0 || profile.stepCount > kMaxSteps)
+        return outside("number of steps", profile.stepCount, kMaxSteps);
+    if (profile.phaseOffset < 0 || profile.phaseOffset > kMaxOffset)
+        return outside("phase offset", profile.phaseOffset, kMaxOffset);
+    if (profile.fixtureOffset < 0 || profile.fixtureOffset > kMaxOffset)
+        return outside("fixture offset", profile.fixtureOffset, kMaxOffset);
+    return true;
+}
+
 std::optional<RgbProfile> readRgbProfileFile(const QString &path, QString *error)
 {
+    // One record past the most a profile may have: enough to tell that a list is too long.
     QByteArray bytes;
-    if (!safefile::readAll(path, bytes, error))
+    if (!safefile::readPrefix(path, qint64(kMaxColours + 1) * kRecordSize, bytes, error))
         return std::nullopt;
-    return decodeRgbProfile(bytes);
+    RgbProfile profile = decodeRgbProfile(bytes);
+    if (!checkRgbProfile(profile, error))
+        return std::nullopt;
+    return profile;
 }
 
 bool writeRgbProfileFile(const QString &path, const RgbProfile &profile, QString *error)
 {
-    return safefile::writeAtomically(path, encodeRgbProfile(profile), error);
+    return checkRgbProfile(profile, error)
+        && safefile::writeAtomically(path, encodeRgbProfile(profile), error);
 }
 
 } // namespace quill::rgbprofile

@@ -589,14 +589,15 @@ bool frmRGBEditor::openRGBShortcut(const QString &path)
                 return false;
             file = *chosen;
         }
-        // Read whole before anything changes: a file that cannot be read leaves the editor
-        // as it was. A path that names no file gives an empty list.
+        // Read before anything changes: a file that cannot be read, or that says more
+        // than the faders can hold (a damaged or foreign profile), leaves the editor as it
+        // was and runs no chase. A path that names no file gives an empty list.
         rgbprofile::RgbProfile profile;
         if (QFileInfo(file).isFile()) {
             QString error;
             const std::optional<rgbprofile::RgbProfile> read = rgbprofile::readRgbProfileFile(file, &error);
             if (!read)
-                throw DeskError(error);
+                throw DeskError(QFileInfo(file).fileName() + QStringLiteral(": ") + error);
             profile = *read;
         }
         clearColorList();

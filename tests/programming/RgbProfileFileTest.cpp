@@ -1,13 +1,16 @@
 // The RGB profile file (.QCP) byte by byte: the records a save writes, what the reader
-// takes from a file, and the faults of the old reader and writer it must not have (a record
-// count that outgrows the file, an empty save that kept the old profile).
+// takes from a file, the bounds of what it lets through to the editor, and the faults of
+// the old reader and writer it must not have (a record count that outgrows the file, an
+// empty save that kept the old profile, a step count or list no playback can hold).
 #include "programming/RgbProfileFile.h"
 #include "core/RecordCodec.h"
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace quill::test {
 namespace {
@@ -74,6 +77,96 @@ TEST_F(RgbProfileFileTest, TheReaderTakesTheFirstRecordsCountAndNoMoreThanTheFil
         const RgbProfile p = rgbprofile::decodeRgbProfile(c.bytes);
         EXPECT_EQ(p.colours, c.colours);
         EXPECT_EQ(p.stepCount, c.steps);
+    }
+}
+
+// n records of the same settings, the colours 1..n.
+QByteArray records(int32_t n, int32_t steps, int32_t phase, int32_t fixtureOffset)
+{
+    QByteArray out;
+    out.reserve(qsizetype(n) * rgbprofile::kRecordSize);
+    for (int32_t i = 1; i <= n; ++i)
+        out += record(i, steps, phase, fixtureOffset, n);
+    return out;
+}
+
+TEST_F(RgbProfileFileTest, AProfileBeyondWhatTheEditorCanHoldIsRefusedWhole)
+{
+    constexpr int32_t huge = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        const char *refusal; // nullptr: read
+        size_t colours;
+    };
+    const Case cases[] = {
+        {"no colour at all", record(10, 4, 0, 0, 0), nullptr, 0},
+        {"a step count of 0, as an emptied editor holds", records(2, 0, 0, 0), nullptr, 2},
+        {"the most steps a playback keeps", records(2, 32767, 0, 0), nullptr, 2},
+        {"one step more", records(2, 32768, 0, 0),
+            "The RGB profile's number of steps is 32768, outside 0 to 32767", 0},
+        {"a huge step count", records(1, huge, 0, 0),
+            "The RGB profile's number of steps is 2147483647, outside 0 to 32767", 0},
+        {"a negative step count", records(1, -12, 0, 0),
+            "The RGB profile's number of steps is -12, outside 0 to 32767", 0},
+        {"the largest offsets", records(3, 6, 32767, 32767), nullptr, 3},
+        {"a negative phase offset", records(3, 6, -1, 0),
+            "The RGB profile's phase offset is -1, outside 0 to 32767", 0},
+        {"a negative fixture offset", records(3, 6, 0, -2),
+            "The RGB profile's fixture offset is -2, outside 0 to 32767", 0},
+        {"a huge phase offset", records(3, 6, huge, 0),
+            "The RGB profile's phase offset is 2147483647, outside 0 to 32767", 0},
+        {"a fixture offset past 16 bits", records(3, 6, 0, 32768),
+            "The RGB profile's fixture offset is 32768, outside 0 to 32767", 0},
+        {"the longest list: twice it is the most steps", records(16383, 6, 0, 0), nullptr, 16383},
+        {"one colour more", records(16384, 6, 0, 0),
+            "The RGB profile holds more than the 16383 colours a chase can take", 0},
+        {"a list far past it, with a count to match", records(40000, 6, 0, 0),
+            "The RGB profile holds more than the 16383 colours a chase can take", 0},
+        // Cut in the second record's step count: the rest reads as 0, within bounds.
+        {"a truncated file", records(3, 6, 2, 1).left(32 + 18), nullptr, 2},
+        // The settings are the last record's: a damaged one decides.
+        {"a truncated file whose last record is damaged",
+            record(1, 6, 0, 0, 2) + record(2, -1, 0, 0, 2).left(20),
+            "The RGB profile's number of steps is -1, outside 0 to 32767", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = programPath(QStringLiteral("RGB/Case.QCP"));
+        writeFile(path, c.bytes);
+        QString error;
+        const std::optional<RgbProfile> read = rgbprofile::readRgbProfileFile(path, &error);
+        if (c.refusal) {
+            EXPECT_FALSE(read.has_value());
+            EXPECT_EQ(error, QLatin1String(c.refusal));
+            EXPECT_FALSE(rgbprofile::checkRgbProfile(rgbprofile::decodeRgbProfile(c.bytes)));
+        } else {
+            ASSERT_TRUE(read.has_value()) << error.toStdString();
+            EXPECT_EQ(read->colours.size(), c.colours);
+            EXPECT_TRUE(rgbprofile::checkRgbProfile(*read));
+        }
+    }
+}
+
+TEST_F(RgbProfileFileTest, TheDeskWritesNoProfileItWouldNotRead)
+{
+    const QString path = programPath(QStringLiteral("RGB/Kept.QCP"));
+    RgbProfile p;
+    p.colours = {1, 2};
+    p.stepCount = 4;
+    ASSERT_TRUE(rgbprofile::writeRgbProfileFile(path, p));
+    const QByteArray kept = readFile(path);
+    for (const auto &change : std::vector<std::function<void(RgbProfile &)>> {
+             [](RgbProfile &q) { q.stepCount = 40000; },
+             [](RgbProfile &q) { q.phaseOffset = -1; },
+             [](RgbProfile &q) { q.colours.assign(16384, 255); },
+         }) {
+        RgbProfile bad = p;
+        change(bad);
+        QString error;
+        EXPECT_FALSE(rgbprofile::writeRgbProfileFile(path, bad, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The RGB profile"))) << error.toStdString();
+        EXPECT_EQ(readFile(path), kept) << "the old profile stays";
     }
 }
 
