@@ -44,9 +44,13 @@ void dispatchMidiNote();
 // Arms the group submasters' GO for the message just decoded: 10 ms later
 // frmPageSubmasters.recieveMidiGO gets that message. Each message keeps its own copy, so a
 // press and a release within 10 ms give one GO for the press and nothing for the release.
+// One timer serves every armed GO, set for the oldest; at most kMaxPendingGo wait, and one
+// more makes the oldest go at once, so a flood of messages costs neither a timer each nor
+// memory without end.
 void armGoTimer();
-// The timer's call: the oldest armed message goes to the group submasters' GO. Tests call it
-// by hand in place of waiting.
+constexpr int kMaxPendingGo = 4096;
+// The oldest armed message goes to the group submasters' GO. Tests call it by hand in place
+// of waiting.
 void midiGoTimerProc();
 int pendingGoCount();
 

@@ -1,8 +1,9 @@
 // The MIDI engine as the desk runs it: raw bytes from a driver's thread through the fake
 // input and the real hand-off, decoded by the top bar and passed along the chain, with what
 // each does to the faders, the wing's LEDs and its echo; the 10 ms GO with its own copy of
-// each message; a burst of a thousand messages; time code on the top bar's label; problems on
-// the status line and never in a box; and a computer without any MIDI system.
+// each message, on one timer; a burst of a thousand messages; time code on the top bar's
+// label; problems on the status line and never in a box; and a computer without any MIDI
+// system.
 #include "masters/MIDIEngine.h"
 #include "core/DeskState.h"
 #include "desk/frmPageSubmasters.h"
@@ -18,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -211,6 +213,22 @@ TEST_F(MidiEngineTest, AThousandMessagesFromTheDriverArriveWholeAndInOrder)
     // The last one the top bar decoded is the last one sent.
     EXPECT_EQ(frmTop::instance().note, "7");
     EXPECT_EQ(frmTop::instance().velocity, "103");
+}
+
+TEST_F(MidiEngineTest, TheArmedGosGoOnTheirTimerInTheOrderTheyCame)
+{
+    frmPageSubmasters &subs = frmPageSubmasters::instance();
+    subs.loadNewSubmaster(1, 0x0000FF, QStringLiteral("Front"));
+    subs.loadNewSubmaster(2, 0x00FF00, QStringLiteral("Back"));
+    subs.showAllSubmasters();
+    subs.midiAssignTarget.clear();
+    // Strip 1's GO key, then strip 2's: the later GO is the one that stays.
+    send({{0x90, 49, 127}, {0x90, 54, 127}, {0x90, 54, 0}});
+    ASSERT_EQ(MIDIEngine::pendingGoCount(), 3);
+    EXPECT_EQ(subs.midiAssignTarget, QString()) << "nothing before the 10 ms";
+    EXPECT_TRUE(QTest::qWaitFor([] { return MIDIEngine::pendingGoCount() == 0; }, 5000));
+    EXPECT_EQ(subs.midiAssignTarget, QStringLiteral("GO,2"));
+    EXPECT_TRUE(dialogs().messages().empty());
 }
 
 TEST_F(MidiEngineTest, TimeCodeShowsOnTheTopBarsLabelAndReachesNoReceiver)
