@@ -73,6 +73,7 @@ struct EngineState {
     bool problemShown = false;
     int64_t problemShownAt = 0; // Clock::elapsedMs
     int problemsHeld = 0;
+    int64_t dropsHeld = 0;
 };
 
 EngineState &state()
@@ -86,6 +87,7 @@ void deliverDueGos();
 // The engine's timers, made on first use on the GUI thread. Never destroyed: at the
 // program's exit they would go after the application object whose event loop runs them.
 QTimer *goTimer_ = nullptr;
+QTimer *heldDropsTimer_ = nullptr;
 
 QTimer &singleShotTimer(QTimer *&timer, void (*call)())
 {
@@ -101,6 +103,11 @@ QTimer &singleShotTimer(QTimer *&timer, void (*call)())
 QTimer &goTimer()
 {
     return singleShotTimer(goTimer_, &deliverDueGos);
+}
+
+QTimer &heldDropsTimer()
+{
+    return singleShotTimer(heldDropsTimer_, &MIDIEngine::reportHeldDrops);
 }
 
 constexpr int kGoDelayMs = 10;
@@ -336,14 +343,41 @@ void MIDIEngine::reportProblem(const QString &text)
     miscGlobalFunctions::showStatusText(line);
 }
 
+void MIDIEngine::reportDroppedMessages(int64_t count)
+{
+    if (count <= 0)
+        return;
+    state().dropsHeld += count;
+    reportHeldDrops();
+}
+
+void MIDIEngine::reportHeldDrops()
+{
+    EngineState &s = state();
+    if (s.dropsHeld == 0)
+        return;
+    const int64_t since = clock().elapsedMs() - s.problemShownAt;
+    if (s.problemShown && since < kProblemGapMs) {
+        // Added up until the second is over, then told in one line.
+        if (!heldDropsTimer().isActive())
+            heldDropsTimer().start(int(kProblemGapMs - since));
+        return;
+    }
+    const int64_t n = std::exchange(s.dropsHeld, 0);
+    reportProblem(n == 1 ? QStringLiteral("MIDI input overflow: 1 message dropped")
+                         : QStringLiteral("MIDI input overflow: %1 messages dropped").arg(n));
+}
+
 void MIDIEngine::forgetPending()
 {
     EngineState &s = state();
     s.pendingGo.clear();
     s.problemShown = false;
     s.problemsHeld = 0;
-    if (goTimer_)
-        goTimer_->stop();
+    s.dropsHeld = 0;
+    for (QTimer *timer : {goTimer_, heldDropsTimer_})
+        if (timer)
+            timer->stop();
 }
 
 } // namespace quill
