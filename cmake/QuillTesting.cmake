@@ -12,8 +12,10 @@
 #         several screens.
 #   EXECUTOR <script>: runs the executable through the script (listing its cases too),
 #         e.g. tests/support/private-network.sh for a test that starts a browser.
+#   SERIAL: CTest runs its cases alone, none of the suite beside them, for a test that
+#         looks at a timer's intervals under a load of its own making.
 function(quill_add_test name)
-    cmake_parse_arguments(QT "UNIT;GUI" "COMMENT;SCREENS;EXECUTOR" "SOURCES" ${ARGN})
+    cmake_parse_arguments(QT "UNIT;GUI;SERIAL" "COMMENT;SCREENS;EXECUTOR" "SOURCES" ${ARGN})
     if(NOT QT_SOURCES)
         # A folder whose tests are still to be written.
         return()
@@ -41,6 +43,10 @@ function(quill_add_test name)
         get_filename_component(screens ${QT_SCREENS} NAME_WE)
         set(suffix "/${screens}")
     endif()
+    set(serial "")
+    if(QT_SERIAL)
+        set(serial RUN_SERIAL TRUE)
+    endif()
     # One variable per property: gtest_discover_tests splits a list value of ENVIRONMENT,
     # and its tests then got the first variable alone and no label.
     gtest_discover_tests(${name}
@@ -48,7 +54,8 @@ function(quill_add_test name)
         TEST_SUFFIX "${suffix}"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
                    ENVIRONMENT_MODIFICATION "QUILL_TEST_GOLDEN_DIR=set:${PROJECT_SOURCE_DIR}/tests/golden"
-                   LABELS "${name}")
+                   LABELS "${name}"
+                   ${serial})
 endfunction()
 
 # quill_add_folder_tests(<folder> UNIT_COMMENT "..." WINDOWS_COMMENT "..." [UNIT_SOURCES <files...>])

@@ -17,27 +17,63 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <deque>
+#include <chrono>
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace quill {
 namespace {
 
-struct GoMessage {
-    QString note;
-    QString channel;
-    QString velocity;
+using SteadyClock = std::chrono::steady_clock;
+
+// A GO waiting for its 10 ms: the message as it came, decoded only when it goes.
+struct ArmedGo {
+    MidiMessage message;
+    SteadyClock::time_point due;
+};
+
+// The armed GOs, oldest first, in a ring made once.
+class ArmedGos {
+public:
+    ArmedGos()
+        : ring_(size_t(MIDIEngine::kMaxPendingGo))
+    {
+    }
+    bool empty() const { return count_ == 0; }
+    bool full() const { return count_ == ring_.size(); }
+    size_t size() const { return count_; }
+    const ArmedGo &front() const { return ring_[head_]; }
+    void push(const ArmedGo &go)
+    {
+        ring_[(head_ + count_) % ring_.size()] = go;
+        ++count_;
+    }
+    ArmedGo pop()
+    {
+        const ArmedGo go = ring_[head_];
+        head_ = (head_ + 1) % ring_.size();
+        --count_;
+        return go;
+    }
+    void clear() { head_ = count_ = 0; }
+
+private:
+    std::vector<ArmedGo> ring_;
+    size_t head_ = 0;
+    size_t count_ = 0;
 };
 
 // All of it on the GUI thread.
 struct EngineState {
     MidiMessage last;
-    std::deque<GoMessage> pendingGo;
+    ArmedGos pendingGo;
     QPointer<QLabel> timeCodeLabel;
     MidiTimeCodeDecoder timeCode;
     bool problemShown = false;
     int64_t problemShownAt = 0; // Clock::elapsedMs
     int problemsHeld = 0;
+    int64_t dropsHeld = 0;
 };
 
 EngineState &state()
@@ -46,11 +82,32 @@ EngineState &state()
     return s;
 }
 
-// The GO timers' owner: they die with it, never with a receiver half gone.
-QObject &goTimerContext()
+void deliverDueGos();
+
+// The engine's timers, made on first use on the GUI thread. Never destroyed: at the
+// program's exit they would go after the application object whose event loop runs them.
+QTimer *goTimer_ = nullptr;
+QTimer *heldDropsTimer_ = nullptr;
+
+QTimer &singleShotTimer(QTimer *&timer, void (*call)())
 {
-    static QObject context;
-    return context;
+    if (!timer) {
+        timer = new QTimer;
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, call);
+    }
+    return *timer;
+}
+
+QTimer &goTimer()
+{
+    return singleShotTimer(goTimer_, &deliverDueGos);
+}
+
+QTimer &heldDropsTimer()
+{
+    return singleShotTimer(heldDropsTimer_, &MIDIEngine::reportHeldDrops);
 }
 
 constexpr int kGoDelayMs = 10;
@@ -153,22 +210,55 @@ void MIDIEngine::dispatchMidiNote()
         midiOutput().sendShortMessage(received.status, received.data1, received.data2);
 }
 
+namespace {
+
+void deliverGo(const MidiMessage &m)
+{
+    const QString note = QString::number(m.data1);
+    const QString channel = QString::number(int(m.status) - 143);
+    const QString velocity = QString::number(m.data2);
+    offer("Error in the group GO from MIDI: ",
+        [&] { return frmPageSubmasters::instance().recieveMidiGO(note, channel, velocity); });
+}
+
+void armGoTimerForOldest()
+{
+    const ArmedGos &pending = state().pendingGo;
+    if (pending.empty())
+        return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(pending.front().due - SteadyClock::now());
+    goTimer().start(std::max<std::chrono::milliseconds>(left, std::chrono::milliseconds(0)));
+}
+
+void deliverDueGos()
+{
+    // A GO may run an event loop (a dialog) in which more are armed and delivered: the ring
+    // is looked at afresh for each one.
+    ArmedGos &pending = state().pendingGo;
+    while (!pending.empty() && pending.front().due <= SteadyClock::now())
+        deliverGo(pending.pop().message);
+    armGoTimerForOldest();
+}
+
+} // namespace
+
 void MIDIEngine::armGoTimer()
 {
-    const frmTop &top = frmTop::instance();
-    state().pendingGo.push_back({top.note, top.channel, top.velocity});
-    QTimer::singleShot(kGoDelayMs, Qt::PreciseTimer, &goTimerContext(), &MIDIEngine::midiGoTimerProc);
+    ArmedGos &pending = state().pendingGo;
+    // A loop: the GO may run an event loop (a dialog) in which more are armed.
+    while (pending.full())
+        deliverGo(pending.pop().message);
+    pending.push({state().last, SteadyClock::now() + std::chrono::milliseconds(kGoDelayMs)});
+    if (!goTimer().isActive())
+        armGoTimerForOldest();
 }
 
 void MIDIEngine::midiGoTimerProc()
 {
-    EngineState &s = state();
-    if (s.pendingGo.empty())
+    ArmedGos &pending = state().pendingGo;
+    if (pending.empty())
         return;
-    const GoMessage m = s.pendingGo.front();
-    s.pendingGo.pop_front();
-    offer("Error in the group GO from MIDI: ",
-        [&] { return frmPageSubmasters::instance().recieveMidiGO(m.note, m.channel, m.velocity); });
+    deliverGo(pending.pop().message);
 }
 
 int MIDIEngine::pendingGoCount()
@@ -253,12 +343,41 @@ void MIDIEngine::reportProblem(const QString &text)
     miscGlobalFunctions::showStatusText(line);
 }
 
+void MIDIEngine::reportDroppedMessages(int64_t count)
+{
+    if (count <= 0)
+        return;
+    state().dropsHeld += count;
+    reportHeldDrops();
+}
+
+void MIDIEngine::reportHeldDrops()
+{
+    EngineState &s = state();
+    if (s.dropsHeld == 0)
+        return;
+    const int64_t since = clock().elapsedMs() - s.problemShownAt;
+    if (s.problemShown && since < kProblemGapMs) {
+        // Added up until the second is over, then told in one line.
+        if (!heldDropsTimer().isActive())
+            heldDropsTimer().start(int(kProblemGapMs - since));
+        return;
+    }
+    const int64_t n = std::exchange(s.dropsHeld, 0);
+    reportProblem(n == 1 ? QStringLiteral("MIDI input overflow: 1 message dropped")
+                         : QStringLiteral("MIDI input overflow: %1 messages dropped").arg(n));
+}
+
 void MIDIEngine::forgetPending()
 {
     EngineState &s = state();
     s.pendingGo.clear();
     s.problemShown = false;
     s.problemsHeld = 0;
+    s.dropsHeld = 0;
+    for (QTimer *timer : {goTimer_, heldDropsTimer_})
+        if (timer)
+            timer->stop();
 }
 
 } // namespace quill

@@ -15,9 +15,9 @@ class MidiTimeCodeDecoder;
 // The desk's MIDI engine, on the GUI thread: the device lists, the chain of receivers each
 // message from the input goes along, the group submasters' GO 10 ms after a message, the
 // control wing's LEDs and echo, the repeat filter of the wing's encoder keys and the MIDI
-// time code. The driver's thread never runs any of it: the input's hand-off queues every
-// message to the GUI thread, whole and in order (platform/MidiHandOff.h), and the top bar
-// decodes it there (frmTop::receive) before it calls in here.
+// time code. The driver's thread never runs any of it: the input's hand-off queues the
+// messages to the GUI thread in order, bounded whatever the rate (platform/MidiHandOff.h),
+// and the top bar decodes each there (frmTop::receive) before it calls in here.
 namespace MIDIEngine {
 
 // The MIDI input and output port names in the system's order; a port that cannot be queried
@@ -44,9 +44,13 @@ void dispatchMidiNote();
 // Arms the group submasters' GO for the message just decoded: 10 ms later
 // frmPageSubmasters.recieveMidiGO gets that message. Each message keeps its own copy, so a
 // press and a release within 10 ms give one GO for the press and nothing for the release.
+// One timer serves every armed GO, set for the oldest; at most kMaxPendingGo wait, and one
+// more makes the oldest go at once, so a flood of messages costs neither a timer each nor
+// memory without end.
 void armGoTimer();
-// The timer's call: the oldest armed message goes to the group submasters' GO. Tests call it
-// by hand in place of waiting.
+constexpr int kMaxPendingGo = 4096;
+// The oldest armed message goes to the group submasters' GO. Tests call it by hand in place
+// of waiting.
 void midiGoTimerProc();
 int pendingGoCount();
 
@@ -76,8 +80,15 @@ QLabel *timeCodeLabel();
 // sends dozens of messages a second, and a box per message would bury the desk. Within a
 // second of a shown line further lines are held back and counted into the next.
 void reportProblem(const QString &text);
+// The MIDI input dropped count messages in a flood. Told as "MIDI input overflow: N messages
+// dropped" along the same path: the drops of a held-back second are added up and told once
+// it is over, by a timer.
+void reportDroppedMessages(int64_t count);
+// The timer's call: the drops held back, if the second is over. Tests call it by hand.
+void reportHeldDrops();
 
-// The top bar goes (a desk reset, the program's end): armed GOs and held-back problems go too.
+// The top bar goes (a desk reset, the program's end): armed GOs, held-back problems and drops
+// go too.
 void forgetPending();
 
 } // namespace MIDIEngine

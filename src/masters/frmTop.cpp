@@ -931,7 +931,9 @@ void frmTop::initMidi()
             break;
         }
     }
-    midiIn_ = devices.openInput(position, [this](const MidiMessage &m) { receive(m); });
+    midiIn_ = devices.openInput(
+        position, [this](const MidiMessage &m) { receive(m); },
+        [](int64_t dropped) { MIDIEngine::reportDroppedMessages(dropped); });
     if (!midiIn_) {
         // Taken by another program, or gone between the listing and the opening.
         MIDIEngine::reportProblem(QStringLiteral("The MIDI input \"%1\" could not be opened.").arg(chosen));
@@ -958,8 +960,8 @@ QString frmTop::midiInputName() const
 
 void frmTop::receive(const MidiMessage &m)
 {
-    // On the GUI thread: the input handed the message over with a queued call, one message
-    // per call in the order they came. Time code is no key or fader: it only moves the time.
+    // On the GUI thread: the input hands the messages over one call each, in the order they
+    // came. Time code is no key or fader: it only moves the time.
     if (m.status == kQuarterFrame) {
         MIDIEngine::decodeQuarterFrame(m);
         MIDIEngine::showTimeCode();

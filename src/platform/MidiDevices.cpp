@@ -9,7 +9,7 @@ class NullMidiDevices final : public MidiDevices {
 public:
     QStringList inputNames() override { return {}; }
     QStringList outputNames() override { return {}; }
-    std::unique_ptr<MidiInput> openInput(int, Receiver) override { return nullptr; }
+    std::unique_ptr<MidiInput> openInput(int, Receiver, DropReceiver) override { return nullptr; }
     std::unique_ptr<MidiOutput> openOutput(int) override { return nullptr; }
 };
 

@@ -15,6 +15,7 @@ struct MidiMessage {
     uint8_t status = 0;
     uint8_t data1 = 0;
     uint8_t data2 = 0;
+    friend bool operator==(const MidiMessage &, const MidiMessage &) = default;
 };
 
 // An open MIDI input; it stays open for as long as the object lives.
@@ -30,15 +31,18 @@ public:
 class MidiDevices {
 public:
     using Receiver = std::function<void(const MidiMessage &)>;
+    // Told how many messages a flooded input dropped since it last told.
+    using DropReceiver = std::function<void(int64_t count)>;
     virtual ~MidiDevices() = default;
     // The input and output port names in the system's order. A port that cannot be
     // queried throws DeskError.
     virtual QStringList inputNames() = 0;
     virtual QStringList outputNames() = 0;
     // Opens input port index (0-based). Every message reaches receiver on the GUI thread,
-    // handed over from the driver's thread by a queued call, never from that thread
-    // itself. Null when the port cannot be opened.
-    virtual std::unique_ptr<MidiInput> openInput(int index, Receiver receiver) = 0;
+    // handed over from the driver's thread by the input's hand-off (MidiHandOff.h), never
+    // from that thread itself; what a flood made it drop reaches dropped there too. Null
+    // when the port cannot be opened.
+    virtual std::unique_ptr<MidiInput> openInput(int index, Receiver receiver, DropReceiver dropped) = 0;
     // Opens output port index (0-based); null when it cannot be opened.
     virtual std::unique_ptr<MidiOutput> openOutput(int index) = 0;
 };

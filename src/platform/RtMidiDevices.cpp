@@ -16,10 +16,11 @@ namespace {
 // driver's thread before the hand-off goes, and what was still on its way is dropped.
 class RtMidiInputPort final : public MidiInput {
 public:
-    RtMidiInputPort(std::unique_ptr<RtMidiIn> port, QString name, MidiDevices::Receiver receiver)
+    RtMidiInputPort(std::unique_ptr<RtMidiIn> port, QString name, MidiDevices::Receiver receiver,
+        MidiDevices::DropReceiver dropped)
         : port_(std::move(port))
         , name_(std::move(name))
-        , handOff_(std::move(receiver))
+        , handOff_(std::move(receiver), std::move(dropped))
     {
         port_->setCallback(&RtMidiInputPort::onMessage, this);
         // Time code belongs to the scheduler; sysex and active sensing to nobody.
@@ -85,7 +86,7 @@ public:
             throw DeskError(QString::fromStdString(e.getMessage()));
         }
     }
-    std::unique_ptr<MidiInput> openInput(int index, Receiver receiver) override
+    std::unique_ptr<MidiInput> openInput(int index, Receiver receiver, DropReceiver dropped) override
     {
         try {
             auto port = std::make_unique<RtMidiIn>();
@@ -93,7 +94,8 @@ public:
                 return nullptr;
             const QString name = QString::fromStdString(port->getPortName(static_cast<unsigned>(index)));
             port->openPort(static_cast<unsigned>(index));
-            return std::make_unique<RtMidiInputPort>(std::move(port), name, std::move(receiver));
+            return std::make_unique<RtMidiInputPort>(
+                std::move(port), name, std::move(receiver), std::move(dropped));
         } catch (const RtMidiError &) {
             return nullptr;
         }

@@ -87,15 +87,17 @@ protected:
     // it is shown, then the desk's bindings are offered it.
     void play(frmSequenceShortcuts &d, uint8_t status, uint8_t note, uint8_t velocity)
     {
-        MidiHandOff handOff([&d](const MidiMessage &m) {
-            QString n = QString::number(m.data1);
-            QString c = QString::number(int(m.status) - 143);
-            QString v = QString::number(m.data2);
-            if (frmAssignKeyboardShortcut *dialog = frmAssignKeyboardShortcut::loaded();
-                dialog && dialog->isVisible())
-                dialog->recieveMidi(n, c, v);
-            d.recieveMidiNote(n, c, v);
-        });
+        MidiHandOff handOff(
+            [&d](const MidiMessage &m) {
+                QString n = QString::number(m.data1);
+                QString c = QString::number(int(m.status) - 143);
+                QString v = QString::number(m.data2);
+                if (frmAssignKeyboardShortcut *dialog = frmAssignKeyboardShortcut::loaded();
+                    dialog && dialog->isVisible())
+                    dialog->recieveMidi(n, c, v);
+                d.recieveMidiNote(n, c, v);
+            },
+            {});
         handOff.post({status, note, velocity});
         settle();
     }

@@ -1,8 +1,9 @@
 // The MIDI engine as the desk runs it: raw bytes from a driver's thread through the fake
 // input and the real hand-off, decoded by the top bar and passed along the chain, with what
 // each does to the faders, the wing's LEDs and its echo; the 10 ms GO with its own copy of
-// each message; a burst of a thousand messages; time code on the top bar's label; problems on
-// the status line and never in a box; and a computer without any MIDI system.
+// each message, on one timer; a burst of a thousand messages, and a flood past the input's
+// and the GOs' queues; time code on the top bar's label; problems and drops on the status
+// line and never in a box; and a computer without any MIDI system.
 #include "masters/MIDIEngine.h"
 #include "core/DeskState.h"
 #include "desk/frmPageSubmasters.h"
@@ -10,6 +11,7 @@
 #include "masters/MidiTimeCode.h"
 #include "masters/frmTop.h"
 #include "platform/MidiDevices.h"
+#include "platform/MidiHandOff.h"
 #include "platform/RtMidiDevices.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
@@ -18,6 +20,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -211,6 +214,77 @@ TEST_F(MidiEngineTest, AThousandMessagesFromTheDriverArriveWholeAndInOrder)
     // The last one the top bar decoded is the last one sent.
     EXPECT_EQ(frmTop::instance().note, "7");
     EXPECT_EQ(frmTop::instance().velocity, "103");
+}
+
+TEST_F(MidiEngineTest, TheArmedGosGoOnTheirTimerInTheOrderTheyCame)
+{
+    frmPageSubmasters &subs = frmPageSubmasters::instance();
+    subs.loadNewSubmaster(1, 0x0000FF, QStringLiteral("Front"));
+    subs.loadNewSubmaster(2, 0x00FF00, QStringLiteral("Back"));
+    subs.showAllSubmasters();
+    subs.midiAssignTarget.clear();
+    // Strip 1's GO key, then strip 2's: the later GO is the one that stays.
+    send({{0x90, 49, 127}, {0x90, 54, 127}, {0x90, 54, 0}});
+    ASSERT_EQ(MIDIEngine::pendingGoCount(), 3);
+    EXPECT_EQ(subs.midiAssignTarget, QString()) << "nothing before the 10 ms";
+    EXPECT_TRUE(QTest::qWaitFor([] { return MIDIEngine::pendingGoCount() == 0; }, 5000));
+    EXPECT_EQ(subs.midiAssignTarget, QStringLiteral("GO,2"));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(MidiEngineTest, AFloodPastTheQueuesKeepsTheOldestInOrderAndIsToldOnTheStatusLine)
+{
+    frmPageSubmasters &subs = frmPageSubmasters::instance();
+    subs.loadNewSubmaster(2, 0x00FF00, QStringLiteral("Back"));
+    subs.showAllSubmasters();
+    subs.midiAssignTarget.clear();
+    frmPlayBackManager::instance().setStatusCaption(QString());
+    std::vector<int> seen;
+    QObject::connect(&frmTop::instance(), &frmTop::midiMessage, &frmTop::instance(),
+        [&](int32_t, int32_t d1, int32_t d2) { seen.push_back(d1 * 128 + d2); });
+    // Strip 2's GO key first, then key releases of the wing's button keys, all posted while
+    // the GUI thread takes none: the input's queue is full long before the driver is done.
+    const int queue = MidiHandOff::Limits {}.capacity;
+    const int flood = queue + 904;
+    std::vector<MidiMessage> messages {{0x90, 54, 127}};
+    for (int i = 1; i < flood; ++i)
+        messages.push_back({0x90, uint8_t(i % 16), 0});
+    midi_->sendFromDriver(frmTop::kControlWing, messages);
+    ASSERT_EQ(seen.size(), size_t(queue));
+    EXPECT_EQ(seen.front(), 54 * 128 + 127);
+    for (int i = 1; i < queue; ++i)
+        ASSERT_EQ(seen[size_t(i)], (i % 16) * 128) << i;
+    EXPECT_EQ(statusLine(), "MIDI input overflow: 904 messages dropped");
+    EXPECT_TRUE(dialogs().messages().empty());
+
+    // The GOs wait, each its own, as many as the queue held; one more sends the oldest, the
+    // strip's GO, at once.
+    ASSERT_EQ(MIDIEngine::kMaxPendingGo, queue);
+    EXPECT_EQ(MIDIEngine::pendingGoCount(), queue);
+    EXPECT_EQ(subs.midiAssignTarget, QString());
+    send({{0x90, 0, 0}});
+    EXPECT_EQ(subs.midiAssignTarget, QStringLiteral("GO,2"));
+    EXPECT_EQ(MIDIEngine::pendingGoCount(), queue);
+}
+
+TEST_F(MidiEngineTest, TheDropsOfAHeldBackSecondAreAddedUpAndToldOnceItIsOver)
+{
+    MIDIEngine::reportDroppedMessages(7);
+    EXPECT_EQ(statusLine(), "MIDI input overflow: 7 messages dropped");
+    clock().advanceMs(400);
+    MIDIEngine::reportDroppedMessages(2);
+    MIDIEngine::reportProblem("a fader's failure");
+    MIDIEngine::reportDroppedMessages(3);
+    MIDIEngine::reportHeldDrops();
+    EXPECT_EQ(statusLine(), "MIDI input overflow: 7 messages dropped") << "within the second";
+    clock().advanceMs(600);
+    MIDIEngine::reportHeldDrops();
+    EXPECT_EQ(statusLine(), "MIDI input overflow: 5 messages dropped (and 1 more)");
+    MIDIEngine::reportHeldDrops();
+    clock().advanceMs(1000);
+    MIDIEngine::reportDroppedMessages(1);
+    EXPECT_EQ(statusLine(), "MIDI input overflow: 1 message dropped");
+    EXPECT_TRUE(dialogs().messages().empty());
 }
 
 TEST_F(MidiEngineTest, TimeCodeShowsOnTheTopBarsLabelAndReachesNoReceiver)

@@ -52,11 +52,16 @@ public:
         return inputs;
     }
     QStringList outputNames() override { return outputs; }
-    std::unique_ptr<MidiInput> openInput(int index, Receiver receiver) override
+    std::unique_ptr<MidiInput> openInput(int index, Receiver receiver, DropReceiver dropped) override
     {
         if (index < 0 || index >= inputs.size())
             return nullptr;
-        auto in = std::make_unique<Input>(*this, inputs[index], std::move(receiver));
+        auto in = std::make_unique<Input>(
+            *this, inputs[index], std::move(receiver), [this, dropped = std::move(dropped)](int64_t count) {
+                droppedMessages += count;
+                if (dropped)
+                    dropped(count);
+            });
         open_.push_back(in.get());
         log << QStringLiteral("open in ") + inputs[index];
         return in;
@@ -91,17 +96,37 @@ public:
                     in->handOff.post(m);
         });
         driver.join();
-        QCoreApplication::sendPostedEvents();
+        // The hand-off gives the GUI thread's other work a turn between a few messages each;
+        // here nothing else waits.
+        const auto waiting = [this, &name] {
+            for (Input *in : open_)
+                if (in->name() == name && in->handOff.waiting() > 0)
+                    return true;
+            return false;
+        };
+        do {
+            QCoreApplication::sendPostedEvents();
+        } while (waiting());
+    }
+    // The hand-off of the open input named name, for a driver of the test's own.
+    MidiHandOff &handOff(const QString &name)
+    {
+        for (Input *in : open_)
+            if (in->name() == name)
+                return in->handOff;
+        throw DeskError(QStringLiteral("no open MIDI input ") + name);
     }
     int openInputs() const { return static_cast<int>(open_.size()); }
+    // What the open inputs' hand-offs dropped in floods, all told.
+    int64_t droppedMessages = 0;
 
 private:
     struct Input final : MidiInput {
-        Input(FakeMidiDevices &devices, QString name, Receiver receiver)
+        Input(FakeMidiDevices &devices, QString name, Receiver receiver, DropReceiver dropped)
             : devices(devices)
             , name_(std::move(name))
             , receiver(receiver)
-            , handOff(std::move(receiver))
+            , handOff(std::move(receiver), std::move(dropped))
         {
         }
         ~Input() override
