@@ -58,6 +58,20 @@ QString trigger(const QString &name)
     return QStringLiteral("Trigger") + name;
 }
 
+// The trigger mode is kept per binding and button name, not per page: a button of the same
+// name bound to the same key or note on another page shares it, and keeps it when the
+// binding of this page goes.
+void removeTrigger(IniFile &ini, const QString &binding, const QString &button, const QString &page)
+{
+    for (const QString &key : ini.keys(binding)) {
+        if (key.compare(page.trimmed(), Qt::CaseInsensitive) != 0
+            && !key.startsWith(QStringLiteral("Trigger"), Qt::CaseInsensitive)
+            && read(ini, binding, key) == button)
+            return;
+    }
+    ini.removeKey(binding, trigger(button));
+}
+
 QString channelOf(const QString &assignment)
 {
     return assignment.section(QLatin1Char(','), 1, 1);
@@ -149,7 +163,7 @@ void renameButtonAssignment(IniFile &ini, const QString &current, const QString 
     if (!mode.isEmpty() || isKeyboardAssignment(a)) {
         // The trigger mode travels with the name, for a MIDI note as for a key.
         if (oldName != newName)
-            remove(ini, a, trigger(oldName));
+            removeTrigger(ini, a, oldName, p);
         write(ini, a, trigger(newName), mode);
     }
     if (!isKeyboardAssignment(a))
@@ -189,7 +203,7 @@ void deleteKeyboardShortcut(IniFile &ini, const QString &page, const QString &na
     if (k.isEmpty())
         return;
     remove(ini, k, page);
-    remove(ini, k.trimmed(), trigger(name));
+    removeTrigger(ini, k.trimmed(), name, page);
     remove(ini, k, QStringLiteral("Trigger"));
     remove(ini, name, page);
 }
@@ -247,7 +261,7 @@ void removeButtonKeyPair(IniFile &ini, const QString &page, const QString &key, 
         return;
     if (read(ini, key, page) == button)
         remove(ini, key, page);
-    remove(ini, key, trigger(button));
+    removeTrigger(ini, key, button, page);
     if (read(ini, button, page) == key)
         remove(ini, button, page);
 }
@@ -376,7 +390,7 @@ void midiAssign(const QString &show, const QString &page, const QString &present
             if (presentShortcut.contains(QLatin1Char(','))) {
                 if (read(ini, presentShortcut, page) == name)
                     remove(ini, presentShortcut, page);
-                remove(ini, presentShortcut, trigger(name));
+                removeTrigger(ini, presentShortcut, name, page);
             }
             remove(ini, name, page);
             write(ini, key, page, name);
