@@ -173,15 +173,6 @@ int32_t ButtonGroups::groupAtPoint(double x, double y) const
     return 0;
 }
 
-void ButtonGroups::storeRectangle(const QString &pageFile, int32_t n) const
-{
-    if (n < 1 || n > kMaxGroups)
-        return;
-    IniFile ini = readPageForEdit(pageFile);
-    setRectangle(ini, n);
-    writePage(pageFile, ini);
-}
-
 void ButtonGroups::setRectangle(IniFile &ini, int32_t n) const
 {
     const GroupShape &s = shape(n);
@@ -204,17 +195,6 @@ void ButtonGroups::storeGroup(const QString &pageFile, int32_t n, std::optional<
         ini.setValue(section(n), QStringLiteral("name"), *name);
     regroupIn(ini, buttons);
     writePage(pageFile, ini);
-}
-
-void ButtonGroups::storeColor(const QString &pageFile, int32_t n, int32_t colour)
-{
-    miscGlobalFunctions::writeIniString(
-        pageFile, section(n), QStringLiteral("color"), QString::number(colour));
-}
-
-void ButtonGroups::storeName(const QString &pageFile, int32_t n, const QString &name)
-{
-    miscGlobalFunctions::writeIniString(pageFile, section(n), QStringLiteral("name"), name);
 }
 
 int32_t ButtonGroups::readSubMaster(const QString &pageFile, int32_t n)

@@ -92,14 +92,10 @@ public:
     // Every write reads the file once and saves it once; a file that cannot be read or saved
     // throws DeskError naming it and the reason, and stays as it was.
     //
-    // Stores the rectangle of shape n as its "top", "left", "width" and "height".
-    void storeRectangle(const QString &pageFile, int32_t n) const;
     // A group edit in one write: the rectangle of shape n, its colour and name when given,
     // and every button's group from the shown rectangles (as regroup).
     void storeGroup(const QString &pageFile, int32_t n, std::optional<int32_t> colour,
         const std::optional<QString> &name, const std::vector<ButtonPlace> &buttons) const;
-    static void storeColor(const QString &pageFile, int32_t n, int32_t colour);
-    static void storeName(const QString &pageFile, int32_t n, const QString &name);
     // The stored level of group n, 100 when none is stored or the text is no number, kept
     // within the slider's 0..100.
     static int32_t readSubMaster(const QString &pageFile, int32_t n);

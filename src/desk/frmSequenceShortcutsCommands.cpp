@@ -184,6 +184,7 @@ ButtonCommands::Place frmSequenceShortcuts::newButtonPlace() const
 void frmSequenceShortcuts::placeCopiedButton(const QString &targetPage, const QString &)
 {
     pressPageButton(targetPage);
+    updateWebInterface();
     pressActivePageButton();
 }
 
