@@ -159,23 +159,34 @@ QString IniFile::readString(
 
 void IniFile::removeKey(const QString &section, const QString &key)
 {
-    const qsizetype header = findSection(section);
-    if (header < 0)
-        return;
-    const qsizetype line = findKey(header, key);
-    if (line >= 0)
-        lines_.removeAt(line);
+    // Every line of the key goes, in every section of the name: a key written twice (by
+    // hand, or by an older writer) would otherwise come back the moment its first line went.
+    const QString wantedSection = section.trimmed();
+    const QString wantedKey = key.trimmed();
+    bool inSection = false;
+    for (qsizetype i = 0; i < lines_.size();) {
+        if (const auto name = sectionName(lines_[i])) {
+            inSection = sameName(*name, wantedSection);
+        } else if (inSection) {
+            const auto k = keyLine(lines_[i]);
+            if (k && sameName(k->key, wantedKey)) {
+                lines_.removeAt(i);
+                continue;
+            }
+        }
+        ++i;
+    }
 }
 
 void IniFile::removeSection(const QString &section)
 {
-    const qsizetype header = findSection(section);
-    if (header < 0)
-        return;
-    qsizetype end = header + 1;
-    while (end < lines_.size() && !sectionName(lines_[end]))
-        ++end;
-    lines_.remove(header, end - header);
+    // Every section of the name goes, for the same reason as a repeated key.
+    for (qsizetype header = findSection(section); header >= 0; header = findSection(section)) {
+        qsizetype end = header + 1;
+        while (end < lines_.size() && !sectionName(lines_[end]))
+            ++end;
+        lines_.remove(header, end - header);
+    }
 }
 
 bool IniFile::sectionHasKeys(const QString &section) const

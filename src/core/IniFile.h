@@ -40,9 +40,11 @@ public:
     // is missing.
     std::optional<QString> value(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
-    // The key's line goes; nothing when the section or key is missing.
+    // The key's lines go, every one of them when the key is written twice, also from a
+    // repeated section of the name; nothing when the section or key is missing.
     void removeKey(const QString &section, const QString &key);
-    // The section's header and every line up to the next section go.
+    // The section's header and every line up to the next section go, for every section of
+    // the name.
     void removeSection(const QString &section);
     // Whether the section exists and holds at least one key.
     bool sectionHasKeys(const QString &section) const;

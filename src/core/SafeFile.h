@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Whole-file reads and writes at the file edge. A write goes to a temporary file beside
 // the target and is renamed over it only when complete, so a failed or interrupted save
@@ -17,7 +18,28 @@ bool readPrefix(const QString &path, qint64 maxBytes, QByteArray &bytes, QString
 // any, is then untouched.
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// Writes the file in place and flushes it to the disk before it returns. Only for a file
+// that nobody reads under its own name until it is complete: the staged copy of an edit,
+// which a journal names so that a copy cut off half-way is found and removed.
+bool writeSynced(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// Renames a file. With replace an existing target is replaced in one step (the system's
+// rename); without, an existing target refuses the rename and both files stay.
+bool renameFile(const QString &from, const QString &to, bool replace, QString *error = nullptr);
+// Deletes a file; a file that is not there counts as deleted.
+bool removeFile(const QString &path, QString *error = nullptr);
+// Flushes a folder's entries (names created, renamed or removed in it) to the disk.
+void syncFolder(const QString &folder);
+
 // The file as a message names it: absolute, in the system's own form.
 QString shownPath(const QString &path);
+
+// What the file system refuses, for the tests of a full disk and of a read-only folder
+// (which a test run as root cannot make for real) and for the kill test, which ends its
+// process at a chosen file change. The hook is asked before each change these functions
+// make, with the file it touches; a non-empty answer is the system's reason, and the change
+// fails with it. The program installs none.
+enum class FileChange { Write, Rename, Remove };
+using FaultHook = std::function<QString(FileChange change, const QString &path)>;
+void setFaultHook(FaultHook hook);
 
 } // namespace quill::safefile

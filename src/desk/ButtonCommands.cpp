@@ -3,10 +3,13 @@
 #include "core/DeskError.h"
 #include "core/IniFile.h"
 #include "core/SafeFile.h"
+#include "desk/ButtonGroups.h"
 #include "desk/ButtonTimers.h"
 #include "desk/DeskPages.h"
+#include "desk/PageEditJournal.h"
 #include "desk/PageSettings.h"
 #include "desk/SequenceListFile.h"
+#include "desk/ShortcutBindings.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -22,60 +25,6 @@ const QString kLocked = QStringLiteral("Locked");
 
 constexpr ButtonKind kKindOrder[] {
     ButtonKind::Sequence, ButtonKind::AutoPilot, ButtonKind::Multi, ButtonKind::Timeline};
-
-// One INI file changed by several edits and saved once.
-class IniEdit {
-public:
-    explicit IniEdit(QString path)
-        : path_(std::move(path))
-    {
-        readable_ = IniFile::load(path_, ini_, &error_);
-    }
-    IniFile &ini() { return ini_; }
-    QString value(const QString &section, const QString &key) const
-    {
-        return ini_.value(section, key).value_or(QString()).left(IniFile::kMaxValueLength);
-    }
-    void set(const QString &section, const QString &key, const QString &v)
-    {
-        ini_.setValue(section, key, v);
-        changed_ = true;
-    }
-    void remove(const QString &section, const QString &key)
-    {
-        if (ini_.value(section, key)) {
-            ini_.removeKey(section, key);
-            changed_ = true;
-        }
-    }
-    void removeSection(const QString &section)
-    {
-        if (ini_.sectionNames().contains(section.trimmed(), Qt::CaseInsensitive)) {
-            ini_.removeSection(section);
-            changed_ = true;
-        }
-    }
-    // Saves when anything changed. A file that could not be read is never replaced.
-    QString save()
-    {
-        if (!readable_)
-            return error_;
-        if (!changed_)
-            return {};
-        QString error;
-        if (!IniFile::save(path_, ini_, &error))
-            return error;
-        changed_ = false;
-        return {};
-    }
-
-private:
-    QString path_;
-    IniFile ini_;
-    QString error_;
-    bool readable_ = true;
-    bool changed_ = false;
-};
 
 QString canonicalFolder(const QString &folder)
 {
@@ -207,8 +156,13 @@ bool ButtonCommands::nameTaken(const QString &page, const QString &name) const
     return !findFile(pageFolder(page), name, QStringLiteral("UQF")).isEmpty();
 }
 
-ButtonCommands::CopyResult ButtonCommands::copyButton(
-    const QString &sourcePage, const QString &name, const QString &targetPage) const
+QString ButtonCommands::recoverEdits() const
+{
+    return PageEditJournal::recover(showFolder_, trash_).message;
+}
+
+ButtonCommands::CopyResult ButtonCommands::copyButton(const QString &sourcePage, const QString &name,
+    const QString &targetPage, const std::optional<Place> &place) const
 {
     CopyResult result;
     for (const QString &n : {sourcePage, name, targetPage}) {
@@ -234,43 +188,57 @@ ButtonCommands::CopyResult ButtonCommands::copyButton(
                 break;
         }
     }
+    PageEditJournal edit(showFolder_, trash_);
     const QString ext = extensionOf(result.kind);
-    const QString source = buttonFile(sourcePage, name, result.kind);
-    const QString target = QDir(targetFolder).filePath(result.targetName + QLatin1Char('.') + ext);
-    QFile from(source);
-    if (!from.copy(target)) {
-        result.error = from.errorString();
-        return result;
+    edit.copyFile(buttonFile(sourcePage, name, result.kind),
+        QDir(targetFolder).filePath(result.targetName + QLatin1Char('.') + ext));
+    // A sequence without its preset events would play differently: it goes with it or not
+    // at all.
+    const QString companion = companionFile(sourcePage, name);
+    if (result.kind == ButtonKind::Sequence && QFileInfo::exists(companion))
+        edit.copyFile(companion, QDir(targetFolder).filePath(result.targetName + QStringLiteral(".UQF")));
+    if (place) {
+        IniFile &settings = edit.ini(pageSettingsFile(targetPage));
+        ButtonGroups groups;
+        groups.load(settings);
+        PageSettings::writeButtonPosition(settings, result.targetName.trimmed(), place->top, place->left,
+            groups.groupAtPoint(place->left, place->top));
     }
-    if (result.kind == ButtonKind::Sequence) {
-        const QString companion = companionFile(sourcePage, name);
-        QFile uqf(companion);
-        if (uqf.exists()
-            && !uqf.copy(QDir(targetFolder).filePath(result.targetName + QStringLiteral(".UQF")))) {
-            // A sequence without its preset events would play differently: no half copy.
-            result.error = uqf.errorString();
-            QFile::remove(target);
-        }
-    }
+    result.error = edit.commit();
     return result;
 }
 
-bool ButtonCommands::removeMovedSource(
-    const QString &page, const QString &name, ButtonKind kind, QString *error) const
+void ButtonCommands::forgetOnPage(PageEditJournal &edit, const QString &page, const QString &name) const
 {
-    const QString file = buttonFile(page, name, kind);
-    if (!trash_.moveToTrash(file)) {
-        if (error)
-            *error = QStringLiteral("The button file could not be moved to the trash and stays: %1")
-                         .arg(safefile::shownPath(file));
-        return false;
-    }
-    if (kind == ButtonKind::Sequence)
-        QFile::remove(companionFile(page, name));
-    return true;
+    IniFile &keys = edit.ini(keyboardFile());
+    shortcutBindings::deleteKeyboardShortcut(keys, page, name);
+    IniFile &notes = edit.ini(midiFile());
+    const QString note = notes.value(name, page).value_or(QString()).left(IniFile::kMaxValueLength);
+    if (!note.isEmpty())
+        shortcutBindings::deleteOldMidiAssignment(
+            notes, page, name, note.section(QLatin1Char(','), 0, 0), note.section(QLatin1Char(','), 1, 1));
+    PageSettings::deleteButton(edit.ini(pageSettingsFile(page)), name);
 }
 
-QString ButtonCommands::renameButtonFiles(
+bool ButtonCommands::removeMovedSource(const QString &page, const QString &name, ButtonKind kind,
+    const QString &targetPage, const QString &targetName, QString *error) const
+{
+    PageEditJournal edit(showFolder_, trash_);
+    edit.trashFile(buttonFile(page, name, kind));
+    if (kind == ButtonKind::Sequence && QFileInfo::exists(companionFile(page, name)))
+        edit.removeFile(companionFile(page, name));
+    forgetOnPage(edit, page, name);
+    // The timers go with the button to its new page.
+    ButtonTimers::moveButton(edit.ini(timersFile()), page, name, targetPage, targetName);
+    const QString failed = edit.commit();
+    if (failed.isEmpty())
+        return true;
+    if (error)
+        *error = failed;
+    return false;
+}
+
+QString ButtonCommands::renameButton(
     const QString &page, const QString &oldName, const QString &newName) const
 {
     if (!isSafeName(newName))
@@ -280,83 +248,81 @@ QString ButtonCommands::renameButtonFiles(
     const ButtonKind kind = kindOf(page, oldName);
     if (kind == ButtonKind::None)
         return QStringLiteral("The button \"%1\" has no file on this page.").arg(oldName);
-    if (nameTaken(page, newName))
-        return QStringLiteral("A button named \"%1\" exists already on this page.").arg(newName);
-    const QString ext = extensionOf(kind);
-    const QString from = buttonFile(page, oldName, kind);
-    const QString to = QDir(pageFolder(page)).filePath(newName + QLatin1Char('.') + ext);
-    QFile file(from);
-    if (!file.rename(to))
-        return file.errorString();
-    if (kind == ButtonKind::Sequence) {
-        QFile uqf(companionFile(page, oldName));
-        if (uqf.exists() && !uqf.rename(QDir(pageFolder(page)).filePath(newName + QStringLiteral(".UQF")))) {
-            const QString reason = uqf.errorString();
-            QFile::rename(to, from); // the sequence keeps its preset events under one name
-            return reason;
-        }
-    }
-    return {};
-}
-
-QString ButtonCommands::carryButtonEntries(
-    const QString &page, const QString &oldName, const QString &newName) const
-{
     if (oldName == newName)
         return {};
-    QString firstError;
-    const auto keep = [&firstError](const QString &error) {
-        if (firstError.isEmpty())
-            firstError = error;
-    };
+    if (nameTaken(page, newName))
+        return QStringLiteral("A button named \"%1\" exists already on this page.").arg(newName);
 
-    try {
-        PageSettings settings = PageSettings::ofPage(show_, page);
-        settings.copyButton(oldName, newName);
-        settings.deleteButton(oldName);
-    } catch (const std::exception &e) {
-        keep(describeError(e));
-    }
+    PageEditJournal edit(showFolder_, trash_);
+    const QString folder = pageFolder(page);
+    edit.renameFile(buttonFile(page, oldName, kind),
+        QDir(folder).filePath(newName + QLatin1Char('.') + extensionOf(kind)));
+    // The sequence keeps its preset events under the one name.
+    const QString companion = companionFile(page, oldName);
+    if (kind == ButtonKind::Sequence && QFileInfo::exists(companion))
+        edit.renameFile(companion, QDir(folder).filePath(newName + QStringLiteral(".UQF")));
+
+    IniFile &settings = edit.ini(pageSettingsFile(page));
+    PageSettings::copyButton(settings, oldName, newName);
+    PageSettings::deleteButton(settings, oldName);
 
     // The on state is kept per page; the lock belongs to the name, so the new name gets it
     // and the old keeps it while it still has a state on another page.
-    IniEdit status(statusFile());
-    if (const auto state = status.ini().value(oldName, page)) {
-        status.set(newName, page, *state);
-        status.remove(oldName, page);
-        if (const auto locked = status.ini().value(oldName, kLocked)) {
-            status.set(newName, kLocked, *locked);
-            QStringList left = status.ini().keys(oldName);
+    IniFile &status = edit.ini(statusFile());
+    if (const auto state = status.value(oldName, page)) {
+        status.setValue(newName, page, *state);
+        status.removeKey(oldName, page);
+        if (const auto locked = status.value(oldName, kLocked)) {
+            status.setValue(newName, kLocked, *locked);
+            QStringList left = status.keys(oldName);
             left.removeIf([](const QString &k) { return k.compare(kLocked, Qt::CaseInsensitive) == 0; });
             if (left.isEmpty())
                 status.removeSection(oldName);
-        } else if (status.ini().keys(oldName).isEmpty()) {
+        } else if (status.keys(oldName).isEmpty()) {
             status.removeSection(oldName);
         }
     }
-    keep(status.save());
 
-    keep(ButtonTimers(timersFile()).rename(page, oldName, newName));
-    return firstError;
+    ButtonTimers::moveButton(edit.ini(timersFile()), page, oldName, page, newName);
+
+    // The key and the MIDI note of the button on this page follow it, each in the file its
+    // binding text belongs to.
+    for (const QString &file : {keyboardFile(), midiFile()}) {
+        const QString binding
+            = edit.ini(file).value(oldName, page).value_or(QString()).left(IniFile::kMaxValueLength);
+        if (!binding.isEmpty())
+            shortcutBindings::renameButtonAssignment(edit.ini(shortcutBindings::fileFor(show_, binding)),
+                page, oldName, newName, binding, QString());
+    }
+    return edit.commit();
 }
 
-bool ButtonCommands::deleteButtonFile(
+bool ButtonCommands::deleteButton(
     const QString &page, const QString &name, ButtonKind kind, QString *error) const
 {
-    const QString file = buttonFile(page, name, kind);
-    // The members are read before the multi button goes, and deleted only once it has.
-    const QStringList members = kind == ButtonKind::Multi ? hiddenMemberFiles(file) : QStringList();
-    if (!trash_.moveToTrash(file)) {
-        if (error)
-            *error = QStringLiteral("The button file could not be moved to the trash and stays: %1")
-                         .arg(safefile::shownPath(file));
-        return false;
+    PageEditJournal edit(showFolder_, trash_);
+    if (kind != ButtonKind::None) {
+        const QString file = buttonFile(page, name, kind);
+        edit.trashFile(file);
+        if (kind == ButtonKind::Sequence && QFileInfo::exists(companionFile(page, name)))
+            edit.removeFile(companionFile(page, name));
+        // The members are read before the multi button goes, and deleted only once it has.
+        if (kind == ButtonKind::Multi) {
+            for (const QString &member : hiddenMemberFiles(file)) {
+                if (QFileInfo::exists(member))
+                    edit.removeFile(member);
+            }
+        }
     }
-    if (kind == ButtonKind::Sequence)
-        QFile::remove(companionFile(page, name));
-    for (const QString &member : members)
-        QFile::remove(member);
-    return true;
+    forgetOnPage(edit, page, name);
+    // A later button of the same name must not inherit the timers.
+    ButtonTimers::removeButton(edit.ini(timersFile()), page, name);
+    const QString failed = edit.commit();
+    if (failed.isEmpty())
+        return true;
+    if (error)
+        *error = failed;
+    return false;
 }
 
 QStringList ButtonCommands::hiddenMemberFiles(const QString &mulPath) const

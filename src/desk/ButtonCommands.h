@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace quill {
 
+class PageEditJournal;
 class Trash;
 
 // The kinds of desk button, in the order in which a button's kind is found by its name:
@@ -18,9 +20,6 @@ enum class ButtonKind { None, Sequence, AutoPilot, Multi, Timeline };
 // flag in the page's "pageSetting.ini", its key and MIDI bindings, its on state in
 // "shortcutsStatus.ini", its timers in "buttonTimers.ini") with the button. No widget and
 // no dialog: the desk window asks the questions and shows the answers.
-//
-// Every operation that changes one of the INI files reads it once and saves it once
-// through a temporary file, so a failure leaves the file as it was.
 class ButtonCommands {
 public:
     // The show by its name (Sequences\<show> below the program folder).
@@ -51,40 +50,60 @@ public:
     // A button file of any kind, or a companion, has that name on the page.
     bool nameTaken(const QString &page, const QString &name) const;
 
+    // Every operation below that changes files is one edit (PageEditJournal): the button's
+    // files and every INI file it touches land together or not at all, also when the disk
+    // is full or the desk is killed half-way. An error names the file and the system's
+    // reason; every file is then as it was.
+
+    // An edit the desk did not finish (it stopped half-way) is completed or taken back; what
+    // the operator should be told of it, else empty. Every page load runs it.
+    QString recoverEdits() const;
+
     // ---- copy and move ----
     struct CopyResult {
         ButtonKind kind = ButtonKind::None; // None: no file of the button, nothing copied
         QString targetName; // the name the copy has on the target page
         QString error; // empty when the copy was made (or there was nothing to copy)
     };
-    // Copies the button's file (a sequence with its companion) to the target page. A copy
-    // never replaces a file: onto its own page (folders compared by their canonical path),
-    // or where the name is taken on the target, the copy is named "<name> 2", "<name> 3", ...
-    // the first that is free.
-    CopyResult copyButton(const QString &sourcePage, const QString &name, const QString &targetPage) const;
-    // The source of a move after its copy was made: the button file goes to the trash and,
-    // only once it has, a sequence's companion is deleted. False with the reason when the
-    // file could not be moved to the trash: then both stay.
-    bool removeMovedSource(const QString &page, const QString &name, ButtonKind kind, QString *error) const;
+    // Where a copy is placed on its page, in twips: "x" and "y" of its section.
+    struct Place {
+        double top = 0;
+        double left = 0;
+    };
+    // Copies the button's file (a sequence with its companion) to the target page, with its
+    // place there when one is given (and the group of the target page's rectangle holding
+    // that point). A copy never replaces a file: onto its own page (folders compared by
+    // their canonical path), or where the name is taken on the target, the copy is named
+    // "<name> 2", "<name> 3", ... the first that is free.
+    CopyResult copyButton(const QString &sourcePage, const QString &name, const QString &targetPage,
+        const std::optional<Place> &place = std::nullopt) const;
+    // The source of a move after its copy (targetName on targetPage) was made: the button
+    // file goes to the trash and, only once it has, a sequence's companion is deleted, the
+    // button's timers follow it to the copy, and the source page forgets the button as
+    // Delete Button does (its place, group and bump flag, its key and MIDI bindings there).
+    // False with the reason when the file could not be moved to the trash or a file could
+    // not be written: then everything stays.
+    bool removeMovedSource(const QString &page, const QString &name, ButtonKind kind,
+        const QString &targetPage, const QString &targetName, QString *error) const;
 
     // ---- rename ----
-    // Renames the button's file (and a sequence's companion) on the page. Refused with the
-    // reason when the new name is not a safe name or is taken on the page; the files stay.
-    QString renameButtonFiles(const QString &page, const QString &oldName, const QString &newName) const;
-    // What the page's settings, the status file and the timers say of the button moves to
-    // the new name: place, group and bump flag (only the button's own keys: a button named
-    // like a group number shares its section with the group); the on state and lock; the
-    // button's timer record and the schedule entries that press it. The error of the first
-    // file that could not be saved, else empty. The bindings move with
-    // shortcutBindings::renameButtonAssignment.
-    QString carryButtonEntries(const QString &page, const QString &oldName, const QString &newName) const;
+    // Renames the button on its page with everything the desk keeps of it: its file (and a
+    // sequence's companion), its place, group and bump flag (only the button's own keys: a
+    // button named like a group number shares its section with the group), its on state
+    // and lock, its timer record and the schedule entries that press it, and its key and
+    // MIDI bindings on the page with their trigger modes. Refused with the reason when the
+    // new name is not a safe name or is taken on the page, or a file cannot be written;
+    // nothing has changed then. Empty when renamed.
+    QString renameButton(const QString &page, const QString &oldName, const QString &newName) const;
 
     // ---- delete ----
-    // Sends the button's file to the trash; once it has gone there a sequence's companion
-    // is deleted, and a multi button's hidden member sequences (with their companions) in
-    // the show folder. False with the reason when the file could not be moved to the trash:
-    // then nothing is deleted.
-    bool deleteButtonFile(const QString &page, const QString &name, ButtonKind kind, QString *error) const;
+    // Delete Button once the operator said Yes: the button's file goes to the trash (kind
+    // None: there is none), then a sequence's companion and a multi button's hidden member
+    // sequences (with their companions) in the show folder are deleted, and the page
+    // forgets the button: its key and MIDI bindings there, its section in the page's
+    // settings and its timers on the page. False with the reason when the file could not be
+    // moved to the trash or a file could not be written: then nothing changed.
+    bool deleteButton(const QString &page, const QString &name, ButtonKind kind, QString *error) const;
     // The hidden member sequences of a multi button file (records of kind 99), deleted
     // outright from the show folder with their companions; errors are ignored, and a member
     // whose name would leave the show folder is skipped.
@@ -102,6 +121,9 @@ public:
 
 private:
     QString findFile(const QString &folder, const QString &name, const QString &extension) const;
+    // The page forgets a button that left it: its key and MIDI bindings there and its
+    // section in the page's settings.
+    void forgetOnPage(PageEditJournal &edit, const QString &page, const QString &name) const;
 
     QString show_;
     QString showFolder_;

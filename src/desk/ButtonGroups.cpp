@@ -72,12 +72,24 @@ IniFile readPage(const QString &pageFile)
     return IniFile::fromBytes(bytes);
 }
 
-// A failed write shows up as a notice naming the file, as every other desk file write does.
+// The file an edit starts from. One that is there but cannot be read is never replaced by
+// what the edit would make of an empty page.
+IniFile readPageForEdit(const QString &pageFile)
+{
+    IniFile ini;
+    QString error;
+    if (!IniFile::load(pageFile, ini, &error))
+        throw DeskError(QStringLiteral("%1 could not be read: %2").arg(safefile::shownPath(pageFile), error));
+    return ini;
+}
+
+// A failed write names the file and the system's reason; the file stays as it was.
 void writePage(const QString &pageFile, const IniFile &ini)
 {
     QString error;
     if (!safefile::writeAtomically(paths::resolve(pageFile), ini.toBytes(), &error))
-        throw DeskError(error);
+        throw DeskError(
+            QStringLiteral("%1 could not be saved: %2").arg(safefile::shownPath(pageFile), error));
 }
 
 int32_t wholeTwips(double v)
@@ -112,7 +124,11 @@ void ButtonGroups::layOutLoaded(int32_t n)
 
 void ButtonGroups::load(const QString &pageFile)
 {
-    const IniFile ini = readPage(pageFile);
+    load(readPage(pageFile));
+}
+
+void ButtonGroups::load(const IniFile &ini)
+{
     for (int32_t n = 1; n <= kMaxGroups; ++n) {
         const QString sec = section(n);
         const double top = storedNumber(ini, sec, "top");
@@ -157,28 +173,28 @@ int32_t ButtonGroups::groupAtPoint(double x, double y) const
     return 0;
 }
 
-void ButtonGroups::storeRectangle(const QString &pageFile, int32_t n) const
+void ButtonGroups::setRectangle(IniFile &ini, int32_t n) const
 {
-    if (n < 1 || n > kMaxGroups)
-        return;
-    IniFile ini = readPage(pageFile);
     const GroupShape &s = shape(n);
     ini.setValue(section(n), QStringLiteral("top"), numberText(s.top));
     ini.setValue(section(n), QStringLiteral("left"), numberText(s.left));
     ini.setValue(section(n), QStringLiteral("width"), numberText(s.width));
     ini.setValue(section(n), QStringLiteral("height"), numberText(s.height));
+}
+
+void ButtonGroups::storeGroup(const QString &pageFile, int32_t n, std::optional<int32_t> colour,
+    const std::optional<QString> &name, const std::vector<ButtonPlace> &buttons) const
+{
+    if (n < 1 || n > kMaxGroups)
+        return;
+    IniFile ini = readPageForEdit(pageFile);
+    setRectangle(ini, n);
+    if (colour)
+        ini.setValue(section(n), QStringLiteral("color"), QString::number(*colour));
+    if (name)
+        ini.setValue(section(n), QStringLiteral("name"), *name);
+    regroupIn(ini, buttons);
     writePage(pageFile, ini);
-}
-
-void ButtonGroups::storeColor(const QString &pageFile, int32_t n, int32_t colour)
-{
-    miscGlobalFunctions::writeIniString(
-        pageFile, section(n), QStringLiteral("color"), QString::number(colour));
-}
-
-void ButtonGroups::storeName(const QString &pageFile, int32_t n, const QString &name)
-{
-    miscGlobalFunctions::writeIniString(pageFile, section(n), QStringLiteral("name"), name);
 }
 
 int32_t ButtonGroups::readSubMaster(const QString &pageFile, int32_t n)
@@ -211,7 +227,15 @@ void ButtonGroups::renumber(const QString &pageFile, int32_t deleted)
 {
     if (deleted < 1 || deleted > kMaxGroups)
         return;
-    IniFile ini = readPage(pageFile);
+    IniFile ini = readPageForEdit(pageFile);
+    renumber(ini, deleted);
+    writePage(pageFile, ini);
+}
+
+void ButtonGroups::renumber(IniFile &ini, int32_t deleted)
+{
+    if (deleted < 1 || deleted > kMaxGroups)
+        return;
     int32_t vacated = kMaxGroups + 1;
     for (int32_t k = deleted + 1; k <= kMaxGroups + 1; ++k) {
         const QString from = section(k);
@@ -232,12 +256,27 @@ void ButtonGroups::renumber(const QString &pageFile, int32_t deleted)
         ini.setValue(to, QStringLiteral("name"),
             ini.value(from, QStringLiteral("name")).value_or(QStringLiteral("none")));
     }
-    // Only the group's keys: a button of the same name keeps its place, group and bump.
+    // Only the group's keys, each of them whole however often it is written: a button of
+    // the same name keeps its place, group and bump.
     const QString last = section(vacated);
     for (const char *key : kGroupKeys)
         ini.removeKey(last, QLatin1String(key));
     if (!ini.sectionHasKeys(last))
         ini.removeSection(last);
+}
+
+void ButtonGroups::deleteGroup(
+    const QString &pageFile, int32_t deleted, const std::vector<ButtonPlace> &buttons)
+{
+    if (deleted < 1 || deleted > kMaxGroups)
+        return;
+    // The numbering, the rectangles it leaves and the buttons' groups in one write: a page
+    // is never stored with its groups renumbered and its buttons still in the old ones.
+    IniFile ini = readPageForEdit(pageFile);
+    renumber(ini, deleted);
+    ButtonGroups left;
+    left.load(ini);
+    left.regroupIn(ini, buttons);
     writePage(pageFile, ini);
 }
 
@@ -245,10 +284,15 @@ void ButtonGroups::regroup(const QString &pageFile, const std::vector<ButtonPlac
 {
     if (buttons.empty())
         return;
-    IniFile ini = readPage(pageFile);
+    IniFile ini = readPageForEdit(pageFile);
+    regroupIn(ini, buttons);
+    writePage(pageFile, ini);
+}
+
+void ButtonGroups::regroupIn(IniFile &ini, const std::vector<ButtonPlace> &buttons) const
+{
     for (const ButtonPlace &b : buttons)
         ini.setValue(b.name, QStringLiteral("group"), QString::number(groupAtPoint(b.left + 10, b.top + 10)));
-    writePage(pageFile, ini);
 }
 
 int32_t ButtonGroups::lowestTopInGroup(

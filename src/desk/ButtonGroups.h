@@ -3,9 +3,12 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quill {
+
+class IniFile;
 
 // A desk button as the groups see it: its name, which is also its section in the page's
 // "pageSetting.ini", and the top-left corner of its control in twips.
@@ -76,6 +79,7 @@ public:
     // below them. On a number that cannot be read it throws; the groups read before stay
     // shown and counted. The caller hides the old groups first (clear).
     void load(const QString &pageFile);
+    void load(const IniFile &pageSettings);
     // Hides groups 1..count with their controls and cue frames; the count becomes 0 and
     // every cue is forgotten. Sizes, places, colours and captions stay.
     void clear();
@@ -85,10 +89,13 @@ public:
     int32_t groupAtPoint(double x, double y) const;
 
     // ---- the file ----
-    // Stores the rectangle of shape n as its "top", "left", "width" and "height".
-    void storeRectangle(const QString &pageFile, int32_t n) const;
-    static void storeColor(const QString &pageFile, int32_t n, int32_t colour);
-    static void storeName(const QString &pageFile, int32_t n, const QString &name);
+    // Every write reads the file once and saves it once; a file that cannot be read or saved
+    // throws DeskError naming it and the reason, and stays as it was.
+    //
+    // A group edit in one write: the rectangle of shape n, its colour and name when given,
+    // and every button's group from the shown rectangles (as regroup).
+    void storeGroup(const QString &pageFile, int32_t n, std::optional<int32_t> colour,
+        const std::optional<QString> &name, const std::vector<ButtonPlace> &buttons) const;
     // The stored level of group n, 100 when none is stored or the text is no number, kept
     // within the slider's 0..100.
     static int32_t readSubMaster(const QString &pageFile, int32_t n);
@@ -100,6 +107,11 @@ public:
     // numbers, and the last number loses its group keys (its level too). Its section goes
     // only when nothing else is left in it.
     static void renumber(const QString &pageFile, int32_t deleted);
+    static void renumber(IniFile &pageSettings, int32_t deleted);
+    // Delete Group in one write: the renumbering, then every button's group from the
+    // rectangles the page has after it.
+    static void deleteGroup(
+        const QString &pageFile, int32_t deleted, const std::vector<ButtonPlace> &buttons);
     // Writes "group" of every button from the shown rectangles, taking a point 10 twips
     // inside the button's top-left corner. buttons[k] is control k + 1.
     void regroup(const QString &pageFile, const std::vector<ButtonPlace> &buttons) const;
@@ -147,6 +159,8 @@ public:
 
 private:
     void layOutLoaded(int32_t n);
+    void setRectangle(IniFile &ini, int32_t n) const;
+    void regroupIn(IniFile &ini, const std::vector<ButtonPlace> &buttons) const;
     std::array<GroupShape, kMaxGroups + 1> shapes_ {};
     int32_t pageGroupCount_ = 0;
     int32_t groupLoadCount_ = 0;

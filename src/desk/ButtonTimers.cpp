@@ -178,7 +178,7 @@ ButtonTimers::Loaded ButtonTimers::load(const QString &page, const QString &butt
     return out;
 }
 
-void ButtonTimers::removeButtonEntries(IniFile &ini, const QString &page, const QString &button)
+void ButtonTimers::removeButton(IniFile &ini, const QString &page, const QString &button)
 {
     // Every action that switches the button, not only those its record names: what an
     // older save left for days since unchecked or a time since changed would fire on.
@@ -228,7 +228,7 @@ std::vector<ButtonTimers::Conflict> ButtonTimers::conflicts(
     IniFile ini;
     if (!IniFile::load(path_, ini))
         return {};
-    removeButtonEntries(ini, page, button);
+    removeButton(ini, page, button);
     return findConflicts(ini, page, button, settings);
 }
 
@@ -255,7 +255,7 @@ QString ButtonTimers::save(
     if (!IniFile::load(path_, ini, &error))
         return error;
     const QByteArray before = ini.toBytes();
-    removeButtonEntries(ini, page, button);
+    removeButton(ini, page, button);
     const std::vector<Conflict> clash = findConflicts(ini, page, button, settings);
     if (!clash.empty())
         return conflictText(clash.front());
@@ -300,6 +300,19 @@ QString ButtonTimers::move(
     if (!IniFile::load(path_, ini, &error))
         return error;
     const QByteArray before = ini.toBytes();
+    moveButton(ini, page, name, newPage, newName);
+    if (ini.toBytes() == before)
+        return {};
+    if (!IniFile::save(path_, ini, &error))
+        return error;
+    return {};
+}
+
+void ButtonTimers::moveButton(
+    IniFile &ini, const QString &page, const QString &name, const QString &newPage, const QString &newName)
+{
+    if (page == newPage && name == newName)
+        return;
     const QString oldRecord = recordSection(page, name);
     const QString newRecord = recordSection(newPage, newName);
     const QStringList recordKeys = ini.keys(oldRecord);
@@ -312,11 +325,6 @@ QString ButtonTimers::move(
             ini.setValue(section, kButton, newName);
         }
     }
-    if (ini.toBytes() == before)
-        return {};
-    if (!IniFile::save(path_, ini, &error))
-        return error;
-    return {};
 }
 
 QSet<QString> ButtonTimers::activeButtons(const QString &page) const

@@ -116,6 +116,13 @@ public:
     QString rename(const QString &page, const QString &oldName, const QString &newName) const;
     QString move(
         const QString &page, const QString &name, const QString &newPage, const QString &newName) const;
+    // The same on a copy of the file held in memory, for an edit that saves several files
+    // together.
+    static void moveButton(IniFile &ini, const QString &page, const QString &name, const QString &newPage,
+        const QString &newName);
+    // Every entry of the button goes: its record and every action section that switches it,
+    // whatever day or time an older save left.
+    static void removeButton(IniFile &ini, const QString &page, const QString &button);
 
     // ---- the desk ----
     // The buttons of the page whose record reads Active True, in lower case (the file's
@@ -128,7 +135,6 @@ public:
     static std::optional<TimerEvent> dueEvent(const IniFile &ini, const QDateTime &now);
 
 private:
-    static void removeButtonEntries(IniFile &ini, const QString &page, const QString &button);
     static std::vector<Conflict> findConflicts(
         const IniFile &ini, const QString &page, const QString &button, const ButtonTimerSettings &settings);
 

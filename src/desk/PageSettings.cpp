@@ -4,6 +4,7 @@
 #include "core/DeskError.h"
 #include "core/IniFile.h"
 #include "core/PathHelper.h"
+#include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
 #include "platform/ProgramFolder.h"
 
@@ -41,7 +42,12 @@ bool PageSettings::commit(QString *error)
     if (!held_ || !changed_)
         return true;
     changed_ = false;
-    return IniFile::save(path_, *held_, error);
+    QString reason;
+    if (IniFile::save(path_, *held_, &reason))
+        return true;
+    if (error)
+        *error = notSavedText(path_, reason);
+    return false;
 }
 
 void PageSettings::setOne(const QString &section, const QString &key, const QString &value)
@@ -49,14 +55,21 @@ void PageSettings::setOne(const QString &section, const QString &key, const QStr
     edit([&](IniFile &ini) { ini.setValue(section, key, value); });
 }
 
-template<class Edit> bool PageSettings::edit(Edit &&change)
+template<class Edit> void PageSettings::edit(Edit &&change)
 {
     if (held_) {
         change(*held_);
         changed_ = true;
-        return true;
+        return;
     }
-    return IniFile::editFile(path_, change);
+    QString error;
+    if (!IniFile::editFile(path_, change, &error))
+        throw DeskError(notSavedText(path_, error));
+}
+
+QString PageSettings::notSavedText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 could not be saved: %2").arg(safefile::shownPath(path), reason);
 }
 
 PageSettings PageSettings::ofPage(const QString &show, const QString &page)
@@ -119,13 +132,15 @@ bool PageSettings::readButtonPosition(const QString &name, double &top, double &
 
 void PageSettings::writeButtonPosition(const QString &name, double top, double left, int32_t group)
 {
-    const bool saved = edit([&](IniFile &ini) {
-        ini.setValue(name, kX, numberText(top));
-        ini.setValue(name, kY, numberText(left));
-        ini.setValue(name, kGroup, numberText(group));
-    });
-    if (!saved)
-        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(path_));
+    edit([&](IniFile &ini) { writeButtonPosition(ini, name, top, left, group); });
+}
+
+void PageSettings::writeButtonPosition(
+    IniFile &ini, const QString &name, double top, double left, int32_t group)
+{
+    ini.setValue(name, kX, numberText(top));
+    ini.setValue(name, kY, numberText(left));
+    ini.setValue(name, kGroup, numberText(group));
 }
 
 int32_t PageSettings::buttonGroup(const QString &name) const
@@ -154,14 +169,25 @@ void PageSettings::deleteButton(const QString &name)
     removeKeys(name, {"x", "y", "group", "bump"});
 }
 
+void PageSettings::deleteButton(IniFile &ini, const QString &name)
+{
+    for (const QString &key : {kX, kY, kGroup, kBump})
+        ini.removeKey(name, key);
+    if (!ini.sectionHasKeys(name))
+        ini.removeSection(name);
+}
+
 void PageSettings::copyButton(const QString &from, const QString &to)
 {
-    edit([&](IniFile &ini) {
-        for (const QString &key : {kX, kY, kGroup, kBump}) {
-            if (const auto v = ini.value(from, key))
-                ini.setValue(to, key, *v);
-        }
-    });
+    edit([&](IniFile &ini) { copyButton(ini, from, to); });
+}
+
+void PageSettings::copyButton(IniFile &ini, const QString &from, const QString &to)
+{
+    for (const QString &key : {kX, kY, kGroup, kBump}) {
+        if (const auto v = ini.value(from, key))
+            ini.setValue(to, key, *v);
+    }
 }
 
 QString PageSettings::buttonMode() const

@@ -24,6 +24,9 @@ namespace quill {
 // differ, so each deletion removes only its own keys and the section goes only when
 // nothing is left in it: deleting the button keeps the group and the other way round.
 //
+// Every write goes to the file at once and throws DeskError naming the file and the
+// system's reason when it cannot be saved; the file then stays as it was.
+//
 // Numbers are written as the desk always wrote them, with one blank before a non-negative
 // number (" 1155"); readers ignore the blanks. A text that is no number where a number is
 // read throws DeskError ("Type mismatch"), for the reading operation to report.
@@ -39,7 +42,8 @@ public:
     // commit() saves in one write: a page load that reads and stores 300 places reads the
     // file once and writes it at most once. Without hold() every call goes to the file.
     void hold();
-    // Saves what changed since hold(); false with the reason in error when it could not.
+    // Saves what changed since hold(); false with the file and reason in error when it
+    // could not.
     bool commit(QString *error = nullptr);
 
     // ---- buttons ----
@@ -48,6 +52,8 @@ public:
     bool readButtonPosition(const QString &name, double &top, double &left) const;
     // "x" = top, "y" = left and "group" in one write.
     void writeButtonPosition(const QString &name, double top, double left, int32_t group);
+    static void writeButtonPosition(
+        IniFile &ini, const QString &name, double top, double left, int32_t group);
     // "group": 0 when missing or not above 0.
     int32_t buttonGroup(const QString &name) const;
     void writeButtonGroup(const QString &name, int32_t group);
@@ -58,6 +64,10 @@ public:
     void deleteButton(const QString &name);
     // The button's keys copied under a new name (Rename Button); the old ones stay.
     void copyButton(const QString &from, const QString &to);
+    // The same two on a copy of the file held in memory, for an edit that saves several
+    // files together.
+    static void deleteButton(IniFile &ini, const QString &name);
+    static void copyButton(IniFile &ini, const QString &from, const QString &to);
 
     // ---- the page's button mode ----
     // "Default" when missing; any other stored text as it is.
@@ -102,7 +112,8 @@ private:
     QString read(const QString &section, const QString &key, const QString &defaultText) const;
     void removeKeys(const QString &section, std::initializer_list<const char *> keys);
 
-    template<class Edit> bool edit(Edit &&change);
+    template<class Edit> void edit(Edit &&change);
+    static QString notSavedText(const QString &path, const QString &reason);
     void setOne(const QString &section, const QString &key, const QString &value);
 
     QString path_;

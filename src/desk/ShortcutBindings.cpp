@@ -1,6 +1,8 @@
 #include "desk/ShortcutBindings.h"
 
 #include "core/Cp1252.h"
+#include "core/Notices.h"
+#include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskPages.h"
 
@@ -14,19 +16,60 @@ QString read(const QString &file, const QString &section, const QString &key)
     return miscGlobalFunctions::readIniString(file, section, key, QString());
 }
 
-void write(const QString &file, const QString &section, const QString &key, const QString &value)
+// The entries of one binding file as an edit sees them: every read after a write sees it.
+QString read(const IniFile &ini, const QString &section, const QString &key)
 {
-    miscGlobalFunctions::writeIniString(file, section, key, value);
+    return ini.value(section, key).value_or(QString()).left(IniFile::kMaxValueLength);
 }
 
-void remove(const QString &file, const QString &section, const QString &key)
+void write(IniFile &ini, const QString &section, const QString &key, const QString &value)
 {
-    miscGlobalFunctions::deleteIniKey(file, section, key);
+    ini.setValue(section, key, value);
+}
+
+void remove(IniFile &ini, const QString &section, const QString &key)
+{
+    ini.removeKey(section, key);
+}
+
+// Reads the binding file once, lets the edit change it and saves it once, so that the
+// entries of a binding (both directions and its trigger) land together or not at all. A
+// file that cannot be read or saved is said, and stays as it was.
+template<class Edit> void editFile(const QString &file, Edit &&edit)
+{
+    IniFile ini;
+    QString error;
+    if (!IniFile::load(file, ini, &error)) {
+        notices::report(QStringLiteral("The bindings could not be read from %1: %2")
+                            .arg(safefile::shownPath(file), error));
+        return;
+    }
+    const QByteArray before = ini.toBytes();
+    edit(ini);
+    if (ini.toBytes() == before)
+        return;
+    if (!IniFile::save(file, ini, &error))
+        notices::report(QStringLiteral("The bindings could not be saved in %1: %2")
+                            .arg(safefile::shownPath(file), error));
 }
 
 QString trigger(const QString &name)
 {
     return QStringLiteral("Trigger") + name;
+}
+
+// The trigger mode is kept per binding and button name, not per page: a button of the same
+// name bound to the same key or note on another page shares it, and keeps it when the
+// binding of this page goes.
+void removeTrigger(IniFile &ini, const QString &binding, const QString &button, const QString &page)
+{
+    for (const QString &key : ini.keys(binding)) {
+        if (key.compare(page.trimmed(), Qt::CaseInsensitive) != 0
+            && !key.startsWith(QStringLiteral("Trigger"), Qt::CaseInsensitive)
+            && read(ini, binding, key) == button)
+            return;
+    }
+    ini.removeKey(binding, trigger(button));
 }
 
 QString channelOf(const QString &assignment)
@@ -37,11 +80,6 @@ QString channelOf(const QString &assignment)
 const QString kPageName = QStringLiteral("PageName");
 const QString kChannel = QStringLiteral("Channel");
 const QString kNamedKey = QStringLiteral("Key:");
-
-void removeSection(const QString &file, const QString &section)
-{
-    miscGlobalFunctions::deleteIniSection(file, section);
-}
 
 } // namespace
 
@@ -99,30 +137,38 @@ QString midiBinding(const QString &show, const QString &page, const QString &nam
 void renameButtonAssignment(const QString &show, const QString &current, const QString &oldName,
     const QString &newName, const QString &assignment, const QString &page)
 {
+    if (assignment.trimmed().isEmpty() || newName.isEmpty())
+        return;
+    editFile(fileFor(show, assignment),
+        [&](IniFile &ini) { renameButtonAssignment(ini, current, oldName, newName, assignment, page); });
+}
+
+void renameButtonAssignment(IniFile &ini, const QString &current, const QString &oldName,
+    const QString &newName, const QString &assignment, const QString &page)
+{
     const QString a = assignment;
     if (a.trimmed().isEmpty() || newName.isEmpty())
         return;
-    const QString file = fileFor(show, a);
     const QString &p = current;
     // Any page name counts, one letter long too: the old page's entries must go.
     const QString q = page.isEmpty() ? p : page;
-    const QString mode = read(file, a, trigger(oldName)).trimmed();
+    const QString mode = read(ini, a, trigger(oldName)).trimmed();
     if (q != p) {
-        remove(file, oldName, q);
-        remove(file, a, q);
+        remove(ini, oldName, q);
+        remove(ini, a, q);
     }
-    remove(file, oldName, p);
-    remove(file, a, p);
-    write(file, a, p, newName);
+    remove(ini, oldName, p);
+    remove(ini, a, p);
+    write(ini, a, p, newName);
     if (!mode.isEmpty() || isKeyboardAssignment(a)) {
         // The trigger mode travels with the name, for a MIDI note as for a key.
         if (oldName != newName)
-            remove(file, a, trigger(oldName));
-        write(file, a, trigger(newName), mode);
+            removeTrigger(ini, a, oldName, p);
+        write(ini, a, trigger(newName), mode);
     }
     if (!isKeyboardAssignment(a))
-        write(file, a, QStringLiteral("Channel"), channelOf(a));
-    write(file, newName, p, a);
+        write(ini, a, QStringLiteral("Channel"), channelOf(a));
+    write(ini, newName, p, a);
 }
 
 void renamePageAssignment(
@@ -131,27 +177,35 @@ void renamePageAssignment(
     const QString a = assignment;
     if (a.trimmed().isEmpty())
         return;
-    const QString file = fileFor(show, a);
-    remove(file, a, QStringLiteral("PageName"));
-    if (!isKeyboardAssignment(a))
-        remove(file, a, QStringLiteral("Channel"));
-    remove(file, oldPage, oldPage);
-    write(file, a, QStringLiteral("PageName"), newPage);
-    write(file, newPage, newPage, a);
-    if (!isKeyboardAssignment(a))
-        write(file, a, QStringLiteral("Channel"), channelOf(a));
+    editFile(fileFor(show, a), [&](IniFile &ini) {
+        remove(ini, a, QStringLiteral("PageName"));
+        if (!isKeyboardAssignment(a))
+            remove(ini, a, QStringLiteral("Channel"));
+        remove(ini, oldPage, oldPage);
+        write(ini, a, QStringLiteral("PageName"), newPage);
+        write(ini, newPage, newPage, a);
+        if (!isKeyboardAssignment(a))
+            write(ini, a, QStringLiteral("Channel"), channelOf(a));
+    });
 }
 
 void deleteKeyboardShortcut(const QString &show, const QString &page, const QString &name)
 {
     const QString file = deskPages::keyboardShortcutsFile(show);
-    const QString k = read(file, name, page);
+    if (read(file, name, page).isEmpty())
+        return;
+    editFile(file, [&](IniFile &ini) { deleteKeyboardShortcut(ini, page, name); });
+}
+
+void deleteKeyboardShortcut(IniFile &ini, const QString &page, const QString &name)
+{
+    const QString k = read(ini, name, page);
     if (k.isEmpty())
         return;
-    remove(file, k, page);
-    remove(file, k.trimmed(), trigger(name));
-    remove(file, k, QStringLiteral("Trigger"));
-    remove(file, name, page);
+    remove(ini, k, page);
+    removeTrigger(ini, k.trimmed(), name, page);
+    remove(ini, k, QStringLiteral("Trigger"));
+    remove(ini, name, page);
 }
 
 void deleteOldMidiAssignment(const QString &show, const QString &page, const QString &buttonName,
@@ -159,13 +213,21 @@ void deleteOldMidiAssignment(const QString &show, const QString &page, const QSt
 {
     if (buttonName.isEmpty())
         return;
-    const QString file = deskPages::midiShortcutsFile(show);
+    editFile(deskPages::midiShortcutsFile(show),
+        [&](IniFile &ini) { deleteOldMidiAssignment(ini, page, buttonName, note, channel, wholeSections); });
+}
+
+void deleteOldMidiAssignment(IniFile &ini, const QString &page, const QString &buttonName,
+    const QString &note, const QString &channel, bool wholeSections)
+{
+    if (buttonName.isEmpty())
+        return;
     const QString key = bindingKey(note, channel);
-    remove(file, key, page);
-    remove(file, buttonName, page);
+    remove(ini, key, page);
+    remove(ini, buttonName, page);
     if (wholeSections) {
-        removeSection(file, key);
-        removeSection(file, buttonName);
+        ini.removeSection(key);
+        ini.removeSection(buttonName);
     }
 }
 
@@ -193,26 +255,26 @@ QString returnIfShortcutIsAssigned(const QString &show, const QString &page, con
 namespace {
 
 // The button's key pair on the page, both sides and its trigger mode.
-void removeButtonKeyPair(const QString &file, const QString &page, const QString &key, const QString &button)
+void removeButtonKeyPair(IniFile &ini, const QString &page, const QString &key, const QString &button)
 {
     if (key.isEmpty() || button.isEmpty())
         return;
-    if (read(file, key, page) == button)
-        remove(file, key, page);
-    remove(file, key, trigger(button));
-    if (read(file, button, page) == key)
-        remove(file, button, page);
+    if (read(ini, key, page) == button)
+        remove(ini, key, page);
+    removeTrigger(ini, key, button, page);
+    if (read(ini, button, page) == key)
+        remove(ini, button, page);
 }
 
 // The page's key pair, both sides.
-void removePageKeyPair(const QString &file, const QString &page, const QString &key)
+void removePageKeyPair(IniFile &ini, const QString &page, const QString &key)
 {
     if (key.isEmpty())
         return;
-    if (read(file, key, kPageName) == page)
-        remove(file, key, kPageName);
-    if (read(file, page, page) == key)
-        remove(file, page, page);
+    if (read(ini, key, kPageName) == page)
+        remove(ini, key, kPageName);
+    if (read(ini, page, page) == key)
+        remove(ini, page, page);
 }
 
 } // namespace
@@ -223,23 +285,24 @@ void saveKeyboardShortcut(
     const QString k = key.trimmed();
     if (k.isEmpty() || page.isEmpty())
         return;
-    const QString file = deskPages::keyboardShortcutsFile(show);
-    if (!button.isEmpty()) {
-        removeButtonKeyPair(file, page, read(file, button, page), button);
-        const QString holder = read(file, k, page);
-        if (!holder.isEmpty())
-            removeButtonKeyPair(file, page, k, holder);
-        write(file, k, page, button);
-        write(file, k, trigger(button), latch ? QStringLiteral("1") : QStringLiteral("0"));
-        write(file, button, page, k);
-    } else {
-        removePageKeyPair(file, page, read(file, page, page));
-        const QString other = read(file, k, kPageName);
-        if (!other.isEmpty())
-            removePageKeyPair(file, other, k);
-        write(file, k, kPageName, page);
-        write(file, page, page, k);
-    }
+    editFile(deskPages::keyboardShortcutsFile(show), [&](IniFile &ini) {
+        if (!button.isEmpty()) {
+            removeButtonKeyPair(ini, page, read(ini, button, page), button);
+            const QString holder = read(ini, k, page);
+            if (!holder.isEmpty())
+                removeButtonKeyPair(ini, page, k, holder);
+            write(ini, k, page, button);
+            write(ini, k, trigger(button), latch ? QStringLiteral("1") : QStringLiteral("0"));
+            write(ini, button, page, k);
+        } else {
+            removePageKeyPair(ini, page, read(ini, page, page));
+            const QString other = read(ini, k, kPageName);
+            if (!other.isEmpty())
+                removePageKeyPair(ini, other, k);
+            write(ini, k, kPageName, page);
+            write(ini, page, page, k);
+        }
+    });
 }
 
 void deleteKeyboardAssignment(
@@ -248,11 +311,12 @@ void deleteKeyboardAssignment(
     const QString k = key.trimmed();
     if (k.isEmpty() || page.isEmpty())
         return;
-    const QString file = deskPages::keyboardShortcutsFile(show);
-    if (!button.isEmpty())
-        removeButtonKeyPair(file, page, k, button);
-    else
-        removePageKeyPair(file, page, k);
+    editFile(deskPages::keyboardShortcutsFile(show), [&](IniFile &ini) {
+        if (!button.isEmpty())
+            removeButtonKeyPair(ini, page, k, button);
+        else
+            removePageKeyPair(ini, page, k);
+    });
 }
 
 // ---- MIDI ----
@@ -315,36 +379,37 @@ void midiAssign(const QString &show, const QString &page, const QString &present
 {
     if (page.isEmpty() || note.trimmed().isEmpty() || channel.trimmed().isEmpty())
         return;
-    const QString file = deskPages::midiShortcutsFile(show);
     const QString key = bindingKey(note, channel);
-    if (!name.isEmpty()) {
-        // Whoever the message worked on this page loses its side; the name's old binding
-        // goes from both sides; the message's own entry is written anew below.
-        const QString holder = returnIfMidiIsAssigned(show, page, key);
-        if (!holder.isEmpty() && holder != name && read(file, holder, page) == key)
-            remove(file, holder, page);
-        if (presentShortcut.contains(QLatin1Char(','))) {
-            if (read(file, presentShortcut, page) == name)
-                remove(file, presentShortcut, page);
-            remove(file, presentShortcut, trigger(name));
+    editFile(deskPages::midiShortcutsFile(show), [&](IniFile &ini) {
+        if (!name.isEmpty()) {
+            // Whoever the message worked on this page loses its side; the name's old binding
+            // goes from both sides; the message's own entry is written anew below.
+            const QString holder = read(ini, key, page);
+            if (!holder.isEmpty() && holder != name && read(ini, holder, page) == key)
+                remove(ini, holder, page);
+            if (presentShortcut.contains(QLatin1Char(','))) {
+                if (read(ini, presentShortcut, page) == name)
+                    remove(ini, presentShortcut, page);
+                removeTrigger(ini, presentShortcut, name, page);
+            }
+            remove(ini, name, page);
+            write(ini, key, page, name);
+            write(ini, key, kChannel, channel);
+            write(ini, name, page, key);
+            write(ini, key, trigger(name), latch ? QStringLiteral("1") : QStringLiteral("0"));
+        } else {
+            // The page's old message no longer selects it; one that selected another page
+            // takes this one, and that page's side goes.
+            if (presentShortcut.contains(QLatin1Char(',')) && read(ini, presentShortcut, kPageName) == page)
+                remove(ini, presentShortcut, kPageName);
+            const QString other = read(ini, key, kPageName);
+            if (!other.isEmpty() && other != page && read(ini, other, other) == key)
+                remove(ini, other, other);
+            write(ini, key, kPageName, page);
+            write(ini, page, page, key);
+            write(ini, key, kChannel, channel);
         }
-        remove(file, name, page);
-        write(file, key, page, name);
-        write(file, key, kChannel, channel);
-        write(file, name, page, key);
-        write(file, key, trigger(name), latch ? QStringLiteral("1") : QStringLiteral("0"));
-    } else {
-        // The page's old message no longer selects it; one that selected another page
-        // takes this one, and that page's side goes.
-        if (presentShortcut.contains(QLatin1Char(',')) && read(file, presentShortcut, kPageName) == page)
-            remove(file, presentShortcut, kPageName);
-        const QString other = read(file, key, kPageName);
-        if (!other.isEmpty() && other != page && read(file, other, other) == key)
-            remove(file, other, other);
-        write(file, key, kPageName, page);
-        write(file, page, page, key);
-        write(file, key, kChannel, channel);
-    }
+    });
 }
 
 void deleteMidiAssignment(const QString &show, const QString &page, const QString &note,
@@ -352,15 +417,16 @@ void deleteMidiAssignment(const QString &show, const QString &page, const QStrin
 {
     if (page.isEmpty() || note.trimmed().isEmpty())
         return;
-    const QString file = deskPages::midiShortcutsFile(show);
     const QString key = bindingKey(note, channel);
-    if (!name.isEmpty()) {
-        remove(file, key, page);
-        remove(file, name, page);
-    } else {
-        remove(file, key, kPageName);
-        remove(file, page, page);
-    }
+    editFile(deskPages::midiShortcutsFile(show), [&](IniFile &ini) {
+        if (!name.isEmpty()) {
+            remove(ini, key, page);
+            remove(ini, name, page);
+        } else {
+            remove(ini, key, kPageName);
+            remove(ini, page, page);
+        }
+    });
 }
 
 } // namespace quill::shortcutBindings

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/IniFile.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -13,7 +15,10 @@ namespace quill::shortcutBindings {
 //                          "PageName", [<button>] <page> and [<page>] <page> = note,channel
 // A key is its character or "spaceBar" (keyName); an assignment text of one character,
 // "spaceBar" or a "Key:" name is a key binding, any other non-empty text a MIDI binding.
-// Entries of other pages are never touched.
+// Entries of other pages are never touched. Each operation on a show reads the file once
+// and saves it once, so that the entries of a binding land together; one it cannot save is
+// said through the desk's notices. The operations on an IniFile do the same on a copy held
+// in memory, for an edit that saves several files together.
 
 // ---- key names ----
 // The name a key is stored under, from its virtual-key code: "spaceBar" for the space bar,
@@ -39,15 +44,20 @@ QString midiBinding(const QString &show, const QString &page, const QString &nam
 // trigger mode with them, for keys and for MIDI notes alike.
 void renameButtonAssignment(const QString &show, const QString &current, const QString &oldName,
     const QString &newName, const QString &assignment, const QString &page);
+void renameButtonAssignment(IniFile &bindings, const QString &current, const QString &oldName,
+    const QString &newName, const QString &assignment, const QString &page);
 // A page renamed: the page's own binding follows it.
 void renamePageAssignment(
     const QString &show, const QString &oldPage, const QString &newPage, const QString &assignment);
 // The button's key binding on the page goes, from both sides; with a key in place of a
 // button name, the button bound to that key on the page loses it.
 void deleteKeyboardShortcut(const QString &show, const QString &page, const QString &name);
+void deleteKeyboardShortcut(IniFile &keyboard, const QString &page, const QString &name);
 // The page's entries for the note and for the button go; other pages keep theirs. With
 // wholeSections (a page or button deleted for good) the two sections go entirely.
 void deleteOldMidiAssignment(const QString &show, const QString &page, const QString &buttonName,
+    const QString &note, const QString &channel, bool wholeSections = false);
+void deleteOldMidiAssignment(IniFile &midi, const QString &page, const QString &buttonName,
     const QString &note, const QString &channel, bool wholeSections = false);
 
 // ---- keyboardShortcuts.ini, read by the key handlers ----

@@ -1,9 +1,7 @@
 #include "desk/frmSequencePageOptions.h"
 
 #include "core/DeskError.h"
-#include "core/DeskState.h"
 #include "desk/ButtonCommands.h"
-#include "desk/ButtonTimers.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
@@ -123,7 +121,9 @@ void frmSequencePageOptions::cmdMove_Click()
     const QString target = cmdPageList->text();
     try {
         const ButtonCommands commands = shortcuts.buttonCommands();
-        const ButtonCommands::CopyResult copy = commands.copyButton(currentPageName, name, target);
+        // The copy lands with its place in the new-button area of its page, or not at all.
+        const ButtonCommands::CopyResult copy
+            = commands.copyButton(currentPageName, name, target, shortcuts.newButtonPlace());
         if (!copy.error.isEmpty())
             throw DeskError(copy.error);
         if (copy.kind == ButtonKind::None) {
@@ -134,16 +134,12 @@ void frmSequencePageOptions::cmdMove_Click()
             ? QStringLiteral("WOuld you like to DELETE the copy of the shortcut on this page")
             : QStringLiteral("Would you like to DELETE the copy of the shortcut on this page");
         if (dialogs().messageBox(question, MsgButtons::YesNo) == DialogAnswer::Yes) {
+            // The source goes whole (its file, its entries on its page) and its timers follow
+            // the copy; or, when that cannot be done, the source stays whole beside the copy.
             QString error;
-            if (!commands.removeMovedSource(currentPageName, name, copy.kind, &error)) {
+            if (!commands.removeMovedSource(
+                    currentPageName, name, copy.kind, target, copy.targetName.trimmed(), &error))
                 showMessage(error);
-            } else {
-                // The timers go with the button to its new page.
-                const ButtonTimers timers(ButtonTimers::fileOfShow(desk().currentShowName));
-                error = timers.move(currentPageName, name, target, copy.targetName.trimmed());
-                if (!error.isEmpty())
-                    showMessage(QStringLiteral("Error in Move/copy Button: ") + error);
-            }
         }
         shortcuts.placeCopiedButton(target, copy.targetName.trimmed());
         unload();

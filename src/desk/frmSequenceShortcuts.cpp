@@ -248,6 +248,11 @@ void frmSequenceShortcuts::resizeEvent(QResizeEvent *event)
 void frmSequenceShortcuts::loadPage(const QString &page)
 {
     try {
+        // An edit of the show's files that the desk did not finish is completed (or taken
+        // back) before anything of the page is read.
+        const QString unfinished = buttonCommands().recoverEdits();
+        if (!unfinished.isEmpty())
+            showMessage(unfinished);
         grid_ = deskPages::GridPlacer();
         if (controlWingEnabled()) {
             // The wing's button LEDs go dark; each button's face lights its own again.
@@ -342,7 +347,9 @@ void frmSequenceShortcuts::loadPage(const QString &page)
         }
         currentPageButtonCount = i;
         loadingSettings_ = nullptr;
-        settings.commit();
+        QString notStored;
+        if (!settings.commit(&notStored))
+            reportPositionError(notStored);
         if (!restoreRunning) {
             for (int32_t k = 1; k <= currentPageButtonCount; ++k)
                 drawButtonFace(k, false, QString());
@@ -1015,14 +1022,24 @@ void frmSequenceShortcuts::mouseReleaseEvent(QMouseEvent *event)
         twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 
+void frmSequenceShortcuts::reportPositionError(const QString &text)
+{
+    if (text == positionErrorShown_)
+        return;
+    positionErrorShown_ = text;
+    showMessage(QStringLiteral("Error in savePosition:") + text);
+}
+
 void frmSequenceShortcuts::savePosition(const QString &name, double top, double left)
 {
     try {
         PageSettings::ofPage(desk().currentShowName, currentPage)
             .writeButtonPosition(name, top, left, returnGroupAtPoint(left, top));
+        positionErrorShown_.clear();
         updateWebInterface();
-    } catch (const std::exception &) {
-        // What could be written stays; the desk shows the place until the page loads again.
+    } catch (const std::exception &e) {
+        // The desk shows the place until the page loads again.
+        reportPositionError(describeError(e));
     }
 }
 
@@ -1031,13 +1048,15 @@ void frmSequenceShortcuts::savePosition()
     try {
         const QPointF at = buttonPlace(lastButtonIndex);
         const int32_t group = returnGroupAtPoint(at.x(), at.y());
-        if (loadingSettings_)
+        if (loadingSettings_) {
             loadingSettings_->writeButtonPosition(lastButtonName, at.y(), at.x(), group);
-        else
+        } else {
             PageSettings::ofPage(desk().currentShowName, currentPage)
                 .writeButtonPosition(lastButtonName, at.y(), at.x(), group);
-    } catch (const std::exception &) {
-        // As above.
+            positionErrorShown_.clear();
+        }
+    } catch (const std::exception &e) {
+        reportPositionError(describeError(e));
     }
 }
 

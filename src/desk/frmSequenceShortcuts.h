@@ -280,8 +280,11 @@ public:
     // Opens the assignment dialog afresh for the request (the group submasters' MIDI menu
     // too).
     void openAssignment(const AssignmentRequest &request, const QString &command);
-    // After a copy to another page: the copy gets the new-button place at the bottom right
-    // of that page, and the active page is shown again.
+    // The new-button place at the bottom right of the desk, 1200 twips in from its edges:
+    // where a copy or a new button is stored on its page.
+    ButtonCommands::Place newButtonPlace() const;
+    // After a copy, which stored it in the new-button place: the target page is shown with
+    // it, then the active page again.
     void placeCopiedButton(const QString &targetPage, const QString &targetName);
     // The key binding of a button on the current page, both ways (or, given a key, of the
     // button bound to it).
@@ -808,6 +811,10 @@ private:
     deskPages::GridPlacer grid_;
     std::map<int32_t, QPointF> places_; // the buttons' places in twips
     PageSettings *loadingSettings_ = nullptr; // the page's settings while it loads
+    // A place that could not be stored is said once, not at every step of a drag: the text
+    // said last, until a place is stored again.
+    QString positionErrorShown_;
+    void reportPositionError(const QString &text);
     bool holdLifted_ = false; // the press that lifted a button still holds it
     int32_t holdTicks_ = 0;
     int32_t heldButton_ = 0;

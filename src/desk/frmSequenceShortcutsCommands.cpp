@@ -176,16 +176,15 @@ void frmSequenceShortcuts::clkMoveShortcutPage_Click()
     }
 }
 
-void frmSequenceShortcuts::placeCopiedButton(const QString &targetPage, const QString &targetName)
+ButtonCommands::Place frmSequenceShortcuts::newButtonPlace() const
+{
+    return {double(twips::fromPixels(height())) - 1200, double(twips::fromPixels(width())) - 1200};
+}
+
+void frmSequenceShortcuts::placeCopiedButton(const QString &targetPage, const QString &)
 {
     pressPageButton(targetPage);
-    const double top = twips::fromPixels(height()) - 1200;
-    const double left = twips::fromPixels(width()) - 1200;
-    if (currentPage == targetPage)
-        savePosition(targetName, top, left);
-    else // the target's tab was not found: its file gets the place, without a group
-        PageSettings::ofPage(desk().currentShowName, targetPage)
-            .writeButtonPosition(targetName, top, left, 0);
+    updateWebInterface();
     pressActivePageButton();
 }
 
@@ -379,7 +378,8 @@ void frmSequenceShortcuts::clkRenameShortcut_Click()
         if (!answer || answer->isEmpty() || *answer == oldName)
             return;
         const QString newName = *answer;
-        const QString refused = commands.renameButtonFiles(page, oldName, newName);
+        // The files and every entry of the button move in one edit, or nothing does.
+        const QString refused = commands.renameButton(page, oldName, newName);
         if (!refused.isEmpty())
             throw DeskError(refused);
         if (kind == ButtonKind::Sequence) {
@@ -392,18 +392,9 @@ void frmSequenceShortcuts::clkRenameShortcut_Click()
                 manager.clearSequenceInChaser(static_cast<int16_t>(playback));
             }
         }
-        const QString notCarried = commands.carryButtonEntries(page, oldName, newName);
-        const QString keyBinding = shortcutBindings::keyboardBinding(desk().currentShowName, page, oldName);
-        if (!keyBinding.isEmpty())
-            renameButtonAssignment(oldName, newName, keyBinding, QString());
-        const QString midiBinding = shortcutBindings::midiBinding(desk().currentShowName, page, oldName);
-        if (!midiBinding.isEmpty())
-            renameButtonAssignment(oldName, newName, midiBinding, QString());
         updateWebInterface();
         pressActivePageButton();
         regroupButtons();
-        if (!notCarried.isEmpty())
-            throw DeskError(notCarried);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Renaming Button:") + describeError(e));
     }
@@ -418,8 +409,9 @@ void frmSequenceShortcuts::clkDeleteShortcut_Click()
     try {
         const ButtonCommands commands = buttonCommands();
         const ButtonKind kind = commands.kindOf(page, name);
-        bool gone = kind == ButtonKind::None;
-        if (!gone) {
+        // A button without a file of its own still has its entries taken away.
+        bool remove = kind == ButtonKind::None;
+        if (!remove) {
             QString question;
             switch (kind) {
             case ButtonKind::Sequence:
@@ -432,26 +424,13 @@ void frmSequenceShortcuts::clkDeleteShortcut_Click()
                 question = QStringLiteral("Would you like delete the copy of the shortcut on this page");
                 break;
             }
-            if (dialogs().messageBox(question, MsgButtons::YesNo) == DialogAnswer::Yes) {
-                QString error;
-                gone = commands.deleteButtonFile(page, name, kind, &error);
-                if (!gone)
-                    showMessage(error);
-            }
+            remove = dialogs().messageBox(question, MsgButtons::YesNo) == DialogAnswer::Yes;
         }
-        if (gone) {
-            deleteKeyboardShortcut(name);
-            const QString note = shortcutBindings::midiBinding(desk().currentShowName, page, name);
-            if (!note.isEmpty())
-                shortcutBindings::deleteOldMidiAssignment(desk().currentShowName, page, name,
-                    note.section(QLatin1Char(','), 0, 0), note.section(QLatin1Char(','), 1, 1));
-            deletePagePosition(name);
-            // A later button of the same name must not inherit the timers.
-            const QString timers
-                = ButtonTimers(ButtonTimers::fileOfShow(desk().currentShowName)).remove(page, name);
-            if (!timers.isEmpty())
-                showMessage(QStringLiteral("Error Deleting Button: ") + timers);
-        }
+        // The file and the button's entries on this page (bindings, place, timers) go in one
+        // edit, or nothing does.
+        QString error;
+        if (remove && !commands.deleteButton(page, name, kind, &error))
+            showMessage(error);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Deleting Button: ") + describeError(e));
     }
@@ -524,8 +503,14 @@ void frmSequenceShortcuts::clkSetTimer_Click()
 void frmSequenceShortcuts::clkBumpOption_Click()
 {
     // The action has toggled its check mark already.
-    PageSettings::ofPage(desk().currentShowName, currentPage)
-        .setBump(lastButtonName, clkBumpOption->isChecked());
+    try {
+        PageSettings::ofPage(desk().currentShowName, currentPage)
+            .setBump(lastButtonName, clkBumpOption->isChecked());
+    } catch (const std::exception &e) {
+        // The file keeps the flag it had, and so does the check mark.
+        clkBumpOption->setChecked(!clkBumpOption->isChecked());
+        showMessage(QStringLiteral("Error in Bump Button: ") + describeError(e));
+    }
 }
 
 // ---- page button mode ----
@@ -561,7 +546,12 @@ void frmSequenceShortcuts::cmdReset_Click()
 void frmSequenceShortcuts::savePageButtonMode()
 {
     cmdLockorStack->setText(pageButtonMode + QStringLiteral(" Mode"));
-    PageSettings::ofPage(desk().currentShowName, currentPage).setButtonMode(pageButtonMode);
+    try {
+        PageSettings::ofPage(desk().currentShowName, currentPage).setButtonMode(pageButtonMode);
+    } catch (const std::exception &e) {
+        // The page is shown again from its file, with the mode it kept.
+        showMessage(QStringLiteral("Error in Page Button Mode: ") + describeError(e));
+    }
 }
 
 void frmSequenceShortcuts::loadPageButtonMode()

@@ -328,24 +328,25 @@ void frmSequenceShortcuts::saveButtonGroup(const QString &group, bool askColour,
         return;
     const QString file = pageSettingsFile(currentPage);
     try {
-        groups_.storeRectangle(file, g);
+        // The answers first, then the rectangle, colour, name and the buttons' groups in one
+        // write: a page never keeps a group whose buttons were not regrouped.
+        std::optional<int32_t> colour;
+        std::optional<QString> name;
         if (askColour) {
             // Cancelling keeps the colour the group has: nothing is written.
-            const auto colour
+            colour
                 = dialogs().chooseColor(groupDialogColour_, QStringLiteral("Please Select Color For Group"));
-            if (colour) {
+            if (colour)
                 groupDialogColour_ = *colour;
-                ButtonGroups::storeColor(file, g, *colour);
-            }
         }
         if (askName) {
             const QString current = lblMaster[size_t(g)]->text();
-            const auto name = dialogs().inputBox(
+            const auto answer = dialogs().inputBox(
                 QStringLiteral("Please Enter Button Group Name"), QStringLiteral("Group Name"), current);
-            if (name && !name->isEmpty() && *name != current)
-                ButtonGroups::storeName(file, g, *name);
+            if (answer && !answer->isEmpty() && *answer != current)
+                name = *answer;
         }
-        regroupButtons();
+        groups_.storeGroup(file, g, colour, name, pageButtonPlaces());
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("error in Save ButtonGroup: ") + describeError(e));
     }
@@ -354,10 +355,10 @@ void frmSequenceShortcuts::saveButtonGroup(const QString &group, bool askColour,
 void frmSequenceShortcuts::deleteGroup()
 {
     try {
-        renumberGroups(pointedGroup);
+        // The renumbering and the regrouping it needs land in one write, or neither does.
+        ButtonGroups::deleteGroup(pageSettingsFile(currentPage), pointedGroup, pageButtonPlaces());
         clearPageGroups();
         loadPageGroups(0);
-        regroupButtons();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" error in deleteGroup: ") + describeError(e));
     }

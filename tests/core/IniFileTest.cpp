@@ -158,3 +158,19 @@ TEST_F(IniFileTest, RemovingAKeyOrASectionLeavesEveryOtherLine)
     EXPECT_FALSE(ini.sectionHasKeys("missing"));
     EXPECT_EQ(ini.toBytes(), QByteArray("[A]\r\nk2=2\r\n\r\n[B]\r\nK=3\r\n"));
 }
+
+TEST_F(IniFileTest, AKeyOrASectionWrittenTwiceGoesWhole)
+{
+    // A hand-edited or older file may hold a key twice; reads take the first line, so
+    // removing only that line would bring the second back.
+    IniFile ini = IniFile::fromBytes(
+        "[3]\r\ntop=600\r\nname=Wash\r\nTOP = 900\r\n[Other]\r\ntop=1\r\n[3]\r\ntop=1200\r\nx=45\r\n");
+    ini.removeKey("3", "top");
+    EXPECT_FALSE(ini.value("3", "top").has_value());
+    EXPECT_EQ(ini.value("Other", "top"), QString("1"));
+    EXPECT_EQ(ini.toBytes(), QByteArray("[3]\r\nname=Wash\r\n[Other]\r\ntop=1\r\n[3]\r\nx=45\r\n"));
+
+    ini.removeSection("3");
+    EXPECT_FALSE(ini.value("3", "x").has_value()) << "the repeated section does not come back";
+    EXPECT_EQ(ini.toBytes(), QByteArray("[Other]\r\ntop=1\r\n"));
+}

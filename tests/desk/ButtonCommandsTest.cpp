@@ -8,6 +8,7 @@
 #include "desk/ShortcutBindings.h"
 #include "support/CoreDeskFixture.h"
 #include "support/FakeTrash.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -58,6 +59,28 @@ protected:
     {
         return QFile::exists(file(pageName, fileName));
     }
+
+    // Intro on Page 1 with everything the desk keeps of a button: its files, its place in
+    // group 1 and bump flag, a key and a MIDI note, its on state and a daily timer; and the
+    // group it stands in.
+    void giveIntroEverything()
+    {
+        const QString p1 = QStringLiteral("Page 1");
+        put(p1, QStringLiteral("Intro.QSQ"), "steps");
+        put(p1, QStringLiteral("Intro.UQF"), "events");
+        put(p1, QStringLiteral("pageSetting.ini"),
+            "[1]\r\ntop=600\r\nleft=30\r\nwidth=3300\r\nheight=1650\r\n"
+            "[Intro]\r\nx= 700\r\ny= 100\r\ngroup= 1\r\nbump=True\r\n");
+        writeFile(
+            commands_->keyboardFile(), "[G]\r\nPage 1=Intro\r\nTriggerIntro=1\r\n[Intro]\r\nPage 1=G\r\n");
+        writeFile(commands_->midiFile(),
+            "[36,1]\r\nPage 1=Intro\r\nChannel=1\r\nTriggerIntro=0\r\n[Intro]\r\nPage 1=36,1\r\n");
+        writeFile(commands_->statusFile(), "[Intro]\r\nPage 1=on\r\n");
+        writeFile(commands_->timersFile(),
+            "[08:15 PM,Daily]\r\nPageName=Page 1\r\nButton=Intro\r\nStatus=ON\r\n"
+            "[Page 1,Intro]\r\nTimeOnDaily=08:15 PM,Daily\r\nActive=True\r\n");
+    }
+    FileTree tree() const { return filesBelow(show_); }
 
     QString show_;
     std::unique_ptr<FakeTrash> trash_;
@@ -127,18 +150,18 @@ TEST_F(ButtonCommandsTest, AMoveSendsTheSourceToTheTrashAndKeepsItWhenTheTrashRe
     put(QStringLiteral("Page 1"), QStringLiteral("Tour.QTO"));
     trash_->refuse = true;
     QString error;
-    EXPECT_FALSE(commands_->removeMovedSource(
-        QStringLiteral("Page 1"), QStringLiteral("Intro"), ButtonKind::Sequence, &error));
+    EXPECT_FALSE(commands_->removeMovedSource(QStringLiteral("Page 1"), QStringLiteral("Intro"),
+        ButtonKind::Sequence, QStringLiteral("Page 2"), QStringLiteral("Intro"), &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("The button file could not be moved to the trash")))
         << error.toStdString();
     EXPECT_TRUE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.QSQ")));
     EXPECT_TRUE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.UQF")));
 
     trash_->refuse = false;
-    EXPECT_TRUE(commands_->removeMovedSource(
-        QStringLiteral("Page 1"), QStringLiteral("Intro"), ButtonKind::Sequence, &error));
-    EXPECT_TRUE(commands_->removeMovedSource(
-        QStringLiteral("Page 1"), QStringLiteral("Tour"), ButtonKind::AutoPilot, &error));
+    EXPECT_TRUE(commands_->removeMovedSource(QStringLiteral("Page 1"), QStringLiteral("Intro"),
+        ButtonKind::Sequence, QStringLiteral("Page 2"), QStringLiteral("Intro"), &error));
+    EXPECT_TRUE(commands_->removeMovedSource(QStringLiteral("Page 1"), QStringLiteral("Tour"),
+        ButtonKind::AutoPilot, QStringLiteral("Page 2"), QStringLiteral("Tour"), &error));
     EXPECT_FALSE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.QSQ")));
     EXPECT_FALSE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.UQF")));
     EXPECT_FALSE(exists(QStringLiteral("Page 1"), QStringLiteral("Tour.QTO")));
@@ -157,7 +180,7 @@ TEST_F(ButtonCommandsTest, NamesThatWouldLeaveThePageFolderAreRefusedEverywhere)
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ButtonCommands::isSafeName(name));
         EXPECT_FALSE(
-            commands_->renameButtonFiles(QStringLiteral("Page 1"), QStringLiteral("Intro"), name).isEmpty());
+            commands_->renameButton(QStringLiteral("Page 1"), QStringLiteral("Intro"), name).isEmpty());
         EXPECT_FALSE(
             commands_->copyButton(QStringLiteral("Page 1"), name, QStringLiteral("Page 2")).error.isEmpty());
         EXPECT_FALSE(
@@ -207,14 +230,7 @@ TEST_F(ButtonCommandsTest, RenameCarriesPlaceBumpStatusTimersAndBothBindingsWith
         QStringLiteral("08:15 PM,Daily"));
     set(timers, QStringLiteral("Page 1,Intro"), QStringLiteral("Active"), QStringLiteral("True"));
 
-    ASSERT_EQ(
-        commands_->renameButtonFiles(p1, QStringLiteral("Intro"), QStringLiteral("Opening")), QString());
-    ASSERT_EQ(
-        commands_->carryButtonEntries(p1, QStringLiteral("Intro"), QStringLiteral("Opening")), QString());
-    renameBinding(p1, QStringLiteral("Intro"), QStringLiteral("Opening"),
-        shortcutBindings::keyboardBinding(QStringLiteral("Show"), p1, QStringLiteral("Intro")));
-    renameBinding(p1, QStringLiteral("Intro"), QStringLiteral("Opening"),
-        shortcutBindings::midiBinding(QStringLiteral("Show"), p1, QStringLiteral("Intro")));
+    ASSERT_EQ(commands_->renameButton(p1, QStringLiteral("Intro"), QStringLiteral("Opening")), QString());
 
     EXPECT_EQ(readFile(file(p1, QStringLiteral("Opening.QSQ"))), "steps");
     EXPECT_EQ(readFile(file(p1, QStringLiteral("Opening.UQF"))), "events");
@@ -262,7 +278,7 @@ TEST_F(ButtonCommandsTest, RenameOntoATakenNameChangesNothing)
 {
     put(QStringLiteral("Page 1"), QStringLiteral("Intro.QSQ"), "intro");
     put(QStringLiteral("Page 1"), QStringLiteral("Finale.MUL"), "finale");
-    const QString error = commands_->renameButtonFiles(
+    const QString error = commands_->renameButton(
         QStringLiteral("Page 1"), QStringLiteral("Intro"), QStringLiteral("Finale"));
     EXPECT_EQ(error, QStringLiteral("A button named \"Finale\" exists already on this page."));
     EXPECT_EQ(readFile(file(QStringLiteral("Page 1"), QStringLiteral("Intro.QSQ"))), "intro");
@@ -293,14 +309,14 @@ TEST_F(ButtonCommandsTest, DeleteKeepsTheFileWhenTheTrashRefusesAndTakesTheCompa
     put(QStringLiteral("Page 1"), QStringLiteral("Intro.UQF"));
     trash_->refuse = true;
     QString error;
-    EXPECT_FALSE(commands_->deleteButtonFile(
+    EXPECT_FALSE(commands_->deleteButton(
         QStringLiteral("Page 1"), QStringLiteral("Intro"), ButtonKind::Sequence, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.QSQ")));
     EXPECT_TRUE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.UQF")));
 
     trash_->refuse = false;
-    EXPECT_TRUE(commands_->deleteButtonFile(
+    EXPECT_TRUE(commands_->deleteButton(
         QStringLiteral("Page 1"), QStringLiteral("Intro"), ButtonKind::Sequence, &error));
     EXPECT_FALSE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.QSQ")));
     EXPECT_FALSE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.UQF")));
@@ -326,11 +342,11 @@ TEST_F(ButtonCommandsTest, DeletingAMultiTakesItsHiddenMembersOnlyAndNothingOuts
 
     QString error;
     trash_->refuse = true;
-    EXPECT_FALSE(commands_->deleteButtonFile(
+    EXPECT_FALSE(commands_->deleteButton(
         QStringLiteral("Page 1"), QStringLiteral("Finale"), ButtonKind::Multi, &error));
     EXPECT_TRUE(QFile::exists(showFile(QStringLiteral("3 Finale.QSQ"))));
     trash_->refuse = false;
-    EXPECT_TRUE(commands_->deleteButtonFile(
+    EXPECT_TRUE(commands_->deleteButton(
         QStringLiteral("Page 1"), QStringLiteral("Finale"), ButtonKind::Multi, &error));
     EXPECT_FALSE(exists(QStringLiteral("Page 1"), QStringLiteral("Finale.MUL")));
     EXPECT_FALSE(QFile::exists(showFile(QStringLiteral("3 Finale.QSQ"))));
@@ -375,6 +391,169 @@ TEST_F(ButtonCommandsTest, DeletingAKeyBindingRemovesBothDirectionsOnThisPageOnl
     EXPECT_EQ(ini(midi, QStringLiteral("36,1"), QStringLiteral("Page 1")), QStringLiteral("<none>"));
     EXPECT_EQ(ini(midi, QStringLiteral("Intro"), QStringLiteral("Page 1")), QStringLiteral("<none>"));
     EXPECT_EQ(ini(midi, QStringLiteral("36,1"), QStringLiteral("Page 2")), QStringLiteral("Other"));
+}
+
+// The rename the desk got wrong on a full disk: the files were renamed and the place,
+// group and bindings stayed behind under the old name. Whichever write meets the full disk
+// or the read-only folder, nothing changes and the file and reason are said.
+TEST_F(ButtonCommandsTest, ARenameThatCannotBeWrittenChangesNothingAndNamesTheFile)
+{
+    giveIntroEverything();
+    const FileTree before = tree();
+    const QString p1 = QStringLiteral("Page 1");
+    struct Fault {
+        const char *what;
+        std::function<void(FileFaults &)> stage;
+        QString reason;
+    };
+    std::vector<Fault> faults;
+    for (int fit = 0; fit < 8; ++fit)
+        faults.push_back({"a disk full after some writes", [fit](FileFaults &f) { f.fullDisk(fit); },
+            QStringLiteral("No space left on device")});
+    faults.push_back(
+        {"a read-only page folder", [this](FileFaults &f) { f.readOnly(page(QStringLiteral("Page 1"))); },
+            QStringLiteral("Permission denied")});
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        FileFaults f;
+        fault.stage(f);
+        const QString error = commands_->renameButton(p1, QStringLiteral("Intro"), QStringLiteral("Opening"));
+        if (error.isEmpty()) {
+            // The disk had room for the whole edit: it must then be whole.
+            EXPECT_FALSE(QFile::exists(file(p1, QStringLiteral("Intro.QSQ"))));
+            EXPECT_EQ(
+                ini(commands_->pageSettingsFile(p1), QStringLiteral("Opening"), QStringLiteral("group")),
+                QStringLiteral("1"));
+            break;
+        }
+        EXPECT_TRUE(error.startsWith(QDir::toNativeSeparators(show_))) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral(" could not be written: ") + fault.reason))
+            << error.toStdString();
+        EXPECT_EQ(tree(), before) << describeTree(tree());
+    }
+}
+
+TEST_F(ButtonCommandsTest, ARenameCutOffAtAnyFileChangeIsWholeOnceTheNextLoadRecovers)
+{
+    const QString p1 = QStringLiteral("Page 1");
+    giveIntroEverything();
+    ASSERT_EQ(commands_->renameButton(p1, QStringLiteral("Intro"), QStringLiteral("Opening")), QString());
+    const FileTree renamed = tree();
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        QDir(show_).removeRecursively();
+        QDir().mkpath(page(QStringLiteral("Page 2")));
+        giveIntroEverything();
+        const FileTree before = tree();
+        bool stopped = false;
+        {
+            FileFaults f;
+            f.stopAt(n);
+            try {
+                commands_->renameButton(p1, QStringLiteral("Intro"), QStringLiteral("Opening"));
+            } catch (const FileFaults::Stopped &) {
+                stopped = true;
+            }
+        }
+        EXPECT_EQ(commands_->recoverEdits(), QString());
+        const FileTree after = tree();
+        EXPECT_TRUE(after == before || after == renamed) << describeTree(after);
+        if (!stopped)
+            break;
+        ASSERT_LT(n, 40);
+    }
+}
+
+TEST_F(ButtonCommandsTest, AMoveLeavesTheSourcePageWholeAndTakesTheTimersToTheCopy)
+{
+    giveIntroEverything();
+    const QString p1 = QStringLiteral("Page 1");
+    const QString p2 = QStringLiteral("Page 2");
+    const auto copy
+        = commands_->copyButton(p1, QStringLiteral("Intro"), p2, ButtonCommands::Place {9000, 18000});
+    ASSERT_EQ(copy.error, QString());
+    EXPECT_EQ(ini(commands_->pageSettingsFile(p2), QStringLiteral("Intro"), QStringLiteral("x")),
+        QStringLiteral("9000"));
+    EXPECT_EQ(ini(commands_->pageSettingsFile(p2), QStringLiteral("Intro"), QStringLiteral("y")),
+        QStringLiteral("18000"));
+    EXPECT_EQ(ini(commands_->pageSettingsFile(p2), QStringLiteral("Intro"), QStringLiteral("group")),
+        QStringLiteral("0"));
+
+    // A full disk keeps the source whole beside the copy.
+    const FileTree copied = tree();
+    QString error;
+    {
+        FileFaults f;
+        f.fullDisk();
+        EXPECT_FALSE(commands_->removeMovedSource(
+            p1, QStringLiteral("Intro"), ButtonKind::Sequence, p2, QStringLiteral("Intro"), &error));
+    }
+    EXPECT_TRUE(error.endsWith(QStringLiteral("No space left on device"))) << error.toStdString();
+    EXPECT_EQ(tree(), copied) << describeTree(tree());
+    EXPECT_TRUE(trash_->trashed.isEmpty());
+
+    ASSERT_TRUE(commands_->removeMovedSource(
+        p1, QStringLiteral("Intro"), ButtonKind::Sequence, p2, QStringLiteral("Intro"), &error));
+    EXPECT_FALSE(exists(p1, QStringLiteral("Intro.QSQ")));
+    EXPECT_FALSE(exists(p1, QStringLiteral("Intro.UQF")));
+    // The source page forgets the button; the group it stood in stays.
+    EXPECT_EQ(readFile(commands_->pageSettingsFile(p1)),
+        "[1]\r\ntop=600\r\nleft=30\r\nwidth=3300\r\nheight=1650\r\n");
+    EXPECT_EQ(ini(commands_->keyboardFile(), QStringLiteral("G"), p1), QStringLiteral("<none>"));
+    EXPECT_EQ(ini(commands_->keyboardFile(), QStringLiteral("Intro"), p1), QStringLiteral("<none>"));
+    EXPECT_EQ(ini(commands_->midiFile(), QStringLiteral("36,1"), p1), QStringLiteral("<none>"));
+    EXPECT_EQ(ini(commands_->midiFile(), QStringLiteral("Intro"), p1), QStringLiteral("<none>"));
+    // Its timers press the copy.
+    EXPECT_EQ(ini(commands_->timersFile(), QStringLiteral("08:15 PM,Daily"), QStringLiteral("PageName")), p2);
+    EXPECT_EQ(ini(commands_->timersFile(), QStringLiteral("Page 2,Intro"), QStringLiteral("Active")),
+        QStringLiteral("True"));
+    EXPECT_EQ(ini(commands_->timersFile(), QStringLiteral("Page 1,Intro"), QStringLiteral("Active")),
+        QStringLiteral("<none>"));
+}
+
+TEST_F(ButtonCommandsTest, ACopyOnAFullDiskLeavesNoHalfCopyAndNoPlace)
+{
+    giveIntroEverything();
+    const FileTree before = tree();
+    FileFaults f;
+    for (int fit = 0; fit < 3; ++fit) {
+        SCOPED_TRACE(fit);
+        f.fullDisk(fit);
+        const auto copy = commands_->copyButton(QStringLiteral("Page 1"), QStringLiteral("Intro"),
+            QStringLiteral("Page 2"), ButtonCommands::Place {9000, 18000});
+        EXPECT_TRUE(copy.error.endsWith(QStringLiteral("No space left on device")))
+            << copy.error.toStdString();
+        EXPECT_EQ(tree(), before) << describeTree(tree());
+    }
+}
+
+TEST_F(ButtonCommandsTest, DeleteTakesTheButtonsEntriesWithItOrNothingOnAFullDisk)
+{
+    giveIntroEverything();
+    const FileTree before = tree();
+    QString error;
+    {
+        FileFaults f;
+        f.fullDisk();
+        EXPECT_FALSE(commands_->deleteButton(
+            QStringLiteral("Page 1"), QStringLiteral("Intro"), ButtonKind::Sequence, &error));
+    }
+    EXPECT_EQ(tree(), before) << describeTree(tree());
+    EXPECT_TRUE(trash_->trashed.isEmpty());
+
+    ASSERT_TRUE(commands_->deleteButton(
+        QStringLiteral("Page 1"), QStringLiteral("Intro"), ButtonKind::Sequence, &error));
+    EXPECT_EQ(trash_->trashed, QStringList {file(QStringLiteral("Page 1"), QStringLiteral("Intro.QSQ"))});
+    EXPECT_FALSE(exists(QStringLiteral("Page 1"), QStringLiteral("Intro.UQF")));
+    EXPECT_EQ(ini(commands_->pageSettingsFile(QStringLiteral("Page 1")), QStringLiteral("Intro"),
+                  QStringLiteral("x")),
+        QStringLiteral("<none>"));
+    EXPECT_EQ(ini(commands_->keyboardFile(), QStringLiteral("G"), QStringLiteral("Page 1")),
+        QStringLiteral("<none>"));
+    EXPECT_EQ(ini(commands_->midiFile(), QStringLiteral("Intro"), QStringLiteral("Page 1")),
+        QStringLiteral("<none>"));
+    EXPECT_EQ(ini(commands_->timersFile(), QStringLiteral("08:15 PM,Daily"), QStringLiteral("Button")),
+        QStringLiteral("<none>"));
 }
 
 TEST(PageButtonModeTest, TheModeButtonCyclesDefaultReleaseStack)

@@ -13,6 +13,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/Trash.h"
 #include "support/FakeTrash.h"
+#include "support/FileFaults.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
@@ -218,6 +219,54 @@ TEST_F(ButtonMenuWindowTest, RenameThroughTheMenuTakesFilesBindingsTimersAndStat
     saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-after-rename"));
 }
 
+// The rename that, on a full disk, renamed the files and left the place, the group and the
+// bindings behind under the old name: now the disk's answer is said and the page stays as
+// it was, the button in its place under its name.
+TEST_F(ButtonMenuWindowTest, RenameOnAFullDiskIsSaidAndTheButtonKeepsItsNamePlaceAndBindings)
+{
+    put(QStringLiteral("Page 1/Intro.QSQ"));
+    put(QStringLiteral("Page 1/Intro.UQF"), "events");
+    put(QStringLiteral("Page 1/pageSetting.ini"),
+        "[1]\r\ntop=600\r\nleft=30\r\nwidth=3300\r\nheight=1650\r\n"
+        "[Intro]\r\nx= 700\r\ny= 600\r\ngroup= 1\r\nbump=True\r\n");
+    put(QStringLiteral("keyboardShortcuts.ini"),
+        "[G]\r\nPage 1=Intro\r\nTriggerIntro=1\r\n[Intro]\r\nPage 1=G\r\n");
+    frmSequenceShortcuts &d = openShow();
+    const FileTree before = filesBelow(show(QString()));
+    const QPoint place = button(d, QStringLiteral("Intro"))->pos();
+
+    {
+        FileFaults faults;
+        faults.fullDisk();
+        dialogs().text(QStringLiteral("Opening")).ok();
+        chooseOnButton(d, QStringLiteral("Intro"), d.clkRenameShortcut);
+    }
+    const auto messages = dialogs().messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(
+        QStringLiteral("Error Renaming Button:") + QDir::toNativeSeparators(show(QString()))))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" could not be written: No space left on device")))
+        << messages[0].toStdString();
+    EXPECT_EQ(filesBelow(show(QString())), before) << describeTree(filesBelow(show(QString())));
+    ASSERT_TRUE(button(d, QStringLiteral("Intro")));
+    EXPECT_EQ(button(d, QStringLiteral("Intro"))->pos(), place);
+    EXPECT_FALSE(button(d, QStringLiteral("Opening")));
+
+    // With room on the disk the same rename takes everything along.
+    dialogs().text(QStringLiteral("Opening"));
+    chooseOnButton(d, QStringLiteral("Intro"), d.clkRenameShortcut);
+    ASSERT_TRUE(button(d, QStringLiteral("Opening")));
+    EXPECT_EQ(button(d, QStringLiteral("Opening"))->pos(), place);
+    EXPECT_EQ(ini(pageSettings(QStringLiteral("Page 1")), QStringLiteral("Opening"), QStringLiteral("group")),
+        QStringLiteral("1"));
+    EXPECT_EQ(ini(pageSettings(QStringLiteral("Page 1")), QStringLiteral("Opening"), QStringLiteral("bump")),
+        QStringLiteral("True"));
+    EXPECT_EQ(
+        ini(show(QStringLiteral("keyboardShortcuts.ini")), QStringLiteral("G"), QStringLiteral("Page 1")),
+        QStringLiteral("Opening"));
+}
+
 TEST_F(ButtonMenuWindowTest, RenameCancelledOrOntoAnotherButtonChangesNothing)
 {
     put(QStringLiteral("Page 1/Intro.QSQ"), "intro");
@@ -384,6 +433,25 @@ TEST_F(ButtonMenuWindowTest, BumpButtonTwiceLeavesFalseAndTheCheckMarkFollowsThe
     chooseOnButton(d, QStringLiteral("Intro"), d.clkBumpOption);
     EXPECT_EQ(ini(pageSettings(QStringLiteral("Page 1")), QStringLiteral("Intro"), QStringLiteral("bump")),
         QStringLiteral("False"));
+}
+
+TEST_F(ButtonMenuWindowTest, BumpButtonInAReadOnlyPageIsSaidAndTheCheckMarkStaysWithTheFile)
+{
+    put(QStringLiteral("Page 1/Intro.QSQ"));
+    frmSequenceShortcuts &d = openShow();
+    {
+        FileFaults faults;
+        faults.readOnly(show(QStringLiteral("Page 1")));
+        dialogs().ok();
+        chooseOnButton(d, QStringLiteral("Intro"), d.clkBumpOption);
+    }
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {QStringLiteral("Error in Bump Button: ")
+            + QDir::toNativeSeparators(pageSettings(QStringLiteral("Page 1")))
+            + QStringLiteral(" could not be saved: Permission denied")});
+    EXPECT_FALSE(d.clkBumpOption->isChecked());
+    EXPECT_EQ(ini(pageSettings(QStringLiteral("Page 1")), QStringLiteral("Intro"), QStringLiteral("bump")),
+        QStringLiteral("<none>"));
 }
 
 TEST_F(ButtonMenuWindowTest, TheAssignmentEntriesOpenTheDialogForTheButtonAndThePage)

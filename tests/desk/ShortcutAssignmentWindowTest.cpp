@@ -209,7 +209,9 @@ TEST_F(ShortcutAssignmentTest, AKeyTakenFromAnotherButtonChangesNothingUntilSave
     EXPECT_EQ(ini(keysFile(), "G", "Page 1"), "Spot");
     EXPECT_EQ(ini(keysFile(), "Spot", "Page 1"), "G");
     EXPECT_EQ(ini(keysFile(), "Wash", "Page 1"), "<none>");
-    EXPECT_EQ(ini(keysFile(), "G", "TriggerWash"), "<none>");
+    // The trigger is stored per key and button name: page 2's binding of G to Wash still
+    // holds it, so it stays with that binding.
+    EXPECT_EQ(ini(keysFile(), "G", "TriggerWash"), "1");
     EXPECT_EQ(ini(keysFile(), "G", "Page 2"), "Wash") << "other pages keep their bindings";
     EXPECT_EQ(ini(keysFile(), "Wash", "Page 2"), "G");
 

@@ -154,6 +154,34 @@ TEST_F(ShortcutFilesTest, KeySavesAndDeletesLeaveExactlyThePagesPairs)
     EXPECT_EQ(entries(keys()).size(), 3);
 }
 
+// The trigger mode is stored per key and button name: a button of the same name bound to
+// the same key on another page shares it, and keeps it when this page's binding goes,
+// moves to another key or follows a rename.
+TEST_F(ShortcutFilesTest, ATriggerSharedWithAnotherPageOutlivesThisPagesBinding)
+{
+    sb::saveKeyboardShortcut(show, "Page 1", "G", "Intro", false);
+    sb::saveKeyboardShortcut(show, "Page 2", "G", "Intro", false);
+    sb::deleteKeyboardAssignment(show, "Page 1", "G", "Intro");
+    EXPECT_EQ(entries(keys()), (QStringList {"[G] Page 2=Intro", "[G] TriggerIntro=0", "[Intro] Page 2=G"}));
+
+    sb::saveKeyboardShortcut(show, "Page 1", "G", "Intro", false);
+    sb::saveKeyboardShortcut(show, "Page 1", "H", "Intro", false);
+    sb::saveKeyboardShortcut(show, "Page 1", "G", "Intro", false);
+    sb::deleteKeyboardShortcut(show, "Page 1", "Intro");
+    EXPECT_EQ(sb::keyLookup(show, "Page 2", "G").trigger, "0");
+
+    sb::saveKeyboardShortcut(show, "Page 1", "G", "Intro", false);
+    sb::renameButtonAssignment(show, "Page 1", "Intro", "Opening", "G", QString());
+    EXPECT_EQ(sb::keyLookup(show, "Page 1", "G").button, "Opening");
+    EXPECT_EQ(sb::keyLookup(show, "Page 1", "G").trigger, "0");
+    EXPECT_EQ(sb::keyLookup(show, "Page 2", "G").trigger, "0");
+
+    sb::midiAssign(show, "Page 1", QString(), "Intro", "1", "36", false);
+    sb::midiAssign(show, "Page 2", QString(), "Intro", "1", "36", false);
+    sb::midiAssign(show, "Page 1", "36,1", "Intro", "1", "37", true);
+    EXPECT_EQ(sb::midiLookup(show, "Page 2", "36,1").trigger, "0");
+}
+
 TEST_F(ShortcutFilesTest, PageKeysMoveAndDeleteByThePageAlone)
 {
     sb::saveKeyboardShortcut(show, "Page 1", "Key:NumPad1", QString(), true);

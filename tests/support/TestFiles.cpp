@@ -1,6 +1,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -19,6 +20,28 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+FileTree filesBelow(const QString &folder)
+{
+    FileTree files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path)] = readFile(path);
+    }
+    return files;
+}
+
+std::string describeTree(const FileTree &tree)
+{
+    std::string out;
+    for (const auto &[path, bytes] : tree) {
+        QByteArray start = bytes.left(80);
+        start.replace('\r', ' ').replace('\n', '|');
+        out += path.toStdString() + ": " + start.toStdString() + "\n";
+    }
+    return out;
 }
 
 } // namespace quill::test

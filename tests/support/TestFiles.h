@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <map>
 
 namespace quill::test {
 
@@ -10,6 +11,14 @@ namespace quill::test {
 void writeFile(const QString &path, const QByteArray &bytes);
 // The file's bytes; empty when it cannot be read.
 QByteArray readFile(const QString &path);
+
+// Every file below the folder (hidden ones too), by its path relative to the folder, with
+// its bytes: what a test compares to see that an edit changed nothing, or exactly what it
+// should.
+using FileTree = std::map<QString, QByteArray>;
+FileTree filesBelow(const QString &folder);
+// The tree one file a line ("path: first bytes"), for a failure message.
+std::string describeTree(const FileTree &tree);
 
 // Sets an environment variable for the life of the object and puts the old one back.
 class EnvironmentOverride {

@@ -2,8 +2,10 @@
 #include "core/DeskError.h"
 #include "core/IniFile.h"
 #include "support/CoreDeskFixture.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace quill;
@@ -206,6 +208,51 @@ TEST_F(ButtonGroupsTest, RenumberingLeavesTheKeysOfAButtonNamedLikeAGroup)
     ButtonGroups groups;
     groups.load(page());
     EXPECT_EQ(groups.pageGroupCount(), 2);
+}
+
+// Delete Group renumbers and regroups in one write. The last group's section had its
+// rectangle written twice (by hand, or by an older desk): both lines go, or the group would
+// come back as a copy of the one moved down into its number.
+TEST_F(ButtonGroupsTest, DeleteGroupRemovesAKeyWrittenTwiceWholeAndRegroupsInTheSameWrite)
+{
+    put(group(1, 600, 30, 1500, 1500) + group(2, 600, 2000, 1500, 1500)
+        + group(3, 600, 4000, 1500, 1500, "top=600\r\nleft=4000\r\nname=Back\r\n")
+        + "[Front]\r\nx=700\r\ny=4100\r\ngroup=3\r\n[Side]\r\nx=700\r\ny=2100\r\ngroup=2\r\n");
+    const std::vector<ButtonPlace> buttons
+        = {{QStringLiteral("Front"), 4100, 700}, {QStringLiteral("Side"), 2100, 700}};
+    ButtonGroups::deleteGroup(page(), 2, buttons);
+
+    ButtonGroups groups;
+    groups.load(page());
+    EXPECT_EQ(groups.pageGroupCount(), 2);
+    EXPECT_FALSE(hasSection(QStringLiteral("3")));
+    EXPECT_EQ(value("2", "left"), QStringLiteral("4000"));
+    EXPECT_EQ(value("2", "name"), QStringLiteral("Back"));
+    EXPECT_EQ(value("Front", "group"), QStringLiteral("2")) << "regrouped against the renumbered page";
+    EXPECT_EQ(value("Side", "group"), QStringLiteral("0"));
+}
+
+TEST_F(ButtonGroupsTest, AGroupEditThatCannotBeSavedNamesTheFileAndChangesNothing)
+{
+    const QByteArray before = group(1, 600, 30, 1500, 1500) + group(2, 600, 2000, 1500, 1500)
+        + "[Side]\r\nx=700\r\ny=2100\r\ngroup=2\r\n";
+    put(before);
+    const std::vector<ButtonPlace> buttons = {{QStringLiteral("Side"), 2100, 700}};
+    test::FileFaults faults;
+    faults.fullDisk();
+    try {
+        ButtonGroups::deleteGroup(page(), 1, buttons);
+        ADD_FAILURE() << "the full disk was not said";
+    } catch (const DeskError &e) {
+        EXPECT_EQ(e.description(),
+            QDir::toNativeSeparators(page())
+                + QStringLiteral(" could not be saved: No space left on device"));
+    }
+    ButtonGroups groups;
+    groups.load(page());
+    groups.shape(1).width = 4000;
+    EXPECT_THROW(groups.storeGroup(page(), 1, 255, QStringLiteral("Wash"), buttons), DeskError);
+    EXPECT_EQ(test::readFile(page()), before);
 }
 
 TEST_F(ButtonGroupsTest, RegroupWritesEveryButtonsGroupFromTheShownRectangles)

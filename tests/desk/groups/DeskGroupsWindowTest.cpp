@@ -11,11 +11,13 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "support/DeskFixture.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
 
 #include "platform/ButtonPlus.h"
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -305,6 +307,41 @@ TEST_F(DeskGroupsWindowTest, TheGroupMenuRenamesRecoloursAndDeletesTheGroupUnder
     EXPECT_FALSE(d.shpGroup[2]->isVisible());
     EXPECT_TRUE(dialogs().messages().empty());
     saveWindowShot(&d, QStringLiteral("desk-group-menu-1920x1080"));
+}
+
+// Group 2's rectangle was written twice in its section. Delete Group on a full disk says so
+// and keeps the page as it was; then, with room again, deleting group 1 takes every line of
+// the last number away, so no copy of group 2 comes back under its old number.
+TEST_F(DeskGroupsWindowTest, DeleteGroupSaysAFullDiskAndTakesAKeyWrittenTwiceWhole)
+{
+    makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\nname=Front\r\n"
+             "[2]\r\ntop=1500\r\nleft=6000\r\nwidth=2400\r\nheight=2000\r\nname=Back\r\n"
+             "top=1500\r\nleft=6000\r\n");
+    frmSequenceShortcuts &d = bringUpDesk();
+    ASSERT_EQ(d.pageGroupCount, 2);
+    const QByteArray before = readFile(pageFile());
+    {
+        FileFaults faults;
+        faults.fullDisk();
+        dialogs().ok();
+        EXPECT_TRUE(rightClickAndChoose(&d, {2000, 2000}, QStringLiteral("Delete Group")));
+    }
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {QStringLiteral(" error in deleteGroup: ") + QDir::toNativeSeparators(pageFile())
+            + QStringLiteral(" could not be saved: No space left on device")});
+    EXPECT_EQ(readFile(pageFile()), before);
+    EXPECT_EQ(d.pageGroupCount, 2);
+
+    EXPECT_TRUE(rightClickAndChoose(&d, {2000, 2000}, QStringLiteral("Delete Group")));
+    EXPECT_EQ(d.pageGroupCount, 1);
+    EXPECT_EQ(stored("2", "top"), QStringLiteral("<none>"));
+    EXPECT_EQ(stored("2", "left"), QStringLiteral("<none>"));
+    EXPECT_EQ(stored("D", "group"), QStringLiteral("1"));
+    // Loaded again from the file, the page still has the one group.
+    QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(d.pageGroupCount, 1);
+    EXPECT_EQ(d.lblMaster[1]->text(), QStringLiteral("Back"));
 }
 
 TEST_F(DeskGroupsWindowTest, ResetPageAfterOkPutsTheButtonsOnTheGridAndForgetsGroupsAndMode)

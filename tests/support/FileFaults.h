@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/SafeFile.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace quill::test {
+
+// What the file system refuses, for the life of the object, in the desk's safe-file
+// writes, renames and deletions: a disk that is full (now, or after a number of writes
+// that still fit), a folder that is read-only, or a process that stops dead at its n-th
+// change. The tests run as root, for whom neither a full disk nor a read-only folder can be
+// made for real.
+class FileFaults {
+public:
+    // Thrown at the change a stop was set for: nothing after it runs, as when the desk is
+    // killed there.
+    struct Stopped : std::runtime_error {
+        Stopped()
+            : std::runtime_error("stopped at a file change")
+        {
+        }
+    };
+
+    FileFaults()
+    {
+        safefile::setFaultHook(
+            [this](safefile::FileChange change, const QString &path) { return answer(change, path); });
+    }
+    ~FileFaults() { safefile::setFaultHook(nullptr); }
+    FileFaults(const FileFaults &) = delete;
+    FileFaults &operator=(const FileFaults &) = delete;
+
+    // Writes fail with "No space left on device" once `fit` more have been made; renames
+    // and deletions still work, as they do on a full disk.
+    void fullDisk(int fit = 0) { writesLeft_ = fit; }
+    // Every change inside the folder fails with "Permission denied".
+    void readOnly(const QString &folder) { readOnly_ = QDir::cleanPath(folder); }
+    // The n-th change from now on (1 = the next) throws Stopped.
+    void stopAt(int n) { stopAt_ = changes_ + n; }
+    // Off again.
+    void clear()
+    {
+        writesLeft_ = -1;
+        readOnly_.clear();
+        stopAt_ = -1;
+    }
+
+    int changes() const { return changes_; } // every change asked about
+    QStringList refused; // "<change> <path>" of every change refused
+
+private:
+    QString answer(safefile::FileChange change, const QString &path)
+    {
+        ++changes_;
+        if (changes_ == stopAt_)
+            throw Stopped();
+        const char *what = change == safefile::FileChange::Write ? "write"
+            : change == safefile::FileChange::Rename             ? "rename"
+                                                                 : "remove";
+        QString reason;
+        if (!readOnly_.isEmpty() && QDir::cleanPath(path).startsWith(readOnly_ + QLatin1Char('/')))
+            reason = QStringLiteral("Permission denied");
+        else if (change == safefile::FileChange::Write && writesLeft_ == 0)
+            reason = QStringLiteral("No space left on device"); // and stays full
+        else if (change == safefile::FileChange::Write && writesLeft_ > 0)
+            --writesLeft_;
+        if (!reason.isEmpty())
+            refused << QLatin1String(what) + QLatin1Char(' ') + path;
+        return reason;
+    }
+
+    int changes_ = 0;
+    int writesLeft_ = -1; // -1: room enough
+    int stopAt_ = -1;
+    QString readOnly_;
+};
+
+} // namespace quill::test
