@@ -1,13 +1,19 @@
-// When the frames leave: 16 universes of Art-Net to a receiver on 127.0.0.1 on the real
-// output clock (its precise timer at 25 ms, eight playbacks mid-fade ticked through it),
-// while the GUI thread is kept busy for 10 ms every 65 ms, as a window that paints or
-// parses too long would keep it. The intervals between frames are reported as median, 99th
-// percentile and longest, as the frames leave (the instant each Art-Net flush begins) and
-// as they arrive at a receiver thread (the kernel's arrival stamps of universe 0, rx_):
-// with the output sender sending (sender:1), with and without the real-time priority it
-// asks for (granted to root, or with the capability), and with the output step sending
-// from inside the tick (sender:0). Target: the 99th percentile within 1 ms of 25 ms with
-// the sender. Nothing is asserted; each run takes the seconds given.
+// When the frames leave, and what they carry: 16 and 64 universes of Art-Net to a receiver
+// on 127.0.0.1 on the real output clock (its precise timer at 25 ms, eight playbacks
+// mid-fade ticked through it), while the GUI thread is kept busy for 10 ms every 65 ms, as
+// a window that paints or parses too long would keep it. The intervals between frames are
+// reported as median, 99th percentile and longest, as the frames leave (the instant each
+// Art-Net flush begins) and as they arrive at a receiver thread (the kernel's arrival stamps
+// of universe 0, rx_): with the output sender sending (sender:1), with and without the
+// real-time priority it asks for (granted to root, or with the capability; rt_granted says
+// whether it got it), and with the output step sending from inside the tick (sender:0).
+// With the sender, the frames that repeated the tick of the frame before (repeated), the
+// ticks no frame carried (skipped), and the instants that sent nothing because the devices
+// were busy (dropped). Targets with the sender: no repeat and no skip, the 99th percentile
+// within 1 ms of 25 ms; no heap allocation in the steady run (allocations, on every thread
+// of the program: the ticks, the sender's instants, the event loop between them). Nothing
+// is asserted; each run takes the seconds given.
+#include "AllocationCount.h"
 #include "BenchMain.h"
 #include "FadingPlayback.h"
 #include "core/DeskState.h"
@@ -37,7 +43,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int32_t kUniverses = 16;
 constexpr int kTickMs = 25;
 constexpr int kBusyEveryMs = 65;
 constexpr int kBusyForMs = 10;
@@ -212,9 +217,10 @@ void BM_OutputTiming(benchmark::State &state)
 {
     const bool useSender = state.range(0) != 0;
     const bool realTime = state.range(1) != 0;
-    const int seconds = int(state.range(2));
+    const auto universes = int32_t(state.range(2));
+    const int seconds = int(state.range(3));
     quill::resetDesk();
-    int32_t channels = kUniverses * quill::DeskState::kUniverseSize;
+    int32_t channels = universes * quill::DeskState::kUniverseSize;
     quill::tables::redimForMoreUniverses(quill::desk(), channels);
 
     LoopbackReceiver receiver(size_t(seconds) * 1000 / kTickMs * 2 + 256);
@@ -253,6 +259,12 @@ void BM_OutputTiming(benchmark::State &state)
     busy.setInterval(kBusyEveryMs);
     QObject::connect(&busy, &QTimer::timeout, [] { spinFor(std::chrono::milliseconds(kBusyForMs)); });
 
+    QTimer settled;
+    settled.setSingleShot(true);
+    QObject::connect(&settled, &QTimer::timeout, [] {
+        quill::bench::g_allocations = 0;
+        quill::bench::g_countAllocations = true;
+    });
     for (auto _ : state) {
         if (useSender)
             sender.start(kTickMs);
@@ -260,10 +272,13 @@ void BM_OutputTiming(benchmark::State &state)
         busy.start();
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        settled.start(1000);
         loop.exec();
+        quill::bench::g_countAllocations = false;
         busy.stop();
-        clock.timer().stop();
+        // The sender first: with the clock off its last instants would only repeat.
         sender.stop();
+        clock.timer().stop();
     }
     receiver.stop();
 
@@ -281,9 +296,11 @@ void BM_OutputTiming(benchmark::State &state)
     state.counters["rx_max_ms"] = arriving.empty() ? 0.0 : arriving.back();
     state.counters["frames"] = double(leaving.size());
     state.counters["packets"] = double(receiver.packets());
+    state.counters["allocations"] = double(quill::bench::g_allocations);
     if (useSender) {
         state.counters["repeated"] = double(sender.framesRepeated());
-        state.counters["skipped"] = double(sender.framesSkipped());
+        state.counters["skipped"] = double(sender.ticksSkipped());
+        state.counters["dropped"] = double(sender.framesDropped());
         state.counters["rt_granted"] = sender.realTimeGranted() ? 1.0 : 0.0;
     }
 
@@ -297,10 +314,12 @@ void BM_OutputTiming(benchmark::State &state)
     quill::resetDesk();
 }
 BENCHMARK(BM_OutputTiming)
-    ->ArgNames({"sender", "realtime", "seconds"})
-    ->Args({1, 1, 10})
-    ->Args({1, 0, 10})
-    ->Args({0, 0, 5})
+    ->ArgNames({"sender", "realtime", "universes", "seconds"})
+    ->Args({1, 1, 16, 8})
+    ->Args({1, 0, 16, 8})
+    ->Args({1, 1, 64, 8})
+    ->Args({1, 0, 64, 8})
+    ->Args({0, 0, 16, 5})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -2,11 +2,13 @@
 """The measuring half of tools/measure-run, run inside its private network namespace.
 
 Binds the Art-Net port on 127.0.0.1, starts the desk in the program folder, and records the
-arrival of every ArtDmx packet by universe. Reads the desk's CPU time and resident memory
-from /proc. Prints the figures when the time is up, then ends the desk.
+arrival of every ArtDmx packet by universe. Reads the desk's CPU time, resident memory and
+its threads' scheduling policies from /proc. Prints the figures when the time is up, then
+ends the desk.
 """
 import argparse
 import os
+import resource
 import select
 import shutil
 import signal
@@ -40,6 +42,49 @@ def rss_mib(pid):
     return 0.0
 
 
+SCHED_FIFO, SCHED_RR = 1, 2
+
+
+def real_time_threads(pid):
+    """How many of the desk's threads run under a real-time policy."""
+    count = 0
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return 0
+    for tid in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # policy is field 41 of the line, 38 after the name.
+        if len(fields) > 38 and int(fields[38]) in (SCHED_FIFO, SCHED_RR):
+            count += 1
+    return count
+
+
+def frame_steps(frames, step):
+    """Repeats and skipped ticks in the levels of one channel that fades by about step a tick.
+
+    frames: (arrival, level) of each frame. The fade moves the channel every tick, up and
+    down between 0 and 255: a frame with the level of the frame before repeated its tick,
+    and a move of more than one tick's step (rounded up) jumped over ticks whose levels no
+    frame carried. Returns the arrivals of the repeats, of the double steps, and the ticks
+    skipped.
+    """
+    repeats, double_steps, skipped = [], [], 0
+    largest = int(step) + 1
+    for (_, a), (at, b) in zip(frames, frames[1:]):
+        moved = abs(b - a)
+        if moved == 0:
+            repeats.append(at)
+        elif moved > largest:
+            double_steps.append(at)
+            skipped += max(1, round(moved / step) - 1)
+    return repeats, double_steps, skipped
+
+
 def percentile(sorted_values, p):
     if not sorted_values:
         return 0.0
@@ -52,6 +97,9 @@ def main():
     parser.add_argument("--seconds", type=int, default=600)
     parser.add_argument("--universes", type=int, default=16)
     parser.add_argument("--tick", type=int, default=25)
+    parser.add_argument("--fade", type=float, default=2.0, help="the show's fade time per step, seconds")
+    parser.add_argument("--no-realtime", action="store_true",
+                        help="start the desk without the right to a real-time priority")
     parser.add_argument("--shot", default="", help="a screenshot of the display 10 s into the steady run")
     args = parser.parse_args()
     shot_taken = not (args.shot and os.environ.get("DISPLAY"))
@@ -67,7 +115,17 @@ def main():
     # Arrivals are on the kernel's wall clock; the run's own waits on the monotonic one.
     started_wall = time.time()
     started = time.monotonic()
-    desk = subprocess.Popen(["./quillmora"], cwd=args.folder, stdout=log, stderr=subprocess.STDOUT)
+    command = ["./quillmora"]
+    limit = None
+    if args.no_realtime:
+        # As an ordinary user of the desk runs it: no real-time limit and, for root, no
+        # capability that would grant one anyway.
+        command = ["setpriv", "--inh-caps=-sys_nice", "--bounding-set=-sys_nice", "--"] + command
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_RTPRIO, (0, 0))
+    desk = subprocess.Popen(command, cwd=args.folder, stdout=log, stderr=subprocess.STDOUT,
+                            preexec_fn=limit)
     first = {}  # universe -> first arrival, seconds after the start
     arrivals = {u: [] for u in range(args.universes)}
     steady_at = None
@@ -76,6 +134,8 @@ def main():
     packets = 0
     changes, last_level = 0, -1  # of channel 1: the fade runs
     levels_seen = set()
+    steady_levels = []  # channel 1 of universe 0, frame by frame, in the steady run
+    real_time = 0
     try:
         while True:
             now = time.monotonic()
@@ -118,11 +178,14 @@ def main():
                         changes += packet[18] != last_level
                         last_level = packet[18]
                         levels_seen.add(last_level)
+                        if steady_at is not None:
+                            steady_levels.append((at, last_level))
                     first.setdefault(universe, at - started)
             if steady_at is None and len(first) == args.universes:
                 steady_at = time.monotonic()
                 steady_cpu = cpu_seconds(desk.pid)
                 steady_rss = rss_mib(desk.pid)
+                real_time = real_time_threads(desk.pid)
         ended = time.monotonic()
         alive = desk.poll() is None
         end_cpu = cpu_seconds(desk.pid) if alive else None
@@ -151,6 +214,21 @@ def main():
           f" ({(end_rss - steady_rss) * 1024.0 / steady:+.2f} kB/s)")
     print(f"fade: channel 1 changed its level in {changes} of {len(arrivals[0])} frames,"
           f" taking {len(levels_seen)} levels from {min(levels_seen, default=0)} to {max(levels_seen, default=0)}")
+    step = 255.0 * args.tick / (1000.0 * args.fade)
+    if step >= 1.0:
+        repeats, double_steps, skipped = frame_steps(steady_levels, step)
+        frames = max(len(steady_levels) - 1, 1)
+        print(f"frames: of {len(steady_levels)} frames of universe 0 in the steady run, {len(repeats)}"
+              f" ({100.0 * len(repeats) / frames:.2f} %) repeated the levels of the frame before and"
+              f" {len(double_steps)} made a double step ({skipped} ticks skipped)")
+        for name, times in (("repeats", repeats), ("double steps", double_steps)):
+            if times:
+                shown = ", ".join(f"{at - started:.1f} s" for at in times[:10])
+                print(f"{name} of universe 0 at: {shown}" + (" ..." if len(times) > 10 else ""))
+    else:
+        print("frames: the fade moves less than a level a tick; repeats are not counted")
+    print(f"real-time: {real_time} thread(s) of the desk at a real-time priority"
+          + (" (started without the right to one)" if args.no_realtime else ""))
     firsts = sorted(first.values())
     print(f"first frame: every universe {firsts[-1]:.2f} s after the start (the first at {firsts[0]:.2f} s)")
     all_intervals = []

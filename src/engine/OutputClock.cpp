@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <utility>
 
 namespace quill {
@@ -19,12 +21,73 @@ OutputClock::OutputClock(DmxOutputs &outputs, QObject *parent)
     setObjectName(QStringLiteral("outputClock"));
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(kDesignIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, &OutputClock::tick);
+    connect(&timer_, &QTimer::timeout, this, &OutputClock::timerTicked);
+    tickAskedFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (tickAskedFd_ >= 0) {
+        tickAsked_ = new QSocketNotifier(tickAskedFd_, QSocketNotifier::Read, this);
+        connect(tickAsked_, &QSocketNotifier::activated, this, &OutputClock::runTickAsked);
+    }
 }
 
 OutputClock::~OutputClock()
 {
     timer_.stop();
+    if (OutputSender *sender = step_.sender()) {
+        // A sender left running would ask a clock that is gone.
+        if (sender->tickRequests() == this) {
+            sender->stop();
+            sender->setTickRequests(nullptr);
+        }
+    }
+    delete tickAsked_;
+    if (tickAskedFd_ >= 0)
+        ::close(tickAskedFd_);
+}
+
+void OutputClock::setSender(OutputSender *sender)
+{
+    if (OutputSender *old = step_.sender(); old && old->tickRequests() == this)
+        old->setTickRequests(nullptr);
+    step_.setSender(sender);
+    if (sender && tickAsked_)
+        sender->setTickRequests(this);
+}
+
+bool OutputClock::drivenBySender() const
+{
+    const OutputSender *sender = step_.sender();
+    return tickAsked_ && sender && sender->running() && sender->tickRequests() == this;
+}
+
+void OutputClock::tickWanted()
+{
+    // Never blocks: the count only grows until the GUI thread reads it.
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(tickAskedFd_, &one, sizeof one);
+}
+
+void OutputClock::runTickAsked()
+{
+    uint64_t asked = 0;
+    [[maybe_unused]] const ssize_t read = ::read(tickAskedFd_, &asked, sizeof asked);
+    OutputSender *sender = step_.sender();
+    if (!sender)
+        return;
+    const uint64_t before = sender->handOvers();
+    if (timer_.isActive() && drivenBySender())
+        tick();
+    // Switched off, re-entered, or a step that ended before its hand-over: the sender
+    // asks again at its next instant rather than wait for levels that will not come.
+    if (sender->handOvers() == before)
+        sender->tickDeclined();
+}
+
+void OutputClock::timerTicked()
+{
+    // The sender's instants drive the ticks while it runs; the timer only keeps the switch.
+    if (drivenBySender())
+        return;
+    tick();
 }
 
 void OutputClock::insertListener(const Entry &entry)

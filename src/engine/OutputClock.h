@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/OutputSender.h"
 #include "engine/OutputStep.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 #include <cstdint>
@@ -21,7 +23,14 @@ class DmxOutputs;
 //
 // A steady tick allocates nothing: listeners are registered once, by their subsystems,
 // and the notices only cost something when there are any.
-class OutputClock : public QObject {
+//
+// The timer is the clock's switch and its interval. While the output sender runs, the
+// ticks keep the sender's instants instead of the timer's: the sender asks for each tick
+// at an instant, the GUI thread runs it as soon as it is free, and its levels leave at the
+// next instant (OutputSender.h), so two schedules never beat against each other. While
+// the timer is off, the ticks asked for are declined. With no sender running the timer
+// ticks itself.
+class OutputClock : public QObject, private OutputSender::TickRequests {
     Q_OBJECT
 public:
     // The interval of a new desk; the start-up and the settings window change it.
@@ -69,6 +78,8 @@ public:
     // One tick. A tick asked for while one is running (a dialog's event loop inside it)
     // is dropped.
     void tick();
+    // Whether the running sender's instants drive the ticks (above).
+    bool drivenBySender() const;
     bool inTick() const { return inTick_; }
     // Ticks counted towards the slow chores since they last ran.
     int32_t choreTickCount() const { return choreTickCount_; }
@@ -90,15 +101,22 @@ public:
     const QStringList &queuedNotices() const { return queuedNotices_; }
 
     const OutputStep &outputStep() const { return step_; }
-    // The sender the output step hands its levels to while it runs (OutputSender.h); each
-    // tick tells it the timer's interval. nullptr: the step sends on the GUI thread.
-    void setSender(OutputSender *sender) { step_.setSender(sender); }
+    // The sender the output step hands its levels to while it runs (OutputSender.h), and
+    // that asks this clock for its ticks; each tick tells it the timer's interval.
+    // nullptr: the step sends on the GUI thread. Not while a sender runs.
+    void setSender(OutputSender *sender);
 
     // Back to a new desk: timer off at the design interval, no count, no notices. The
     // runner and the listeners stay; each goes with its owner.
     void reset();
 
 private:
+    // The sender's thread, at an instant: wakes the GUI thread for the tick.
+    void tickWanted() override;
+    // GUI thread: the tick the sender asked for, or its decline.
+    void runTickAsked();
+    void timerTicked();
+
     struct Entry {
         Stage stage;
         Listener *listener;
@@ -112,6 +130,11 @@ private:
 
     DmxOutputs &outputs_;
     QTimer timer_;
+    // The sender's requests: it counts up an eventfd, which wakes the GUI thread's event
+    // loop without an allocation or a lock on the sender's side. -1 and no notifier when
+    // the system gave none: the timer then ticks as without a sender.
+    int tickAskedFd_ = -1;
+    QSocketNotifier *tickAsked_ = nullptr;
     OutputStep step_;
     EngineRunner *runner_ = nullptr;
     // By stage, in registration order within a stage.

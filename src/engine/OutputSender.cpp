@@ -54,8 +54,16 @@ void OutputSender::start(int intervalMs)
         return;
     setIntervalMs(intervalMs);
     realTimeGranted_.store(false, std::memory_order_relaxed);
-    // Levels an earlier run sent are stale by now; those handed over since still go.
+    // Levels an earlier run sent are stale by now; those handed over since still go. A
+    // tick that run asked for and never had answered is asked for again.
     haveFrame_ = false;
+    sentInRun_ = false;
+    state_.fetch_and(~kAsked, std::memory_order_relaxed);
+    framesSent_.store(0, std::memory_order_relaxed);
+    framesRepeated_.store(0, std::memory_order_relaxed);
+    ticksSkipped_.store(0, std::memory_order_relaxed);
+    framesDropped_.store(0, std::memory_order_relaxed);
+    lateWakes_.store(0, std::memory_order_relaxed);
     {
         const std::lock_guard lock(wakeMutex_);
         stopping_ = false;
@@ -80,33 +88,70 @@ void OutputSender::handOver(const DeskState &d, const DmxOutputs &outputs, int32
     OutputFrame &frame = frames_[size_t(back_)];
     captureOutputFrame(d, outputs, channels, frame);
     frame.tick = ++handOvers_;
-    // Release: the sender that takes this frame sees every level written above.
-    back_ = middle_.exchange(back_ | kFresh, std::memory_order_acq_rel) & ~kFresh;
+    // Release: the sender that takes this frame sees every level written above. The tick
+    // asked for is answered with it.
+    back_ = state_.exchange(back_ | kFresh, std::memory_order_acq_rel) & kIndex;
 }
 
-bool OutputSender::takeNewest()
+void OutputSender::tickDeclined()
 {
-    if (!(middle_.load(std::memory_order_acquire) & kFresh))
-        return false;
-    front_ = middle_.exchange(front_, std::memory_order_acq_rel) & ~kFresh;
-    haveFrame_ = true;
-    return true;
+    state_.fetch_and(~kAsked, std::memory_order_acq_rel);
 }
 
-void OutputSender::sendOne(bool finalFrame)
+void OutputSender::askFirstTick()
 {
-    const bool fresh = takeNewest();
-    if (!haveFrame_ || (finalFrame && !fresh))
+    if (state_.fetch_or(kAsked, std::memory_order_acq_rel) & kAsked)
         return;
+    if (TickRequests *requests = tickRequests())
+        requests->tickWanted();
+}
+
+void OutputSender::runInstant()
+{
+    if (!running())
+        atInstant(false);
+}
+
+void OutputSender::atInstant(bool finalFrame)
+{
+    // Taking the newest levels and asking for the next tick are one exchange: a hand-over
+    // that comes meanwhile is either taken now or answers the tick asked for now, so it
+    // can never be overwritten by that tick before an instant took it.
+    int state = state_.load(std::memory_order_acquire);
+    bool fresh = false;
+    bool ask = false;
+    for (;;) {
+        fresh = (state & kFresh) != 0;
+        ask = !finalFrame && !(state & kAsked);
+        const int kept = fresh ? front_ : (state & kIndex);
+        const int next = kept | ((ask || (state & kAsked)) ? kAsked : 0);
+        if (state_.compare_exchange_weak(state, next, std::memory_order_acq_rel, std::memory_order_acquire))
+            break;
+    }
+    if (fresh) {
+        front_ = state & kIndex;
+        haveFrame_ = true;
+    }
+    if (haveFrame_ && (fresh || !finalFrame))
+        send(frames_[size_t(front_)], finalFrame);
+    // Woken only once the frame has left: a GUI thread woken on the sender's processor
+    // could otherwise hold the frame back for as long as its tick runs.
+    if (ask) {
+        if (TickRequests *requests = tickRequests())
+            requests->tickWanted();
+    }
+}
+
+void OutputSender::send(const OutputFrame &frame, bool finalFrame)
+{
     const auto halfInterval = std::chrono::microseconds(int64_t(intervalMs()) * 500);
     // The GUI thread may be inside an exchange with an interface: past half an interval
     // this frame is given up, so that the next one still leaves on its instant.
     std::unique_lock devices(outputs_.deviceMutex(), std::defer_lock);
     if (!devices.try_lock_until(Clock::now() + (finalFrame ? halfInterval * 4 : halfInterval))) {
-        framesSkipped_.fetch_add(1, std::memory_order_relaxed);
+        framesDropped_.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    const OutputFrame &frame = frames_[size_t(front_)];
     try {
         sendOutputFrame(frame, outputs_, usb_, false);
     } catch (...) {
@@ -114,8 +159,12 @@ void OutputSender::sendOne(bool finalFrame)
         // the next one starts over.
     }
     devices.unlock();
-    if (!fresh)
+    const uint64_t last = lastTickSent_.load(std::memory_order_relaxed);
+    if (sentInRun_ && frame.tick == last)
         framesRepeated_.fetch_add(1, std::memory_order_relaxed);
+    else if (sentInRun_ && frame.tick > last + 1)
+        ticksSkipped_.fetch_add(frame.tick - last - 1, std::memory_order_relaxed);
+    sentInRun_ = true;
     lastTickSent_.store(frame.tick, std::memory_order_release);
     {
         const std::lock_guard lock(sentMutex_);
@@ -138,7 +187,10 @@ void OutputSender::run()
         realTimeGranted_.store(
             pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0, std::memory_order_relaxed);
     }
+    // The first tick is asked for now; its levels leave at the first instant, one
+    // interval on, with those handed over before the start.
     auto next = Clock::now();
+    askFirstTick();
     std::unique_lock wake(wakeMutex_);
     for (;;) {
         const auto interval = std::chrono::milliseconds(intervalMs());
@@ -153,12 +205,12 @@ void OutputSender::run()
             next = now;
         }
         wake.unlock();
-        sendOne(false);
+        atInstant(false);
         wake.lock();
     }
     wake.unlock();
     // The levels the last tick handed over still leave, blackout on exit among them.
-    sendOne(true);
+    atInstant(true);
     tOnSenderThread = false;
 }
 

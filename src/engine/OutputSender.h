@@ -19,49 +19,86 @@ struct DeskState;
 // Sends the output tick's levels from a thread of its own, at fixed instants on the steady
 // clock, so that frames leave on time whatever the GUI thread is doing: the engine, the
 // output step and every window stay on the GUI thread, and the step hands the sender a copy
-// of the levels it produced. A frame whose tick has not come yet repeats the last levels;
-// a tick that came twice between two frames has only its newer levels sent.
+// of the levels it produced.
+//
+// The ticks keep the sender's schedule. At each instant the sender takes the levels handed
+// over since the instant before, sends them and asks the GUI thread for the next tick
+// (TickRequests); the tick runs while the interval runs and its levels leave at the next
+// instant, one interval after it was asked for. As long as the GUI thread answers within
+// the interval, every frame carries levels no frame carried before. A tick later than that
+// leaves its frame to repeat the last levels; no further tick is asked for while one is
+// outstanding, so the late levels leave at the following instant and none are overwritten
+// unsent: a late tick costs one repeated frame (and the engines that tick of time, as a
+// late timer would), never a double step.
 //
 // The hand-over is a triple buffer: the GUI thread fills one frame, the sender reads
 // another, and the third holds the newest complete levels; swapping them is one atomic
-// exchange, so a frame always carries the levels of one tick, and neither side waits for
-// the other or allocates once the frames have grown to the desk's channels.
+// exchange, which also carries whether a tick is asked for, so a frame always carries the
+// levels of one tick, and neither side waits for the other or allocates once the frames
+// have grown to the desk's channels.
 //
 // The devices themselves (the interface objects and their port, the Art-Net output) are
 // guarded by the outputs' device lock: the sender holds it for the sends of one frame, the
 // GUI thread for each exchange with a device and each change to the set of them. When the
-// GUI thread holds it past half an interval, that frame is skipped rather than late, and
+// GUI thread holds it past half an interval, that frame is dropped rather than late, and
 // the next goes at its own instant.
 //
 // While no sender runs (every test driven by the test clock), the output step sends on the
-// GUI thread itself, exactly as it always did.
+// GUI thread itself at the ticks of the clock's own timer, exactly as it always did.
 class OutputSender {
 public:
     using Clock = std::chrono::steady_clock;
+
+    // Where the sender asks for the next tick: the output clock, which runs it on the GUI
+    // thread. Called at an instant on the sending thread, so it must return at once,
+    // without a lock or an allocation.
+    class TickRequests {
+    public:
+        virtual void tickWanted() = 0;
+
+    protected:
+        ~TickRequests() = default;
+    };
 
     explicit OutputSender(DmxOutputs &outputs);
     ~OutputSender();
     OutputSender(const OutputSender &) = delete;
     OutputSender &operator=(const OutputSender &) = delete;
 
-    // GUI thread. Starts the sending thread with frames every intervalMs; nothing goes out
-    // before the first hand-over since the last run (one made before the start counts).
-    // Does nothing while it runs.
+    // GUI thread. Starts the sending thread with frames every intervalMs, the first one
+    // interval on; the first tick is asked for at once. Nothing goes out before the first
+    // hand-over since the last run (one made before the start counts). The counts start
+    // again from 0. Does nothing while it runs.
     void start(int intervalMs);
     // GUI thread, never while holding the device lock. Ends the thread and joins it; levels
     // handed over and not sent yet leave first. Waits at most about two intervals.
     void stop();
     bool running() const { return thread_.joinable(); }
 
+    // Who is asked for the ticks; nullptr: nobody, the levels come as the ticks hand them
+    // over. GUI thread; the one asked must outlive the running thread.
+    void setTickRequests(TickRequests *requests) { requests_.store(requests, std::memory_order_release); }
+    TickRequests *tickRequests() const { return requests_.load(std::memory_order_acquire); }
+
     // The output interval in ms; the output clock sets it from its timer every tick, and a
     // change takes effect from the next frame. Values below 1 ms are taken as 1 ms.
     void setIntervalMs(int intervalMs);
     int intervalMs() const { return intervalMs_.load(std::memory_order_relaxed); }
 
-    // GUI thread, once per output tick: a copy of the tick's levels for the next frame.
-    // Taken in whether or not the thread runs, so that a sender started later begins with
-    // the newest levels.
+    // GUI thread, once per output tick: a copy of the tick's levels for the next frame; it
+    // answers the tick asked for. Taken in whether or not the thread runs, so that a sender
+    // started later begins with the newest levels.
     void handOver(const DeskState &d, const DmxOutputs &outputs, int32_t channels);
+    // GUI thread: the tick asked for will hand nothing over (the clock is switched off, or
+    // a tick was already running); the next instant asks again.
+    void tickDeclined();
+    // Hand-overs so far (GUI thread).
+    uint64_t handOvers() const { return handOvers_; }
+
+    // For a driver that keeps the instants itself (a test stepping the schedule), on the
+    // calling thread and never while the thread runs: what the start does, and one instant.
+    void askFirstTick();
+    void runInstant();
 
     // Grows the hand-over frames to the desk's channels up front, so that the first ticks
     // allocate nothing either. GUI thread, before start.
@@ -69,18 +106,22 @@ public:
     // What the program reserves: every channel Art-Net can carry (64 universes).
     static constexpr int32_t kReservedChannels = 32768;
 
-    // Frames the thread has sent, and of those, how many repeated levels already sent;
-    // frames it skipped because the devices were busy on the GUI thread; instants it woke
-    // more than an interval late and began its count again from.
+    // Since the last start: frames sent, and of those, how many carried the same tick as
+    // the frame before (a repeat: no new levels had come); ticks handed over that no frame
+    // carried (skipped: overwritten by the next before an instant took them, or taken for
+    // a frame that was dropped), counted when a later tick leaves; instants that sent no
+    // frame because the devices were held on the GUI thread (dropped); instants the thread
+    // woke more than an interval late and began its count again from.
     uint64_t framesSent() const { return framesSent_.load(std::memory_order_acquire); }
     uint64_t framesRepeated() const { return framesRepeated_.load(std::memory_order_relaxed); }
-    uint64_t framesSkipped() const { return framesSkipped_.load(std::memory_order_relaxed); }
+    uint64_t ticksSkipped() const { return ticksSkipped_.load(std::memory_order_relaxed); }
+    uint64_t framesDropped() const { return framesDropped_.load(std::memory_order_relaxed); }
     uint64_t lateWakes() const { return lateWakes_.load(std::memory_order_relaxed); }
     // The hand-over the last frame sent carried (0 before any).
     uint64_t lastTickSent() const { return lastTickSent_.load(std::memory_order_acquire); }
 
-    // Waits until the thread has sent at least count frames in all, or timeout passed;
-    // true when they were sent. For tests and tools that must see a frame leave.
+    // Waits until the thread has sent at least count frames since the start, or timeout
+    // passed; true when they were sent. For tests and tools that must see a frame leave.
     bool waitForFrames(uint64_t count, std::chrono::milliseconds timeout) const;
 
     // Whether the next start asks the system for a real-time priority for the thread (it
@@ -94,26 +135,32 @@ public:
 
 private:
     void run();
-    // One frame: the newest levels, or the last ones again. finalFrame: only fresh levels.
-    void sendOne(bool finalFrame);
-    bool takeNewest();
+    // One instant: takes the newest levels, sends a frame (the newest levels, or the last
+    // ones again) and asks for the next tick. finalFrame: only fresh levels, no request.
+    void atInstant(bool finalFrame);
+    void send(const OutputFrame &frame, bool finalFrame);
 
     DmxOutputs &outputs_;
     std::thread thread_;
     std::atomic<int> intervalMs_;
     bool realTime_ = true;
     std::atomic<bool> realTimeGranted_ {false};
+    std::atomic<TickRequests *> requests_ {nullptr};
 
-    // The three frames: back_ is the GUI thread's, front_ the sender's, and middle_ names
-    // the third, with kFresh set while it holds levels the sender has not taken.
+    // The three frames: back_ is the GUI thread's, front_ the sender's, and the low bits of
+    // state_ name the third; kFresh is set while it holds levels no instant has taken, and
+    // kAsked while a tick is asked for and has neither handed over nor declined.
+    static constexpr int kIndex = 3;
     static constexpr int kFresh = 4;
+    static constexpr int kAsked = 8;
     std::array<OutputFrame, 3> frames_;
     int back_ = 0;
     int front_ = 1;
-    std::atomic<int> middle_ {2};
+    std::atomic<int> state_ {2};
     uint64_t handOvers_ = 0;
-    // Sender thread only.
+    // The sending side only (the thread, or the driver of runInstant).
     bool haveFrame_ = false;
+    bool sentInRun_ = false;
     UsbFrameBuffer usb_ {};
 
     // Wakes the thread early to stop.
@@ -127,7 +174,8 @@ private:
 
     std::atomic<uint64_t> framesSent_ {0};
     std::atomic<uint64_t> framesRepeated_ {0};
-    std::atomic<uint64_t> framesSkipped_ {0};
+    std::atomic<uint64_t> ticksSkipped_ {0};
+    std::atomic<uint64_t> framesDropped_ {0};
     std::atomic<uint64_t> lateWakes_ {0};
     std::atomic<uint64_t> lastTickSent_ {0};
 };

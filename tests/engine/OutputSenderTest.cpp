@@ -1,8 +1,11 @@
-// The output sender's thread over fake interfaces and a recording Art-Net: frames that
+// The output sender over fake interfaces and a recording Art-Net. Its schedule stepped by
+// hand, instant by instant: which tick each frame carries when the ticks come on time, late,
+// declined or twice, with the repeats and skips it counts. Then its thread: frames that
 // repeat the last levels when no tick came, a hand-over that never tears, start, stop and
-// join, the last levels leaving on stop, and an interface failing on the sender's thread.
-// Every wait is for a frame the sender reports, never a sleep; the fakes are read only once
-// the sender has stopped. Widget-free: runs under a QCoreApplication.
+// join, the last levels leaving on stop, an interface failing on the sender's thread, and
+// the output clock ticking at the sender's request. Every wait is for a frame or a tick
+// the sender reports, never a sleep; the fakes are read only once the sender has stopped.
+// Widget-free: runs under a QCoreApplication.
 #include "engine/OutputSender.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
@@ -14,6 +17,8 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace quill {
 namespace {
@@ -28,6 +33,20 @@ class CountingFailureListener final : public DmxOutputs::FailureListener {
 public:
     int failures = 0;
     void interfaceFailed() override { ++failures; }
+};
+
+// The GUI thread's side of the schedule as a test plays it: counts the ticks asked for.
+class CountingTickRequests final : public OutputSender::TickRequests {
+public:
+    int asked = 0;
+    void tickWanted() override { ++asked; }
+};
+
+// Engines that count their ticks, each writing its number as the level of channel 1.
+class CountingEngines final : public OutputClock::EngineRunner {
+public:
+    int ticks = 0;
+    void runEngines() override { desk().dmxLevels[1] = ++ticks; }
 };
 
 class OutputSenderTest : public test::CoreDeskFixture {
@@ -64,6 +83,15 @@ protected:
         for (int32_t c = 1; c <= desk().channelCount; ++c)
             desk().dmxLevels[c] = level;
     }
+    // Waits, handling the GUI thread's events, until the engines have ticked at least n
+    // times; false when they never did.
+    bool waitForTicks(const CountingEngines &engines, int n)
+    {
+        const auto until = std::chrono::steady_clock::now() + kPatience;
+        while (engines.ticks < n && std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents();
+        return engines.ticks >= n;
+    }
     // Waits for n frames more than were sent so far.
     void waitForMoreFrames(uint64_t n)
     {
@@ -74,6 +102,98 @@ protected:
     OutputSender sender_ {outputs_};
     OutputClock clock_ {outputs_};
 };
+
+// ---- the schedule, stepped by hand ----
+
+TEST_F(OutputSenderTest, EachFrameCarriesTheTickAskedForAtTheInstantBefore)
+{
+    // One letter per instant, for what the GUI thread did in the interval before it:
+    // 't' handed a tick over, '.' nothing yet (the tick asked for is late), 'd' declined
+    // it (the clock switched off), 'T' handed over two ticks (one nobody asked for).
+    // Each tick hands over its own number as the level of channel 1; the frames list the
+    // levels that went out, instant by instant.
+    struct Case {
+        const char *name;
+        std::string script;
+        std::vector<int32_t> frames;
+        uint64_t repeated;
+        uint64_t skipped;
+        int asked; // ticks asked for, the first one at the start among them
+    };
+    const std::vector<Case> cases {
+        {"every tick on time", "tttttttt", {1, 2, 3, 4, 5, 6, 7, 8}, 0, 0, 9},
+        {"one tick late", "tt.ttt", {1, 2, 2, 3, 4, 5}, 1, 0, 6},
+        {"a tick held three intervals", "t...ttt", {1, 1, 1, 1, 2, 3, 4}, 3, 0, 5},
+        {"two late ticks apart", "t.tt.t", {1, 1, 2, 3, 3, 4}, 2, 0, 5},
+        {"nothing before the first tick", "..ttt", {1, 2, 3}, 0, 0, 4},
+        {"a declined tick is asked again", "tdtt", {1, 1, 2, 3}, 1, 0, 5},
+        {"a tick nobody asked for", "ttTt", {1, 2, 4, 5}, 0, 1, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OutputSender sender(outputs_);
+        CountingTickRequests requests;
+        sender.setTickRequests(&requests);
+        outputs_.artNetEnabled = true;
+        fakeArtNet().flushes.clear();
+        int32_t tick = 0;
+        const auto handOver = [&] {
+            desk().dmxLevels[1] = ++tick;
+            sender.handOver(desk(), outputs_, desk().channelCount);
+        };
+
+        sender.askFirstTick();
+        for (const char step : c.script) {
+            const int askedBefore = requests.asked;
+            if (step == 't' || step == 'T')
+                handOver();
+            if (step == 'T')
+                handOver();
+            if (step == 'd')
+                sender.tickDeclined();
+            sender.runInstant();
+            if (step == '.') {
+                EXPECT_EQ(requests.asked, askedBefore) << "no second tick while one is late";
+            }
+        }
+
+        std::vector<int32_t> sent;
+        for (const FakeArtNetOutput::Flush &f : fakeArtNet().flushes)
+            sent.push_back(FakeArtNetOutput::levels(f, 1)[0]);
+        EXPECT_EQ(sent, c.frames);
+        EXPECT_EQ(sender.framesSent(), c.frames.size());
+        EXPECT_EQ(sender.framesRepeated(), c.repeated);
+        EXPECT_EQ(sender.ticksSkipped(), c.skipped);
+        EXPECT_EQ(requests.asked, c.asked);
+        EXPECT_EQ(sender.framesDropped(), 0u);
+    }
+}
+
+TEST_F(OutputSenderTest, OneTickIsAskedForAtATimeAndAStartAsksAfresh)
+{
+    CountingTickRequests requests;
+    sender_.setTickRequests(&requests);
+    sender_.askFirstTick();
+    sender_.askFirstTick();
+    EXPECT_EQ(requests.asked, 1) << "one tick outstanding at a time";
+    sender_.handOver(desk(), outputs_, desk().channelCount);
+    EXPECT_EQ(requests.asked, 1) << "a hand-over asks nothing itself: the next instant does";
+    sender_.runInstant();
+    EXPECT_EQ(requests.asked, 2);
+    sender_.runInstant(); // the tick asked for is late
+    EXPECT_EQ(sender_.framesSent(), 2u);
+    EXPECT_EQ(sender_.framesRepeated(), 1u);
+
+    // A new start forgets the tick that never came, asks for its first and counts afresh;
+    // the levels the earlier frames carried are not sent again.
+    sender_.start(60000);
+    sender_.stop();
+    EXPECT_EQ(requests.asked, 3);
+    EXPECT_EQ(sender_.framesSent(), 0u);
+    EXPECT_EQ(sender_.framesRepeated(), 0u);
+}
+
+// ---- the thread ----
 
 TEST_F(OutputSenderTest, RepeatsTheLastLevelsWhileNoTickComes)
 {
@@ -215,9 +335,9 @@ TEST_F(OutputSenderTest, AFrameWaitsNoLongerThanHalfAnIntervalForTheDevices)
         // up instead of waiting on.
         const DmxOutputs::DeviceLock devices = outputs_.lockDevices();
         const auto until = std::chrono::steady_clock::now() + kPatience;
-        while (sender_.framesSkipped() == 0 && std::chrono::steady_clock::now() < until) { }
+        while (sender_.framesDropped() == 0 && std::chrono::steady_clock::now() < until) { }
     }
-    EXPECT_GT(sender_.framesSkipped(), 0u);
+    EXPECT_GT(sender_.framesDropped(), 0u);
     waitForMoreFrames(2); // and goes on once the devices are free
     sender_.stop();
 }
@@ -244,6 +364,57 @@ TEST_F(OutputSenderTest, AnInterfaceFailingOnTheSendersThreadIsReportedOnTheGuiT
     EXPECT_EQ(listener.failures, 1);
     EXPECT_TRUE(outputs_.DMXDongle) << "the other interface still works";
     EXPECT_GT(fakePort().interface(1).frames().size(), before) << "and still gets its frames";
+}
+
+TEST_F(OutputSenderTest, WhileTheSenderRunsTheClockTicksAtItsRequestAndNotAtTheTimer)
+{
+    CountingEngines engines;
+    clock_.setEngineRunner(&engines);
+    outputs_.artNetEnabled = true;
+    clock_.timer().setInterval(60000);
+    clock_.timer().start();
+
+    // The first tick is asked for at the start; the first instant is a minute away.
+    sender_.start(60000);
+    EXPECT_TRUE(clock_.drivenBySender());
+    ASSERT_TRUE(waitForTicks(engines, 1)) << "the tick asked for never ran";
+    EXPECT_EQ(sender_.handOvers(), 1u);
+    // The timer's own timeouts keep the switch only.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&clock_.timer(), "timeout"));
+    EXPECT_EQ(engines.ticks, 1);
+    sender_.stop();
+    EXPECT_FALSE(clock_.drivenBySender());
+    ASSERT_EQ(fakeArtNet().flushes.size(), 1u) << "the tick's levels left on stop";
+    EXPECT_EQ(FakeArtNetOutput::levels(fakeArtNet().flushes[0], 1)[0], 1);
+
+    // Without the sender the timer ticks again.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&clock_.timer(), "timeout"));
+    EXPECT_EQ(engines.ticks, 2);
+    clock_.setEngineRunner(nullptr);
+}
+
+TEST_F(OutputSenderTest, TicksAskedForWhileTheClockIsOffAreDeclinedAndAskedAgain)
+{
+    CountingEngines engines;
+    clock_.setEngineRunner(&engines);
+    outputs_.artNetEnabled = true;
+    clock_.timer().stop(); // as around an interface search
+    // Levels handed over before the start go out at every instant meanwhile.
+    sender_.handOver(desk(), outputs_, desk().channelCount);
+    sender_.start(1);
+    // The requests of those instants come and are declined; none runs a tick.
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (sender_.framesSent() < 5 && std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(engines.ticks, 0);
+    EXPECT_EQ(sender_.handOvers(), 1u);
+
+    // Switched on again, the next instant's request is answered: nothing was left waiting.
+    clock_.timer().start();
+    ASSERT_TRUE(waitForTicks(engines, 3));
+    sender_.stop();
+    EXPECT_EQ(sender_.lastTickSent(), sender_.handOvers()) << "the last tick's levels went out";
+    clock_.setEngineRunner(nullptr);
 }
 
 } // namespace
