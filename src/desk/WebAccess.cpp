@@ -390,7 +390,11 @@ Verdict WebAccess::decide(const Attempt &attempt, Standing &standing, const std:
     const bool overlong = hasCode && code->size() > kMaxCodeBytes;
     const std::optional<Digest> digest = hasCode && !overlong ? std::optional(digestOf(*code)) : std::nullopt;
 
-    if (lockout_.locked(attempt.peer, now)) {
+    // A request that waited for the check of its own code gets that check's verdict, even
+    // when the lock-out came meanwhile; it was counted when the check ended.
+    const bool waitedForIt
+        = digest && awaited && sodium_memcmp(awaited->data(), digest->data(), digest->size()) == 0;
+    if (!waitedForIt && lockout_.locked(attempt.peer, now)) {
         const bool sameStanding = digest && standing.set && standing.generation == generation_
             && sodium_memcmp(standing.digest.data(), digest->data(), digest->size()) == 0;
         if (!sameStanding) {
@@ -414,9 +418,6 @@ Verdict WebAccess::decide(const Attempt &attempt, Standing &standing, const std:
         return v;
     }
     if (rememberedWrong(*digest)) {
-        // A request that waited for this very check was counted when the check ended.
-        const bool waitedForIt
-            = awaited && sodium_memcmp(awaited->data(), digest->data(), digest->size()) == 0;
         if (!waitedForIt)
             lockout_.recordWrong(attempt.peer, now);
         return refuse(attempt.peer, 401);

@@ -441,6 +441,7 @@ QWidget *Options::buildRemoteCodesTab()
                                         : QStringLiteral("View Code (may look, never press)"),
             tab);
         auto *state = named(new QLabel(tab), QStringLiteral("lbl") + prefix + QStringLiteral("State"));
+        state->setWordWrap(true);
         auto *code = named(new QLineEdit(tab), QStringLiteral("txt") + prefix);
         auto *again = named(new QLineEdit(tab), QStringLiteral("txt") + prefix + QStringLiteral("Again"));
         for (QLineEdit *box : {code, again}) {
@@ -455,6 +456,7 @@ QWidget *Options::buildRemoteCodesTab()
         connect(set, &QPushButton::clicked, this, [this, access] { cmdSetCode_Click(access); });
         connect(clear, &QPushButton::clicked, this, [this, access] { cmdClearCode_Click(access); });
         connect(again, &QLineEdit::returnPressed, set, &QPushButton::click);
+        title->setWordWrap(true);
         grid->addWidget(title, row, 0, 1, 2);
         grid->addWidget(state, row, 2, 1, 2);
         grid->addWidget(code, row + 1, 0, 1, 2);
@@ -472,6 +474,8 @@ QWidget *Options::buildRemoteCodesTab()
     lblRefused = named(new QLabel(tab), QStringLiteral("lblRefused"));
     lblRefused->setWordWrap(true);
     grid->addWidget(lblRefused, 6, 0, 1, 4);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
     grid->setRowStretch(7, 1);
     return tab;
 }
