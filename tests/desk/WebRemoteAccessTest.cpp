@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <cstring>
 #include <sodium.h>
 
 using namespace quill;
@@ -106,15 +107,22 @@ protected:
         // The access code at the limits Preferences uses; the view code at libsodium's
         // smallest, a hash of another limit that must serve as well.
         accessHash_ = new QString(hashCode(QStringLiteral("operate")));
-        char quick[crypto_pwhash_STRBYTES];
-        ASSERT_EQ(
-            crypto_pwhash_str(quick, "look", 4, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
-        viewHash_ = new QString(QString::fromLatin1(quick));
+        viewHash_ = new QString(quickHash("look"));
+        quickAccessHash_ = new QString(quickHash("operate"));
     }
     static void TearDownTestSuite()
     {
         delete accessHash_;
         delete viewHash_;
+        delete quickAccessHash_;
+    }
+    static QString quickHash(const char *code)
+    {
+        char out[crypto_pwhash_STRBYTES];
+        EXPECT_EQ(crypto_pwhash_str(
+                      out, code, std::strlen(code), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN),
+            0);
+        return QString::fromLatin1(out);
     }
     void SetUp() override
     {
@@ -153,12 +161,15 @@ protected:
 
     static QString *accessHash_;
     static QString *viewHash_;
+    // The access code at the smallest limits, for cases that check many codes.
+    static QString *quickAccessHash_;
     std::unique_ptr<WebRemoteServer> server_;
     int port_ = 0;
     int presses_ = 0;
 };
 QString *WebRemoteAccessTest::accessHash_ = nullptr;
 QString *WebRemoteAccessTest::viewHash_ = nullptr;
+QString *WebRemoteAccessTest::quickAccessHash_ = nullptr;
 
 TEST_F(WebRemoteAccessTest, EachCodeGetsWhatItMayAndARefusedPressPressesNothing)
 {
@@ -228,12 +239,15 @@ TEST_F(WebRemoteAccessTest, ACodeTypedIntoTheFileByHandKeepsTheRemoteClosed)
 
 TEST_F(WebRemoteAccessTest, FiveWrongCodesLockTheAddressOutUntilTheMinuteIsOver)
 {
-    // A phone got in before the guessing and keeps its connection.
+    setCodes(*quickAccessHash_, *viewHash_);
+    // A phone got in before the guessing and keeps its connection, polling meanwhile.
     Browser phone(port_);
     ASSERT_EQ(phone.get(request("/CGI/GETDATA.ASP", authorization("operate"))).status, "HTTP/1.1 200 OK");
-    for (int i = 0; i < kWrongCodesToLock; ++i)
+    for (int i = 0; i < kWrongCodesToLock; ++i) {
         EXPECT_EQ(
             get(kPress, authorization("guess" + QByteArray::number(i))).status, "HTTP/1.1 401 Unauthorized");
+        EXPECT_EQ(phone.get(request("/CGI/GETDATA.ASP", authorization("operate"))).status, "HTTP/1.1 200 OK");
+    }
 
     const Reply locked = get(kPress, authorization("operate"));
     EXPECT_EQ(locked.status, "HTTP/1.1 429 Too Many Requests") << "the right code on a new connection too";
