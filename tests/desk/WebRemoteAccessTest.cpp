@@ -233,7 +233,7 @@ TEST_F(WebRemoteAccessTest, ACodeTypedIntoTheFileByHandKeepsTheRemoteClosed)
     }
     EXPECT_EQ(presses_, 0);
     setCodes({}, {});
-    EXPECT_EQ(get(kPress).status, "HTTP/1.1 200 OK") << "no codes at all: open to all, as specified";
+    EXPECT_EQ(get(kPress).status, "HTTP/1.1 200 OK") << "no codes at all: open to all, as it always was";
     EXPECT_EQ(presses_, 1);
 }
 
