@@ -1,11 +1,11 @@
 // The desk program: one GUI process, one main window that frames the others.
-#include "desk/WebRemoteServer.h"
 #include "engine/OutputSender.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/FtdiDmxPort.h"
 #include "platform/PowerControl.h"
 #include "platform/QtDialogService.h"
 #include "platform/RtMidiDevices.h"
+#include "platform/SystemNetworkAddresses.h"
 #include "platform/UdpArtNetOutput.h"
 #include "show/Startup.h"
 #include "show/StartupRoad.h"
@@ -25,9 +25,9 @@ int main(int argc, char **argv)
     quill::installArtNetOutput(std::make_unique<quill::UdpArtNetOutput>());
     quill::installPowerControl(quill::makeSystemPowerControl());
     quill::installMidiDevices(quill::makeRtMidiDevices());
-    // The web remote is for phones on the venue's network; it listens only when the
-    // operator enabled it.
-    quill::WebRemoteServer::setListenAddress(QHostAddress::Any);
+    // The web remote is for phones on the venue's network; it listens beyond this computer
+    // only when the operator enabled it, where quillmora.ini [Webserver] "Listen" says.
+    quill::installNetworkAddresses(quill::makeSystemNetworkAddresses());
 
     // The program folder is the executable's; a first start on an empty one makes the
     // desk's folders and still comes up.

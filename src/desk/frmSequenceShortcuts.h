@@ -10,12 +10,14 @@
 #include "engine/OutputClock.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -34,6 +36,9 @@ namespace quill {
 
 class Slider;
 class WebRemoteServer;
+namespace webaccess {
+class WebAccess;
+}
 class PageSettings;
 class ButtonPlus;
 class DeskButton;
@@ -369,6 +374,28 @@ public:
     int32_t getWebServerMode() const;
     // The running server, null when none runs (tests read what it publishes).
     WebRemoteServer *webServer() const { return webServer_.get(); }
+    // Who the remote lets in: one set of rules for the desk's whole life, so that its
+    // lock-outs and its count of refused requests outlive a server switched off and on.
+    webaccess::WebAccess &webAccess();
+    // quillmora.ini [Webserver] "Access Code" and "View Code" become the rules; a value that
+    // is no hash string keeps the remote closed and the status line says which code to set
+    // again in Preferences (when the remote runs).
+    void applyWebCodes();
+    // Where the remote listens by [Webserver] "Listen": every address ("All", the default),
+    // this computer only ("Local") or one IPv4 address of this computer. Anything else
+    // gives this computer only; with report, the status line says so.
+    QHostAddress webListenAddress(bool report) const;
+    // Preferences: the code is hashed on the worker thread and stored under key ("Access
+    // Code" or "View Code"), and a running remote follows it at once. done(error) runs on
+    // the GUI thread afterwards, error empty when the code was stored; not at all when the
+    // desk is gone by then.
+    void setWebCode(const QString &key, const QString &code, std::function<void(const QString &error)> done);
+    // The key is removed; a running remote follows at once. False (with the reason said)
+    // when quillmora.ini could not be written.
+    bool clearWebCode(const QString &key);
+    // Stops a running remote and starts it again on its port, so that a new "Listen" holds
+    // at once.
+    void restartServer();
     // A press from a browser: only a page and a button the desk shows are pressed, and
     // never the "Add New Page" tab, whose click would ask the operator for a name; what
     // is refused throws, and the browser gets the error object.
@@ -843,6 +870,7 @@ private:
     void placeCueFrame(int32_t group, int32_t index);
     // END cuelist private
     std::unique_ptr<WebRemoteServer> webServer_;
+    std::shared_ptr<webaccess::WebAccess> webAccess_;
     int64_t lastDoneWithFadeMs_ = -1;
     bool refreshPending_ = false;
     int32_t pageRefreshCount_ = 0;
