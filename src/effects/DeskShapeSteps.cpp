@@ -37,6 +37,10 @@ public:
         x = shapes.getLocalX(k);
         y = shapes.getLocalY(k);
     }
+    void returnXYCenter(int32_t n, int32_t k, int32_t &x, int32_t &y) const override
+    {
+        manager().returnXYCenter(n, k, x, y);
+    }
     void reDimForLongestSequence() override
     {
         Main &panel = Main::instance();
