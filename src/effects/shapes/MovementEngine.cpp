@@ -1,7 +1,7 @@
 #include "effects/shapes/MovementEngine.h"
 
 #include "core/BasicNumbers.h"
-#include "effects/PrecalculatedShapes.h"
+#include "effects/shapes/PrecalculatedShapes.h"
 #include "platform/DialogService.h"
 
 #include <algorithm>

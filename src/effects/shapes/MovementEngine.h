@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DeskState.h"
-#include "effects/ShapeSteps.h"
+#include "effects/shapes/ShapeSteps.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "effects/DeskShapeSteps.h"
+#include "effects/shapes/DeskShapeSteps.h"
 
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "programming/Main.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DeskState.h"
-#include "effects/ShapeFile.h"
+#include "effects/shapes/ShapeFile.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,7 +14,7 @@
 // another playback current half way.
 namespace quill::shapesteps {
 
-// What these operations use of the rest of the desk. The desk's own (effects/
+// What these operations use of the rest of the desk. The desk's own (effects/shapes/
 // DeskShapeSteps.h) asks the layout's icons, the playback manager, the programming panel
 // and the shape generator; tests of the tables put a recording one in its place.
 class ShapeDesk {

@@ -2,10 +2,10 @@
 // movement engine (effects/shapes/MovementEngine) on the desk's playbacks.
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "effects/DeskShapeSteps.h"
-#include "effects/PrecalculatedShapes.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/DeskShapeSteps.h"
 #include "effects/shapes/MovementEngine.h"
+#include "effects/shapes/PrecalculatedShapes.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 

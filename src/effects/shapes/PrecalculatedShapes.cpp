@@ -1,4 +1,4 @@
-#include "effects/PrecalculatedShapes.h"
+#include "effects/shapes/PrecalculatedShapes.h"
 
 #include "core/BasicNumbers.h"
 
