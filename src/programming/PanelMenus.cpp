@@ -5,7 +5,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "desk/Shortcuts.h"
 #include "desk/frmSequenceShortcuts.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmDmxOutDisplay.h"
 #include "engine/frmPlayBackManager.h"
