@@ -506,8 +506,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The first time the window is shown in the workspace it takes the free room below
+    // the programming panel; from then on it stays where it is (or where it is moved).
+    void takeFirstPlace();
+    bool placed_ = false;
+    QPoint designPlace_;
+
     // BEGIN menu and shortcut helpers
     void createMenus();
     void createShortcutTemplate();

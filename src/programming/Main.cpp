@@ -114,6 +114,8 @@ bool Main::setBarValue(int index, int32_t value)
 
 void Main::updateSequenceDetails(const QString &text)
 {
+    // The desk shows a step's name: what was typed is that step's name from now on.
+    typedSceneName.reset();
     txtSequenceDetails->setText(text);
 }
 
