@@ -119,7 +119,14 @@ void Main::updateSequenceDetails(const QString &text)
     txtSequenceDetails->setText(text);
 }
 
-Main::~Main() = default;
+Main::~Main()
+{
+    // The scene-name box reports losing the focus to a filter that writes into the panel.
+    // QWidget's destructor would take the focus after this part of the panel is gone, so it
+    // goes here, while the panel is whole.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+}
 
 void Main::redimForMoreUniverses(int32_t &numberOfChannels)
 {
