@@ -165,8 +165,8 @@ void frmPlayBackControl::createControls()
     HScroll1 = new QScrollBar(Qt::Horizontal, frmShorstcuts);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
 
-    // The operator's controls reach the Parts' handlers; code that sets a control runs
-    // the same handler, as the desk was designed around.
+    // The operator's controls reach the window's change handlers; code that sets a control
+    // runs the same handler, which the playback logic relies on to keep engine and display in step.
     connect(pbFadeIn, &Slider::ValueChanged, this, &frmPlayBackControl::pbFadeIn_ValueChanged);
     connect(pbFadeOut, &Slider::ValueChanged, this, &frmPlayBackControl::pbFadeOut_ValueChanged);
     connect(pbDelayIn, &Slider::ValueChanged, this, &frmPlayBackControl::pbDelayIn_ValueChanged);

@@ -127,8 +127,8 @@ QWidget *existingWindow(const QString &name)
     return nullptr;
 }
 
-// A window's place in twips, measured as the Parts measure it: from the main window's
-// inside, its top bar included.
+// A window's place in twips, measured from the main window's inside with the top bar's
+// band included: the frame the desk's stored window places are written in.
 QRect twipsPlaceOf(QWidget *w)
 {
     if (!w)

@@ -130,7 +130,7 @@ void placeOnScreen(QWidget &window, QRect wanted)
     frmPlayBackManager *manager = mainWindowIfAny(window);
     auto *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget());
     if (frame && manager && frame->mdiArea() == manager->workspace()) {
-        // Hosted: the work area starts below the top bar, where the Parts' places count from
+        // Hosted: the work area starts below the top bar, while stored places count from
         // the main window's top.
         // The work area takes its size from the main window's layout, which may not have run
         // since the window was last resized.
