@@ -112,6 +112,24 @@ QString AutoPilot::listLine(const clsSequence &item)
         + (item.releaseActive() ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+void AutoPilot::setList(const std::vector<seqlist::SequenceListRecord> &records)
+{
+    autoPilotCollection.clear();
+    autoPilotCollection.reserve(records.size());
+    for (const seqlist::SequenceListRecord &r : records) {
+        clsSequence item;
+        item.setTheName(r.name);
+        item.setMyPage(r.page);
+        item.setBeatBool(r.beatBool);
+        item.setTheBeat(r.theBeat);
+        item.setTimeBool(r.timeBool);
+        item.setTheTime(r.theTime);
+        item.setReleaseActive(r.releaseActive);
+        item.setMyIndex(int32_t(autoPilotCollection.size()) + 1);
+        autoPilotCollection.push_back(item);
+    }
+}
+
 std::vector<QString> AutoPilot::listLines() const
 {
     std::vector<QString> lines;

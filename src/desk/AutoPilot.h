@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/SequenceListFile.h"
 #include "desk/clsSequence.h"
 
 #include <QString>
@@ -50,6 +51,8 @@ public:
     // The list and where it stands: autoPilotIndex is 1-based, 0 before the first step.
     std::vector<clsSequence> autoPilotCollection;
     int32_t autoPilotIndex = 0;
+    // The list becomes the records of a .QTO file, in their order, numbered from 1.
+    void setList(const std::vector<seqlist::SequenceListRecord> &records);
     // When the current timed step began (the last releasing step, or the start).
     int64_t lastStepTick = 0;
     // Beats counted since the last step, whether or not an auto-pilot runs.

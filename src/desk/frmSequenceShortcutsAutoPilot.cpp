@@ -146,19 +146,7 @@ void frmSequenceShortcuts::loadAutoPilotFile(int32_t index)
             throw DeskError(QStringLiteral("Path/File access error (%1: %2)").arg(file, f.errorString()));
         bytes = f.readAll();
     }
-    autoPilot.autoPilotCollection.clear();
-    for (const seqlist::SequenceListRecord &r : seqlist::decodeSequenceList(bytes)) {
-        clsSequence item;
-        item.setTheName(r.name);
-        item.setMyPage(r.page);
-        item.setBeatBool(r.beatBool);
-        item.setTheBeat(r.theBeat);
-        item.setTimeBool(r.timeBool);
-        item.setTheTime(r.theTime);
-        item.setReleaseActive(r.releaseActive);
-        item.setMyIndex(int32_t(autoPilot.autoPilotCollection.size()) + 1);
-        autoPilot.autoPilotCollection.push_back(item);
-    }
+    autoPilot.setList(seqlist::decodeSequenceList(bytes));
     showAutoPilotList();
     if (autoPilot.running())
         autoPilot.stop();

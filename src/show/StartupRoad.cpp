@@ -403,20 +403,27 @@ void StartupRoad::loadStartupShow()
         d.currentShowName.clear();
         return;
     }
+    loadShow(d.showFileName, 0);
+}
+
+bool StartupRoad::loadShow(const QString &file, int16_t action)
+{
+    DeskState &d = desk();
     if (!n_.loadConfiguration)
-        return;
+        return false;
     d.showLoadOk = false;
-    n_.loadConfiguration(d.showFileName, 0);
+    n_.loadConfiguration(file, action);
     if (!d.showLoadOk) {
-        // A show that did not load (empty, damaged) must never be written over by the
-        // empty desk: the desk starts on an unnamed show, and quillmora.ini still names
-        // the file for the next start.
+        // A show that did not load (empty, damaged, none chosen) must never be written
+        // over by the empty desk: the desk starts on an unnamed show, and quillmora.ini
+        // still names the file for the next start.
         d.showFileName.clear();
         d.currentShowName.clear();
-        return;
+        return false;
     }
     Main::instance().layoutIconCount = d.fixtureCount;
     call(n_.rebuildAroundShow);
+    return true;
 }
 
 void StartupRoad::startOnEmptyShow()
@@ -533,20 +540,10 @@ StartupRoad::Outcome StartupRoad::runHardwareSteps()
 
 void StartupRoad::askForStartupShow()
 {
-    DeskState &d = desk();
-    if (!n_.loadConfiguration)
-        return;
-    d.showLoadOk = false;
-    n_.loadConfiguration(QString(), 1);
-    if (!d.showLoadOk) {
-        d.showFileName.clear();
-        d.currentShowName.clear();
-        return;
-    }
     // The chosen show comes up as a named one does: the layout built for it, the start
     // values of its tables, and the windows showing it.
-    Main::instance().layoutIconCount = d.fixtureCount;
-    call(n_.rebuildAroundShow);
+    if (!loadShow(QString(), 1))
+        return;
     applyStartValues();
     call(n_.showLayout);
 }

@@ -45,11 +45,7 @@ protected:
     void SetUp() override
     {
         PlaybackFixture::SetUp();
-        auto devices = std::make_unique<FakeMidiDevices>();
-        midi_ = devices.get();
-        midi_->inputs = {frmTop::kControlWing};
-        midi_->outputs = {frmTop::kControlWing};
-        installMidiDevices(std::move(devices));
+        midi_ = installFakeMidiDevice(frmTop::kControlWing);
         openPanelAndWing();
         ASSERT_TRUE(frmTop::instance().QuillmoraControlWing);
     }
