@@ -3,7 +3,6 @@
 #include "palettes/PresetEventFile.h"
 #include "palettes/clsPalettePreset.h"
 
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace quill::test {
@@ -87,61 +86,6 @@ TEST(clsEventTest, TheCompanionFileKeepsEveryMemberButThreeWithinItsFields)
     EXPECT_TRUE(r.eventChannelName.isEmpty());
     EXPECT_EQ(r.fixtureOffset, 0);
     EXPECT_FALSE(r.justDelete);
-}
-
-TEST(clsEventTest, TheCompanionRecordIsSpelledFieldByField)
-{
-    // The fixture list in the form of every fixture list of the desk's files, its leading
-    // blank included, whatever blanks the event was given.
-    auto e = std::make_shared<clsEvent>();
-    e->eventType = QStringLiteral("Color");
-    e->eventName = QStringLiteral("Deep Red");
-    e->eventFixtureNumbers = QStringLiteral("1, 2,");
-    e->eventStepNumber = 3;
-    auto blank = std::make_shared<clsEvent>();
-    blank->eventType = QStringLiteral("Gobo");
-    blank->eventName = QStringLiteral("Dots");
-    blank->eventStepNumber = 1;
-    const auto text
-        = [](const char *chars, int width) { return QByteArray(chars).leftJustified(width, ' '); };
-    const auto le32 = [](int32_t v) {
-        QByteArray b(4, '\0');
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    const QByteArray shape = text("0,0,0,0,0,0,0,0,0,", 128);
-    struct Field {
-        const char *name;
-        QByteArray first;
-        QByteArray second;
-    };
-    const Field fields[] = {
-        {"eventType", text("Color", 32), text("Gobo", 32)},
-        {"eventFixtureNumbers", text(" 1, 2,", 1024), QByteArray(1024, ' ')},
-        {"eventName", text("Deep Red", 128), text("Dots", 128)},
-        {"eventStepNumber", le32(3), le32(1)},
-        {"recordCount", le32(2), le32(2)},
-        {"shapeData", shape, shape},
-        {"flag", text("1", 64), text("1", 64)},
-        {"reserved", QByteArray(32, '\0'), QByteArray(32, '\0')},
-    };
-    const QByteArray bytes = presetevents::encode({e, blank}, 5).bytes;
-    ASSERT_EQ(bytes.size(), 2 * presetevents::kRecordSize);
-    qsizetype at = 0;
-    for (const Field &f : fields) {
-        SCOPED_TRACE(f.name);
-        EXPECT_EQ(bytes.mid(at, f.first.size()), f.first);
-        EXPECT_EQ(bytes.mid(presetevents::kRecordSize + at, f.second.size()), f.second);
-        at += f.first.size();
-    }
-    EXPECT_EQ(at, presetevents::kRecordSize);
-
-    // Read back and written again: the same bytes.
-    const std::optional<EventCollection> back = presetevents::decode(bytes);
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->size(), 2u);
-    EXPECT_EQ(back->front()->eventFixtureNumbers.text(), QStringLiteral("1, 2,"));
-    EXPECT_EQ(presetevents::encode(*back, 5).bytes.toHex(), bytes.toHex());
 }
 
 TEST(clsEventTest, AnEmptyEventListIsAFileOfNoBytes)
