@@ -505,10 +505,10 @@ void sequenceProperties::runCloseBehaviour()
     if (closing_)
         return;
     closing_ = true;
+    // A close without saving changes nothing else: the desk stays in the mode the operator
+    // had it in (the Programming Mode they were recording in stays).
     if (FadeChangeMode)
         frmPlayBackManager::instance().saveUseFadetime(current());
-    else
-        frmTop::instance().cmdPlaybackMode_Click();
 }
 
 void sequenceProperties::unload()

@@ -8,6 +8,7 @@
 #include "desk/DeskKeyDispatch.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
+#include "fixtures/PatchFixtures.h"
 #include "masters/fogController.h"
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
@@ -19,6 +20,7 @@
 #include "show/UserModes.h"
 #include "show/WindowRegistry.h"
 #include "support/FakeMidiDevices.h"
+#include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"
 
 #include <QApplication>
@@ -302,6 +304,9 @@ TEST_F(DeskKeysTest, EachWingNotePressesItsControlAndSaysWhetherItTookTheNote)
 TEST_F(DeskKeysTest, WhileAPresetIsNamedFromTheCurrentLookKey42CreatesItInsteadOfRecordingAScene)
 {
     frmPlayBackControl &p = playback(1, 2, false);
+    // A fixture with a colour channel, which the colour family ticks: a preset of nothing
+    // is never saved.
+    patchFixturesOf(dialogs(), QStringLiteral("Spot"), {"dimmer", "color"}, 1, 1, patch::deskPatchHooks());
     frmAddPreset &dialog = frmAddPreset::instance();
     dialog.openAddPreset(QStringLiteral("Color"), false, QStringLiteral("color"), 4);
     ASSERT_TRUE(dialog.isVisible());
