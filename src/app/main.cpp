@@ -2,6 +2,7 @@
 #include "desk/WebRemoteServer.h"
 #include "engine/OutputSender.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/DesktopShellOpen.h"
 #include "platform/FtdiDmxPort.h"
 #include "platform/PowerControl.h"
 #include "platform/QtDialogService.h"
@@ -18,13 +19,14 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quillmora"));
     QApplication::setOrganizationName(QStringLiteral("Quillmora"));
 
-    // Only the program shows real dialogs and talks to real interfaces, the network and
-    // the computer's power; every test installs fakes.
+    // Only the program shows real dialogs, talks to real interfaces, the network and the
+    // computer's power, and starts the browser; every test installs fakes.
     quill::installDialogService(quill::makeQtDialogService());
     quill::installDmxPort(quill::makeFtdiDmxPort());
     quill::installArtNetOutput(std::make_unique<quill::UdpArtNetOutput>());
     quill::installPowerControl(quill::makeSystemPowerControl());
     quill::installMidiDevices(quill::makeRtMidiDevices());
+    quill::installShellOpen(quill::makeDesktopShellOpen());
     // The web remote is for phones on the venue's network; it listens only when the
     // operator enabled it.
     quill::WebRemoteServer::setListenAddress(QHostAddress::Any);

@@ -36,7 +36,12 @@ public:
     // Chooses action in a menu that is open on the screen: the click lands on its place.
     static void chooseInOpenMenu(QMenu *menu, QAction *action);
 
-    // ---- the shipped profiles ----
+    // ---- the shipped files ----
+    // A file the program folder ships with (under resources/), in the source tree, from its
+    // path in the program folder ("Quillmora Help/help.htm").
+    static QString shippedFile(const QString &relative);
+    // Copies a shipped file into the program folder, to its own place there.
+    static void installShippedFile(const QString &relative);
     // A profile file the desk ships (resources/Fixtures/Quillmora), in the source tree.
     static QString shippedProfile(const QString &file);
     // Copies shipped profile files into the program folder, where the library finds them.
