@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QMdiArea;
@@ -32,8 +33,6 @@ public:
 
     QMdiArea *workspace() const { return workspace_; }
 
-    // The window's caption until the status line says more.
-    inline static const QString kCaption = QStringLiteral("DMX Doviziro Software");
     // The opening: the place the operator left it at comes back (unless no monitor shows
     // it any more), the top bar goes across its top and the window opens maximised.
     void Form_Load();
@@ -277,8 +276,15 @@ public:
     // any more); the USB switch goes off when no working interface is left.
     void stopDMXOutput();
 
-    // The status line of the desk outside one-console mode.
+    // The status line of the desk outside one-console mode: the main window's caption. It
+    // reads what the desk said last (setStatusCaption; from the start, the show's line of
+    // the show loaded, or of an unnamed one), then each remark that stands, after " || ".
     void setStatusCaption(const QString &text);
+    // A remark of a topic ("MIDI", "Art-Net") stands on the status line until its topic
+    // says otherwise: what the start-up had to say about a device is still there once the
+    // show's line is shown. An empty text takes the topic's remark away.
+    void setStatusRemark(const QString &topic, const QString &text);
+    QString statusRemark(const QString &topic) const;
 
 protected:
     // Closing the main window never closes it: the programming panel's close decides
@@ -303,6 +309,9 @@ private:
 
     QMdiArea *workspace_ = nullptr;
     bool dropInterfacesPosted_ = false;
+    void showStatusLine();
+    QString statusText_;
+    std::vector<std::pair<QString, QString>> statusRemarks_; // topic, text; in the order said
 };
 
 } // namespace quill

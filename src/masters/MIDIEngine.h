@@ -74,8 +74,13 @@ QLabel *timeCodeLabel();
 
 // A problem on a MIDI path, said in one line on the status line and never as a box: a fader
 // sends dozens of messages a second, and a box per message would bury the desk. Within a
-// second of a shown line further lines are held back and counted into the next.
+// second of a shown line further lines are held back and counted into the next. The line
+// stands beside the show's line (the status line's "MIDI" remark) until clearProblem.
+inline const QString kStatusTopic = QStringLiteral("MIDI");
 void reportProblem(const QString &text);
+// MIDI is opened afresh: the problem said before goes from the status line, and the next is
+// said at once.
+void clearProblem();
 
 // The top bar goes (a desk reset, the program's end): armed GOs and held-back problems go too.
 void forgetPending();

@@ -883,6 +883,8 @@ void frmTop::initMidi()
         unavailable = e.description();
     }
     closeMIDI();
+    // What a former opening said goes; this one says its own.
+    MIDIEngine::clearProblem();
     if (!unavailable.isNull()) {
         // A computer without a MIDI system (no ALSA sequencer) is a desk without MIDI, not a
         // desk that cannot start: one line on the status line, and the show runs on.
