@@ -634,6 +634,9 @@ void frmSequenceShortcuts::updateFadeOutText(const QString &sequenceFile, int32_
 
 void frmSequenceShortcuts::removeAllButtonCollections()
 {
+    // What the collections name is released first: emptied alone they would forget
+    // buttons that go on playing, multi buttons shown on and an auto-pilot still stepping.
+    releaseAllAndCreateNew(true);
     pressedButtons.clear();
     shortcutCollection.clear();
     multiButtons.clear();

@@ -410,7 +410,9 @@ public:
     // tabs and the page's faces follow; the pressed buttons are linked again with the
     // playbacks that hold their files.
     void refreshCurrentlyPlaying();
-    // Every pressed, multi and auto-pilot button is released and the page redrawn.
+    // The desk reset of the panel's clear commands: the page released as Release Page
+    // releases it (releaseAllAndCreateNew with true), then the pressed, multi and
+    // auto-pilot collections emptied and the page redrawn.
     void removeAllButtonCollections();
     // END pressed button members
 

@@ -401,6 +401,30 @@ void frmPlayBackManager::setPause(int32_t n, bool allFlag)
     }
 }
 
+void frmPlayBackManager::masterPause()
+{
+    // A plain toggle of every engine would start the playbacks that stood stopped (loaded
+    // cues, a sequence stopped by hand): the pause only ever stops what runs, and gives back
+    // exactly what it stopped.
+    bool anyRunning = false;
+    const int32_t count = DocumentCount;
+    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
+        frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (!w || !w->getTimerStatus())
+            continue;
+        anyRunning = true;
+        masterPaused_.push_back({w, w->returnCurrentSequence(true)});
+        w->setTimerStatus();
+    }
+    if (anyRunning)
+        return;
+    const std::vector<MasterPaused> paused = std::exchange(masterPaused_, {});
+    for (const MasterPaused &p : paused) {
+        if (p.window && !p.window->getTimerStatus() && p.window->returnCurrentSequence(true) == p.sequence)
+            p.window->setTimerStatus();
+    }
+}
+
 int16_t frmPlayBackManager::returnCurrentStep(int16_t n) const
 {
     const frmPlayBackControl *w = playbackWithNumber(n);

@@ -80,6 +80,10 @@ public:
     void setTimerStatus(int32_t n, bool allFlag);
     // allFlag: toggles every playback's engine; otherwise the first with number n.
     void setPause(int32_t n, bool allFlag);
+    // Master Pause: while any playback runs, every running one is paused and remembered;
+    // pressed again while none runs, those it paused run on. A stopped playback it did not
+    // pause, or one that holds another sequence since, is never started by it.
+    void masterPause();
     int16_t returnCurrentStep(int16_t n) const;
     int32_t thecurrentStep(int32_t n) const;
     int32_t theNextStep(int32_t n) const;
@@ -312,6 +316,12 @@ private:
     void showStatusLine();
     QString statusText_;
     std::vector<std::pair<QString, QString>> statusRemarks_; // topic, text; in the order said
+    // The playbacks Master Pause paused, with the sequence each held then.
+    struct MasterPaused {
+        QPointer<frmPlayBackControl> window;
+        QString sequence;
+    };
+    std::vector<MasterPaused> masterPaused_;
 };
 
 } // namespace quill

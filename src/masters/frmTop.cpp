@@ -547,12 +547,14 @@ void frmTop::cmdClealAll_Click()
 
 void frmTop::cmdReleasePage_Click()
 {
-    frmSequenceShortcuts::instance().removeAllButtonCollections();
+    // The page's buttons fade out (locked ones stay), its multi buttons go off and the
+    // auto-pilot and timeline buttons stop; the desk then knows what still plays.
+    frmSequenceShortcuts::instance().releaseAllAndCreateNew(true);
 }
 
 void frmTop::cmdMasterPause_Click()
 {
-    frmPlayBackManager::instance().setPause(desk().currentPlayback, true);
+    frmPlayBackManager::instance().masterPause();
 }
 
 bool frmTop::eventFilter(QObject *watched, QEvent *event)

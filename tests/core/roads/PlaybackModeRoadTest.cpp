@@ -1,0 +1,298 @@
+// Playback Mode as an operator runs a show, on the road's screen: the top bar's Release Page,
+// Clear All and Master Pause on the desk's buttons, read at the fake USB-DMX interface and
+// at Art-Net.
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
+#include "desk/MultiButtons.h"
+#include "desk/SequenceListFile.h"
+#include "desk/clsSequence.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "desk/sequenceProperties.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/MIDIEngine.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/QtDialogService.h"
+#include "platform/Twips.h"
+#include "programming/Main.h"
+#include "show/Progress.h"
+#include "support/FakeMidiDevices.h"
+#include "support/FakeMidiOutput.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+
+namespace quill::test {
+namespace {
+
+namespace dp = deskPages;
+
+const QString kShow = QStringLiteral("Show");
+const QString kPage = QStringLiteral("Page 1");
+
+int px(double twipsValue)
+{
+    return twips::toPixelsRounded(twipsValue);
+}
+
+class ROAD_SUITE(PlaybackMode)
+    : public DeskRoadFixture {
+protected:
+    void TearDown() override
+    {
+        for (QWidget *popup = QApplication::activePopupWidget(); popup;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+        if (midi_) {
+            frmTop::instance().closeMIDI();
+            installMidiDevices(nullptr);
+        }
+        DeskRoadFixture::TearDown();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // The show as a loaded show leaves the desk: named, its channels patched, its outputs on.
+    void nameShow()
+    {
+        desk().currentShowName = kShow;
+        desk().showFileName = kShow + QStringLiteral(".QCF");
+        patchChannels(1, 8);
+    }
+    static void writeLook(const QString &name, int channel, int level, const QString &page = kPage)
+    {
+        ASSERT_TRUE(writeLookSequence(kShow, page, name, channel, level));
+    }
+    // A multi button as the Multi wizard saves it.
+    static void writeMulti(const QString &name, std::initializer_list<const char *> members)
+    {
+        SequenceCollection list;
+        for (const char *member : members) {
+            auto m = std::make_shared<clsSequence>();
+            m->setTheName(QString::fromLatin1(member));
+            m->setMyPage(kPage);
+            list.append(m);
+        }
+        QString error;
+        ASSERT_TRUE(multiButtons::writeList(
+            QDir(dp::pageFolder(kShow, kPage)).filePath(name + QStringLiteral(".MUL")), list, false, &error))
+            << error.toStdString();
+    }
+    // An auto-pilot button as the Auto Pilot wizard saves it: each step a minute, releasing.
+    static void writeAutoPilot(const QString &name, std::initializer_list<const char *> steps)
+    {
+        std::vector<seqlist::SequenceListRecord> records;
+        for (const char *step : steps) {
+            seqlist::SequenceListRecord r;
+            r.name = QString::fromLatin1(step);
+            r.page = kPage;
+            r.releaseActive = true;
+            r.timeBool = true;
+            r.theTime = 1;
+            records.push_back(r);
+        }
+        QFile f(QDir(dp::pageFolder(kShow, kPage)).filePath(name + QStringLiteral(".QTO")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(seqlist::encodeSequenceList(records));
+    }
+
+    // The desk opened, the show loaded and Playback Mode chosen on the top bar; the page's
+    // tab clicked.
+    frmSequenceShortcuts &openPlaybackMode()
+    {
+        openDesk();
+        nameShow();
+        rig().connectOutputs();
+        dialogs().clearRecord(); // the box of Art-Net switched on
+        click(frmTop::instance().cmdPlaybackMode);
+        settle();
+        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+        // What the show's load does for the desk.
+        d.loadPageButtons();
+        settle();
+        if (d.cmdPages.size() > 1)
+            click(d.cmdPages[1]);
+        settle();
+        return d;
+    }
+
+    static int indexOf(const frmSequenceShortcuts &d, const QString &name)
+    {
+        for (int i = 1; i <= d.currentPageButtonCount; ++i)
+            if (d.buttonName(i) == name)
+                return i;
+        ADD_FAILURE() << "no button " << name.toStdString();
+        return 0;
+    }
+    // A click low on the button's face (a press that stacks on what plays), or in its
+    // lower-right corner (the lock).
+    static void press(frmSequenceShortcuts &d, const QString &name)
+    {
+        DeskButton *b = d.cmdSequence[size_t(indexOf(d, name))];
+        clickAt(b, QPoint(px(562), px(600)));
+        settle();
+    }
+    static void lock(frmSequenceShortcuts &d, const QString &name)
+    {
+        DeskButton *b = d.cmdSequence[size_t(indexOf(d, name))];
+        clickAt(b, QPoint(px(1000), px(1000)));
+        settle();
+    }
+
+    // Output ticks until the channel shows the level at the interface and at Art-Net (at
+    // most 400); the level the interface showed last.
+    int runUntil(int channel, int level)
+    {
+        int seen = -1;
+        for (int t = 0; t < 400; ++t) {
+            RoadRig::runOutput(1);
+            const std::vector<int> usb = rig().usbLevels({channel});
+            const std::vector<int> art = rig().artNetLevels({channel});
+            seen = usb.empty() ? -1 : usb[0];
+            if (seen == level && !art.empty() && art[0] == level)
+                return seen;
+        }
+        return seen;
+    }
+    int artNet(int channel) const
+    {
+        const std::vector<int> art
+            = const_cast<ROAD_SUITE(PlaybackMode) *>(this)->rig().artNetLevels({channel});
+        return art.empty() ? -1 : art[0];
+    }
+    // Ticks until the released buttons' fades are through and their faces are off.
+    void finishFades(frmSequenceShortcuts &d)
+    {
+        for (int t = 0; t < 100; ++t) {
+            RoadRig::runOutput(1);
+            d.checkDoneWithFadeDelay();
+        }
+        d.refreshPageOnly();
+    }
+
+    FakeMidiDevices *midi_ = nullptr;
+};
+
+// ---- Release Page, Clear All, Master Pause ----
+
+TEST_F(ROAD_SUITE(PlaybackMode), ReleasePageFadesThePagesButtonsOutAndLeavesTheLockedOne)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    writeLook(QStringLiteral("Spot"), 4, 150);
+    writeLook(QStringLiteral("Haze"), 5, 100);
+    writeMulti(QStringLiteral("Mood"), {"Haze"});
+    frmSequenceShortcuts &d = openPlaybackMode();
+
+    press(d, QStringLiteral("Wash"));
+    press(d, QStringLiteral("Spot"));
+    lock(d, QStringLiteral("Spot"));
+    press(d, QStringLiteral("Mood"));
+    ASSERT_EQ(runUntil(3, 200), 200);
+    ASSERT_EQ(runUntil(4, 150), 150);
+    ASSERT_EQ(runUntil(5, 100), 100) << "the multi plays its member";
+    ASSERT_EQ(d.buttonState(indexOf(d, QStringLiteral("Mood"))), QStringLiteral("multi on"));
+
+    click(frmTop::instance().cmdReleasePage);
+
+    EXPECT_EQ(runUntil(3, 0), 0) << "the page's button fades out at the interface and at Art-Net";
+    EXPECT_EQ(runUntil(5, 0), 0) << "the multi's member goes with it";
+    EXPECT_EQ(rig().usbLevels({4}), std::vector<int> {150}) << "the locked button plays on";
+    EXPECT_EQ(artNet(4), 150);
+    finishFades(d);
+    EXPECT_EQ(d.buttonState(indexOf(d, QStringLiteral("Wash"))), QStringLiteral("off"));
+    EXPECT_EQ(d.buttonState(indexOf(d, QStringLiteral("Mood"))), QStringLiteral("multi off"));
+    EXPECT_FALSE(d.shortcutCollection.contains(QStringLiteral("Wash")));
+    EXPECT_TRUE(d.shortcutCollection.contains(QStringLiteral("Spot"))) << "the desk still knows what plays";
+    EXPECT_TRUE(d.multiButtons.isEmpty());
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ROAD_SUITE(PlaybackMode), ClearAllStopsTheRunningAutoPilotWithEverythingElse)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    writeLook(QStringLiteral("Spot"), 4, 150);
+    writeAutoPilot(QStringLiteral("Tour"), {"Wash", "Spot"});
+    frmSequenceShortcuts &d = openPlaybackMode();
+
+    press(d, QStringLiteral("Tour"));
+    ASSERT_EQ(d.autoPilotButtonName, QStringLiteral("Tour"));
+    ASSERT_EQ(runUntil(3, 200), 200) << "the first step plays at once";
+
+    click(frmTop::instance().cmdClealAll);
+    EXPECT_TRUE(d.autoPilotButtonName.isEmpty()) << "the desk reset stops the auto-pilot";
+    EXPECT_EQ(d.buttonState(indexOf(d, QStringLiteral("Tour"))), QStringLiteral("auto off"));
+    EXPECT_EQ(runUntil(3, 0), 0);
+
+    // A minute on, the list's next step would have pressed Spot.
+    clock().advanceMs(61000);
+    d.tmrLapse_Timer();
+    settle();
+    RoadRig::runOutput(50);
+    EXPECT_EQ(rig().usbLevels({4}), std::vector<int> {0}) << "a stopped auto-pilot presses nothing";
+    EXPECT_EQ(artNet(4), 0);
+    EXPECT_FALSE(d.shortcutCollection.contains(QStringLiteral("Spot")));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ROAD_SUITE(PlaybackMode), MasterPausePausesWhatRunsAndNeverStartsAStoppedPlayback)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    writeLook(QStringLiteral("Spot"), 4, 150);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    press(d, QStringLiteral("Wash"));
+    press(d, QStringLiteral("Spot"));
+    auto &manager = frmPlayBackManager::instance();
+    frmPlayBackControl *wash = manager.playbackWithNumber(d.returnPlaybackForButton(QStringLiteral("Wash")));
+    frmPlayBackControl *spot = manager.playbackWithNumber(d.returnPlaybackForButton(QStringLiteral("Spot")));
+    ASSERT_TRUE(wash && spot && wash != spot);
+    // The operator stops Spot with its playback window's Pause.
+    manager.showPlayback(spot->myPlaybackNumber);
+    settle();
+    click(spot->cmdPause);
+    ASSERT_TRUE(wash->getTimerStatus());
+    ASSERT_FALSE(spot->getTimerStatus());
+    std::vector<frmPlayBackControl *> stopped;
+    for (int32_t n = 1; n <= manager.DocumentCount; ++n)
+        if (frmPlayBackControl *p = manager.playbackWithNumber(n); p && !p->getTimerStatus())
+            stopped.push_back(p);
+    ASSERT_GE(stopped.size(), 2u) << "Spot and the empty playbacks stand stopped";
+
+    QPushButton *pause = frmTop::instance().cmdMasterPause;
+    click(pause);
+    EXPECT_FALSE(wash->getTimerStatus()) << "the running playback is paused";
+    for (frmPlayBackControl *p : stopped)
+        EXPECT_FALSE(p->getTimerStatus()) << "playback " << p->myPlaybackNumber << " was started";
+
+    click(pause);
+    EXPECT_TRUE(wash->getTimerStatus()) << "the paused playback runs on";
+    for (frmPlayBackControl *p : stopped)
+        EXPECT_FALSE(p->getTimerStatus()) << "playback " << p->myPlaybackNumber << " was started";
+    EXPECT_EQ(runUntil(3, 200), 200);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+} // namespace
+} // namespace quill::test
