@@ -677,6 +677,10 @@ public:
     QLabel *lblNewButton = nullptr; // "New Button Area", bottom right
     ButtonPlus *cmdCreateButtonGroup = nullptr; // the desk's own group button, hidden
     QPixmap backGroundImage; // the program folder's background picture, when it has one
+    // The desk becomes a child window of the main window without frame, caption bar or
+    // control box: the operator can neither move, minimise nor close it; the modes show,
+    // hide and place it. Nothing happens when it is hosted already.
+    void hostInMainWindow();
     // quillmora.ini says the operator expanded the desk (the top bar's arrangement sizes it so).
     static bool expandedLayoutStored();
     // Places "New Button Area" in the bottom right corner and the size icon at the bottom

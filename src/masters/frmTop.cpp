@@ -115,7 +115,9 @@ template<class W> W &hosted(W &window)
 
 frmSequenceShortcuts &hostedButtonDesk()
 {
-    return hosted(frmSequenceShortcuts::instance());
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    buttonDesk.hostInMainWindow();
+    return buttonDesk;
 }
 
 // The first window of that name that exists, or none; none is created.

@@ -1,6 +1,7 @@
 // Playback Mode as an operator runs a show, on the road's screen: the top bar's Release Page,
-// Clear All and Master Pause on the desk's buttons, read at the fake USB-DMX interface and
-// at Art-Net.
+// Clear All and Master Pause on the desk's buttons (read at the fake USB-DMX interface and
+// at Art-Net), and the button desk lying in the main window without a caption bar that
+// could move, minimise or close it.
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
@@ -292,6 +293,43 @@ TEST_F(ROAD_SUITE(PlaybackMode), MasterPausePausesWhatRunsAndNeverStartsAStopped
         EXPECT_FALSE(p->getTimerStatus()) << "playback " << p->myPlaybackNumber << " was started";
     EXPECT_EQ(runUntil(3, 200), 200);
     EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// ---- the desk in the main window ----
+
+TEST_F(ROAD_SUITE(PlaybackMode), TheDeskHasNoCaptionBarAndCannotBeMovedMinimisedOrClosed)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    auto *frame = qobject_cast<QMdiSubWindow *>(frameOf(&d));
+    ASSERT_NE(frame, nullptr) << "the desk lies in the main window";
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(frame->systemMenu(), nullptr) << "no control box";
+    EXPECT_EQ(d.size(), frame->size()) << "no caption bar and no border around the desk";
+    const QRect place = frame->geometry();
+
+    // A drag along the desk's top edge moves nothing.
+    const QPoint top(frame->width() / 2, 2);
+    QTest::mousePress(frame, Qt::LeftButton, Qt::NoModifier, top);
+    QTest::mouseMove(frame, top + QPoint(120, 80));
+    QTest::mouseRelease(frame, Qt::LeftButton, Qt::NoModifier, top + QPoint(120, 80));
+    settle();
+    EXPECT_EQ(frame->geometry(), place);
+
+    // The work area's keys for its child windows close and minimise nothing.
+    QTest::keyClick(frame, Qt::Key_F4, Qt::ControlModifier);
+    frmPlayBackManager::instance().workspace()->closeActiveSubWindow();
+    EXPECT_FALSE(frame->close());
+    settle();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(frame->geometry(), place);
+    // And the desk still plays.
+    press(d, QStringLiteral("Wash"));
+    EXPECT_EQ(runUntil(3, 200), 200);
+    saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("PlaybackMode-desk")));
 }
 
 } // namespace
