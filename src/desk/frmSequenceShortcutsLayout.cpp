@@ -283,7 +283,12 @@ void frmSequenceShortcuts::showExpandIcons()
     cmdSizeUpDown->setArrowType(canExpand ? Qt::DownArrow : Qt::UpArrow);
     lblNewButton->show();
     cmdSizeUpDown->show();
-    lblNewButton->raise();
+    // The corner lies under the buttons, the frame line of the tabs and the group
+    // rectangles: a new button lands inside it and must be seen there, and while it
+    // flashes the corner rings the button instead of covering it.
+    lblNewButton->lower();
+    if (Shape1)
+        Shape1->lower();
     cmdSizeUpDown->raise();
 }
 

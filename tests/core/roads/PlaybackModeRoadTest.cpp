@@ -1,7 +1,8 @@
 // Playback Mode as an operator runs a show, on the road's screen: the top bar's Release Page,
 // Clear All and Master Pause on the desk's buttons (read at the fake USB-DMX interface and
-// at Art-Net), and the button desk lying in the main window without a caption bar that
-// could move, minimise or close it.
+// at Art-Net), the button desk lying in the main window without a caption bar that could
+// move, minimise or close it, and a first page made and a first button saved onto it and
+// seen where it lands.
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
@@ -330,6 +331,91 @@ TEST_F(ROAD_SUITE(PlaybackMode), TheDeskHasNoCaptionBarAndCannotBeMovedMinimised
     press(d, QStringLiteral("Wash"));
     EXPECT_EQ(runUntil(3, 200), 200);
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("PlaybackMode-desk")));
+}
+
+// ---- a first page and a first button ----
+
+TEST_F(ROAD_SUITE(PlaybackMode), AFirstPageIsMadeAndANewButtonIsSeenWhereItLands)
+{
+    openDesk();
+    nameShow();
+    rig().connectOutputs();
+    dialogs().clearRecord(); // the box of Art-Net switched on
+    frmTop &top = frmTop::instance();
+    click(top.cmdPlaybackMode);
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    settle();
+    ASSERT_EQ(d.cmdPages.size(), 1u) << "a new show has no page: only \"Add New Page\"";
+    EXPECT_EQ(d.cmdPages[0]->text(), QStringLiteral("Add New Page"));
+
+    dialogs().text(kPage);
+    click(d.cmdPages[0]);
+    ASSERT_EQ(d.cmdPages.size(), 2u);
+    click(d.cmdPages[1]);
+    EXPECT_EQ(d.currentPage, kPage);
+    saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-before-new-button")));
+
+    // A look on playback 1, saved from the programming panel as a button.
+    click(top.cmdProgramingMode);
+    auto &manager = frmPlayBackManager::instance();
+    frmPlayBackControl *p = manager.playbackWithNumber(1);
+    ASSERT_NE(p, nullptr);
+    p->cuelist().setStepCount(1);
+    int32_t steps = 2;
+    p->reDimForStepCount(0, steps);
+    own(*p, 1, 2);
+    setLevels(*p, 1, {{1, 255}, {2, 128}});
+    desk().currentPlayback = 1;
+    desk().sequenceCreated = true;
+    click(Main::instance().cmdSaveChanges);
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    sequenceProperties &dialog = sequenceProperties::instance();
+    ASSERT_TRUE(dialog.isVisible());
+    click(dialog.saveButton);
+    settle();
+    if (top.programingMode)
+        click(top.cmdPlaybackMode);
+    settle();
+
+    const int i = indexOf(d, QStringLiteral("Sequence  1"));
+    ASSERT_GT(i, 0);
+    DeskButton *b = d.cmdSequence[size_t(i)];
+    ASSERT_TRUE(b->isVisible());
+    // It lands in the new-button corner, and nothing of the corner covers it.
+    const QRect corner = d.lblNewButton->geometry();
+    const QRect button(b->mapTo(&d, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(corner.intersects(button)) << "the new button lands in the corner";
+    EXPECT_TRUE(d.lblNewButton->isVisible());
+    const auto seenAt = [&d, b](const QPoint &at) {
+        QWidget *w = d.childAt(at);
+        return w == b || b->isAncestorOf(w);
+    };
+    for (const QPoint &at :
+        {button.center(), button.topLeft() + QPoint(3, 3), button.bottomRight() - QPoint(3, 3)})
+        EXPECT_TRUE(seenAt(at)) << "the button is covered at " << at.x() << "," << at.y() << " by "
+                                << (d.childAt(at) ? d.childAt(at)->objectName().toStdString() : "nothing");
+    // While the corner flashes for it, too.
+    ASSERT_TRUE(d.flashButton);
+    for (int flash = 0; flash < 2; ++flash) {
+        d.tmrLapse_Timer();
+        settle();
+        EXPECT_TRUE(seenAt(button.center())) << "flash " << flash;
+    }
+    saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-after-new-button")));
+    // Every button of the page is seen where it stands.
+    for (int k = 1; k <= d.currentPageButtonCount; ++k) {
+        DeskButton *other = d.cmdSequence[size_t(k)];
+        const QPoint centre = other->mapTo(&d, other->rect().center());
+        QWidget *w = d.childAt(centre);
+        EXPECT_TRUE(w == other || other->isAncestorOf(w)) << d.buttonName(k).toStdString();
+    }
+
+    // And it plays.
+    press(d, QStringLiteral("Sequence  1"));
+    EXPECT_EQ(runUntil(1, 255), 255);
+    EXPECT_TRUE(
+        QFile::exists(QDir(dp::pageFolder(kShow, kPage)).filePath(QStringLiteral("Sequence  1.QSQ"))));
+    EXPECT_TRUE(dialogs().messages().empty());
 }
 
 } // namespace
