@@ -1,8 +1,9 @@
 // Playback Mode as an operator runs a show, on the road's screen: the top bar's Release Page,
 // Clear All and Master Pause on the desk's buttons (read at the fake USB-DMX interface and
 // at Art-Net), the button desk lying in the main window without a caption bar that could
-// move, minimise or close it, and a first page made and a first button saved onto it and
-// seen where it lands.
+// move, minimise or close it, a first page made and a first button saved onto it and seen
+// where it lands, page tabs whose names hold "&", and the wing light of a button outside
+// any group.
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
@@ -415,6 +416,67 @@ TEST_F(ROAD_SUITE(PlaybackMode), AFirstPageIsMadeAndANewButtonIsSeenWhereItLands
     EXPECT_EQ(runUntil(1, 255), 255);
     EXPECT_TRUE(
         QFile::exists(QDir(dp::pageFolder(kShow, kPage)).filePath(QStringLiteral("Sequence  1.QSQ"))));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// ---- page tabs and the wing ----
+
+TEST_F(ROAD_SUITE(PlaybackMode), APageNamedWithAnAmpersandShowsItAsTyped)
+{
+    openDesk();
+    nameShow();
+    rig().connectOutputs();
+    dialogs().clearRecord(); // the box of Art-Net switched on
+    click(frmTop::instance().cmdPlaybackMode);
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    settle();
+    ASSERT_EQ(d.cmdPages.size(), 1u);
+    dialogs().text(QStringLiteral("Rock & Roll"));
+    click(d.cmdPages[0]);
+    ASSERT_EQ(d.cmdPages.size(), 2u);
+    ButtonPlus *tab = d.cmdPages[1];
+    EXPECT_TRUE(tab->text().startsWith(QStringLiteral("Rock && Roll"))) << "doubled: no shortcut marker";
+    EXPECT_TRUE(QKeySequence::mnemonic(tab->text()).isEmpty()) << "no Alt shortcut taken from the name";
+    EXPECT_EQ(tab->toolTip(), QStringLiteral("Rock & Roll"));
+    saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-ampersand-tab")));
+
+    // The page's own key finds it by its name as typed.
+    writeLook(QStringLiteral("Wash"), 3, 200, QStringLiteral("Rock & Roll"));
+    d.loadPageButtons();
+    settle();
+    d.pressPageButton(QStringLiteral("Rock & Roll"));
+    settle();
+    EXPECT_EQ(d.currentPage, QStringLiteral("Rock & Roll"));
+    press(d, QStringLiteral("Wash"));
+    EXPECT_EQ(runUntil(3, 200), 200);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ROAD_SUITE(PlaybackMode), APressedButtonOutsideAnyGroupLightsTheWingsKey)
+{
+    auto devices = std::make_unique<FakeMidiDevices>();
+    midi_ = devices.get();
+    midi_->inputs = {frmTop::kControlWing};
+    midi_->outputs = {frmTop::kControlWing};
+    installMidiDevices(std::move(devices));
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    frmTop::instance().initMidi();
+    ASSERT_TRUE(frmTop::instance().QuillmoraControlWing);
+    ASSERT_NE(midi_->openOutputPort, nullptr);
+    auto &sent = midi_->openOutputPort->messages;
+    sent.clear();
+
+    press(d, QStringLiteral("Wash"));
+    // The group lights go out on the wing's second channel, as every group strip's does.
+    const std::array<uint8_t, 3> lit {0x91, 47, 127};
+    QStringList said;
+    for (const auto &m : sent)
+        said << QStringLiteral("%1 %2 %3").arg(m[0], 0, 16).arg(m[1]).arg(m[2]);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), lit), sent.end())
+        << "note 47 lights for the button; sent: " << said.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(runUntil(3, 200), 200);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
