@@ -110,7 +110,7 @@ void RoadRig::installShipped(std::initializer_list<const char *> files)
     }
 }
 
-void RoadRig::patchThroughLibrary(const QString &profile, int start, int count)
+void RoadRig::patchThroughLibrary(const QString &profile, int start, int count, bool scripted)
 {
     Light_Editor &editor = Light_Editor::instance();
     editor.show();
@@ -139,8 +139,10 @@ void RoadRig::patchThroughLibrary(const QString &profile, int start, int count)
         box->selectAll();
         QTest::keyClicks(box, text);
     }
-    dialogs_.answer(DialogAnswer::No); // no automatic groups
-    dialogs_.ok(); // what was loaded
+    if (scripted) {
+        dialogs_.answer(DialogAnswer::No); // no automatic groups
+        dialogs_.ok(); // what was loaded
+    }
     click(dialog.newOKbutton);
     editor.hide();
     QApplication::processEvents();

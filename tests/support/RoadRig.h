@@ -48,8 +48,9 @@ public:
     static void installShipped(std::initializer_list<const char *> files);
     // count fixtures of the shipped profile named profile from channel start, as the
     // operator patches them: the library's Quillmora maker, the profile, "Load", the start
-    // and count typed into the patch dialog, no automatic groups, OK.
-    void patchThroughLibrary(const QString &profile, int start, int count);
+    // and count typed into the patch dialog, no automatic groups, OK. Without scripted,
+    // the boxes of the patch are left to whoever answers the installed dialog service.
+    void patchThroughLibrary(const QString &profile, int start, int count, bool scripted = true);
     // The same through the patch operation the dialog calls, with the profile file as the
     // library loads it (its name, channels and ranges of motion), onto "View 1".
     void patchShipped(const QString &file, int start, int count);

@@ -2,8 +2,8 @@
 // Clear All and Master Pause on the desk's buttons (read at the fake USB-DMX interface and
 // at Art-Net), the button desk lying in the main window without a caption bar that could
 // move, minimise or close it, a first page made and a first button saved onto it and seen
-// where it lands, page tabs whose names hold "&", and the wing light of a button outside
-// any group.
+// where it lands, page tabs whose names hold "&", the wing light of a button outside any
+// group, and the box after a patch over the progress window.
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
@@ -478,6 +478,69 @@ TEST_F(ROAD_SUITE(PlaybackMode), APressedButtonOutsideAnyGroupLightsTheWingsKey)
         << "note 47 lights for the button; sent: " << said.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(runUntil(3, 200), 200);
     EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// ---- boxes over the progress window ----
+
+// The operator at a desk with real message boxes: every box the dialog service opens is
+// looked at where it stands and answered, "No" where it offers it, else OK.
+class BoxOperator : public QObject {
+public:
+    struct Seen {
+        QString text;
+        QPointer<QWidget> owner;
+        bool staysOnTop = false;
+        bool progressShown = false;
+    };
+
+    BoxOperator()
+    {
+        poll_.setInterval(0);
+        connect(&poll_, &QTimer::timeout, this, &BoxOperator::look);
+        poll_.start();
+    }
+    std::vector<Seen> seen;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || answered_.contains(box))
+            return;
+        answered_ << box;
+        seen.push_back({box->text(), box->parentWidget(),
+            box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), Progress::isShown()});
+        QAbstractButton *answer = box->button(QMessageBox::No);
+        if (!answer)
+            answer = box->button(QMessageBox::Ok);
+        if (!answer)
+            return;
+        QTest::mouseClick(answer, Qt::LeftButton, Qt::NoModifier, answer->rect().center());
+    }
+    QTimer poll_;
+    QList<QPointer<QMessageBox>> answered_;
+};
+
+TEST_F(ROAD_SUITE(PlaybackMode), TheBoxAfterAPatchOpensOverTheProgressWindowAndItsOwner)
+{
+    openDesk();
+    RoadRig::installShipped({"Quillmora RGB Par.FIX"});
+    const std::unique_ptr<DialogService> onScreen = makeQtDialogService();
+    dialogs().showOnScreenWith(onScreen.get());
+    BoxOperator operatorAtTheDesk;
+    rig().patchThroughLibrary(QStringLiteral("Quillmora RGB Par"), 1, 2, false);
+    dialogs().showOnScreenWith(nullptr);
+    ASSERT_FALSE(operatorAtTheDesk.seen.empty());
+    const BoxOperator::Seen *loaded = nullptr;
+    for (const BoxOperator::Seen &s : operatorAtTheDesk.seen)
+        if (s.text.endsWith(QStringLiteral("loaded")))
+            loaded = &s;
+    ASSERT_NE(loaded, nullptr) << "no \"... loaded\" box";
+    EXPECT_TRUE(loaded->progressShown) << "the box came while the progress window stood";
+    EXPECT_TRUE(loaded->staysOnTop) << "so it stands on top as the progress window does";
+    ASSERT_TRUE(loaded->owner) << "the box belongs to a window";
+    EXPECT_EQ(loaded->owner->objectName(), QStringLiteral("NewWhat")) << "the patch dialog raised it";
+    EXPECT_EQ(desk().fixtureCount, 2);
 }
 
 } // namespace
