@@ -7,6 +7,7 @@
 #include "platform/PowerControl.h"
 #include "platform/QtDialogService.h"
 #include "platform/RtMidiDevices.h"
+#include "platform/TopLevelPlacement.h"
 #include "platform/UdpArtNetOutput.h"
 #include "show/Startup.h"
 #include "show/StartupRoad.h"
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmora"));
     QApplication::setOrganizationName(QStringLiteral("Quillmora"));
+    // Every window the desk opens stands with its frame inside the screen's work area.
+    quill::keepTopLevelWindowsOnScreen();
 
     // Only the program shows real dialogs, talks to real interfaces, the network and the
     // computer's power, and starts the browser; every test installs fakes.
