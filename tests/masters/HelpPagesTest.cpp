@@ -113,7 +113,8 @@ TEST_F(HelpPagesTest, TheShippedHelpPageIsWholeAndCoversTheDesk)
         EXPECT_TRUE(page.ids.contains(QLatin1String(section))) << section;
     for (const QString &anchor : page.anchors)
         EXPECT_TRUE(page.ids.contains(anchor)) << "a link to #" << anchor.toStdString() << " leads nowhere";
-    // A new show has no page to save a button onto: the first step makes one.
+    // A show without a name has no page to save a button onto: the first step names the
+    // show and makes its pages.
     EXPECT_TRUE(page.firstStep.contains(QStringLiteral("Add New Page"))) << page.firstStep.toStdString();
     // The desk's own keys and the commands of the strip, as the desk names them.
     for (const char *said : {"Release Page", "Master Pause", "Clear All", "Space", "Delete", "Insert",
