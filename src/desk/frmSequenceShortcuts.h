@@ -440,7 +440,9 @@ public:
     // tabs and the page's faces follow; the pressed buttons are linked again with the
     // playbacks that hold their files.
     void refreshCurrentlyPlaying();
-    // Every pressed, multi and auto-pilot button is released and the page redrawn.
+    // The desk reset of the panel's clear commands: the page released as Release Page
+    // releases it (releaseAllAndCreateNew with true), then the pressed, multi and
+    // auto-pilot collections emptied and the page redrawn.
     void removeAllButtonCollections();
     // END pressed button members
 
@@ -705,6 +707,10 @@ public:
     QLabel *lblNewButton = nullptr; // "New Button Area", bottom right
     ButtonPlus *cmdCreateButtonGroup = nullptr; // the desk's own group button, hidden
     QPixmap backGroundImage; // the program folder's background picture, when it has one
+    // The desk becomes a child window of the main window without frame, caption bar or
+    // control box: the operator can neither move, minimise nor close it; the modes show,
+    // hide and place it. Nothing happens when it is hosted already.
+    void hostInMainWindow();
     // quillmora.ini says the operator expanded the desk (the top bar's arrangement sizes it so).
     static bool expandedLayoutStored();
     // Places "New Button Area" in the bottom right corner and the size icon at the bottom

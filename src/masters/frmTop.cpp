@@ -27,6 +27,7 @@
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "show/About.h"
+#include "show/HelpPages.h"
 #include "show/Options.h"
 #include "show/UserModes.h"
 #include "show/WindowPlacement.h"
@@ -114,7 +115,9 @@ template<class W> W &hosted(W &window)
 
 frmSequenceShortcuts &hostedButtonDesk()
 {
-    return hosted(frmSequenceShortcuts::instance());
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    buttonDesk.hostInMainWindow();
+    return buttonDesk;
 }
 
 // The first window of that name that exists, or none; none is created.
@@ -314,26 +317,15 @@ void frmTop::buildMenus()
 
     clkHelp = new QMenu(QStringLiteral("Help Menu"), this);
     clkHelp->setObjectName(QStringLiteral("clkHelp"));
-    struct Item {
-        QAction **action;
-        const char *name;
-        const char *text;
-        const char *part;
-    };
-    // None of these has its part of the desk yet; each says so when chosen.
-    const Item items[] = {
-        {&clkOnlineHelp, "clkOnlineHelp", "Product Website (Requires Internet Connection)",
-            "The product web site link"},
-        {&clkLocalHelp, "clkLocalHelp", "Help", "The help pages"},
-        {&clkCheckForUpdate, "clkCheckForUpdate", "Check For Update", "The update check"},
-    };
-    for (const Item &item : items) {
-        const QString text = QLatin1String(item.text);
-        const QString part = QLatin1String(item.part);
-        QAction *a = clkHelp->addAction(text, this, [text, part] { notices::notBuiltYet(text, part); });
-        a->setObjectName(QLatin1String(item.name));
-        *item.action = a;
-    }
+    clkOnlineHelp = clkHelp->addAction(QStringLiteral("Product Website (Requires Internet Connection)"), this,
+        [] { help::openProductWebsite(); });
+    clkOnlineHelp->setObjectName(QStringLiteral("clkOnlineHelp"));
+    clkLocalHelp = clkHelp->addAction(QStringLiteral("Help"), this, [] { help::openLocalHelp(); });
+    clkLocalHelp->setObjectName(QStringLiteral("clkLocalHelp"));
+    // The update check comes with a later part of the desk; until then it says so.
+    clkCheckForUpdate = clkHelp->addAction(QStringLiteral("Check For Update"), this,
+        [] { notices::notBuiltYet(QStringLiteral("Check For Update"), QStringLiteral("The update check")); });
+    clkCheckForUpdate->setObjectName(QStringLiteral("clkCheckForUpdate"));
     clkAbout = clkHelp->addAction(QStringLiteral("Credits"), this, [] { About::showBox(); });
     clkAbout->setObjectName(QStringLiteral("clkAbout"));
     // "Credits" stands third, where the operator knows it.
@@ -557,12 +549,14 @@ void frmTop::cmdClealAll_Click()
 
 void frmTop::cmdReleasePage_Click()
 {
-    frmSequenceShortcuts::instance().removeAllButtonCollections();
+    // The page's buttons fade out (locked ones stay), its multi buttons go off and the
+    // auto-pilot and timeline buttons stop; the desk then knows what still plays.
+    frmSequenceShortcuts::instance().releaseAllAndCreateNew(true);
 }
 
 void frmTop::cmdMasterPause_Click()
 {
-    frmPlayBackManager::instance().setPause(desk().currentPlayback, true);
+    frmPlayBackManager::instance().masterPause();
 }
 
 bool frmTop::eventFilter(QObject *watched, QEvent *event)
@@ -893,6 +887,8 @@ void frmTop::initMidi()
         unavailable = e.description();
     }
     closeMIDI();
+    // What a former opening said goes; this one says its own.
+    MIDIEngine::clearProblem();
     if (!unavailable.isNull()) {
         // A computer without a MIDI system (no ALSA sequencer) is a desk without MIDI, not a
         // desk that cannot start: one line on the status line, and the show runs on.

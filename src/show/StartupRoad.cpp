@@ -12,6 +12,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "engine/ArtNetControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
@@ -171,7 +172,9 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
     };
     n.searchInterfaces = [] { Main::instance().clkBrevaneDmxDongle_Click(); };
     n.watchDevices = [] { DeviceArrival::instance().start(); };
-    n.startArtNet = [] { Main::instance().startArtNet(); };
+    // Said on the status line: a box at every start would wait for an operator who may not
+    // be there, and tells nothing the caption does not.
+    n.startArtNet = [] { startArtNet(ArtNetNotice::StatusLine); };
     return n;
 }
 

@@ -343,10 +343,6 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
     };
     const std::vector<Case> cases = {
         {top.cmdTop[6], nullptr, {}, notices::notBuiltYetText("3D", "The 3-D visualiser")},
-        {top.cmdTop[9], top.clkHelp, "Product Website (Requires Internet Connection)",
-            notices::notBuiltYetText(
-                "Product Website (Requires Internet Connection)", "The product web site link")},
-        {top.cmdTop[9], top.clkHelp, "Help", notices::notBuiltYetText("Help", "The help pages")},
         {top.cmdTop[9], top.clkHelp, "Check For Update",
             notices::notBuiltYetText("Check For Update", "The update check")},
     };
