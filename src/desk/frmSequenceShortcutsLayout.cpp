@@ -9,6 +9,7 @@
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskPages.h"
+#include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
@@ -307,8 +308,7 @@ void frmSequenceShortcuts::cmdSettings_Click()
 
 void frmSequenceShortcuts::cmdTap_Click()
 {
-    notices::notBuiltYet(
-        QStringLiteral("Tap Sync"), QStringLiteral("The audio trigger window's beat detector"));
+    BeatDetect::instance().cmdBPM_Click();
 }
 
 void frmSequenceShortcuts::loadBackImage()

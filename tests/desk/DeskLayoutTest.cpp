@@ -150,13 +150,14 @@ TEST_F(DeskLayoutTest, TheStripIconHidesTheBottomToolsForGoodAndTheUserModesLock
     }
     Main::instance().userMode = QStringLiteral("Programmer/User");
 
-    // The tap-sync tools wait for the audio trigger window.
-    dialogs().ok().ok();
+    // Tap Sync taps the tempo; the trigger settings wait for the audio trigger window.
+    dialogs().ok();
     click(d.cmdTap);
+    EXPECT_EQ(d.cmdTap->text(), "120 BPM") << "a first tap keeps the tempo";
+    EXPECT_EQ(d.cmdTap->themeColor(), 16711680) << "lit with the beat";
     click(d.cmdSettings);
     EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {"\"Tap Sync\": The audio trigger window's beat detector is not built yet.",
-            "\"Trigger Settings\": The audio trigger window is not built yet."}));
+        (std::vector<QString> {"\"Trigger Settings\": The audio trigger window is not built yet."}));
 }
 
 TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)
