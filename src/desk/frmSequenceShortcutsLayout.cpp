@@ -258,10 +258,9 @@ void frmSequenceShortcuts::layoutBottomStrip()
 {
     if (!frmTapSync)
         return;
-    // The auto-pilot strip and the group, reset and mode buttons stay hidden: the top bar's
-    // Playback Mode strip offers grouping, page reset and the button mode.
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             lstSequences, cmdTime, cmdBeats, cmdStart, cmdLockorStack, cmdCreateButtonGroup})
+    // The group, reset and mode buttons stay hidden: the top bar's Playback Mode strip
+    // offers grouping, page reset and the button mode.
+    for (QWidget *w : std::initializer_list<QWidget *> {cmdLockorStack, cmdCreateButtonGroup})
         if (w)
             w->hide();
     const int H = twips::fromPixels(height());
@@ -281,6 +280,7 @@ void frmSequenceShortcuts::layoutBottomStrip()
     autoDMXShape->raise();
     frmTapSync->raise();
     cmdShowHideBottom->raise();
+    layoutAutoPilotStrip(!hidden);
 }
 
 void frmSequenceShortcuts::cmdSizeUpDown_Click()
