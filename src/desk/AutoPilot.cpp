@@ -33,6 +33,12 @@ void AutoPilot::start(int64_t nowMs)
     running_ = true;
     autoPilotIndex = 1;
     lastStepTick = nowMs - kStartBackdateMs;
+    lastBeatTick = nowMs;
+}
+
+bool AutoPilot::beatsSilent(int64_t nowMs, bool active) const
+{
+    return active && running_ && beatsChosen() && nowMs - lastBeatTick > kBeatSilenceMs;
 }
 
 bool AutoPilot::stepDue(int64_t nowMs, bool active) const
@@ -104,6 +110,17 @@ bool AutoPilot::removeAutoPilotItem(int32_t position)
         return false;
     autoPilotCollection.erase(autoPilotCollection.begin() + (position - 1));
     return true;
+}
+
+void AutoPilot::insertAutoPilotItem(int32_t after, const clsSequence &item)
+{
+    const int32_t count = int32_t(autoPilotCollection.size());
+    const int32_t at = after >= 1 && after <= count ? after : count;
+    autoPilotCollection.insert(autoPilotCollection.begin() + at, item);
+    if (at < autoPilotIndex)
+        ++autoPilotIndex;
+    for (size_t i = 0; i < autoPilotCollection.size(); ++i)
+        autoPilotCollection[i].setMyIndex(int32_t(i) + 1);
 }
 
 QString AutoPilot::listLine(const clsSequence &item)

@@ -28,6 +28,7 @@ class QMenu;
 class QTimer;
 class QPushButton;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QToolButton;
@@ -42,6 +43,7 @@ class WebAccess;
 class PageSettings;
 class ButtonPlus;
 class DeskButton;
+class UpDown;
 
 // The button desk "Sequence Shortcuts": a strip of page tabs along the top and below it the
 // buttons of one page. A page is a folder of the show and each button a file in it
@@ -590,8 +592,8 @@ public:
     SequenceCollection autoPilotCollection;
     // True while the Auto Pilot wizard collects steps: every button press is appended.
     bool collectingAutoPilot = false;
-    // The lines of the desk's step list (lstSequences, kept hidden by the desk's layout):
-    // one per member or step, as the list was last built or saved.
+    // The lines of the list the wizards build: one per member or step, as the list was
+    // last built or saved.
     QStringList stepListLines;
     // The interval a collected step gets, as the desk's auto-pilot unit buttons and boxes
     // hold it: the wizard mirrors its own onto them. The chosen unit is the button whose
@@ -621,7 +623,8 @@ public:
     // True starts collecting steps afresh; false stops, keeping what was collected.
     void createNewAutoPilot(bool on);
     // While steps are collected, the pressed button becomes a step (stackFlag 0 releases
-    // the page, 1 stacks) with the desk's present unit and interval.
+    // the page, 1 stacks) with the desk's present unit and interval. After "Insert Event"
+    // the press goes into the auto-pilot list after its selected line instead.
     void recordPressInList(int32_t index, int32_t stackFlag);
     // Starts (turnOn) or stops the members now in multiCollection; index is not read.
     void executeMulti(int32_t index, bool turnOn);
@@ -647,22 +650,49 @@ public:
     // BEGIN autopilot members
     // ---- the auto-pilot (frmSequenceShortcutsAutoPilot.cpp) ----
     // The list, its unit and step lengths, running, the beat count: desk/AutoPilot. The
-    // desk's strip of auto-pilot controls stays hidden; they show the model's state and
-    // nothing else reads them.
+    // strip of auto-pilot controls at the desk's bottom, beside the size icon, shows them
+    // and changes them.
     AutoPilot autoPilot;
     // The check timer: steps the running auto-pilot and flashes "New Button Area".
     QTimer *tmrLapse = nullptr;
+    QFrame *frmAutoPilot = nullptr; // the strip
     ButtonPlus *cmdTime = nullptr; // "Time", colour 255 while minutes are the unit
     ButtonPlus *cmdBeats = nullptr; // "Beats", then "Beats:" and the count
     ButtonPlus *cmdStart = nullptr; // "Start"; "Stop" and colour 255 while running
     QListWidget *lstSequences = nullptr; // one line per step
+    QLineEdit *txtTime = nullptr; // minutes per step
+    QLineEdit *txtBeats = nullptr; // beats per step
+    UpDown *UdTime = nullptr; // 0 to 10 by 1
+    UpDown *UdBeat = nullptr; // 0 to 5000 by 16
+    // The list's menu (a click on it with any button but the left).
+    QMenu *clkAutoPilotMenu = nullptr;
+    QAction *clkDeleteAutoEvent = nullptr; // "Delete Event"
+    QAction *clkInsertAutoEvent = nullptr; // "Insert Event"
+    // The next press of a desk button goes into the list after its selected line.
+    bool autoPilotInsertMode = false;
+    // The auto-pilot button whose list the strip shows and its page: kept while the list
+    // is stopped, so that Start runs that button again and "Save Changes" writes its file.
+    QString autoPilotOwner;
+    QString autoPilotOwnerPage;
     // The clicks of the unit buttons both switch the unit.
     void cmdTime_Click() { toggleAutoPilotUnit(); }
     void cmdBeats_Click() { toggleAutoPilotUnit(); }
     void toggleAutoPilotUnit();
     void selectAutoPilotUnit(bool isTime);
-    // Starts the list at its first item, or stops it while it runs (the running name goes).
+    // "Save Changes" writes the list over its button's file. Otherwise Stop switches the
+    // running button off (its list stays shown) and Start runs the list's button again
+    // from its first item.
     void cmdStart_Click();
+    // A click on the list: the left button steps to that line at once (and offers "Save
+    // Changes"), any other opens the list's menu at the point.
+    void lstSequences_MouseUp(Qt::MouseButton button, const QPoint &at);
+    void clkDeleteAutoEvent_Click();
+    void clkInsertAutoEvent_Click();
+    // The arrows beside the boxes: their unit is chosen and the current item takes the
+    // box's length.
+    void UdTime_Change();
+    void UdBeat_Change();
+    void storeAutoPilotStepLength(bool isTime);
     // The running auto-pilot button of the page goes "auto off" and the stepping stops;
     // with none running nothing changes.
     void stopAutoPilot();
@@ -689,6 +719,19 @@ public:
     void createAutoPilotControls();
     void showAutoPilotState();
     void showAutoPilotList();
+    // The strip beside the size icon at the desk's bottom edge, shown with the bottom tools.
+    void layoutAutoPilotStrip(bool shown);
+    // The list's stepping on and off, as Start and Stop and the buttons switch it.
+    void startAutoPilotStepping();
+    void stopAutoPilotStepping();
+    // Writes the list over the file of its button; false (and said) when it failed.
+    bool saveAutoPilotChanges();
+    // The press after "Insert Event": the button goes into the list after the selected line.
+    void insertAutoPilotEvent(int32_t index);
+    // A list on beats that hears none starts the beat emulator, and says so once.
+    void keepAutoPilotBeatsComing();
+    // The list was changed since it was loaded or saved: cmdStart offers "Save Changes".
+    bool autoPilotChanged_ = false;
     // A failure while the desk steps on its own: said once on the status line, not as a
     // box per tick.
     void reportTimerError(const QString &text);

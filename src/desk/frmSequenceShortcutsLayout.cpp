@@ -9,6 +9,7 @@
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskPages.h"
+#include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
@@ -296,10 +297,9 @@ void frmSequenceShortcuts::layoutBottomStrip()
 {
     if (!frmTapSync)
         return;
-    // The auto-pilot strip and the group, reset and mode buttons stay hidden: the top bar's
-    // Playback Mode strip offers grouping, page reset and the button mode.
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             lstSequences, cmdTime, cmdBeats, cmdStart, cmdLockorStack, cmdCreateButtonGroup})
+    // The group, reset and mode buttons stay hidden: the top bar's Playback Mode strip
+    // offers grouping, page reset and the button mode.
+    for (QWidget *w : std::initializer_list<QWidget *> {cmdLockorStack, cmdCreateButtonGroup})
         if (w)
             w->hide();
     const int H = twips::fromPixels(height());
@@ -319,6 +319,7 @@ void frmSequenceShortcuts::layoutBottomStrip()
     autoDMXShape->raise();
     frmTapSync->raise();
     cmdShowHideBottom->raise();
+    layoutAutoPilotStrip(!hidden);
 }
 
 void frmSequenceShortcuts::cmdSizeUpDown_Click()
@@ -346,8 +347,7 @@ void frmSequenceShortcuts::cmdSettings_Click()
 
 void frmSequenceShortcuts::cmdTap_Click()
 {
-    notices::notBuiltYet(
-        QStringLiteral("Tap Sync"), QStringLiteral("The audio trigger window's beat detector"));
+    BeatDetect::instance().cmdBPM_Click();
 }
 
 void frmSequenceShortcuts::loadBackImage()

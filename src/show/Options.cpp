@@ -14,6 +14,7 @@
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
+#include "platform/MidiPortNames.h"
 #include "platform/NetworkAddresses.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QrCode.h"
@@ -903,15 +904,19 @@ void Options::fillMidiDeviceList()
     cmdSelectMidi->clear();
     cmdSelectMidi->addItem(QStringLiteral("Midi In Device List"));
     cmdSelectMidi->addItem(frmTop::kDisableMidiInput);
+    QStringList devices;
     try {
-        for (const QString &name : MIDIEngine::getMidiInDevices())
-            cmdSelectMidi->addItem(name);
+        devices = MIDIEngine::getMidiInDevices();
     } catch (const DeskError &) {
         // A device that cannot be queried ends the list; what was listed stays.
     }
-    for (int i = 1; i < cmdSelectMidi->count(); ++i)
-        if (cmdSelectMidi->itemText(i) == stored)
-            cmdSelectMidi->setCurrentIndex(i);
+    cmdSelectMidi->addItems(devices);
+    // The stored device is the one the top bar opens: found by name, whatever client number
+    // the system gave it this time.
+    if (stored == frmTop::kDisableMidiInput)
+        cmdSelectMidi->setCurrentIndex(1);
+    else if (const int i = midiPortNames::find(devices, stored); i >= 0)
+        cmdSelectMidi->setCurrentIndex(i + 2);
 }
 
 void Options::cmdSelectMidi_ItemPicked(int index)

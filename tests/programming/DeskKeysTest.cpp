@@ -3,10 +3,11 @@
 // lights sent back on the MIDI output; and the refusals of the lock and the user modes,
 // which a key or a note meets as the button does.
 #include "core/DeskState.h"
-#include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
+#include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
 #include "masters/fogController.h"
@@ -14,6 +15,7 @@
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "palettes/frmAddPreset.h"
+#include "platform/ButtonPlus.h"
 #include "platform/MidiDevices.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
@@ -150,8 +152,13 @@ TEST_F(DeskKeysTest, EachDeskKeyActsOnItsKeyDownOrItsKeyUp)
             {}},
         {"Pause: every playback pauses", 19, 0, 1, [&] { EXPECT_FALSE(p->getTimerStatus()); },
             [&] { EXPECT_FALSE(p->getTimerStatus()); }, {}},
-        {"End: the BPM tap", 35, 0, 1, untouched, untouched,
-            notices::notBuiltYetText("BPM", "The audio trigger's tap tempo")},
+        {"End: the BPM tap, which starts the beat emulator", 35, 0, 1,
+            [&] {
+                untouched();
+                EXPECT_TRUE(BeatDetect::instance().beatsComing());
+                EXPECT_EQ(frmSequenceShortcuts::instance().cmdTap->text(), QStringLiteral("120 BPM"));
+            },
+            untouched, {}},
         {"Insert held: the fog button of the fog panel, pressed until the key goes up", 45, 0, 3,
             [&] { EXPECT_EQ(fogButton(), FogTimer::kRed); },
             [&] { EXPECT_EQ(fogButton(), FogTimer::kOrange); }, {}},
