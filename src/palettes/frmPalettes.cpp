@@ -372,7 +372,8 @@ void frmPalettes::fitJoystickPage()
     // The page fills the area; an area smaller than the page needs scrolls it, sideways
     // with HScroll1 and down with VScroll1, so that no control of the page is cut off.
     const QSize least = joystickPage_->minimumPageSize();
-    const QSize room = pageArea->maximumViewportSize();
+    // Inside the area's frame, before either bar takes its share.
+    const QSize room = pageArea->contentsRect().size();
     const int bar = pageArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pageArea);
     const bool across = least.width() > room.width();
     const bool down = least.height() > room.height() - (across ? bar : 0);
