@@ -397,6 +397,9 @@ public:
     void removePositionEvents();
     // "Apply Offset": the generator's step shift over all of the current playback's steps.
     void lstApplyOffset_Click();
+    void lstApplyRotation_Click();
+    // Picture n of the shape frame: entry n + 1 of the shape menu, as a pick there.
+    void imgShape_Click(int32_t index);
     void sizeSlider_DragStart();
     void sizeSlider_Dragging(Slider *slider);
     void sizeSlider_Scroll(Slider *slider);

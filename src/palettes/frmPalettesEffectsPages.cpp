@@ -183,7 +183,13 @@ void frmPalettes::connectShapeControls()
         connect(slider, &QSlider::sliderMoved, this, [this, slider] { sizeSlider_Dragging(slider); });
         connect(slider, &Slider::Scroll, this, [this, slider] { sizeSlider_Scroll(slider); });
         connect(slider, &Slider::DragEnd, this, &frmPalettes::sizeSlider_DragEnd);
+        connect(slider, &Slider::PointerOver, this, [this, slider] { sizeSlider_Dragging(slider); });
     }
+    connect(page->lstApplyOffset, &QPushButton::clicked, this, &frmPalettes::lstApplyOffset_Click);
+    connect(page->lstApplyRotation, &QPushButton::clicked, this, &frmPalettes::lstApplyRotation_Click);
+    for (size_t n = 0; n < page->imgShape.size(); ++n)
+        connect(page->imgShape[n], &QPushButton::clicked, this,
+            [this, n] { imgShape_Click(static_cast<int32_t>(n)); });
     connect(page->txtTotalSteps, &QLineEdit::textChanged, this, &frmPalettes::txtTotalSteps_Change);
     connect(page->txtStepShift, &QLineEdit::textChanged, this, &frmPalettes::txtStepShift_Change);
     connect(page->txtFixtureOffset, &QLineEdit::textChanged, this, &frmPalettes::txtFixtureOffset_Change);
@@ -327,6 +333,17 @@ void frmPalettes::lstApplyOffset_Click()
     generator.ShiftShape_Click();
 }
 
+void frmPalettes::lstApplyRotation_Click()
+{
+    ShapeGeneratorWin::instance().Command1_Click();
+}
+
+void frmPalettes::imgShape_Click(int32_t index)
+{
+    if (joystickPage_)
+        joystickPage_->lstPrecaluculatedShapes->pickItem(index + 1);
+}
+
 void frmPalettes::sizeSlider_DragStart()
 {
     const DeskState &d = desk();
@@ -338,9 +355,11 @@ void frmPalettes::sizeSlider_DragStart()
 
 void frmPalettes::sizeSlider_Dragging(Slider *slider)
 {
-    // The mouse wheel goes on with the slider being dragged.
-    localX = twips::fromPixels(slider->x()) + 1;
-    localY = twips::fromPixels(slider->y()) + 1;
+    // The mouse wheel goes to the slider the pointer is over or drags: its corner in
+    // twips of the window, where the wheel's routing looks.
+    const QPoint at = slider->mapTo(this, QPoint(0, 0));
+    localX = twips::fromPixels(at.x()) + 1;
+    localY = twips::fromPixels(at.y()) + 1;
 }
 
 void frmPalettes::sizeSlider_Scroll(Slider *slider)

@@ -350,8 +350,18 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
     EXPECT_EQ(activePaletteCategory(), QStringLiteral("Joystick Shape"));
     EXPECT_EQ(p.faderCount(), 0);
     ASSERT_TRUE(page->isVisible());
-    EXPECT_EQ(page->geometry(), QRect(QPoint(0, 0), p.pageArea->size())) << "the page fills the area";
-    EXPECT_FALSE(p.pageArea->verticalScrollBar()->isVisible());
+    // The page fills the area, and is never smaller than what holds all of its controls:
+    // a palette this small scrolls it.
+    const auto fillsTheArea = [&p, page] {
+        QApplication::processEvents();
+        const QSize least = page->minimumPageSize();
+        const QSize view = p.pageArea->viewport()->size();
+        return page->pos() == QPoint(0, 0) && page->width() == std::max(least.width(), view.width())
+            && page->height() == std::max(least.height(), view.height());
+    };
+    EXPECT_TRUE(fillsTheArea()) << "the page does not fill the area";
+    EXPECT_EQ(
+        p.pageArea->horizontalScrollBar()->isVisible(), page->width() > p.pageArea->viewport()->width());
     ASSERT_EQ(page->pctPosition.size(), 3u);
     EXPECT_EQ(page->pctPosition[1].fixture, 1);
     EXPECT_EQ(page->pctPosition[2].fixture, 3);
@@ -375,7 +385,7 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
 
     // The palette grows taller: the page follows, so none of it is cut off.
     p.resize(p.width(), p.height() + 60);
-    EXPECT_EQ(page->geometry(), QRect(QPoint(0, 0), p.pageArea->size()));
+    EXPECT_TRUE(fillsTheArea());
 
     click(p.cmdUser);
     EXPECT_FALSE(page->isVisible());

@@ -3,9 +3,11 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "effects/shapes/DeskShapeSteps.h"
+#include "effects/shapes/MovementEngine.h"
 #include "effects/shapes/ShapeSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "programming/Main.h"
 #include "show/WindowRegistry.h"
 
 #include <QEvent>
@@ -52,6 +54,14 @@ ShapeGeneratorWin::ShapeGeneratorWin()
     ShiftShape->setObjectName(QStringLiteral("ShiftShape"));
     connect(ShiftShape, &QPushButton::clicked, this, &ShapeGeneratorWin::ShiftShape_Click);
 
+    RotateTXT = new QLineEdit(QStringLiteral("45"), this);
+    RotateTXT->setObjectName(QStringLiteral("RotateTXT"));
+    RotateYTxt = new QLineEdit(QStringLiteral("45"), this);
+    RotateYTxt->setObjectName(QStringLiteral("RotateYTxt"));
+    Command1 = new QPushButton(QStringLiteral("Apply Rotation"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    connect(Command1, &QPushButton::clicked, this, &ShapeGeneratorWin::Command1_Click);
+
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("FROM"), txtFrom);
     form->addRow(QStringLiteral("TO"), txtTo);
@@ -61,6 +71,11 @@ ShapeGeneratorWin::ShapeGeneratorWin()
     column->addLayout(form);
     column->addWidget(kindBox);
     column->addWidget(ShiftShape);
+    auto *rotation = new QFormLayout;
+    rotation->addRow(QStringLiteral("Rotate Pan"), RotateTXT);
+    rotation->addRow(QStringLiteral("Rotate Tilt"), RotateYTxt);
+    column->addLayout(rotation);
+    column->addWidget(Command1);
     column->addStretch();
 }
 
@@ -95,6 +110,20 @@ void ShapeGeneratorWin::ShiftShape_Click()
     r.fixtureOffset = basic::val(Offsettxt->text());
     r.stepOffset = basic::val(ShiftTxt->text());
     shapesteps::shiftShapeSteps(desk(), shapesteps::deskShapeSteps(), r);
+}
+
+void ShapeGeneratorWin::Command1_Click()
+{
+    DeskState &d = desk();
+    shapesteps::RotateRequest r;
+    r.panDegrees = basic::val(RotateTXT->text());
+    r.tiltDegrees = basic::val(RotateYTxt->text());
+    r.fixtureOffset = basic::val(Offsettxt->text());
+    shapesteps::rotateMovement(d, shapesteps::deskShapeSteps(), r);
+    getCHannelsForSelectedFixtures();
+    RefreshShape();
+    if (frmPlayBackManager::instance().getChaserFlag(d.currentPlayback))
+        Main::instance().play(d.currentPlayback, true);
 }
 
 void ShapeGeneratorWin::setCenterForAllSelected()

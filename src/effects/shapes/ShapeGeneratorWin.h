@@ -16,8 +16,8 @@ namespace quill {
 // sizes a shape, a playback's fade from the current output captures nothing (the generator
 // is writing the output itself). Of its window it shows so far the step range and the
 // movement step shift (Step Offset, Fixture Offset, Pan / Tilt / Both and "Movement
-// StepShift"); its menus, rotation, channel waves and shape saving come with the rest of the
-// movement effects.
+// StepShift") and the rotation ("Rotate Pan", "Rotate Tilt", "Apply Rotation"); its menus,
+// channel waves and shape saving come with the rest of the movement effects.
 class ShapeGeneratorWin : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +56,18 @@ public:
     // Shifts the movement of the selected fixtures across the steps stepStart..stepEnd of
     // the current playback for the kind chosen in Option1 (none chosen: nothing).
     void ShiftShape_Click();
+
+    // ---- the movement rotation ----
+    // "Rotate Pan" and "Rotate Tilt" ("45" at start): the angle, in degrees, that each
+    // fixture's movement turns by more than the one before it; the fixtures of one "Fixture
+    // Offset" group share an angle.
+    QLineEdit *RotateTXT = nullptr;
+    QLineEdit *RotateYTxt = nullptr;
+    QPushButton *Command1 = nullptr; // "Apply Rotation"
+    // Turns the movement of the selected fixtures in every step of the current playback
+    // about the middle of the pad, redraws the preview and, when the playback runs, starts
+    // it again so its steps play from the turned movement.
+    void Command1_Click();
 
     // ---- the centres the shapes are built around, per fixture ----
     // Each selected fixture's present movement centre in the current playback; the other
