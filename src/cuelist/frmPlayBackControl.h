@@ -310,6 +310,10 @@ public:
     void clearLoadedSequence();
     // Records the current output into the current step, or as a new step with addscene.
     void recordScene(bool addscene);
+    // Why Rec+ cannot record into this playback now, empty when it can: while a chase of
+    // several steps runs, the scene after the current one would be written over with the
+    // look of a fade half-way through.
+    QString recordAndAddRefusal() const;
     // Reloads the playback's shortcut buttons.
     void loadShortcutsOnFrame();
 
