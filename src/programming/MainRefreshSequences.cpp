@@ -16,6 +16,7 @@
 #include "desk/PageEditJournal.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/PresetDesk.h"
+#include "palettes/PresetEventFile.h"
 #include "palettes/clsPalettePreset.h"
 #include "palettes/frmPalettes.h"
 #include "platform/DialogService.h"
@@ -36,11 +37,6 @@ const QString kWorking = QStringLiteral("Working....... Please Wait.");
 QString sequenceOf(const QString &companion)
 {
     return libParsePath::getPathPart(companion, 7) + QStringLiteral(".QSQ");
-}
-
-QString trimBlanks(const QString &text)
-{
-    return text.trimmed();
 }
 
 // The sequence buttons of the show's pages that have a companion of preset events, by
@@ -99,9 +95,9 @@ frmPlayBackControl *regenerateOnItsPlayback(clsPalettePreset &engine, const QStr
         if (!event)
             continue;
         engine.myEventCls = event;
-        QString name = trimBlanks(event->eventName) + QStringLiteral(".UQF");
+        QString name = event->eventName.trimmed() + QStringLiteral(".UQF");
         QString fixtures = event->eventFixtureNumbers;
-        QString type = trimBlanks(event->eventType);
+        QString type = event->eventType.trimmed();
         int32_t step = event->eventStepNumber;
         engine.executePresetOnChaser(name, fixtures, type, step);
     }
@@ -192,10 +188,7 @@ void Main::refreshAssignedSequences()
         edit.writeFile(files->sequencePath, files->sequence);
         edit.writeFile(files->companionPath, files->events);
         for (const QString &event : files->shortenedEvents)
-            manager.reportToOperator(QStringLiteral(
-                "The preset event \"%1\" names more fixtures than its record holds; the fixtures "
-                "that did not fit were left out of %2")
-                                         .arg(event, files->companionPath));
+            manager.reportToOperator(presetevents::shortenedEventNotice(event, files->companionPath));
         ++agreed;
     }
     const QString error = agreed > 0 ? edit.commit() : QString();
@@ -203,8 +196,13 @@ void Main::refreshAssignedSequences()
     presetDesk().selectOnly(selection);
     working.unload();
     if (!error.isEmpty()) {
+        // An edit that could not be taken back says so itself: the rest lands at the next
+        // page load.
+        const bool asTheyWere = !error.contains(QStringLiteral("The rest of the edit is made"));
         showMessage(
-            QStringLiteral("The sequences were not re-created; their files are as they were: ") + error);
+            (asTheyWere ? QStringLiteral("The sequences were not re-created; their files are as they were: ")
+                        : QStringLiteral("The re-created sequences are not all saved yet: "))
+            + error);
         return;
     }
     if (!failed.isEmpty())

@@ -662,16 +662,18 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ReCreatingTheAssignedSequencesWritesTheP
     const QString replace
         = QStringLiteral("Button Name Already Exists, would you like to replace the current Button Sequence");
 
+    // The menu's entry chosen on the preset's button, the boxes answered in turn.
+    const auto recreate = [&](std::initializer_list<DialogAnswer> answers) {
+        dialogs().clearRecord();
+        for (const DialogAnswer answer : answers)
+            dialogs().answer(answer);
+        choose(QStringLiteral("updateSequences"));
+        pressOnPage(pal.imgProperty[size_t(button)], Qt::RightButton);
+    };
+
     // No backup; Chorus and Verse replaced, Intro kept.
     const std::vector<QByteArray> recorded = sequenceBytes();
-    dialogs().clearRecord();
-    dialogs()
-        .answer(DialogAnswer::No)
-        .answer(DialogAnswer::Yes)
-        .answer(DialogAnswer::No)
-        .answer(DialogAnswer::Yes);
-    choose(QStringLiteral("updateSequences"));
-    pressOnPage(pal.imgProperty[size_t(button)], Qt::RightButton);
+    recreate({DialogAnswer::No, DialogAnswer::Yes, DialogAnswer::No, DialogAnswer::Yes});
     EXPECT_EQ(dialogs().messages(),
         (std::vector<QString> {
             QStringLiteral("Would you like to Backup current show before you alter sequences?"), replace,
@@ -707,15 +709,8 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ReCreatingTheAssignedSequencesWritesTheP
     {
         FileFaults faults;
         faults.fullDisk(2);
-        dialogs().clearRecord();
-        dialogs()
-            .answer(DialogAnswer::No)
-            .answer(DialogAnswer::Yes)
-            .answer(DialogAnswer::Yes)
-            .answer(DialogAnswer::Yes);
-        dialogs().ok();
-        choose(QStringLiteral("updateSequences"));
-        pressOnPage(pal.imgProperty[size_t(button)], Qt::RightButton);
+        recreate(
+            {DialogAnswer::No, DialogAnswer::Yes, DialogAnswer::Yes, DialogAnswer::Yes, DialogAnswer::Ok});
     }
     ASSERT_EQ(dialogs().messages().size(), 5u);
     EXPECT_TRUE(dialogs().messages().back().startsWith(
