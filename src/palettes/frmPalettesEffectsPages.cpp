@@ -69,7 +69,7 @@ constexpr int32_t kOffsetBoxBack = 0x404040;
 // The shape-speed fader: 400 twips under the buttons' numbers, its value label before it.
 constexpr int kSpeedGapTwips = 400;
 constexpr int kSpeedLeftTwips = 120;
-constexpr int kSpeedLabelTwips = 1200;
+constexpr int kSpeedLabelTwips = 1650;
 constexpr int kSpeedFaderTwips = 3000;
 constexpr int kSpeedHeightTwips = 285;
 constexpr int32_t kShapeSpeedStart = 50;
@@ -145,7 +145,8 @@ void frmPalettes::createEffectMenus()
     lblSpeed->setObjectName(QStringLiteral("lblSpeed"));
     lblSpeed->setStyleSheet(QStringLiteral("color: white; font: bold 9pt Arial;"));
     lblSpeed->hide();
-    const auto showSpeed = [this] { lblSpeed->setText(QStringLiteral("Speed: %1").arg(sldrSpeed->Value())); };
+    const auto showSpeed
+        = [this] { lblSpeed->setText(QStringLiteral("Shape Speed: %1").arg(sldrSpeed->Value())); };
     connect(sldrSpeed, &QAbstractSlider::valueChanged, this, showSpeed);
     showSpeed();
 

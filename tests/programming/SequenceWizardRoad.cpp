@@ -574,7 +574,7 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), TheFaderSetsTheShapeSpeedWhileThePale
         }
         ASSERT_EQ(w.HSlider1->Value(), c.value);
         EXPECT_EQ(pal.sldrSpeed->Value(), c.speed);
-        EXPECT_EQ(pal.lblSpeed->text(), QStringLiteral("Speed: %1").arg(c.speed));
+        EXPECT_EQ(pal.lblSpeed->text(), QStringLiteral("Shape Speed: %1").arg(c.speed));
     }
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-shapeSpeed")));
 
