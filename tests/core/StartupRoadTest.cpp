@@ -879,14 +879,18 @@ TEST_F(StartupRoadTest, AStepThatFailsIsSaidAfterTheRoadAndTheOutputStillStarts)
     dialogs().whileShowing([&](const test::ScriptedDialogService::Shown &) {
         artNetUnderFirstBox = artNetUnderFirstBox || Main::instance().artNetEnabled();
     });
-    dialogs().ok().ok().ok();
+    dialogs().ok().ok();
     EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
     dialogs().whileShowing({});
     EXPECT_TRUE(artNetUnderFirstBox);
     EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+    // Art-Net's notice goes to the status line, in no box.
     EXPECT_EQ(dialogs().messages(),
         (std::vector<QString> {StartupRoad::kShowError + "No icon",
-            "The buttons that were on at the last close could not be pressed again: No page",
-            "ArtNet Output Device Detected and Enabled"}));
+            "The buttons that were on at the last close could not be pressed again: No page"}));
+    EXPECT_TRUE(frmPlayBackManager::instance()
+                    .windowTitle()
+                    .split(QStringLiteral(" || "))
+                    .contains(QStringLiteral("ArtNet Output Device Detected and Enabled")));
     EXPECT_TRUE(test::readFile(iniPath()) == settings);
 }
