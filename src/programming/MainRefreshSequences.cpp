@@ -125,6 +125,12 @@ void Main::refreshAssignedSequences()
     DeskState &d = desk();
     auto &manager = frmPlayBackManager::instance();
     const QString show = d.currentShowName;
+    // A show never saved has no folder of its own: the pages' reader would make one.
+    if (show.trimmed().isEmpty()) {
+        showMessage(QStringLiteral(
+            "The show has no name yet, so it has no buttons: there is no sequence to re-create."));
+        return;
+    }
     QStringList companions;
     try {
         companions = assignedSequenceCompanions(show);

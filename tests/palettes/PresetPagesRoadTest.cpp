@@ -718,6 +718,31 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ReCreatingTheAssignedSequencesWritesTheP
         << dialogs().messages().back().toStdString();
     EXPECT_EQ(sequenceBytes(), before) << "a file of the edit landed";
     EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("Sequences/Road/pageEdit.journal"))));
+
+    // Without companions there is nothing to re-create from, and a show never named has no
+    // buttons: either is said, and no sequence changes.
+    const auto sequencesOnly = [&] {
+        std::vector<QByteArray> all;
+        for (const QString &name : names)
+            all.push_back(readFile(page + name + QStringLiteral(".QSQ")));
+        return all;
+    };
+    const std::vector<QByteArray> kept = sequencesOnly();
+    const QString show = desk().currentShowName;
+    desk().currentShowName.clear();
+    recreate({DialogAnswer::No, DialogAnswer::Ok});
+    desk().currentShowName = show;
+    EXPECT_EQ(dialogs().messages().back(),
+        QStringLiteral("The show has no name yet, so it has no buttons: there is no sequence to re-create."));
+    for (const QString &name : names)
+        ASSERT_TRUE(QFile::remove(page + name + QStringLiteral(".UQF")));
+    recreate({DialogAnswer::No, DialogAnswer::Ok});
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {
+            QStringLiteral("Would you like to Backup current show before you alter sequences?"),
+            QStringLiteral(
+                "No button of this show holds preset events: there is no sequence to re-create.")}));
+    EXPECT_EQ(sequencesOnly(), kept);
     QObject::disconnect(watch);
 }
 
