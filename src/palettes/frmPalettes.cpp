@@ -402,6 +402,9 @@ void frmPalettes::fitPagePlane()
     for (const PresetFrame *frame : shapeHighLight)
         if (frame && frame->isVisibleTo(pagePlane))
             bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height() + 300);
+    if (sldrSpeed && sldrSpeed->isVisibleTo(pagePlane))
+        bottomTwips
+            = std::max(bottomTwips, twips::fromPixels(sldrSpeed->geometry().bottom()) + kPageTopTwips + 100);
     if (vsldrAdjust && vsldrAdjust->isVisibleTo(pagePlane))
         bottomTwips = std::max(
             bottomTwips, twips::fromPixels(lblPercentage->geometry().bottom()) + kPageTopTwips + 100);
@@ -507,6 +510,10 @@ void frmPalettes::resetCategoryButtons()
     if (clkGroups)
         clkGroups->hide();
     pageArea->verticalScrollBar()->setValue(0);
+    if (sldrSpeed) {
+        sldrSpeed->hide();
+        lblSpeed->hide();
+    }
     if (vsldrAdjust && vsldrAdjust->isVisibleTo(this)) {
         vsldrAdjust->hide();
         lblPercentage->hide();

@@ -512,6 +512,12 @@ public:
     QAction *clkEditRGBProfile = nullptr;
     QAction *clkShowRGBEditor = nullptr;
     void createEffectMenus();
+    // The M FX page's shape-speed fader (0 to 100) under its buttons, its value beside
+    // it; a shape applied from the page keeps the value in its event. The sequence
+    // wizard's fade fader sets it while the page is open.
+    Slider *sldrSpeed = nullptr;
+    QLabel *lblSpeed = nullptr;
+    void setShapeSpeed(int32_t speed);
     // An arrow of the offset up-down under shape button `button` on the M FX page.
     void applyShapeOffset(int32_t button);
     void showMovementFxPage();

@@ -66,6 +66,13 @@ constexpr int kOffsetBoxWidth = 450;
 constexpr int kOffsetBoxHeight = 285;
 constexpr int kOffsetArrowsWidth = 300;
 constexpr int32_t kOffsetBoxBack = 0x404040;
+// The shape-speed fader: 400 twips under the buttons' numbers, its value label before it.
+constexpr int kSpeedGapTwips = 400;
+constexpr int kSpeedLeftTwips = 120;
+constexpr int kSpeedLabelTwips = 1650;
+constexpr int kSpeedFaderTwips = 3000;
+constexpr int kSpeedHeightTwips = 285;
+constexpr int32_t kShapeSpeedStart = 50;
 
 int px(int twips)
 {
@@ -127,6 +134,21 @@ void frmPalettes::createEffectMenus()
     connect(clkDeleteRGBProfile, &QAction::triggered, this, &frmPalettes::clkDeleteRGBProfile_Click);
     connect(clkEditRGBProfile, &QAction::triggered, this, &frmPalettes::clkEditRGBProfile_Click);
     connect(clkShowRGBEditor, &QAction::triggered, this, &frmPalettes::clkShowRGBEditor_Click);
+
+    sldrSpeed = new Slider(Qt::Horizontal, pagePlane);
+    sldrSpeed->setObjectName(QStringLiteral("sldrSpeed"));
+    sldrSpeed->setMinMax(0, 100);
+    sldrSpeed->setValueTo(kShapeSpeedStart);
+    sldrSpeed->setToolTip(QStringLiteral("Shape Speed"));
+    sldrSpeed->hide();
+    lblSpeed = new QLabel(pagePlane);
+    lblSpeed->setObjectName(QStringLiteral("lblSpeed"));
+    lblSpeed->setStyleSheet(QStringLiteral("color: white; font: bold 9pt Arial;"));
+    lblSpeed->hide();
+    const auto showSpeed
+        = [this] { lblSpeed->setText(QStringLiteral("Shape Speed: %1").arg(sldrSpeed->Value())); };
+    connect(sldrSpeed, &QAbstractSlider::valueChanged, this, showSpeed);
+    showSpeed();
 
     // The watchdog of the shape drags runs for as long as the palette exists.
     tmrRelease.setObjectName(QStringLiteral("tmrRelease"));
@@ -537,7 +559,26 @@ void frmPalettes::showMovementFxPage()
         showMessage(QStringLiteral("Error Reading In Movement FX: Delteing Suspect File ")
             + desk().currentFilePath + QStringLiteral("  ") + describe(e) + QStringLiteral(" 0"));
     }
+    // The speed fader under the last row of buttons, with the numbers printed under them.
+    int bottomTwips = 0;
+    for (const PresetFrame *frame : shapeHighLight)
+        if (frame && frame->isVisibleTo(pagePlane))
+            bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height());
+    for (const PresetLabel *label : imgProperty)
+        if (label && label->isVisibleTo(pagePlane))
+            bottomTwips = std::max(bottomTwips, label->Top() + label->Height());
+    const int top = px(bottomTwips + kSpeedGapTwips);
+    lblSpeed->setGeometry(px(kSpeedLeftTwips), top, px(kSpeedLabelTwips), px(kSpeedHeightTwips));
+    sldrSpeed->setGeometry(
+        lblSpeed->geometry().right() + 1, top, px(kSpeedFaderTwips), px(kSpeedHeightTwips));
+    lblSpeed->show();
+    sldrSpeed->show();
     fitPagePlane();
+}
+
+void frmPalettes::setShapeSpeed(int32_t speed)
+{
+    sldrSpeed->setValue(speed);
 }
 
 void frmPalettes::showRgbFxPage()
@@ -666,6 +707,7 @@ void frmPalettes::activateShapePreset(int32_t index, bool append)
         event->eventName = QStringLiteral("@") + name;
         event->eventStepNumber = 1;
         event->eventType = QStringLiteral("m-fx");
+        event->shapeSpeed = sldrSpeed->Value();
         event->eventFixtureNumbers = selectedFixtureList();
         manager.sendEventToPlayback(d.currentPlayback, event);
 

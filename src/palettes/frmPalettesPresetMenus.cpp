@@ -536,9 +536,7 @@ void frmPalettes::clkShowPresetDataList_Click()
 
 void frmPalettes::updateSequences_Click()
 {
-    notices::notBuiltYet(
-        QStringLiteral("Re-Create all assigned Sequences With updated Palete Preset information"),
-        QStringLiteral("The programming panel's sequence refresh"));
+    Main::instance().clkRefreshSequences_Click();
 }
 
 void frmPalettes::clkDeleteGroup_Click()

@@ -80,6 +80,12 @@ public:
     void resaveShow(const QString &newConfigName);
     // Backs the show up into Backup\<show>; true when everything was copied.
     bool backUpConfiguration(bool showResult);
+    // Offers a backup, then re-creates every sequence button of the show that stores
+    // preset events from those events and the presets as they are now.
+    void clkRefreshSequences_Click();
+    // The re-creation without the offer: each sequence on its own playback, the replace
+    // question for each, and the agreed files written in one edit, all or none.
+    void refreshAssignedSequences();
     // The load of another show with the desk rebuilt around it.
     void loadTheConfiguration(bool ask, const QString &fileName);
     // "Load Configuration": the load with its rebuild, asking for the file.

@@ -60,8 +60,11 @@ protected:
             MIDIEngine::midiGoTimerProc();
     }
     static QString statusLine() { return frmPlayBackManager::instance().windowTitle(); }
-    // MIDI's own remark, which stands beside the show's line.
-    static QString midiRemark() { return frmPlayBackManager::instance().statusRemark(MIDIEngine::kStatusTopic); }
+    // What the MIDI input has standing on the status line, after the desk's own line.
+    static QString midiRemark()
+    {
+        return frmPlayBackManager::instance().statusRemark(MIDIEngine::kStatusTopic);
+    }
     FakeMidiDevices *midi_ = nullptr;
 };
 
