@@ -116,6 +116,7 @@ ShapeGeneratorWin::ShapeGeneratorWin()
     fxlook::makeToolWindow(this, QStringLiteral("ShapeGeneratorWin"), QStringLiteral("Advanced FX Tool"));
     makeMenus();
     layOut();
+    move(twips::toPixelsRounded(4545), twips::toPixelsRounded(3840));
     connectControls();
     loadChannelTypes();
     activateForm();

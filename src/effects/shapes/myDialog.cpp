@@ -32,6 +32,7 @@ myDialog::myDialog()
 {
     fxlook::makeToolWindow(this, QStringLiteral("myDialog"), QStringLiteral("Shape Properties"));
     setFixedSize(twips::toPixelsRounded(5685), twips::toPixelsRounded(1665));
+    move(twips::toPixelsRounded(2760), twips::toPixelsRounded(3705));
 
     QFont boxFont(QStringLiteral("Arial"));
     boxFont.setPointSizeF(9);
