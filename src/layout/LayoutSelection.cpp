@@ -362,7 +362,7 @@ void fixture::Form_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
         ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
         if (shapes.isVisible()) {
             if (list.selectedRowCount() < 2)
-                shapes.RefreshShape();
+                shapes.RefreshShape_Click();
             shapes.getCHannelsForSelectedFixtures();
         }
         setFixturePosition();

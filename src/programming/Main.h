@@ -426,6 +426,12 @@ public:
     // shape, it says so and writes nothing.
     bool ShapeGenerator(
         bool append, const QString &path, int32_t sizeX, int32_t sizeY, int32_t centreX, int32_t centreY);
+    // Saves the movement the current playback gives the first selected fixture as the
+    // shape file Shapes\<name>.QSH, or where the save dialog says when name is blank (a
+    // cancelled dialog saves nothing and says nothing); then every shape's preview picture
+    // is drawn again. A movement no shape file could hold is refused with its reason.
+    // True when the file was written.
+    bool saveCurrentShapeFunction(const QString &name);
 
 protected:
     // Prints printedText ("LOCKED") across the panel.

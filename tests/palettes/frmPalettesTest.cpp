@@ -6,6 +6,7 @@
 #include "palettes/frmPalettes.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
 #include "layout/Wheel.h"
@@ -222,6 +223,15 @@ TEST_F(PaletteFadersTest, ThePropertyPickerAppliesARangeToEverySelectedFixtureBe
     EXPECT_EQ(desk().dmxLevels[6], 200) << "the higher playback's shutter stays";
     EXPECT_EQ(p.refreshTimerActive, 0);
     EXPECT_EQ(shutter.lblChannel->text(), QStringLiteral("open")) << "the fader names the range it is in";
+
+    // The last cell opens the FX tool on the fader's channel type.
+    click(shutter.ButtonPlus1);
+    picker = frmProperties::loaded();
+    ASSERT_NE(picker, nullptr);
+    click(picker->cells()[4].label);
+    EXPECT_TRUE(ShapeGeneratorWin::instance().isVisible());
+    EXPECT_EQ(ShapeGeneratorWin::instance().fxChannelName, QStringLiteral("shutter"));
+    ShapeGeneratorWin::instance().hide();
 
     // The fader's own channel refused: nothing is written and the picker still closes.
     lockChannel(2, 10);
