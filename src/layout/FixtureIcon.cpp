@@ -142,6 +142,10 @@ bool FixtureIcon::changeGobo(const QString &path)
 {
     if (pixelMode_)
         return true;
+    // A moving gobo channel gives the same picture tick after tick: that costs no look at
+    // the disk.
+    if (!goboCleared_ && path == goboPath_ && children_[imgGobo].Visible == shutterOpen_)
+        return true;
     if (!Main::FileExists(path)) {
         const bool changed = !goboCleared_ || children_[imgGobo].Visible;
         goboPicture_ = QImage();

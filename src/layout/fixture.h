@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -247,6 +248,37 @@ public:
     // The profiles' names and ranges as the mirror reads them; worked out again by the
     // mirror itself for a profile whose texts changed.
     layout::MirrorProfiles mirrorProfiles;
+    // Whether the mirror's timer has anything to show: the window is shown and neither it
+    // nor the window it stands in is minimised. A hidden layout costs no tick; the first
+    // tick after it shows again draws every level that moved meanwhile.
+    bool mirrorShows() const;
+
+    // While one lives, the icons' repaints are gathered and drawn in one paint event of the
+    // window when it ends (the mirror's tick changes many icons at once).
+    class PaintBatch {
+    public:
+        explicit PaintBatch(fixture &window);
+        ~PaintBatch();
+        PaintBatch(const PaintBatch &) = delete;
+        PaintBatch &operator=(const PaintBatch &) = delete;
+
+    private:
+        fixture &window_;
+    };
+    // How often the icons' changes asked the window to repaint, and the region of the last
+    // request (what the mirror repaints, read by tests and the benchmark).
+    uint64_t iconRepaintRequests() const { return iconRepaints_; }
+    const QRegion &lastIconRepaint() const { return lastIconRepaint_; }
+
+private:
+    void iconChanged(const FixtureIcon &icon);
+    void mirrorTimerFired();
+    int paintBatchDepth_ = 0;
+    std::vector<QRect> batchedRepaints_;
+    uint64_t iconRepaints_ = 0;
+    QRegion lastIconRepaint_;
+
+public:
     // END mirror members
 };
 

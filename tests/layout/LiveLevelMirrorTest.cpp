@@ -127,6 +127,63 @@ TEST_F(LiveLevelMirrorTest, UnchangedLevelsMakeNoDrawingCalls)
     EXPECT_EQ(desk().layoutDrawnLevels[5], 90);
 }
 
+TEST_F(LiveLevelMirrorTest, OneTickShowsAChangedFixtureInOneRepaintAndAnUnchangedRigInNone)
+{
+    spotProfile();
+    fixture &window = fixture::instance();
+    // Two shown icons apart from each other; only the first one's channels move.
+    patch(1, 1, 1, 2);
+    patch(2, 21, 1, 22);
+    FixtureIcon &moving = icon(1);
+    FixtureIcon &still = icon(2);
+    for (FixtureIcon *i : {&moving, &still})
+        i->Visible = true;
+    moving.Left = 0;
+    still.Left = 30000;
+    level(22, 255);
+    tick();
+    const uint64_t repaints = window.iconRepaintRequests();
+    const uint64_t stillPaints = still.paintRequests;
+
+    for (const auto &[c, v] : {std::pair {1, 255}, {2, 255}, {3, 120}, {4, 230}})
+        level(c, v);
+    tick();
+    EXPECT_EQ(moving.intensityCaption(), "100%");
+    EXPECT_EQ(moving.fillColour(), kGreen);
+    EXPECT_TRUE(moving.goboPath().endsWith(QStringLiteral("/images/g2.png")));
+    EXPECT_TRUE(moving.shutterOpen());
+    EXPECT_TRUE(moving.child(FixtureIcon::imgGobo).Visible);
+    EXPECT_EQ(window.iconRepaintRequests(), repaints + 1) << "four changes of the icon, one repaint";
+    EXPECT_TRUE(window.lastIconRepaint().contains(fixture::pixelRect(moving)));
+    EXPECT_FALSE(window.lastIconRepaint().intersects(fixture::pixelRect(still)));
+    EXPECT_EQ(still.paintRequests, stillPaints);
+
+    // The shutter closes: one more repaint, and the gobo goes.
+    level(2, 0);
+    tick();
+    EXPECT_FALSE(moving.shutterOpen());
+    EXPECT_FALSE(moving.child(FixtureIcon::imgGobo).Visible);
+    EXPECT_EQ(window.iconRepaintRequests(), repaints + 2);
+
+    const uint64_t paintsBefore = paints(2);
+    tick();
+    tick();
+    EXPECT_EQ(window.iconRepaintRequests(), repaints + 2) << "nothing changed, nothing repainted";
+    EXPECT_EQ(paints(2), paintsBefore);
+}
+
+TEST_F(LiveLevelMirrorTest, TheTimerLeavesAHiddenOrMinimisedLayoutAlone)
+{
+    fixture &window = fixture::instance();
+    window.hide();
+    EXPECT_FALSE(window.mirrorShows());
+    window.show();
+    EXPECT_TRUE(window.mirrorShows());
+    window.showMinimized();
+    EXPECT_FALSE(window.mirrorShows());
+    window.hide();
+}
+
 TEST_F(LiveLevelMirrorTest, ColourTakesTheFirstMatchingRangeAndRespectsTheShutter)
 {
     spotProfile();
