@@ -9,9 +9,10 @@
 // BM_MirrorTickStatic: no level moves (the cost of the comparisons, the colour mixers, the
 // matrix cells and the snapshot). BM_MirrorTickChanging: the given number of heads move
 // dimmer, colour wheel, pan and tilt every tick, as a running chase does.
-// BM_MirrorTick: a dimmer rig (one-channel dimmers whose channel has the one range
-// "Dimmer 0-100%", no shutter, no colour mixer) where the given number of dimmers change
-// every tick, as a looping chase over the rig does. Target: under 0.3 ms at 1,000.
+// BM_MirrorTick: a dimmer rig of the given size (one-channel dimmers whose channel has the
+// one range "Dimmer 0-100%", no shutter, no colour mixer) where the given number change
+// every tick, as a looping chase over the rig does. Target: under 0.3 ms with 1,000
+// changing of 8,192 (16 universes).
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
@@ -191,7 +192,8 @@ void buildDimmerRig(int32_t dimmers)
 void BM_MirrorTick(benchmark::State &state)
 {
     const auto changing = static_cast<int32_t>(state.range(0));
-    buildDimmerRig(changing);
+    const auto dimmers = static_cast<int32_t>(state.range(1));
+    buildDimmerRig(dimmers);
     fixture &window = fixture::instance();
     DeskState &d = desk();
     int32_t phase = 0;
@@ -204,7 +206,11 @@ void BM_MirrorTick(benchmark::State &state)
     }
     finish(state);
 }
-BENCHMARK(BM_MirrorTick)->ArgName("changing")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MirrorTick)
+    ->ArgNames({"changing", "fixtures"})
+    ->Args({1000, 1000})
+    ->Args({1000, 8192})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

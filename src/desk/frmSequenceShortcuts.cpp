@@ -165,9 +165,12 @@ void frmSequenceShortcuts::loadPageButtons()
         return;
     }
     pages = deskPages::loadPageFolders(show);
+    // Only the page shown reads its folder (cmdPages_Click); the tabs need the names and
+    // the bindings alone.
+    const QStringList shortcuts = deskPages::pageShortcuts(show, pages);
     for (int32_t i = 1; i <= int32_t(pages.size()); ++i) {
         const QString &page = pages[i - 1];
-        auto *tab = new ButtonPlus(deskPages::tabCaption(page, returnPageShortcut(page)), frmPages);
+        auto *tab = new ButtonPlus(deskPages::tabCaption(page, shortcuts[i - 1]), frmPages);
         tab->setObjectName(QStringLiteral("cmdPages_%1").arg(i));
         tab->setToolTip(page);
         connect(tab, &QPushButton::clicked, this, [this, i] { cmdPages_Click(i); });
