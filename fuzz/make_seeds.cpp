@@ -14,7 +14,7 @@
 #include "cuelist/SequenceFile.h"
 #include "desk/PageSettings.h"
 #include "desk/SequenceListFile.h"
-#include "effects/ShapeFile.h"
+#include "effects/shapes/ShapeFile.h"
 #include "fixtures/ClsFixture.h"
 #include "fixtures/FixtureProfileFile.h"
 #include "palettes/PresetEventFile.h"

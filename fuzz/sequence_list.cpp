@@ -48,18 +48,7 @@ int sequence_list(const uint8_t *data, size_t size)
     // The auto-pilot over the list, as the desk loads a .QTO and runs it: a minute and a
     // beat apart, every step in turn and once round again.
     AutoPilot pilot;
-    for (const seqlist::SequenceListRecord &r : records) {
-        clsSequence item;
-        item.setTheName(r.name);
-        item.setMyPage(r.page);
-        item.setBeatBool(r.beatBool);
-        item.setTheBeat(r.theBeat);
-        item.setTimeBool(r.timeBool);
-        item.setTheTime(r.theTime);
-        item.setReleaseActive(r.releaseActive);
-        item.setMyIndex(int32_t(pilot.autoPilotCollection.size()) + 1);
-        pilot.autoPilotCollection.push_back(item);
-    }
+    pilot.setList(records);
     if (pilot.listLines().size() != records.size())
         fail("sequence_list", QStringLiteral("the auto-pilot list shows another count"));
     int64_t now = 0;

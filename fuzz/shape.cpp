@@ -4,8 +4,8 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "effects/ShapeFile.h"
-#include "effects/ShapeFileTrailer.h"
+#include "effects/shapes/ShapeFile.h"
+#include "effects/shapes/ShapeFileTrailer.h"
 
 namespace quill::fuzz {
 

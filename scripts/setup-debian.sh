@@ -9,6 +9,8 @@ QUILL_PACKAGES=(
     qt6-multimedia-dev                 # audio input and the media window
     libftdi1-dev                       # USB-DMX interfaces
     librtmidi-dev                      # MIDI in and out
+    libsodium-dev                      # the web remote's codes, kept as password hashes
+    libqrencode-dev                    # the web remote's address as a QR code for phones
     libgtest-dev libgmock-dev          # tests
     libbenchmark-dev                   # benchmarks
 )

@@ -1,11 +1,13 @@
 // The desk program: one GUI process, one main window that frames the others.
-#include "desk/WebRemoteServer.h"
 #include "engine/OutputSender.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/DesktopShellOpen.h"
 #include "platform/FtdiDmxPort.h"
 #include "platform/PowerControl.h"
 #include "platform/QtDialogService.h"
 #include "platform/RtMidiDevices.h"
+#include "platform/SystemNetworkAddresses.h"
+#include "platform/TopLevelPlacement.h"
 #include "platform/UdpArtNetOutput.h"
 #include "show/Startup.h"
 #include "show/StartupRoad.h"
@@ -17,17 +19,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmora"));
     QApplication::setOrganizationName(QStringLiteral("Quillmora"));
+    // Every window the desk opens stands with its frame inside the screen's work area.
+    quill::keepTopLevelWindowsOnScreen();
 
-    // Only the program shows real dialogs and talks to real interfaces, the network and
-    // the computer's power; every test installs fakes.
+    // Only the program shows real dialogs, talks to real interfaces, the network and the
+    // computer's power, and starts the browser; every test installs fakes.
     quill::installDialogService(quill::makeQtDialogService());
     quill::installDmxPort(quill::makeFtdiDmxPort());
     quill::installArtNetOutput(std::make_unique<quill::UdpArtNetOutput>());
     quill::installPowerControl(quill::makeSystemPowerControl());
     quill::installMidiDevices(quill::makeRtMidiDevices());
-    // The web remote is for phones on the venue's network; it listens only when the
-    // operator enabled it.
-    quill::WebRemoteServer::setListenAddress(QHostAddress::Any);
+    // The web remote is for phones on the venue's network; it listens beyond this computer
+    // only when the operator enabled it, where quillmora.ini [Webserver] "Listen" says.
+    quill::installNetworkAddresses(quill::makeSystemNetworkAddresses());
+    quill::installShellOpen(quill::makeDesktopShellOpen());
 
     // The program folder is the executable's; a first start on an empty one makes the
     // desk's folders and still comes up.

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -167,6 +168,24 @@ double val(const QString &text)
     if (ok || std::isinf(v))
         return v;
     return 0;
+}
+
+QString singleText(float v)
+{
+    if (!std::isfinite(v) || v == 0.0f)
+        return QStringLiteral("0");
+    // The seven digits first, then the same value spelled out: the shortest 'g' text may
+    // carry an exponent, which a reader that takes only digits and a point would misread.
+    const double seven = QString::number(double(v), 'g', 7).toDouble();
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(seven))));
+    QString text = QString::number(seven, 'f', std::max(0, 6 - exponent));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
 }
 
 } // namespace quill::basic

@@ -41,4 +41,10 @@ inline QString numText(int64_t v)
     return QString::number(v);
 }
 
+// A single-precision number as the desk writes one into a text file: at most seven
+// significant digits, as a single prints, always in plain decimals, never with an
+// exponent (1080 is "1080", 1.25e7 is "12500000", 0.000125 is "0.000125"); "0" for
+// anything that is no finite number.
+QString singleText(float v);
+
 } // namespace quill::basic

@@ -229,7 +229,9 @@ void putSecondProfilePart(ByteWriter &w, const DeskState &d)
 void putObject(ByteWriter &w, const clsThreeDObject &o)
 {
     [[maybe_unused]] const qsizetype start = w.size();
-    w.putFixed(trimBlanks(o.objectAlias), kObjectText);
+    // The alias goes in as the operator typed it, blanks and all (the reader keeps them);
+    // only the path loses the blanks around it.
+    w.putFixed(o.objectAlias, kObjectText);
     w.putFixed(trimBlanks(o.fileNamePath), kObjectText);
     w.putI32(o.ObjectColor);
     w.putZeros(4);

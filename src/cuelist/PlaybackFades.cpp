@@ -6,7 +6,7 @@
 #include "cuelist/PlaybackSequenceSupport.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/frmPageSubmasters.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/MasterFader.h"
 #include "platform/Slider.h"

@@ -119,8 +119,10 @@ void frmPlayBackControl::Form_Resize()
     // nothing; no size is refused and nothing is reported.
     if (!msfgSequenceDetail)
         return; // sized before its controls exist
-    const int width = twips::fromPixels(this->width());
-    placeGridAndFrame(width - kFrameLeft - kRightMargin, twips::fromPixels(this->height()));
+    // The controls stand inside the frame and title bar.
+    const QSize client = contentsRect().size();
+    const int width = twips::fromPixels(client.width());
+    placeGridAndFrame(width - kFrameLeft - kRightMargin, twips::fromPixels(client.height()));
 }
 
 void frmPlayBackControl::placeGridAndFrame(int rightWidth, int height)

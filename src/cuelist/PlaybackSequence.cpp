@@ -286,6 +286,8 @@ void frmPlayBackControl::recordScene(bool addscene)
     if (addscene && cuelist_.stepCount() < 2 && !Visible())
         show();
     palettePreset().myPlayback = myPlaybackNumber;
+    // The grid shows the scene just made or written over.
+    displaySequenceData();
 }
 
 } // namespace quill

@@ -166,8 +166,13 @@ void frmPlayBackControl::loadSequence()
     engine_.setAutoAdvance(autoTrigger);
 }
 
-bool frmPlayBackControl::saveSequence(
-    int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode, bool doNotAsk, const QString &fileName)
+QString frmPlayBackControl::showSequencePath(const QString &name)
+{
+    return QDir(showSequenceFolder()).filePath(name + QStringLiteral(".QSQ"));
+}
+
+bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode,
+    bool doNotAsk, const QString &fileName, bool replaceAgreed)
 {
     auto &manager = frmPlayBackManager::instance();
     DeskState &d = desk();
@@ -184,7 +189,7 @@ bool frmPlayBackControl::saveSequence(
             // wherever the program happens to run.
             target = fileName;
         else if (saveMode == -1)
-            target = QDir(showSequenceFolder()).filePath(fileName + QStringLiteral(".QSQ"));
+            target = showSequencePath(fileName);
         else
             target = QDir(page).filePath(fileName + QStringLiteral(".QSQ"));
         // A copy saved under another name leaves the playback on its own file.
@@ -216,7 +221,7 @@ bool frmPlayBackControl::saveSequence(
         // The question is asked only while the desk's file-dialog path (currentFilePath) is
         // set. An existing file is always replaced as a whole, never only written over at
         // its start.
-        if (!d.currentFilePath.isEmpty() && tables::fileExists(target)) {
+        if (!replaceAgreed && !d.currentFilePath.isEmpty() && tables::fileExists(target)) {
             const DialogAnswer answer = dialogs().messageBox(
                 QStringLiteral(
                     "Button Name Already Exists, would you like to replace the current Button Sequence"),

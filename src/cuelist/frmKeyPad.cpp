@@ -34,6 +34,9 @@ constexpr int kKeyDelete = 46;
 constexpr int kKeyPad0 = 96;
 constexpr int kKeyPad9 = 105;
 constexpr int kKeyPadPoint = 110;
+constexpr int kKey0 = 48;
+constexpr int kKey9 = 57;
+constexpr int kKeyPeriod = 190;
 
 // A value as the desk writes numbers into boxes and cells: 0.5, 7, 12.25.
 QString valueText(double value)
@@ -215,18 +218,14 @@ void frmKeyPad::cmdEnter_Click()
         if (textBoxName == QLatin1String("txtfadeTime")) {
             Main &panel = Main::instance();
             if (theTxtIndex >= 0 && theTxtIndex < int32_t(panel.txtfadeTime.size())) {
+                // The box the keypad was opened for, and no other: a fade up that also
+                // wrote the fade down would undo a fade down typed just before it.
                 panel.txtfadeTime[size_t(theTxtIndex)]->setText(text);
-                // A fade up typed on the panel sets the fade down with it.
-                if (theTxtIndex == 0)
-                    panel.txtfadeTime[1]->setText(text);
             }
             const int32_t current = desk().currentPlayback;
             manager.SendMefadeTimeFromMain(current, 0);
-            if (manager.getChaserFlag(current)) {
+            if (manager.getChaserFlag(current))
                 manager.setAllStepsFadeTime(current, theTxtIndex);
-                if (theTxtIndex == 0)
-                    manager.setAllStepsFadeTime(current, 1);
-            }
         } else if (textBoxName == QLatin1String("theGrid")) {
             if (frmPlayBackControl *w = editedPlayback()) {
                 QTableWidget *grid = w->msfgSequenceDetail;
@@ -274,6 +273,8 @@ int frmKeyPad::vbKeyCodeOf(const QKeyEvent &event)
         return kKeyBack;
     case Qt::Key_Delete:
         return kKeyDelete;
+    case Qt::Key_Period:
+        return kKeyPeriod;
     default:
         break;
     }
@@ -289,7 +290,12 @@ void frmKeyPad::Form_KeyDown(int vbKeyCode)
     if (vbKeyCode >= kKeyPad0 && vbKeyCode <= kKeyPad9) {
         const int digit = vbKeyCode - kKeyPad0;
         cmdButton_Click(digit == 0 ? 9 : digit - 1);
-    } else if (vbKeyCode == kKeyPadPoint) {
+    } else if (vbKeyCode >= kKey0 && vbKeyCode <= kKey9) {
+        // The digits above the letters as well: a keyboard without its numeric keypad
+        // types a time too.
+        const int digit = vbKeyCode - kKey0;
+        cmdButton_Click(digit == 0 ? 9 : digit - 1);
+    } else if (vbKeyCode == kKeyPadPoint || vbKeyCode == kKeyPeriod) {
         cmdButton_Click(10);
     } else if (vbKeyCode == kKeyEnter) {
         cmdEnter_Click();

@@ -12,6 +12,8 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "programming/Main.h"
+#include "show/WindowRegistry.h"
 #include "show/clsScrolling.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
@@ -22,11 +24,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
+#include <iterator>
 
 namespace quill {
 
@@ -34,8 +39,10 @@ frmPlayBackControl::frmPlayBackControl(QWidget *parent)
     : QMdiSubWindow(parent)
 {
     setObjectName(QStringLiteral("frmPlayBackControl"));
-    // No border and no close box: a playback lives until the registry unloads it.
-    setWindowFlags(Qt::FramelessWindowHint);
+    // A frame with the playback's caption, to tell it from the windows around it and to
+    // move it by; no close, minimise or maximise box: a playback lives until the registry
+    // unloads it.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral(" "));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
@@ -46,6 +53,7 @@ frmPlayBackControl::frmPlayBackControl(QWidget *parent)
     followMasters();
     Form_Load();
     hide();
+    designPlace_ = pos();
 }
 
 frmPlayBackControl::~frmPlayBackControl()
@@ -157,8 +165,8 @@ void frmPlayBackControl::createControls()
     HScroll1 = new QScrollBar(Qt::Horizontal, frmShorstcuts);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
 
-    // The operator's controls reach the Parts' handlers; code that sets a control runs
-    // the same handler, as the desk was designed around.
+    // The operator's controls reach the window's change handlers; code that sets a control
+    // runs the same handler, which the playback logic relies on to keep engine and display in step.
     connect(pbFadeIn, &Slider::ValueChanged, this, &frmPlayBackControl::pbFadeIn_ValueChanged);
     connect(pbFadeOut, &Slider::ValueChanged, this, &frmPlayBackControl::pbFadeOut_ValueChanged);
     connect(pbDelayIn, &Slider::ValueChanged, this, &frmPlayBackControl::pbDelayIn_ValueChanged);
@@ -427,6 +435,63 @@ void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)
 QString frmPlayBackControl::commandTypeName(int32_t step) const
 {
     return cuelist_.commandTypeName(step);
+}
+
+void frmPlayBackControl::showEvent(QShowEvent *event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (!placed_)
+        takeFirstPlace();
+}
+
+void frmPlayBackControl::takeFirstPlace()
+{
+    QMdiArea *area = mdiArea();
+    if (!area)
+        return;
+    placed_ = true;
+    // The frame and title bar go round the controls' design area.
+    const QSize design(twips::toPixelsTruncated(11535), twips::toPixelsTruncated(5010));
+    const QMargins frame = contentsMargins();
+    if (widget() && widget()->size() != design)
+        resize(design.grownBy(frame));
+    // A place given before the first show (a workspace file's) is the operator's.
+    if (pos() != designPlace_)
+        return;
+    // The workspace lays a window shown for the first time over the others, in Programming
+    // Mode over the control palette. Taken instead: the room under the programming panel,
+    // else the workspace's right edge just above the panel (over the fixture layout's
+    // lower part, clear of the palette and the panel).
+    const QRect room = area->viewport()->rect();
+    QList<QRect> keepClear;
+    QRect panel;
+    for (QMdiSubWindow *other : area->subWindowList()) {
+        if (other == this || !other->isVisible() || !other->widget())
+            continue;
+        const QString name = other->widget()->objectName();
+        if (name == QLatin1String("Main"))
+            panel = other->geometry();
+        if (name == QLatin1String("Main") || name == QLatin1String("frmPalettes"))
+            keepClear << other->geometry();
+    }
+    if (panel.isNull())
+        return;
+    const QSize outer = frameSize();
+    const QRect candidates[] = {QRect(QPoint(room.left(), panel.bottom() + 1), outer),
+        QRect(QPoint(room.right() + 1 - outer.width(), panel.top() - outer.height()), outer)};
+    for (const QRect &c : candidates) {
+        const bool clear = std::none_of(
+            keepClear.cbegin(), keepClear.cend(), [&c](const QRect &r) { return r.intersects(c); });
+        if (room.contains(c) && clear) {
+            move(c.topLeft());
+            return;
+        }
+    }
+    // A screen too narrow for both side by side: at the right edge above the panel, over
+    // the palette's right-hand part only, where the faders of a few channels leave it empty.
+    const QRect &last = candidates[std::size(candidates) - 1];
+    if (room.contains(last))
+        move(last.topLeft());
 }
 
 } // namespace quill

@@ -324,8 +324,11 @@ public:
     // file; doNotAsk shows no save dialog; fileName is a button name or a full path, empty
     // for the loaded file. True when the file was written; a refused question, a cancelled
     // dialog or a failed write leaves the old file and the playback as they were.
+    // replaceAgreed: the caller has asked about replacing an existing file already.
     bool saveSequence(int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode, bool doNotAsk,
-        const QString &fileName);
+        const QString &fileName, bool replaceAgreed = false);
+    // The file a copy saved under a button name (saveMode -1) goes to: the show's folder.
+    static QString showSequencePath(const QString &name);
     // Rewrites the start settings (step and mask records, home playback, trigger) of the
     // loaded file in place; its extended and final records stay.
     void saveUseSequenceFadetime();
@@ -506,8 +509,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The first time the window is shown in the workspace it takes the free room below
+    // the programming panel; from then on it stays where it is (or where it is moved).
+    void takeFirstPlace();
+    bool placed_ = false;
+    QPoint designPlace_;
+
     // BEGIN menu and shortcut helpers
     void createMenus();
     void createShortcutTemplate();

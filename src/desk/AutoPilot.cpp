@@ -33,6 +33,12 @@ void AutoPilot::start(int64_t nowMs)
     running_ = true;
     autoPilotIndex = 1;
     lastStepTick = nowMs - kStartBackdateMs;
+    lastBeatTick = nowMs;
+}
+
+bool AutoPilot::beatsSilent(int64_t nowMs, bool active) const
+{
+    return active && running_ && beatsChosen() && nowMs - lastBeatTick > kBeatSilenceMs;
 }
 
 bool AutoPilot::stepDue(int64_t nowMs, bool active) const
@@ -106,10 +112,39 @@ bool AutoPilot::removeAutoPilotItem(int32_t position)
     return true;
 }
 
+void AutoPilot::insertAutoPilotItem(int32_t after, const clsSequence &item)
+{
+    const int32_t count = int32_t(autoPilotCollection.size());
+    const int32_t at = after >= 1 && after <= count ? after : count;
+    autoPilotCollection.insert(autoPilotCollection.begin() + at, item);
+    if (at < autoPilotIndex)
+        ++autoPilotIndex;
+    for (size_t i = 0; i < autoPilotCollection.size(); ++i)
+        autoPilotCollection[i].setMyIndex(int32_t(i) + 1);
+}
+
 QString AutoPilot::listLine(const clsSequence &item)
 {
     return item.theName().trimmed() + QStringLiteral("  Release: ")
         + (item.releaseActive() ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void AutoPilot::setList(const std::vector<seqlist::SequenceListRecord> &records)
+{
+    autoPilotCollection.clear();
+    autoPilotCollection.reserve(records.size());
+    for (const seqlist::SequenceListRecord &r : records) {
+        clsSequence item;
+        item.setTheName(r.name);
+        item.setMyPage(r.page);
+        item.setBeatBool(r.beatBool);
+        item.setTheBeat(r.theBeat);
+        item.setTimeBool(r.timeBool);
+        item.setTheTime(r.theTime);
+        item.setReleaseActive(r.releaseActive);
+        item.setMyIndex(int32_t(autoPilotCollection.size()) + 1);
+        autoPilotCollection.push_back(item);
+    }
 }
 
 std::vector<QString> AutoPilot::listLines() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/SequenceListFile.h"
 #include "desk/clsSequence.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
     static constexpr int32_t kBeatPeriodMs = 1000;
     // A start counts the timed step as begun one minute ago.
     static constexpr int64_t kStartBackdateMs = 60000;
+    // A list stepping on beats that has heard none for this long waits in vain: no beat
+    // source runs (the desk then starts the beat emulator rather than hang).
+    static constexpr int64_t kBeatSilenceMs = 5000;
 
     // ---- the unit ----
     // Beats are chosen when the desk opens.
@@ -50,10 +54,17 @@ public:
     // The list and where it stands: autoPilotIndex is 1-based, 0 before the first step.
     std::vector<clsSequence> autoPilotCollection;
     int32_t autoPilotIndex = 0;
+    // The list becomes the records of a .QTO file, in their order, numbered from 1.
+    void setList(const std::vector<seqlist::SequenceListRecord> &records);
     // When the current timed step began (the last releasing step, or the start).
     int64_t lastStepTick = 0;
     // Beats counted since the last step, whether or not an auto-pilot runs.
     int32_t beatCount = 0;
+    // When the last beat came (or the list started, before the first).
+    int64_t lastBeatTick = 0;
+    // A running auto-pilot button (active) steps on beats and none has come for
+    // kBeatSilenceMs.
+    bool beatsSilent(int64_t nowMs, bool active) const;
     // The check timer's period now.
     int32_t checkPeriodMs() const { return checkPeriodMs_; }
 
@@ -79,6 +90,9 @@ public:
     void storeAutoPilotStepLength(bool isTime);
     // Removes the item at that 1-based position; false when there is none.
     bool removeAutoPilotItem(int32_t position);
+    // Puts the item in after the 1-based position (0, or one past the list, appends). The
+    // current item stays current.
+    void insertAutoPilotItem(int32_t after, const clsSequence &item);
     // The list's lines: the trimmed name, "  Release: ", then "True" or "False".
     std::vector<QString> listLines() const;
     static QString listLine(const clsSequence &item);

@@ -1,6 +1,7 @@
 #include "desk/ShortcutBindings.h"
 
 #include "core/Cp1252.h"
+#include "core/IniFile.h"
 #include "core/Notices.h"
 #include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
@@ -110,6 +111,23 @@ QString keyName(int16_t vk)
         return cp1252::decode(QByteArray(1, char(vk)));
     // Modifiers, lock keys and codes without a key of their own name nothing.
     return QString();
+}
+
+QString legacyKeyName(int16_t vk)
+{
+    if (vk < 0x20 || vk > 0xFF || !keyName(vk).startsWith(kNamedKey))
+        return QString();
+    return QString(cp1252::fromByte(static_cast<unsigned char>(vk)));
+}
+
+QString currentKeyName(const QString &assignment)
+{
+    if (assignment.size() != 1)
+        return assignment;
+    const unsigned char code = cp1252::toByte(assignment.at(0));
+    // Only what keyName no longer gives: the character of a key that has a name of its own.
+    const QString now = keyName(static_cast<int16_t>(code));
+    return now.startsWith(kNamedKey) ? now : assignment;
 }
 
 bool isKeyboardAssignment(const QString &assignment)
@@ -245,6 +263,45 @@ KeyLookup keyLookup(const QString &show, const QString &page, const QString &key
     k.trigger
         = miscGlobalFunctions::readIniString(file, key, trigger(k.button), QStringLiteral("1")).trimmed();
     return k;
+}
+
+namespace {
+
+// Whether the file's section of that name (the first one, as the reader takes it) is
+// spelled exactly so.
+bool sectionSpelled(const QString &file, const QString &section)
+{
+    IniFile ini;
+    if (!IniFile::load(file, ini))
+        return false;
+    for (const QString &name : ini.sectionNames())
+        if (name.trimmed().compare(section, Qt::CaseInsensitive) == 0)
+            return name.trimmed() == section;
+    return false;
+}
+
+} // namespace
+
+KeyLookup keyLookup(const QString &show, const QString &page, int16_t virtualKey)
+{
+    const QString name = keyName(virtualKey);
+    // The dialog names a letter's key in upper case; a section of the letter in lower case
+    // is an older file's F-key or number-pad key, which the reader would match all the same.
+    const bool letter = name.size() == 1 && name.at(0) >= u'A' && name.at(0) <= u'Z';
+    if (letter && sectionSpelled(deskPages::keyboardShortcutsFile(show), name.toLower())) {
+        KeyLookup unbound;
+        unbound.trigger = QStringLiteral("1");
+        return unbound;
+    }
+    KeyLookup k = keyLookup(show, page, name);
+    if (!k.button.isEmpty() || !k.pageName.isEmpty())
+        return k;
+    const QString legacy = legacyKeyName(virtualKey);
+    if (legacy.isEmpty())
+        return k;
+    if (legacy.at(0).isLetter() && !sectionSpelled(deskPages::keyboardShortcutsFile(show), legacy))
+        return k;
+    return keyLookup(show, page, legacy);
 }
 
 QString returnIfShortcutIsAssigned(const QString &show, const QString &page, const QString &key)

@@ -30,6 +30,15 @@ namespace quill::shortcutBindings {
 // binding of P; the colon keeps these names apart from every button and page name, none of
 // which may hold one. Modifier and lock keys alone name nothing (empty).
 QString keyName(int16_t virtualKey);
+// The name an older keyboardShortcuts.ini keeps a key under when keyName gives it a "Key:"
+// name now: the character of its code, as every key was first named (F1 "p", F12 "{", the
+// number pad's 0 "`" and 1 "a", Home "$"). Empty for the other keys, whose names never
+// changed, and for codes whose character is a control character.
+QString legacyKeyName(int16_t virtualKey);
+// An assignment text as a button's face shows it: an older file's character of such a key
+// as the key's name of today ("p" is "Key:F1"); any other text as it is. A letter in upper
+// case is the letter's key; in lower case only an F-key or the number pad wrote it.
+QString currentKeyName(const QString &assignment);
 
 bool isKeyboardAssignment(const QString &assignment);
 // The binding file an assignment text lives in.
@@ -67,6 +76,13 @@ struct KeyLookup {
     QString trigger; // [key] "Trigger"<button>, trimmed: "1" latch (also when missing), "0" bump
 };
 KeyLookup keyLookup(const QString &show, const QString &page, const QString &key);
+// The key handlers' lookup of a key by its code: its name of today first; when that binds
+// nothing (neither a button on the page nor a page), the entries an older file keeps under
+// the key's character. Such a section counts only as its key's: a lower-case letter in the
+// file's own spelling, since [p] and [P] are one section to the reader and the letter P
+// must never work F1's binding, nor F1 the binding of P: a letter whose section the file
+// spells in lower case has no binding.
+KeyLookup keyLookup(const QString &show, const QString &page, int16_t virtualKey);
 // [key] <page>: the button the key works on the page, empty when none.
 QString returnIfShortcutIsAssigned(const QString &show, const QString &page, const QString &key);
 

@@ -2,6 +2,7 @@
 
 #include "core/DeskError.h"
 #include "platform/Clock.h"
+#include "platform/NetworkAddresses.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,12 +20,6 @@
 
 namespace quill {
 namespace {
-
-QHostAddress &configuredAddress()
-{
-    static QHostAddress address(QHostAddress::LocalHost);
-    return address;
-}
 
 QString contentTypeFor(const QString &fileName)
 {
@@ -52,9 +46,11 @@ QByteArray httpDate(const QDateTime &t)
         .toLatin1();
 }
 
-// The status line and headers of an answer whose body is bodySize bytes. Both dates come
-// of one reading of the clock, to whole seconds.
-QByteArray responseHeader(const QByteArray &status, const QString &type, qint64 bodySize, int expiresMinutes)
+// The status line and headers of an answer whose body is bodySize bytes, extra (whole
+// lines) before the empty line. Both dates come of one reading of the clock, to whole
+// seconds.
+QByteArray responseHeader(const QByteArray &status, const QString &type, qint64 bodySize, int expiresMinutes,
+    const QByteArray &extra = {})
 {
     QDateTime now = clock().now().toUTC();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
@@ -64,7 +60,9 @@ QByteArray responseHeader(const QByteArray &status, const QString &type, qint64 
     out += "Content-Length: " + QByteArray::number(bodySize) + "\r\n";
     out += "Content-Type: " + type.toLatin1() + "\r\n";
     out += "Expires: " + httpDate(now.addSecs(qint64(expiresMinutes) * 60)) + "\r\n";
-    out += "Cache-control: private\r\n\r\n";
+    out += "Cache-control: private\r\n";
+    out += extra;
+    out += "\r\n";
     return out;
 }
 
@@ -187,6 +185,24 @@ WebRequest parseWebRequest(const QByteArray &header)
     parsed.closeAfter = value == QLatin1String("close")
         || (line.toLower().endsWith(QLatin1String("http/1.0")) && value != QLatin1String("keep-alive"));
 
+    // The headers the access rules read; a line without a colon is no header.
+    for (const QByteArray &headerLine : header.mid(lineEnd < 0 ? header.size() : lineEnd + 2).split('\n')) {
+        const qsizetype colon = headerLine.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = headerLine.left(colon).trimmed().toLower();
+        const QByteArray value = headerLine.mid(colon + 1).trimmed();
+        if (name == "authorization") {
+            parsed.authorization = value;
+            ++parsed.authorizationCount;
+        } else if (name == "host") {
+            parsed.host = value;
+            ++parsed.hostCount;
+        } else if (name == "origin" || name == "referer") {
+            parsed.sources.push_back(value);
+        }
+    }
+
     const qsizetype blank = line.indexOf(QLatin1Char(' '));
     if (blank < 0)
         return parsed;
@@ -205,6 +221,7 @@ WebRequest parseWebRequest(const QByteArray &header)
     if (path.left(5).compare(QLatin1String("\\CGI\\"), Qt::CaseInsensitive) == 0) {
         parsed.cgi = true;
         parsed.cgiUrl = path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        parsed.press = parsed.cgiUrl.compare(QLatin1String("/CGI/BUTTONCLICK.ASP"), Qt::CaseInsensitive) == 0;
         return parsed;
     }
     parsed.segments = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
@@ -230,6 +247,10 @@ struct WebRemoteServer::Answer {
     std::unique_ptr<QFile> file;
     qint64 fileLeft = 0;
     bool closeAfter = false;
+    // Waiting for the check of its code: the request, and the credential it waits for.
+    bool waiting = false;
+    WebRequest request;
+    std::optional<webaccess::Digest> awaited;
 };
 
 // One browser's connection: its request in progress, the answers it waits for, and its
@@ -240,6 +261,7 @@ public:
         : QObject(server.server_)
         , server_(server)
         , socket_(socket)
+        , peer_(peerText(socket->peerAddress()))
     {
         socket_->setParent(this);
         // The socket buffers little more than one request: a burst waits in the network
@@ -251,6 +273,19 @@ public:
         idle_.setSingleShot(true);
         connect(&idle_, &QTimer::timeout, this, &Connection::drop);
         touch();
+    }
+
+    // The request at the end of the queue was waiting for a check: it is judged again.
+    void resume()
+    {
+        if (dropped_ || answers_.empty() || !answers_.back().waiting)
+            return;
+        Answer &last = answers_.back();
+        const bool closeAfter = last.closeAfter;
+        Answer again = server_.answerTo(last.request, peer_, standing_, last.awaited);
+        again.closeAfter = closeAfter;
+        last = std::move(again);
+        serve();
     }
 
     bool heardFrom() const { return heardFrom_; }
@@ -284,7 +319,10 @@ private:
     // its own; the rest stays in the socket until these are answered.
     void takeRequests()
     {
-        while (!closing_ && answers_.size() < size_t(kMaxQueuedAnswers)) {
+        // Behind a request that waits for its verdict the next ones wait too, so that they
+        // are answered in order and after its press.
+        while (!closing_ && answers_.size() < size_t(kMaxQueuedAnswers)
+            && (answers_.empty() || !answers_.back().waiting)) {
             QByteArray request;
             switch (takeRequest(pending_, request)) {
             case RequestFraming::TooLong:
@@ -302,7 +340,7 @@ private:
                 break;
             }
             const WebRequest parsed = parseWebRequest(request);
-            answers_.push_back(server_.answerTo(parsed));
+            answers_.push_back(server_.answerTo(parsed, peer_, standing_, std::nullopt));
             if (parsed.closeAfter) {
                 answers_.back().closeAfter = true;
                 closing_ = true;
@@ -315,6 +353,8 @@ private:
     {
         while (!dropped_ && !answers_.empty() && socket_->bytesToWrite() < kSendAheadBytes) {
             Answer &a = answers_.front();
+            if (a.waiting)
+                return;
             if (!a.bytes.isEmpty()) {
                 socket_->write(a.bytes);
                 a.bytes.clear();
@@ -349,8 +389,19 @@ private:
         idle_.start(!heardFrom_ ? kSilentMs : working ? kIdleMs : kKeepAliveMs);
     }
 
+    // IPv4 peers of a dual-stack listener as their four numbers, so that one browser is
+    // one address to the lock-out whichever way it came.
+    static QString peerText(const QHostAddress &address)
+    {
+        bool isV4 = false;
+        const quint32 v4 = address.toIPv4Address(&isV4);
+        return isV4 ? QHostAddress(v4).toString() : address.toString();
+    }
+
     WebRemoteServer &server_;
     QTcpSocket *socket_;
+    const QString peer_;
+    webaccess::Standing standing_;
     QByteArray pending_; // the start of the request in progress
     std::deque<Answer> answers_;
     QTimer idle_;
@@ -364,6 +415,7 @@ WebRemoteServer::WebRemoteServer(QString rootFolder, QObject *parent)
     : QObject(parent)
     , root_(std::move(rootFolder))
 {
+    setAccess(std::make_shared<webaccess::WebAccess>());
 }
 
 WebRemoteServer::~WebRemoteServer()
@@ -371,25 +423,26 @@ WebRemoteServer::~WebRemoteServer()
     StopServer();
 }
 
-void WebRemoteServer::setListenAddress(const QHostAddress &address)
+void WebRemoteServer::setAccess(std::shared_ptr<webaccess::WebAccess> access)
 {
-    configuredAddress() = address;
+    if (access_)
+        disconnect(access_.get(), nullptr, this, nullptr);
+    access_ = std::move(access);
+    connect(access_.get(), &webaccess::WebAccess::checksDone, this, &WebRemoteServer::resumeWaiting);
 }
 
-QHostAddress WebRemoteServer::listenAddress()
-{
-    return configuredAddress();
-}
-
-bool WebRemoteServer::StartServer(int32_t port)
+bool WebRemoteServer::StartServer(int32_t port, const QHostAddress &address)
 {
     if (running())
         return true;
     if (port < 1 || port > 65535)
         return false;
+    const QHostAddress where = address.isLoopback() || networkAddresses().mayListenBeyondLoopback()
+        ? address
+        : QHostAddress(QHostAddress::LocalHost);
     server_ = new QTcpServer(this);
     connect(server_, &QTcpServer::newConnection, this, &WebRemoteServer::acceptConnections);
-    if (!server_->listen(configuredAddress(), quint16(port))) {
+    if (!server_->listen(where, quint16(port))) {
         delete server_;
         server_ = nullptr;
         return false;
@@ -425,10 +478,8 @@ QString WebRemoteServer::getTheIP() const
     const QHostAddress address = server_->serverAddress();
     if (address != QHostAddress::Any && address != QHostAddress::AnyIPv4 && address != QHostAddress::AnyIPv6)
         return address.toString();
-    for (const QHostAddress &a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            return a.toString();
-    return QHostAddress(QHostAddress::LocalHost).toString();
+    const std::vector<NetworkAddresses::Address> addresses = networkAddresses().ipv4Addresses();
+    return addresses.empty() ? QHostAddress(QHostAddress::LocalHost).toString() : addresses.front().ipv4;
 }
 
 void WebRemoteServer::acceptConnections()
@@ -468,17 +519,96 @@ void WebRemoteServer::forget(Connection *connection)
     connections_.erase(std::remove(connections_.begin(), connections_.end(), connection), connections_.end());
 }
 
-QByteArray WebRemoteServer::ProcessRequest(const QByteArray &request)
+void WebRemoteServer::resumeWaiting()
 {
-    Answer answer = answerTo(parseWebRequest(request));
+    // A resumed request may press, and a press may drop connections: walk a copy. A
+    // dropped connection is deleted later, never during this walk.
+    const std::vector<Connection *> now = connections_;
+    for (Connection *c : now)
+        c->resume();
+}
+
+namespace {
+
+webaccess::Attempt attemptOf(const WebRequest &request, const QString &peer)
+{
+    webaccess::Attempt a;
+    a.peer = peer;
+    a.press = request.press;
+    a.authorization = request.authorization;
+    a.authorizationCount = request.authorizationCount;
+    a.host = request.host;
+    a.hostCount = request.hostCount;
+    a.sources = request.sources;
+    return a;
+}
+
+// The answer to a request the access rules refused. Nothing of the desk is touched.
+QByteArray refusal(const webaccess::Verdict &verdict)
+{
+    QByteArray status;
+    QByteArray extra;
+    QByteArray body;
+    switch (verdict.status) {
+    case 401:
+        status = "401 Unauthorized";
+        extra = QByteArray("WWW-Authenticate: Basic realm=\"") + WebRemoteServer::kRealm + "\"\r\n";
+        body = "This remote needs its code.";
+        break;
+    case 429:
+        status = "429 Too Many Requests";
+        extra = "Retry-After: " + QByteArray::number(verdict.retryAfterSeconds) + "\r\n";
+        body = "Too many wrong codes from this address: try again in a minute.";
+        break;
+    default:
+        status = "403 Forbidden";
+        body = "Not allowed to press.";
+        break;
+    }
+    return responseHeader(status, QStringLiteral("text/plain"), body.size(), 0, extra) + body;
+}
+
+} // namespace
+
+QByteArray WebRemoteServer::ProcessRequest(const QByteArray &request, const QString &peer)
+{
+    const WebRequest parsed = parseWebRequest(request);
+    webaccess::Standing standing;
+    const webaccess::Verdict verdict = access_->decideNow(attemptOf(parsed, peer), standing);
+    if (verdict.kind != webaccess::Verdict::Kind::Allow)
+        return refusal(verdict);
+    Answer answer = allowedAnswer(parsed);
     QByteArray out = std::move(answer.bytes);
     if (answer.file)
         out += answer.file->read(answer.fileLeft);
     return out;
 }
 
-WebRemoteServer::Answer WebRemoteServer::answerTo(const WebRequest &request)
+WebRemoteServer::Answer WebRemoteServer::answerTo(const WebRequest &request, const QString &peer,
+    webaccess::Standing &standing, const std::optional<webaccess::Digest> &awaited)
 {
+    const webaccess::Verdict verdict = access_->decide(attemptOf(request, peer), standing, awaited);
+    switch (verdict.kind) {
+    case webaccess::Verdict::Kind::Allow:
+        return allowedAnswer(request);
+    case webaccess::Verdict::Kind::Refuse: {
+        Answer a;
+        a.bytes = refusal(verdict);
+        return a;
+    }
+    case webaccess::Verdict::Kind::Wait:
+        break;
+    }
+    Answer a;
+    a.waiting = true;
+    a.request = request;
+    a.awaited = verdict.awaited;
+    return a;
+}
+
+WebRemoteServer::Answer WebRemoteServer::allowedAnswer(const WebRequest &request)
+{
+    // Judged already: a press reaches here only with the access code, or with no codes.
     if (request.cgi) {
         Answer a;
         const QByteArray body = handleCgiRequest(request);

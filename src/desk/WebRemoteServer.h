@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/WebAccess.h"
 #include "desk/WebRemotePages.h"
 
 #include <QByteArray>
@@ -9,6 +10,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,6 +44,16 @@ struct WebRequest {
     // The browser asked for the connection to end after this answer: HTTP/1.0 unless it
     // asked to keep it, or "Connection: close".
     bool closeAfter = false;
+    // "/CGI/BUTTONCLICK.ASP" in any spelling: a press.
+    bool press = false;
+    // The headers the access rules read, with how often each came; the value of a header
+    // that came more than once is its last.
+    QByteArray authorization;
+    int authorizationCount = 0;
+    QByteArray host;
+    int hostCount = 0;
+    // Every Origin and Referer value, in the order they came.
+    std::vector<QByteArray> sources;
 };
 WebRequest parseWebRequest(const QByteArray &header);
 
@@ -66,6 +79,12 @@ RequestFraming takeRequest(QByteArray &pending, QByteArray &request);
 // requests are taken from a connection a few at a time and answered in order, files go
 // out in chunks as the socket drains, and a connection can neither hoard memory nor a
 // place among the connections.
+//
+// Before any of that its access rules (webaccess::WebAccess) judge each request: one they
+// refuse is answered "401 Unauthorized" (with the Basic challenge that makes a browser ask
+// for the code), "403 Forbidden" or "429 Too Many Requests" and does nothing else. A
+// request whose code is being checked waits, its connection open and the connection's
+// later requests behind it, until the check on the worker thread has ended.
 class WebRemoteServer : public QObject {
     Q_OBJECT
 public:
@@ -89,11 +108,20 @@ public:
     static constexpr qint64 kSendAheadBytes = 256 * 1024;
     static constexpr int kMaxQueuedAnswers = 16;
 
+    // The realm of the Basic challenge: what a browser shows when it asks for the code.
+    static constexpr const char *kRealm = "Quillmora";
+
     WebRemoteServer(QString rootFolder, QObject *parent = nullptr);
     ~WebRemoteServer() override;
 
-    // Listens on port of the listen address; false when the port cannot be taken.
-    bool StartServer(int32_t port);
+    // The access rules the server follows; without, it is open to all. Shared, so that they
+    // outlive a server that is stopped and started again.
+    void setAccess(std::shared_ptr<webaccess::WebAccess> access);
+    webaccess::WebAccess &access() { return *access_; }
+
+    // Listens on port of address (the loopback unless told otherwise; beyond it only where
+    // networkAddresses() allows, else on the loopback); false when the port cannot be taken.
+    bool StartServer(int32_t port, const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
     // Closes the listener and every connection.
     void StopServer();
     bool running() const;
@@ -104,9 +132,10 @@ public:
     // that is not the loopback.
     QString getTheIP() const;
 
-    // The complete response to one complete request, the file read whole; the server
-    // itself sends files in chunks instead.
-    QByteArray ProcessRequest(const QByteArray &request);
+    // The complete response to one complete request from peer, the file read whole and a
+    // new code checked on the calling thread; the server itself sends files in chunks and
+    // checks codes on the worker instead.
+    QByteArray ProcessRequest(const QByteArray &request, const QString &peer = QStringLiteral("127.0.0.1"));
 
     // What the remote publishes; the desk fills it and keeps its on states.
     webremote::PublishedPages &published() { return published_; }
@@ -119,11 +148,6 @@ public:
     // The server token of the "Server:" header.
     static constexpr const char *kServerToken = "Quillmora";
 
-    // Where servers listen. The program listens on every address of the computer; tests
-    // and whatever else runs before the program sets it listen on 127.0.0.1 only.
-    static void setListenAddress(const QHostAddress &address);
-    static QHostAddress listenAddress();
-
 private:
     class Connection;
     struct Answer;
@@ -133,13 +157,19 @@ private:
     // connection is busy answering.
     Connection *idlestConnection() const;
     void forget(Connection *connection);
-    // The answer to one request: its header and either a short body or a file to stream.
-    Answer answerTo(const WebRequest &request);
+    // The answer to one request: its header and either a short body or a file to stream,
+    // or one still waiting for the verdict on its code.
+    Answer answerTo(const WebRequest &request, const QString &peer, webaccess::Standing &standing,
+        const std::optional<webaccess::Digest> &awaited);
+    Answer allowedAnswer(const WebRequest &request);
+    // The connections whose request waited for a check try again.
+    void resumeWaiting();
     Answer staticAnswer(const WebRequest &request) const;
     // The body of a CGI request (url with "/" separators).
     QByteArray handleCgiRequest(const WebRequest &request);
 
     QString root_;
+    std::shared_ptr<webaccess::WebAccess> access_;
     webremote::PublishedPages published_;
     QTcpServer *server_ = nullptr;
     // In the order they were accepted.

@@ -38,6 +38,13 @@
 #include <cmath>
 
 namespace quill {
+namespace {
+
+// The property of a page tab that holds its caption as the desk makes it (the page's name
+// and binding), before the doubling of "&" that the push button needs.
+constexpr const char *kTabCaption = "caption";
+
+} // namespace
 
 frmSequenceShortcuts &frmSequenceShortcuts::instance()
 {
@@ -170,7 +177,11 @@ void frmSequenceShortcuts::loadPageButtons()
     const QStringList shortcuts = deskPages::pageShortcuts(show, pages);
     for (int32_t i = 1; i <= int32_t(pages.size()); ++i) {
         const QString &page = pages[i - 1];
-        auto *tab = new ButtonPlus(deskPages::tabCaption(page, shortcuts[i - 1]), frmPages);
+        const QString caption = deskPages::tabCaption(page, shortcuts[i - 1]);
+        // A push button takes "&" for the mark of a shortcut key: doubled, a page named
+        // "Rock & Roll" shows its name as typed.
+        auto *tab = new ButtonPlus(QString(caption).replace(u'&', QStringLiteral("&&")), frmPages);
+        tab->setProperty(kTabCaption, caption);
         tab->setObjectName(QStringLiteral("cmdPages_%1").arg(i));
         tab->setToolTip(page);
         connect(tab, &QPushButton::clicked, this, [this, i] { cmdPages_Click(i); });
@@ -443,7 +454,7 @@ void frmSequenceShortcuts::getPageDataForCurrentPage()
 void frmSequenceShortcuts::pressPageButton(const QString &text)
 {
     for (size_t i = 1; i < cmdPages.size(); ++i) {
-        if (cmdPages[i]->text().startsWith(text)) {
+        if (cmdPages[i]->property(kTabCaption).toString().startsWith(text)) {
             cmdPages_Click(int32_t(i));
             return;
         }
@@ -644,6 +655,9 @@ void frmSequenceShortcuts::updateFadeOutText(const QString &sequenceFile, int32_
 
 void frmSequenceShortcuts::removeAllButtonCollections()
 {
+    // What the collections name is released first: emptied alone they would forget
+    // buttons that go on playing, multi buttons shown on and an auto-pilot still stepping.
+    releaseAllAndCreateNew(true);
     pressedButtons.clear();
     shortcutCollection.clear();
     multiButtons.clear();
@@ -855,10 +869,11 @@ void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
 
 void frmSequenceShortcuts::lightWingGroupStrip(const std::shared_ptr<clsSequence> &record, const QString &key)
 {
-    if (controlWingEnabled() && !record->myButtonGroup().isEmpty()) {
-        const int32_t group = record->myButtonGroup().toInt();
+    if (controlWingEnabled()) {
+        // A button outside any group (no group number, read as 0) lights note 47.
+        const int32_t group = static_cast<int32_t>(basic::val(record->myButtonGroup()));
         const int32_t note = (group - 1) * 5 + 52;
-        if (group >= 1 && note <= 127) {
+        if (group >= 0 && note <= 127) {
             if (record->myPage() == currentPage && returnPlaybackForButton(record->theName()) != 0)
                 MIDIEngine::sendWingNoteOn(1, note, 127);
             else

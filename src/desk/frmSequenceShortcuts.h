@@ -10,12 +10,14 @@
 #include "engine/OutputClock.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,6 +28,7 @@ class QMenu;
 class QTimer;
 class QPushButton;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QToolButton;
@@ -34,9 +37,13 @@ namespace quill {
 
 class Slider;
 class WebRemoteServer;
+namespace webaccess {
+class WebAccess;
+}
 class PageSettings;
 class ButtonPlus;
 class DeskButton;
+class UpDown;
 
 // The button desk "Sequence Shortcuts": a strip of page tabs along the top and below it the
 // buttons of one page. A page is a folder of the show and each button a file in it
@@ -369,6 +376,28 @@ public:
     int32_t getWebServerMode() const;
     // The running server, null when none runs (tests read what it publishes).
     WebRemoteServer *webServer() const { return webServer_.get(); }
+    // Who the remote lets in: one set of rules for the desk's whole life, so that its
+    // lock-outs and its count of refused requests outlive a server switched off and on.
+    webaccess::WebAccess &webAccess();
+    // quillmora.ini [Webserver] "Access Code" and "View Code" become the rules; a value that
+    // is no hash string keeps the remote closed and the status line says which code to set
+    // again in Preferences (when the remote runs).
+    void applyWebCodes();
+    // Where the remote listens by [Webserver] "Listen": every address ("All", the default),
+    // this computer only ("Local") or one IPv4 address of this computer. Anything else
+    // gives this computer only; with report, the status line says so.
+    QHostAddress webListenAddress(bool report) const;
+    // Preferences: the code is hashed on the worker thread and stored under key ("Access
+    // Code" or "View Code"), and a running remote follows it at once. done(error) runs on
+    // the GUI thread afterwards, error empty when the code was stored; not at all when the
+    // desk is gone by then.
+    void setWebCode(const QString &key, const QString &code, std::function<void(const QString &error)> done);
+    // The key is removed; a running remote follows at once. False (with the reason said)
+    // when quillmora.ini could not be written.
+    bool clearWebCode(const QString &key);
+    // Stops a running remote and starts it again on its port, so that a new "Listen" holds
+    // at once.
+    void restartServer();
     // A press from a browser: only a page and a button the desk shows are pressed, and
     // never the "Add New Page" tab, whose click would ask the operator for a name; what
     // is refused throws, and the browser gets the error object.
@@ -413,7 +442,9 @@ public:
     // tabs and the page's faces follow; the pressed buttons are linked again with the
     // playbacks that hold their files.
     void refreshCurrentlyPlaying();
-    // Every pressed, multi and auto-pilot button is released and the page redrawn.
+    // The desk reset of the panel's clear commands: the page released as Release Page
+    // releases it (releaseAllAndCreateNew with true), then the pressed, multi and
+    // auto-pilot collections emptied and the page redrawn.
     void removeAllButtonCollections();
     // END pressed button members
 
@@ -561,8 +592,8 @@ public:
     SequenceCollection autoPilotCollection;
     // True while the Auto Pilot wizard collects steps: every button press is appended.
     bool collectingAutoPilot = false;
-    // The lines of the desk's step list (lstSequences, kept hidden by the desk's layout):
-    // one per member or step, as the list was last built or saved.
+    // The lines of the list the wizards build: one per member or step, as the list was
+    // last built or saved.
     QStringList stepListLines;
     // The interval a collected step gets, as the desk's auto-pilot unit buttons and boxes
     // hold it: the wizard mirrors its own onto them. The chosen unit is the button whose
@@ -592,7 +623,8 @@ public:
     // True starts collecting steps afresh; false stops, keeping what was collected.
     void createNewAutoPilot(bool on);
     // While steps are collected, the pressed button becomes a step (stackFlag 0 releases
-    // the page, 1 stacks) with the desk's present unit and interval.
+    // the page, 1 stacks) with the desk's present unit and interval. After "Insert Event"
+    // the press goes into the auto-pilot list after its selected line instead.
     void recordPressInList(int32_t index, int32_t stackFlag);
     // Starts (turnOn) or stops the members now in multiCollection; index is not read.
     void executeMulti(int32_t index, bool turnOn);
@@ -618,22 +650,49 @@ public:
     // BEGIN autopilot members
     // ---- the auto-pilot (frmSequenceShortcutsAutoPilot.cpp) ----
     // The list, its unit and step lengths, running, the beat count: desk/AutoPilot. The
-    // desk's strip of auto-pilot controls stays hidden; they show the model's state and
-    // nothing else reads them.
+    // strip of auto-pilot controls at the desk's bottom, beside the size icon, shows them
+    // and changes them.
     AutoPilot autoPilot;
     // The check timer: steps the running auto-pilot and flashes "New Button Area".
     QTimer *tmrLapse = nullptr;
+    QFrame *frmAutoPilot = nullptr; // the strip
     ButtonPlus *cmdTime = nullptr; // "Time", colour 255 while minutes are the unit
     ButtonPlus *cmdBeats = nullptr; // "Beats", then "Beats:" and the count
     ButtonPlus *cmdStart = nullptr; // "Start"; "Stop" and colour 255 while running
     QListWidget *lstSequences = nullptr; // one line per step
+    QLineEdit *txtTime = nullptr; // minutes per step
+    QLineEdit *txtBeats = nullptr; // beats per step
+    UpDown *UdTime = nullptr; // 0 to 10 by 1
+    UpDown *UdBeat = nullptr; // 0 to 5000 by 16
+    // The list's menu (a click on it with any button but the left).
+    QMenu *clkAutoPilotMenu = nullptr;
+    QAction *clkDeleteAutoEvent = nullptr; // "Delete Event"
+    QAction *clkInsertAutoEvent = nullptr; // "Insert Event"
+    // The next press of a desk button goes into the list after its selected line.
+    bool autoPilotInsertMode = false;
+    // The auto-pilot button whose list the strip shows and its page: kept while the list
+    // is stopped, so that Start runs that button again and "Save Changes" writes its file.
+    QString autoPilotOwner;
+    QString autoPilotOwnerPage;
     // The clicks of the unit buttons both switch the unit.
     void cmdTime_Click() { toggleAutoPilotUnit(); }
     void cmdBeats_Click() { toggleAutoPilotUnit(); }
     void toggleAutoPilotUnit();
     void selectAutoPilotUnit(bool isTime);
-    // Starts the list at its first item, or stops it while it runs (the running name goes).
+    // "Save Changes" writes the list over its button's file. Otherwise Stop switches the
+    // running button off (its list stays shown) and Start runs the list's button again
+    // from its first item.
     void cmdStart_Click();
+    // A click on the list: the left button steps to that line at once (and offers "Save
+    // Changes"), any other opens the list's menu at the point.
+    void lstSequences_MouseUp(Qt::MouseButton button, const QPoint &at);
+    void clkDeleteAutoEvent_Click();
+    void clkInsertAutoEvent_Click();
+    // The arrows beside the boxes: their unit is chosen and the current item takes the
+    // box's length.
+    void UdTime_Change();
+    void UdBeat_Change();
+    void storeAutoPilotStepLength(bool isTime);
     // The running auto-pilot button of the page goes "auto off" and the stepping stops;
     // with none running nothing changes.
     void stopAutoPilot();
@@ -660,6 +719,19 @@ public:
     void createAutoPilotControls();
     void showAutoPilotState();
     void showAutoPilotList();
+    // The strip beside the size icon at the desk's bottom edge, shown with the bottom tools.
+    void layoutAutoPilotStrip(bool shown);
+    // The list's stepping on and off, as Start and Stop and the buttons switch it.
+    void startAutoPilotStepping();
+    void stopAutoPilotStepping();
+    // Writes the list over the file of its button; false (and said) when it failed.
+    bool saveAutoPilotChanges();
+    // The press after "Insert Event": the button goes into the list after the selected line.
+    void insertAutoPilotEvent(int32_t index);
+    // A list on beats that hears none starts the beat emulator, and says so once.
+    void keepAutoPilotBeatsComing();
+    // The list was changed since it was loaded or saved: cmdStart offers "Save Changes".
+    bool autoPilotChanged_ = false;
     // A failure while the desk steps on its own: said once on the status line, not as a
     // box per tick.
     void reportTimerError(const QString &text);
@@ -678,6 +750,10 @@ public:
     QLabel *lblNewButton = nullptr; // "New Button Area", bottom right
     ButtonPlus *cmdCreateButtonGroup = nullptr; // the desk's own group button, hidden
     QPixmap backGroundImage; // the program folder's background picture, when it has one
+    // The desk becomes a child window of the main window without frame, caption bar or
+    // control box: the operator can neither move, minimise nor close it; the modes show,
+    // hide and place it. Nothing happens when it is hosted already.
+    void hostInMainWindow();
     // quillmora.ini says the operator expanded the desk (the top bar's arrangement sizes it so).
     static bool expandedLayoutStored();
     // Places "New Button Area" in the bottom right corner and the size icon at the bottom
@@ -843,6 +919,7 @@ private:
     void placeCueFrame(int32_t group, int32_t index);
     // END cuelist private
     std::unique_ptr<WebRemoteServer> webServer_;
+    std::shared_ptr<webaccess::WebAccess> webAccess_;
     int64_t lastDoneWithFadeMs_ = -1;
     bool refreshPending_ = false;
     int32_t pageRefreshCount_ = 0;

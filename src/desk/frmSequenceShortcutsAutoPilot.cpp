@@ -4,23 +4,35 @@
 // steps' buttons through the one click every input uses, and counts the beats.
 #include "desk/frmSequenceShortcuts.h"
 
+#include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
+#include "desk/MultiButtons.h"
 #include "desk/SequenceListFile.h"
+#include "effects/SoundToLight.h"
+#include "engine/frmDmxTiming.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
+#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/WrappedCaption.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 namespace quill {
 
@@ -29,6 +41,56 @@ namespace {
 constexpr int32_t kChosen = 255; // the theme colour of the chosen unit and of a running Start
 constexpr int32_t kFlashDark = 0x404040;
 constexpr int32_t kFlashYellow = 0x00FFFF;
+
+// The strip, twips: at the bottom edge as the tap-sync strip is, right of the size icon at
+// the centre (half its width and a gap), where even a 1280-pixel screen has room before
+// the "New Button Area" corner.
+// The step list is 2,200 wide, at least 1,200 on a narrow desk; the unit buttons, boxes,
+// arrows and Start take 3,200 beside it.
+constexpr int kWidestList = 2200;
+constexpr int kNarrowestList = 1200;
+constexpr int kBesideList = 3200;
+constexpr int kAutoPilotHeight = 795;
+constexpr int kAutoPilotFromBottom = 850;
+constexpr int kBesideSizeIcon = 480;
+constexpr int kNewButtonCorner = 1335;
+// The boxes' arrows: minutes 0 to 10 by 1, beats 0 to 5000 by 16.
+constexpr int32_t kTimeLowest = 0;
+constexpr int32_t kTimeHighest = 10;
+constexpr int32_t kTimeStep = 1;
+constexpr int32_t kBeatsLowest = 0;
+constexpr int32_t kBeatsHighest = 5000;
+constexpr int32_t kBeatsStep = 16;
+
+QRect px(int left, int top, int width, int height)
+{
+    return twips::toPixelsRounded(left, top, width, height);
+}
+
+// Hands the mouse-up of the step list's view to the desk; the press has selected the line
+// under the mouse already.
+class ListMouseUp : public QObject {
+public:
+    ListMouseUp(QWidget *view, std::function<void(Qt::MouseButton, const QPoint &)> handler)
+        : QObject(view)
+        , handler_(std::move(handler))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            handler_(mouse->button(), mouse->position().toPoint());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(Qt::MouseButton, const QPoint &)> handler_;
+};
 
 QString statusFilePath()
 {
@@ -44,29 +106,105 @@ void frmSequenceShortcuts::createAutoPilotControls()
     tmrLapse->setInterval(AutoPilot::kCheckPeriodMs);
     connect(tmrLapse, &QTimer::timeout, this, [this] { tmrLapse_Timer(); });
 
-    // The strip's controls stay hidden in this desk: they mirror the auto-pilot's state.
-    cmdTime = new ButtonPlus(QStringLiteral("Time"), this);
-    cmdTime->setObjectName(QStringLiteral("cmdTime"));
-    cmdBeats = new ButtonPlus(QStringLiteral("Beats"), this);
-    cmdBeats->setObjectName(QStringLiteral("cmdBeats"));
-    cmdStart = new ButtonPlus(QStringLiteral("Start"), this);
-    cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    lstSequences = new QListWidget(this);
+    frmAutoPilot = new QFrame(this);
+    frmAutoPilot->setObjectName(QStringLiteral("frmAutoPilot"));
+    setColours(frmAutoPilot, 0x000000, 0xFFFFFF);
+    frmAutoPilot->setAutoFillBackground(true);
+
+    lstSequences = new QListWidget(frmAutoPilot);
     lstSequences->setObjectName(QStringLiteral("lstSequences"));
+    lstSequences->setToolTip(QStringLiteral("The auto pilot's steps: click one to jump to it, right click to "
+                                            "delete or insert one"));
+    new ListMouseUp(lstSequences->viewport(),
+        [this](Qt::MouseButton button, const QPoint &at) { lstSequences_MouseUp(button, at); });
+
+    cmdTime = new ButtonPlus(QStringLiteral("Time"), frmAutoPilot);
+    cmdTime->setObjectName(QStringLiteral("cmdTime"));
+    cmdTime->setToolTip(QStringLiteral("Steps last the minutes in the box"));
+    txtTime = new QLineEdit(autoPilot.txtTime, frmAutoPilot);
+    txtTime->setObjectName(QStringLiteral("txtTime"));
+    UdTime = new UpDown(txtTime, kTimeLowest, kTimeHighest, kTimeStep, 1, frmAutoPilot);
+    UdTime->setObjectName(QStringLiteral("UdTime"));
+
+    cmdBeats = new ButtonPlus(QStringLiteral("Beats"), frmAutoPilot);
+    cmdBeats->setObjectName(QStringLiteral("cmdBeats"));
+    cmdBeats->setToolTip(QStringLiteral("Steps last the beats in the box (Tap Sync or the End key taps the "
+                                        "tempo)"));
+    txtBeats = new QLineEdit(autoPilot.txtBeats, frmAutoPilot);
+    txtBeats->setObjectName(QStringLiteral("txtBeats"));
+    UdBeat = new UpDown(txtBeats, kBeatsLowest, kBeatsHighest, kBeatsStep, 32, frmAutoPilot);
+    UdBeat->setObjectName(QStringLiteral("UdBeat"));
+
+    cmdStart = new WrappedCaption<ButtonPlus>(QStringLiteral("Start"), frmAutoPilot);
+    cmdStart->setObjectName(QStringLiteral("cmdStart"));
+
+    // White captions: the unit not chosen and a stopped Start are black (colour 0).
+    for (QPushButton *b : std::initializer_list<QPushButton *> {cmdTime, cmdBeats, cmdStart}) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, Qt::white);
+        b->setPalette(pal);
+    }
+
+    clkAutoPilotMenu = new QMenu(QStringLiteral("autoPilotMenu"), this);
+    clkAutoPilotMenu->setObjectName(QStringLiteral("clkAutoPilotMenu"));
+    clkDeleteAutoEvent = clkAutoPilotMenu->addAction(QStringLiteral("Delete Event"));
+    clkInsertAutoEvent = clkAutoPilotMenu->addAction(QStringLiteral("Insert Event"));
+
     connect(cmdTime, &QPushButton::clicked, this, [this] { cmdTime_Click(); });
     connect(cmdBeats, &QPushButton::clicked, this, [this] { cmdBeats_Click(); });
     connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
-    for (QWidget *w : std::initializer_list<QWidget *> {cmdTime, cmdBeats, cmdStart, lstSequences})
-        w->hide();
+    connect(UdTime, &UpDown::Change, this, [this] { UdTime_Change(); });
+    connect(UdBeat, &UpDown::Change, this, [this] { UdBeat_Change(); });
+    // What the operator types is the box's length; the arrows store it into the step.
+    connect(txtTime, &QLineEdit::textEdited, this, [this](const QString &t) { autoPilot.txtTime = t; });
+    connect(txtBeats, &QLineEdit::textEdited, this, [this](const QString &t) { autoPilot.txtBeats = t; });
+    connect(clkDeleteAutoEvent, &QAction::triggered, this, [this] { clkDeleteAutoEvent_Click(); });
+    connect(clkInsertAutoEvent, &QAction::triggered, this, [this] { clkInsertAutoEvent_Click(); });
     showAutoPilotState();
+}
+
+void frmSequenceShortcuts::layoutAutoPilotStrip(bool shown)
+{
+    if (!frmAutoPilot)
+        return;
+    const int W = twips::fromPixels(width());
+    const int H = twips::fromPixels(height());
+    const int left = W / 2 + kBesideSizeIcon;
+    // Never over the "New Button Area" corner: on a narrow desk the list gives up width,
+    // and a desk too narrow even for a short list has no strip.
+    const int room = W - kNewButtonCorner - left;
+    const int list = std::min(kWidestList, room - kBesideList);
+    const bool fits = list >= kNarrowestList;
+    frmAutoPilot->setVisible(shown && fits);
+    if (!fits)
+        return;
+    const auto place
+        = [](QWidget *w, int x, int y, int width, int height) { w->setGeometry(px(x, y, width, height)); };
+    frmAutoPilot->setGeometry(px(left, H - kAutoPilotFromBottom, list + kBesideList, kAutoPilotHeight));
+    place(lstSequences, 45, 45, list, 705);
+    const int x = list + 90;
+    place(cmdTime, x, 45, 960, 330);
+    place(txtTime, x + 990, 45, 480, 330);
+    place(UdTime, x + 1485, 45, 300, 330);
+    place(cmdBeats, x, 420, 960, 330);
+    place(txtBeats, x + 990, 420, 480, 330);
+    place(UdBeat, x + 1485, 420, 300, 330);
+    place(cmdStart, x + 1830, 45, 1235, 705);
+    frmAutoPilot->raise();
 }
 
 void frmSequenceShortcuts::showAutoPilotState()
 {
     cmdTime->setThemeColor(autoPilot.timeChosen() ? kChosen : 0);
     cmdBeats->setThemeColor(autoPilot.beatsChosen() ? kChosen : 0);
-    cmdStart->setThemeColor(autoPilot.running() ? kChosen : 0);
-    cmdStart->setText(autoPilot.running() ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    cmdStart->setThemeColor(autoPilot.running() && !autoPilotChanged_ ? kChosen : 0);
+    cmdStart->setText(autoPilotChanged_ ? QStringLiteral("Save Changes")
+            : autoPilot.running()       ? QStringLiteral("Stop")
+                                        : QStringLiteral("Start"));
+    if (txtTime && txtTime->text() != autoPilot.txtTime)
+        txtTime->setText(autoPilot.txtTime);
+    if (txtBeats && txtBeats->text() != autoPilot.txtBeats)
+        txtBeats->setText(autoPilot.txtBeats);
 }
 
 void frmSequenceShortcuts::showAutoPilotList()
@@ -98,18 +236,169 @@ void frmSequenceShortcuts::updateLapseTimer()
         tmrLapse->stop();
 }
 
-void frmSequenceShortcuts::cmdStart_Click()
+void frmSequenceShortcuts::startAutoPilotStepping()
 {
-    if (autoPilot.running()) {
-        autoPilot.stop();
-        autoPilotButtonName.clear();
-        autoPilotPage.clear();
-    } else {
-        autoPilot.start(clock().elapsedMs());
-        lastTimerReport_.clear();
-    }
+    autoPilot.start(clock().elapsedMs());
+    lastTimerReport_.clear();
     showAutoPilotState();
     updateLapseTimer();
+}
+
+void frmSequenceShortcuts::stopAutoPilotStepping()
+{
+    autoPilot.stop();
+    showAutoPilotState();
+    updateLapseTimer();
+}
+
+void frmSequenceShortcuts::cmdStart_Click()
+{
+    if (autoPilotChanged_) {
+        if (saveAutoPilotChanges())
+            autoPilotChanged_ = false;
+        showAutoPilotState();
+        return;
+    }
+    if (autoPilot.running()) {
+        stopAutoPilot();
+        return;
+    }
+    // The list's own button runs again, on its page.
+    if (!autoPilotOwner.isEmpty() && !autoPilot.autoPilotCollection.empty()) {
+        autoPilotButtonName = autoPilotOwner;
+        autoPilotPage = autoPilotOwnerPage;
+        miscGlobalFunctions::writeIniString(
+            statusFilePath(), autoPilotOwner, autoPilotOwnerPage, QStringLiteral("auto on"));
+        if (currentPage == autoPilotOwnerPage)
+            for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i)
+                if (buttonName(i) == autoPilotOwner && buttonState(i) == QStringLiteral("auto off")) {
+                    cmdSequence[size_t(i)]->tag = QStringLiteral("auto on");
+                    setFace(i, Face::AutoOn);
+                    drawButtonFace(i, false, QString());
+                }
+    }
+    startAutoPilotStepping();
+    keepAutoPilotBeatsComing();
+}
+
+bool frmSequenceShortcuts::saveAutoPilotChanges()
+{
+    try {
+        if (autoPilotOwner.isEmpty())
+            throw DeskError(QStringLiteral("The list belongs to no auto pilot button."));
+        const QString file
+            = buttonCommands().buttonFile(autoPilotOwnerPage, autoPilotOwner, ButtonKind::AutoPilot);
+        SequenceCollection list;
+        for (const clsSequence &item : autoPilot.autoPilotCollection)
+            list.append(std::make_shared<clsSequence>(item));
+        QString error;
+        if (!multiButtons::writeList(file, list, false, &error))
+            throw DeskError(error);
+        return true;
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("The Auto Pilot Button was not saved: ") + describeError(e));
+        return false;
+    }
+}
+
+void frmSequenceShortcuts::lstSequences_MouseUp(Qt::MouseButton button, const QPoint &at)
+{
+    if (button != Qt::LeftButton) {
+        clkDeleteAutoEvent->setEnabled(lstSequences->currentRow() >= 0);
+        clkAutoPilotMenu->popup(lstSequences->viewport()->mapToGlobal(at));
+        return;
+    }
+    const int row = lstSequences->currentRow();
+    if (autoPilot.autoPilotCollection.empty())
+        return;
+    MessageRedirect toStatusLine([this](const QString &text) { reportTimerError(text); });
+    try {
+        autoPilotNextStep(row >= 0 ? row + 1 : 0);
+    } catch (const std::exception &e) {
+        reportTimerError(QStringLiteral("Auto Pilot: ") + describeError(e));
+    }
+    if (row >= 0)
+        lstSequences->setCurrentRow(row);
+    autoPilotChanged_ = true;
+    showAutoPilotState();
+}
+
+void frmSequenceShortcuts::clkDeleteAutoEvent_Click()
+{
+    try {
+        if (!autoPilot.removeAutoPilotItem(lstSequences->currentRow() + 1))
+            return;
+        showAutoPilotList();
+        autoPilot.autoPilotIndex = 1;
+        selectAutoPilotLine(1);
+        autoPilotChanged_ = true;
+        showAutoPilotState();
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Error deleting AutoPilot sequence shortcut:") + describeError(e));
+    }
+}
+
+void frmSequenceShortcuts::clkInsertAutoEvent_Click()
+{
+    autoPilotInsertMode = true;
+    showMessage(QStringLiteral("Press The Button On the Pages Above to Insert NOW"));
+}
+
+void frmSequenceShortcuts::insertAutoPilotEvent(int32_t index)
+{
+    autoPilotInsertMode = false;
+    clsSequence item;
+    item.setTheName(buttonName(index).trimmed());
+    item.setMyPage(currentPage);
+    if (autoPilot.beatsChosen()) {
+        item.setBeatBool(true);
+        item.setTheBeat(float(basic::val(autoPilot.txtBeats)));
+    } else {
+        item.setTimeBool(true);
+        item.setTheTime(float(basic::val(autoPilot.txtTime)));
+    }
+    item.setReleaseActive(true);
+    const int32_t after = lstSequences->currentRow() + 1;
+    autoPilot.insertAutoPilotItem(after, item);
+    showAutoPilotList();
+    selectAutoPilotLine(after >= 1 ? after + 1 : int32_t(autoPilot.autoPilotCollection.size()));
+    autoPilotChanged_ = true;
+    showAutoPilotState();
+}
+
+void frmSequenceShortcuts::UdTime_Change()
+{
+    autoPilot.txtTime = txtTime->text();
+    selectAutoPilotUnit(true);
+    storeAutoPilotStepLength(true);
+}
+
+void frmSequenceShortcuts::UdBeat_Change()
+{
+    autoPilot.txtBeats = txtBeats->text();
+    selectAutoPilotUnit(false);
+    storeAutoPilotStepLength(false);
+}
+
+void frmSequenceShortcuts::storeAutoPilotStepLength(bool isTime)
+{
+    if (autoPilot.autoPilotCollection.empty())
+        return;
+    autoPilot.storeAutoPilotStepLength(isTime);
+    autoPilotChanged_ = true;
+    showAutoPilotState();
+}
+
+void frmSequenceShortcuts::keepAutoPilotBeatsComing()
+{
+    BeatDetect &beats = BeatDetect::instance();
+    if (beats.beatsComing() || !autoPilot.beatsSilent(clock().elapsedMs(), !autoPilotButtonName.isEmpty()))
+        return;
+    beats.startEmulator();
+    miscGlobalFunctions::showStatusText(
+        QStringLiteral("Auto Pilot: no beats come in, so the beat emulator gives them at %1. Tap Sync or the "
+                       "End key taps the tempo.")
+            .arg(beats.beatClock().caption()));
 }
 
 void frmSequenceShortcuts::stopAutoPilot()
@@ -130,7 +419,7 @@ void frmSequenceShortcuts::stopAutoPilot()
     if (!name.isEmpty() && !page.isEmpty())
         miscGlobalFunctions::writeIniString(statusFilePath(), name, page, QStringLiteral("auto off"));
     if (autoPilot.running())
-        cmdStart_Click();
+        stopAutoPilotStepping();
     autoPilotButtonName.clear();
     autoPilotPage.clear();
 }
@@ -146,23 +435,13 @@ void frmSequenceShortcuts::loadAutoPilotFile(int32_t index)
             throw DeskError(QStringLiteral("Path/File access error (%1: %2)").arg(file, f.errorString()));
         bytes = f.readAll();
     }
-    autoPilot.autoPilotCollection.clear();
-    for (const seqlist::SequenceListRecord &r : seqlist::decodeSequenceList(bytes)) {
-        clsSequence item;
-        item.setTheName(r.name);
-        item.setMyPage(r.page);
-        item.setBeatBool(r.beatBool);
-        item.setTheBeat(r.theBeat);
-        item.setTimeBool(r.timeBool);
-        item.setTheTime(r.theTime);
-        item.setReleaseActive(r.releaseActive);
-        item.setMyIndex(int32_t(autoPilot.autoPilotCollection.size()) + 1);
-        autoPilot.autoPilotCollection.push_back(item);
-    }
+    autoPilot.setList(seqlist::decodeSequenceList(bytes));
     showAutoPilotList();
-    if (autoPilot.running())
-        autoPilot.stop();
-    cmdStart_Click();
+    autoPilotOwner = buttonName(index).trimmed();
+    autoPilotOwnerPage = currentPage;
+    autoPilotChanged_ = false;
+    autoPilotInsertMode = false;
+    startAutoPilotStepping();
 }
 
 void frmSequenceShortcuts::startAutoPilotButton(int32_t index)
@@ -176,6 +455,7 @@ void frmSequenceShortcuts::startAutoPilotButton(int32_t index)
     autoPilotButtonName = buttonName(index);
     autoPilotPage = currentPage;
     autoPilotNextStep(0);
+    keepAutoPilotBeatsComing();
 }
 
 void frmSequenceShortcuts::stopAutoPilotButton(int32_t index)
@@ -187,8 +467,13 @@ void frmSequenceShortcuts::stopAutoPilotButton(int32_t index)
     autoPilotPage.clear();
     lstSequences->clear();
     autoPilot.autoPilotCollection.clear();
+    autoPilotOwner.clear();
+    autoPilotOwnerPage.clear();
+    autoPilotChanged_ = false;
+    autoPilotInsertMode = false;
     if (autoPilot.running())
-        cmdStart_Click();
+        stopAutoPilotStepping();
+    showAutoPilotState();
 }
 
 void frmSequenceShortcuts::autoPilotNextStep(int32_t position)
@@ -247,6 +532,7 @@ void frmSequenceShortcuts::tmrLapse_Timer()
         try {
             if (autoPilot.stepDue(now, !autoPilotButtonName.isEmpty()))
                 autoPilotNextStep(0);
+            keepAutoPilotBeatsComing();
         } catch (const std::exception &e) {
             reportTimerError(QStringLiteral("Auto Pilot: ") + describeError(e));
         }
@@ -260,6 +546,7 @@ void frmSequenceShortcuts::tmrLapse_Timer()
 
 void frmSequenceShortcuts::recieveBeat()
 {
+    autoPilot.lastBeatTick = clock().elapsedMs();
     if (autoPilot.recieveBeat()) {
         tmrLapse->setInterval(autoPilot.checkPeriodMs());
         if (!autoPilotButtonName.isEmpty()) {

@@ -58,7 +58,8 @@ buttonFace::Inputs frmSequenceShortcuts::faceInputs(int32_t index, bool fading) 
     in.name = b->toolTip();
     in.state = b->tag;
     in.fading = fading;
-    in.assignment = getMyKeyboardShortcut(index, QString());
+    // A key an older file binds by its character shows as the key it is ("Key:F1").
+    in.assignment = shortcutBindings::currentKeyName(getMyKeyboardShortcut(index, QString()));
     if (controlWingEnabled())
         in.wingLabel = buttonFace::wingKeyLabel(in.assignment);
     in.timerActive = isButtonTimerActive(in.name, currentPage);

@@ -59,9 +59,8 @@ void frmSequenceShortcuts::clickFromBinding(int32_t index, double y)
 void frmSequenceShortcuts::Form_KeyDown(int16_t keyCode, int16_t shift)
 {
     try {
-        const QString key = shortcutBindings::keyName(keyCode);
         const shortcutBindings::KeyLookup k
-            = shortcutBindings::keyLookup(desk().currentShowName, currentPage, key);
+            = shortcutBindings::keyLookup(desk().currentShowName, currentPage, keyCode);
         if (k.button.isEmpty() && k.pageName.isEmpty()) {
             deskKeys::panelKeyDown(keyCode, shift);
             return;
@@ -96,9 +95,8 @@ void frmSequenceShortcuts::Form_KeyDown(int16_t keyCode, int16_t shift)
 void frmSequenceShortcuts::Form_KeyUp(int16_t keyCode, int16_t shift)
 {
     try {
-        const QString key = shortcutBindings::keyName(keyCode);
         const shortcutBindings::KeyLookup k
-            = shortcutBindings::keyLookup(desk().currentShowName, currentPage, key);
+            = shortcutBindings::keyLookup(desk().currentShowName, currentPage, keyCode);
         if (k.button.isEmpty() && k.pageName.isEmpty()) {
             deskKeys::panelKeyUp(keyCode, shift);
             return;

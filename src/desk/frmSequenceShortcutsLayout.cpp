@@ -9,6 +9,7 @@
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskPages.h"
+#include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
@@ -21,6 +22,7 @@
 #include "show/WindowRegistry.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -188,6 +190,39 @@ void frmSequenceShortcuts::createLayoutControls()
     cmdCreateButtonGroup->hide();
 }
 
+namespace {
+
+// The desk's child-window frame takes no close: without a control box nothing of the
+// operator's closes it, and what might (the work area's own keys) must not lose it. The
+// desk goes when the desk's windows are dropped, which deletes it.
+class StaysOpen : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void frmSequenceShortcuts::hostInMainWindow()
+{
+    if (parentWidget())
+        return;
+    QMdiSubWindow *frame = frmPlayBackManager::instance().workspace()->addSubWindow(
+        this, Qt::SubWindow | Qt::FramelessWindowHint);
+    // No system menu either: it would move, size, minimise and close the desk from the keys.
+    frame->setSystemMenu(nullptr);
+    frame->installEventFilter(new StaysOpen(frame));
+}
+
 // The desk's outside as the arrangement measures it: the child window's frame when the
 // main window hosts it, from the main window's inside.
 static QRect deskPlaceTwips(const QWidget &deskWindow)
@@ -249,7 +284,12 @@ void frmSequenceShortcuts::showExpandIcons()
     cmdSizeUpDown->setArrowType(canExpand ? Qt::DownArrow : Qt::UpArrow);
     lblNewButton->show();
     cmdSizeUpDown->show();
-    lblNewButton->raise();
+    // The corner lies under the buttons, the frame line of the tabs and the group
+    // rectangles: a new button lands inside it and must be seen there, and while it
+    // flashes the corner rings the button instead of covering it.
+    lblNewButton->lower();
+    if (Shape1)
+        Shape1->lower();
     cmdSizeUpDown->raise();
 }
 
@@ -257,10 +297,9 @@ void frmSequenceShortcuts::layoutBottomStrip()
 {
     if (!frmTapSync)
         return;
-    // The auto-pilot strip and the group, reset and mode buttons stay hidden: the top bar's
-    // Playback Mode strip offers grouping, page reset and the button mode.
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             lstSequences, cmdTime, cmdBeats, cmdStart, cmdLockorStack, cmdCreateButtonGroup})
+    // The group, reset and mode buttons stay hidden: the top bar's Playback Mode strip
+    // offers grouping, page reset and the button mode.
+    for (QWidget *w : std::initializer_list<QWidget *> {cmdLockorStack, cmdCreateButtonGroup})
         if (w)
             w->hide();
     const int H = twips::fromPixels(height());
@@ -280,6 +319,7 @@ void frmSequenceShortcuts::layoutBottomStrip()
     autoDMXShape->raise();
     frmTapSync->raise();
     cmdShowHideBottom->raise();
+    layoutAutoPilotStrip(!hidden);
 }
 
 void frmSequenceShortcuts::cmdSizeUpDown_Click()
@@ -307,8 +347,7 @@ void frmSequenceShortcuts::cmdSettings_Click()
 
 void frmSequenceShortcuts::cmdTap_Click()
 {
-    notices::notBuiltYet(
-        QStringLiteral("Tap Sync"), QStringLiteral("The audio trigger window's beat detector"));
+    BeatDetect::instance().cmdBPM_Click();
 }
 
 void frmSequenceShortcuts::loadBackImage()

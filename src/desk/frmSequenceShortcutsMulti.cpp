@@ -94,6 +94,10 @@ void frmSequenceShortcuts::createNewAutoPilot(bool on)
 
 void frmSequenceShortcuts::recordPressInList(int32_t index, int32_t stackFlag)
 {
+    if (autoPilotInsertMode && (stackFlag == 0 || stackFlag == 1)) {
+        insertAutoPilotEvent(index);
+        return;
+    }
     if (!collectingAutoPilot || (stackFlag != 0 && stackFlag != 1))
         return;
     auto step = std::make_shared<clsSequence>();

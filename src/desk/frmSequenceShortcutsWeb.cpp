@@ -11,9 +11,11 @@
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
+#include "desk/WebAccess.h"
 #include "desk/WebRemoteServer.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
+#include "platform/NetworkAddresses.h"
 #include "platform/ProgramFolder.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
@@ -54,6 +56,14 @@ int32_t publishedType(deskPages::ButtonKind kind)
         return 3;
     }
     return 0;
+}
+
+QStringList addressesOfThisComputer()
+{
+    QStringList out;
+    for (const NetworkAddresses::Address &a : networkAddresses().ipv4Addresses())
+        out << a.ipv4;
+    return out;
 }
 
 // A browser's id as the desk's 16-bit index: the largest whole number not above it.
@@ -99,14 +109,100 @@ void frmSequenceShortcuts::StartServer(int32_t &port)
     webServer_->ButtonPressed = [this](const QString &page, const QString &button, const QString &action) {
         webButtonPressed(page, button, action);
     };
-    if (!webServer_->StartServer(port)) {
+    webAccess();
+    webServer_->setAccess(webAccess_);
+    if (!webServer_->StartServer(port, webListenAddress(true))) {
         // Said, not asked: at start-up the desk must come up outputting, not wait on a box.
         notices::report(
             QStringLiteral("Error in clsWebServer.StartServer: port %1 cannot be listened on.").arg(port));
         webServer_.reset();
         return;
     }
+    applyWebCodes();
     updateWebInterface();
+}
+
+void frmSequenceShortcuts::restartServer()
+{
+    if (!webServer_ || !webServer_->running())
+        return;
+    int32_t port = webServer_->getThePort();
+    StartServer(port);
+}
+
+webaccess::WebAccess &frmSequenceShortcuts::webAccess()
+{
+    if (!webAccess_)
+        webAccess_ = std::make_shared<webaccess::WebAccess>();
+    return *webAccess_;
+}
+
+void frmSequenceShortcuts::applyWebCodes()
+{
+    const webaccess::Codes codes
+        = webaccess::Codes::fromSettings(webSetting(QLatin1String(webaccess::kAccessCodeKey), QString()),
+            webSetting(QLatin1String(webaccess::kViewCodeKey), QString()));
+    webAccess().setCodes(codes);
+    if (codes.closed() && webServer_)
+        miscGlobalFunctions::showStatusText(
+            QStringLiteral("The web remote is closed: quillmora.ini [Webserver] \"%1\" holds no code hash. "
+                           "Set the %1 again in Preferences, page \"Web Server\".")
+                .arg(codes.brokenKey));
+}
+
+QHostAddress frmSequenceShortcuts::webListenAddress(bool report) const
+{
+    const QString value = webSetting(QLatin1String(webaccess::kListenKey), QStringLiteral("All"));
+    const webaccess::ListenChoice choice = webaccess::parseListen(value, addressesOfThisComputer());
+    if (!choice.understood && report)
+        miscGlobalFunctions::showStatusText(
+            QStringLiteral("quillmora.ini [Webserver] \"Listen\" holds \"%1\", which is neither \"All\", "
+                           "\"Local\" nor an address of this computer: the web remote listens on this "
+                           "computer only.")
+                .arg(value));
+    switch (choice.kind) {
+    case webaccess::ListenChoice::Kind::All:
+        return QHostAddress(QHostAddress::Any);
+    case webaccess::ListenChoice::Kind::Address:
+        return QHostAddress(choice.address);
+    case webaccess::ListenChoice::Kind::Local:
+        break;
+    }
+    return QHostAddress(QHostAddress::LocalHost);
+}
+
+void frmSequenceShortcuts::setWebCode(
+    const QString &key, const QString &code, std::function<void(const QString &)> done)
+{
+    const bool access = key == QLatin1String(webaccess::kAccessCodeKey);
+    const QString otherKey = QLatin1String(access ? webaccess::kViewCodeKey : webaccess::kAccessCodeKey);
+    const QString other = webSetting(otherKey, QString()).trimmed();
+    // The access object lives as long as the desk: the answer comes only while both do.
+    webAccess().hashInBackground(
+        code, other, [this, key, otherKey, done](const QString &hash, bool sameAsOther) {
+            QString error;
+            if (hash.isEmpty())
+                error = QStringLiteral("The %1 could not be made (out of memory).").arg(key);
+            else if (sameAsOther)
+                error = QStringLiteral("The %1 must differ from the %2.").arg(key, otherKey);
+            else if (!IniFile::writeString(iniFilePath(), kSection, key, hash, &error))
+                error = QStringLiteral("quillmora.ini could not be written: ") + error;
+            if (error.isEmpty())
+                applyWebCodes();
+            if (done)
+                done(error);
+        });
+}
+
+bool frmSequenceShortcuts::clearWebCode(const QString &key)
+{
+    QString error;
+    const bool ok = IniFile::editFile(
+        iniFilePath(), [&](IniFile &ini) { ini.removeKey(kSection, key); }, &error);
+    if (!ok)
+        showMessage(QStringLiteral("quillmora.ini could not be written: ") + error);
+    applyWebCodes();
+    return ok;
 }
 
 void frmSequenceShortcuts::StopServer()

@@ -8,7 +8,9 @@
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "platform/DialogService.h"
+#include "platform/TopLevelPlacement.h"
 #include "platform/Twips.h"
+#include "platform/WindowFrame.h"
 #include "programming/Main.h"
 #include "show/Formontop.h"
 #include "show/WindowRegistry.h"
@@ -17,16 +19,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QToolButton>
-#include <algorithm>
 
 namespace quill {
 namespace {
@@ -276,14 +275,11 @@ void sequenceProperties::showForFadeChange(QPoint globalTopLeft)
     lblTitle->setText(kFadeChangeTitle);
     setFixedHeight(twips::toPixelsRounded(kFadeChangeHeightTwips));
     // A button at the desk's right or bottom edge would put the dialog past the screen:
-    // it then stands inside it, as near the button's corner as it can.
-    QPoint at = globalTopLeft;
-    if (const QScreen *screen = QGuiApplication::screenAt(globalTopLeft - QPoint(1, 1))) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - width())));
-        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - height())));
-    }
-    move(at);
+    // it then stands inside it, frame and all, as near the button's corner as it can.
+    // The corner is where the window's frame starts, as a window's place counts.
+    const QMargins frame = frameMarginsFor(*this);
+    const QRect wanted(globalTopLeft + QPoint(frame.left(), frame.top()), size());
+    setGeometry(placeInsideWorkArea(wanted, workAreaFor(wanted.marginsAdded(frame)), frame, minimumSize()));
     show();
     raise();
     Formontop::setFormOnTop(this, Formontop::kTopmost);
@@ -505,10 +501,10 @@ void sequenceProperties::runCloseBehaviour()
     if (closing_)
         return;
     closing_ = true;
+    // A close without saving changes nothing else: the desk stays in the mode the operator
+    // had it in (the Programming Mode they were recording in stays).
     if (FadeChangeMode)
         frmPlayBackManager::instance().saveUseFadetime(current());
-    else
-        frmTop::instance().cmdPlaybackMode_Click();
 }
 
 void sequenceProperties::unload()

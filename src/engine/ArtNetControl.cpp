@@ -7,6 +7,7 @@
 #include "platform/ArtNetOutput.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <exception>
 
@@ -17,7 +18,7 @@ QString artNetDestination()
         iniFilePath(), QStringLiteral("ArtNet"), QStringLiteral("Destination"), kDefaultArtNetDestination);
 }
 
-bool startArtNet()
+bool startArtNet(ArtNetNotice notice)
 {
     try {
         const QString destination = artNetDestination();
@@ -34,7 +35,10 @@ bool startArtNet()
             dmxOutputs().artNetEnabled = true;
         }
         interfaceSearch::showOutputCaption();
-        showMessage(QStringLiteral("ArtNet Output Device Detected and Enabled"));
+        if (notice == ArtNetNotice::StatusLine)
+            miscGlobalFunctions::showStatusRemark(kArtNetStatusTopic, kArtNetStartedText);
+        else
+            showMessage(kArtNetStartedText);
         return true;
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describeError(e));
@@ -51,6 +55,7 @@ void stopArtNet()
             dmxOutputs().artNetEnabled = false;
             artNetOutput().ArtNetEnd();
         }
+        miscGlobalFunctions::showStatusRemark(kArtNetStatusTopic, QString());
         interfaceSearch::showOutputCaption();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error setting up ArtNet Drivers: ") + describeError(e));

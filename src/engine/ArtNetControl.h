@@ -14,10 +14,17 @@ inline const QString kDefaultArtNetDestination = QStringLiteral("2.255.255.255")
 // unset. The settings window's hardware page writes it.
 QString artNetDestination();
 
+// How a start that worked is told: in a box to the operator who switched Art-Net on, on
+// the status line at the desk's start, where nobody asked and nobody need be at the desk
+// (it stands there, beside the show's line, until Art-Net stops).
+enum class ArtNetNotice { Box, StatusLine };
+inline const QString kArtNetStartedText = QStringLiteral("ArtNet Output Device Detected and Enabled");
+inline const QString kArtNetStatusTopic = QStringLiteral("Art-Net");
+
 // Starts the Art-Net output to the destination, routes transmit pipe 0 to universe 0 and
 // clears its buffer, switches the output step's Art-Net on and tells the operator.
 // Returns false, with the output left as it was, when the output does not start.
-bool startArtNet();
+bool startArtNet(ArtNetNotice notice = ArtNetNotice::Box);
 
 // Ends the Art-Net output and switches the output step's Art-Net off.
 void stopArtNet();

@@ -11,15 +11,6 @@ int64_t halfSteps(int32_t value, int32_t base)
     return static_cast<int64_t>(basic::roundHalfEven((static_cast<double>(value) - base) / 2.0));
 }
 
-// A signed step count in one byte, negatives stored as n + 255. Only -127..128 survive the
-// reply's "above 128 is negative" rule, so nothing outside that is encoded.
-std::optional<uint8_t> signedStepByte(int64_t n)
-{
-    if (n < -127 || n > 128)
-        return std::nullopt;
-    return static_cast<uint8_t>(n < 0 ? n + 255 : n);
-}
-
 std::optional<uint8_t> plainByte(int32_t v)
 {
     if (v < 0 || v > 255)
@@ -27,12 +18,20 @@ std::optional<uint8_t> plainByte(int32_t v)
     return static_cast<uint8_t>(v);
 }
 
-int32_t signedStep(uint8_t r)
+} // namespace
+
+std::optional<uint8_t> signedStepByte(int64_t steps)
 {
-    return r > 128 ? r - 255 : r;
+    // -127 would be byte 128, which the reply reads as +128: the range ends at -126.
+    if (steps < kLowestStep || steps > kHighestStep)
+        return std::nullopt;
+    return static_cast<uint8_t>(steps < 0 ? steps + 255 : steps);
 }
 
-} // namespace
+int32_t signedStep(uint8_t byte)
+{
+    return byte > 128 ? byte - 255 : byte;
+}
 
 std::optional<WriteRecord> encode(const Values &values, EncodeError *error)
 {

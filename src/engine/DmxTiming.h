@@ -25,6 +25,8 @@
 //       10    1 (end)                 0x20
 // "round" is half to even. The "+ 255, not 256" of break and mark after break is the
 // interface's own convention; the reply undoes it, so a value written reads back unchanged.
+// Of the steps a byte can carry that way, -126..128 read back as themselves: -127 would go
+// out as 128, which reads back as +128, and is never sent.
 //
 // Reply record (answer to the single byte 0x08), the first 8 bytes the interface sends;
 // bytes that do not arrive count as 0:
@@ -105,5 +107,13 @@ std::optional<WriteRecord> encode(const Values &values, EncodeError *error = nul
 
 // The values a reply carries.
 Values decode(const ReplyRecord &reply);
+
+// The signed 2 µs steps of break and mark after break in their byte (negatives as
+// steps + 255), and back (bytes above 128 are negative). Nothing for a step outside
+// kLowestStep..kHighestStep, the steps that read back as themselves.
+inline constexpr int64_t kLowestStep = -126;
+inline constexpr int64_t kHighestStep = 128;
+std::optional<uint8_t> signedStepByte(int64_t steps);
+int32_t signedStep(uint8_t byte);
 
 } // namespace quill::dmxTiming

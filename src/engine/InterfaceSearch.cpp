@@ -43,7 +43,8 @@ QString finalCaption(bool activated, int major, int minor, int revision, const Q
         + libParsePath::getPathPart(showFileName, 4);
 }
 
-QString outputCaption(bool usbActive, bool artNetOn, int major, int minor, int revision, const QString &showFileName)
+QString outputCaption(
+    bool usbActive, bool artNetOn, int major, int minor, int revision, const QString &showFileName)
 {
     if (usbActive || !artNetOn)
         return finalCaption(usbActive, major, minor, revision, showFileName);
@@ -58,14 +59,27 @@ QPointer<QWidget> &captionPanel()
     return panel;
 }
 
-void showOutputCaption()
+namespace {
+QString currentOutputCaption()
 {
     const DmxOutputs &outputs = dmxOutputs();
-    const QString caption = outputCaption(outputs.DMXDongle, outputs.artNetEnabled, QUILL_VERSION_MAJOR,
-        QUILL_VERSION_MINOR, QUILL_VERSION_PATCH, desk().showFileName);
+    return outputCaption(outputs.DMXDongle, outputs.artNetEnabled, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR,
+        QUILL_VERSION_PATCH, desk().showFileName);
+}
+} // namespace
+
+void showOutputCaption()
+{
+    const QString caption = currentOutputCaption();
     if (QWidget *panel = captionPanel())
         panel->setWindowTitle(caption);
     miscGlobalFunctions::showStatusText(caption);
+}
+
+void showOutputCaptionOnPanel()
+{
+    if (QWidget *panel = captionPanel())
+        panel->setWindowTitle(currentOutputCaption());
 }
 
 int32_t universeOnDesk(int32_t universe, int32_t channelCount)

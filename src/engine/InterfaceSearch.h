@@ -23,11 +23,15 @@ QString finalCaption(bool activated, int major, int minor, int revision, const Q
 // The caption that names what the desk outputs: the search's when a USB interface is
 // active; with Art-Net alone "...Art-Net Output ", so that a desk sending Art-Net never
 // says it outputs nothing.
-QString outputCaption(bool usbActive, bool artNetOn, int major, int minor, int revision, const QString &showFileName);
+QString outputCaption(
+    bool usbActive, bool artNetOn, int major, int minor, int revision, const QString &showFileName);
 
 // Writes the output caption on the panel the last search wrote to and on the status line.
 // Art-Net switching on or off calls it, as the end of every search does.
 void showOutputCaption();
+// The same on the panel alone, for a show loaded or saved under another name (the status
+// line then says the show's own line).
+void showOutputCaptionOnPanel();
 
 // The universe an interface outputs on a desk of channelCount channels: its own, lowered
 // to the desk's last universe, and never below 1.

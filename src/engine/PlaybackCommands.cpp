@@ -6,12 +6,14 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/DeskTables.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/PanelLink.h"
 #include "masters/MasterFader.h"
 #include "palettes/frmPalettes.h"
+#include "platform/DialogService.h"
 #include "platform/VbColour.h"
 #include "scheduler/Scheduler.h"
 
@@ -220,19 +222,40 @@ bool frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QStri
 {
     frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
     buttons.setMultiCollectionToNothing();
+    const auto memberName = [&](const frmPlayBackControl &w) {
+        return QString::number(w.myPlaybackNumber) + QLatin1Char(' ') + name;
+    };
+
+    // A member of an earlier look of the same name (or any sequence so named) is replaced only
+    // when the operator says so, once for all of them; No saves nothing at all.
+    QStringList taken;
+    scanRegistry(*this, [&](frmPlayBackControl &w) {
+        if (w.Visible() && tables::fileExists(frmPlayBackControl::showSequencePath(memberName(w))))
+            taken << QLatin1Char('"') + memberName(w) + QLatin1Char('"');
+        return true;
+    });
+    if (!taken.isEmpty()) {
+        const QString text = taken.size() == 1
+            ? QStringLiteral("The show has a sequence named %1 already. Replace it?").arg(taken.front())
+            : QStringLiteral("The show has sequences named %1 already. Replace them?")
+                  .arg(taken.join(QStringLiteral(", ")));
+        if (dialogs().messageBox(text, MsgButtons::YesNo) != DialogAnswer::Yes)
+            return false;
+    }
+
     bool saved = true;
     scanRegistry(*this, [&](frmPlayBackControl &w) {
         if (!w.Visible())
             return true;
         const int32_t number = w.myPlaybackNumber;
-        const QString sequenceName = name + QLatin1Char(' ') + QString::number(number);
+        const QString sequenceName = memberName(w);
         desk().currentPlayback = number;
         setUseSequenceFadetime(number, true);
         if (getMaxSteps(number) == 0)
             pressRecord(static_cast<int16_t>(number), true);
         // The save has told the operator why it failed; a multi must not name a member
         // whose sequence is not on disk.
-        if (!w.saveSequence(0, autoPlay, -1, true, sequenceName)) {
+        if (!w.saveSequence(0, autoPlay, -1, true, sequenceName, true)) {
             saved = false;
             return false;
         }

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -44,7 +45,11 @@ frmPlayBackManager::frmPlayBackManager()
     , workspace_(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("frmPlayBackManager"));
-    setWindowTitle(kCaption);
+    // The first caption is the show's line, as the end of the interface search writes it:
+    // what the start says about a device stands beside it, never in its place.
+    statusText_ = interfaceSearch::outputCaption(
+        false, false, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR, QUILL_VERSION_PATCH, desk().showFileName);
+    showStatusLine();
     // Black behind every child window (the children keep their own colours).
     workspace_->setBackground(Qt::black);
     // Notices held during the start-up are said at once on the status line, which this
@@ -396,6 +401,30 @@ void frmPlayBackManager::setPause(int32_t n, bool allFlag)
     }
 }
 
+void frmPlayBackManager::masterPause()
+{
+    // A plain toggle of every engine would start the playbacks that stood stopped (loaded
+    // cues, a sequence stopped by hand): the pause only ever stops what runs, and gives back
+    // exactly what it stopped.
+    bool anyRunning = false;
+    const int32_t count = DocumentCount;
+    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
+        frmPlayBackControl *w = playbackWindows[size_t(i)];
+        if (!w || !w->getTimerStatus())
+            continue;
+        anyRunning = true;
+        masterPaused_.push_back({w, w->returnCurrentSequence(true)});
+        w->setTimerStatus();
+    }
+    if (anyRunning)
+        return;
+    const std::vector<MasterPaused> paused = std::exchange(masterPaused_, {});
+    for (const MasterPaused &p : paused) {
+        if (p.window && !p.window->getTimerStatus() && p.window->returnCurrentSequence(true) == p.sequence)
+            p.window->setTimerStatus();
+    }
+}
+
 int16_t frmPlayBackManager::returnCurrentStep(int16_t n) const
 {
     const frmPlayBackControl *w = playbackWithNumber(n);
@@ -675,7 +704,7 @@ void frmPlayBackManager::stopDMXOutput()
     // Only the interfaces that failed go; the others keep their output.
     if (!outputs.anyWorkingInterface())
         outputs.DMXDongle = false;
-    setWindowTitle(QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
+    setStatusCaption(QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
     if (!outputs.interfacesInUse()) {
         outputs.dropFailedInterfaces();
         return;
@@ -697,7 +726,41 @@ void frmPlayBackManager::stopDMXOutput()
 
 void frmPlayBackManager::setStatusCaption(const QString &text)
 {
-    setWindowTitle(text);
+    statusText_ = text;
+    showStatusLine();
+}
+
+void frmPlayBackManager::setStatusRemark(const QString &topic, const QString &text)
+{
+    const auto said = std::find_if(statusRemarks_.begin(), statusRemarks_.end(),
+        [&topic](const std::pair<QString, QString> &r) { return r.first == topic; });
+    if (text.isEmpty()) {
+        if (said != statusRemarks_.end())
+            statusRemarks_.erase(said);
+    } else if (said != statusRemarks_.end()) {
+        said->second = text;
+    } else {
+        statusRemarks_.emplace_back(topic, text);
+    }
+    showStatusLine();
+}
+
+QString frmPlayBackManager::statusRemark(const QString &topic) const
+{
+    for (const auto &[t, text] : statusRemarks_)
+        if (t == topic)
+            return text;
+    return {};
+}
+
+void frmPlayBackManager::showStatusLine()
+{
+    QStringList parts;
+    if (!statusText_.isEmpty())
+        parts << statusText_;
+    for (const auto &remark : statusRemarks_)
+        parts << remark.second;
+    setWindowTitle(parts.join(QStringLiteral(" || ")));
 }
 
 } // namespace quill

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QMdiArea;
@@ -32,8 +33,6 @@ public:
 
     QMdiArea *workspace() const { return workspace_; }
 
-    // The window's caption until the status line says more.
-    inline static const QString kCaption = QStringLiteral("DMX Doviziro Software");
     // The opening: the place the operator left it at comes back (unless no monitor shows
     // it any more), the top bar goes across its top and the window opens maximised.
     void Form_Load();
@@ -81,6 +80,10 @@ public:
     void setTimerStatus(int32_t n, bool allFlag);
     // allFlag: toggles every playback's engine; otherwise the first with number n.
     void setPause(int32_t n, bool allFlag);
+    // Master Pause: while any playback runs, every running one is paused and remembered;
+    // pressed again while none runs, those it paused run on. A stopped playback it did not
+    // pause, or one that holds another sequence since, is never started by it.
+    void masterPause();
     int16_t returnCurrentStep(int16_t n) const;
     int32_t thecurrentStep(int32_t n) const;
     int32_t theNextStep(int32_t n) const;
@@ -277,8 +280,15 @@ public:
     // any more); the USB switch goes off when no working interface is left.
     void stopDMXOutput();
 
-    // The status line of the desk outside one-console mode.
+    // The status line of the desk outside one-console mode: the main window's caption. It
+    // reads what the desk said last (setStatusCaption; from the start, the show's line of
+    // the show loaded, or of an unnamed one), then each remark that stands, after " || ".
     void setStatusCaption(const QString &text);
+    // A remark of a topic ("MIDI", "Art-Net") stands on the status line until its topic
+    // says otherwise: what the start-up had to say about a device is still there once the
+    // show's line is shown. An empty text takes the topic's remark away.
+    void setStatusRemark(const QString &topic, const QString &text);
+    QString statusRemark(const QString &topic) const;
 
 protected:
     // Closing the main window never closes it: the programming panel's close decides
@@ -303,6 +313,15 @@ private:
 
     QMdiArea *workspace_ = nullptr;
     bool dropInterfacesPosted_ = false;
+    void showStatusLine();
+    QString statusText_;
+    std::vector<std::pair<QString, QString>> statusRemarks_; // topic, text; in the order said
+    // The playbacks Master Pause paused, with the sequence each held then.
+    struct MasterPaused {
+        QPointer<frmPlayBackControl> window;
+        QString sequence;
+    };
+    std::vector<MasterPaused> masterPaused_;
 };
 
 } // namespace quill

@@ -6,7 +6,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "desk/DeskKeyDispatch.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "layout/FixtureGroups.h"
 #include "layout/FixtureLayout.h"
 #include "layout/fixture.h"

@@ -516,8 +516,18 @@ void Wheel::frmFader_MouseDown(int32_t yTwips)
 
 void Wheel::frmFader_MouseMove(Qt::MouseButtons buttons, int32_t xTwips, int32_t yTwips)
 {
-    if (buttons == Qt::LeftButton)
-        frmFader_MouseDown(yTwips);
+    if (buttons == Qt::LeftButton) {
+        const int32_t step = yTwips < kJogHeightTwips / 2 ? -5 : 5;
+        if (step != scrollStep_ || !tmrScroll.isActive()) {
+            // Across the middle line the direction turns and the pace starts over.
+            frmFader_MouseDown(yTwips);
+        } else {
+            // A drag on the same half goes on at the press's pace: starting the repeat timer
+            // again on every move would put its next tick off for as long as the pointer
+            // moves, and the level would stand still under a moving hand.
+            emit ChangeStart();
+        }
+    }
     emit FaderMouseMove(float(xTwips), float(yTwips));
 }
 

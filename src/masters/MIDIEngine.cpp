@@ -340,7 +340,15 @@ void MIDIEngine::reportProblem(const QString &text)
     s.problemShown = true;
     s.problemShownAt = now;
     s.problemsHeld = 0;
-    miscGlobalFunctions::showStatusText(line);
+    miscGlobalFunctions::showStatusRemark(kStatusTopic, line);
+}
+
+void MIDIEngine::clearProblem()
+{
+    EngineState &s = state();
+    s.problemShown = false;
+    s.problemsHeld = 0;
+    miscGlobalFunctions::showStatusRemark(kStatusTopic, QString());
 }
 
 void MIDIEngine::reportDroppedMessages(int64_t count)

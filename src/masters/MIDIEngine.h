@@ -78,7 +78,9 @@ QLabel *timeCodeLabel();
 
 // A problem on a MIDI path, said in one line on the status line and never as a box: a fader
 // sends dozens of messages a second, and a box per message would bury the desk. Within a
-// second of a shown line further lines are held back and counted into the next.
+// second of a shown line further lines are held back and counted into the next. The line
+// stands beside the show's line (the status line's "MIDI" remark) until clearProblem.
+inline const QString kStatusTopic = QStringLiteral("MIDI");
 void reportProblem(const QString &text);
 // The MIDI input dropped count messages in a flood. Told as "MIDI input overflow: N messages
 // dropped" along the same path: the drops of a held-back second are added up and told once
@@ -86,6 +88,9 @@ void reportProblem(const QString &text);
 void reportDroppedMessages(int64_t count);
 // The timer's call: the drops held back, if the second is over. Tests call it by hand.
 void reportHeldDrops();
+// MIDI is opened afresh: the problem said before goes from the status line, and the next is
+// said at once.
+void clearProblem();
 
 // The top bar goes (a desk reset, the program's end): armed GOs, held-back problems and drops
 // go too.

@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "platform/ProgramFolder.h"
@@ -119,6 +120,9 @@ frmStrobe::frmStrobe()
     intensity->setValueTo(storedValue(QStringLiteral("Intensity"), 0, 255));
     engine_.setRate(rate->Value());
     engine_.setIntensity(intensity->Value());
+
+    // Keys bound to pages and buttons work while the strobe window has the focus, Space too.
+    deskKeys::previewKeysOf(this);
 }
 
 frmStrobe::~frmStrobe() = default;

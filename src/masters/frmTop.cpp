@@ -20,6 +20,7 @@
 #include "platform/DialogService.h"
 #include "platform/MidiDevices.h"
 #include "platform/MidiOutput.h"
+#include "platform/MidiPortNames.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
@@ -27,10 +28,12 @@
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "show/About.h"
+#include "show/HelpPages.h"
 #include "show/Options.h"
 #include "show/UserModes.h"
 #include "show/WindowPlacement.h"
 #include "show/WindowRegistry.h"
+#include "show/miscGlobalFunctionsWindows.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -61,7 +64,6 @@ constexpr int kBlackOutWidth = 900;
 constexpr int kClockWidth = 990;
 constexpr int kClockHeight = 270;
 constexpr int kRightMargin = 200;
-constexpr int kWidestViewButton = 1400;
 
 int whole(double twips)
 {
@@ -114,7 +116,9 @@ template<class W> W &hosted(W &window)
 
 frmSequenceShortcuts &hostedButtonDesk()
 {
-    return hosted(frmSequenceShortcuts::instance());
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    buttonDesk.hostInMainWindow();
+    return buttonDesk;
 }
 
 // The first window of that name that exists, or none; none is created.
@@ -127,8 +131,8 @@ QWidget *existingWindow(const QString &name)
     return nullptr;
 }
 
-// A window's place in twips, measured as the Parts measure it: from the main window's
-// inside, its top bar included.
+// A window's place in twips, measured from the main window's inside with the top bar's
+// band included: the frame the desk's stored window places are written in.
 QRect twipsPlaceOf(QWidget *w)
 {
     if (!w)
@@ -314,26 +318,15 @@ void frmTop::buildMenus()
 
     clkHelp = new QMenu(QStringLiteral("Help Menu"), this);
     clkHelp->setObjectName(QStringLiteral("clkHelp"));
-    struct Item {
-        QAction **action;
-        const char *name;
-        const char *text;
-        const char *part;
-    };
-    // None of these has its part of the desk yet; each says so when chosen.
-    const Item items[] = {
-        {&clkOnlineHelp, "clkOnlineHelp", "Product Website (Requires Internet Connection)",
-            "The product web site link"},
-        {&clkLocalHelp, "clkLocalHelp", "Help", "The help pages"},
-        {&clkCheckForUpdate, "clkCheckForUpdate", "Check For Update", "The update check"},
-    };
-    for (const Item &item : items) {
-        const QString text = QLatin1String(item.text);
-        const QString part = QLatin1String(item.part);
-        QAction *a = clkHelp->addAction(text, this, [text, part] { notices::notBuiltYet(text, part); });
-        a->setObjectName(QLatin1String(item.name));
-        *item.action = a;
-    }
+    clkOnlineHelp = clkHelp->addAction(QStringLiteral("Product Website (Requires Internet Connection)"), this,
+        [] { help::openProductWebsite(); });
+    clkOnlineHelp->setObjectName(QStringLiteral("clkOnlineHelp"));
+    clkLocalHelp = clkHelp->addAction(QStringLiteral("Help"), this, [] { help::openLocalHelp(); });
+    clkLocalHelp->setObjectName(QStringLiteral("clkLocalHelp"));
+    // The update check comes with a later part of the desk; until then it says so.
+    clkCheckForUpdate = clkHelp->addAction(QStringLiteral("Check For Update"), this,
+        [] { notices::notBuiltYet(QStringLiteral("Check For Update"), QStringLiteral("The update check")); });
+    clkCheckForUpdate->setObjectName(QStringLiteral("clkCheckForUpdate"));
     clkAbout = clkHelp->addAction(QStringLiteral("Credits"), this, [] { About::showBox(); });
     clkAbout->setObjectName(QStringLiteral("clkAbout"));
     // "Credits" stands third, where the operator knows it.
@@ -420,11 +413,8 @@ void frmTop::Form_Load()
     cmdBlackOut->setGeometry(
         inPixels({W - kBlackOutWidth - kRightMargin, secondRow, kBlackOutWidth, buttonHeight}));
 
-    // The row holds view 1 and ten named views between the middle and the right margin.
-    const int viewWidth = std::min(kWidestViewButton, (W - middle - kRightMargin) / (kViewsInRow + 1));
-    for (int i = 0; i < kViewButtons; ++i)
-        cmdLayers[size_t(i)]->setGeometry(
-            inPixels({middle + i * viewWidth, secondRow, viewWidth, buttonHeight}));
+    viewRow_ = {middle, secondRow, W - middle - kRightMargin, buttonHeight};
+    layoutViewButtons();
 
     lblDateTime->setGeometry(inPixels(
         {W - kClockWidth - kRightMargin, kFirstRowTop + buttonHeight + 100, kClockWidth, kClockHeight}));
@@ -557,12 +547,14 @@ void frmTop::cmdClealAll_Click()
 
 void frmTop::cmdReleasePage_Click()
 {
-    frmSequenceShortcuts::instance().removeAllButtonCollections();
+    // The page's buttons fade out (locked ones stay), its multi buttons go off and the
+    // auto-pilot and timeline buttons stop; the desk then knows what still plays.
+    frmSequenceShortcuts::instance().releaseAllAndCreateNew(true);
 }
 
 void frmTop::cmdMasterPause_Click()
 {
-    frmPlayBackManager::instance().setPause(desk().currentPlayback, true);
+    frmPlayBackManager::instance().masterPause();
 }
 
 bool frmTop::eventFilter(QObject *watched, QEvent *event)
@@ -790,12 +782,20 @@ void frmTop::cmdProgramingMode_Click()
         dimmer->setValueTo(frmPlayBackManager::instance().getDimmerValue(d.currentPlayback));
     }
     unloadViewButtons();
-    for (int slot = 1; slot <= kViewsInRow; ++slot) {
+    // Every named view gets its button, the twentieth too: a view without one could not be
+    // selected, and its fixtures would be out of reach.
+    for (int slot = 1; slot < kViewButtons; ++slot) {
         if (slot <= d.fixtureSlotName.upper() && !d.fixtureSlotName[slot].trimmed().isEmpty()) {
             cmdLayers[size_t(slot)]->setText(d.fixtureSlotName[slot]);
             cmdLayers[size_t(slot)]->show();
         }
     }
+    layoutViewButtons();
+    // The view the operator was on is selected again, so the layout shows it and its button
+    // and the wing's view key light.
+    if (currentView_ >= 0 && currentView_ < kViewButtons
+        && (currentView_ == 0 || !cmdLayers[size_t(currentView_)]->isHidden()))
+        cmdLayers_MouseUp(currentView_, Qt::LeftButton);
     Main::instance().returnSequenceNameForCurrentChaser();
     if (!buttonDesk.dualViewMode)
         hidePlaybackStrip();
@@ -881,6 +881,18 @@ void frmTop::followTime()
         timeDisplay_.markStale();
 }
 
+int frmTop::wingOutputIn(const QStringList &outputs)
+{
+    // The first port in the system's order that is either name's.
+    int first = -1;
+    for (const QString &name : {kControlWing, QStringLiteral("USB Audio Device")}) {
+        const int i = midiPortNames::find(outputs, name);
+        if (i >= 0 && (first < 0 || i < first))
+            first = i;
+    }
+    return first;
+}
+
 void frmTop::initMidi()
 {
     // The list always offers "Disable MIDI Input" first, so there is always a choice, unless
@@ -893,24 +905,28 @@ void frmTop::initMidi()
         unavailable = e.description();
     }
     closeMIDI();
+    // What a former opening said goes; this one says its own.
+    MIDIEngine::clearProblem();
+    midiSought_.clear();
     if (!unavailable.isNull()) {
         // A computer without a MIDI system (no ALSA sequencer) is a desk without MIDI, not a
         // desk that cannot start: one line on the status line, and the show runs on.
         MIDIEngine::reportProblem(kMidiUnavailable + unavailable);
         return;
     }
+    knownMidiInputs_ = inputs;
     // The time code the engine decodes is shown here until the scheduler takes it.
     MIDIEngine::setTimeCodeLabel(txtMidiTimeIn);
-    // "Disable MIDI Input" keeps the operator's own input shut; a control wing attached is
-    // still used, and its absence is no news.
     const QString stored = miscGlobalFunctions::readIniString(
         iniFilePath(), QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"), QString());
-    const bool disabled = stored == kDisableMidiInput;
-    const QString chosen = stored.isEmpty() || disabled ? kControlWing : stored;
-    // Of two devices with one name the later one is taken. A device that is not attached
-    // (none stored, or one unplugged since) leaves MIDI closed without a word: most desks
-    // run without MIDI, and the stored name stays for when the device is back.
-    const int position = inputs.lastIndexOf(chosen);
+    // The operator's "Disable MIDI Input" is MIDI off: no input, no wing either.
+    if (stored == kDisableMidiInput)
+        return;
+    midiSought_ = stored.isEmpty() ? kControlWing : stored;
+    // A device that is not attached (none stored, or one unplugged since) leaves MIDI closed
+    // without a word: most desks run without MIDI, and the stored name stays for when the
+    // device is back.
+    const int position = midiPortNames::find(inputs, midiSought_);
     if (position < 0)
         return;
     MidiDevices &devices = midiDevices();
@@ -921,16 +937,16 @@ void frmTop::initMidi()
         MIDIEngine::reportProblem(kMidiUnavailable + e.description());
         return;
     }
-    for (int i = 0; i < outputs.size(); ++i) {
-        if (outputs[i] == QStringLiteral("USB Audio Device") || outputs[i] == kControlWing) {
-            if (auto out = devices.openOutput(i)) {
-                installMidiOutput(std::move(out));
-                ownsOutput_ = true;
-                QuillmoraControlWing = true;
-            }
-            break;
+    knownMidiOutputs_ = outputs;
+    if (const int wing = wingOutputIn(outputs); wing >= 0) {
+        if (auto out = devices.openOutput(wing)) {
+            installMidiOutput(std::move(out));
+            ownsOutput_ = true;
+            wingOutputName_ = outputs[wing];
+            QuillmoraControlWing = true;
         }
     }
+    const QString chosen = inputs[position];
     midiIn_ = devices.openInput(
         position, [this](const MidiMessage &m) { receive(m); },
         [](int64_t dropped) { MIDIEngine::reportDroppedMessages(dropped); });
@@ -939,9 +955,57 @@ void frmTop::initMidi()
         MIDIEngine::reportProblem(QStringLiteral("The MIDI input \"%1\" could not be opened.").arg(chosen));
         return;
     }
-    if (!disabled)
-        miscGlobalFunctions::writeIniString(
-            iniFilePath(), QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"), chosen);
+    midiLostName_.clear();
+    miscGlobalFunctions::writeIniString(iniFilePath(), QStringLiteral("Midi Input Device"),
+        QStringLiteral("Device Name"), midiPortNames::storedName(chosen));
+}
+
+void frmTop::checkMidiDevices()
+{
+    if (midiSought_.isEmpty())
+        return;
+    QStringList inputs;
+    QStringList outputs;
+    try {
+        inputs = MIDIEngine::getMidiInDevices();
+        outputs = MIDIEngine::getMidiOutDevices();
+    } catch (const DeskError &) {
+        // The next look tries again; the ports that are open stay open.
+        return;
+    }
+    if (inputs == knownMidiInputs_ && outputs == knownMidiOutputs_)
+        return;
+    knownMidiInputs_ = inputs;
+    knownMidiOutputs_ = outputs;
+    const int position = midiPortNames::find(inputs, midiSought_);
+    const QString wanted = position < 0 ? QString() : inputs[position];
+    const int wing = position < 0 ? -1 : wingOutputIn(outputs);
+    const QString wantedWing = wing < 0 ? QString() : outputs[wing];
+    const QString open = midiInputName();
+    if (wanted == open && wantedWing == wingOutputName_)
+        return;
+    if (wanted.isEmpty()) {
+        // Unplugged: the ports go, and the name is kept for when it is back.
+        closeMIDI();
+        if (open.isEmpty())
+            return;
+        midiLostName_ = midiPortNames::storedName(open);
+        miscGlobalFunctions::showStatusText(
+            QStringLiteral("The MIDI input \"%1\" is gone; it opens again when it is back.")
+                .arg(midiLostName_));
+        return;
+    }
+    const bool wasLost = !midiLostName_.isEmpty();
+    initMidi();
+    if (!midiIn_)
+        return;
+    // A port that changed beside an input that stayed (the wing's output) needs no word.
+    const QString name = midiPortNames::storedName(midiIn_->name());
+    if (wasLost)
+        miscGlobalFunctions::showStatusText(
+            QStringLiteral("The MIDI input \"%1\" is back and open again.").arg(name));
+    else if (open.isEmpty())
+        miscGlobalFunctions::showStatusText(QStringLiteral("The MIDI input \"%1\" is open.").arg(name));
 }
 
 void frmTop::closeMIDI()
@@ -951,6 +1015,7 @@ void frmTop::closeMIDI()
     if (ownsOutput_)
         installMidiOutput(nullptr);
     ownsOutput_ = false;
+    wingOutputName_.clear();
 }
 
 QString frmTop::midiInputName() const
@@ -1029,6 +1094,9 @@ void frmTop::followDeviceArrival()
     arrivalFollowed_ = true;
     // Connected after the arrival's own search, so it runs once the interfaces are back.
     connect(&DeviceArrival::instance().tmrSettle, &QTimer::timeout, this, &frmTop::initMidi);
+    // MIDI devices come and go without a USB-DMX interface doing so: the watch's own check
+    // looks at them too, on the timer it runs anyway.
+    connect(&DeviceArrival::instance().tmrCheck, &QTimer::timeout, this, &frmTop::checkMidiDevices);
 }
 
 } // namespace quill

@@ -103,9 +103,13 @@ public:
     static constexpr uint32_t kOtherModeColour = 0x808080;
     uint32_t modeButtonColour(const QPushButton *button) const;
     // View button 0 is the fixed "View 1"; button i (1..20) names fixtureSlotName(i).
+    // Programming Mode rebuilds the row from all twenty names.
     static constexpr int kViewButtons = 21;
-    // Programming Mode rebuilds the row from the first ten names.
-    static constexpr int kViewsInRow = 10;
+    // The row holds eleven buttons a line: view 1 and ten named views. While a view of the
+    // slots 11..20 is named the row's height takes two lines of half height, the second
+    // for buttons 11..20, so that every caption stays readable at 1280 pixels.
+    static constexpr int kViewsPerLine = 11;
+    int viewLines() const { return viewLines_; }
     std::array<QPushButton *, kViewButtons> cmdLayers {};
     // A view button is lit (kShownViewColour) while its view shows; the others keep the
     // default colour.
@@ -121,6 +125,12 @@ public:
     void changeButtonColors(const QString &name);
     // The first lit button handled as a click: the layout shows that view again.
     void refreshCurrentLayer();
+    // The wing's six view keys (notes 106..111): the key of the selected view lit (Note On,
+    // velocity 127), the others dark (Note Off, velocity 0). A view beyond the sixth darkens
+    // all six; no other key of the wing is touched.
+    void lightViewKeys(int note);
+    static constexpr int kFirstViewKey = 106;
+    static constexpr int kViewKeys = 6;
     // A click on view button index: the layout shows its view, the buttons follow.
     void cmdLayers_Click(int index);
     // The release of a mouse button on view button index: the view is selected, and the
@@ -133,7 +143,9 @@ public:
     QAction *clkDeleterLayer = nullptr; // "Delete View"
     // A new view in the first free slot, selected at once.
     void clkAddLayer_Click();
-    // The view the menu was opened on gets the name the operator types.
+    // The view the menu was opened on gets the name the operator types; a name another view
+    // has ("View 1" and the matrices' views too, blanks and case aside) is refused with a
+    // message, since views are told apart by their names and their fixtures would merge.
     void clkRenameLayer_Click();
     // The view the menu was opened on goes; its fixtures move to "View 1" and the later
     // views move down one slot.
@@ -173,13 +185,21 @@ public:
 
     // ---- MIDI ----
     // The input chosen under quillmora.ini [Midi Input Device] "Device Name" (the control
-    // wing's "Quillmora Control Wing" when the name is empty or "Disable MIDI Input") and
-    // the wing's output when one is attached. An input that is not attached opens nothing
-    // and says nothing. When the devices cannot be listed at all (a computer without a MIDI
-    // system) the status line says "MIDI is unavailable: " and why, and the desk runs on
-    // without MIDI; an input that cannot be opened is said there too. No box either way.
+    // wing's "Quillmora Control Wing" when the name is empty) and the wing's output when one
+    // is attached, both found by name as platform/MidiPortNames.h matches them: ALSA's
+    // "Client:Port 20:0" names whatever their client number, or a Windows device name.
+    // "Disable MIDI Input" opens nothing, the wing neither. An input that is not attached
+    // opens nothing and says nothing. When the devices cannot be listed at all (a computer
+    // without a MIDI system) the status line says "MIDI is unavailable: " and why, and the
+    // desk runs on without MIDI; an input that cannot be opened is said there too. No box
+    // either way. The name stored back is the port's without its numbers.
     void initMidi();
     void closeMIDI();
+    // The device watch's periodic look (DeviceArrival::tmrCheck, every second, once
+    // followDeviceArrival has run): when the system's MIDI ports changed, an input or wing
+    // that went is closed and one that came (back) is opened, each with a line on the
+    // status line. Nothing is touched while the ports stay as they were.
+    void checkMidiDevices();
     // The name of the open input, empty when none is open.
     QString midiInputName() const;
     // The last message from the input, decoded: the note (first data byte), the velocity
@@ -201,7 +221,7 @@ public:
     // The view button note - 106 is selected; always false.
     bool switchLayers(const QString &note);
     // After a device arrives the MIDI devices are opened again, once the interface search
-    // of the arrival has run.
+    // of the arrival has run; and the device watch's check looks at the MIDI ports too.
     void followDeviceArrival();
 
     inline static const QString kControlWing = QStringLiteral("Quillmora Control Wing");
@@ -232,11 +252,25 @@ private:
     void hidePlaybackStrip();
     void arrangeProgrammingWindows();
     void unloadViewButtons();
+    // The view buttons' places in the view row (viewRow_): one line, or two while a view of
+    // the slots 11..20 is named.
+    void layoutViewButtons();
+    // Whether another view than slot own has the name (trimmed, without regard to case).
+    bool viewNameTaken(const QString &name, int own) const;
     void popUp(QMenu *menu, const QPushButton *from);
     static void showWindowsNamed(const QString &name, bool show);
 
     std::array<QPushButton *, 7> strip_ {};
     std::unique_ptr<MidiInput> midiIn_;
+    // The stored input name initMidi looks for; empty while MIDI is disabled or unavailable.
+    QString midiSought_;
+    QString wingOutputName_; // the wing's output port, while it is open
+    QString midiLostName_; // the input that went and is waited for
+    QStringList knownMidiInputs_; // the ports as the last look found them
+    QStringList knownMidiOutputs_;
+    // The output port of the wing among outputs ("Quillmora Control Wing" or "USB Audio
+    // Device" by name); -1 when none.
+    static int wingOutputIn(const QStringList &outputs);
     int barHeight_ = kDesignHeight; // twips
     int screenWidth_ = 0; // twips, as the bar was laid out
     bool ownsOutput_ = false; // the installed MIDI output is the wing's, opened here
@@ -244,6 +278,8 @@ private:
     bool arrivalFollowed_ = false;
     bool deskSized_ = false; // the arrangement has sized the button desk once
     int currentView_ = 0;
+    QRect viewRow_; // twips: from the middle of the screen to the right margin, second row
+    int viewLines_ = 1;
     int menuView_ = 0; // the view button the view menu was opened on
     int shownMinute_ = -1; // minute of the day shown on lblDateTime
     // The slow chore of the output clock (every 26th tick): only compares the minute and

@@ -1,7 +1,10 @@
 #include "core/DeskState.h"
 #include "layout/fixture.h"
+#include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
+#include "platform/DesignFont.h"
 #include "platform/DialogService.h"
+#include "platform/Twips.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -51,10 +54,66 @@ void frmTop::refreshViewButtons()
         const int slot = static_cast<int>(i);
         const bool named = slot <= d.fixtureSlotName.upper() && !d.fixtureSlotName[slot].trimmed().isEmpty();
         cmdLayers[i]->setText(named ? d.fixtureSlotName[slot] : QString());
+        // A long name is cut at the button's edge; the tip shows it whole.
+        cmdLayers[i]->setToolTip(named ? d.fixtureSlotName[slot] : QString());
         // In Programming Mode the show's views are on the bar, and only they.
         if (programmingShown_)
             cmdLayers[i]->setVisible(named);
     }
+    layoutViewButtons();
+}
+
+void frmTop::layoutViewButtons()
+{
+    if (viewRow_.isEmpty())
+        return;
+    const DeskState &d = desk();
+    bool secondLine = false;
+    for (int slot = kViewsPerLine; slot < kViewButtons && slot <= d.fixtureSlotName.upper(); ++slot)
+        secondLine = secondLine || !d.fixtureSlotName[slot].trimmed().isEmpty();
+    viewLines_ = secondLine ? 2 : 1;
+    constexpr int kWidest = 1400; // twips: a view button never grows wider
+    constexpr int kLineGap = 30;
+    const int width = std::min(kWidest, viewRow_.width() / kViewsPerLine);
+    const int height = secondLine ? (viewRow_.height() - kLineGap) / 2 : viewRow_.height();
+    // Half a line's height takes a smaller caption; places keep the slot's, so a view keeps
+    // its place when one before it is not named.
+    const QFont font = secondLine ? arial(7.5, true) : arial(8.25, true);
+    for (int i = 0; i < kViewButtons; ++i) {
+        const int line = i / kViewsPerLine;
+        const int column = i % kViewsPerLine;
+        QPushButton *b = cmdLayers[size_t(i)];
+        b->setFont(font);
+        b->setGeometry(twips::toPixelsRounded(
+            viewRow_.left() + column * width, viewRow_.top() + line * (height + kLineGap), width, height));
+    }
+}
+
+bool frmTop::viewNameTaken(const QString &name, int own) const
+{
+    const QString wanted = name.trimmed();
+    const auto same = [&](const QString &other) {
+        return !other.trimmed().isEmpty() && other.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+    };
+    if (same(cmdLayers[0]->text()))
+        return true;
+    const DeskState &d = desk();
+    for (int slot = 1; slot <= d.fixtureSlotName.upper(); ++slot)
+        if (slot != own && same(d.fixtureSlotName[slot]))
+            return true;
+    for (int f = 1; f <= d.fixtureCount && f <= d.fixtureLayer.upper(); ++f)
+        if (same(d.fixtureLayer[f]))
+            return true;
+    return false;
+}
+
+void frmTop::lightViewKeys(int note)
+{
+    for (int key = kFirstViewKey; key < kFirstViewKey + kViewKeys; ++key)
+        if (key != note)
+            MIDIEngine::sendWingNoteOff(0, key, 0);
+    if (note >= kFirstViewKey && note < kFirstViewKey + kViewKeys)
+        MIDIEngine::sendWingNoteOn(0, note, 127);
 }
 
 void frmTop::changeButtonColors(const QString &name)
@@ -94,6 +153,7 @@ void frmTop::cmdLayers_Click(int index)
     // Lit by its own click, "View 1" too, which no name lights.
     setViewButtonColour(index, kShownViewColour);
     currentView_ = index;
+    lightViewKeys(kFirstViewKey + index);
 }
 
 void frmTop::cmdLayers_MouseUp(int index, Qt::MouseButton button)
@@ -147,7 +207,12 @@ void frmTop::clkAddLayer_Click()
         showMessage(QStringLiteral("All %1 views are in use; delete one to add another.").arg(last));
         return;
     }
-    const QString name = QStringLiteral("View ") + QString::number(slot + 1);
+    // "View " and the slot's view number, or the next number no view has: a view renamed
+    // to "View 4" keeps its name for itself.
+    int number = slot + 1;
+    while (viewNameTaken(QStringLiteral("View ") + QString::number(number), slot))
+        ++number;
+    const QString name = QStringLiteral("View ") + QString::number(number);
     d.fixtureSlotName[slot] = name;
     cmdLayers[size_t(slot)]->setText(name);
     cmdLayers[size_t(slot)]->show();
@@ -169,7 +234,10 @@ void frmTop::clkRenameLayer_Click()
                                    .inputBox(QStringLiteral("Please Enter New Name"),
                                        QStringLiteral("Rename View"), old, false)
                                    .value_or(QString());
-        if (answer != old && !answer.isEmpty()) {
+        if (answer != old && !answer.isEmpty() && viewNameTaken(answer, m)) {
+            showMessage(QStringLiteral("A view named \"%1\" exists already: a view needs a name of its own.")
+                            .arg(answer.trimmed()));
+        } else if (answer != old && !answer.isEmpty()) {
             d.fixtureSlotName[m] = answer;
             cmdLayers[size_t(m)]->setText(answer);
             for (int f = 1; f <= d.fixtureCount && f <= d.fixtureView.upper(); ++f) {

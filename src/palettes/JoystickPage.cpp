@@ -2,7 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
-#include "effects/PrecalculatedShapes.h"
+#include "effects/shapes/PrecalculatedShapes.h"
 #include "engine/OutputClock.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PresetButtonControls.h"

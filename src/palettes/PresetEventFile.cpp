@@ -88,8 +88,12 @@ EncodeResult encode(const EventCollection &events, int32_t stepCount)
     for (const auto &e : events) {
         if (!e)
             continue;
-        const QString fixtures = fittedFixtureList(e->eventFixtureNumbers);
-        if (fixtures.size() != e->eventFixtureNumbers.size())
+        // The list in the form every fixture list of the desk's files has: a blank before
+        // each number (" 1, 2,"); the event keeps it without the blanks around it.
+        const QString listed
+            = e->eventFixtureNumbers.isEmpty() ? QString() : QLatin1Char(' ') + e->eventFixtureNumbers.text();
+        const QString fixtures = fittedFixtureList(listed);
+        if (fixtures.size() != listed.size())
             result.shortenedEvents.push_back(e->eventName);
         const int32_t step
             = stepCount >= 1 && e->eventStepNumber <= stepCount ? e->eventStepNumber : stepCount;

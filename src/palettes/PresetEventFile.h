@@ -14,7 +14,7 @@
 // PresetEventRecord:
 //   offset  size  field                 type
 //        0    32  eventType             fixed(32)
-//       32  1024  eventFixtureNumbers   fixed(1024)
+//       32  1024  eventFixtureNumbers   fixed(1024): " 1, 2," (a blank, the number, a comma)
 //     1056   128  eventName             fixed(128)
 //     1184     4  eventStepNumber       i32 (1-based step; limited to the step count)
 //     1188     4  recordCount           i32 (events in the file, the same in every record)

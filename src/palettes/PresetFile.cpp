@@ -2,18 +2,36 @@
 
 #include "core/RecordCodec.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <algorithm>
 
 namespace quill::presetfile {
 namespace {
 
-// An empty text is a field nobody set: zero bytes, not blanks.
-void putText(ByteWriter &w, const QString &text, int width)
+// The list without its repeated entries, each kept where it first comes; empty entries go
+// too (readers pass over them).
+QString withoutRepeats(const QString &fixtures)
 {
-    if (text.isEmpty())
-        w.putZeros(width);
-    else
-        w.putFixed(text, width);
+    QString kept;
+    QSet<QString> seen;
+    for (const QString &entry : fixtures.split(QLatin1Char(','))) {
+        const QString number = trimBlanks(entry);
+        if (number.isEmpty() || seen.contains(number))
+            continue;
+        seen.insert(number);
+        kept += QLatin1Char(' ') + number + QLatin1Char(',');
+    }
+    return kept;
+}
+
+QString cutAfterWholeEntry(const QString &fixtures)
+{
+    if (fixtures.size() <= kFixtureListWidth)
+        return fixtures;
+    const qsizetype lastComma = fixtures.left(kFixtureListWidth).lastIndexOf(QLatin1Char(','));
+    return lastComma < 0 ? QString() : fixtures.left(lastComma + 1);
 }
 
 } // namespace
@@ -22,8 +40,12 @@ QString fittedFixtureList(const QString &fixtures)
 {
     if (fixtures.size() <= kFixtureListWidth)
         return fixtures;
-    const qsizetype lastComma = fixtures.left(kFixtureListWidth).lastIndexOf(QLatin1Char(','));
-    return lastComma < 0 ? QString() : fixtures.left(lastComma + 1);
+    return cutAfterWholeEntry(withoutRepeats(fixtures));
+}
+
+bool fixtureListFits(const QString &fixtures)
+{
+    return fixtures.size() <= kFixtureListWidth || withoutRepeats(fixtures).size() <= kFixtureListWidth;
 }
 
 QByteArray encode(const PresetFile &preset)
@@ -32,12 +54,15 @@ QByteArray encode(const PresetFile &preset)
         return {};
     ByteWriter w(qsizetype(preset.records.size()) * kRecordSize + kTrailerSize);
     for (const PresetFixtureRecord &r : preset.records) {
-        putText(w, r.fixtureName, kTextWidth);
+        w.putFixed(r.fixtureName, kTextWidth);
         w.putI32(r.fixtureNumber);
         w.putI32(r.value);
         w.putI32(r.dmxChannel);
-        putText(w, r.propertyName, kTextWidth);
-        putText(w, r.channelName, kTextWidth);
+        if (r.propertyName)
+            w.putFixed(*r.propertyName, kTextWidth);
+        else
+            w.putZeros(kTextWidth);
+        w.putFixed(r.channelName, kTextWidth);
         w.putZeros(kTextWidth);
         w.putI16(0);
     }
@@ -48,10 +73,10 @@ QByteArray encode(const PresetFile &preset)
     w.putF32(1.0f);
     w.putI32(0);
     w.putF32(11111.1f);
-    putText(w, t.presetName, kTextWidth);
+    w.putFixed(t.presetName, kTextWidth);
     w.putI32(static_cast<int32_t>(preset.records.size()));
-    putText(w, fittedFixtureList(t.fixtureList), kFixtureListWidth);
-    putText(w, t.presetVisual, kVisualWidth);
+    w.putFixed(fittedFixtureList(t.fixtureList), kFixtureListWidth);
+    w.putFixed(t.presetVisual, kVisualWidth);
     w.putI32(0);
     return w.take();
 }
@@ -89,7 +114,9 @@ std::optional<PresetFile> decode(const QByteArray &bytes, QString *error, CountR
             r.fixtureNumber = in.i32();
             r.value = in.i32();
             r.dmxChannel = in.i32();
-            r.propertyName = in.fixed(kTextWidth);
+            const QString range = in.fixedRaw(kTextWidth);
+            if (!range.isEmpty())
+                r.propertyName = trimBlanks(range);
             r.channelName = in.fixed(kTextWidth);
             in.skip(kTextWidth + 2);
             preset.records.push_back(std::move(r));

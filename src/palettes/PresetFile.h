@@ -18,7 +18,7 @@
 //      136     4  dmxChannel     i32: absolute channel at writing; readers find the channel
 //                                again by channelName
 //      140   128  propertyName   fixed(128): the profile's value-range name; zero bytes
-//                                for a preset taken from the current look
+//                                for a preset taken from the current look, which sets none
 //      268   128  channelName    fixed(128): the profile's attribute name of the channel
 //      396   128  spareText      zero bytes
 //      524     2  spareFlag      i16, 0
@@ -31,7 +31,9 @@
 //     2652   255  presetVisual   fixed(255): a picture file name, a colour number or a text
 //     2907     4  spareTail      i32, 0
 //
-// Texts are Windows-1252, left-aligned and blank-padded; a field never set is zero bytes.
+// Texts are Windows-1252, left-aligned and blank-padded, so that a text set but empty (a
+// fixture without an alias, a preset for no fixture) is all blanks. Only a field the writer
+// never sets is zero bytes: spareText, and propertyName when there is no range to name.
 namespace quill::presetfile {
 
 constexpr int kRecordSize = 526;
@@ -48,9 +50,13 @@ struct PresetFixtureRecord {
     int32_t fixtureNumber = 0;
     int32_t value = 0;
     int32_t dmxChannel = 0;
-    // Empty is written as zero bytes, as a preset from the current look has it.
-    QString propertyName;
+    // None is the field never set (zero bytes), as a preset from the current look has it;
+    // read back, a field of zero bytes is none again.
+    std::optional<QString> propertyName;
     QString channelName;
+
+    // The value-range name to look the level up by; empty when the record names none.
+    QString rangeName() const { return propertyName.value_or(QString()); }
 };
 
 struct PresetFileTrailer {
@@ -67,9 +73,13 @@ struct PresetFile {
     bool trailerWithoutRecords = false;
 };
 
-// A fixture list that fits the trailer's field: a longer one is cut after the last entry
-// that fits whole, so that " 123," never becomes " 12" (another fixture).
+// A fixture list that fits the trailer's field. A longer one first loses its repeated
+// entries (a generated preset lists a fixture once per channel type it was found on),
+// which keeps what it names; one still too long is cut after the last entry that fits
+// whole, so that " 123," never becomes " 12" (another fixture).
 QString fittedFixtureList(const QString &fixtures);
+// Whether the fitted list still names every fixture of the list.
+bool fixtureListFits(const QString &fixtures);
 
 // The whole file: the records, and the trailer when there is at least one record (or when
 // the preset asks for it without records).

@@ -172,8 +172,8 @@ void savePresetPosition(const QString &file, const QString &presetName, float to
 {
     if (!usableSection(presetName))
         return;
-    miscGlobalFunctions::writeIniString(file, presetName, QStringLiteral("x"), QString::number(top));
-    miscGlobalFunctions::writeIniString(file, presetName, QStringLiteral("y"), QString::number(left));
+    miscGlobalFunctions::writeIniString(file, presetName, QStringLiteral("x"), basic::singleText(top));
+    miscGlobalFunctions::writeIniString(file, presetName, QStringLiteral("y"), basic::singleText(left));
 }
 
 QString tabNamesFile(const QString &programFolder, const QString &showFileName)
@@ -229,8 +229,7 @@ std::optional<clsMinMax> mouseWheelProperties(
             continue;
         if (!range)
             range = clsMinMax {};
-        engine.returnMaxandMinValuesForAPropertyName(
-            r.fixtureNumber, trimBlanks(r.propertyName), r.channelName, *range);
+        engine.returnMaxandMinValuesForAPropertyName(r.fixtureNumber, r.rangeName(), r.channelName, *range);
     }
     return range;
 }

@@ -85,8 +85,9 @@ QString pageSettingsFile(const QString &programFolder, const QString &showFileNa
 // The stored Top and Left of a preset's button: true only when both are stored and not 0.
 // A value that is not a number counts as not stored. Key "x" holds the Top, "y" the Left.
 bool readPresetPosition(const QString &file, const QString &presetName, float &top, float &left);
-// Writes the button's Top and Left; a name that cannot be an INI section (one with "]" or
-// a line break) is not stored.
+// Writes the button's Top and Left, each as a single prints (at most seven significant
+// digits, never an exponent); a name that cannot be an INI section (one with "]" or a
+// line break) is not stored.
 void savePresetPosition(const QString &file, const QString &presetName, float top, float left);
 
 // ---- tab names (presets.ini of the show) ----

@@ -4,6 +4,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "core/Notices.h"
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
@@ -555,15 +556,17 @@ void clsPalettePreset::executePreset(QString &presetName, int32_t &overrideValue
 
         const QString path = presetFilePath(presetName);
         if (!showPaletteFolder().isEmpty() && tables::fileExists(path)) {
-            // Read and checked whole before anything changes: a damaged file changes nothing.
-            const presetfile::PresetFile preset = readPreset(path, presetfile::CountRule::Strict);
+            // Read whole before anything changes: a damaged file changes nothing. A count
+            // past the records the file holds applies the records it holds, as its page
+            // shows it.
+            const presetfile::PresetFile preset = readPreset(path, presetfile::CountRule::RecordsPresent);
             for (const presetfile::PresetFixtureRecord &r : preset.records) {
                 const int32_t f = r.fixtureNumber;
                 if (f < 1 || f > fixtures || !link.isSelected(f))
                     continue;
                 if (!isFixtureInList(fixtureList, QLatin1Char(' ') + QString::number(f)))
                     fixtureList += listEntry(f);
-                returnAValueForAPropertyName(f, r.propertyName, r.channelName);
+                returnAValueForAPropertyName(f, r.rangeName(), r.channelName);
                 // A profile without a channel of the record's name has nothing to write:
                 // the channel before the fixture's first belongs to another fixture.
                 if (returnAChannelForAPropertyName(f, r.channelName) == 0)
@@ -661,11 +664,9 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
         return false;
 
     presetfile::PresetFile preset;
-    QString fixtures;
+    const QString fixtures = currentLookFixtureList(allFixtures, isSelected);
     const int32_t count = fixturesInTables(d);
     for (int32_t n = 1; n <= count; ++n) {
-        if (allFixtures || (isSelected && isSelected(n)))
-            fixtures += listEntry(n);
         const ClsFixture *profile = profileOf(d, n);
         for (const QString &type : channelTypes) {
             const int32_t i = returnAChannelForAPropertyName(n, type);
@@ -681,6 +682,26 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
         }
     }
     return writeNewPreset(preset, name, fixtures, visual, folder, path, error);
+}
+
+QString clsPalettePreset::currentLookFixtureList(bool allFixtures, const SelectionTest &isSelected)
+{
+    QString fixtures;
+    const int32_t count = fixturesInTables(desk());
+    for (int32_t n = 1; n <= count; ++n)
+        if (allFixtures || (isSelected && isSelected(n)))
+            fixtures += listEntry(n);
+    return fixtures;
+}
+
+bool clsPalettePreset::currentLookRecordsAnything(const QStringList &channelTypes)
+{
+    const int32_t count = fixturesInTables(desk());
+    for (int32_t n = 1; n <= count; ++n)
+        for (const QString &type : channelTypes)
+            if (returnAChannelForAPropertyName(n, type) > 0)
+                return true;
+    return false;
 }
 
 bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual,
@@ -856,7 +877,7 @@ const QStringList &clsPalettePreset::propertiesOfCategory(const QString &categor
     return none;
 }
 
-bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing)
+bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing, QStringList &cutLists)
 {
     DeskState &d = desk();
     const QString show = showPaletteFolder();
@@ -914,6 +935,8 @@ bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing)
                 preset.trailer.presetName = name;
                 preset.trailer.presetVisual = name;
                 preset.trailer.fixtureList = fixtures;
+                if (!presetfile::fixtureListFits(fixtures))
+                    cutLists.push_back(name);
                 if (!safefile::writeAtomically(d.currentFilePath, presetfile::encode(preset), &error))
                     return false;
             }
@@ -929,6 +952,9 @@ bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing)
             QString path = d.currentFilePath;
             if (!makeCustomPresetFile(path, visual, channelTypesOf(list), false, true, &error))
                 return false;
+            // The writer leaves the list it wrote in foundFixtureList.
+            if (!presetfile::fixtureListFits(foundFixtureList))
+                cutLists.push_back(name);
         }
     }
     return true;
@@ -939,11 +965,13 @@ bool clsPalettePreset::createPaletteFiles()
     const QString kFailed
         = QStringLiteral("Error Updating Palette Files, Most common Cause is a bad fixture profile:");
     bool done = false;
+    QStringList cutLists;
     for (;;) {
         QString error;
         bool folderMissing = false;
+        cutLists.clear();
         try {
-            done = writeDefaultPresets(error, folderMissing);
+            done = writeDefaultPresets(error, folderMissing, cutLists);
         } catch (const std::exception &e) {
             error = describeError(e);
         }
@@ -962,6 +990,13 @@ bool clsPalettePreset::createPaletteFiles()
         makePalleteDirectories();
     }
     currentTypeName = QStringLiteral("Color");
+    // One notice for the whole generation, not a box per preset.
+    if (done && !cutLists.isEmpty())
+        notices::report(
+            QStringLiteral("These presets are for more fixtures than a preset file can list: %1. "
+                           "Each lists the fixtures up to the last that fits, and its button shows "
+                           "only while no fixture after that one is selected.")
+                .arg(cutLists.join(QStringLiteral(", "))));
     return done;
 }
 
@@ -1018,7 +1053,7 @@ void clsPalettePreset::loadPresetIntoChaser(
             const int32_t f = r.fixtureNumber;
             if (f < 1 || f > fixtures || !isFixtureInList(fixtureList, QLatin1Char(' ') + QString::number(f)))
                 continue;
-            returnAValueForAPropertyName(f, r.propertyName, r.channelName);
+            returnAValueForAPropertyName(f, r.rangeName(), r.channelName);
             int32_t channel = foundChannel;
             // The profile has no channel of the record's name.
             if (channel < d.fixtureStartChannel[f] || channel < 1 || channel > d.channelCount)
@@ -1061,7 +1096,7 @@ void clsPalettePreset::executePresetOnChaser(
             const int32_t f = r.fixtureNumber;
             if (f < 1 || f > fixtures || !link.isSelected(f))
                 continue;
-            returnAValueForAPropertyName(f, r.propertyName, r.channelName);
+            returnAValueForAPropertyName(f, r.rangeName(), r.channelName);
             int32_t channel = foundChannel;
             if (channel < d.fixtureStartChannel[f] || channel < 1 || channel > d.channelCount)
                 continue;

@@ -189,6 +189,11 @@ public:
     // a description in error when the file could not be written.
     bool makeCustomPresetFile(QString &path, const QString &visual, const QStringList &channelTypes,
         bool allFixtures, const SelectionTest &isSelected, QString *error = nullptr);
+    // What such a preset would be, asked before it is written: the fixture list its trailer
+    // names (every patched fixture with allFixtures, else the selected ones), and whether
+    // it holds any record (some patched fixture's profile has a channel of a listed type).
+    static QString currentLookFixtureList(bool allFixtures, const SelectionTest &isSelected);
+    static bool currentLookRecordsAnything(const QStringList &channelTypes);
     // The same with fromProfileRanges: each record holds the lowest level of the range that
     // bears the preset's name on that channel of the fixture's profile, a fixture and type
     // without such a range get no record, and the trailer lists the fixtures found.
@@ -247,7 +252,8 @@ public:
 private:
     PresetDesk &neighbours() const;
     // One pass of the generation; false with the reason and whether a folder was missing.
-    bool writeDefaultPresets(QString &error, bool &folderMissing);
+    // cutLists receives the presets whose fixture list was too long for the file.
+    bool writeDefaultPresets(QString &error, bool &folderMissing, QStringList &cutLists);
 
     // Color, Gobo, Shutter, Beam, Function, Rotation, Speed.
     std::array<QStringList, 7> categoryLists_;

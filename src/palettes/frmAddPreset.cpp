@@ -4,6 +4,7 @@
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
 #include "layout/fixture.h"
+#include "palettes/PresetFile.h"
 #include "palettes/clsPalettePreset.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
@@ -49,6 +50,16 @@ constexpr int kBoxAreaHeight = 2520;
 
 const QString kCreateFailed = QStringLiteral("Error in cmdCreatePreset: ");
 const QString kNoName = QStringLiteral("Please enter a name for the preset.");
+const QString kNothingTicked
+    = QStringLiteral("Please tick the channel types to record in the preset. Nothing was saved.");
+const QString kNoChannelOfTypes = QStringLiteral(
+    "No patched fixture has a channel of the ticked types, so the preset would hold nothing. Nothing was "
+    "saved.");
+const QString kTooManyFixtures = QStringLiteral(
+    "The preset is for %1 fixtures, more than its file can list. Please save it for fewer fixtures, or as "
+    "two presets. Nothing was saved.");
+const QString kReplaceQuestion
+    = QStringLiteral("A preset named \"%1\" already exists on this page. Replace it with the current look?");
 
 QColor colourOf(int32_t number)
 {
@@ -282,6 +293,7 @@ void frmAddPreset::unloadDialog()
         delete chkPreset[i];
     chkPreset.resize(1);
     channelTypeNames_.clear();
+    resavedPreset.clear();
     loaded_ = false;
 }
 
@@ -383,6 +395,27 @@ void frmAddPreset::cmdCreatePreset_Click()
     const auto isSelected = [layout](int32_t n) {
         return n >= 1 && n < layout->iconCount() && layout->Flable[size_t(n)].isSelected();
     };
+    // An empty preset would be a file of no bytes in place of one of the same name, which
+    // its page then drops: the operator's preset would be gone.
+    if (types.isEmpty()) {
+        showMessage(kNothingTicked);
+        return;
+    }
+    if (!clsPalettePreset::currentLookRecordsAnything(types)) {
+        showMessage(kNoChannelOfTypes);
+        return;
+    }
+    // A list cut to fit would leave fixtures out of the preset's page.
+    const QString fixtures = clsPalettePreset::currentLookFixtureList(allFixtures, isSelected);
+    if (!presetfile::fixtureListFits(fixtures)) {
+        showMessage(kTooManyFixtures.arg(fixtures.count(QLatin1Char(','))));
+        return;
+    }
+    const QString existing = engine->presetFilePath(name);
+    if (!existing.isEmpty() && QFileInfo(existing).isFile() && name != resavedPreset
+        && dialogs().messageBox(kReplaceQuestion.arg(name), MsgButtons::YesNo, {}, MsgIcon::Question)
+            != DialogAnswer::Yes)
+        return;
     try {
         QString path = name;
         QString error;

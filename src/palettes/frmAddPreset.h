@@ -47,6 +47,10 @@ public:
     // "rotation"; anything else ticks nothing.
     QString otherMode;
 
+    // The preset a "Save Changes" opening works on (its file's base name): saving under
+    // that name replaces it without a question. Empty for a new preset; a close clears it.
+    QString resavedPreset;
+
     // The palette's own preset engine: its currentTypeName names the category folder the
     // preset goes to. Without one the dialog writes into the folder of myPalleteToSave.
     void setPaletteEngine(clsPalettePreset *engine);
@@ -69,7 +73,11 @@ public:
     void checkPresetChkIfFound(const QString &channelType);
     // Ticks every box captioned exactly theChannelName (a fader the operator moved).
     void enableChannel(const QString &theChannelName);
-    // Writes the preset; public so that the control wing's record key can press it.
+    // Writes the preset; public so that the control wing's record key can press it. A
+    // preset that would hold nothing (no type ticked, or none a patched fixture has) or
+    // name more fixtures than its file can list is refused with a message, and one that
+    // would replace another preset of the same name asks first: the file already there
+    // stays as it was unless the operator says Yes.
     void cmdCreatePreset_Click();
     // A pick in the representation list: "color", "bitmap" or "text".
     void List1_Click();

@@ -7,6 +7,7 @@
 #include "palettes/clsPalettePreset.h"
 
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -364,6 +365,9 @@ public:
     // END category page members
 
     // BEGIN preset page members
+    // A preset file that cannot be read gets no button; the operator is told which files
+    // and why in one notice, once per file as it stands (a page opened again, or another
+    // file going bad, does not repeat what was said).
     void buildPresetPage();
     bool readPresetPosition(const QString &presetName, float &top, float &left) const;
     void savePresetPosition(const QString &presetName);
@@ -628,6 +632,8 @@ private:
         bool on_;
     };
     bool batchingLook_ = false;
+    // The unreadable preset files the operator was told of: path, size and time written.
+    QSet<QString> reportedPresetFiles_;
     // A click beside the adjust slider's handle (or a key) moved it: its value change is
     // the operator's.
     bool adjustStepPending_ = false;

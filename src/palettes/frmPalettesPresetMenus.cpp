@@ -11,6 +11,7 @@
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
@@ -421,6 +422,7 @@ void frmPalettes::clkPresetCurrentLook_Click()
     dialog.txtPresetName->setText(name);
     dialog.txtDisplayRepresentation->setText(name);
     dialog.cmdCreatePreset->setText(QStringLiteral("Save Changes"));
+    dialog.resavedPreset = name;
     QString preset = name;
     QStringList channels;
     myPaletteCls().returnCheckBoxCollection(preset, channels);
@@ -439,23 +441,58 @@ void frmPalettes::clkChangePresetrepresetation_Click()
     bool noWhiteAmber = false;
     myPaletteCls().executePreset(name, noOverride, noWhiteAmber);
     dialog.cmdCreatePreset->setText(QStringLiteral("Save Changes"));
+    dialog.resavedPreset = name;
     const QString category = myPaletteCls().currentTypeName.trimmed().toLower();
     for (size_t i = 1; i < dialog.chkPreset.size(); ++i)
         if (dialog.chkPreset[i]->text().trimmed().toLower() == category)
             dialog.chkPreset[i]->setChecked(true);
 }
 
+namespace {
+
+// The first playback that holds nothing of the operator's: not running, no sequence loaded,
+// no scene recorded, neither live nor altered. 0 when every playback holds something.
+int32_t firstEmptyPlayback(const frmPlayBackManager &manager)
+{
+    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
+        const frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
+        if (!w || w->myPlaybackNumber <= 0)
+            continue;
+        const int32_t n = w->myPlaybackNumber;
+        int32_t loadedIn = n;
+        if (!manager.getChaserFlag(n) && manager.getMaxSteps(n) == 0
+            && manager.getCurrentSequence(n, loadedIn).isEmpty() && manager.getPlaybackAlias(n) == u"No")
+            return n;
+    }
+    return 0;
+}
+
+} // namespace
+
 void frmPalettes::clkCreateButtonFromPreset_Click()
 {
-    // Playback 1 starts over with the preset as its one look, which the save dialog then
-    // names and puts on the desk's page.
+    // The preset becomes the one look of a playback that holds nothing yet, which the save
+    // dialog then names and puts on the desk's page. A playback with the operator's scenes
+    // or a sequence is never cleared for it: with none empty, a new playback takes it.
     auto &manager = frmPlayBackManager::instance();
-    desk().currentPlayback = 1;
-    manager.clearSequenceInChaser(1);
+    int32_t playback = firstEmptyPlayback(manager);
+    if (playback == 0) {
+        playback = manager.DocumentCount + 1;
+        while (manager.playbackWithNumber(playback))
+            ++playback;
+        manager.clkAddPlaybackControl(playback, false, true, false);
+        if (!manager.playbackWithNumber(playback)) {
+            showMessage(
+                QStringLiteral("No playback could be opened for the new button: nothing was changed."));
+            return;
+        }
+    }
+    desk().currentPlayback = playback;
+    manager.clearSequenceInChaser(static_cast<int16_t>(playback));
     PageMouse left;
     left.button = 1;
     imgProperty_MouseDown(menuButtonIndex, left);
-    manager.pressRecord(1, true);
+    manager.pressRecord(static_cast<int16_t>(playback), true);
     sequenceProperties::instance().showFor(desk().currentPlayback);
 }
 

@@ -13,8 +13,8 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
-#include "effects/ShapeGeneratorWin.h"
 #include "effects/frmVeskoMatrix.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
@@ -34,6 +34,7 @@
 #include "show/WindowRegistry.h"
 
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -658,6 +659,9 @@ void frmPalettes::buildPresetPage()
 {
     DeskState &d = desk();
     setEnabled(false);
+    // Each unreadable file's key and its line of the notice; a build that starts again
+    // (after an empty file went) leaves the telling to the build that completes.
+    std::vector<std::pair<QString, QString>> unreadable;
     try {
         showActiveWheels(QStringLiteral("palettes"));
         flbPaleteHolder.refresh();
@@ -672,6 +676,13 @@ void frmPalettes::buildPresetPage()
         const int width = pageWidthTwips();
         int32_t previous = 0;
         std::vector<int32_t> applying;
+        const auto skip = [this, &unreadable](const QString &path, const QString &why) {
+            const QFileInfo info(path);
+            const QString key = path + u'|' + QString::number(info.size()) + u'|'
+                + QString::number(info.lastModified().toMSecsSinceEpoch());
+            if (!reportedPresetFiles_.contains(key))
+                unreadable.push_back({key, info.fileName() + QStringLiteral(": ") + why});
+        };
         for (int32_t i = 1; i <= int32_t(flbPaleteHolder.entries.size()); ++i) {
             const QString path = QDir(flbPaleteHolder.Path).filePath(flbPaleteHolder.entries[size_t(i - 1)]);
             QFile file(path);
@@ -685,13 +696,21 @@ void frmPalettes::buildPresetPage()
                 continue;
             }
             loadPresetButton(i);
-            if (!file.open(QIODevice::ReadOnly))
+            if (!file.open(QIODevice::ReadOnly)) {
+                skip(path, file.errorString());
                 continue;
-            const std::optional<presetfile::PresetFile> preset = presetfile::decode(file.readAll());
+            }
+            // The page needs the trailer and the first record: a count past the records
+            // the file holds reads what it holds.
+            QString why;
+            const std::optional<presetfile::PresetFile> preset
+                = presetfile::decode(file.readAll(), &why, presetfile::CountRule::RecordsPresent);
             file.close();
             // A damaged file gets no button; the presets after it still do.
-            if (!preset)
+            if (!preset) {
+                skip(path, why);
                 continue;
+            }
             if (!preset->records.empty())
                 presetChannelLabels[size_t(i)] = trimBlanks(preset->records.front().channelName);
             const QString name = trimBlanks(preset->trailer.presetName);
@@ -765,6 +784,15 @@ void frmPalettes::buildPresetPage()
         // The buttons built so far stay.
     }
     setEnabled(true);
+    if (unreadable.empty())
+        return;
+    QStringList lines;
+    for (const auto &[key, line] : unreadable) {
+        reportedPresetFiles_.insert(key);
+        lines.push_back(line);
+    }
+    notices::report(QStringLiteral("These preset files could not be read and have no button on the page:\n")
+        + lines.join(u'\n'));
 }
 
 bool frmPalettes::readPresetPosition(const QString &presetName, float &top, float &left) const

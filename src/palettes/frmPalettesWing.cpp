@@ -10,7 +10,7 @@
 #include "core/DeskError.h"
 #include "core/PathHelper.h"
 #include "core/miscGlobalFunctions.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "layout/Wheel.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"

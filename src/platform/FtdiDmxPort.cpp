@@ -18,6 +18,8 @@
 //   the area has to be checked against an interface programmed through D2XX.
 #include "platform/FtdiDmxPort.h"
 
+#include "platform/FtdiUsbIds.h"
+
 #include <ftdi.h>
 #include <libusb.h>
 
@@ -54,6 +56,21 @@ uint16_t imageChecksum(const uint8_t *image)
     return sum;
 }
 
+// The devices of a libftdi list that are interfaces of ours, in the list's (bus) order. The
+// ids are the table the shipped udev rule names, so the driver never opens a chip the rule
+// leaves to root.
+std::vector<libusb_device *> dmxInterfaces(ftdi_device_list *list)
+{
+    std::vector<libusb_device *> found;
+    for (ftdi_device_list *entry = list; entry; entry = entry->next) {
+        libusb_device_descriptor descriptor {};
+        if (libusb_get_device_descriptor(entry->dev, &descriptor) == 0
+            && isFtdiDmxInterface(descriptor.idVendor, descriptor.idProduct))
+            found.push_back(entry->dev);
+    }
+    return found;
+}
+
 // Where the user area lies in a 128-byte image: [begin, end).
 struct UserArea {
     int begin = 0;
@@ -77,9 +94,10 @@ public:
         ftdi_device_list *list = nullptr;
         // Vendor and product 0: every id libftdi knows as FTDI's own.
         const int found = ftdi_usb_find_all(ctx, &list, 0, 0);
+        const auto count = found > 0 ? static_cast<int32_t>(dmxInterfaces(list).size()) : 0;
         ftdi_list_free(&list);
         ftdi_free(ctx);
-        return found > 0 ? found : 0;
+        return count;
     }
 
     FtStatus open(int32_t deviceIndex, DmxHandle &handle) override
@@ -93,15 +111,14 @@ public:
         // belongs to that context, which therefore lives as long as the port.
         ftdi_device_list *list = nullptr;
         const int found = ftdi_usb_find_all(ctx, &list, 0, 0);
-        ftdi_device_list *entry = list;
-        for (int i = 0; entry && i < deviceIndex; ++i)
-            entry = entry->next;
-        if (found <= deviceIndex || !entry) {
+        const std::vector<libusb_device *> interfaces
+            = found > 0 ? dmxInterfaces(list) : std::vector<libusb_device *> {};
+        if (static_cast<size_t>(deviceIndex) >= interfaces.size()) {
             ftdi_list_free(&list);
             ftdi_free(ctx);
             return FT_DEVICE_NOT_FOUND;
         }
-        const int rc = ftdi_usb_open_dev(ctx, entry->dev);
+        const int rc = ftdi_usb_open_dev(ctx, interfaces[static_cast<size_t>(deviceIndex)]);
         ftdi_list_free(&list);
         if (rc < 0) {
             // Held by another program or by an earlier open of ours, or no permission.

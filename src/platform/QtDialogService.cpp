@@ -6,7 +6,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace quill {
 namespace {
@@ -31,9 +33,75 @@ QString qtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
-QWidget *parentWindow()
+// Marks the dialogs of this service.
+constexpr const char *kAsks = "quillDialogServiceAsks";
+
+// A window that only tells (the progress of a patch, a please-wait box) shows without
+// taking the keys: the operator does not work in it, and no box belongs to it.
+bool onlyTells(const QWidget *window)
 {
-    return QApplication::activeWindow();
+    return window->testAttribute(Qt::WA_ShowWithoutActivating)
+        || window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+// The window the operator works in: the active one, unless it only tells (a platform may
+// still activate such a window when it shows), else the one the keys were in last.
+QPointer<QWidget> &lastWorkWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+void followTheOperatorsWindow()
+{
+    static bool following = false;
+    if (following || !qApp)
+        return;
+    following = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
+        // The service's own dialogs are answered and gone: the next box belongs where the
+        // operator works, not to the box before it.
+        if (now && !onlyTells(now->window()) && !now->window()->property(kAsks).toBool())
+            lastWorkWindow() = now->window();
+    });
+}
+
+// The window a box belongs to: the modal dialog that waits for the operator, else the
+// window the operator works in, else the desk's main window.
+QWidget *ownerWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && !onlyTells(active))
+        return active;
+    if (QWidget *last = lastWorkWindow(); last && last->isVisible())
+        return last;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && qobject_cast<QMainWindow *>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+// A box opened while a window of the desk stands always on top (the progress window of a
+// patch, a wizard kept over the desk) would open under it, out of the operator's sight,
+// with the desk waiting for its answer: it then stays on top as well.
+void keepAboveTheDesk(QWidget &box)
+{
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != &box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
+    }
+}
+
+// What every dialog of the service does before it waits for the operator.
+int execOver(QDialog &dialog)
+{
+    dialog.setProperty(kAsks, true);
+    keepAboveTheDesk(dialog);
+    return dialog.exec();
 }
 
 class QtDialogService final : public DialogService {
@@ -41,7 +109,7 @@ public:
     DialogAnswer messageBox(
         const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon) override
     {
-        QMessageBox box(parentWindow());
+        QMessageBox box(ownerWindow());
         box.setWindowTitle(titleOr(title));
         box.setText(text);
         switch (icon) {
@@ -77,7 +145,7 @@ public:
             box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
             break;
         }
-        switch (box.exec()) {
+        switch (execOver(box)) {
         case QMessageBox::Yes:
             return DialogAnswer::Yes;
         case QMessageBox::No:
@@ -94,59 +162,64 @@ public:
     std::optional<QString> inputBox(
         const QString &prompt, const QString &title, const QString &defaultText, bool password) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt,
-            password ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
-        if (!ok)
+        QInputDialog dlg(ownerWindow());
+        dlg.setWindowTitle(titleOr(title));
+        dlg.setLabelText(prompt);
+        dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+        dlg.setTextValue(defaultText);
+        if (execOver(dlg) != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dlg.textValue();
     }
 
     std::optional<QString> openFile(const FileDialogRequest &r) override
     {
-        QFileDialog dlg(parentWindow(), r.title, r.folder, qtFilter(r.filter));
+        QFileDialog dlg(ownerWindow(), r.title, r.folder, qtFilter(r.filter));
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
         if (!r.defaultExtension.isEmpty())
             dlg.setDefaultSuffix(r.defaultExtension);
         if (!r.fileName.contains(u'*'))
             dlg.selectFile(r.fileName);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        if (execOver(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return std::nullopt;
         return dlg.selectedFiles().first();
     }
 
     std::optional<QString> saveFile(const FileDialogRequest &r) override
     {
-        QFileDialog dlg(parentWindow(), r.title, r.folder, qtFilter(r.filter));
+        QFileDialog dlg(ownerWindow(), r.title, r.folder, qtFilter(r.filter));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
         if (!r.defaultExtension.isEmpty())
             dlg.setDefaultSuffix(QString(r.defaultExtension).remove(u'*').remove(u'.'));
         if (!r.fileName.isEmpty() && !r.fileName.contains(u'*'))
             dlg.selectFile(r.fileName);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        if (execOver(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return std::nullopt;
         return dlg.selectedFiles().first();
     }
 
     std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) override
     {
-        const QString dir = QFileDialog::getExistingDirectory(parentWindow(), title, startFolder);
-        if (dir.isEmpty())
+        QFileDialog dlg(ownerWindow(), title, startFolder);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        if (execOver(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return std::nullopt;
-        return dir;
+        return dlg.selectedFiles().first();
     }
 
     std::optional<int32_t> chooseColor(int32_t initial) override { return chooseColor(initial, QString()); }
 
     std::optional<int32_t> chooseColor(int32_t initial, const QString &title) override
     {
-        const QColor start = fromColourNumber(initial);
-        const QColor c = QColorDialog::getColor(start, parentWindow(), title);
-        if (!c.isValid())
+        QColorDialog dlg(fromColourNumber(initial), ownerWindow());
+        if (!title.isEmpty())
+            dlg.setWindowTitle(title);
+        if (execOver(dlg) != QDialog::Accepted || !dlg.selectedColor().isValid())
             return std::nullopt;
-        return toColourNumber(c);
+        return toColourNumber(dlg.selectedColor());
     }
 };
 
@@ -154,6 +227,7 @@ public:
 
 std::unique_ptr<DialogService> makeQtDialogService()
 {
+    followTheOperatorsWindow();
     return std::make_unique<QtDialogService>();
 }
 

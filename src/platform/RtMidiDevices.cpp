@@ -66,26 +66,29 @@ QStringList portNames(RtMidi &port)
     return names;
 }
 
+// The lists are asked for every second (the device watch looks for MIDI devices that came
+// or went): one sequencer client for each direction serves every listing, instead of a
+// client opened and closed each time. The ALSA sequencer lists its ports afresh on every
+// call. A client that failed is made anew at the next listing.
+template<class Port> QStringList listPorts(std::unique_ptr<Port> &lister)
+{
+    try {
+        if (!lister)
+            lister = std::make_unique<Port>();
+        return portNames(*lister);
+    } catch (const RtMidiError &e) {
+        lister.reset();
+        throw DeskError(QString::fromStdString(e.getMessage()));
+    } catch (const DeskError &) {
+        lister.reset();
+        throw;
+    }
+}
+
 class RtMidiDevices final : public MidiDevices {
 public:
-    QStringList inputNames() override
-    {
-        try {
-            RtMidiIn in;
-            return portNames(in);
-        } catch (const RtMidiError &e) {
-            throw DeskError(QString::fromStdString(e.getMessage()));
-        }
-    }
-    QStringList outputNames() override
-    {
-        try {
-            RtMidiOut out;
-            return portNames(out);
-        } catch (const RtMidiError &e) {
-            throw DeskError(QString::fromStdString(e.getMessage()));
-        }
-    }
+    QStringList inputNames() override { return listPorts(inLister_); }
+    QStringList outputNames() override { return listPorts(outLister_); }
     std::unique_ptr<MidiInput> openInput(int index, Receiver receiver, DropReceiver dropped) override
     {
         try {
@@ -101,6 +104,10 @@ public:
         }
     }
     std::unique_ptr<MidiOutput> openOutput(int index) override { return makeRtMidiOutputPort(index); }
+
+private:
+    std::unique_ptr<RtMidiIn> inLister_;
+    std::unique_ptr<RtMidiOut> outLister_;
 };
 
 } // namespace

@@ -114,10 +114,19 @@ bool Main::setBarValue(int index, int32_t value)
 
 void Main::updateSequenceDetails(const QString &text)
 {
+    // The desk shows a step's name: what was typed is that step's name from now on.
+    typedSceneName.reset();
     txtSequenceDetails->setText(text);
 }
 
-Main::~Main() = default;
+Main::~Main()
+{
+    // The scene-name box reports losing the focus to a filter that writes into the panel.
+    // QWidget's destructor would take the focus after this part of the panel is gone, so it
+    // goes here, while the panel is whole.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+}
 
 void Main::redimForMoreUniverses(int32_t &numberOfChannels)
 {

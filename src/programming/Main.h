@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -462,6 +463,15 @@ public:
     // True from the operator's first touch of the scene-name box until the focus moves to
     // another control; the key-downs do nothing meanwhile.
     bool textEditActive = false;
+    // The name typed into the scene-name box for the look being set up: the next Rec+ gives
+    // it to the scene it makes (and the scene the typing renamed meanwhile gets its name
+    // back). Until then the typing renames the current scene, as the box always did.
+    struct TypedSceneName {
+        int32_t playback = 0;
+        int32_t step = 0;
+        QString nameBefore;
+    };
+    std::optional<TypedSceneName> typedSceneName;
     // A note of the control wing, as the MIDI input decoded it (decimal texts); true when
     // the panel consumed it. Only channel "1" with the wing in use; each note presses the
     // panel's control it stands for, under the same lock and user-mode refusals.

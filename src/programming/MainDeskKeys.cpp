@@ -9,10 +9,10 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/Notices.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
+#include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "masters/fogController.h"
@@ -132,7 +132,7 @@ void Main::Keyshortcuts(int32_t keyCode, int32_t shift)
             frmStrobe::instance().StrobeButton[1]->setDown(true);
             break;
         case kEnd:
-            notices::notBuiltYet(QStringLiteral("BPM"), QStringLiteral("The audio trigger's tap tempo"));
+            BeatDetect::instance().cmdBPM_Click();
             break;
         case kDelete:
             frmTop::instance().cmdBlackOut->click();

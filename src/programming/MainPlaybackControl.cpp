@@ -5,7 +5,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"

@@ -9,6 +9,7 @@
 #include "programming/PanelRecording.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 
@@ -124,7 +125,27 @@ void Main::cmdRecordAndAddScene_Click()
         return;
     DeskState &d = desk();
     d.sequenceCreated = true;
-    frmPlayBackManager::instance().pressRecord(static_cast<int16_t>(d.currentPlayback), true);
+    auto &manager = frmPlayBackManager::instance();
+    const int32_t n = d.currentPlayback;
+    // A name typed since the current scene was shown is the name of the look on stage,
+    // which this Rec+ makes a scene of; the scene the typing renamed keeps its own.
+    std::optional<TypedSceneName> typed;
+    typed.swap(typedSceneName);
+    const QString name = txtSequenceDetails->text();
+    if (typed && typed->playback == n && typed->step >= 1)
+        manager.setSceneName(n, typed->step, typed->nameBefore);
+    const int32_t before = manager.thecurrentStep(n);
+    manager.pressRecord(static_cast<int16_t>(n), true);
+    const int32_t made = manager.thecurrentStep(d.currentPlayback);
+    if (typed && made == before) {
+        // Nothing was recorded: the typing stays where it was.
+        if (typed->step >= 1)
+            manager.setSceneName(typed->playback, typed->step, name);
+        typedSceneName = typed;
+    } else if (typed && typed->playback == d.currentPlayback && !name.trimmed().isEmpty()) {
+        manager.setSceneName(d.currentPlayback, made, name);
+    }
+    manager.updateDisplayData(d.currentPlayback);
 }
 
 void Main::cmdSaveChanges_Click()

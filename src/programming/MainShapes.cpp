@@ -1,7 +1,7 @@
 // The programming panel's movement-shape operations: thin calls into the shape steps of
 // src/effects/.
 #include "core/DeskState.h"
-#include "effects/DeskShapeSteps.h"
+#include "effects/shapes/DeskShapeSteps.h"
 #include "programming/Main.h"
 
 namespace quill {

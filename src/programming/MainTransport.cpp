@@ -10,8 +10,8 @@
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmKeyPad.h"
 #include "desk/frmSequenceShortcuts.h"
-#include "effects/ShapeGeneratorWin.h"
 #include "effects/SoundToLight.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "masters/MasterFader.h"
@@ -38,7 +38,9 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <algorithm>
 #include <exception>
 
@@ -413,11 +415,22 @@ void Main::useseqfadecheck_Click()
 void Main::txtfadeTime_Click(int32_t index)
 {
     frmKeyPad &pad = frmKeyPad::instance();
-    // At the panel's lower right, clear of the boxes it writes.
+    // Towards the panel's right, 650 twips in from its edge, and above the panel, or below
+    // it where the screen has no room above: the keypad, taller than the panel, would
+    // otherwise stand over the boxes and buttons the operator works with it.
     const QRect panel(mapToGlobal(QPoint(0, 0)), size());
-    const QPoint at(panel.left() + panel.width() - (pad.width() + twips::toPixelsRounded(650)),
-        panel.top() + panel.height() - (pad.height() + twips::toPixelsRounded(350)));
-    pad.openFor(QStringLiteral("txtfadeTime"), index, at);
+    const QScreen *screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(panel.left(), 0, panel.width(), 1 << 20);
+    // The keypad's frame is known once it has been shown; before, its title bar's height.
+    const int frameHeight = std::max(pad.frameGeometry().height() - pad.geometry().height(),
+        pad.style()->pixelMetric(QStyle::PM_TitleBarHeight)
+            + 2 * pad.style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    const int left = panel.right() + 1 - (pad.width() + twips::toPixelsRounded(650));
+    int top = panel.top() - (pad.height() + frameHeight);
+    if (top - frameHeight < room.top()
+        && panel.bottom() + 1 + pad.height() + frameHeight <= room.bottom() + 1)
+        top = panel.bottom() + 1 + frameHeight;
+    pad.openFor(QStringLiteral("txtfadeTime"), index, QPoint(left, std::max(top, room.top())));
 }
 
 void Main::sldrFadetime_DragEnd()
@@ -640,8 +653,12 @@ void Main::txtSequenceDetails_Change()
     auto &m = manager();
     const int32_t n = desk().currentPlayback;
     const int32_t step = m.thecurrentStep(n);
-    if (step >= 1)
+    if (!typedSceneName || typedSceneName->playback != n || typedSceneName->step != step)
+        typedSceneName = TypedSceneName {n, step, step >= 1 ? m.getSceneName(n, step) : QString()};
+    if (step >= 1) {
         m.setSceneName(n, step, txtSequenceDetails->text());
+        m.updateDisplayData(n);
+    }
 }
 
 // ---- desk step tables ----

@@ -52,13 +52,19 @@ private:
 };
 
 // The label takes its clicks and the mouse passing over it from this filter, as the
-// desk's labels have no click of their own.
+// desk's labels have no click of their own. What each event calls is fixed when the
+// filter is made, and the panel is reached only for the label's own mouse events: the
+// panel's teardown hides the label after the panel's part of the object is gone, and that
+// hide passes through this filter too.
 class LabelEvents : public QObject {
 public:
-    LabelEvents(Main *panel, QLabel *label)
+    using Handler = void (Main::*)();
+
+    LabelEvents(Main *panel, QLabel *label, Handler clicked, Handler moved = nullptr)
         : QObject(label)
         , panel_(panel)
-        , label_(label)
+        , clicked_(clicked)
+        , moved_(moved)
     {
         label->setMouseTracking(true);
         label->installEventFilter(this);
@@ -67,21 +73,17 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        const bool blackout = label_ == panel_->lblBlackout;
-        if (event->type() == QEvent::MouseButtonRelease) {
-            if (blackout)
-                panel_->lblBlackout_Click();
-            else
-                panel_->lblMaster_Click();
-        } else if (event->type() == QEvent::MouseMove && blackout) {
-            panel_->lblBlackout_MouseMove();
-        }
+        if (event->type() == QEvent::MouseButtonRelease)
+            (panel_->*clicked_)();
+        else if (event->type() == QEvent::MouseMove && moved_)
+            (panel_->*moved_)();
         return false;
     }
 
 private:
     Main *panel_;
-    QLabel *label_;
+    Handler clicked_;
+    Handler moved_;
 };
 
 // The panel's own window activation, whether it is a window of its own or a child window
@@ -130,12 +132,12 @@ void Main::layOutPanel()
         lblBlackout->setPalette(pal);
         lblBlackout->setAutoFillBackground(false);
     }
-    new LabelEvents(this, lblBlackout);
+    new LabelEvents(this, lblBlackout, &Main::lblBlackout_Click, &Main::lblBlackout_MouseMove);
     lblMaster = new QLabel(QStringLiteral("Master"), this);
     lblMaster->setObjectName(QStringLiteral("lblMaster"));
     lblMaster->setAlignment(Qt::AlignCenter);
     lblMaster->setCursor(Qt::PointingHandCursor);
-    new LabelEvents(this, lblMaster);
+    new LabelEvents(this, lblMaster, &Main::lblMaster_Click);
     chkFade = new QCheckBox(QStringLiteral("  Fade Scenes"), this);
     chkFade->setObjectName(QStringLiteral("chkFade"));
     chkFade->setChecked(true);

@@ -5,7 +5,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "desk/Shortcuts.h"
 #include "desk/frmSequenceShortcuts.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmDmxOutDisplay.h"
 #include "engine/frmPlayBackManager.h"
@@ -23,6 +23,7 @@
 #include "programming/frmRGBEditor.h"
 #include "scheduler/Scheduler.h"
 #include "show/Formontop.h"
+#include "show/HelpPages.h"
 #include "show/UserModes.h"
 
 #include <QAction>
@@ -201,6 +202,9 @@ void Main::PanelMenus::buildAdvancedMenu()
         QStringLiteral("Ovix Visualizer  / Offline Visualizer"), false);
     clkTimeLineEditor
         = add(Prefrences, QStringLiteral("clkTimeLineEditor"), QStringLiteral("TimeLine Editor"), false);
+    // The same help pages as the top bar's help menu, for an operator who is programming.
+    clkPanelHelp = add(Prefrences, QStringLiteral("clkPanelHelp"), QStringLiteral("Help"));
+    connect(clkPanelHelp, &QAction::triggered, panel_, [] { help::openLocalHelp(); });
 
     connect(Prefrences, &QMenu::aboutToShow, panel_, [panel = panel_] { panel->Prefrences_Click(); });
     connect(schedulerclick, &QAction::triggered, panel_, [panel = panel_] { panel->schedulerclick_Click(); });

@@ -36,6 +36,7 @@ public:
     QAction *ovixVisualizer = nullptr;
     QAction *clkRGBEditor = nullptr;
     QAction *clkTimeLineEditor = nullptr;
+    QAction *clkPanelHelp = nullptr; // "Help": the help pages
     QAction *clkViewVeskoPixel = nullptr;
     QAction *clkViewDmxOutWindow = nullptr;
     QAction *shapegenmenu = nullptr;

@@ -10,10 +10,14 @@ void setFormOnTop(QWidget *window, int16_t mode)
     if (!window || !window->isWindow() || (mode != kTopmost && mode != kNotTopmost))
         return;
     const bool wasVisible = window->isVisible();
+    const bool placed = window->testAttribute(Qt::WA_Moved);
     const QRect place = window->geometry();
-    // Changing a window flag hides the window and may drop its place; both are put back.
+    // Changing a window flag hides the window and may drop its place; both are put back. A
+    // window that was never placed keeps no place: it opens where the placement of every
+    // top-level window puts an unplaced one, not at the screen's corner.
     window->setWindowFlag(Qt::WindowStaysOnTopHint, mode == kTopmost);
-    window->setGeometry(place);
+    if (wasVisible || placed)
+        window->setGeometry(place);
     if (wasVisible) {
         window->show();
         window->raise();

@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/WebAccess.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/ArtNetControl.h"
 #include "engine/clsBrevaneDongle.h"
@@ -13,7 +14,10 @@
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
+#include "platform/MidiPortNames.h"
+#include "platform/NetworkAddresses.h"
 #include "platform/ProgramFolder.h"
+#include "platform/QrCode.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
 #include "show/Formontop.h"
@@ -30,10 +34,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -113,6 +121,8 @@ Options::Options()
     redetectTimer.setSingleShot(true);
     redetectTimer.setInterval(500);
     connect(&redetectTimer, &QTimer::timeout, this, &Options::finishRedetect);
+    remoteStateTimer.setInterval(1000);
+    connect(&remoteStateTimer, &QTimer::timeout, this, &Options::refreshWebRemoteState);
 
     // Eight page buttons in two rows of four at the top, one page below them, "Done" at the
     // bottom; the button of the page shown is green.
@@ -385,17 +395,292 @@ QWidget *Options::buildRemotePage()
     lblWebAdress
         = named(new QLineEdit(QStringLiteral("http://192.168.1.2:8080")), QStringLiteral("lblWebAdress"));
     lblWebAdress->setReadOnly(true);
-    return pageWith(QString(),
-        {chkEnableWebServer, new QLabel(QStringLiteral("Smart Phone/ IPhone / IPad Remote")),
-            new QLabel(QStringLiteral("Port Number")), txtPortNumber,
-            new QLabel(QStringLiteral(
-                "Enable the WebServer then enter the address below into your web browser. If you "
-                "cannot connect enter a different port number and try again.")),
-            lblWebAdress});
+    cmbListen = named(new QComboBox, QStringLiteral("cmbListen"));
+    cmbListen->setToolTip(QStringLiteral("Where the web remote listens"));
+    connect(cmbListen, &QComboBox::activated, this, &Options::cmbListen_Click);
+
+    auto *server = new QWidget;
+    auto *grid = new QGridLayout(server);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(chkEnableWebServer, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Smart Phone/ IPhone / IPad Remote"), server), 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Port Number"), server), 2, 0);
+    grid->addWidget(txtPortNumber, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Listen on"), server), 3, 0);
+    grid->addWidget(cmbListen, 3, 1);
+    auto *explain = new QLabel(
+        QStringLiteral("Enable the WebServer then enter the address below into your web browser. If you "
+                       "cannot connect enter a different port number and try again."),
+        server);
+    explain->setWordWrap(true);
+    grid->addWidget(explain, 4, 0, 1, 2);
+    grid->addWidget(lblWebAdress, 5, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(6, 1);
+
+    tabRemote = named(new QTabWidget, QStringLiteral("tabRemote"));
+    tabRemote->addTab(server, QStringLiteral("Server"));
+    tabRemote->addTab(buildRemoteCodesTab(), QStringLiteral("Codes"));
+    tabRemote->addTab(buildRemotePhonesTab(), QStringLiteral("Phones"));
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabRemote);
+    return page;
+}
+
+QWidget *Options::buildRemoteCodesTab()
+{
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(2);
+    const auto codeRows = [&](int row, bool access) {
+        const QString prefix = access ? QStringLiteral("AccessCode") : QStringLiteral("ViewCode");
+        auto *title = new QLabel(access ? QStringLiteral("Access Code (may press)")
+                                        : QStringLiteral("View Code (may look, never press)"),
+            tab);
+        auto *state = named(new QLabel(tab), QStringLiteral("lbl") + prefix + QStringLiteral("State"));
+        state->setWordWrap(true);
+        auto *code = named(new QLineEdit(tab), QStringLiteral("txt") + prefix);
+        auto *again = named(new QLineEdit(tab), QStringLiteral("txt") + prefix + QStringLiteral("Again"));
+        for (QLineEdit *box : {code, again}) {
+            box->setEchoMode(QLineEdit::Password);
+            box->setMaxLength(webaccess::kMaxCodeLength + 1);
+        }
+        code->setPlaceholderText(QStringLiteral("New code"));
+        again->setPlaceholderText(QStringLiteral("Again"));
+        auto *set = named(new QPushButton(QStringLiteral("Set"), tab), QStringLiteral("cmdSet") + prefix);
+        auto *clear
+            = named(new QPushButton(QStringLiteral("Clear"), tab), QStringLiteral("cmdClear") + prefix);
+        connect(set, &QPushButton::clicked, this, [this, access] { cmdSetCode_Click(access); });
+        connect(clear, &QPushButton::clicked, this, [this, access] { cmdClearCode_Click(access); });
+        connect(again, &QLineEdit::returnPressed, set, &QPushButton::click);
+        title->setWordWrap(true);
+        grid->addWidget(title, row, 0, 1, 2);
+        grid->addWidget(state, row, 2, 1, 2);
+        grid->addWidget(code, row + 1, 0, 1, 2);
+        grid->addWidget(again, row + 1, 2, 1, 2);
+        grid->addWidget(set, row + 2, 0, 1, 2);
+        grid->addWidget(clear, row + 2, 2, 1, 2);
+        (access ? txtAccessCode : txtViewCode) = code;
+        (access ? txtAccessCodeAgain : txtViewCodeAgain) = again;
+        (access ? cmdSetAccessCode : cmdSetViewCode) = set;
+        (access ? cmdClearAccessCode : cmdClearViewCode) = clear;
+        (access ? lblAccessCodeState : lblViewCodeState) = state;
+    };
+    codeRows(0, true);
+    codeRows(3, false);
+    lblRefused = named(new QLabel(tab), QStringLiteral("lblRefused"));
+    lblRefused->setWordWrap(true);
+    grid->addWidget(lblRefused, 6, 0, 1, 4);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+    grid->setRowStretch(7, 1);
+    return tab;
+}
+
+QWidget *Options::buildRemotePhonesTab()
+{
+    auto *scroll = named(new QScrollArea, QStringLiteral("phoneAddresses"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    phoneList_ = new QWidget;
+    auto *layout = new QVBoxLayout(phoneList_);
+    layout->setContentsMargins(4, 2, 4, 2);
+    lblPhoneNote = named(new QLabel(phoneList_), QStringLiteral("lblPhoneNote"));
+    lblPhoneNote->setWordWrap(true);
+    layout->addWidget(lblPhoneNote);
+    layout->addStretch();
+    scroll->setWidget(phoneList_);
+    return scroll;
+}
+
+void Options::fillListenList()
+{
+    const QString stored
+        = ini(QStringLiteral("Webserver"), QLatin1String(webaccess::kListenKey), QStringLiteral("All"));
+    QStringList mine;
+    QSignalBlocker block(cmbListen);
+    cmbListen->clear();
+    cmbListen->addItem(QStringLiteral("All"), QStringLiteral("All"));
+    cmbListen->addItem(QStringLiteral("Local"), QStringLiteral("Local"));
+    for (const NetworkAddresses::Address &a : networkAddresses().ipv4Addresses()) {
+        cmbListen->addItem(QStringLiteral("%1 (%2)").arg(a.ipv4, a.interfaceName), a.ipv4);
+        mine << a.ipv4;
+    }
+    const webaccess::ListenChoice choice = webaccess::parseListen(stored, mine);
+    if (!choice.understood) {
+        // Shown as it is, and what it gives.
+        cmbListen->addItem(QStringLiteral("%1 (this computer only)").arg(stored), stored);
+        cmbListen->setCurrentIndex(cmbListen->count() - 1);
+        return;
+    }
+    switch (choice.kind) {
+    case webaccess::ListenChoice::Kind::All:
+        cmbListen->setCurrentIndex(0);
+        break;
+    case webaccess::ListenChoice::Kind::Local:
+        cmbListen->setCurrentIndex(1);
+        break;
+    case webaccess::ListenChoice::Kind::Address:
+        cmbListen->setCurrentIndex(cmbListen->findData(choice.address));
+        break;
+    }
+}
+
+void Options::cmbListen_Click(int index)
+{
+    if (index < 0)
+        return;
+    writeIni(QStringLiteral("Webserver"), QLatin1String(webaccess::kListenKey),
+        cmbListen->itemData(index).toString());
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    if (buttonDesk.getPort() > 0) {
+        buttonDesk.restartServer();
+        lblWebAdress->setText(buttonDesk.getPort() > 0 ? webAddress() : QStringLiteral("REMOTE DISABLED"));
+    }
+    fillListenList();
+    refreshWebRemoteState();
+}
+
+void Options::cmdSetCode_Click(bool access)
+{
+    QLineEdit *code = access ? txtAccessCode : txtViewCode;
+    QLineEdit *again = access ? txtAccessCodeAgain : txtViewCodeAgain;
+    const QString name = access ? QStringLiteral("Access Code") : QStringLiteral("View Code");
+    const QString text = code->text();
+    if (text != again->text()) {
+        showMessage(
+            QStringLiteral("The two %1s you typed differ. Type the same code in both boxes.").arg(name));
+        return;
+    }
+    if (text.size() < webaccess::kMinCodeLength) {
+        showMessage(
+            QStringLiteral("The %1 needs at least %2 characters.").arg(name).arg(webaccess::kMinCodeLength));
+        return;
+    }
+    if (text.size() > webaccess::kMaxCodeLength) {
+        showMessage(QStringLiteral("The %1 may have at most %2 characters.")
+                        .arg(name)
+                        .arg(webaccess::kMaxCodeLength));
+        return;
+    }
+    code->clear();
+    again->clear();
+    (access ? cmdSetAccessCode : cmdSetViewCode)->setEnabled(false);
+    (access ? lblAccessCodeState : lblViewCodeState)->setText(QStringLiteral("Storing..."));
+    // The hash takes a moment on a worker thread; the window may be closed by then, and
+    // the code is stored all the same.
+    QPointer<Options> self(this);
+    frmSequenceShortcuts::instance().setWebCode(
+        QLatin1String(access ? webaccess::kAccessCodeKey : webaccess::kViewCodeKey), text,
+        [self, access](const QString &error) {
+            if (self)
+                self->codeStored(access, error);
+        });
+}
+
+void Options::codeStored(bool access, const QString &error)
+{
+    (access ? cmdSetAccessCode : cmdSetViewCode)->setEnabled(true);
+    refreshWebRemoteState();
+    if (!error.isEmpty())
+        showMessage(error);
+}
+
+void Options::cmdClearCode_Click(bool access)
+{
+    frmSequenceShortcuts::instance().clearWebCode(
+        QLatin1String(access ? webaccess::kAccessCodeKey : webaccess::kViewCodeKey));
+    refreshWebRemoteState();
+}
+
+void Options::refreshWebRemoteState()
+{
+    const QString access
+        = ini(QStringLiteral("Webserver"), QLatin1String(webaccess::kAccessCodeKey), QString()).trimmed();
+    const QString view
+        = ini(QStringLiteral("Webserver"), QLatin1String(webaccess::kViewCodeKey), QString()).trimmed();
+    const auto stateOf = [](const QString &value) {
+        if (value.isEmpty())
+            return QStringLiteral("Not set");
+        return webaccess::isCodeHash(value) ? QStringLiteral("Set")
+                                            : QStringLiteral("Not a code: set it again");
+    };
+    // A box still waiting for its hash keeps saying so.
+    if (cmdSetAccessCode->isEnabled())
+        lblAccessCodeState->setText(access.isEmpty() && !view.isEmpty()
+                ? QStringLiteral("Not set: nobody may press")
+                : stateOf(access));
+    if (cmdSetViewCode->isEnabled())
+        lblViewCodeState->setText(stateOf(view));
+
+    const webaccess::WebAccess &rules = frmSequenceShortcuts::instance().webAccess();
+    QString refused = QStringLiteral("Requests refused since the start: %1").arg(rules.refusedCount());
+    if (rules.refusedCount() > 0)
+        refused += QStringLiteral(", the last from %1 at %2")
+                       .arg(rules.lastRefusedAddress(),
+                           rules.lastRefusedAt().toString(QStringLiteral("HH:mm:ss")));
+    lblRefused->setText(refused);
+    showPhoneAddresses();
+}
+
+void Options::showPhoneAddresses()
+{
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    const QHostAddress listen = buttonDesk.webListenAddress(false);
+    const int32_t running = buttonDesk.getPort();
+    const QString port = running > 0
+        ? QString::number(running)
+        : ini(QStringLiteral("Webserver"), QStringLiteral("Port"), QStringLiteral("8080"));
+    QStringList lines;
+    QString note;
+    if (listen.isLoopback()) {
+        note = QStringLiteral("The remote listens on this computer only: a phone cannot reach it. Choose "
+                              "\"All\" or an address under \"Listen on\".");
+    } else {
+        for (const NetworkAddresses::Address &a : networkAddresses().ipv4Addresses())
+            if (listen == QHostAddress(QHostAddress::Any) || listen == QHostAddress(a.ipv4))
+                lines << QStringLiteral("%1: http://%2:%3/").arg(a.interfaceName, a.ipv4, port);
+        if (lines.isEmpty())
+            note = QStringLiteral("This computer has no network address a phone could reach.");
+        else if (running == 0)
+            note = QStringLiteral("Once the web server is enabled, a phone on the same network opens:");
+        else
+            note = QStringLiteral("A phone on the same network opens:");
+    }
+    // The codes are drawn again only when what they say has changed.
+    const QString shown = note + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    if (shown == shownPhoneAddresses_)
+        return;
+    shownPhoneAddresses_ = shown;
+    lblPhoneNote->setText(note);
+    for (QLabel *l : lblPhoneAddress)
+        delete l;
+    for (QLabel *l : imgPhoneAddress)
+        delete l;
+    lblPhoneAddress.clear();
+    imgPhoneAddress.clear();
+    auto *layout = static_cast<QVBoxLayout *>(phoneList_->layout());
+    for (const QString &line : lines) {
+        auto *text = new QLabel(line, phoneList_);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto *code = new QLabel(phoneList_);
+        code->setPixmap(QPixmap::fromImage(qrCodeImage(line.mid(line.indexOf(QLatin1String("http"))), 3)));
+        code->setAlignment(Qt::AlignHCenter);
+        // Before the stretch at the end.
+        layout->insertWidget(layout->count() - 1, text);
+        layout->insertWidget(layout->count() - 1, code);
+        lblPhoneAddress.push_back(text);
+        imgPhoneAddress.push_back(code);
+    }
 }
 
 void Options::showPage(Page page)
 {
+    remoteStateTimer.stop();
     colourPageButtons(page);
     if (page == VideoPage) {
         // Its page area stays empty: the monitor for video is chosen in the media window.
@@ -446,6 +731,9 @@ void Options::onPageShown(int index)
             == QStringLiteral("True"));
         if (chkEnableWebServer->isChecked())
             lblWebAdress->setText(webAddress());
+        fillListenList();
+        refreshWebRemoteState();
+        remoteStateTimer.start();
         break;
     default:
         break;
@@ -596,6 +884,7 @@ void Options::chkEnableWebServer_MouseUp()
     if (!on) {
         buttonDesk.StopServer();
         lblWebAdress->setText(QStringLiteral("REMOTE DISABLED"));
+        refreshWebRemoteState();
         return;
     }
     // A port box that holds no number starts the server on the stored port.
@@ -605,6 +894,7 @@ void Options::chkEnableWebServer_MouseUp()
     lblWebAdress->setText(webAddress());
     buttonDesk.startUpSequencesFromIniFile();
     buttonDesk.pressActivePageButton();
+    refreshWebRemoteState();
 }
 
 void Options::fillMidiDeviceList()
@@ -614,15 +904,19 @@ void Options::fillMidiDeviceList()
     cmdSelectMidi->clear();
     cmdSelectMidi->addItem(QStringLiteral("Midi In Device List"));
     cmdSelectMidi->addItem(frmTop::kDisableMidiInput);
+    QStringList devices;
     try {
-        for (const QString &name : MIDIEngine::getMidiInDevices())
-            cmdSelectMidi->addItem(name);
+        devices = MIDIEngine::getMidiInDevices();
     } catch (const DeskError &) {
         // A device that cannot be queried ends the list; what was listed stays.
     }
-    for (int i = 1; i < cmdSelectMidi->count(); ++i)
-        if (cmdSelectMidi->itemText(i) == stored)
-            cmdSelectMidi->setCurrentIndex(i);
+    cmdSelectMidi->addItems(devices);
+    // The stored device is the one the top bar opens: found by name, whatever client number
+    // the system gave it this time.
+    if (stored == frmTop::kDisableMidiInput)
+        cmdSelectMidi->setCurrentIndex(1);
+    else if (const int i = midiPortNames::find(devices, stored); i >= 0)
+        cmdSelectMidi->setCurrentIndex(i + 2);
 }
 
 void Options::cmdSelectMidi_ItemPicked(int index)

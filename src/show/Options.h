@@ -16,6 +16,7 @@ class QListWidgetItem;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
+class QTabWidget;
 
 namespace quill {
 
@@ -66,6 +67,15 @@ public:
     // The operator released the mouse over "Enable Web Server": the server starts on the
     // port box's number (the stored port for none) or stops.
     void chkEnableWebServer_MouseUp();
+    // An entry of cmbListen was chosen: it is stored and a running remote listens there at
+    // once.
+    void cmbListen_Click(int index);
+    // "Set" beside a code: both boxes must hold the same code of 4 to 64 characters; its
+    // hash is made on a worker thread and stored, and the boxes are emptied.
+    void cmdSetCode_Click(bool access);
+    void cmdClearCode_Click(bool access);
+    // The codes' states, the refused requests and the phones' addresses as they are now.
+    void refreshWebRemoteState();
     // The MIDI page: "Disable MIDI Input" and the system's inputs; the stored one shown.
     void fillMidiDeviceList();
     // An entry was chosen: it is stored and the MIDI devices are opened again with it.
@@ -102,6 +112,31 @@ public:
     QCheckBox *chkEnableWebServer = nullptr;
     QLineEdit *txtPortNumber = nullptr;
     QLineEdit *lblWebAdress = nullptr;
+    // The web remote page's three tabs: "Server" (the controls above and where it
+    // listens), "Codes" (the two codes and the refused requests), "Phones" (the address of
+    // each usable interface as text and QR code).
+    QTabWidget *tabRemote = nullptr;
+    // quillmora.ini [Webserver] "Listen": "All", "Local" and this computer's addresses.
+    QComboBox *cmbListen = nullptr;
+    // Each code typed twice, as dots; "Set" stores its hash, "Clear" removes it.
+    QLineEdit *txtAccessCode = nullptr;
+    QLineEdit *txtAccessCodeAgain = nullptr;
+    QPushButton *cmdSetAccessCode = nullptr;
+    QPushButton *cmdClearAccessCode = nullptr;
+    QLabel *lblAccessCodeState = nullptr;
+    QLineEdit *txtViewCode = nullptr;
+    QLineEdit *txtViewCodeAgain = nullptr;
+    QPushButton *cmdSetViewCode = nullptr;
+    QPushButton *cmdClearViewCode = nullptr;
+    QLabel *lblViewCodeState = nullptr;
+    // How many requests the remote refused since the start, the last one's address and time.
+    QLabel *lblRefused = nullptr;
+    // One line of text and one QR code per usable interface, or why there is none.
+    QLabel *lblPhoneNote = nullptr;
+    std::vector<QLabel *> lblPhoneAddress;
+    std::vector<QLabel *> imgPhoneAddress;
+    // While the web remote page is shown its states are refreshed every second.
+    QTimer remoteStateTimer;
     QPushButton *cmdDone = nullptr;
     // "DMX time": 0 on the hardware page, 1 on the refresh-rate page.
     std::array<QPushButton *, 2> cmdSetDMXTiming {};
@@ -131,6 +166,13 @@ private:
     void rebuildInterfaceList();
     void writePort(const QString &text);
     QString webAddress() const;
+    QWidget *buildRemoteCodesTab();
+    QWidget *buildRemotePhonesTab();
+    void fillListenList();
+    void showPhoneAddresses();
+    void codeStored(bool access, const QString &error);
+    QWidget *phoneList_ = nullptr;
+    QString shownPhoneAddresses_;
 
     clsBrevaneDongle *selected_ = nullptr;
     int32_t selectedPosition_ = 0;

@@ -9,6 +9,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "engine/InterfaceSearch.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/FixtureLayout.h"
 #include "layout/fixture.h"
@@ -324,6 +325,7 @@ void loadConfiguration(const QString &fileName, int16_t action)
             }
         }
         miscGlobalFunctions::showStatusText(showStatusLine());
+        interfaceSearch::showOutputCaptionOnPanel();
     }
     frmTop::instance().switchSoftwareMode();
     frmSequenceShortcuts::instance().loadPageButtons();
@@ -366,17 +368,27 @@ bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
     if (!inConfigurations(target))
         return true; // an exported copy: the show keeps its name, folders and start-up entry
 
-    if (renaming && newName != d.showFileName)
+    const bool renamed = newName != d.showFileName;
+    if (renaming && renamed)
         resaveShow(libParsePath::getPathPart(newName, 4));
     setShowName(newName);
     recordStartupShow();
     d.showChanged = false;
+    // The captions name the show: they say its new name now, as after a load, not at the
+    // next search.
+    if (renamed) {
+        miscGlobalFunctions::showStatusText(showStatusLine());
+        interfaceSearch::showOutputCaptionOnPanel();
+    }
     return true;
 }
 
 void resaveShow(const QString &newConfigName)
 {
     const QString oldName = desk().currentShowName;
+    // A show that never had a name has no folders of its own to carry over.
+    if (trimBlanks(oldName).isEmpty())
+        return;
     copyShowFolder(QStringLiteral("Sequences"), oldName, newConfigName);
     copyShowFolder(QStringLiteral("Palettes"), oldName, newConfigName);
 }

@@ -29,12 +29,14 @@ void loadConfiguration(const QString &fileName, int16_t action);
 // dialog confirm replacing a file); otherwise Configurations\showFileName is written. The
 // file is replaced only once the new one is complete. Cancel saves nothing. With renaming,
 // a new name carries the show's folders over (resaveShow). A file written outside
-// Configurations is an exported copy: the show keeps its name. True when a file was written.
+// Configurations is an exported copy: the show keeps its name. A new name shows in the
+// captions at once. True when a file was written.
 bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming);
 
 // Copies the show's folders under Sequences and Palettes to folders named newConfigName
 // (files of the same name are overwritten, the old folders stay). Each failed copy says
 // "Show Not Fully Copied and Renamed:" and the reason, and the next one is still tried.
+// A show that was never named has no folders: nothing is copied and nothing said.
 void resaveShow(const QString &newConfigName);
 
 // Rebuilds what depends on a loaded show: the layout's icons and fixture types, the

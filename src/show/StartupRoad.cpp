@@ -12,6 +12,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "engine/ArtNetControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
@@ -171,7 +172,9 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
     };
     n.searchInterfaces = [] { Main::instance().clkBrevaneDmxDongle_Click(); };
     n.watchDevices = [] { DeviceArrival::instance().start(); };
-    n.startArtNet = [] { Main::instance().startArtNet(); };
+    // Said on the status line: a box at every start would wait for an operator who may not
+    // be there, and tells nothing the caption does not.
+    n.startArtNet = [] { startArtNet(ArtNetNotice::StatusLine); };
     return n;
 }
 
@@ -403,20 +406,27 @@ void StartupRoad::loadStartupShow()
         d.currentShowName.clear();
         return;
     }
+    loadShow(d.showFileName, 0);
+}
+
+bool StartupRoad::loadShow(const QString &file, int16_t action)
+{
+    DeskState &d = desk();
     if (!n_.loadConfiguration)
-        return;
+        return false;
     d.showLoadOk = false;
-    n_.loadConfiguration(d.showFileName, 0);
+    n_.loadConfiguration(file, action);
     if (!d.showLoadOk) {
-        // A show that did not load (empty, damaged) must never be written over by the
-        // empty desk: the desk starts on an unnamed show, and quillmora.ini still names
-        // the file for the next start.
+        // A show that did not load (empty, damaged, none chosen) must never be written
+        // over by the empty desk: the desk starts on an unnamed show, and quillmora.ini
+        // still names the file for the next start.
         d.showFileName.clear();
         d.currentShowName.clear();
-        return;
+        return false;
     }
     Main::instance().layoutIconCount = d.fixtureCount;
     call(n_.rebuildAroundShow);
+    return true;
 }
 
 void StartupRoad::startOnEmptyShow()
@@ -533,20 +543,10 @@ StartupRoad::Outcome StartupRoad::runHardwareSteps()
 
 void StartupRoad::askForStartupShow()
 {
-    DeskState &d = desk();
-    if (!n_.loadConfiguration)
-        return;
-    d.showLoadOk = false;
-    n_.loadConfiguration(QString(), 1);
-    if (!d.showLoadOk) {
-        d.showFileName.clear();
-        d.currentShowName.clear();
-        return;
-    }
     // The chosen show comes up as a named one does: the layout built for it, the start
     // values of its tables, and the windows showing it.
-    Main::instance().layoutIconCount = d.fixtureCount;
-    call(n_.rebuildAroundShow);
+    if (!loadShow(QString(), 1))
+        return;
     applyStartValues();
     call(n_.showLayout);
 }

@@ -127,6 +127,9 @@ private:
     void status(const QString &text);
     void readSettings();
     void loadStartupShow();
+    // Loads a show (action as loadConfiguration takes it) and builds the desk around it;
+    // false, and the desk on an unnamed show, when none loaded.
+    bool loadShow(const QString &file, int16_t action);
     void startOnEmptyShow();
     void finishTables();
     void applyStartValues();

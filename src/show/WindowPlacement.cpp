@@ -1,6 +1,8 @@
 #include "show/WindowPlacement.h"
 
 #include "engine/frmPlayBackManager.h"
+#include "platform/TopLevelPlacement.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -130,7 +132,7 @@ void placeOnScreen(QWidget &window, QRect wanted)
     frmPlayBackManager *manager = mainWindowIfAny(window);
     auto *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget());
     if (frame && manager && frame->mdiArea() == manager->workspace()) {
-        // Hosted: the work area starts below the top bar, where the Parts' places count from
+        // Hosted: the work area starts below the top bar, while stored places count from
         // the main window's top.
         // The work area takes its size from the main window's layout, which may not have run
         // since the window was last resized.
@@ -152,16 +154,15 @@ void placeOnScreen(QWidget &window, QRect wanted)
     QWidget &target = frame ? static_cast<QWidget &>(*frame) : window;
     if (target.isWindow() && manager && manager != &target)
         wanted.translate(manager->mapToGlobal(QPoint(0, 0)));
-    QRect room = monitorOf(wanted);
     if (target.isWindow()) {
-        // The window system's frame lies outside the geometry set here; the window must fit
-        // with it.
-        const QRect inner = target.geometry();
-        const QRect outer = target.frameGeometry();
-        room = room.marginsRemoved(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-            outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+        // The window manager's frame lies outside the geometry set here: the frame must fit,
+        // by the rule every top-level window is shown by.
+        const QMargins frame = frameMarginsFor(target);
+        target.setGeometry(
+            placeInsideWorkArea(wanted, monitorOf(wanted.marginsAdded(frame)), frame, target.minimumSize()));
+        return;
     }
-    target.setGeometry(fitInto(wanted, room));
+    target.setGeometry(fitInto(wanted, monitorOf(wanted)));
 }
 
 } // namespace quill

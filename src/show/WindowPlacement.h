@@ -13,11 +13,12 @@ namespace quill {
 // first monitor of the desk's monitor list, entry 1 the second.
 QList<QRect> deskMonitors();
 
-// Puts a window where a Part places it. wanted is in pixels of the main window's inside,
-// its top-left corner 0,0 and the top bar's band included, as the Parts measure their
-// child windows. A window hosted in the main window stays inside the main window's work
-// area, any other window on the monitor it would mostly lie on: it is never larger than
-// that room, and a place that would put it (partly) off the room moves it back in.
+// Puts a window at its designed place. wanted is in pixels of the main window's inside,
+// its top-left corner 0,0 and the top bar's band included, the frame every stored place
+// of a child window is measured in. A window hosted in the main window stays inside the
+// main window's work area, any other window on the monitor it would mostly lie on: it is
+// never larger than that room, and a place that would put it (partly) off the room moves
+// it back in.
 void placeOnScreen(QWidget &window, QRect wanted);
 
 // wanted made to fit room: no wider and no higher than room, moved in where it sticks

@@ -112,6 +112,11 @@ void showStatusText(const QString &text)
     frmPlayBackManager::instance().setStatusCaption(text);
 }
 
+void showStatusRemark(const QString &topic, const QString &text)
+{
+    frmPlayBackManager::instance().setStatusRemark(topic, text);
+}
+
 void copyFolderFiles(const QString &sourceFolder, const QString &targetFolder, int16_t &count)
 {
     auto withSeparator = [](const QString &folder) {

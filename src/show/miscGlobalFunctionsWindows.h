@@ -17,6 +17,9 @@ void saveRestoreFormPosition(QWidget *window, const QString &mode, const QString
 
 // The one-line status text of start-up, show loading and the interface search.
 void showStatusText(const QString &text);
+// A remark that stands on the status line beside what showStatusText says, until its topic
+// says otherwise (an empty text takes it away): a device missing at the start.
+void showStatusRemark(const QString &topic, const QString &text);
 
 // Copies every ordinary file of source (not folders, not hidden files) into target,
 // replacing files of the same name; count receives the number copied. A file that fails

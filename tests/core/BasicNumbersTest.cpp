@@ -2,6 +2,7 @@
 #include "core/DeskError.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <ostream>
 
 using namespace quill;
@@ -73,4 +74,30 @@ TEST(IntegerDivision, RoundsOperandsAndCutsTowardZero)
     EXPECT_THROW(basic::intDiv(1, 0.4), DeskError); // 0.4 rounds to 0
     EXPECT_EQ(basic::intFloor(-1.5), -2);
     EXPECT_EQ(basic::fix(-1.5), -1);
+}
+
+TEST(SingleText, SevenSignificantDigitsWithoutAnExponent)
+{
+    struct Case {
+        float value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {1080.0f, "1080"},
+        {0.0f, "0"},
+        {-30.0f, "-30"},
+        {2.5f, "2.5"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "12345680"}, // the eighth digit is past what a single holds
+        {9999999.5f, "10000000"}, // rounding carries into another power of ten
+        {1.5e9f, "1500000000"},
+        {1234.5678f, "1234.568"},
+        {0.1f, "0.1"}, // the single's 0.100000001... is seven digits of 0.1
+        {0.000125f, "0.000125"},
+        {1.0e-7f, "0.0000001"},
+        {std::numeric_limits<float>::infinity(), "0"},
+        {std::numeric_limits<float>::quiet_NaN(), "0"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(basic::singleText(c.value), QLatin1String(c.text)) << c.text;
 }

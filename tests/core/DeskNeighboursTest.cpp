@@ -91,6 +91,7 @@ TEST_F(DeskNeighboursTest, TheTopBarOpensTheChosenInputAndTheWingAsTheSettingsSa
         bool listFails = false; // the devices cannot be listed
     };
     const QString wing = frmTop::kControlWing;
+    const QString alsaWing = QStringLiteral("Quillmora Control Wing:Quillmora Control Wing MIDI 1 20:0");
     const std::vector<Case> cases {
         {"NothingStoredTakesTheWing", {}, {"Keys", wing}, {wing}, wing, true, false, wing},
         {"ANamedInput", "Keys", {"Keys", wing}, {"USB Audio Device"}, "Keys", true, false, "Keys"},
@@ -99,9 +100,22 @@ TEST_F(DeskNeighboursTest, TheTopBarOpensTheChosenInputAndTheWingAsTheSettingsSa
         {"AMissingInputIsQuietAndKeepsItsName", "Gone", {"Keys"}, {wing}, {}, false, false, "Gone"},
         {"AListThatCannotBeReadSaysSoOnTheStatusLine", "Keys", {"Keys"}, {wing}, {}, false, true, "Keys",
             true},
-        {"DisabledStillUsesAWing", frmTop::kDisableMidiInput, {wing}, {wing}, wing, true, false,
+        {"DisabledOpensNothingNotEvenAWing", frmTop::kDisableMidiInput, {wing}, {wing}, {}, false, false,
             frmTop::kDisableMidiInput},
         {"DisabledWithoutWingIsQuiet", frmTop::kDisableMidiInput, {"Keys"}, {}, {}, false, false,
+            frmTop::kDisableMidiInput},
+        // ALSA's names, as RtMidi gives them: the wing and the stored input by their names
+        // whatever client number the sequencer gave them; stored back without the numbers.
+        {"TheWingByItsAlsaName", {}, {"Midi Through:Midi Through Port-0 14:0", alsaWing}, {alsaWing},
+            alsaWing, true, false, "Quillmora Control Wing:Quillmora Control Wing MIDI 1"},
+        {"AStoredAlsaNameWithAnotherClientNumber", "Keys:Keys MIDI 1 20:0", {"Keys:Keys MIDI 1 28:0"},
+            {alsaWing}, "Keys:Keys MIDI 1 28:0", true, false, "Keys:Keys MIDI 1"},
+        {"AWindowsNameFindsItsAlsaClient", "USB Audio Device",
+            {"USB Audio Device:USB Audio Device MIDI 1 24:0"},
+            {"USB Audio Device:USB Audio Device MIDI 1 24:0"},
+            "USB Audio Device:USB Audio Device MIDI 1 24:0", true, false,
+            "USB Audio Device:USB Audio Device MIDI 1"},
+        {"DisabledOpensNoAlsaWing", frmTop::kDisableMidiInput, {alsaWing}, {alsaWing}, {}, false, false,
             frmTop::kDisableMidiInput},
     };
     for (const Case &c : cases) {
@@ -171,6 +185,76 @@ TEST_F(DeskNeighboursTest, ADeviceArrivalOpensTheMidiDevicesAgainAfterTheSearch)
     EXPECT_EQ(midi_->log, (QStringList {"open in Quillmora Control Wing"}));
 }
 
+TEST_F(DeskNeighboursTest, AMidiDeviceThatGoesAndComesBackIsOpenedAgainWithALineOnTheStatusLine)
+{
+    const QString first = QStringLiteral("Quillmora Control Wing:Quillmora Control Wing MIDI 1 20:0");
+    const QString again = QStringLiteral("Quillmora Control Wing:Quillmora Control Wing MIDI 1 24:0");
+    const QString through = QStringLiteral("Midi Through:Midi Through Port-0 14:0");
+    midi_->inputs = {through, first};
+    midi_->outputs = {through, first};
+    frmTop &top = frmTop::instance();
+    top.initMidi();
+    top.followDeviceArrival();
+    ASSERT_EQ(top.midiInputName(), first);
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    const auto check = [] { QMetaObject::invokeMethod(&DeviceArrival::instance().tmrCheck, "timeout"); };
+
+    // Ports as they were: the watch's look touches nothing.
+    midi_->log.clear();
+    check();
+    EXPECT_TRUE(midi_->log.isEmpty());
+
+    // Unplugged: both ports go, the name stays stored.
+    midi_->inputs = {through};
+    midi_->outputs = {through};
+    check();
+    EXPECT_EQ(top.midiInputName(), QString());
+    EXPECT_EQ(midi_->openOutputPort, nullptr);
+    EXPECT_EQ(manager.windowTitle(),
+        QStringLiteral("The MIDI input \"Quillmora Control Wing:Quillmora Control Wing MIDI 1\" is gone; it "
+                       "opens again when it is back."));
+    EXPECT_EQ(ini("Midi Input Device", "Device Name"),
+        QStringLiteral("Quillmora Control Wing:Quillmora Control Wing MIDI 1"));
+    check();
+    EXPECT_EQ(midi_->log, (QStringList {"close in " + first, "close out " + first}))
+        << "said and closed once";
+
+    // Plugged in again, under another client number: opened at the next look, and the
+    // wing hears the desk again.
+    midi_->inputs = {through, again};
+    midi_->outputs = {through, again};
+    check();
+    EXPECT_EQ(top.midiInputName(), again);
+    ASSERT_NE(midi_->openOutputPort, nullptr);
+    EXPECT_EQ(midi_->openOutputPort->name, again);
+    EXPECT_EQ(manager.windowTitle(),
+        QStringLiteral("The MIDI input \"Quillmora Control Wing:Quillmora Control Wing MIDI 1\" is back and "
+                       "open again."));
+    midi_->send(again, 0x90, 60, 100);
+    EXPECT_EQ(top.note, QStringLiteral("60"));
+
+    // A device plugged in for the first time after the start opens too.
+    top.closeMIDI();
+    midi_->inputs = {through};
+    midi_->outputs = {};
+    top.initMidi();
+    check();
+    midi_->inputs = {through, first};
+    check();
+    EXPECT_EQ(top.midiInputName(), first);
+    EXPECT_EQ(manager.windowTitle(),
+        QStringLiteral("The MIDI input \"Quillmora Control Wing:Quillmora Control Wing MIDI 1\" is open."));
+
+    // With MIDI disabled nothing comes back by itself.
+    write("Midi Input Device", "Device Name", frmTop::kDisableMidiInput);
+    top.initMidi();
+    EXPECT_EQ(top.midiInputName(), QString());
+    midi_->inputs = {first, again};
+    check();
+    EXPECT_EQ(top.midiInputName(), QString());
+    top.closeMIDI();
+}
+
 TEST_F(DeskNeighboursTest, ProgrammingModeBuildsTheViewsAndFollowsTheCurrentPlayback)
 {
     frmPlayBackControl &p = makePlayback(1, 1);
@@ -201,6 +285,8 @@ TEST_F(DeskNeighboursTest, ProgrammingModeBuildsTheViewsAndFollowsTheCurrentPlay
     EXPECT_EQ(top.cmdLayers[1]->text(), QStringLiteral("Stage ")) << "the name as stored";
     EXPECT_TRUE(top.cmdLayers[2]->isHidden()) << "an empty view name has no button";
     EXPECT_EQ(top.cmdLayers[3]->text(), QStringLiteral("Truss"));
+    EXPECT_FALSE(top.cmdLayers[11]->isHidden()) << "a view beyond the tenth has its button too";
+    EXPECT_EQ(top.cmdLayers[11]->text(), QStringLiteral("Beyond the ten"));
     EXPECT_EQ(Main::instance().sldrDimmer->value(), 40);
     EXPECT_TRUE(top.lblDateTime->isHidden()) << "no clock in Programming Mode";
 

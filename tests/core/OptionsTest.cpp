@@ -253,6 +253,12 @@ TEST_F(OptionsTest, TheMidiPageListsTheInputsAndAChoiceReopensTheDevices)
 
     o.cmdSelectMidi_ItemPicked(1);
     EXPECT_EQ(ini("Midi Input Device", "Device Name"), QStringLiteral("Disable MIDI Input"));
+    EXPECT_EQ(frmTop::instance().midiInputName(), QString()) << "MIDI off, the wing's too";
+    EXPECT_EQ(midi.openOutputPort, nullptr);
+    o.showPage(Options::PasswordPage);
+    o.showPage(Options::MidiPage);
+    EXPECT_EQ(o.cmdSelectMidi->currentText(), frmTop::kDisableMidiInput);
+    o.cmdSelectMidi_ItemPicked(3);
 
     // A device that cannot be queried ends the list quietly.
     midi.queryFails = true;

@@ -233,6 +233,36 @@ TEST_F(ShowFileTest, EachValueLandsInItsColumn)
         EXPECT_EQ(bytes.mid(p.offset, p.bytes.size()).toHex(' '), p.bytes.toHex(' ')) << p.field;
 }
 
+TEST_F(ShowFileTest, AnObjectsAliasIsKeptAsTypedAndOnlyItsPathIsTrimmed)
+{
+    sizeDesk(512);
+    DeskState &d = desk();
+    clsThreeDObject truss;
+    truss.objectAlias = QStringLiteral("  Truss A ");
+    truss.fileNamePath = QStringLiteral("  3dObjects\\truss.3ds  ");
+    truss.ObjectColor = 0x102030;
+    truss.x = 1.5f;
+    truss.Scalez = 2;
+    d.objectList.push_back(truss);
+    const QByteArray bytes = encoded();
+    ASSERT_EQ(bytes.size(), 219690 + 558);
+    // Section J, the one object, stands where section K of the empty show began.
+    const QByteArray record = fixed("  Truss A ", 255) + fixed("3dObjects\\truss.3ds", 255) + le32(0x102030)
+        + zeros(4) + f32(1.5f) + f32(0) + f32(0) + f32(0) + f32(0) + f32(0) + f32(0) + f32(0) + f32(2)
+        + zeros(4);
+    ASSERT_EQ(record.size(), 558);
+    EXPECT_EQ(bytes.mid(209117, 558).toHex(' '), record.toHex(' '));
+
+    // Loaded again, the alias is the whole field, its leading blanks with it.
+    const QString path = configPath(QStringLiteral("objects.QCF"));
+    ASSERT_TRUE(showfile::saveShowFile(path));
+    d.objectList.clear();
+    ASSERT_TRUE(showfile::loadShowFile(path));
+    ASSERT_EQ(desk().objectList.size(), 1u);
+    EXPECT_EQ(desk().objectList[0].objectAlias, QStringLiteral("  Truss A ").leftJustified(255));
+    EXPECT_EQ(desk().objectList[0].fileNamePath, QStringLiteral("3dObjects\\truss.3ds"));
+}
+
 TEST_F(ShowFileTest, ThreeUniverseShowRoundTripsByteForByte)
 {
     sizeDesk(1536);

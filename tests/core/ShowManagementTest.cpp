@@ -235,6 +235,24 @@ TEST_F(ShowManagementTest, SaveUnderANewNameCarriesTheShowFoldersAlong)
     EXPECT_TRUE(QFileInfo::exists(programPath(QStringLiteral("Sequences/Gig/Page 1/Chase.QSQ"))));
 }
 
+// The fault: a show that never had a name "carried over" the folders of no show, and each
+// failed copy said "Show Not Fully Copied and Renamed".
+TEST_F(ShowManagementTest, TheFirstSaveOfAShowWithoutANameCopiesNothingAndSaysNothing)
+{
+    setShow(QString());
+    writeFile(programPath(QStringLiteral("Sequences/Other/Page 1/Chase.QSQ")), QByteArray("steps"));
+    dialogs().file(config(QStringLiteral("First")));
+
+    ASSERT_TRUE(showmanagement::saveConfiguration(true, true, true));
+    EXPECT_TRUE(dialogs().messages().empty());
+    EXPECT_TRUE(QFileInfo::exists(config(QStringLiteral("First.QCF"))));
+    EXPECT_EQ(desk().showFileName, QStringLiteral("First.QCF"));
+    EXPECT_EQ(desk().currentShowName, QStringLiteral("First"));
+    EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("Sequences/First/Other"))))
+        << "the folders of other shows are not the new show's";
+    EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("Sequences/First/Page 1/Chase.QSQ"))));
+}
+
 TEST_F(ShowManagementTest, MissingPaletteFolderIsReportedOnceAndTheShowStillSaved)
 {
     setShow(QStringLiteral("Gig.QCF"));

@@ -649,13 +649,21 @@ TEST_F(StartupRoadTest, ADeskStartingWithNobodyAtItOutputsItsShowBeforeAnyBoxIsS
     EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
     EXPECT_TRUE(road.hardwareTimer.isActive());
 
-    dialogs().ok();
     EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
     EXPECT_TRUE(Main::instance().artNetEnabled());
     EXPECT_EQ(art_->destinations, QStringList {QStringLiteral("127.0.0.1")});
     EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
-    // Art-Net's own notice; a desk without MIDI says so on the status line, in no box.
-    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {"ArtNet Output Device Detected and Enabled"}));
+    // Art-Net's notice and a desk without MIDI are said on the status line, in no box,
+    // after the show's line.
+    EXPECT_TRUE(dialogs().messages().empty());
+    const QStringList status = frmPlayBackManager::instance().windowTitle().split(QStringLiteral(" || "));
+    ASSERT_GE(status.size(), 4) << status.join(QStringLiteral(" || ")).toStdString();
+    EXPECT_TRUE(status[0].startsWith(QStringLiteral("Quillmora Stage Doviziro Controller")))
+        << status[0].toStdString();
+    EXPECT_EQ(status[1], QStringLiteral("Show Name: Gala"));
+    EXPECT_TRUE(status.contains(QStringLiteral("ArtNet Output Device Detected and Enabled")));
+    EXPECT_TRUE(status.filter(QStringLiteral("MIDI is unavailable")).size() == 1)
+        << status.join(QStringLiteral(" || ")).toStdString();
     frmTop::instance().closeMIDI();
     installMidiDevices(nullptr);
 }

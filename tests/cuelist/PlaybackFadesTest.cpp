@@ -1,7 +1,7 @@
 #include "core/DeskState.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/frmPageSubmasters.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "fixtures/ClsFixture.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"

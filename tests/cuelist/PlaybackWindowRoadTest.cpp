@@ -219,10 +219,12 @@ TEST_F(PlaybackWindowRoadTest, AResizeStretchesTheGridAndTheShortcutFrame)
     QApplication::processEvents();
     EXPECT_EQ(p.cmdGo->geometry(), goBefore) << "the controls on the left keep their places";
     EXPECT_GT(p.msfgSequenceDetail->width(), gridBefore);
-    // 100 twips short of the window's right edge, the bar along the frame's right edge.
-    EXPECT_EQ(p.frmShorstcuts->x() + p.frmShorstcuts->width(), 1200 - 7);
+    // 100 twips short of the right edge inside the window's frame, the bar along the
+    // shortcut frame's right edge.
+    const QSize inside = p.contentsRect().size();
+    EXPECT_EQ(p.frmShorstcuts->x() + p.frmShorstcuts->width(), inside.width() - 7);
     EXPECT_EQ(p.VScroll1->x() + p.VScroll1->width(), p.frmShorstcuts->width());
-    EXPECT_EQ(p.frmShorstcuts->y() + p.frmShorstcuts->height(), 600 - 5);
+    EXPECT_EQ(p.frmShorstcuts->y() + p.frmShorstcuts->height(), inside.height() - 5);
     EXPECT_LT(p.msfgSequenceDetail->y() + p.msfgSequenceDetail->height(), p.frmShorstcuts->y());
     const WindowCheckReport report = checkControlsReachable(&p);
     EXPECT_TRUE(report.problems.isEmpty()) << describe(report).toStdString();

@@ -106,25 +106,27 @@ TEST_F(frmKeyPadTest, ValuesAreRoundedOnTheirDecimalsHalfToEven)
         EXPECT_FALSE(frmKeyPad::roundedValue(QLatin1String(text)).has_value()) << text;
 }
 
-TEST_F(frmKeyPadTest, AFadeUpForThePanelSetsBothBoxesAndEveryStepOfARunningPlayback)
+// The fade down typed first stays when the fade up is typed after it.
+TEST_F(frmKeyPadTest, AFadeUpForThePanelSetsItsBoxAndEveryStepOfARunningPlaybackOnly)
 {
     frmPlayBackControl &p = makePlayback(3, 4);
     desk().currentPlayback = 3;
     p.cuelist().setCurrentStep(2);
     p.engine().setTimerStatus(-1);
     setFadeTimes(p, 3.0f, 3.0f);
+    Main::instance().txtfadeTime[1]->setText(QStringLiteral("3"));
 
     frmKeyPad &keypad = open(QStringLiteral("txtfadeTime"), 0);
     type(keypad, QStringLiteral(".5"));
     keypad.cmdEnter->click();
 
     EXPECT_EQ(box(0), QStringLiteral("0.5"));
-    EXPECT_EQ(box(1), QStringLiteral("0.5"));
+    EXPECT_EQ(box(1), QStringLiteral("3"));
     for (int s = 1; s <= 4; ++s) {
         EXPECT_EQ(p.cuelist().storedFadeUpTime(s), 0.5f) << s;
         EXPECT_EQ(p.cuelist().fadeUpTime(s), 0.5f) << s;
-        EXPECT_EQ(p.cuelist().storedFadeDownTime(s), 0.5f) << s;
-        EXPECT_EQ(p.cuelist().fadeDownTime(s), 0.5f) << s;
+        EXPECT_EQ(p.cuelist().storedFadeDownTime(s), 3.0f) << s;
+        EXPECT_EQ(p.cuelist().fadeDownTime(s), 3.0f) << s;
     }
     EXPECT_FALSE(keypad.isVisible());
     EXPECT_EQ(keypad.txtValue->text(), QString());
@@ -185,10 +187,14 @@ TEST_F(frmKeyPadTest, TheNumericKeypadActsAsTheButtons)
     // Keys reach the keypad whichever of its controls has the focus.
     key(keypad.txtValue, Qt::Key_7, Qt::KeypadModifier);
     EXPECT_EQ(keypad.txtValue->text(), QStringLiteral("7"));
-    key(keypad.cmdButton[0], Qt::Key_7);
-    EXPECT_EQ(keypad.txtValue->text(), QStringLiteral("7")) << "the main digit keys are not the keypad";
+    // The digits and the point above the letters type as well.
+    key(keypad.cmdButton[0], Qt::Key_Period);
+    key(keypad.cmdButton[0], Qt::Key_5);
+    EXPECT_EQ(keypad.txtValue->text(), QStringLiteral("7.5"));
+    key(keypad.cmdButton[0], Qt::Key_A);
+    EXPECT_EQ(keypad.txtValue->text(), QStringLiteral("7.5")) << "a letter is no time";
     key(keypad.cmdEnter, Qt::Key_Return);
-    EXPECT_EQ(box(3), QStringLiteral("7"));
+    EXPECT_EQ(box(3), QStringLiteral("7.5"));
     EXPECT_FALSE(keypad.isVisible());
 
     struct Case {
@@ -200,7 +206,7 @@ TEST_F(frmKeyPadTest, TheNumericKeypadActsAsTheButtons)
              Case {Qt::Key_Period, Qt::KeypadModifier, 110}, Case {Qt::Key_Comma, Qt::KeypadModifier, 110},
              Case {Qt::Key_Enter, Qt::KeypadModifier, 13}, Case {Qt::Key_Return, Qt::NoModifier, 13},
              Case {Qt::Key_Backspace, Qt::NoModifier, 8}, Case {Qt::Key_Delete, Qt::NoModifier, 46},
-             Case {Qt::Key_Period, Qt::NoModifier, 0}, Case {Qt::Key_5, Qt::NoModifier, 53}}) {
+             Case {Qt::Key_Period, Qt::NoModifier, 190}, Case {Qt::Key_5, Qt::NoModifier, 53}}) {
         const QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers);
         EXPECT_EQ(frmKeyPad::vbKeyCodeOf(e), c.code) << c.key;
     }

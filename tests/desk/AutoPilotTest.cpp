@@ -209,4 +209,55 @@ TEST_F(AutoPilotTest, PositionsTheUnitAndTheBoxes)
     EXPECT_EQ(pilot.listLines(), (std::vector<QString> {"B  Release: False"}));
 }
 
+TEST_F(AutoPilotTest, AnInsertedItemGoesAfterItsLineAndTheCurrentItemStaysCurrent)
+{
+    pilot.autoPilotCollection
+        = {item("A", true, true, 1), item("B", true, true, 1), item("C", true, true, 1)};
+    pilot.autoPilotIndex = 2; // B
+    const struct {
+        int32_t after;
+        std::vector<QString> names;
+        int32_t current;
+    } cases[] {
+        {1, {"A", "New", "B", "C"}, 3}, // before the current item: it moves on with B
+        {2, {"A", "B", "New", "C"}, 2},
+        {3, {"A", "B", "C", "New"}, 2},
+        {0, {"A", "B", "C", "New"}, 2}, // no line selected: at the end
+        {9, {"A", "B", "C", "New"}, 2},
+    };
+    const std::vector<clsSequence> list = pilot.autoPilotCollection;
+    for (const auto &c : cases) {
+        pilot.autoPilotCollection = list;
+        pilot.autoPilotIndex = 2;
+        pilot.insertAutoPilotItem(c.after, item("New", true, true, 1));
+        std::vector<QString> names;
+        for (const clsSequence &s : pilot.autoPilotCollection) {
+            names.push_back(s.theName());
+            EXPECT_EQ(s.myIndex(), int32_t(names.size())) << "after " << c.after;
+        }
+        EXPECT_EQ(names, c.names) << "after " << c.after;
+        EXPECT_EQ(pilot.autoPilotIndex, c.current) << "after " << c.after;
+    }
+}
+
+TEST_F(AutoPilotTest, AListOnBeatsThatHearsNoneWaitsInVainAfterFiveSeconds)
+{
+    pilot.autoPilotCollection = {item("A", true, false, 32)};
+    pilot.selectAutoPilotUnit(false);
+    clock.advanceMs(1000);
+    pilot.start(clock.elapsedMs());
+    clock.advanceMs(AutoPilot::kBeatSilenceMs);
+    EXPECT_FALSE(pilot.beatsSilent(clock.elapsedMs(), true));
+    clock.advanceMs(1);
+    EXPECT_TRUE(pilot.beatsSilent(clock.elapsedMs(), true));
+    EXPECT_FALSE(pilot.beatsSilent(clock.elapsedMs(), false)) << "no auto-pilot button runs";
+    pilot.lastBeatTick = clock.elapsedMs();
+    EXPECT_FALSE(pilot.beatsSilent(clock.elapsedMs() + 2000, true)) << "a beat came";
+    pilot.selectAutoPilotUnit(true);
+    EXPECT_FALSE(pilot.beatsSilent(clock.elapsedMs() + 60000, true)) << "minutes need no beats";
+    pilot.selectAutoPilotUnit(false);
+    pilot.stop();
+    EXPECT_FALSE(pilot.beatsSilent(clock.elapsedMs() + 60000, true)) << "a stopped list waits for nothing";
+}
+
 } // namespace

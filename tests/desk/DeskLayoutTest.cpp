@@ -66,6 +66,11 @@ protected:
         if (d.frmTapSync->isVisible()) {
             EXPECT_TRUE(d.rect().contains(d.frmTapSync->geometry()));
             EXPECT_TRUE(d.rect().contains(d.autoDMXShape->geometry()));
+            // The auto-pilot strip beside the size icon, clear of it and of the corner.
+            EXPECT_TRUE(d.frmAutoPilot->isVisible());
+            EXPECT_TRUE(d.rect().contains(d.frmAutoPilot->geometry()));
+            EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.cmdSizeUpDown->geometry()));
+            EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.lblNewButton->geometry()));
         }
     }
     static int heightTwips(QWidget *w) { return twips::fromPixels(frameOf(w)->height()); }
@@ -118,12 +123,13 @@ TEST_F(DeskLayoutTest, TheStripIconHidesTheBottomToolsForGoodAndTheUserModesLock
     EXPECT_TRUE(d.optAll[1]->isChecked()) << "\"Audio Only\" is chosen at start";
     EXPECT_EQ(d.cmdSettings->text(), "Trigger Settings");
     EXPECT_EQ(d.cmdShowHideBottom->x(), px(4100)) << "right after the strip";
-    EXPECT_FALSE(d.cmdStart->isVisible()) << "the auto-pilot strip stays hidden";
-    EXPECT_FALSE(d.lstSequences->isVisible());
+    EXPECT_TRUE(d.cmdStart->isVisible()) << "the auto-pilot strip is one of the bottom tools";
+    EXPECT_TRUE(d.lstSequences->isVisible());
 
     click(d.cmdShowHideBottom);
     EXPECT_FALSE(d.frmTapSync->isVisible());
     EXPECT_FALSE(d.autoDMXShape->isVisible());
+    EXPECT_FALSE(d.frmAutoPilot->isVisible());
     EXPECT_EQ(d.cmdShowHideBottom->x(), 0);
     EXPECT_EQ(ini("HideBottomTools"), "True");
     // A resize keeps it hidden.
@@ -150,13 +156,14 @@ TEST_F(DeskLayoutTest, TheStripIconHidesTheBottomToolsForGoodAndTheUserModesLock
     }
     Main::instance().userMode = QStringLiteral("Programmer/User");
 
-    // The tap-sync tools wait for the audio trigger window.
-    dialogs().ok().ok();
+    // Tap Sync taps the tempo; the trigger settings wait for the audio trigger window.
+    dialogs().ok();
     click(d.cmdTap);
+    EXPECT_EQ(d.cmdTap->text(), "120 BPM") << "a first tap keeps the tempo";
+    EXPECT_EQ(d.cmdTap->themeColor(), 16711680) << "lit with the beat";
     click(d.cmdSettings);
     EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {"\"Tap Sync\": The audio trigger window's beat detector is not built yet.",
-            "\"Trigger Settings\": The audio trigger window is not built yet."}));
+        (std::vector<QString> {"\"Trigger Settings\": The audio trigger window is not built yet."}));
 }
 
 TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)

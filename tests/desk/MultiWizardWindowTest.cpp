@@ -277,14 +277,45 @@ TEST_F(MultiWizardWindowTest, AMultiFromAllPlaybacksSavesEachShownPlaybackAsAHid
     EXPECT_FALSE(frmMultiWizard::isLoaded());
     const auto saved = records(pageFile("Page 1", "Finale.MUL"));
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[0].name, QStringLiteral("Finale 1"));
-    EXPECT_EQ(saved[1].name, QStringLiteral("Finale 3"));
+    EXPECT_EQ(saved[0].name, QStringLiteral("1 Finale"));
+    EXPECT_EQ(saved[1].name, QStringLiteral("3 Finale"));
     for (const auto &r : saved) {
         EXPECT_EQ(r.mySequenceType, seqlist::kHiddenMember);
         EXPECT_TRUE(r.page.isEmpty());
         EXPECT_TRUE(QFileInfo::exists(QDir(dp::showFolder(show)).filePath(r.name + ".QSQ")))
             << "the member's sequence lies in the show folder";
     }
+}
+
+TEST_F(MultiWizardWindowTest, AnEarlierLookOfTheSameNameIsReplacedOnlyWhenTheOperatorSaysYes)
+{
+    openDesk();
+    makePlayback(1, 1).show();
+    makePlayback(3, 1).show();
+    const QString member = QDir(dp::showFolder(show)).filePath(QStringLiteral("3 Finale.QSQ"));
+    const QByteArray earlier = "the member of the look saved last night";
+    writeFile(member, earlier);
+    frmMultiWizard &wizard = frmMultiWizard::instance();
+    wizard.setWizardMode(QStringLiteral("multiPlaybackMode"));
+    wizard.show();
+    settle();
+    typeName(wizard.txtFileName, QStringLiteral("Finale"));
+
+    dialogs().answer(DialogAnswer::No);
+    click(wizard.cmdNext);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text,
+        QStringLiteral("The show has a sequence named \"3 Finale\" already. Replace it?"));
+    EXPECT_EQ(readFile(member), earlier);
+    EXPECT_FALSE(QFileInfo::exists(QDir(dp::showFolder(show)).filePath(QStringLiteral("1 Finale.QSQ"))));
+    EXPECT_FALSE(QFileInfo::exists(pageFile("Page 1", "Finale.MUL")));
+    ASSERT_TRUE(frmMultiWizard::isLoaded()) << "the wizard stays for another name";
+
+    dialogs().answer(DialogAnswer::Yes);
+    click(wizard.cmdNext);
+    EXPECT_FALSE(frmMultiWizard::isLoaded());
+    EXPECT_NE(readFile(member), earlier);
+    EXPECT_EQ(records(pageFile("Page 1", "Finale.MUL")).size(), 2u);
 }
 
 TEST_F(MultiWizardWindowTest, TheAutoPilotWizardCollectsThePressesBetweenItsPagesAndSavesThem)

@@ -234,6 +234,59 @@ TEST_F(ShortcutFilesTest, MidiAssignAndDeleteLeaveExactlyThePagesEntries)
     EXPECT_FALSE(entries(midi()).join('\n').contains("[60,1]"));
 }
 
+TEST_F(ShortcutFilesTest, OlderFilesBindFKeysAndThePadByTheirCharacter)
+{
+    // As every key was named once: the character of its key code, F1 "p", F12 "{", the pad's
+    // 1 "a" and 0 "`", Home "$", beside the letter P's own binding.
+    writeFile(keys(),
+        "[p]\r\nPage 1=Intro\r\nTriggerIntro=0\r\n[P]\r\nPage 2=Outro\r\n"
+        "[{]\r\nPage 1=Finale\r\n[a]\r\nPageName=Page 2\r\n[`]\r\nPage 1=Bows\r\n"
+        "[$]\r\nPage 1=Walk\r\n[Intro]\r\nPage 1=p\r\n");
+    const struct {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        QString page, button, pageName, trigger;
+    } cases[] {
+        {Qt::Key_F1, Qt::NoModifier, "Page 1", "Intro", "", "0"},
+        {Qt::Key_F1, Qt::NoModifier, "Page 2", "", "", "1"}, // [p] is F1's: not P's page 2 binding
+        {Qt::Key_P, Qt::NoModifier, "Page 1", "", "", "1"}, // nor is F1's binding the letter's
+        {Qt::Key_F12, Qt::NoModifier, "Page 1", "Finale", "", "1"},
+        {Qt::Key_1, Qt::KeypadModifier, "Page 1", "", "Page 2", "1"},
+        {Qt::Key_A, Qt::NoModifier, "Page 1", "", "", "1"},
+        {Qt::Key_0, Qt::KeypadModifier, "Page 1", "Bows", "", "1"},
+        {Qt::Key_Home, Qt::NoModifier, "Page 1", "Walk", "", "1"},
+        {Qt::Key_4, Qt::ShiftModifier, "Page 1", "", "", "1"}, // "$" typed is the digit's key
+    };
+    for (const auto &c : cases) {
+        const sb::KeyLookup k = sb::keyLookup(show, c.page, deskKeys::virtualKeyCode(c.qtKey, c.modifiers));
+        EXPECT_EQ(k.button, c.button) << "Qt key " << std::hex << c.qtKey << " on " << c.page.toStdString();
+        EXPECT_EQ(k.pageName, c.pageName) << "Qt key " << std::hex << c.qtKey;
+        EXPECT_EQ(k.trigger, c.trigger) << "Qt key " << std::hex << c.qtKey;
+    }
+    // The section's spelling tells the two keys apart: the dialog writes a letter in upper
+    // case, an older file F1 in lower case.
+    const int16_t p = deskKeys::virtualKeyCode(Qt::Key_P, Qt::NoModifier);
+    const int16_t f1 = deskKeys::virtualKeyCode(Qt::Key_F1, Qt::NoModifier);
+    writeFile(keys(), "[p]\r\nPage 1=Intro\r\n");
+    EXPECT_EQ(sb::keyLookup(show, "Page 1", p).button, "");
+    EXPECT_EQ(sb::keyLookup(show, "Page 1", f1).button, "Intro");
+    writeFile(keys(), "[P]\r\nPage 1=Intro\r\n");
+    EXPECT_EQ(sb::keyLookup(show, "Page 1", p).button, "Intro");
+    EXPECT_EQ(sb::keyLookup(show, "Page 1", f1).button, "");
+
+    // A binding under today's name wins over the older one of the same key.
+    writeFile(keys(), "[p]\r\nPage 1=Old\r\n[Key:F1]\r\nPage 1=New\r\n");
+    EXPECT_EQ(
+        sb::keyLookup(show, "Page 1", deskKeys::virtualKeyCode(Qt::Key_F1, Qt::NoModifier)).button, "New");
+
+    // The faces show such a key by today's name; every other text stays as it is.
+    const std::pair<QString, QString> faces[] {{"p", "Key:F1"}, {"{", "Key:F12"}, {"a", "Key:NumPad1"},
+        {"`", "Key:NumPad0"}, {"$", "Key:Home"}, {"P", "P"}, {"A", "A"}, {"7", "7"}, {"spaceBar", "spaceBar"},
+        {"Key:F1", "Key:F1"}, {"36,1", "36,1"}, {"", ""}};
+    for (const auto &[stored, shown] : faces)
+        EXPECT_EQ(sb::currentKeyName(stored), shown) << stored.toStdString();
+}
+
 TEST_F(ShortcutFilesTest, MalformedLinesReadAsUnboundAndNeverCrash)
 {
     const QByteArray junk = "garbage without equals\r\n[unclosed\r\n=value without key\r\n[]\r\n"

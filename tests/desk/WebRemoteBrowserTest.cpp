@@ -1,11 +1,13 @@
 // The web remote's own page in a real browser: headless Chromium loads it from the desk's
-// server on 127.0.0.1, lists the show's pages and buttons, and a click on a button presses
-// it on the desk. The browser is driven over its DevTools pipe; the test runs in a network
-// namespace of its own (tests/support/private-network.sh), so nothing leaves the machine.
+// server on 127.0.0.1 with the operator code the desk asks for, lists the show's pages and
+// buttons, and a click on a button presses it on the desk. The browser is driven over its DevTools pipe; the
+// test runs in a network namespace of its own (tests/support/private-network.sh), so nothing leaves the
+// machine.
 #include "core/DeskState.h"
 #include "core/IniFile.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/DeskPages.h"
+#include "desk/WebAccess.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/ProgramFolder.h"
 #include "support/PlaybackFixture.h"
@@ -27,6 +29,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +38,8 @@ using namespace quill;
 namespace dp = quill::deskPages;
 
 namespace {
+
+const QString kOperatorCode = QStringLiteral("stage-left 42");
 
 // Headless Chromium with its DevTools protocol on two pipes: messages are JSON texts each
 // ended by a 0 byte. While it waits for an answer the Qt events run, so the desk's server
@@ -75,10 +80,9 @@ public:
         return true;
     }
 
-    // Sends one command (on a page's session when sessionId is set) and waits for its
-    // answer; an empty object when none came in time.
-    QJsonObject call(
-        const QString &method, const QJsonObject &params, const QString &sessionId = {}, int ms = 30000)
+    // Sends one command (on a page's session when sessionId is set) without waiting for its
+    // answer; its id, 0 when it could not be sent.
+    int send(const QString &method, const QJsonObject &params, const QString &sessionId = {})
     {
         QJsonObject message {{"id", ++lastId_}, {"method", method}, {"params", params}};
         if (!sessionId.isEmpty())
@@ -86,6 +90,17 @@ public:
         QByteArray bytes = QJsonDocument(message).toJson(QJsonDocument::Compact);
         bytes.append('\0');
         if (::write(toBrowser_, bytes.constData(), size_t(bytes.size())) != bytes.size())
+            return 0;
+        return lastId_;
+    }
+
+    // Sends one command and waits for its answer; an empty object when none came in time.
+    // The events that come meanwhile go to onEvent.
+    QJsonObject call(
+        const QString &method, const QJsonObject &params, const QString &sessionId = {}, int ms = 30000)
+    {
+        const int id = send(method, params, sessionId);
+        if (id == 0)
             return {};
         QElapsedTimer waited;
         waited.start();
@@ -102,8 +117,10 @@ public:
             while ((end = received_.indexOf('\0')) >= 0) {
                 const QJsonObject answer = QJsonDocument::fromJson(received_.left(end)).object();
                 received_.remove(0, end + 1);
-                if (answer.value(QStringLiteral("id")).toInt() == lastId_)
+                if (answer.value(QStringLiteral("id")).toInt() == id)
                     return answer;
+                if (answer.contains(QStringLiteral("method")) && onEvent)
+                    onEvent(answer);
             }
             if (process_.state() == QProcess::NotRunning)
                 return {};
@@ -124,6 +141,8 @@ public:
 
     // The whole answer of the last evaluation that gave no text.
     QString lastFailure_;
+    // Events of the browser ("method" and "params", with the session's "sessionId").
+    std::function<void(const QJsonObject &)> onEvent;
 
     void stop()
     {
@@ -175,7 +194,7 @@ protected:
     }
 };
 
-TEST_F(WebRemoteBrowserTest, TheShippedPageListsTheButtonsAndAClickPressesOne)
+TEST_F(WebRemoteBrowserTest, WithTheOperatorCodeTheShippedPageListsTheButtonsAndAClickPressesOne)
 {
     writeSequence("Page 1", "Wash", 3, 200);
     writeSequence("Page 2", "Fog", 5, 60);
@@ -189,6 +208,8 @@ TEST_F(WebRemoteBrowserTest, TheShippedPageListsTheButtonsAndAClickPressesOne)
     int32_t port = probe.serverPort();
     probe.close();
     IniFile::writeString(iniFilePath(), "Webserver", "Enabled", "True");
+    // The remote guarded: the phone's browser is asked for the access code.
+    IniFile::writeString(iniFilePath(), "Webserver", "Access Code", webaccess::hashCode(kOperatorCode));
     d.StartServer(port);
     ASSERT_EQ(d.getPort(), port);
 
@@ -203,6 +224,31 @@ TEST_F(WebRemoteBrowserTest, TheShippedPageListsTheButtonsAndAClickPressesOne)
         = browser.call(QStringLiteral("Target.attachToTarget"), {{"targetId", targetId}, {"flatten", true}});
     const QString session = attached.value("result").toObject().value("sessionId").toString();
     ASSERT_FALSE(session.isEmpty());
+
+    // The person at the phone: every request goes on as the page makes it, and when the
+    // desk asks for its code (401 with the Basic challenge), the operator code is typed in.
+    int asked = 0;
+    browser.onEvent = [&](const QJsonObject &event) {
+        const QString method = event.value("method").toString();
+        const QJsonObject params = event.value("params").toObject();
+        const QString requestId = params.value("requestId").toString();
+        if (method == QLatin1String("Fetch.requestPaused")) {
+            browser.send(QStringLiteral("Fetch.continueRequest"), {{"requestId", requestId}}, session);
+        } else if (method == QLatin1String("Fetch.authRequired")) {
+            ++asked;
+            EXPECT_EQ(params.value("authChallenge").toObject().value("realm").toString(), "Quillmora");
+            browser.send(QStringLiteral("Fetch.continueWithAuth"),
+                {{"requestId", requestId},
+                    {"authChallengeResponse",
+                        QJsonObject {{"response", "ProvideCredentials"}, {"username", "phone"},
+                            {"password", kOperatorCode}}}},
+                session);
+        }
+    };
+    const QJsonObject fetching = browser.call(QStringLiteral("Fetch.enable"),
+        {{"handleAuthRequests", true}, {"patterns", QJsonArray {QJsonObject {{"urlPattern", "*"}}}}},
+        session);
+    ASSERT_FALSE(fetching.contains("error")) << QJsonDocument(fetching).toJson().toStdString();
 
     // The new tab starts blank and then loads the page: wait until the page is the one.
     const QJsonObject navigated = browser.call(QStringLiteral("Page.navigate"),
@@ -261,6 +307,7 @@ TEST_F(WebRemoteBrowserTest, TheShippedPageListsTheButtonsAndAClickPressesOne)
         level = out.empty() ? -1 : out.back();
     }
     EXPECT_EQ(level, 60) << "its level reaches the USB-DMX interface";
+    EXPECT_EQ(asked, 1) << "the browser asked once and remembered the code for the page's requests";
 
     const QJsonObject shot
         = browser.call(QStringLiteral("Page.captureScreenshot"), {{"format", "png"}}, session);

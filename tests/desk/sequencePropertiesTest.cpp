@@ -376,20 +376,38 @@ TEST_F(SequencePropertiesTest, TheArrowsStepTheBoxesAndTheTimesReachTheCurrentPl
     EXPECT_EQ(p.engine().useMotionfade(), dialog.chkUSeMotionFade->isChecked());
 }
 
-TEST_F(SequencePropertiesTest, CancelClosesWithoutSavingAndReturnsTheDeskToPlaybackMode)
+TEST_F(SequencePropertiesTest, CancelClosesWithoutSavingAndLeavesTheDeskInItsMode)
 {
     recordedPlayback();
     openDesk();
-    frmTop::instance().cmdProgramingMode_Click();
-    ASSERT_TRUE(frmTop::instance().programingMode);
-    sequenceProperties &dialog = openFromPanel();
-    typeName(dialog, QStringLiteral("Never"));
-    click(dialog.cancelButton);
-    settle();
-    EXPECT_FALSE(sequenceProperties::isLoaded());
-    EXPECT_FALSE(QFile::exists(pageFile(QStringLiteral("Never.QSQ"))));
-    EXPECT_FALSE(frmTop::instance().programingMode);
-    EXPECT_TRUE(desk().sequenceCreated);
+    // Cancel and the close box, each from Programming Mode (where the operator records)
+    // and from Playback Mode: nothing is saved and the mode stays.
+    struct Case {
+        const char *what;
+        bool programming;
+        bool closeBox;
+    };
+    const Case cases[] = {{"Cancel, programming", true, false}, {"close box, programming", true, true},
+        {"Cancel, playback", false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.programming)
+            frmTop::instance().cmdProgramingMode_Click();
+        else
+            frmTop::instance().cmdPlaybackMode_Click();
+        ASSERT_EQ(frmTop::instance().programingMode, c.programming);
+        sequenceProperties &dialog = openFromPanel();
+        typeName(dialog, QStringLiteral("Never"));
+        if (c.closeBox)
+            dialog.close();
+        else
+            click(dialog.cancelButton);
+        settle();
+        EXPECT_FALSE(sequenceProperties::isLoaded());
+        EXPECT_FALSE(QFile::exists(pageFile(QStringLiteral("Never.QSQ"))));
+        EXPECT_EQ(frmTop::instance().programingMode, c.programming);
+        EXPECT_TRUE(desk().sequenceCreated);
+    }
 }
 
 TEST_F(SequencePropertiesTest, AdjustFadeOnAButtonThatIsOffPressesItAndStoresTheTimesInItsFile)

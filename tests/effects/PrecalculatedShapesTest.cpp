@@ -1,6 +1,6 @@
 // The precalculated movement shapes: the menu's table, the degree step, and the points a
 // shape gives, pinned as golden values.
-#include "effects/PrecalculatedShapes.h"
+#include "effects/shapes/PrecalculatedShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +47,12 @@ TEST(PrecalculatedShapesTest, MultipliersOfTheShapesThatDependOnStepsOrChance)
 TEST(PrecalculatedShapesTest, TheDegreeStepRoundsTwiceHalvesToEven)
 {
     const std::pair<int32_t, int32_t> cases[]
-        = {{20, 18}, {16, 22}, {48, 8}, {7, 51}, {100, 4}, {712, 1}, {713, 0}, {800, 0}, {0, 18}};
+        = {{20, 18}, {16, 22}, {48, 8}, {7, 51}, {100, 4}, {712, 1}, {713, 1}, {800, 1}, {0, 18}};
     for (const auto &[steps, degrees] : cases)
         EXPECT_EQ(degreeStep(steps), degrees) << steps << " steps";
-    // The Total Steps box takes no more steps than a shape moves over.
-    EXPECT_GT(degreeStep(kMostMovingSteps), 0);
-    EXPECT_EQ(degreeStep(kMostMovingSteps + 1), 0);
+    // Past the rounding's reach the step stays at one degree: the shape still moves.
+    EXPECT_EQ(degreeStep(kMostMovingSteps + 1), 1);
+    EXPECT_EQ(writtenSteps(800, 361), 360);
 }
 
 TEST(PrecalculatedShapesTest, ACircleOfTwentyStepsGoesRoundItsCentre)
@@ -97,10 +97,11 @@ TEST(PrecalculatedShapesTest, EdgesOfCentreStepsAndLines)
     // A playback of no steps takes 20.
     EXPECT_EQ(shapePoints(0, 50, 50, 1, 1, true, 127, 127).size(), 21u);
     EXPECT_EQ(writtenSteps(0, 21), 20);
-    // 800 steps: the angle stays 0 and every point is the same.
-    const std::vector<ShapePoint> still = shapePoints(800, 50, 50, 1, 1, true, 127, 127);
-    ASSERT_EQ(still.size(), 801u);
-    EXPECT_EQ(still.front(), still.back());
+    // 800 steps: one degree a point, one turn, the playback cut to 360 steps.
+    const std::vector<ShapePoint> turn = shapePoints(800, 50, 50, 1, 1, true, 127, 127);
+    ASSERT_EQ(turn.size(), 361u);
+    EXPECT_EQ(turn.front(), turn.back());
+    EXPECT_NE(turn.front(), turn[90]);
 
     // Lines: the multiplier of 0 keeps that axis on the centre.
     for (const ShapePoint &p : shapePoints(20, 100, 100, 1, 0, true, 127, 90))

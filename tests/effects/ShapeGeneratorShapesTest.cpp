@@ -2,7 +2,7 @@
 // fixture's shape as pan and tilt levels of the steps, the other channels' look kept, and
 // the playback started.
 #include "core/DeskState.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "support/PatchHelpers.h"

@@ -157,6 +157,26 @@ TEST(DmxTimingCodec, NoTimeBelowZeroIsSent)
     EXPECT_TRUE(encode(timing(false, 0, 1204, 0, 0, 0, 0)));
 }
 
+TEST(DmxTimingCodec, EveryStepSentReadsBackAsItself)
+{
+    // The byte takes negative steps as steps + 255 and the reply reads bytes above 128 as
+    // negative: -127 would go out as 128, the byte of +128, and is refused.
+    int sent = 0;
+    for (int64_t steps = -300; steps <= 300; ++steps) {
+        const std::optional<uint8_t> byte = signedStepByte(steps);
+        if (!byte)
+            continue;
+        ++sent;
+        EXPECT_EQ(signedStep(*byte), steps) << steps << " went out as " << int(*byte);
+    }
+    EXPECT_EQ(sent, int(kHighestStep - kLowestStep + 1));
+    EXPECT_FALSE(signedStepByte(-127));
+    EXPECT_FALSE(signedStepByte(129));
+    EXPECT_EQ(signedStepByte(-126), std::optional<uint8_t>(129));
+    EXPECT_EQ(signedStepByte(128), std::optional<uint8_t>(128));
+    EXPECT_EQ(signedStepByte(-1), std::optional<uint8_t>(254));
+}
+
 TEST(DmxTimingCodec, RepliesDecodeWhateverTheInterfaceSends)
 {
     // A silent interface (every byte missing, so 0) reads as the DMX standard timing.

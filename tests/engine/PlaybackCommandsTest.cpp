@@ -13,6 +13,7 @@
 #include "scheduler/Scheduler.h"
 #include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
+#include "support/TestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -557,16 +558,50 @@ TEST_F(PlaybackCommandsTest, AMultiSaveWritesEveryShownPlaybackUnderItsNumber)
     three.show();
     three.theSequenceFilename = sequencePath(QStringLiteral("Own.QSQ"));
 
-    manager().saveMultiSequences(QStringLiteral("1"), QStringLiteral("Look"));
+    EXPECT_TRUE(manager().saveMultiSequences(QStringLiteral("1"), QStringLiteral("Look")));
 
-    EXPECT_TRUE(QFileInfo::exists(sequencePath(QStringLiteral("Look 1.QSQ"))));
-    EXPECT_FALSE(QFileInfo::exists(sequencePath(QStringLiteral("Look 2.QSQ"))));
-    EXPECT_TRUE(QFileInfo::exists(sequencePath(QStringLiteral("Look 3.QSQ"))));
+    EXPECT_TRUE(QFileInfo::exists(sequencePath(QStringLiteral("1 Look.QSQ"))));
+    EXPECT_FALSE(QFileInfo::exists(sequencePath(QStringLiteral("2 Look.QSQ"))));
+    EXPECT_TRUE(QFileInfo::exists(sequencePath(QStringLiteral("3 Look.QSQ"))));
     EXPECT_EQ(three.theSequenceFilename, sequencePath(QStringLiteral("Own.QSQ"))) << "a copy was saved";
     EXPECT_EQ(desk().currentPlayback, 3);
-    SequenceResult<SequenceFile> read = readSequenceFile(sequencePath(QStringLiteral("Look 1.QSQ")));
+    EXPECT_TRUE(dialogs().shown().empty()) << "nothing of these names was there: no question";
+    SequenceResult<SequenceFile> read = readSequenceFile(sequencePath(QStringLiteral("1 Look.QSQ")));
     ASSERT_TRUE(read);
     EXPECT_EQ(read.value->triggerText, QStringLiteral("1"));
+}
+
+TEST_F(PlaybackCommandsTest, AMultiSaveOverAnEarlierLookAsksOnceAndNoSavesNothing)
+{
+    desk().showFileName = QStringLiteral("Show.QCF");
+    // The desk's file dialogs have been used: the single sequence save would ask too.
+    desk().currentFilePath = sequencePath(QString());
+    makePlayback(1, 1).show();
+    makePlayback(3, 1).show();
+    const QByteArray earlier = "the earlier look's member";
+    QDir().mkpath(QFileInfo(sequencePath(QStringLiteral("1 Look.QSQ"))).path());
+    test::writeFile(sequencePath(QStringLiteral("1 Look.QSQ")), earlier);
+
+    dialogs().answer(DialogAnswer::No);
+    EXPECT_FALSE(manager().saveMultiSequences(QStringLiteral("1"), QStringLiteral("Look")));
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text,
+        QStringLiteral("The show has a sequence named \"1 Look\" already. Replace it?"));
+    EXPECT_EQ(test::readFile(sequencePath(QStringLiteral("1 Look.QSQ"))), earlier);
+    EXPECT_FALSE(QFileInfo::exists(sequencePath(QStringLiteral("3 Look.QSQ")))) << "nothing is saved";
+
+    // Both there now: one question names both, and Yes replaces them without another.
+    test::writeFile(sequencePath(QStringLiteral("3 Look.QSQ")), earlier);
+    dialogs().clearRecord();
+    dialogs().answer(DialogAnswer::Yes);
+    EXPECT_TRUE(manager().saveMultiSequences(QStringLiteral("1"), QStringLiteral("Look")));
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text,
+        QStringLiteral("The show has sequences named \"1 Look\", \"3 Look\" already. Replace them?"));
+    for (const char *member : {"1 Look.QSQ", "3 Look.QSQ"}) {
+        EXPECT_NE(test::readFile(sequencePath(QString::fromLatin1(member))), earlier) << member;
+        EXPECT_TRUE(readSequenceFile(sequencePath(QString::fromLatin1(member)))) << member;
+    }
 }
 
 // ---- the output tick ----

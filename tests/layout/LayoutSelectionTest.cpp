@@ -3,7 +3,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "desk/DeskKeyDispatch.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "masters/frmStrobe.h"

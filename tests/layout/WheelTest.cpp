@@ -9,6 +9,7 @@
 #include "support/PlaybackFixture.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -187,6 +188,43 @@ TEST_F(WheelTest, TheJogSpeedsUpTheLongerItIsHeld)
     fader->tmrScroll_Timer();
     EXPECT_EQ(fader->myValue(), 9);
     fader->frmFader_MouseUp();
+}
+
+// The pointer held on the jog area and moved about on the same half, as a hand does: the
+// repeat ticks go on at the pace of the press; only crossing the middle line starts over.
+TEST_F(WheelTest, AMovingDragOnTheJogAreaKeepsTheRepeatGoingAtThePressPace)
+{
+    start(10, 10, 1);
+    QWidget *jog = fader->frmFader;
+    const auto send = [jog](QEvent::Type type, int y, Qt::MouseButtons held) {
+        const QPointF at(jog->width() / 2.0, y);
+        QMouseEvent e(type, at, jog->mapToGlobal(at),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(jog, &e);
+    };
+    const int upper = jog->height() / 4;
+    send(QEvent::MouseButtonPress, upper, Qt::LeftButton);
+    ASSERT_TRUE(fader->tmrScroll.isActive());
+    const int timer = fader->tmrScroll.timerId();
+    for (int move = 1; move <= 5; ++move) {
+        clock().advanceMs(300);
+        send(QEvent::MouseMove, upper + move, Qt::LeftButton);
+        EXPECT_EQ(fader->tmrScroll.timerId(), timer) << "move " << move << " put the next tick off";
+    }
+    // 1.5 s after the press: the pace of the second second.
+    fader->tmrScroll_Timer();
+    EXPECT_EQ(fader->tmrScroll.interval(), 50);
+    EXPECT_EQ(fader->myValue(), 11);
+
+    // Across the middle line: lowering, at the first second's pace again.
+    send(QEvent::MouseMove, jog->height() - 5, Qt::LeftButton);
+    EXPECT_EQ(fader->scrollStep(), 5);
+    fader->tmrScroll_Timer();
+    EXPECT_EQ(fader->tmrScroll.interval(), 100);
+    EXPECT_EQ(fader->myValue(), 10);
+    send(QEvent::MouseButtonRelease, jog->height() - 5, Qt::NoButton);
+    EXPECT_FALSE(fader->tmrScroll.isActive());
+    EXPECT_EQ(desk().dmxLevels[1], 10);
 }
 
 TEST_F(WheelTest, LimitsFromARangeHoldTheJogUntilFullOrOffResetsThem)

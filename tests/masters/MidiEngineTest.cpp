@@ -34,11 +34,7 @@ protected:
     void SetUp() override
     {
         DeskFixture::SetUp();
-        auto devices = std::make_unique<FakeMidiDevices>();
-        midi_ = devices.get();
-        midi_->inputs = {frmTop::kControlWing};
-        midi_->outputs = {frmTop::kControlWing};
-        installMidiDevices(std::move(devices));
+        midi_ = installFakeMidiDevice(frmTop::kControlWing);
         frmTop::instance().initMidi();
         ASSERT_TRUE(frmTop::instance().QuillmoraControlWing);
         ASSERT_NE(midi_->openOutputPort, nullptr);
@@ -304,15 +300,29 @@ TEST_F(MidiEngineTest, TimeCodeShowsOnTheTopBarsLabelAndReachesNoReceiver)
 
 TEST_F(MidiEngineTest, ProblemsGoToTheStatusLineAtMostOncePerSecond)
 {
+    // The problem stands after the show's line, which stays.
+    const QString showLine = statusLine();
+    ASSERT_FALSE(showLine.isEmpty());
+    const auto said = [&showLine](const char *problem) {
+        return showLine + QStringLiteral(" || ") + QLatin1String(problem);
+    };
     MIDIEngine::reportProblem("first");
-    EXPECT_EQ(statusLine(), "first");
+    EXPECT_EQ(statusLine(), said("first"));
     MIDIEngine::reportProblem("second");
     MIDIEngine::reportProblem("third");
-    EXPECT_EQ(statusLine(), "first") << "a storm under a fader is held back";
+    EXPECT_EQ(statusLine(), said("first")) << "a storm under a fader is held back";
     clock().advanceMs(1000);
     MIDIEngine::reportProblem("fourth");
-    EXPECT_EQ(statusLine(), "fourth (and 2 more)");
+    EXPECT_EQ(statusLine(), said("fourth (and 2 more)"));
+    EXPECT_EQ(frmPlayBackManager::instance().statusRemark(MIDIEngine::kStatusTopic),
+        QStringLiteral("fourth (and 2 more)"));
     EXPECT_TRUE(dialogs().messages().empty());
+
+    // MIDI opened afresh: the problem goes, and the next is said at once.
+    frmTop::instance().initMidi();
+    EXPECT_EQ(statusLine(), showLine);
+    MIDIEngine::reportProblem("fifth");
+    EXPECT_EQ(statusLine(), said("fifth"));
 }
 
 TEST_F(MidiEngineTest, WithoutAnAlsaSequencerTheDeskSaysMidiIsUnavailableAndRunsOn)

@@ -106,11 +106,7 @@ protected:
     void SetUp() override
     {
         DeskFixture::SetUp();
-        auto devices = std::make_unique<FakeMidiDevices>();
-        midi_ = devices.get();
-        midi_->inputs = {frmTop::kControlWing};
-        midi_->outputs = {frmTop::kControlWing};
-        installMidiDevices(std::move(devices));
+        midi_ = installFakeMidiDevice(frmTop::kControlWing);
         frmTop::instance().initMidi();
         ASSERT_TRUE(frmTop::instance().QuillmoraControlWing);
     }

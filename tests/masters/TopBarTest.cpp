@@ -121,9 +121,9 @@ TEST_F(TopBarTest, EveryControlOfTheBarAndTheMainWindowCanBeReachedInBothModes)
     bringUpDesk();
     frmTop &top = frmTop::instance();
     frmPlayBackManager &m = frmPlayBackManager::instance();
-    // Ten views, the most the row shows.
+    // Twenty views, the most the row shows: two lines of them.
     DeskState &d = desk();
-    for (int i = 1; i <= frmTop::kViewsInRow; ++i)
+    for (int i = 1; i < frmTop::kViewButtons; ++i)
         d.fixtureSlotName[i] = QStringLiteral("View %1").arg(i + 1);
 
     expectReachable(&top, QStringLiteral("top bar in Playback Mode"));
@@ -137,8 +137,9 @@ TEST_F(TopBarTest, EveryControlOfTheBarAndTheMainWindowCanBeReachedInBothModes)
     saveWindowShot(&m, QStringLiteral("main-window-playback-") + screenName());
 
     click(top.cmdProgramingMode);
-    for (int i = 0; i <= frmTop::kViewsInRow; ++i)
+    for (int i = 0; i < frmTop::kViewButtons; ++i)
         EXPECT_TRUE(top.cmdLayers[size_t(i)]->isVisible()) << "view button " << i;
+    EXPECT_EQ(top.viewLines(), 2);
     expectReachable(&top, QStringLiteral("top bar in Programming Mode"));
     expectReachable(&m, QStringLiteral("main window in Programming Mode"));
     saveWindowShot(&top, QStringLiteral("topbar-programming-") + screenName());
@@ -343,10 +344,6 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
     };
     const std::vector<Case> cases = {
         {top.cmdTop[6], nullptr, {}, notices::notBuiltYetText("3D", "The 3-D visualiser")},
-        {top.cmdTop[9], top.clkHelp, "Product Website (Requires Internet Connection)",
-            notices::notBuiltYetText(
-                "Product Website (Requires Internet Connection)", "The product web site link")},
-        {top.cmdTop[9], top.clkHelp, "Help", notices::notBuiltYetText("Help", "The help pages")},
         {top.cmdTop[9], top.clkHelp, "Check For Update",
             notices::notBuiltYetText("Check For Update", "The update check")},
     };

@@ -95,6 +95,14 @@ protected:
         QTest::keyClicks(dialog().txtPresetName, name);
     }
 
+    // Everything in the name box selected and typed over, as the operator replaces a name.
+    void retypeName(const QString &name)
+    {
+        click(dialog().txtPresetName);
+        QTest::keyClick(dialog().txtPresetName, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog().txtPresetName, name);
+    }
+
     void pickRepresentation(const QString &kind)
     {
         const QList<QListWidgetItem *> items = dialog().List1->findItems(kind, Qt::MatchExactly);
@@ -171,12 +179,11 @@ TEST_F(AddPresetWindowTest, AllFixturesAndAPanAndTiltOpening)
     EXPECT_EQ(pagesShown, QStringList {QStringLiteral("position")});
 }
 
-TEST_F(AddPresetWindowTest, NothingTickedGivesAnEmptyFileAndANameIsNeeded)
+TEST_F(AddPresetWindowTest, ANameIsNeededAndOneNoFileCanHoldIsMadeSafe)
 {
     patchRig();
-    dialog().openAddPreset(QStringLiteral("Gobo"), false, QStringLiteral("function"), 2);
-    for (size_t i = 1; i < dialog().chkPreset.size(); ++i)
-        EXPECT_FALSE(dialog().chkPreset[i]->isChecked()) << "the function family ticks nothing";
+    dialog().openAddPreset(QStringLiteral("Gobo"), false, QStringLiteral("gobo"), 2);
+    EXPECT_TRUE(box(QStringLiteral("gobo1"))->isChecked());
 
     // A blank name would be a file called ".USF": refused, the dialog stays.
     dialogs().ok();
@@ -187,12 +194,125 @@ TEST_F(AddPresetWindowTest, NothingTickedGivesAnEmptyFileAndANameIsNeeded)
     EXPECT_TRUE(pagesShown.isEmpty());
 
     engine.currentTypeName = QStringLiteral("Gobo");
-    typeName(QStringLiteral("a/b"));
+    retypeName(QStringLiteral("a/b"));
     click(dialog().cmdCreatePreset);
     const QString path = presetPath(QStringLiteral("Gobo"), QStringLiteral("a+b"));
     EXPECT_TRUE(QFile::exists(path)) << "a character no file name holds is replaced";
-    EXPECT_EQ(readFile(path).size(), 0);
+    const std::optional<presetfile::PresetFile> back = presetfile::decode(readFile(path));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->records.size(), 2u) << "the gobo channel of both moving heads";
     EXPECT_EQ(pagesShown, QStringList {QStringLiteral("gobo")});
+}
+
+// The fault: with nothing ticked the preset file of the typed name became a file of no
+// bytes, which its page then deleted without a word.
+TEST_F(AddPresetWindowTest, NothingTickedIsRefusedAndThePresetOfThatNameStaysWhole)
+{
+    patchRig();
+    dialog().openAddPreset(QStringLiteral("Color"), false, QStringLiteral("color"), 1);
+    retypeName(QStringLiteral("Warm"));
+    click(dialog().cmdCreatePreset);
+    const QString path = presetPath(QStringLiteral("Color"), QStringLiteral("Warm"));
+    const QByteArray before = readFile(path);
+    ASSERT_GT(before.size(), 0);
+    pagesShown.clear();
+
+    dialog().openAddPreset(QStringLiteral("Color"), false, QStringLiteral("function"), 2);
+    for (size_t i = 1; i < dialog().chkPreset.size(); ++i)
+        EXPECT_FALSE(dialog().chkPreset[i]->isChecked()) << "the function family ticks nothing";
+    retypeName(QStringLiteral("Warm"));
+    dialogs().ok();
+    const size_t asked = dialogs().messages().size();
+    click(dialog().cmdCreatePreset);
+    ASSERT_EQ(dialogs().messages().size(), asked + 1);
+    EXPECT_EQ(dialogs().messages().back(),
+        QStringLiteral("Please tick the channel types to record in the preset. Nothing was saved."));
+    EXPECT_TRUE(dialog().isVisible()) << "the operator can tick a type and save again";
+    EXPECT_EQ(readFile(path), before) << "the preset already there is untouched";
+    EXPECT_TRUE(pagesShown.isEmpty());
+}
+
+// The fault: a new preset under the name of one already on the page replaced it without
+// a question.
+TEST_F(AddPresetWindowTest, ANameAlreadyOnThePageAsksBeforeReplacingItsPreset)
+{
+    patchRig();
+    dialog().openAddPreset(QStringLiteral("Color"), false, QStringLiteral("color"), 1);
+    retypeName(QStringLiteral("Stage"));
+    click(dialog().cmdCreatePreset);
+    const QString path = presetPath(QStringLiteral("Color"), QStringLiteral("Stage"));
+    const QByteArray before = readFile(path);
+    ASSERT_EQ(presetfile::decode(before)->records.size(), 2u);
+
+    const QString question = QStringLiteral(
+        "A preset named \"Stage\" already exists on this page. Replace it with the current look?");
+    for (const DialogAnswer answer : {DialogAnswer::No, DialogAnswer::Yes}) {
+        SCOPED_TRACE(answer == DialogAnswer::Yes ? "Yes" : "No");
+        pagesShown.clear();
+        dialog().openAddPreset(QStringLiteral("Color"), false, QStringLiteral("color"), 2);
+        tickBox(box(QStringLiteral("red")));
+        retypeName(QStringLiteral("Stage"));
+        dialogs().answer(answer);
+        const size_t asked = dialogs().messages().size();
+        click(dialog().cmdCreatePreset);
+        ASSERT_EQ(dialogs().messages().size(), asked + 1);
+        EXPECT_EQ(dialogs().messages().back(), question);
+        const std::optional<presetfile::PresetFile> back = presetfile::decode(readFile(path));
+        ASSERT_TRUE(back);
+        if (answer == DialogAnswer::No) {
+            EXPECT_EQ(readFile(path), before) << "No keeps the preset there";
+            EXPECT_TRUE(dialog().isVisible()) << "and the dialog, for another name";
+            EXPECT_TRUE(pagesShown.isEmpty());
+            dialog().unloadDialog();
+        } else {
+            EXPECT_EQ(back->records.size(), 3u) << "Yes writes the current look: the colours and the red";
+            EXPECT_FALSE(dialog().isVisible());
+            EXPECT_EQ(pagesShown, QStringList {QStringLiteral("color")});
+        }
+    }
+
+    // Saving the changes of the preset the dialog was opened for asks nothing.
+    dialog().openAddPreset(QStringLiteral("Color"), false, QStringLiteral("color"), 2);
+    dialog().resavedPreset = QStringLiteral("Stage");
+    retypeName(QStringLiteral("Stage"));
+    const size_t asked = dialogs().messages().size();
+    click(dialog().cmdCreatePreset);
+    EXPECT_EQ(dialogs().messages().size(), asked);
+    EXPECT_EQ(presetfile::decode(readFile(path))->records.size(), 2u);
+}
+
+// The fault: the fixture list was cut at the file's length, often in the middle of a
+// number, so the preset named fixtures it was never made for.
+TEST_F(AddPresetWindowTest, AListLongerThanTheFileHoldsIsRefusedNotCut)
+{
+    useChannels(1024);
+    ASSERT_EQ(
+        patchFixturesOf(dialogs(), QStringLiteral("Dim"), {"dimmer"}, 1, 600, patch::deskPatchHooks()).end,
+        patch::PatchEnd::Patched);
+    dialog().openAddPreset(QStringLiteral("Color"), true, QStringLiteral("function"), 1);
+    tickBox(box(QStringLiteral("dimmer")));
+    click(dialog().optSelectionMode[1]);
+    dialogs().ok();
+    click(dialog().cmdCreatePreset);
+    ASSERT_FALSE(dialogs().messages().empty());
+    EXPECT_EQ(dialogs().messages().back(),
+        QStringLiteral("The preset is for 600 fixtures, more than its file can list. Please save it for "
+                       "fewer fixtures, or as two presets. Nothing was saved."));
+    EXPECT_FALSE(QFile::exists(presetPath(QStringLiteral("Color"), QStringLiteral("Preset 1"))));
+    EXPECT_TRUE(dialog().isVisible());
+
+    // Five hundred fixtures fit: the list names each of them once, whole.
+    click(dialog().optSelectionMode[0]);
+    for (int32_t f = 1; f <= 500; ++f)
+        fixture::instance().Flable[size_t(f)].isSelected(true);
+    click(dialog().cmdCreatePreset);
+    const std::optional<presetfile::PresetFile> back
+        = presetfile::decode(readFile(presetPath(QStringLiteral("Color"), QStringLiteral("Preset 1"))));
+    ASSERT_TRUE(back);
+    QString expected;
+    for (int32_t f = 1; f <= 500; ++f)
+        expected += (f == 1 ? QString() : QStringLiteral(" ")) + QString::number(f) + QLatin1Char(',');
+    EXPECT_EQ(back->trailer.fixtureList, expected);
 }
 
 TEST_F(AddPresetWindowTest, AFailedWriteSaysSoAndKeepsTheDialog)

@@ -453,6 +453,11 @@ TEST_F(PaletteMotionTest, FanButtonCyclesItsFourCaptions)
 
 // ---- 360 flip ----
 
+// The pan is read as the 16-bit value the fixture takes (coarse x 256 + fine) and turned by
+// exactly one turn in those units. Read as coarse x 255 + fine in whole degrees, 200/0 on
+// 540 degrees would go to 30/57, which the fixture takes as 358.1 degrees away, and back
+// to 200/57, not 200/0; 0/0 would go to 170/0, 358.6 degrees away, which then had no
+// flip back at all.
 TEST_F(PaletteMotionTest, FlipTurnsAPanRangeAbove360ByOneExactTurn)
 {
     struct Case {

@@ -336,6 +336,10 @@ TEST_F(PresetEngineTest, TheFirstOfTwoRangesOfTheSameNameWinsAndItsLimitsAreGive
     EXPECT_EQ(limits.min, 5) << "untouched";
     EXPECT_EQ(engine.foundValue, clsPalettePreset::kNotFound);
 
+    // The range that holds the level, not the first range that does not lie below it: on
+    // ranges out of order (Open 200..207 listed before Red 20..39) that one would name a
+    // level of 25 "Open", and on 0..19 Open, 20..39 Red, 40..59 Blue it would call 25 Blue.
+    // A preset saved from the look would then be applied as another range.
     EXPECT_EQ(clsPalettePreset::returnAPropertiesNameForAValue(25, 7, 300), QStringLiteral("Red"))
         << "the range that holds the level";
     EXPECT_EQ(clsPalettePreset::returnAPropertiesNameForAValue(203, 7, 300), QStringLiteral("Open"));
@@ -343,6 +347,9 @@ TEST_F(PresetEngineTest, TheFirstOfTwoRangesOfTheSameNameWinsAndItsLimitsAreGive
     (void)p;
 }
 
+// Names are compared letter case and blanks aside, on every channel the profile has, as
+// the other lookups compare them: compared as spelled, "Red" would find no channel named
+// red, and a channel past the 32nd would never be found at all.
 TEST_F(PresetEngineTest, TheChannelOfANameIsItsAbsoluteChannel)
 {
     EXPECT_EQ(clsPalettePreset::returnAChannelNumberForAChannelName(QStringLiteral("Red"), 3), 21);
@@ -527,19 +534,10 @@ TEST_F(PresetEngineTest, AFixtureTheFileColouredAndAnyNameThatIsNoNumberMixNothi
 TEST_F(PresetEngineTest, ADamagedPresetFileIsRefusedAndChangesNothing)
 {
     link.selected = {1};
-    writePreset(QStringLiteral("Gobo"), QStringLiteral("Six"),
-        {{1, 1, "Gobo 1", "gobo"}, {1, 1, "Gobo 1", "gobo"}, {1, 1, "Gobo 1", "gobo"},
-            {1, 1, "Gobo 1", "gobo"}, {1, 1, "Gobo 1", "gobo"}, {1, 1, "Gobo 1", "gobo"}});
-    QByteArray six = readFile(presetPath(QStringLiteral("Gobo"), QStringLiteral("Six")));
-    six[six.size() - presetfile::kTrailerSize + 148] = 10; // the trailer claims ten records
-    writeFile(presetPath(QStringLiteral("Gobo"), QStringLiteral("Six")), six);
     writeFile(presetPath(QStringLiteral("Gobo"), QStringLiteral("Short")), QByteArray(100, '\0'));
     writeFile(presetPath(QStringLiteral("Gobo"), QStringLiteral("Empty")), QByteArray());
 
     const std::pair<const char *, const char *> cases[] = {
-        {"Six",
-            "Error in Execute Preset:The preset file counts 10 records, which do not fit in front of its "
-            "trailer"},
         {"Short", "Error in Execute Preset:The preset file is 100 bytes long, shorter than its trailer"},
         {"Empty", "Error in Execute Preset:The preset file is 0 bytes long, shorter than its trailer"},
     };
@@ -551,6 +549,24 @@ TEST_F(PresetEngineTest, ADamagedPresetFileIsRefusedAndChangesNothing)
     EXPECT_EQ(level(3), 0);
     EXPECT_TRUE(link.events.empty()) << "no event for a preset that was not applied";
     EXPECT_EQ(link.autoRecords, 0);
+}
+
+// The page shows a preset whose count runs past its records: pressed, it applies the
+// records the file holds and reads nothing beyond them.
+TEST_F(PresetEngineTest, ACountPastTheRecordsAppliesTheRecordsTheFileHolds)
+{
+    link.selected = {1};
+    writePreset(QStringLiteral("Gobo"), QStringLiteral("Six"),
+        {{1, 1, "Gobo 1", "gobo"}, {1, 1, "Gobo 1", "gobo"}, {1, 1, "Gobo 1", "gobo"},
+            {1, 1, "Gobo 1", "gobo"}, {1, 1, "Gobo 1", "gobo"}, {1, 1, "Gobo 1", "gobo"}});
+    QByteArray six = readFile(presetPath(QStringLiteral("Gobo"), QStringLiteral("Six")));
+    six[six.size() - presetfile::kTrailerSize + 148] = 10; // the trailer claims ten records
+    writeFile(presetPath(QStringLiteral("Gobo"), QStringLiteral("Six")), six);
+    const size_t before = dialogs().messages().size();
+    apply(QStringLiteral("Six"));
+    EXPECT_EQ(dialogs().messages().size(), before) << "no error";
+    EXPECT_GT(level(3), 0) << "the gobo level of the records present";
+    EXPECT_FALSE(link.events.empty());
 }
 
 // ---- the default presets ----

@@ -59,6 +59,37 @@ TEST(PresetFileTest, RecordsAndTrailerAreWrittenFieldByField)
     EXPECT_EQ(bytes.toHex(), (record1 + record2 + record3 + trailer).toHex());
 }
 
+TEST(PresetFileTest, TextsSetButEmptyAreBlanksAndOnlyFieldsNeverSetAreZeroBytes)
+{
+    // A fixture without an alias, a range named but empty, a preset for no fixture and
+    // without a picture: every one of them set, so blanks. Only the range of a record
+    // that names none and the spare text are zero bytes.
+    PresetFile p;
+    p.records.push_back({QString(), 4, 9, 31, {}, QString()});
+    p.records.push_back({QString(), 4, 9, 32, QString(), QStringLiteral("gobo")});
+    p.trailer = {QString(), QString(), QString()};
+
+    const QByteArray blanks128(128, ' ');
+    const QByteArray record1 = blanks128 + le32(4) + le32(9) + le32(31) + zeros(128) + blanks128 + zeros(128)
+        + QByteArray(2, '\0');
+    const QByteArray record2 = blanks128 + le32(4) + le32(9) + le32(32) + blanks128 + padded("gobo", 128)
+        + zeros(128) + QByteArray(2, '\0');
+    const QByteArray trailer = le32(0) + le32(0) + leFloat(0x3F800000) + le32(0) + leFloat(0x462D9C66)
+        + blanks128 + le32(2) + QByteArray(2500, ' ') + QByteArray(255, ' ') + le32(0);
+    const QByteArray bytes = encode(p);
+    ASSERT_EQ(bytes.size(), 2 * kRecordSize + kTrailerSize);
+    EXPECT_EQ(bytes.mid(0, kRecordSize).toHex(' '), record1.toHex(' '));
+    EXPECT_EQ(bytes.mid(kRecordSize, kRecordSize).toHex(' '), record2.toHex(' '));
+    EXPECT_EQ(bytes.mid(2 * kRecordSize).toHex(' '), trailer.toHex(' '));
+
+    // Read back, the range that was never set is none again, the empty one is empty.
+    const std::optional<PresetFile> back = decode(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->records[0].propertyName);
+    EXPECT_EQ(back->records[1].propertyName, QString());
+    EXPECT_EQ(encode(*back).toHex(), bytes.toHex()) << "written again byte for byte";
+}
+
 TEST(PresetFileTest, APresetOfNoRecordIsAFileOfNoBytes)
 {
     PresetFile p;
@@ -79,7 +110,7 @@ TEST(PresetFileTest, AFileReadsBackAsWritten)
     EXPECT_EQ(r.fixtureNumber, 2);
     EXPECT_EQ(r.value, 128);
     EXPECT_EQ(r.dmxChannel, 12);
-    EXPECT_TRUE(r.propertyName.isEmpty());
+    EXPECT_FALSE(r.propertyName) << "a field of zero bytes names no range";
     EXPECT_EQ(r.channelName, QStringLiteral("gobo1"));
     EXPECT_EQ(back->trailer.presetName, QStringLiteral("Dots"));
     EXPECT_EQ(back->trailer.fixtureList, QStringLiteral(" 2,").trimmed());
@@ -102,6 +133,32 @@ TEST(PresetFileTest, ALongFixtureListIsCutAfterAWholeEntry)
     p.trailer.fixtureList = fixtures;
     const QByteArray bytes = encode(p);
     EXPECT_EQ(bytes.mid(kRecordSize + 152, kFixtureListWidth), padded(fitted.toLatin1(), kFixtureListWidth));
+}
+
+TEST(PresetFileTest, ATooLongListLosesItsRepeatsBeforeAnyFixture)
+{
+    // A generated preset lists a fixture once per channel type found on it: 450 fixtures
+    // with two colour wheels make 900 entries, too many for the field; without the
+    // repeats every fixture still fits.
+    QString twice;
+    for (int n = 1; n <= 450; ++n)
+        twice += QStringLiteral(" %1, %1,").arg(n);
+    ASSERT_GT(twice.size(), kFixtureListWidth);
+    EXPECT_TRUE(fixtureListFits(twice));
+    QString once;
+    for (int n = 1; n <= 450; ++n)
+        once += QStringLiteral(" %1,").arg(n);
+    EXPECT_EQ(fittedFixtureList(twice), once);
+
+    // A list that fits keeps its repeats, as written.
+    EXPECT_EQ(fittedFixtureList(QStringLiteral(" 1, 1,")), QStringLiteral(" 1, 1,"));
+    EXPECT_TRUE(fixtureListFits(QStringLiteral(" 1, 1,")));
+
+    // Six hundred different fixtures do not fit whatever is dropped.
+    QString many;
+    for (int n = 100; n < 700; ++n)
+        many += QStringLiteral(" %1,").arg(n);
+    EXPECT_FALSE(fixtureListFits(many));
 }
 
 TEST(PresetFileTest, FilesThatCannotHoldTheirRecordsAreRefused)

@@ -3,6 +3,8 @@
 // and their file, the drag grid, the slider's percentage, the page's file list and what a
 // press does on each page with each mouse button.
 #include "palettes/PresetPageModel.h"
+
+#include "core/miscGlobalFunctions.h"
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 
@@ -164,6 +166,28 @@ TEST_F(PresetPageModelTest, StoredPlacesGoToThePagesFolderAndComeBack)
     ASSERT_TRUE(readPresetPosition(file, QStringLiteral("C"), top, left));
     EXPECT_EQ(top, -72);
     EXPECT_EQ(left, 144);
+    // Places as a single prints them, seven significant digits at most, and never with an
+    // exponent, which a reader of digits would take for another place.
+    struct Place {
+        float value;
+        const char *stored;
+    };
+    const Place places[] = {
+        {1234567.0f, "1234567"},
+        {15000000.0f, "15000000"},
+        {1234.5678f, "1234.568"},
+        {0.000125f, "0.000125"},
+        {-30.0f, "-30"},
+    };
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.stored);
+        savePresetPosition(file, QStringLiteral("Far"), p.value, 144);
+        EXPECT_EQ(miscGlobalFunctions::readIniString(file, QStringLiteral("Far"), QStringLiteral("x"), {}),
+            QLatin1String(p.stored));
+        ASSERT_TRUE(readPresetPosition(file, QStringLiteral("Far"), top, left));
+        EXPECT_FLOAT_EQ(top, QString::fromLatin1(p.stored).toFloat());
+    }
+
     // A name that cannot be a section is never stored.
     savePresetPosition(file, QStringLiteral("Bad]Name"), 100, 100);
     EXPECT_FALSE(QString::fromLatin1(readFile(file)).contains(QStringLiteral("Bad")));

@@ -478,6 +478,118 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPres
                     .contains(QStringLiteral("=Smoke")));
 }
 
+// The fault: "Create Button From This Preset" cleared playback 1, scenes and all, without
+// a word.
+TEST_F(ROAD_SUITE(PresetPagesRoadTest), CreateButtonFromThePresetLeavesThePlaybackOfTheScenesAlone)
+{
+    patchPars(1, 2);
+    RoadRig::selectOnLayout({1, 2});
+    frmPalettes &pal = palette();
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    ASSERT_EQ(desk().currentPlayback, 1);
+    // Three scenes recorded from the panel onto playback 1.
+    for (const int level : {50, 100, 150}) {
+        setRedOnFaders(level);
+        click(Main::instance().cmdRecordAndAddScene);
+    }
+    ASSERT_EQ(manager.getMaxSteps(1), 3);
+    setRedOnFaders(200);
+    {
+        clsPalettePreset engine;
+        engine.currentTypeName = QStringLiteral("Color");
+        const fixture &layout = fixture::instance();
+        const auto selected = [&layout](int32_t n) { return layout.Flable[size_t(n)].isSelected(); };
+        QString path = QStringLiteral("Deep Red");
+        ASSERT_TRUE(engine.makeCustomPresetFile(
+            path, QStringLiteral("Deep Red"), {QStringLiteral("red")}, false, selected));
+    }
+    click(pal.cmdColor);
+    const int32_t button = buttonOf(QStringLiteral("Deep Red"));
+    ASSERT_GT(button, 0);
+
+    dialogs().clearRecord();
+    choose(QStringLiteral("clkCreateButtonFromPreset"));
+    pressOnPage(pal.imgProperty[size_t(button)], Qt::RightButton);
+    EXPECT_TRUE(dialogs().messages().empty());
+    const int32_t used = desk().currentPlayback;
+    EXPECT_NE(used, 1) << "playback 1 holds the operator's scenes";
+    EXPECT_EQ(manager.getMaxSteps(1), 3) << "the three scenes are still there";
+    ASSERT_TRUE(manager.playbackWithNumber(used));
+    EXPECT_EQ(manager.getMaxSteps(used), 1) << "the preset is the new playback's one look";
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    EXPECT_TRUE(sequenceProperties::instance().isVisible());
+    EXPECT_EQ(sequenceProperties::instance().playback, used);
+    saveWindowShot(
+        &sequenceProperties::instance(), roadShotName(QStringLiteral("sequenceProperties-fromPreset")));
+    sequenceProperties::instance().hide();
+    const std::vector<int> frame = rig().tickAndRead(2 * kParChannels);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame[1], 200) << "the preset's red of par 1 at the interface";
+}
+
+// The fault: a damaged preset file went from its page without a word.
+TEST_F(
+    ROAD_SUITE(PresetPagesRoadTest), AnUnreadablePresetFileIsNamedOnceAndACountPastItsRecordsKeepsItsButton)
+{
+    patchPars(1, 2);
+    RoadRig::selectOnLayout({1, 2});
+    frmPalettes &pal = palette();
+    setRedOnFaders(200);
+    {
+        clsPalettePreset engine;
+        engine.currentTypeName = QStringLiteral("Color");
+        const fixture &layout = fixture::instance();
+        const auto selected = [&layout](int32_t n) { return layout.Flable[size_t(n)].isSelected(); };
+        for (const char *name : {"Deep Red", "Counted"}) {
+            QString path = QLatin1String(name);
+            ASSERT_TRUE(engine.makeCustomPresetFile(path, path, {QStringLiteral("red")}, false, selected));
+        }
+    }
+    const QString folder = programPath(QStringLiteral("Palettes/Road/Color/"));
+    // The trailer of "Counted" claims nine records where the file holds two.
+    QByteArray counted = readFile(folder + QStringLiteral("Counted.USF"));
+    counted[counted.size() - presetfile::kTrailerSize + 148] = 9;
+    writeFile(folder + QStringLiteral("Counted.USF"), counted);
+    writeFile(folder + QStringLiteral("Broken.USF"), QByteArray(100, 'x'));
+
+    dialogs().clearRecord();
+    dialogs().ok();
+    click(pal.cmdColor);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {
+            QStringLiteral("These preset files could not be read and have no button on the page:\n"
+                           "Broken.USF: The preset file is 100 bytes long, shorter than its trailer")});
+    EXPECT_GT(buttonOf(QStringLiteral("Deep Red")), 0) << "the presets beside it keep their buttons";
+    const int32_t button = buttonOf(QStringLiteral("Counted"));
+    ASSERT_GT(button, 0) << "a count past the records reads the records there";
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("Broken.USF"))) << "the file stays for mending";
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color-unreadable")));
+
+    click(pal.release);
+    ASSERT_EQ(desk().dmxLevels[2], 0);
+    dialogs().clearRecord();
+    pressOnPage(pal.imgProperty[size_t(button)]);
+    EXPECT_TRUE(dialogs().messages().empty());
+    const std::vector<int> frame = rig().tickAndRead(2 * kParChannels);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame[1], 200) << "red of par 1";
+    EXPECT_EQ(frame[1 + kParChannels], 200) << "red of par 2";
+
+    // Opened again, the page says nothing more of the same file; a second file gone bad
+    // is named alone.
+    click(pal.cmdGobo);
+    click(pal.cmdColor);
+    EXPECT_TRUE(dialogs().messages().empty());
+    writeFile(folder + QStringLiteral("Also Broken.USF"), QByteArray(10, 'x'));
+    dialogs().ok();
+    click(pal.cmdGobo);
+    click(pal.cmdColor);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {
+            QStringLiteral("These preset files could not be read and have no button on the page:\n"
+                           "Also Broken.USF: The preset file is 10 bytes long, shorter than its trailer")});
+}
+
 TEST_F(ROAD_SUITE(PresetPagesRoadTest), AGroupMadeOnTheGroupsPageSelectsItsFixtures)
 {
     patchPars(1, 3);

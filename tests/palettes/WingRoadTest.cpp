@@ -54,11 +54,7 @@ protected:
     void SetUp() override
     {
         DeskRoadFixture::SetUp();
-        auto devices = std::make_unique<FakeMidiDevices>();
-        midi_ = devices.get();
-        midi_->inputs = {frmTop::kControlWing};
-        midi_->outputs = {frmTop::kControlWing};
-        installMidiDevices(std::move(devices));
+        midi_ = installFakeMidiDevice(frmTop::kControlWing);
         desk().showFileName = QStringLiteral("Road.QCF");
         clsPalettePreset::makePalleteDirectories();
         writePreset(QStringLiteral("Blue"), kBlue1, 150, QStringLiteral(" 1, 2, 3,"));

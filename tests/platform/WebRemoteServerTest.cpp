@@ -2,6 +2,7 @@
 // over a real connection on 127.0.0.1.
 #include "desk/WebRemoteServer.h"
 #include "core/DeskError.h"
+#include "platform/NetworkAddresses.h"
 #include "support/DeskFixture.h"
 #include "support/TestFiles.h"
 
@@ -87,10 +88,11 @@ TEST_F(WebRemoteServerTest, EachRequestIsAnsweredWithAFileOfTheWebFolderOrNotFou
 
 TEST_F(WebRemoteServerTest, ABrowserOnThisComputerGetsThePageAndAStopClosesTheServer)
 {
-    ASSERT_EQ(WebRemoteServer::listenAddress(), QHostAddress(QHostAddress::LocalHost));
+    ASSERT_FALSE(networkAddresses().mayListenBeyondLoopback()) << "tests keep servers on the loopback";
     WebRemoteServer server(root_);
     const int port = freePort();
-    ASSERT_TRUE(server.StartServer(port));
+    // Every address asked for, the loopback given.
+    ASSERT_TRUE(server.StartServer(port, QHostAddress(QHostAddress::Any)));
     EXPECT_EQ(server.getThePort(), port);
     EXPECT_EQ(server.getTheIP(), QStringLiteral("127.0.0.1"));
 

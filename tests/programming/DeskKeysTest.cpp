@@ -3,22 +3,26 @@
 // lights sent back on the MIDI output; and the refusals of the lock and the user modes,
 // which a key or a note meets as the button does.
 #include "core/DeskState.h"
-#include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
+#include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
+#include "fixtures/PatchFixtures.h"
 #include "masters/fogController.h"
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "palettes/frmAddPreset.h"
+#include "platform/ButtonPlus.h"
 #include "platform/MidiDevices.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "show/UserModes.h"
 #include "show/WindowRegistry.h"
 #include "support/FakeMidiDevices.h"
+#include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"
 
 #include <QApplication>
@@ -45,11 +49,7 @@ protected:
     void SetUp() override
     {
         PlaybackFixture::SetUp();
-        auto devices = std::make_unique<FakeMidiDevices>();
-        midi_ = devices.get();
-        midi_->inputs = {frmTop::kControlWing};
-        midi_->outputs = {frmTop::kControlWing};
-        installMidiDevices(std::move(devices));
+        midi_ = installFakeMidiDevice(frmTop::kControlWing);
         openPanelAndWing();
         ASSERT_TRUE(frmTop::instance().QuillmoraControlWing);
     }
@@ -152,8 +152,13 @@ TEST_F(DeskKeysTest, EachDeskKeyActsOnItsKeyDownOrItsKeyUp)
             {}},
         {"Pause: every playback pauses", 19, 0, 1, [&] { EXPECT_FALSE(p->getTimerStatus()); },
             [&] { EXPECT_FALSE(p->getTimerStatus()); }, {}},
-        {"End: the BPM tap", 35, 0, 1, untouched, untouched,
-            notices::notBuiltYetText("BPM", "The audio trigger's tap tempo")},
+        {"End: the BPM tap, which starts the beat emulator", 35, 0, 1,
+            [&] {
+                untouched();
+                EXPECT_TRUE(BeatDetect::instance().beatsComing());
+                EXPECT_EQ(frmSequenceShortcuts::instance().cmdTap->text(), QStringLiteral("120 BPM"));
+            },
+            untouched, {}},
         {"Insert held: the fog button of the fog panel, pressed until the key goes up", 45, 0, 3,
             [&] { EXPECT_EQ(fogButton(), FogTimer::kRed); },
             [&] { EXPECT_EQ(fogButton(), FogTimer::kOrange); }, {}},
@@ -306,6 +311,9 @@ TEST_F(DeskKeysTest, EachWingNotePressesItsControlAndSaysWhetherItTookTheNote)
 TEST_F(DeskKeysTest, WhileAPresetIsNamedFromTheCurrentLookKey42CreatesItInsteadOfRecordingAScene)
 {
     frmPlayBackControl &p = playback(1, 2, false);
+    // A fixture with a colour channel, which the colour family ticks: a preset of nothing
+    // is never saved.
+    patchFixturesOf(dialogs(), QStringLiteral("Spot"), {"dimmer", "color"}, 1, 1, patch::deskPatchHooks());
     frmAddPreset &dialog = frmAddPreset::instance();
     dialog.openAddPreset(QStringLiteral("Color"), false, QStringLiteral("color"), 4);
     ASSERT_TRUE(dialog.isVisible());

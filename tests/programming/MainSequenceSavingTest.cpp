@@ -147,7 +147,8 @@ TEST_F(MainSequenceSavingTest, AFixtureListTooLongForItsRecordIsStoredWholeNumbe
     const QString stored = back[0]->eventFixtureNumbers;
     EXPECT_TRUE(fixtures.startsWith(stored));
     EXPECT_TRUE(stored.endsWith(QLatin1Char(',')));
-    EXPECT_EQ(stored.size(), 1024) << "256 numbers of three digits and a comma fill the field exactly";
+    EXPECT_EQ(stored.size(), 1020) << "the blank before the list and 255 numbers of three digits and a "
+                                      "comma: the 256th no longer fits whole";
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(dialogs().messages()[0].contains(QStringLiteral("\"Wide\"")));
 }

@@ -6,8 +6,8 @@
 #include "core/DisplayRefresh.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
-#include "effects/ShapeGeneratorWin.h"
 #include "effects/SoundToLight.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
@@ -17,17 +17,22 @@
 #include "programming/Main.h"
 #include "scheduler/Scheduler.h"
 #include "show/UserModes.h"
+#include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <vector>
 
 namespace quill::test {
@@ -285,6 +290,47 @@ TEST_F(MainTransportTest, GrandBlackoutReachesEveryShownPlaybackAndLeavesHiddenO
     EXPECT_FALSE(m.returnGrandBlackoutState());
     EXPECT_TRUE(one.returnMyBlackOutStatus());
     EXPECT_TRUE(three.returnMyBlackOutStatus());
+}
+
+// The labels take their hover and clicks, and the scene-name box its focus, through filters
+// that call into the panel. QWidget's destructor hides the controls and takes the focus
+// away after the panel's own part of the object is gone, so none of that may reach the
+// panel then (the sanitizer build aborts on a read). The panel goes as a window of its own
+// and hosted in the main window's workspace, as the start-up road shows it.
+TEST_F(MainTransportTest, ThePanelGoesWithItsLabelsAndSceneNameBoxInUse)
+{
+    for (const bool hosted : {false, true}) {
+        SCOPED_TRACE(hosted ? "hosted" : "own window");
+        // The main window comes first, as in the desk: the panel goes before it.
+        frmPlayBackManager &host = manager();
+        Main &m = panel();
+        QWidget *window = &m;
+        if (hosted) {
+            window = &host;
+            host.show();
+            host.workspace()->addSubWindow(&m);
+        }
+        m.show();
+        ASSERT_TRUE(m.lblBlackout->isVisible());
+        const QPoint at = m.lblBlackout->rect().center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(m.lblBlackout->mapToGlobal(at)),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m.lblBlackout, &move);
+        EXPECT_EQ(toColourNumber(m.lblBlackout->palette().color(QPalette::WindowText)), 0xFF0000)
+            << "blue under the mouse";
+        const bool blackout = m.returnGrandBlackoutState();
+        QTest::mouseClick(m.lblBlackout, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_NE(m.returnGrandBlackoutState(), blackout) << "the click reaches the panel";
+        QApplication::setActiveWindow(window);
+        m.txtSequenceDetails->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(m.txtSequenceDetails->hasFocus());
+        ASSERT_TRUE(m.textEditActive);
+
+        QPointer<Main> shown(&m);
+        dropAllWindows();
+        EXPECT_TRUE(shown.isNull());
+        EXPECT_NE(desk().grandBlackout, blackout) << "the teardown clicked nothing";
+    }
 }
 
 TEST_F(MainTransportTest, AutoGoPressedTwiceRestoresTheStepAndTheButton)

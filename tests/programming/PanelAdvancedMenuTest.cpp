@@ -61,7 +61,7 @@ TEST_F(PanelAdvancedMenuTest, TheMenuShowsItsCommandsInTheirSubMenus)
     };
     EXPECT_EQ(menus().Prefrences->title(), QStringLiteral("Advanced"));
     EXPECT_EQ(captions(menus().Prefrences),
-        (QStringList {"Dmx View", "RGB and Matrix", "Advanced Tools", "Live Masters"}));
+        (QStringList {"Dmx View", "RGB and Matrix", "Advanced Tools", "Live Masters", "Help"}));
     EXPECT_FALSE(menus().clkshowPlaybacks->menuAction()->isVisible());
     EXPECT_EQ(captions(menus().clkDMXView),
         (QStringList {"Dmx Output Window", "DMX Channel Configuration", "Patch List"}));

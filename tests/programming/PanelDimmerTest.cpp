@@ -145,8 +145,7 @@ TEST_F(PanelDimmerTest, ThePanelsDimmerScalesTheIntensityAtTheInterface)
     EXPECT_EQ(Main::instance().lblPlaybackDimmer->text(), QStringLiteral("Playback Dimmer: 25%"));
 
     // The keys move the slider without a drag: End to full, Home to black. End is the desk's
-    // BPM tap as well, which answers that it is not there yet.
-    dialogs().ok();
+    // BPM tap as well.
     QTest::keyClick(&panelDimmer(), Qt::Key_End);
     EXPECT_EQ(p.getDimmerValue(), 100);
     EXPECT_EQ(steadyOutput(), look());
@@ -157,7 +156,6 @@ TEST_F(PanelDimmerTest, ThePanelsDimmerScalesTheIntensityAtTheInterface)
     // A click on the slider's groove, at its position on the panel.
     Main::instance().resize(1280, 160);
     Main::instance().show();
-    dialogs().ok();
     QTest::keyClick(&panelDimmer(), Qt::Key_End);
     const QRect groove = panelDimmer().rect();
     QTest::mouseClick(&panelDimmer(), Qt::LeftButton, {}, QPoint(groove.left() + 2, groove.center().y()));

@@ -6,7 +6,7 @@
 #include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmDmxOutDisplay.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"

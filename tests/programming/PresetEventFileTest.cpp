@@ -62,10 +62,11 @@ TEST(PresetEventFileTest, RecordsAreWrittenFieldByFieldBackToBack)
     moved->shortcutTop = 0.1f;
 
     const EncodeResult out = encode({colour, shape, moved}, 5);
-    // The event keeps its fixture list without the blanks around it.
-    const QByteArray expected = record("Color", "1, 3,", "Deep Blue", 2, 3, "0,0,0,0,0,0,0,0,0,")
-        + record("shapes", "4,5,", "Circle", 1, 3, "120,80,10,1,50,30,30,1200,450,")
-        + record("Gobo", "2,", "Caf\xe9", 3, 3, "-5,0,0,0,0,0,0,0.5,0.1,");
+    // The event keeps its fixture list without the blanks around it; the file has it with
+    // the blank before it that every fixture list of the desk's files starts with.
+    const QByteArray expected = record("Color", " 1, 3,", "Deep Blue", 2, 3, "0,0,0,0,0,0,0,0,0,")
+        + record("shapes", " 4,5,", "Circle", 1, 3, "120,80,10,1,50,30,30,1200,450,")
+        + record("Gobo", " 2,", "Caf\xe9", 3, 3, "-5,0,0,0,0,0,0,0.5,0.1,");
     EXPECT_EQ(out.bytes.size(), 3 * kRecordSize);
     EXPECT_EQ(out.bytes.toHex(), expected.toHex());
     EXPECT_TRUE(out.shortenedEvents.empty());
@@ -104,8 +105,10 @@ TEST(PresetEventFileTest, ALongFixtureListIsCutAfterAWholeNumberAndTold)
     const EncodeResult out = encode({event("Color", fixtures, "Wide", 1)}, 1);
     EXPECT_EQ(out.shortenedEvents, std::vector<QString> {QStringLiteral("Wide")});
     const QByteArray field = out.bytes.mid(kFixturesOffset, kFixturesWidth);
-    // The event holds its list without the leading blank; that list is what is cut.
-    EXPECT_EQ(field, padded(fittedFixtureList(fixtures.trimmed()).toLatin1(), kFixturesWidth));
+    // The event holds its list without the leading blank; the file has it with that blank,
+    // and that list is what is cut.
+    EXPECT_EQ(
+        field, padded(fittedFixtureList(QLatin1Char(' ') + fixtures.trimmed()).toLatin1(), kFixturesWidth));
 
     // Exactly the width: kept whole; no comma at all within the width: nothing is stored.
     const QString exact = QString(kFixturesWidth - 1, u'1') + QLatin1Char(',');

@@ -13,7 +13,7 @@
 #include "desk/DeskButton.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
-#include "effects/ShapeFile.h"
+#include "effects/shapes/ShapeFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"

@@ -8,6 +8,7 @@
 #include "platform/DmxPort.h"
 #include "platform/MidiOutput.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ShellOpen.h"
 
 #include <QDir>
 
@@ -47,6 +48,8 @@ void CoreDeskFixture::TearDown()
     installClock(nullptr);
     installSettingsStore(nullptr);
     installMidiOutput(nullptr);
+    // A test that hands addresses to its own opener leaves none behind.
+    installShellOpen(nullptr);
     // After the reset: the interfaces it closes talk to the port until then.
     installDmxPort(nullptr);
     installArtNetOutput(nullptr);

@@ -143,4 +143,16 @@ private:
     std::vector<Input *> open_;
 };
 
+// Installs fake MIDI ports with one input and one output of the given name (a control
+// wing, as a rule) as the desk's devices; the desk owns them, the test keeps the pointer.
+inline FakeMidiDevices *installFakeMidiDevice(const QString &name)
+{
+    auto devices = std::make_unique<FakeMidiDevices>();
+    FakeMidiDevices *fake = devices.get();
+    fake->inputs = {name};
+    fake->outputs = {name};
+    installMidiDevices(std::move(devices));
+    return fake;
+}
+
 } // namespace quill::test

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -78,11 +79,23 @@ void RoadRig::chooseInOpenMenu(QMenu *menu, QAction *action)
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
 }
 
-// ---- the shipped profiles ----
+// ---- the shipped files ----
+
+QString RoadRig::shippedFile(const QString &relative)
+{
+    return QStringLiteral(QUILL_TEST_RESOURCES "/") + relative;
+}
+
+void RoadRig::installShippedFile(const QString &relative)
+{
+    const QString target = QDir(programFolder()).filePath(relative);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path())) << relative.toStdString();
+    ASSERT_TRUE(QFile::copy(shippedFile(relative), target)) << relative.toStdString();
+}
 
 QString RoadRig::shippedProfile(const QString &file)
 {
-    return QStringLiteral(QUILL_TEST_RESOURCES "/Fixtures/Quillmora/") + file;
+    return shippedFile(QStringLiteral("Fixtures/Quillmora/") + file);
 }
 
 void RoadRig::installShipped(std::initializer_list<const char *> files)
@@ -97,7 +110,7 @@ void RoadRig::installShipped(std::initializer_list<const char *> files)
     }
 }
 
-void RoadRig::patchThroughLibrary(const QString &profile, int start, int count)
+void RoadRig::patchThroughLibrary(const QString &profile, int start, int count, bool scripted)
 {
     Light_Editor &editor = Light_Editor::instance();
     editor.show();
@@ -126,8 +139,10 @@ void RoadRig::patchThroughLibrary(const QString &profile, int start, int count)
         box->selectAll();
         QTest::keyClicks(box, text);
     }
-    dialogs_.answer(DialogAnswer::No); // no automatic groups
-    dialogs_.ok(); // what was loaded
+    if (scripted) {
+        dialogs_.answer(DialogAnswer::No); // no automatic groups
+        dialogs_.ok(); // what was loaded
+    }
     click(dialog.newOKbutton);
     editor.hide();
     QApplication::processEvents();

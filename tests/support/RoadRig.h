@@ -36,15 +36,21 @@ public:
     // Chooses action in a menu that is open on the screen: the click lands on its place.
     static void chooseInOpenMenu(QMenu *menu, QAction *action);
 
-    // ---- the shipped profiles ----
+    // ---- the shipped files ----
+    // A file the program folder ships with (under resources/), in the source tree, from its
+    // path in the program folder ("Quillmora Help/help.htm").
+    static QString shippedFile(const QString &relative);
+    // Copies a shipped file into the program folder, to its own place there.
+    static void installShippedFile(const QString &relative);
     // A profile file the desk ships (resources/Fixtures/Quillmora), in the source tree.
     static QString shippedProfile(const QString &file);
     // Copies shipped profile files into the program folder, where the library finds them.
     static void installShipped(std::initializer_list<const char *> files);
     // count fixtures of the shipped profile named profile from channel start, as the
     // operator patches them: the library's Quillmora maker, the profile, "Load", the start
-    // and count typed into the patch dialog, no automatic groups, OK.
-    void patchThroughLibrary(const QString &profile, int start, int count);
+    // and count typed into the patch dialog, no automatic groups, OK. Without scripted,
+    // the boxes of the patch are left to whoever answers the installed dialog service.
+    void patchThroughLibrary(const QString &profile, int start, int count, bool scripted = true);
     // The same through the patch operation the dialog calls, with the profile file as the
     // library loads it (its name, channels and ranges of motion), onto "View 1".
     void patchShipped(const QString &file, int start, int count);

@@ -113,9 +113,11 @@ std::optional<ScriptedDialogService::Entry> ScriptedDialogService::next(Kind kin
 }
 
 DialogAnswer ScriptedDialogService::messageBox(
-    const QString &text, MsgButtons buttons, const QString &title, MsgIcon)
+    const QString &text, MsgButtons buttons, const QString &title, MsgIcon icon)
 {
     shown_.push_back({Kind::Message, effectiveTitle(title), text, buttons, {}});
+    if (onScreen_)
+        return onScreen_->messageBox(text, buttons, title, icon);
     const auto e = next(Kind::Message, text);
     if (!e)
         return buttons == MsgButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
@@ -141,9 +143,11 @@ DialogAnswer ScriptedDialogService::messageBox(
 }
 
 std::optional<QString> ScriptedDialogService::inputBox(
-    const QString &prompt, const QString &title, const QString &, bool)
+    const QString &prompt, const QString &title, const QString &defaultText, bool password)
 {
     shown_.push_back({Kind::Input, effectiveTitle(title), prompt, MsgButtons::OkCancel, {}});
+    if (onScreen_)
+        return onScreen_->inputBox(prompt, title, defaultText, password);
     const auto e = next(Kind::Input, prompt);
     if (!e || e->cancelled)
         return std::nullopt;

@@ -40,6 +40,11 @@ public:
     // Empty: nothing runs.
     void whileShowing(std::function<void(const Shown &)> callback) { whileShowing_ = std::move(callback); }
 
+    // While a service is given, the message and input boxes go to it instead of the script
+    // (a real service shows them on the screen, for an operator the test plays) and are
+    // still recorded; nullptr: the script answers them again. The caller keeps the service.
+    void showOnScreenWith(DialogService *service) { onScreen_ = service; }
+
     const std::vector<Shown> &shown() const { return shown_; }
     // Texts of the message boxes shown, in order.
     std::vector<QString> messages() const;
@@ -71,6 +76,7 @@ private:
     std::deque<Entry> script_;
     std::function<void(const Shown &)> whileShowing_;
     std::vector<Shown> shown_;
+    DialogService *onScreen_ = nullptr;
 };
 
 } // namespace quill::test

@@ -4,6 +4,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
+#include "platform/TopLevelPlacement.h"
 #include "programming/Main.h"
 #include "show/StartupRoad.h"
 #include "support/PatchHelpers.h"
@@ -39,10 +40,14 @@ void DeskRoadFixture::SetUp()
     ASSERT_EQ(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), expected)
         << "the offscreen platform did not take the road's screen";
     rig_ = std::make_unique<RoadRig>(fakePort(), dialogs());
+    // The windows are placed, and their places checked, as under a window manager that
+    // frames them with a title bar and borders.
+    setStandInFrame(kRoadWindowManagerFrame);
 }
 
 void DeskRoadFixture::TearDown()
 {
+    setStandInFrame(std::nullopt);
     rig_.reset();
     PlaybackFixture::TearDown();
 }

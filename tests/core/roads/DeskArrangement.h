@@ -4,6 +4,7 @@
 #include "support/RoadRig.h"
 #include "support/WindowChecks.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,10 @@ namespace quill::test {
 // The size of the screen the road tests run on (1920 x 1080 or 1280 x 1024), and a
 // window picture's name with that size in it, so the two screens keep their own pictures.
 QSize roadScreenSize();
+
+// The frame the road takes a window manager to put around every decorated window: borders
+// of 4 pixels and a title bar of 24 above the top border.
+inline const QMargins kRoadWindowManagerFrame {4, 28, 4, 4};
 QString roadShotName(const QString &window);
 
 // A desk of one universe opened as the start-up road leaves it for an operator: the main

@@ -33,11 +33,7 @@ protected:
     void SetUp() override
     {
         DeskRoadFixture::SetUp();
-        auto devices = std::make_unique<FakeMidiDevices>();
-        midi_ = devices.get();
-        midi_->inputs = {frmTop::kControlWing};
-        midi_->outputs = {frmTop::kControlWing};
-        installMidiDevices(std::move(devices));
+        midi_ = installFakeMidiDevice(frmTop::kControlWing);
         openDesk();
         frmTop::instance().initMidi();
         // Two washes: dimmer, pan, tilt, red, green, blue at channels 1-6 and 7-12.

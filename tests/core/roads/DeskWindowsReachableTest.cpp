@@ -28,6 +28,8 @@
 #include "masters/frmTop.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
+#include "platform/TopLevelPlacement.h"
+#include "platform/WindowFrame.h"
 #include "programming/Main.h"
 #include "programming/PROPTYPE.h"
 #include "programming/PanelMenus.h"
@@ -82,6 +84,18 @@ QStringList placeProblems(QWidget *w)
                             .arg(w->frameGeometry().height())
                             .arg(screen.width())
                             .arg(screen.height());
+        // As a window manager frames it: the title bar and borders inside the work area too.
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const QMargins frame = frameMarginsFor(*w);
+        if (!w->isMaximized() && !frameInsideWorkArea(w->geometry(), work, frame)) {
+            const QRect framed = w->geometry().marginsAdded(frame);
+            problems << QStringLiteral(
+                "framed by a window manager it stands at %1,%2 %3x%4, off the work area")
+                            .arg(framed.x())
+                            .arg(framed.y())
+                            .arg(framed.width())
+                            .arg(framed.height());
+        }
     }
     return problems;
 }

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace quill::test {
 namespace {
@@ -57,51 +58,62 @@ protected:
 // profiles in the library panel, "Select Current Fixture to Patch", then the patch
 // dialog's boxes and "Load / Patch Fixtures".
 class ROAD_SUITE(PatchFromTheLibraryTest)
-    : public DeskRoadFixture { };
+    : public DeskRoadFixture {
+protected:
+    // The shipped par installed, the desk opened, and the patch dialog opened on the par
+    // from the profile editor's library: the manufacturer from the drop-down, the profile
+    // from the list, then the patch button.
+    void openPatchDialogOnThePar()
+    {
+        const QString shipped
+            = QStringLiteral(QUILL_ROAD_RESOURCES "/Fixtures/Quillmora/Quillmora RGB Par.FIX");
+        ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Fixtures/Quillmora"))));
+        ASSERT_TRUE(
+            QFile::copy(shipped, programPath(QStringLiteral("Fixtures/Quillmora/Quillmora RGB Par.FIX"))));
+        openDesk();
+        Light_Editor &editor = Light_Editor::instance();
+        editor.show();
+        QApplication::processEvents();
 
-TEST_F(ROAD_SUITE(PatchFromTheLibraryTest), AProfileOfTheLibraryIsPatchedThroughThePatchDialog)
-{
-    const QString shipped = QStringLiteral(QUILL_ROAD_RESOURCES "/Fixtures/Quillmora/Quillmora RGB Par.FIX");
-    ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("Fixtures/Quillmora"))));
-    ASSERT_TRUE(
-        QFile::copy(shipped, programPath(QStringLiteral("Fixtures/Quillmora/Quillmora RGB Par.FIX"))));
-    openDesk();
-    Light_Editor &editor = Light_Editor::instance();
-    editor.show();
-    QApplication::processEvents();
+        QMenu *makers = editor.cmdSelectManufacturer->menu();
+        ASSERT_NE(makers, nullptr);
+        makers->popup(
+            editor.cmdSelectManufacturer->mapToGlobal(editor.cmdSelectManufacturer->rect().bottomLeft()));
+        QAction *quillmora = nullptr;
+        for (QAction *a : makers->actions())
+            if (a->text().contains(QStringLiteral("Quillmora")))
+                quillmora = a;
+        ASSERT_NE(quillmora, nullptr) << "the library lists no Quillmora profiles";
+        chooseInOpenMenu(makers, quillmora);
+        QListWidget *profiles = editor.fileFixture;
+        const QList<QListWidgetItem *> found
+            = profiles->findItems(QStringLiteral("Quillmora RGB Par"), Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1);
+        clickAt(profiles->viewport(), profiles->visualItemRect(found.front()).center());
+        ASSERT_TRUE(editor.cmdLoadIT->isEnabled());
+        click(editor.cmdLoadIT);
+        QApplication::processEvents();
+        ASSERT_TRUE(NewWhat::instance().isVisible()) << "the patch dialog did not open";
+    }
 
-    // The manufacturer from the drop-down, the profile from the list, then the patch button.
-    QMenu *makers = editor.cmdSelectManufacturer->menu();
-    ASSERT_NE(makers, nullptr);
-    makers->popup(
-        editor.cmdSelectManufacturer->mapToGlobal(editor.cmdSelectManufacturer->rect().bottomLeft()));
-    QAction *quillmora = nullptr;
-    for (QAction *a : makers->actions())
-        if (a->text().contains(QStringLiteral("Quillmora")))
-            quillmora = a;
-    ASSERT_NE(quillmora, nullptr) << "the library lists no Quillmora profiles";
-    chooseInOpenMenu(makers, quillmora);
-    QListWidget *profiles = editor.fileFixture;
-    const QList<QListWidgetItem *> found
-        = profiles->findItems(QStringLiteral("Quillmora RGB Par"), Qt::MatchStartsWith);
-    ASSERT_EQ(found.size(), 1);
-    clickAt(profiles->viewport(), profiles->visualItemRect(found.front()).center());
-    ASSERT_TRUE(editor.cmdLoadIT->isEnabled());
-    click(editor.cmdLoadIT);
-    QApplication::processEvents();
-
-    NewWhat &dialog = NewWhat::instance();
-    ASSERT_TRUE(dialog.isVisible()) << "the patch dialog did not open";
-    EXPECT_EQ(dialog.myState, 0);
-    expectReachable(&dialog, QStringLiteral("NewWhat, patch"));
-    saveWindowShot(&dialog, roadShotName(QStringLiteral("NewWhat-patch")));
-    for (auto [box, text] :
-        {std::pair {dialog.Text1[0], QStringLiteral("10")}, {dialog.Text1[1], QStringLiteral("3")}}) {
-        // The typed text replaces the box's: an empty box would already be checked.
+    // The typed text replaces the box's: an empty box would already be checked.
+    static void typeInto(QLineEdit *box, const QString &text)
+    {
         click(box);
         box->selectAll();
         QTest::keyClicks(box, text);
     }
+};
+
+TEST_F(ROAD_SUITE(PatchFromTheLibraryTest), AProfileOfTheLibraryIsPatchedThroughThePatchDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(openPatchDialogOnThePar());
+    NewWhat &dialog = NewWhat::instance();
+    EXPECT_EQ(dialog.myState, 0);
+    expectReachable(&dialog, QStringLiteral("NewWhat, patch"));
+    saveWindowShot(&dialog, roadShotName(QStringLiteral("NewWhat-patch")));
+    typeInto(dialog.Text1[0], QStringLiteral("10"));
+    typeInto(dialog.Text1[1], QStringLiteral("3"));
     ASSERT_TRUE(dialog.newOKbutton->isEnabled()) << "channels 10 on are free, yet the patch button is off";
     dialogs().answer(DialogAnswer::No); // no automatic groups
     dialogs().answer(DialogAnswer::Ok); // what was loaded
@@ -116,6 +128,52 @@ TEST_F(ROAD_SUITE(PatchFromTheLibraryTest), AProfileOfTheLibraryIsPatchedThrough
         EXPECT_TRUE(fixture::instance().Flable[static_cast<size_t>(f)].Visible);
     }
     EXPECT_EQ(FixtureList::instance().rowCount(), 3);
+}
+
+// The faults: letters typed into "how many" were answered with "Please add More Universes
+// to Patch This Amount Of Fixtures:", and the arrows beside the boxes did nothing on a click.
+TEST_F(ROAD_SUITE(PatchFromTheLibraryTest), TheCountBoxTakesDigitsOnlyAndTheArrowsStepTheBoxes)
+{
+    ASSERT_NO_FATAL_FAILURE(openPatchDialogOnThePar());
+    NewWhat &dialog = NewWhat::instance();
+    dialogs().clearRecord();
+    typeInto(dialog.Text1[0], QStringLiteral("10"));
+    typeInto(dialog.Text1[1], QStringLiteral("2x y-"));
+    EXPECT_EQ(dialog.Text1[1]->text(), QStringLiteral("2")) << "the letters are refused in the box";
+    EXPECT_TRUE(dialogs().messages().empty()) << "and nothing is said";
+    EXPECT_TRUE(dialog.newOKbutton->isEnabled());
+
+    // The count's arrows: two clicks up, one down; down stops at one fixture.
+    click(dialog.UpDown1->up);
+    click(dialog.UpDown1->up);
+    EXPECT_EQ(dialog.Text1[1]->text(), QStringLiteral("4"));
+    click(dialog.UpDown1->down);
+    EXPECT_EQ(dialog.Text1[1]->text(), QStringLiteral("3"));
+    for (int i = 0; i < 4; ++i)
+        click(dialog.UpDown1->down);
+    EXPECT_EQ(dialog.Text1[1]->text(), QStringLiteral("1"));
+    click(dialog.UpDown1->up);
+    click(dialog.UpDown1->up);
+    EXPECT_EQ(dialog.Text1[1]->text(), QStringLiteral("3"));
+
+    // The start channel's arrows; the patch then goes where they put it.
+    click(dialog.UpDown2->up);
+    click(dialog.UpDown2->up);
+    click(dialog.UpDown2->down);
+    EXPECT_EQ(dialog.Text1[0]->text(), QStringLiteral("11"));
+    EXPECT_TRUE(dialog.newOKbutton->isEnabled());
+    EXPECT_TRUE(dialogs().messages().empty());
+    saveWindowShot(&dialog, roadShotName(QStringLiteral("NewWhat-arrows")));
+
+    dialogs().answer(DialogAnswer::No); // no automatic groups
+    dialogs().answer(DialogAnswer::Ok); // what was loaded
+    click(dialog.newOKbutton);
+    QApplication::processEvents();
+    DeskState &d = desk();
+    ASSERT_EQ(d.fixtureCount, 3);
+    const int channels = d.profile(d.fixtureProfileSlot[1]).ChannelsUsed;
+    for (int f = 1; f <= 3; ++f)
+        EXPECT_EQ(d.fixtureStartChannel[f], 11 + (f - 1) * channels) << f;
 }
 
 TEST_F(ROAD_SUITE(PatchRoadTest), ARowClickInThePatchListSelectsThatFixture)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/ShapeFile.h"
+#include "effects/shapes/ShapeFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,7 +8,7 @@
 #include <optional>
 
 // The shape-shift settings at the end of a movement shape file (.QSH in Shapes, layout in
-// effects/ShapeFile.h): the control palette's offset editor reads and rewrites only the
+// effects/shapes/ShapeFile.h): the control palette's offset editor reads and rewrites only the
 // file's last three bytes, in place, and keeps every other byte.
 namespace quill::shapefile {
 

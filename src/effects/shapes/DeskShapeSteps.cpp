@@ -1,6 +1,6 @@
-#include "effects/DeskShapeSteps.h"
+#include "effects/shapes/DeskShapeSteps.h"
 
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "programming/Main.h"
@@ -36,6 +36,10 @@ public:
         const ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
         x = shapes.getLocalX(k);
         y = shapes.getLocalY(k);
+    }
+    void returnXYCenter(int32_t n, int32_t k, int32_t &x, int32_t &y) const override
+    {
+        manager().returnXYCenter(n, k, x, y);
     }
     void reDimForLongestSequence() override
     {

@@ -1,6 +1,6 @@
 // What the shape generator takes from the layout's selection.
 #include "core/DeskState.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "layout/frmFixtureList.h"
 
 namespace quill {

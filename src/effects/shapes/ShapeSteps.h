@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DeskState.h"
-#include "effects/ShapeFile.h"
+#include "effects/shapes/ShapeFile.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,7 +14,7 @@
 // another playback current half way.
 namespace quill::shapesteps {
 
-// What these operations use of the rest of the desk. The desk's own (effects/
+// What these operations use of the rest of the desk. The desk's own (effects/shapes/
 // DeskShapeSteps.h) asks the layout's icons, the playback manager, the programming panel
 // and the shape generator; tests of the tables put a recording one in its place.
 class ShapeDesk {
@@ -35,6 +35,8 @@ public:
     virtual void fillInOtherActiveFixturesOnCurrentPlayback(int32_t fixture) = 0;
     // The shape centre the generator keeps for the fixture (0, 0 when none).
     virtual void localCentre(int32_t fixture, int32_t &x, int32_t &y) const = 0;
+    // The middle of the fixture's present movement in the playback.
+    virtual void returnXYCenter(int32_t playback, int32_t fixture, int32_t &x, int32_t &y) const = 0;
     // The programming panel's step buffers follow the longest sequence.
     virtual void reDimForLongestSequence() = 0;
     // Every step (allSteps) or the current one takes the programming panel's fade times.
@@ -43,7 +45,10 @@ public:
 
 // ---- a saved shape on the selected fixtures ----
 
-// How a shape is laid onto the fixtures. Sizes of 0 on both axes take the shape as stored:
+// How a shape is laid onto the fixtures. The programming panel's ShapeGenerator takes these
+// five and the path; callers that offer a file dialog pick the path before the call, and
+// "from the current centre" is the centre 0, 0 (each fixture's kept centre), so the control
+// palette's calls need no more than this. Sizes of 0 on both axes take the shape as stored:
 // on a running playback the stored levels, on a stopped one the stored path moved to each
 // fixture's live position. A size above 0 scales the path about a centre (255 keeps the
 // stored amplitude): the centre given, or each fixture's kept centre when both are 0.

@@ -1,4 +1,4 @@
-#include "effects/ShapeFile.h"
+#include "effects/shapes/ShapeFile.h"
 
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"

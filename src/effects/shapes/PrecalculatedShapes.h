@@ -37,10 +37,11 @@ struct Multipliers {
 Multipliers multipliersFor(const PrecalculatedShape &shape, int32_t steps, double r1 = 0, double r2 = 0);
 
 // Degrees between two points for steps steps: 360 / steps rounded to two decimals, then to
-// a whole number, halves to even both times (20 steps 18, 16 steps 22, 713 steps and more 0).
+// a whole number, halves to even both times (20 steps 18, 16 steps 22). Never below 1: a
+// step of 0 would lay every point of the shape on its first, so from 713 steps on a shape
+// moves in single degrees and is cut to the 360 steps of one turn.
 int32_t degreeStep(int32_t steps);
-// The most steps a shape moves over: from one step more the degree step is 0 and every
-// point of the shape is its first.
+// The most steps the Total Steps boxes offer: up to here the rounding alone gives the step.
 constexpr int32_t kMostMovingSteps = 712;
 
 // Sine and cosine of an angle in degrees.

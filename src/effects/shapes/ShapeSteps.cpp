@@ -1,4 +1,4 @@
-#include "effects/ShapeSteps.h"
+#include "effects/shapes/ShapeSteps.h"
 
 #include "core/BasicNumbers.h"
 #include "platform/DialogService.h"

@@ -1,9 +1,9 @@
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "effects/DeskShapeSteps.h"
-#include "effects/ShapeSteps.h"
+#include "effects/shapes/DeskShapeSteps.h"
+#include "effects/shapes/ShapeSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "show/WindowRegistry.h"

@@ -1,4 +1,4 @@
-#include "effects/ShapeFileTrailer.h"
+#include "effects/shapes/ShapeFileTrailer.h"
 
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"

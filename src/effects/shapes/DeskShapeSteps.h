@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/ShapeSteps.h"
+#include "effects/shapes/ShapeSteps.h"
 
 namespace quill::shapesteps {
 

@@ -1,4 +1,4 @@
-#include "effects/PrecalculatedShapes.h"
+#include "effects/shapes/PrecalculatedShapes.h"
 
 #include "core/BasicNumbers.h"
 
@@ -65,7 +65,7 @@ int32_t degreeStep(int32_t steps)
         steps = kDefaultSteps;
     // Two decimals first, as the step was stored: 22.5 stays 22.5 and then goes to 22.
     const double hundredths = basic::roundHalfEven(36000.0 / steps);
-    return static_cast<int32_t>(basic::roundHalfEven(hundredths / 100.0));
+    return std::max(static_cast<int32_t>(basic::roundHalfEven(hundredths / 100.0)), 1);
 }
 
 double Sine(double degrees)
@@ -88,7 +88,6 @@ std::vector<ShapePoint> shapePoints(int32_t steps, int32_t sizeX, int32_t sizeY,
     const int32_t d = degreeStep(steps);
     std::vector<ShapePoint> points;
     points.reserve(size_t(steps) + 1);
-    // With a step of 0 degrees the angle stays 0 and the count alone ends the shape.
     for (int64_t h = 0; h <= 360; h += d) {
         const double pan = centreX
             - (sinePan ? Sine(double(panMultiplier * h)) : Cosine(double(panMultiplier * h))) * sizeX;

@@ -1,0 +1,547 @@
+// Playback Mode as an operator runs a show, on the road's screen: the top bar's Release Page,
+// Clear All and Master Pause on the desk's buttons (read at the fake USB-DMX interface and
+// at Art-Net), the button desk lying in the main window without a caption bar that could
+// move, minimise or close it, a first page made and a first button saved onto it and seen
+// where it lands, page tabs whose names hold "&", the wing light of a button outside any
+// group, and the box after a patch over the progress window.
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
+#include "desk/MultiButtons.h"
+#include "desk/SequenceListFile.h"
+#include "desk/clsSequence.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "desk/sequenceProperties.h"
+#include "engine/frmPlayBackManager.h"
+#include "masters/MIDIEngine.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/QtDialogService.h"
+#include "platform/Twips.h"
+#include "programming/Main.h"
+#include "show/Progress.h"
+#include "support/FakeMidiDevices.h"
+#include "support/FakeMidiOutput.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+
+namespace quill::test {
+namespace {
+
+namespace dp = deskPages;
+
+const QString kShow = QStringLiteral("Show");
+const QString kPage = QStringLiteral("Page 1");
+
+int px(double twipsValue)
+{
+    return twips::toPixelsRounded(twipsValue);
+}
+
+class ROAD_SUITE(PlaybackMode)
+    : public DeskRoadFixture {
+protected:
+    void TearDown() override
+    {
+        for (QWidget *popup = QApplication::activePopupWidget(); popup;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+        if (midi_) {
+            frmTop::instance().closeMIDI();
+            installMidiDevices(nullptr);
+        }
+        DeskRoadFixture::TearDown();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // The show as a loaded show leaves the desk: named, its channels patched, its outputs on.
+    void nameShow()
+    {
+        desk().currentShowName = kShow;
+        desk().showFileName = kShow + QStringLiteral(".QCF");
+        patchChannels(1, 8);
+    }
+    static void writeLook(const QString &name, int channel, int level, const QString &page = kPage)
+    {
+        ASSERT_TRUE(writeLookSequence(kShow, page, name, channel, level));
+    }
+    // A multi button as the Multi wizard saves it.
+    static void writeMulti(const QString &name, std::initializer_list<const char *> members)
+    {
+        SequenceCollection list;
+        for (const char *member : members) {
+            auto m = std::make_shared<clsSequence>();
+            m->setTheName(QString::fromLatin1(member));
+            m->setMyPage(kPage);
+            list.append(m);
+        }
+        QString error;
+        ASSERT_TRUE(multiButtons::writeList(
+            QDir(dp::pageFolder(kShow, kPage)).filePath(name + QStringLiteral(".MUL")), list, false, &error))
+            << error.toStdString();
+    }
+    // An auto-pilot button as the Auto Pilot wizard saves it: each step a minute, releasing.
+    static void writeAutoPilot(const QString &name, std::initializer_list<const char *> steps)
+    {
+        std::vector<seqlist::SequenceListRecord> records;
+        for (const char *step : steps) {
+            seqlist::SequenceListRecord r;
+            r.name = QString::fromLatin1(step);
+            r.page = kPage;
+            r.releaseActive = true;
+            r.timeBool = true;
+            r.theTime = 1;
+            records.push_back(r);
+        }
+        QFile f(QDir(dp::pageFolder(kShow, kPage)).filePath(name + QStringLiteral(".QTO")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(seqlist::encodeSequenceList(records));
+    }
+
+    // The desk opened, the show loaded and Playback Mode chosen on the top bar; the page's
+    // tab clicked.
+    frmSequenceShortcuts &openPlaybackMode()
+    {
+        openDesk();
+        nameShow();
+        rig().connectOutputs();
+        dialogs().clearRecord(); // the box of Art-Net switched on
+        click(frmTop::instance().cmdPlaybackMode);
+        settle();
+        frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+        // What the show's load does for the desk.
+        d.loadPageButtons();
+        settle();
+        if (d.cmdPages.size() > 1)
+            click(d.cmdPages[1]);
+        settle();
+        return d;
+    }
+
+    static int indexOf(const frmSequenceShortcuts &d, const QString &name)
+    {
+        for (int i = 1; i <= d.currentPageButtonCount; ++i)
+            if (d.buttonName(i) == name)
+                return i;
+        ADD_FAILURE() << "no button " << name.toStdString();
+        return 0;
+    }
+    // A click low on the button's face (a press that stacks on what plays), or in its
+    // lower-right corner (the lock).
+    static void press(frmSequenceShortcuts &d, const QString &name)
+    {
+        DeskButton *b = d.cmdSequence[size_t(indexOf(d, name))];
+        clickAt(b, QPoint(px(562), px(600)));
+        settle();
+    }
+    static void lock(frmSequenceShortcuts &d, const QString &name)
+    {
+        DeskButton *b = d.cmdSequence[size_t(indexOf(d, name))];
+        clickAt(b, QPoint(px(1000), px(1000)));
+        settle();
+    }
+
+    // Output ticks until the channel shows the level at the interface and at Art-Net (at
+    // most 400); the level the interface showed last.
+    int runUntil(int channel, int level)
+    {
+        int seen = -1;
+        for (int t = 0; t < 400; ++t) {
+            RoadRig::runOutput(1);
+            const std::vector<int> usb = rig().usbLevels({channel});
+            const std::vector<int> art = rig().artNetLevels({channel});
+            seen = usb.empty() ? -1 : usb[0];
+            if (seen == level && !art.empty() && art[0] == level)
+                return seen;
+        }
+        return seen;
+    }
+    int artNet(int channel) const
+    {
+        const std::vector<int> art
+            = const_cast<ROAD_SUITE(PlaybackMode) *>(this)->rig().artNetLevels({channel});
+        return art.empty() ? -1 : art[0];
+    }
+    // Ticks until the released buttons' fades are through and their faces are off.
+    void finishFades(frmSequenceShortcuts &d)
+    {
+        for (int t = 0; t < 100; ++t) {
+            RoadRig::runOutput(1);
+            d.checkDoneWithFadeDelay();
+        }
+        d.refreshPageOnly();
+    }
+
+    FakeMidiDevices *midi_ = nullptr;
+};
+
+// ---- Release Page, Clear All, Master Pause ----
+
+TEST_F(ROAD_SUITE(PlaybackMode), ReleasePageFadesThePagesButtonsOutAndLeavesTheLockedOne)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    writeLook(QStringLiteral("Spot"), 4, 150);
+    writeLook(QStringLiteral("Haze"), 5, 100);
+    writeMulti(QStringLiteral("Mood"), {"Haze"});
+    frmSequenceShortcuts &d = openPlaybackMode();
+
+    press(d, QStringLiteral("Wash"));
+    press(d, QStringLiteral("Spot"));
+    lock(d, QStringLiteral("Spot"));
+    press(d, QStringLiteral("Mood"));
+    ASSERT_EQ(runUntil(3, 200), 200);
+    ASSERT_EQ(runUntil(4, 150), 150);
+    ASSERT_EQ(runUntil(5, 100), 100) << "the multi plays its member";
+    ASSERT_EQ(d.buttonState(indexOf(d, QStringLiteral("Mood"))), QStringLiteral("multi on"));
+
+    click(frmTop::instance().cmdReleasePage);
+
+    EXPECT_EQ(runUntil(3, 0), 0) << "the page's button fades out at the interface and at Art-Net";
+    EXPECT_EQ(runUntil(5, 0), 0) << "the multi's member goes with it";
+    EXPECT_EQ(rig().usbLevels({4}), std::vector<int> {150}) << "the locked button plays on";
+    EXPECT_EQ(artNet(4), 150);
+    finishFades(d);
+    EXPECT_EQ(d.buttonState(indexOf(d, QStringLiteral("Wash"))), QStringLiteral("off"));
+    EXPECT_EQ(d.buttonState(indexOf(d, QStringLiteral("Mood"))), QStringLiteral("multi off"));
+    EXPECT_FALSE(d.shortcutCollection.contains(QStringLiteral("Wash")));
+    EXPECT_TRUE(d.shortcutCollection.contains(QStringLiteral("Spot"))) << "the desk still knows what plays";
+    EXPECT_TRUE(d.multiButtons.isEmpty());
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ROAD_SUITE(PlaybackMode), ClearAllStopsTheRunningAutoPilotWithEverythingElse)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    writeLook(QStringLiteral("Spot"), 4, 150);
+    writeAutoPilot(QStringLiteral("Tour"), {"Wash", "Spot"});
+    frmSequenceShortcuts &d = openPlaybackMode();
+
+    press(d, QStringLiteral("Tour"));
+    ASSERT_EQ(d.autoPilotButtonName, QStringLiteral("Tour"));
+    ASSERT_EQ(runUntil(3, 200), 200) << "the first step plays at once";
+
+    click(frmTop::instance().cmdClealAll);
+    EXPECT_TRUE(d.autoPilotButtonName.isEmpty()) << "the desk reset stops the auto-pilot";
+    EXPECT_EQ(d.buttonState(indexOf(d, QStringLiteral("Tour"))), QStringLiteral("auto off"));
+    EXPECT_EQ(runUntil(3, 0), 0);
+
+    // A minute on, the list's next step would have pressed Spot.
+    clock().advanceMs(61000);
+    d.tmrLapse_Timer();
+    settle();
+    RoadRig::runOutput(50);
+    EXPECT_EQ(rig().usbLevels({4}), std::vector<int> {0}) << "a stopped auto-pilot presses nothing";
+    EXPECT_EQ(artNet(4), 0);
+    EXPECT_FALSE(d.shortcutCollection.contains(QStringLiteral("Spot")));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ROAD_SUITE(PlaybackMode), MasterPausePausesWhatRunsAndNeverStartsAStoppedPlayback)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    writeLook(QStringLiteral("Spot"), 4, 150);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    press(d, QStringLiteral("Wash"));
+    press(d, QStringLiteral("Spot"));
+    auto &manager = frmPlayBackManager::instance();
+    frmPlayBackControl *wash = manager.playbackWithNumber(d.returnPlaybackForButton(QStringLiteral("Wash")));
+    frmPlayBackControl *spot = manager.playbackWithNumber(d.returnPlaybackForButton(QStringLiteral("Spot")));
+    ASSERT_TRUE(wash && spot && wash != spot);
+    // The operator stops Spot with its playback window's Pause.
+    manager.showPlayback(spot->myPlaybackNumber);
+    settle();
+    click(spot->cmdPause);
+    ASSERT_TRUE(wash->getTimerStatus());
+    ASSERT_FALSE(spot->getTimerStatus());
+    std::vector<frmPlayBackControl *> stopped;
+    for (int32_t n = 1; n <= manager.DocumentCount; ++n)
+        if (frmPlayBackControl *p = manager.playbackWithNumber(n); p && !p->getTimerStatus())
+            stopped.push_back(p);
+    ASSERT_GE(stopped.size(), 2u) << "Spot and the empty playbacks stand stopped";
+
+    QPushButton *pause = frmTop::instance().cmdMasterPause;
+    click(pause);
+    EXPECT_FALSE(wash->getTimerStatus()) << "the running playback is paused";
+    for (frmPlayBackControl *p : stopped)
+        EXPECT_FALSE(p->getTimerStatus()) << "playback " << p->myPlaybackNumber << " was started";
+
+    click(pause);
+    EXPECT_TRUE(wash->getTimerStatus()) << "the paused playback runs on";
+    for (frmPlayBackControl *p : stopped)
+        EXPECT_FALSE(p->getTimerStatus()) << "playback " << p->myPlaybackNumber << " was started";
+    EXPECT_EQ(runUntil(3, 200), 200);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// ---- the desk in the main window ----
+
+TEST_F(ROAD_SUITE(PlaybackMode), TheDeskHasNoCaptionBarAndCannotBeMovedMinimisedOrClosed)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    auto *frame = qobject_cast<QMdiSubWindow *>(frameOf(&d));
+    ASSERT_NE(frame, nullptr) << "the desk lies in the main window";
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(frame->systemMenu(), nullptr) << "no control box";
+    EXPECT_EQ(d.size(), frame->size()) << "no caption bar and no border around the desk";
+    const QRect place = frame->geometry();
+
+    // A drag along the desk's top edge moves nothing.
+    const QPoint top(frame->width() / 2, 2);
+    QTest::mousePress(frame, Qt::LeftButton, Qt::NoModifier, top);
+    QTest::mouseMove(frame, top + QPoint(120, 80));
+    QTest::mouseRelease(frame, Qt::LeftButton, Qt::NoModifier, top + QPoint(120, 80));
+    settle();
+    EXPECT_EQ(frame->geometry(), place);
+
+    // The work area's keys for its child windows close and minimise nothing.
+    QTest::keyClick(frame, Qt::Key_F4, Qt::ControlModifier);
+    frmPlayBackManager::instance().workspace()->closeActiveSubWindow();
+    EXPECT_FALSE(frame->close());
+    settle();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(frame->geometry(), place);
+    // And the desk still plays.
+    press(d, QStringLiteral("Wash"));
+    EXPECT_EQ(runUntil(3, 200), 200);
+    saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("PlaybackMode-desk")));
+}
+
+// ---- a first page and a first button ----
+
+TEST_F(ROAD_SUITE(PlaybackMode), AFirstPageIsMadeAndANewButtonIsSeenWhereItLands)
+{
+    openDesk();
+    nameShow();
+    rig().connectOutputs();
+    dialogs().clearRecord(); // the box of Art-Net switched on
+    frmTop &top = frmTop::instance();
+    click(top.cmdPlaybackMode);
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    settle();
+    ASSERT_EQ(d.cmdPages.size(), 1u) << "a new show has no page: only \"Add New Page\"";
+    EXPECT_EQ(d.cmdPages[0]->text(), QStringLiteral("Add New Page"));
+
+    dialogs().text(kPage);
+    click(d.cmdPages[0]);
+    ASSERT_EQ(d.cmdPages.size(), 2u);
+    click(d.cmdPages[1]);
+    EXPECT_EQ(d.currentPage, kPage);
+    saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-before-new-button")));
+
+    // A look on playback 1, saved from the programming panel as a button.
+    click(top.cmdProgramingMode);
+    auto &manager = frmPlayBackManager::instance();
+    frmPlayBackControl *p = manager.playbackWithNumber(1);
+    ASSERT_NE(p, nullptr);
+    p->cuelist().setStepCount(1);
+    int32_t steps = 2;
+    p->reDimForStepCount(0, steps);
+    own(*p, 1, 2);
+    setLevels(*p, 1, {{1, 255}, {2, 128}});
+    desk().currentPlayback = 1;
+    desk().sequenceCreated = true;
+    click(Main::instance().cmdSaveChanges);
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    sequenceProperties &dialog = sequenceProperties::instance();
+    ASSERT_TRUE(dialog.isVisible());
+    click(dialog.saveButton);
+    settle();
+    if (top.programingMode)
+        click(top.cmdPlaybackMode);
+    settle();
+
+    const int i = indexOf(d, QStringLiteral("Sequence  1"));
+    ASSERT_GT(i, 0);
+    DeskButton *b = d.cmdSequence[size_t(i)];
+    ASSERT_TRUE(b->isVisible());
+    // It lands in the new-button corner, and nothing of the corner covers it.
+    const QRect corner = d.lblNewButton->geometry();
+    const QRect button(b->mapTo(&d, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(corner.intersects(button)) << "the new button lands in the corner";
+    EXPECT_TRUE(d.lblNewButton->isVisible());
+    const auto seenAt = [&d, b](const QPoint &at) {
+        QWidget *w = d.childAt(at);
+        return w == b || b->isAncestorOf(w);
+    };
+    for (const QPoint &at :
+        {button.center(), button.topLeft() + QPoint(3, 3), button.bottomRight() - QPoint(3, 3)})
+        EXPECT_TRUE(seenAt(at)) << "the button is covered at " << at.x() << "," << at.y() << " by "
+                                << (d.childAt(at) ? d.childAt(at)->objectName().toStdString() : "nothing");
+    // While the corner flashes for it, too.
+    ASSERT_TRUE(d.flashButton);
+    for (int flash = 0; flash < 2; ++flash) {
+        d.tmrLapse_Timer();
+        settle();
+        EXPECT_TRUE(seenAt(button.center())) << "flash " << flash;
+    }
+    saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-after-new-button")));
+    // Every button of the page is seen where it stands.
+    for (int k = 1; k <= d.currentPageButtonCount; ++k) {
+        DeskButton *other = d.cmdSequence[size_t(k)];
+        const QPoint centre = other->mapTo(&d, other->rect().center());
+        QWidget *w = d.childAt(centre);
+        EXPECT_TRUE(w == other || other->isAncestorOf(w)) << d.buttonName(k).toStdString();
+    }
+
+    // And it plays.
+    press(d, QStringLiteral("Sequence  1"));
+    EXPECT_EQ(runUntil(1, 255), 255);
+    EXPECT_TRUE(
+        QFile::exists(QDir(dp::pageFolder(kShow, kPage)).filePath(QStringLiteral("Sequence  1.QSQ"))));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// ---- page tabs and the wing ----
+
+TEST_F(ROAD_SUITE(PlaybackMode), APageNamedWithAnAmpersandShowsItAsTyped)
+{
+    openDesk();
+    nameShow();
+    rig().connectOutputs();
+    dialogs().clearRecord(); // the box of Art-Net switched on
+    click(frmTop::instance().cmdPlaybackMode);
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    settle();
+    ASSERT_EQ(d.cmdPages.size(), 1u);
+    dialogs().text(QStringLiteral("Rock & Roll"));
+    click(d.cmdPages[0]);
+    ASSERT_EQ(d.cmdPages.size(), 2u);
+    ButtonPlus *tab = d.cmdPages[1];
+    EXPECT_TRUE(tab->text().startsWith(QStringLiteral("Rock && Roll"))) << "doubled: no shortcut marker";
+    EXPECT_TRUE(QKeySequence::mnemonic(tab->text()).isEmpty()) << "no Alt shortcut taken from the name";
+    EXPECT_EQ(tab->toolTip(), QStringLiteral("Rock & Roll"));
+    saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-ampersand-tab")));
+
+    // The page's own key finds it by its name as typed.
+    writeLook(QStringLiteral("Wash"), 3, 200, QStringLiteral("Rock & Roll"));
+    d.loadPageButtons();
+    settle();
+    d.pressPageButton(QStringLiteral("Rock & Roll"));
+    settle();
+    EXPECT_EQ(d.currentPage, QStringLiteral("Rock & Roll"));
+    press(d, QStringLiteral("Wash"));
+    EXPECT_EQ(runUntil(3, 200), 200);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ROAD_SUITE(PlaybackMode), APressedButtonOutsideAnyGroupLightsTheWingsKey)
+{
+    auto devices = std::make_unique<FakeMidiDevices>();
+    midi_ = devices.get();
+    midi_->inputs = {frmTop::kControlWing};
+    midi_->outputs = {frmTop::kControlWing};
+    installMidiDevices(std::move(devices));
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    frmTop::instance().initMidi();
+    ASSERT_TRUE(frmTop::instance().QuillmoraControlWing);
+    ASSERT_NE(midi_->openOutputPort, nullptr);
+    auto &sent = midi_->openOutputPort->messages;
+    sent.clear();
+
+    press(d, QStringLiteral("Wash"));
+    // The group lights go out on the wing's second channel, as every group strip's does.
+    const std::array<uint8_t, 3> lit {0x91, 47, 127};
+    QStringList said;
+    for (const auto &m : sent)
+        said << QStringLiteral("%1 %2 %3").arg(m[0], 0, 16).arg(m[1]).arg(m[2]);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), lit), sent.end())
+        << "note 47 lights for the button; sent: " << said.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(runUntil(3, 200), 200);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// ---- boxes over the progress window ----
+
+// The operator at a desk with real message boxes: every box the dialog service opens is
+// looked at where it stands and answered, "No" where it offers it, else OK.
+class BoxOperator : public QObject {
+public:
+    struct Seen {
+        QString text;
+        QPointer<QWidget> owner;
+        bool staysOnTop = false;
+        bool progressShown = false;
+    };
+
+    BoxOperator()
+    {
+        poll_.setInterval(0);
+        connect(&poll_, &QTimer::timeout, this, &BoxOperator::look);
+        poll_.start();
+    }
+    std::vector<Seen> seen;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || answered_.contains(box))
+            return;
+        answered_ << box;
+        seen.push_back({box->text(), box->parentWidget(),
+            box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), Progress::isShown()});
+        QAbstractButton *answer = box->button(QMessageBox::No);
+        if (!answer)
+            answer = box->button(QMessageBox::Ok);
+        if (!answer)
+            return;
+        QTest::mouseClick(answer, Qt::LeftButton, Qt::NoModifier, answer->rect().center());
+    }
+    QTimer poll_;
+    QList<QPointer<QMessageBox>> answered_;
+};
+
+TEST_F(ROAD_SUITE(PlaybackMode), TheBoxAfterAPatchOpensOverTheProgressWindowAndItsOwner)
+{
+    openDesk();
+    RoadRig::installShipped({"Quillmora RGB Par.FIX"});
+    const std::unique_ptr<DialogService> onScreen = makeQtDialogService();
+    dialogs().showOnScreenWith(onScreen.get());
+    BoxOperator operatorAtTheDesk;
+    rig().patchThroughLibrary(QStringLiteral("Quillmora RGB Par"), 1, 2, false);
+    dialogs().showOnScreenWith(nullptr);
+    ASSERT_FALSE(operatorAtTheDesk.seen.empty());
+    const BoxOperator::Seen *loaded = nullptr;
+    for (const BoxOperator::Seen &s : operatorAtTheDesk.seen)
+        if (s.text.endsWith(QStringLiteral("loaded")))
+            loaded = &s;
+    ASSERT_NE(loaded, nullptr) << "no \"... loaded\" box";
+    EXPECT_TRUE(loaded->progressShown) << "the box came while the progress window stood";
+    EXPECT_TRUE(loaded->staysOnTop) << "so it stands on top as the progress window does";
+    ASSERT_TRUE(loaded->owner) << "the box belongs to a window";
+    EXPECT_EQ(loaded->owner->objectName(), QStringLiteral("NewWhat")) << "the patch dialog raised it";
+    EXPECT_EQ(desk().fixtureCount, 2);
+}
+
+} // namespace
+} // namespace quill::test

@@ -1,0 +1,152 @@
+// Programming Mode as a new operator meets it: pars patched from the library, a look set
+// on the control palette, three scenes recorded with the panel's Rec+, named in the
+// panel's box and saved; the playback window that takes them stays where it was, keeps
+// its frame and shows its scenes in its grid.
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "cuelist/frmKeyPad.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/Wheel.h"
+#include "palettes/frmPalettes.h"
+#include "platform/ButtonPlus.h"
+#include "programming/Main.h"
+
+#include <QPushButton>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+
+namespace quill::test {
+namespace {
+
+class ROAD_SUITE(ProgrammingModeRoadTest)
+    : public DeskRoadFixture {
+protected:
+    void SetUp() override
+    {
+        DeskRoadFixture::SetUp();
+        RoadRig::installShipped({"Quillmora RGB Par.FIX"});
+        openDesk();
+    }
+    static frmPalettes &palette() { return frmPalettes::instance(); }
+    static frmPlayBackControl &playback(int n)
+    {
+        return *frmPlayBackManager::instance().playbackWithNumber(n);
+    }
+};
+
+TEST_F(ROAD_SUITE(ProgrammingModeRoadTest), ThreeScenesRecordedWithRecPlusShowInThePlaybackWindowWhereItStood)
+{
+    rig().patchThroughLibrary(QStringLiteral("Quillmora RGB Par"), 1, 2);
+    rig().connectOutputs();
+    RoadRig::selectOnLayout({1, 2});
+    frmPalettes &pal = palette();
+    click(pal.cmdUser);
+    ASSERT_EQ(pal.faderCount(), 5);
+    frmPlayBackControl &p = playback(1);
+    Main &panel = Main::instance();
+    const QRect paletteFrame = frameOf(&pal)->geometry();
+    const QRect panelFrame = frameOf(&panel)->geometry();
+    const char *const names[] = {"Warm", "Deep red", "Out"};
+    QRect first;
+    for (int scene = 1; scene <= 3; ++scene) {
+        SCOPED_TRACE(scene);
+        dialogs().text(QString::number(80 * scene));
+        click(pal.fader(1)->lblValue);
+        // The name is typed before the scene is recorded.
+        click(panel.txtSequenceDetails);
+        panel.txtSequenceDetails->selectAll();
+        QTest::keyClicks(panel.txtSequenceDetails, QLatin1String(names[scene - 1]));
+        click(panel.cmdRecordAndAddScene);
+        QApplication::processEvents();
+        ASSERT_TRUE(p.isVisible());
+        if (scene == 1)
+            first = p.geometry();
+        EXPECT_EQ(p.geometry(), first) << "the playback window moved";
+        // At 1280 pixels the two do not fit side by side: the palette's left half, with
+        // its first tabs and faders, stays clear.
+        const QRect paletteLeft(
+            paletteFrame.topLeft(), QSize(paletteFrame.width() / 2, paletteFrame.height()));
+        EXPECT_FALSE(p.geometry().intersects(roadScreenSize().width() >= 1920 ? paletteFrame : paletteLeft))
+            << "over the control palette";
+        EXPECT_FALSE(p.geometry().intersects(panelFrame)) << "over the programming panel";
+        EXPECT_TRUE(frmPlayBackManager::instance().workspace()->viewport()->rect().contains(p.geometry()));
+        EXPECT_FALSE(p.windowFlags() & Qt::FramelessWindowHint) << "the window has no frame";
+        EXPECT_GT(p.geometry().height(), p.widget()->height()) << "no title bar";
+        ASSERT_EQ(p.cuelist().stepCount(), scene);
+        EXPECT_EQ(p.msfgSequenceDetail->rowCount(), scene + 1) << "the grid does not show the scene";
+    }
+    for (int scene = 1; scene <= 3; ++scene) {
+        SCOPED_TRACE(scene);
+        EXPECT_EQ(p.cuelist().level(1, scene), 80 * scene);
+        EXPECT_EQ(p.cuelist().level(6, scene), 80 * scene) << "the dimmer of the second par";
+        EXPECT_EQ(p.cuelist().sceneName(scene).trimmed(), QLatin1String(names[scene - 1]));
+        QTableWidgetItem *cell = p.msfgSequenceDetail->item(scene, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text().trimmed(),
+            QStringLiteral("[%1] %2").arg(scene).arg(QLatin1String(names[scene - 1])));
+        EXPECT_FALSE(p.msfgSequenceDetail->visualItemRect(cell).isEmpty()) << "the cell is not shown";
+    }
+    expectReachable(&p, QStringLiteral("frmPlayBackControl"));
+    saveWindowShot(&p, roadShotName(QStringLiteral("frmPlayBackControl-threeScenes")));
+    saveWindowShot(
+        &frmPlayBackManager::instance(), roadShotName(QStringLiteral("ProgrammingMode-threeScenes")));
+
+    // Played: the chase runs through its scenes out of both outputs, both pars alike.
+    click(panel.BTON);
+    RoadRig::runOutput(200);
+    const std::vector<int> usb = rig().usbLevels({1, 6});
+    ASSERT_EQ(usb.size(), 2u);
+    EXPECT_GE(usb[0], 80) << "the USB-DMX interface";
+    EXPECT_LE(usb[0], 240) << "the USB-DMX interface";
+    EXPECT_EQ(usb[1], usb[0]);
+    EXPECT_EQ(rig().artNetLevels({1, 6}), usb) << "Art-Net";
+}
+
+// A fade-time box of the panel clicked: the keypad opens clear of the panel, takes the
+// digits of the keyboard's main keys, and its Enter writes the box it was opened for.
+TEST_F(ROAD_SUITE(ProgrammingModeRoadTest), TheKeypadOfATimeBoxTakesTypedDigitsAndWritesThatBoxOnly)
+{
+    Main &panel = Main::instance();
+    const QRect panelOnScreen(panel.mapToGlobal(QPoint(0, 0)), panel.size());
+    struct Case {
+        int box;
+        const char *typed;
+        const char *written;
+    };
+    for (const Case c :
+        {Case {1, "2.5", "2.5"}, Case {0, "0.75", "0.75"}, Case {2, "1", "1"}, Case {4, "12.5", "12.5"}}) {
+        SCOPED_TRACE(c.box);
+        QStringList before;
+        for (QLineEdit *box : panel.txtfadeTime)
+            before << box->text();
+        click(panel.txtfadeTime[size_t(c.box)]);
+        frmKeyPad &pad = frmKeyPad::instance();
+        ASSERT_TRUE(pad.isVisible());
+        EXPECT_FALSE(pad.frameGeometry().intersects(panelOnScreen))
+            << "the keypad covers the panel: " << pad.frameGeometry().y() << "+"
+            << pad.frameGeometry().height() << " panel " << panelOnScreen.y() << "+"
+            << panelOnScreen.height();
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(pad.frameGeometry()));
+        QTest::keyClicks(&pad, QLatin1String(c.typed));
+        EXPECT_EQ(pad.txtValue->text(), QLatin1String(c.typed));
+        QTest::keyClick(&pad, Qt::Key_Return);
+        EXPECT_FALSE(pad.isVisible());
+        before[c.box] = QLatin1String(c.written);
+        QStringList after;
+        for (QLineEdit *box : panel.txtfadeTime)
+            after << box->text();
+        EXPECT_EQ(after, before);
+    }
+    saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("ProgrammingMode-keypad")));
+}
+
+} // namespace
+} // namespace quill::test
