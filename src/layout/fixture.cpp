@@ -110,10 +110,37 @@ bool fixture::mirrorShows() const
     return true;
 }
 
+namespace {
+// Whether a level moved since the mirror's last pass: the first difference ends the look.
+bool levelsMovedSinceDrawn(const DeskState &d)
+{
+    const int32_t channels = std::min({d.channelCount, d.dmxLevels.upper(), d.layoutDrawnLevels.upper()});
+    if (channels <= 0)
+        return false;
+    const int32_t *levels = d.dmxLevels.data() + 1;
+    return !std::equal(levels, levels + channels, d.layoutDrawnLevels.data() + 1);
+}
+} // namespace
+
 void fixture::mirrorTimerFired()
 {
-    if (mirrorShows())
-        Simulation_timer_Timer();
+    // A hidden layout is caught up when it shows again (showEvent), and the output tick
+    // wakes the timer once it shows and something moves.
+    if (!mirrorShows()) {
+        Simulation_timer.sleep();
+        return;
+    }
+    const bool moved = levelsMovedSinceDrawn(desk());
+    Simulation_timer_Timer();
+    // A held mouse counts the ticks of a drag, moving or not.
+    if (!moved && !mouseHeld)
+        Simulation_timer.sleep();
+}
+
+void fixture::wakeMirrorIfMoved()
+{
+    if (Simulation_timer.asleep() && levelsMovedSinceDrawn(desk()) && mirrorShows())
+        Simulation_timer.wake();
 }
 
 int32_t fixture::lastIconNumber() const

@@ -50,7 +50,7 @@ fixture::fixture()
     Flable[0].Top = 1185;
     Flable[0].Left = 1365;
     Simulation_timer.setInterval(kMirrorIntervalMs);
-    connect(&Simulation_timer, &QTimer::timeout, this, &fixture::mirrorTimerFired);
+    connect(&Simulation_timer.ticker(), &QTimer::timeout, this, &fixture::mirrorTimerFired);
 
     matrixView_ = makeMatrixView(this);
     clkMatrix = new QMenu(QStringLiteral("Matrix"), this);

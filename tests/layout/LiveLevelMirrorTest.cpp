@@ -1,6 +1,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "engine/OutputClock.h"
 #include "layout/fixture.h"
 #include "support/DeskFixture.h"
 #include "support/PlaybackFixture.h"
@@ -181,6 +182,63 @@ TEST_F(LiveLevelMirrorTest, TheTimerLeavesAHiddenOrMinimisedLayoutAlone)
     EXPECT_TRUE(window.mirrorShows());
     window.showMinimized();
     EXPECT_FALSE(window.mirrorShows());
+    window.hide();
+}
+
+TEST_F(LiveLevelMirrorTest, TheMirrorSleepsWhileNothingMovesAndTheOutputTickWakesIt)
+{
+    spotProfile();
+    patch(1, 1, 1, 2);
+    icon(1).Visible = true;
+    fixture &window = fixture::instance();
+    window.show();
+    window.Simulation_timer.start();
+    level(1, 255);
+    window.mirrorTimerFired();
+    EXPECT_EQ(icon(1).intensityCaption(), "100%");
+    EXPECT_TRUE(window.Simulation_timer.ticker().isActive()) << "a level moved: it ticks on";
+
+    window.mirrorTimerFired();
+    EXPECT_TRUE(window.Simulation_timer.asleep()) << "nothing moved: no more wake-ups";
+    EXPECT_TRUE(window.Simulation_timer.isActive()) << "but it stays switched on";
+    outputClock().tick();
+    EXPECT_TRUE(window.Simulation_timer.asleep()) << "an output tick without a move leaves it asleep";
+
+    level(1, 128);
+    outputClock().tick();
+    EXPECT_TRUE(window.Simulation_timer.ticker().isActive());
+    window.mirrorTimerFired();
+    EXPECT_EQ(icon(1).intensityCaption(), "50%");
+
+    // Switched off, a move does not wake it; hidden, it sleeps and a move does not wake it.
+    window.Simulation_timer.stop();
+    level(1, 0);
+    window.wakeMirrorIfMoved();
+    EXPECT_FALSE(window.Simulation_timer.ticker().isActive());
+    window.Simulation_timer.start();
+    window.hide();
+    window.mirrorTimerFired();
+    EXPECT_TRUE(window.Simulation_timer.asleep());
+    window.wakeMirrorIfMoved();
+    EXPECT_TRUE(window.Simulation_timer.asleep());
+    EXPECT_EQ(icon(1).intensityCaption(), "50%");
+    // Shown again, it catches up at once and the next move wakes it.
+    window.show();
+    EXPECT_EQ(icon(1).intensityCaption(), "0%");
+    level(1, 255);
+    window.wakeMirrorIfMoved();
+    EXPECT_TRUE(window.Simulation_timer.ticker().isActive());
+
+    // A held mouse keeps it ticking: the drag counts its ticks.
+    window.mirrorTimerFired();
+    window.Form_MouseDown(1, 0, 0, 0);
+    EXPECT_TRUE(window.Simulation_timer.ticker().isActive());
+    const int32_t held = window.holdTicks;
+    window.mirrorTimerFired();
+    window.mirrorTimerFired();
+    EXPECT_EQ(window.holdTicks, held + 2);
+    EXPECT_TRUE(window.Simulation_timer.ticker().isActive());
+    window.Form_MouseUp(1, 0, 0, 0);
     window.hide();
 }
 
