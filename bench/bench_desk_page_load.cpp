@@ -78,8 +78,10 @@ void BM_DeskPageLoadOnTheGrid(benchmark::State &state)
 BENCHMARK(BM_DeskPageLoadOnTheGrid)->Unit(benchmark::kMillisecond);
 
 // The start-up's share of a desk of 300 pages of 30 buttons, each page with its own key
-// binding: the tabs are made from the folder names and the binding files, and only the
-// first page's folder is read. Target: within 0.5 s of a one-page desk (BM_DeskStartupTabs/1).
+// binding and a status file that records its buttons off: the tabs are made from the
+// folder names and the binding files, the restore walks no page (none has a button to
+// press again), and only the first page's folder is read when it is shown. Target: within
+// 0.5 s of a one-page desk (BM_DeskStartupTabs/1).
 void BM_DeskStartupTabs(benchmark::State &state)
 {
     const auto pageCount = static_cast<int32_t>(state.range(0));
@@ -99,6 +101,13 @@ void BM_DeskStartupTabs(benchmark::State &state)
         }
         keys += QStringLiteral("[%1]\r\n%1=%2\r\n").arg(page).arg(QChar(u'A' + p % 26));
     }
+    QString status = QStringLiteral("[Sequence 1]\r\n");
+    for (int32_t p = 1; p <= pageCount; ++p)
+        status += QStringLiteral("Page %1=off\r\n").arg(p, 3, 10, QLatin1Char('0'));
+    QFile statusFile(QDir(show).filePath(QStringLiteral("shortcutsStatus.ini")));
+    statusFile.open(QIODevice::WriteOnly);
+    statusFile.write(status.toLatin1());
+    statusFile.close();
     QFile keyFile(deskPages::keyboardShortcutsFile(kShow));
     keyFile.open(QIODevice::WriteOnly);
     keyFile.write(keys.toLatin1());
@@ -107,8 +116,8 @@ void BM_DeskStartupTabs(benchmark::State &state)
     d.setGeometry(0, 0, 1920, 700);
     d.show();
     for (auto _ : state) {
-        d.loadPageButtons();
-        d.cmdPages_Click(1);
+        // The tabs, the restore walk, and the first page shown.
+        d.startUpSequencesFromIniFile();
         benchmark::DoNotOptimize(d.currentPageButtonCount);
     }
     if (d.pages.size() != pageCount || d.currentPageButtonCount != 30)
