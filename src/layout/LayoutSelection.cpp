@@ -139,6 +139,8 @@ void fixture::Form_MouseDown(int button, int shift, float x, float y)
         frmPalettes::instance().releaseAllHighlight(0);
         holdTicks = 0;
         mouseHeld = true;
+        // The drag counts the mirror's ticks: a sleeping mirror ticks again.
+        Simulation_timer.wake();
         clickedFixture = 0;
         bandArmed = true;
         FixtureList &list = FixtureList::instance();
