@@ -27,7 +27,8 @@ namespace quill::schedule {
 // setting the clock back or forward neither holds nor hurries it.
 //
 // A plain class on the GUI thread: the window feeds it its timer, buttons and clicks, and
-// shows the texts and colours it keeps. Nothing is allocated in a tick.
+// shows the texts and colours it keeps. It runs on its own 71 ms timer, never in the output
+// tick.
 class ScheduleRunner {
 public:
     static constexpr int kTickMs = 71;
