@@ -323,7 +323,7 @@ TEST_F(StepCommandDeskTest, StartScheduleLoadsStartsAndShowsTheScheduler)
     run(QStringLiteral("5,Show\\Day.QSC,,"));
     Scheduler &scheduler = Scheduler::instance();
     EXPECT_EQ(
-        scheduler.currentSchedule, QDir::cleanPath(programPath(QStringLiteral("Sequences/Show/Day.QSC"))));
+        scheduler.currentScheduleFile, QDir::cleanPath(programPath(QStringLiteral("Sequences/Show/Day.QSC"))));
     EXPECT_TRUE(scheduler.scheduleRunning);
     EXPECT_EQ(scheduler.lblStatus->text(), QStringLiteral("No Events Active"));
     EXPECT_TRUE(scheduler.isVisible());
@@ -339,7 +339,7 @@ TEST_F(StepCommandDeskTest, StartScheduleWithoutAFileAsksForItAfterTheTick)
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Open Schedule File"));
     EXPECT_EQ(dialogs().shown()[0].file.filter, QStringLiteral("(*.QSC)|*.QSC"));
-    EXPECT_EQ(Scheduler::instance().currentSchedule, chosen);
+    EXPECT_EQ(Scheduler::instance().currentScheduleFile, chosen);
     EXPECT_TRUE(Scheduler::instance().scheduleRunning);
 }
 

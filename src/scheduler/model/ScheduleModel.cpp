@@ -8,6 +8,7 @@ namespace quill::schedule {
 
 void ScheduleModel::replaceRows(std::vector<ScheduleRow> rows)
 {
+    ++revision_;
     rows_ = std::move(rows);
     if (rows_.empty())
         rows_.emplace_back();
@@ -15,12 +16,14 @@ void ScheduleModel::replaceRows(std::vector<ScheduleRow> rows)
 
 void ScheduleModel::addRow()
 {
+    ++revision_;
     rows_.emplace_back();
     changed = true;
 }
 
 void ScheduleModel::insertRowBelow(int current)
 {
+    ++revision_;
     const int at = std::clamp(current, 0, rowCount());
     rows_.insert(rows_.begin() + at, ScheduleRow {});
     changed = true;
@@ -32,16 +35,19 @@ bool ScheduleModel::removeRow(int r)
     if (r < 2 || r > rowCount())
         return false;
     rows_.erase(rows_.begin() + (r - 1));
+    ++revision_;
     return true;
 }
 
 void ScheduleModel::clear()
 {
+    ++revision_;
     rows_.assign(1, ScheduleRow {});
 }
 
 int ScheduleModel::dropFiles(const QStringList &paths)
 {
+    ++revision_;
     int added = 0;
     for (int i = 1; i <= paths.size(); ++i) {
         const QString &path = paths[i - 1];

@@ -45,9 +45,12 @@ public:
 
     // The grid was edited since the last load or save.
     bool changed = false;
+    // Goes up whenever rows come or go, so a view knows to show them again.
+    int revision() const { return revision_; }
 
 private:
     std::vector<ScheduleRow> rows_;
+    int revision_ = 0;
 };
 
 } // namespace quill::schedule
