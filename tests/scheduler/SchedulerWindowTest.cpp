@@ -5,6 +5,7 @@
 #include "scheduler/frmTimeLine.h"
 
 #include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskPages.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "masters/frmTop.h"
@@ -12,6 +13,7 @@
 #include "platform/Twips.h"
 #include "support/DeskFixture.h"
 #include "support/FakeMidiDevices.h"
+#include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
 
@@ -313,6 +315,51 @@ TEST_F(SchedulerWindowTest, TimelineDrawsTheRowsAsBars)
     t.track->ensureWidgetVisible(t.cmdTrack[4]);
     EXPECT_GT(t.track->horizontalScrollBar()->value(), 0);
     saveWindowShot(&t, QStringLiteral("frmTimeLine"));
+}
+
+} // namespace
+} // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+class SchedulerDeskTest : public PlaybackFixture { };
+
+TEST_F(SchedulerDeskTest, StopAllPlaybacksClickedDuringARunStopsEveryPlaybackOfTheDesk)
+{
+    std::vector<frmPlayBackControl *> playbacks;
+    for (int32_t n = 1; n <= 12; ++n) {
+        frmPlayBackControl &p = makePlayback(n, 2);
+        p.show();
+        p.engine().setTimerStatus(-1);
+        p.playbackPriority = n == 11 ? 10 : 5;
+        playbacks.push_back(&p);
+    }
+    Scheduler &s = Scheduler::instance();
+    s.resize(1200, 240);
+    s.show();
+    QCoreApplication::processEvents();
+    QTableWidget *g = s.ScheduleGrid;
+    QTest::mouseClick(
+        g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, kColEventType)).center());
+    ASSERT_TRUE(s.Combo1->isVisible());
+    s.Combo1->showPopup();
+    s.Combo1->view()->setCurrentIndex(
+        s.Combo1->view()->model()->index(s.Combo1->findText(event::kStopAllPlaybacks), 0));
+    QTest::keyClick(s.Combo1->view(), Qt::Key_Return);
+    ASSERT_EQ(s.schedule().row(1)[kColEventType], event::kStopAllPlaybacks);
+    // Manual: only the click on the row during the run carries it out.
+    s.Combo1->hide();
+    QTest::mouseClick(s.Command2[0], Qt::LeftButton);
+    ASSERT_TRUE(s.scheduleRunning);
+    for (frmPlayBackControl *p : playbacks)
+        ASSERT_TRUE(p->getTimerStatus());
+    QTest::mouseClick(
+        g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, kColDay)).center());
+    for (int32_t n = 1; n <= 12; ++n)
+        EXPECT_EQ(playbacks[size_t(n - 1)]->getTimerStatus(), n == 11) << "playback " << n;
+    EXPECT_EQ(desk().currentPlayback, 12);
+    EXPECT_EQ(s.lblStatus->text(), QStringLiteral("Event 1 Active"));
 }
 
 } // namespace
