@@ -1,6 +1,7 @@
 #include "scheduler/DeskSchedulePort.h"
 
 #include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "maintenance/frmMediaPlayer.h"
@@ -26,7 +27,14 @@ frmMediaPlayer::MediaPlayerControl &player(int n)
 
 int32_t DeskSchedulePort::playbackCount()
 {
-    return frmPlayBackManager::instance().DocumentCount;
+    // The highest playback number: windows are numbered as they were asked for, so
+    // playback 12 may exist beside four windows in all.
+    const frmPlayBackManager &manager = frmPlayBackManager::instance();
+    int32_t highest = manager.DocumentCount;
+    for (const QPointer<frmPlayBackControl> &w : manager.playbackWindows)
+        if (w)
+            highest = std::max(highest, w->myPlaybackNumber);
+    return highest;
 }
 
 int32_t DeskSchedulePort::currentPlayback()

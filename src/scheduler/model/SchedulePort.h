@@ -15,6 +15,7 @@ public:
     virtual ~SchedulePort() = default;
 
     // ---- playbacks ----
+    // The highest playback number the desk has.
     virtual int32_t playbackCount() = 0;
     virtual int32_t currentPlayback() = 0;
     virtual void setCurrentPlayback(int32_t playback) = 0;
