@@ -8,9 +8,11 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskPages.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Twips.h"
+#include "programming/Main.h"
 #include "support/DeskFixture.h"
 #include "support/FakeMidiDevices.h"
 #include "support/PlaybackFixture.h"
@@ -360,6 +362,30 @@ TEST_F(SchedulerDeskTest, StopAllPlaybacksClickedDuringARunStopsEveryPlaybackOfT
         EXPECT_EQ(playbacks[size_t(n - 1)]->getTimerStatus(), n == 11) << "playback " << n;
     EXPECT_EQ(desk().currentPlayback, 12);
     EXPECT_EQ(s.lblStatus->text(), QStringLiteral("Event 1 Active"));
+}
+
+} // namespace
+} // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+TEST_F(SchedulerDeskTest, TheWindowsKeysAreTheProgrammingPanelsDeskKeys)
+{
+    Main::instance();
+    Scheduler &s = Scheduler::instance();
+    s.show();
+    s.ScheduleGrid->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyPress(s.ScheduleGrid, Qt::Key_Space);
+    EXPECT_TRUE(frmStrobe::instance().StrobeButton[1]->isDown()) << "Space strikes the strobe";
+    QTest::keyRelease(s.ScheduleGrid, Qt::Key_Space);
+    EXPECT_FALSE(frmStrobe::instance().StrobeButton[1]->isDown());
+    // Delete goes to the panel (its blackout), not to the Edit menu's Remove Event.
+    s.addeventclick_Click();
+    s.ScheduleGrid->setCurrentCell(1, 0);
+    QTest::keyClick(s.ScheduleGrid, Qt::Key_Delete);
+    EXPECT_EQ(s.ScheduleGrid->rowCount(), 2);
 }
 
 } // namespace
