@@ -305,10 +305,12 @@ Scheduler::Scheduler()
 
 Scheduler::~Scheduler()
 {
-    // The MIDI input goes back to the top bar.
+    // The MIDI input goes back to the top bar, unless the top bar has gone already (the
+    // desk's reset and the program's end drop every window).
     if (timeCodeInput_) {
         timeCodeInput_.reset();
-        frmTop::instance().initMidi();
+        if (!windowSlot<frmTop>().isNull())
+            frmTop::instance().initMidi();
     }
 }
 
