@@ -117,9 +117,8 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
             multiButtonOff(index);
             break;
         case Action::TimelineOn:
-            // A timeline button is not started again by the restore of the last close.
-            if (!restoreRunning)
-                startTimelineButton(index);
+            // Also from the start-up's restore: a schedule that ran at the last close runs again.
+            startTimelineButton(index);
             break;
         case Action::TimelineOff:
             stopTimelineButton();
