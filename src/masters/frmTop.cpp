@@ -12,6 +12,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"
 #include "layout/fixture.h"
+#include "maintenance/frmAutoUpdate.h"
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
@@ -325,7 +326,7 @@ void frmTop::buildMenus()
     clkLocalHelp->setObjectName(QStringLiteral("clkLocalHelp"));
     // The update check comes with a later part of the desk; until then it says so.
     clkCheckForUpdate = clkHelp->addAction(QStringLiteral("Check For Update"), this,
-        [] { notices::notBuiltYet(QStringLiteral("Check For Update"), QStringLiteral("The update check")); });
+        [] { frmAutoUpdate::instance().checkForUpdate(); });
     clkCheckForUpdate->setObjectName(QStringLiteral("clkCheckForUpdate"));
     clkAbout = clkHelp->addAction(QStringLiteral("Credits"), this, [] { About::showBox(); });
     clkAbout->setObjectName(QStringLiteral("clkAbout"));
