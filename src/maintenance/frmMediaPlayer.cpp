@@ -75,10 +75,12 @@ frmMediaPlayer::frmMediaPlayer()
 
     clkMenu = new QMenu(QStringLiteral("menu"), this);
     clkMenu->setObjectName(QStringLiteral("clkMenu"));
-    clkVideoOptions = clkMenu->addAction(QStringLiteral("Video Options"), this, &frmMediaPlayer::clkVideoOptions_Click);
-    clkCloseWindow
-        = clkMenu->addAction(QStringLiteral("Close Video Window"), this, &frmMediaPlayer::clkCloseWindow_Click);
-    clkMoveWindow = clkMenu->addAction(QStringLiteral("Move Window"), this, &frmMediaPlayer::clkMoveWindow_Click);
+    clkVideoOptions
+        = clkMenu->addAction(QStringLiteral("Video Options"), this, &frmMediaPlayer::clkVideoOptions_Click);
+    clkCloseWindow = clkMenu->addAction(
+        QStringLiteral("Close Video Window"), this, &frmMediaPlayer::clkCloseWindow_Click);
+    clkMoveWindow
+        = clkMenu->addAction(QStringLiteral("Move Window"), this, &frmMediaPlayer::clkMoveWindow_Click);
     showPlayers();
 }
 
@@ -168,8 +170,8 @@ void frmMediaPlayer::placeOnMonitor(int n)
 
 void frmMediaPlayer::clkVideoOptions_Click()
 {
-    const int n = frmMonitor::ShowMonitorDialog(
-        *monitorList_, QStringLiteral("Choose a monitor"), QStringLiteral("Virtual Desktop"), this, fullScreen);
+    const int n = frmMonitor::ShowMonitorDialog(*monitorList_, QStringLiteral("Choose a monitor"),
+        QStringLiteral("Virtual Desktop"), this, fullScreen);
     if (n == 0)
         return;
     placeOnMonitor(n);

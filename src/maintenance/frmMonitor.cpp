@@ -40,8 +40,8 @@ frmMonitor::frmMonitor(const clsMonitors &monitors, QWidget *owner)
 {
     setObjectName(QStringLiteral("frmMonitor"));
     setWindowTitle(QStringLiteral("Caption"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
-        | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint
+        | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     darkGrey(this);
 
@@ -81,8 +81,8 @@ void frmMonitor::setPrompt(const QString &text)
 
 void frmMonitor::layOut()
 {
-    const int32_t own = monitors_.GetMonitorFromWindow(
-        owner_ ? windowPixels(*owner_->window()) : windowPixels(*this), 1);
+    const int32_t own
+        = monitors_.GetMonitorFromWindow(owner_ ? windowPixels(*owner_->window()) : windowPixels(*this), 1);
     const MonitorChooserLayout l = monitorChooserLayout(monitors_, own, kActionHeight);
     picDesktop->setGeometry(kPictureLeft, kPictureTop, l.pictureWidth, l.pictureHeight);
     for (size_t i = 0; i < l.buttons.size(); ++i) {
@@ -98,9 +98,10 @@ void frmMonitor::layOut()
     const int below = kPictureTop + l.pictureHeight + 8;
     cmdAction[1]->move(innerWidth - 8 - kActionWidth, below);
     cmdAction[0]->move(cmdAction[1]->x() - 8 - kActionWidth, below);
-    lblPrompt->setGeometry(kPictureLeft, below, cmdAction[0]->x() - kPictureLeft, lblPrompt->sizeHint().height());
-    chkFullScreen->setGeometry(
-        kPictureLeft, lblPrompt->geometry().bottom() + 1, lblPrompt->width(), chkFullScreen->sizeHint().height());
+    lblPrompt->setGeometry(
+        kPictureLeft, below, cmdAction[0]->x() - kPictureLeft, lblPrompt->sizeHint().height());
+    chkFullScreen->setGeometry(kPictureLeft, lblPrompt->geometry().bottom() + 1, lblPrompt->width(),
+        chkFullScreen->sizeHint().height());
     const int innerHeight = std::max(below + kActionHeight, chkFullScreen->geometry().bottom() + 1) + 8;
     setFixedSize(innerWidth, innerHeight);
     // On the owner's monitor (the primary one without an owner).
@@ -145,8 +146,8 @@ void frmMonitor::cmdAction_Click(int index)
     done(DialogResult);
 }
 
-int frmMonitor::ShowMonitorDialog(
-    const clsMonitors &monitors, const QString &prompt, const QString &caption, QWidget *owner, bool &fullScreen)
+int frmMonitor::ShowMonitorDialog(const clsMonitors &monitors, const QString &prompt, const QString &caption,
+    QWidget *owner, bool &fullScreen)
 {
     frmMonitor dialog(monitors, owner);
     dialog.fullScreenTarget = &fullScreen;

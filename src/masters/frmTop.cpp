@@ -13,6 +13,7 @@
 #include "fixtures/Light_Editor.h"
 #include "layout/fixture.h"
 #include "maintenance/frmAutoUpdate.h"
+#include "maintenance/frmBackupRestore.h"
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
@@ -486,9 +487,9 @@ void frmTop::cmdTop_Click(int index)
         notices::notBuiltYet(QStringLiteral("3D"), QStringLiteral("The 3-D visualiser"));
         break;
     case 7:
-        // The backup of the show into the program folder's Backup; the restore comes with the
-        // backup and restore window.
-        panel.backUpConfiguration(false);
+        // Backup to a chosen drive, or a restore from one.
+        frmBackupRestore::instance().show();
+        frmBackupRestore::instance().raise();
         break;
     case 9:
         popUp(clkHelp, cmdTop[9]);

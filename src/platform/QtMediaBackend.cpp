@@ -17,12 +17,15 @@ public:
             player_.setVideoOutput(videoOutput);
         QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
             [this](QMediaPlayer::MediaStatus status) { statusChanged(status); });
-        QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, &player_, [this](QMediaPlayer::PlaybackState) {
-            if (playStateChanged)
-                playStateChanged(playState());
-        });
+        QObject::connect(
+            &player_, &QMediaPlayer::playbackStateChanged, &player_, [this](QMediaPlayer::PlaybackState) {
+                if (playStateChanged)
+                    playStateChanged(playState());
+            });
         QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
             [this](QMediaPlayer::Error, const QString &text) {
+                // A file that cannot be played is not left "playing" nothing.
+                player_.stop();
                 if (failed)
                     failed(text.isEmpty() ? QStringLiteral("the file cannot be played") : text);
             });

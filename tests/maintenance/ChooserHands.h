@@ -39,8 +39,8 @@ inline void whenChooserOpens(std::function<void(frmMonitor &)> act)
 inline void expectReachable(QWidget *w, const QString &what)
 {
     const WindowCheckReport report = checkControlsReachable(w);
-    EXPECT_TRUE(report.problems.isEmpty())
-        << what.toStdString() << ":\n" << report.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(report.problems.isEmpty()) << what.toStdString() << ":\n"
+                                           << report.problems.join(QLatin1Char('\n')).toStdString();
 }
 
 inline void clickOn(QAbstractButton *b)

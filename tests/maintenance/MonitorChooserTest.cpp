@@ -29,7 +29,8 @@ protected:
 
 TEST_F(MonitorChooserTest, OneMonitorAndOkWithoutAChoiceMovesNothing)
 {
-    if (QGuiApplication::screens().size() != 1 || QGuiApplication::primaryScreen()->geometry().width() != 1920)
+    if (QGuiApplication::screens().size() != 1
+        || QGuiApplication::primaryScreen()->geometry().width() != 1920)
         GTEST_SKIP() << "for one 1920 x 1080 monitor";
     frmMediaPlayer &video = frmMediaPlayer::instance();
     video.show();
@@ -111,7 +112,8 @@ TEST_F(MonitorChooserTest, AStoredPlaceOnAMonitorThatIsGoneComesBackOnTheScreen)
     QRect desktop;
     for (const QScreen *s : QGuiApplication::screens())
         desktop = desktop.united(s->geometry());
-    EXPECT_TRUE(desktop.contains(video.geometry())) << "at " << video.geometry().x() << "," << video.geometry().y();
+    EXPECT_TRUE(desktop.contains(video.geometry()))
+        << "at " << video.geometry().x() << "," << video.geometry().y();
 }
 
 } // namespace
