@@ -21,14 +21,22 @@
 
 namespace {
 
-constexpr int kFiles = 10000;
-constexpr int kFileBytes = 4096;
+// 10,000 files unless QUILL_BACKUP_BENCH_FILES says otherwise (CTest's quick run takes
+// fewer); each file's cost is its creation and copy, not its bytes.
+int fileCount()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("QUILL_BACKUP_BENCH_FILES", &ok);
+    return ok && n > 0 ? n : 10000;
+}
+constexpr int kFileBytes = 1024;
 constexpr int kIntervalMs = 25;
 
 void makeShow(const QString &program)
 {
     const QByteArray body(kFileBytes, 'q');
-    for (int i = 0; i < kFiles; ++i) {
+    const int files = fileCount();
+    for (int i = 0; i < files; ++i) {
         // Spread over the show's sequence pages and the shared shapes, as a big show has them.
         const QString folder = i % 2 ? QStringLiteral("Sequences/Big/Page%1").arg(i % 50)
                                      : QStringLiteral("Shapes/set%1").arg(i % 20);

@@ -144,10 +144,12 @@ void frmDriveDir::load()
     drives_ = driveList().writableDrives();
     const int height = twips::toPixelsRounded(420);
     for (int k = 1; k <= drives_.size(); ++k) {
-        auto *b = new ButtonPlus(drives_[k - 1].caption, this);
+        auto *b = new ButtonPlus(QString(), this);
         b->setObjectName(QStringLiteral("cmdDrive"));
         b->setToolTip(drives_[k - 1].caption);
         b->setGeometry(cmdDrive[size_t(k - 1)]->geometry().translated(0, height));
+        // A long mount point keeps its beginning and its end on the button.
+        b->setText(b->fontMetrics().elidedText(drives_[k - 1].caption, Qt::ElideMiddle, b->width() - 12));
         b->setThemeColor(kGreen);
         b->show();
         connect(b, &QAbstractButton::clicked, this, [this, k] { cmdDrive_Click(k); });
@@ -196,7 +198,9 @@ QString frmDriveDir::driveRootOf(const QString &path) const
 void frmDriveDir::setPath(const QString &path)
 {
     path_ = withoutTrailingSlash(QDir::cleanPath(path));
-    lblPath->setText(QDir::toNativeSeparators(path_));
+    lblPath->setToolTip(QDir::toNativeSeparators(path_));
+    lblPath->setText(
+        lblPath->fontMetrics().elidedText(QDir::toNativeSeparators(path_), Qt::ElideLeft, lblPath->width()));
     fillFolders();
     folderChanged();
 }
