@@ -10,6 +10,7 @@
 #include "show/Progress.h"
 #include "show/WindowRegistry.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -241,6 +242,15 @@ void frmDriveDir::folderChanged()
     }
 }
 
+void frmDriveDir::closeEvent(QCloseEvent *event)
+{
+    if (busy()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 bool frmDriveDir::armed() const
 {
     return cmdOK->themeColor() == kBlue;
@@ -299,6 +309,8 @@ void frmDriveDir::run(std::function<backup::Outcome(const backup::Progress &)> w
         p.setValue(doneFiles);
     });
     connect(job_.get(), &BackupJob::finished, this, [this, done](const backup::Outcome &outcome) {
+        // The worker has handed its outcome over and is ending: let it end.
+        job_->wait();
         Progress::unloadIfShown();
         setEnabled(true);
         done(outcome);

@@ -70,6 +70,10 @@ signals:
     // A backup or restore ended and its answer was shown.
     void workEnded();
 
+protected:
+    // Not while a copy runs: it ends first, then the window closes itself.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void folderChanged();
     void fillFolders();
