@@ -14,6 +14,7 @@ public:
     double position() const override { return 0; }
     void setPosition(double) override { }
     double duration() const override { return 0; }
+    bool atEnd() const override { return false; }
     void setPlayCount(int) override { }
     PlayState playState() const override { return PlayState::Stopped; }
     OpenState openState() const override { return OpenState::Closed; }

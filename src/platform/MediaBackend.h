@@ -32,6 +32,9 @@ public:
     virtual void setPosition(double seconds) = 0;
     // Seconds; 0 while unknown.
     virtual double duration() const = 0;
+    // The media has played to its end (its last loop) and stands there; a new source or
+    // play clears it.
+    virtual bool atEnd() const = 0;
     // How many times the media plays before it stops.
     virtual void setPlayCount(int count) = 0;
     virtual PlayState playState() const = 0;

@@ -53,6 +53,7 @@ public:
     double position() const override { return player_.position() / 1000.0; }
     void setPosition(double seconds) override { player_.setPosition(qint64(seconds * 1000)); }
     double duration() const override { return player_.duration() / 1000.0; }
+    bool atEnd() const override { return player_.mediaStatus() == QMediaPlayer::EndOfMedia; }
     void setPlayCount(int count) override { player_.setLoops(count > 0 ? count : 1); }
     PlayState playState() const override
     {

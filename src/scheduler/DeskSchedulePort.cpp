@@ -121,34 +121,41 @@ bool DeskSchedulePort::mediaPlaying(int n)
     return player(n).playing;
 }
 
-bool DeskSchedulePort::mediaFinished(int)
+bool DeskSchedulePort::mediaFinished(int n)
 {
-    // The media window's players do not report the end of a file yet.
-    return false;
+    return player(n).atEnd();
 }
 
-double DeskSchedulePort::mediaPosition(int)
+double DeskSchedulePort::mediaPosition(int n)
 {
-    // Nor their position: media times wait for it.
-    return -1;
+    // A player with no backend (the window never opened) cannot tell.
+    const frmMediaPlayer::MediaPlayerControl &p = player(n);
+    return p.backend() ? p.currentPosition() : -1;
 }
 
-void DeskSchedulePort::setMediaPosition(int, double)
+void DeskSchedulePort::setMediaPosition(int n, double seconds)
 {
-    notice(QStringLiteral("The media window cannot move a player to a time yet."));
+    player(n).setCurrentPosition(seconds);
 }
 
 void DeskSchedulePort::startMedia(int n, const QString &path)
 {
+    frmMediaPlayer &media = frmMediaPlayer::instance();
+    // A schedule's file plays once, so that a playlist row can follow its end.
+    media.MediaPlayer1.setPlayCount(1);
     frmMediaPlayer::MediaPlayerControl &p = player(n);
+    p.pause();
     p.playing = false;
     p.URL = path;
     p.play();
+    media.show();
 }
 
 void DeskSchedulePort::pauseMedia(int n)
 {
-    player(n).playing = false;
+    frmMediaPlayer::MediaPlayerControl &p = player(n);
+    p.pause();
+    p.playing = false;
 }
 
 void DeskSchedulePort::resumeMedia(int n)
@@ -158,7 +165,7 @@ void DeskSchedulePort::resumeMedia(int n)
 
 void DeskSchedulePort::stopMedia(int n)
 {
-    player(n).playing = false;
+    player(n).stop();
 }
 
 void DeskSchedulePort::message(const QString &text)

@@ -9,11 +9,13 @@
 #include "desk/DeskPages.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "masters/frmStrobe.h"
+#include "maintenance/frmMediaPlayer.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
+#include "support/FakeMediaBackend.h"
 #include "support/FakeMidiDevices.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
@@ -287,6 +289,56 @@ TEST_F(SchedulerWindowTest, TimeCodeHoldsOneDeviceAndGivesTheInputBack)
     EXPECT_TRUE(s.ScheduleGrid->isEnabled());
     EXPECT_FALSE(s.midiDeviceList[1]->isChecked());
     EXPECT_EQ(s.Label2[1]->text(), QStringLiteral("Relative Time:"));
+}
+
+// The media rows against the video window's players: the first file starts in player 1 and
+// shows the window, the player's position reaches the media-time clock, and the playlist's
+// next file follows when the first has played to its end.
+TEST_F(SchedulerWindowTest, MediaRowsFollowThePlayersPositionAndTheirEnd)
+{
+    FakeMediaBackends backends;
+    const QString first = programPath(QStringLiteral("Media/a.mp3"));
+    const QString second = programPath(QStringLiteral("Media/b.mp3"));
+    writeFile(first, "sound");
+    writeFile(second, "sound");
+    const QString path = programPath(QStringLiteral("Sequences/Show/Page 1/Songs.QSC"));
+    std::vector<ScheduleRow> rows(2);
+    rows[0][kColEventType] = event::kStartMediaFile;
+    rows[0][kColEventToExecute] = first;
+    rows[0][kColTrigger] = trigger::kRelativeTime;
+    rows[0][kColStart] = kZeroTime;
+    rows[1][kColEventType] = event::kStartMediaFile;
+    rows[1][kColEventToExecute] = second;
+    rows[1][kColTrigger] = trigger::kMediaPlaylist;
+    writeFile(path, encodeSchedule(rows));
+    Scheduler &s = open();
+    s.loadschedule(path);
+    QTest::mouseClick(s.Command2[0], Qt::LeftButton);
+    ASSERT_TRUE(s.scheduleRunning);
+    s.Scheduletimer_Tick();
+
+    frmMediaPlayer &video = frmMediaPlayer::instance();
+    ASSERT_EQ(backends.made.size(), 2u);
+    FakeMediaBackend &one = *backends.made[0];
+    EXPECT_EQ(one.source, first);
+    EXPECT_TRUE(one.calls.contains(QStringLiteral("play")));
+    EXPECT_EQ(one.playCount, 1) << "a schedule's file plays once";
+    EXPECT_TRUE(video.isVisible());
+    EXPECT_EQ(s.runner().scheduleMediaPlayer, 1);
+    one.mediaOpens(90);
+    one.startsPlaying();
+    one.positionSeconds = 65.25;
+    clock().advanceMs(71);
+    s.Scheduletimer_Tick();
+    EXPECT_EQ(s.Label1[4]->text(), QStringLiteral("01:05"));
+    EXPECT_EQ(backends.made[0]->source, first) << "the playlist waits for the end";
+
+    one.playsToTheEnd();
+    clock().advanceMs(71);
+    s.Scheduletimer_Tick();
+    EXPECT_EQ(one.source, second) << "the next file goes to the idle player";
+    EXPECT_EQ(s.schedule().row(2)[kColEventType], event::kStartMediaFile);
+    EXPECT_TRUE(dialogs().messages().empty());
 }
 
 TEST_F(SchedulerWindowTest, TimelineDrawsTheRowsAsBars)

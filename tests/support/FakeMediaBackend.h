@@ -46,6 +46,7 @@ public:
         positionSeconds = s;
     }
     double duration() const override { return durationSeconds; }
+    bool atEnd() const override { return ended_; }
     void setPlayCount(int count) override { playCount = count; }
     PlayState playState() const override { return play_; }
     OpenState openState() const override { return open_; }
@@ -57,7 +58,18 @@ public:
         durationSeconds = seconds;
         setOpen(OpenState::MediaOpen);
     }
-    void startsPlaying() { setPlay(PlayState::Playing); }
+    void startsPlaying()
+    {
+        ended_ = false;
+        setPlay(PlayState::Playing);
+    }
+    // The file plays out: the position at its end, the player stopped there.
+    void playsToTheEnd()
+    {
+        positionSeconds = durationSeconds;
+        ended_ = true;
+        setPlay(PlayState::Stopped);
+    }
     void fails(const QString &line)
     {
         setPlay(PlayState::Stopped);
@@ -83,6 +95,7 @@ private:
             playStateChanged(s);
     }
     PlayState play_ = PlayState::Undefined;
+    bool ended_ = false;
     OpenState open_ = OpenState::Closed;
 };
 

@@ -86,6 +86,11 @@ double MediaPlayerControl::duration() const
     return backend_ ? backend_->duration() : 0;
 }
 
+bool MediaPlayerControl::atEnd() const
+{
+    return backend_ && backend_->atEnd();
+}
+
 void MediaPlayerControl::setPlayCount(int count)
 {
     playCount_ = count;

@@ -60,6 +60,8 @@ public:
     double currentPosition() const;
     void setCurrentPosition(double seconds);
     double duration() const;
+    // The file has played to its end; false without a backend.
+    bool atEnd() const;
     int playCount() const { return playCount_; }
     void setPlayCount(int count);
     PlayState playState() const;
