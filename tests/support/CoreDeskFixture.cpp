@@ -36,6 +36,9 @@ void CoreDeskFixture::SetUp()
     auto artNet = std::make_unique<FakeArtNetOutput>();
     artNet_ = artNet.get();
     installArtNetOutput(std::move(artNet));
+    auto audio = std::make_unique<FakeAudioInput>();
+    audio_ = audio.get();
+    installAudioInput(std::move(audio));
 }
 
 void CoreDeskFixture::TearDown()
@@ -53,6 +56,8 @@ void CoreDeskFixture::TearDown()
     // After the reset: the interfaces it closes talk to the port until then.
     installDmxPort(nullptr);
     installArtNetOutput(nullptr);
+    installAudioInput(nullptr);
+    audio_ = nullptr;
     dialogs_ = nullptr;
     port_ = nullptr;
     artNet_ = nullptr;

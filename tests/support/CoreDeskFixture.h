@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/FakeArtNetOutput.h"
+#include "support/FakeAudioInput.h"
 #include "support/FakeDmxPort.h"
 #include "support/ManualClock.h"
 #include "support/MemorySettingsStore.h"
@@ -28,6 +29,8 @@ protected:
     // recording Art-Net output); a test that installs its own replaces them.
     FakeDmxPort &fakePort() { return *port_; }
     FakeArtNetOutput &fakeArtNet() { return *artNet_; }
+    // A sound input with two devices that delivers what the test feeds it.
+    FakeAudioInput &fakeAudio() { return *audio_; }
     // A path inside the temporary program folder.
     QString programPath(const QString &relative) const;
     QString iniPath() const;
@@ -42,6 +45,7 @@ private:
     MemorySettingsStore *settings_ = nullptr;
     FakeDmxPort *port_ = nullptr;
     FakeArtNetOutput *artNet_ = nullptr;
+    FakeAudioInput *audio_ = nullptr;
 };
 
 } // namespace quill::test

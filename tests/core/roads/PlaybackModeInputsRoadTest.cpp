@@ -3,7 +3,8 @@
 // top bar's views and from its own keys, and found again after a re-plug under another
 // client number; the bindings of an older keyboardShortcuts.ini pressed from the desk and
 // the strobe window; an auto-pilot button's list on the desk's strip, stepped, edited,
-// saved and run on beats that nobody taps; a multi of all playbacks whose members are named
+// saved and run on beats that nobody taps, and on the beats of a click track the Audio
+// Trigger hears from the desk's "Trigger Settings"; a multi of all playbacks whose members are named
 // by their playbacks, an earlier look of the name kept on No; twenty views on the top bar,
 // a refused rename, and Programming Mode back on the view it left. The USB-DMX interface
 // and Art-Net show the levels, the MIDI fake the wing's lights, the files what was saved.
@@ -30,6 +31,7 @@
 #include "platform/MidiDevices.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
+#include "support/AudioSignals.h"
 #include "support/FakeMidiDevices.h"
 #include "support/TestFiles.h"
 
@@ -438,15 +440,15 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStripStepsEditsSavesAndRunsOn
         ++ticks;
     }
     EXPECT_EQ(state(d, QStringLiteral("Spot")), QStringLiteral("on"));
-    EXPECT_NEAR(ticks * BeatClock::kTickMs, 21 * 540, 540) << "21 beats of 540 ms";
+    EXPECT_NEAR(ticks * BeatClock::kTickMs, 21 * 500, 500) << "21 beats of 500 ms";
     EXPECT_EQ(d.cmdTap->text(), QStringLiteral("120 BPM"));
     EXPECT_EQ(d.cmdTap->themeColor(), 16711680) << "lit with the beat";
 
-    // Tap Sync: two taps 400 ms apart move the tempo an eighth of the way to 150.
+    // Tap Sync: two taps 400 ms apart read 150, the one tempo measured.
     click(d.cmdTap);
     clock().advanceMs(400);
     click(d.cmdTap);
-    EXPECT_EQ(d.cmdTap->text(), QStringLiteral("124 BPM"));
+    EXPECT_EQ(d.cmdTap->text(), QStringLiteral("150 BPM"));
 
     // Stop: the button goes off and the list stays; Start runs the button again.
     click(d.cmdStart);
@@ -459,6 +461,76 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStripStepsEditsSavesAndRunsOn
     saveWindowShot(&d, roadShotName(QStringLiteral("desk-autopilot-strip")));
     EXPECT_EQ(messages().join(QLatin1Char('\n')).toStdString(),
         "Press The Button On the Pages Above to Insert NOW");
+}
+
+TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTriggerHears)
+{
+    writeLook(page, QStringLiteral("Beam"), 7, 150);
+    writeLook(page, QStringLiteral("Spot"), 4, 90);
+    // "Show": Beam for four beats, then Spot for four, each releasing the page.
+    std::vector<seqlist::SequenceListRecord> steps(2);
+    steps[0].name = QStringLiteral("Beam");
+    steps[1].name = QStringLiteral("Spot");
+    for (auto &s : steps) {
+        s.page = page;
+        s.beatBool = true;
+        s.theBeat = 4;
+        s.releaseActive = true;
+    }
+    writeFile(QDir(dp::pageFolder(show, page)).filePath(QStringLiteral("Show.QTO")),
+        seqlist::encodeSequenceList(steps));
+    frmSequenceShortcuts &d = playbackMode();
+    // Playback 1 follows the tempo: its fade time on "Audio".
+    frmPlayBackControl &one = *frmPlayBackManager::instance().playbackWithNumber(1);
+    click(one.optMode[2]);
+
+    // "Trigger Settings" beside the tap-tempo frame shows the Audio Trigger at its left edge.
+    click(d.cmdSettings);
+    BeatDetect &trigger = BeatDetect::instance();
+    ASSERT_TRUE(trigger.isShown());
+    EXPECT_EQ(d.cmdSettings->text(), QStringLiteral("Press to Hide"));
+    EXPECT_EQ(d.cmdSettings->themeColor(), 0xFF);
+    EXPECT_EQ(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)).x(), d.frmTapSync->mapToGlobal(QPoint(0, 0)).x());
+    const QRect screen(QPoint(0, 0), roadScreenSize());
+    EXPECT_TRUE(
+        screen.contains(QRect(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)), frameOf(&trigger)->size())))
+        << "the whole window on the screen";
+    expectReachable(&trigger, QStringLiteral("the Audio Trigger"));
+
+    // The operator picks the line input from the device box's list and starts listening.
+    click(trigger.DevicesBox);
+    chooseInOpenMenu(trigger.DevicesBox->menu(), trigger.DevicesBox->menu()->actions().at(1));
+    EXPECT_EQ(trigger.DevicesBox->text(), QStringLiteral("Fake Line In"));
+    fakeAudio().feed(clickTrack(128, 8));
+    click(trigger.StartButton);
+    ASSERT_EQ(trigger.StartButton->text(), QStringLiteral("Stop Audio In"));
+    press(d, QStringLiteral("Show"));
+    EXPECT_EQ(state(d, QStringLiteral("Beam")), QStringLiteral("on"));
+    expectOut({4, 7}, {0, 150}, "the first step");
+    const int32_t fadeAtStart = one.vsliderFadeTime->Value();
+
+    // Eight seconds of clicks, polled as Timer1 polls; the output runs as it does.
+    int polls = 0;
+    while (state(d, QStringLiteral("Spot")) != QStringLiteral("on") && polls < 1000) {
+        clock().advanceMs(trigger.Timer1.interval());
+        trigger.Timer1_Timer();
+        if (++polls % 4 == 0)
+            RoadRig::runOutput(1);
+    }
+    EXPECT_EQ(state(d, QStringLiteral("Spot")), QStringLiteral("on"));
+    EXPECT_NEAR(polls * trigger.Timer1.interval(), 4 * 469, 469) << "Beam's four beats at 128";
+    expectOut({4, 7}, {90, 0}, "Spot after Beam's beats");
+    EXPECT_TRUE(d.cmdTap->text().endsWith(QStringLiteral(" BPM")));
+    EXPECT_NEAR(d.cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4) << "the tempo heard";
+    EXPECT_NE(one.vsliderFadeTime->Value(), fadeAtStart) << "the tempo reached the playback's fade time";
+    EXPECT_NEAR(trigger.getBpm(), 128.0, 4.0);
+    saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("audio-trigger-listening")));
+    saveWindowShot(&trigger, roadShotName(QStringLiteral("BeatDetect")));
+
+    // "Press to Hide" puts it away again.
+    click(d.cmdSettings);
+    EXPECT_FALSE(trigger.isShown());
+    EXPECT_EQ(d.cmdSettings->text(), QStringLiteral("Trigger Settings"));
 }
 
 TEST_F(ROAD_SUITE(PlaybackModeInputs), SaveMultiNamesTheMembersByPlaybackAndAsksBeforeReplacingALook)
