@@ -105,6 +105,10 @@ TEST_F(BeatDetectTest, StartListensToThePickedDeviceAndAFailureStopsItVisibly)
     EXPECT_EQ(b.DevicesBox->text(), QStringLiteral("Fake Line In"));
     EXPECT_EQ(stored("SoundCard"), QStringLiteral("Fake Line In"));
 
+    // The scheduler takes each beat first, the desk's auto-pilot after it.
+    QStringList order;
+    b.deskLink().schedulerBeat
+        = [&] { order << QStringLiteral("scheduler ") + frmSequenceShortcuts::instance().cmdBeats->text(); };
     fakeAudio().feed(clickTrack(128, 3));
     click(b.StartButton);
     EXPECT_EQ(fakeAudio().opened, (std::vector<int> {1}));
@@ -120,6 +124,8 @@ TEST_F(BeatDetectTest, StartListensToThePickedDeviceAndAFailureStopsItVisibly)
     EXPECT_GT(b.volBar->value(), 0);
     EXPECT_EQ(frmSequenceShortcuts::instance().cmdBeats->text(), QStringLiteral("Beats:5"))
         << "the clicks of two seconds at 128";
+    ASSERT_EQ(order.size(), 5);
+    EXPECT_EQ(order.first(), QStringLiteral("scheduler Beats:0"));
     saveWindowShot(&b, QStringLiteral("BeatDetect-listening"));
 
     // The device breaks off: the capture stops where the operator sees it.

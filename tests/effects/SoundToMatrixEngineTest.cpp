@@ -1,10 +1,11 @@
-// The sound-to-matrix effect's engine on a desk of RGB cells: the spectrum slotList each
+// The sound-to-matrix effect's engine on a desk of RGB cells: the spectrum slots each
 // column's band reads, the members a matrix takes, each of the eight renderers on a 4 x 4
 // matrix, the random colour picks, Color Flash bounded to 0..255, and the switch-off
-// that darkens the matrix's own colour channels once.
+// that darkens the matrix's own colour channels once; the scene string of its step.
 #include "effects/audio/model/SoundToMatrixEngine.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "effects/audio/model/SoundToMatrixSceneString.h"
 #include "fixtures/ClsFixture.h"
 #include "support/CoreDeskFixture.h"
 
@@ -255,3 +256,28 @@ TEST_F(SoundToMatrixEngineTest, SwitchingOffDarkensOnlyTheMatrixsOwnColourChanne
 
 } // namespace
 } // namespace quill::test
+
+namespace quill {
+namespace {
+
+TEST(SoundToMatrixSceneStringTest, TheStepStringIsByteExactAndRefusesWhatTheReaderWouldMisread)
+{
+    using S = SoundToMatrixSceneString;
+    EXPECT_EQ(S::build(9, QStringLiteral("Ceiling"), 65280, 0), QStringLiteral(" 9,Ceiling,65280,0"));
+    EXPECT_EQ(S::build(14, QStringLiteral("A"), 255, 0), QStringLiteral(" 14,A,255,0"));
+    EXPECT_EQ(S::build(9, QString(), 65280, 0), QStringLiteral(" 9,,65280,0")) << "no matrix chosen";
+    EXPECT_EQ(S::build(16, QStringLiteral("Wall"), -1, 0), QStringLiteral(" 16,Wall,-1,0"));
+    EXPECT_EQ(S::build(9, QStringLiteral("Left,Right"), 255, 0), std::nullopt) << "a comma in the name";
+    EXPECT_EQ(S::build(8, QStringLiteral("A"), 255, 0), std::nullopt) << "8 is a media command";
+    EXPECT_EQ(S::build(17, QStringLiteral("A"), 255, 0), std::nullopt);
+
+    EXPECT_EQ(S::modeOf(QStringLiteral("Multi Color EQ")), 9);
+    EXPECT_EQ(S::modeOf(QStringLiteral("random Color Flash")), 15);
+    EXPECT_EQ(S::modeOf(QStringLiteral("Random Color Flash")), 15) << "by its key too";
+    EXPECT_EQ(S::modeOf(QStringLiteral("Level Meter")), 16);
+    EXPECT_EQ(S::modeOf(QStringLiteral("Pick Audio Mode")), std::nullopt)
+        << "Preview before a choice writes nothing";
+}
+
+} // namespace
+} // namespace quill

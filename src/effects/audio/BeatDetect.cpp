@@ -22,11 +22,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <exception>
@@ -50,18 +48,8 @@ QString noDeviceLine()
 
 BeatDetect &BeatDetect::instance()
 {
-    QPointer<BeatDetect> &slot = windowSlot<BeatDetect>();
-    if (!slot) {
-        slot = new BeatDetect();
-        registerWindow(slot);
-        // A child window of the main window, without a frame; hidden until it is shown.
-        if (QMdiArea *area = frmPlayBackManager::instance().workspace()) {
-            QMdiSubWindow *frame = area->addSubWindow(slot, Qt::FramelessWindowHint);
-            frame->hide();
-        }
-        slot->placeWindow();
-    }
-    return *slot;
+    // A child window of the main window, without a frame; hidden until it is shown.
+    return hostedSingletonWindow<BeatDetect>(&BeatDetect::placeWindow);
 }
 
 bool BeatDetect::isLoaded()

@@ -4,7 +4,8 @@
 // client number; the bindings of an older keyboardShortcuts.ini pressed from the desk and
 // the strobe window; an auto-pilot button's list on the desk's strip, stepped, edited,
 // saved and run on beats that nobody taps, and on the beats of a click track the Audio
-// Trigger hears from the desk's "Trigger Settings"; a multi of all playbacks whose members are named
+// Trigger hears from the desk's "Trigger Settings", and a sound-to-matrix step flashing
+// two washes to the clicks; a multi of all playbacks whose members are named
 // by their playbacks, an earlier look of the name kept on No; twenty views on the top bar,
 // a refused rename, and Programming Mode back on the view it left. The USB-DMX interface
 // and Art-Net show the levels, the MIDI fake the wing's lights, the files what was saved.
@@ -21,6 +22,7 @@
 #include "desk/frmMultiWizard.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/SoundToLight.h"
+#include "effects/audio/model/SoundToMatrixSceneString.h"
 #include "engine/DeviceArrival.h"
 #include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
@@ -29,6 +31,7 @@
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/MidiDevices.h"
+#include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
 #include "support/AudioSignals.h"
@@ -42,6 +45,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -479,10 +483,12 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStepsOnTheBeatsOfAClickTrackT
     }
     writeFile(QDir(dp::pageFolder(show, page)).filePath(QStringLiteral("Show.QTO")),
         seqlist::encodeSequenceList(steps));
-    frmSequenceShortcuts &d = playbackMode();
-    // Playback 1 follows the tempo: its fade time on "Audio".
-    frmPlayBackControl &one = *frmPlayBackManager::instance().playbackWithNumber(1);
+    // Playback 8, which the page's buttons leave alone, follows the tempo: its fade time on
+    // "Audio", set while its window is up.
+    frmPlayBackControl &one = *frmPlayBackManager::instance().playbackWithNumber(8);
     click(one.optMode[2]);
+    ASSERT_TRUE(one.optMode[2]->isChecked());
+    frmSequenceShortcuts &d = playbackMode();
 
     // "Trigger Settings" beside the tap-tempo frame shows the Audio Trigger at its left edge.
     click(d.cmdSettings);
@@ -498,8 +504,12 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStepsOnTheBeatsOfAClickTrackT
     expectReachable(&trigger, QStringLiteral("the Audio Trigger"));
 
     // The operator picks the line input from the device box's list and starts listening.
-    click(trigger.DevicesBox);
-    chooseInOpenMenu(trigger.DevicesBox->menu(), trigger.DevicesBox->menu()->actions().at(1));
+    // (A press on the box opens its list as a modal menu; the road opens it as the press
+    // shows it, below the box, and clicks the entry.)
+    QMenu *devices = trigger.DevicesBox->menu();
+    ASSERT_NE(devices, nullptr);
+    devices->popup(trigger.DevicesBox->mapToGlobal(trigger.DevicesBox->rect().bottomLeft()));
+    chooseInOpenMenu(devices, devices->actions().at(1));
     EXPECT_EQ(trigger.DevicesBox->text(), QStringLiteral("Fake Line In"));
     fakeAudio().feed(clickTrack(128, 8));
     click(trigger.StartButton);
@@ -531,6 +541,53 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStepsOnTheBeatsOfAClickTrackT
     click(d.cmdSettings);
     EXPECT_FALSE(trigger.isShown());
     EXPECT_EQ(d.cmdSettings->text(), QStringLiteral("Trigger Settings"));
+}
+
+TEST_F(ROAD_SUITE(PlaybackModeInputs), ASoundToMatrixStepDrawsTheClickTrackOnTheWashesOutOfBothOutputs)
+{
+    // The two washes are the cells of a 2 x 1 matrix "Wall".
+    DeskState &d = desk();
+    for (int32_t f = 1; f <= 2; ++f) {
+        d.fixtureMatrixFlag[f] = QStringLiteral("YesMatrix");
+        d.fixtureLayer[f] = QStringLiteral("Wall");
+        d.fixtureMatrixX[f] = f;
+        d.fixtureMatrixY[f] = 1;
+    }
+    // Playback 2's one step starts "Color Flash" in red on "Wall": the step string the
+    // matrix editor's Audio pane writes. Its GO plays it.
+    frmPlayBackControl &two = makePlayback(2, 1);
+    const std::optional<QString> scene = SoundToMatrixSceneString::build(
+        *SoundToMatrixSceneString::modeOf(QStringLiteral("Color Flash")), QStringLiteral("Wall"), 255, 0);
+    ASSERT_EQ(scene, QStringLiteral(" 14,Wall,255,0"));
+    frmPlayBackManager::instance().setSceneStringLong(2, *scene, 1);
+    fakeAudio().feed(clickTrack(128, 4));
+    click(two.cmdGo);
+    RoadRig::runOutput(2);
+    ASSERT_TRUE(two.returnAudioToMatrixStatus()) << "the step started the effect";
+    BeatDetect &trigger = BeatDetect::instance();
+    ASSERT_TRUE(trigger.listening()) << "and the sound input for it";
+
+    // Clicks heard: the washes' red flashes with each, out of the USB-DMX interface and
+    // Art-Net; green and blue stay dark.
+    int brightest = 0;
+    for (int poll = 0; poll < 200; ++poll) {
+        clock().advanceMs(trigger.Timer1.interval());
+        trigger.Timer1_Timer();
+        if (poll % 3 == 0) {
+            RoadRig::runOutput(1);
+            brightest = std::max(brightest, rig().usbLevels({4}).at(0));
+            EXPECT_EQ(rig().usbLevels({5, 6, 11, 12}), (std::vector<int> {0, 0, 0, 0}));
+        }
+    }
+    EXPECT_GT(brightest, 0) << "the red of Color Flash";
+    EXPECT_EQ(rig().artNetLevels({4}), rig().usbLevels({4}));
+    EXPECT_EQ(rig().usbLevels({4}), rig().usbLevels({10})) << "one flash over the whole matrix";
+
+    // Stopped, the matrix's colours go dark once; the washes' dimmers stay as they were.
+    frmPlayBackManager::instance().stopAudioMatrix(2);
+    RoadRig::runOutput(2);
+    EXPECT_EQ(rig().usbLevels({4, 10}), (std::vector<int> {0, 0}));
+    EXPECT_FALSE(two.returnAudioToMatrixStatus());
 }
 
 TEST_F(ROAD_SUITE(PlaybackModeInputs), SaveMultiNamesTheMembersByPlaybackAndAsksBeforeReplacingALook)
