@@ -125,7 +125,7 @@ TEST_F(BeatDetectTest, StartListensToThePickedDeviceAndAFailureStopsItVisibly)
     EXPECT_EQ(frmSequenceShortcuts::instance().cmdBeats->text(), QStringLiteral("Beats:5"))
         << "the clicks of two seconds at 128";
     ASSERT_EQ(order.size(), 5);
-    EXPECT_EQ(order.first(), QStringLiteral("scheduler Beats:0"));
+    EXPECT_EQ(order.first(), QStringLiteral("scheduler Beats")) << "before the desk counted it";
     saveWindowShot(&b, QStringLiteral("BeatDetect-listening"));
 
     // The device breaks off: the capture stops where the operator sees it.

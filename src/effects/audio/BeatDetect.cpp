@@ -388,8 +388,8 @@ void BeatDetect::StartButton_Click()
         return;
     }
     HiTime1.stop();
-    // The device whose item the box's caption names; with no choice made, the system's
-    // default input.
+    // The device whose item the box's caption names; with no choice made, the first one
+    // listed (the message names the device as -1 then, as the desk always did).
     int device = -1;
     for (int i = 1; i <= DevicesBox->itemCount(); ++i)
         if (DevicesBox->itemText(i) == DevicesBox->text()) {
