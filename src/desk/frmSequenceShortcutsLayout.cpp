@@ -354,7 +354,8 @@ void frmSequenceShortcuts::cmdSettings_Click()
     const QWidget *area = trigger.parentWidget() ? trigger.parentWidget()->parentWidget() : nullptr;
     const int left
         = frmTapSync->mapToGlobal(QPoint(0, 0)).x() - (area ? area->mapToGlobal(QPoint(0, 0)).x() : 0);
-    trigger.showWindow(left);
+    const QWidget *deskFrame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    trigger.showWindow(left, deskFrame);
     cmdSettings->setText(QStringLiteral("Press to Hide"));
     cmdSettings->setThemeColor(0xFF);
 }

@@ -623,11 +623,18 @@ QWidget *BeatDetect::frame()
     return qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
 }
 
-void BeatDetect::showWindow(std::optional<int> left)
+void BeatDetect::showWindow(std::optional<int> left, const QWidget *avoid)
 {
     QWidget *f = frame();
     if (left)
         f->move(*left, f->y());
+    if (avoid && f->parentWidget() && avoid->parentWidget() == f->parentWidget()
+        && avoid->geometry().intersects(f->geometry())) {
+        const QRect room = f->parentWidget()->rect();
+        const int below = avoid->geometry().bottom() + 1;
+        const int top = below + f->height() <= room.height() ? below : std::max(0, avoid->y() - f->height());
+        f->move(f->x(), top);
+    }
     show();
     f->show();
     f->raise();

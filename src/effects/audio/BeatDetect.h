@@ -126,8 +126,10 @@ public:
     void placeWindow();
     const AudioTriggerSettings &settings() const { return settings_; }
     // Shown on top (its frame too, inside the main window), with its left at left pixels
-    // of the main window's work area when given; hidden; and whether it is shown.
-    void showWindow(std::optional<int> left = std::nullopt);
+    // of the main window's work area when given, and clear of the window `avoid` (the
+    // button desk, which an operator's click would raise over it): below it where there is
+    // room, else above it. Hidden; and whether it is shown.
+    void showWindow(std::optional<int> left = std::nullopt, const QWidget *avoid = nullptr);
     void hideWindow();
     bool isShown() const;
 

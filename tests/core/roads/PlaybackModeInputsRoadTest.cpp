@@ -501,6 +501,8 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStepsOnTheBeatsOfAClickTrackT
     EXPECT_TRUE(
         screen.contains(QRect(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)), frameOf(&trigger)->size())))
         << "the whole window on the screen";
+    EXPECT_FALSE(frameOf(&trigger)->geometry().intersects(frameOf(&d)->geometry()))
+        << "clear of the desk, which a click on its buttons raises";
     expectReachable(&trigger, QStringLiteral("the Audio Trigger"));
 
     // The operator picks the line input from the device box's list and starts listening.
