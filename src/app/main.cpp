@@ -4,6 +4,7 @@
 #include "platform/DesktopShellOpen.h"
 #include "platform/FtdiDmxPort.h"
 #include "platform/PowerControl.h"
+#include "platform/QtAudioInput.h"
 #include "platform/QtMediaBackend.h"
 #include "platform/QtDialogService.h"
 #include "platform/RtMidiDevices.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     quill::installArtNetOutput(std::make_unique<quill::UdpArtNetOutput>());
     quill::installPowerControl(quill::makeSystemPowerControl());
     quill::installMidiDevices(quill::makeRtMidiDevices());
+    quill::installAudioInput(quill::makeQtAudioInput());
     // The web remote is for phones on the venue's network; it listens beyond this computer
     // only when the operator enabled it, where quillmora.ini [Webserver] "Listen" says.
     quill::installNetworkAddresses(quill::makeSystemNetworkAddresses());

@@ -166,7 +166,7 @@ QString frmPlayBackControl::getSceneStringLong() const
 
 bool frmPlayBackControl::returnAudioToMatrixStatus() const
 {
-    return soundToMatrix_ && soundToMatrix_->isActive;
+    return soundToMatrix_ && soundToMatrix_->isActive();
 }
 
 void frmPlayBackControl::recieveAudioData(const std::vector<float> &theData)
@@ -528,12 +528,13 @@ void frmPlayBackControl::startAudioMatrix(
     const QString &matrixName, int32_t frontColor, int32_t BackColor, int32_t themode)
 {
     clsSoundToMatrix &matrix = soundToMatrix();
-    matrix.myMatixName = matrixName;
+    // In this order: the mode before the front colour, which modes 12 and 15 do not take.
+    matrix.setMatixName(matrixName);
     matrix.setMode(themode);
-    matrix.frontColor = frontColor;
-    matrix.BackColor = BackColor;
+    matrix.setFrontColor(frontColor);
+    matrix.setBackColor(BackColor);
     matrix.setMyPlayback(myPlaybackNumber);
-    matrix.isActive = true;
+    matrix.setActive(true);
     BeatDetect::instance().startForMatrix();
 }
 

@@ -83,7 +83,7 @@ void frmPlayBackControl::Form_Load()
 
 void frmPlayBackControl::stopActiveSoundToMatrix()
 {
-    soundToMatrix().isActive = false;
+    soundToMatrix().setActive(false);
 }
 
 std::shared_ptr<EventCollection> frmPlayBackControl::returnCollection()

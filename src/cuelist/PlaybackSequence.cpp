@@ -224,8 +224,8 @@ void frmPlayBackControl::clearLoadedSequence()
     // The cuelist's preset events go; the programming panel may still hold the old
     // collection, so a new one is made rather than the shared one emptied.
     palettePreset().myEventCollection = std::make_shared<EventCollection>();
-    soundToMatrix().isActive = false;
-    soundToMatrix().myMatixName.clear();
+    soundToMatrix().setActive(false);
+    soundToMatrix().setMatixName(QString());
     iAmLivePlayback = false;
     alteredPlayback = false;
 }

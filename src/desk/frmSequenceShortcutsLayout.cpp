@@ -342,7 +342,22 @@ void frmSequenceShortcuts::cmdShowHideBottom_Click()
 
 void frmSequenceShortcuts::cmdSettings_Click()
 {
-    notices::notBuiltYet(QStringLiteral("Trigger Settings"), QStringLiteral("The audio trigger window"));
+    BeatDetect &trigger = BeatDetect::instance();
+    if (trigger.isShown()) {
+        trigger.hideWindow();
+        cmdSettings->setText(QStringLiteral("Trigger Settings"));
+        cmdSettings->setThemeColor(0x4080);
+        return;
+    }
+    // At the left edge of the tap-tempo frame, in the main window's work area where both
+    // windows stand.
+    const QWidget *area = trigger.parentWidget() ? trigger.parentWidget()->parentWidget() : nullptr;
+    const int left
+        = frmTapSync->mapToGlobal(QPoint(0, 0)).x() - (area ? area->mapToGlobal(QPoint(0, 0)).x() : 0);
+    const QWidget *deskFrame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    trigger.showWindow(left, deskFrame);
+    cmdSettings->setText(QStringLiteral("Press to Hide"));
+    cmdSettings->setThemeColor(0xFF);
 }
 
 void frmSequenceShortcuts::cmdTap_Click()

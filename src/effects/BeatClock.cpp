@@ -1,32 +1,66 @@
 #include "effects/BeatClock.h"
 
+#include "core/BasicNumbers.h"
+
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace quill {
 
 int32_t BeatClock::wholeBpm() const
 {
-    return static_cast<int32_t>(std::lround(bpm_));
+    return basic::clng(bpm_);
 }
 
 QString BeatClock::caption() const
 {
-    return QString::number(wholeBpm()) + QStringLiteral(" BPM");
+    return QString::number(basic::clng(captionBpm_)) + QStringLiteral(" BPM");
+}
+
+float BeatClock::mean() const
+{
+    // Slots not yet written hold 0 and add nothing.
+    return std::accumulate(ring_.begin(), ring_.end(), 0.0f) / float(filled_);
+}
+
+bool BeatClock::takeBeat(int64_t nowMs)
+{
+    const bool measured = beatTaken_ && nowMs > lastBeatMs_ && nowMs - lastBeatMs_ <= kLongestTapMs;
+    if (measured) {
+        ringIndex_ = (ringIndex_ + 1) % kRingSlots;
+        ring_[ringIndex_] = 60000.0f / float(nowMs - lastBeatMs_);
+        // The ring fills from slot 1; until it is full only the slots written count.
+        if (filled_ < kRingSlots)
+            ++filled_;
+    }
+    if (filled_ > 0) {
+        bpm_ = mean();
+        captionBpm_ = bpm_;
+    }
+    beatTaken_ = true;
+    lastBeatMs_ = nowMs;
+    return measured;
+}
+
+int64_t BeatClock::msSinceBeat(int64_t nowMs) const
+{
+    if (!beatTaken_)
+        return std::numeric_limits<int64_t>::max();
+    return nowMs - lastBeatMs_;
+}
+
+void BeatClock::decay()
+{
+    if (bpm_ > 10.0f && bpm_ < 200.0f)
+        bpm_ *= 0.9f;
 }
 
 bool BeatClock::tap(int64_t nowMs)
 {
-    const bool measured = tapped_ && nowMs > lastTapMs_ && nowMs - lastTapMs_ <= kLongestTapMs;
-    if (measured) {
-        ringIndex_ = (ringIndex_ + 1) % ring_.size();
-        ring_[ringIndex_] = 60000.0f / static_cast<float>(nowMs - lastTapMs_);
-        bpm_ = std::accumulate(ring_.begin(), ring_.end(), 0.0f) / static_cast<float>(ring_.size());
-    }
-    tapped_ = true;
-    lastTapMs_ = nowMs;
+    const bool measured = takeBeat(nowMs);
     // The beat falls on the tap, and the lamp lights with it.
-    lastBeatMs_ = nowMs;
+    emulatedBeatMs_ = double(nowMs);
     ticksSinceBeat_ = 0;
     lampLit_ = true;
     emulating_ = true;
@@ -38,7 +72,9 @@ void BeatClock::setTempo(float bpm)
     if (!(bpm > 0.0f) || !std::isfinite(bpm))
         return;
     bpm_ = bpm;
+    captionBpm_ = bpm;
     ring_.fill(bpm);
+    filled_ = kRingSlots;
 }
 
 void BeatClock::startEmulating(int64_t nowMs)
@@ -46,7 +82,7 @@ void BeatClock::startEmulating(int64_t nowMs)
     if (emulating_)
         return;
     emulating_ = true;
-    lastBeatMs_ = nowMs;
+    emulatedBeatMs_ = double(nowMs);
     ticksSinceBeat_ = 0;
 }
 
@@ -62,10 +98,11 @@ BeatClock::Tick BeatClock::tick(int64_t nowMs)
     }
     if (!(bpm_ > 0.0f) || bpm_ >= kFastestBpm)
         return t;
-    const auto period = static_cast<int64_t>(std::lround(60000.0 / double(bpm_)));
-    if (nowMs - lastBeatMs_ < period)
+    const double period = 60000.0 / double(bpm_);
+    const double due = emulatedBeatMs_ + period;
+    if (double(nowMs) < due)
         return t;
-    lastBeatMs_ = nowMs;
+    emulatedBeatMs_ = double(nowMs) - due >= period ? double(nowMs) : due;
     ticksSinceBeat_ = 0;
     lampLit_ = true;
     t.beat = true;

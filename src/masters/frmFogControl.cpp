@@ -17,10 +17,8 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <exception>
 
@@ -42,18 +40,8 @@ int32_t storedSetting(const QString &key, int32_t lowest, int32_t highest)
 
 frmFogControl &frmFogControl::instance()
 {
-    QPointer<frmFogControl> &slot = windowSlot<frmFogControl>();
-    if (!slot) {
-        slot = new frmFogControl();
-        registerWindow(slot);
-        // A child window of the main window, without a frame; hidden until it is shown.
-        if (QMdiArea *area = frmPlayBackManager::instance().workspace()) {
-            QMdiSubWindow *frame = area->addSubWindow(slot, Qt::FramelessWindowHint);
-            frame->hide();
-        }
-        slot->placeWindow();
-    }
-    return *slot;
+    // A child window of the main window, without a frame; hidden until it is shown.
+    return hostedSingletonWindow<frmFogControl>(&frmFogControl::placeWindow);
 }
 
 bool frmFogControl::isLoaded()

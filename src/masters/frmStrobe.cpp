@@ -16,9 +16,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QScreen>
 
 namespace quill {
@@ -51,18 +49,8 @@ QLabel *caption(const QString &text, QWidget *parent, QRect place)
 
 frmStrobe &frmStrobe::instance()
 {
-    QPointer<frmStrobe> &slot = windowSlot<frmStrobe>();
-    if (!slot) {
-        slot = new frmStrobe();
-        registerWindow(slot);
-        // A child window of the main window, without a frame; hidden until it is shown.
-        if (QMdiArea *area = frmPlayBackManager::instance().workspace()) {
-            QMdiSubWindow *frame = area->addSubWindow(slot, Qt::FramelessWindowHint);
-            frame->hide();
-        }
-        slot->placeOnLoad();
-    }
-    return *slot;
+    // A child window of the main window, without a frame; hidden until it is shown.
+    return hostedSingletonWindow<frmStrobe>(&frmStrobe::placeOnLoad);
 }
 
 bool frmStrobe::isLoaded()

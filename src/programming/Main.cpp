@@ -3,6 +3,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "desk/DeskKeyDispatch.h"
+#include "effects/audio/BeatDetect.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
@@ -324,6 +325,9 @@ void Main::closeProgram(bool click, const QString &startNew)
             frmStrobe::instance().Form_Unload();
         if (frmFogControl::isLoaded())
             frmFogControl::instance().Form_Unload();
+        // The sound input stops and its settings are kept.
+        if (BeatDetect::isLoaded())
+            BeatDetect::instance().Form_Unload();
         shutdown::endProgram();
     };
     // Once the end is confirmed, the close requests that come while the program goes (the

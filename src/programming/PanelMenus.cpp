@@ -5,6 +5,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "desk/Shortcuts.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/audio/BeatDetect.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmDmxOutDisplay.h"
@@ -196,6 +197,8 @@ void Main::PanelMenus::buildAdvancedMenu()
         = add(clkLiveMasters, QStringLiteral("clkPlaybackSubmasters"), QStringLiteral("Playback Submasters"));
     clkFogController
         = add(clkLiveMasters, QStringLiteral("clkFogController"), QStringLiteral("Fog Controller"));
+    clkAudioTrigger = add(clkLiveMasters, QStringLiteral("clkAudioTrigger"), QStringLiteral("Audio Trigger"));
+    connect(clkAudioTrigger, &QAction::triggered, panel_, [this] { showAudioTrigger(); });
     connect(clkMasterDimmer, &QAction::triggered, panel_, [panel = panel_] { panel->lblMaster_Click(); });
     connect(clkPlaybackSubmasters, &QAction::triggered, panel_, [this] { showSubmasterPanel(); });
     connect(clkFogController, &QAction::triggered, panel_, [panel = panel_] { panel->showFogWindow(); });
@@ -287,6 +290,9 @@ QAction *Main::PanelMenus::add(QMenu *menu, const QString &name, const QString &
 
 void Main::PanelMenus::showAudioTrigger()
 {
+    BeatDetect &window = BeatDetect::instance();
+    window.showWindow();
+    Formontop::setFormOnTop(&window, Formontop::kTopmost);
     recordWindowOpened(QStringLiteral("AudioTrigger"));
 }
 

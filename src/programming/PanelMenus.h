@@ -67,12 +67,13 @@ public:
     QMenu *clkDMXView = nullptr;
     QMenu *clkRGBMatrix = nullptr;
     QMenu *clkAdvancedTools = nullptr;
-    // "Live Masters": the hidden tool bar's "Master Dimmer", "Playback Submasters" and
-    // "Fog Controller", which no other road of the desk offers.
+    // "Live Masters": the hidden tool bar's "Master Dimmer", "Playback Submasters", "Fog
+    // Controller" and "Audio Trigger", which no other road of the desk offers.
     QMenu *clkLiveMasters = nullptr;
     QAction *clkMasterDimmer = nullptr;
     QAction *clkPlaybackSubmasters = nullptr;
     QAction *clkFogController = nullptr;
+    QAction *clkAudioTrigger = nullptr;
     QAction *dmxChannelConfigurationClick = nullptr;
     QAction *clkPatchList = nullptr;
     QAction *schedulerclick = nullptr;

@@ -2,11 +2,14 @@
 
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
-#include "show/clsScrolling.h"
 #include "engine/DmxOutputs.h"
 #include "engine/OutputClock.h"
+#include "engine/frmPlayBackManager.h"
+#include "show/clsScrolling.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <vector>
 
 namespace quill {
@@ -21,6 +24,14 @@ std::vector<QPointer<QWidget>> &windows()
 void registerWindow(QWidget *window)
 {
     windows().emplace_back(window);
+}
+
+void hostInWorkspace(QWidget *window)
+{
+    if (QMdiArea *area = frmPlayBackManager::instance().workspace()) {
+        QMdiSubWindow *frame = area->addSubWindow(window, Qt::FramelessWindowHint);
+        frame->hide();
+    }
 }
 
 void dropAllWindows()

@@ -29,6 +29,25 @@ template<class W> W &singletonWindow()
     return *window;
 }
 
+// Puts a window into the main window's work area as a child window without a frame,
+// hidden until it is shown; a desk without a main window leaves it as it is.
+void hostInWorkspace(QWidget *window);
+
+// The one window of a kind that stands in the main window's work area as a frameless
+// child (the live masters' panels, the Audio Trigger): made on first use, registered,
+// hosted, then placed by its own place().
+template<class W, class Place> W &hostedSingletonWindow(Place place)
+{
+    QPointer<W> &window = windowSlot<W>();
+    if (!window) {
+        window = new W();
+        registerWindow(window);
+        hostInWorkspace(window);
+        (window->*place)();
+    }
+    return *window;
+}
+
 // Every widget of the application whose object name is name (a window's name is its
 // class's), whether or not it is shown; none are created.
 QList<QWidget *> windowsNamed(const QString &name);

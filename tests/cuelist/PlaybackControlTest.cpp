@@ -666,19 +666,29 @@ TEST_F(PlaybackControlTest, AudioMatrixStartsWithItsSettingsAndTakesTheAudio)
     frmPlayBackControl &p = makePlayback(6, 2);
     EXPECT_FALSE(p.returnAudioToMatrixStatus());
 
-    p.startAudioMatrix(QStringLiteral("Wall"), 255, 65280, 12);
+    p.startAudioMatrix(QStringLiteral("Wall"), 255, 65280, 14);
 
     const clsSoundToMatrix &m = p.soundToMatrix();
     EXPECT_TRUE(p.returnAudioToMatrixStatus());
-    EXPECT_EQ(m.myMatixName, QStringLiteral("Wall"));
-    EXPECT_EQ(m.frontColor, 255);
-    EXPECT_EQ(m.BackColor, 65280);
-    EXPECT_EQ(m.mode(), 12);
+    EXPECT_EQ(m.myMatixName(), QStringLiteral("Wall"));
+    EXPECT_EQ(m.frontColor(), 255);
+    EXPECT_EQ(m.BackColor(), 65280);
+    EXPECT_EQ(m.mode(), 14);
     EXPECT_EQ(m.myPlayback(), 6);
-    EXPECT_EQ(BeatDetect::instance().startCount(), 1);
+    EXPECT_TRUE(BeatDetect::instance().listening()) << "the effect starts the sound input";
+    EXPECT_EQ(fakeAudio().opened.size(), 1u);
+    // A further step reconfigures the running effect; "Random Frequency" keeps the front
+    // colour it had, since it picks its own.
+    p.startAudioMatrix(QStringLiteral("Wall"), 0xFF00, 65280, 12);
+    EXPECT_EQ(fakeAudio().opened.size(), 1u) << "a running input is not started again";
+    EXPECT_EQ(m.mode(), 12);
+    EXPECT_EQ(m.frontColor(), 255);
 
-    p.recieveAudioData({0.5f, 0.25f});
-    EXPECT_EQ(m.lastAudioData(), std::vector<float>({0.5f, 0.25f}));
+    // No fixture carries "Wall": the blocks draw nothing.
+    desk().dmxLevels.fill(9);
+    p.recieveAudioData(std::vector<float>(1025, 5000.0f));
+    EXPECT_EQ(m.engine().width(), 0);
+    EXPECT_EQ(desk().dmxLevels[1], 9);
 }
 
 } // namespace

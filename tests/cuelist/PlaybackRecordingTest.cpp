@@ -412,8 +412,8 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
     p.recordPlusLast = true;
     p.setPriority(10);
     p.iAmLivePlayback = p.alteredPlayback = true;
-    p.soundToMatrix().isActive = true;
-    p.soundToMatrix().myMatixName = QStringLiteral("Wall");
+    p.soundToMatrix().setActive(true);
+    p.soundToMatrix().setMatixName(QStringLiteral("Wall"));
     const auto oldEvents = p.returnCollection();
     oldEvents->push_back(std::make_shared<clsEvent>());
     d.currentPlayback = 5; // another playback is the desk's current one
@@ -429,8 +429,8 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
     EXPECT_FALSE(p.iAmLivePlayback);
     EXPECT_FALSE(p.alteredPlayback);
     EXPECT_FALSE(p.engine().fadeFromCurrentScene());
-    EXPECT_FALSE(p.soundToMatrix().isActive);
-    EXPECT_TRUE(p.soundToMatrix().myMatixName.isEmpty());
+    EXPECT_FALSE(p.soundToMatrix().isActive());
+    EXPECT_TRUE(p.soundToMatrix().myMatixName().isEmpty());
     EXPECT_TRUE(p.returnCollection()->empty());
     EXPECT_EQ(oldEvents->size(), 1u) << "the released collection is not emptied under its other holders";
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 2);
@@ -457,9 +457,9 @@ TEST_F(PlaybackRecordingTest, ClearingTheLoadedSequenceEmptiesTheCuelist)
 TEST_F(PlaybackRecordingTest, TheSoundToMatrixEffectStopsAndTheEventsAreHandedOut)
 {
     frmPlayBackControl &p = makePlayback(2, 1);
-    p.soundToMatrix().isActive = true;
+    p.soundToMatrix().setActive(true);
     p.stopActiveSoundToMatrix();
-    EXPECT_FALSE(p.soundToMatrix().isActive);
+    EXPECT_FALSE(p.soundToMatrix().isActive());
     EXPECT_EQ(p.returnCollection(), p.palettePreset().myEventCollection);
 }
 

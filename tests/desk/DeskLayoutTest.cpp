@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/audio/BeatDetect.h"
 #include "masters/TopBarDesk.h"
 #include "platform/ButtonPlus.h"
 #include "platform/ProgramFolder.h"
@@ -156,14 +157,17 @@ TEST_F(DeskLayoutTest, TheStripIconHidesTheBottomToolsForGoodAndTheUserModesLock
     }
     Main::instance().userMode = QStringLiteral("Programmer/User");
 
-    // Tap Sync taps the tempo; the trigger settings wait for the audio trigger window.
-    dialogs().ok();
+    // Tap Sync taps the tempo; the trigger settings open the Audio Trigger window.
     click(d.cmdTap);
     EXPECT_EQ(d.cmdTap->text(), "120 BPM") << "a first tap keeps the tempo";
     EXPECT_EQ(d.cmdTap->themeColor(), 16711680) << "lit with the beat";
     click(d.cmdSettings);
-    EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {"\"Trigger Settings\": The audio trigger window is not built yet."}));
+    EXPECT_TRUE(dialogs().messages().empty());
+    EXPECT_TRUE(BeatDetect::instance().isVisible());
+    EXPECT_EQ(d.cmdSettings->text(), "Press to Hide");
+    click(d.cmdSettings);
+    EXPECT_FALSE(BeatDetect::instance().isVisible());
+    EXPECT_EQ(d.cmdSettings->text(), "Trigger Settings");
 }
 
 TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)

@@ -53,7 +53,7 @@ protected:
         ASSERT_EQ(at(2).myPlaybackNumber, 2);
         for (int i = 1; i <= 3; ++i) {
             size(at(i), 5);
-            at(i).soundToMatrix().isActive = true;
+            at(i).soundToMatrix().setActive(true);
             at(i).theSequenceFilename = sequencePath(QStringLiteral("Show.QSQ"));
         }
     }
@@ -83,7 +83,7 @@ TEST_F(PlaybackCommandsTest, CommandsReachTheWindowsTheirAddressingNames)
             [](frmPlayBackManager &m) { m.setCurrentStep(7, 9); },
             [](frmPlayBackControl &w) { return w.cuelist().currentStep() == 9; }, {false, false, true}},
         {"every window with the number", none, [](frmPlayBackManager &m) { m.stopAudioMatrix(2); },
-            [](frmPlayBackControl &w) { return !w.soundToMatrix().isActive; }, {true, true, false}},
+            [](frmPlayBackControl &w) { return !w.soundToMatrix().isActive(); }, {true, true, false}},
         {"every window of the registry", none, [](frmPlayBackManager &m) { m.resizeMyArrays(); },
             [](frmPlayBackControl &w) { return w.cuelist().upperStep() == 25; }, {true, true, true}},
         {"every window of the registry, back colours",

@@ -408,7 +408,7 @@ TEST_F(MainTransportTest, ClearAllKeepsLockedPlaybacksAndTheirSceneNames)
     Main &m = panel();
     m.updateSequenceDetails(QStringLiteral("Finale"));
     frmSequenceShortcuts::instance().pressedButtons.push_back({QStringLiteral("Gig\\A.QSQ"), 1});
-    BeatDetect::instance().analysisRunning = true;
+    BeatDetect::instance().startEmulator();
     const auto eventsBefore = m.eventCollection;
     m.cmdAllPlaybacks->setCheckable(true);
     m.cmdAllPlaybacks->setChecked(true);
@@ -427,7 +427,7 @@ TEST_F(MainTransportTest, ClearAllKeepsLockedPlaybacksAndTheirSceneNames)
     EXPECT_FALSE(m.cmdAllPlaybacks->isChecked());
     EXPECT_EQ(backColor(m.cmdAllPlaybacks), kNormal);
     EXPECT_TRUE(frmSequenceShortcuts::instance().pressedButtons.empty());
-    EXPECT_FALSE(BeatDetect::instance().analysisRunning) << "Stop Beat";
+    EXPECT_FALSE(BeatDetect::instance().beatsComing()) << "Stop Beat";
     EXPECT_NE(m.eventCollection, eventsBefore);
     ASSERT_NE(m.eventCollection, nullptr);
     EXPECT_TRUE(m.eventCollection->empty());

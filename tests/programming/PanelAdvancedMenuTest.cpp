@@ -71,7 +71,7 @@ TEST_F(PanelAdvancedMenuTest, TheMenuShowsItsCommandsInTheirSubMenus)
     EXPECT_EQ(
         captions(menus().clkAdvancedTools), (QStringList {"Advanced FX Tool", "TimeLine Button Scheduler"}));
     EXPECT_EQ(captions(menus().clkLiveMasters),
-        (QStringList {"Master Dimmer", "Playback Submasters", "Fog Controller"}));
+        (QStringList {"Master Dimmer", "Playback Submasters", "Fog Controller", "Audio Trigger"}));
 }
 
 TEST_F(PanelAdvancedMenuTest, OpeningTheMenuListsTheShownPlaybacksOnceInTheSelector)

@@ -40,6 +40,9 @@ void CoreDeskFixture::SetUp()
     auto drives = std::make_unique<FakeDriveList>();
     drives_ = drives.get();
     installDriveList(std::move(drives));
+    auto audio = std::make_unique<FakeAudioInput>();
+    audio_ = audio.get();
+    installAudioInput(std::move(audio));
 }
 
 void CoreDeskFixture::TearDown()
@@ -59,6 +62,8 @@ void CoreDeskFixture::TearDown()
     // After the reset: the interfaces it closes talk to the port until then.
     installDmxPort(nullptr);
     installArtNetOutput(nullptr);
+    installAudioInput(nullptr);
+    audio_ = nullptr;
     dialogs_ = nullptr;
     port_ = nullptr;
     artNet_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/FakeArtNetOutput.h"
+#include "support/FakeAudioInput.h"
 #include "support/FakeDmxPort.h"
 #include "support/FakeDriveList.h"
 #include "support/ManualClock.h"
@@ -31,6 +32,8 @@ protected:
     FakeArtNetOutput &fakeArtNet() { return *artNet_; }
     // The drives the backup windows offer: none until the test adds its own folders.
     FakeDriveList &fakeDrives() { return *drives_; }
+    // A sound input with two devices that delivers what the test feeds it.
+    FakeAudioInput &fakeAudio() { return *audio_; }
     // A path inside the temporary program folder.
     QString programPath(const QString &relative) const;
     QString iniPath() const;
@@ -46,6 +49,7 @@ private:
     FakeDmxPort *port_ = nullptr;
     FakeArtNetOutput *artNet_ = nullptr;
     FakeDriveList *drives_ = nullptr;
+    FakeAudioInput *audio_ = nullptr;
 };
 
 } // namespace quill::test

@@ -3,7 +3,9 @@
 // top bar's views and from its own keys, and found again after a re-plug under another
 // client number; the bindings of an older keyboardShortcuts.ini pressed from the desk and
 // the strobe window; an auto-pilot button's list on the desk's strip, stepped, edited,
-// saved and run on beats that nobody taps; a multi of all playbacks whose members are named
+// saved and run on beats that nobody taps, and on the beats of a click track the Audio
+// Trigger hears from the desk's "Trigger Settings", and a sound-to-matrix step flashing
+// two washes to the clicks; a multi of all playbacks whose members are named
 // by their playbacks, an earlier look of the name kept on No; twenty views on the top bar,
 // a refused rename, and Programming Mode back on the view it left. The USB-DMX interface
 // and Art-Net show the levels, the MIDI fake the wing's lights, the files what was saved.
@@ -20,6 +22,7 @@
 #include "desk/frmMultiWizard.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/SoundToLight.h"
+#include "effects/audio/model/SoundToMatrixSceneString.h"
 #include "engine/DeviceArrival.h"
 #include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
@@ -28,8 +31,10 @@
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/MidiDevices.h"
+#include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
+#include "support/AudioSignals.h"
 #include "support/FakeMidiDevices.h"
 #include "support/TestFiles.h"
 
@@ -40,6 +45,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -438,15 +444,15 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStripStepsEditsSavesAndRunsOn
         ++ticks;
     }
     EXPECT_EQ(state(d, QStringLiteral("Spot")), QStringLiteral("on"));
-    EXPECT_NEAR(ticks * BeatClock::kTickMs, 21 * 540, 540) << "21 beats of 540 ms";
+    EXPECT_NEAR(ticks * BeatClock::kTickMs, 21 * 500, 500) << "21 beats of 500 ms";
     EXPECT_EQ(d.cmdTap->text(), QStringLiteral("120 BPM"));
     EXPECT_EQ(d.cmdTap->themeColor(), 16711680) << "lit with the beat";
 
-    // Tap Sync: two taps 400 ms apart move the tempo an eighth of the way to 150.
+    // Tap Sync: two taps 400 ms apart read 150, the one tempo measured.
     click(d.cmdTap);
     clock().advanceMs(400);
     click(d.cmdTap);
-    EXPECT_EQ(d.cmdTap->text(), QStringLiteral("124 BPM"));
+    EXPECT_EQ(d.cmdTap->text(), QStringLiteral("150 BPM"));
 
     // Stop: the button goes off and the list stays; Start runs the button again.
     click(d.cmdStart);
@@ -459,6 +465,131 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStripStepsEditsSavesAndRunsOn
     saveWindowShot(&d, roadShotName(QStringLiteral("desk-autopilot-strip")));
     EXPECT_EQ(messages().join(QLatin1Char('\n')).toStdString(),
         "Press The Button On the Pages Above to Insert NOW");
+}
+
+TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTriggerHears)
+{
+    writeLook(page, QStringLiteral("Beam"), 7, 150);
+    writeLook(page, QStringLiteral("Spot"), 4, 90);
+    // "Show": Beam for four beats, then Spot for four, each releasing the page.
+    std::vector<seqlist::SequenceListRecord> steps(2);
+    steps[0].name = QStringLiteral("Beam");
+    steps[1].name = QStringLiteral("Spot");
+    for (auto &s : steps) {
+        s.page = page;
+        s.beatBool = true;
+        s.theBeat = 4;
+        s.releaseActive = true;
+    }
+    writeFile(QDir(dp::pageFolder(show, page)).filePath(QStringLiteral("Show.QTO")),
+        seqlist::encodeSequenceList(steps));
+    // Playback 8, which the page's buttons leave alone, follows the tempo: its fade time on
+    // "Audio", set while its window is up.
+    frmPlayBackControl &one = *frmPlayBackManager::instance().playbackWithNumber(8);
+    click(one.optMode[2]);
+    ASSERT_TRUE(one.optMode[2]->isChecked());
+    frmSequenceShortcuts &d = playbackMode();
+
+    // "Trigger Settings" beside the tap-tempo frame shows the Audio Trigger at its left edge.
+    click(d.cmdSettings);
+    BeatDetect &trigger = BeatDetect::instance();
+    ASSERT_TRUE(trigger.isShown());
+    EXPECT_EQ(d.cmdSettings->text(), QStringLiteral("Press to Hide"));
+    EXPECT_EQ(d.cmdSettings->themeColor(), 0xFF);
+    EXPECT_EQ(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)).x(), d.frmTapSync->mapToGlobal(QPoint(0, 0)).x());
+    const QRect screen(QPoint(0, 0), roadScreenSize());
+    EXPECT_TRUE(
+        screen.contains(QRect(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)), frameOf(&trigger)->size())))
+        << "the whole window on the screen";
+    EXPECT_FALSE(frameOf(&trigger)->geometry().intersects(frameOf(&d)->geometry()))
+        << "clear of the desk, which a click on its buttons raises";
+    expectReachable(&trigger, QStringLiteral("the Audio Trigger"));
+
+    // The operator picks the line input from the device box's list and starts listening.
+    // (A press on the box opens its list as a modal menu; the road opens it as the press
+    // shows it, below the box, and clicks the entry.)
+    QMenu *devices = trigger.DevicesBox->menu();
+    ASSERT_NE(devices, nullptr);
+    devices->popup(trigger.DevicesBox->mapToGlobal(trigger.DevicesBox->rect().bottomLeft()));
+    chooseInOpenMenu(devices, devices->actions().at(1));
+    EXPECT_EQ(trigger.DevicesBox->text(), QStringLiteral("Fake Line In"));
+    fakeAudio().feed(clickTrack(128, 8));
+    click(trigger.StartButton);
+    ASSERT_EQ(trigger.StartButton->text(), QStringLiteral("Stop Audio In"));
+    press(d, QStringLiteral("Show"));
+    EXPECT_EQ(state(d, QStringLiteral("Beam")), QStringLiteral("on"));
+    expectOut({4, 7}, {0, 150}, "the first step");
+    const int32_t fadeAtStart = one.vsliderFadeTime->Value();
+
+    // Eight seconds of clicks, polled as Timer1 polls; the output runs as it does.
+    int polls = 0;
+    while (state(d, QStringLiteral("Spot")) != QStringLiteral("on") && polls < 1000) {
+        clock().advanceMs(trigger.Timer1.interval());
+        trigger.Timer1_Timer();
+        if (++polls % 4 == 0)
+            RoadRig::runOutput(1);
+    }
+    EXPECT_EQ(state(d, QStringLiteral("Spot")), QStringLiteral("on"));
+    EXPECT_NEAR(polls * trigger.Timer1.interval(), 4 * 469, 469) << "Beam's four beats at 128";
+    expectOut({4, 7}, {90, 0}, "Spot after Beam's beats");
+    EXPECT_TRUE(d.cmdTap->text().endsWith(QStringLiteral(" BPM")));
+    EXPECT_NEAR(d.cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4) << "the tempo heard";
+    EXPECT_NE(one.vsliderFadeTime->Value(), fadeAtStart) << "the tempo reached the playback's fade time";
+    EXPECT_NEAR(trigger.getBpm(), 128.0, 4.0);
+    saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("audio-trigger-listening")));
+    saveWindowShot(&trigger, roadShotName(QStringLiteral("BeatDetect")));
+
+    // "Press to Hide" puts it away again.
+    click(d.cmdSettings);
+    EXPECT_FALSE(trigger.isShown());
+    EXPECT_EQ(d.cmdSettings->text(), QStringLiteral("Trigger Settings"));
+}
+
+TEST_F(ROAD_SUITE(PlaybackModeInputs), ASoundToMatrixStepDrawsTheClickTrackOnTheWashesOutOfBothOutputs)
+{
+    // The two washes are the cells of a 2 x 1 matrix "Wall".
+    DeskState &d = desk();
+    for (int32_t f = 1; f <= 2; ++f) {
+        d.fixtureMatrixFlag[f] = QStringLiteral("YesMatrix");
+        d.fixtureLayer[f] = QStringLiteral("Wall");
+        d.fixtureMatrixX[f] = f;
+        d.fixtureMatrixY[f] = 1;
+    }
+    // Playback 2's one step starts "Color Flash" in red on "Wall": the step string the
+    // matrix editor's Audio pane writes. Its GO plays it.
+    frmPlayBackControl &two = makePlayback(2, 1);
+    const std::optional<QString> scene = SoundToMatrixSceneString::build(
+        *SoundToMatrixSceneString::modeOf(QStringLiteral("Color Flash")), QStringLiteral("Wall"), 255, 0);
+    ASSERT_EQ(scene, QStringLiteral(" 14,Wall,255,0"));
+    frmPlayBackManager::instance().setSceneStringLong(2, *scene, 1);
+    fakeAudio().feed(clickTrack(128, 4));
+    click(two.cmdGo);
+    RoadRig::runOutput(2);
+    ASSERT_TRUE(two.returnAudioToMatrixStatus()) << "the step started the effect";
+    BeatDetect &trigger = BeatDetect::instance();
+    ASSERT_TRUE(trigger.listening()) << "and the sound input for it";
+
+    // Clicks heard: the washes' red flashes with each, out of the USB-DMX interface and
+    // Art-Net; green and blue stay dark.
+    int brightest = 0;
+    for (int poll = 0; poll < 200; ++poll) {
+        clock().advanceMs(trigger.Timer1.interval());
+        trigger.Timer1_Timer();
+        if (poll % 3 == 0) {
+            RoadRig::runOutput(1);
+            brightest = std::max(brightest, rig().usbLevels({4}).at(0));
+            EXPECT_EQ(rig().usbLevels({5, 6, 11, 12}), (std::vector<int> {0, 0, 0, 0}));
+        }
+    }
+    EXPECT_GT(brightest, 0) << "the red of Color Flash";
+    EXPECT_EQ(rig().artNetLevels({4}), rig().usbLevels({4}));
+    EXPECT_EQ(rig().usbLevels({4}), rig().usbLevels({10})) << "one flash over the whole matrix";
+
+    // Stopped, the matrix's colours go dark once; the washes' dimmers stay as they were.
+    frmPlayBackManager::instance().stopAudioMatrix(2);
+    RoadRig::runOutput(2);
+    EXPECT_EQ(rig().usbLevels({4, 10}), (std::vector<int> {0, 0}));
+    EXPECT_FALSE(two.returnAudioToMatrixStatus());
 }
 
 TEST_F(ROAD_SUITE(PlaybackModeInputs), SaveMultiNamesTheMembersByPlaybackAndAsksBeforeReplacingALook)
