@@ -27,6 +27,7 @@ int rgb_profile(const uint8_t *data, size_t size);
 int shape(const uint8_t *data, size_t size);
 int page_settings(const uint8_t *data, size_t size);
 int midi_time_code(const uint8_t *data, size_t size);
+int matrix_gif(const uint8_t *data, size_t size);
 
 struct NamedEntry {
     const char *name; // also the folder of its seeds and findings under tests/fuzz-corpus
@@ -50,6 +51,7 @@ inline constexpr NamedEntry kEntries[] = {
     {"shape", shape},
     {"page_settings", page_settings},
     {"midi_time_code", midi_time_code},
+    {"matrix_gif", matrix_gif},
 };
 
 } // namespace quill::fuzz

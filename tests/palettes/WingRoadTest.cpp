@@ -11,7 +11,7 @@
 #include "core/DeskState.h"
 #include "cuelist/Cuelist.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "effects/frmVeskoMatrix.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
 #include "layout/Wheel.h"

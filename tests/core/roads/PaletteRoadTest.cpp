@@ -11,7 +11,7 @@
 #include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
-#include "effects/frmVeskoMatrix.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/ArtNetControl.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"

@@ -1,4 +1,4 @@
-#include "effects/frmVeskoMatrix.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"

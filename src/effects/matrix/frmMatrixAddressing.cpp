@@ -1,4 +1,4 @@
-#include "effects/frmMatrixAddressing.h"
+#include "effects/matrix/frmMatrixAddressing.h"
 
 #include "layout/fixture.h"
 #include "show/WindowRegistry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/ClsMatrix.h"
+#include "effects/matrix/model/ClsMatrix.h"
 
 #include <QString>
 #include <QWidget>
