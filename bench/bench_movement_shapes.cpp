@@ -21,7 +21,7 @@ constexpr int32_t kHeadChannels = 8; // pan, pan fine, tilt, tilt fine, red, gre
 
 // One playback's steps as a table of levels per step and channel, grown on write as the
 // playback manager's are; every head selected and every channel the playback's to take.
-class TablePlayback final : public shapesteps::ShapeDesk {
+class TablePlayback final : public shapesteps::ShapeDesk, public PlaybackSteps {
 public:
     explicit TablePlayback(int32_t channels)
         : channels_(channels)
@@ -29,6 +29,7 @@ public:
     }
     bool isSelected(int32_t) const override { return true; }
     bool checkPriorities(int32_t &) override { return true; }
+    PlaybackSteps &playbackSteps() override { return *this; }
     int32_t getMaxSteps(int32_t) const override { return steps_; }
     void setMaxStepsValue(int32_t, int32_t steps) override
     {

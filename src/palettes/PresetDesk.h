@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cuelist/PlaybackSteps.h"
 #include "palettes/clsPalettePreset.h"
 
 #include <cstdint>
@@ -28,10 +29,8 @@ public:
     // The playback takes over the channel's live level (its running level, and while it
     // runs every step).
     virtual void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) = 0;
-    // The level becomes the channel's level in that step of the playback.
-    virtual void recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int32_t playback) = 0;
-    virtual bool getChaserFlag(int32_t playback) const = 0;
-    virtual int32_t getMaxSteps(int32_t playback) const = 0;
+    // The playbacks' steps presets are replayed into.
+    virtual PlaybackSteps &playbackSteps() = 0;
     virtual int32_t thecurrentStep(int32_t playback) const = 0;
     virtual bool getRecordPlusLast(int32_t playback) const = 0;
     virtual void updatePlaybacksColorMixers(int32_t playback) = 0;

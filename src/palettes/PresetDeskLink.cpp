@@ -2,6 +2,7 @@
 // panel and the playbacks.
 #include "palettes/PresetDeskLink.h"
 
+#include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
@@ -36,19 +37,7 @@ public:
     {
         frmPlayBackManager::instance().adjustPlayBackValuesInRealTime(playback, channel, value);
     }
-    void recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int32_t playback) override
-    {
-        frmPlayBackManager::instance().recieveChaserValueData(
-            channel, step, value, static_cast<int16_t>(playback));
-    }
-    bool getChaserFlag(int32_t playback) const override
-    {
-        return frmPlayBackManager::instance().getChaserFlag(playback);
-    }
-    int32_t getMaxSteps(int32_t playback) const override
-    {
-        return frmPlayBackManager::instance().getMaxSteps(playback);
-    }
+    PlaybackSteps &playbackSteps() override { return deskPlaybackSteps(); }
     int32_t thecurrentStep(int32_t playback) const override
     {
         return frmPlayBackManager::instance().thecurrentStep(playback);

@@ -39,9 +39,7 @@ public:
     void selectOnly(const std::vector<int32_t> &) override { }
     bool checkPriorities(int32_t &) override { return true; }
     void adjustPlayBackValuesInRealTime(int32_t, int32_t, int32_t) override { }
-    void recieveChaserValueData(int32_t, int32_t, int32_t, int32_t) override { }
-    bool getChaserFlag(int32_t) const override { return false; }
-    int32_t getMaxSteps(int32_t) const override { return 0; }
+    PlaybackSteps &playbackSteps() override { return noPlaybackSteps(); }
     int32_t thecurrentStep(int32_t) const override { return 0; }
     bool getRecordPlusLast(int32_t) const override { return false; }
     void updatePlaybacksColorMixers(int32_t) override { }
@@ -468,7 +466,7 @@ void presetWrite(DeskState &d, PresetDesk &link, int32_t channel, int32_t level,
 
 bool holdsByHand(const DeskState &d, PresetDesk &link)
 {
-    return !link.paletteLiveMode() && link.getChaserFlag(d.currentPlayback);
+    return !link.paletteLiveMode() && link.playbackSteps().getChaserFlag(d.currentPlayback);
 }
 
 // A colour number into the selected colour mixers the preset file did not colour. Every
@@ -593,7 +591,7 @@ void clsPalettePreset::executePreset(QString &presetName, int32_t &overrideValue
         event->eventFixtureNumbers = fixtureList;
         event->eventType = currentTypeName;
         event->eventName = presetName;
-        const int32_t steps = link.getMaxSteps(d.currentPlayback);
+        const int32_t steps = link.playbackSteps().getMaxSteps(d.currentPlayback);
         const int32_t step = link.thecurrentStep(d.currentPlayback);
         // The next recording appends a step after the last: the event belongs to that one.
         const bool appends = steps == 0 || (step == steps && link.getRecordPlusLast(d.currentPlayback));
@@ -1062,7 +1060,7 @@ void clsPalettePreset::loadPresetIntoChaser(
             if (d.channelOwnerPlayback[channel] != playback)
                 continue;
             if (foundValue >= 0) {
-                link.recieveChaserValueData(channel, step, foundValue, playback);
+                link.playbackSteps().recieveChaserValueData(channel, step, foundValue, playback);
                 if (link.checkPriorities(channel))
                     d.channelOwnerPlayback[channel] = static_cast<int16_t>(playback);
                 foundValue = 0;
@@ -1070,7 +1068,7 @@ void clsPalettePreset::loadPresetIntoChaser(
             } else {
                 if (link.checkPriorities(channel))
                     d.channelOwnerPlayback[channel] = static_cast<int16_t>(playback);
-                link.recieveChaserValueData(channel, step, dmxLevel(r.value), playback);
+                link.playbackSteps().recieveChaserValueData(channel, step, dmxLevel(r.value), playback);
             }
         }
     } catch (const std::exception &e) {
@@ -1101,13 +1099,14 @@ void clsPalettePreset::executePresetOnChaser(
             if (channel < d.fixtureStartChannel[f] || channel < 1 || channel > d.channelCount)
                 continue;
             if (foundValue >= 0) {
-                link.recieveChaserValueData(channel, step, foundValue, d.currentPlayback);
+                link.playbackSteps().recieveChaserValueData(channel, step, foundValue, d.currentPlayback);
                 if (link.checkPriorities(channel))
                     d.channelOwnerPlayback[channel] = static_cast<int16_t>(d.currentPlayback);
                 foundValue = 0;
                 foundChannel = 0;
             } else {
-                link.recieveChaserValueData(channel, step, dmxLevel(r.value), d.currentPlayback);
+                link.playbackSteps().recieveChaserValueData(
+                    channel, step, dmxLevel(r.value), d.currentPlayback);
                 if (link.checkPriorities(channel))
                     d.channelOwnerPlayback[channel] = static_cast<int16_t>(d.currentPlayback);
             }

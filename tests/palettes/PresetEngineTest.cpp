@@ -20,7 +20,7 @@
 namespace quill::test {
 namespace {
 
-class RecordingDesk final : public PresetDesk {
+class RecordingDesk final : public PresetDesk, public PlaybackSteps {
 public:
     std::set<int32_t> selected;
     std::set<int32_t> refused; // channels whose priority check fails
@@ -58,6 +58,9 @@ public:
     }
     bool getChaserFlag(int32_t) const override { return running; }
     int32_t getMaxSteps(int32_t) const override { return steps; }
+    void setMaxStepsValue(int32_t, int32_t count) override { steps = count; }
+    int32_t sendChaserValueFromPlayback(int32_t, int32_t, int32_t) override { return 0; }
+    PlaybackSteps &playbackSteps() override { return *this; }
     int32_t thecurrentStep(int32_t) const override { return currentStep; }
     bool getRecordPlusLast(int32_t) const override { return recordPlusLast; }
     void updatePlaybacksColorMixers(int32_t) override { ++mixerRefreshes; }

@@ -1,6 +1,7 @@
 #include "effects/shapes/DeskShapeSteps.h"
 
 #include "effects/shapes/ShapeGeneratorWin.h"
+#include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "programming/Main.h"
@@ -16,17 +17,7 @@ public:
         return f >= 1 && f < layout.iconCount() && layout.Flable[size_t(f)].isSelected();
     }
     bool checkPriorities(int32_t &channel) override { return Main::instance().checkPriorities(channel); }
-    int32_t getMaxSteps(int32_t n) const override { return manager().getMaxSteps(n); }
-    void setMaxStepsValue(int32_t n, int32_t steps) override { manager().setMaxStepsValue(n, steps); }
-    bool getChaserFlag(int32_t n) const override { return manager().getChaserFlag(n); }
-    void recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int32_t n) override
-    {
-        manager().recieveChaserValueData(channel, step, value, static_cast<int16_t>(n));
-    }
-    int32_t sendChaserValueFromPlayback(int32_t channel, int32_t step, int32_t n) override
-    {
-        return manager().sendChaserValueFromPlayback(channel, step, n);
-    }
+    PlaybackSteps &playbackSteps() override { return deskPlaybackSteps(); }
     void fillInOtherActiveFixturesOnCurrentPlayback(int32_t k) override
     {
         ShapeGeneratorWin::instance().fillInOtherActiveFixturesOnCurrentPlayback(k);

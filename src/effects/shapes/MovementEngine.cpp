@@ -59,7 +59,7 @@ int32_t selectedCount(const DeskState &d, const ShapeDesk &m)
 
 void write(DeskState &d, ShapeDesk &m, int32_t channel, int32_t step, int32_t value)
 {
-    m.recieveChaserValueData(channel, step, value, d.currentPlayback);
+    m.playbackSteps().recieveChaserValueData(channel, step, value, d.currentPlayback);
     d.channelOwnerPlayback[channel] = static_cast<int16_t>(d.currentPlayback);
 }
 
@@ -69,10 +69,10 @@ void fillFromLive(DeskState &d, ShapeDesk &m, int32_t f, int32_t step)
 {
     const auto [first, last] = fixtureChannels(d, f);
     for (int32_t c = first; c <= last; ++c) {
-        if (m.sendChaserValueFromPlayback(c, step, d.currentPlayback) != 0)
+        if (m.playbackSteps().sendChaserValueFromPlayback(c, step, d.currentPlayback) != 0)
             continue;
         const int32_t owner = d.channelOwnerPlayback[c];
-        if (isMovementChannel(d.channelAttribute[c]) && owner > 0 && m.getChaserFlag(owner))
+        if (isMovementChannel(d.channelAttribute[c]) && owner > 0 && m.playbackSteps().getChaserFlag(owner))
             continue;
         int32_t checked = c;
         if (!m.checkPriorities(checked) || d.dmxLevels[c] <= 0)
@@ -84,8 +84,8 @@ void fillFromLive(DeskState &d, ShapeDesk &m, int32_t f, int32_t step)
 // A playback cut to the points made when it had more steps than they fill.
 int32_t stepsToWrite(DeskState &d, ShapeDesk &m, int32_t steps, int32_t points)
 {
-    if (points > 0 && m.getMaxSteps(d.currentPlayback) > points) {
-        m.setMaxStepsValue(d.currentPlayback, points - 1);
+    if (points > 0 && m.playbackSteps().getMaxSteps(d.currentPlayback) > points) {
+        m.playbackSteps().setMaxStepsValue(d.currentPlayback, points - 1);
         return points - 1;
     }
     return steps;
@@ -102,7 +102,7 @@ int32_t boxSize(double value)
 
 MovementResult drawMovement(DeskState &d, ShapeDesk &m, const MovementRequest &r)
 {
-    int32_t steps = m.getMaxSteps(d.currentPlayback);
+    int32_t steps = m.playbackSteps().getMaxSteps(d.currentPlayback);
     if (steps <= 0)
         steps = kDefaultSteps;
     MovementResult result;
@@ -116,7 +116,7 @@ MovementResult drawMovement(DeskState &d, ShapeDesk &m, const MovementRequest &r
         int32_t x = r.useSetCenter ? r.centreX : 127;
         int32_t y = r.useSetCenter ? r.centreY : 127;
         if (hasPanAndTilt(d, k)) {
-            if (!m.getChaserFlag(d.currentPlayback)) {
+            if (!m.playbackSteps().getChaserFlag(d.currentPlayback)) {
                 x = d.dmxLevels[d.fixturePanChannel[k]];
                 y = d.dmxLevels[d.fixtureTiltChannel[k]];
             } else if (!r.movingCenter) {
@@ -146,12 +146,12 @@ MovementResult drawMovement(DeskState &d, ShapeDesk &m, const MovementRequest &r
                     write(d, m, tilt, s, path[size_t(s - 1)].tilt);
                 }
                 for (int32_t c = first; c <= last; ++c) {
-                    const int32_t v = m.sendChaserValueFromPlayback(c, s, d.currentPlayback);
+                    const int32_t v = m.playbackSteps().sendChaserValueFromPlayback(c, s, d.currentPlayback);
                     int32_t checked = c;
                     if (isMovementChannel(d.channelAttribute[c]) || !m.checkPriorities(checked))
                         continue;
                     if (v == 0 && d.channelOwnerPlayback[c] == d.currentPlayback && d.dmxLevels[c] > 0)
-                        m.recieveChaserValueData(c, s, d.dmxLevels[c], d.currentPlayback);
+                        m.playbackSteps().recieveChaserValueData(c, s, d.dmxLevels[c], d.currentPlayback);
                 }
             }
         }
@@ -165,7 +165,7 @@ void fillOtherActiveFixture(DeskState &d, ShapeDesk &m, int32_t k)
     if (m.isSelected(k))
         return;
     const auto [first, last] = fixtureChannels(d, k);
-    const int32_t steps = m.getMaxSteps(d.currentPlayback);
+    const int32_t steps = m.playbackSteps().getMaxSteps(d.currentPlayback);
     for (int32_t s = 1; s <= steps; ++s) {
         for (int32_t c = first; c <= last; ++c) {
             if (d.dmxLevels[c] <= 0 || d.channelOwnerPlayback[c] != d.currentPlayback)
@@ -173,8 +173,8 @@ void fillOtherActiveFixture(DeskState &d, ShapeDesk &m, int32_t k)
             int32_t checked = c;
             if (!m.checkPriorities(checked))
                 continue;
-            if (m.sendChaserValueFromPlayback(c, s, d.currentPlayback) == 0)
-                m.recieveChaserValueData(c, s, d.dmxLevels[c], d.currentPlayback);
+            if (m.playbackSteps().sendChaserValueFromPlayback(c, s, d.currentPlayback) == 0)
+                m.playbackSteps().recieveChaserValueData(c, s, d.dmxLevels[c], d.currentPlayback);
         }
     }
 }
@@ -209,10 +209,10 @@ QStringList attributesOfType(const QString &channelType)
 
 int32_t createWave(DeskState &d, ShapeDesk &m, const WaveRequest &r)
 {
-    int32_t steps = m.getMaxSteps(d.currentPlayback);
+    int32_t steps = m.playbackSteps().getMaxSteps(d.currentPlayback);
     if (steps <= 0)
         steps = kDefaultSteps;
-    if (!m.getChaserFlag(d.currentPlayback))
+    if (!m.playbackSteps().getChaserFlag(d.currentPlayback))
         showMessage(kChaseFxAdvice);
     const std::vector<int32_t> points = wavePoints(steps, r.peak, r.base, r.multiplier, r.sine);
     const int32_t written = stepsToWrite(d, m, steps, int32_t(points.size()));
@@ -265,11 +265,11 @@ int32_t createChannelChase(DeskState &d, ShapeDesk &m, const ChaseRequest &r)
 {
     // One count, from the same selection the passes below walk: the block never is 0 steps.
     const int32_t count = selectedCount(d, m);
-    if (!m.getChaserFlag(d.currentPlayback))
+    if (!m.playbackSteps().getChaserFlag(d.currentPlayback))
         showMessage(kChaseFxAdvice);
     const int32_t block = chaseBlock(count);
-    if (count > 0 && m.getMaxSteps(d.currentPlayback) < block) {
-        m.setMaxStepsValue(d.currentPlayback, block);
+    if (count > 0 && m.playbackSteps().getMaxSteps(d.currentPlayback) < block) {
+        m.playbackSteps().setMaxStepsValue(d.currentPlayback, block);
         m.SendMefadeTimeFromMain(d.currentPlayback, true);
     }
     const auto chaseChannel = [&](int32_t f) {
@@ -280,27 +280,27 @@ int32_t createChannelChase(DeskState &d, ShapeDesk &m, const ChaseRequest &r)
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
         if (!m.isSelected(f))
             continue;
-        for (int32_t s = 1; s <= m.getMaxSteps(d.currentPlayback); ++s)
+        for (int32_t s = 1; s <= m.playbackSteps().getMaxSteps(d.currentPlayback); ++s)
             fillFromLive(d, m, f, s);
         if (const int32_t c = chaseChannel(f))
-            for (int32_t s = 1; s <= m.getMaxSteps(d.currentPlayback); ++s)
-                m.recieveChaserValueData(c, s, 0, d.currentPlayback);
+            for (int32_t s = 1; s <= m.playbackSteps().getMaxSteps(d.currentPlayback); ++s)
+                m.playbackSteps().recieveChaserValueData(c, s, 0, d.currentPlayback);
     }
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
         if (!m.isSelected(f))
             continue;
         if (const int32_t c = chaseChannel(f)) {
-            m.recieveChaserValueData(c, 1, level255(r.value1), d.currentPlayback);
-            m.recieveChaserValueData(c, 2, level255(r.value2), d.currentPlayback);
-            const int32_t steps = m.getMaxSteps(d.currentPlayback);
+            m.playbackSteps().recieveChaserValueData(c, 1, level255(r.value1), d.currentPlayback);
+            m.playbackSteps().recieveChaserValueData(c, 2, level255(r.value2), d.currentPlayback);
+            const int32_t steps = m.playbackSteps().getMaxSteps(d.currentPlayback);
             for (int32_t t = block + 1; t <= steps; ++t)
-                m.recieveChaserValueData(c, t,
-                    m.sendChaserValueFromPlayback(c, (t - 1) % block + 1, d.currentPlayback),
+                m.playbackSteps().recieveChaserValueData(c, t,
+                    m.playbackSteps().sendChaserValueFromPlayback(c, (t - 1) % block + 1, d.currentPlayback),
                     d.currentPlayback);
         }
         fillOtherActiveFixture(d, m, f);
     }
-    const int32_t end = m.getMaxSteps(d.currentPlayback);
+    const int32_t end = m.playbackSteps().getMaxSteps(d.currentPlayback);
     ChannelShiftRequest shift;
     shift.channelType = r.channelName;
     shift.stepStart = 1;
@@ -394,7 +394,7 @@ bool shiftChannelSteps(DeskState &d, ShapeDesk &m, const ChannelShiftRequest &r)
     const int32_t end = r.stepEnd;
     if (end < start)
         return false;
-    const int32_t steps = m.getMaxSteps(d.currentPlayback);
+    const int32_t steps = m.playbackSteps().getMaxSteps(d.currentPlayback);
     const int32_t range = end - start + 1;
     const QString type = r.channelType.trimmed();
     const auto channelOf = [&](int32_t f) {
@@ -414,7 +414,8 @@ bool shiftChannelSteps(DeskState &d, ShapeDesk &m, const ChannelShiftRequest &r)
         for (int32_t t = 1; t <= steps + 1; t += range)
             for (int32_t s = 1; s <= steps; ++s)
                 if (size_t(t - 1 + s) < bufferSize)
-                    buffer[size_t(t - 1 + s)] = m.sendChaserValueFromPlayback(c, s, d.currentPlayback);
+                    buffer[size_t(t - 1 + s)]
+                        = m.playbackSteps().sendChaserValueFromPlayback(c, s, d.currentPlayback);
     }
     OffsetWalk walk(end, r.fixtureOffset, r.stepOffset);
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
@@ -427,7 +428,7 @@ bool shiftChannelSteps(DeskState &d, ShapeDesk &m, const ChannelShiftRequest &r)
         for (int32_t s = start; s <= end; ++s) {
             const size_t i = size_t(shiftedIndex(o, s, end));
             if (i < bufferSize)
-                m.recieveChaserValueData(c, s, buffer[i], d.currentPlayback);
+                m.playbackSteps().recieveChaserValueData(c, s, buffer[i], d.currentPlayback);
         }
     }
     return true;
@@ -471,18 +472,20 @@ void rotateMovement(DeskState &d, ShapeDesk &m, const RotateRequest &r)
         const int32_t pan = d.fixturePanChannel[k];
         const int32_t tilt = d.fixtureTiltChannel[k];
         // One entry a step: a sequence of any length is rotated whole.
-        const int32_t steps = std::max(m.getMaxSteps(d.currentPlayback), 0);
+        const int32_t steps = std::max(m.playbackSteps().getMaxSteps(d.currentPlayback), 0);
         pans.assign(size_t(steps) + 1, 0);
         tilts.assign(size_t(steps) + 1, 0);
         for (int32_t i = 1; i <= steps; ++i) {
-            const int32_t p = m.sendChaserValueFromPlayback(pan, i, d.currentPlayback);
-            const int32_t t = m.sendChaserValueFromPlayback(tilt, i, d.currentPlayback);
+            const int32_t p = m.playbackSteps().sendChaserValueFromPlayback(pan, i, d.currentPlayback);
+            const int32_t t = m.playbackSteps().sendChaserValueFromPlayback(tilt, i, d.currentPlayback);
             pans[size_t(i)] = rotatePointX(p, t, 128, panAngle);
             tilts[size_t(i)] = rotatePointY(p, t, 128, tiltAngle);
         }
         for (int32_t i = 1; i <= steps; ++i) {
-            m.recieveChaserValueData(pan, i, std::clamp(pans[size_t(i)], 0, 255), d.currentPlayback);
-            m.recieveChaserValueData(tilt, i, std::clamp(tilts[size_t(i)], 0, 255), d.currentPlayback);
+            m.playbackSteps().recieveChaserValueData(
+                pan, i, std::clamp(pans[size_t(i)], 0, 255), d.currentPlayback);
+            m.playbackSteps().recieveChaserValueData(
+                tilt, i, std::clamp(tilts[size_t(i)], 0, 255), d.currentPlayback);
         }
     }
 }
@@ -496,7 +499,7 @@ void resizeMovement(DeskState &d, ShapeDesk &m, const ResizeRequest &r)
 {
     if (!r.pan && !r.tilt)
         return;
-    const int32_t steps = m.getMaxSteps(d.currentPlayback);
+    const int32_t steps = m.playbackSteps().getMaxSteps(d.currentPlayback);
     for (int32_t s = 1; s <= steps; ++s) {
         for (int32_t f = 1; f <= d.fixtureCount; ++f) {
             if (!m.isSelected(f))
@@ -507,8 +510,9 @@ void resizeMovement(DeskState &d, ShapeDesk &m, const ResizeRequest &r)
                 const bool chosen = (r.pan && attribute == QLatin1String("pan"))
                     || (r.tilt && attribute == QLatin1String("tilt"));
                 if (chosen)
-                    m.recieveChaserValueData(c, s,
-                        resizedLevel(m.sendChaserValueFromPlayback(c, s, d.currentPlayback), r.percent),
+                    m.playbackSteps().recieveChaserValueData(c, s,
+                        resizedLevel(m.playbackSteps().sendChaserValueFromPlayback(c, s, d.currentPlayback),
+                            r.percent),
                         d.currentPlayback);
             }
         }

@@ -68,11 +68,11 @@ bool applyShape(DeskState &d, ShapeDesk &m, const shapefile::ShapeFile &shape, c
 {
     if (selectedCount(d, m) == 0)
         return false;
-    const int32_t stepsBefore = m.getMaxSteps(d.currentPlayback);
+    const int32_t stepsBefore = m.playbackSteps().getMaxSteps(d.currentPlayback);
     // Step 1 as it was: the steps the shape replaces take the fixtures' other levels from it.
     std::vector<int32_t> firstStep(size_t(d.channelCount) + 1, 0);
     for (int32_t c = 1; c <= d.channelCount; ++c)
-        firstStep[size_t(c)] = m.sendChaserValueFromPlayback(c, 1, d.currentPlayback);
+        firstStep[size_t(c)] = m.playbackSteps().sendChaserValueFromPlayback(c, 1, d.currentPlayback);
     const int32_t base = r.append ? stepsBefore : 0;
     const auto n = static_cast<int32_t>(shape.steps.size());
 
@@ -84,21 +84,21 @@ bool applyShape(DeskState &d, ShapeDesk &m, const shapefile::ShapeFile &shape, c
                 continue;
             const int32_t pan = d.fixturePanChannel[f];
             const int32_t tilt = d.fixtureTiltChannel[f];
-            const bool running = m.getChaserFlag(d.currentPlayback);
+            const bool running = m.playbackSteps().getChaserFlag(d.currentPlayback);
             int32_t keptX = 0, keptY = 0;
             m.localCentre(f, keptX, keptY);
             if (inChannels(d, pan)) {
                 const int32_t level = shapeLevel(r, Axis::Pan, point.pan, running, d.dmxLevels[pan], keptX);
                 int32_t checked = pan;
                 m.checkPriorities(checked); // for the owner it may change; the playback checks again
-                m.recieveChaserValueData(pan, s, level, d.currentPlayback);
+                m.playbackSteps().recieveChaserValueData(pan, s, level, d.currentPlayback);
             }
             if (inChannels(d, tilt)) {
                 const int32_t level
                     = shapeLevel(r, Axis::Tilt, point.tilt, running, d.dmxLevels[tilt], keptY);
                 int32_t checked = tilt;
                 m.checkPriorities(checked);
-                m.recieveChaserValueData(tilt, s, level, d.currentPlayback);
+                m.playbackSteps().recieveChaserValueData(tilt, s, level, d.currentPlayback);
             }
             // The fixture's other channels that this playback lights keep their look.
             const auto [first, last] = fixtureChannels(d, f);
@@ -107,12 +107,12 @@ bool applyShape(DeskState &d, ShapeDesk &m, const shapefile::ShapeFile &shape, c
                     continue;
                 const auto ownedAndDark = [&] {
                     return d.channelOwnerPlayback[c] == d.currentPlayback
-                        && m.sendChaserValueFromPlayback(c, s, d.currentPlayback) == 0;
+                        && m.playbackSteps().sendChaserValueFromPlayback(c, s, d.currentPlayback) == 0;
                 };
                 if (ownedAndDark())
-                    m.recieveChaserValueData(c, s, d.dmxLevels[c], d.currentPlayback);
+                    m.playbackSteps().recieveChaserValueData(c, s, d.dmxLevels[c], d.currentPlayback);
                 if (!r.append && ownedAndDark())
-                    m.recieveChaserValueData(c, s, firstStep[size_t(c)], d.currentPlayback);
+                    m.playbackSteps().recieveChaserValueData(c, s, firstStep[size_t(c)], d.currentPlayback);
             }
         }
     }
@@ -121,7 +121,7 @@ bool applyShape(DeskState &d, ShapeDesk &m, const shapefile::ShapeFile &shape, c
     d.shapeStepOffset = shape.shapeStepOffset;
     d.shapeShiftLast = shape.shapeShiftLast;
     m.reDimForLongestSequence();
-    m.setMaxStepsValue(d.currentPlayback, base + n);
+    m.playbackSteps().setMaxStepsValue(d.currentPlayback, base + n);
     m.SendMefadeTimeFromMain(d.currentPlayback, true);
     return true;
 }
@@ -198,7 +198,7 @@ void shiftShapeSteps(DeskState &d, ShapeDesk &m, const StepShiftRequest &r)
     try {
         if (!r.pan && !r.tilt && !r.both)
             return;
-        const int32_t steps = m.getMaxSteps(d.currentPlayback);
+        const int32_t steps = m.playbackSteps().getMaxSteps(d.currentPlayback);
         const int32_t start = std::max(r.stepStart, 1);
         const int32_t end = r.stepEnd;
         if (steps <= 0 || end < start)
@@ -220,7 +220,7 @@ void shiftShapeSteps(DeskState &d, ShapeDesk &m, const StepShiftRequest &r)
                 for (int32_t s = 1; s <= steps; ++s)
                     if (size_t(t - 1 + s) < bufferSize)
                         buffer[size_t(t - 1 + s)]
-                            = m.sendChaserValueFromPlayback(channel, s, d.currentPlayback);
+                            = m.playbackSteps().sendChaserValueFromPlayback(channel, s, d.currentPlayback);
         };
         for (int32_t f = 1; f <= d.fixtureCount; ++f) {
             if (!m.isSelected(f) || d.fixturePanChannel[f] <= 0 || d.fixtureTiltChannel[f] <= 0)
@@ -238,9 +238,11 @@ void shiftShapeSteps(DeskState &d, ShapeDesk &m, const StepShiftRequest &r)
                 if (i >= bufferSize)
                     continue;
                 if (r.pan || r.both)
-                    m.recieveChaserValueData(d.fixturePanChannel[x.number], s, x.pan[i], d.currentPlayback);
+                    m.playbackSteps().recieveChaserValueData(
+                        d.fixturePanChannel[x.number], s, x.pan[i], d.currentPlayback);
                 if (r.tilt || r.both)
-                    m.recieveChaserValueData(d.fixtureTiltChannel[x.number], s, x.tilt[i], d.currentPlayback);
+                    m.playbackSteps().recieveChaserValueData(
+                        d.fixtureTiltChannel[x.number], s, x.tilt[i], d.currentPlayback);
             }
         }
         m.SendMefadeTimeFromMain(d.currentPlayback, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeskState.h"
+#include "cuelist/PlaybackSteps.h"
 #include "effects/shapes/ShapeFile.h"
 
 #include <QString>
@@ -24,12 +25,8 @@ public:
     virtual bool isSelected(int32_t fixture) const = 0;
     // The programming panel's priority check; it may make another playback current.
     virtual bool checkPriorities(int32_t &channel) = 0;
-    virtual int32_t getMaxSteps(int32_t playback) const = 0;
-    virtual void setMaxStepsValue(int32_t playback, int32_t steps) = 0;
-    virtual bool getChaserFlag(int32_t playback) const = 0;
-    // A level into a step; the playback stores it only where it may take the channel.
-    virtual void recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int32_t playback) = 0;
-    virtual int32_t sendChaserValueFromPlayback(int32_t channel, int32_t step, int32_t playback) = 0;
+    // The playbacks' steps the operations read and write.
+    virtual PlaybackSteps &playbackSteps() = 0;
     // A fixture that is not selected keeps its lit channels of the current playback in
     // every step that holds 0 for them.
     virtual void fillInOtherActiveFixturesOnCurrentPlayback(int32_t fixture) = 0;

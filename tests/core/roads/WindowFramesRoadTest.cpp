@@ -18,7 +18,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/frmStartWizard.h"
 #include "desk/sequenceProperties.h"
-#include "effects/ShapeGeneratorWin.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/frmPatchList.h"
 #include "masters/MasterFader.h"

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cuelist/PlaybackSteps.h"
+
+namespace quill {
+
+// The desk's playbacks' steps, through the playback manager.
+PlaybackSteps &deskPlaybackSteps();
+
+} // namespace quill
