@@ -5,6 +5,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "desk/Shortcuts.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmDmxOutDisplay.h"
@@ -223,7 +224,11 @@ void Main::PanelMenus::buildAdvancedMenu()
         Formontop::setFormOnTop(&shapes, Formontop::kTopmost);
     });
     connect(clkRGBEditor, &QAction::triggered, panel_, [] { frmRGBEditor::instance().showOnTop(); });
-    answerNotBuiltYet(clkViewVeskoPixel, QStringLiteral("The pixel-matrix editor"));
+    connect(clkViewVeskoPixel, &QAction::triggered, panel_, [] {
+        frmVeskoMatrix &matrix = frmVeskoMatrix::instance();
+        matrix.show();
+        Formontop::setFormOnTop(&matrix, Formontop::kTopmost);
+    });
     answerNotBuiltYet(ovixVisualizer, QStringLiteral("The 3-D visualiser"));
     answerNotBuiltYet(clkTimeLineEditor, QStringLiteral("The timeline"));
 }

@@ -5,7 +5,10 @@
 #include "core/DeskTables.h"
 #include "effects/matrix/model/MatrixCells.h"
 #include "effects/matrix/model/MatrixMirror.h"
+#include "effects/matrix/model/MatrixRaster.h"
+#include "effects/matrix/model/MatrixSteps.h"
 #include "support/CoreDeskFixture.h"
+#include "support/RecordingPlaybackSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,46 @@ TEST_F(MatrixAddressingTest, TheMirrorShowsTheColourTextsOfTheMembersAtTheirCell
     EXPECT_TRUE(mirror.changed());
     mirror.tick(d, "Wall", 0);
     EXPECT_TRUE(mirror.cells().empty()) << "no current step: nothing painted";
+}
+
+TEST_F(MatrixAddressingTest, FramesBecomeStepsRedBlueGreenAndReadBack)
+{
+    patchMatrix("Wall", 1, 8, 4);
+    const auto members = matrixFixtures(desk(), "Wall");
+    ClsMatrix store;
+    for (int32_t f = 0; f < 3; ++f) {
+        auto frame = std::make_shared<ClsColours>();
+        for (int32_t c = 0; c < 7; ++c) // cell 7 lies beyond the frame's end
+            frame->SetColor(c, rgb(10 * f + c, 100 + c, 200 + f));
+        store.SetFrame(f, frame);
+    }
+    test::RecordingPlaybackSteps steps;
+    ASSERT_TRUE(writeFrames(steps, 1, store, 4, members));
+    EXPECT_EQ(steps.getMaxSteps(1), 3);
+    EXPECT_EQ(steps.writes, 3 * 8 * 3);
+    EXPECT_EQ(steps.level(4, 2), 11) << "fixture 2, cell 1, frame 1: red";
+    EXPECT_EQ(steps.level(5, 2), 101);
+    EXPECT_EQ(steps.level(6, 3), 202);
+    EXPECT_EQ(steps.level(22, 1), 0) << "fixture 8 beyond the frame: black";
+
+    const ClsMatrix back = readFrames(steps, 1, 4, members);
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back.Width(), 0);
+    EXPECT_EQ(back.GetFrame(2)->GetColor(5), store.GetFrame(2)->GetColor(5));
+    EXPECT_EQ(readFrames(steps, 1, 4, {}).GetFrame(0)->GetColor(0), 0) << "no matrix: black frames";
+
+    test::RecordingPlaybackSteps untouched;
+    untouched.steps[1] = 5;
+    EXPECT_FALSE(writeFrames(untouched, 1, ClsMatrix(), 4, members));
+    EXPECT_EQ(untouched.writes, 0);
+    EXPECT_EQ(untouched.getMaxSteps(1), 5) << "an empty generation leaves the playback as it was";
+
+    // A profile without green: its channel is skipped, no neighbour's channel written.
+    desk().profile(1).setRole(ClsFixture::Role::greenChannel, 0);
+    test::RecordingPlaybackSteps noGreen;
+    writeFrames(noGreen, 1, store, 4, matrixFixtures(desk(), "Wall"));
+    EXPECT_EQ(noGreen.writes, 3 * 8 * 2);
+    EXPECT_EQ(noGreen.level(3, 1), 200) << "fixture 1's blue stays its own";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/matrix/model/MatrixRaster.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -39,7 +41,7 @@ struct Frames {
 
 // A frame larger than this, or more frames than this, is refused: a file of a few
 // kilobytes must not decode to a picture the desk cannot hold.
-inline constexpr int64_t kMostFramePixels = 4096 * 4096;
+inline constexpr int64_t kMostFramePixels = kMostPicturePixels;
 inline constexpr int32_t kMostFrames = 2000;
 
 Frames splitFrames(const QByteArray &file);

@@ -6,6 +6,10 @@
 
 namespace quill::matrix {
 
+// The largest picture the matrix works from (a library picture, a GIF frame): a file of a
+// few kilobytes can decode to more pixels than the desk should hold.
+inline constexpr int64_t kMostPicturePixels = 4096 * 4096;
+
 // A picture of the pixel-matrix editor held in memory: width x height pixels, top row
 // first, each pixel a packed colour as the matrix keeps it (red + green x 256 + blue x
 // 65536, red in the low byte). The generators draw into rasters and sample them cell by
