@@ -77,6 +77,56 @@ void BM_DeskPageLoadOnTheGrid(benchmark::State &state)
 }
 BENCHMARK(BM_DeskPageLoadOnTheGrid)->Unit(benchmark::kMillisecond);
 
+// The start-up's share of a desk of 300 pages of 30 buttons, each page with its own key
+// binding and a status file that records its buttons off: the tabs are made from the
+// folder names and the binding files, the restore walks no page (none has a button to
+// press again), and only the first page's folder is read when it is shown. Target: within
+// 0.5 s of a one-page desk (BM_DeskStartupTabs/1).
+void BM_DeskStartupTabs(benchmark::State &state)
+{
+    const auto pageCount = static_cast<int32_t>(state.range(0));
+    resetDesk();
+    desk().currentShowName = kShow;
+    const QString show = deskPages::showFolder(kShow);
+    QDir(show).removeRecursively();
+    QString keys;
+    for (int32_t p = 1; p <= pageCount; ++p) {
+        const QString page = QStringLiteral("Page %1").arg(p, 3, 10, QLatin1Char('0'));
+        const QString folder = deskPages::pageFolder(kShow, page);
+        QDir().mkpath(folder);
+        for (int32_t i = 1; i <= 30; ++i) {
+            QFile f(QDir(folder).filePath(QStringLiteral("Sequence %1.QSQ").arg(i)));
+            f.open(QIODevice::WriteOnly);
+            f.write("x");
+        }
+        keys += QStringLiteral("[%1]\r\n%1=%2\r\n").arg(page).arg(QChar(u'A' + p % 26));
+    }
+    QString status = QStringLiteral("[Sequence 1]\r\n");
+    for (int32_t p = 1; p <= pageCount; ++p)
+        status += QStringLiteral("Page %1=off\r\n").arg(p, 3, 10, QLatin1Char('0'));
+    QFile statusFile(QDir(show).filePath(QStringLiteral("shortcutsStatus.ini")));
+    statusFile.open(QIODevice::WriteOnly);
+    statusFile.write(status.toLatin1());
+    statusFile.close();
+    QFile keyFile(deskPages::keyboardShortcutsFile(kShow));
+    keyFile.open(QIODevice::WriteOnly);
+    keyFile.write(keys.toLatin1());
+    keyFile.close();
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    d.setGeometry(0, 0, 1920, 700);
+    d.show();
+    for (auto _ : state) {
+        // The tabs, the restore walk, and the first page shown.
+        d.startUpSequencesFromIniFile();
+        benchmark::DoNotOptimize(d.currentPageButtonCount);
+    }
+    if (d.pages.size() != pageCount || d.currentPageButtonCount != 30)
+        state.SkipWithError("the desk did not show its pages");
+    state.counters["pages"] = static_cast<double>(d.pages.size());
+    finish(state);
+}
+BENCHMARK(BM_DeskStartupTabs)->ArgName("pages")->Arg(1)->Arg(300)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -9,9 +9,11 @@
 // BM_MirrorTickStatic: no level moves (the cost of the comparisons, the colour mixers, the
 // matrix cells and the snapshot). BM_MirrorTickChanging: the given number of heads move
 // dimmer, colour wheel, pan and tilt every tick, as a running chase does.
-// BM_MirrorTick: a dimmer rig (one-channel dimmers whose channel has the one range
-// "Dimmer 0-100%", no shutter, no colour mixer) where the given number of dimmers change
-// every tick, as a looping chase over the rig does. Target: under 0.3 ms at 1,000.
+// BM_MirrorTick: a dimmer rig of the given size (one-channel dimmers whose channel has the
+// one range "Dimmer 0-100%", no shutter, no colour mixer) where the given number change
+// every tick, as a looping chase over the rig does. Target: under 0.3 ms with 1,000
+// changing of 8,192 (16 universes). BM_LayoutHeapPerFixture: the heap the layout keeps per
+// fixture of a dimmer rig, beyond the desk tables. Target: at most 1 KiB.
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 using namespace quill;
 
@@ -169,14 +172,20 @@ BENCHMARK(BM_MirrorTickChanging)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
 
-void buildDimmerRig(int32_t dimmers)
+// A new desk with its tables sized and the dimmers' profile in slot 1.
+fixture &dimmerDesk()
 {
     resetDesk();
-    DeskState &d = desk();
-    tables::redimForMoreUniverses(d, kChannels);
+    tables::redimForMoreUniverses(desk(), kChannels);
     ClsFixture &dimmer = makeProfile(1, {"dimmer"});
     rangeOf(dimmer, 1, 1, QStringLiteral("Dimmer 0-100%"), 0, 255);
-    fixture &window = fixture::instance();
+    return fixture::instance();
+}
+
+void buildDimmerRig(int32_t dimmers)
+{
+    fixture &window = dimmerDesk();
+    DeskState &d = desk();
     for (int32_t n = 1; n <= dimmers; ++n) {
         d.fixtureStartChannel[n] = static_cast<int16_t>(n);
         d.fixtureProfileSlot[n] = 1;
@@ -191,7 +200,8 @@ void buildDimmerRig(int32_t dimmers)
 void BM_MirrorTick(benchmark::State &state)
 {
     const auto changing = static_cast<int32_t>(state.range(0));
-    buildDimmerRig(changing);
+    const auto dimmers = static_cast<int32_t>(state.range(1));
+    buildDimmerRig(dimmers);
     fixture &window = fixture::instance();
     DeskState &d = desk();
     int32_t phase = 0;
@@ -204,7 +214,44 @@ void BM_MirrorTick(benchmark::State &state)
     }
     finish(state);
 }
-BENCHMARK(BM_MirrorTick)->ArgName("changing")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MirrorTick)
+    ->ArgNames({"changing", "fixtures"})
+    ->Args({1000, 1000})
+    ->Args({1000, 8192})
+    ->Unit(benchmark::kMicrosecond);
+
+// The heap the layout keeps per patched fixture: its icon (with its name and tool tip) and
+// the window's per-fixture tables, over 8,192 one-channel dimmers, after the desk tables
+// were sized. Target: at most 1 KiB a fixture (counter bytes_per_fixture).
+void BM_LayoutHeapPerFixture(benchmark::State &state)
+{
+    constexpr int32_t kDimmers = 8192;
+    double perFixture = 0;
+    for (auto _ : state) {
+        fixture &window = dimmerDesk();
+        DeskState &d = desk();
+        const size_t before = mallinfo2().uordblks;
+        // As the layout's build makes them: the array is sized once.
+        window.Flable.reserve(static_cast<size_t>(kDimmers) + 1);
+        for (int32_t n = 1; n <= kDimmers; ++n) {
+            d.fixtureStartChannel[n] = static_cast<int16_t>(n);
+            d.fixtureProfileSlot[n] = 1;
+            FixtureIcon &icon = window.ensureIcon(n);
+            icon.setFixtureName(QStringLiteral("Dimmer %1").arg(n));
+            icon.toolTip = icon.myFixtureName;
+        }
+        d.fixtureCount = static_cast<int16_t>(kDimmers);
+        d.profileCount = 1;
+        window.shutterShown.assign(static_cast<size_t>(kDimmers) + 1, false);
+        window.Simulation_timer_Timer();
+        const size_t after = mallinfo2().uordblks;
+        perFixture = double(after - before) / kDimmers;
+        benchmark::DoNotOptimize(perFixture);
+    }
+    state.counters["bytes_per_fixture"] = perFixture;
+    finish(state);
+}
+BENCHMARK(BM_LayoutHeapPerFixture)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

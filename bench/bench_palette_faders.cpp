@@ -129,7 +129,10 @@ void BM_FaderFollowTickOnly(benchmark::State &state)
     }
     finish(state);
 }
-BENCHMARK(BM_FaderFollowTickOnly)->ArgName("moving")->Arg(64)->Unit(benchmark::kMicrosecond);
+// The timed share is a small part of each iteration (the event loop painting the faders
+// is not timed), so the library's own stopping rule would run it for minutes: a fixed count
+// measures the tick as well and finishes in seconds.
+BENCHMARK(BM_FaderFollowTickOnly)->ArgName("moving")->Arg(64)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_FaderFollowChanging)->ArgName("moving")->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 

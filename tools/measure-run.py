@@ -100,6 +100,7 @@ def main():
     parser.add_argument("--fade", type=float, default=2.0, help="the show's fade time per step, seconds")
     parser.add_argument("--no-realtime", action="store_true",
                         help="start the desk without the right to a real-time priority")
+    parser.add_argument("--idle", action="store_true", help="the show plays nothing: no level moves")
     parser.add_argument("--shot", default="", help="a screenshot of the display 10 s into the steady run")
     args = parser.parse_args()
     shot_taken = not (args.shot and os.environ.get("DISPLAY"))
@@ -215,7 +216,9 @@ def main():
     print(f"fade: channel 1 changed its level in {changes} of {len(arrivals[0])} frames,"
           f" taking {len(levels_seen)} levels from {min(levels_seen, default=0)} to {max(levels_seen, default=0)}")
     step = 255.0 * args.tick / (1000.0 * args.fade)
-    if step >= 1.0:
+    if args.idle:
+        print("frames: idle, nothing fades; repeats are not counted")
+    elif step >= 1.0:
         repeats, double_steps, skipped = frame_steps(steady_levels, step)
         frames = max(len(steady_levels) - 1, 1)
         print(f"frames: of {len(steady_levels)} frames of universe 0 in the steady run, {len(repeats)}"

@@ -12,6 +12,7 @@
 #include "programming/Main.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <algorithm>
@@ -227,6 +228,23 @@ void frmPlayBackControl::clearLoadedSequence()
     soundToMatrix().myMatixName.clear();
     iAmLivePlayback = false;
     alteredPlayback = false;
+}
+
+QString frmPlayBackControl::recordAndAddRefusal() const
+{
+    if (!engine_.running() || cuelist_.stepCount() < 2)
+        return {};
+    const QString file = returnCurrentSequence(true);
+    const QString name = file.isEmpty() ? QStringLiteral("Playback %1").arg(myPlaybackNumber)
+                                        : QStringLiteral("\"%1\"").arg(QFileInfo(file).completeBaseName());
+    return QStringLiteral(
+        "%1 is running its chase of %2 steps: Rec+ would record the fade between two scenes "
+        "over scene %3. Pause the playback first; Rec+ then records the look into the scene "
+        "after the one shown, or adds it after the last.")
+        .arg(name)
+        .arg(cuelist_.stepCount())
+        .arg(cuelist_.currentStep() >= cuelist_.stepCount() ? cuelist_.stepCount() + 1
+                                                            : cuelist_.currentStep() + 1);
 }
 
 void frmPlayBackControl::recordScene(bool addscene)

@@ -13,6 +13,7 @@
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
+#include "palettes/PresetEventFile.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
 #include "show/Formontop.h"
@@ -171,6 +172,38 @@ QString frmPlayBackControl::showSequencePath(const QString &name)
     return QDir(showSequenceFolder()).filePath(name + QStringLiteral(".QSQ"));
 }
 
+QString frmPlayBackControl::storedTriggerText(const QString &autoPlay) const
+{
+    // A save that names no trigger (the shutdown, the preset rebuild, the desk) keeps the
+    // playback's own: storing Audio there would turn a cuelist that waits for GO into one
+    // that runs on the beat at the next show.
+    QString wanted = autoPlay;
+    if (wanted.isEmpty()) {
+        const int16_t current = getTriggerType();
+        wanted = current == 1 ? QStringLiteral("1")
+            : current == 3    ? QStringLiteral("0")
+                              : QStringLiteral("2");
+    }
+    return wanted == u"1" ? QStringLiteral("1") : wanted == u"0" ? QStringLiteral("0") : QStringLiteral("2");
+}
+
+frmPlayBackControl::FilesForSave frmPlayBackControl::filesForSave(int32_t saveToPlayback)
+{
+    if (theSequenceFilename.trimmed().isEmpty())
+        throw DeskError(QStringLiteral("The sequence has no file name to be saved under"));
+    FilesForSave files;
+    files.sequencePath = theSequenceFilename;
+    files.sequence = encodeSequence(
+        cuelistAsFile(*this, 0, QString::number(saveToPlayback), storedTriggerText(QString()), nullptr));
+    files.companionPath = playbackseq::companionPath(theSequenceFilename);
+    const std::shared_ptr<EventCollection> events = returnCollection();
+    presetevents::EncodeResult encoded
+        = presetevents::encode(events ? *events : EventCollection {}, cuelist_.stepCount());
+    files.events = std::move(encoded.bytes);
+    files.shortenedEvents = std::move(encoded.shortenedEvents);
+    return files;
+}
+
 bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode,
     bool doNotAsk, const QString &fileName, bool replaceAgreed)
 {
@@ -230,19 +263,7 @@ bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &aut
                 return false;
         }
 
-        // A save that names no trigger (the shutdown, the preset rebuild, the desk) keeps
-        // the playback's own: storing Audio there would turn a cuelist that waits for GO
-        // into one that runs on the beat at the next show.
-        QString wanted = autoPlay;
-        if (wanted.isEmpty()) {
-            const int16_t current = getTriggerType();
-            wanted = current == 1 ? QStringLiteral("1")
-                : current == 3    ? QStringLiteral("0")
-                                  : QStringLiteral("2");
-        }
-        const QString triggerText = wanted == u"1" ? QStringLiteral("1")
-            : wanted == u"0"                       ? QStringLiteral("0")
-                                                   : QStringLiteral("2");
+        const QString triggerText = storedTriggerText(autoPlay);
         const bool newFile = !tables::fileExists(target);
         std::vector<int32_t> released;
         const SequenceFile file

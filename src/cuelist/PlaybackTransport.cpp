@@ -143,6 +143,10 @@ void frmPlayBackControl::cmdRecordScene_Click()
 
 void frmPlayBackControl::cmdRecordAndAddScene_Click()
 {
+    if (const QString why = recordAndAddRefusal(); !why.isEmpty()) {
+        frmPlayBackManager::instance().reportToOperator(why);
+        return;
+    }
     recordScene(true);
 }
 

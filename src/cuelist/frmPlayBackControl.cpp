@@ -465,12 +465,15 @@ void frmPlayBackControl::takeFirstPlace()
     const QRect room = area->viewport()->rect();
     QList<QRect> keepClear;
     QRect panel;
+    QRect palette;
     for (QMdiSubWindow *other : area->subWindowList()) {
         if (other == this || !other->isVisible() || !other->widget())
             continue;
         const QString name = other->widget()->objectName();
         if (name == QLatin1String("Main"))
             panel = other->geometry();
+        if (name == QLatin1String("frmPalettes"))
+            palette = other->geometry();
         if (name == QLatin1String("Main") || name == QLatin1String("frmPalettes"))
             keepClear << other->geometry();
     }
@@ -487,9 +490,21 @@ void frmPlayBackControl::takeFirstPlace()
             return;
         }
     }
-    // A screen too narrow for both side by side: at the right edge above the panel, over
-    // the palette's right-hand part only, where the faders of a few channels leave it empty.
+    // A screen too narrow for both side by side (1280 pixels): at the right edge above the
+    // panel, as wide as the room right of the palette leaves; the scene grid narrows with
+    // the window and scrolls its columns. Narrower than the controls' column and the grid's
+    // first columns, it keeps its size over the palette's right-hand part.
     const QRect &last = candidates[std::size(candidates) - 1];
+    constexpr int kNarrowestTwips = 8500;
+    const int beside = room.right() - palette.right();
+    const int narrowest = twips::toPixelsRounded(kNarrowestTwips) + frame.left() + frame.right();
+    if (!palette.isNull() && beside >= narrowest && beside < outer.width()) {
+        const QRect narrow(QPoint(palette.right() + 1, last.top()), QSize(beside, outer.height()));
+        if (room.contains(narrow) && !narrow.intersects(panel)) {
+            setGeometry(narrow);
+            return;
+        }
+    }
     if (room.contains(last))
         move(last.topLeft());
 }

@@ -310,6 +310,10 @@ public:
     void clearLoadedSequence();
     // Records the current output into the current step, or as a new step with addscene.
     void recordScene(bool addscene);
+    // Why Rec+ cannot record into this playback now, empty when it can: while a chase of
+    // several steps runs, the scene after the current one would be written over with the
+    // look of a fade half-way through.
+    QString recordAndAddRefusal() const;
     // Reloads the playback's shortcut buttons.
     void loadShortcutsOnFrame();
 
@@ -327,6 +331,19 @@ public:
     // replaceAgreed: the caller has asked about replacing an existing file already.
     bool saveSequence(int32_t saveToPlayback, const QString &autoPlay, int32_t saveMode, bool doNotAsk,
         const QString &fileName, bool replaceAgreed = false);
+    // The loaded file and its companion as saveSequence (saveMode 0, the playback's own
+    // trigger) would write them now, for an edit that lands with other files at once. The
+    // playback is left as it is. Throws what fails (no file loaded, a cuelist too long).
+    struct FilesForSave {
+        QString sequencePath;
+        QByteArray sequence;
+        QString companionPath;
+        QByteArray events;
+        std::vector<QString> shortenedEvents; // events whose fixture list was cut to fit
+    };
+    FilesForSave filesForSave(int32_t saveToPlayback);
+    // The trigger text a save stores: autoPlay's, or the playback's own when it names none.
+    QString storedTriggerText(const QString &autoPlay) const;
     // The file a copy saved under a button name (saveMode -1) goes to: the show's folder.
     static QString showSequencePath(const QString &name);
     // Rewrites the start settings (step and mask records, home playback, trigger) of the

@@ -2,6 +2,8 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
+#include "core/IniFile.h"
+#include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/ShortcutBindings.h"
 #include "platform/ProgramFolder.h"
@@ -10,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace quill::deskPages {
 namespace {
@@ -192,6 +196,30 @@ QString pageShortcut(const QString &show, const QString &page)
 {
     const QString key = shortcutBindings::keyboardBinding(show, page, page);
     return key.isEmpty() ? shortcutBindings::midiBinding(show, page, page) : key;
+}
+
+QStringList pageShortcuts(const QString &show, const QStringList &pages)
+{
+    const auto readFile = [](const QString &path) {
+        QByteArray bytes;
+        if (!path.isEmpty() && safefile::readAll(path, bytes))
+            return IniFile::fromBytes(bytes);
+        return IniFile();
+    };
+    const IniFile keys = readFile(keyboardShortcutsFile(show));
+    std::optional<IniFile> notes; // only read when some page has no key
+    QStringList shortcuts;
+    shortcuts.reserve(pages.size());
+    for (const QString &page : pages) {
+        QString binding = keys.value(page, page).value_or(QString()).left(IniFile::kMaxValueLength);
+        if (binding.isEmpty()) {
+            if (!notes)
+                notes = readFile(midiShortcutsFile(show));
+            binding = notes->value(page, page).value_or(QString()).left(IniFile::kMaxValueLength);
+        }
+        shortcuts.push_back(binding);
+    }
+    return shortcuts;
 }
 
 QString tabCaption(const QString &page, const QString &shortcut)

@@ -87,6 +87,9 @@ private:
 // The page's binding as its tab shows it: its key in keyboardShortcuts.ini ([page] page),
 // else its MIDI note in MIDIShortcuts.ini, else empty.
 QString pageShortcut(const QString &show, const QString &page);
+// The bindings of every page, as pageShortcut gives them, with each binding file read once:
+// a desk of hundreds of pages shows its tabs without reading the files once a tab.
+QStringList pageShortcuts(const QString &show, const QStringList &pages);
 // "Page 1()" / "Page 1(G)" / "Page 1(36,1)".
 QString tabCaption(const QString &page, const QString &shortcut);
 

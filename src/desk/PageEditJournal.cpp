@@ -102,6 +102,21 @@ IniFile &PageEditJournal::ini(const QString &path)
     return copy.ini;
 }
 
+void PageEditJournal::writeFile(const QString &path, const QByteArray &bytes)
+{
+    const QString file = QDir::cleanPath(paths::resolve(path));
+    auto found = files_.find(file);
+    if (found == files_.end()) {
+        FileCopy &copy = files_[file];
+        copy.existed = present(file);
+        QString error;
+        if (copy.existed && !safefile::readAll(file, copy.original, &error))
+            copy.readError = QStringLiteral("%1 could not be read: %2").arg(shown(file), error);
+        found = files_.find(file);
+    }
+    found->second.bytes = bytes;
+}
+
 void PageEditJournal::copyFile(const QString &from, const QString &to)
 {
     moves_.push_back({Kind::Place, relative(from), relative(to), {}});
@@ -163,19 +178,30 @@ QString PageEditJournal::commit()
         }
         steps.push_back(step);
     }
-    for (const auto &[file, copy] : inis_) {
-        if (!copy.readError.isEmpty())
-            return copy.readError;
-        const QByteArray bytes = copy.ini.toBytes();
-        if (bytes == copy.original && (copy.existed || bytes.isEmpty()))
-            continue;
+    // A whole file replaced, an INI file or any other; nothing when its bytes stay.
+    const auto replace = [&](const QString &file, const QByteArray &bytes, const QByteArray &original,
+                             bool existed, const QString &readError) -> QString {
+        if (!readError.isEmpty())
+            return readError;
+        if (bytes == original && (existed || bytes.isEmpty()))
+            return {};
         const QString target = relative(file);
         if (target.isEmpty())
             return collectError_;
         const QString staged = target + stagedSuffix();
         stages.push_back({absolute(show_, staged), file, bytes, {}});
-        steps.push_back({Kind::Replace, staged, target, copy.existed ? digestOf(copy.original) : kNoFile});
-    }
+        steps.push_back({Kind::Replace, staged, target, existed ? digestOf(original) : kNoFile});
+        return {};
+    };
+    for (const auto &[file, copy] : inis_)
+        if (const QString why
+            = replace(file, copy.ini.toBytes(), copy.original, copy.existed, copy.readError);
+            !why.isEmpty())
+            return why;
+    for (const auto &[file, copy] : files_)
+        if (const QString why = replace(file, copy.bytes, copy.original, copy.existed, copy.readError);
+            !why.isEmpty())
+            return why;
     for (const Step &step : removes_)
         steps.push_back(step);
     if (steps.empty())

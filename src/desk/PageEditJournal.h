@@ -13,8 +13,9 @@ class Trash;
 
 // An edit of a show's button desk that touches several files (a button's files, its page's
 // "pageSetting.ini", the show's "shortcutsStatus.ini", "buttonTimers.ini",
-// "keyboardShortcuts.ini" and "MIDIShortcuts.ini") and lands whole or not at all: when the
-// disk is full, when a folder refuses a change, and when the desk is killed half-way.
+// "keyboardShortcuts.ini" and "MIDIShortcuts.ini", the sequences a preset refresh rewrites)
+// and lands whole or not at all: when the disk is full, when a folder refuses a change, and
+// when the desk is killed half-way.
 //
 // The caller collects the edit: the INI files as they are to be (ini() reads each once and
 // gives a copy to edit in memory) and the file steps (copies, renames, one move to the
@@ -53,6 +54,9 @@ public:
     // The INI file as the edit leaves it: read on first use (a missing file is empty),
     // then the same copy. Only a file whose bytes changed is written.
     IniFile &ini(const QString &path);
+    // The file as the edit leaves it, written whole: a sequence file and its companion
+    // rewritten. Only a file whose bytes change is written.
+    void writeFile(const QString &path, const QByteArray &bytes);
     // The file copied to a name that must be free.
     void copyFile(const QString &from, const QString &to);
     // The file renamed to a name that must be free.
@@ -113,6 +117,13 @@ private:
     QString show_;
     Trash &trash_;
     std::map<QString, IniCopy> inis_;
+    struct FileCopy {
+        QByteArray bytes;
+        QByteArray original;
+        bool existed = false;
+        QString readError;
+    };
+    std::map<QString, FileCopy> files_;
     QString trashPath_;
     std::vector<Step> moves_;
     std::vector<Step> removes_;

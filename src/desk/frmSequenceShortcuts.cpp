@@ -172,9 +172,12 @@ void frmSequenceShortcuts::loadPageButtons()
         return;
     }
     pages = deskPages::loadPageFolders(show);
+    // Only the page shown reads its folder (cmdPages_Click); the tabs need the names and
+    // the bindings alone.
+    const QStringList shortcuts = deskPages::pageShortcuts(show, pages);
     for (int32_t i = 1; i <= int32_t(pages.size()); ++i) {
         const QString &page = pages[i - 1];
-        const QString caption = deskPages::tabCaption(page, returnPageShortcut(page));
+        const QString caption = deskPages::tabCaption(page, shortcuts[i - 1]);
         // A push button takes "&" for the mark of a shortcut key: doubled, a page named
         // "Rock & Roll" shows its name as typed.
         auto *tab = new ButtonPlus(QString(caption).replace(u'&', QStringLiteral("&&")), frmPages);
@@ -397,11 +400,31 @@ int32_t frmSequenceShortcuts::placeButton(int32_t index, int32_t perRow)
     return 0;
 }
 
+namespace {
+// A page's folder as the playbacks name the sequences they loaded from it, separator last.
+QString storedPageFolder(const QString &page)
+{
+    return paths::toStored(QDir::cleanPath(programFolder())) + QStringLiteral("\\Sequences\\")
+        + desk().currentShowName + QLatin1Char('\\') + page + QLatin1Char('\\');
+}
+} // namespace
+
+bool frmSequenceShortcuts::pageHasLoadedSequence(const QString &page) const
+{
+    const auto &manager = frmPlayBackManager::instance();
+    const QString folder = storedPageFolder(page);
+    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
+        const frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
+        if (w && paths::toStored(w->returnCurrentSequence(true)).startsWith(folder))
+            return true;
+    }
+    return false;
+}
+
 int32_t frmSequenceShortcuts::returnPlaybackForButton(const QString &name) const
 {
     const auto &manager = frmPlayBackManager::instance();
-    const QString base = paths::toStored(QDir::cleanPath(programFolder())) + QStringLiteral("\\Sequences\\")
-        + desk().currentShowName + QLatin1Char('\\') + currentPage + QLatin1Char('\\') + name;
+    const QString base = storedPageFolder(currentPage) + name;
     const QString lower = base + QStringLiteral(".qsq");
     const QString upper = base + QStringLiteral(".QSQ");
     for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {

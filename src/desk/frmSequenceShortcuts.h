@@ -357,6 +357,8 @@ public:
     // says "StartupSequence: " and its description and ends the walk. Multi, auto-pilot
     // and timeline buttons come back with the desk's triggering.
     void startUpSequencesFromIniFile();
+    // Whether some playback has a sequence of the page's folder loaded, running or not.
+    bool pageHasLoadedSequence(const QString &page) const;
     bool firstLoad = false; // the restore has run
     bool restoreRunning = false;
     // The desk has a monitor of its own (dual view), set by the top bar's Programming Mode.

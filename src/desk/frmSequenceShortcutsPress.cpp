@@ -5,6 +5,7 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/IniFile.h"
 #include "core/PathHelper.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 #include <QTimer>
 
 namespace quill {
@@ -319,12 +321,51 @@ void frmSequenceShortcuts::stopTimelineButtons()
             cmdSequence_MouseUp(i, 1, 0, 501, 0);
 }
 
+namespace {
+
+// The pages the status file records some button of as on: only those have anything to
+// restore. Page names are matched as the file's keys are, trimmed and without regard to case.
+QSet<QString> pagesRecordedOn(const IniFile &status)
+{
+    QSet<QString> pages;
+    for (const QString &button : status.sectionNames()) {
+        for (const QString &page : status.keys(button)) {
+            const QString state
+                = status.value(button, page).value_or(QString()).left(IniFile::kMaxValueLength);
+            if (deskPages::isOnState(state))
+                pages.insert(page.trimmed().toCaseFolded());
+        }
+    }
+    return pages;
+}
+
+IniFile readStatus(const QString &path)
+{
+    IniFile status;
+    // An unreadable file restores nothing, as a missing one does.
+    if (!IniFile::load(path, status))
+        return IniFile();
+    return status;
+}
+
+} // namespace
+
 void frmSequenceShortcuts::startUpSequencesFromIniFile()
 {
     const QString statusFile = statusFilePath();
     try {
         loadPageButtons();
+        // The file is read once, and again only after a press, which may have written it
+        // (a release page switches its other buttons off).
+        IniFile status = readStatus(statusFile);
+        QSet<QString> recordedOn = pagesRecordedOn(status);
         for (int32_t tab = 1; tab < int32_t(cmdPages.size()); ++tab) {
+            // A page is read from its folder only when it has a button to press again, or
+            // a sequence of it already plays (its record belongs in shortcutCollection): a
+            // desk of hundreds of pages starts as fast as one of a few.
+            const QString tabPage = cmdPages[size_t(tab)]->toolTip();
+            if (!recordedOn.contains(tabPage.trimmed().toCaseFolded()) && !pageHasLoadedSequence(tabPage))
+                continue;
             // Each page is loaded hidden, without its groups: the walk needs only the
             // buttons' names and states.
             restoreRunning = true;
@@ -333,24 +374,33 @@ void frmSequenceShortcuts::startUpSequencesFromIniFile()
             for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
                 const QString name = buttonName(i);
                 const QString recorded
-                    = miscGlobalFunctions::readIniString(statusFile, name, page, QString());
-                const QString locked = miscGlobalFunctions::readIniString(
-                    statusFile, name, QStringLiteral("Locked"), QStringLiteral("False"));
+                    = status.value(name, page).value_or(QString()).left(IniFile::kMaxValueLength);
+                const QString locked = status.value(name, QStringLiteral("Locked"))
+                                           .value_or(QStringLiteral("False"))
+                                           .left(IniFile::kMaxValueLength);
                 if (locked != QStringLiteral("True") && locked != QStringLiteral("False"))
                     throw DeskError(
                         QStringLiteral("Type mismatch (\"Locked\" of %1: \"%2\")").arg(name, locked));
                 const QString now = buttonState(i);
+                bool pressed = false;
                 if (recorded == QStringLiteral("on")) {
                     if (now == QStringLiteral("on"))
                         continue;
                     cmdSequence_MouseUp(i, 1, 0, 0, 700);
                     if (locked == QStringLiteral("True") && buttonState(i) == QStringLiteral("on"))
                         cmdSequence_MouseUp(i, 1, 0, 1000, 1000);
+                    pressed = true;
                 } else if (recorded == QStringLiteral("multi on") || recorded == QStringLiteral("auto on")
                     || recorded == QStringLiteral("timeline on")) {
                     // A second click would switch a button that already runs off again.
-                    if (!deskPages::isOnState(now))
+                    if (!deskPages::isOnState(now)) {
                         cmdSequence_MouseUp(i, 1, 0, 0, 700);
+                        pressed = true;
+                    }
+                }
+                if (pressed) {
+                    status = readStatus(statusFile);
+                    recordedOn = pagesRecordedOn(status);
                 }
             }
         }

@@ -4,6 +4,10 @@
 #include "masters/frmTop.h"
 #include "programming/Main.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
 #include <array>
 #include <cmath>
 
@@ -48,14 +52,51 @@ QString percentCaption(int32_t percent)
         return captions[static_cast<size_t>(percent)];
     return QString::number(percent) + QLatin1Char('%');
 }
+// The icons of one profile show one picture, and a chase gives many icons one gobo: each
+// file is read once and its pixels shared by every icon that shows it (a QImage copy shares
+// them). A file changed since is read again. Null when the file is no picture.
+QImage sharedPicture(const QString &path)
+{
+    struct Entry {
+        QDateTime modified;
+        qint64 size = 0;
+        QImage picture;
+    };
+    static QHash<QString, Entry> pictures;
+    const QFileInfo info(path);
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    const auto known = pictures.constFind(path);
+    if (known != pictures.cend() && known->modified == modified && known->size == size)
+        return known->picture;
+    QImage picture(path);
+    if (picture.isNull())
+        pictures.remove(path);
+    else
+        pictures.insert(path, Entry {modified, size, picture});
+    return picture;
+}
 } // namespace
+
+const std::array<iconControlRecord, FixtureIcon::kChildCount> &FixtureIcon::records()
+{
+    static const std::array<iconControlRecord, kChildCount> design = [] {
+        std::array<iconControlRecord, kChildCount> r;
+        for (int c = 0; c < kChildCount; ++c) {
+            const ChildDesign &d = kDesign[c];
+            r[size_t(c)]
+                = {QLatin1String(d.name), d.left, d.top, d.width, d.height, d.label ? kDesignFontSize : 0.0f};
+        }
+        return r;
+    }();
+    return design;
+}
 
 FixtureIcon::FixtureIcon()
 {
     for (int c = 0; c < kChildCount; ++c) {
         const ChildDesign &d = kDesign[c];
         IconChild &child = children_[c];
-        child.Name = QLatin1String(d.name);
         child.Left = d.left;
         child.Top = d.top;
         child.Width = d.width;
@@ -64,7 +105,6 @@ FixtureIcon::FixtureIcon()
         child.FontSize = d.label ? kDesignFontSize : 0.0f;
     }
     children_[imgGobo].Visible = false;
-    GetLocationFixtureIcon();
     theWidth = children_[Shape1].Width;
     theHeigth = children_[Shape1].Height;
 }
@@ -142,6 +182,10 @@ bool FixtureIcon::changeGobo(const QString &path)
 {
     if (pixelMode_)
         return true;
+    // A moving gobo channel gives the same picture tick after tick: that costs no look at
+    // the disk.
+    if (!goboCleared_ && path == goboPath_ && children_[imgGobo].Visible == shutterOpen_)
+        return true;
     if (!Main::FileExists(path)) {
         const bool changed = !goboCleared_ || children_[imgGobo].Visible;
         goboPicture_ = QImage();
@@ -154,7 +198,7 @@ bool FixtureIcon::changeGobo(const QString &path)
     }
     bool changed = false;
     if (path != goboPath_ || goboCleared_) {
-        QImage picture(path);
+        QImage picture = sharedPicture(path);
         if (picture.isNull())
             return false;
         goboPicture_ = std::move(picture);
@@ -193,7 +237,7 @@ bool FixtureIcon::setFixtureIcon(const QString &path)
 {
     if (!Main::FileExists(path))
         return true;
-    QImage picture(path);
+    QImage picture = sharedPicture(path);
     if (picture.isNull())
         return false;
     fixturePicture_ = std::move(picture);
@@ -237,13 +281,6 @@ void FixtureIcon::placeInMatrixPixelMode()
     pixelMode_ = true;
 }
 
-void FixtureIcon::GetLocationFixtureIcon()
-{
-    records_.clear();
-    for (const IconChild &c : children_)
-        records_.push_back({c.Name, c.Left, c.Top, c.Width, c.Height, c.isLabel ? c.FontSize : 0.0f});
-}
-
 int32_t FixtureIcon::SetFontSizeNew(float size) const
 {
     return std::floor(x_size) >= 1 ? static_cast<int32_t>(std::floor(size * x_size)) : 0;
@@ -262,23 +299,23 @@ void FixtureIcon::ResizeControlsOnFixtureIcon(double xFactor, double yFactor)
         return;
     x_size = xFactor;
     y_size = yFactor;
-    for (const iconControlRecord &r : records_) {
-        for (IconChild &c : children_) {
-            if (c.Name == r.Name) {
-                // Left and Width go with the y factor, Top and Height with the x factor, as
-                // the control always did; the layout passes equal factors.
-                c.Left = wholeTwips(r.Left * y_size);
-                c.Width = wholeTwips(r.Width * y_size);
-                c.Height = wholeTwips(r.Height * x_size);
-                c.Top = wholeTwips(r.Top * x_size);
-                if (c.isLabel) {
-                    const int32_t s = SetFontSizeNew(r.FontSize);
-                    if (s > 3)
-                        c.FontSize = static_cast<float>(s);
-                }
-            }
-            c.Visible = true;
+    // Each child takes its own design record; after a resize every child shows.
+    const auto &design = records();
+    for (int i = 0; i < kChildCount; ++i) {
+        const iconControlRecord &r = design[size_t(i)];
+        IconChild &c = children_[size_t(i)];
+        // Left and Width go with the y factor, Top and Height with the x factor, as the
+        // control always did; the layout passes equal factors.
+        c.Left = wholeTwips(r.Left * y_size);
+        c.Width = wholeTwips(r.Width * y_size);
+        c.Height = wholeTwips(r.Height * x_size);
+        c.Top = wholeTwips(r.Top * x_size);
+        if (c.isLabel) {
+            const int32_t s = SetFontSizeNew(r.FontSize);
+            if (s > 3)
+                c.FontSize = static_cast<float>(s);
         }
+        c.Visible = true;
     }
     theWidth = children_[Shape1].Width;
     theHeigth = children_[Shape1].Height;

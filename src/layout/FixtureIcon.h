@@ -12,7 +12,6 @@ namespace quill {
 // shows. The icon is drawn by the layout window from these; there are no child widgets,
 // since a plan of a thousand fixtures would otherwise need seven thousand of them.
 struct IconChild {
-    QString Name;
     int32_t Left = 0;
     int32_t Top = 0;
     int32_t Width = 0;
@@ -22,7 +21,8 @@ struct IconChild {
     float FontSize = 0; // points; labels only
 };
 
-// The geometry of a child at scale 1, recorded once at creation.
+// The geometry of a child at scale 1. Every icon is created from the one design, so the
+// records are the design's, kept once for all icons.
 struct iconControlRecord {
     QString Name;
     int32_t Left = 0;
@@ -103,7 +103,6 @@ public:
     bool getHighLight() const { return highlightState_; }
     void placeInMatrixPixelMode();
     void ResizeControlsOnFixtureIcon(double xFactor, double yFactor);
-    void GetLocationFixtureIcon();
     int32_t SetFontSizeNew(float size) const;
     int32_t SetFontSize() const;
 
@@ -122,7 +121,8 @@ public:
     bool hasGoboPicture() const { return !goboCleared_; }
     bool shutterOpen() const { return shutterOpen_; }
     bool pixelMode() const { return pixelMode_; }
-    const std::vector<iconControlRecord> &records() const { return records_; }
+    // The design of the children at scale 1, in the order of the children.
+    static const std::array<iconControlRecord, kChildCount> &records();
 
     // How the icon learns whether any icon on the layout is wing-highlighted (the layout's
     // anyFixturesHiglighted); unset, none is.
@@ -142,7 +142,6 @@ private:
     void refreshAnyWingHighlight();
 
     std::array<IconChild, kChildCount> children_;
-    std::vector<iconControlRecord> records_;
     bool selected_ = false;
     bool wingHighlight_ = false;
     bool anyWingHighlight_ = false;

@@ -139,6 +139,8 @@ void fixture::Form_MouseDown(int button, int shift, float x, float y)
         frmPalettes::instance().releaseAllHighlight(0);
         holdTicks = 0;
         mouseHeld = true;
+        // The drag counts the mirror's ticks: a sleeping mirror ticks again.
+        Simulation_timer.wake();
         clickedFixture = 0;
         bandArmed = true;
         FixtureList &list = FixtureList::instance();
@@ -362,7 +364,7 @@ void fixture::Form_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
         ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
         if (shapes.isVisible()) {
             if (list.selectedRowCount() < 2)
-                shapes.RefreshShape();
+                shapes.RefreshShape_Click();
             shapes.getCHannelsForSelectedFixtures();
         }
         setFixturePosition();

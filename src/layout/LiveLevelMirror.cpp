@@ -4,8 +4,6 @@
 // something changed. What a changed channel's name and ranges mean was worked out from
 // their texts beforehand (MirrorProfiles): a tick compares levels with range bounds.
 #include "core/DeskState.h"
-#include "core/PathHelper.h"
-#include "core/libParsePath.h"
 #include "layout/fixture.h"
 #include "platform/DialogService.h"
 
@@ -180,14 +178,11 @@ private:
             icon.setShutterState(true);
         }
 
-        const int32_t nameSlot = k + 1;
-        if (nameSlot > ClsFixture::kNameSlots) {
-            outOfRange("channel name", nameSlot);
+        if (k + 1 > ClsFixture::kNameSlots) {
+            outOfRange("channel name", k + 1);
             return false; // and so are the fixture's further channels
         }
-        const QString attribute = profile.Channel_prop(nameSlot);
-        const layout::MirrorProfiles::Channel &channel
-            = window_.mirrorProfiles.channel(slot, profile, k, attribute);
+        const layout::MirrorProfiles::Channel &channel = window_.mirrorProfiles.channel(slot, profile, k);
         if (channel.dimmer)
             icon.changeDimmerValue(level);
         if (!channel.hasRanges)
@@ -200,12 +195,9 @@ private:
             return true;
         }
 
-        const int32_t rangeSlot = k + 2;
-        for (size_t n = 0; n < channel.ranges.size(); ++n) {
-            const layout::MirrorProfiles::Range &range = channel.ranges[n];
-            const int r = static_cast<int>(n) + 1;
+        for (const layout::MirrorProfiles::Range &range : channel.ranges) {
             rangesSeen_ = true;
-            if (level < profile.from(r, rangeSlot) || level > profile.too(r, rangeSlot))
+            if (level < range.from || level > range.too)
                 continue;
             if (channel.role == layout::MirrorProfiles::Role::Colour) {
                 // The first matching range wins.
@@ -218,14 +210,10 @@ private:
             // Gobo: the walk goes on, so of overlapping ranges the last one wins.
             if (s < 0)
                 continue;
-            const QString path = paths::inProgramFolder(QStringLiteral("images/").append(range.name));
             // A file that is there but is no picture is left out.
-            icon.changeGobo(path);
-            if (s == 0) {
-                const QString file = libParsePath::getPathPart(paths::toStored(path), 6);
-                if (const std::optional<uint32_t> colour = layout::MirrorProfiles::colourNumber(file))
-                    icon.changeColor(*colour);
-            }
+            icon.changeGobo(range.goboPath);
+            if (s == 0 && range.goboFileColour)
+                icon.changeColor(*range.goboFileColour);
         }
         return true;
     }
@@ -245,9 +233,14 @@ private:
 void fixture::Simulation_timer_Timer()
 {
     mirrorReport_.failure.clear();
-    MirrorPass pass(desk(), *this, mirrorReport_.failure);
-    pass.run();
-    pass.snapshot();
+    mirrorProfiles.beginPass();
+    {
+        // What the tick changes is drawn in one paint event after it.
+        const PaintBatch batch(*this);
+        MirrorPass pass(desk(), *this, mirrorReport_.failure);
+        pass.run();
+        pass.snapshot();
+    }
     if (mouseHeld)
         ++holdTicks;
 

@@ -1,21 +1,13 @@
 #include "layout/MirrorProfiles.h"
 
 #include "core/BasicNumbers.h"
+#include "core/PathHelper.h"
+#include "core/libParsePath.h"
+#include "platform/ProgramFolder.h"
 
 #include <cmath>
 
 namespace quill::layout {
-
-namespace {
-
-// While an entry holds its copy of a text, the profile cannot change that text in place (a
-// shared text is copied on write): the same characters at the same place are the same text.
-bool sameText(const QString &held, const QString &now)
-{
-    return held.constData() == now.constData() && held.size() == now.size();
-}
-
-} // namespace
 
 std::optional<uint32_t> MirrorProfiles::colourNumber(QStringView text)
 {
@@ -61,20 +53,10 @@ std::optional<uint32_t> MirrorProfiles::colourNumber(QStringView text)
     return static_cast<uint32_t>(static_cast<int32_t>(rounded));
 }
 
-bool MirrorProfiles::current(const Channel &c, const ClsFixture &profile, int32_t k, const QString &nameText)
-{
-    if (!sameText(c.nameText, nameText))
-        return false;
-    for (size_t r = 0; r < c.rangeTexts.size(); ++r)
-        if (!sameText(c.rangeTexts[r], profile.properties(static_cast<int>(r) + 1, k + 2)))
-            return false;
-    return true;
-}
-
-void MirrorProfiles::workOut(Channel &c, const ClsFixture &profile, int32_t k, const QString &nameText)
+void MirrorProfiles::workOut(Channel &c, const ClsFixture &profile, int32_t k)
 {
     c = Channel {};
-    c.nameText = nameText;
+    const QString nameText = profile.Channel_prop(k + 1);
     const QStringView name = QStringView(nameText).trimmed();
     c.dimmer = name == u"dimmer";
     if (name == u"color" || name == u"strobe intensity" || c.dimmer)
@@ -90,44 +72,67 @@ void MirrorProfiles::workOut(Channel &c, const ClsFixture &profile, int32_t k, c
     // Of any other channel only the first range is looked at.
     const int walked = c.role == Role::Other ? 1 : ClsFixture::kRanges;
     for (int r = 1; r <= walked; ++r) {
-        c.rangeTexts.push_back(profile.properties(r, rangeSlot));
-        const QStringView rangeName = QStringView(c.rangeTexts.back()).trimmed();
+        const QString text = profile.properties(r, rangeSlot);
+        const QStringView rangeName = QStringView(text).trimmed();
         if (rangeName.isEmpty())
             break;
         if (c.role == Role::Other) {
             c.firstRangeNamed = true;
             break;
         }
-        c.ranges.push_back(
-            {rangeName.toString(), c.role == Role::Colour ? colourNumber(rangeName) : std::nullopt});
+        Range range;
+        range.from = profile.from(r, rangeSlot);
+        range.too = profile.too(r, rangeSlot);
+        if (c.role == Role::Colour) {
+            range.colour = colourNumber(rangeName);
+        } else {
+            range.goboPath = paths::inProgramFolder(QStringLiteral("images/") + rangeName.toString());
+            range.goboFileColour
+                = colourNumber(libParsePath::getPathPart(paths::toStored(range.goboPath), 6));
+        }
+        c.ranges.push_back(std::move(range));
     }
     if (!c.ranges.empty())
         c.firstRangeNamed = true;
 }
 
-const MirrorProfiles::Channel &MirrorProfiles::channel(
-    int slot, const ClsFixture &profile, int32_t k, const QString &nameText)
+const MirrorProfiles::Channel &MirrorProfiles::channel(int slot, const ClsFixture &profile, int32_t k)
 {
     if (static_cast<int>(slots_.size()) <= slot)
         slots_.resize(static_cast<size_t>(slot) + 1);
-    std::vector<Entry> &channels = slots_[static_cast<size_t>(slot)];
-    if (static_cast<int32_t>(channels.size()) <= k)
-        channels.resize(static_cast<size_t>(k) + 1);
-    Entry &e = channels[static_cast<size_t>(k)];
-    if (!e.known || !current(e.channel, profile, k, nameText)) {
-        workOut(e.channel, profile, k, nameText);
+    Slot &held = slots_[static_cast<size_t>(slot)];
+    if (held.profile != &profile || held.revision != profile.revision()) {
+        held.profile = &profile;
+        held.revision = profile.revision();
+        held.channels.clear();
+    }
+    if (static_cast<int32_t>(held.channels.size()) <= k)
+        held.channels.resize(static_cast<size_t>(k) + 1);
+    Entry &e = held.channels[static_cast<size_t>(k)];
+    if (!e.known) {
+        workOut(e.channel, profile, k);
         e.known = true;
     }
     return e.channel;
 }
 
+void MirrorProfiles::beginPass()
+{
+    const QString folder = programFolder();
+    if (folder != programFolder_) {
+        programFolder_ = folder;
+        slots_.clear();
+    }
+}
+
 void MirrorProfiles::prepare(DeskState &d)
 {
+    beginPass();
     for (int slot = 1; slot <= d.profileSlotCount(); ++slot) {
         const ClsFixture &profile = d.profile(slot);
         const int channels = std::min<int>(profile.ChannelsUsed, ClsFixture::kNameSlots);
         for (int32_t k = 0; k < channels; ++k)
-            channel(slot, profile, k, profile.Channel_prop(k + 1));
+            channel(slot, profile, k);
     }
 }
 

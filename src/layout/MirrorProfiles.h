@@ -8,10 +8,10 @@
 #include <vector>
 
 // What the live level mirror needs of the profiles' channel names and value ranges: which
-// role a channel's trimmed name gives it, which of its ranges are named and the colour a
-// range name stands for. Worked out from the texts once per profile (at show load, or on
-// the first tick after a profile or patch change) so that a tick compares levels and
-// range bounds only and reads no text. Bounds are read from the profile on every tick.
+// role a channel's trimmed name gives it, its named ranges with their bounds, the colour a
+// range name stands for and the gobo picture it names. Worked out from the texts once per
+// profile (at show load or patch, or on the first tick after the profile changed, which its
+// revision tells): a tick compares numbers only and reads no text.
 namespace quill::layout {
 
 class MirrorProfiles {
@@ -23,8 +23,11 @@ public:
     };
 
     struct Range {
-        QString name; // trimmed: the gobo's file in the images folder
+        int16_t from = 0; // DMX bounds, inclusive
+        int16_t too = 0;
         std::optional<uint32_t> colour; // the colour the name stands for, if it is a number
+        QString goboPath; // gobo channels: the picture file in the program's images folder
+        std::optional<uint32_t> goboFileColour; // the file name's colour, if it is a number
     };
 
     struct Channel {
@@ -33,15 +36,15 @@ public:
         bool hasRanges = false; // the last channel a profile holds has no range slot
         bool firstRangeNamed = false;
         std::vector<Range> ranges; // the named ranges before the first unnamed one
-
-        // The texts this entry was worked out from, as the profile held them.
-        QString nameText;
-        std::vector<QString> rangeTexts; // the named ones and the unnamed one that ends them
     };
 
     // Channel k (0-based offset in the fixture) of the profile in the slot, worked out again
-    // first when one of its texts changed. k + 1 must be a name slot of the profile.
-    const Channel &channel(int slot, const ClsFixture &profile, int32_t k, const QString &nameText);
+    // first when the profile changed since. k + 1 must be a name slot of the profile.
+    const Channel &channel(int slot, const ClsFixture &profile, int32_t k);
+
+    // At the start of every tick: gobo paths lie in the program folder, so a moved folder
+    // (only tests move it) starts the work afresh.
+    void beginPass();
 
     // Works out every channel of every profile slot of the show.
     void prepare(DeskState &d);
@@ -52,14 +55,20 @@ public:
     static std::optional<uint32_t> colourNumber(QStringView text);
 
 private:
-    static bool current(const Channel &c, const ClsFixture &profile, int32_t k, const QString &nameText);
-    static void workOut(Channel &c, const ClsFixture &profile, int32_t k, const QString &nameText);
+    void workOut(Channel &c, const ClsFixture &profile, int32_t k);
 
     struct Entry {
         bool known = false;
         Channel channel;
     };
-    std::vector<std::vector<Entry>> slots_; // [slot][k]
+    struct Slot {
+        const ClsFixture *profile = nullptr;
+        uint64_t revision = 0;
+        std::vector<Entry> channels; // [k]
+    };
+    std::vector<Slot> slots_;
+    // The program folder the gobo paths were made in (tests move it).
+    QString programFolder_;
 };
 
 } // namespace quill::layout

@@ -48,14 +48,99 @@ FixtureIcon &fixture::ensureIcon(int32_t n)
         Flable.resize(static_cast<size_t>(n) + 1);
         for (size_t i = from; i < Flable.size(); ++i) {
             Flable[i].anyFixturesHiglighted = [this] { return anyFixturesHiglighted(); };
-            // Only the icon's own rectangle is drawn again.
-            Flable[i].repaint = [this](const FixtureIcon &icon) {
-                if (icon.Visible)
-                    update(pixelRect(icon));
-            };
+            Flable[i].repaint = [this](const FixtureIcon &icon) { iconChanged(icon); };
         }
     }
     return Flable[static_cast<size_t>(n)];
+}
+
+void fixture::iconChanged(const FixtureIcon &icon)
+{
+    // Only the icon's own rectangle is drawn again.
+    if (!icon.Visible)
+        return;
+    if (paintBatchDepth_ > 0) {
+        batchedRepaints_.push_back(pixelRect(icon));
+        return;
+    }
+    ++iconRepaints_;
+    lastIconRepaint_ = QRegion(pixelRect(icon));
+    update(lastIconRepaint_);
+}
+
+fixture::PaintBatch::PaintBatch(fixture &window)
+    : window_(window)
+{
+    ++window_.paintBatchDepth_;
+}
+
+fixture::PaintBatch::~PaintBatch()
+{
+    if (--window_.paintBatchDepth_ > 0 || window_.batchedRepaints_.empty())
+        return;
+    std::vector<QRect> &rects = window_.batchedRepaints_;
+    // A few rectangles stay apart; many (a chase over the rig) make one rectangle around
+    // them, as a region of thousands costs more to build than the drawing it saves.
+    constexpr size_t kSeparateRects = 16;
+    QRegion region;
+    if (rects.size() <= kSeparateRects) {
+        for (const QRect &r : rects)
+            region += r;
+    } else {
+        QRect around;
+        for (const QRect &r : rects)
+            around |= r;
+        region = QRegion(around);
+    }
+    rects.clear();
+    ++window_.iconRepaints_;
+    window_.lastIconRepaint_ = region;
+    window_.update(region);
+}
+
+bool fixture::mirrorShows() const
+{
+    if (!isVisible())
+        return false;
+    const QWidget *w = this;
+    for (; w; w = w->parentWidget()) {
+        if (w->isMinimized())
+            return false;
+    }
+    return true;
+}
+
+namespace {
+// Whether a level moved since the mirror's last pass: the first difference ends the look.
+bool levelsMovedSinceDrawn(const DeskState &d)
+{
+    const int32_t channels = std::min({d.channelCount, d.dmxLevels.upper(), d.layoutDrawnLevels.upper()});
+    if (channels <= 0)
+        return false;
+    const int32_t *levels = d.dmxLevels.data() + 1;
+    return !std::equal(levels, levels + channels, d.layoutDrawnLevels.data() + 1);
+}
+} // namespace
+
+void fixture::mirrorTimerFired()
+{
+    // A hidden layout is caught up when it shows again (showEvent), and the output tick
+    // wakes the timer once it shows and something moves.
+    if (!mirrorShows()) {
+        Simulation_timer.sleep();
+        return;
+    }
+    const bool moved = levelsMovedSinceDrawn(desk());
+    Simulation_timer_Timer();
+    // A held mouse counts the ticks of a drag, moving or not.
+    if (!moved && !mouseHeld)
+        Simulation_timer.sleep();
+}
+
+void fixture::wakeMirrorIfMoved()
+{
+    if (Simulation_timer.asleep() && levelsMovedSinceDrawn(desk()) && mirrorShows())
+        Simulation_timer.wake();
 }
 
 int32_t fixture::lastIconNumber() const

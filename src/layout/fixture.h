@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/OutputClock.h"
 #include "layout/FixtureIcon.h"
 #include "layout/MirrorProfiles.h"
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +18,41 @@ class QMenu;
 class QAction;
 
 namespace quill {
+
+// The live level mirror's timer. Its switch is what the window, the start-up road and the
+// show load turn on and off (start, stop, isActive). While it is on, the QTimer beneath it
+// ticks only as long as there is something to show: a pass that found no level moved lets
+// it sleep, and the output tick wakes it when a level moves again, so an idle desk is not
+// woken for its layout.
+class MirrorTimer {
+public:
+    void start()
+    {
+        on_ = true;
+        ticker_.start();
+    }
+    void stop()
+    {
+        on_ = false;
+        ticker_.stop();
+    }
+    bool isActive() const { return on_; }
+    void setInterval(int ms) { ticker_.setInterval(ms); }
+    int interval() const { return ticker_.interval(); }
+    // On, and not ticking until woken.
+    bool asleep() const { return on_ && !ticker_.isActive(); }
+    void sleep() { ticker_.stop(); }
+    void wake()
+    {
+        if (asleep())
+            ticker_.start();
+    }
+    QTimer &ticker() { return ticker_; }
+
+private:
+    QTimer ticker_;
+    bool on_ = false;
+};
 
 // The fixture layout window: the stage plan the icons of the patch are placed on, one
 // view at a time, or the picture of a pixel matrix. A borderless child of the main window,
@@ -79,7 +116,7 @@ public:
     // Fills cell (x, y), counted from 0, of the matrix picture with a Windows colour.
     void drawMatrixCell(int32_t x, int32_t y, uint32_t colour);
     // 65 ms: paints the live levels onto the icons.
-    QTimer Simulation_timer;
+    MirrorTimer Simulation_timer;
 
     // The icon of fixture n, created hidden when the array does not reach it yet.
     FixtureIcon &ensureIcon(int32_t n);
@@ -247,6 +284,46 @@ public:
     // The profiles' names and ranges as the mirror reads them; worked out again by the
     // mirror itself for a profile whose texts changed.
     layout::MirrorProfiles mirrorProfiles;
+    // Whether the mirror's timer has anything to show: the window is shown and neither it
+    // nor the window it stands in is minimised. A hidden layout costs no tick; the first
+    // tick after it shows again draws every level that moved meanwhile.
+    bool mirrorShows() const;
+
+    // While one lives, the icons' repaints are gathered and drawn in one paint event of the
+    // window when it ends (the mirror's tick changes many icons at once).
+    class PaintBatch {
+    public:
+        explicit PaintBatch(fixture &window);
+        ~PaintBatch();
+        PaintBatch(const PaintBatch &) = delete;
+        PaintBatch &operator=(const PaintBatch &) = delete;
+
+    private:
+        fixture &window_;
+    };
+    // How often the icons' changes asked the window to repaint, and the region of the last
+    // request (what the mirror repaints, read by tests and the benchmark).
+    uint64_t iconRepaintRequests() const { return iconRepaints_; }
+    const QRegion &lastIconRepaint() const { return lastIconRepaint_; }
+
+    // The output tick's look at the mirror while it sleeps: it wakes it when a level moved
+    // since the mirror's last pass and the layout shows.
+    void wakeMirrorIfMoved();
+    // The timer's handler (tests call it where the event loop would): a pass while the
+    // layout shows; the timer sleeps after a pass that found nothing moved and while the
+    // layout is hidden.
+    void mirrorTimerFired();
+
+private:
+    void iconChanged(const FixtureIcon &icon);
+    int paintBatchDepth_ = 0;
+    std::vector<QRect> batchedRepaints_;
+    uint64_t iconRepaints_ = 0;
+    QRegion lastIconRepaint_;
+    ClockChore<fixture> mirrorWake_ {
+        outputClock(), OutputClock::Stage::FollowOutput, *this, &fixture::wakeMirrorIfMoved};
+
+public:
     // END mirror members
 };
 

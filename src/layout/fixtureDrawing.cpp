@@ -262,7 +262,7 @@ void fixture::paintEvent(QPaintEvent *event)
         const FixtureIcon &icon = Flable[i];
         if (!icon.Visible || icon.pixelMode())
             continue;
-        if (!pixelRect(icon).intersects(event->rect()))
+        if (!event->region().intersects(pixelRect(icon)))
             continue;
         drawIcon(p, icon);
     }

@@ -50,7 +50,7 @@ fixture::fixture()
     Flable[0].Top = 1185;
     Flable[0].Left = 1365;
     Simulation_timer.setInterval(kMirrorIntervalMs);
-    connect(&Simulation_timer, &QTimer::timeout, this, &fixture::Simulation_timer_Timer);
+    connect(&Simulation_timer.ticker(), &QTimer::timeout, this, &fixture::mirrorTimerFired);
 
     matrixView_ = makeMatrixView(this);
     clkMatrix = new QMenu(QStringLiteral("Matrix"), this);
@@ -89,6 +89,9 @@ void fixture::hostInMainWindow()
     // The workspace tells its child windows when they become active and when they stop.
     connect(
         sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {
+            if ((old & Qt::WindowMinimized) && !(now & Qt::WindowMinimized) && Simulation_timer.isActive()
+                && mirrorShows())
+                Simulation_timer_Timer(); // restored: what moved meanwhile shows at once
             if (!(old & Qt::WindowActive) && (now & Qt::WindowActive))
                 Form_Activate();
             else if ((old & Qt::WindowActive) && !(now & Qt::WindowActive))
@@ -183,6 +186,8 @@ void fixture::resizeEvent(QResizeEvent *event)
 void fixture::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && Simulation_timer.isActive() && mirrorShows())
+        Simulation_timer_Timer(); // restored from minimised
     if (event->type() == QEvent::ActivationChange && isWindow()) {
         if (isActiveWindow())
             Form_Activate();
@@ -202,6 +207,9 @@ void fixture::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!loaded_)
         Form_Load();
+    // What moved while the window was hidden shows at once, not a tick later.
+    if (Simulation_timer.isActive() && mirrorShows())
+        Simulation_timer_Timer();
 }
 
 void fixture::closeEvent(QCloseEvent *event)

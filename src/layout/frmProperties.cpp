@@ -1,5 +1,7 @@
 #include "layout/frmProperties.h"
 
+#include "effects/shapes/ShapeGeneratorWin.h"
+
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
@@ -255,8 +257,13 @@ void frmProperties::imgProperty_Click(int index)
     try {
         RefreshMarker marker(myChannelIndexNumber);
         if (tag == kFxCreator) {
-            notices::notBuiltYet(
-                kFxCreator, QStringLiteral("The movement-effect generator's channel effects"));
+            // The FX tool opened on the fader's channel type for a channel effect.
+            const Wheel *wheel
+                = myChannelIndexNumber > 0 ? frmPalettes::instance().fader(myChannelIndexNumber) : nullptr;
+            ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
+            generator.show();
+            generator.raise();
+            generator.setFX(wheel ? wheel->channelName : QString());
             close();
             return;
         }

@@ -11,12 +11,17 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "programming/Main.h"
 
+#include <QCursor>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -50,8 +55,22 @@ constexpr int32_t kShapeBoxWidth = 450;
 constexpr int32_t kShapeArrowsWidth = 255;
 constexpr int32_t kShapeBoxBack = 0x404040;
 constexpr int32_t kShapeRowsBottom = kShapeRowsTop + 3 * kShapeRowHeight + 2 * kShapeRowGap + kShapeMargin;
+// Under the boxes: the five shape pictures in a row, then "Apply Offset" and "Apply
+// Rotation", then the flip.
+constexpr int32_t kShapePicturesTop = kShapeRowsBottom;
+constexpr int32_t kShapePictureGap = 30;
+constexpr int32_t kShapePictureSide = (kShapeFrameWidth - 2 * kShapeMargin - 4 * kShapePictureGap) / 5;
+constexpr int32_t kApplyTop = kShapePicturesTop + kShapePictureSide + kShapeMargin;
+constexpr int32_t kApplyHeight = 330;
+// The two shortcuts one above the other, each the frame's width, so their captions fit.
+constexpr int32_t kApplyBottom = kApplyTop + 2 * kApplyHeight + 2 * kShapeMargin;
 constexpr int kMostShapeSteps = shapes::kMostMovingSteps;
-constexpr int32_t kMinimumPad = 1200;
+// The shape frame is as high as the pad: the pad is never smaller than the frame's rows.
+constexpr int32_t kMinimumPad = kApplyBottom + kFlipHeight;
+// Under the pad: the width slider, then the read-outs and under them the locks.
+constexpr int32_t kBelowPad = kSliderHeight + kLockHeight;
+// The shape pictures are drawn from this many steps of each shape.
+constexpr int32_t kShapePictureSteps = 40;
 // A press within this many twips right of and below a marker's top left grabs it.
 constexpr int32_t kMarkerHit = 250;
 constexpr int32_t kCrossMargin = 50;
@@ -106,18 +125,24 @@ int32_t joystickPadSide(int32_t w, int32_t h, int32_t sliderHeight)
     return side;
 }
 
-JoystickPageLayout layoutJoystickPage(
-    int32_t w, int32_t h, int32_t labelWidth, int32_t labelHeight, int32_t nameWidth)
+JoystickPageLayout layoutJoystickPage(int32_t w, int32_t h, int32_t labelWidth, int32_t labelHeight,
+    int32_t nameWidth, int32_t pageTop, int32_t pageHeight)
 {
     JoystickPageLayout l;
     const int32_t s = kSliderHeight;
+    if (pageHeight <= 0)
+        pageHeight = h - pageTop;
     // The nudge frame on the left and the shape frame with the slider on the right must
-    // stay in the page, and a tiny page still gets a pad to work with.
+    // stay in the window; the read-outs and locks under the pad, centred in the window,
+    // must stay above the page's end, and its top below the page's top.
     const int32_t widest = w - 2 * (s + kShapeFrameWidth);
-    const int32_t p = std::max(kMinimumPad, std::min(joystickPadSide(w, h, s), widest));
+    const int32_t below = kBelowPad + labelHeight;
+    const int32_t lowest = 2 * (pageHeight + pageTop - below) - h;
+    const int32_t highest = h - 2 * pageTop;
+    const int32_t p = std::max(kMinimumPad, std::min({joystickPadSide(w, h, s), widest, lowest, highest}));
     l.padSide = p;
-    const int32_t left = nearest(w / 2.0 - p / 2.0);
-    const int32_t top = nearest(h / 2.0 - p / 2.0);
+    const int32_t left = std::max(0, nearest(w / 2.0 - p / 2.0));
+    const int32_t top = std::max(0, nearest(h / 2.0 - p / 2.0) - pageTop);
     l.pad = QRect(left, top, p, p);
     l.sizeX = QRect(left, top + p, p, s);
     l.sizeY = QRect(left + p, top, s, p);
@@ -134,6 +159,11 @@ JoystickPageLayout layoutJoystickPage(
     l.frmMove = QRect(left - kMoveFrameWidth, nearest(top + p / 2.0 - kMoveFrameHeight / 2.0),
         kMoveFrameWidth, kMoveFrameHeight);
     return l;
+}
+
+QSize joystickPageMinimum(int32_t labelHeight)
+{
+    return {2 * (kSliderHeight + kShapeFrameWidth) + kMinimumPad, kMinimumPad + kBelowPad + labelHeight};
 }
 
 // ---- the pad ----
@@ -335,6 +365,19 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
     shapeRow("FixtureOffset", QStringLiteral("Fixture Offset"), QStringLiteral("1"), -1, 512,
         lblFixtureOffset, txtFixtureOffset, udFixtureOffset);
 
+    lstApplyOffset = makePaletteButton(frmShapeGenrator, QStringLiteral("lstApplyOffset"),
+        QStringLiteral("Apply Offset"), 8.25, true, kShapeBoxBack);
+    lstApplyRotation = makePaletteButton(frmShapeGenrator, QStringLiteral("lstApplyRotation"),
+        QStringLiteral("Apply Rotation"), 8.25, true, kShapeBoxBack);
+    for (ButtonPlus *b : {lstApplyOffset, lstApplyRotation}) {
+        QPalette text = b->palette();
+        text.setColor(QPalette::ButtonText, Qt::white);
+        b->setPalette(text);
+    }
+    lstApplyOffset->setToolTip(QStringLiteral("Shift the movement between the fixtures again"));
+    lstApplyRotation->setToolTip(QStringLiteral("Turn the movement from fixture to fixture"));
+    createShapePictures();
+
     moveTimer.setObjectName(QStringLiteral("moveTimer"));
     moveTimer.setTimerType(Qt::PreciseTimer);
     moveTimer.setInterval(50);
@@ -345,7 +388,64 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
     layoutPage();
 }
 
-JoystickPage::~JoystickPage() = default;
+JoystickPage::~JoystickPage()
+{
+    showPointer();
+}
+
+void JoystickPage::createShapePictures()
+{
+    const auto &menu = shapes::precalculatedShapes();
+    for (size_t n = 0; n < imgShape.size(); ++n) {
+        const shapes::PrecalculatedShape &shape = menu[n];
+        auto *picture = new QPushButton(frmShapeGenrator);
+        picture->setObjectName(QStringLiteral("imgShape_%1").arg(n));
+        picture->setToolTip(QLatin1String(shape.paletteName));
+        picture->setFocusPolicy(Qt::NoFocus);
+        picture->setFlat(true);
+        picture->setAutoFillBackground(true);
+        setColours(picture, 0, 0xFFFFFF);
+        // The shape as it runs: its own points, at full size round the middle.
+        const shapes::Multipliers m = shapes::multipliersFor(shape, kShapePictureSteps);
+        const std::vector<shapes::ShapePoint> points = shapes::shapePoints(
+            kShapePictureSteps, 110, 110, m.pan, m.tilt, shape.panCurve == shapes::PanCurve::Sine, 127, 127);
+        const int side = std::max(8, twips::toPixelsRounded(kShapePictureSide) - 4);
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::black);
+        {
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(255, 210, 0), 1.5));
+            QPolygonF line;
+            // Pan 255 is at the pad's left and tilt 255 at its top, as on the pad.
+            for (const shapes::ShapePoint &pt : points)
+                line << QPointF(
+                    (255 - pt.pan) * (side - 3) / 255.0 + 1.5, (255 - pt.tilt) * (side - 3) / 255.0 + 1.5);
+            p.drawPolyline(line);
+        }
+        picture->setIcon(QIcon(pixmap));
+        picture->setIconSize(pixmap.size());
+        imgShape[n] = picture;
+    }
+}
+
+void JoystickPage::setWindowFrame(int32_t widthTwips, int32_t heightTwips, int32_t pageTopTwips)
+{
+    const QSize frame(widthTwips, heightTwips);
+    if (frame == windowTwips_ && pageTopTwips == pageTopTwips_)
+        return;
+    windowTwips_ = frame;
+    pageTopTwips_ = pageTopTwips;
+    layoutPage();
+    loadAllSelectedFixturePositions(false);
+}
+
+QSize JoystickPage::minimumPageSize() const
+{
+    const QSize t
+        = joystickPageMinimum(std::max<int32_t>(240, twips::fromPixels(lblPan->fontMetrics().height() + 2)));
+    return {twips::toPixelsRounded(t.width()) + 1, twips::toPixelsRounded(t.height()) + 1};
+}
 
 void JoystickPage::place(QWidget *w, const QRect &r)
 {
@@ -373,8 +473,15 @@ void JoystickPage::layoutPage()
     const int32_t labelHeight = std::max<int32_t>(240, twips::fromPixels(metrics.height() + 2));
     const int32_t nameWidth = std::max<int32_t>(1755,
         twips::fromPixels(QFontMetrics(lblFixtureName->font()).horizontalAdvance(QStringLiteral("M")) * 16));
+    // Centred in the palette window when the palette says how it stands, else in the page;
+    // a page wider than the window (the palette scrolls it) centres in itself.
+    const int32_t pageWidth = twips::fromPixels(width());
+    const int32_t pageHeight = twips::fromPixels(height());
+    const bool framed = windowTwips_.isValid() && !windowTwips_.isEmpty();
+    const int32_t w = framed ? std::max(windowTwips_.width(), pageWidth) : pageWidth;
+    const int32_t h = framed ? windowTwips_.height() : pageHeight;
     layout_ = layoutJoystickPage(
-        twips::fromPixels(width()), twips::fromPixels(height()), labelWidth, labelHeight, nameWidth);
+        w, h, labelWidth, labelHeight, nameWidth, framed ? pageTopTwips_ : 0, pageHeight);
     place(frmJoystick, layout_.pad);
     place(sizeX, layout_.sizeX);
     place(sizeY, layout_.sizeY);
@@ -402,10 +509,18 @@ void JoystickPage::layoutPage()
         place(arrows, QRect(arrowsLeft, rowTop, kShapeArrowsWidth, kShapeRowHeight));
         rowTop += kShapeRowHeight + kShapeRowGap;
     }
+    for (size_t n = 0; n < imgShape.size(); ++n) {
+        const int32_t left = kShapeMargin + static_cast<int32_t>(n) * (kShapePictureSide + kShapePictureGap);
+        place(imgShape[n], QRect(left, kShapePicturesTop, kShapePictureSide, kShapePictureSide));
+    }
+    const int32_t applyWidth = frameWidth - 2 * kShapeMargin;
+    place(lstApplyOffset, QRect(kShapeMargin, kApplyTop, applyWidth, kApplyHeight));
+    place(lstApplyRotation,
+        QRect(kShapeMargin, kApplyTop + kApplyHeight + kShapeMargin, applyWidth, kApplyHeight));
     // The flip keeps its design place unless the frame is too short; it never covers the
     // shape rows above it.
     const int32_t flipTop
-        = std::max(kShapeRowsBottom, std::min(kFlipTop, layout_.frmShapeGenrator.height() - kFlipHeight));
+        = std::max(kApplyBottom, std::min(kFlipTop, layout_.frmShapeGenrator.height() - kFlipHeight));
     place(command360Flip, QRect(0, flipTop, kFlipWidth, kFlipHeight));
     frmJoystick->update();
 }
@@ -613,6 +728,10 @@ void JoystickPage::frmJoystick_MouseDown(int button, double x, double y)
                 lblFixtureName->setText(d_.fixtureAlias[draggedFixture] + QStringLiteral("   "));
         }
         dragTo(x, y);
+        // The marker's centre stands under the pointer already; the pointer goes while the
+        // fixtures follow it, so the operator watches the markers and not an arrow.
+        Main::instance().HideMouse();
+        pointerHidden_ = true;
     } else if (button == 2) {
         movingCenter = true;
     }
@@ -646,6 +765,7 @@ void JoystickPage::frmJoystick_MouseUp(int button, double x, double y)
     if (button == 1 && isOverCenterCross(x, y) && movingCenter)
         button = 2;
     if (button == 1) {
+        returnPointerToMarker();
         motion_.autoRecord();
     } else if (button == 2) {
         frmJoystick->setCursor(Qt::CrossCursor);
@@ -653,8 +773,43 @@ void JoystickPage::frmJoystick_MouseUp(int button, double x, double y)
         if (shapeCentre.released)
             shapeCentre.released();
     }
+    showPointer();
     draggedFixture = 0;
     draggedMarker = 0;
+}
+
+void JoystickPage::returnPointerToMarker()
+{
+    // The marker first goes where its fixture now points: the output tick may not have
+    // run since the last move.
+    loadAllSelectedFixturePositions(false);
+    size_t index = 0;
+    for (size_t i = 1; i < pctPosition.size() && index == 0; ++i) {
+        if (draggedFixture == 0 || pctPosition[i].fixture == draggedFixture)
+            index = i;
+    }
+    if (index == 0 || !pctPosition[index].visible)
+        return;
+    const Marker &m = pctPosition[index];
+    const double half = palettemotion::kMarkerTwips / 2.0;
+    const QPoint centre(twips::toPixelsRounded(static_cast<int32_t>(m.left + half)),
+        twips::toPixelsRounded(static_cast<int32_t>(m.top + half)));
+    QCursor::setPos(frmJoystick->mapToGlobal(centre));
+}
+
+void JoystickPage::showPointer()
+{
+    if (!pointerHidden_)
+        return;
+    pointerHidden_ = false;
+    Main::instance().ShowMouse();
+}
+
+void JoystickPage::hideEvent(QHideEvent *event)
+{
+    // A page that goes while the button is still held never sees its release.
+    showPointer();
+    QWidget::hideEvent(event);
 }
 
 void JoystickPage::dragCentreTo(double x, double y)

@@ -4,8 +4,10 @@
 
 #include <QFrame>
 #include <QRect>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,10 +25,13 @@ class OffsetUpDown;
 class Slider;
 template<class Owner> class ClockChore;
 
-// Where the XY pad page puts its controls in a page of w x h twips, all in twips of the
-// page. The pad is a square centred in the page, its side a multiple of 256 less the two
-// slider widths, limited by the height less 2,048 and by the width the nudge frame on its
-// left and the shape frame on its right need.
+// Where the XY pad page puts its controls, all in twips of the page. The pad is a square
+// centred in the control palette window (w x h twips), its side a multiple of 256 less the
+// two slider widths, limited by the window's height less 2,048 (the tabs above and the
+// bottom row below) and by the width the nudge frame on its left and the shape frame on its
+// right need, and by the page's height (pageHeight; 0 for the window's below pageTop), so
+// that the read-outs and locks under the pad stay in the page. The page itself starts
+// pageTop twips below the window's top.
 struct JoystickPageLayout {
     int32_t padSide = 0;
     QRect pad, sizeX, sizeY, lblPan, lblTilt, cLockPan, cLockTilt, lblFixtureName, frmShapeGenrator, frmMove;
@@ -36,8 +41,11 @@ struct JoystickPageLayout {
 int32_t joystickPadSide(int32_t w, int32_t h, int32_t sliderHeight);
 // labelWidth and labelHeight: the read-outs' size (they are sized to their widest text);
 // nameWidth: the fixture-name label's.
-JoystickPageLayout layoutJoystickPage(
-    int32_t w, int32_t h, int32_t labelWidth, int32_t labelHeight, int32_t nameWidth);
+JoystickPageLayout layoutJoystickPage(int32_t w, int32_t h, int32_t labelWidth, int32_t labelHeight,
+    int32_t nameWidth, int32_t pageTop = 0, int32_t pageHeight = 0);
+// The least page, in twips, that holds every control of the page without overlap: a
+// palette smaller than that scrolls the page.
+QSize joystickPageMinimum(int32_t labelHeight);
 
 class JoystickPage;
 
@@ -127,6 +135,14 @@ public:
     QLabel *lblFixtureOffset = nullptr;
     QLineEdit *txtFixtureOffset = nullptr;
     OffsetUpDown *udFixtureOffset = nullptr;
+    // The pictures of the first five shapes of the menu ("Circle" to "Horizontal Line"),
+    // each drawn from the points the shape is built of: a click on picture n picks entry
+    // n + 1 of the menu.
+    std::array<QPushButton *, 5> imgShape {};
+    // "Apply Offset": the step shift again across the fixtures; "Apply Rotation": the
+    // movement turned fixture by fixture. The palette answers both.
+    ButtonPlus *lstApplyOffset = nullptr;
+    ButtonPlus *lstApplyRotation = nullptr;
     // The step shift shown in its box and up-down without the box's change handling.
     void showStepShiftQuietly(const QString &text);
     // The nudge timer: ticks every 50 ms while an arrow is held.
@@ -169,6 +185,9 @@ public:
     palettemotion::FanAnchors fan;
 
     // ---- what the control palette calls ----
+    // The palette window the page is laid out in (twips): its size and where the page
+    // starts below its top. Until it is given, the page lays out in its own size.
+    void setWindowFrame(int32_t widthTwips, int32_t heightTwips, int32_t pageTopTwips);
     void showForSelection();
     void refreshFromOutput();
     // True rebuilds the markers for the selection; false only moves them.
@@ -207,9 +226,14 @@ public:
     const JoystickPageLayout &pageLayout() const { return layout_; }
     // How often the markers were redrawn (the tick asks for a redraw only when one moved).
     uint64_t markerRedraws() const { return markerRedraws_; }
+    // The pointer is hidden while the left button aims the fixtures on the pad.
+    bool pointerHidden() const { return pointerHidden_; }
+    // The least size of the page, pixels, at which nothing of it is cut off or covered.
+    QSize minimumPageSize() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     friend class JoystickPad;
@@ -223,11 +247,19 @@ private:
     palettemotion::NudgeRequest nudgeRequest(palettemotion::Nudge held) const;
     void toggleLock(ButtonPlus *button, bool &lock);
     void paintPad(QPainter &p) const;
+    void createShapePictures();
+    // Puts the pointer back, shown, over the marker the drag moved (the first marker when
+    // the press grabbed none); it stays where it is when there is no marker.
+    void returnPointerToMarker();
+    void showPointer();
 
     DeskState &d_;
     palettemotion::MotionDesk &motion_;
     JoystickPageLayout layout_;
     uint64_t markerRedraws_ = 0;
+    bool pointerHidden_ = false;
+    QSize windowTwips_;
+    int32_t pageTopTwips_ = 0;
     std::unique_ptr<ClockChore<JoystickPage>> outputFollow_;
 };
 

@@ -68,6 +68,13 @@ QString shapeText(const clsEvent &e)
     return text;
 }
 
+QString shortenedEventNotice(const QString &event, const QString &companion)
+{
+    return QStringLiteral("The preset event \"%1\" names more fixtures than its record holds; the fixtures "
+                          "that did not fit were left out of %2")
+        .arg(event, companion);
+}
+
 QString fittedFixtureList(const QString &fixtures)
 {
     if (fixtures.size() <= kFixturesWidth)

@@ -69,6 +69,10 @@ struct EncodeResult {
     std::vector<QString> shortenedEvents;
 };
 
+// What the operator is told of an event whose fixture list was cut to fit its record in
+// the companion file.
+QString shortenedEventNotice(const QString &event, const QString &companion);
+
 // The file for events. stepCount is the step count of the sequence they belong to: an
 // event past its end is stored on its last step, and with no steps every event on 0.
 EncodeResult encode(const EventCollection &events, int32_t stepCount);

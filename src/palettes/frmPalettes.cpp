@@ -16,6 +16,7 @@
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/frmAddPreset.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
@@ -39,6 +40,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 namespace quill {
@@ -149,6 +151,8 @@ frmPalettes::frmPalettes()
     pageArea->setFrameShape(QFrame::NoFrame);
     pageArea->setWidgetResizable(false);
     pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Shown only for the pad's page when the palette is narrower than that page.
+    pageArea->horizontalScrollBar()->setObjectName(QStringLiteral("HScroll1"));
     // The keys belong to the palette, which hands them to the desk.
     pageArea->setFocusPolicy(Qt::NoFocus);
     pagePlane = new PagePlane;
@@ -339,7 +343,11 @@ void frmPalettes::layOutBottomRow()
         // The row would end 30 twips past the window's edge: the last button ends at it.
         if (i == 4)
             width = w - left;
-        row[i]->setGeometry(px(left), px(top), std::max(1, px(width)), px(kBottomRowHeightTwips));
+        // Each button starts on the pixel where the one before it ends: taken edge by edge,
+        // the rounding leaves no gap between them and lays none over its neighbour.
+        const int from = px(left);
+        const int to = i == 4 ? this->width() : px(left + width);
+        row[i]->setGeometry(from, px(top), std::max(1, to - from), px(kBottomRowHeightTwips));
         fitCaption(row[i], 9.75);
         left += width;
     }
@@ -361,9 +369,26 @@ void frmPalettes::layOutPageArea()
 
 void frmPalettes::fitJoystickPage()
 {
-    pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pageArea->verticalScrollBar()->setValue(0);
-    joystickPage_->setGeometry(0, 0, pageArea->width(), pageArea->height());
+    // The page fills the area; an area smaller than the page needs scrolls it, sideways
+    // with HScroll1 and down with VScroll1, so that no control of the page is cut off.
+    const QSize least = joystickPage_->minimumPageSize();
+    // Inside the area's frame, before either bar takes its share.
+    const QSize room = pageArea->contentsRect().size();
+    const int bar = pageArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pageArea);
+    const bool across = least.width() > room.width();
+    const bool down = least.height() > room.height() - (across ? bar : 0);
+    const bool acrossToo = across || least.width() > room.width() - (down ? bar : 0);
+    const QSize size(std::max(least.width(), room.width() - (down ? bar : 0)),
+        std::max(least.height(), room.height() - (acrossToo ? bar : 0)));
+    pageArea->setHorizontalScrollBarPolicy(acrossToo ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    pageArea->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    if (!down)
+        pageArea->verticalScrollBar()->setValue(0);
+    if (!acrossToo)
+        pageArea->horizontalScrollBar()->setValue(0);
+    joystickPage_->setGeometry(0, 0, size.width(), size.height());
+    // The pad is centred in the window, under the tabs and above the bottom row.
+    joystickPage_->setWindowFrame(twips::fromPixels(width()), twips::fromPixels(height()), kPageTopTwips);
 }
 
 void frmPalettes::fitPagePlane()
@@ -377,6 +402,9 @@ void frmPalettes::fitPagePlane()
     for (const PresetFrame *frame : shapeHighLight)
         if (frame && frame->isVisibleTo(pagePlane))
             bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height() + 300);
+    if (sldrSpeed && sldrSpeed->isVisibleTo(pagePlane))
+        bottomTwips
+            = std::max(bottomTwips, twips::fromPixels(sldrSpeed->geometry().bottom()) + kPageTopTwips + 100);
     if (vsldrAdjust && vsldrAdjust->isVisibleTo(pagePlane))
         bottomTwips = std::max(
             bottomTwips, twips::fromPixels(lblPercentage->geometry().bottom()) + kPageTopTwips + 100);
@@ -384,8 +412,11 @@ void frmPalettes::fitPagePlane()
     // the area's own width at once, less the vertical bar while it shows.
     const QScrollBar *bar = pageArea->verticalScrollBar();
     const int barWidth = bar->isVisibleTo(pageArea) ? bar->width() : 0;
-    const int viewportWidth
+    int viewportWidth
         = std::max(pageArea->viewport()->width(), pageArea->maximumViewportSize().width() - barWidth);
+    // The pad's page may be wider than the area, which then scrolls it sideways.
+    if (joystickPage_ && joystickPage_->isVisibleTo(this))
+        viewportWidth = std::max(viewportWidth, joystickPage_->width());
     pagePlane->resize(
         viewportWidth, std::max(px(bottomTwips - kPageTopTwips), pageArea->viewport()->height()));
 }
@@ -479,6 +510,10 @@ void frmPalettes::resetCategoryButtons()
     if (clkGroups)
         clkGroups->hide();
     pageArea->verticalScrollBar()->setValue(0);
+    if (sldrSpeed) {
+        sldrSpeed->hide();
+        lblSpeed->hide();
+    }
     if (vsldrAdjust && vsldrAdjust->isVisibleTo(this)) {
         vsldrAdjust->hide();
         lblPercentage->hide();
@@ -524,6 +559,9 @@ void frmPalettes::clearPageControls()
         Image1[0]->hide();
     }
     pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Only the pad's page is ever wider than the area.
+    pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageArea->horizontalScrollBar()->setValue(0);
     hideColorPicker();
     // The pixel-matrix window belongs to the Matrix page.
     if (frmVeskoMatrix *matrix = frmVeskoMatrix::loaded())
@@ -683,6 +721,9 @@ void frmPalettes::Wheel1_ValueChanged(int32_t k)
                 d.dmxLevels[w->myChannelNumber] = value;
                 manager.adjustPlayBackValuesInRealTime(d.currentPlayback, w->myChannelNumber, value);
             }
+            // The channel type the operator sets goes into the preset being made.
+            if (frmAddPreset::isLoaded() && frmAddPreset::instance().isVisible())
+                frmAddPreset::instance().enableChannel(w->channelName);
         }
         // The same-named channel of every other selected fixture follows.
         for (const int32_t i : palettemotion::selectedFixtures(d, palettemotion::deskMotion())) {

@@ -397,6 +397,9 @@ public:
     void removePositionEvents();
     // "Apply Offset": the generator's step shift over all of the current playback's steps.
     void lstApplyOffset_Click();
+    void lstApplyRotation_Click();
+    // Picture n of the shape frame: entry n + 1 of the shape menu, as a pick there.
+    void imgShape_Click(int32_t index);
     void sizeSlider_DragStart();
     void sizeSlider_Dragging(Slider *slider);
     void sizeSlider_Scroll(Slider *slider);
@@ -509,6 +512,12 @@ public:
     QAction *clkEditRGBProfile = nullptr;
     QAction *clkShowRGBEditor = nullptr;
     void createEffectMenus();
+    // The M FX page's shape-speed fader (0 to 100) under its buttons, its value beside
+    // it; a shape applied from the page keeps the value in its event. The sequence
+    // wizard's fade fader sets it while the page is open.
+    Slider *sldrSpeed = nullptr;
+    QLabel *lblSpeed = nullptr;
+    void setShapeSpeed(int32_t speed);
     // An arrow of the offset up-down under shape button `button` on the M FX page.
     void applyShapeOffset(int32_t button);
     void showMovementFxPage();

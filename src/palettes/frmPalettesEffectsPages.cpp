@@ -66,6 +66,13 @@ constexpr int kOffsetBoxWidth = 450;
 constexpr int kOffsetBoxHeight = 285;
 constexpr int kOffsetArrowsWidth = 300;
 constexpr int32_t kOffsetBoxBack = 0x404040;
+// The shape-speed fader: 400 twips under the buttons' numbers, its value label before it.
+constexpr int kSpeedGapTwips = 400;
+constexpr int kSpeedLeftTwips = 120;
+constexpr int kSpeedLabelTwips = 1650;
+constexpr int kSpeedFaderTwips = 3000;
+constexpr int kSpeedHeightTwips = 285;
+constexpr int32_t kShapeSpeedStart = 50;
 
 int px(int twips)
 {
@@ -128,6 +135,21 @@ void frmPalettes::createEffectMenus()
     connect(clkEditRGBProfile, &QAction::triggered, this, &frmPalettes::clkEditRGBProfile_Click);
     connect(clkShowRGBEditor, &QAction::triggered, this, &frmPalettes::clkShowRGBEditor_Click);
 
+    sldrSpeed = new Slider(Qt::Horizontal, pagePlane);
+    sldrSpeed->setObjectName(QStringLiteral("sldrSpeed"));
+    sldrSpeed->setMinMax(0, 100);
+    sldrSpeed->setValueTo(kShapeSpeedStart);
+    sldrSpeed->setToolTip(QStringLiteral("Shape Speed"));
+    sldrSpeed->hide();
+    lblSpeed = new QLabel(pagePlane);
+    lblSpeed->setObjectName(QStringLiteral("lblSpeed"));
+    lblSpeed->setStyleSheet(QStringLiteral("color: white; font: bold 9pt Arial;"));
+    lblSpeed->hide();
+    const auto showSpeed
+        = [this] { lblSpeed->setText(QStringLiteral("Shape Speed: %1").arg(sldrSpeed->Value())); };
+    connect(sldrSpeed, &QAbstractSlider::valueChanged, this, showSpeed);
+    showSpeed();
+
     // The watchdog of the shape drags runs for as long as the palette exists.
     tmrRelease.setObjectName(QStringLiteral("tmrRelease"));
     tmrRelease.setInterval(kReleaseTimerMs);
@@ -183,7 +205,13 @@ void frmPalettes::connectShapeControls()
         connect(slider, &QSlider::sliderMoved, this, [this, slider] { sizeSlider_Dragging(slider); });
         connect(slider, &Slider::Scroll, this, [this, slider] { sizeSlider_Scroll(slider); });
         connect(slider, &Slider::DragEnd, this, &frmPalettes::sizeSlider_DragEnd);
+        connect(slider, &Slider::PointerOver, this, [this, slider] { sizeSlider_Dragging(slider); });
     }
+    connect(page->lstApplyOffset, &QPushButton::clicked, this, &frmPalettes::lstApplyOffset_Click);
+    connect(page->lstApplyRotation, &QPushButton::clicked, this, &frmPalettes::lstApplyRotation_Click);
+    for (size_t n = 0; n < page->imgShape.size(); ++n)
+        connect(page->imgShape[n], &QPushButton::clicked, this,
+            [this, n] { imgShape_Click(static_cast<int32_t>(n)); });
     connect(page->txtTotalSteps, &QLineEdit::textChanged, this, &frmPalettes::txtTotalSteps_Change);
     connect(page->txtStepShift, &QLineEdit::textChanged, this, &frmPalettes::txtStepShift_Change);
     connect(page->txtFixtureOffset, &QLineEdit::textChanged, this, &frmPalettes::txtFixtureOffset_Change);
@@ -327,6 +355,17 @@ void frmPalettes::lstApplyOffset_Click()
     generator.ShiftShape_Click();
 }
 
+void frmPalettes::lstApplyRotation_Click()
+{
+    ShapeGeneratorWin::instance().Command1_Click();
+}
+
+void frmPalettes::imgShape_Click(int32_t index)
+{
+    if (joystickPage_)
+        joystickPage_->lstPrecaluculatedShapes->pickItem(index + 1);
+}
+
 void frmPalettes::sizeSlider_DragStart()
 {
     const DeskState &d = desk();
@@ -338,9 +377,11 @@ void frmPalettes::sizeSlider_DragStart()
 
 void frmPalettes::sizeSlider_Dragging(Slider *slider)
 {
-    // The mouse wheel goes on with the slider being dragged.
-    localX = twips::fromPixels(slider->x()) + 1;
-    localY = twips::fromPixels(slider->y()) + 1;
+    // The mouse wheel goes to the slider the pointer is over or drags: its corner in
+    // twips of the window, where the wheel's routing looks.
+    const QPoint at = slider->mapTo(this, QPoint(0, 0));
+    localX = twips::fromPixels(at.x()) + 1;
+    localY = twips::fromPixels(at.y()) + 1;
 }
 
 void frmPalettes::sizeSlider_Scroll(Slider *slider)
@@ -518,7 +559,26 @@ void frmPalettes::showMovementFxPage()
         showMessage(QStringLiteral("Error Reading In Movement FX: Delteing Suspect File ")
             + desk().currentFilePath + QStringLiteral("  ") + describe(e) + QStringLiteral(" 0"));
     }
+    // The speed fader under the last row of buttons, with the numbers printed under them.
+    int bottomTwips = 0;
+    for (const PresetFrame *frame : shapeHighLight)
+        if (frame && frame->isVisibleTo(pagePlane))
+            bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height());
+    for (const PresetLabel *label : imgProperty)
+        if (label && label->isVisibleTo(pagePlane))
+            bottomTwips = std::max(bottomTwips, label->Top() + label->Height());
+    const int top = px(bottomTwips + kSpeedGapTwips);
+    lblSpeed->setGeometry(px(kSpeedLeftTwips), top, px(kSpeedLabelTwips), px(kSpeedHeightTwips));
+    sldrSpeed->setGeometry(
+        lblSpeed->geometry().right() + 1, top, px(kSpeedFaderTwips), px(kSpeedHeightTwips));
+    lblSpeed->show();
+    sldrSpeed->show();
     fitPagePlane();
+}
+
+void frmPalettes::setShapeSpeed(int32_t speed)
+{
+    sldrSpeed->setValue(speed);
 }
 
 void frmPalettes::showRgbFxPage()
@@ -647,6 +707,7 @@ void frmPalettes::activateShapePreset(int32_t index, bool append)
         event->eventName = QStringLiteral("@") + name;
         event->eventStepNumber = 1;
         event->eventType = QStringLiteral("m-fx");
+        event->shapeSpeed = sldrSpeed->Value();
         event->eventFixtureNumbers = selectedFixtureList();
         manager.sendEventToPlayback(d.currentPlayback, event);
 

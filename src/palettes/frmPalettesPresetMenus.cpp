@@ -247,6 +247,7 @@ void frmPalettes::createPaletteMenus()
     lblPropertyName = makeLabel(pagePlane, "lblPropertyName", QString());
     connect(vsldrAdjust, &Slider::Scroll, this, &frmPalettes::vsldrAdjust_Scroll);
     connect(vsldrAdjust, &QSlider::sliderMoved, this, &frmPalettes::vsldrAdjust_Dragging);
+    connect(vsldrAdjust, &Slider::PointerOver, this, &frmPalettes::vsldrAdjust_Dragging);
     connect(vsldrAdjust, &Slider::DragEnd, this, &frmPalettes::vsldrAdjust_DragEnd);
     // A click beside the handle or a key moves it as a drag does.
     connect(vsldrAdjust, &QAbstractSlider::actionTriggered, this, [this](int action) {
@@ -535,9 +536,7 @@ void frmPalettes::clkShowPresetDataList_Click()
 
 void frmPalettes::updateSequences_Click()
 {
-    notices::notBuiltYet(
-        QStringLiteral("Re-Create all assigned Sequences With updated Palete Preset information"),
-        QStringLiteral("The programming panel's sequence refresh"));
+    Main::instance().clkRefreshSequences_Click();
 }
 
 void frmPalettes::clkDeleteGroup_Click()

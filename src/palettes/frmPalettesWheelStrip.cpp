@@ -8,6 +8,7 @@
 #include "core/DeskState.h"
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
+#include "palettes/JoystickPage.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
 #include "palettes/PictureBox.h"
@@ -397,18 +398,33 @@ bool frmPalettes::routeMouseWheelToStrip(int32_t keys, int32_t rotation)
 
 bool frmPalettes::routeMouseWheelToSliders(int32_t rotation)
 {
-    // The shape size sliders of the M FX page (sizeX, sizeY) come with that page.
-    if (!vsldrAdjust || !vsldrAdjust->isVisibleTo(this))
-        return false;
-    // Its place in twips of the window, where the page shows it now.
-    const QRect at(vsldrAdjust->mapTo(this, QPoint(0, 0)), vsldrAdjust->size());
-    const int left = twips::fromPixels(at.x());
-    const int top = twips::fromPixels(at.y());
-    if (!(localX > left && localX < left + twips::fromPixels(at.width()) && localY > top
-            && localY < top + twips::fromPixels(at.height())))
+    // Strictly inside a shown slider, in twips of the window, where the page shows it now.
+    const auto under = [this](const Slider *slider) {
+        if (!slider || !slider->isVisibleTo(this))
+            return false;
+        const QRect at(slider->mapTo(this, QPoint(0, 0)), slider->size());
+        const int left = twips::fromPixels(at.x());
+        const int top = twips::fromPixels(at.y());
+        return localX > left && localX < left + twips::fromPixels(at.width()) && localY > top
+            && localY < top + twips::fromPixels(at.height());
+    };
+    const int32_t step = rotation > 0 ? 1 : -1;
+    // The shape sizes of the XY pad's page: one level a notch, handled as a whole drag.
+    if (joystickPage_) {
+        for (Slider *size : {joystickPage_->sizeX, joystickPage_->sizeY}) {
+            if (!under(size))
+                continue;
+            size->setValue(size->value() + step);
+            sizeSlider_DragStart();
+            sizeSlider_Scroll(size);
+            sizeSlider_DragEnd();
+            return true;
+        }
+    }
+    if (!under(vsldrAdjust))
         return false;
     // As the operator's drag by one: the slider keeps the value within its range.
-    vsldrAdjust->scrollTo(vsldrAdjust->Value() + (rotation > 0 ? 1 : -1));
+    vsldrAdjust->scrollTo(vsldrAdjust->Value() + step);
     return true;
 }
 

@@ -84,19 +84,24 @@ public:
     {
         while (!devices_.empty())
             close(devices_.begin()->first);
+        if (countCtx_)
+            ftdi_free(countCtx_);
     }
 
     int32_t deviceCount() override
     {
-        ftdi_context *ctx = ftdi_new();
-        if (!ctx)
+        // The device-arrival check counts every second: one context serves every count, as
+        // a new one would start and end libusb (its threads, its netlink socket and a walk
+        // of the device tree) each time, which wakes an idle desk for nothing.
+        if (!countCtx_)
+            countCtx_ = ftdi_new();
+        if (!countCtx_)
             return 0; // no USB access at all
         ftdi_device_list *list = nullptr;
         // Vendor and product 0: every id libftdi knows as FTDI's own.
-        const int found = ftdi_usb_find_all(ctx, &list, 0, 0);
+        const int found = ftdi_usb_find_all(countCtx_, &list, 0, 0);
         const auto count = found > 0 ? static_cast<int32_t>(dmxInterfaces(list).size()) : 0;
         ftdi_list_free(&list);
-        ftdi_free(ctx);
         return count;
     }
 
@@ -371,6 +376,7 @@ private:
 
     std::map<DmxHandle, FtdiDevice> devices_;
     DmxHandle nextHandle_ = 1;
+    ftdi_context *countCtx_ = nullptr; // lists the interfaces for deviceCount()
 };
 
 } // namespace

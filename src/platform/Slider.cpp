@@ -8,6 +8,8 @@ Slider::Slider(Qt::Orientation orientation, QWidget *parent)
     : QSlider(orientation, parent)
 {
     applyRange();
+    // The desk routes the mouse wheel to the slider the pointer last moved over.
+    setMouseTracking(true);
     connect(this, &QSlider::valueChanged, this, [this](int v) { emit ValueChanged(v); });
     connect(this, &QSlider::sliderMoved, this, [this](int) { emit Scroll(); });
     connect(this, &QSlider::sliderPressed, this, [this] { emit DragStart(); });
@@ -37,6 +39,12 @@ void Slider::scrollTo(int32_t v)
 {
     setValue(v);
     emit Scroll();
+}
+
+void Slider::mouseMoveEvent(QMouseEvent *event)
+{
+    emit PointerOver();
+    QSlider::mouseMoveEvent(event);
 }
 
 void Slider::applyRange()

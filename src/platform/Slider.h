@@ -7,7 +7,8 @@ namespace quill {
 
 // The bought vertical and horizontal faders: Value, Min and Max, where Min may be the
 // larger number (the fader then runs the other way), and the events Scroll (the operator
-// moved it), ValueChanged (any change, also one made by code), DragStart and DragEnd.
+// moved it), ValueChanged (any change, also one made by code), DragStart, DragEnd and
+// PointerOver (the mouse moves over it, held or not).
 // Values outside the range are clamped into it.
 class Slider : public QSlider {
     Q_OBJECT
@@ -35,6 +36,10 @@ signals:
     void Scroll();
     void DragStart();
     void DragEnd();
+    void PointerOver();
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void applyRange();

@@ -80,6 +80,12 @@ public:
     void resaveShow(const QString &newConfigName);
     // Backs the show up into Backup\<show>; true when everything was copied.
     bool backUpConfiguration(bool showResult);
+    // Offers a backup, then re-creates every sequence button of the show that stores
+    // preset events from those events and the presets as they are now.
+    void clkRefreshSequences_Click();
+    // The re-creation without the offer: each sequence on its own playback, the replace
+    // question for each, and the agreed files written in one edit, all or none.
+    void refreshAssignedSequences();
     // The load of another show with the desk rebuilt around it.
     void loadTheConfiguration(bool ask, const QString &fileName);
     // "Load Configuration": the load with its rebuild, asking for the file.
@@ -420,6 +426,12 @@ public:
     // shape, it says so and writes nothing.
     bool ShapeGenerator(
         bool append, const QString &path, int32_t sizeX, int32_t sizeY, int32_t centreX, int32_t centreY);
+    // Saves the movement the current playback gives the first selected fixture as the
+    // shape file Shapes\<name>.QSH, or where the save dialog says when name is blank (a
+    // cancelled dialog saves nothing and says nothing); then every shape's preview picture
+    // is drawn again. A movement no shape file could hold is refused with its reason.
+    // True when the file was written.
+    bool saveCurrentShapeFunction(const QString &name);
 
 protected:
     // Prints printedText ("LOCKED") across the panel.

@@ -2,6 +2,7 @@
 #include "programming/Main.h"
 
 #include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "desk/frmMultiWizard.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
@@ -124,9 +125,15 @@ void Main::cmdRecordAndAddScene_Click()
     if (!mayEditCurrentPlayback())
         return;
     DeskState &d = desk();
-    d.sequenceCreated = true;
     auto &manager = frmPlayBackManager::instance();
     const int32_t n = d.currentPlayback;
+    if (const frmPlayBackControl *w = manager.playbackWithNumber(n)) {
+        if (const QString why = w->recordAndAddRefusal(); !why.isEmpty()) {
+            showMessage(why);
+            return;
+        }
+    }
+    d.sequenceCreated = true;
     // A name typed since the current scene was shown is the name of the look on stage,
     // which this Rec+ makes a scene of; the scene the typing renamed keeps its own.
     std::optional<TypedSceneName> typed;

@@ -54,10 +54,7 @@ void Main::saveAsFixtureData(const QString &path, const EventCollection &events,
         return;
     }
     for (const QString &name : shortened)
-        manager.reportToOperator(
-            QStringLiteral("The preset event \"%1\" names more fixtures than its record holds; the fixtures "
-                           "that did not fit were left out of %2")
-                .arg(name, path));
+        manager.reportToOperator(presetevents::shortenedEventNotice(name, path));
 }
 
 } // namespace quill

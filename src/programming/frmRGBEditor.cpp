@@ -458,7 +458,10 @@ void frmRGBEditor::updateFaderRanges()
         const QSignalBlocker a(hsldrFixtureOffset), b(hsldrPhaseOffset), c(hsldrNumberOfSteps);
         hsldrFixtureOffset->setMax(2 * countSelectedFixtures());
         hsldrPhaseOffset->setMax(2 * n);
-        hsldrNumberOfSteps->setMax(n == 0 ? 20 : n);
+        // Never below the steps shown: the window comes back active after each of its own
+        // colour and file dialogs, and cutting the fader there would build and store fewer
+        // steps than the operator was shown (twice the colours after an added colour).
+        hsldrNumberOfSteps->setMax(std::max(n == 0 ? 20 : n, before));
     }
     // A range that took a fader's value along shows the new value.
     hsldrFixtureOffset_Scroll();

@@ -486,6 +486,11 @@ void frmSequenceWizard::HSlider1_Scroll()
 void frmSequenceWizard::applyFaderMove(int32_t value)
 {
     manager().setFadeTimeSliderValue(current(), value);
+    // While the palette shows the movement shapes, the shape speed follows the fade: the
+    // slow end of the fader (5000) is speed 0, the fast end 100.
+    frmPalettes &palette = frmPalettes::instance();
+    if (palette.cmdMovements->themeColor() == frmPalettes::kActiveTab)
+        palette.setShapeSpeed(seqwizard::shapeSpeedFor(value));
     lblFadeTime->setText(seqwizard::fadeSecondsText(value));
     lblBPM->setText(seqwizard::fadeBpmText(value));
 }

@@ -269,7 +269,7 @@ void loadConfiguration(const QString &fileName, int16_t action)
     // operator's messages, and the rig must not freeze while one waits. The tick reads the
     // tables only within their sizes, which the show's preparation changes in one go.
     QTimer &output = frmPlayBackManager::instance().HiResTimer1;
-    QTimer &mirror = fixture::instance().Simulation_timer;
+    MirrorTimer &mirror = fixture::instance().Simulation_timer;
     const bool mirrorWasOn = mirror.isActive();
     mirror.stop();
 

@@ -12,6 +12,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/shapes/dialogFileShapes.h"
 #include "engine/ArtNetControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
@@ -122,6 +123,7 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
     n.status = [](const QString &text) { frmQuillmoraSplash::showStatus(text); };
     n.closeSplash = [] { frmQuillmoraSplash::closeSplash(); };
     n.switchSoftwareMode = [] { frmTop::instance().switchSoftwareMode(); };
+    n.makeShapePictures = [] { dialogFileShapes::makeMissingPictures(); };
     n.switchDeskMode = [](bool programming) {
         if (programming)
             frmTop::instance().cmdProgramingMode_Click();
@@ -469,6 +471,7 @@ void StartupRoad::buildWindows()
     panel.userMode = userModes::storedMode(iniFilePath());
     panel.passWord = userModes::storedPassword(iniFilePath());
     userModes::applyMode(panel.userMode, false);
+    call(n_.makeShapePictures);
     call(n_.switchSoftwareMode);
 
     panel.setFocus();

@@ -66,6 +66,8 @@ public:
         std::function<void()> watchDevices;
         // The top bar's look and its mode switch (true: Programming Mode).
         std::function<void()> switchSoftwareMode;
+        // The shape files' preview pictures drawn when the first one is missing.
+        std::function<void()> makeShapePictures;
         std::function<void(bool programming)> switchDeskMode;
         // The button desk: its web remote (started from the stored port when enabled) and,
         // after the interface search, the buttons that were on at the last close.

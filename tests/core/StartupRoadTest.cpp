@@ -879,14 +879,16 @@ TEST_F(StartupRoadTest, AStepThatFailsIsSaidAfterTheRoadAndTheOutputStillStarts)
     dialogs().whileShowing([&](const test::ScriptedDialogService::Shown &) {
         artNetUnderFirstBox = artNetUnderFirstBox || Main::instance().artNetEnabled();
     });
-    dialogs().ok().ok().ok();
+    dialogs().ok().ok();
     EXPECT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
     dialogs().whileShowing({});
     EXPECT_TRUE(artNetUnderFirstBox);
     EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());
+    // Art-Net's start is said on the status line; only the failures are boxes.
     EXPECT_EQ(dialogs().messages(),
         (std::vector<QString> {StartupRoad::kShowError + "No icon",
-            "The buttons that were on at the last close could not be pressed again: No page",
-            "ArtNet Output Device Detected and Enabled"}));
+            "The buttons that were on at the last close could not be pressed again: No page"}));
+    EXPECT_TRUE(frmPlayBackManager::instance().windowTitle().contains(
+        QStringLiteral("ArtNet Output Device Detected and Enabled")));
     EXPECT_TRUE(test::readFile(iniPath()) == settings);
 }

@@ -39,10 +39,13 @@ protected:
         put(QStringLiteral("Page 1/pageSetting.ini"), "[Intro]\r\nx= 600\r\ny= 30\r\ngroup= 1\r\n");
         put(QStringLiteral("Page 2/pageSetting.ini"), "[Other]\r\nx= 600\r\ny= 30\r\n");
         put(QStringLiteral("keyboardShortcuts.ini"), "[G]\r\nPage 1=Intro\r\n[Intro]\r\nPage 1=G\r\n");
+        put(QStringLiteral("Page 2/Verse.QSQ"), "verse steps");
+        put(QStringLiteral("Page 2/Verse.UQF"), "verse events");
     }
 
     // The edit a rename and a copy make together: two renames, a copy onto another page,
-    // three INI files (one of them new) and a deletion.
+    // three INI files (one of them new) and a deletion; and a sequence rewritten whole, its
+    // companion given the bytes it has already (which is no write at all).
     std::unique_ptr<PageEditJournal> makeEdit()
     {
         auto edit = std::make_unique<PageEditJournal>(show_, *trash_);
@@ -58,6 +61,8 @@ protected:
             .setValue(QStringLiteral("Page 1,Opening"), QStringLiteral("Active"), QStringLiteral("True"));
         put(QStringLiteral("old.QSQ"), "hidden member");
         edit->removeFile(at(QStringLiteral("old.QSQ")));
+        edit->writeFile(at(QStringLiteral("Page 2/Verse.QSQ")), "verse re-created");
+        edit->writeFile(at(QStringLiteral("Page 2/Verse.UQF")), "verse events");
         return edit;
     }
 
@@ -71,6 +76,8 @@ protected:
         t[QStringLiteral("Page 2/pageSetting.ini")] = "[Other]\r\nx= 600\r\ny= 30\r\n[Intro]\r\nx= 900\r\n";
         t[QStringLiteral("buttonTimers.ini")] = "[Page 1,Opening]\r\nActive=True\r\n";
         t[QStringLiteral("keyboardShortcuts.ini")] = "[G]\r\nPage 1=Intro\r\n[Intro]\r\nPage 1=G\r\n";
+        t[QStringLiteral("Page 2/Verse.QSQ")] = "verse re-created";
+        t[QStringLiteral("Page 2/Verse.UQF")] = "verse events";
         return t;
     }
 
@@ -111,8 +118,8 @@ TEST_F(PageEditJournalTest, AFullDiskAtAnyWriteOfTheEditLeavesEveryFileAsItWas)
         EXPECT_EQ(tree(), before) << describe(tree());
         ASSERT_LT(fit, 20);
     }
-    // The journal twice and four staged files.
-    EXPECT_EQ(writes, 6);
+    // The journal twice and five staged files.
+    EXPECT_EQ(writes, 7);
 }
 
 TEST_F(PageEditJournalTest, AFullDiskNamesTheFileTheEditCouldNotWrite)

@@ -274,6 +274,46 @@ TEST_F(DeskPressTest, ThePressesAndLocksOfTheStatusFileComeBackAfterARestart)
     EXPECT_EQ(manager.DocumentCount, before);
 }
 
+TEST_F(DeskPressTest, TheRestoreReadsOnlyThePagesThatHaveSomethingToRestore)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    writeSequence("Page 2", "Spot", 4, 90);
+    writeSequence("Page 3", "Fog", 5, 60);
+    frmSequenceShortcuts &d = openDesk();
+    // Fog plays without a record of it in the status file (as after an edit of the file).
+    QTest::mouseClick(d.cmdPages[3], Qt::LeftButton);
+    settle();
+    clickAt(d, buttonIndex(d, "Fog"), 562, 900);
+    ASSERT_GT(d.returnPlaybackForButton("Fog"), 0);
+    IniFile::writeString(statusFile(), "Fog", "Page 3", "off");
+    IniFile::writeString(statusFile(), "Spot", "page 2", "on");
+    // A page with nothing to restore: reading it would store its buttons' grid places.
+    writeSequence("Zz Other", "Strobe", 6, 30);
+    const QString placesFile = PageSettings::ofPage(show, "Zz Other").path();
+    QFile::remove(placesFile);
+    d.shortcutCollection.clear();
+    dialogs().clearRecord();
+
+    d.startUpSequencesFromIniFile();
+    EXPECT_TRUE(dialogs().messages().empty());
+    EXPECT_FALSE(QFile::exists(placesFile)) << "a page with nothing to restore is not read";
+    EXPECT_EQ(d.currentPage, "Page 1");
+    auto &manager = frmPlayBackManager::instance();
+    int spot = 0;
+    EXPECT_TRUE(manager.returnIfFilenameIsLoaded("Show\\Page 2\\Spot.QSQ", spot))
+        << "the page recorded in another case is restored";
+    EXPECT_TRUE(d.shortcutCollection.contains("Spot"));
+    EXPECT_TRUE(d.shortcutCollection.contains("Fog")) << "a page whose sequence plays is read for its record";
+    EXPECT_FALSE(d.shortcutCollection.contains("Wash"));
+
+    // Shown, the page is read as ever.
+    QTest::mouseClick(d.cmdPages[4], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(d.currentPage, "Zz Other");
+    EXPECT_EQ(d.currentPageButtonCount, 1);
+    EXPECT_TRUE(QFile::exists(placesFile));
+}
+
 TEST_F(DeskPressTest, APageReleaseGoesOnPastAButtonThatFails)
 {
     for (const char *n : {"A", "B", "C", "D"})

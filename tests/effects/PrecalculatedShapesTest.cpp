@@ -112,3 +112,52 @@ TEST(PrecalculatedShapesTest, EdgesOfCentreStepsAndLines)
 
 } // namespace
 } // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+TEST(PrecalculatedShapesTest, TheFxToolMenusSetTheirMultipliersKindAndCurve)
+{
+    using shapes::PanCurve;
+    struct Row {
+        const char *entry;
+        int steps;
+        int16_t pan, tilt;
+        int32_t mode;
+        PanCurve curve;
+    };
+    const Row rows[] = {
+        {"Circle", 20, 1, 1, 0, PanCurve::Cosine},
+        {"Figure Eight", 20, 2, 1, 0, PanCurve::Sine},
+        {"Vertical Line", 20, 0, 1, 0, PanCurve::Sine},
+        {"Horizontal Line", 20, 1, 0, 0, PanCurve::Sine},
+        {"Atomic", 20, 3, 2, 0, PanCurve::Sine},
+        {"Wiggle", 20, 3, 1, 0, PanCurve::Cosine},
+        {"Sine", 20, 1, 2, 0, PanCurve::Sine},
+        {"PingPong", 20, 7, 7, 0, PanCurve::Sine},
+        {"PingPong", 4, 1, 1, 0, PanCurve::Sine},
+        {"Diagonal", 20, 4, 4, 0, PanCurve::Sine},
+        {"CoSine Wave", 20, 1, 1, 1, PanCurve::Cosine},
+        {"Sine Wave", 20, 1, 1, 1, PanCurve::Sine},
+        {"Wave 1", 20, 2, 1, 1, PanCurve::Unchanged},
+        {"Wave 2", 20, 3, 1, 1, PanCurve::Unchanged},
+    };
+    for (const Row &r : rows) {
+        const shapes::MenuEffect *e = shapes::findMenuEffect(QLatin1String(r.entry));
+        ASSERT_NE(e, nullptr) << r.entry;
+        const shapes::Multipliers m = shapes::multipliersFor(*e, r.steps);
+        EXPECT_EQ(m.pan, r.pan) << r.entry;
+        EXPECT_EQ(m.tilt, r.tilt) << r.entry;
+        EXPECT_EQ(e->loadMode, r.mode) << r.entry;
+        EXPECT_EQ(e->panCurve, r.curve) << r.entry;
+    }
+    const shapes::MenuEffect *random = shapes::findMenuEffect(QStringLiteral("Random"));
+    ASSERT_NE(random, nullptr);
+    EXPECT_EQ(shapes::multipliersFor(*random, 20, 0.0, 0.999).pan, 1);
+    EXPECT_EQ(shapes::multipliersFor(*random, 20, 0.0, 0.999).tilt, 24);
+    EXPECT_EQ(shapes::findMenuEffect(QStringLiteral("Ballyhoo")), nullptr)
+        << "a palette name is no menu entry";
+}
+
+} // namespace
+} // namespace quill::test

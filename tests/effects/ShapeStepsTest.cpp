@@ -8,6 +8,7 @@
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -274,6 +275,91 @@ TEST_F(ShapeStepsTest, TheMovementTravelsAcrossTheFixtures)
     shiftShapeSteps(d, stand, StepShiftRequest {false, false, false, 1, 4, 1, 1});
     shiftShapeSteps(d, stand, StepShiftRequest {false, false, true, 3, 2, 1, 1});
     EXPECT_EQ(stand.writes, writes);
+}
+
+} // namespace
+} // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+using namespace shapesteps;
+
+TEST_F(ShapeStepsTest, TheFirstSelectedHeadsMovementIsKeptAsAShape)
+{
+    DeskState &d = desk();
+    stand.selected = {2};
+    stand.steps[1] = 24;
+    for (int32_t s = 1; s <= 24; ++s) {
+        stand.levels[{1, 5, s}] = 10 * s % 256; // head 2's pan
+        stand.levels[{1, 6, s}] = 99; // its pan fine, not kept
+        stand.levels[{1, 7, s}] = 255 - s; // its tilt
+    }
+    d.shapeStepOffset = 4;
+    d.shapeShiftLast = 3;
+    QString refusal;
+    const std::optional<ShapeFile> shape = captureShape(d, stand, &refusal);
+    ASSERT_TRUE(shape) << refusal.toStdString();
+    ASSERT_EQ(shape->steps.size(), 24u);
+    EXPECT_EQ(shape->steps[0], (shapefile::ShapeStep {10, 254}));
+    EXPECT_EQ(shape->steps[23], (shapefile::ShapeStep {240, 231}));
+    const std::optional<QByteArray> bytes = shapefile::encode(*shape);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 101);
+    const std::optional<ShapeFile> back = shapefile::decode(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->steps, shape->steps);
+    EXPECT_EQ(back->shapeStepOffset, 4);
+    EXPECT_EQ(back->shapeShiftLast, 3);
+
+    stand.steps[1] = 0;
+    const std::optional<ShapeFile> empty = captureShape(d, stand, &refusal);
+    ASSERT_TRUE(empty) << "a playback without steps is a 5-byte shape";
+    EXPECT_EQ(shapefile::encode(*empty)->size(), 5);
+}
+
+TEST_F(ShapeStepsTest, AShapeThatWouldNotReadBackIsRefused)
+{
+    DeskState &d = desk();
+    QString refusal;
+    stand.steps[1] = 4;
+    EXPECT_FALSE(captureShape(d, stand, &refusal)) << "nothing selected";
+    EXPECT_EQ(refusal, kNoFixturesSelected);
+
+    stand.selected = {1};
+    d.setChannelAttribute(2, QStringLiteral("pan")); // a second channel named pan
+    EXPECT_FALSE(captureShape(d, stand, &refusal));
+    EXPECT_EQ(refusal, kNoPanTiltPair);
+    d.setChannelAttribute(2, QStringLiteral("panfine"));
+    d.setChannelAttribute(3, QStringLiteral("Tilt")); // no channel named exactly tilt
+    EXPECT_FALSE(captureShape(d, stand, &refusal));
+    EXPECT_EQ(refusal, kNoPanTiltPair);
+    d.setChannelAttribute(3, QStringLiteral("tilt"));
+
+    stand.steps[1] = shapefile::kMaxSteps + 1;
+    EXPECT_FALSE(captureShape(d, stand, &refusal)) << "a count a shape file cannot hold";
+    EXPECT_TRUE(refusal.contains(QStringLiteral("32767")));
+    stand.steps[1] = 4;
+    EXPECT_TRUE(captureShape(d, stand, &refusal));
+}
+
+TEST(ShapePreviewTest, ThePathRunsOpenFromStepToStepWithNumbersAboveThePoints)
+{
+    const PathPreview p = previewPath({{0, 0}, {255, 255}, {127, 127}});
+    ASSERT_EQ(p.lines.size(), 2u);
+    EXPECT_EQ((std::array {p.lines[0].x1, p.lines[0].y1, p.lines[0].x2, p.lines[0].y2}),
+        (std::array {2550, 2550, 0, 0}));
+    EXPECT_EQ((std::array {p.lines[1].x1, p.lines[1].y1, p.lines[1].x2, p.lines[1].y2}),
+        (std::array {0, 0, 1280, 1280}));
+    ASSERT_EQ(p.labels.size(), 3u);
+    EXPECT_EQ(
+        (std::array {p.labels[0].left, p.labels[0].top, p.labels[0].step}), (std::array {2550, 2450, 1}));
+    EXPECT_EQ(p.labels[2].step, 3);
+
+    const PathPreview one = previewPath({{10, 20}});
+    EXPECT_TRUE(one.lines.empty()) << "one step: its number and no line";
+    EXPECT_EQ(one.labels.size(), 1u);
+    EXPECT_TRUE(previewPath({}).labels.empty());
 }
 
 } // namespace

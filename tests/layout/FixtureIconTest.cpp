@@ -25,14 +25,12 @@ protected:
     }
     static void expectDesignGeometry(const FixtureIcon &icon)
     {
-        for (const iconControlRecord &r : icon.records()) {
-            const IconChild *c = nullptr;
-            for (int k = 0; k < FixtureIcon::kChildCount; ++k)
-                if (icon.child(static_cast<FixtureIcon::Child>(k)).Name == r.Name)
-                    c = &icon.child(static_cast<FixtureIcon::Child>(k));
-            ASSERT_NE(c, nullptr) << r.Name.toStdString();
-            EXPECT_EQ(c->Left, r.Left) << r.Name.toStdString();
-            EXPECT_EQ(c->Width, r.Width) << r.Name.toStdString();
+        for (int k = 0; k < FixtureIcon::kChildCount; ++k) {
+            const auto child = static_cast<FixtureIcon::Child>(k);
+            const iconControlRecord &r = FixtureIcon::records()[size_t(k)];
+            const IconChild &c = icon.child(child);
+            EXPECT_EQ(c.Left, r.Left) << r.Name.toStdString();
+            EXPECT_EQ(c.Width, r.Width) << r.Name.toStdString();
         }
     }
 };

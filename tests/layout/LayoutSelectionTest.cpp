@@ -4,6 +4,7 @@
 #include "core/DeskTables.h"
 #include "desk/DeskKeyDispatch.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
+#include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "masters/frmStrobe.h"
@@ -15,6 +16,7 @@
 #include "support/DeskFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -497,27 +499,32 @@ TEST_F(LayoutSelectionTest, TheReleaseTellsTheNeighbours)
     patch(3);
     frmPalettes::instance().show();
     ShapeGeneratorWin::instance().show();
+    desk().setProfileSlotCount(1);
+    ClsFixture &spot = desk().profile(1);
+    spot.ChannelsUsed = 2;
+    spot.setChannel_prop(1, QStringLiteral("pan"));
+    spot.setChannel_prop(2, QStringLiteral("tilt"));
     desk().fixturePanChannel[2] = 11;
     desk().fixtureTiltChannel[2] = 12;
-    desk().dmxLevels[11] = 40;
-    desk().dmxLevels[12] = 90;
+    // One step of the current playback points head 2 at pan 40, tilt 90.
+    desk().currentPlayback = 1;
+    frmPlayBackManager::instance().recieveChaserValueData(11, 1, 40, desk().currentPlayback);
+    frmPlayBackManager::instance().recieveChaserValueData(12, 1, 90, desk().currentPlayback);
     ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
     clickIcon(kLeft, 0, 2);
     EXPECT_EQ(frmStrobe::instance().StrobeButton[1]->text(), QStringLiteral("Strobe Selected"));
     EXPECT_EQ(frmStrobe::instance().StrobeButton[0]->text(), QStringLiteral("Chase Selected"));
     EXPECT_EQ(frmPalettes::instance().pageFixtures, std::vector<int32_t> {2});
-    EXPECT_EQ(shapes.selectedPanChannels, std::vector<int32_t> {11});
-    EXPECT_EQ(shapes.selectedTiltChannels, std::vector<int32_t> {12});
-    // With one row selected the preview is refreshed, before the channels are collected.
-    EXPECT_TRUE(shapes.previewPoints.empty());
-    clickIcon(kLeft, 0, 2);
-    ASSERT_EQ(shapes.previewPoints.size(), 1u);
-    EXPECT_EQ(shapes.previewPoints[0], std::make_pair(40, 90));
-    // With two rows it is not.
-    desk().dmxLevels[11] = 41;
+    // The chase offers the channel types of the selection.
+    ASSERT_EQ(shapes.cmbChannelList->count(), 2);
+    EXPECT_EQ(shapes.cmbChannelList->itemText(0), QStringLiteral("pan"));
+    // With one row selected the preview shows the selected head's path through the steps.
+    ASSERT_EQ(shapes.Frame2->path.labels.size(),
+        size_t(frmPlayBackManager::instance().getMaxSteps(desk().currentPlayback)));
+    ASSERT_FALSE(shapes.Frame2->path.labels.empty());
+    EXPECT_EQ(shapes.Frame2->path.labels[0].left, 2550 - 400);
+    EXPECT_EQ(shapes.Frame2->path.labels[0].top, 2450 - 900);
     clickIcon(kLeft, kShift, 3);
-    EXPECT_EQ(shapes.previewPoints[0], std::make_pair(40, 90));
-    EXPECT_EQ(shapes.selectedPanChannels.size(), 2u);
 
     // A press drops the palette's yellow frames and wing highlights of the selection.
     window().Flable[2].setHighlightMode(true);

@@ -1,6 +1,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "engine/OutputClock.h"
 #include "layout/fixture.h"
 #include "support/DeskFixture.h"
 #include "support/PlaybackFixture.h"
@@ -125,6 +126,120 @@ TEST_F(LiveLevelMirrorTest, UnchangedLevelsMakeNoDrawingCalls)
     tick();
     EXPECT_EQ(paints(2), drawn);
     EXPECT_EQ(desk().layoutDrawnLevels[5], 90);
+}
+
+TEST_F(LiveLevelMirrorTest, OneTickShowsAChangedFixtureInOneRepaintAndAnUnchangedRigInNone)
+{
+    spotProfile();
+    fixture &window = fixture::instance();
+    // Two shown icons apart from each other; only the first one's channels move.
+    patch(1, 1, 1, 2);
+    patch(2, 21, 1, 22);
+    FixtureIcon &moving = icon(1);
+    FixtureIcon &still = icon(2);
+    for (FixtureIcon *i : {&moving, &still})
+        i->Visible = true;
+    moving.Left = 0;
+    still.Left = 30000;
+    level(22, 255);
+    tick();
+    const uint64_t repaints = window.iconRepaintRequests();
+    const uint64_t stillPaints = still.paintRequests;
+
+    for (const auto &[c, v] : {std::pair {1, 255}, {2, 255}, {3, 120}, {4, 230}})
+        level(c, v);
+    tick();
+    EXPECT_EQ(moving.intensityCaption(), "100%");
+    EXPECT_EQ(moving.fillColour(), kGreen);
+    EXPECT_TRUE(moving.goboPath().endsWith(QStringLiteral("/images/g2.png")));
+    EXPECT_TRUE(moving.shutterOpen());
+    EXPECT_TRUE(moving.child(FixtureIcon::imgGobo).Visible);
+    EXPECT_EQ(window.iconRepaintRequests(), repaints + 1) << "four changes of the icon, one repaint";
+    EXPECT_TRUE(window.lastIconRepaint().contains(fixture::pixelRect(moving)));
+    EXPECT_FALSE(window.lastIconRepaint().intersects(fixture::pixelRect(still)));
+    EXPECT_EQ(still.paintRequests, stillPaints);
+
+    // The shutter closes: one more repaint, and the gobo goes.
+    level(2, 0);
+    tick();
+    EXPECT_FALSE(moving.shutterOpen());
+    EXPECT_FALSE(moving.child(FixtureIcon::imgGobo).Visible);
+    EXPECT_EQ(window.iconRepaintRequests(), repaints + 2);
+
+    const uint64_t paintsBefore = paints(2);
+    tick();
+    tick();
+    EXPECT_EQ(window.iconRepaintRequests(), repaints + 2) << "nothing changed, nothing repainted";
+    EXPECT_EQ(paints(2), paintsBefore);
+}
+
+TEST_F(LiveLevelMirrorTest, TheTimerLeavesAHiddenOrMinimisedLayoutAlone)
+{
+    fixture &window = fixture::instance();
+    window.hide();
+    EXPECT_FALSE(window.mirrorShows());
+    window.show();
+    EXPECT_TRUE(window.mirrorShows());
+    window.showMinimized();
+    EXPECT_FALSE(window.mirrorShows());
+    window.hide();
+}
+
+TEST_F(LiveLevelMirrorTest, TheMirrorSleepsWhileNothingMovesAndTheOutputTickWakesIt)
+{
+    spotProfile();
+    patch(1, 1, 1, 2);
+    icon(1).Visible = true;
+    fixture &window = fixture::instance();
+    window.show();
+    window.Simulation_timer.start();
+    level(1, 255);
+    window.mirrorTimerFired();
+    EXPECT_EQ(icon(1).intensityCaption(), "100%");
+    EXPECT_TRUE(window.Simulation_timer.ticker().isActive()) << "a level moved: it ticks on";
+
+    window.mirrorTimerFired();
+    EXPECT_TRUE(window.Simulation_timer.asleep()) << "nothing moved: no more wake-ups";
+    EXPECT_TRUE(window.Simulation_timer.isActive()) << "but it stays switched on";
+    outputClock().tick();
+    EXPECT_TRUE(window.Simulation_timer.asleep()) << "an output tick without a move leaves it asleep";
+
+    level(1, 128);
+    outputClock().tick();
+    EXPECT_TRUE(window.Simulation_timer.ticker().isActive());
+    window.mirrorTimerFired();
+    EXPECT_EQ(icon(1).intensityCaption(), "50%");
+
+    // Switched off, a move does not wake it; hidden, it sleeps and a move does not wake it.
+    window.Simulation_timer.stop();
+    level(1, 0);
+    window.wakeMirrorIfMoved();
+    EXPECT_FALSE(window.Simulation_timer.ticker().isActive());
+    window.Simulation_timer.start();
+    window.hide();
+    window.mirrorTimerFired();
+    EXPECT_TRUE(window.Simulation_timer.asleep());
+    window.wakeMirrorIfMoved();
+    EXPECT_TRUE(window.Simulation_timer.asleep());
+    EXPECT_EQ(icon(1).intensityCaption(), "50%");
+    // Shown again, it catches up at once and the next move wakes it.
+    window.show();
+    EXPECT_EQ(icon(1).intensityCaption(), "0%");
+    level(1, 255);
+    window.wakeMirrorIfMoved();
+    EXPECT_TRUE(window.Simulation_timer.ticker().isActive());
+
+    // A held mouse keeps it ticking: the drag counts its ticks.
+    window.mirrorTimerFired();
+    window.Form_MouseDown(1, 0, 0, 0);
+    EXPECT_TRUE(window.Simulation_timer.ticker().isActive());
+    const int32_t held = window.holdTicks;
+    window.mirrorTimerFired();
+    window.mirrorTimerFired();
+    EXPECT_EQ(window.holdTicks, held + 2);
+    EXPECT_TRUE(window.Simulation_timer.ticker().isActive());
+    window.Form_MouseUp(1, 0, 0, 0);
+    window.hide();
 }
 
 TEST_F(LiveLevelMirrorTest, ColourTakesTheFirstMatchingRangeAndRespectsTheShutter)

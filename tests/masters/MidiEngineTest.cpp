@@ -60,6 +60,11 @@ protected:
             MIDIEngine::midiGoTimerProc();
     }
     static QString statusLine() { return frmPlayBackManager::instance().windowTitle(); }
+    // What the MIDI input has standing on the status line, after the desk's own line.
+    static QString midiRemark()
+    {
+        return frmPlayBackManager::instance().statusRemark(MIDIEngine::kStatusTopic);
+    }
     FakeMidiDevices *midi_ = nullptr;
 };
 
@@ -266,20 +271,20 @@ TEST_F(MidiEngineTest, AFloodPastTheQueuesKeepsTheOldestInOrderAndIsToldOnTheSta
 TEST_F(MidiEngineTest, TheDropsOfAHeldBackSecondAreAddedUpAndToldOnceItIsOver)
 {
     MIDIEngine::reportDroppedMessages(7);
-    EXPECT_EQ(statusLine(), "MIDI input overflow: 7 messages dropped");
+    EXPECT_EQ(midiRemark(), "MIDI input overflow: 7 messages dropped");
     clock().advanceMs(400);
     MIDIEngine::reportDroppedMessages(2);
     MIDIEngine::reportProblem("a fader's failure");
     MIDIEngine::reportDroppedMessages(3);
     MIDIEngine::reportHeldDrops();
-    EXPECT_EQ(statusLine(), "MIDI input overflow: 7 messages dropped") << "within the second";
+    EXPECT_EQ(midiRemark(), "MIDI input overflow: 7 messages dropped") << "within the second";
     clock().advanceMs(600);
     MIDIEngine::reportHeldDrops();
-    EXPECT_EQ(statusLine(), "MIDI input overflow: 5 messages dropped (and 1 more)");
+    EXPECT_EQ(midiRemark(), "MIDI input overflow: 5 messages dropped (and 1 more)");
     MIDIEngine::reportHeldDrops();
     clock().advanceMs(1000);
     MIDIEngine::reportDroppedMessages(1);
-    EXPECT_EQ(statusLine(), "MIDI input overflow: 1 message dropped");
+    EXPECT_EQ(midiRemark(), "MIDI input overflow: 1 message dropped");
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

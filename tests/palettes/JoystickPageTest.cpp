@@ -352,6 +352,15 @@ TEST_F(ROAD_SUITE(JoystickPageTest), PadSideFollowsTheWindow)
     EXPECT_EQ(l.frmMove.right() + 1, l.pad.left()) << "the nudge frame against the pad's left side";
     EXPECT_EQ(l.frmShapeGenrator.left(), l.pad.left() + 5032 + 300);
     EXPECT_EQ(l.cLockPan.top(), l.lblPan.bottom() + 1);
+    // In the palette, whose page starts 900 twips down and ends above the 510-twip bottom
+    // row: the pad stays centred in the window, so it stands 424 twips into the page.
+    const JoystickPageLayout framed = layoutJoystickPage(14000, 7680, 1200, 240, 1755, 900, 7680 - 900 - 510);
+    EXPECT_EQ(framed.padSide, 5032);
+    EXPECT_EQ(framed.pad.topLeft(), QPoint(7000 - 2516, 3840 - 2516 - 900));
+    // A shorter page brings the pad down to what leaves its read-outs and locks in it.
+    const JoystickPageLayout shortPage = layoutJoystickPage(14000, 7680, 1200, 240, 1755, 900, 6000);
+    EXPECT_LE(shortPage.cLockPan.bottom(), 6000);
+    EXPECT_GE(shortPage.pad.top(), 0);
     // A narrow window keeps the side frames inside it.
     const JoystickPageLayout narrow = layoutJoystickPage(9504, 7680, 1200, 240, 1755);
     EXPECT_GE(narrow.frmMove.left(), 0);

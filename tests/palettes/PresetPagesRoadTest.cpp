@@ -10,6 +10,7 @@
 
 #include "core/DeskState.h"
 #include "core/Notices.h"
+#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
@@ -17,6 +18,7 @@
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
+#include "palettes/PresetEventFile.h"
 #include "palettes/PresetFile.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmPalettes.h"
@@ -24,6 +26,8 @@
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
+#include "show/frmWorkingDialog.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -201,6 +205,15 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ALookMadeAColorPresetIsAppliedFromItsBut
     const std::optional<presetfile::PresetFile> preset = presetfile::decode(readFile(file));
     ASSERT_TRUE(preset) << "no preset file at " << file.toStdString();
     EXPECT_EQ(preset->records.size(), 6u) << "red, green and blue of both pars";
+    // The trailer's texts byte for byte: the fixture list with a blank before each number,
+    // and it and the visual the dialog leaves empty padded with blanks, never zero bytes.
+    const QByteArray bytes = readFile(file);
+    ASSERT_GE(bytes.size(), presetfile::kTrailerSize);
+    const QByteArray trailer = bytes.right(presetfile::kTrailerSize);
+    const QByteArray list = trailer.mid(152, presetfile::kFixtureListWidth);
+    EXPECT_TRUE(list.startsWith(" 1, 2,")) << list.left(12).toStdString();
+    EXPECT_EQ(list.mid(6), QByteArray(presetfile::kFixtureListWidth - 6, ' '));
+    EXPECT_EQ(trailer.mid(2652, presetfile::kVisualWidth).count('\0'), 0) << "the visual holds zero bytes";
     EXPECT_EQ(pal.cmdColor->themeColor(), frmPalettes::kActiveTab);
     const int32_t button = buttonOf(QStringLiteral("Deep Red"));
     ASSERT_GT(button, 0) << "the new preset has no button";
@@ -396,26 +409,6 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPres
     EXPECT_FALSE(frmShowPresetData::instance().isVisible());
     EXPECT_FALSE(pal.clkShowPresetDataList->isChecked());
 
-    // The entries whose windows come later say so; a cancelled regeneration keeps the
-    // presets.
-    struct Later {
-        const char *entry;
-        QString command;
-        QString part;
-    };
-    const Later later[] = {
-        {"updateSequences",
-            QStringLiteral("Re-Create all assigned Sequences With updated Palete Preset information"),
-            QStringLiteral("The programming panel's sequence refresh")},
-    };
-    for (const Later &l : later) {
-        SCOPED_TRACE(l.entry);
-        dialogs().clearRecord();
-        dialogs().ok();
-        choose(QLatin1String(l.entry));
-        pressOnPage(pal.imgProperty[button()], Qt::RightButton);
-        EXPECT_EQ(dialogs().messages(), std::vector<QString> {notices::notBuiltYetText(l.command, l.part)});
-    }
     // "Create Button From This Preset" starts playback 1 over with the preset as its one
     // look and opens the save dialog for it.
     dialogs().clearRecord();
@@ -430,6 +423,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPres
     EXPECT_EQ(sequenceProperties::instance().playback, 1);
     sequenceProperties::instance().hide();
 
+    // A cancelled regeneration keeps the presets.
     dialogs().clearRecord();
     dialogs().answer(DialogAnswer::Cancel);
     choose(QStringLiteral("clkRegenPresets"));
@@ -588,6 +582,168 @@ TEST_F(
         std::vector<QString> {
             QStringLiteral("These preset files could not be read and have no button on the page:\n"
                            "Also Broken.USF: The preset file is 10 bytes long, shorter than its trailer")});
+}
+
+// Three buttons of the show's page were recorded with the preset "Deep Red" on their
+// second step; the preset was changed since. The preset menu's re-creation writes the
+// preset of now into each sequence the operator agrees to replace, behind the please-wait
+// window; a save the disk refuses half-way leaves every sequence file as it was.
+TEST_F(ROAD_SUITE(PresetPagesRoadTest), ReCreatingTheAssignedSequencesWritesThePresetsOfNowIntoThem)
+{
+    patchPars(1, 2);
+    RoadRig::selectOnLayout({2});
+    constexpr int kRed1 = 2;
+    constexpr int kRed2 = 2 + kParChannels;
+    const auto writePreset = [this](int level) {
+        presetfile::PresetFile preset;
+        for (int f : {1, 2}) {
+            presetfile::PresetFixtureRecord r;
+            r.fixtureName = QStringLiteral("Quillmora RGB Par");
+            r.fixtureNumber = f;
+            r.value = level;
+            r.dmxChannel = 2;
+            r.channelName = QStringLiteral("red");
+            preset.records.push_back(r);
+        }
+        preset.trailer.presetName = QStringLiteral("Deep Red");
+        preset.trailer.fixtureList = QStringLiteral(" 1, 2,");
+        writeFile(
+            programPath(QStringLiteral("Palettes/Road/Color/Deep Red.USF")), presetfile::encode(preset));
+    };
+    writePreset(200);
+    const QString page = programPath(QStringLiteral("Sequences/Road/Page 1/"));
+    ASSERT_TRUE(QDir().mkpath(page));
+    const QStringList names {QStringLiteral("Intro"), QStringLiteral("Verse"), QStringLiteral("Chorus")};
+    for (const QString &name : names) {
+        SequenceFile file;
+        file.useSequenceFadeTime = true;
+        file.homePlayback = QStringLiteral("2");
+        file.triggerText = QStringLiteral("0");
+        file.ownedChannels = QByteArray(512, '\0');
+        file.ownedChannels[kRed1 - 1] = file.ownedChannels[kRed2 - 1] = char(255);
+        for (int s = 1; s <= 2; ++s) {
+            SequenceStep step;
+            step.levels = QByteArray(512, '\0');
+            step.levels[kRed1 - 1] = step.levels[kRed2 - 1] = char(50 * s);
+            step.sceneName = QStringLiteral("Scene %1").arg(s);
+            file.steps.push_back(step);
+        }
+        ASSERT_TRUE(writeSequenceFile(page + name + QStringLiteral(".QSQ"), file));
+        auto event = std::make_shared<clsEvent>();
+        event->eventType = QStringLiteral("Color");
+        event->eventName = QStringLiteral("Deep Red");
+        event->eventFixtureNumbers = QStringLiteral("1,2,");
+        event->eventStepNumber = 2;
+        ASSERT_TRUE(
+            presetevents::writeFile(page + name + QStringLiteral(".UQF"), EventCollection {event}, 2));
+    }
+    const auto sequenceBytes = [&] {
+        std::vector<QByteArray> all;
+        for (const QString &name : names)
+            all.push_back(readFile(page + name + QStringLiteral(".QSQ"))
+                + readFile(page + name + QStringLiteral(".UQF")));
+        return all;
+    };
+    const auto redOf = [&](const QString &name, int step) {
+        const SequenceResult<SequenceFile> file = readSequenceFile(page + name + QStringLiteral(".QSQ"));
+        EXPECT_TRUE(file) << name.toStdString();
+        return file ? std::pair {int(uchar(file.value->steps[size_t(step - 1)].levels[kRed1 - 1])),
+                   int(uchar(file.value->steps[size_t(step - 1)].levels[kRed2 - 1]))}
+                    : std::pair {-1, -1};
+    };
+
+    frmPalettes &pal = palette();
+    click(pal.cmdColor);
+    const int32_t button = buttonOf(QStringLiteral("Deep Red"));
+    ASSERT_GT(button, 0);
+    QStringList working;
+    const QMetaObject::Connection watch = QObject::connect(&frmWorkingDialog::instance(), &WorkingWindow::captionShown,
+        [&working](const QString &text) { working << text; });
+    const QString replace
+        = QStringLiteral("Button Name Already Exists, would you like to replace the current Button Sequence");
+
+    // The menu's entry chosen on the preset's button, the boxes answered in turn.
+    const auto recreate = [&](std::initializer_list<DialogAnswer> answers) {
+        dialogs().clearRecord();
+        for (const DialogAnswer answer : answers)
+            dialogs().answer(answer);
+        choose(QStringLiteral("updateSequences"));
+        pressOnPage(pal.imgProperty[size_t(button)], Qt::RightButton);
+    };
+
+    // No backup; Chorus and Verse replaced, Intro kept.
+    const std::vector<QByteArray> recorded = sequenceBytes();
+    recreate({DialogAnswer::No, DialogAnswer::Yes, DialogAnswer::No, DialogAnswer::Yes});
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {
+            QStringLiteral("Would you like to Backup current show before you alter sequences?"), replace,
+            replace, replace}));
+    ASSERT_EQ(dialogs().shown().size(), 4u);
+    // Each question names the button it asks about, in page order.
+    EXPECT_EQ(dialogs().shown()[1].title, QStringLiteral("Chorus"));
+    EXPECT_EQ(dialogs().shown()[2].title, QStringLiteral("Intro"));
+    EXPECT_EQ(dialogs().shown()[3].title, QStringLiteral("Verse"));
+    EXPECT_TRUE(working.contains(QStringLiteral("Working....... Please Wait.")));
+    EXPECT_FALSE(frmWorkingDialog::isShown()) << "the please-wait window stays up";
+    EXPECT_EQ(redOf(QStringLiteral("Chorus"), 2), std::pair(200, 200)) << "the preset on its step";
+    EXPECT_EQ(redOf(QStringLiteral("Chorus"), 1), std::pair(50, 50)) << "the other step as recorded";
+    const SequenceResult<SequenceFile> chorus = readSequenceFile(page + QStringLiteral("Chorus.QSQ"));
+    ASSERT_TRUE(chorus);
+    EXPECT_EQ(chorus.value->homePlayback.trimmed(), QStringLiteral("2")) << "the home playback is kept";
+    EXPECT_EQ(redOf(QStringLiteral("Verse"), 2), std::pair(200, 200));
+    EXPECT_EQ(sequenceBytes()[0], recorded[0]) << "No keeps Intro and its events";
+    EXPECT_EQ(redOf(QStringLiteral("Intro"), 2), std::pair(100, 100));
+    const std::optional<EventCollection> events
+        = presetevents::decode(readFile(page + QStringLiteral("Chorus.UQF")));
+    ASSERT_TRUE(events);
+    ASSERT_EQ(events->size(), 1u) << "the events stay with the sequence";
+    EXPECT_EQ(readFile(page + QStringLiteral("Chorus.UQF")).mid(32, 1), QByteArray(" "))
+        << "the companion's fixture list keeps its leading blank";
+    EXPECT_EQ(events->front()->eventName, QStringLiteral("Deep Red"));
+    EXPECT_FALSE(fixture::instance().Flable[1].isSelected()) << "the operator's selection is given back";
+    EXPECT_TRUE(fixture::instance().Flable[2].isSelected());
+
+    // The preset changes again; the disk fills up while the files are staged: nothing lands.
+    writePreset(90);
+    const std::vector<QByteArray> before = sequenceBytes();
+    {
+        FileFaults faults;
+        faults.fullDisk(2);
+        recreate(
+            {DialogAnswer::No, DialogAnswer::Yes, DialogAnswer::Yes, DialogAnswer::Yes, DialogAnswer::Ok});
+    }
+    ASSERT_EQ(dialogs().messages().size(), 5u);
+    EXPECT_TRUE(dialogs().messages().back().startsWith(
+        QStringLiteral("The sequences were not re-created; their files are as they were: ")))
+        << dialogs().messages().back().toStdString();
+    EXPECT_EQ(sequenceBytes(), before) << "a file of the edit landed";
+    EXPECT_FALSE(QFileInfo::exists(programPath(QStringLiteral("Sequences/Road/pageEdit.journal"))));
+
+    // Without companions there is nothing to re-create from, and a show never named has no
+    // buttons: either is said, and no sequence changes.
+    const auto sequencesOnly = [&] {
+        std::vector<QByteArray> all;
+        for (const QString &name : names)
+            all.push_back(readFile(page + name + QStringLiteral(".QSQ")));
+        return all;
+    };
+    const std::vector<QByteArray> kept = sequencesOnly();
+    const QString show = desk().currentShowName;
+    desk().currentShowName.clear();
+    recreate({DialogAnswer::No, DialogAnswer::Ok});
+    desk().currentShowName = show;
+    EXPECT_EQ(dialogs().messages().back(),
+        QStringLiteral("The show has no name yet, so it has no buttons: there is no sequence to re-create."));
+    for (const QString &name : names)
+        ASSERT_TRUE(QFile::remove(page + name + QStringLiteral(".UQF")));
+    recreate({DialogAnswer::No, DialogAnswer::Ok});
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {
+            QStringLiteral("Would you like to Backup current show before you alter sequences?"),
+            QStringLiteral(
+                "No button of this show holds preset events: there is no sequence to re-create.")}));
+    EXPECT_EQ(sequencesOnly(), kept);
+    QObject::disconnect(watch);
 }
 
 TEST_F(ROAD_SUITE(PresetPagesRoadTest), AGroupMadeOnTheGroupsPageSelectsItsFixtures)

@@ -6,6 +6,7 @@
 #include "palettes/frmPalettes.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
 #include "layout/Wheel.h"
@@ -223,6 +224,15 @@ TEST_F(PaletteFadersTest, ThePropertyPickerAppliesARangeToEverySelectedFixtureBe
     EXPECT_EQ(p.refreshTimerActive, 0);
     EXPECT_EQ(shutter.lblChannel->text(), QStringLiteral("open")) << "the fader names the range it is in";
 
+    // The last cell opens the FX tool on the fader's channel type.
+    click(shutter.ButtonPlus1);
+    picker = frmProperties::loaded();
+    ASSERT_NE(picker, nullptr);
+    click(picker->cells()[4].label);
+    EXPECT_TRUE(ShapeGeneratorWin::instance().isVisible());
+    EXPECT_EQ(ShapeGeneratorWin::instance().fxChannelName, QStringLiteral("shutter"));
+    ShapeGeneratorWin::instance().hide();
+
     // The fader's own channel refused: nothing is written and the picker still closes.
     lockChannel(2, 10);
     click(shutter.ButtonPlus1);
@@ -350,8 +360,18 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
     EXPECT_EQ(activePaletteCategory(), QStringLiteral("Joystick Shape"));
     EXPECT_EQ(p.faderCount(), 0);
     ASSERT_TRUE(page->isVisible());
-    EXPECT_EQ(page->geometry(), QRect(QPoint(0, 0), p.pageArea->size())) << "the page fills the area";
-    EXPECT_FALSE(p.pageArea->verticalScrollBar()->isVisible());
+    // The page fills the area, and is never smaller than what holds all of its controls:
+    // a palette this small scrolls it.
+    const auto fillsTheArea = [&p, page] {
+        QApplication::processEvents();
+        const QSize least = page->minimumPageSize();
+        const QSize view = p.pageArea->viewport()->size();
+        return page->pos() == QPoint(0, 0) && page->width() == std::max(least.width(), view.width())
+            && page->height() == std::max(least.height(), view.height());
+    };
+    EXPECT_TRUE(fillsTheArea()) << "the page does not fill the area";
+    EXPECT_EQ(
+        p.pageArea->horizontalScrollBar()->isVisible(), page->width() > p.pageArea->viewport()->width());
     ASSERT_EQ(page->pctPosition.size(), 3u);
     EXPECT_EQ(page->pctPosition[1].fixture, 1);
     EXPECT_EQ(page->pctPosition[2].fixture, 3);
@@ -375,7 +395,7 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
 
     // The palette grows taller: the page follows, so none of it is cut off.
     p.resize(p.width(), p.height() + 60);
-    EXPECT_EQ(page->geometry(), QRect(QPoint(0, 0), p.pageArea->size()));
+    EXPECT_TRUE(fillsTheArea());
 
     click(p.cmdUser);
     EXPECT_FALSE(page->isVisible());

@@ -170,7 +170,7 @@ TEST_F(MainTransportTest, PlayStartsTheCurrentPlaybackAsAutoTriggerAndGivesTheSh
     EXPECT_EQ(p.getTriggerType(), 1) << "Auto Trigger";
     EXPECT_EQ(ShapeGeneratorWin::instance().stepStart, 1);
     EXPECT_EQ(ShapeGeneratorWin::instance().stepEnd, 7);
-    EXPECT_EQ(ShapeGeneratorWin::instance().txtTo->text(), QStringLiteral("7"));
+    EXPECT_EQ(ShapeGeneratorWin::instance().toChText->text(), QStringLiteral("7"));
     EXPECT_EQ(panel().stepNumber->palette().color(QPalette::WindowText), QColor(0, 192, 0));
     EXPECT_NE(backColor(panel().BTON), kWhite) << "the pressed look ends";
 }

@@ -254,6 +254,46 @@ TEST_F(ROAD_SUITE(RgbEditorRoadTest), ASavedProfileGetsItsButtonAndRunsFromThePa
     EXPECT_EQ(QFileInfo(path).size(), 0);
 }
 
+// A real colour dialog hands the window back to the editor when it closes, and so does the
+// save dialog: the editor is activated again after each, which the scripted dialogs alone
+// never do.
+TEST_F(ROAD_SUITE(RgbEditorRoadTest), TheStepsShownAfterTheEditorsOwnDialogsAreTheStepsBuiltAndSaved)
+{
+    Main::instance().menus().clkRGBEditor->trigger();
+    frmRGBEditor &editor = frmRGBEditor::instance();
+    ASSERT_TRUE(editor.isVisible());
+    const auto backFromDialog = [&editor] {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&editor, &activate);
+        QApplication::processEvents();
+    };
+    dialogs().color(kRed).color(kGreen).color(kBlue);
+    for (int i = 0; i < 3; ++i) {
+        click(editor.cmdAddColor);
+        backFromDialog();
+    }
+    EXPECT_EQ(editor.hsldrNumberOfSteps->Value(), 6);
+    EXPECT_EQ(editor.lblSteps->text(), QStringLiteral("6"));
+    EXPECT_EQ(editor.stepCount, 6);
+
+    const QString path = programPath(QStringLiteral("RGB/Six.QCP"));
+    dialogs().file(path);
+    clickMenu(editor, editor.clkSaveProfile);
+    backFromDialog();
+    const rgbprofile::RgbProfile stored = rgbprofile::decodeRgbProfile(readFile(path));
+    EXPECT_EQ(stored.colours, (std::vector<int32_t> {kRed, kGreen, kBlue}));
+    EXPECT_EQ(stored.stepCount, 6) << "the file holds the steps the editor showed";
+
+    // Fewer steps chosen on the fader stay chosen through the next activation.
+    editor.hsldrNumberOfSteps->setFocus();
+    QTest::keyClick(editor.hsldrNumberOfSteps, Qt::Key_Left);
+    backFromDialog();
+    EXPECT_EQ(editor.lblSteps->text(), QStringLiteral("5"));
+    click(editor.cmdCreateChase);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    EXPECT_EQ(frmPlayBackManager::instance().getMaxSteps(desk().currentPlayback), 5);
+}
+
 TEST_F(ROAD_SUITE(RgbEditorRoadTest), TheThumbnailIsTheTopLeftOfTheColourStrip)
 {
     // One colour: a stripe 72 pixels thick centred on the top edge fills 36 rows.

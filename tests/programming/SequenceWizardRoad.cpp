@@ -520,6 +520,74 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), TheFaderShowsItsTimeAndTempoAndSetsTh
     }
 }
 
+// The fade fader also sets the palette's shape speed, but only while the palette shows the
+// movement shapes: a slow fade is a slow shape. A shape pressed afterwards keeps the speed.
+TEST_F(ROAD_SUITE(SequenceWizardRoadTest), TheFaderSetsTheShapeSpeedWhileThePaletteShowsTheShapes)
+{
+    patchSpots();
+    RoadRig::selectOnLayout({1, 2});
+    frmSequenceWizard &w = openWizard();
+    frmPalettes &pal = palette();
+    for (int i = 0; i < 5; ++i)
+        next();
+    ASSERT_EQ(w.wizardPage, kFadeTime);
+    ASSERT_TRUE(tabOpen(pal.cmdUser));
+    const int32_t before = pal.sldrSpeed->Value();
+    w.HSlider1->setFocus();
+    QTest::keyClick(w.HSlider1, Qt::Key_End);
+    EXPECT_EQ(pal.sldrSpeed->Value(), before) << "the faders page is open, not the shapes";
+    EXPECT_FALSE(pal.sldrSpeed->isVisible());
+
+    next();
+    ASSERT_TRUE(tabOpen(pal.cmdMovements));
+    EXPECT_TRUE(pal.sldrSpeed->isVisible()) << "the speed fader comes with the shapes";
+    const int32_t squareButton = buttonOf(QStringLiteral("Square"));
+    ASSERT_GT(squareButton, 0);
+    pressOnPage(faceOf(squareButton));
+    ASSERT_EQ(w.wizardPage, kPlaying);
+    ASSERT_TRUE(fadeControlsShown());
+    // Below the shapes, clear of every button, and inside the page.
+    const QRect speed = pal.sldrSpeed->geometry();
+    for (size_t i = 0; i < pal.imgProperty.size(); ++i) {
+        if (pal.imgProperty[i] && pal.imgProperty[i]->isVisible()) {
+            EXPECT_FALSE(speed.intersects(pal.imgProperty[i]->geometry())) << "over button " << i;
+        }
+    }
+    EXPECT_TRUE(pal.sldrSpeed->parentWidget()->rect().contains(speed));
+
+    struct Case {
+        Qt::Key key; // Qt::Key_unknown: a drag to value
+        int32_t value;
+        int32_t speed;
+    };
+    // The fader stands at its slow end since the fade page: Home first.
+    for (const Case c : {Case {Qt::Key_Home, 1, 100}, Case {Qt::Key_End, 5000, 0},
+             Case {Qt::Key_unknown, 4000, 20}, Case {Qt::Key_unknown, 2525, 50}}) {
+        SCOPED_TRACE(c.value);
+        if (c.key == Qt::Key_unknown) {
+            w.HSlider1->dragStart();
+            w.HSlider1->scrollTo(c.value);
+            w.HSlider1->dragEnd();
+        } else {
+            w.HSlider1->setFocus();
+            QTest::keyClick(w.HSlider1, c.key);
+        }
+        ASSERT_EQ(w.HSlider1->Value(), c.value);
+        EXPECT_EQ(pal.sldrSpeed->Value(), c.speed);
+        EXPECT_EQ(pal.lblSpeed->text(), QStringLiteral("Shape Speed: %1").arg(c.speed));
+    }
+    saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-shapeSpeed")));
+
+    // The shape pressed again is stored with the speed it runs at.
+    pressOnPage(faceOf(squareButton));
+    frmPlayBackControl *p = manager().playbackWithNumber(desk().currentPlayback);
+    ASSERT_NE(p, nullptr);
+    const std::shared_ptr<EventCollection> events = p->returnCollection();
+    ASSERT_TRUE(events && !events->empty());
+    EXPECT_EQ(events->back()->eventType, QStringLiteral("m-fx"));
+    EXPECT_EQ(events->back()->shapeSpeed, 50);
+}
+
 TEST_F(ROAD_SUITE(SequenceWizardRoadTest), AMediaFileBecomesTheFirstStepsCommandAndFadeScenesSwitches)
 {
     patchSpots();

@@ -59,6 +59,38 @@ Multipliers multipliersFor(const PrecalculatedShape &shape, int32_t steps, doubl
     return {shape.panMultiplier, shape.tiltMultiplier};
 }
 
+const MenuEffect *findMenuEffect(const QString &entry)
+{
+    static const MenuEffect effects[] = {
+        {"Circle", "Circle", 0, 0, 0, PanCurve::Cosine},
+        {"Figure Eight", "Figure Eight", 0, 0, 0, PanCurve::Sine},
+        {"Vertical Line", "Verticle Line", 0, 0, 0, PanCurve::Sine},
+        {"Horizontal Line", "Horizontal Line", 0, 0, 0, PanCurve::Sine},
+        {"Atomic", "Atomic", 0, 0, 0, PanCurve::Sine},
+        {"Wiggle", "Wiggle", 0, 0, 0, PanCurve::Cosine},
+        {"Sine", "Ballyhoo", 0, 0, 0, PanCurve::Sine},
+        {"PingPong", "PingPong", 0, 0, 0, PanCurve::Sine},
+        {"Diagonal", "Diagonal", 0, 0, 0, PanCurve::Sine},
+        {"Random", "Random", 0, 0, 0, PanCurve::Cosine},
+        {"CoSine Wave", nullptr, 1, 1, 1, PanCurve::Cosine},
+        {"Sine Wave", nullptr, 1, 1, 1, PanCurve::Sine},
+        {"Wave 1", nullptr, 2, 1, 1, PanCurve::Unchanged},
+        {"Wave 2", nullptr, 3, 1, 1, PanCurve::Unchanged},
+    };
+    for (const MenuEffect &e : effects)
+        if (entry == QLatin1String(e.entry))
+            return &e;
+    return nullptr;
+}
+
+Multipliers multipliersFor(const MenuEffect &effect, int32_t steps, double r1, double r2)
+{
+    if (!effect.shape)
+        return {effect.panMultiplier, effect.tiltMultiplier};
+    const PrecalculatedShape *shape = findPrecalculatedShape(QLatin1String(effect.shape));
+    return shape ? multipliersFor(*shape, steps, r1, r2) : Multipliers {};
+}
+
 int32_t degreeStep(int32_t steps)
 {
     if (steps <= 0)

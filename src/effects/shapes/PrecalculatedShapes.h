@@ -36,6 +36,22 @@ struct Multipliers {
 // (0 <= r < 1); the others their fixed pair.
 Multipliers multipliersFor(const PrecalculatedShape &shape, int32_t steps, double r1 = 0, double r2 = 0);
 
+// The entries of the Advanced FX Tool's menus "Pre Calculated Shapes" and "fxMenu": the
+// movement shapes take the multipliers of the palette's shape of the same figure (shape),
+// the waves their own pair; each sets the pan curve its own way (the menu's Horizontal Line
+// the sine, its Wiggle the cosine) before the FX Properties dialog opens.
+struct MenuEffect {
+    const char *entry; // the menu entry, exactly
+    const char *shape; // the palette's shape for the multipliers; null for a wave
+    int16_t panMultiplier; // a wave's pair
+    int16_t tiltMultiplier;
+    int32_t loadMode; // 0 a movement shape, 1 a channel wave
+    PanCurve panCurve;
+};
+const MenuEffect *findMenuEffect(const QString &entry);
+// The multipliers the entry runs with on a playback of steps steps (r1, r2 as multipliersFor).
+Multipliers multipliersFor(const MenuEffect &effect, int32_t steps, double r1 = 0, double r2 = 0);
+
 // Degrees between two points for steps steps: 360 / steps rounded to two decimals, then to
 // a whole number, halves to even both times (20 steps 18, 16 steps 22). Never below 1: a
 // step of 0 would lay every point of the shape on its first, so from 713 steps on a shape

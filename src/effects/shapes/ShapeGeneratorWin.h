@@ -1,23 +1,67 @@
 #pragma once
 
+#include "effects/shapes/ShapeSteps.h"
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
+class QSlider;
 
 namespace quill {
 
-// The movement-shape generator ("Advanced FX Tool"). While the operator drags its centre or
-// sizes a shape, a playback's fade from the current output captures nothing (the generator
-// is writing the output itself). Of its window it shows so far the step range and the
-// movement step shift (Step Offset, Fixture Offset, Pan / Tilt / Both and "Movement
-// StepShift"); its menus, rotation, channel waves and shape saving come with the rest of the
-// movement effects.
+class UpDownPair;
+
+// The desk's parameters of the next movement shape or channel wave: the multipliers and the
+// kind the menus chose, and the steps and sizes the FX Properties dialog confirmed (the
+// control palette's size faders and total steps write the same store).
+struct FxParameters {
+    int16_t multiplyer = 1; // pan multiplier; the wave's multiplier
+    int16_t multplyer1 = 1; // tilt multiplier
+    int32_t myLoadMode = 0; // 0 a movement shape, 1 a channel wave
+    int32_t steps = 20;
+    int32_t sizeX = 255; // the whole swing (a wave: its peak)
+    int32_t sizeY = 255; // (a wave: its base)
+};
+
+// The JOYSTICK frame of the Advanced FX Tool: the centre marker the operator drags to place
+// the next shape, and the path of the first selected fixture through the steps.
+class JoystickFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit JoystickFrame(QWidget *parent);
+    // The marker's top-left corner, in twips inside the frame.
+    int32_t markerLeft = 1125;
+    int32_t markerTop = 1125;
+    shapesteps::PathPreview path;
+
+signals:
+    // The left button down (or moving while down) at a point, in twips inside the frame.
+    void pressedAt(int32_t x, int32_t y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+};
+
+// The movement effect generator's window ("Advanced FX Tool"): its menus pick a precalculated
+// shape or a channel wave and open the FX Properties dialog, whose OK writes it into the
+// current playback; its buttons shift the movement or one channel type across the steps and
+// fixtures, rotate and resize the movement, build a two-value chase, and apply or save shape
+// files. The control palette drives it hidden too: its boxes are the parameters of the
+// shifts and the rotation. While the operator drags the centre or sizes a shape, a
+// playback's fade from the current output captures nothing (the generator writes the
+// output itself). Keys go to the programming panel's desk keys, except while a text box has
+// the focus.
 class ShapeGeneratorWin : public QWidget {
     Q_OBJECT
 public:
@@ -27,81 +71,136 @@ public:
     bool movingCenter = false;
     bool sizingShape = false;
 
-    // The steps of the current playback the generator writes into, first and last; the
-    // panel sets them when the playback starts.
+    // The step range the shifts work on.
     int32_t stepStart = 1;
     int32_t stepEnd = 0;
     // Shows stepStart and stepEnd in the From and To boxes.
     void updateMyStepRange();
-    QLineEdit *txtFrom = nullptr;
-    QLineEdit *txtTo = nullptr;
-    // The pan and tilt channels of the fixtures selected in the fixture list, in row order;
-    // a fixture without pan or tilt gives 0 there.
-    void getCHannelsForSelectedFixtures();
-    std::vector<int32_t> selectedPanChannels;
-    std::vector<int32_t> selectedTiltChannels;
-    // The step range becomes 1 .. the current playback's steps, shown in the From and To
-    // boxes: whenever the window is activated, and before the control palette shifts a
-    // movement.
+    // The step range becomes 1 .. the current playback's steps: at every activation, and
+    // before the control palette shifts a movement.
     void activateForm();
 
-    // ---- the movement step shift ----
-    // "Step Offset": how many steps further each group of fixtures is shifted (may be
-    // negative); "Fixture Offset": how many fixtures form one group.
+    // ---- "Step Shift" ----
+    QLineEdit *fromChText = nullptr;
+    QLineEdit *toChText = nullptr;
+    UpDownPair *UpdnStart = nullptr;
+    UpDownPair *UpdnEnd = nullptr;
+    QLineEdit *Offset2 = nullptr;
+    UpDownPair *UpDown2 = nullptr;
+    QComboBox *Combo1 = nullptr;
     QLineEdit *ShiftTxt = nullptr;
-    QLineEdit *Offsettxt = nullptr;
-    // "Pan", "Tilt", "Both": what the shift writes ("Both" at start).
+    UpDownPair *UpDown5 = nullptr;
     QRadioButton *Option1[3] = {nullptr, nullptr, nullptr};
+    QPushButton *Command2 = nullptr;
+    QPushButton *cmdFxCreate = nullptr;
     QPushButton *ShiftShape = nullptr;
-    // Shifts the movement of the selected fixtures across the steps stepStart..stepEnd of
-    // the current playback for the kind chosen in Option1 (none chosen: nothing).
+    QPushButton *cmdGenShape = nullptr;
+    // Shifts the movement of the selected fixtures across stepStart..stepEnd for the kind
+    // chosen in Option1 (none chosen: nothing).
     void ShiftShape_Click();
+    // Shifts the channels of the type in Combo1 ("RGB": red, blue, green; "CMY": cyan,
+    // magenta, yellow).
+    void Command2_Click();
+
+    // ---- "Channel Chase EFX" ----
+    QComboBox *cmbChannelList = nullptr;
+    QComboBox *cmbValue1 = nullptr;
+    QComboBox *cmbValue2 = nullptr;
+    QSlider *sldrLowValue = nullptr;
+    QSlider *sldrHighValue = nullptr;
+    QLabel *lblPreview1 = nullptr;
+    QLabel *pctPreview1 = nullptr;
+    QLabel *lblPreview2 = nullptr;
+    QLabel *pctPreview2 = nullptr;
+    QPushButton *CmdCreateChase = nullptr;
+    QString fxChannelName;
+    // The chase's channel types: the names every selected fixture has; then the value lists.
+    void getCHannelsForSelectedFixtures();
+    void fillValueLists();
+    // Opens the channel-type lists on a type (the per-channel property popup).
+    void setFX(const QString &channelType);
+    void CmdCreateChase_Click();
+
+    // ---- "Display" ----
+    JoystickFrame *Frame2 = nullptr;
+    QPushButton *RefreshShape = nullptr;
+    // Draws the path of the first selected fixture through the current playback's steps.
+    void RefreshShape_Click();
+
+    // ---- "Rotation" ----
+    QLineEdit *Offsettxt = nullptr;
+    UpDownPair *UpDown1 = nullptr;
+    QLineEdit *RotateTXT = nullptr;
+    UpDownPair *UpDown3 = nullptr;
+    QLineEdit *RotateYTxt = nullptr;
+    UpDownPair *UpDown4 = nullptr;
+    QPushButton *Command1 = nullptr;
+    void Command1_Click();
+
+    // ---- "Size" ----
+    QRadioButton *Option2[3] = {nullptr, nullptr, nullptr};
+    QSlider *ShapeSize = nullptr;
+    QPushButton *SmallerBtn = nullptr;
+    QPushButton *LargerBtn = nullptr;
+    void resizeShape();
+
+    // ---- menus ----
+    QMenuBar *menuBar = nullptr;
+    QMenu *mnuShapes = nullptr;
+    QMenu *mnuPreCalculated = nullptr;
+    QMenu *fxMenu = nullptr;
+    // A "Pre Calculated Shapes" or "fxMenu" entry: its parameters, then the FX Properties
+    // dialog; nothing is written before its OK.
+    void chooseEffect(const QString &entry);
 
     // ---- the centres the shapes are built around, per fixture ----
-    // Each selected fixture's present movement centre in the current playback; the other
-    // fixtures' entries are 0.
     void setCenterForAllSelected();
     int32_t getLocalX(int32_t k) const;
     int32_t getLocalY(int32_t k) const;
 
-    // "Refresh Shape": the preview shows where the collected fixtures point now (pan, tilt
-    // levels). Drawing the shape from the cuelist's steps comes with the movement effects.
-    void RefreshShape();
-    std::vector<std::pair<int32_t, int32_t>> previewPoints;
-
-    // ---- movement shapes written into the current playback ----
-    // The centre the next shape is built around (pan, tilt 0..255).
+    // ---- movement shapes and waves written into the current playback ----
     int32_t shapeCenterX = 127;
     int32_t shapeCenterY = 127;
-    // The pan follows a sine (true) or a cosine (false); a shape that does not say keeps it.
+    // The pan (and a wave) follows a sine (true) or a cosine (false); a shape that does not
+    // say keeps it.
     bool sineMode = false;
-    // The shape dialog's step count and size boxes (0..255, the whole swing of the shape).
-    int32_t shapeSteps = 20;
-    int32_t shapeSizeX = 255;
-    int32_t shapeSizeY = 255;
+    FxParameters fx;
+    // The store the control palette writes: the FX Properties' steps and sizes.
+    int32_t &shapeSteps = fx.steps;
+    int32_t &shapeSizeX = fx.sizeX;
+    int32_t &shapeSizeY = fx.sizeY;
 
     void setCenter(int32_t x, int32_t y);
-    // Writes the shape of the multipliers, sizeX and sizeY being its amplitudes, into the
-    // current playback's steps for every fixture selected on the layout, each around its own
-    // position (the live levels of a stopped playback, the middle of its movement in a
-    // running one; the centre set with useSetCenter while the centre is dragged). A shape of
-    // fewer points than the playback has steps shortens the playback to them.
     void drawCircle(
         int32_t sizeX, int32_t sizeY, int32_t panMultiplier, int32_t tiltMultiplier, bool useSetCenter);
-    // Fixture k, when not selected, keeps its lit channels of the current playback in every
-    // step that holds 0 for them.
+    // The wave between sizeY and sizeX on every channel of the type of the selected fixtures.
+    void createFX(int32_t sizeX, int32_t sizeY, int32_t panMultiplier, int32_t tiltMultiplier,
+        const QString &channelType);
     void fillInOtherActiveFixturesOnCurrentPlayback(int32_t k);
-    // Gives the current playback shapeSteps steps, draws the shape into them at half the
-    // sizes and starts the playback when it is stopped.
+    // The control palette's shape at once: the current playback gets fx.steps steps, the
+    // shape at half the sizes, and starts when it is stopped.
     void createShape(int32_t panMultiplier, int32_t tiltMultiplier);
-    // The precalculated shape of the control palette's menu name ("Circle", "Ballyhoo",
-    // ...); false, and nothing written, for a name that is none of them.
+    // The FX Properties dialog's OK: fx's steps and sizes written with its kind and
+    // multipliers, the preview redrawn, and the playback started afresh with its new steps.
+    void writeFxProperties();
     bool makePrecalculatedShape(const QString &paletteName);
 
 protected:
     void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void layOut();
+    void makeMenus();
+    void connectControls();
+    void loadChannelTypes();
+    // Writes fx's steps, then the shape or wave of its kind; restart plays the playback
+    // even when it runs.
+    void writeEffect(bool restart);
+    void shiftChannelType(const QString &type);
+    void previewValue(QComboBox *box, QLabel *swatch, QLabel *picture);
+    static int32_t boxValue(const QLineEdit *box, bool *isNumber = nullptr);
+
     std::vector<int32_t> localCenterX_;
     std::vector<int32_t> localCenterY_;
 };

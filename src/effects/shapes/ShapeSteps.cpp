@@ -153,6 +153,69 @@ bool ShapeGenerator(DeskState &d, ShapeDesk &m, const QString &path, const Shape
     }
 }
 
+// ---- the movement of a playback kept as a shape ----
+
+std::optional<shapefile::ShapeFile> captureShape(const DeskState &d, ShapeDesk &m, QString *refusal)
+{
+    const auto refuse = [refusal](const QString &why) {
+        if (refusal)
+            *refusal = why;
+        return std::nullopt;
+    };
+    int32_t first = 0;
+    for (int32_t f = 1; f <= d.fixtureCount && first == 0; ++f)
+        if (m.isSelected(f))
+            first = f;
+    if (first == 0)
+        return refuse(kNoFixturesSelected);
+    int32_t pan = 0, tilt = 0, pans = 0, tilts = 0;
+    const auto [from, to] = fixtureChannels(d, first);
+    for (int32_t c = from; c <= to; ++c) {
+        if (d.channelAttribute[c] == QLatin1String("pan")) {
+            pan = c;
+            ++pans;
+        } else if (d.channelAttribute[c] == QLatin1String("tilt")) {
+            tilt = c;
+            ++tilts;
+        }
+    }
+    if (pans != 1 || tilts != 1)
+        return refuse(kNoPanTiltPair);
+    PlaybackSteps &steps = m.playbackSteps();
+    const int32_t n = std::max(steps.getMaxSteps(d.currentPlayback), 0);
+    if (n > shapefile::kMaxSteps)
+        return refuse(QStringLiteral("A shape file holds at most %1 steps, the playback has %2")
+                          .arg(shapefile::kMaxSteps)
+                          .arg(n));
+    shapefile::ShapeFile shape;
+    shape.steps.reserve(size_t(n));
+    for (int32_t s = 1; s <= n; ++s) {
+        const auto level = [&](int32_t channel) {
+            return int16_t(
+                std::clamp(steps.sendChaserValueFromPlayback(channel, s, d.currentPlayback), 0, 255));
+        };
+        shape.steps.push_back({level(pan), level(tilt)});
+    }
+    shape.shapeStepOffset = d.shapeStepOffset;
+    shape.shapeShiftLast = d.shapeShiftLast;
+    return shape;
+}
+
+PathPreview previewPath(const std::vector<shapefile::ShapeStep> &steps)
+{
+    constexpr int32_t kFull = 2550;
+    constexpr int32_t kPerLevel = 10;
+    PathPreview preview;
+    const auto x = [&](size_t i) { return kFull - kPerLevel * steps[i].pan; };
+    const auto y = [&](size_t i) { return kFull - kPerLevel * steps[i].tilt; };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (i + 1 < steps.size())
+            preview.lines.push_back({x(i), y(i), x(i + 1), y(i + 1)});
+        preview.labels.push_back({x(i), y(i) - 100, int32_t(i + 1)});
+    }
+    return preview;
+}
+
 // ---- the movement shifted across the fixtures ----
 
 OffsetWalk::OffsetWalk(int32_t stepEnd, double fixtureOffset, double stepOffset)

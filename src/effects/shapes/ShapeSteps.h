@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 // Movement shapes in a playback's steps: a saved shape file applied to the selected
 // fixtures (the programming panel's ShapeGenerator), and the movement shifted from fixture
@@ -82,6 +84,34 @@ bool applyShape(DeskState &d, ShapeDesk &m, const shapefile::ShapeFile &shape, c
 // reason, before any step is written. True when the whole file was applied. A shape laid
 // into the steps is an unsaved change of the sequence.
 bool ShapeGenerator(DeskState &d, ShapeDesk &m, const QString &path, const ShapeRequest &request);
+
+// ---- the movement of a playback kept as a shape ----
+
+inline const QString kNoPanTiltPair = QStringLiteral("The first selected fixture needs one channel named pan "
+                                                     "and one named tilt to save its movement as a shape");
+
+// The movement the current playback gives the first selected fixture: its "pan" and "tilt"
+// levels (exactly those names, the fine channels left out) in every step, with the desk's
+// shapeStepOffset and shapeShiftLast. Nothing, with the reason in refusal, when no fixture
+// is selected, when that fixture has not exactly one pan and one tilt channel (the file
+// would not hold one pair a step), or for more steps than a shape file can count.
+std::optional<shapefile::ShapeFile> captureShape(const DeskState &d, ShapeDesk &m, QString *refusal);
+
+// The path of a shape drawn in a square of 2550 twips (10 twips a level): pan 0 at the
+// right, tilt 0 at the bottom. One line from each step to the next (the path stays open),
+// and the step numbers with their top-left corner 100 twips above each step's point.
+struct PathPreview {
+    struct Line {
+        int32_t x1, y1, x2, y2;
+    };
+    struct Label {
+        int32_t left, top;
+        int32_t step;
+    };
+    std::vector<Line> lines;
+    std::vector<Label> labels;
+};
+PathPreview previewPath(const std::vector<shapefile::ShapeStep> &steps);
 
 // ---- the movement shifted across the fixtures ----
 

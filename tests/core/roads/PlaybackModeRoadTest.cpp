@@ -7,6 +7,7 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
@@ -25,6 +26,7 @@
 #include "show/Progress.h"
 #include "support/FakeMidiDevices.h"
 #include "support/FakeMidiOutput.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +38,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -420,6 +423,84 @@ TEST_F(ROAD_SUITE(PlaybackMode), AFirstPageIsMadeAndANewButtonIsSeenWhereItLands
 }
 
 // ---- page tabs and the wing ----
+
+// ---- Rec+ while a button plays ----
+
+// A chase pressed on the desk is the current playback: Rec+ on the panel or on the
+// playback's window while it runs would write the fade half-way over its next scene, and
+// says so instead; paused on its last scene, Rec+ adds the look as a new scene.
+TEST_F(ROAD_SUITE(PlaybackMode), RecPlusWhileAButtonsChaseRunsSaysWhyAndRecordsIntoItOncePaused)
+{
+    const QString file = QDir(dp::pageFolder(kShow, kPage)).filePath(QStringLiteral("Chase.QSQ"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    SequenceFile chase;
+    chase.homePlayback = QStringLiteral("0");
+    chase.triggerText = QStringLiteral("1");
+    chase.ownedChannels = QByteArray(512, '\0');
+    chase.ownedChannels[2] = char(255);
+    for (int s = 1; s <= 2; ++s) {
+        SequenceStep step;
+        step.levels = QByteArray(512, '\0');
+        step.levels[2] = char(100 * s);
+        step.sceneName = QStringLiteral("Scene %1").arg(s);
+        step.fadeUpTime = step.fadeDownTime = 1;
+        step.followTime = 1;
+        chase.steps.push_back(step);
+    }
+    ASSERT_TRUE(writeSequenceFile(file, chase));
+    const QByteArray stored = readFile(file);
+
+    frmSequenceShortcuts &d = openPlaybackMode();
+    press(d, QStringLiteral("Chase"));
+    auto &manager = frmPlayBackManager::instance();
+    const int32_t n = desk().currentPlayback;
+    ASSERT_GT(n, 0);
+    ASSERT_TRUE(manager.getChaserFlag(n)) << "the chase runs";
+    RoadRig::runOutput(5);
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    ASSERT_EQ(desk().currentPlayback, n);
+
+    Main &panel = Main::instance();
+    frmPlayBackControl &p = *manager.playbackWithNumber(n);
+    for (QWidget *recPlus : {static_cast<QWidget *>(panel.cmdRecordAndAddScene),
+             static_cast<QWidget *>(p.cmdRecordAndAddScene)}) {
+        SCOPED_TRACE(
+            recPlus->objectName().toStdString() + " of " + recPlus->window()->objectName().toStdString());
+        dialogs().clearRecord();
+        dialogs().ok();
+        if (recPlus == p.cmdRecordAndAddScene)
+            p.show();
+        click(recPlus);
+        ASSERT_EQ(dialogs().messages().size(), 1u) << "Rec+ said nothing";
+        const QString said = dialogs().messages().front();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("\"Chase\" is running its chase of 2 steps")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Pause the playback first")));
+        EXPECT_EQ(manager.getMaxSteps(n), 2);
+        EXPECT_EQ(p.cuelist().level(3, 1), 100);
+        EXPECT_EQ(p.cuelist().level(3, 2), 200);
+        EXPECT_TRUE(manager.getChaserFlag(n)) << "the chase stops for nothing";
+    }
+    EXPECT_EQ(readFile(file), stored);
+
+    // Paused, and stepped on to its last scene: Rec+ adds the look on stage after it.
+    click(panel.cmdPause);
+    settle();
+    ASSERT_FALSE(manager.getChaserFlag(n));
+    if (p.cuelist().currentStep() != 2)
+        click(panel.StepFoward);
+    RoadRig::runOutput(40);
+    ASSERT_EQ(p.cuelist().currentStep(), 2);
+    const int live = desk().dmxLevels[3];
+    dialogs().clearRecord();
+    click(panel.cmdRecordAndAddScene);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+    ASSERT_EQ(manager.getMaxSteps(n), 3);
+    EXPECT_EQ(p.cuelist().level(3, 3), live);
+    EXPECT_EQ(p.cuelist().level(3, 2), 200) << "the scene shown keeps its look";
+    EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 4) << "the grid shows the new scene";
+}
 
 TEST_F(ROAD_SUITE(PlaybackMode), APageNamedWithAnAmpersandShowsItAsTyped)
 {

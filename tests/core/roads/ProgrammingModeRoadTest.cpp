@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -108,6 +109,50 @@ TEST_F(ROAD_SUITE(ProgrammingModeRoadTest), ThreeScenesRecordedWithRecPlusShowIn
     EXPECT_LE(usb[0], 240) << "the USB-DMX interface";
     EXPECT_EQ(usb[1], usb[0]);
     EXPECT_EQ(rig().artNetLevels({1, 6}), usb) << "Art-Net";
+}
+
+// The dimmer's jog area held with the left button while the hand moves on its upper half:
+// the level keeps rising at the press's pace, out of both outputs; across the middle line
+// it falls.
+TEST_F(ROAD_SUITE(ProgrammingModeRoadTest), AMovingDragOnAFadersJogKeepsTheLevelMoving)
+{
+    rig().patchThroughLibrary(QStringLiteral("Quillmora RGB Par"), 1, 1);
+    rig().connectOutputs();
+    RoadRig::selectOnLayout({1});
+    frmPalettes &pal = palette();
+    click(pal.cmdUser);
+    ASSERT_EQ(pal.faderCount(), 5);
+    Wheel &dimmer = *pal.fader(1);
+    QWidget *jog = dimmer.frmFader;
+    ASSERT_TRUE(jog->isVisible());
+    const int upper = jog->height() / 4;
+    const QPoint start(jog->width() / 2, upper);
+    QTest::mousePress(jog, Qt::LeftButton, Qt::NoModifier, start);
+    ASSERT_TRUE(dimmer.tmrScroll.isActive());
+    const int timer = dimmer.tmrScroll.timerId();
+    for (int move = 1; move <= 5; ++move) {
+        clock().advanceMs(300);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(start + QPoint(0, move)),
+            QPointF(jog->mapToGlobal(start + QPoint(0, move))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(jog, &drag);
+        EXPECT_EQ(dimmer.tmrScroll.timerId(), timer) << "move " << move << " put the next tick off";
+    }
+    dimmer.tmrScroll_Timer();
+    EXPECT_EQ(dimmer.tmrScroll.interval(), 50) << "the pace of the second second";
+    const int raised = dimmer.myValue();
+    EXPECT_GT(raised, 0);
+    RoadRig::runOutput(2);
+    EXPECT_EQ(rig().usbLevels({1}), std::vector<int> {raised});
+    EXPECT_EQ(rig().artNetLevels({1}), std::vector<int> {raised});
+
+    const QPoint lower(jog->width() / 2, jog->height() - 3);
+    QMouseEvent across(QEvent::MouseMove, QPointF(lower), QPointF(jog->mapToGlobal(lower)), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(jog, &across);
+    dimmer.tmrScroll_Timer();
+    EXPECT_EQ(dimmer.myValue(), raised - 1);
+    QTest::mouseRelease(jog, Qt::LeftButton, Qt::NoModifier, lower);
+    EXPECT_FALSE(dimmer.tmrScroll.isActive());
 }
 
 // A fade-time box of the panel clicked: the keypad opens clear of the panel, takes the
