@@ -28,6 +28,7 @@ int shape(const uint8_t *data, size_t size);
 int page_settings(const uint8_t *data, size_t size);
 int midi_time_code(const uint8_t *data, size_t size);
 int matrix_gif(const uint8_t *data, size_t size);
+int schedule(const uint8_t *data, size_t size);
 
 struct NamedEntry {
     const char *name; // also the folder of its seeds and findings under tests/fuzz-corpus
@@ -52,6 +53,7 @@ inline constexpr NamedEntry kEntries[] = {
     {"page_settings", page_settings},
     {"midi_time_code", midi_time_code},
     {"matrix_gif", matrix_gif},
+    {"schedule", schedule},
 };
 
 } // namespace quill::fuzz

@@ -21,6 +21,7 @@
 #include "palettes/PresetEventFile.h"
 #include "palettes/PresetFile.h"
 #include "programming/RgbProfileFile.h"
+#include "scheduler/model/ScheduleFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -173,6 +174,31 @@ void presetEventSeeds()
         events.push_back(e);
     }
     seed("preset_events", presetevents::encode(events, 2).bytes);
+}
+
+void scheduleSeeds()
+{
+    std::vector<schedule::ScheduleRow> rows;
+    const char *const events[][5]
+        = {{"Sequence Button", "Show\\Page 1\\Intro.qsq", "Relative Time", "", "00:00:05.00"},
+            {"Start Media File", "/media/a.mp3", "Media Playlist", "", ""},
+            {"Stop Playback", "Not Apllicable", "System Day/Time", "Friday", "20:15:00.00"},
+            {"Load Schedule", "..\\..\\x.qsc", "MIDI Time", "", "01:02:03.29"}};
+    for (const auto &e : events) {
+        schedule::ScheduleRow r;
+        r[schedule::kColEventType] = QLatin1String(e[0]);
+        r[schedule::kColEventToExecute] = QLatin1String(e[1]);
+        r[schedule::kColTrigger] = QLatin1String(e[2]);
+        r[schedule::kColDay] = QLatin1String(e[3]);
+        r[schedule::kColStart] = QLatin1String(e[4]);
+        r[schedule::kColPlayback] = QStringLiteral("All Playbacks");
+        rows.push_back(r);
+        seed("schedule", schedule::encodeSchedule(rows));
+    }
+    QByteArray cut = schedule::encodeSchedule(rows);
+    seed("schedule", cut.left(cut.size() - 7));
+    cut[356] = char(0x7F); // a row count beyond the records
+    seed("schedule", cut);
 }
 
 void workspaceSeeds()
@@ -399,6 +425,7 @@ int main(int argc, char **argv)
     pageSettingsSeeds();
     midiTimeCodeSeeds();
     matrixGifSeeds();
+    scheduleSeeds();
     std::printf("%d seeds written under %s\n", written, qPrintable(corpus));
     return 0;
 }

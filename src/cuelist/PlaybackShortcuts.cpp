@@ -315,9 +315,8 @@ void frmPlayBackControl::cmdShortcut_MouseUp(int32_t index, Qt::MouseButton)
         return;
     const QString relative = b->toolTip();
     playShortcutFile(sequencePathOf(relative));
-    Scheduler &scheduler = Scheduler::instance();
-    if (scheduler.myRecordMode)
-        scheduler.recordEvent(relative, QStringLiteral("Sequence"));
+    if (Scheduler::isLoaded() && Scheduler::instance().myRecordMode)
+        Scheduler::instance().recordEvent(relative, QStringLiteral("Sequence"));
     refreshPlaybackStatusOnShortcuts();
 }
 

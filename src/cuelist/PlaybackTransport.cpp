@@ -31,9 +31,8 @@ constexpr int32_t kBlack = rgbNumber(0, 0, 0);
 // the scheduler's replay matches on, spelling included.
 void recordTransport(const QString &kind)
 {
-    Scheduler &scheduler = Scheduler::instance();
-    if (scheduler.myRecordMode)
-        scheduler.recordEvent(QStringLiteral("Not Apllicable"), kind);
+    if (Scheduler::isLoaded() && Scheduler::instance().myRecordMode)
+        Scheduler::instance().recordEvent(QStringLiteral("Not Apllicable"), kind);
 }
 
 bool isMainPlaybackNumber(int32_t n)

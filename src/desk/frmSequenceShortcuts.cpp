@@ -444,8 +444,10 @@ int32_t frmSequenceShortcuts::returnPlaybackForButton(const QString &name) const
 
 bool frmSequenceShortcuts::timelineRuns(const QString &name) const
 {
+    if (!Scheduler::isLoaded())
+        return false;
     const Scheduler &scheduler = Scheduler::instance();
-    return scheduler.scheduleRunning && libParsePath::getPathPart(scheduler.currentSchedule, 4) == name;
+    return scheduler.scheduleRunning && QFileInfo(scheduler.currentScheduleFile).completeBaseName() == name;
 }
 
 void frmSequenceShortcuts::refreshCurrentPage()
@@ -721,6 +723,8 @@ void frmSequenceShortcuts::cmdPages_Click(int32_t index)
             clearPageGroups();
             currentPage = cmdPages[size_t(index)]->toolTip();
             loadPage(currentPage);
+            if (Scheduler::isLoaded() && Scheduler::instance().isVisible())
+                Scheduler::instance().listButtonsForCurrentPage();
         }
         colourTabs(index > 0 ? index : 0);
         if (index > 0 && index < int32_t(cmdPages.size())) {

@@ -456,6 +456,11 @@ public:
     // free playback at its group's level. An "on" button is released (fades out) unless it
     // is locked. crossFade 1 fades the new playback in from the current scene.
     void pressSequenceButton(int32_t index, int32_t stackFlag, int32_t crossFade);
+    // A timeline button pressed while off: the page released, the scheduler opened below
+    // the desk, the button's schedule loaded and run. Pressed while on: the run stopped
+    // and the scheduler closed.
+    void startTimelineButton(int32_t index);
+    void stopTimelineButton();
     // Loads the button's sequence into a free playback, hidden; playback ends as its
     // number. False (playback 0, the reason told) when the sequence file is missing or
     // no playback took it.

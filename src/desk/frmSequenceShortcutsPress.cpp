@@ -11,12 +11,15 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/ButtonPress.h"
 #include "desk/DeskButton.h"
+#include "desk/DeskPages.h"
 #include "desk/PageSettings.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmStartWizard.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
+#include "programming/Main.h"
+#include "scheduler/Scheduler.h"
 
 #include <QCursor>
 #include <QDir>
@@ -116,14 +119,42 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
             multiButtonOff(index);
             break;
         case Action::TimelineOn:
+            // Also from the start-up's restore: a schedule that ran at the last close runs again.
+            startTimelineButton(index);
+            break;
         case Action::TimelineOff:
-            if (!restoreRunning)
-                showMessage(QStringLiteral("Timeline buttons come with the desk's timeline buttons."));
+            stopTimelineButton();
             break;
         }
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in Sequence Button Event. Error Description:") + describeError(e));
     }
+}
+
+void frmSequenceShortcuts::startTimelineButton(int32_t index)
+{
+    releaseAllOnPage(-1);
+    Main::instance().schedulerclick_Click();
+    Scheduler &scheduler = Scheduler::instance();
+    // The button's file, whatever the case of its extension.
+    const QString name = buttonName(index).trimmed();
+    QString path = QDir(pageFolder(currentPage)).filePath(name + QStringLiteral(".QSC"));
+    for (const deskPages::ButtonFile &f : deskPages::listButtonFiles(pageFolder(currentPage)))
+        if (f.kind == deskPages::ButtonKind::Timeline && f.name == name)
+            path = QDir(pageFolder(currentPage)).filePath(f.fileName);
+    scheduler.loadschedule(path);
+    scheduler.Command2_Click(0);
+    refreshPageOnly();
+}
+
+void frmSequenceShortcuts::stopTimelineButton()
+{
+    if (Scheduler::isLoaded()) {
+        Scheduler &scheduler = Scheduler::instance();
+        scheduler.Command2_Click(1);
+        scheduler.exitschedulerclick_Click();
+    }
+    refreshPageOnly();
 }
 
 void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag, int32_t crossFade)

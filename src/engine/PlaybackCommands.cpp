@@ -113,7 +113,7 @@ void frmPlayBackManager::playLoadedSequence(int16_t n, bool fadeFrom, bool autoM
         if (fadeFrom)
             w->fadeFromCurrent(1, true, 0);
     }
-    if (!Scheduler::instance().scheduleRunning)
+    if (!Scheduler::isLoaded() || !Scheduler::instance().scheduleRunning)
         refreshDeskPage();
 }
 

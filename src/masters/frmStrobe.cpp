@@ -172,7 +172,8 @@ int32_t frmStrobe::priorityOf(int32_t playback) const
 
 void frmStrobe::recordEvent(const QString &event)
 {
-    Scheduler::instance().recordEvent(QString(), event);
+    if (Scheduler::isLoaded())
+        Scheduler::instance().recordEvent(QString(), event);
 }
 
 void frmStrobe::strobeFunction(int32_t index, int32_t value)

@@ -218,7 +218,7 @@ void Main::BT_OFf_MouseDown(Qt::MouseButton button, int32_t, float, float)
     } else if (n > 0 && m.reportPlayBackPriority(n) < kLockPriority) {
         m.stopLoadedSequence(static_cast<int16_t>(n));
     }
-    if (button == Qt::LeftButton && Scheduler::instance().relativetimego)
+    if (button == Qt::LeftButton && Scheduler::isLoaded() && Scheduler::instance().relativetimego)
         Scheduler::instance().Command2_Click(1);
     if (frmPalettes *palette = frmPalettes::loaded())
         palette->updateDMXValueDisplay(true);

@@ -20,9 +20,11 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TopLevelPlacement.h"
 #include "platform/Twips.h"
 #include "programming/frmRGBEditor.h"
 #include "scheduler/Scheduler.h"
+#include "scheduler/frmTimeLine.h"
 #include "show/Formontop.h"
 #include "show/HelpPages.h"
 #include "show/UserModes.h"
@@ -230,7 +232,11 @@ void Main::PanelMenus::buildAdvancedMenu()
         Formontop::setFormOnTop(&matrix, Formontop::kTopmost);
     });
     answerNotBuiltYet(ovixVisualizer, QStringLiteral("The 3-D visualiser"));
-    answerNotBuiltYet(clkTimeLineEditor, QStringLiteral("The timeline"));
+    connect(clkTimeLineEditor, &QAction::triggered, panel_, [] {
+        frmTimeLine &timeline = frmTimeLine::instance();
+        timeline.show();
+        Formontop::setFormOnTop(&timeline, Formontop::kTopmost);
+    });
 }
 
 void Main::PanelMenus::answerNotBuiltYet(QAction *action, const QString &part)
@@ -333,6 +339,9 @@ void Main::schedulerclick_Click()
     // Top, Left and Height are the windows' outer measures, frames included.
     scheduler.move(twips::toPixelsTruncated(r.left), twips::toPixelsTruncated(r.top));
     scheduler.resize(twips::toPixelsTruncated(r.width), twips::toPixelsTruncated(r.height));
+    // Below a desk that fills the screen it would lie off the screen: the whole frame
+    // goes inside the work area.
+    placeTopLevelWindow(scheduler);
 }
 // END panel recording members
 

@@ -1,56 +1,161 @@
 #pragma once
 
+#include "scheduler/DeskSchedulePort.h"
+#include "scheduler/model/ScheduleRunner.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class QAction;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableWidget;
+class QTimer;
 
 namespace quill {
 
-// The scheduler window. What the desk uses of it here: the real-time recording of desk
-// actions as events, and starting a schedule file. The schedule grid, the reader of its
-// files and its replay come with the scheduler.
+class ButtonPlus;
+class MidiInput;
+struct MidiMessage;
+
+// The scheduler window: the schedule grid with its in-cell editors, the transport (start,
+// stop, pause), the step buttons, the clocks and the status line, the record and timeline
+// buttons, and the File and Edit menus with MIDI time code. It shows the rows and the
+// state of its schedule runner (scheduler/model/ScheduleRunner.h) and feeds it the clicks
+// and its 71 ms timer; what the rows do to the desk goes through DeskSchedulePort.
+//
+// Closing the window unloads it: a new one starts with an empty grid.
 class Scheduler : public QWidget {
     Q_OBJECT
 public:
     static Scheduler &instance();
+    static bool isLoaded();
     Scheduler();
+    ~Scheduler() override;
 
-    // One row of the event grid as the recording fills it.
-    struct EventRow {
-        QString text; // column 1
-        QString kind;
-        QString trigger; // "Relative Time"
-        QDateTime startTime; // when the recording began
-        int32_t playback = 0;
-        bool empty = false; // a row added for an unknown kind
-    };
+    static constexpr int kDesignWidth = 10635; // twips
+    static constexpr int kDesignHeight = 3600;
 
-    bool myRecordMode = false;
-    bool scheduleRunning = false;
-    // The relative-time clock of a running schedule runs.
-    bool relativetimego = false;
-    // Starts (or ends) the real-time recording; rows record the start time.
-    void setRecordMode(bool on);
-    // Only in record mode: a row for the known kinds, an empty row for any other.
-    void recordEvent(const QString &text, const QString &eventKind);
-    const std::vector<EventRow> &eventRows() const { return rows_; }
-
-    // The schedule file (.QSC) in use. An empty path first asks for one; a cancelled
-    // question leaves the schedule as it was.
-    QString currentSchedule;
-    void loadschedule(const QString &path);
-    // The scheduler's buttons; index 0 starts the loaded schedule, index 1 stops it
-    // ("All Events Stopped") and stops playbacks 1 to 8.
+    // ---- what the rest of the desk reads and calls ----
+    bool &scheduleRunning;
+    bool &relativetimego;
+    bool &myRecordMode;
+    QString &currentScheduleFile;
+    // An empty path asks for the file. A file that is missing, a cancelled question or a
+    // damaged file (refused with a message) leave the grid as it was.
+    void loadschedule(const QString &whichone);
+    // 0 starts the run, 1 stops it.
     void Command2_Click(int32_t Index);
-    QLabel *lblStatus = nullptr;
+    // A desk action while recording becomes a row.
+    void recordEvent(const QString &fileName, const QString &State);
+    // The record button, to a given state.
+    void setRecordMode(bool on);
+    void pauseSchedule();
+    void callTheTrigger(bool clickArg, int32_t Direction);
+    void executeEvent(int32_t row);
+    // The desk's page changed: the item list offers that page's sequences.
+    void listButtonsForCurrentPage();
+    const schedule::ScheduleModel &schedule() const { return model_; }
+    const schedule::ScheduleRunner &runner() const { return runner_; }
+
+    // ---- the controls ----
+    QTableWidget *ScheduleGrid = nullptr;
+    QFrame *frmButtons = nullptr;
+    std::array<ButtonPlus *, 2> Command2 {};
+    ButtonPlus *Pause_button = nullptr;
+    ButtonPlus *StepPrevious = nullptr;
+    ButtonPlus *StepFoward = nullptr;
+    ButtonPlus *cmdRealTimeRecord = nullptr;
+    ButtonPlus *cmdOpenTimeLine = nullptr;
+    ButtonPlus *cmdFIle = nullptr;
+    QLabel *lblManualTrigger = nullptr;
+    QLabel *lblTimeFormat = nullptr;
+    // 0 system time, 1 day, 2 relative clock or time code, 3 status, 4 and 5 media time.
+    std::array<QLabel *, 6> Label1 {};
+    // Their captions: "System Day:", "Relative Time:", "Status:", "System Time:", "Media Time:".
+    std::array<QLabel *, 5> Label2 {};
+    QLabel *lblStatus = nullptr; // Label1(3)
+    QComboBox *Combo1 = nullptr;
+    QDateTimeEdit *DTPicker1 = nullptr;
+    // Where the MIDI input's other messages go while the scheduler holds it: nothing acts on them.
+    QLineEdit *Text2 = nullptr;
+    QTimer *Scheduletimer = nullptr;
+
+    QMenu *FileClick = nullptr;
+    QAction *openscheduleclick = nullptr;
+    QAction *savescheduleclick = nullptr;
+    QAction *exitschedulerclick = nullptr;
+    QMenu *midiEnabled = nullptr;
+    std::vector<QAction *> midiDeviceList;
+    QMenu *Editscheduler = nullptr;
+    QAction *insertevent = nullptr;
+    QAction *addeventclick = nullptr;
+    QAction *removeeventclick = nullptr;
+    QAction *clearSchedulerClick = nullptr;
+
+    // ---- the events ----
+    void Scheduletimer_Tick();
+    void ScheduleGrid_Click(int row, int column);
+    void Combo1_Click(int index);
+    void Combo1_LostFocus();
+    void DTPicker1_Change();
+    void DTPicker1_KeyDown(int key);
+    void cmdRealTimeRecord_Click();
+    void cmdOpenTimeLine_Click();
+    void cmdFIle_Click();
+    // Save Schedule: false when nothing was written (cancelled, or the file failed).
+    bool savescheduleclick_Click();
+    void openscheduleclick_Click() { loadschedule(QString()); }
+    void exitschedulerclick_Click();
+    void insertevent_Click();
+    void addeventclick_Click();
+    void removeeventclick_Click();
+    void clearSchedulerClick_Click();
+    void midiDeviceList_Click(int index);
+    void switchTimeCodeOff();
+    void dropFiles(const QStringList &paths);
+
+    // The grid and the labels from the rows and the runner.
+    void refreshGrid();
+    void refreshLabels();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::vector<EventRow> rows_;
-    QDateTime recordStart_;
+    void Form_Load();
+    void layoutControls();
+    void hideEditors();
+    void placeOver(QWidget *editor, int row, int column);
+    void fillCombo(const QStringList &items, bool setFirst);
+    QStringList pageFiles(const QString &pattern) const;
+    void writeSequenceLength(int row, const QString &item);
+    void probeMediaLength(int row, const QString &path);
+    void writeCell(int row, int column, const QString &text);
+    void receiveMidi(const MidiMessage &message);
+
+    schedule::ScheduleModel model_;
+    DeskSchedulePort port_;
+    schedule::ScheduleRunner runner_;
+    int currentRow_ = 0; // 1-based model row of the grid's current cell
+    int currentColumn_ = 0;
+    bool filling_ = false; // the grid is written by code: its change events are not edits
+    bool ticking_ = false;
+    bool showTimeCodeRate = false;
+    int midiTimeCodeDevice = 0;
+    std::unique_ptr<MidiInput> timeCodeInput_;
+    QString listedPage_; // the desk's page whose buttons the item list offers
 };
 
 } // namespace quill

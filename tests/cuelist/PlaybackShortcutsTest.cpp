@@ -263,7 +263,7 @@ TEST_F(PlaybackShortcutsTest, PressIsRecordedWhileTheSchedulerRecords)
     Scheduler &scheduler = Scheduler::instance();
 
     p.cmdShortcut_MouseUp(1, Qt::LeftButton);
-    EXPECT_TRUE(scheduler.eventRows().empty());
+    EXPECT_TRUE(scheduler.schedule().row(1).blank());
     EXPECT_EQ(p.engine().timerStatus(), -1);
 
     p.cmdClear_Click();
@@ -273,7 +273,10 @@ TEST_F(PlaybackShortcutsTest, PressIsRecordedWhileTheSchedulerRecords)
     p.cmdShortcut_Click(1);
     p.cmdShortcut_MouseUp(1, Qt::LeftButton);
     EXPECT_EQ(p.engine().timerStatus(), 0);
-    EXPECT_EQ(scheduler.eventRows().size(), 1u);
+    // The recorded row, and the empty row it opened below it.
+    ASSERT_EQ(scheduler.schedule().rowCount(), 2);
+    EXPECT_EQ(scheduler.schedule().row(1)[schedule::kColEventType], QStringLiteral("Sequence Button"));
+    EXPECT_EQ(scheduler.schedule().row(1)[schedule::kColEventToExecute], QStringLiteral("Gig\\One.QSQ"));
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

@@ -96,9 +96,11 @@ protected:
     static std::vector<QString> recordedKinds()
     {
         std::vector<QString> kinds;
-        for (const auto &row : Scheduler::instance().eventRows()) {
-            EXPECT_EQ(row.text, QStringLiteral("Not Apllicable"));
-            kinds.push_back(row.kind);
+        for (const schedule::ScheduleRow &row : Scheduler::instance().schedule().rows()) {
+            if (row.blank())
+                continue;
+            EXPECT_EQ(row[schedule::kColEventToExecute], QStringLiteral("Not Apllicable"));
+            kinds.push_back(row[schedule::kColEventType]);
         }
         return kinds;
     }
@@ -406,7 +408,7 @@ TEST_F(PlaybackTransportTest, SchedulerRecordsGoingDarkThenComingBack)
     frmPlayBackControl &p = makePlayback(1, 2);
     p.blackoutReleased = true;
     p.cmdBlackOut_Click();
-    EXPECT_TRUE(Scheduler::instance().eventRows().empty()) << "nothing is recorded outside record mode";
+    EXPECT_TRUE(recordedKinds().empty()) << "nothing is recorded outside record mode";
     p.cmdBlackOut_Click();
 
     Scheduler::instance().setRecordMode(true);

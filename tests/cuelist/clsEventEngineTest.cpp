@@ -11,6 +11,7 @@
 #include "maintenance/frmMediaPlayer.h"
 #include "scheduler/Scheduler.h"
 #include "support/PlaybackFixture.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -320,10 +321,11 @@ TEST_F(StepCommandDeskTest, ARefusedPathIsReportedAndRunsNothing)
 
 TEST_F(StepCommandDeskTest, StartScheduleLoadsStartsAndShowsTheScheduler)
 {
+    test::writeFile(programPath(QStringLiteral("Sequences/Show/Day.QSC")), QByteArray()); // an empty schedule
     run(QStringLiteral("5,Show\\Day.QSC,,"));
     Scheduler &scheduler = Scheduler::instance();
-    EXPECT_EQ(
-        scheduler.currentSchedule, QDir::cleanPath(programPath(QStringLiteral("Sequences/Show/Day.QSC"))));
+    EXPECT_EQ(scheduler.currentScheduleFile,
+        QDir::cleanPath(programPath(QStringLiteral("Sequences/Show/Day.QSC"))));
     EXPECT_TRUE(scheduler.scheduleRunning);
     EXPECT_EQ(scheduler.lblStatus->text(), QStringLiteral("No Events Active"));
     EXPECT_TRUE(scheduler.isVisible());
@@ -332,6 +334,7 @@ TEST_F(StepCommandDeskTest, StartScheduleLoadsStartsAndShowsTheScheduler)
 TEST_F(StepCommandDeskTest, StartScheduleWithoutAFileAsksForItAfterTheTick)
 {
     const QString chosen = programPath(QStringLiteral("Sequences/Night.QSC"));
+    test::writeFile(chosen, QByteArray());
     run(QStringLiteral("5,,,"));
     EXPECT_TRUE(dialogs().shown().empty()) << "nothing is asked inside the step";
     dialogs().file(chosen);
@@ -339,7 +342,7 @@ TEST_F(StepCommandDeskTest, StartScheduleWithoutAFileAsksForItAfterTheTick)
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Open Schedule File"));
     EXPECT_EQ(dialogs().shown()[0].file.filter, QStringLiteral("(*.QSC)|*.QSC"));
-    EXPECT_EQ(Scheduler::instance().currentSchedule, chosen);
+    EXPECT_EQ(Scheduler::instance().currentScheduleFile, chosen);
     EXPECT_TRUE(Scheduler::instance().scheduleRunning);
 }
 

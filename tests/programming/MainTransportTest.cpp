@@ -66,8 +66,8 @@ protected:
     static size_t stopsRecorded()
     {
         size_t n = 0;
-        for (const Scheduler::EventRow &row : Scheduler::instance().eventRows())
-            n += row.kind == QLatin1String("Stop Playback") ? 1 : 0;
+        for (const schedule::ScheduleRow &row : Scheduler::instance().schedule().rows())
+            n += row[schedule::kColEventType] == QLatin1String("Stop Playback") ? 1 : 0;
         return n;
     }
 };

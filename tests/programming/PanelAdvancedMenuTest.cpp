@@ -11,7 +11,9 @@
 #include "support/PlaybackFixture.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 namespace quill::test {
 namespace {
@@ -124,7 +126,11 @@ TEST_F(PanelAdvancedMenuTest, TheSchedulerGoesBelowTheDeskAcrossTheScreen)
     EXPECT_TRUE(scheduler.isVisible());
     EXPECT_TRUE(scheduler.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(scheduler.y(), deskWindow.y() + deskWindow.frameGeometry().height());
-    EXPECT_EQ(scheduler.x(), Main::instance().x());
+    // At the panel's left edge as wide as the screen it would stand past the screen's right
+    // edge: its whole frame is moved inside the work area.
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(work.contains(scheduler.frameGeometry()));
+    EXPECT_EQ(scheduler.frameGeometry().right(), work.right());
     EXPECT_FALSE(fixture::instance().isVisible()) << "the desk is in Playback Mode";
     EXPECT_FALSE(frmTop::instance().programingMode);
 }

@@ -24,6 +24,7 @@
 #include "programming/PanelMenus.h"
 #include "programming/frmRGBEditor.h"
 #include "scheduler/Scheduler.h"
+#include "scheduler/frmTimeLine.h"
 #include "show/About.h"
 #include "show/DialogConfirm.h"
 #include "show/Progress.h"
@@ -319,14 +320,15 @@ TEST_F(PanelOperatorRoadTest, TheTopBarsToolsOpensTheAdvancedMenuWhoseItemsOpenT
     }
 
     // The hidden items the operator never sees still answer when something triggers them.
-    dialogs().ok().ok();
+    dialogs().ok().cancelFile();
     m.ovixVisualizer->trigger();
     m.clkTimeLineEditor->trigger();
     EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {
-            notices::notBuiltYetText(QStringLiteral("Ovix Visualizer  / Offline Visualizer"),
-                QStringLiteral("The 3-D visualiser")),
-            notices::notBuiltYetText(QStringLiteral("TimeLine Editor"), QStringLiteral("The timeline"))}));
+        (std::vector<QString> {notices::notBuiltYetText(
+            QStringLiteral("Ovix Visualizer  / Offline Visualizer"), QStringLiteral("The 3-D visualiser"))}));
+    // The timeline view opens and asks for its schedule.
+    EXPECT_TRUE(frmTimeLine::instance().isVisible());
+    EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("Open Schedule File"));
     frmPlayBackManager::instance().hidePlayback(1);
     ASSERT_GE(m.clkShowthePlayback.size(), 2u) << "opening the menu listed playback 1";
     m.clkShowthePlayback[1]->trigger();
