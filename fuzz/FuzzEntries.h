@@ -29,6 +29,7 @@ int page_settings(const uint8_t *data, size_t size);
 int midi_time_code(const uint8_t *data, size_t size);
 int matrix_gif(const uint8_t *data, size_t size);
 int schedule(const uint8_t *data, size_t size);
+int update_version(const uint8_t *data, size_t size);
 
 struct NamedEntry {
     const char *name; // also the folder of its seeds and findings under tests/fuzz-corpus
@@ -54,6 +55,7 @@ inline constexpr NamedEntry kEntries[] = {
     {"midi_time_code", midi_time_code},
     {"matrix_gif", matrix_gif},
     {"schedule", schedule},
+    {"update_version", update_version},
 };
 
 } // namespace quill::fuzz

@@ -7,16 +7,18 @@ QUILL_PACKAGES=(
     g++ cmake ninja-build pkg-config   # compiler and build
     qt6-base-dev libgl-dev             # Qt Core, Gui, Widgets, Network, Test (Gui needs the GL headers)
     qt6-multimedia-dev                 # audio input and the media window
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good   # Qt Multimedia's back end: the video window's files
     libftdi1-dev                       # USB-DMX interfaces
     librtmidi-dev                      # MIDI in and out
-    libsodium-dev                      # the web remote's codes, kept as password hashes
+    libsodium-dev                      # the web remote's codes, kept as password hashes; the update's signature
     libqrencode-dev                    # the web remote's address as a QR code for phones
     libgtest-dev libgmock-dev          # tests
     libbenchmark-dev                   # benchmarks
 )
-# What only the tests need: a browser for the web remote's own page, and the tools that
-# give that test a network namespace of its own.
-QUILL_TEST_PACKAGES=(chromium iproute2 util-linux)
+# What only the tests need: a browser for the web remote's own page, the tools that give
+# that test a network namespace of its own, and an X display for the video window's real
+# playback (tests/support/xvfb.sh).
+QUILL_TEST_PACKAGES=(chromium iproute2 util-linux xvfb)
 # What only the fuzz preset needs (tools/run-fuzz): clang with libFuzzer and the sanitizers'
 # runtime.
 QUILL_FUZZ_PACKAGES=(clang)

@@ -4,6 +4,7 @@
 #include "platform/DesktopShellOpen.h"
 #include "platform/FtdiDmxPort.h"
 #include "platform/PowerControl.h"
+#include "platform/QtMediaBackend.h"
 #include "platform/QtDialogService.h"
 #include "platform/RtMidiDevices.h"
 #include "platform/SystemNetworkAddresses.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     // only when the operator enabled it, where quillmora.ini [Webserver] "Listen" says.
     quill::installNetworkAddresses(quill::makeSystemNetworkAddresses());
     quill::installShellOpen(quill::makeDesktopShellOpen());
+    quill::installMediaBackends(&quill::makeQtMediaBackend);
 
     // The program folder is the executable's; a first start on an empty one makes the
     // desk's folders and still comes up.

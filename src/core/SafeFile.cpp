@@ -166,6 +166,19 @@ bool renameFile(const QString &from, const QString &to, bool replace, QString *e
     return true;
 }
 
+bool copyFile(const QString &from, const QString &to, QString *error)
+{
+    if (refused(FileChange::Write, to, error))
+        return false;
+    QFile f(from);
+    if (!f.copy(to)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool removeFile(const QString &path, QString *error)
 {
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())

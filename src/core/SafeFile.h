@@ -25,6 +25,9 @@ bool writeSynced(const QString &path, const QByteArray &bytes, QString *error = 
 // Renames a file. With replace an existing target is replaced in one step (the system's
 // rename); without, an existing target refuses the rename and both files stay.
 bool renameFile(const QString &from, const QString &to, bool replace, QString *error = nullptr);
+// Copies a file to a new name; an existing target refuses the copy. Asked of the fault hook
+// as a write of the target.
+bool copyFile(const QString &from, const QString &to, QString *error = nullptr);
 // Deletes a file; a file that is not there counts as deleted.
 bool removeFile(const QString &path, QString *error = nullptr);
 // Flushes a folder's entries (names created, renamed or removed in it) to the disk.

@@ -24,7 +24,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QRect twip
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
-    l->setGeometry(twips::toPixelsRounded(twipsPlace.x(), twipsPlace.y(), twipsPlace.width(), twipsPlace.height()));
+    l->setGeometry(
+        twips::toPixelsRounded(twipsPlace.x(), twipsPlace.y(), twipsPlace.width(), twipsPlace.height()));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(points);
     font.setBold(bold);

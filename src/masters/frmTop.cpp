@@ -12,6 +12,8 @@
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"
 #include "layout/fixture.h"
+#include "maintenance/frmAutoUpdate.h"
+#include "maintenance/frmBackupRestore.h"
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
@@ -325,7 +327,7 @@ void frmTop::buildMenus()
     clkLocalHelp->setObjectName(QStringLiteral("clkLocalHelp"));
     // The update check comes with a later part of the desk; until then it says so.
     clkCheckForUpdate = clkHelp->addAction(QStringLiteral("Check For Update"), this,
-        [] { notices::notBuiltYet(QStringLiteral("Check For Update"), QStringLiteral("The update check")); });
+        [] { frmAutoUpdate::instance().checkForUpdate(); });
     clkCheckForUpdate->setObjectName(QStringLiteral("clkCheckForUpdate"));
     clkAbout = clkHelp->addAction(QStringLiteral("Credits"), this, [] { About::showBox(); });
     clkAbout->setObjectName(QStringLiteral("clkAbout"));
@@ -485,9 +487,9 @@ void frmTop::cmdTop_Click(int index)
         notices::notBuiltYet(QStringLiteral("3D"), QStringLiteral("The 3-D visualiser"));
         break;
     case 7:
-        // The backup of the show into the program folder's Backup; the restore comes with the
-        // backup and restore window.
-        panel.backUpConfiguration(false);
+        // Backup to a chosen drive, or a restore from one.
+        frmBackupRestore::instance().show();
+        frmBackupRestore::instance().raise();
         break;
     case 9:
         popUp(clkHelp, cmdTop[9]);

@@ -11,6 +11,7 @@
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmDmxTiming.h"
 #include "engine/frmPlayBackManager.h"
+#include "maintenance/frmMediaPlayer.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
@@ -683,9 +684,17 @@ void Options::showPage(Page page)
     remoteStateTimer.stop();
     colourPageButtons(page);
     if (page == VideoPage) {
-        // Its page area stays empty: the monitor for video is chosen in the media window.
+        // Its page area stays empty: the monitor for video is chosen in the video window's
+        // own chooser, which opens once this click is over.
         pages->setCurrentIndex(page);
-        notices::notBuiltYet(QStringLiteral("Video Playback"), QStringLiteral("The media window"));
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                frmMediaPlayer &video = frmMediaPlayer::instance();
+                video.show();
+                video.clkVideoOptions_Click();
+            },
+            Qt::QueuedConnection);
         return;
     }
     pages->setCurrentIndex(page);

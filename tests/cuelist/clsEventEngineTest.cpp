@@ -372,17 +372,19 @@ TEST_F(StepCommandDeskTest, StartAndLoadMediaBindsAFreePlayerToTheCallingSequenc
     frmMediaPlayer &video = frmMediaPlayer::instance();
 
     run(QStringLiteral("8,Show\\clip.mp4,100,Auto Insert From Wizard"), 1, QStringLiteral("Intro.QSQ"));
-    EXPECT_EQ(video.MediaPlayer1.boundSequence, QStringLiteral("Intro.QSQ"));
-    EXPECT_EQ(video.MediaPlayer1.URL, clip);
-    EXPECT_TRUE(video.MediaPlayer1.playing);
-    EXPECT_EQ(video.MediaPlayer2.boundSequence, QString()) << "the second player stays free";
-
-    // A sequence bound to the second player plays there, the first is left to its own.
-    video.MediaPlayer2.boundSequence = QStringLiteral("Outro.QSQ");
-    video.setFileName(clip, QStringLiteral("Outro.QSQ"));
-    EXPECT_EQ(video.MediaPlayer1.boundSequence, QStringLiteral("Intro.QSQ"));
+    // A fresh video window shows its first player; the hidden second one takes the file.
+    EXPECT_EQ(video.MediaPlayer2.boundSequence, QStringLiteral("Intro.QSQ"));
     EXPECT_EQ(video.MediaPlayer2.URL, clip);
-    EXPECT_EQ(video.MediaPlayer2.playRequests, 1);
+    EXPECT_TRUE(video.MediaPlayer2.playing);
+    EXPECT_EQ(video.MediaPlayer1.boundSequence, QString()) << "the first player stays free";
+
+    // Once the second is on the window, the next sequence goes to the first.
+    video.MediaPlayer1.Visible = false;
+    video.MediaPlayer2.Visible = true;
+    video.setFileName(clip, QStringLiteral("Outro.QSQ"));
+    EXPECT_EQ(video.MediaPlayer2.boundSequence, QStringLiteral("Intro.QSQ"));
+    EXPECT_EQ(video.MediaPlayer1.URL, clip);
+    EXPECT_EQ(video.MediaPlayer1.playRequests, 1);
 
     // A file that does not exist is bound but neither loaded nor played.
     video.MediaPlayer1.Visible = true;

@@ -1,6 +1,6 @@
 // The operator's roads from the top bar, each through the controls on the screen: patching
 // fixtures from the shipped profiles out of the Patch menu, saving the show and backing it
-// up with "BackUp".
+// up with "BackUp" to a chosen drive.
 #include "TopBarDesk.h"
 
 #include "core/DeskState.h"
@@ -8,6 +8,7 @@
 #include "core/ShowFile.h"
 #include "fixtures/Light_Editor.h"
 #include "fixtures/NewWhat.h"
+#include "maintenance/frmBackupRestore.h"
 #include "platform/ButtonPlus.h"
 #include "platform/ProgramFolder.h"
 #include "show/Progress.h"
@@ -24,6 +25,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace quill::test {
 namespace {
@@ -134,50 +137,59 @@ TEST_F(TopBarRoadTest, ThePatchsProgressRunsFixtureByFixture)
     EXPECT_FALSE(Progress::isShown()) << "the patch takes it away at its end";
 }
 
-TEST_F(TopBarRoadTest, BackUpWritesTheSavedShowIntoTheBackupFolder)
+TEST_F(TopBarRoadTest, BackUpWritesTheSavedShowToTheChosenDrive)
 {
     bringUpDesk();
     frmTop &top = frmTop::instance();
-    // A show saved under its name.
+    // A show saved under its name, with its pages, palettes and the shared images.
     const QString showFile = programPath(QStringLiteral("Configurations/Gala.QCF"));
     desk().showFileName = QStringLiteral("Gala.QCF");
     desk().currentShowName = QStringLiteral("Gala");
     ASSERT_TRUE(showfile::saveShowFile(showFile));
     ASSERT_TRUE(IniFile::writeString(
         iniPath(), QStringLiteral("Main"), QStringLiteral("DMX Refresh Rate"), QStringLiteral("50")));
+    writeFile(programPath(QStringLiteral("Sequences/Gala/Page1/Intro.QSQ")), "sequence");
+    writeFile(programPath(QStringLiteral("Palettes/Gala/colours.QPL")), "palette");
+    writeFile(programPath(QStringLiteral("images/RGB/wheel.bmp")), "wheel");
+    writeFile(programPath(QStringLiteral("images/Fixture Icons/par.bmp")), "par");
+    QTemporaryDir stick;
+    fakeDrives().drives = {{stick.path(), QStringLiteral("USB STICK [%1]").arg(stick.path())}};
 
-    // The please-wait box stands while the files are copied and is gone when the answer comes.
-    int boxShown = 0;
-    struct CountShows : QObject {
-        int &shows;
-        explicit CountShows(int &shows)
-            : shows(shows)
-        {
-        }
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Show)
-                ++shows;
-            return false;
-        }
-    } countShows(boxShown);
-    frmWorkingDialog::instance().installEventFilter(&countShows);
-    bool boxUpAtTheAnswer = true;
-    dialogs().whileShowing(
-        [&](const ScriptedDialogService::Shown &) { boxUpAtTheAnswer = frmWorkingDialog::isShown(); });
-    dialogs().ok();
     click(top.cmdTop[7]);
-    dialogs().whileShowing({});
-    frmWorkingDialog::instance().removeEventFilter(&countShows);
-    EXPECT_GE(boxShown, 1);
-    EXPECT_FALSE(boxUpAtTheAnswer);
-    EXPECT_EQ(dialogs().messages(),
-        std::vector<QString> {
-            QStringLiteral("Backup was successful.  Refer to help file to restore back ups.")});
-    const QString copy = programPath(QStringLiteral("Backup/Gala/Configurations/Gala.QCF"));
+    frmBackupRestore &choice = frmBackupRestore::instance();
+    ASSERT_TRUE(choice.isVisible());
+    saveWindowShot(&choice, QStringLiteral("frmBackupRestore-") + screenName());
+    click(choice.cmdBackup);
+    EXPECT_FALSE(choice.isVisible());
+    frmDriveDir &drives = frmDriveDir::instance();
+    ASSERT_TRUE(drives.isVisible());
+    EXPECT_EQ(drives.cmdOK->text(), QStringLiteral("Backup to Selected Drive"));
+    ASSERT_EQ(drives.cmdDrive.size(), 2u);
+    click(drives.cmdDrive[1]);
+    EXPECT_EQ(drives.path(), QDir::cleanPath(stick.path()));
+    saveWindowShot(&drives, QStringLiteral("frmDriveDir-backup-") + screenName());
+
+    // The progress window names the steps while the files are copied off the GUI thread.
+    QStringList steps;
+    QObject::connect(&Progress::instance(), &WorkingWindow::captionShown, &drives,
+        [&](const QString &text) { steps << text; });
+    QSignalSpy ended(&drives, &frmDriveDir::workEnded);
+    dialogs().ok();
+    click(drives.cmdOK);
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {QStringLiteral("Backup was successful.")});
+    EXPECT_TRUE(steps.contains(QStringLiteral("Backing up Sequence files Please Wait...")))
+        << steps.join('|').toStdString();
+    EXPECT_FALSE(Progress::isShown());
+    const QString copy
+        = QDir(stick.path()).filePath(QStringLiteral("QuillmoraBackup/Gala/Configurations/Gala.QCF"));
     ASSERT_TRUE(QFile::exists(copy));
     EXPECT_EQ(readFile(copy), readFile(showFile));
-    EXPECT_TRUE(QFile::exists(programPath(QStringLiteral("Backup/Gala/quillmora.ini"))));
+    EXPECT_EQ(readFile(QDir(stick.path()).filePath(QStringLiteral("QuillmoraBackup/Gala/quillmora.ini"))),
+        readFile(iniPath()));
+    EXPECT_EQ(
+        readFile(QDir(stick.path()).filePath(QStringLiteral("QuillmoraBackup/Gala/Images/RGB/wheel.bmp"))),
+        "wheel");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
+#include "maintenance/model/UpdateCheck.h"
 #include "programming/Main.h"
 #include "support/WindowChecks.h"
 
@@ -332,7 +333,7 @@ TEST_F(TopBarTest, TheClockShowsThePlatformTimeInPlaybackModeOnly)
     EXPECT_EQ(top.lblDateTime->text(), QStringLiteral("09:07 AM"));
 }
 
-TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
+TEST_F(TopBarTest, CommandsThatCannotRunYetSayWhy)
 {
     bringUpDesk();
     frmTop &top = frmTop::instance();
@@ -344,8 +345,8 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
     };
     const std::vector<Case> cases = {
         {top.cmdTop[6], nullptr, {}, notices::notBuiltYetText("3D", "The 3-D visualiser")},
-        {top.cmdTop[9], top.clkHelp, "Check For Update",
-            notices::notBuiltYetText("Check For Update", "The update check")},
+        // A new program folder names no update server, so nothing is asked of any.
+        {top.cmdTop[9], top.clkHelp, "Check For Update", update::noServerText()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

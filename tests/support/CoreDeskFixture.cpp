@@ -6,6 +6,7 @@
 #include "engine/OutputClock.h"
 #include "platform/ArtNetOutput.h"
 #include "platform/DmxPort.h"
+#include "platform/DriveList.h"
 #include "platform/MidiOutput.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellOpen.h"
@@ -36,6 +37,9 @@ void CoreDeskFixture::SetUp()
     auto artNet = std::make_unique<FakeArtNetOutput>();
     artNet_ = artNet.get();
     installArtNetOutput(std::move(artNet));
+    auto drives = std::make_unique<FakeDriveList>();
+    drives_ = drives.get();
+    installDriveList(std::move(drives));
 }
 
 void CoreDeskFixture::TearDown()
@@ -50,6 +54,8 @@ void CoreDeskFixture::TearDown()
     installMidiOutput(nullptr);
     // A test that hands addresses to its own opener leaves none behind.
     installShellOpen(nullptr);
+    installDriveList(nullptr);
+    drives_ = nullptr;
     // After the reset: the interfaces it closes talk to the port until then.
     installDmxPort(nullptr);
     installArtNetOutput(nullptr);

@@ -2,6 +2,7 @@
 
 #include "support/FakeArtNetOutput.h"
 #include "support/FakeDmxPort.h"
+#include "support/FakeDriveList.h"
 #include "support/ManualClock.h"
 #include "support/MemorySettingsStore.h"
 #include "support/ScriptedDialogService.h"
@@ -28,6 +29,8 @@ protected:
     // recording Art-Net output); a test that installs its own replaces them.
     FakeDmxPort &fakePort() { return *port_; }
     FakeArtNetOutput &fakeArtNet() { return *artNet_; }
+    // The drives the backup windows offer: none until the test adds its own folders.
+    FakeDriveList &fakeDrives() { return *drives_; }
     // A path inside the temporary program folder.
     QString programPath(const QString &relative) const;
     QString iniPath() const;
@@ -42,6 +45,7 @@ private:
     MemorySettingsStore *settings_ = nullptr;
     FakeDmxPort *port_ = nullptr;
     FakeArtNetOutput *artNet_ = nullptr;
+    FakeDriveList *drives_ = nullptr;
 };
 
 } // namespace quill::test

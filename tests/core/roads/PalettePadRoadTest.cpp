@@ -11,6 +11,7 @@
 
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/sequenceProperties.h"
 #include "effects/shapes/MovementEngine.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
@@ -37,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -216,10 +218,11 @@ TEST_F(ROAD_SUITE(PalettePadRoadTest), AShapePictureStartsItsShapeAndTheShortcut
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Joystick-shape")));
 
     // "Apply Offset" shifts the movement between the heads again, by the generator's Step
-    // Offset (5 typed there).
+    // Offset (5, set with its arrows: the box itself takes no typing).
     ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
-    generator.ShiftTxt->selectAll();
-    QTest::keyClicks(generator.ShiftTxt, QStringLiteral("5"));
+    ASSERT_EQ(generator.ShiftTxt->text(), QStringLiteral("1"));
+    for (int i = 0; i < 4; ++i)
+        generator.UpDown5->up->click();
     ASSERT_EQ(generator.ShiftTxt->text(), QStringLiteral("5"));
     click(page.lstApplyOffset);
     const Movement shiftedOne = movementOf(playback, 1);

@@ -2,6 +2,8 @@
 // "Settings", the "Hardware" page, the address typed into the box beside the Art-Net
 // switch and entered. Nothing here sends anywhere but 127.0.0.1.
 #include "DeskArrangement.h"
+#include "maintenance/ChooserHands.h"
+#include "maintenance/frmMediaPlayer.h"
 
 #include "core/DeskState.h"
 #include "core/Notices.h"
@@ -82,19 +84,26 @@ TEST_F(ROAD_SUITE(SettingsRoadTest), EveryPageButtonShowsItsPageWithEveryControl
         SCOPED_TRACE(captions[page].toStdString());
         ButtonPlus *button = o.pageButtons[static_cast<size_t>(page)];
         EXPECT_EQ(button->text(), captions[page]);
-        if (page == Options::VideoPage)
-            dialogs().answer(DialogAnswer::Ok);
+        bool chooserShown = false;
+        if (page == Options::VideoPage) {
+            // The video window's monitor chooser opens; the operator closes it unchanged.
+            whenChooserOpens([&](frmMonitor &chooser) {
+                chooserShown = true;
+                clickOn(chooser.cmdAction[1]);
+            });
+        }
         click(button);
+        if (page == Options::VideoPage) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(chooserShown) << "Video Playback opened no monitor chooser";
+            EXPECT_TRUE(frmMediaPlayer::isLoaded());
+        }
         EXPECT_EQ(o.pages->currentIndex(), page);
         for (int other = 0; other < captions.size(); ++other)
             EXPECT_EQ(o.pageButtons[static_cast<size_t>(other)]->themeColor(), other == page ? 0x8000 : 0);
         expectReachable(&o, QStringLiteral("Options, ") + captions[page]);
         saveWindowShot(&o, roadShotName(QStringLiteral("Options-") + QString::number(page)));
     }
-    // The video options are the media window's, which is still to come.
-    EXPECT_EQ(dialogs().messages().back(),
-        quill::notices::notBuiltYetText(
-            QStringLiteral("Video Playback"), QStringLiteral("The media window")));
 }
 
 TEST_F(ROAD_SUITE(SettingsRoadTest), ADestinationTypedAndEnteredIsWhereTheArtNetOutputSends)

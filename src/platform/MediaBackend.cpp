@@ -1,0 +1,46 @@
+#include "platform/MediaBackend.h"
+
+namespace quill {
+namespace {
+
+// Holds what it was told and plays nothing: no file ever opens, so the players' users see
+// a player that stays stopped.
+class SilentMediaBackend final : public MediaBackend {
+public:
+    void setSource(const QString &path) override { source_ = path; }
+    void play() override { }
+    void pause() override { }
+    void stop() override { }
+    double position() const override { return 0; }
+    void setPosition(double) override { }
+    double duration() const override { return 0; }
+    void setPlayCount(int) override { }
+    PlayState playState() const override { return PlayState::Stopped; }
+    OpenState openState() const override { return OpenState::Closed; }
+    void setVolume(int) override { }
+
+private:
+    QString source_;
+};
+
+MediaBackendFactory &factory()
+{
+    static MediaBackendFactory f;
+    return f;
+}
+
+} // namespace
+
+std::unique_ptr<MediaBackend> makeMediaBackend(QObject *videoOutput)
+{
+    if (factory())
+        return factory()(videoOutput);
+    return std::make_unique<SilentMediaBackend>();
+}
+
+void installMediaBackends(MediaBackendFactory f)
+{
+    factory() = std::move(f);
+}
+
+} // namespace quill
