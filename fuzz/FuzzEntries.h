@@ -27,6 +27,7 @@ int rgb_profile(const uint8_t *data, size_t size);
 int shape(const uint8_t *data, size_t size);
 int page_settings(const uint8_t *data, size_t size);
 int midi_time_code(const uint8_t *data, size_t size);
+int matrix_gif(const uint8_t *data, size_t size);
 int schedule(const uint8_t *data, size_t size);
 int update_version(const uint8_t *data, size_t size);
 
@@ -52,6 +53,7 @@ inline constexpr NamedEntry kEntries[] = {
     {"shape", shape},
     {"page_settings", page_settings},
     {"midi_time_code", midi_time_code},
+    {"matrix_gif", matrix_gif},
     {"schedule", schedule},
     {"update_version", update_version},
 };

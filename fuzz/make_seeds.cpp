@@ -15,6 +15,7 @@
 #include "desk/PageSettings.h"
 #include "desk/SequenceListFile.h"
 #include "effects/shapes/ShapeFile.h"
+#include "support/GifSamples.h"
 #include "fixtures/ClsFixture.h"
 #include "fixtures/FixtureProfileFile.h"
 #include "palettes/PresetEventFile.h"
@@ -386,6 +387,16 @@ void midiTimeCodeSeeds()
             + QByteArray::fromHex("f172f161f150f142f130f123f110f104") + cycle);
 }
 
+void matrixGifSeeds()
+{
+    namespace g = test::gif;
+    // Three frames, one of them a part of the screen, one transparent; and a frame whose
+    // data carries the bytes of a control block's start after its end code.
+    seed("matrix_gif", g::file(4, 4, {g::image(0, 0, 4, 4, 0xFF0000), g::image(1, 2, 2, 1, 0x00FF00, true),
+                                         g::image(0, 0, 1, 1, 0x0000FF)}));
+    seed("matrix_gif", g::file(2, 2, {g::image(0, 0, 2, 2, 0xFFFFFF, false, QByteArray::fromHex("0021f9"))}));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -413,6 +424,7 @@ int main(int argc, char **argv)
     shapeSeeds();
     pageSettingsSeeds();
     midiTimeCodeSeeds();
+    matrixGifSeeds();
     scheduleSeeds();
     std::printf("%d seeds written under %s\n", written, qPrintable(corpus));
     return 0;

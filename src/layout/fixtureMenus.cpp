@@ -6,7 +6,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/miscGlobalFunctions.h"
-#include "effects/frmMatrixAddressing.h"
+#include "effects/matrix/frmMatrixAddressing.h"
 #include "fixtures/Light_Editor.h"
 #include "fixtures/frmFixtureProperties.h"
 #include "layout/FixtureGroups.h"

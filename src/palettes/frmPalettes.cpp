@@ -6,7 +6,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
-#include "effects/frmVeskoMatrix.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/Wheel.h"
 #include "layout/fixture.h"

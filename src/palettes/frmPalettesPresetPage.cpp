@@ -13,7 +13,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
-#include "effects/frmVeskoMatrix.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"

@@ -6,6 +6,7 @@
 #include "desk/Shortcuts.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/audio/BeatDetect.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmDmxOutDisplay.h"
@@ -228,7 +229,11 @@ void Main::PanelMenus::buildAdvancedMenu()
         Formontop::setFormOnTop(&shapes, Formontop::kTopmost);
     });
     connect(clkRGBEditor, &QAction::triggered, panel_, [] { frmRGBEditor::instance().showOnTop(); });
-    answerNotBuiltYet(clkViewVeskoPixel, QStringLiteral("The pixel-matrix editor"));
+    connect(clkViewVeskoPixel, &QAction::triggered, panel_, [] {
+        frmVeskoMatrix &matrix = frmVeskoMatrix::instance();
+        matrix.show();
+        Formontop::setFormOnTop(&matrix, Formontop::kTopmost);
+    });
     answerNotBuiltYet(ovixVisualizer, QStringLiteral("The 3-D visualiser"));
     connect(clkTimeLineEditor, &QAction::triggered, panel_, [] {
         frmTimeLine &timeline = frmTimeLine::instance();

@@ -1,6 +1,6 @@
 // The pixel matrix's frame store: frames that grow to the cell written, stores that share
 // their frames and drop them on a size change.
-#include "effects/ClsMatrix.h"
+#include "effects/matrix/model/ClsMatrix.h"
 #include "core/DeskError.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "core/DeskTables.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
-#include "effects/frmMatrixAddressing.h"
+#include "effects/matrix/frmMatrixAddressing.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/frmFixtureProperties.h"
 #include "layout/FixtureLayout.h"

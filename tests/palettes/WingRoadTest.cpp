@@ -11,7 +11,7 @@
 #include "core/DeskState.h"
 #include "cuelist/Cuelist.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "effects/frmVeskoMatrix.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
 #include "layout/Wheel.h"
@@ -486,7 +486,6 @@ TEST_F(ROAD_SUITE(WingRoadTest), TheMatrixTabOpensThePixelMatrixWindowOnTheLayou
     EXPECT_EQ(matrix->pictureFrames->GetFrame(0)->GetColor(0), 255);
     EXPECT_EQ(matrix->pictureFrames->GetFrame(0)->GetColor(1), 0);
     EXPECT_EQ(matrix->pictureFrames->GetFrame(1)->GetColor(1), 100 * 65536 + 256);
-    EXPECT_TRUE(matrix->lblNotBuilt->text().contains(QStringLiteral("not built yet")));
     saveWindowShot(matrix, roadShotName(QStringLiteral("frmVeskoMatrix")));
     saveWindowShot(frameOf(&pal), roadShotName(QStringLiteral("frmPalettes-Matrix")));
 

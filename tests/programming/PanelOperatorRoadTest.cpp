@@ -6,6 +6,7 @@
 #include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmDmxOutDisplay.h"
 #include "engine/frmPlayBackManager.h"
@@ -290,9 +291,7 @@ TEST_F(PanelOperatorRoadTest, TheTopBarsToolsOpensTheAdvancedMenuWhoseItemsOpenT
         {m.clkDMXView, m.clkPatchList, [] { return frmPatchDetails::instance().isVisible(); }, {}},
         {m.clkRGBMatrix, m.clkRGBEditor,
             [] { return frmRGBEditor::isLoaded() && frmRGBEditor::instance().isVisible(); }, {}},
-        {m.clkRGBMatrix, m.clkViewVeskoPixel, {},
-            notices::notBuiltYetText(
-                QStringLiteral("Vesko Matrix"), QStringLiteral("The pixel-matrix editor"))},
+        {m.clkRGBMatrix, m.clkViewVeskoPixel, [] { return frmVeskoMatrix::instance().isVisible(); }, {}},
         {m.clkAdvancedTools, m.shapegenmenu, [] { return ShapeGeneratorWin::instance().isVisible(); }, {}},
         {m.clkAdvancedTools, m.schedulerclick, [] { return Scheduler::instance().isVisible(); }, {}},
         {m.clkLiveMasters, m.clkMasterDimmer,

@@ -11,7 +11,7 @@
 #include "core/Notices.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
-#include "effects/frmVeskoMatrix.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/ArtNetControl.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
@@ -192,11 +192,10 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), TheMatrixTabShowsItsPageUnderThePixelMatrixW
     frmVeskoMatrix *matrix = frmVeskoMatrix::loaded();
     ASSERT_NE(matrix, nullptr);
     EXPECT_TRUE(matrix->isVisible());
-    // No matrix patched: the list is empty and the window says what it cannot do yet.
+    // No matrix patched: the list is empty and the editor opens on its Image pane at 10 x 10.
     EXPECT_EQ(matrix->cmboMatrixList->text(), QStringLiteral("Select Matrix Here"));
-    EXPECT_EQ(matrix->lblNotBuilt->text(),
-        notices::notBuiltYetText(QStringLiteral("Vesko Matrix "),
-            QStringLiteral("The pixel-matrix editor (its panes, painting, live mirror)")));
+    EXPECT_EQ(matrix->cmdImage->themeColor(), frmVeskoMatrix::kLit);
+    EXPECT_EQ(matrix->txtX->text(), QStringLiteral("10"));
     expectReachable(matrix, QStringLiteral("frmVeskoMatrix"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes")));
     saveWindowShot(matrix, roadShotName(QStringLiteral("frmVeskoMatrix")));

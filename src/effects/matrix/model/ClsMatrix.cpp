@@ -1,4 +1,4 @@
-#include "effects/ClsMatrix.h"
+#include "effects/matrix/model/ClsMatrix.h"
 
 #include "core/DeskError.h"
 

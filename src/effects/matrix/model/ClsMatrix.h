@@ -19,6 +19,8 @@ public:
     int32_t GetColor(int32_t index) const;
     // The highest cell written, -1 for an empty frame.
     int32_t highestIndex() const { return static_cast<int32_t>(colours_.size()) - 1; }
+    // Two frames of the same cells in the same colours.
+    bool operator==(const ClsColours &other) const = default;
 
 private:
     std::vector<int32_t> colours_;

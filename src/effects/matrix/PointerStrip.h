@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+namespace quill {
+class frmVeskoMatrix;
+}
+
+namespace quill::matrix {
+
+// The colour pane's pointer bar: the stops of the editor's gradient as pointers above a
+// bar from 0 to 100 percent (360 to 4,360 twips, 40 twips a percent), the spare pointer
+// waiting left of it. A press selects a pointer (the right button offers "Delete" for a
+// stop); a drag moves it along the bar, the first move after the press only taking hold;
+// the spare pointer dragged onto the bar becomes a stop and a new black spare waits. The
+// release redraws the gradient strip.
+class PointerStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit PointerStrip(frmVeskoMatrix &editor, QWidget *parent = nullptr);
+
+    static constexpr int kBarStartTwips = 360;
+    static constexpr int kBarEndTwips = 4360;
+    static constexpr int kTwipsPerPercent = 40;
+    static constexpr int kWaitingLeftTwips = 105;
+    static constexpr int kPointerWidthTwips = 130;
+    // The pixel x of a pointer's middle: on the bar by its position, else at the waiting
+    // place.
+    static double pointerCentre(float position);
+
+    // The guide lines: n equal parts of the bar, 1 to 25.
+    void setGuides(int32_t parts);
+    int32_t guides() const { return guides_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // The pointer under x, 1-based; 0 when none.
+    int32_t pointerAt(double x) const;
+
+    frmVeskoMatrix &editor_;
+    int32_t dragged_ = 0;
+    bool lockPointer_ = false;
+    int32_t guides_ = 20;
+};
+
+} // namespace quill::matrix

@@ -1,0 +1,288 @@
+#pragma once
+
+#include "effects/matrix/model/ClsMatrix.h"
+#include "effects/matrix/model/MatrixMirror.h"
+#include "effects/matrix/model/MatrixRaster.h"
+#include "effects/matrix/model/PictureFrames.h"
+#include "effects/matrix/model/TextFrames.h"
+#include "effects/matrix/model/modGradient.h"
+#include "engine/OutputClock.h"
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QSpinBox;
+
+namespace quill {
+
+class ButtonPlus;
+class Slider;
+
+namespace matrix {
+class PointerStrip;
+}
+
+// The pixel-matrix editor ("Vesko Matrix "): one pixel matrix of the patch chosen from its
+// list, its grid of cells painted by the live mirror of the output while the window is
+// visible, painting with the mouse, and five panes that make frames (scrolling text,
+// library pictures, animated GIFs, colour gradients and the sound-to-matrix effects, whose
+// pane the sound input fills). The preview runs the generator of the lit pane and writes
+// its frames as chaser steps of the current playback; the transport buttons and the chase
+// speed act on that playback. The generators themselves are the foundation's
+// (effects/matrix/model); this window holds their options and shows their results.
+class frmVeskoMatrix : public QWidget {
+    Q_OBJECT
+public:
+    static frmVeskoMatrix &instance();
+    // The window when it has been created, else none; none is created.
+    static frmVeskoMatrix *loaded();
+    frmVeskoMatrix();
+    ~frmVeskoMatrix() override;
+
+    // Design sizes, twips.
+    static constexpr int kGridWidthTwips = 5565;
+    static constexpr int kGridHeightTwips = 5025;
+    static constexpr double kCellGap = 2;
+    // A pane button lit, and unlit.
+    static constexpr int32_t kLit = 255;
+    static constexpr int32_t kUnlit = 8421504;
+    // A generator or direction button chosen, and the others.
+    static constexpr int32_t kChosen = 255;
+    static constexpr int32_t kGeneratorIdle = 16512;
+    static constexpr int32_t kDirectionIdle = 16576;
+
+    enum class Pane { Text, Image, Gif, Color, Audio };
+    enum class ColourGenerator { Gradient, Circle, ColorStep };
+
+    // ---- the matrix, the grid and the transport ----
+    ButtonPlus *cmboMatrixList = nullptr; // "Select Matrix Here" until a matrix is chosen
+    QLineEdit *txtX = nullptr;
+    QLineEdit *txtY = nullptr;
+    QScrollBar *UpDownX = nullptr;
+    QScrollBar *UpDownY = nullptr;
+    QLabel *lblXCaption = nullptr;
+    QWidget *PicMatrix = nullptr;
+    QLabel *lblStep = nullptr;
+    std::array<ButtonPlus *, 5> paneButtons {}; // cmdText, cmdImage, cmdGif, cmdColor, cmdAudio
+    ButtonPlus *cmdText = nullptr;
+    ButtonPlus *cmdImage = nullptr;
+    ButtonPlus *cmdGif = nullptr;
+    ButtonPlus *cmdColor = nullptr;
+    ButtonPlus *cmdAudio = nullptr;
+    QWidget *frmTextMatrix = nullptr;
+    QWidget *frmImage = nullptr;
+    QWidget *frmGif = nullptr;
+    QWidget *frmImage1Matrix = nullptr;
+    QWidget *frmSoundToMatrix = nullptr;
+    QWidget *frmRotateandScroll = nullptr;
+    QPushButton *cmdPreview = nullptr;
+    QPushButton *cmdEditMatrix = nullptr;
+    QPushButton *cmdCreatePreset = nullptr;
+    QPushButton *cmdBack = nullptr;
+    QPushButton *cmdFwd = nullptr;
+    QPushButton *cmdPlay = nullptr;
+    QPushButton *cmdStop = nullptr;
+    QPushButton *cmdRecordAndAddScene = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdCreateNew = nullptr;
+    Slider *HSsldVelocity = nullptr;
+    QLabel *lblChaseFadeTIme = nullptr;
+    QLabel *lblStatus = nullptr; // what a library load left out, said in one line
+
+    // ---- the text pane ----
+    QLineEdit *TxtMsg = nullptr;
+    QLineEdit *TxtFont = nullptr;
+    QLineEdit *TxtSize = nullptr;
+    QCheckBox *ChkNegrita = nullptr;
+    QCheckBox *ChkItalic = nullptr;
+    QComboBox *CboConv = nullptr;
+    QPushButton *PicColorIni = nullptr;
+    QPushButton *PicBackGroundColor = nullptr;
+    Slider *HSOffset = nullptr;
+    ButtonPlus *cLeft = nullptr;
+    ButtonPlus *cUp = nullptr;
+    ButtonPlus *cRight = nullptr;
+    ButtonPlus *cDown = nullptr;
+    ButtonPlus *cmdSwing = nullptr;
+
+    // ---- the picture libraries ----
+    QListWidget *ListView1 = nullptr;
+    QListWidget *gifListView = nullptr;
+    QMenu *clkImageMenu = nullptr; // "Delete File"
+    QMenu *clkGifMenu = nullptr; // "Delete Gif"
+    QLabel *lblDragDropInstructions = nullptr;
+
+    // ---- the colour pane ----
+    matrix::PointerStrip *fraPointer = nullptr;
+    QLabel *picGradient = nullptr;
+    std::array<QScrollBar *, 3> hscrColor {};
+    std::array<QLineEdit *, 3> txtColorDec {};
+    QPushButton *PicColorPicker = nullptr;
+    QComboBox *cboPointers = nullptr;
+    ButtonPlus *cmdOption = nullptr; // "Gradient"
+    ButtonPlus *cmdCircle = nullptr; // "Circle Effect"
+    ButtonPlus *cmdStepColor = nullptr; // "Color Step"
+    QLineEdit *txtGradAngle = nullptr;
+    QSpinBox *upDownAngle = nullptr;
+    QLineEdit *txtOffset = nullptr;
+    QSpinBox *upDownOffset = nullptr;
+    QLineEdit *txtOffset2 = nullptr;
+    QSpinBox *upDownOffset2 = nullptr;
+
+    // ---- the picture animation's options ----
+    QLineEdit *TxtNroFrames = nullptr;
+    std::array<QRadioButton *, 3> optRotate {};
+    QLineEdit *TxtZoomFrame = nullptr;
+    std::array<QCheckBox *, 2> ChkZoom {};
+    QPushButton *PictureBackGroundColor = nullptr;
+    std::array<ButtonPlus *, 9> directionButtons {}; // in the order of ScrollDirection
+
+    // ---- state ----
+    // The chosen matrix; empty until one is.
+    QString myMatrixName;
+    // The frames the panes make; after a read-back both hold the same store.
+    std::shared_ptr<ClsMatrix> pictureFrames;
+    std::shared_ptr<ClsMatrix> textFrames;
+    FramePtr editFrame;
+    // The size the editor works in (10 x 10 until a matrix is chosen).
+    ClsMatrix editorMatrix;
+    int32_t gridWidth = 0;
+    int32_t gridHeight = 0;
+    double matrixCellWidth = 20;
+    double matrixCellHeight = 20;
+    int32_t matrixPaintColor = 16777215;
+    // The colour stops, the last one the spare pointer, and the circle effect's copy.
+    std::vector<matrix::GradientPointer> gradientPointers;
+    std::vector<matrix::GradientPointer> circleGradientPointers;
+    int32_t intSelPointer = 1; // 1-based
+    int32_t circleOffset = 0;
+    int32_t intSnapCount = 20;
+    // The source picture of the picture animation (a library picture or the gradient).
+    matrix::Raster PicFrom;
+    // The loaded GIF's frame pictures.
+    QList<QImage> AnimatedGIF;
+
+    Pane pane() const { return pane_; }
+    ColourGenerator colourGenerator() const { return generator_; }
+    matrix::TextDirection textDirection() const { return textDirection_; }
+    matrix::ScrollDirection scrollDirection() const { return scrollDirection_; }
+    bool swingOn() const { return swing_; }
+    int32_t textColour() const { return textColour_; }
+    int32_t textBackground() const { return textBackground_; }
+    int32_t pictureBackground() const { return pictureBackground_; }
+    const QFont &drawingFont() const { return drawingFont_; }
+
+    // The sound input fills the Audio pane and answers its preview: the pane is handed to
+    // the filler once, and the preview runs before the frames are written.
+    using AudioPaneFiller = std::function<void(frmVeskoMatrix &, QWidget &pane)>;
+    using AudioPreview = std::function<void(frmVeskoMatrix &)>;
+    static void setAudioPane(AudioPaneFiller filler, AudioPreview preview);
+
+    // Refills the list, chooses the matrix named theMatrixLayer, else the first one listed,
+    // and reads the current playback back into frames (also when none was chosen).
+    void pickFirstMatrix(const QString &theMatrixLayer);
+    void fillMatrixList();
+    void selectMatrix(const QString &name);
+    // The matrix's size from the size boxes; a size of 0 or of more than 32,767 cells is
+    // refused with "error Resizing Matrix:" and changes nothing.
+    void resizeMatrix();
+    void resizeGrid();
+    // Steps of the current playback to frames, one frame per step.
+    void transferFromPlayback();
+    // The frames of the chosen store to steps of the current playback: preview shows the
+    // step of lblStep, else the frames become the whole sequence and play from step 1. An
+    // empty store leaves the playback as it was.
+    void writeFramesToPlayback(bool preview);
+    void cmboMatrixList_ItemPicked(int index, const QString &text);
+    void showPane(Pane pane);
+    void cmdPreview_Click();
+    void cmdEditMatrix_Click();
+    // The live mirror: one output tick's colours of the chosen matrix onto the grid.
+    void mirrorTick();
+    const matrix::MatrixMirror &mirror() const { return mirror_; }
+
+    // The generators of the panes, as the preview runs them.
+    void buildTextFrames();
+    void buildPictureFrames();
+    void buildGifFrames();
+    void makeColourStepFrames();
+    void stepCircleGradient();
+    // The libraries from their folders.
+    void loadMatrixImages();
+    void loadMatrixGifs();
+    bool loadGifFrames(const QString &path);
+    // A file dropped on a library list: copied in under its own name.
+    void dropIntoLibrary(QListWidget *list, const QString &file);
+    void deleteFromLibrary(QListWidget *list);
+    // The paint colour and the selected pointer's from the sliders.
+    void setSliderColour(int32_t colour);
+    void NewPointer(int32_t colour, float place);
+    void deletePointer(int32_t index);
+    void PaintExamples();
+    void chooseColourGenerator(ColourGenerator generator);
+    void chooseTextDirection(matrix::TextDirection direction);
+    void chooseScrollDirection(matrix::ScrollDirection direction);
+
+    // Painting: a cell under the point takes the paint colour (left) or black (right).
+    void paintAt(const QPointF &at, Qt::MouseButton button, bool release);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTopAndGrid();
+    void buildTransport();
+    void buildTextPane();
+    void buildLibraryPanes();
+    void buildColourPane();
+    void buildOptions();
+    void mainInit();
+    void paintGrid();
+    int32_t stepShown() const;
+    void chaseSpeedScroll();
+    void recordAndAddScene();
+    void clearAll();
+    void createPreset();
+    void refreshLibraryList(QListWidget *list, const QString &folder, bool limitSize);
+    QString libraryFolder(const QListWidget *list) const;
+    void pickLibraryPicture(QListWidgetItem *item);
+    void pickGif(QListWidgetItem *item);
+    std::optional<int32_t> askColour(int32_t initial);
+    matrix::PictureOptions pictureOptions() const;
+    std::shared_ptr<ClsMatrix> storeToWrite() const;
+
+    Pane pane_ = Pane::Image;
+    ColourGenerator generator_ = ColourGenerator::Gradient;
+    matrix::TextDirection textDirection_ = matrix::TextDirection::Left;
+    matrix::ScrollDirection scrollDirection_ = matrix::ScrollDirection::None;
+    bool swing_ = false;
+    int32_t textColour_ = 0;
+    int32_t textBackground_ = 16777215;
+    int32_t pictureBackground_ = 0;
+    int32_t rotationStart_ = 0;
+    int32_t rotationEnd_ = 0;
+    QFont drawingFont_;
+    bool gifLoaded_ = false;
+    matrix::MatrixMirror mirror_;
+    ClockChore<frmVeskoMatrix> mirrorChore_;
+};
+
+} // namespace quill

@@ -1,0 +1,248 @@
+// The pixel matrix as an operator works it in the running desk: a 16 x 8 matrix of RGB
+// pixels patched, the editor opened from the top bar's Tools, a gradient drawn, a text and
+// a picture from the library scrolled, each written as steps of playback 1 and played out
+// of the USB-DMX interface and Art-Net cell by cell;  the grid mirroring
+// the live colours; the addressing window reached from the editor.
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "effects/matrix/frmMatrixAddressing.h"
+#include "effects/matrix/frmVeskoMatrix.h"
+#include "engine/frmPlayBackManager.h"
+#include "fixtures/PatchFixtures.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/Slider.h"
+#include "programming/Main.h"
+#include "programming/PanelMenus.h"
+#include "support/FakeArtNetOutput.h"
+#include "support/FrameTraceRecorder.h"
+#include "support/Golden.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace quill::test {
+namespace {
+
+constexpr int kWidth = 16;
+constexpr int kHeight = 8;
+constexpr int kPixels = kWidth * kHeight;
+
+class ROAD_SUITE(PixelMatrixRoadTest)
+    : public DeskRoadFixture {
+protected:
+    void SetUp() override
+    {
+        DeskRoadFixture::SetUp();
+        openDesk();
+        patch::PatchRequest r;
+        r.editor.channelCountText = QStringLiteral("3");
+        r.editor.nameText = QStringLiteral("Pixel");
+        for (const char *a : {"red", "green", "blue"})
+            r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
+        r.startText = QStringLiteral("1");
+        r.countText = QString::number(kPixels);
+        r.matrix = true;
+        r.widthText = QString::number(kWidth);
+        r.matrixName = QStringLiteral("Wall");
+        r.viewCaption = r.view = QStringLiteral("View 1");
+        r.layoutWidthTwips = 12000;
+        dialogs().answer(DialogAnswer::No).ok();
+        ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
+        QApplication::processEvents();
+        dialogs().clearRecord();
+        rig().connectOutputs();
+        desk().currentPlayback = 1;
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *popup = QApplication::activePopupWidget(); popup;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+        DeskRoadFixture::TearDown();
+    }
+
+    static QMenu *openSubMenu(QMenu *menu, QMenu *sub)
+    {
+        QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
+        menu->setActiveAction(sub->menuAction());
+        if (!sub->isVisible())
+            QTest::keyClick(menu, Qt::Key_Right);
+        return sub;
+    }
+
+    // Tools on the top bar, "RGB and Matrix", "Vesko Matrix ", and the matrix picked.
+    frmVeskoMatrix &openEditor()
+    {
+        Main::PanelMenus &m = Main::instance().menus();
+        click(frmTop::instance().cmdTop[1]);
+        EXPECT_TRUE(m.Prefrences->isVisible()) << "Tools opens the Advanced menu";
+        chooseInOpenMenu(openSubMenu(m.Prefrences, m.clkRGBMatrix), m.clkViewVeskoPixel);
+        QApplication::processEvents();
+        frmVeskoMatrix *w = frmVeskoMatrix::loaded();
+        EXPECT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        // The list drops down (and is filled afresh); the matrix is chosen in it.
+        QTimer pick;
+        pick.setInterval(10);
+        QObject::connect(&pick, &QTimer::timeout, [w, &pick] {
+            QMenu *list = w->cmboMatrixList->menu();
+            if (!list || !list->isVisible() || list->actions().isEmpty())
+                return;
+            pick.stop();
+            chooseInOpenMenu(list, list->actions().front());
+        });
+        pick.start();
+        click(w->cmboMatrixList);
+        QApplication::processEvents();
+        EXPECT_EQ(w->cmboMatrixList->text(), "Wall");
+        EXPECT_EQ(w->txtX->text(), QString::number(kWidth));
+        EXPECT_EQ(w->txtY->text(), QString::number(kHeight));
+        // The quickest chase: a step per output tick, each step's look at once.
+        w->HSsldVelocity->scrollTo(10);
+        return *w;
+    }
+
+    // The colour of pixel j (1-based, row order) as the outputs carry it.
+    template<class Levels> static int32_t colourIn(const Levels &levels, int j)
+    {
+        const size_t c = size_t(3 * (j - 1));
+        return levels[c] + 256 * levels[c + 1] + 65536 * levels[c + 2];
+    }
+
+    // Within a few output ticks both outputs carry, cell by cell, the frame of the step the
+    // playback stands on (a chase fades from step to step in between).
+    void expectFrameOut(const ClsMatrix &frames, const char *what)
+    {
+        QString last;
+        for (int tick = 0; tick < 40; ++tick) {
+            RoadRig::runOutput(1);
+            const int32_t step = frmPlayBackManager::instance().returnCurrentStep(1);
+            if (step < 1)
+                continue; // the fade in from the look before
+            const FramePtr frame = frames.GetFrame(step - 1);
+            ASSERT_TRUE(frame) << what << ", step " << step;
+            const std::vector<int> usb = rig().usbLevels(3 * kPixels);
+            ASSERT_FALSE(rig().artNet()->flushes.empty()) << what;
+            const std::vector<int32_t> artNet
+                = FakeArtNetOutput::levels(rig().artNet()->flushes.back(), 3 * kPixels);
+            ASSERT_EQ(usb.size(), size_t(3 * kPixels));
+            bool same = true;
+            for (int j = 1; j <= kPixels && same; ++j) {
+                const int32_t cell = (desk().fixtureMatrixY[j] - 1) * kWidth + desk().fixtureMatrixX[j] - 1;
+                same = colourIn(usb, j) == frame->GetColor(cell)
+                    && colourIn(artNet, j) == frame->GetColor(cell);
+                if (!same)
+                    last = QStringLiteral("pixel %1 of step %2: %3 out, %4 in the frame")
+                               .arg(j)
+                               .arg(step)
+                               .arg(colourIn(usb, j))
+                               .arg(frame->GetColor(cell));
+            }
+            if (same)
+                return;
+        }
+        ADD_FAILURE() << what << ": the outputs never carried the step's frame; " << last.toStdString();
+    }
+};
+
+TEST_F(ROAD_SUITE(PixelMatrixRoadTest), AGradientATextAndALibraryPicturePlayCellByCellOnBothOutputs)
+{
+    frmVeskoMatrix &w = openEditor();
+    expectReachable(&w, QStringLiteral("frmVeskoMatrix"));
+    auto &manager = frmPlayBackManager::instance();
+
+    // ---- a gradient: ten equal frames, red on the left to blue on the right
+    click(w.cmdColor);
+    click(w.cmdOption);
+    EXPECT_EQ(manager.getMaxSteps(1), 10);
+    EXPECT_TRUE(manager.getChaserFlag(1));
+    RoadRig::runOutput(4);
+    expectFrameOut(*w.pictureFrames, "gradient");
+    const std::vector<int> out = rig().usbLevels(3 * kPixels);
+    EXPECT_GT(out[0], 200) << "the first pixel is red";
+    EXPECT_GT(out[3 * kWidth - 1], 200) << "the last of the row is blue";
+    saveWindowShot(&w, roadShotName(QStringLiteral("frmVeskoMatrix-Color")));
+
+    // The grid mirrors the live colours of the output.
+    for (int tick = 0; tick < 40 && manager.returnCurrentStep(1) < 1; ++tick)
+        RoadRig::runOutput(1);
+    RoadRig::runOutput(1);
+    const QImage grid = w.PicMatrix->grab().toImage();
+    const int32_t first = desk().channelColorText[1].toInt();
+    EXPECT_EQ(grid.pixelColor(int(w.matrixCellWidth / 2), int(w.matrixCellHeight / 2)),
+        QColor(first & 0xFF, (first >> 8) & 0xFF, first >> 16));
+    EXPECT_EQ(w.lblStep->text(), QString::number(manager.returnCurrentStep(1)));
+
+    // ---- a text scrolling left, one pixel a step
+    click(w.cmdText);
+    w.TxtMsg->setText(QStringLiteral("QUILL"));
+    click(w.cmdPreview);
+    ASSERT_TRUE(w.textFrames);
+    EXPECT_EQ(manager.getMaxSteps(1), w.textFrames->Count());
+    EXPECT_GT(w.textFrames->Count(), kWidth + 1);
+    // Each frame is a step, every pixel's channels its cell's colour.
+    for (int32_t f = 0; f < w.textFrames->Count(); ++f)
+        for (int j = 1; j <= kPixels; ++j) {
+            const int32_t c = 3 * (j - 1) + 1;
+            const int32_t colour = manager.sendChaserValueFromPlayback(c, f + 1, 1)
+                + 256 * manager.sendChaserValueFromPlayback(c + 1, f + 1, 1)
+                + 65536 * manager.sendChaserValueFromPlayback(c + 2, f + 1, 1);
+            ASSERT_EQ(colour, w.textFrames->GetFrame(f)->GetColor(j - 1))
+                << "text frame " << f << ", pixel " << j;
+        }
+    RoadRig::runOutput(4);
+    const std::vector<int32_t> artNetText
+        = FakeArtNetOutput::levels(rig().artNet()->flushes.back(), 3 * kPixels);
+    EXPECT_EQ(rig().usbLevels(3 * kPixels), std::vector<int>(artNetText.begin(), artNetText.end()))
+        << "both outputs carry the scrolling text alike";
+    saveWindowShot(&w, roadShotName(QStringLiteral("frmVeskoMatrix-Text")));
+
+    // ---- a picture from the library, scrolled left: a golden trace of the first row
+    const QString folder = programPath(QStringLiteral("images/MatrixImages"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            picture.setPixelColor(x, y, x < kWidth / 2 ? QColor(255, 0, 0) : QColor(0, 0, 255 - 16 * x));
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/halves.png")));
+    click(w.cmdImage);
+    ASSERT_EQ(w.ListView1->count(), 1);
+    const QRect item = w.ListView1->visualItemRect(w.ListView1->item(0));
+    clickAt(w.ListView1->viewport(), item.center());
+    click(w.directionButtons[size_t(matrix::ScrollDirection::Left)]);
+    EXPECT_EQ(manager.getMaxSteps(1), 2 * kWidth);
+    saveWindowShot(&w, roadShotName(QStringLiteral("frmVeskoMatrix-Image")));
+
+    FrameTraceRecorder trace(
+        QStringLiteral(
+            "a 16 x 8 picture scrolled left on playback 1, the first row's pixels (red, green, blue)"),
+        3 * kWidth);
+    trace.watchUsb(fakePort().interface(0), 1);
+    trace.watchArtNet(*rig().artNet());
+    for (int i = 0; i < 2 * kWidth + 4; ++i) {
+        RoadRig::runOutput(1);
+        trace.capture();
+    }
+    EXPECT_TRUE(matchesGolden(QStringLiteral("effects/matrix_picture_scroll.txt"), trace.text()));
+    expectFrameOut(*w.pictureFrames, "picture");
+
+    // ---- the addressing window from the editor
+    click(w.cmdEditMatrix);
+    frmMatrixAddressing &a = frmMatrixAddressing::instance();
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_EQ(a.matrixWidth, kWidth);
+    expectReachable(&a, QStringLiteral("frmMatrixAddressing"));
+    saveWindowShot(&a, roadShotName(QStringLiteral("frmMatrixAddressing")));
+    a.close();
+}
+
+} // namespace
+} // namespace quill::test

@@ -1,0 +1,377 @@
+// The pixel-matrix editor on a patched 4 x 2 matrix of RGB pixels and the current playback:
+// choosing the matrix, the panes' generators written as steps through the Preview and
+// generator buttons, painting a cell with the mouse, the live mirror, the image and GIF
+// libraries from their folders, the refused sizes and the matrix addressing window.
+#include "core/DeskState.h"
+#include "effects/matrix/PointerStrip.h"
+#include "effects/matrix/frmMatrixAddressing.h"
+#include "effects/matrix/frmVeskoMatrix.h"
+#include "effects/matrix/model/MatrixCells.h"
+#include "engine/frmPlayBackManager.h"
+#include "fixtures/PatchFixtures.h"
+#include "platform/ButtonPlus.h"
+#include "platform/Slider.h"
+#include "platform/Twips.h"
+#include "support/GifSamples.h"
+#include "support/PlaybackFixture.h"
+#include "support/WindowChecks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace quill::test {
+namespace {
+
+class MatrixEditorTest : public PlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        PlaybackFixture::SetUp();
+        patch::PatchRequest r;
+        r.editor.channelCountText = QStringLiteral("3");
+        r.editor.nameText = QStringLiteral("Pixel");
+        for (const char *a : {"red", "green", "blue"})
+            r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
+        r.startText = QStringLiteral("1");
+        r.countText = QStringLiteral("8");
+        r.matrix = true;
+        r.widthText = QStringLiteral("4");
+        r.matrixName = QStringLiteral("Wall");
+        r.viewCaption = r.view = QStringLiteral("View 1");
+        r.layoutWidthTwips = 12000;
+        dialogs().answer(DialogAnswer::No).ok();
+        ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
+        dialogs().clearRecord();
+        makePlayback(1, 1);
+        desk().currentPlayback = 1;
+    }
+
+    frmVeskoMatrix &editor()
+    {
+        frmVeskoMatrix &w = frmVeskoMatrix::instance();
+        if (!w.isVisible()) {
+            w.show();
+            w.pickFirstMatrix(QStringLiteral("Wall"));
+        }
+        return w;
+    }
+
+    static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    static int32_t level(int32_t channel, int32_t step)
+    {
+        return frmPlayBackManager::instance().sendChaserValueFromPlayback(channel, step, 1);
+    }
+    static int32_t steps() { return frmPlayBackManager::instance().getMaxSteps(1); }
+    // Engine ticks of playback 1 until the one-second fade to step 1 has landed.
+    static void run() { tick(*frmPlayBackManager::instance().playbackWithNumber(1), 40); }
+    // The colour of fixture j (1..8) in a step, from its three channels.
+    static int32_t colourOf(int32_t j, int32_t step)
+    {
+        const int32_t c = 3 * (j - 1) + 1;
+        return level(c, step) + 256 * level(c + 1, step) + 65536 * level(c + 2, step);
+    }
+    QString library(const char *folder) const { return programPath(QStringLiteral("images/") + folder); }
+};
+
+TEST_F(MatrixEditorTest, ChoosingTheMatrixSizesTheGridAndTheRoleChannelsAreTheProfiles)
+{
+    frmVeskoMatrix &w = editor();
+    EXPECT_EQ(w.cmboMatrixList->text(), "Wall");
+    EXPECT_EQ(w.txtX->text(), "4");
+    EXPECT_EQ(w.txtY->text(), "2");
+    EXPECT_EQ(w.editorMatrix.Width(), 4);
+    EXPECT_DOUBLE_EQ(w.matrixCellWidth, (371 - 8) / 4.0);
+    EXPECT_DOUBLE_EQ(w.matrixCellHeight, (335 - 4) / 2.0);
+    const auto members = matrix::matrixFixtures(desk(), "Wall");
+    ASSERT_EQ(members.size(), 8u);
+    EXPECT_EQ(members[1].red, 4);
+    EXPECT_EQ(members[1].green, 5);
+    EXPECT_EQ(members[1].blue, 6);
+    const WindowCheckReport report = checkControlsReachable(&w);
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
+}
+
+TEST_F(MatrixEditorTest, ASizeOfNothingOrTooManyCellsIsRefusedAndChangesNothing)
+{
+    frmVeskoMatrix &w = editor();
+    for (const char *x : {"0", "200"}) {
+        w.txtX->setText(QLatin1String(x));
+        w.txtY->setText(QStringLiteral("200"));
+        dialogs().ok();
+        w.resizeMatrix();
+        EXPECT_EQ(w.editorMatrix.Width(), 4) << x;
+        EXPECT_EQ(w.txtX->text(), "4");
+    }
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {"error Resizing Matrix:Division by zero", "error Resizing Matrix:Overflow"}));
+}
+
+TEST_F(MatrixEditorTest, ColorStepWritesItsFramesAsTheWholeSequenceAndOffsetZeroLeavesItAlone)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    EXPECT_TRUE(w.frmImage1Matrix->isVisible());
+    EXPECT_TRUE(w.frmRotateandScroll->isVisible());
+    saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Color"));
+    // The default offset 0 makes no frame: the playback keeps its step.
+    click(w.cmdStepColor);
+    EXPECT_EQ(w.cmdStepColor->themeColor(), frmVeskoMatrix::kChosen);
+    EXPECT_EQ(steps(), 1);
+    // Offset 1: W x H + 1 frames, each one stop's colour: red, green, blue, red...
+    w.upDownOffset->setValue(1);
+    ASSERT_EQ(steps(), 9);
+    for (int32_t j = 1; j <= 8; ++j) {
+        EXPECT_EQ(colourOf(j, 1), 255) << j;
+        EXPECT_EQ(colourOf(j, 2), 65280) << j;
+        EXPECT_EQ(colourOf(j, 3), 16711680) << j;
+    }
+    run();
+    EXPECT_TRUE(frmPlayBackManager::instance().getChaserFlag(1)) << "the frames play as a chase";
+    EXPECT_GE(frmPlayBackManager::instance().returnCurrentStep(1), 1);
+}
+
+TEST_F(MatrixEditorTest, TheGradientIsSampledCellByCellAndAnAngleTurnsIt)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    click(w.cmdOption);
+    // Ten frames of the 8 x 4 picture stretched onto 4 x 2: red on the left, blue right.
+    ASSERT_EQ(steps(), 10);
+    const matrix::Channels left = matrix::longToRGB(colourOf(1, 1));
+    const matrix::Channels right = matrix::longToRGB(colourOf(4, 1));
+    EXPECT_GT(left.red, 200);
+    EXPECT_GT(right.blue, 150);
+    w.upDownAngle->setValue(180);
+    EXPECT_GT(matrix::longToRGB(colourOf(1, 1)).blue, 150) << "180 degrees: blue on the left";
+}
+
+TEST_F(MatrixEditorTest, TextScrollsAcrossTheMatrixAsOneStepAPixel)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdText);
+    EXPECT_TRUE(w.frmTextMatrix->isVisible());
+    EXPECT_FALSE(w.frmRotateandScroll->isVisible());
+    w.TxtMsg->setText(QStringLiteral("Hi"));
+    w.CboConv->setCurrentIndex(1);
+    // Two rows of matrix: the line's top at row 0 puts the capitals' middle in the window.
+    w.HSOffset->setValueTo(-2);
+    saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Text"));
+    click(w.cmdPreview);
+    const QFontMetrics metrics(w.drawingFont());
+    const int32_t expected = 4 + metrics.horizontalAdvance(QStringLiteral("HI")) + 1;
+    EXPECT_EQ(steps(), expected);
+    ASSERT_TRUE(w.textFrames);
+    EXPECT_EQ(w.textFrames->Count(), expected);
+    // Frame 0 is background only; some step in between lights a pixel in the text colour.
+    EXPECT_EQ(colourOf(1, 1), w.textBackground());
+    bool lit = false;
+    for (int32_t s = 2; s < expected && !lit; ++s)
+        for (int32_t j = 1; j <= 8; ++j)
+            lit = lit || colourOf(j, s) != w.textBackground();
+    EXPECT_TRUE(lit);
+    click(w.cmdSwing);
+    EXPECT_TRUE(w.swingOn());
+    click(w.cmdPreview);
+    EXPECT_EQ(steps(), 2 * expected);
+}
+
+TEST_F(MatrixEditorTest, APaintedCellGoesIntoTheStepTheGridShowsAndTheMirrorShowsTheOutput)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    click(w.cmdStepColor);
+    w.upDownOffset->setValue(1);
+    ASSERT_EQ(steps(), 9);
+    run();
+    w.mirrorTick();
+    // The grid shows the step the playback is on; a paint goes into that frame.
+    const int32_t s = frmPlayBackManager::instance().returnCurrentStep(1);
+    ASSERT_GE(s, 1);
+    EXPECT_EQ(w.lblStep->text(), QString::number(s));
+    // White paint on cell (1, 1): fixture 6.
+    const QPoint cell(int((w.matrixCellWidth + 2) * 1.5), int((w.matrixCellHeight + 2) * 1.5));
+    QTest::mousePress(w.PicMatrix, Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(w.PicMatrix, Qt::LeftButton, {}, cell);
+    // Color Step is chosen: the text store is written, the painted picture store is not.
+    EXPECT_EQ(colourOf(6, s), colourOf(5, s)) << "the picture store's paint is not written";
+    click(w.cmdOption);
+    QTest::mousePress(w.PicMatrix, Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(w.PicMatrix, Qt::LeftButton, {}, cell);
+    EXPECT_EQ(colourOf(6, s), 16777215);
+    QTest::mousePress(w.PicMatrix, Qt::RightButton, {}, cell);
+    QTest::mouseRelease(w.PicMatrix, Qt::RightButton, {}, cell);
+    EXPECT_EQ(colourOf(6, s), 0);
+
+    // The mirror: the colour the playbacks keep at fixture 6's red channel.
+    run();
+    desk().channelColorText[16] = QStringLiteral("65280");
+    w.mirrorTick();
+    const QImage grid = w.PicMatrix->grab().toImage();
+    EXPECT_EQ(grid.pixelColor(cell), QColor(0, 255, 0));
+    // Its neighbour, fixture 7, shows the colour the playback mixed for it.
+    const int32_t seven = desk().channelColorText[19].toInt();
+    EXPECT_EQ(grid.pixelColor(cell + QPoint(int(w.matrixCellWidth + 2), 0)),
+        QColor(seven & 0xFF, (seven >> 8) & 0xFF, seven >> 16));
+    saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Mirror"));
+}
+
+TEST_F(MatrixEditorTest, TheImageLibraryListsPicturesLeavesOtherFilesAndAPickMakesFrames)
+{
+    const QString folder = library("MatrixImages");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(picture.save(folder + "/red.png"));
+    QFile text(folder + "/notes.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("no picture");
+    text.close();
+    QFile big(folder + "/big.bmp");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(50000, 'x'));
+    big.close();
+
+    dialogs().ok();
+    frmVeskoMatrix &w = editor();
+    click(w.cmdText);
+    dialogs().ok();
+    click(w.cmdImage);
+    ASSERT_EQ(w.ListView1->count(), 1);
+    EXPECT_EQ(w.ListView1->item(0)->text(), "red.png");
+    EXPECT_TRUE(QFile::exists(folder + "/notes.txt")) << "a user's file is never deleted";
+    EXPECT_TRUE(QFile::exists(folder + "/big.bmp"));
+    EXPECT_TRUE(w.lblStatus->text().contains("notes.txt"));
+    const std::vector<QString> shown = dialogs().messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(),
+        " FILE: " + QDir::toNativeSeparators(folder + "/big.bmp")
+            + "  This File Is too large, reduce resolution and then try again.");
+    saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Image"));
+
+    const QRect at = w.ListView1->visualItemRect(w.ListView1->item(0));
+    QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_EQ(w.PicFrom.width(), 64);
+    EXPECT_EQ(w.PicFrom.height(), 32);
+    ASSERT_EQ(steps(), 10);
+    EXPECT_EQ(colourOf(1, 1), 255);
+    EXPECT_EQ(colourOf(8, 10), 255);
+
+    // "Delete File" with nothing selected says so and keeps the file.
+    w.ListView1->clearSelection();
+    w.ListView1->setCurrentItem(nullptr);
+    dialogs().ok();
+    w.clkImageMenu->actions().front()->trigger();
+    EXPECT_TRUE(dialogs().messages().back().startsWith("error deleting file"));
+    EXPECT_TRUE(QFile::exists(folder + "/red.png"));
+}
+
+TEST_F(MatrixEditorTest, AGifsFramesAreDecodedOneByOneAndStretchedOverTheMatrix)
+{
+    const QString folder = library("MatrixGIFs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    namespace g = gif;
+    QFile f(folder + "/anim.gif");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Red over the screen, a green strip of part of it, then a transparent pixel.
+    f.write(g::file(4, 4,
+        {g::image(0, 0, 4, 4, 0xFF0000), g::image(1, 2, 2, 1, 0x00FF00, false, QByteArray::fromHex("0021f9")),
+            g::image(0, 0, 1, 1, 0x0000FF, true)}));
+    f.close();
+
+    frmVeskoMatrix &w = editor();
+    click(w.cmdGif);
+    EXPECT_TRUE(w.frmGif->isVisible());
+    ASSERT_EQ(w.gifListView->count(), 1);
+    saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-GIF"));
+    const QRect at = w.gifListView->visualItemRect(w.gifListView->item(0));
+    QTest::mouseClick(w.gifListView->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_EQ(w.AnimatedGIF.size(), 3);
+    EXPECT_EQ(w.TxtNroFrames->text(), "2");
+    ASSERT_EQ(steps(), 3);
+    EXPECT_EQ(colourOf(1, 1), 255) << "red, packed";
+    EXPECT_EQ(colourOf(8, 2), 65280) << "the part frame fills the whole matrix";
+    EXPECT_EQ(colourOf(1, 3), w.textBackground()) << "transparent shows the background";
+
+    dialogs().ok();
+    EXPECT_FALSE(w.loadGifFrames(folder + "/missing.gif"));
+    EXPECT_EQ(dialogs().shown().back().title, "File Error");
+    EXPECT_EQ(dialogs().messages().back(), "File not found.");
+}
+
+TEST_F(MatrixEditorTest, PictureOptionsZoomAndScrollDirectionsRunTheirFrameCounts)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    click(w.cmdOption);
+    ASSERT_EQ(steps(), 10);
+    click(w.directionButtons[size_t(matrix::ScrollDirection::Left)]);
+    EXPECT_EQ(w.TxtNroFrames->text(), "8") << "two matrix widths";
+    EXPECT_EQ(steps(), 8);
+    click(w.ChkZoom[0]);
+    click(w.ChkZoom[1]);
+    EXPECT_EQ(steps(), 8 + 2 * 8);
+    click(w.optRotate[0]);
+    EXPECT_EQ(w.TxtNroFrames->text(), "20");
+    EXPECT_EQ(steps(), 20 + 2 * 8);
+}
+
+TEST_F(MatrixEditorTest, TheColourPaneDragsTheSparePointerOntoTheBarAndDeletesAStop)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    ASSERT_EQ(w.gradientPointers.size(), 4u);
+    matrix::PointerStrip *strip = w.fraPointer;
+    const int y = 10;
+    const QPoint spare(int(matrix::PointerStrip::pointerCentre(-1)), y);
+    QTest::mousePress(strip, Qt::LeftButton, {}, spare);
+    QTest::mouseMove(strip, spare + QPoint(1, 0));
+    QTest::mouseMove(strip, QPoint(int(twips::inPixels(2360)), y));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(int(twips::inPixels(2360)), y));
+    ASSERT_EQ(w.gradientPointers.size(), 5u);
+    EXPECT_NEAR(w.gradientPointers[3].position, 50, 0.5);
+    EXPECT_EQ(w.gradientPointers[4].position, -1) << "a new spare waits";
+    w.deletePointer(2);
+    ASSERT_EQ(w.gradientPointers.size(), 4u);
+    EXPECT_EQ(w.gradientPointers[1].colour, 16711680);
+    EXPECT_EQ(w.intSelPointer, 4) << "the spare is selected";
+}
+
+TEST_F(MatrixEditorTest, TheAddressingWindowRenumbersTheCellsAndSwapsTwoPixels)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdEditMatrix);
+    frmMatrixAddressing &a = frmMatrixAddressing::instance();
+    ASSERT_TRUE(a.isVisible());
+    EXPECT_EQ(a.lblMatrixName->text(), "Wall");
+    EXPECT_EQ(a.matrixWidth, 4);
+    EXPECT_EQ(a.matrixHeight, 2);
+    a.cmdLeftRight->pickItem(2); // "Right To Left"
+    EXPECT_EQ(a.cmdLeftRight->text(), "Right To Left");
+    EXPECT_EQ(desk().fixtureMatrixX[1], 4);
+    EXPECT_EQ(desk().fixtureIconLeft[1], 270 * 3);
+    saveWindowShot(&a, QStringLiteral("frmMatrixAddressing"));
+    // Drag the pixel in cell (1, 1) onto cell (4, 2).
+    const double pitchX = (a.PicMatrix->width() - 8.0) / 4 + 2;
+    const double pitchY = (a.PicMatrix->height() - 4.0) / 2 + 2;
+    const int32_t first = matrix::findFixtureAtCell(desk(), "Wall", 1, 1);
+    const int32_t last = matrix::findFixtureAtCell(desk(), "Wall", 4, 2);
+    QTest::mousePress(a.PicMatrix, Qt::LeftButton, {}, QPoint(int(pitchX / 2), int(pitchY / 2)));
+    QTest::mouseRelease(a.PicMatrix, Qt::LeftButton, {}, QPoint(int(pitchX * 3.5), int(pitchY * 1.5)));
+    EXPECT_EQ(desk().fixtureMatrixX[first], 4);
+    EXPECT_EQ(desk().fixtureMatrixY[first], 2);
+    EXPECT_EQ(desk().fixtureMatrixX[last], 1);
+    a.close();
+    EXPECT_EQ(w.editorMatrix.Width(), 4) << "the editor reads its size again";
+}
+
+} // namespace
+} // namespace quill::test
