@@ -742,20 +742,25 @@ void Scheduler::dropFiles(const QStringList &paths)
 
 // ---- the file ----
 
+QString askForScheduleFile()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open Schedule File");
+    request.folder = programFolder();
+    request.filter = QStringLiteral("(*.QSC)|*.QSC");
+    request.defaultExtension = QStringLiteral("*.QSC");
+    request.fileName = QStringLiteral("*.QSC");
+    const std::optional<QString> chosen = dialogs().openFile(request);
+    return chosen ? *chosen : QString();
+}
+
 void Scheduler::loadschedule(const QString &whichone)
 {
     QString path = whichone;
     if (path.isEmpty()) {
-        FileDialogRequest request;
-        request.title = QStringLiteral("Open Schedule File");
-        request.folder = programFolder();
-        request.filter = QStringLiteral("(*.QSC)|*.QSC");
-        request.defaultExtension = QStringLiteral("*.QSC");
-        request.fileName = QStringLiteral("*.QSC");
-        const std::optional<QString> chosen = dialogs().openFile(request);
-        if (!chosen || chosen->isEmpty())
+        path = askForScheduleFile();
+        if (path.isEmpty())
             return;
-        path = *chosen;
     }
     desk().sequenceCreated = false;
     if (runner_.loadschedule(path)) {

@@ -23,6 +23,10 @@ class QTimer;
 
 namespace quill {
 
+// The open dialog the scheduler and the timeline ask for a schedule file with; empty when
+// the operator cancels it.
+QString askForScheduleFile();
+
 class ButtonPlus;
 class MidiInput;
 struct MidiMessage;

@@ -6,6 +6,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "scheduler/Scheduler.h"
 #include "scheduler/model/ScheduleFile.h"
 #include "show/WindowRegistry.h"
 
@@ -104,16 +105,9 @@ void frmTimeLine::loadschedule(const QString &whichone)
 {
     QString path = whichone;
     if (path.isEmpty()) {
-        FileDialogRequest request;
-        request.title = QStringLiteral("Open Schedule File");
-        request.folder = programFolder();
-        request.filter = QStringLiteral("(*.QSC)|*.QSC");
-        request.defaultExtension = QStringLiteral("*.QSC");
-        request.fileName = QStringLiteral("*.QSC");
-        const std::optional<QString> chosen = dialogs().openFile(request);
-        if (!chosen || chosen->isEmpty())
+        path = askForScheduleFile();
+        if (path.isEmpty())
             return;
-        path = *chosen;
     }
     desk().sequenceCreated = false;
     if (!QFileInfo::exists(path))
