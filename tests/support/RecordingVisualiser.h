@@ -54,22 +54,22 @@ public:
     }
     void setPan(int16_t id, int32_t value) override
     {
-        note(QStringLiteral("8 setPan %1 %2").arg(id).arg(value));
+        note(QStringLiteral("8 setPan "), id, value);
         KeptScene::setPan(id, value);
     }
     void setTilt(int16_t id, int32_t value) override
     {
-        note(QStringLiteral("10 setTilt %1 %2").arg(id).arg(value));
+        note(QStringLiteral("10 setTilt "), id, value);
         KeptScene::setTilt(id, value);
     }
     void setIntensity(int16_t id, int16_t level) override
     {
-        note(QStringLiteral("12 setIntensity %1 %2").arg(id).arg(level));
+        note(QStringLiteral("12 setIntensity "), id, level);
         KeptScene::setIntensity(id, level);
     }
     void setShutter(int16_t id, int16_t level) override
     {
-        note(QStringLiteral("16 setShutter %1 %2").arg(id).arg(level));
+        note(QStringLiteral("16 setShutter "), id, level);
         KeptScene::setShutter(id, level);
     }
     void setBeamAngle(int16_t id, float degrees) override
@@ -82,7 +82,7 @@ public:
     {
         if (failColours)
             throw DeskError(QStringLiteral("the scene lost its beams"));
-        note(QStringLiteral("23 setFixtureColour %1 %2").arg(id).arg(packedColour));
+        note(QStringLiteral("23 setFixtureColour "), id, packedColour);
         KeptScene::setFixtureColour(id, packedColour);
     }
     void setFixtureX(int16_t id, float v) override
@@ -182,7 +182,7 @@ public:
     }
     void setGobo(int16_t id, int32_t texture) override
     {
-        note(QStringLiteral("54 setGobo %1 %2").arg(id).arg(texture));
+        note(QStringLiteral("54 setGobo "), id, texture);
         KeptScene::setGobo(id, texture);
     }
     void setBeamQuality(int16_t id, int16_t quality) override
@@ -218,6 +218,12 @@ private:
     {
         if (logging)
             log.push_back(line);
+    }
+    // The operations the live push sends most, without the cost of arg().
+    void note(const QString &head, int16_t id, int32_t value)
+    {
+        if (logging)
+            log.push_back(head + QString::number(id) + QLatin1Char(' ') + QString::number(value));
     }
     QString programFolder_;
 };

@@ -129,41 +129,50 @@ void LivePushEngine::pushColourMix(const DeskState &desk, Visualiser &v, const F
 
 void LivePushEngine::pushWheels(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r)
 {
+    // Each wheel is looked at until a range answers for its level: a send records the
+    // level, so later ranges of the same tick see it as handled.
+    bool colourPending = f.colourWheel && changed(desk, f.colourWheel);
+    bool goboPending = f.goboWheel && showGobos_ && changed(desk, f.goboWheel);
+    const int32_t colourLevel = colourPending ? desk.dmxLevels[f.colourWheel] : 0;
+    const int32_t goboLevel = goboPending ? desk.dmxLevels[f.goboWheel] : 0;
     bool colourEnded = false;
-    for (uint32_t n = 0; n < static_cast<uint32_t>(ClsFixture::kRanges); ++n) {
+    for (uint32_t n = 0; n < static_cast<uint32_t>(ClsFixture::kRanges) && (colourPending || goboPending);
+         ++n) {
         // A failing wheel statement is passed over and the next one runs.
         try {
-            if (f.colourWheel && !colourEnded && changed(desk, f.colourWheel)) {
+            if (colourPending) {
                 const Range &range = ranges_[f.colourRanges + n];
-                const int32_t level = desk.dmxLevels[f.colourWheel];
                 if (range.blank) {
                     colourEnded = true;
-                } else if (level < range.from) {
+                    colourPending = false;
+                } else if (colourLevel < range.from) {
                     v.setFixtureColour(f.id, kGrey);
-                    lastSentLevels_[static_cast<size_t>(f.colourWheel)] = level;
                     ++r.sent;
-                } else if (level <= range.too) {
+                    colourPending = false;
+                } else if (colourLevel <= range.too) {
                     // A name that is no number sends nothing, yet the level is handled.
                     if (range.hasColour) {
                         v.setFixtureColour(f.id, range.colour);
                         ++r.sent;
                     }
-                    lastSentLevels_[static_cast<size_t>(f.colourWheel)] = level;
+                    colourPending = false;
                 }
+                if (!colourPending && !colourEnded)
+                    lastSentLevels_[static_cast<size_t>(f.colourWheel)] = colourLevel;
             }
         } catch (const DeskError &) {
         }
         try {
-            if (f.goboWheel && showGobos_ && changed(desk, f.goboWheel)) {
+            if (goboPending) {
                 const Range &range = ranges_[f.goboRanges + n];
-                const int32_t level = desk.dmxLevels[f.goboWheel];
                 if (range.blank) {
                     if (colourEnded)
                         return;
-                } else if (range.from <= level && level <= range.too && range.texture > 0) {
+                } else if (range.from <= goboLevel && goboLevel <= range.too && range.texture > 0) {
                     v.setGobo(f.id, range.texture);
-                    lastSentLevels_[static_cast<size_t>(f.goboWheel)] = level;
+                    lastSentLevels_[static_cast<size_t>(f.goboWheel)] = goboLevel;
                     ++r.sent;
+                    goboPending = false;
                 }
             }
         } catch (const DeskError &) {
