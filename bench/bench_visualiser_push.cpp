@@ -79,6 +79,7 @@ template<class Scene> void runPush(benchmark::State &state, Scene &scene, bool c
     for (auto _ : state) {
         moveLevels(++tick);
         bench::g_countAllocations = !clearLog;
+        push.copyLevels(desk());
         const LivePushEngine::TickResult r = push.tick(desk(), scene);
         bench::g_countAllocations = false;
         sent += r.sent;

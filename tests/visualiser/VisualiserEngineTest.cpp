@@ -39,6 +39,7 @@ protected:
     QStringList tick(LivePushEngine &push)
     {
         scene->log.clear();
+        push.copyLevels(desk());
         const LivePushEngine::TickResult r = push.tick(desk(), *scene);
         EXPECT_FALSE(r.failed) << r.message.toStdString();
         return scene->log;
@@ -241,6 +242,7 @@ TEST_F(VisualiserEngineTest, AFailingSceneEndsTheTickAtOnceWithTheOperatorsMessa
     LivePushEngine push(desk(), build());
     desk().channelColorText[VisualiserRig::kPar] = QStringLiteral("42");
     scene->failColours = true;
+    push.copyLevels(desk());
     const LivePushEngine::TickResult r = push.tick(desk(), *scene);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.message,

@@ -23,6 +23,7 @@ bool isMixerChannelName(const QString &name)
 LivePushEngine::LivePushEngine(DeskState &desk, const SceneBuild &built)
     : lastSentLevels_(static_cast<size_t>(desk.channelCount) + 1, 0)
     , lastSentColours_(static_cast<size_t>(desk.channelCount) + 1, 255)
+    , levels_(static_cast<size_t>(desk.channelCount) + 1, 0)
 {
     const int32_t channels = desk.channelCount;
     const auto channel = [channels](int32_t c) { return c >= 1 && c <= channels ? c : 0; };
@@ -75,21 +76,22 @@ LivePushEngine::LivePushEngine(DeskState &desk, const SceneBuild &built)
         }
         fixtures_.push_back(f);
     }
+    copyLevels(desk);
 }
 
-bool LivePushEngine::changed(const DeskState &desk, int32_t channel) const
+bool LivePushEngine::changed(int32_t channel) const
 {
-    return desk.dmxLevels[channel] != lastSentLevels_[static_cast<size_t>(channel)];
+    return level(channel) != lastSentLevels_[static_cast<size_t>(channel)];
 }
 
 void LivePushEngine::pushMovement(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r)
 {
     const auto send = [&](int32_t c, void (Visualiser::*op)(int16_t, int32_t)) {
-        if (!changed(desk, c))
+        if (!changed(c))
             return;
-        const int32_t level = desk.dmxLevels[c];
-        (v.*op)(f.id, desk.channelInvert[c] ? std::abs(level - 255) * 255 : level * 255);
-        lastSentLevels_[static_cast<size_t>(c)] = level;
+        const int32_t value = level(c);
+        (v.*op)(f.id, desk.channelInvert[c] ? std::abs(value - 255) * 255 : value * 255);
+        lastSentLevels_[static_cast<size_t>(c)] = value;
         ++r.sent;
     };
     if (f.pan && f.tilt) {
@@ -97,18 +99,18 @@ void LivePushEngine::pushMovement(const DeskState &desk, Visualiser &v, const Fi
         send(f.tilt, &Visualiser::setTilt);
     }
     if (f.dimmer) {
-        if (changed(desk, f.dimmer)) {
-            v.setIntensity(f.id, basic::cint(fogDensity_ * desk.dmxLevels[f.dimmer]));
-            lastSentLevels_[static_cast<size_t>(f.dimmer)] = desk.dmxLevels[f.dimmer];
+        if (changed(f.dimmer)) {
+            v.setIntensity(f.id, basic::cint(fogDensity_ * level(f.dimmer)));
+            lastSentLevels_[static_cast<size_t>(f.dimmer)] = level(f.dimmer);
             ++r.sent;
         }
     } else if (!fullIntensitySent_) {
         v.setIntensity(f.id, basic::cint(fogDensity_ * 255));
         ++r.sent;
     }
-    if (f.shutter && changed(desk, f.shutter)) {
-        v.setShutter(f.id, static_cast<int16_t>(desk.dmxLevels[f.shutter]));
-        lastSentLevels_[static_cast<size_t>(f.shutter)] = desk.dmxLevels[f.shutter];
+    if (f.shutter && changed(f.shutter)) {
+        v.setShutter(f.id, static_cast<int16_t>(level(f.shutter)));
+        lastSentLevels_[static_cast<size_t>(f.shutter)] = level(f.shutter);
         ++r.sent;
     }
 }
@@ -131,10 +133,10 @@ void LivePushEngine::pushWheels(const DeskState &desk, Visualiser &v, const Fixt
 {
     // Each wheel is looked at until a range answers for its level: a send records the
     // level, so later ranges of the same tick see it as handled.
-    bool colourPending = f.colourWheel && changed(desk, f.colourWheel);
-    bool goboPending = f.goboWheel && showGobos_ && changed(desk, f.goboWheel);
-    const int32_t colourLevel = colourPending ? desk.dmxLevels[f.colourWheel] : 0;
-    const int32_t goboLevel = goboPending ? desk.dmxLevels[f.goboWheel] : 0;
+    bool colourPending = f.colourWheel && changed(f.colourWheel);
+    bool goboPending = f.goboWheel && showGobos_ && changed(f.goboWheel);
+    const int32_t colourLevel = colourPending ? level(f.colourWheel) : 0;
+    const int32_t goboLevel = goboPending ? level(f.goboWheel) : 0;
     bool colourEnded = false;
     for (uint32_t n = 0; n < static_cast<uint32_t>(ClsFixture::kRanges) && (colourPending || goboPending);
          ++n) {
@@ -180,6 +182,12 @@ void LivePushEngine::pushWheels(const DeskState &desk, Visualiser &v, const Fixt
     }
 }
 
+void LivePushEngine::copyLevels(const DeskState &desk)
+{
+    const auto n = std::min<size_t>(static_cast<size_t>(std::max(desk.channelCount, 0)), levels_.size() - 1);
+    std::copy(desk.dmxLevels.data() + 1, desk.dmxLevels.data() + 1 + n, levels_.begin() + 1);
+}
+
 LivePushEngine::TickResult LivePushEngine::tick(DeskState &desk, Visualiser &v)
 {
     TickResult r;
@@ -195,10 +203,10 @@ LivePushEngine::TickResult LivePushEngine::tick(DeskState &desk, Visualiser &v)
         }
         pushWheels(desk, v, f, r);
         if (f.goboRot) {
-            const int32_t level = desk.dmxLevels[f.goboRot];
-            if (level > 0) {
+            const int32_t value = level(f.goboRot);
+            if (value > 0) {
                 float &angle = desk.fixtureGoboAngle[f.id];
-                angle = angle < 360 ? angle + static_cast<float>(level * 0.05) : 0;
+                angle = angle < 360 ? angle + static_cast<float>(value * 0.05) : 0;
                 v.setGoboRotation(f.id, angle);
                 ++r.sent;
             }
@@ -214,9 +222,7 @@ LivePushEngine::TickResult LivePushEngine::tick(DeskState &desk, Visualiser &v)
         v.setCameraY(autoRotateAngle_);
         v.setCameraZ(0);
     }
-    const int32_t n = std::min<int32_t>(desk.channelCount, static_cast<int32_t>(lastSentLevels_.size()) - 1);
-    if (n > 0)
-        std::copy(desk.dmxLevels.data() + 1, desk.dmxLevels.data() + 1 + n, lastSentLevels_.begin() + 1);
+    std::copy(levels_.begin(), levels_.end(), lastSentLevels_.begin());
     return r;
 }
 

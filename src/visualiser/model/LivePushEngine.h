@@ -39,6 +39,10 @@ public:
 
     LivePushEngine(DeskState &desk, const SceneBuild &built);
 
+    // The output tick's levels, copied by a listener of the output clock (a block copy
+    // that allocates nothing); the push works on this copy.
+    void copyLevels(const DeskState &desk);
+    // One push. It writes the gobos' angles (fixtureGoboAngle) into the desk.
     TickResult tick(DeskState &desk, Visualiser &v);
 
     // Render options.
@@ -80,12 +84,14 @@ private:
     void pushMovement(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r);
     void pushColourMix(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r);
     void pushWheels(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r);
-    bool changed(const DeskState &desk, int32_t channel) const;
+    bool changed(int32_t channel) const;
+    int32_t level(int32_t channel) const { return levels_[static_cast<size_t>(channel)]; }
 
     std::vector<Fixture> fixtures_;
     std::vector<Range> ranges_; // 50 per wheel
     std::vector<int32_t> lastSentLevels_; // 1..channelCount
     std::vector<int32_t> lastSentColours_;
+    std::vector<int32_t> levels_; // the copy of the output's levels, 1..channelCount
     float fogDensity_ = kLowFog;
     bool showGobos_ = true;
     bool fullIntensitySent_ = false;
