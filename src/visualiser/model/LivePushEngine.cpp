@@ -129,7 +129,7 @@ void LivePushEngine::pushColourMix(const DeskState &desk, Visualiser &v, const F
     }
 }
 
-void LivePushEngine::pushWheels(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r)
+void LivePushEngine::pushWheels(Visualiser &v, const Fixture &f, TickResult &r)
 {
     // Each wheel is looked at until a range answers for its level: a send records the
     // level, so later ranges of the same tick see it as handled.
@@ -201,7 +201,7 @@ LivePushEngine::TickResult LivePushEngine::tick(DeskState &desk, Visualiser &v)
                 + QStringLiteral(" ,try Restarting Application to resolve");
             return r;
         }
-        pushWheels(desk, v, f, r);
+        pushWheels(v, f, r);
         if (f.goboRot) {
             const int32_t value = level(f.goboRot);
             if (value > 0) {

@@ -83,7 +83,7 @@ private:
 
     void pushMovement(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r);
     void pushColourMix(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r);
-    void pushWheels(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r);
+    void pushWheels(Visualiser &v, const Fixture &f, TickResult &r);
     bool changed(int32_t channel) const;
     int32_t level(int32_t channel) const { return levels_[static_cast<size_t>(channel)]; }
 
