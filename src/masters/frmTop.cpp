@@ -13,6 +13,7 @@
 #include "fixtures/Light_Editor.h"
 #include "layout/fixture.h"
 #include "masters/frmFogControl.h"
+#include "visualiser/ovixVisualizerForm.h"
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
 #include "platform/Clock.h"
@@ -482,7 +483,7 @@ void frmTop::cmdTop_Click(int index)
         popUp(clkPatchMenu, cmdTop[5]);
         break;
     case 6:
-        notices::notBuiltYet(QStringLiteral("3D"), QStringLiteral("The 3-D visualiser"));
+        ovixVisualizerForm::openFresh();
         break;
     case 7:
         // The backup of the show into the program folder's Backup; the restore comes with the

@@ -62,6 +62,8 @@ public:
 
     ~Visualiser() override = default;
 
+    // An empty scene, as a freshly loaded control is: every window load builds on one.
+    virtual void clear() = 0;
     virtual void prepareCamera() = 0; // 3, before the camera angles
     // 4: a fixture at x, height, z, with its pan and tilt ranges in degrees and type code.
     virtual void addFixture(int16_t id, float x, float height, float z, const QString &name, int32_t panRange,

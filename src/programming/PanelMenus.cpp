@@ -6,6 +6,7 @@
 #include "desk/Shortcuts.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
+#include "visualiser/ovixVisualizerForm.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmDmxOutDisplay.h"
 #include "engine/frmPlayBackManager.h"
@@ -224,7 +225,7 @@ void Main::PanelMenus::buildAdvancedMenu()
     });
     connect(clkRGBEditor, &QAction::triggered, panel_, [] { frmRGBEditor::instance().showOnTop(); });
     answerNotBuiltYet(clkViewVeskoPixel, QStringLiteral("The pixel-matrix editor"));
-    answerNotBuiltYet(ovixVisualizer, QStringLiteral("The 3-D visualiser"));
+    connect(ovixVisualizer, &QAction::triggered, ovixVisualizer, [] { ovixVisualizerForm::openFresh(); });
     answerNotBuiltYet(clkTimeLineEditor, QStringLiteral("The timeline"));
 }
 

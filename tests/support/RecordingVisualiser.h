@@ -35,6 +35,11 @@ public:
         emit objectPicked(it == objects().end() ? ScenePlacement {} : it->second.look.place, id);
     }
 
+    void clear() override
+    {
+        note(QStringLiteral("clear"));
+        KeptScene::clear();
+    }
     void prepareCamera() override { note(QStringLiteral("3 prepareCamera")); }
     void addFixture(int16_t id, float x, float height, float z, const QString &name, int32_t panRange,
         int32_t tiltRange, int16_t typeCode) override

@@ -16,6 +16,15 @@ const KeptScene::Fixture *KeptScene::fixture(int16_t id) const
     return it == fixtures_.end() ? nullptr : &it->second;
 }
 
+void KeptScene::clear()
+{
+    fixtures_.clear();
+    objects_.clear();
+    textures_.clear();
+    surfaces_ = {};
+    camera_ = {};
+}
+
 void KeptScene::prepareCamera() { }
 
 void KeptScene::addFixture(int16_t id, float x, float height, float z, const QString &name, int32_t panRange,

@@ -36,6 +36,7 @@ public:
         QString name;
     };
 
+    void clear() override;
     void prepareCamera() override;
     void addFixture(int16_t id, float x, float height, float z, const QString &name, int32_t panRange,
         int32_t tiltRange, int16_t typeCode) override;

@@ -3,6 +3,8 @@
 #include "platform/Visualiser.h"
 #include "visualiser/model/SceneBuild.h"
 
+#include <cmath>
+
 namespace quill::scene {
 
 double coordinateStep(int box)
@@ -21,6 +23,10 @@ std::optional<double> coordinateValue(const QString &text)
 
 QString coordinateText(double v)
 {
+    // A value that rounds to zero shows as 0.00, never -0.00 (a rotation about x of 0
+    // comes back from the scene as 0.03 less a float's 0.03).
+    if (std::abs(v) < 0.005)
+        v = 0;
     return QString::number(v, 'f', 2);
 }
 
