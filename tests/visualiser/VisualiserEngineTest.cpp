@@ -62,11 +62,17 @@ TEST_F(VisualiserEngineTest, TheSceneBuildOfASmallRigMatchesItsGoldenCallLog)
     EXPECT_EQ(desk().sceneRoomSize, (std::array<float, 3> {16, 9, 24}));
 }
 
-TEST_F(VisualiserEngineTest, AShowWithNothingToAddLeavesTheScenesOwnRoom)
+TEST_F(VisualiserEngineTest, AShowWithNothingToAddOrWithoutARoomLeavesTheScenesOwnRoom)
 {
     desk().fixtureCount = 0;
     scene::build(desk(), *scene);
     EXPECT_FALSE(scene->log.join('\n').contains(QStringLiteral("setRoom")));
+    desk().fixtureCount = 8;
+    desk().sceneRoomSize = {};
+    scene->log.clear();
+    scene::build(desk(), *scene);
+    EXPECT_FALSE(scene->log.join('\n').contains(QStringLiteral("setRoom")));
+    EXPECT_GT(scene->roomWidth(), 0);
 }
 
 TEST_F(VisualiserEngineTest, TheReadBackOfAnUnchangedSceneIsTheIdentityOpenAfterOpen)

@@ -212,7 +212,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), TheRoomSizeDialogSendsTheRoomAndRebuildsT
     chooseFromMenuBar(w.menuBar, w.mnuRoom, w.roomSizeClick);
     roomSize &room = roomSize::instance();
     ASSERT_TRUE(room.isVisible());
-    EXPECT_EQ(room.txtroomWidth->text(), QString::number(static_cast<double>(scene->roomWidth())));
+    EXPECT_EQ(room.txtroomWidth->text(), QStringLiteral("20")) << "a new show keeps the scene's own room";
     saveWindowShot(&room, roadShotName(QStringLiteral("roomSize")));
     typeInto(room.txtroomWidth, QStringLiteral("0"));
     dialogs().answer(DialogAnswer::Ok);

@@ -133,8 +133,11 @@ void addFixtures(DeskState &desk, Visualiser &v, SceneBuild &out)
         if (const int s = desk.fixtureShutterChannel[i]; s > 0 && s <= desk.channelCount)
             v.setShutter(i, static_cast<int16_t>(desk.dmxLevels[s]));
         out.added.push_back(i);
+        // A show that never had a room (all 0, as a new show has) keeps the scene's own
+        // room rather than shrinking it to nothing.
         const auto &room = desk.sceneRoomSize;
-        changeRoomSize(desk, v, room[1], room[0], room[2]);
+        if (room[0] > 0 && room[1] > 0 && room[2] > 0)
+            changeRoomSize(desk, v, room[1], room[0], room[2]);
     }
 }
 
