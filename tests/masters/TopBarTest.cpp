@@ -343,7 +343,6 @@ TEST_F(TopBarTest, CommandsOfLaterPartsSayWhatTheyWaitFor)
         QString text;
     };
     const std::vector<Case> cases = {
-        {top.cmdTop[6], nullptr, {}, notices::notBuiltYetText("3D", "The 3-D visualiser")},
         {top.cmdTop[9], top.clkHelp, "Check For Update",
             notices::notBuiltYetText("Check For Update", "The update check")},
     };

@@ -31,6 +31,7 @@
 #include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
+#include "visualiser/ovixVisualizerForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -320,13 +321,13 @@ TEST_F(PanelOperatorRoadTest, TheTopBarsToolsOpensTheAdvancedMenuWhoseItemsOpenT
     }
 
     // The hidden items the operator never sees still answer when something triggers them.
-    dialogs().ok().ok();
+    dialogs().ok();
     m.ovixVisualizer->trigger();
+    EXPECT_TRUE(ovixVisualizerForm::isLoaded() && ovixVisualizerForm::instance().isVisible());
+    ovixVisualizerForm::unloadIfLoaded();
     m.clkTimeLineEditor->trigger();
     EXPECT_EQ(dialogs().messages(),
         (std::vector<QString> {
-            notices::notBuiltYetText(QStringLiteral("Ovix Visualizer  / Offline Visualizer"),
-                QStringLiteral("The 3-D visualiser")),
             notices::notBuiltYetText(QStringLiteral("TimeLine Editor"), QStringLiteral("The timeline"))}));
     frmPlayBackManager::instance().hidePlayback(1);
     ASSERT_GE(m.clkShowthePlayback.size(), 2u) << "opening the menu listed playback 1";

@@ -157,6 +157,28 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), AHeadMovedWithTheCoordinateBoxesKeepsItsP
     EXPECT_FLOAT_EQ(scene->fixtureRotX(2), 10.03f);
 }
 
+TEST_F(ROAD_SUITE(VisualiserRoadTest), PatchingAndLoadingAShowCloseTheWindowAfterItsReadBack)
+{
+    open3D();
+    scene->setFixtureX(1, -1);
+    patchFixturesOf(
+        dialogs(), QStringLiteral("Spot"), {"pan", "tilt", "dimmer"}, 13, 1, patch::deskPatchHooks());
+    QApplication::processEvents();
+    EXPECT_FALSE(ovixVisualizerForm::isLoaded());
+    EXPECT_EQ(desk().fixtureIconLeft[1], scene::kHalfScreenTwips - 700 + 5600)
+        << "read back before the patch";
+    dialogs().clearRecord();
+
+    open3D();
+    scene->setFixtureX(1, 2);
+    desk().showFileName = QStringLiteral("Patched.QCF");
+    desk().currentShowName = QStringLiteral("Patched");
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    dialogs().clearRecord();
+    showmanagement::loadConfiguration(programPath(QStringLiteral("Configurations/Patched.QCF")), 0);
+    EXPECT_FALSE(ovixVisualizerForm::isLoaded());
+}
+
 TEST_F(ROAD_SUITE(VisualiserRoadTest), KeysTypedIntoABoxStayThereAndABoxWithoutANumberIsRefused)
 {
     ovixVisualizerForm &w = open3D();
