@@ -9,6 +9,7 @@
 #include "platform/DialogService.h"
 #include "platform/Visualiser.h"
 #include "show/WindowRegistry.h"
+#include "show/miscGlobalFunctionsWindows.h"
 #include "visualiser/frmInsertObject.h"
 #include "visualiser/model/SceneEditing.h"
 #include "visualiser/roomSize.h"
@@ -283,6 +284,7 @@ void ovixVisualizerForm::load()
     for (const auto &[id, message] : built_.objectErrors)
         dialogs().messageBox(message);
     push_ = std::make_unique<LivePushEngine>(d, built_);
+    miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("GET"));
     chooseFog(clkLowFogDensity, LivePushEngine::kLowFog);
     chooseShadows(false);
     outputClock().addListener(OutputClock::Stage::FollowOutput, this);
@@ -302,6 +304,7 @@ void ovixVisualizerForm::unload()
     outputClock().removeListener(this);
     readBackRotations();
     readBackPositions();
+    miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
     frmInsertObject::unloadIfLoaded();
     frmPlayBackManager::instance().VisualizerVisible = false;
 }

@@ -150,7 +150,8 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), AHeadMovedWithTheCoordinateBoxesKeepsItsP
     EXPECT_EQ(d.fixtureSceneHeight[2], 650);
     EXPECT_EQ(d.fixtureSceneRotX[2], 1000);
 
-    // Opened again, the head stands where it was left.
+    // Opened again, the head stands where it was left; the window's place was kept.
+    EXPECT_FALSE(settings().value(QStringLiteral("Startup"), QStringLiteral("ovixVisualizerForm")).isEmpty());
     open3D();
     EXPECT_FLOAT_EQ(scene->fixtureX(2), 3);
     EXPECT_FLOAT_EQ(scene->fixtureHeight(2), 6.5f);
