@@ -121,8 +121,8 @@ signals:
 
 inline const QString kObjectAdded = QStringLiteral("Success!");
 
-// The desk's one visualiser scene. The program installs its own at start; tests install
-// a recording one; without either, a scene that keeps its values and draws nothing.
+// The desk's one visualiser scene: by default (and in the program, until it has a 3-D
+// renderer) a scene that keeps its values and draws nothing; tests install a recording one.
 Visualiser &visualiser();
 void installVisualiser(std::unique_ptr<Visualiser> scene);
 
