@@ -15,6 +15,7 @@
 #include "maintenance/frmAutoUpdate.h"
 #include "maintenance/frmBackupRestore.h"
 #include "masters/frmFogControl.h"
+#include "visualiser/ovixVisualizerForm.h"
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
 #include "platform/Clock.h"
@@ -484,7 +485,7 @@ void frmTop::cmdTop_Click(int index)
         popUp(clkPatchMenu, cmdTop[5]);
         break;
     case 6:
-        notices::notBuiltYet(QStringLiteral("3D"), QStringLiteral("The 3-D visualiser"));
+        ovixVisualizerForm::openFresh();
         break;
     case 7:
         // Backup to a chosen drive, or a restore from one.

@@ -234,7 +234,7 @@ void Main::PanelMenus::buildAdvancedMenu()
         matrix.show();
         Formontop::setFormOnTop(&matrix, Formontop::kTopmost);
     });
-    answerNotBuiltYet(ovixVisualizer, QStringLiteral("The 3-D visualiser"));
+    connect(ovixVisualizer, &QAction::triggered, ovixVisualizer, [] { ovixVisualizerForm::openFresh(); });
     connect(clkTimeLineEditor, &QAction::triggered, panel_, [] {
         frmTimeLine &timeline = frmTimeLine::instance();
         timeline.show();

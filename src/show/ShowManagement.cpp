@@ -20,6 +20,7 @@
 #include "platform/ProgramFolder.h"
 #include "programming/Main.h"
 #include "show/miscGlobalFunctionsWindows.h"
+#include "visualiser/ovixVisualizerForm.h"
 
 #include <QAction>
 #include <QDir>
@@ -246,6 +247,8 @@ QString showStatusLine()
 
 void loadConfiguration(const QString &fileName, int16_t action)
 {
+    // The visualiser's placement reaches the patch tables before they are replaced.
+    ovixVisualizerForm::unloadIfLoaded();
     DeskState &d = desk();
     QString chosen = fileName;
     if (action == 1) {
@@ -338,6 +341,8 @@ void loadConfiguration(const QString &fileName, int16_t action)
 
 bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
 {
+    if (askForFilename || renaming)
+        ovixVisualizerForm::unloadIfLoaded(); // its placement goes into the saved show
     DeskState &d = desk();
     QString target;
     if (askForFilename) {

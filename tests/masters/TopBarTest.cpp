@@ -344,7 +344,6 @@ TEST_F(TopBarTest, CommandsThatCannotRunYetSayWhy)
         QString text;
     };
     const std::vector<Case> cases = {
-        {top.cmdTop[6], nullptr, {}, notices::notBuiltYetText("3D", "The 3-D visualiser")},
         // A new program folder names no update server, so nothing is asked of any.
         {top.cmdTop[9], top.clkHelp, "Check For Update", update::noServerText()},
     };

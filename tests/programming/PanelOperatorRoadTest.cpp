@@ -33,6 +33,7 @@
 #include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
+#include "visualiser/ovixVisualizerForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -320,12 +321,12 @@ TEST_F(PanelOperatorRoadTest, TheTopBarsToolsOpensTheAdvancedMenuWhoseItemsOpenT
     }
 
     // The hidden items the operator never sees still answer when something triggers them.
-    dialogs().ok().cancelFile();
+    dialogs().cancelFile();
     m.ovixVisualizer->trigger();
+    EXPECT_TRUE(ovixVisualizerForm::isLoaded() && ovixVisualizerForm::instance().isVisible());
+    ovixVisualizerForm::unloadIfLoaded();
     m.clkTimeLineEditor->trigger();
-    EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {notices::notBuiltYetText(
-            QStringLiteral("Ovix Visualizer  / Offline Visualizer"), QStringLiteral("The 3-D visualiser"))}));
+    EXPECT_TRUE(dialogs().messages().empty());
     // The timeline view opens and asks for its schedule.
     EXPECT_TRUE(frmTimeLine::instance().isVisible());
     EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("Open Schedule File"));

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/Visualiser.h"
+
+#include <QStringList>
+#include <array>
+#include <map>
+
+namespace quill {
+
+// A scene that keeps every value it is given and draws nothing: what reads answer, what
+// the window edits, and the state a renderer draws. Fixtures and objects are kept by id.
+class KeptScene : public Visualiser {
+    Q_OBJECT
+public:
+    struct Fixture {
+        QString name;
+        int16_t typeCode = 0;
+        int32_t panRange = 0;
+        int32_t tiltRange = 0;
+        ScenePlacement place;
+        std::array<float, 3> bodyScale {1, 1, 1};
+        int32_t pan = 0;
+        int32_t tilt = 0;
+        int16_t intensity = 0;
+        int16_t shutter = 0;
+        float beamAngle = 0;
+        int32_t colour = 0xFFFFFF;
+        int32_t gobo = kOpenBeam;
+        float goboRotation = 0;
+        int16_t beamQuality = 6;
+    };
+    struct Object {
+        SceneObjectLook look;
+        QString modelPath;
+        QString name;
+    };
+
+    void clear() override;
+    void prepareCamera() override;
+    void addFixture(int16_t id, float x, float height, float z, const QString &name, int32_t panRange,
+        int32_t tiltRange, int16_t typeCode) override;
+    void setFixtureBodyScale(int16_t id, float sx, float sy, float sz) override;
+    void setPan(int16_t id, int32_t value) override;
+    void setTilt(int16_t id, int32_t value) override;
+    void setIntensity(int16_t id, int16_t level) override;
+    void setShutter(int16_t id, int16_t level) override;
+    void setBeamAngle(int16_t id, float degrees) override;
+    void finishFixture(int16_t id) override;
+    void setFixtureColour(int16_t id, int32_t packedColour) override;
+    float fixtureX(int16_t id) const override;
+    float fixtureHeight(int16_t id) const override;
+    float fixtureZ(int16_t id) const override;
+    float fixtureRotX(int16_t id) const override;
+    float fixtureRotY(int16_t id) const override;
+    float fixtureRotZ(int16_t id) const override;
+    void setFixtureX(int16_t id, float v) override;
+    void setFixtureHeight(int16_t id, float v) override;
+    void setFixtureZ(int16_t id, float v) override;
+    void setFixtureRotX(int16_t id, float degrees) override;
+    void setFixtureRotY(int16_t id, float degrees) override;
+    void setFixtureRotZ(int16_t id, float degrees) override;
+    void setCameraX(float degrees) override;
+    void setCameraY(float degrees) override;
+    void setCameraZ(float degrees) override;
+    void setRoomDepth(float v) override;
+    void setRoomWidth(float v) override;
+    void setRoomHeight(float v) override;
+    float roomDepth() const override;
+    float roomWidth() const override;
+    float roomHeight() const override;
+    // Adds the object when its model file exists; otherwise says which file is missing.
+    QString addObject(
+        int16_t id, const SceneObjectLook &look, const QString &modelPath, const QString &name) override;
+    void removeObject(int16_t id) override;
+    void moveObject(int16_t id, const ScenePlacement &place) override;
+    void setGoboRotation(int16_t id, float degrees) override;
+    int32_t registerTexture(const QString &path) override;
+    void setGobo(int16_t id, int32_t texture) override;
+    void setBeamQuality(int16_t id, int16_t quality) override;
+    void setSurfaceTexture(SceneSurface surface, int32_t texture) override;
+    void setShadows(bool on) override;
+    void refresh() override;
+    void toggleNavigation() override;
+
+    // --- what the scene holds ---
+    const std::map<int16_t, Fixture> &fixtures() const { return fixtures_; }
+    const std::map<int16_t, Object> &objects() const { return objects_; }
+    const QStringList &textures() const { return textures_; }
+    int32_t surfaceTexture(SceneSurface s) const { return surfaces_[static_cast<int>(s)]; }
+    std::array<float, 3> camera() const { return camera_; }
+    bool shadows() const { return shadows_; }
+    bool walking() const { return walking_; }
+    int refreshCount() const { return refreshes_; }
+
+protected:
+    // Operations on an id the scene does not hold change nothing.
+    Fixture *fixture(int16_t id);
+    const Fixture *fixture(int16_t id) const;
+
+private:
+    std::map<int16_t, Fixture> fixtures_;
+    std::map<int16_t, Object> objects_;
+    QStringList textures_;
+    std::array<int32_t, 6> surfaces_ {};
+    std::array<float, 3> camera_ {};
+    // The control's own room until the desk sends one.
+    float depth_ = 20;
+    float width_ = 20;
+    float height_ = 10;
+    bool shadows_ = false;
+    bool walking_ = false;
+    int refreshes_ = 0;
+};
+
+} // namespace quill

@@ -1,0 +1,567 @@
+#include "visualiser/ovixVisualizerForm.h"
+
+#include "core/DeskState.h"
+#include "desk/DeskKeyDispatch.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DialogService.h"
+#include "platform/Visualiser.h"
+#include "show/WindowRegistry.h"
+#include "show/miscGlobalFunctionsWindows.h"
+#include "visualiser/frmInsertObject.h"
+#include "visualiser/model/SceneEditing.h"
+#include "visualiser/roomSize.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quill {
+namespace {
+
+const std::array<QString, ovixVisualizerForm::kBoxes> kCaptions {
+    QStringLiteral(" X Pos     (click moves L&R)"), QStringLiteral("Y Pos (click moves Up&Dn)"),
+    QStringLiteral("Z Pos  (click + Shift)"), QStringLiteral("X Rot   (L+R click moves Up&Dn)"),
+    QStringLiteral("Y Rot (L + R click moves L&R)"), QStringLiteral("Z Rot  ( L+R click + Shiftl)")};
+
+constexpr int kDeleteKey = 46;
+constexpr int16_t kLastPatchedPick = 500; // picks at or above are not patched fixtures
+
+QAction *entry(QMenu *menu, const char *name, const QString &caption, bool checkable = false)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    a->setCheckable(checkable);
+    return a;
+}
+
+} // namespace
+
+ovixVisualizerForm &ovixVisualizerForm::instance()
+{
+    return singletonWindow<ovixVisualizerForm>();
+}
+
+bool ovixVisualizerForm::isLoaded()
+{
+    return !windowSlot<ovixVisualizerForm>().isNull();
+}
+
+void ovixVisualizerForm::unloadIfLoaded()
+{
+    if (QPointer<ovixVisualizerForm> &slot = windowSlot<ovixVisualizerForm>())
+        slot->close();
+}
+
+ovixVisualizerForm &ovixVisualizerForm::openFresh()
+{
+    unloadIfLoaded();
+    ovixVisualizerForm &w = instance();
+    w.load();
+    w.show();
+    w.raise();
+    w.activateWindow();
+    return w;
+}
+
+ovixVisualizerForm::ovixVisualizerForm()
+    : QWidget(nullptr, Qt::Window)
+{
+    setObjectName(QStringLiteral("ovixVisualizerForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Quillmora 3D Visualizer"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    menuBar = new QMenuBar(this);
+    layout->setMenuBar(menuBar);
+    buildMenus();
+    sceneView = new QLabel(this);
+    sceneView->setObjectName(QStringLiteral("OvixVisualizer1"));
+    sceneView->setAlignment(Qt::AlignCenter);
+    sceneView->setWordWrap(true);
+    sceneView->setFocusPolicy(Qt::StrongFocus);
+    sceneView->setStyleSheet(QStringLiteral("background: #202020; color: #d0d0d0;"));
+    sceneView->setText(
+        QStringLiteral("The 3-D view is not built yet: the scene is kept, pushed and edited here "
+                       "(Room View and Fixture Positions > Edit Fixtures and Object Positions), "
+                       "and is drawn once the desk has its renderer."));
+    layout->addWidget(sceneView, 1);
+    buildCoordinateEditor();
+    layout->addWidget(frm3DCoordinates);
+    resize(1100, 720);
+
+    HiResTimer1.setInterval(LivePushEngine::kTickMs);
+    connect(&HiResTimer1, &QTimer::timeout, this, &ovixVisualizerForm::HiResTimer1_Timer);
+    connect(&visualiser(), &Visualiser::fixturePicked, this, &ovixVisualizerForm::fixturePicked);
+    connect(&visualiser(), &Visualiser::objectPicked, this, &ovixVisualizerForm::objectPicked);
+    // Keys typed into a box stay in the box; the others are the panel's desk keys.
+    deskKeys::previewKeysOf(this, deskKeys::Route::Panel);
+}
+
+ovixVisualizerForm::~ovixVisualizerForm()
+{
+    unload();
+}
+
+void ovixVisualizerForm::buildMenus()
+{
+    mnuRendering = menuBar->addMenu(QStringLiteral("Rendering Properties"));
+    QMenu *quality = mnuRendering->addMenu(QStringLiteral("Beam Quality"));
+    clkDontShow = entry(quality, "clkDontShow", QStringLiteral("Do Not Show Gobo's"), true);
+    clkDontShow->setVisible(false);
+    clkBeamQualityLow = entry(
+        quality, "clkBeamQualityLow", QStringLiteral("Normal Beam Quality (Low CPU Video Card )"), true);
+    clkBeamQualityLow->setChecked(true);
+    clkMediumBeamQuality = entry(quality, "clkMediumBeamQuality",
+        QStringLiteral("Medium Beam Quality (Average CPU Video Card )"), true);
+    clkHighBeamQuality = entry(quality, "clkHighBeamQuality",
+        QStringLiteral("High Detail Beam Quality ( Fast CPU Video Card  )"), true);
+    connect(clkDontShow, &QAction::triggered, this, [this] {
+        push_->hideGobos(visualiser());
+        for (QAction *a : {clkBeamQualityLow, clkMediumBeamQuality, clkHighBeamQuality})
+            a->setChecked(false);
+        clkDontShow->setChecked(true);
+    });
+    connect(
+        clkBeamQualityLow, &QAction::triggered, this, [this] { chooseBeamQuality(clkBeamQualityLow, 6); });
+    connect(clkMediumBeamQuality, &QAction::triggered, this,
+        [this] { chooseBeamQuality(clkMediumBeamQuality, 8); });
+    connect(
+        clkHighBeamQuality, &QAction::triggered, this, [this] { chooseBeamQuality(clkHighBeamQuality, 18); });
+
+    QMenu *fog = mnuRendering->addMenu(QStringLiteral("Fog Density"));
+    clkLowFogDensity = entry(fog, "clkLowFogDensity", QStringLiteral("Low Fog Density"), true);
+    clkMediumFogDensity = entry(fog, "clkMediumFogDensity", QStringLiteral("Medium Fog Density"), true);
+    clkDenseFog = entry(fog, "clkDenseFog", QStringLiteral("Dense Fog"), true);
+    connect(clkLowFogDensity, &QAction::triggered, this,
+        [this] { chooseFog(clkLowFogDensity, LivePushEngine::kLowFog); });
+    connect(clkMediumFogDensity, &QAction::triggered, this,
+        [this] { chooseFog(clkMediumFogDensity, LivePushEngine::kMediumFog); });
+    connect(clkDenseFog, &QAction::triggered, this,
+        [this] { chooseFog(clkDenseFog, LivePushEngine::kDenseFog); });
+
+    QMenu *shadows = mnuRendering->addMenu(QStringLiteral("Shadows"));
+    clkShadowsOn = entry(shadows, "clkShadowsOn", QStringLiteral("Shadows On"), true);
+    clkShadowsOff = entry(shadows, "clkShadowsOff", QStringLiteral("Shadows Off"), true);
+    connect(clkShadowsOn, &QAction::triggered, this, [this] { chooseShadows(true); });
+    connect(clkShadowsOff, &QAction::triggered, this, [this] { chooseShadows(false); });
+
+    mnuRoom = menuBar->addMenu(QStringLiteral("Room View and Fixture Positions"));
+    clkEditMode = entry(mnuRoom, "clkEditMode", QStringLiteral("Edit Fixtures and Object Positions"), true);
+    connect(clkEditMode, &QAction::triggered, this, [this](bool on) { frm3DCoordinates->setVisible(on); });
+    clkViewMode = entry(mnuRoom, "clkViewMode", QStringLiteral("Normal View Mode"), true);
+    connect(clkViewMode, &QAction::triggered, this, [this](bool on) {
+        sceneView->setFocus();
+        visualiser().toggleNavigation();
+        clkViewMode->setText(on ? QStringLiteral("Virtual View Mode") : QStringLiteral("Normal View Mode"));
+    });
+    mnuViews = mnuRoom->addMenu(QStringLiteral("View Orientation"));
+    struct View {
+        const char *name;
+        const char *caption;
+        float ax, ay, az;
+    };
+    static constexpr View kViews[] {{"frontClick", "Front", 0, 0, 0}, {"backClick", "Back", 0, 180, 0},
+        {"leftClick", "Left", 0, 90, 0}, {"rightClick", "Right", 0, -90, 0}, {"TopClick", "Top", 90, 0, 0},
+        {"bottomClick", "Bottom", -90, 0, 0}, {"isoTopClick", "Isometric Top", 15, 10, 10},
+        {"isoSideClick", "Isometric Side", 5, 25, 5}};
+    for (const View &v : kViews) {
+        QAction *a = entry(mnuViews, v.name, QString::fromLatin1(v.caption));
+        connect(a, &QAction::triggered, this, [this, v] { setCameraView(v.ax, v.ay, v.az); });
+    }
+    autoRotate = entry(mnuViews, "autoRotate", QStringLiteral("Auto Rotation"));
+    connect(autoRotate, &QAction::triggered, this, [this] { push_->startAutoRotation(); });
+    roomSizeClick = entry(mnuRoom, "roomSizeClick", QStringLiteral("RoomSize And Walls"));
+    connect(roomSizeClick, &QAction::triggered, this, [] { roomSize::open(); });
+
+    mnuInsert = menuBar->addMenu(QStringLiteral("Insert 3DS Object"));
+    loadNewObjectClick = entry(mnuInsert, "loadNewObjectClick", QStringLiteral("Load New Object"));
+    connect(loadNewObjectClick, &QAction::triggered, this, [this] {
+        frmInsertObject &d = frmInsertObject::instance();
+        d.move(pos() - QPoint(500 / 15, 500 / 15));
+        d.show();
+        d.raise();
+    });
+}
+
+void ovixVisualizerForm::buildCoordinateEditor()
+{
+    frm3DCoordinates = new QFrame(this);
+    frm3DCoordinates->setObjectName(QStringLiteral("frm3DCoordinates"));
+    auto *grid = new QGridLayout(frm3DCoordinates);
+    coordinateText[kBoxes] = new QLineEdit(QStringLiteral("Text1"), frm3DCoordinates);
+    coordinateText[kBoxes]->setObjectName(QStringLiteral("coordinateText_6"));
+    coordinateText[kBoxes]->setReadOnly(true);
+    grid->addWidget(coordinateText[kBoxes], 0, 0, 1, 6);
+    cmdFixtureList = new ButtonPlus(QStringLiteral("Select Fixture To Move"), frm3DCoordinates);
+    cmdFixtureList->setObjectName(QStringLiteral("cmdFixtureList"));
+    grid->addWidget(cmdFixtureList, 0, 6, 1, 3);
+    connect(cmdFixtureList, &ButtonPlus::Dropdown, this, &ovixVisualizerForm::listFixtures);
+    connect(cmdFixtureList, &ButtonPlus::ItemPicked, this, [this](int index, const QString &text) {
+        ShowFixtureCoordinates(index);
+        fixtureEditMode_ = true;
+        objectEditMode_ = false;
+        pickedFixture_ = index;
+        selectOnLayout(index, true);
+        cmdFixtureList->setText(text);
+    });
+    for (int i = 0; i < kBoxes; ++i) {
+        const int row = 1 + i / 3;
+        const int col = (i % 3) * 3;
+        LabelText[size_t(i)] = new QLineEdit(kCaptions[size_t(i)], frm3DCoordinates);
+        LabelText[size_t(i)]->setReadOnly(true);
+        LabelText[size_t(i)]->setFocusPolicy(Qt::NoFocus);
+        LabelText[size_t(i)]->setObjectName(QStringLiteral("LabelText_%1").arg(i));
+        LabelText[size_t(i)]->setMinimumWidth(
+            LabelText[size_t(i)]->fontMetrics().horizontalAdvance(kCaptions[size_t(i)]) + 16);
+        auto *box = new QLineEdit(QStringLiteral("1"), frm3DCoordinates);
+        box->setObjectName(QStringLiteral("coordinateText_%1").arg(i));
+        box->setToolTip(
+            QStringLiteral("Enter Coordinates directly to change positons and press enter for the value "
+                           "to take effect."));
+        box->installEventFilter(this);
+        coordinateText[size_t(i)] = box;
+        auto *ud = new QWidget(frm3DCoordinates);
+        auto *udLayout = new QVBoxLayout(ud);
+        udLayout->setContentsMargins(0, 0, 0, 0);
+        udLayout->setSpacing(0);
+        udUp[size_t(i)] = new QToolButton(ud);
+        udUp[size_t(i)]->setArrowType(Qt::UpArrow);
+        udUp[size_t(i)]->setObjectName(QStringLiteral("udCoordiantes_%1_up").arg(i));
+        udDown[size_t(i)] = new QToolButton(ud);
+        udDown[size_t(i)]->setArrowType(Qt::DownArrow);
+        udDown[size_t(i)]->setObjectName(QStringLiteral("udCoordiantes_%1_down").arg(i));
+        udLayout->addWidget(udUp[size_t(i)]);
+        udLayout->addWidget(udDown[size_t(i)]);
+        connect(udUp[size_t(i)], &QToolButton::clicked, this, [this, i] { upDown(i, 1); });
+        connect(udDown[size_t(i)], &QToolButton::clicked, this, [this, i] { upDown(i, -1); });
+        grid->addWidget(LabelText[size_t(i)], row, col);
+        grid->addWidget(box, row, col + 1);
+        grid->addWidget(ud, row, col + 2);
+        for (QWidget *w : {static_cast<QWidget *>(LabelText[size_t(i)]), static_cast<QWidget *>(box), ud})
+            w->hide();
+    }
+    coordinateText[kBoxes]->hide();
+    frm3DCoordinates->hide();
+}
+
+bool ovixVisualizerForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        for (int i = 0; i < kBoxes; ++i) {
+            if (watched != coordinateText[size_t(i)])
+                continue;
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                applyCoordinateBox(i);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ovixVisualizerForm::load()
+{
+    DeskState &d = desk();
+    Visualiser &v = visualiser();
+    HiResTimer1.stop();
+    v.clear();
+    frmPlayBackManager::instance().VisualizerVisible = true;
+    built_ = scene::build(d, v);
+    if (!built_.textureError.isEmpty())
+        dialogs().messageBox(built_.textureError);
+    for (const auto &[id, message] : built_.objectErrors)
+        dialogs().messageBox(message);
+    push_ = std::make_unique<LivePushEngine>(d, built_);
+    miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("GET"));
+    chooseFog(clkLowFogDensity, LivePushEngine::kLowFog);
+    chooseShadows(false);
+    outputClock().addListener(OutputClock::Stage::FollowOutput, this);
+    loaded_ = true;
+    HiResTimer1.start();
+}
+
+void ovixVisualizerForm::unload()
+{
+    if (!loaded_)
+        return;
+    loaded_ = false;
+    HiResTimer1.stop();
+    // Gone from the slot at once: a fresh window may load before this one is deleted.
+    if (windowSlot<ovixVisualizerForm>() == this)
+        windowSlot<ovixVisualizerForm>() = nullptr;
+    outputClock().removeListener(this);
+    readBackRotations();
+    readBackPositions();
+    miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
+    frmInsertObject::unloadIfLoaded();
+    frmPlayBackManager::instance().VisualizerVisible = false;
+}
+
+void ovixVisualizerForm::outputTick()
+{
+    if (push_)
+        push_->copyLevels(desk());
+}
+
+void ovixVisualizerForm::HiResTimer1_Timer()
+{
+    if (!loaded_ || !push_)
+        return;
+    const LivePushEngine::TickResult r = push_->tick(desk(), visualiser());
+    if (r.failed) {
+        // Stopped before the message, so that no tick runs on a scene that failed.
+        HiResTimer1.stop();
+        dialogs().messageBox(r.message);
+        close();
+    }
+}
+
+void ovixVisualizerForm::closeEvent(QCloseEvent *event)
+{
+    unload();
+    QWidget::closeEvent(event);
+}
+
+void ovixVisualizerForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && loaded_) {
+        readBackRotations();
+        readBackPositions();
+    }
+    QWidget::changeEvent(event);
+}
+
+void ovixVisualizerForm::keyPressEvent(QKeyEvent *event)
+{
+    if (deskKeys::virtualKeyCode(*event) == kDeleteKey) {
+        const DialogAnswer a = dialogs().messageBox(
+            QStringLiteral("Are you sure you would like to delete object %1").arg(pickedObject_),
+            MsgButtons::YesNo);
+        if (a == DialogAnswer::Yes)
+            deletePickedObject();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ovixVisualizerForm::changeRoomSize(float height, float width, float depth)
+{
+    scene::changeRoomSize(desk(), visualiser(), height, width, depth);
+}
+
+void ovixVisualizerForm::readBackRotations()
+{
+    scene::readBackRotations(desk(), visualiser(), built_);
+}
+
+void ovixVisualizerForm::readBackPositions()
+{
+    scene::readBackPositions(desk(), visualiser(), built_);
+}
+
+void ovixVisualizerForm::showCoordinateEditors()
+{
+    if (!coordinateText[1]->isHidden())
+        return;
+    for (QLineEdit *box : coordinateText)
+        box->show();
+    for (int i = 0; i < kBoxes; ++i) {
+        LabelText[size_t(i)]->show();
+        udUp[size_t(i)]->parentWidget()->show();
+    }
+}
+
+void ovixVisualizerForm::showValues(const std::vector<double> &values)
+{
+    for (int i = 0; i < kBoxes && i < int(values.size()); ++i)
+        coordinateText[size_t(i)]->setText(scene::coordinateText(values[size_t(i)]));
+}
+
+void ovixVisualizerForm::selectOnLayout(int32_t f, bool clearFirst)
+{
+    fixture &layout = fixture::instance();
+    if (clearFirst)
+        layout.Form_MouseDown(1, 0, 0, 0);
+    if (f >= 1 && f < static_cast<int32_t>(layout.Flable.size())) {
+        layout.Flable[size_t(f)].isSelected(true);
+        layout.Flable[size_t(f)].setBackcolor(255);
+        layout.update();
+    }
+}
+
+void ovixVisualizerForm::fixturePicked(const ScenePlacement &p, int16_t id)
+{
+    fixtureEditMode_ = true;
+    objectEditMode_ = false;
+    showValues({p.x, p.y, p.z, p.rotX - scene::kRotXOffset, p.rotY, p.rotZ});
+    if (id < kLastPatchedPick && id >= 1 && id <= desk().fixtureCount) {
+        DeskState &d = desk();
+        const int start = d.fixtureStartChannel[id];
+        if (start >= 1 && start <= d.channelCount)
+            coordinateText[kBoxes]->setText(QStringLiteral("Editing ") + d.channelFixtureLabel[start]);
+        d.showChanged = true;
+        selectOnLayout(id, id != pickedFixture_);
+        pickedFixture_ = id;
+    }
+    showCoordinateEditors();
+    readBackRotations();
+    readBackPositions();
+    fixture::instance().setFixturePosition();
+}
+
+void ovixVisualizerForm::objectPicked(const ScenePlacement &p, int16_t id)
+{
+    fixtureEditMode_ = false;
+    objectEditMode_ = true;
+    showValues({p.x, p.y, p.z, p.rotX, p.rotY, p.rotZ});
+    pickedObject_ = id;
+    DeskState &d = desk();
+    d.showChanged = true;
+    showCoordinateEditors();
+    if (id >= 1 && id <= static_cast<int>(d.objectList.size())) {
+        clsThreeDObject &o = d.objectList[size_t(id - 1)];
+        coordinateText[kBoxes]->setText(
+            QStringLiteral("ObjectID = %1  Filename: %2").arg(id).arg(o.fileNamePath));
+        o.x = p.x;
+        o.Y = p.y;
+        o.z = p.z;
+        o.xRotation = p.rotX;
+        o.yRotation = p.rotY;
+        o.zRotation = p.rotZ;
+    }
+}
+
+void ovixVisualizerForm::listFixtures()
+{
+    showCoordinateEditors();
+    cmdFixtureList->clearList();
+    const QListWidget *list = FixtureList::instance().List1;
+    for (int i = 0; i < list->count(); ++i)
+        cmdFixtureList->addListItem(list->item(i)->text(), list->item(i)->text());
+}
+
+void ovixVisualizerForm::ShowFixtureCoordinates(int32_t f)
+{
+    showValues(scene::shownFixture(visualiser(), static_cast<int16_t>(f)));
+}
+
+std::vector<int16_t> ovixVisualizerForm::selectedOnList() const
+{
+    std::vector<int16_t> selected;
+    const QListWidget *list = FixtureList::instance().List1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            selected.push_back(static_cast<int16_t>(i + 1));
+    return selected;
+}
+
+void ovixVisualizerForm::applyCoordinateBox(int box)
+{
+    const std::optional<double> value = scene::coordinateValue(coordinateText[size_t(box)]->text());
+    if (!value) {
+        dialogs().messageBox(QStringLiteral("Error in Coordinate Text Change: Type mismatch"));
+        return;
+    }
+    Visualiser &v = visualiser();
+    if (fixtureEditMode_ && pickedFixture_ > 0)
+        scene::placeFixtures(v, box, *value, static_cast<int16_t>(pickedFixture_), selectedOnList());
+    if (objectEditMode_) {
+        std::array<double, kBoxes> values {};
+        for (int i = 0; i < kBoxes; ++i) {
+            const std::optional<double> vi = scene::coordinateValue(coordinateText[size_t(i)]->text());
+            if (!vi) {
+                dialogs().messageBox(QStringLiteral("Error in Coordinate Text Change: Type mismatch"));
+                return;
+            }
+            values[size_t(i)] = *vi;
+        }
+        const ScenePlacement place {float(values[0]), float(values[1]), float(values[2]), float(values[3]),
+            float(values[4]), float(values[5])};
+        v.moveObject(pickedObject_, place);
+        DeskState &d = desk();
+        if (pickedObject_ >= 1 && pickedObject_ <= static_cast<int>(d.objectList.size())) {
+            clsThreeDObject &o = d.objectList[size_t(pickedObject_ - 1)];
+            o.x = place.x;
+            o.Y = place.y;
+            o.z = place.z;
+            o.xRotation = place.rotX;
+            o.yRotation = place.rotY;
+            o.zRotation = place.rotZ;
+        }
+    }
+    readBackRotations();
+    readBackPositions();
+    fixture::instance().setFixturePosition();
+}
+
+void ovixVisualizerForm::upDown(int box, int direction)
+{
+    const std::optional<double> value = scene::coordinateValue(coordinateText[size_t(box)]->text());
+    if (!value) {
+        dialogs().messageBox(QStringLiteral("Error Setting Coordinates:Type mismatch"));
+        return;
+    }
+    coordinateText[size_t(box)]->setText(QString::number(*value + direction * scene::coordinateStep(box)));
+    applyCoordinateBox(box);
+}
+
+void ovixVisualizerForm::refreshObjectCollection()
+{
+    DeskState &d = desk();
+    Visualiser &v = visualiser();
+    for (size_t id = 1; id <= d.objectList.size(); ++id)
+        v.removeObject(static_cast<int16_t>(id));
+    if (pickedObject_ >= 1 && pickedObject_ <= static_cast<int>(d.objectList.size()))
+        d.objectList.erase(d.objectList.begin() + (pickedObject_ - 1));
+    built_.objectErrors.clear();
+    scene::addObjects(d, v, built_);
+}
+
+void ovixVisualizerForm::deletePickedObject()
+{
+    if (pickedObject_ > 0)
+        refreshObjectCollection();
+    pickedObject_ = 0;
+    visualiser().refresh();
+}
+
+void ovixVisualizerForm::setCameraView(float ax, float ay, float az)
+{
+    push_->setCameraView(visualiser(), ax, ay, az);
+}
+
+void ovixVisualizerForm::chooseBeamQuality(QAction *chosen, int16_t quality)
+{
+    for (QAction *a : {clkBeamQualityLow, clkMediumBeamQuality, clkHighBeamQuality, clkDontShow})
+        a->setChecked(a == chosen);
+    push_->setBeamQuality(visualiser(), quality);
+}
+
+void ovixVisualizerForm::chooseFog(QAction *chosen, float density)
+{
+    for (QAction *a : {clkLowFogDensity, clkMediumFogDensity, clkDenseFog})
+        a->setChecked(a == chosen);
+    push_->setFogDensity(density);
+}
+
+void ovixVisualizerForm::chooseShadows(bool on)
+{
+    visualiser().setShadows(on);
+    clkShadowsOn->setChecked(on);
+    clkShadowsOff->setChecked(!on);
+    visualiser().refresh();
+}
+
+} // namespace quill

@@ -1,0 +1,304 @@
+// The 3-D visualiser as an operator meets it in the running desk: four moving heads
+// patched, "3D" on the top bar, a head placed through the coordinate boxes and the
+// up-downs, the window closed: the patch tables and the saved show carry the new place,
+// and a reload brings it back. Also: keys typed into a box stay there (Delete does not
+// black out the desk), the push follows the output and stops once a failing scene closed
+// the window, the room size dialog, and an object inserted from 3dObjects and deleted.
+#include "DeskArrangement.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskState.h"
+#include "engine/frmPlayBackManager.h"
+#include "layout/frmFixtureList.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/ProgramFolder.h"
+#include "show/ShowManagement.h"
+#include "support/PatchHelpers.h"
+#include "support/RecordingVisualiser.h"
+#include "visualiser/frmInsertObject.h"
+#include "visualiser/model/SceneBuild.h"
+#include "visualiser/ovixVisualizerForm.h"
+#include "visualiser/roomSize.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace quill::test {
+namespace {
+
+// The heads: pan, tilt, dimmer.
+constexpr int kHead = 3;
+
+void typeInto(QLineEdit *box, const QString &text)
+{
+    RoadRig::click(box);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void chooseFromMenuBar(QMenuBar *bar, QMenu *menu, QAction *action)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible()) << menu->title().toStdString();
+    RoadRig::chooseInOpenMenu(menu, action);
+    QApplication::processEvents();
+}
+
+class ROAD_SUITE(VisualiserRoadTest)
+    : public DeskRoadFixture {
+protected:
+    void SetUp() override
+    {
+        DeskRoadFixture::SetUp();
+        auto fake = std::make_unique<RecordingVisualiser>(programFolder());
+        scene = fake.get();
+        installVisualiser(std::move(fake));
+        openDesk();
+        frmTop::instance().cmdProgramingMode_Click();
+        QApplication::processEvents();
+        patchFixturesOf(
+            dialogs(), QStringLiteral("Head"), {"pan", "tilt", "dimmer"}, 1, 4, patch::deskPatchHooks());
+        QApplication::processEvents();
+        dialogs().clearRecord();
+    }
+    void TearDown() override
+    {
+        ovixVisualizerForm::unloadIfLoaded();
+        QApplication::processEvents();
+        DeskRoadFixture::TearDown();
+        installVisualiser(nullptr);
+    }
+
+    ovixVisualizerForm &open3D()
+    {
+        RoadRig::click(frmTop::instance().cmdTop[6]);
+        QApplication::processEvents();
+        EXPECT_TRUE(ovixVisualizerForm::isLoaded());
+        ovixVisualizerForm &w = ovixVisualizerForm::instance();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmora 3D Visualizer"));
+        return w;
+    }
+    // Head f from the editor's fixture list, as the operator picks it.
+    static void chooseFixture(ovixVisualizerForm &w, int f)
+    {
+        emit w.cmdFixtureList->Dropdown();
+        ASSERT_GE(w.cmdFixtureList->itemCount(), f);
+        w.cmdFixtureList->pickItem(f);
+    }
+
+    RecordingVisualiser *scene = nullptr;
+};
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), AHeadMovedWithTheCoordinateBoxesKeepsItsPlaceInTheSavedShow)
+{
+    ovixVisualizerForm &w = open3D();
+    ASSERT_EQ(w.built().added, (std::vector<int16_t> {1, 2, 3, 4}));
+    EXPECT_TRUE(frmPlayBackManager::instance().VisualizerVisible);
+    chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
+    ASSERT_TRUE(w.frm3DCoordinates->isVisible());
+    chooseFixture(w, 2);
+    EXPECT_TRUE(w.fixtureEditMode());
+    EXPECT_EQ(w.pickedFixture(), 2);
+    ASSERT_TRUE(w.coordinateText[0]->isVisible());
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm")));
+
+    typeInto(w.coordinateText[0], QStringLiteral("3"));
+    QTest::keyClick(w.coordinateText[0], Qt::Key_Return);
+    typeInto(w.coordinateText[1], QStringLiteral("6.5"));
+    QTest::keyClick(w.coordinateText[1], Qt::Key_Return);
+    typeInto(w.coordinateText[3], QStringLiteral("10"));
+    QTest::keyClick(w.coordinateText[3], Qt::Key_Return);
+    RoadRig::click(w.udUp[2]); // z one step of 0.5 up from what the box showed
+    EXPECT_FLOAT_EQ(scene->fixtureX(2), 3);
+    EXPECT_FLOAT_EQ(scene->fixtureRotX(2), 10.03f);
+    const float z = scene->fixtureZ(2);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
+
+    w.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(ovixVisualizerForm::isLoaded());
+    EXPECT_FALSE(frmPlayBackManager::instance().VisualizerVisible);
+    DeskState &d = desk();
+    EXPECT_EQ(d.fixtureIconLeft[2], scene::kHalfScreenTwips + 3 * 700 + 5600);
+    EXPECT_EQ(d.fixtureSceneHeight[2], 650);
+    EXPECT_EQ(d.fixtureSceneRotX[2], 1000);
+    EXPECT_EQ(d.fixtureIconTop[2], basic::clng(basic::clng(z * 200.0) + 1600.0));
+
+    d.showFileName = QStringLiteral("Rig3D.QCF");
+    d.currentShowName = QStringLiteral("Rig3D");
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    const QString file = programPath(QStringLiteral("Configurations/Rig3D.QCF"));
+    d.fixtureIconLeft[2] = 0;
+    d.fixtureSceneHeight[2] = 0;
+    dialogs().clearRecord();
+    showmanagement::loadConfiguration(file, 0);
+    ASSERT_TRUE(d.showLoadOk);
+    EXPECT_EQ(d.fixtureIconLeft[2], scene::kHalfScreenTwips + 3 * 700 + 5600);
+    EXPECT_EQ(d.fixtureSceneHeight[2], 650);
+    EXPECT_EQ(d.fixtureSceneRotX[2], 1000);
+
+    // Opened again, the head stands where it was left; the window's place was kept.
+    EXPECT_FALSE(settings().value(QStringLiteral("Startup"), QStringLiteral("ovixVisualizerForm")).isEmpty());
+    open3D();
+    EXPECT_FLOAT_EQ(scene->fixtureX(2), 3);
+    EXPECT_FLOAT_EQ(scene->fixtureHeight(2), 6.5f);
+    EXPECT_FLOAT_EQ(scene->fixtureRotX(2), 10.03f);
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), PatchingAndLoadingAShowCloseTheWindowAfterItsReadBack)
+{
+    open3D();
+    scene->setFixtureX(1, -1);
+    patchFixturesOf(
+        dialogs(), QStringLiteral("Spot"), {"pan", "tilt", "dimmer"}, 13, 1, patch::deskPatchHooks());
+    QApplication::processEvents();
+    EXPECT_FALSE(ovixVisualizerForm::isLoaded());
+    EXPECT_EQ(desk().fixtureIconLeft[1], scene::kHalfScreenTwips - 700 + 5600)
+        << "read back before the patch";
+    dialogs().clearRecord();
+
+    open3D();
+    scene->setFixtureX(1, 2);
+    desk().showFileName = QStringLiteral("Patched.QCF");
+    desk().currentShowName = QStringLiteral("Patched");
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    dialogs().clearRecord();
+    showmanagement::loadConfiguration(programPath(QStringLiteral("Configurations/Patched.QCF")), 0);
+    EXPECT_FALSE(ovixVisualizerForm::isLoaded());
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), KeysTypedIntoABoxStayThereAndABoxWithoutANumberIsRefused)
+{
+    ovixVisualizerForm &w = open3D();
+    chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
+    chooseFixture(w, 1);
+    const float x = scene->fixtureX(1);
+    RoadRig::click(w.coordinateText[0]);
+    QTest::keyClick(w.coordinateText[0], Qt::Key_Delete);
+    QTest::keyClick(w.coordinateText[0], Qt::Key_Space);
+    EXPECT_FALSE(desk().grandBlackout) << "Delete in a box is the box's";
+    typeInto(w.coordinateText[0], QStringLiteral("abc"));
+    dialogs().answer(DialogAnswer::Ok);
+    QTest::keyClick(w.coordinateText[0], Qt::Key_Return);
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {"Error in Coordinate Text Change: Type mismatch"});
+    EXPECT_FLOAT_EQ(scene->fixtureX(1), x) << "refused, not taken as 0";
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), ThePushFollowsTheOutputAndStopsOnceAFailingSceneClosedTheWindow)
+{
+    ovixVisualizerForm &w = open3D();
+    ASSERT_TRUE(w.HiResTimer1.isActive());
+    EXPECT_EQ(w.HiResTimer1.interval(), 45);
+    desk().dmxLevels[1] = 255; // head 1's pan
+    RoadRig::runOutput(1); // the listener copies the levels
+    scene->log.clear();
+    w.HiResTimer1_Timer();
+    EXPECT_TRUE(scene->log.contains(QStringLiteral("8 setPan 1 65025")));
+    EXPECT_EQ(scene->fixtures().at(1).pan, 65025);
+
+    // A colour mixer whose scene fails: the message, the timer stopped, the window gone.
+    DeskState &d = desk();
+    d.profile(d.fixtureProfileSlot[1]).setChannel_prop(3, QStringLiteral("red"));
+    d.colorMixChannel[1] = true;
+    d.channelColorText[3] = QStringLiteral("42");
+    ovixVisualizerForm::unloadIfLoaded();
+    ovixVisualizerForm &again = open3D();
+    QPointer<ovixVisualizerForm> watch(&again);
+    scene->failColours = true;
+    dialogs().answer(DialogAnswer::Ok);
+    again.HiResTimer1_Timer();
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {"Error in 3D visualizer:the scene lost its beams ,try "
+                              "Restarting Application to resolve"});
+    EXPECT_FALSE(again.HiResTimer1.isActive());
+    EXPECT_FALSE(ovixVisualizerForm::isLoaded());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), TheRoomSizeDialogSendsTheRoomAndRebuildsTheScene)
+{
+    ovixVisualizerForm &w = open3D();
+    chooseFromMenuBar(w.menuBar, w.mnuRoom, w.roomSizeClick);
+    roomSize &room = roomSize::instance();
+    ASSERT_TRUE(room.isVisible());
+    EXPECT_EQ(room.txtroomWidth->text(), QStringLiteral("20")) << "a new show keeps the scene's own room";
+    saveWindowShot(&room, roadShotName(QStringLiteral("roomSize")));
+    typeInto(room.txtroomWidth, QStringLiteral("0"));
+    dialogs().answer(DialogAnswer::Ok);
+    RoadRig::click(room.okButton);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {"The room's width, height and depth must be numbers above 0."});
+    typeInto(room.txtroomWidth, QStringLiteral("30"));
+    typeInto(room.txtRoomHeigth, QStringLiteral("12"));
+    typeInto(room.txtRoomDepth, QStringLiteral("40"));
+    desk().showChanged = false;
+    RoadRig::click(room.okButton);
+    QApplication::processEvents();
+    EXPECT_EQ(desk().sceneRoomSize, (std::array<float, 3> {30, 12, 40}));
+    EXPECT_TRUE(desk().showChanged);
+    EXPECT_FLOAT_EQ(scene->roomWidth(), 30);
+    EXPECT_TRUE(ovixVisualizerForm::isLoaded());
+}
+
+TEST_F(
+    ROAD_SUITE(VisualiserRoadTest), AnObjectInsertedFrom3dObjectsIsSavedWithTheShowAndDeletedWithTheDeleteKey)
+{
+    ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/3dObjects")));
+    QFile model(programFolder() + QStringLiteral("/3dObjects/truss.3ds"));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write("3DS");
+    model.close();
+    ovixVisualizerForm &w = open3D();
+    chooseFromMenuBar(w.menuBar, w.mnuInsert, w.loadNewObjectClick);
+    frmInsertObject &insert = frmInsertObject::instance();
+    ASSERT_TRUE(insert.isVisible());
+    ASSERT_EQ(insert.fl3dsFilelist->count(), 1);
+    QListWidgetItem *item = insert.fl3dsFilelist->item(0);
+    QTest::mouseClick(insert.fl3dsFilelist->viewport(), Qt::LeftButton, {},
+        insert.fl3dsFilelist->visualItemRect(item).center());
+    EXPECT_EQ(scene->objects().count(Visualiser::kPreviewObjectId), 1u) << "the red preview";
+    saveWindowShot(&insert, roadShotName(QStringLiteral("frmInsertObject")));
+
+    typeInto(insert.txtScale[0], QStringLiteral("0"));
+    dialogs().answer(DialogAnswer::Ok);
+    RoadRig::click(insert.CmdInsertCurrentModel);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {"Please enter a scale above 0 and below 1000 for x, y and z."});
+    EXPECT_TRUE(desk().objectList.empty());
+
+    typeInto(insert.txtScale[0], QStringLiteral("50"));
+    RoadRig::click(insert.CmdInsertCurrentModel);
+    ASSERT_EQ(desk().objectList.size(), 1u);
+    EXPECT_EQ(desk().objectList[0].fileNamePath, QStringLiteral("\\3dObjects\\truss.3ds"));
+    EXPECT_FLOAT_EQ(desk().objectList[0].ScaleX, 50);
+    EXPECT_EQ(scene->objects().count(1), 1u);
+    EXPECT_EQ(scene->objects().count(Visualiser::kPreviewObjectId), 0u);
+
+    scene->pickObject(1);
+    EXPECT_TRUE(w.objectEditMode());
+    EXPECT_EQ(w.pickedObject(), 1);
+    w.activateWindow();
+    w.sceneView->setFocus();
+    dialogs().answer(DialogAnswer::Yes);
+    QTest::keyClick(w.sceneView, Qt::Key_Delete);
+    EXPECT_EQ(dialogs().messages().back(), QStringLiteral("Are you sure you would like to delete object 1"));
+    EXPECT_TRUE(desk().objectList.empty());
+    EXPECT_TRUE(scene->objects().empty());
+}
+
+} // namespace
+} // namespace quill::test
