@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <vector>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -105,6 +107,9 @@ private:
         if (isTextBox(receiver))
             return;
         const int16_t code = virtualKeyCode(*key);
+        for (const Kept &k : kept_)
+            if (k.keyCode == code && k.keeps && k.keeps())
+                return;
         const int16_t shift = shiftBits(*key);
         const bool down = key->type() == QEvent::KeyPress;
         if (route_ == Route::Panel)
@@ -113,6 +118,14 @@ private:
             down ? Form_KeyDown(code, shift) : Form_KeyUp(code, shift);
     }
 
+public:
+    struct Kept {
+        int16_t keyCode;
+        std::function<bool()> keeps;
+    };
+    std::vector<Kept> kept_;
+
+private:
     QWidget *window_;
     Route route_;
 };
@@ -124,6 +137,14 @@ void previewKeysOf(QWidget *window, Route route)
     // Once per window: a second preview would hand every key over twice.
     if (window && !window->findChild<QObject *>(KeyPreview::kName, Qt::FindDirectChildrenOnly))
         new KeyPreview(window, route);
+}
+
+void keepKeyInWindow(QWidget *window, int16_t keyCode, std::function<bool()> keeps)
+{
+    if (!window)
+        return;
+    if (auto *preview = window->findChild<KeyPreview *>(KeyPreview::kName, Qt::FindDirectChildrenOnly))
+        preview->kept_.push_back({keyCode, std::move(keeps)});
 }
 
 void Form_KeyDown(int16_t keyCode, int16_t shift)

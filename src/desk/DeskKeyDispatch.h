@@ -56,5 +56,8 @@ int16_t mouseButtons(Qt::MouseButtons buttons);
 // (panelKeyDown, panelKeyUp): the windows whose keys are the panel's alone.
 enum class Route { Desk, Panel };
 void previewKeysOf(QWidget *window, Route route = Route::Desk);
+// A previewed window that acts on a desk key itself while keeps() is true: that key (down and
+// up) then stays in the window and never reaches the desk, so one press does one thing.
+void keepKeyInWindow(QWidget *window, int16_t keyCode, std::function<bool()> keeps);
 
 } // namespace quill::deskKeys

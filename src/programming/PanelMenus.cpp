@@ -29,6 +29,7 @@
 #include "show/Formontop.h"
 #include "show/HelpPages.h"
 #include "show/UserModes.h"
+#include "visualiser/ovixVisualizerForm.h"
 
 #include <QAction>
 #include <QGuiApplication>

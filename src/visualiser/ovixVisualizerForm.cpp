@@ -106,6 +106,8 @@ ovixVisualizerForm::ovixVisualizerForm()
     connect(&visualiser(), &Visualiser::objectPicked, this, &ovixVisualizerForm::objectPicked);
     // Keys typed into a box stay in the box; the others are the panel's desk keys.
     deskKeys::previewKeysOf(this, deskKeys::Route::Panel);
+    // Delete with an object picked deletes the object; it must not also black the show out.
+    deskKeys::keepKeyInWindow(this, kDeleteKey, [this] { return pickedObject_ > 0; });
 }
 
 ovixVisualizerForm::~ovixVisualizerForm()
@@ -345,7 +347,7 @@ void ovixVisualizerForm::changeEvent(QEvent *event)
 
 void ovixVisualizerForm::keyPressEvent(QKeyEvent *event)
 {
-    if (deskKeys::virtualKeyCode(*event) == kDeleteKey) {
+    if (deskKeys::virtualKeyCode(*event) == kDeleteKey && pickedObject_ > 0) {
         const DialogAnswer a = dialogs().messageBox(
             QStringLiteral("Are you sure you would like to delete object %1").arg(pickedObject_),
             MsgButtons::YesNo);

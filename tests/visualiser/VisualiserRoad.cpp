@@ -298,6 +298,7 @@ TEST_F(
     EXPECT_EQ(dialogs().messages().back(), QStringLiteral("Are you sure you would like to delete object 1"));
     EXPECT_TRUE(desk().objectList.empty());
     EXPECT_TRUE(scene->objects().empty());
+    EXPECT_FALSE(desk().grandBlackout) << "the Delete that deleted the object also blacked the show out";
 }
 
 } // namespace
