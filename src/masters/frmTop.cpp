@@ -15,7 +15,6 @@
 #include "maintenance/frmAutoUpdate.h"
 #include "maintenance/frmBackupRestore.h"
 #include "masters/frmFogControl.h"
-#include "visualiser/ovixVisualizerForm.h"
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
 #include "platform/Clock.h"
@@ -37,6 +36,7 @@
 #include "show/WindowPlacement.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
+#include "visualiser/ovixVisualizerForm.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -326,9 +326,9 @@ void frmTop::buildMenus()
     clkOnlineHelp->setObjectName(QStringLiteral("clkOnlineHelp"));
     clkLocalHelp = clkHelp->addAction(QStringLiteral("Help"), this, [] { help::openLocalHelp(); });
     clkLocalHelp->setObjectName(QStringLiteral("clkLocalHelp"));
-    // The update check comes with a later part of the desk; until then it says so.
-    clkCheckForUpdate = clkHelp->addAction(QStringLiteral("Check For Update"), this,
-        [] { frmAutoUpdate::instance().checkForUpdate(); });
+    // The update check asks the server of the settings, and says so when none is set.
+    clkCheckForUpdate = clkHelp->addAction(
+        QStringLiteral("Check For Update"), this, [] { frmAutoUpdate::instance().checkForUpdate(); });
     clkCheckForUpdate->setObjectName(QStringLiteral("clkCheckForUpdate"));
     clkAbout = clkHelp->addAction(QStringLiteral("Credits"), this, [] { About::showBox(); });
     clkAbout->setObjectName(QStringLiteral("clkAbout"));

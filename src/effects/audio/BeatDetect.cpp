@@ -37,6 +37,10 @@ constexpr int kSkipNumbers[] = {0, 2, 4, 8, 16};
 // Where the window stands when it was put out of sight; its place is then not kept.
 constexpr int kOutOfSight = 45000;
 
+// The sound input's remark on the status line stands beside the show's line, as MIDI's
+// does, instead of replacing it.
+const QString kAudioTopic = QStringLiteral("Audio");
+
 QString noDeviceLine()
 {
     return QStringLiteral(
@@ -324,7 +328,7 @@ void BeatDetect::saveSettings(bool everything)
     const QString caption = DevicesBox->text();
     settings_.soundCard = caption == QLatin1String(AudioTriggerSettings::kNoDevice) ? QString() : caption;
     if (!settings_.save(iniFilePath(), everything))
-        miscGlobalFunctions::showStatusText(
+        miscGlobalFunctions::showStatusRemark(kAudioTopic,
             QStringLiteral("Audio Trigger: the settings could not be saved in ") + iniFilePath());
 }
 
@@ -340,7 +344,7 @@ void BeatDetect::InitDevices()
     for (const QString &name : names)
         DevicesBox->addListItem(QString(), name.left(31).trimmed());
     if (names.isEmpty()) {
-        miscGlobalFunctions::showStatusText(noDeviceLine());
+        miscGlobalFunctions::showStatusRemark(kAudioTopic, noDeviceLine());
         return;
     }
     const QString chosen = miscGlobalFunctions::readIniString(iniFilePath(),
@@ -397,7 +401,7 @@ void BeatDetect::StartButton_Click()
             break;
         }
     if (DevicesBox->itemCount() == 0) {
-        miscGlobalFunctions::showStatusText(noDeviceLine());
+        miscGlobalFunctions::showStatusRemark(kAudioTopic, noDeviceLine());
         showStopped();
         return;
     }
@@ -444,8 +448,9 @@ void BeatDetect::Timer1_Timer()
             // The device went away or broke off: the capture stops where the operator
             // sees it, and the beats go on from the emulator.
             DoStop();
-            miscGlobalFunctions::showStatusText(QStringLiteral("Audio Trigger: the sound input stopped (")
-                + runner_.failure() + QStringLiteral("); the beat emulator gives the beats."));
+            miscGlobalFunctions::showStatusRemark(kAudioTopic,
+                QStringLiteral("Audio Trigger: the sound input stopped (") + runner_.failure()
+                    + QStringLiteral("); the beat emulator gives the beats."));
             return;
         }
         const BeatDetectEngine::Tick &t = p.tick;
@@ -464,7 +469,8 @@ void BeatDetect::Timer1_Timer()
             showLamp(false);
     } catch (const std::exception &e) {
         DoStop();
-        miscGlobalFunctions::showStatusText(QStringLiteral("Audio Trigger: ") + describeError(e));
+        miscGlobalFunctions::showStatusRemark(
+            kAudioTopic, QStringLiteral("Audio Trigger: ") + describeError(e));
     }
 }
 
@@ -479,7 +485,7 @@ void BeatDetect::HiTime1_Timer()
     } catch (const std::exception &e) {
         // A beat comes every few hundred milliseconds: a failure is said on the status
         // line, never in a box that would stop the beats.
-        miscGlobalFunctions::showStatusText(QStringLiteral("Beat: ") + describeError(e));
+        miscGlobalFunctions::showStatusRemark(kAudioTopic, QStringLiteral("Beat: ") + describeError(e));
     }
 }
 
