@@ -105,7 +105,8 @@ TEST_F(BackupWindowTest, ARestoreBringsTheBackedUpShowBackAndLoadsIt)
     ASSERT_TRUE(d.armed());
     QSignalSpy ended(&d, &frmDriveDir::workEnded);
     click(d.cmdOK);
-    ASSERT_TRUE(ended.wait(60000));
+    // The work may have ended before the wait began (a quick copy, a slow test machine).
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(60000));
     EXPECT_TRUE(dialogs().messages().empty());
     EXPECT_EQ(readFile(programPath(QStringLiteral("Sequences/Club/Page1/Intro.QSQ"))), "as backed up");
     EXPECT_FALSE(QFile::exists(programPath(QStringLiteral("Sequences/Club/Page2/New.QSQ"))));

@@ -176,7 +176,8 @@ TEST_F(TopBarRoadTest, BackUpWritesTheSavedShowToTheChosenDrive)
     QSignalSpy ended(&drives, &frmDriveDir::workEnded);
     dialogs().ok();
     click(drives.cmdOK);
-    ASSERT_TRUE(ended.wait(60000));
+    // The work may have ended before the wait began (a quick copy, a slow test machine).
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(60000));
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {QStringLiteral("Backup was successful.")});
     EXPECT_TRUE(steps.contains(QStringLiteral("Backing up Sequence files Please Wait...")))
         << steps.join('|').toStdString();
