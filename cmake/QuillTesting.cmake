@@ -1,3 +1,19 @@
+# quill_use_test_pch(<target> CORE | GUI)
+#
+# The target compiles with its tier's precompiled header (GoogleTest, GoogleMock, Qt Core;
+# GUI adds the widgets), built once by the tier's own target. The header holds no QTest
+# and no desk header, so the folders' differing definitions leave it valid.
+function(quill_use_test_pch target tier)
+    if(NOT QUILL_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    if(tier STREQUAL "GUI")
+        target_precompile_headers(${target} REUSE_FROM quill_pch_gui)
+    else()
+        target_precompile_headers(${target} REUSE_FROM quill_pch_core)
+    endif()
+endfunction()
+
 # quill_add_test(<name> COMMENT "<what it covers>" [UNIT | GUI] SOURCES <files...>)
 #
 # Declares one test executable; each GoogleTest case becomes its own CTest test, labelled
@@ -40,6 +56,11 @@ function(quill_add_test name)
         target_link_libraries(${name} PRIVATE quill_test_main_core quill_test_support)
     endif()
     target_link_libraries(${name} PRIVATE quill_warnings)
+    if(QT_GUI)
+        quill_use_test_pch(${name} GUI)
+    else()
+        quill_use_test_pch(${name} CORE)
+    endif()
     set(platform "offscreen")
     set(suffix "")
     if(QT_SCREENS)

@@ -19,6 +19,10 @@ home="${QUILLMORA_HOME:-$HOME/Quillmora}"
 mkdir -p "$home"
 # install replaces the file instead of writing into it, so a desk still running from the
 # old executable keeps running.
+# The desk's two libraries go beside it, where the executable looks first.
+for lib in build/default/src/libquillmora_*.so; do
+    [[ -e "$lib" ]] && install -m 644 "$lib" "$home/"
+done
 install -m 755 build/default/src/quillmora "$home/quillmora"
 cp -R -n resources/. "$home/"
 echo "Quillmora program folder: $home"
