@@ -17,8 +17,9 @@ QUILL_PACKAGES=(
 )
 # What only the tests need: a browser for the web remote's own page, the tools that give
 # that test a network namespace of its own, and an X display for the video window's real
-# playback (tests/support/xvfb.sh).
-QUILL_TEST_PACKAGES=(chromium iproute2 util-linux xvfb)
+# playback, with two monitors made by xrandr for the full-screen test (tests/support/xvfb.sh,
+# tests/support/xvfb-two-monitors.sh).
+QUILL_TEST_PACKAGES=(chromium iproute2 util-linux xvfb x11-xserver-utils)
 # What only the fuzz preset needs (tools/run-fuzz): clang with libFuzzer and the sanitizers'
 # runtime.
 QUILL_FUZZ_PACKAGES=(clang)

@@ -9,6 +9,7 @@
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
 #include "palettes/PictureBox.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
 #include "show/WindowRegistry.h"
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -188,11 +188,9 @@ frmPageSubmasters::frmPageSubmasters()
     formSizer_.GetLocation(this);
     // Across the screen, a fifth of its height, at its foot until the top bar places it
     // below the desk.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->availableGeometry();
-        setGeometry(s.left(), s.top() + s.height() - int(0.21 * s.height()), int(0.995 * s.width()),
-            int(0.21 * s.height()));
-    }
+    const QRect s = primaryWorkArea();
+    setGeometry(s.left(), s.top() + s.height() - int(0.21 * s.height()), int(0.995 * s.width()),
+        int(0.21 * s.height()));
     // Keys bound to pages and buttons work while this window has the focus.
     deskKeys::previewKeysOf(this);
 }

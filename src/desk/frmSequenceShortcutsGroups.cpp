@@ -17,6 +17,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
@@ -30,7 +31,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 namespace quill {
@@ -305,15 +305,13 @@ int32_t frmSequenceShortcuts::findGroupOfButton(const QString &buttonName) const
 
 int32_t frmSequenceShortcuts::lowestTopInGroup(const QString &group) const
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int32_t screenHeight = screen ? twips::fromPixels(screen->geometry().height()) : 0;
+    const int32_t screenHeight = primaryMonitorTwips().height();
     return groups_.lowestTopInGroup(groupNumber(group), pageButtonPlaces(), screenHeight);
 }
 
 int32_t frmSequenceShortcuts::lowestLeftInGroup(const QString &group) const
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int32_t screenWidth = screen ? twips::fromPixels(screen->geometry().width()) : 0;
+    const int32_t screenWidth = primaryMonitorTwips().width();
     return groups_.lowestLeftInGroup(groupNumber(group), pageButtonPlaces(), screenWidth);
 }
 

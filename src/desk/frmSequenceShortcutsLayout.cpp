@@ -13,6 +13,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DeskMonitors.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
@@ -32,7 +33,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QRadioButton>
-#include <QScreen>
 #include <QToolButton>
 
 namespace quill {
@@ -78,9 +78,7 @@ void storeIni(const QString &section, bool value)
 // The primary monitor, twips.
 QSize screenTwips()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize pixels = screen ? screen->geometry().size() : QSize(1280, 1024);
-    return {twips::fromPixels(pixels.width()), twips::fromPixels(pixels.height())};
+    return primaryMonitorTwips();
 }
 
 // The layout icons do nothing for the operators who may only play the show.

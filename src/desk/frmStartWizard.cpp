@@ -6,6 +6,7 @@
 #include "desk/frmMultiWizard.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "masters/frmTop.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
 #include "programming/frmSequenceWizard.h"
@@ -21,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace quill {
 namespace {
@@ -86,10 +86,7 @@ void frmStartWizard::unload()
 
 void frmStartWizard::placeWizard(QWidget *window)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect s = screen->availableGeometry();
+    const QRect s = primaryWorkArea();
     const QSize size = window->frameGeometry().size();
     int top = s.top() + int(0.45 * s.height());
     // A wizard taller than what is left below that line stays whole on the screen.

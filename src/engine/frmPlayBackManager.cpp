@@ -10,6 +10,7 @@
 #include "engine/clsBrevaneDongle.h"
 #include "masters/Submaster.h"
 #include "masters/frmTop.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "show/WindowPlacement.h"
@@ -57,10 +58,10 @@ frmPlayBackManager::frmPlayBackManager()
     notices::setStatusLine([](const QString &text) { miscGlobalFunctions::showStatusText(text); });
     setCentralWidget(workspace_);
     keepHostedWindowsInside(*workspace_);
-    // The normal size, until a stored place gives another: the first monitor, less a margin.
-    const QList<QRect> monitors = deskMonitors();
-    const QRect first = monitors.isEmpty() ? QRect(0, 0, 1280, 1024) : monitors.front();
-    setGeometry(first.adjusted(0, 0, -first.width() / 200, 0));
+    // The normal size, until a stored place gives another: the primary monitor, less a
+    // margin.
+    const QRect primary = primaryWorkArea();
+    setGeometry(primary.adjusted(0, 0, -primary.width() / 200, 0));
     outputClock().setEngineRunner(this);
     dmxOutputs().setFailureListener(this);
     // The child window the operator activates becomes the desk's current playback.

@@ -13,6 +13,7 @@
 #include "layout/FixtureLayout.h"
 #include "layout/FixtureRemoval.h"
 #include "masters/frmTop.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -25,7 +26,6 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -283,14 +283,10 @@ void showFixtureDetails(DeskState &d, fixture &window)
         const QPoint layoutCorner = window.mapToGlobal(QPoint(0, 0));
         QPoint place(layoutCorner.x() - details.frameGeometry().width(),
             layoutCorner.y() + twips::toPixelsTruncated(window.Flable[static_cast<size_t>(n)].Top));
-        if (const QScreen *screen = window.screen()) {
-            const QRect room = screen->availableGeometry();
-            const QSize outer = details.frameGeometry().size();
-            place.setX(
-                std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - outer.width())));
-            place.setY(
-                std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - outer.height())));
-        }
+        const QRect room = workAreaOfMonitorUnder(window.frameGeometry());
+        const QSize outer = details.frameGeometry().size();
+        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - outer.width())));
+        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - outer.height())));
         details.move(place);
     }
     details.showDetails();

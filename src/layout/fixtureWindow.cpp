@@ -8,6 +8,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/FixtureLayout.h"
 #include "masters/frmTop.h"
+#include "platform/DeskMonitors.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "show/Formontop.h"
@@ -19,7 +20,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QScreen>
 
 namespace quill {
 
@@ -30,9 +30,7 @@ constexpr int kMirrorIntervalMs = 65;
 
 QRect screenTwips()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect g = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
-    return QRect(0, 0, twips::fromPixels(g.width()), twips::fromPixels(g.height()));
+    return QRect(QPoint(0, 0), primaryMonitorTwips());
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
 #include "programming/Main.h"
@@ -21,7 +22,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QScreen>
 
 #include <cmath>
 
@@ -48,9 +48,7 @@ const QWidget *frameOf(const QWidget *w)
 
 QSizeF screenTwips()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize(1920, 1080);
-    return QSizeF(twips::fromPixels(size.width()), twips::fromPixels(size.height()));
+    return QSizeF(primaryMonitorTwips());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "maintenance/frmMonitor.h"
 
-#include "maintenance/ScreenSnapshot.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DeskMonitors.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 

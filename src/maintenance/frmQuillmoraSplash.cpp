@@ -1,5 +1,6 @@
 #include "maintenance/frmQuillmoraSplash.h"
 
+#include "platform/DeskMonitors.h"
 #include "platform/Twips.h"
 #include "show/About.h"
 #include "show/WindowRegistry.h"
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 namespace quill {
 namespace {
@@ -65,11 +65,9 @@ frmQuillmoraSplash::frmQuillmoraSplash()
 
     // In the middle of the screen: the start-up's questions come up there too and stand
     // above it, and the top bar's commands along the top edge stay clear.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect place(QPoint(0, 0), size());
-        place.moveCenter(screen->geometry().center());
-        move(place.topLeft());
-    }
+    QRect place(QPoint(0, 0), size());
+    place.moveCenter(primaryMonitorRect().center());
+    move(place.topLeft());
 }
 
 QString frmQuillmoraSplash::versionText()

@@ -7,6 +7,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "masters/fogController.h"
 #include "masters/frmStrobe.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QScreen>
 #include <exception>
 
 namespace quill {
@@ -91,11 +91,9 @@ frmFogControl::~frmFogControl() = default;
 
 void frmFogControl::placeWindow()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const int screenW = twips::fromPixels(screen->geometry().width());
-    const int screenH = twips::fromPixels(screen->geometry().height());
+    const QSize screen = primaryMonitorTwips();
+    const int screenW = screen.width();
+    const int screenH = screen.height();
     const int width = screenW / 4 - 100;
     const int height = static_cast<int>(screenH * 0.21);
     // Its top is the strobe controller's, made for it when there is none yet.

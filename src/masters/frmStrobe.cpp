@@ -6,6 +6,7 @@
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "platform/DeskMonitors.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QScreen>
 
 namespace quill {
 namespace {
@@ -117,11 +117,9 @@ frmStrobe::~frmStrobe() = default;
 
 void frmStrobe::placeOnLoad()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const int screenW = twips::fromPixels(screen->geometry().width());
-    const int screenH = twips::fromPixels(screen->geometry().height());
+    const QSize screen = primaryMonitorTwips();
+    const int screenW = screen.width();
+    const int screenH = screen.height();
     const int width = static_cast<int>(basic::roundHalfEven(screenW / 4.0 - 100));
     const int height = static_cast<int>(basic::roundHalfEven(screenH * 0.21));
     // Below the fixture list, when it is there.

@@ -19,6 +19,7 @@
 #include "palettes/frmPalettes.h"
 #include "platform/Clock.h"
 #include "platform/DesignFont.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/MidiDevices.h"
 #include "platform/MidiOutput.h"
@@ -48,7 +49,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTime>
@@ -154,13 +154,6 @@ void placeTwips(QWidget *w, const QRect &place)
 {
     if (w)
         placeOnScreen(*w, inPixels(place));
-}
-
-QSize primaryScreenTwips()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize pixels = screen ? screen->geometry().size() : QSize(1280, 1024);
-    return {twips::fromPixels(pixels.width()), twips::fromPixels(pixels.height())};
 }
 
 // The vertical gap the arrangement keeps between windows stacked on one monitor, as a part
@@ -388,7 +381,7 @@ void frmTop::buildStrip()
 
 void frmTop::Form_Load()
 {
-    const QSize screen = primaryScreenTwips();
+    const QSize screen = primaryMonitorTwips();
     const int W = screen.width();
     screenWidth_ = W;
     const bool oneConsole = miscGlobalFunctions::readIniString(iniFilePath(), QStringLiteral("InterfaceType"),
@@ -604,7 +597,7 @@ void frmTop::switchWingButton(const QString &name, bool onState)
 
 bool frmTop::getDualMode()
 {
-    if (deskMonitors().size() <= 1)
+    if (deskMonitorList().count() <= 1)
         return false;
     const QString text = miscGlobalFunctions::readIniString(
         iniFilePath(), QStringLiteral("DualView"), QStringLiteral("Enabled"), QStringLiteral("False"));
@@ -649,13 +642,17 @@ void frmTop::arrangeProgrammingWindows()
     QWidget *layout = existingWindow(QStringLiteral("fixture"));
     QWidget *panel = existingWindow(QStringLiteral("Main"));
 
-    const QList<QRect> monitors = deskMonitors();
+    // The monitors as they are now: dual view only with a second one, the windows sized by
+    // the first (one monitor) or the second (dual view), each by its work area so that no
+    // panel of the desktop covers them.
+    const clsMonitors monitorList = deskMonitorList();
     wa::Input in;
-    in.dualView = getDualMode() && monitors.size() > 1;
-    const QSize screen = primaryScreenTwips();
+    in.dualView = getDualMode() && monitorList.count() > 1;
+    const QSize screen = primaryMonitorTwips();
     in.screenWidth = screen.width();
     in.screenHeight = screen.height();
-    in.monitor = inTwips(monitors.value(in.dualView ? 1 : 0, QRect(QPoint(0, 0), QSize(1280, 1024))));
+    const clsMonitor *sizedBy = monitorList.monitor(in.dualView ? 2 : 1);
+    in.monitor = inTwips(sizedBy ? sizedBy->work() : monitorList.primaryMonitor().work());
     in.topBarTop = 0;
     in.topBarHeight = twips::fromPixels(height());
     in.mainMaximized = manager.isMaximized();
@@ -674,8 +671,8 @@ void frmTop::arrangeProgrammingWindows()
         manager.showNormal();
         // The main window may reach over every monitor, never past them.
         QRect desktop;
-        for (const QRect &m : monitors)
-            desktop = desktop.united(m);
+        for (const clsMonitor &m : monitorList.Monitors())
+            desktop = desktop.united(m.work());
         // The place is the window's outside; the window system's frame lies around the
         // geometry set here.
         const QRect inner = manager.geometry();
@@ -739,7 +736,7 @@ void frmTop::cmdPlaybackMode_Click()
             const QRect deskPlace = twipsPlaceOf(&buttonDesk);
             QRect below = twipsPlaceOf(&submasters);
             below.moveTop(
-                deskPlace.top() + deskPlace.height() + whole(kStackGap * primaryScreenTwips().height()));
+                deskPlace.top() + deskPlace.height() + whole(kStackGap * primaryMonitorTwips().height()));
             placeTwips(&submasters, below);
         }
         for (const char *name : {"Main", "FixtureList"}) {
@@ -846,7 +843,7 @@ QWidget &frmTop::controlPalette()
         // its first showing.
         palette.show();
         frame->show();
-        const QSize screen = primaryScreenTwips();
+        const QSize screen = primaryMonitorTwips();
         frmTop &top = instance();
         placeTwips(&palette,
             windowArrangement::paletteOpeningPlace(

@@ -6,6 +6,7 @@
 #include "layout/fixture.h"
 #include "palettes/PresetFile.h"
 #include "palettes/clsPalettePreset.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -23,7 +24,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <exception>
 
@@ -166,8 +166,7 @@ void frmAddPreset::setDialogWidth(int widthTwips)
     widthTwips_ = widthTwips;
     // A dialog wider than the screen keeps the screen's width; its boxes then scroll.
     int shownTwips = widthTwips;
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        shownTwips = std::min(shownTwips, twips::fromPixels(screen->availableGeometry().width()) - 300);
+    shownTwips = std::min(shownTwips, twips::fromPixels(primaryWorkArea().width()) - 300);
     setFixedSize(twips::toPixelsTruncated(shownTwips), twips::toPixelsTruncated(kHeightTwips));
     place(channelArea, 0, 0, shownTwips, kBoxAreaHeight);
     // The long label is 1,000 twips narrower than the dialog, and stays inside what shows.

@@ -18,6 +18,7 @@
 #include "palettes/PaletteMotion.h"
 #include "palettes/frmAddPreset.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
@@ -37,7 +38,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -79,9 +79,7 @@ int px(int twips)
 
 QSize screenTwips()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize(1280, 1024);
-    return {twips::fromPixels(size.width()), twips::fromPixels(size.height())};
+    return primaryMonitorTwips();
 }
 
 bool inChannelTables(int32_t channel)
@@ -807,9 +805,7 @@ void frmPalettes::Wheel1_PropertyButtonClick(int32_t k)
         desk().currentFixtureProfileSlot = w->channelLightClass;
         // The picker opens below the fader, at its left edge.
         const QPoint below = w->mapToGlobal(QPoint(0, w->height() + px(1300)));
-        const QRect screen = QGuiApplication::primaryScreen()
-            ? QGuiApplication::primaryScreen()->availableGeometry()
-            : QRect(0, 0, 1280, 1024);
+        const QRect screen = workAreaOfMonitorUnder(QRect(below, QSize(1, 1)));
         frmProperties &picker = frmProperties::instance();
         QPoint at = below;
         at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - picker.width())));

@@ -6,6 +6,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/PresetEventFile.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -455,12 +455,11 @@ void frmShowPresetData::showWindow()
 {
     show();
     // Under the programming panel, as wide as it, with the frame inside the screen.
-    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
         frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    const QRect available = (shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1280, 1024)) - margins;
+    const QRect available = workAreaOfMonitorUnder(frame) - margins;
     Main &panel = Main::instance();
     QRect place(QPoint(available.left() + 20, available.top() + 20), size());
     if (panel.isVisible()) {

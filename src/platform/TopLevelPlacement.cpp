@@ -1,11 +1,11 @@
 #include "platform/TopLevelPlacement.h"
 
+#include "platform/DeskMonitors.h"
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -70,8 +70,8 @@ QRect unplacedPlace(const QWidget &w)
     QRect over;
     if (const QWidget *parent = w.parentWidget(); parent && parent->window()->isVisible())
         over = parent->window()->frameGeometry();
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        over = screen->availableGeometry();
+    else
+        over = primaryWorkArea();
     if (over.isEmpty())
         return inside;
     QRect centred(QPoint(0, 0), inside.size());
@@ -199,22 +199,7 @@ QMargins frameMarginsFor(const QWidget &window)
 
 QRect workAreaFor(const QRect &place)
 {
-    QRect best;
-    qint64 bestArea = 0;
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    for (const QScreen *s : screens) {
-        const QRect common = s->availableGeometry().intersected(place);
-        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
-        if (area > bestArea) {
-            best = s->availableGeometry();
-            bestArea = area;
-        }
-    }
-    if (bestArea == 0) {
-        if (const QScreen *primary = QGuiApplication::primaryScreen())
-            best = primary->availableGeometry();
-    }
-    return best;
+    return workAreaOfMonitorUnder(place);
 }
 
 void placeTopLevelWindow(QWidget &window)

@@ -19,6 +19,7 @@
 #include "masters/frmTop.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
@@ -38,7 +39,6 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
@@ -419,8 +419,7 @@ void Main::txtfadeTime_Click(int32_t index)
     // it where the screen has no room above: the keypad, taller than the panel, would
     // otherwise stand over the boxes and buttons the operator works with it.
     const QRect panel(mapToGlobal(QPoint(0, 0)), size());
-    const QScreen *screen = this->screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(panel.left(), 0, panel.width(), 1 << 20);
+    const QRect room = workAreaOfMonitorUnder(window()->frameGeometry());
     // The keypad's frame is known once it has been shown; before, its title bar's height.
     const int frameHeight = std::max(pad.frameGeometry().height() - pad.geometry().height(),
         pad.style()->pixelMetric(QStyle::PM_TitleBarHeight)

@@ -19,6 +19,7 @@
 #include "masters/frmTop.h"
 #include "palettes/frmShowPresetData.h"
 #include "platform/ButtonPlus.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TopLevelPlacement.h"
@@ -34,7 +35,6 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <cmath>
 
 namespace quill {
@@ -338,8 +338,7 @@ void Main::schedulerclick_Click()
     scheduler.show();
     Formontop::setFormOnTop(&scheduler, Formontop::kTopmost);
     const QWidget &deskWindow = frmSequenceShortcuts::instance();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect screenRect = screen ? screen->geometry() : QRect();
+    const QRect screenRect = primaryMonitorRect();
     const PanelMenus::TwipsRect r = PanelMenus::schedulerPlacement(twips::fromPixels(deskWindow.y()),
         twips::fromPixels(deskWindow.frameGeometry().height()), twips::fromPixels(x()),
         twips::fromPixels(screenRect.width()), twips::fromPixels(screenRect.height()));

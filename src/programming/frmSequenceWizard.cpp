@@ -12,6 +12,7 @@
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DesignFont.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
@@ -28,7 +29,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 namespace quill {
@@ -200,14 +200,9 @@ void frmSequenceWizard::placeBesidePalette()
     QPoint place(palette.left() + palette.width(), palette.top());
     // Right next to the palette, but never off the screen: beside a palette that reaches
     // the screen's right edge the wizard stands at that edge.
-    const QScreen *screen = QGuiApplication::screenAt(palette.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
-        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
-    }
+    const QRect room = workAreaOfMonitorUnder(palette);
+    place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
+    place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
     move(place);
 }
 
@@ -219,11 +214,9 @@ void frmSequenceWizard::openFromStartWizard()
         delete earlier;
     }
     frmSequenceWizard &wizard = instance();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect room = screen->geometry();
-        wizard.move(room.left() + (room.width() - wizard.width()) / 2,
-            room.top() + static_cast<int>(room.height() * 0.45));
-    }
+    const QRect room = primaryMonitorRect();
+    wizard.move(room.left() + (room.width() - wizard.width()) / 2,
+        room.top() + static_cast<int>(room.height() * 0.45));
     wizard.show();
     Formontop::setFormOnTop(&wizard, Formontop::kTopmost);
 }

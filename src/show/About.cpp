@@ -1,5 +1,6 @@
 #include "show/About.h"
 
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
 #include "show/WindowRegistry.h"
@@ -11,7 +12,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quill {
@@ -131,8 +131,7 @@ About::About()
     buttons->addWidget(cmdOk);
     rows->addLayout(buttons);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    move(primaryMonitorRect().center() - rect().center());
 }
 
 void About::cmdOk_Click()

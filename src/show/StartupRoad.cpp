@@ -19,6 +19,7 @@
 #include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
 #include "masters/frmTop.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -32,7 +33,6 @@
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMdiArea>
-#include <QScreen>
 #include <QToolBar>
 #include <cmath>
 #include <cstdint>
@@ -215,10 +215,9 @@ void StartupRoad::showPanel()
     if (!panel.parentWidget())
         manager.workspace()->addSubWindow(&panel);
     const QWidget &top = frmTop::instance();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize pixels = screen ? screen->geometry().size() : QSize(1280, 1024);
-    const int width = twips::fromPixels(pixels.width());
-    const int height = twips::fromPixels(pixels.height());
+    const QSize screen = primaryMonitorTwips();
+    const int width = screen.width();
+    const int height = screen.height();
     const QRect palette
         = windowArrangement::paletteOpeningPlace(width, height, 0, twips::fromPixels(top.height()));
     const QRect place = windowArrangement::panelOpeningPlace(width, height, palette);

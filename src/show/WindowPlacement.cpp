@@ -1,6 +1,7 @@
 #include "show/WindowPlacement.h"
 
 #include "engine/frmPlayBackManager.h"
+#include "platform/DeskMonitors.h"
 #include "platform/TopLevelPlacement.h"
 #include "platform/WindowFrame.h"
 
@@ -9,7 +10,6 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -35,23 +35,11 @@ frmPlayBackManager *mainWindowIfAny(const QWidget &window)
     return nullptr;
 }
 
-// The monitor a rect mostly lies on; the first monitor when it lies on none.
+// The work area of the monitor a rect mostly lies on; the primary monitor's when it lies on
+// none.
 QRect monitorOf(const QRect &place)
 {
-    const QList<QRect> monitors = deskMonitors();
-    if (monitors.isEmpty())
-        return place;
-    QRect best = monitors.front();
-    qint64 bestArea = -1;
-    for (const QRect &m : monitors) {
-        const QRect common = m.intersected(place);
-        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
-        if (area > bestArea) {
-            best = m;
-            bestArea = area;
-        }
-    }
-    return best;
+    return workAreaOfMonitorUnder(place);
 }
 
 class HostedWindowsKeeper : public QObject {
@@ -93,15 +81,8 @@ QList<QRect> deskMonitors()
     QList<QRect> out;
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return out;
-    QList<QScreen *> screens = QGuiApplication::screens();
-    QScreen *primary = QGuiApplication::primaryScreen();
-    std::stable_sort(screens.begin(), screens.end(), [primary](const QScreen *a, const QScreen *b) {
-        if ((a == primary) != (b == primary))
-            return a == primary;
-        return a->geometry().x() < b->geometry().x();
-    });
-    for (const QScreen *s : screens)
-        out << s->availableGeometry();
+    for (const clsMonitor &m : deskMonitorList().Monitors())
+        out << m.work();
     return out;
 }
 

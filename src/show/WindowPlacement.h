@@ -8,9 +8,10 @@ class QWidget;
 
 namespace quill {
 
-// The monitors the desk arranges its windows on, in pixels (each screen's available
-// geometry): the primary one first, then the others from left to right. Entry 0 is the
-// first monitor of the desk's monitor list, entry 1 the second.
+// The monitors the desk arranges its windows on, in pixels (each monitor's work area), in
+// the order of the desk's monitor list (platform/DeskMonitors.h: rows of the desktop from
+// the top, within a row from the left). Entry 0 is the list's first monitor, entry 1 the
+// second. Empty without a GUI.
 QList<QRect> deskMonitors();
 
 // Puts a window at its designed place. wanted is in pixels of the main window's inside,

@@ -1,11 +1,11 @@
 #include "show/frmWorkingDialog.h"
 
+#include "platform/DeskMonitors.h"
 #include "platform/Twips.h"
 #include "show/Formontop.h"
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quill {
@@ -73,8 +73,7 @@ void WorkingWindow::unload()
 frmWorkingDialog::frmWorkingDialog()
     : OneWorkingWindow(QStringLiteral("frmWorkingDialog"), kDefaultText, {4470, 945}, Qt::FramelessWindowHint)
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    move(primaryMonitorRect().center() - rect().center());
 }
 
 frmWorkingDialog::UpWhile::UpWhile(const QString &text)

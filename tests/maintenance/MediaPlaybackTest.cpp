@@ -1,7 +1,8 @@
 // The video window's players on Qt Multimedia's real back end (GStreamer), on an X display
 // of its own (tests/support/xvfb.sh): a small video committed beside this file plays, and a
-// file that is no video is told. (Full screen on a second monitor is tested on the offscreen
-// platform's two monitors: Xvfb places every screen at 0, 0.)
+// file that is no video is told; the clip's picture is read back from the X server.
+// (Full screen on a second monitor: MediaOnTwoMonitorsTest.)
+#include "ServerPicture.h"
 #include "engine/frmPlayBackManager.h"
 #include "maintenance/frmMediaPlayer.h"
 #include "platform/QtMediaBackend.h"
@@ -18,19 +19,6 @@
 
 namespace quill::test {
 namespace {
-
-// Lets the events come until the condition holds; false when it never did within the
-// guard (a player that hangs fails the test rather than the run).
-template<class Condition> bool eventsUntil(Condition condition)
-{
-    QDeadlineTimer guard(30000);
-    while (!condition()) {
-        if (guard.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class MediaPlaybackTest : public DeskFixture {
 protected:
@@ -64,7 +52,11 @@ TEST_F(MediaPlaybackTest, ASmallVideoPlaysInTheHiddenPlayerWhichThenTakesTheWind
     EXPECT_FALSE(video.MediaPlayer1.Visible);
     EXPECT_TRUE(video.videoSurface(2)->isVisible());
     EXPECT_TRUE(video.videoLoaded());
-    saveWindowShot(&video, QStringLiteral("frmMediaPlayer-playing"));
+    // The picture is on the screen: the X server shows the clip inside the window.
+    QRgb middle = 0;
+    EXPECT_TRUE(pictureShownIn(video.geometry(), middle))
+        << "the window's middle shows #" << std::hex << (middle & 0xffffff);
+    serverPicture(video.geometry()).save(QStringLiteral(QUILL_SCREENSHOT_DIR "/frmMediaPlayer-playing.png"));
     // Releasing the sequence's button stops it.
     video.checkIfINeedToStopVideo(QStringLiteral("Intro"));
     EXPECT_TRUE(eventsUntil([&] { return video.MediaPlayer2.playState() == PlayState::Stopped; }));

@@ -113,6 +113,44 @@ TEST(MonitorList, CentringUsesTheFullRectanglesCornerAndTheWorkAreasSize)
         EXPECT_EQ(clsMonitors(c.layout).CenterFormOnMonitor(form, c.reference), c.expected) << c.name;
 }
 
+// The desk's windows measure themselves by the primary monitor and keep to the monitor they
+// mostly lie on; both come from the same list.
+TEST(MonitorList, ThePrimaryMonitorAndTheMonitorOfAWindow)
+{
+    struct Case {
+        const char *name;
+        ScreenLayout layout;
+        QRect window;
+        QRect primary;
+        QRect ofWindow;
+    };
+    ScreenLayout smallPrimary = layoutOf({screen(0, 0, 1920, 1080), screen(1920, 0, 300, 200)}, 1);
+    const std::vector<Case> cases = {
+        {"primary second in the system's order, left of the first",
+            layoutOf({screen(0, 0, 1920, 1080), screen(-1280, 0, 1280, 1024)}, 1), QRect(100, 100, 400, 300),
+            QRect(-1280, 0, 1280, 1024), QRect(0, 0, 1920, 1080)},
+        {"a window over both monitors belongs to the one it covers more",
+            layoutOf({screen(0, 0, 1920, 1080), screen(1920, 0, 1280, 1024)}), QRect(1800, 100, 400, 300),
+            QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)},
+        {"a window on no monitor goes to the primary one",
+            layoutOf({screen(0, 0, 1920, 1080), screen(1920, 0, 1280, 1024)}, 1), QRect(9000, 9000, 400, 300),
+            QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024)},
+        {"a primary monitor the scan missed is still the primary one", smallPrimary,
+            QRect(1950, 10, 100, 100), QRect(1920, 0, 300, 200), QRect(1920, 0, 300, 200)},
+    };
+    for (const Case &c : cases) {
+        const clsMonitors monitors(c.layout);
+        EXPECT_EQ(monitors.primaryMonitor().full(), c.primary) << c.name;
+        EXPECT_EQ(monitors.monitorOfWindow(c.window).full(), c.ofWindow) << c.name;
+    }
+    // Without monitor support both are the one entry.
+    ScreenLayout none;
+    none.screenSize = QSize(1280, 1024);
+    const clsMonitors one(none);
+    EXPECT_EQ(one.primaryMonitor().full(), QRect(0, 0, 1280, 1024));
+    EXPECT_EQ(one.monitorOfWindow(QRect(5000, 0, 10, 10)).full(), QRect(0, 0, 1280, 1024));
+}
+
 TEST(MonitorChooser, OneFullHdMonitorGivesThe480By144Picture)
 {
     const clsMonitors monitors(layoutOf({screen(0, 0, 1920, 1080)}));

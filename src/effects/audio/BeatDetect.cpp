@@ -9,6 +9,7 @@
 #include "platform/AudioInput.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Clock.h"
+#include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
@@ -26,7 +27,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScreen>
 #include <exception>
 
 namespace quill {
@@ -605,11 +605,9 @@ void BeatDetect::Form_Unload()
 
 void BeatDetect::placeWindow()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const int screenW = twips::fromPixels(screen->geometry().width());
-    const int screenH = twips::fromPixels(screen->geometry().height());
+    const QSize screen = primaryMonitorTwips();
+    const int screenW = screen.width();
+    const int screenH = screen.height();
     const int width = screenW / 4 - 100;
     const int height = static_cast<int>(screenH * 0.21);
     const frmStrobe &strobe = frmStrobe::instance();

@@ -195,6 +195,22 @@ QPoint clsMonitors::CenterFormOnMonitor(const QRect &formTwips, std::optional<QR
         basic::intDiv(screen.height() - formTwips.height(), 2)};
 }
 
+clsMonitor clsMonitors::primaryMonitor() const
+{
+    if (layout_.screens.empty())
+        return monitors_.front();
+    return infoOf(handleOfScreen(layout_.primary))
+        .value_or(monitors_.empty() ? clsMonitor {} : monitors_.front());
+}
+
+clsMonitor clsMonitors::monitorOfWindow(const QRect &windowPixels) const
+{
+    if (layout_.screens.empty())
+        return monitors_.front();
+    const std::optional<clsMonitor> m = infoOf(GetMonitorFromWindow(windowPixels, 1));
+    return m ? *m : primaryMonitor();
+}
+
 MonitorChooserLayout monitorChooserLayout(const clsMonitors &monitors, int32_t dialogMonitor, int okHeight)
 {
     MonitorChooserLayout layout;

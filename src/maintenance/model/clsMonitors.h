@@ -10,7 +10,7 @@
 // coordinates), the lookups of the monitor under a point or a window, and the centring of
 // a window on a monitor. Plain logic over a snapshot of the screens, so that the list's
 // order and every placement can be checked with made-up desktops; the desk takes the
-// snapshot from QGuiApplication::screens() (maintenance/ScreenSnapshot.h).
+// snapshot from QGuiApplication::screens() (platform/DeskMonitors.h).
 //
 // Every monitor coordinate and desktop extent is in pixels; window places are in twips
 // (15 to a pixel, platform/Twips.h).
@@ -81,6 +81,14 @@ public:
     // area, so a bar along the top or left pulls the window towards that edge. The result
     // is the new top-left corner in twips; the size does not change.
     QPoint CenterFormOnMonitor(const QRect &formTwips, std::optional<QRect> referencePixels = {}) const;
+
+    // The primary monitor, the one a single-screen desk measures its windows by; the
+    // fallback entry without monitor support. Filled from the system even when the scan
+    // missed it (a monitor smaller than a cell).
+    clsMonitor primaryMonitor() const;
+    // The monitor a window (its pixel rectangle) lies on mostly; the primary one when it
+    // lies on none.
+    clsMonitor monitorOfWindow(const QRect &windowPixels) const;
 
     void Refresh();
 
