@@ -66,6 +66,11 @@ public:
         record(title);
         return std::nullopt;
     }
+    std::optional<FontRequest> chooseFont(const FontRequest &) override
+    {
+        record(QStringLiteral("font dialog"));
+        return std::nullopt;
+    }
     std::optional<int32_t> chooseColor(int32_t) override
     {
         record(QStringLiteral("colour dialog"));

@@ -5,8 +5,9 @@
 #include "platform/FtdiDmxPort.h"
 #include "platform/PowerControl.h"
 #include "platform/QtAudioInput.h"
-#include "platform/QtMediaBackend.h"
 #include "platform/QtDialogService.h"
+#include "platform/QtMediaBackend.h"
+#include "platform/QtScreenSample.h"
 #include "platform/RtMidiDevices.h"
 #include "platform/SystemNetworkAddresses.h"
 #include "platform/TopLevelPlacement.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     quill::installPowerControl(quill::makeSystemPowerControl());
     quill::installMidiDevices(quill::makeRtMidiDevices());
     quill::installAudioInput(quill::makeQtAudioInput());
+    quill::installScreenSample(quill::makeQtScreenSample());
     // The web remote is for phones on the venue's network; it listens beyond this computer
     // only when the operator enabled it, where quillmora.ini [Webserver] "Listen" says.
     quill::installNetworkAddresses(quill::makeSystemNetworkAddresses());

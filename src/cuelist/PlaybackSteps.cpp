@@ -1,6 +1,24 @@
 #include "cuelist/PlaybackSteps.h"
 
 namespace quill {
+
+int32_t PlaybackSteps::returnCurrentStep(int32_t) const
+{
+    return 0;
+}
+
+void PlaybackSteps::pressRecord(int32_t, bool) { }
+void PlaybackSteps::setSceneStringLong(int32_t, const QString &, int32_t) { }
+
+QString PlaybackSteps::sceneString(int32_t, int32_t) const
+{
+    return {};
+}
+
+void PlaybackSteps::updateDisplayData(int32_t) { }
+void PlaybackSteps::SendMefadeTimeFromMain(int32_t, bool) { }
+void PlaybackSteps::playLoadedSequence(int32_t) { }
+
 namespace {
 
 class NoPlaybacks final : public PlaybackSteps {

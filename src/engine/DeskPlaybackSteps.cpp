@@ -1,5 +1,6 @@
 #include "engine/DeskPlaybackSteps.h"
 
+#include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 
 namespace quill {
@@ -22,7 +23,43 @@ public:
         return manager().sendChaserValueFromPlayback(channel, step, n);
     }
 
+    int32_t returnCurrentStep(int32_t n) const override
+    {
+        return fits(n) ? manager().returnCurrentStep(int16_t(n)) : 0;
+    }
+    void pressRecord(int32_t n, bool add) override
+    {
+        if (fits(n))
+            manager().pressRecord(int16_t(n), add);
+    }
+    void setSceneStringLong(int32_t n, const QString &text, int32_t step) override
+    {
+        manager().setSceneStringLong(n, text, step);
+    }
+    QString sceneString(int32_t n, int32_t step) const override
+    {
+        const frmPlayBackControl *w = manager().playbackWithNumber(n);
+        if (!w || step < 1 || step > w->cuelist().stepCount())
+            return {};
+        return w->cuelist().command(step);
+    }
+    void updateDisplayData(int32_t n) override
+    {
+        if (fits(n))
+            manager().updateDisplayData(int16_t(n));
+    }
+    void SendMefadeTimeFromMain(int32_t n, bool allSteps) override
+    {
+        manager().SendMefadeTimeFromMain(n, allSteps ? -1 : 0);
+    }
+    void playLoadedSequence(int32_t n) override
+    {
+        if (fits(n))
+            manager().playLoadedSequence(int16_t(n), false, false, false);
+    }
+
 private:
+    static bool fits(int32_t n) { return n >= INT16_MIN && n <= INT16_MAX; }
     static frmPlayBackManager &manager() { return frmPlayBackManager::instance(); }
 };
 

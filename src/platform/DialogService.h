@@ -27,6 +27,15 @@ struct FileDialogRequest {
     bool confirmOverwrite = false; // save dialogs: ask before replacing a file
 };
 
+// A font as the font dialog takes and gives it: family, size in points, bold, italic.
+struct FontRequest {
+    QString family;
+    double pointSize = 0;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const FontRequest &) const = default;
+};
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -44,6 +53,8 @@ public:
     virtual std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) = 0;
     // A colour as red + 256 x green + 65536 x blue, or nothing when cancelled.
     virtual std::optional<int32_t> chooseColor(int32_t initial) = 0;
+    // A font, preset with initial, or nothing when cancelled.
+    virtual std::optional<FontRequest> chooseFont(const FontRequest &initial) = 0;
     // The same under a title of the caller's ("Please Select Color For Group"); a service
     // that shows no title takes the plain picker.
     virtual std::optional<int32_t> chooseColor(int32_t initial, const QString &title)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -208,6 +209,20 @@ public:
         if (execOver(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return std::nullopt;
         return dlg.selectedFiles().first();
+    }
+
+    std::optional<FontRequest> chooseFont(const FontRequest &initial) override
+    {
+        QFont preset(initial.family);
+        if (initial.pointSize > 0)
+            preset.setPointSizeF(initial.pointSize);
+        preset.setBold(initial.bold);
+        preset.setItalic(initial.italic);
+        QFontDialog dlg(preset, ownerWindow());
+        if (execOver(dlg) != QDialog::Accepted)
+            return std::nullopt;
+        const QFont f = dlg.selectedFont();
+        return FontRequest {f.family(), f.pointSizeF(), f.bold(), f.italic()};
     }
 
     std::optional<int32_t> chooseColor(int32_t initial) override { return chooseColor(initial, QString()); }

@@ -40,6 +40,11 @@ public:
     {
         return refuse(title);
     }
+    std::optional<FontRequest> chooseFont(const FontRequest &) override
+    {
+        qWarning("No dialog service installed; font dialog not shown");
+        return std::nullopt;
+    }
     using DialogService::chooseColor;
     std::optional<int32_t> chooseColor(int32_t) override
     {

@@ -12,6 +12,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/audio/BeatDetect.h"
 #include "effects/shapes/dialogFileShapes.h"
 #include "engine/ArtNetControl.h"
 #include "engine/frmPlayBackManager.h"
@@ -173,6 +174,7 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
         layout.Simulation_timer.start();
     };
     n.searchInterfaces = [] { Main::instance().clkBrevaneDmxDongle_Click(); };
+    n.checkSoundInput = [] { BeatDetect::reportMissingDevice(); };
     n.watchDevices = [] { DeviceArrival::instance().start(); };
     // Said on the status line: a box at every start would wait for an operator who may not
     // be there, and tells nothing the caption does not.
@@ -505,6 +507,7 @@ StartupRoad::Outcome StartupRoad::runHardwareSteps()
         notices::report(kHardwareError + describeError(e));
         outcome = Outcome::HardwareError;
     }
+    step(kHardwareError, [this] { call(n_.checkSoundInput); });
     if (desk().oneConsole) {
         step(kHardwareError, [] {
             // The task bar stays; the main window loses its sizing frame and caption.

@@ -62,6 +62,8 @@ public:
         std::function<void()> showLayout;
         std::function<void(int32_t number)> addPlaybackControl;
         std::function<void()> searchInterfaces;
+        // The sound input looked for: a computer without one says so on the status line.
+        std::function<void()> checkSoundInput;
         // Watches for interfaces plugged in or pulled later on.
         std::function<void()> watchDevices;
         // The top bar's look and its mode switch (true: Programming Mode).

@@ -8,6 +8,8 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
+#include "platform/Twips.h"
+#include "show/StartupRoad.h"
 #include "support/AudioSignals.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
@@ -248,6 +250,72 @@ TEST_F(BeatDetectTest, ADeskWithoutASoundDeviceSaysSoAndRunsOn)
     EXPECT_EQ(b.StartButton->text(), QStringLiteral("Start Audio In"));
     click(b.cmdBPM);
     EXPECT_TRUE(b.beatsComing()) << "the taps and the emulator still give beats";
+}
+
+TEST_F(BeatDetectTest, TheTapButtonHeldDownIsDarkBlueWithoutBeatsAndLetGoTheEmulatorRunsAgain)
+{
+    BeatDetect &b = BeatDetect::instance();
+    b.show();
+    click(b.cmdBPM);
+    ASSERT_TRUE(b.beatsComing());
+    const QString tempo = b.cmdBPM->text();
+
+    QTest::mousePress(b.cmdBPM, Qt::LeftButton, {}, b.cmdBPM->rect().center());
+    EXPECT_EQ(b.cmdBPM->themeColor(), BeatDetect::kLampPressed);
+    EXPECT_FALSE(b.beatsComing()) << "no emulated beat while the button is held";
+    // Held for two seconds: not one beat reaches the desk.
+    const QString beats = frmSequenceShortcuts::instance().cmdBeats->text();
+    for (int i = 0; i < 40; ++i) {
+        clock().advanceMs(BeatClock::kTickMs);
+        if (b.HiTime1.isActive())
+            b.HiTime1_Timer();
+    }
+    EXPECT_EQ(frmSequenceShortcuts::instance().cmdBeats->text(), beats);
+
+    // Let go outside the button: no tap, the lamp out and the emulator on again.
+    QTest::mouseRelease(b.cmdBPM, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_EQ(b.cmdBPM->themeColor(), 0);
+    EXPECT_TRUE(b.beatsComing());
+    EXPECT_EQ(b.cmdBPM->text(), tempo) << "a release away from the button is no tap";
+
+    // Pressed and let go on it: the release, then the tap, which lights the lamp.
+    clock().advanceMs(500);
+    click(b.cmdBPM);
+    EXPECT_EQ(b.cmdBPM->themeColor(), BeatDetect::kLampLit);
+    EXPECT_TRUE(b.beatsComing());
+}
+
+TEST_F(BeatDetectTest, TheStartUpSaysSoWhenTheComputerHasNoSoundInputBeforeTheWindowIsMade)
+{
+    fakeAudio().devices.clear();
+    const StartupRoad::Neighbours n = StartupRoad::deskNeighbours();
+    ASSERT_TRUE(n.checkSoundInput) << "the start-up road looks for the sound input";
+    n.checkSoundInput();
+    EXPECT_TRUE(statusLine().contains(QStringLiteral("no sound input device"))) << statusLine().toStdString();
+    EXPECT_FALSE(BeatDetect::isLoaded()) << "the Audio Trigger is made on first use only";
+
+    // With a device the start-up says nothing of the sound input.
+    fakeAudio().devices = QStringList {QStringLiteral("Fake Line In")};
+    frmPlayBackManager::instance().setStatusRemark(QStringLiteral("Audio"), QString());
+    n.checkSoundInput();
+    EXPECT_FALSE(statusLine().contains(QStringLiteral("no sound input device")));
+}
+
+TEST_F(BeatDetectTest, ItsPlaceIsKeptInThePerUserStoreUnlessItWasPutOutOfSight)
+{
+    BeatDetect &b = BeatDetect::instance();
+    b.showWindow();
+    QWidget *frame = b.parentWidget() ? b.parentWidget() : &b;
+    frame->move(twips::toPixelsRounded(1500), twips::toPixelsRounded(3000));
+    b.Form_Unload();
+    const QString kept = settings().value(QStringLiteral("Startup"), QStringLiteral("BeatDetect"));
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_TRUE(kept.startsWith(QStringLiteral("1500,3000,"))) << kept.toStdString();
+
+    // Put out of sight at 45,000 twips, the place is not kept.
+    frame->move(twips::toPixelsRounded(45000), twips::toPixelsRounded(45000));
+    b.Form_Unload();
+    EXPECT_EQ(settings().value(QStringLiteral("Startup"), QStringLiteral("BeatDetect")), kept);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // generator buttons, painting a cell with the mouse, the live mirror, the image and GIF
 // libraries from their folders, the refused sizes and the matrix addressing window.
 #include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "effects/audio/SoundToMatrixPane.h"
 #include "effects/matrix/PointerStrip.h"
 #include "effects/matrix/frmMatrixAddressing.h"
 #include "effects/matrix/frmVeskoMatrix.h"
@@ -12,6 +14,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
+#include "support/FakeScreenSample.h"
 #include "support/GifSamples.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
@@ -24,7 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
@@ -371,6 +376,191 @@ TEST_F(MatrixEditorTest, TheAddressingWindowRenumbersTheCellsAndSwapsTwoPixels)
     EXPECT_EQ(desk().fixtureMatrixX[last], 1);
     a.close();
     EXPECT_EQ(w.editorMatrix.Width(), 4) << "the editor reads its size again";
+}
+
+TEST_F(MatrixEditorTest, TheFontDialogIsPresetFromTheBoxesAndItsChoiceBecomesTheDrawingFont)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdText);
+    ASSERT_TRUE(w.CmdLblFont->isVisible());
+    // A cancel changes nothing.
+    dialogs().cancelFont();
+    click(w.CmdLblFont);
+    EXPECT_EQ(w.TxtFont->text(), "Arial");
+    EXPECT_EQ(w.TxtSize->text(), "9");
+    EXPECT_EQ(w.drawingFont().pointSizeF(), 7.0) << "the drawing font stays 7 points until a choice";
+
+    click(w.ChkItalic);
+    dialogs().font(FontRequest {QStringLiteral("DejaVu Sans"), 14, true, false});
+    click(w.CmdLblFont);
+    ASSERT_FALSE(dialogs().shown().empty());
+    EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("font Arial 9 italic"))
+        << "preset from the boxes";
+    EXPECT_EQ(w.TxtFont->text(), "DejaVu Sans");
+    EXPECT_EQ(w.TxtSize->text(), "14");
+    EXPECT_TRUE(w.ChkNegrita->isChecked());
+    EXPECT_FALSE(w.ChkItalic->isChecked());
+    EXPECT_EQ(w.drawingFont().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(w.drawingFont().pointSizeF(), 14.0);
+    EXPECT_TRUE(w.drawingFont().bold());
+    EXPECT_EQ(w.TxtMsg->font(), w.drawingFont());
+    // The text drawn in it: a larger font makes a longer scroll.
+    w.TxtMsg->setText(QStringLiteral("AB"));
+    click(w.cmdPreview);
+    const int32_t big = steps();
+    dialogs().font(FontRequest {QStringLiteral("DejaVu Sans"), 4, false, false});
+    click(w.CmdLblFont);
+    click(w.cmdPreview);
+    EXPECT_LT(steps(), big);
+}
+
+TEST_F(MatrixEditorTest, TheSwatchTakesAColourFromTheScreenAndTheReleaseGivesItToTheSelectedStop)
+{
+    auto screen = std::make_unique<FakeScreenSample>();
+    FakeScreenSample *fake = screen.get();
+    installScreenSample(std::move(screen));
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    ASSERT_EQ(w.intSelPointer, 1);
+    ASSERT_EQ(w.gradientPointers[0].colour, 255);
+
+    // Pressed on the swatch and dragged out over the screen: the sliders follow the pixel
+    // under the mouse; a pixel that cannot be read changes nothing.
+    const QPoint away(-60, -40);
+    QTest::mousePress(w.PicColorPicker, Qt::LeftButton, {}, w.PicColorPicker->rect().center());
+    fake->pixel = [](const QPoint &) { return -1; };
+    QTest::mouseMove(w.PicColorPicker, away + QPoint(5, 0));
+    EXPECT_EQ(w.hscrColor[0]->value(), 255);
+    fake->pixel = [](const QPoint &) { return 0x123456; };
+    QTest::mouseMove(w.PicColorPicker, away);
+    ASSERT_FALSE(fake->reads.empty());
+    EXPECT_EQ(fake->reads.back(), w.PicColorPicker->mapToGlobal(away));
+    EXPECT_EQ(w.hscrColor[0]->value(), 0x56);
+    EXPECT_EQ(w.hscrColor[1]->value(), 0x34);
+    EXPECT_EQ(w.hscrColor[2]->value(), 0x12);
+    EXPECT_EQ(w.matrixPaintColor, 0x123456);
+    EXPECT_EQ(w.gradientPointers[0].colour, 255) << "sampling recolours no stop";
+    // Let go away from the swatch: the selected stop takes the colour, and no dialog opens.
+    QTest::mouseRelease(w.PicColorPicker, Qt::LeftButton, {}, away);
+    EXPECT_EQ(w.gradientPointers[0].colour, 0x123456);
+    EXPECT_FALSE(w.bolSkipExample);
+
+    // The hue palette: pressed and dragged with the left button, its own pixels.
+    const QImage hues = frmVeskoMatrix::huePalette();
+    ASSERT_EQ(hues.size(), QSize(400, 29));
+    EXPECT_EQ(hues.pixelColor(0, 0), QColor(255, 255, 255)) << "white along the top";
+    EXPECT_EQ(hues.pixelColor(0, 28), QColor(255, 0, 0)) << "red at the left, full colour below";
+    EXPECT_EQ(hues.pixelColor(67, 28), QColor(255, 0, 255)) << "then magenta";
+    EXPECT_EQ(hues.pixelColor(200, 28), QColor(0, 255, 255)) << "cyan half way";
+    ASSERT_TRUE(w.pctColorPalette->isVisible());
+    QTest::mousePress(w.pctColorPalette, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseMove(w.pctColorPalette, QPoint(200, 28));
+    QTest::mouseRelease(w.pctColorPalette, Qt::LeftButton, {}, QPoint(200, 28));
+    EXPECT_EQ(w.gradientPointers[0].colour, matrix::rgb(0, 255, 255));
+    saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-ColorPalette"));
+    installScreenSample(nullptr);
+}
+
+TEST_F(MatrixEditorTest, AShiftDragOnTheExampleDrawsTheAngleLineAndTheReleaseTurnsTheGradient)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    ASSERT_TRUE(w.picExample->isVisible());
+    // Without Shift no line is drawn.
+    QTest::mousePress(w.picExample, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w.picExample, QPoint(10, 60));
+    EXPECT_FALSE(w.angleLineShown());
+    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(10, 60));
+    EXPECT_EQ(w.txtGradAngle->text(), "0");
+
+    // Shift-pressed at the top, dragged straight down: the line shows while dragged, and the
+    // release makes 90 degrees, a top-to-bottom gradient written as the steps.
+    QTest::mousePress(w.picExample, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 10));
+    QTest::mouseMove(w.picExample, QPoint(10, 60));
+    EXPECT_TRUE(w.angleLineShown());
+    EXPECT_EQ(w.lnAngle(), QLine(10, 10, 10, 60));
+    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(10, 60));
+    EXPECT_FALSE(w.angleLineShown()) << "every release hides the line";
+    EXPECT_EQ(w.txtGradAngle->text(), "90");
+    EXPECT_EQ(w.colourGenerator(), frmVeskoMatrix::ColourGenerator::Gradient);
+    ASSERT_GE(steps(), 1);
+    // Level lines: a row is one colour, red on top, the row below another.
+    EXPECT_GT(matrix::longToRGB(colourOf(1, 1)).red, 150);
+    EXPECT_EQ(colourOf(1, 1), colourOf(4, 1));
+    EXPECT_EQ(colourOf(5, 1), colourOf(8, 1));
+    EXPECT_LT(matrix::longToRGB(colourOf(5, 1)).red, matrix::longToRGB(colourOf(1, 1)).red);
+
+    // Up and to the left: 225 degrees.
+    QTest::mousePress(w.picExample, Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 60));
+    QTest::mouseMove(w.picExample, QPoint(20, 20));
+    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(w.txtGradAngle->text(), "225");
+}
+
+TEST_F(MatrixEditorTest, RecordOnARunningChaseAddsAStep)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    click(w.cmdStepColor);
+    w.upDownOffset->setValue(1);
+    ASSERT_EQ(steps(), 9);
+    run();
+    ASSERT_TRUE(frmPlayBackManager::instance().getChaserFlag(1));
+    click(w.cmdRecordAndAddScene);
+    EXPECT_EQ(steps(), 10) << "a new step is added to the running chase";
+    click(w.cmdRecordAndAddScene);
+    EXPECT_EQ(steps(), 11);
+}
+
+TEST_F(MatrixEditorTest, TheAudioPaneWritesTheEffectStepAndACancelledColourChangesNothing)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdAudio);
+    SoundToMatrixPane *pane = SoundToMatrixPane::of(w);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->pctFrontColor->toolTip(),
+        QStringLiteral("Selected Color.  Click to generate shades of color."));
+    const WindowCheckReport report = checkControlsReachable(&w);
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
+    frmPlayBackControl *one = frmPlayBackManager::instance().playbackWithNumber(1);
+    ASSERT_NE(one, nullptr);
+    const int32_t before = steps();
+
+    // The list: eight effects, "random Color Flash" shown as written, mode 15.
+    ASSERT_EQ(pane->cmdPickSoundToMatrix->itemCount(), 8);
+    pane->cmdPickSoundToMatrix->pickItem(7);
+    EXPECT_EQ(pane->cmdPickSoundToMatrix->text(), QStringLiteral("random Color Flash"));
+    EXPECT_EQ(pane->setup().mode(), 15);
+    pane->cmdPickSoundToMatrix->pickItem(6);
+
+    // A cancelled colour dialog changes nothing and writes nothing.
+    dialogs().cancelColor();
+    click(pane->pctFrontColor);
+    EXPECT_EQ(pane->setup().frontColor(), 65280);
+    EXPECT_EQ(steps(), before);
+
+    dialogs().color(255);
+    click(pane->pctFrontColor);
+    // The playback stood on no step: the string went into the step it recorded.
+    const int32_t step = 1;
+    EXPECT_EQ(one->cuelist().command(step), QStringLiteral(" 14,Wall,255,0"));
+    EXPECT_TRUE(pane->lblHint->text().contains(QStringLiteral(" 14,Wall,255,0")));
+    saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Audio"));
+
+    // The window's Preview with the Audio pane lit writes the same step.
+    one->cuelist().setCommand(step, QString());
+    run();
+    ASSERT_EQ(frmPlayBackManager::instance().returnCurrentStep(1), step);
+    click(w.cmdPreview);
+    EXPECT_EQ(one->cuelist().command(step), QStringLiteral(" 14,Wall,255,0"));
+
+    // A matrix name with a comma is refused: the step keeps its string.
+    w.myMatrixName = QStringLiteral("Wa,ll");
+    one->cuelist().setCommand(step, QString());
+    click(pane->cmdPreviewSoundToMatrix);
+    EXPECT_TRUE(pane->lblHint->text().contains(QStringLiteral("comma")));
+    EXPECT_EQ(one->cuelist().command(step), QString());
 }
 
 } // namespace

@@ -20,6 +20,8 @@ const char *kindName(ScriptedDialogService::Kind k)
         return "folder dialog";
     case ScriptedDialogService::Kind::Color:
         return "colour dialog";
+    case ScriptedDialogService::Kind::Font:
+        return "font dialog";
     }
     return "dialog";
 }
@@ -33,50 +35,64 @@ QString effectiveTitle(const QString &title)
 
 ScriptedDialogService &ScriptedDialogService::answer(DialogAnswer a)
 {
-    script_.push_back({Kind::Message, a, std::nullopt, 0, false});
+    script_.push_back({Kind::Message, a, std::nullopt, 0, false, {}});
     return *this;
 }
 
 ScriptedDialogService &ScriptedDialogService::text(const QString &t)
 {
-    script_.push_back({Kind::Input, DialogAnswer::Ok, t, 0, false});
+    script_.push_back({Kind::Input, DialogAnswer::Ok, t, 0, false, {}});
     return *this;
 }
 
 ScriptedDialogService &ScriptedDialogService::cancelInput()
 {
-    script_.push_back({Kind::Input, DialogAnswer::Cancel, std::nullopt, 0, true});
+    script_.push_back({Kind::Input, DialogAnswer::Cancel, std::nullopt, 0, true, {}});
     return *this;
 }
 
 ScriptedDialogService &ScriptedDialogService::file(const QString &path)
 {
     // One entry serves an open or a save dialog, whichever the code shows.
-    script_.push_back({Kind::OpenFile, DialogAnswer::Ok, path, 0, false});
+    script_.push_back({Kind::OpenFile, DialogAnswer::Ok, path, 0, false, {}});
     return *this;
 }
 
 ScriptedDialogService &ScriptedDialogService::cancelFile()
 {
-    script_.push_back({Kind::OpenFile, DialogAnswer::Cancel, std::nullopt, 0, true});
+    script_.push_back({Kind::OpenFile, DialogAnswer::Cancel, std::nullopt, 0, true, {}});
     return *this;
 }
 
 ScriptedDialogService &ScriptedDialogService::folder(const QString &path)
 {
-    script_.push_back({Kind::Folder, DialogAnswer::Ok, path, 0, false});
+    script_.push_back({Kind::Folder, DialogAnswer::Ok, path, 0, false, {}});
     return *this;
 }
 
 ScriptedDialogService &ScriptedDialogService::color(int32_t value)
 {
-    script_.push_back({Kind::Color, DialogAnswer::Ok, std::nullopt, value, false});
+    script_.push_back({Kind::Color, DialogAnswer::Ok, std::nullopt, value, false, {}});
     return *this;
 }
 
 ScriptedDialogService &ScriptedDialogService::cancelColor()
 {
-    script_.push_back({Kind::Color, DialogAnswer::Cancel, std::nullopt, 0, true});
+    script_.push_back({Kind::Color, DialogAnswer::Cancel, std::nullopt, 0, true, {}});
+    return *this;
+}
+
+ScriptedDialogService &ScriptedDialogService::font(const FontRequest &chosen)
+{
+    Entry e {Kind::Font, DialogAnswer::Ok, std::nullopt, 0, false, {}};
+    e.font = chosen;
+    script_.push_back(e);
+    return *this;
+}
+
+ScriptedDialogService &ScriptedDialogService::cancelFont()
+{
+    script_.push_back({Kind::Font, DialogAnswer::Cancel, std::nullopt, 0, true, {}});
     return *this;
 }
 
@@ -196,6 +212,21 @@ std::optional<int32_t> ScriptedDialogService::chooseColor(int32_t, const QString
     if (!e || e->cancelled)
         return std::nullopt;
     return e->color;
+}
+
+std::optional<FontRequest> ScriptedDialogService::chooseFont(const FontRequest &initial)
+{
+    QString text
+        = QStringLiteral("font ") + initial.family + QLatin1Char(' ') + QString::number(initial.pointSize);
+    if (initial.bold)
+        text += QStringLiteral(" bold");
+    if (initial.italic)
+        text += QStringLiteral(" italic");
+    shown_.push_back({Kind::Font, effectiveTitle(QString()), text, MsgButtons::OkCancel, {}});
+    const auto e = next(Kind::Font, text);
+    if (!e || e->cancelled)
+        return std::nullopt;
+    return e->font;
 }
 
 } // namespace quill::test

@@ -14,7 +14,7 @@ namespace quill::test {
 // expects, fails the test (and is answered with Cancel). Everything shown is recorded.
 class ScriptedDialogService final : public DialogService {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Color };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Color, Font };
 
     struct Shown {
         Kind kind;
@@ -34,6 +34,8 @@ public:
     ScriptedDialogService &folder(const QString &path);
     ScriptedDialogService &color(int32_t value);
     ScriptedDialogService &cancelColor();
+    ScriptedDialogService &font(const FontRequest &chosen);
+    ScriptedDialogService &cancelFont();
 
     // Runs while each dialog is shown, before it is answered: the time an operator takes to
     // read it (a test ticks the output clock there, as a real dialog's event loop would).
@@ -59,6 +61,8 @@ public:
     std::optional<QString> saveFile(const FileDialogRequest &request) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &startFolder) override;
     std::optional<int32_t> chooseColor(int32_t initial) override;
+    // Records the preset font as the shown text: "font Arial 9 bold italic".
+    std::optional<FontRequest> chooseFont(const FontRequest &initial) override;
     // Recorded with the title as its title and its text.
     std::optional<int32_t> chooseColor(int32_t initial, const QString &title) override;
 
@@ -69,6 +73,7 @@ private:
         std::optional<QString> text;
         int32_t color = 0;
         bool cancelled = false;
+        FontRequest font;
     };
     // The next entry if it is of the kind asked, else a failure and nothing.
     std::optional<Entry> next(Kind kind, const QString &what);

@@ -156,11 +156,9 @@ void BeatDetect::buildControls()
     cmdBPM = button(QStringLiteral("cmdBPM"), tempo_.caption(), 765, 360, 1245, 1425);
     cmdBPM->setToolTip(QStringLiteral("Press to the Beat, Keyboard Shortcut key is the End Button."));
     cmdBPM->setThemeColor(0);
-    connect(cmdBPM, &QPushButton::pressed, this, [this] {
-        // Held down, the button is dark blue and the emulator waits for the release.
-        cmdBPM->setThemeColor(kLampPressed);
-        tempo_.stopEmulating();
-    });
+    // The mouse's press and release come before the click (the tap), as the button's
+    // own events; the End key and the desk's Tap run only the click.
+    cmdBPM->installEventFilter(this);
     connect(cmdBPM, &QPushButton::clicked, this, [this] { cmdBPM_Click(); });
     ButtonPlus1 = button(QStringLiteral("ButtonPlus1"), QStringLiteral("Stop Beat"), 765, 1800, 1245, 390);
     connect(ButtonPlus1, &QPushButton::clicked, this, [this] { ButtonPlus1_Click(); });
@@ -492,6 +490,45 @@ void BeatDetect::HiTime1_Timer()
 void BeatDetect::showLamp(bool lit)
 {
     cmdBPM->setThemeColor(lit ? kLampLit : 0);
+}
+
+void BeatDetect::cmdBPM_MouseDown()
+{
+    // Held down, the button is dark blue and the emulator waits for the release.
+    cmdBPM->setThemeColor(kLampPressed);
+    tempo_.stopEmulating();
+    HiTime1.stop();
+}
+
+void BeatDetect::cmdBPM_MouseUp()
+{
+    cmdBPM->setThemeColor(0);
+    startEmulator();
+}
+
+bool BeatDetect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdBPM) {
+        if (event->type() == QEvent::MouseButtonPress)
+            cmdBPM_MouseDown();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            cmdBPM_MouseUp();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BeatDetect::reportMissingDevice()
+{
+    QStringList names;
+    try {
+        names = audioInput().deviceNames();
+    } catch (const std::exception &e) {
+        miscGlobalFunctions::showStatusRemark(
+            kAudioTopic, QStringLiteral("Could Not Inititalize Sound Card") + describeError(e));
+        return;
+    }
+    if (names.isEmpty())
+        miscGlobalFunctions::showStatusRemark(kAudioTopic, noDeviceLine());
 }
 
 void BeatDetect::cmdBPM_Click()

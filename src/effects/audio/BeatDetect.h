@@ -103,6 +103,13 @@ public:
     void HiTime1_Timer();
     // A tap (also the End key and the desk's "Tap Sync").
     void cmdBPM_Click();
+    // The mouse on the tap button: held down it is dark blue and the emulator is off; let
+    // go, the lamp is out and the emulator on again (the click that follows is the tap).
+    void cmdBPM_MouseDown();
+    void cmdBPM_MouseUp();
+    // At start-up, before the window is ever made: a computer without a sound input says
+    // so on the status line.
+    static void reportMissingDevice();
     // The emulator on at the present tempo, as after a tap.
     void startEmulator();
     // "Stop Beat": the emulator off.
@@ -134,6 +141,7 @@ public:
     bool isShown() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

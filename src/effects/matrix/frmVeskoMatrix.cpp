@@ -4,6 +4,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "desk/sequenceProperties.h"
+#include "effects/audio/SoundToMatrixPane.h"
 #include "effects/matrix/MatrixPictures.h"
 #include "effects/matrix/PointerStrip.h"
 #include "effects/matrix/frmMatrixAddressing.h"
@@ -15,6 +16,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
+#include "platform/ScreenSample.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
@@ -57,15 +59,16 @@ QPointer<frmVeskoMatrix> &theWindow()
     return window;
 }
 
+// The sound input's pane unless a caller put another in its place.
 frmVeskoMatrix::AudioPaneFiller &audioFiller()
 {
-    static frmVeskoMatrix::AudioPaneFiller filler;
+    static frmVeskoMatrix::AudioPaneFiller filler = &SoundToMatrixPane::fill;
     return filler;
 }
 
 frmVeskoMatrix::AudioPreview &audioPreview()
 {
-    static frmVeskoMatrix::AudioPreview preview;
+    static frmVeskoMatrix::AudioPreview preview = &SoundToMatrixPane::preview;
     return preview;
 }
 
@@ -134,6 +137,8 @@ constexpr int kPaneWidth = 440;
 constexpr int kPaneTop = 40;
 constexpr int kFullPaneHeight = 440;
 constexpr int kShortPaneHeight = 200;
+// The colour pane is taller by its hue palette; the picture options stand below it.
+constexpr int kColourPaneHeight = 240;
 
 } // namespace
 
@@ -183,7 +188,7 @@ frmVeskoMatrix::frmVeskoMatrix()
         makeLabel(frmSoundToMatrix, QStringLiteral("The sound-to-matrix effects come with the sound input."),
             QRect(8, 8, kPaneWidth - 16, 24))
             ->setObjectName(QStringLiteral("lblAudioNotBuilt"));
-    setFixedSize(kPaneLeft + kPaneWidth + kMargin, kPaneTop + kFullPaneHeight + 40);
+    setFixedSize(kPaneLeft + kPaneWidth + kMargin, kPaneTop + kFullPaneHeight + 80);
 
     // Set-up.
     mainInit();
@@ -332,7 +337,10 @@ void frmVeskoMatrix::buildTextPane()
         ->setObjectName(QStringLiteral("lblEnterText"));
     TxtMsg = makeBox(p, "TxtMsg", QStringLiteral("Enter The Text To Scroll Here"), QRect(8, 26, 424, 28));
     makeLabel(p, QStringLiteral("Font Name :"), QRect(8, 64, 80, 24));
-    TxtFont = makeBox(p, "TxtFont", QStringLiteral("Arial"), QRect(92, 64, 150, 24));
+    TxtFont = makeBox(p, "TxtFont", QStringLiteral("Arial"), QRect(92, 64, 126, 24));
+    CmdLblFont = makePush(p, "CmdLblFont", QStringLiteral("..."), QRect(220, 64, 28, 24));
+    CmdLblFont->setToolTip(QStringLiteral("Choose the font"));
+    connect(CmdLblFont, &QPushButton::clicked, this, &frmVeskoMatrix::CmdLblFont_Click);
     makeLabel(p, QStringLiteral("Font Size :"), QRect(252, 64, 70, 24));
     TxtSize = makeBox(p, "TxtSize", QStringLiteral("9"), QRect(326, 64, 40, 24));
     // The font boxes are the drawing font: a name or size typed in takes effect.
@@ -454,7 +462,7 @@ void frmVeskoMatrix::buildLibraryPanes()
 void frmVeskoMatrix::buildColourPane()
 {
     frmImage1Matrix
-        = makePanel(this, "frmImage1Matrix", QRect(kPaneLeft, kPaneTop, kPaneWidth, kShortPaneHeight));
+        = makePanel(this, "frmImage1Matrix", QRect(kPaneLeft, kPaneTop, kPaneWidth, kColourPaneHeight));
     QWidget *p = frmImage1Matrix;
     fraPointer = new matrix::PointerStrip(*this, p);
     fraPointer->setGeometry(0, 0, px(4360 + 200), 34);
@@ -495,7 +503,7 @@ void frmVeskoMatrix::buildColourPane()
             paintSwatch(PicColorPicker, colour);
             matrixPaintColor = colour;
             const size_t k = size_t(intSelPointer);
-            if (k >= 1 && k <= gradientPointers.size()) {
+            if (!bolSkipExample && k >= 1 && k <= gradientPointers.size()) {
                 gradientPointers[k - 1].colour = colour;
                 fraPointer->update();
                 PaintExamples();
@@ -513,7 +521,19 @@ void frmVeskoMatrix::buildColourPane()
         });
     }
     PicColorPicker = makePush(p, "PicColorPicker", QString(), QRect(282, 58, 46, 72));
+    PicColorPicker->setToolTip(
+        QStringLiteral("Click for the colour dialog; press and drag to take a colour from the screen."));
     paintSwatch(PicColorPicker, matrixPaintColor);
+    PicColorPicker->installEventFilter(this);
+    picExample = makeLabel(p, QString(), QRect(336, 58, 100, 110));
+    picExample->setObjectName(QStringLiteral("picExample"));
+    picExample->setToolTip(QStringLiteral("Drag to the left box to add to custom"));
+    picExample->installEventFilter(this);
+    pctColorPalette = makeLabel(p, QString(), QRect(0, 204, 400, 29));
+    pctColorPalette->setObjectName(QStringLiteral("pctColorPalette"));
+    pctColorPalette->setPixmap(QPixmap::fromImage(huePalette()));
+    pctColorPalette->setCursor(Qt::CrossCursor);
+    pctColorPalette->installEventFilter(this);
     connect(PicColorPicker, &QPushButton::clicked, this, [this] {
         if (const auto c = askColour(matrixPaintColor)) {
             const matrix::Channels ch = matrix::longToRGB(*c);
@@ -826,6 +846,9 @@ void frmVeskoMatrix::paintAt(const QPointF &at, Qt::MouseButton button, bool rel
 
 bool frmVeskoMatrix::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == PicColorPicker || watched == pctColorPalette || watched == picExample)
+        && colourPaneEvent(watched, event))
+        return true;
     if (watched == PicMatrix) {
         switch (event->type()) {
         case QEvent::Paint:
@@ -883,6 +906,8 @@ void frmVeskoMatrix::showPane(Pane pane)
     frmImage1Matrix->setVisible(pane == Pane::Color);
     frmSoundToMatrix->setVisible(pane == Pane::Audio);
     frmRotateandScroll->setVisible(pane == Pane::Image || pane == Pane::Color);
+    frmRotateandScroll->move(
+        kPaneLeft, kPaneTop + (pane == Pane::Color ? kColourPaneHeight : kShortPaneHeight) + 6);
     lblDragDropInstructions->setVisible(pane == Pane::Image);
     if (pane == Pane::Image)
         loadMatrixImages();
@@ -918,6 +943,29 @@ void frmVeskoMatrix::cmdEditMatrix_Click()
     w.setMatrixName(cmboMatrixList->text());
     w.show();
     Formontop::setFormOnTop(&w, Formontop::kTopmost);
+}
+
+void frmVeskoMatrix::CmdLblFont_Click()
+{
+    // Preset with the boxes; a size box without a number keeps the drawing font's size.
+    const double boxSize = basic::val(TxtSize->text());
+    const FontRequest preset {TxtFont->text(), boxSize > 0 ? boxSize : drawingFont_.pointSizeF(),
+        ChkNegrita->isChecked(), ChkItalic->isChecked()};
+    const std::optional<FontRequest> chosen = dialogs().chooseFont(preset);
+    // A cancelled dialog changes nothing.
+    if (!chosen)
+        return;
+    TxtFont->setText(chosen->family);
+    if (chosen->pointSize > 0)
+        TxtSize->setText(QString::number(chosen->pointSize));
+    ChkNegrita->setChecked(chosen->bold);
+    ChkItalic->setChecked(chosen->italic);
+    drawingFont_ = QFont(chosen->family);
+    if (chosen->pointSize > 0)
+        drawingFont_.setPointSizeF(chosen->pointSize);
+    drawingFont_.setBold(chosen->bold);
+    drawingFont_.setItalic(chosen->italic);
+    TxtMsg->setFont(drawingFont_);
 }
 
 std::optional<int32_t> frmVeskoMatrix::askColour(int32_t initial)
@@ -1024,6 +1072,126 @@ void frmVeskoMatrix::PaintExamples()
     matrix::Raster strip(std::max(1, picGradient->width()), std::max(1, picGradient->height()));
     matrix::drawGradient(strip, gradientPointers, matrix::GradientStyle::Linear, 0, 0, 0);
     picGradient->setPixmap(QPixmap::fromImage(matrix::toImage(strip)));
+    paintExample();
+}
+
+void frmVeskoMatrix::paintExample()
+{
+    if (!picExample)
+        return;
+    matrix::Raster example(picExample->width(), picExample->height());
+    matrix::drawGradient(example, gradientPointers, matrix::GradientStyle::Linear,
+        float(basic::val(txtGradAngle ? txtGradAngle->text() : QString())), 0, 0);
+    QPixmap shown = QPixmap::fromImage(matrix::toImage(example));
+    if (angleShown_) {
+        QPainter line(&shown);
+        line.setPen(QPen(Qt::white, 2));
+        line.drawLine(angleStart_, angleEnd_);
+    }
+    picExample->setPixmap(shown);
+}
+
+QImage frmVeskoMatrix::huePalette(int width, int height)
+{
+    QImage palette(width, height, QImage::Format_RGB32);
+    for (int x = 0; x < width; ++x) {
+        // Red, magenta, blue, cyan, green, yellow, red: the hue wheel turned backwards.
+        const int hue = (360 - (360 * x) / width) % 360;
+        for (int y = 0; y < height; ++y) {
+            const int saturation = height > 1 ? (255 * y) / (height - 1) : 255;
+            palette.setPixelColor(x, y, QColor::fromHsv(hue, saturation, 255));
+        }
+    }
+    return palette;
+}
+
+void frmVeskoMatrix::sampleColour(int32_t colour)
+{
+    if (colour < 0)
+        return;
+    bolSkipExample = true;
+    const matrix::Channels ch = matrix::longToRGB(colour);
+    hscrColor[0]->setValue(ch.red);
+    hscrColor[1]->setValue(ch.green);
+    hscrColor[2]->setValue(ch.blue);
+}
+
+void frmVeskoMatrix::applySwatchToPointer()
+{
+    const size_t k = size_t(intSelPointer);
+    if (k >= 1 && k <= gradientPointers.size()) {
+        gradientPointers[k - 1].colour = matrixPaintColor;
+        fraPointer->update();
+    }
+    PaintExamples();
+}
+
+bool frmVeskoMatrix::colourPaneEvent(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto *m = static_cast<QMouseEvent *>(event);
+    if (watched == PicColorPicker || watched == pctColorPalette) {
+        auto *w = static_cast<QWidget *>(watched);
+        const bool palette = watched == pctColorPalette;
+        if (type == QEvent::MouseButtonPress) {
+            // The picking cursor while the colour is taken; the press holds the mouse,
+            // so the drag may go anywhere on the screen.
+            bolSkipExample = true;
+            w->setCursor(Qt::CrossCursor);
+        } else if (type == QEvent::MouseMove && (m->buttons() & Qt::LeftButton)) {
+            // Over the palette its own picture answers; elsewhere the screen.
+            const QPoint local = m->position().toPoint();
+            if (palette && pctColorPalette->rect().contains(local)) {
+                const QImage &hues = pctColorPalette->pixmap().toImage();
+                sampleColour(toColourNumber(hues.pixelColor(local)));
+            } else {
+                sampleColour(screenSample().colourAt(m->globalPosition().toPoint()));
+            }
+        } else if (type == QEvent::MouseButtonRelease) {
+            if (palette)
+                w->setCursor(Qt::CrossCursor);
+            else
+                w->unsetCursor();
+            bolSkipExample = false;
+            if (m->button() == Qt::LeftButton)
+                applySwatchToPointer();
+        }
+        // The swatch goes on to its click (the colour dialog) as a button does.
+        return palette;
+    }
+    if (watched == picExample) {
+        const QPoint at = m->position().toPoint();
+        if (type == QEvent::MouseButtonPress && m->button() == Qt::LeftButton
+            && m->modifiers() == Qt::ShiftModifier) {
+            angleHeld_ = true;
+            angleStart_ = angleEnd_ = at;
+        } else if (type == QEvent::MouseMove && (m->buttons() & Qt::LeftButton) && angleHeld_) {
+            angleEnd_ = at;
+            angleShown_ = true;
+            paintExample();
+        } else if (type == QEvent::MouseButtonRelease) {
+            const bool drawn = angleHeld_ && angleShown_ && angleEnd_ != angleStart_;
+            angleHeld_ = false;
+            angleShown_ = false;
+            if (drawn && m->button() == Qt::LeftButton) {
+                // The line's direction becomes the gradient's angle, counted as the
+                // gradient counts it: 0 runs left to right, 90 top to bottom.
+                const double degrees = std::atan2(double(angleEnd_.y() - angleStart_.y()),
+                                           double(angleEnd_.x() - angleStart_.x()))
+                    * 180.0 / M_PI;
+                const int angle = int(basic::roundHalfEven(degrees < 0 ? degrees + 360 : degrees)) % 360;
+                if (upDownAngle->value() != angle)
+                    upDownAngle->setValue(angle); // its change draws the gradient
+                else
+                    chooseColourGenerator(ColourGenerator::Gradient);
+            }
+            PaintExamples();
+        }
+        return true;
+    }
+    return false;
 }
 
 void frmVeskoMatrix::setSliderColour(int32_t colour)
@@ -1266,9 +1434,18 @@ void frmVeskoMatrix::recordAndAddScene()
         pictureFrames->setWidth(editorMatrix.Width());
         pictureFrames->setHeight(editorMatrix.Height());
     }
-    pictureFrames->SetFrame(std::max(0, stepShown()), std::make_shared<ClsColours>());
+    // The playback's record-plus grows its sequence only from its last step; from any other
+    // step it moves on and records over the next one, so Record on a running chase
+    // replaced one of its frames. Standing on the last step first, the recording is a new
+    // step after it, and its empty frame is that step's.
+    const int32_t playback = desk().currentPlayback;
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    const int32_t last = manager.getMaxSteps(playback);
+    if (last > 0 && manager.returnCurrentStep(int16_t(playback)) != last)
+        manager.setCurrentStep(int16_t(playback), last);
+    pictureFrames->SetFrame(std::max(0, last), std::make_shared<ClsColours>());
     desk().sequenceCreated = true;
-    frmPlayBackManager::instance().pressRecord(int16_t(desk().currentPlayback), true);
+    manager.pressRecord(int16_t(playback), true);
 }
 
 void frmVeskoMatrix::clearAll()

@@ -10,7 +10,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLine>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -111,6 +113,7 @@ public:
     QLineEdit *TxtMsg = nullptr;
     QLineEdit *TxtFont = nullptr;
     QLineEdit *TxtSize = nullptr;
+    QPushButton *CmdLblFont = nullptr; // "...": the font dialog
     QCheckBox *ChkNegrita = nullptr;
     QCheckBox *ChkItalic = nullptr;
     QComboBox *CboConv = nullptr;
@@ -136,6 +139,10 @@ public:
     std::array<QScrollBar *, 3> hscrColor {};
     std::array<QLineEdit *, 3> txtColorDec {};
     QPushButton *PicColorPicker = nullptr;
+    // The hue palette, sampled with the left button held; and the example picture, the
+    // gradient at its angle, on which a Shift-drag draws the angle line lnAngle.
+    QLabel *pctColorPalette = nullptr;
+    QLabel *picExample = nullptr;
     QComboBox *cboPointers = nullptr;
     ButtonPlus *cmdOption = nullptr; // "Gradient"
     ButtonPlus *cmdCircle = nullptr; // "Circle Effect"
@@ -173,6 +180,12 @@ public:
     std::vector<matrix::GradientPointer> gradientPointers;
     std::vector<matrix::GradientPointer> circleGradientPointers;
     int32_t intSelPointer = 1; // 1-based
+    // While a colour is sampled the sliders follow it without recolouring the selected
+    // pointer; the release applies it.
+    bool bolSkipExample = false;
+    // The angle line of the example picture while it is drawn (pixels of picExample).
+    bool angleLineShown() const { return angleShown_; }
+    QLine lnAngle() const { return QLine(angleStart_, angleEnd_); }
     int32_t circleOffset = 0;
     int32_t intSnapCount = 20;
     // The source picture of the picture animation (a library picture or the gradient).
@@ -215,6 +228,9 @@ public:
     void showPane(Pane pane);
     void cmdPreview_Click();
     void cmdEditMatrix_Click();
+    // The font dialog preset with the text pane's boxes; the choice becomes the boxes and
+    // the drawing font.
+    void CmdLblFont_Click();
     // The live mirror: one output tick's colours of the chosen matrix onto the grid.
     void mirrorTick();
     const matrix::MatrixMirror &mirror() const { return mirror_; }
@@ -232,6 +248,13 @@ public:
     // A file dropped on a library list: copied in under its own name.
     void dropIntoLibrary(QListWidget *list, const QString &file);
     void deleteFromLibrary(QListWidget *list);
+    // The hue palette: hue from red through magenta, blue, cyan, green and yellow back to
+    // red left to right, white along the top row fading to the full colour downward.
+    static QImage huePalette(int width = 400, int height = 29);
+    // One sample: the sliders take the colour unless it could not be read (-1).
+    void sampleColour(int32_t colour);
+    // The sampled colour applied: the selected pointer takes the swatch's colour.
+    void applySwatchToPointer();
     // The paint colour and the selected pointer's from the sliders.
     void setSliderColour(int32_t colour);
     void NewPointer(int32_t colour, float place);
@@ -281,6 +304,12 @@ private:
     int32_t rotationEnd_ = 0;
     QFont drawingFont_;
     bool gifLoaded_ = false;
+    bool angleShown_ = false;
+    bool angleHeld_ = false;
+    QPoint angleStart_;
+    QPoint angleEnd_;
+    void paintExample();
+    bool colourPaneEvent(QObject *watched, QEvent *event);
     matrix::MatrixMirror mirror_;
     ClockChore<frmVeskoMatrix> mirrorChore_;
 };

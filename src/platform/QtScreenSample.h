@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/ScreenSample.h"
+
+namespace quill {
+
+// Reads the pixel from the screen it lies on (QScreen::grabWindow of the whole desktop,
+// one pixel).
+std::unique_ptr<ScreenSample> makeQtScreenSample();
+
+} // namespace quill
