@@ -10,6 +10,7 @@
 #include "platform/Visualiser.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
+#include "visualiser/SceneView.h"
 #include "visualiser/frmInsertObject.h"
 #include "visualiser/model/SceneEditing.h"
 #include "visualiser/roomSize.h"
@@ -85,16 +86,7 @@ ovixVisualizerForm::ovixVisualizerForm()
     menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
     buildMenus();
-    sceneView = new QLabel(this);
-    sceneView->setObjectName(QStringLiteral("OvixVisualizer1"));
-    sceneView->setAlignment(Qt::AlignCenter);
-    sceneView->setWordWrap(true);
-    sceneView->setFocusPolicy(Qt::StrongFocus);
-    sceneView->setStyleSheet(QStringLiteral("background: #202020; color: #d0d0d0;"));
-    sceneView->setText(
-        QStringLiteral("The 3-D view is not built yet: the scene is kept, pushed and edited here "
-                       "(Room View and Fixture Positions > Edit Fixtures and Object Positions), "
-                       "and is drawn once the desk has its renderer."));
+    sceneView = new SceneView(this);
     layout->addWidget(sceneView, 1);
     buildCoordinateEditor();
     layout->addWidget(frm3DCoordinates);
@@ -556,6 +548,7 @@ void ovixVisualizerForm::chooseFog(QAction *chosen, float density)
     for (QAction *a : {clkLowFogDensity, clkMediumFogDensity, clkDenseFog})
         a->setChecked(a == chosen);
     push_->setFogDensity(density);
+    sceneView->setHaze(density);
 }
 
 void ovixVisualizerForm::chooseShadows(bool on)

@@ -16,6 +16,8 @@
 #include "show/ShowManagement.h"
 #include "support/PatchHelpers.h"
 #include "support/RecordingVisualiser.h"
+#include "support/ThreeDsBytes.h"
+#include "visualiser/SceneView.h"
 #include "visualiser/frmInsertObject.h"
 #include "visualiser/model/SceneBuild.h"
 #include "visualiser/ovixVisualizerForm.h"
@@ -260,7 +262,7 @@ TEST_F(
     ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/3dObjects")));
     QFile model(programFolder() + QStringLiteral("/3dObjects/truss.3ds"));
     ASSERT_TRUE(model.open(QIODevice::WriteOnly));
-    model.write("3DS");
+    model.write(threeDsPyramid());
     model.close();
     ovixVisualizerForm &w = open3D();
     chooseFromMenuBar(w.menuBar, w.mnuInsert, w.loadNewObjectClick);
