@@ -24,8 +24,8 @@ constexpr qreal kRoomDimming = 0.45;
 
 QColor colourOf(const scene::Rgba &c)
 {
-    return QColor::fromRgbF(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
-        std::clamp(c.a, 0.0f, 1.0f));
+    return QColor::fromRgbF(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+        std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f));
 }
 
 QPolygonF polygonOf(const std::vector<scene::Point2> &points)
@@ -44,7 +44,9 @@ bool mapOnto(QPainter &painter, const QImage &image, const DrawPrimitive &p, QRe
     const qreal w = image.width(), h = image.height();
     part = QRectF(QPointF(p.source[0] * w, p.source[1] * h), QPointF(p.source[2] * w, p.source[3] * h));
     QTransform t;
-    if (p.points.size() != 4 || !QTransform::quadToQuad(QPolygonF(part), polygonOf(p.points), t))
+    // Four corners each: QPolygonF of a rectangle would close itself with a fifth.
+    const QPolygonF corners {part.topLeft(), part.topRight(), part.bottomRight(), part.bottomLeft()};
+    if (p.points.size() != 4 || !QTransform::quadToQuad(corners, polygonOf(p.points), t))
         return false;
     painter.setTransform(t);
     return true;
@@ -101,7 +103,8 @@ const QImage &SceneImages::light(const KeptScene &scene, int32_t number, QRgb rg
         for (int x = 0; x < picture.width(); ++x) {
             // A gobo lets light through where its picture is bright.
             const int through = disc ? qAlpha(in[x]) : qGray(in[x]) * qAlpha(in[x]) / 255;
-            out[x] = qRgba(qRed(rgb) * through / 255, qGreen(rgb) * through / 255, qBlue(rgb) * through / 255, through);
+            out[x] = qRgba(
+                qRed(rgb) * through / 255, qGreen(rgb) * through / 255, qBlue(rgb) * through / 255, through);
         }
     }
     return *tinted.insert(key, light);

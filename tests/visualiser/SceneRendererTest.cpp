@@ -35,7 +35,8 @@ protected:
     // A moving head hanging at (x, 8, z), lit full.
     void addHead(int16_t id, float x, float z, int32_t panRange = 540, int32_t tiltRange = 270)
     {
-        s.addFixture(id, x, 8, z, QStringLiteral("fixture%1").arg(id), panRange, tiltRange, Visualiser::kMovingYoke);
+        s.addFixture(
+            id, x, 8, z, QStringLiteral("fixture%1").arg(id), panRange, tiltRange, Visualiser::kMovingYoke);
         s.setBeamAngle(id, 16);
         s.setIntensity(id, 255);
         s.setPan(id, 65025 / 2);
@@ -330,7 +331,8 @@ TEST(ThreeDsFileTest, AHandBuiltPyramidReadsAsItsVerticesAndTrianglesInTheScenes
     EXPECT_EQ(mesh.vertices[0], (scene::Vec3 {-0.5f, 0, 0.5f}));
     EXPECT_EQ(mesh.vertices[2], (scene::Vec3 {0.5f, 0, -0.5f}));
     EXPECT_EQ(mesh.vertices[4], (scene::Vec3 {0, 1, 0}));
-    const std::vector<std::array<uint32_t, 3>> faces {{0, 1, 2}, {0, 2, 3}, {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
+    const std::vector<std::array<uint32_t, 3>> faces {
+        {0, 1, 2}, {0, 2, 3}, {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
     EXPECT_EQ(mesh.faces, faces);
     EXPECT_EQ(mesh.low, (scene::Vec3 {-0.5f, 0, -0.5f}));
     EXPECT_EQ(mesh.high, (scene::Vec3 {0.5f, 1, 0.5f}));
@@ -373,11 +375,15 @@ TEST(ThreeDsFileTest, CutAndBadFilesAreRefusedWithAReason)
         {QByteArray("3DS"), QStringLiteral("the file is too short for a 3DS file")},
         {threeDsChunk(0x1234, QByteArray(8, '\0')), QStringLiteral("the file is not a 3DS file")},
         {threeDsChunk(0x4D4D, {}), QStringLiteral("the file holds no triangles")},
-        {threeDsFile({{0, 0, 0}, {1, 0, 0}}, {{0, 1, 2}}), QStringLiteral("face 1 names vertex 2 of a trimesh of 2")},
-        {threeDsFile({{0, 0, std::nanf("")}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}), QStringLiteral("vertex 1 is not a number")},
-        {lying.left(lying.size()), QStringLiteral("chunk 4d4d at byte 0 says it is %1 bytes long, which its file does not hold")
-                                           .arg(uint32_t(static_cast<uint8_t>(lying[2])) | uint32_t(static_cast<uint8_t>(lying[3])) << 8
-                                               | uint32_t(static_cast<uint8_t>(lying[4])) << 16 | uint32_t(static_cast<uint8_t>(lying[5])) << 24)},
+        {threeDsFile({{0, 0, 0}, {1, 0, 0}}, {{0, 1, 2}}),
+            QStringLiteral("face 1 names vertex 2 of a trimesh of 2")},
+        {threeDsFile({{0, 0, std::nanf("")}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}),
+            QStringLiteral("vertex 1 is not a number")},
+        {lying.left(lying.size()),
+            QStringLiteral("chunk 4d4d at byte 0 says it is %1 bytes long, which its file does not hold")
+                .arg(uint32_t(static_cast<uint8_t>(lying[2])) | uint32_t(static_cast<uint8_t>(lying[3])) << 8
+                    | uint32_t(static_cast<uint8_t>(lying[4])) << 16
+                    | uint32_t(static_cast<uint8_t>(lying[5])) << 24)},
     };
     for (const Case &c : cases) {
         scene::Mesh mesh;
@@ -393,7 +399,8 @@ TEST_F(SceneRendererTest, AModelThatCannotBeReadStandsAsABoxAndSaysWhy)
     SceneObjectLook look;
     const QString answer = s.addObject(1, look, bad, QStringLiteral("object1"));
     EXPECT_EQ(answer,
-        QStringLiteral("The model file %1 could not be read: the file is too short for a 3DS file. It is drawn as a box.")
+        QStringLiteral("The model file %1 could not be read: the file is too short for a 3DS file. It is "
+                       "drawn as a box.")
             .arg(bad));
     ASSERT_EQ(s.objects().count(1), 1u);
     EXPECT_FALSE(s.objects().at(1).mesh);

@@ -27,14 +27,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 namespace quill::test {
 namespace {
@@ -55,6 +58,19 @@ void chooseFromMenuBar(QMenuBar *bar, QMenu *menu, QAction *action)
     QApplication::processEvents();
     ASSERT_TRUE(menu->isVisible()) << menu->title().toStdString();
     RoadRig::chooseInOpenMenu(menu, action);
+    QApplication::processEvents();
+}
+
+// An entry of a submenu of a menu of the bar: the menu opened, the submenu opened, the entry.
+void chooseFromSubmenu(QMenuBar *bar, QMenu *menu, QAction *action)
+{
+    auto *sub = qobject_cast<QMenu *>(action->parent());
+    ASSERT_TRUE(sub) << action->text().toStdString();
+    chooseFromMenuBar(bar, menu, sub->menuAction());
+    if (!sub->isVisible())
+        sub->popup(menu->pos() + menu->actionGeometry(sub->menuAction()).topRight());
+    QApplication::processEvents();
+    RoadRig::chooseInOpenMenu(sub, action);
     QApplication::processEvents();
 }
 
@@ -301,6 +317,145 @@ TEST_F(
     EXPECT_TRUE(desk().objectList.empty());
     EXPECT_TRUE(scene->objects().empty());
     EXPECT_FALSE(desk().grandBlackout) << "the Delete that deleted the object also blacked the show out";
+}
+
+// The rig as the operator sees it: four heads hung in a 20 x 10 x 20 room with its wall
+// textures, lit and moved by the output.
+void hangTheHeads()
+{
+    DeskState &d = desk();
+    ClsFixture &head = d.profile(d.fixtureProfileSlot[1]);
+    head.setPanRange(540);
+    head.setTiltRange(270);
+    head.setBeamAngle(14);
+    for (int f = 1; f <= 4; ++f) {
+        // x -6, -2, 2, 6 and z -2 in the room, 8 units above the floor.
+        d.fixtureIconLeft[f] = scene::kHalfScreenTwips + 700 * (-6 + 4 * (f - 1) + 8);
+        d.fixtureIconTop[f] = 200 * (-2 + 8);
+        d.fixtureSceneHeight[f] = 800;
+    }
+    d.sceneRoomSize = {20, 10, 20};
+    // The room's textures and the open beam, as the program folder ships them.
+    const QString folder = programFolder();
+    QDir().mkpath(folder + QStringLiteral("/3dObjects/Wall Textures"));
+    QDir().mkpath(folder + QStringLiteral("/images"));
+    QImage wall(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool mortar = y % 16 == 0 || (x + (y / 16 % 2) * 16) % 32 == 0;
+            wall.setPixel(x, y, mortar ? qRgb(150, 150, 140) : qRgb(120 + (x * 7 + y * 3) % 20, 60, 45));
+        }
+    ASSERT_TRUE(wall.save(folder + QStringLiteral("/3dObjects/Wall Textures/Generic.bmp")));
+    QImage boards(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            boards.setPixel(x, y, x % 16 == 0 ? qRgb(40, 30, 20) : qRgb(95 + (y * 5 + x) % 25, 80, 60));
+    ASSERT_TRUE(boards.save(folder + QStringLiteral("/3dObjects/Wall Textures/Boards.bmp")));
+    d.wallImages().floor = folder + QStringLiteral("/3dObjects/Wall Textures/Boards.bmp");
+    QImage circle(64, 64, QImage::Format_RGB32);
+    circle.fill(Qt::black);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x - 32) * (x - 32) + (y - 32) * (y - 32) < 30 * 30)
+                circle.setPixel(x, y, qRgb(255, 255, 255));
+    ASSERT_TRUE(circle.save(folder + QStringLiteral("/images/circle.bmp")));
+}
+
+// The heads' pan, tilt and dimmer levels through the output and one push.
+void aimTheHeads(ovixVisualizerForm &w, int pan, int tilt)
+{
+    for (int f = 1; f <= 4; ++f) {
+        desk().dmxLevels[kHead * (f - 1) + 1] = pan;
+        desk().dmxLevels[kHead * (f - 1) + 2] = tilt;
+        desk().dmxLevels[kHead * (f - 1) + 3] = 255;
+    }
+    RoadRig::runOutput(1);
+    w.HiResTimer1_Timer();
+    QApplication::processEvents();
+}
+
+std::vector<scene::Point2> beamEnds(const std::vector<scene::DrawPrimitive> &frame)
+{
+    std::vector<scene::Point2> ends;
+    for (const scene::DrawPrimitive &p : frame)
+        if (p.kind == scene::DrawPrimitive::Kind::Beam)
+            ends.push_back(p.to);
+    return ends;
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
+{
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    SceneView *view = w.sceneView;
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_GE(view->width(), 640);
+    EXPECT_GE(view->height(), 400);
+    EXPECT_EQ(view->findChildren<QLabel *>().size(), 0);
+    // Rendering Properties > Beam Quality > High Detail: the cones get 18 sides.
+    chooseFromSubmenu(w.menuBar, w.mnuRendering, w.clkHighBeamQuality);
+    EXPECT_TRUE(w.clkHighBeamQuality->isChecked());
+    EXPECT_EQ(scene->fixtures().at(1).beamQuality, 18);
+    // Room View and Fixture Positions > View Orientation > Isometric Top.
+    QAction *isoTop = w.mnuViews->findChild<QAction *>(QStringLiteral("isoTopClick"));
+    ASSERT_TRUE(isoTop);
+    chooseFromSubmenu(w.menuBar, w.mnuRoom, isoTop);
+    EXPECT_EQ(scene->camera(), (std::array<float, 3> {15, 10, 10}));
+
+    aimTheHeads(w, 64, 100);
+    EXPECT_EQ(scene->fixtures().at(1).pan, 64 * 255);
+    const std::vector<scene::Point2> first = beamEnds(view->frame());
+    ASSERT_EQ(first.size(), 4u);
+    const QImage shotA = view->grab().toImage();
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-beams-a")));
+
+    aimTheHeads(w, 170, 190);
+    const std::vector<scene::Point2> second = beamEnds(view->frame());
+    ASSERT_EQ(second.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_GT(std::hypot(first[i].x - second[i].x, first[i].y - second[i].y), 20) << "beam " << i + 1;
+    const QImage shotB = view->grab().toImage();
+    EXPECT_NE(shotA, shotB);
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-beams-b")));
+
+    // The dimmers at 0: the heads are drawn, their beams are not.
+    for (int f = 1; f <= 4; ++f)
+        desk().dmxLevels[kHead * (f - 1) + 3] = 0;
+    RoadRig::runOutput(1);
+    w.HiResTimer1_Timer();
+    EXPECT_TRUE(beamEnds(view->frame()).empty());
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), AClickOnADrawnHeadPicksItForTheCoordinateBoxes)
+{
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
+    aimTheHeads(w, 128, 128);
+    QSignalSpy picked(scene, &Visualiser::fixturePicked);
+    // Where head 3 is drawn: the middle of one of its faces.
+    QPointF at;
+    for (const scene::DrawPrimitive &p : w.sceneView->frame()) {
+        if (p.fixture != 3 || p.points.size() < 3)
+            continue;
+        for (const scene::Point2 &q : p.points)
+            at += QPointF(q.x, q.y) / qreal(p.points.size());
+        break;
+    }
+    ASSERT_FALSE(at.isNull());
+    QTest::mouseClick(w.sceneView, Qt::LeftButton, {}, at.toPoint());
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked[0][1].value<int16_t>(), 3);
+    EXPECT_EQ(w.pickedFixture(), 3);
+    EXPECT_TRUE(w.fixtureEditMode());
+    EXPECT_TRUE(w.coordinateText[0]->isVisible());
+    EXPECT_EQ(w.coordinateText[0]->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(w.coordinateText[1]->text(), QStringLiteral("8.00"));
+
+    // A click on the empty floor picks nothing.
+    QTest::mouseClick(w.sceneView, Qt::LeftButton, {}, QPoint(8, w.sceneView->height() - 8));
+    EXPECT_EQ(picked.size(), 1);
+    EXPECT_EQ(w.pickedFixture(), 3);
 }
 
 } // namespace

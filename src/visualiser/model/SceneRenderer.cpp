@@ -105,7 +105,8 @@ std::array<Surface, 6> surfacesOf(const RoomBox &b)
 {
     const Vec3 lo = b.low, hi = b.high;
     const float w = hi.x - lo.x, h = hi.y - lo.y, d = hi.z - lo.z;
-    const Rgba wall {0.42f, 0.42f, 0.45f, 1}, floor {0.30f, 0.27f, 0.24f, 1}, ceiling {0.22f, 0.22f, 0.25f, 1};
+    const Rgba wall {0.42f, 0.42f, 0.45f, 1}, floor {0.30f, 0.27f, 0.24f, 1},
+        ceiling {0.22f, 0.22f, 0.25f, 1};
     // Walls read from their top edge down, as a picture hangs, seen from inside the room.
     return {{
         {SceneSurface::LeftWall, {lo.x, hi.y, lo.z}, {0, 0, d}, {0, -h, 0}, {1, 0, 0}, wall},
@@ -130,8 +131,8 @@ const Mesh &boxMesh()
         Mesh m;
         for (int i = 0; i < 8; ++i)
             m.vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
-        const uint32_t quads[6][4] {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4},
-            {1, 5, 7, 3}};
+        const uint32_t quads[6][4] {
+            {0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         for (const auto &q : quads) {
             m.faces.push_back({q[0], q[1], q[2]});
             m.faces.push_back({q[0], q[2], q[3]});
@@ -193,8 +194,9 @@ private:
                 for (int j = 0; j < kTiles; ++j) {
                     const float s0 = float(i) / kTiles, s1 = float(i + 1) / kTiles;
                     const float t0 = float(j) / kTiles, t1 = float(j + 1) / kTiles;
-                    const std::vector<Vec3> world {s.origin + s.u * s0 + s.v * t0, s.origin + s.u * s1 + s.v * t0,
-                        s.origin + s.u * s1 + s.v * t1, s.origin + s.u * s0 + s.v * t1};
+                    const std::vector<Vec3> world {s.origin + s.u * s0 + s.v * t0,
+                        s.origin + s.u * s1 + s.v * t0, s.origin + s.u * s1 + s.v * t1,
+                        s.origin + s.u * s0 + s.v * t1};
                     std::vector<Vec3> cam;
                     bool allFront = true;
                     for (const Vec3 &p : world) {
@@ -264,7 +266,8 @@ private:
         const float level = SceneRenderer::beamLevel(f);
         const Rgba light = SceneRenderer::colourOf(f.colour);
         const Rgba body {0.28f, 0.28f, 0.30f, 1};
-        Rgba lens {0.12f + 0.88f * light.r * level, 0.12f + 0.88f * light.g * level, 0.12f + 0.88f * light.b * level, 1};
+        Rgba lens {0.12f + 0.88f * light.r * level, 0.12f + 0.88f * light.g * level,
+            0.12f + 0.88f * light.b * level, 1};
         // The yoke's plate hangs the head from above; a moving head's head turns with pan
         // and tilt, a fixed fixture points where its body points.
         const bool moving = f.panRange != 0 || f.tiltRange != 0;
@@ -310,7 +313,8 @@ private:
             beam.points = convexHull(std::move(outline));
             beam.from = *from;
             beam.to = *to;
-            beam.colour = {light.r, light.g, light.b, level * std::clamp(0.25f + 0.6f * options_.haze, 0.0f, 1.0f)};
+            beam.colour
+                = {light.r, light.g, light.b, level * std::clamp(0.25f + 0.6f * options_.haze, 0.0f, 1.0f)};
             beam.depth = -cam_.toCamera(lensAt + d * (beamLength / 2)).z;
             out_.push_back(std::move(beam));
         }
@@ -338,7 +342,8 @@ private:
         Landing landing {apex, hit, which, level, {}};
         for (int k = 0; k < 4; ++k) {
             const float a = radians(f.goboRotation + 225 - 90 * float(k));
-            const Vec3 corner = apex + d * along + (u * std::cos(a) + v * std::sin(a)) * (along * spread * std::sqrt(2.0f));
+            const Vec3 corner
+                = apex + d * along + (u * std::cos(a) + v * std::sin(a)) * (along * spread * std::sqrt(2.0f));
             const Vec3 ray = corner - apex;
             const float den = dot(ray, s.inward);
             if (std::abs(den) < 1e-6f)
@@ -367,9 +372,10 @@ private:
     {
         const Mesh &mesh = o.mesh ? *o.mesh : boxMesh();
         const SceneObjectLook &l = o.look;
-        const Vec3 scale {
-            SceneRenderer::objectScale(l.sizeX), SceneRenderer::objectScale(l.sizeY), SceneRenderer::objectScale(l.sizeZ)};
-        const Rgba colour {std::clamp(l.red, 0.0f, 1.0f), std::clamp(l.green, 0.0f, 1.0f), std::clamp(l.blue, 0.0f, 1.0f), 1};
+        const Vec3 scale {SceneRenderer::objectScale(l.sizeX), SceneRenderer::objectScale(l.sizeY),
+            SceneRenderer::objectScale(l.sizeZ)};
+        const Rgba colour {std::clamp(l.red, 0.0f, 1.0f), std::clamp(l.green, 0.0f, 1.0f),
+            std::clamp(l.blue, 0.0f, 1.0f), 1};
         std::vector<Vec3> world;
         world.reserve(mesh.vertices.size());
         for (const Vec3 &p : mesh.vertices)
@@ -534,7 +540,7 @@ Camera SceneRenderer::camera(const KeptScene &scene, const ViewOptions &options)
         const Vec3 size = box.high - box.low;
         const float radius = 0.5f * length(size);
         const float fit = radius / std::tan(radians(kFieldOfView / 2)) * std::max(1.0f, h / w);
-        c.distance = std::max(fit * 0.9f / std::max(options.zoom, 0.05f), 0.5f);
+        c.distance = std::max(fit * 1.05f / std::max(options.zoom, 0.05f), 0.5f);
     }
     return c;
 }
@@ -543,7 +549,8 @@ BeamAim SceneRenderer::aim(const KeptScene::Fixture &f)
 {
     BeamAim a;
     a.panDegrees = (float(std::clamp(f.pan, 0, int32_t(kFullMove))) / kFullMove - 0.5f) * float(f.panRange);
-    a.tiltDegrees = (float(std::clamp(f.tilt, 0, int32_t(kFullMove))) / kFullMove - 0.5f) * float(f.tiltRange);
+    a.tiltDegrees
+        = (float(std::clamp(f.tilt, 0, int32_t(kFullMove))) / kFullMove - 0.5f) * float(f.tiltRange);
     const Vec3 local = rotateY(rotateX({0, -1, 0}, a.tiltDegrees), a.panDegrees);
     a.direction = normalised(rotateXYZ(local, f.place.rotX, f.place.rotY, f.place.rotZ));
     return a;
@@ -558,7 +565,8 @@ float SceneRenderer::beamLevel(const KeptScene::Fixture &f)
 
 Rgba SceneRenderer::colourOf(int32_t packed)
 {
-    return {float(packed & 0xFF) / 255, float((packed >> 8) & 0xFF) / 255, float((packed >> 16) & 0xFF) / 255, 1};
+    return {
+        float(packed & 0xFF) / 255, float((packed >> 8) & 0xFF) / 255, float((packed >> 16) & 0xFF) / 255, 1};
 }
 
 float SceneRenderer::objectScale(float size)
@@ -586,7 +594,8 @@ std::vector<Point2> convexHull(std::vector<Point2> p)
     if (p.size() < 3)
         return p;
     std::sort(p.begin(), p.end(), [](Point2 a, Point2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    const auto turn = [](Point2 o, Point2 a, Point2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    const auto turn
+        = [](Point2 o, Point2 a, Point2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
     std::vector<Point2> hull(2 * p.size());
     size_t k = 0;
     for (size_t i = 0; i < p.size(); ++i) {

@@ -23,10 +23,11 @@ Chunk chunkAt(const QByteArray &bytes, qsizetype pos, qsizetype end)
     c.id = static_cast<uint16_t>(r.i16());
     const auto length = static_cast<uint32_t>(r.i32());
     if (length < kChunkHeader || static_cast<qsizetype>(length) > end - pos)
-        throw FormatError(QStringLiteral("chunk %1 at byte %2 says it is %3 bytes long, which its file does not hold")
-                              .arg(c.id, 4, 16, QLatin1Char('0'))
-                              .arg(pos)
-                              .arg(length));
+        throw FormatError(
+            QStringLiteral("chunk %1 at byte %2 says it is %3 bytes long, which its file does not hold")
+                .arg(c.id, 4, 16, QLatin1Char('0'))
+                .arg(pos)
+                .arg(length));
     c.data = pos + kChunkHeader;
     c.end = pos + static_cast<qsizetype>(length);
     return c;
@@ -41,7 +42,7 @@ public:
     }
 
     // Walks the sub-chunks in [pos, end), calling visit for each.
-    template <typename Visit> void walk(qsizetype pos, qsizetype end, Visit visit)
+    template<typename Visit> void walk(qsizetype pos, qsizetype end, Visit visit)
     {
         while (pos < end) {
             if (end - pos < kChunkHeader)
@@ -110,7 +111,8 @@ public:
                                           .arg(n)
                                           .arg(r.remaining()));
                 if (mesh_.faces.size() + n > kMaxTriangles)
-                    throw FormatError(QStringLiteral("the model has more than %1 triangles").arg(kMaxTriangles));
+                    throw FormatError(
+                        QStringLiteral("the model has more than %1 triangles").arg(kMaxTriangles));
                 for (uint16_t i = 0; i < n; ++i) {
                     std::array<uint32_t, 3> f {};
                     for (uint32_t &index : f) {
