@@ -393,6 +393,24 @@ TEST(ThreeDsFileTest, CutAndBadFilesAreRefusedWithAReason)
     }
 }
 
+TEST(ThreeDsFileTest, EveryByteTurnedToFFIsRefusedWithAReasonOrReadsAsASoundMesh)
+{
+    const QByteArray good = threeDsPyramid();
+    for (qsizetype i = 0; i < good.size(); ++i) {
+        QByteArray bad = good;
+        bad[i] = char(0xFF);
+        scene::Mesh mesh;
+        QString error;
+        if (!scene::decodeThreeDs(bad, mesh, error)) {
+            EXPECT_FALSE(error.isEmpty()) << i;
+            continue;
+        }
+        for (const auto &f : mesh.faces)
+            for (const uint32_t v : f)
+                EXPECT_LT(v, mesh.vertices.size()) << i;
+    }
+}
+
 TEST_F(SceneRendererTest, AModelThatCannotBeReadStandsAsABoxAndSaysWhy)
 {
     const QString bad = writeModel(QStringLiteral("broken.3ds"), QByteArray("3DS"));
