@@ -198,6 +198,11 @@ void SceneView::paintFrame(
             QRectF part;
             DrawPrimitive whole = p;
             whole.source = {0, 0, 1, 1};
+            if (!p.clip.empty()) {
+                QPainterPath clip;
+                clip.addPolygon(polygonOf(p.clip));
+                painter.setClipPath(clip);
+            }
             if (mapOnto(painter, light, whole, part)) {
                 painter.setCompositionMode(QPainter::CompositionMode_Plus);
                 painter.setOpacity(std::clamp(p.colour.a, 0.0f, 1.0f));

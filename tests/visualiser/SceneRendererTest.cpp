@@ -141,11 +141,23 @@ TEST_F(SceneRendererTest, TheRoomIsPaintedFirstThenThingsFromTheFarthestToTheNea
     }
 
     // Seen from outside, the front wall, the one nearest the eye, is left out: five
-    // surfaces of 16 tiles each.
-    size_t tiles = 0;
+    // surfaces, each one whole picture.
+    size_t pieces = 0;
     for (const DrawPrimitive &p : frame)
-        tiles += p.layer == DrawPrimitive::Room;
-    EXPECT_EQ(tiles, 5u * 16u);
+        pieces += p.layer == DrawPrimitive::Room;
+    EXPECT_EQ(pieces, 5u);
+
+    // Walking, the eye stands in the room: the surfaces around it are cut into tiles and
+    // what lies behind the eye is left out, the rest still drawn.
+    s.toggleNavigation();
+    pieces = 0;
+    size_t cut = 0;
+    for (const DrawPrimitive &p : SceneRenderer::frame(s, options)) {
+        pieces += p.layer == DrawPrimitive::Room;
+        cut += p.layer == DrawPrimitive::Room && p.kind == DrawPrimitive::Kind::Polygon;
+    }
+    EXPECT_GT(pieces, 6u);
+    EXPECT_GT(cut, 0u);
 }
 
 TEST_F(SceneRendererTest, TheBeamFollowsPanAndTiltAcrossTheirRanges)

@@ -190,10 +190,16 @@ private:
             if (!visible_[static_cast<size_t>(s.which)])
                 continue;
             const int32_t texture = scene_.surfaceTexture(s.which);
-            for (int i = 0; i < kTiles; ++i) {
-                for (int j = 0; j < kTiles; ++j) {
-                    const float s0 = float(i) / kTiles, s1 = float(i + 1) / kTiles;
-                    const float t0 = float(j) / kTiles, t1 = float(j + 1) / kTiles;
+            // A surface wholly in front of the eye is one picture; one the eye stands
+            // close to is cut into tiles.
+            bool whole = true;
+            for (const Vec3 corner : {s.origin, s.origin + s.u, s.origin + s.v, s.origin + s.u + s.v})
+                whole = whole && cam_.toCamera(corner).z < -SceneRenderer::kNear;
+            const int tiles = whole ? 1 : kTiles;
+            for (int i = 0; i < tiles; ++i) {
+                for (int j = 0; j < tiles; ++j) {
+                    const float s0 = float(i) / float(tiles), s1 = float(i + 1) / float(tiles);
+                    const float t0 = float(j) / float(tiles), t1 = float(j + 1) / float(tiles);
                     const std::vector<Vec3> world {s.origin + s.u * s0 + s.v * t0,
                         s.origin + s.u * s1 + s.v * t0, s.origin + s.u * s1 + s.v * t1,
                         s.origin + s.u * s0 + s.v * t1};
@@ -358,6 +364,15 @@ private:
             landing.pool.push_back(*q);
         }
         DrawPrimitive pool;
+        // The light stays on its surface: a pool over the surface's edge is cut there.
+        for (const Vec3 corner : {s.origin, s.origin + s.u, s.origin + s.u + s.v, s.origin + s.v}) {
+            const std::optional<Point2> q = cam_.project(corner);
+            if (!q) {
+                pool.clip.clear();
+                break;
+            }
+            pool.clip.push_back(*q);
+        }
         pool.kind = DrawPrimitive::Kind::Pool;
         pool.layer = DrawPrimitive::Light;
         pool.points = landing.pool;

@@ -36,7 +36,8 @@ struct DrawPrimitive {
         // to `to` (where the beam ends), colour with its strength in a. Painted as light.
         Beam,
         // Where a beam lands: the gobo's square on the surface, corners as for Textured,
-        // texture the beam's gobo (0 none); colour with its strength in a. Painted as light.
+        // texture the beam's gobo (0 none); colour with its strength in a; clip the
+        // surface it lies on (empty: not cut). Painted as light.
         Pool,
         // A shadow: points filled dark; when clip is not empty, only inside clip (the pool
         // of the beam that casts it).
