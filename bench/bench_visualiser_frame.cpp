@@ -12,6 +12,7 @@
 #include "visualiser/model/SceneRenderer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -60,13 +61,17 @@ void buildScene(KeptScene &s, const QTemporaryDir &dir)
         s.setGobo(id, 2);
         s.setFixtureColour(id, 0xFF << (8 * (i % 3)));
     }
+    QFile box(dir.filePath(QStringLiteral("box.3ds")));
+    box.open(QIODevice::WriteOnly);
+    box.write("not a model");
+    box.close();
     for (int i = 0; i < 4; ++i) {
         SceneObjectLook look;
         look.place = {-6 + 4 * float(i), 0.5f, 2, 0, 20 * float(i), 0};
         look.red = 0.6f;
         look.green = 0.6f;
         look.blue = 0.7f;
-        // No model file: each object stands as a box.
+        // A model file that is no 3DS file: each object stands as a box.
         s.addObject(static_cast<int16_t>(i + 1), look, dir.filePath(QStringLiteral("box.3ds")), QString());
     }
     s.setShadows(true);

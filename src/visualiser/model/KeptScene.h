@@ -12,8 +12,9 @@ namespace scene {
 struct Mesh;
 }
 
-// A scene that keeps every value it is given and draws nothing: what reads answer, what
-// the window edits, and the state a renderer draws. Fixtures and objects are kept by id.
+// A scene that keeps every value it is given: what reads answer, what the window edits,
+// and the state the window's view draws (SceneRenderer). Fixtures and objects are kept by
+// id; object models are read from their .3DS files when they are added.
 class KeptScene : public Visualiser {
     Q_OBJECT
 public:
