@@ -140,17 +140,22 @@ void SceneView::repaintWhenChanged()
         update();
 }
 
-std::vector<scene::DrawPrimitive> SceneView::frame() const
+scene::ViewOptions SceneView::options() const
 {
-    const KeptScene *s = scene();
-    if (!s)
-        return {};
     scene::ViewOptions o;
     o.width = width();
     o.height = height();
     o.zoom = zoom_;
     o.haze = haze_;
-    return scene::SceneRenderer::frame(*s, o);
+    return o;
+}
+
+std::vector<scene::DrawPrimitive> SceneView::frame() const
+{
+    const KeptScene *s = scene();
+    if (!s)
+        return {};
+    return scene::SceneRenderer::frame(*s, options());
 }
 
 void SceneView::paintFrame(
@@ -247,9 +252,11 @@ scene::SceneRenderer::Pick SceneView::pickAt(QPoint at) const
 void SceneView::mousePressEvent(QMouseEvent *event)
 {
     setFocus();
-    if (event->button() == Qt::LeftButton) {
+    if (!(event->buttons() & ~event->button())) {
+        // The first button down: what it grabs, a fixture, an object or the room.
         pressAt_ = event->position().toPoint();
         dragging_ = false;
+        grabbed_ = pickAt(pressAt_);
     }
     event->accept();
 }
@@ -257,31 +264,89 @@ void SceneView::mousePressEvent(QMouseEvent *event)
 void SceneView::mouseMoveEvent(QMouseEvent *event)
 {
     KeptScene *s = scene();
-    if (!s || !(event->buttons() & Qt::LeftButton))
+    const Qt::MouseButtons buttons = event->buttons() & (Qt::LeftButton | Qt::RightButton);
+    if (!s || !buttons)
         return;
     const QPoint at = event->position().toPoint();
     const QPoint moved = at - pressAt_;
     if (!dragging_ && moved.manhattanLength() < 5)
         return;
-    // A drag turns the room before the eye: sideways about the vertical, up and down
-    // about the horizontal.
     dragging_ = true;
+    pressAt_ = at;
+    if (grabbed_.fixture || grabbed_.object) {
+        dragGrabbed(*s, moved, buttons, event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
+    if (!(buttons & Qt::LeftButton))
+        return;
+    // A drag on the room turns it before the eye: sideways about the vertical, up and
+    // down about the horizontal.
     const std::array<float, 3> angles = s->camera();
     s->prepareCamera();
     s->setCameraX(std::clamp(angles[0] + float(moved.y()) * 0.4f, -90.0f, 90.0f));
     s->setCameraY(angles[1] + float(moved.x()) * 0.4f);
     s->setCameraZ(angles[2]);
-    pressAt_ = at;
+}
+
+void SceneView::dragGrabbed(KeptScene &s, QPoint moved, Qt::MouseButtons buttons, bool shift)
+{
+    // The coordinate boxes' captions: a left drag moves left and right (x) and up and down
+    // (the height), with Shift up and down moves z; a right drag (or both buttons) turns
+    // about x (up and down) and y (left and right), with Shift about z.
+    ScenePlacement p;
+    if (grabbed_.fixture) {
+        const auto it = s.fixtures().find(grabbed_.fixture);
+        if (it == s.fixtures().end())
+            return;
+        p = it->second.place;
+    } else {
+        const auto it = s.objects().find(grabbed_.object);
+        if (it == s.objects().end())
+            return;
+        p = it->second.look.place;
+    }
+    const scene::Camera cam = scene::SceneRenderer::camera(s, options());
+    const float unit = std::max(cam.distance, 1.0f) / cam.focal; // scene units per pixel near the middle
+    const float dx = float(moved.x()), dy = float(moved.y());
+    if (buttons & Qt::RightButton) {
+        if (shift) {
+            p.rotZ += dx * 0.5f;
+        } else {
+            p.rotX += dy * 0.5f;
+            p.rotY += dx * 0.5f;
+        }
+    } else if (shift) {
+        p.z += dy * unit;
+    } else {
+        p.x += dx * unit;
+        p.y -= dy * unit;
+    }
+    if (grabbed_.fixture) {
+        const int16_t id = grabbed_.fixture;
+        s.setFixtureX(id, p.x);
+        s.setFixtureHeight(id, p.y);
+        s.setFixtureZ(id, p.z);
+        s.setFixtureRotX(id, p.rotX);
+        s.setFixtureRotY(id, p.rotY);
+        s.setFixtureRotZ(id, p.rotZ);
+    } else {
+        s.moveObject(grabbed_.object, p);
+    }
 }
 
 void SceneView::mouseReleaseEvent(QMouseEvent *event)
 {
     KeptScene *s = scene();
-    if (!s || event->button() != Qt::LeftButton || dragging_) {
-        dragging_ = false;
+    if (event->buttons() & (Qt::LeftButton | Qt::RightButton))
+        return; // a button is still down: the drag goes on
+    const scene::SceneRenderer::Pick pick = grabbed_;
+    const bool dragged = dragging_;
+    dragging_ = false;
+    grabbed_ = {};
+    // A click picks what it hits; a drag of a fixture or an object picks it where it was
+    // left, so the window shows its new place and reads the rig back.
+    if (!s || (!dragged && event->button() != Qt::LeftButton))
         return;
-    }
-    const scene::SceneRenderer::Pick pick = pickAt(event->position().toPoint());
     if (pick.fixture) {
         const auto it = s->fixtures().find(pick.fixture);
         if (it != s->fixtures().end())

@@ -27,8 +27,9 @@ struct SceneImages {
 // The visualiser window's 3-D view: paints the desk's scene (platform/Visualiser.h, a
 // KeptScene) as the renderer projects it (visualiser/model/SceneRenderer). It repaints on
 // its own timer when the scene changed, never inside the output tick. A click on a fixture
-// or an object raises the scene's picked event; a drag turns the camera and the wheel
-// comes closer. The textures are read once per registered file.
+// or an object raises the scene's picked event, a drag of one moves or turns it (and picks
+// it where it was left); a drag of the room turns the camera and the wheel comes closer.
+// The textures are read once per registered file.
 class SceneView : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +61,8 @@ protected:
 
 private:
     void repaintWhenChanged();
+    scene::ViewOptions options() const;
+    void dragGrabbed(KeptScene &s, QPoint moved, Qt::MouseButtons buttons, bool shift);
 
     QTimer timer_;
     uint64_t paintedRevision_ = ~uint64_t(0);
@@ -69,6 +72,7 @@ private:
     bool dirty_ = true;
     QPoint pressAt_;
     bool dragging_ = false;
+    scene::SceneRenderer::Pick grabbed_; // what the drag under way moves
 };
 
 } // namespace quill

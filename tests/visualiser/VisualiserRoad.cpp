@@ -433,15 +433,19 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), AClickOnADrawnHeadPicksItForTheCoordinate
     chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
     aimTheHeads(w, 128, 128);
     QSignalSpy picked(scene, &Visualiser::fixturePicked);
-    // Where head 3 is drawn: the middle of one of its faces.
-    QPointF at;
-    for (const scene::DrawPrimitive &p : w.sceneView->frame()) {
-        if (p.fixture != 3 || p.points.size() < 3)
-            continue;
-        for (const scene::Point2 &q : p.points)
-            at += QPointF(q.x, q.y) / qreal(p.points.size());
-        break;
-    }
+    // Where head 3 is drawn now: the middle of one of its faces.
+    const auto whereIsHead3 = [&w] {
+        QPointF at;
+        for (const scene::DrawPrimitive &p : w.sceneView->frame()) {
+            if (p.fixture != 3 || p.points.size() < 3)
+                continue;
+            for (const scene::Point2 &q : p.points)
+                at += QPointF(q.x, q.y) / qreal(p.points.size());
+            break;
+        }
+        return at;
+    };
+    const QPointF at = whereIsHead3();
     ASSERT_FALSE(at.isNull());
     QTest::mouseClick(w.sceneView, Qt::LeftButton, {}, at.toPoint());
     ASSERT_EQ(picked.size(), 1);
@@ -456,6 +460,30 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), AClickOnADrawnHeadPicksItForTheCoordinate
     QTest::mouseClick(w.sceneView, Qt::LeftButton, {}, QPoint(8, w.sceneView->height() - 8));
     EXPECT_EQ(picked.size(), 1);
     EXPECT_EQ(w.pickedFixture(), 3);
+
+    // Dragged to the right, head 3 moves along x ("click moves L&R") and is picked where it
+    // was left: the boxes and the layout icon follow. (The boxes shown by the pick took
+    // room from the view, so the head is drawn elsewhere now.)
+    const QPoint from = whereIsHead3().toPoint();
+    ASSERT_FALSE(from.isNull());
+    QTest::mousePress(w.sceneView, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.sceneView, from + QPoint(30, 0));
+    QTest::mouseMove(w.sceneView, from + QPoint(60, 0));
+    QTest::mouseRelease(w.sceneView, Qt::LeftButton, {}, from + QPoint(60, 0));
+    ASSERT_EQ(picked.size(), 2);
+    EXPECT_EQ(picked[1][1].value<int16_t>(), 3);
+    const float x = scene->fixtureX(3);
+    EXPECT_GT(x, 2.5f);
+    EXPECT_FLOAT_EQ(scene->fixtureHeight(3), 8);
+    EXPECT_EQ(w.coordinateText[0]->text(), QString::number(double(x), 'f', 2));
+    EXPECT_EQ(desk().fixtureIconLeft[3], scene::kHalfScreenTwips + basic::cint(x * 700) + 5600);
+    // A right drag turns it about y.
+    const QPoint moved = whereIsHead3().toPoint();
+    QTest::mousePress(w.sceneView, Qt::RightButton, {}, moved);
+    QTest::mouseMove(w.sceneView, moved + QPoint(40, 0));
+    QTest::mouseRelease(w.sceneView, Qt::RightButton, {}, moved + QPoint(40, 0));
+    EXPECT_FLOAT_EQ(scene->fixtureRotY(3), 20);
+    EXPECT_EQ(desk().fixtureSceneRotY[3], 2000);
 }
 
 } // namespace
