@@ -20,6 +20,7 @@
 #include "visualiser/SceneView.h"
 #include "visualiser/frmInsertObject.h"
 #include "visualiser/model/SceneBuild.h"
+#include "visualiser/model/ThreeDsFile.h"
 #include "visualiser/ovixVisualizerForm.h"
 #include "visualiser/roomSize.h"
 
@@ -335,30 +336,27 @@ void hangTheHeads()
         d.fixtureSceneHeight[f] = 800;
     }
     d.sceneRoomSize = {20, 10, 20};
-    // The room's textures and the open beam, as the program folder ships them.
+    // The room's texture, the open beam and a truss, as the program folder ships them.
+    RoadRig::installShippedFile(QStringLiteral("3dObjects/Wall Textures/Generic.bmp"));
+    RoadRig::installShippedFile(QStringLiteral("images/circle.bmp"));
+    RoadRig::installShippedFile(QStringLiteral("3dObjects/Truss 4 m.3ds"));
+    clsThreeDObject truss;
+    truss.fileNamePath = QStringLiteral("\\3dObjects\\Truss 4 m.3ds");
+    truss.objectAlias = truss.fileNamePath;
+    truss.x = 0;
+    truss.Y = 9;
+    truss.z = -2;
+    truss.ScaleX = 400; // 16 units, across the heads
+    truss.ScaleY = truss.Scalez = 100;
+    truss.ObjectColor = 0xC0C0C0;
+    d.objectList = {truss};
     const QString folder = programFolder();
-    QDir().mkpath(folder + QStringLiteral("/3dObjects/Wall Textures"));
-    QDir().mkpath(folder + QStringLiteral("/images"));
-    QImage wall(64, 64, QImage::Format_RGB32);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const bool mortar = y % 16 == 0 || (x + (y / 16 % 2) * 16) % 32 == 0;
-            wall.setPixel(x, y, mortar ? qRgb(150, 150, 140) : qRgb(120 + (x * 7 + y * 3) % 20, 60, 45));
-        }
-    ASSERT_TRUE(wall.save(folder + QStringLiteral("/3dObjects/Wall Textures/Generic.bmp")));
     QImage boards(64, 64, QImage::Format_RGB32);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             boards.setPixel(x, y, x % 16 == 0 ? qRgb(40, 30, 20) : qRgb(95 + (y * 5 + x) % 25, 80, 60));
     ASSERT_TRUE(boards.save(folder + QStringLiteral("/3dObjects/Wall Textures/Boards.bmp")));
     d.wallImages().floor = folder + QStringLiteral("/3dObjects/Wall Textures/Boards.bmp");
-    QImage circle(64, 64, QImage::Format_RGB32);
-    circle.fill(Qt::black);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            if ((x - 32) * (x - 32) + (y - 32) * (y - 32) < 30 * 30)
-                circle.setPixel(x, y, qRgb(255, 255, 255));
-    ASSERT_TRUE(circle.save(folder + QStringLiteral("/images/circle.bmp")));
 }
 
 // The heads' pan, tilt and dimmer levels through the output and one push.
@@ -389,6 +387,10 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), TheViewDrawsTheRigAndItsBeamsFollowPanAnd
     ovixVisualizerForm &w = open3D();
     SceneView *view = w.sceneView;
     ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().messages().front().toStdString();
+    ASSERT_EQ(scene->objects().count(1), 1u);
+    ASSERT_TRUE(scene->objects().at(1).mesh) << "the shipped truss is read as a model";
+    EXPECT_EQ(scene->objects().at(1).mesh->faces.size(), 12u);
     EXPECT_GE(view->width(), 640);
     EXPECT_GE(view->height(), 400);
     EXPECT_EQ(view->findChildren<QLabel *>().size(), 0);
