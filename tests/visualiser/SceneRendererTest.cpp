@@ -331,6 +331,28 @@ TEST_F(SceneRendererTest, ARoomTheShowNeverSizedIsDrawnLargeEnoughForTheRig)
     EXPECT_FALSE(SceneRenderer::frame(s, options).empty());
 }
 
+TEST_F(SceneRendererTest, ValuesThatAreNoNumberDrawNothingStray)
+{
+    const float nan = std::nanf("");
+    addHead(kHead, nan, 0);
+    addHead(2, 0, 0);
+    s.setFixtureRotY(2, nan);
+    s.setCameraY(nan);
+    s.setCameraY(0);
+    SceneObjectLook look;
+    look.place = {0, nan, 0, 0, 0, 0};
+    const QString model = writeModel(QStringLiteral("pyramid.3ds"), threeDsPyramid());
+    ASSERT_EQ(s.addObject(1, look, model, QStringLiteral("object1")), kObjectAdded);
+    s.setShadows(true);
+    const auto frame = SceneRenderer::frame(s, options);
+    EXPECT_FALSE(frame.empty());
+    for (const DrawPrimitive &p : frame) {
+        for (const scene::Point2 &q : p.points)
+            ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+        EXPECT_NE(p.object, 1);
+    }
+}
+
 // The .3DS reader.
 
 TEST(ThreeDsFileTest, AHandBuiltPyramidReadsAsItsVerticesAndTrianglesInTheScenesAxes)

@@ -29,8 +29,16 @@ Rgba shaded(Rgba c, float shade)
 
 // Clips a polygon given in camera space at the near plane and projects it; empty when
 // nothing of it is in front of the eye.
+bool finite(Vec3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 std::vector<Point2> clipAndProject(const Camera &cam, const std::vector<Vec3> &in)
 {
+    // A value no number (from a damaged show) draws nothing rather than a stray shape.
+    if (!std::all_of(in.begin(), in.end(), finite))
+        return {};
     std::vector<Vec3> out;
     out.reserve(in.size() + 2);
     const float zMax = -SceneRenderer::kNear;
@@ -504,7 +512,7 @@ Point2 Camera::projectCamera(Vec3 c) const
 std::optional<Point2> Camera::project(Vec3 world) const
 {
     const Vec3 c = toCamera(world);
-    if (-c.z < SceneRenderer::kNear)
+    if (!(-c.z >= SceneRenderer::kNear) || !std::isfinite(c.x) || !std::isfinite(c.y))
         return std::nullopt;
     return projectCamera(c);
 }
