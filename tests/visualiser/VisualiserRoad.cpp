@@ -17,6 +17,7 @@
 #include "support/PatchHelpers.h"
 #include "support/RecordingVisualiser.h"
 #include "support/ThreeDsBytes.h"
+#include "support/WindowChecks.h"
 #include "visualiser/SceneView.h"
 #include "visualiser/frmInsertObject.h"
 #include "visualiser/model/SceneBuild.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -457,6 +459,12 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), AClickOnADrawnHeadPicksItForTheCoordinate
     EXPECT_TRUE(w.coordinateText[0]->isVisible());
     EXPECT_EQ(w.coordinateText[0]->text(), QStringLiteral("2.00"));
     EXPECT_EQ(w.coordinateText[1]->text(), QStringLiteral("8.00"));
+    // With the editor open the view and every box, caption and up-down stay reachable on
+    // the screen, the window inside it.
+    const WindowCheckReport report = checkControlsReachable(&w);
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry())) << QUILL_ROAD_SCREEN;
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-picked")));
 
     // A click on the empty floor picks nothing.
     QTest::mouseClick(w.sceneView, Qt::LeftButton, {}, QPoint(8, w.sceneView->height() - 8));
