@@ -2,8 +2,9 @@
 // a 24 x 10 x 24 room with textured walls, a gobo on every beam, colours, and four boxes
 // on the floor), at 1280 x 720:
 // BM_BuildFrame: the renderer's projected, depth-sorted primitive list alone.
-// BM_BuildAndPaintFrame: the list built and painted into an image, as the view paints it;
-// the view repaints at most every 40 ms, so a frame should stay well below that.
+// BM_BuildAndPaintFrame/q: the list built and painted into an image, as the view paints it,
+// at beam quality q (6 the normal one, 18 the high one, which also smooths the solid
+// faces' edges); the view repaints at most every 40 ms, so a frame should stay below that.
 // Each iteration moves every head's pan and tilt, so no frame is the one before.
 #include "BenchMain.h"
 
@@ -38,7 +39,7 @@ QString writeImage(const QTemporaryDir &dir, const QString &name, QRgb a, QRgb b
     return path;
 }
 
-void buildScene(KeptScene &s, const QTemporaryDir &dir)
+void buildScene(KeptScene &s, const QTemporaryDir &dir, int16_t quality = 18)
 {
     s.clear();
     s.setRoomWidth(24);
@@ -57,7 +58,7 @@ void buildScene(KeptScene &s, const QTemporaryDir &dir)
             QStringLiteral("fixture%1").arg(id), 540, 270, Visualiser::kMovingYoke);
         s.setBeamAngle(id, 16);
         s.setIntensity(id, 255);
-        s.setBeamQuality(id, 18);
+        s.setBeamQuality(id, quality);
         s.setGobo(id, 2);
         s.setFixtureColour(id, 0xFF << (8 * (i % 3)));
     }
@@ -119,7 +120,7 @@ void BM_BuildAndPaintFrame(benchmark::State &state)
 {
     QTemporaryDir dir;
     KeptScene s;
-    buildScene(s, dir);
+    buildScene(s, dir, static_cast<int16_t>(state.range(0)));
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     SceneImages images;
     int frame = 0;
@@ -138,7 +139,7 @@ void BM_BuildAndPaintFrame(benchmark::State &state)
 }
 
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildAndPaintFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndPaintFrame)->Arg(6)->Arg(18)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

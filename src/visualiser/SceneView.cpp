@@ -17,6 +17,7 @@ namespace {
 
 using scene::DrawPrimitive;
 
+constexpr int16_t kSmoothQuality = 18;
 constexpr int kLightSize = 128; // the largest side of a tinted gobo, in pixels
 constexpr int kMaxTinted = 256;
 // The room's own light is dim, so that the beams show.
@@ -161,16 +162,19 @@ std::vector<scene::DrawPrimitive> SceneView::frame() const
 void SceneView::paintFrame(
     QPainter &painter, const std::vector<DrawPrimitive> &frame, const KeptScene &scene, SceneImages &images)
 {
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::NoPen);
+    // Smooth edges cost about two thirds of a frame's time: the solid faces get them with
+    // the high beam quality ("Fast CPU") only, the soft cones, pools and walls never.
+    bool smooth = false;
+    for (const auto &[id, f] : scene.fixtures())
+        smooth = smooth || f.beamQuality >= kSmoothQuality;
     for (const DrawPrimitive &p : frame) {
         painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, smooth && p.kind == DrawPrimitive::Kind::Polygon);
         switch (p.kind) {
         case DrawPrimitive::Kind::Polygon:
             painter.setBrush(colourOf(p.colour));
-            // A hairline of the same colour closes the seams between neighbouring faces.
-            painter.setPen(QPen(colourOf(p.colour), 0.8));
             painter.drawPolygon(polygonOf(p.points));
             break;
         case DrawPrimitive::Kind::Textured: {
