@@ -20,8 +20,6 @@ using scene::DrawPrimitive;
 constexpr int16_t kSmoothQuality = 18;
 constexpr int kLightSize = 128; // the largest side of a tinted gobo, in pixels
 constexpr int kMaxTinted = 256;
-// The room's own light is dim, so that the beams show.
-constexpr qreal kRoomDimming = 0.45;
 
 QColor colourOf(const scene::Rgba &c)
 {
@@ -182,7 +180,7 @@ void SceneView::paintFrame(
             QRectF part;
             if (!image.isNull() && mapOnto(painter, image, p, part)) {
                 painter.drawImage(part, image, part);
-                painter.fillRect(part, QColor::fromRgbF(0, 0, 0, kRoomDimming));
+                painter.fillRect(part, QColor::fromRgbF(0, 0, 0, std::clamp(1.0f - p.shade, 0.0f, 1.0f)));
             } else {
                 painter.setBrush(colourOf(p.colour));
                 painter.setPen(QPen(colourOf(p.colour), 0.8));

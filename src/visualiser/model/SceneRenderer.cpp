@@ -107,6 +107,7 @@ struct Surface {
     Vec3 origin, u, v; // P(s, t) = origin + s u + t v for s, t in 0..1
     Vec3 inward;
     Rgba fallback;
+    float shade;
 };
 
 std::array<Surface, 6> surfacesOf(const RoomBox &b)
@@ -117,12 +118,12 @@ std::array<Surface, 6> surfacesOf(const RoomBox &b)
         ceiling {0.22f, 0.22f, 0.25f, 1};
     // Walls read from their top edge down, as a picture hangs, seen from inside the room.
     return {{
-        {SceneSurface::LeftWall, {lo.x, hi.y, lo.z}, {0, 0, d}, {0, -h, 0}, {1, 0, 0}, wall},
-        {SceneSurface::RightWall, {hi.x, hi.y, hi.z}, {0, 0, -d}, {0, -h, 0}, {-1, 0, 0}, wall},
-        {SceneSurface::Ceiling, {lo.x, hi.y, lo.z}, {w, 0, 0}, {0, 0, d}, {0, -1, 0}, ceiling},
-        {SceneSurface::Floor, {lo.x, lo.y, lo.z}, {w, 0, 0}, {0, 0, d}, {0, 1, 0}, floor},
-        {SceneSurface::FrontWall, {hi.x, hi.y, hi.z}, {-w, 0, 0}, {0, -h, 0}, {0, 0, -1}, wall},
-        {SceneSurface::BackWall, {lo.x, hi.y, lo.z}, {w, 0, 0}, {0, -h, 0}, {0, 0, 1}, wall},
+        {SceneSurface::LeftWall, {lo.x, hi.y, lo.z}, {0, 0, d}, {0, -h, 0}, {1, 0, 0}, wall, 0.5f},
+        {SceneSurface::RightWall, {hi.x, hi.y, hi.z}, {0, 0, -d}, {0, -h, 0}, {-1, 0, 0}, wall, 0.45f},
+        {SceneSurface::Ceiling, {lo.x, hi.y, lo.z}, {w, 0, 0}, {0, 0, d}, {0, -1, 0}, ceiling, 0.3f},
+        {SceneSurface::Floor, {lo.x, lo.y, lo.z}, {w, 0, 0}, {0, 0, d}, {0, 1, 0}, floor, 0.7f},
+        {SceneSurface::FrontWall, {hi.x, hi.y, hi.z}, {-w, 0, 0}, {0, -h, 0}, {0, 0, -1}, wall, 0.55f},
+        {SceneSurface::BackWall, {lo.x, hi.y, lo.z}, {w, 0, 0}, {0, -h, 0}, {0, 0, 1}, wall, 0.6f},
     }};
 }
 
@@ -221,6 +222,7 @@ private:
                     p.layer = DrawPrimitive::Room;
                     p.depth = meanDepth(cam);
                     p.colour = s.fallback;
+                    p.shade = s.shade;
                     if (allFront) {
                         // A whole tile keeps its texture: four corners map the picture.
                         p.kind = DrawPrimitive::Kind::Textured;

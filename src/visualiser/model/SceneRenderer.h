@@ -55,6 +55,9 @@ struct DrawPrimitive {
     Point2 from;
     Point2 to;
     std::vector<Point2> clip;
+    // How bright a texture is drawn, 0..1: the room's surfaces differ, so that its corners
+    // read even when all six carry the same picture.
+    float shade = 1;
     // What a click on the primitive picks (0 for nothing).
     int16_t fixture = 0;
     int16_t object = 0;
