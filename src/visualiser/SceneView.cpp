@@ -132,6 +132,13 @@ void SceneView::setHaze(float density)
     dirty_ = true;
 }
 
+void SceneView::setMarked(int16_t fixture, int16_t object)
+{
+    markedFixture_ = fixture;
+    markedObject_ = object;
+    dirty_ = true;
+}
+
 void SceneView::repaintWhenChanged()
 {
     const KeptScene *s = scene();
@@ -146,6 +153,8 @@ scene::ViewOptions SceneView::options() const
     o.height = height();
     o.zoom = zoom_;
     o.haze = haze_;
+    o.markedFixture = markedFixture_;
+    o.markedObject = markedObject_;
     return o;
 }
 

@@ -39,6 +39,8 @@ public:
 
     // The room's haze, the fog density of the window's render options.
     void setHaze(float density);
+    // The fixture and the object the window edits, drawn marked (0 for none).
+    void setMarked(int16_t fixture, int16_t object);
     float haze() const { return haze_; }
     float zoom() const { return zoom_; }
 
@@ -68,6 +70,8 @@ private:
     uint64_t paintedRevision_ = ~uint64_t(0);
     SceneImages images_;
     float haze_ = 0.45f;
+    int16_t markedFixture_ = 0;
+    int16_t markedObject_ = 0;
     float zoom_ = 1;
     bool dirty_ = true;
     QPoint pressAt_;

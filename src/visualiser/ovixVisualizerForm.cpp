@@ -208,6 +208,7 @@ void ovixVisualizerForm::buildCoordinateEditor()
         pickedFixture_ = index;
         selectOnLayout(index, true);
         cmdFixtureList->setText(text);
+        markPicked();
     });
     for (int i = 0; i < kBoxes; ++i) {
         const int row = 1 + i / 3;
@@ -410,6 +411,7 @@ void ovixVisualizerForm::fixturePicked(const ScenePlacement &p, int16_t id)
         pickedFixture_ = id;
     }
     showCoordinateEditors();
+    markPicked();
     readBackRotations();
     readBackPositions();
     fixture::instance().setFixturePosition();
@@ -424,6 +426,7 @@ void ovixVisualizerForm::objectPicked(const ScenePlacement &p, int16_t id)
     DeskState &d = desk();
     d.showChanged = true;
     showCoordinateEditors();
+    markPicked();
     if (id >= 1 && id <= static_cast<int>(d.objectList.size())) {
         clsThreeDObject &o = d.objectList[size_t(id - 1)];
         coordinateText[kBoxes]->setText(
@@ -435,6 +438,14 @@ void ovixVisualizerForm::objectPicked(const ScenePlacement &p, int16_t id)
         o.yRotation = p.rotY;
         o.zRotation = p.rotZ;
     }
+}
+
+void ovixVisualizerForm::markPicked()
+{
+    // The view marks what the editor edits: the fixture in fixture editing, the object in
+    // object editing.
+    sceneView->setMarked(fixtureEditMode_ ? static_cast<int16_t>(pickedFixture_) : int16_t(0),
+        objectEditMode_ ? pickedObject_ : int16_t(0));
 }
 
 void ovixVisualizerForm::listFixtures()
@@ -528,6 +539,7 @@ void ovixVisualizerForm::deletePickedObject()
     if (pickedObject_ > 0)
         refreshObjectCollection();
     pickedObject_ = 0;
+    markPicked();
     visualiser().refresh();
 }
 

@@ -109,6 +109,7 @@ private:
     void selectOnLayout(int32_t fixture, bool clearFirst);
     std::vector<int16_t> selectedOnList() const;
     void listFixtures();
+    void markPicked();
     void chooseBeamQuality(QAction *entry, int16_t quality);
     void chooseFog(QAction *entry, float density);
     void chooseShadows(bool on);

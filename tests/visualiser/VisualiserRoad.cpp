@@ -459,6 +459,20 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), AClickOnADrawnHeadPicksItForTheCoordinate
     EXPECT_TRUE(w.coordinateText[0]->isVisible());
     EXPECT_EQ(w.coordinateText[0]->text(), QStringLiteral("2.00"));
     EXPECT_EQ(w.coordinateText[1]->text(), QStringLiteral("8.00"));
+    // The view marks the picked head red, as the layout marks its icon; the others stay.
+    const auto bodyColours = [&w](int16_t f) {
+        std::vector<scene::Rgba> colours;
+        for (const scene::DrawPrimitive &p : w.sceneView->frame())
+            if (p.fixture == f)
+                colours.push_back(p.colour);
+        return colours;
+    };
+    const std::vector<scene::Rgba> picked3 = bodyColours(3);
+    ASSERT_FALSE(picked3.empty());
+    EXPECT_TRUE(std::any_of(
+        picked3.begin(), picked3.end(), [](const scene::Rgba &c) { return c.r > 2 * c.g && c.r > 2 * c.b; }));
+    for (const scene::Rgba &c : bodyColours(2))
+        EXPECT_FALSE(c.r > 2 * c.g && c.r > 2 * c.b);
     // With the editor open the view and every box, caption and up-down stay reachable on
     // the screen, the window inside it.
     const WindowCheckReport report = checkControlsReachable(&w);

@@ -281,7 +281,8 @@ private:
         const float s = kBodyHalf * std::clamp(f.bodyScale[0], 0.05f, 10.0f);
         const float level = SceneRenderer::beamLevel(f);
         const Rgba light = SceneRenderer::colourOf(f.colour);
-        const Rgba body {0.28f, 0.28f, 0.30f, 1};
+        const Rgba body
+            = id == options_.markedFixture ? Rgba {0.85f, 0.12f, 0.10f, 1} : Rgba {0.28f, 0.28f, 0.30f, 1};
         Rgba lens {0.12f + 0.88f * light.r * level, 0.12f + 0.88f * light.g * level,
             0.12f + 0.88f * light.b * level, 1};
         // The yoke's plate hangs the head from above; a moving head's head turns with pan
@@ -399,8 +400,12 @@ private:
         const SceneObjectLook &l = o.look;
         const Vec3 scale {SceneRenderer::objectScale(l.sizeX), SceneRenderer::objectScale(l.sizeY),
             SceneRenderer::objectScale(l.sizeZ)};
-        const Rgba colour {std::clamp(l.red, 0.0f, 1.0f), std::clamp(l.green, 0.0f, 1.0f),
+        Rgba colour {std::clamp(l.red, 0.0f, 1.0f), std::clamp(l.green, 0.0f, 1.0f),
             std::clamp(l.blue, 0.0f, 1.0f), 1};
+        if (id == options_.markedObject) {
+            // Half way to white, and never black.
+            colour = {0.5f + colour.r / 2, 0.5f + colour.g / 2, 0.5f + colour.b / 2, 1};
+        }
         std::vector<Vec3> world;
         world.reserve(mesh.vertices.size());
         for (const Vec3 &p : mesh.vertices)

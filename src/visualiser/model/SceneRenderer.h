@@ -70,6 +70,10 @@ struct ViewOptions {
     float zoom = 1;
     // The room's haze: the fog density of the window's render options.
     float haze = 0.45f;
+    // What the window edits, drawn marked (0 for none): the fixture's body in red, as its
+    // icon on the layout, the object lighter.
+    int16_t markedFixture = 0;
+    int16_t markedObject = 0;
 };
 
 // The room as drawn: the scene's room centred on the origin with its floor at height 0. A
