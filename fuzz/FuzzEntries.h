@@ -30,6 +30,7 @@ int midi_time_code(const uint8_t *data, size_t size);
 int matrix_gif(const uint8_t *data, size_t size);
 int schedule(const uint8_t *data, size_t size);
 int update_version(const uint8_t *data, size_t size);
+int three_ds(const uint8_t *data, size_t size);
 
 struct NamedEntry {
     const char *name; // also the folder of its seeds and findings under tests/fuzz-corpus
@@ -56,6 +57,7 @@ inline constexpr NamedEntry kEntries[] = {
     {"matrix_gif", matrix_gif},
     {"schedule", schedule},
     {"update_version", update_version},
+    {"three_ds", three_ds},
 };
 
 } // namespace quill::fuzz

@@ -16,6 +16,7 @@
 #include "desk/SequenceListFile.h"
 #include "effects/shapes/ShapeFile.h"
 #include "support/GifSamples.h"
+#include "support/ThreeDsBytes.h"
 #include "fixtures/ClsFixture.h"
 #include "fixtures/FixtureProfileFile.h"
 #include "palettes/PresetEventFile.h"
@@ -199,6 +200,16 @@ void scheduleSeeds()
     seed("schedule", cut.left(cut.size() - 7));
     cut[356] = char(0x7F); // a row count beyond the records
     seed("schedule", cut);
+}
+
+void threeDsSeeds()
+{
+    using namespace quill::test;
+    const QByteArray pyramid = threeDsPyramid();
+    seed("three_ds", pyramid);
+    seed("three_ds", threeDsFile({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}}));
+    seed("three_ds", pyramid.left(pyramid.size() - 5)); // cut
+    seed("three_ds", threeDsFile({{0, 0, 0}, {1, 0, 0}}, {{0, 1, 2}})); // a face beyond the vertices
 }
 
 void workspaceSeeds()
@@ -426,6 +437,7 @@ int main(int argc, char **argv)
     midiTimeCodeSeeds();
     matrixGifSeeds();
     scheduleSeeds();
+    threeDsSeeds();
     std::printf("%d seeds written under %s\n", written, qPrintable(corpus));
     return 0;
 }

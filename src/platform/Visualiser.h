@@ -121,8 +121,8 @@ signals:
 
 inline const QString kObjectAdded = QStringLiteral("Success!");
 
-// The desk's one visualiser scene: by default (and in the program, until it has a 3-D
-// renderer) a scene that keeps its values and draws nothing; tests install a recording one.
+// The desk's one visualiser scene: by default a scene that keeps its values (KeptScene),
+// which the visualiser window's view draws in 3-D; tests install a recording one.
 Visualiser &visualiser();
 void installVisualiser(std::unique_ptr<Visualiser> scene);
 

@@ -162,10 +162,15 @@ void frmInsertObject::CmdInsertCurrentModel_Click()
     const QString answer
         = v.addObject(id, scene::objectLook(o), currentModelPath_, QStringLiteral("object%1").arg(id));
     v.refresh();
-    if (answer == kObjectAdded)
+    if (answer == kObjectAdded) {
         d.objectList.push_back(o);
-    else
+    } else {
+        // The object is not the show's: the scene must not keep it either (a model it could
+        // not read stands there as a box).
+        v.removeObject(id);
+        v.refresh();
         dialogs().messageBox(answer);
+    }
 }
 
 void frmInsertObject::closeEvent(QCloseEvent *event)

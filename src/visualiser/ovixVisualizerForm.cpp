@@ -10,6 +10,7 @@
 #include "platform/Visualiser.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
+#include "visualiser/SceneView.h"
 #include "visualiser/frmInsertObject.h"
 #include "visualiser/model/SceneEditing.h"
 #include "visualiser/roomSize.h"
@@ -85,16 +86,7 @@ ovixVisualizerForm::ovixVisualizerForm()
     menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
     buildMenus();
-    sceneView = new QLabel(this);
-    sceneView->setObjectName(QStringLiteral("OvixVisualizer1"));
-    sceneView->setAlignment(Qt::AlignCenter);
-    sceneView->setWordWrap(true);
-    sceneView->setFocusPolicy(Qt::StrongFocus);
-    sceneView->setStyleSheet(QStringLiteral("background: #202020; color: #d0d0d0;"));
-    sceneView->setText(
-        QStringLiteral("The 3-D view is not built yet: the scene is kept, pushed and edited here "
-                       "(Room View and Fixture Positions > Edit Fixtures and Object Positions), "
-                       "and is drawn once the desk has its renderer."));
+    sceneView = new SceneView(this);
     layout->addWidget(sceneView, 1);
     buildCoordinateEditor();
     layout->addWidget(frm3DCoordinates);
@@ -216,6 +208,7 @@ void ovixVisualizerForm::buildCoordinateEditor()
         pickedFixture_ = index;
         selectOnLayout(index, true);
         cmdFixtureList->setText(text);
+        markPicked();
     });
     for (int i = 0; i < kBoxes; ++i) {
         const int row = 1 + i / 3;
@@ -418,6 +411,7 @@ void ovixVisualizerForm::fixturePicked(const ScenePlacement &p, int16_t id)
         pickedFixture_ = id;
     }
     showCoordinateEditors();
+    markPicked();
     readBackRotations();
     readBackPositions();
     fixture::instance().setFixturePosition();
@@ -432,6 +426,7 @@ void ovixVisualizerForm::objectPicked(const ScenePlacement &p, int16_t id)
     DeskState &d = desk();
     d.showChanged = true;
     showCoordinateEditors();
+    markPicked();
     if (id >= 1 && id <= static_cast<int>(d.objectList.size())) {
         clsThreeDObject &o = d.objectList[size_t(id - 1)];
         coordinateText[kBoxes]->setText(
@@ -443,6 +438,14 @@ void ovixVisualizerForm::objectPicked(const ScenePlacement &p, int16_t id)
         o.yRotation = p.rotY;
         o.zRotation = p.rotZ;
     }
+}
+
+void ovixVisualizerForm::markPicked()
+{
+    // The view marks what the editor edits: the fixture in fixture editing, the object in
+    // object editing.
+    sceneView->setMarked(fixtureEditMode_ ? static_cast<int16_t>(pickedFixture_) : int16_t(0),
+        objectEditMode_ ? pickedObject_ : int16_t(0));
 }
 
 void ovixVisualizerForm::listFixtures()
@@ -536,6 +539,7 @@ void ovixVisualizerForm::deletePickedObject()
     if (pickedObject_ > 0)
         refreshObjectCollection();
     pickedObject_ = 0;
+    markPicked();
     visualiser().refresh();
 }
 
@@ -556,6 +560,7 @@ void ovixVisualizerForm::chooseFog(QAction *chosen, float density)
     for (QAction *a : {clkLowFogDensity, clkMediumFogDensity, clkDenseFog})
         a->setChecked(a == chosen);
     push_->setFogDensity(density);
+    sceneView->setHaze(density);
 }
 
 void ovixVisualizerForm::chooseShadows(bool on)

@@ -21,6 +21,7 @@ class QToolButton;
 namespace quill {
 
 class ButtonPlus;
+class SceneView;
 
 // "Quillmora 3D Visualizer": the show's rig, room and objects in the desk's visualiser
 // scene (platform/Visualiser.h). Each load builds the whole scene from the show's tables;
@@ -48,7 +49,7 @@ public:
 
     // ---- controls ----
     QMenuBar *menuBar = nullptr;
-    QLabel *sceneView = nullptr; // where the renderer draws; says so while there is none
+    SceneView *sceneView = nullptr; // the 3-D view of the desk's scene
     QFrame *frm3DCoordinates = nullptr;
     std::array<QLineEdit *, kBoxes + 1> coordinateText {}; // 6 is the title box
     std::array<QLineEdit *, kBoxes> LabelText {};
@@ -108,6 +109,7 @@ private:
     void selectOnLayout(int32_t fixture, bool clearFirst);
     std::vector<int16_t> selectedOnList() const;
     void listFixtures();
+    void markPicked();
     void chooseBeamQuality(QAction *entry, int16_t quality);
     void chooseFog(QAction *entry, float density);
     void chooseShadows(bool on);

@@ -3,6 +3,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "platform/ProgramFolder.h"
+#include "support/ThreeDsBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +100,7 @@ struct VisualiserRig {
         QDir(programFolder()).mkpath(QStringLiteral("3dObjects"));
         QFile model(programFolder() + QStringLiteral("/3dObjects/truss.3ds"));
         model.open(QIODevice::WriteOnly);
-        model.write("3DS");
+        model.write(threeDsPyramid());
         clsThreeDObject truss;
         truss.fileNamePath = QStringLiteral("\\3dObjects\\truss.3ds");
         truss.objectAlias = truss.fileNamePath;

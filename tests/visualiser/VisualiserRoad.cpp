@@ -16,8 +16,12 @@
 #include "show/ShowManagement.h"
 #include "support/PatchHelpers.h"
 #include "support/RecordingVisualiser.h"
+#include "support/ThreeDsBytes.h"
+#include "support/WindowChecks.h"
+#include "visualiser/SceneView.h"
 #include "visualiser/frmInsertObject.h"
 #include "visualiser/model/SceneBuild.h"
+#include "visualiser/model/ThreeDsFile.h"
 #include "visualiser/ovixVisualizerForm.h"
 #include "visualiser/roomSize.h"
 
@@ -25,14 +29,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 namespace quill::test {
 namespace {
@@ -53,6 +61,19 @@ void chooseFromMenuBar(QMenuBar *bar, QMenu *menu, QAction *action)
     QApplication::processEvents();
     ASSERT_TRUE(menu->isVisible()) << menu->title().toStdString();
     RoadRig::chooseInOpenMenu(menu, action);
+    QApplication::processEvents();
+}
+
+// An entry of a submenu of a menu of the bar: the menu opened, the submenu opened, the entry.
+void chooseFromSubmenu(QMenuBar *bar, QMenu *menu, QAction *action)
+{
+    auto *sub = qobject_cast<QMenu *>(action->parent());
+    ASSERT_TRUE(sub) << action->text().toStdString();
+    chooseFromMenuBar(bar, menu, sub->menuAction());
+    if (!sub->isVisible())
+        sub->popup(menu->pos() + menu->actionGeometry(sub->menuAction()).topRight());
+    QApplication::processEvents();
+    RoadRig::chooseInOpenMenu(sub, action);
     QApplication::processEvents();
 }
 
@@ -260,7 +281,7 @@ TEST_F(
     ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/3dObjects")));
     QFile model(programFolder() + QStringLiteral("/3dObjects/truss.3ds"));
     ASSERT_TRUE(model.open(QIODevice::WriteOnly));
-    model.write("3DS");
+    model.write(threeDsPyramid());
     model.close();
     ovixVisualizerForm &w = open3D();
     chooseFromMenuBar(w.menuBar, w.mnuInsert, w.loadNewObjectClick);
@@ -299,6 +320,194 @@ TEST_F(
     EXPECT_TRUE(desk().objectList.empty());
     EXPECT_TRUE(scene->objects().empty());
     EXPECT_FALSE(desk().grandBlackout) << "the Delete that deleted the object also blacked the show out";
+}
+
+// The rig as the operator sees it: four heads hung in a 20 x 10 x 20 room with its wall
+// textures, lit and moved by the output.
+void hangTheHeads()
+{
+    DeskState &d = desk();
+    ClsFixture &head = d.profile(d.fixtureProfileSlot[1]);
+    head.setPanRange(540);
+    head.setTiltRange(270);
+    head.setBeamAngle(14);
+    for (int f = 1; f <= 4; ++f) {
+        // x -6, -2, 2, 6 and z -2 in the room, 8 units above the floor.
+        d.fixtureIconLeft[f] = scene::kHalfScreenTwips + 700 * (-6 + 4 * (f - 1) + 8);
+        d.fixtureIconTop[f] = 200 * (-2 + 8);
+        d.fixtureSceneHeight[f] = 800;
+    }
+    d.sceneRoomSize = {20, 10, 20};
+    // The room's texture, the open beam and a truss, as the program folder ships them.
+    RoadRig::installShippedFile(QStringLiteral("3dObjects/Wall Textures/Generic.bmp"));
+    RoadRig::installShippedFile(QStringLiteral("images/circle.bmp"));
+    RoadRig::installShippedFile(QStringLiteral("3dObjects/Truss 4 m.3ds"));
+    clsThreeDObject truss;
+    truss.fileNamePath = QStringLiteral("\\3dObjects\\Truss 4 m.3ds");
+    truss.objectAlias = truss.fileNamePath;
+    truss.x = 0;
+    truss.Y = 9;
+    truss.z = -2;
+    truss.ScaleX = 400; // 16 units, across the heads
+    truss.ScaleY = truss.Scalez = 100;
+    truss.ObjectColor = 0xC0C0C0;
+    d.objectList = {truss};
+    const QString folder = programFolder();
+    QImage boards(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            boards.setPixel(x, y, x % 16 == 0 ? qRgb(40, 30, 20) : qRgb(95 + (y * 5 + x) % 25, 80, 60));
+    ASSERT_TRUE(boards.save(folder + QStringLiteral("/3dObjects/Wall Textures/Boards.bmp")));
+    d.wallImages().floor = folder + QStringLiteral("/3dObjects/Wall Textures/Boards.bmp");
+}
+
+// The heads' pan, tilt and dimmer levels through the output and one push.
+void aimTheHeads(ovixVisualizerForm &w, int pan, int tilt)
+{
+    for (int f = 1; f <= 4; ++f) {
+        desk().dmxLevels[kHead * (f - 1) + 1] = pan;
+        desk().dmxLevels[kHead * (f - 1) + 2] = tilt;
+        desk().dmxLevels[kHead * (f - 1) + 3] = 255;
+    }
+    RoadRig::runOutput(1);
+    w.HiResTimer1_Timer();
+    QApplication::processEvents();
+}
+
+std::vector<scene::Point2> beamEnds(const std::vector<scene::DrawPrimitive> &frame)
+{
+    std::vector<scene::Point2> ends;
+    for (const scene::DrawPrimitive &p : frame)
+        if (p.kind == scene::DrawPrimitive::Kind::Beam)
+            ends.push_back(p.to);
+    return ends;
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
+{
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    SceneView *view = w.sceneView;
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().messages().front().toStdString();
+    ASSERT_EQ(scene->objects().count(1), 1u);
+    ASSERT_TRUE(scene->objects().at(1).mesh) << "the shipped truss is read as a model";
+    EXPECT_EQ(scene->objects().at(1).mesh->faces.size(), 12u);
+    EXPECT_GE(view->width(), 640);
+    EXPECT_GE(view->height(), 400);
+    EXPECT_EQ(view->findChildren<QLabel *>().size(), 0);
+    // Rendering Properties > Beam Quality > High Detail: the cones get 18 sides.
+    chooseFromSubmenu(w.menuBar, w.mnuRendering, w.clkHighBeamQuality);
+    EXPECT_TRUE(w.clkHighBeamQuality->isChecked());
+    EXPECT_EQ(scene->fixtures().at(1).beamQuality, 18);
+    // Room View and Fixture Positions > View Orientation > Isometric Top.
+    QAction *isoTop = w.mnuViews->findChild<QAction *>(QStringLiteral("isoTopClick"));
+    ASSERT_TRUE(isoTop);
+    chooseFromSubmenu(w.menuBar, w.mnuRoom, isoTop);
+    EXPECT_EQ(scene->camera(), (std::array<float, 3> {15, 10, 10}));
+
+    aimTheHeads(w, 64, 100);
+    EXPECT_EQ(scene->fixtures().at(1).pan, 64 * 255);
+    const std::vector<scene::Point2> first = beamEnds(view->frame());
+    ASSERT_EQ(first.size(), 4u);
+    const QImage shotA = view->grab().toImage();
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-beams-a")));
+
+    aimTheHeads(w, 170, 190);
+    const std::vector<scene::Point2> second = beamEnds(view->frame());
+    ASSERT_EQ(second.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_GT(std::hypot(first[i].x - second[i].x, first[i].y - second[i].y), 20) << "beam " << i + 1;
+    const QImage shotB = view->grab().toImage();
+    EXPECT_NE(shotA, shotB);
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-beams-b")));
+
+    // The dimmers at 0: the heads are drawn, their beams are not.
+    for (int f = 1; f <= 4; ++f)
+        desk().dmxLevels[kHead * (f - 1) + 3] = 0;
+    RoadRig::runOutput(1);
+    w.HiResTimer1_Timer();
+    EXPECT_TRUE(beamEnds(view->frame()).empty());
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), AClickOnADrawnHeadPicksItForTheCoordinateBoxes)
+{
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
+    aimTheHeads(w, 128, 128);
+    QSignalSpy picked(scene, &Visualiser::fixturePicked);
+    // Where head 3 is drawn now: the middle of one of its faces.
+    const auto whereIsHead3 = [&w] {
+        QPointF at;
+        for (const scene::DrawPrimitive &p : w.sceneView->frame()) {
+            if (p.fixture != 3 || p.points.size() < 3)
+                continue;
+            for (const scene::Point2 &q : p.points)
+                at += QPointF(q.x, q.y) / qreal(p.points.size());
+            break;
+        }
+        return at;
+    };
+    const QPointF at = whereIsHead3();
+    ASSERT_FALSE(at.isNull());
+    QTest::mouseClick(w.sceneView, Qt::LeftButton, {}, at.toPoint());
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked[0][1].value<int16_t>(), 3);
+    EXPECT_EQ(w.pickedFixture(), 3);
+    EXPECT_TRUE(w.fixtureEditMode());
+    EXPECT_TRUE(w.coordinateText[0]->isVisible());
+    EXPECT_EQ(w.coordinateText[0]->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(w.coordinateText[1]->text(), QStringLiteral("8.00"));
+    // The view marks the picked head red, as the layout marks its icon; the others stay.
+    const auto bodyColours = [&w](int16_t f) {
+        std::vector<scene::Rgba> colours;
+        for (const scene::DrawPrimitive &p : w.sceneView->frame())
+            if (p.fixture == f)
+                colours.push_back(p.colour);
+        return colours;
+    };
+    const std::vector<scene::Rgba> picked3 = bodyColours(3);
+    ASSERT_FALSE(picked3.empty());
+    EXPECT_TRUE(std::any_of(
+        picked3.begin(), picked3.end(), [](const scene::Rgba &c) { return c.r > 2 * c.g && c.r > 2 * c.b; }));
+    for (const scene::Rgba &c : bodyColours(2))
+        EXPECT_FALSE(c.r > 2 * c.g && c.r > 2 * c.b);
+    // With the editor open the view and every box, caption and up-down stay reachable on
+    // the screen, the window inside it.
+    const WindowCheckReport report = checkControlsReachable(&w);
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry())) << QUILL_ROAD_SCREEN;
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-picked")));
+
+    // A click on the empty floor picks nothing.
+    QTest::mouseClick(w.sceneView, Qt::LeftButton, {}, QPoint(8, w.sceneView->height() - 8));
+    EXPECT_EQ(picked.size(), 1);
+    EXPECT_EQ(w.pickedFixture(), 3);
+
+    // Dragged to the right, head 3 moves along x ("click moves L&R") and is picked where it
+    // was left: the boxes and the layout icon follow. (The boxes shown by the pick took
+    // room from the view, so the head is drawn elsewhere now.)
+    const QPoint from = whereIsHead3().toPoint();
+    ASSERT_FALSE(from.isNull());
+    QTest::mousePress(w.sceneView, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.sceneView, from + QPoint(30, 0));
+    QTest::mouseMove(w.sceneView, from + QPoint(60, 0));
+    QTest::mouseRelease(w.sceneView, Qt::LeftButton, {}, from + QPoint(60, 0));
+    ASSERT_EQ(picked.size(), 2);
+    EXPECT_EQ(picked[1][1].value<int16_t>(), 3);
+    const float x = scene->fixtureX(3);
+    EXPECT_GT(x, 2.5f);
+    EXPECT_FLOAT_EQ(scene->fixtureHeight(3), 8);
+    EXPECT_EQ(w.coordinateText[0]->text(), QString::number(double(x), 'f', 2));
+    EXPECT_EQ(desk().fixtureIconLeft[3], scene::kHalfScreenTwips + basic::cint(x * 700) + 5600);
+    // A right drag turns it about y.
+    const QPoint moved = whereIsHead3().toPoint();
+    QTest::mousePress(w.sceneView, Qt::RightButton, {}, moved);
+    QTest::mouseMove(w.sceneView, moved + QPoint(40, 0));
+    QTest::mouseRelease(w.sceneView, Qt::RightButton, {}, moved + QPoint(40, 0));
+    EXPECT_FLOAT_EQ(scene->fixtureRotY(3), 20);
+    EXPECT_EQ(desk().fixtureSceneRotY[3], 2000);
 }
 
 } // namespace

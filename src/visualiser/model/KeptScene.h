@@ -5,11 +5,16 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <memory>
 
 namespace quill {
+namespace scene {
+struct Mesh;
+}
 
-// A scene that keeps every value it is given and draws nothing: what reads answer, what
-// the window edits, and the state a renderer draws. Fixtures and objects are kept by id.
+// A scene that keeps every value it is given: what reads answer, what the window edits,
+// and the state the window's view draws (SceneRenderer). Fixtures and objects are kept by
+// id; object models are read from their .3DS files when they are added.
 class KeptScene : public Visualiser {
     Q_OBJECT
 public:
@@ -24,6 +29,8 @@ public:
         int32_t tilt = 0;
         int16_t intensity = 0;
         int16_t shutter = 0;
+        // Until the scene is given a shutter level the fixture has none, and its beam is open.
+        bool shutterSet = false;
         float beamAngle = 0;
         int32_t colour = 0xFFFFFF;
         int32_t gobo = kOpenBeam;
@@ -34,6 +41,10 @@ public:
         SceneObjectLook look;
         QString modelPath;
         QString name;
+        // The model read from its file; none when the file could not be read (modelError
+        // says why), and the object is drawn as a box.
+        std::shared_ptr<const scene::Mesh> mesh;
+        QString modelError;
     };
 
     void clear() override;
@@ -69,7 +80,8 @@ public:
     float roomDepth() const override;
     float roomWidth() const override;
     float roomHeight() const override;
-    // Adds the object when its model file exists; otherwise says which file is missing.
+    // A missing model file adds nothing and says so. A file that is there but cannot be
+    // read as a 3DS model adds the object as a box and says why (kObjectAdded otherwise).
     QString addObject(
         int16_t id, const SceneObjectLook &look, const QString &modelPath, const QString &name) override;
     void removeObject(int16_t id) override;
@@ -92,6 +104,8 @@ public:
     bool shadows() const { return shadows_; }
     bool walking() const { return walking_; }
     int refreshCount() const { return refreshes_; }
+    // Grows with every change of the scene: a view redraws when it moved.
+    uint64_t revision() const { return revision_; }
 
 protected:
     // Operations on an id the scene does not hold change nothing.
@@ -111,6 +125,13 @@ private:
     bool shadows_ = false;
     bool walking_ = false;
     int refreshes_ = 0;
+    uint64_t revision_ = 0;
+    // Models read once per scene build, by file path.
+    struct ModelRead {
+        std::shared_ptr<const scene::Mesh> mesh;
+        QString error;
+    };
+    std::map<QString, ModelRead> meshes_;
 };
 
 } // namespace quill

@@ -1,0 +1,380 @@
+#include "visualiser/SceneView.h"
+
+#include "core/PathHelper.h"
+#include "platform/Visualiser.h"
+#include "visualiser/model/KeptScene.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace quill {
+namespace {
+
+using scene::DrawPrimitive;
+
+constexpr int16_t kSmoothQuality = 18;
+constexpr int kLightSize = 128; // the largest side of a tinted gobo, in pixels
+constexpr int kMaxTinted = 256;
+
+QColor colourOf(const scene::Rgba &c)
+{
+    return QColor::fromRgbF(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+        std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f));
+}
+
+QPolygonF polygonOf(const std::vector<scene::Point2> &points)
+{
+    QPolygonF p;
+    p.reserve(qsizetype(points.size()));
+    for (const scene::Point2 &q : points)
+        p.append(QPointF(q.x, q.y));
+    return p;
+}
+
+// Maps the image's part `source` onto the four corners; false when they do not make a
+// quadrilateral the painter can map to.
+bool mapOnto(QPainter &painter, const QImage &image, const DrawPrimitive &p, QRectF &part)
+{
+    const qreal w = image.width(), h = image.height();
+    part = QRectF(QPointF(p.source[0] * w, p.source[1] * h), QPointF(p.source[2] * w, p.source[3] * h));
+    QTransform t;
+    // Four corners each: QPolygonF of a rectangle would close itself with a fifth.
+    const QPolygonF corners {part.topLeft(), part.topRight(), part.bottomRight(), part.bottomLeft()};
+    if (p.points.size() != 4 || !QTransform::quadToQuad(corners, polygonOf(p.points), t))
+        return false;
+    painter.setTransform(t);
+    return true;
+}
+
+QImage openDisc()
+{
+    QImage disc(kLightSize, kLightSize, QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    QPainter p(&disc);
+    QRadialGradient g(QPointF(kLightSize / 2.0, kLightSize / 2.0), kLightSize / 2.0);
+    g.setColorAt(0, Qt::white);
+    g.setColorAt(0.75, QColor(255, 255, 255, 200));
+    g.setColorAt(1, Qt::transparent);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(disc.rect());
+    return disc;
+}
+
+} // namespace
+
+const QImage &SceneImages::texture(const KeptScene &scene, int32_t number)
+{
+    static const QImage none;
+    if (number < 1 || number > scene.textures().size())
+        return none;
+    const QString &path = scene.textures()[number - 1];
+    auto it = plain.find(path);
+    if (it == plain.end())
+        it = plain.insert(path, QImage(paths::resolve(paths::toNative(path))));
+    return *it;
+}
+
+const QImage &SceneImages::light(const KeptScene &scene, int32_t number, QRgb rgb)
+{
+    const QImage &source = texture(scene, number);
+    const QString key = (source.isNull() ? QStringLiteral("<disc>") : scene.textures()[number - 1])
+        + QLatin1Char('|') + QString::number(rgb, 16);
+    auto it = tinted.find(key);
+    if (it != tinted.end())
+        return *it;
+    if (tinted.size() >= kMaxTinted)
+        tinted.clear();
+    QImage picture = source.isNull() ? openDisc() : source;
+    if (picture.width() > kLightSize || picture.height() > kLightSize)
+        picture = picture.scaled(kLightSize, kLightSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    const bool disc = source.isNull();
+    QImage light(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(light.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            // A gobo lets light through where its picture is bright.
+            const int through = disc ? qAlpha(in[x]) : qGray(in[x]) * qAlpha(in[x]) / 255;
+            out[x] = qRgba(
+                qRed(rgb) * through / 255, qGreen(rgb) * through / 255, qBlue(rgb) * through / 255, through);
+        }
+    }
+    return *tinted.insert(key, light);
+}
+
+SceneView::SceneView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("OvixVisualizer1"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(160, 120);
+    timer_.setInterval(kRepaintMs);
+    connect(&timer_, &QTimer::timeout, this, &SceneView::repaintWhenChanged);
+    timer_.start();
+}
+
+KeptScene *SceneView::scene()
+{
+    return dynamic_cast<KeptScene *>(&visualiser());
+}
+
+void SceneView::setHaze(float density)
+{
+    haze_ = density;
+    dirty_ = true;
+}
+
+void SceneView::setMarked(int16_t fixture, int16_t object)
+{
+    markedFixture_ = fixture;
+    markedObject_ = object;
+    dirty_ = true;
+}
+
+void SceneView::repaintWhenChanged()
+{
+    const KeptScene *s = scene();
+    if (isVisible() && (dirty_ || (s && s->revision() != paintedRevision_)))
+        update();
+}
+
+scene::ViewOptions SceneView::options() const
+{
+    scene::ViewOptions o;
+    o.width = width();
+    o.height = height();
+    o.zoom = zoom_;
+    o.haze = haze_;
+    o.markedFixture = markedFixture_;
+    o.markedObject = markedObject_;
+    return o;
+}
+
+std::vector<scene::DrawPrimitive> SceneView::frame() const
+{
+    const KeptScene *s = scene();
+    if (!s)
+        return {};
+    return scene::SceneRenderer::frame(*s, options());
+}
+
+void SceneView::paintFrame(
+    QPainter &painter, const std::vector<DrawPrimitive> &frame, const KeptScene &scene, SceneImages &images)
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    // Smooth edges cost about two thirds of a frame's time: the solid faces get them with
+    // the high beam quality ("Fast CPU") only, the soft cones, pools and walls never.
+    bool smooth = false;
+    for (const auto &[id, f] : scene.fixtures())
+        smooth = smooth || f.beamQuality >= kSmoothQuality;
+    for (const DrawPrimitive &p : frame) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, smooth && p.kind == DrawPrimitive::Kind::Polygon);
+        switch (p.kind) {
+        case DrawPrimitive::Kind::Polygon:
+            painter.setBrush(colourOf(p.colour));
+            painter.drawPolygon(polygonOf(p.points));
+            break;
+        case DrawPrimitive::Kind::Textured: {
+            const QImage &image = images.texture(scene, p.texture);
+            QRectF part;
+            if (!image.isNull() && mapOnto(painter, image, p, part)) {
+                painter.drawImage(part, image, part);
+                painter.fillRect(part, QColor::fromRgbF(0, 0, 0, std::clamp(1.0f - p.shade, 0.0f, 1.0f)));
+            } else {
+                painter.setBrush(colourOf(p.colour));
+                painter.setPen(QPen(colourOf(p.colour), 0.8));
+                painter.drawPolygon(polygonOf(p.points));
+            }
+            break;
+        }
+        case DrawPrimitive::Kind::Beam: {
+            QLinearGradient g(QPointF(p.from.x, p.from.y), QPointF(p.to.x, p.to.y));
+            QColor c = colourOf(p.colour);
+            g.setColorAt(0, c);
+            c.setAlphaF(c.alphaF() * 0.12f);
+            g.setColorAt(1, c);
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+            painter.setBrush(g);
+            painter.drawPolygon(polygonOf(p.points));
+            break;
+        }
+        case DrawPrimitive::Kind::Pool: {
+            const QColor c = colourOf(p.colour);
+            const QImage &light = images.light(scene, p.texture, qRgb(c.red(), c.green(), c.blue()));
+            QRectF part;
+            DrawPrimitive whole = p;
+            whole.source = {0, 0, 1, 1};
+            if (!p.clip.empty()) {
+                QPainterPath clip;
+                clip.addPolygon(polygonOf(p.clip));
+                painter.setClipPath(clip);
+            }
+            if (mapOnto(painter, light, whole, part)) {
+                painter.setCompositionMode(QPainter::CompositionMode_Plus);
+                painter.setOpacity(std::clamp(p.colour.a, 0.0f, 1.0f));
+                painter.drawImage(part, light);
+            }
+            break;
+        }
+        case DrawPrimitive::Kind::Shadow:
+            if (!p.clip.empty()) {
+                QPainterPath clip;
+                clip.addPolygon(polygonOf(p.clip));
+                painter.setClipPath(clip);
+            }
+            painter.setBrush(colourOf(p.colour));
+            painter.drawPolygon(polygonOf(p.points));
+            break;
+        }
+        painter.restore();
+    }
+}
+
+void SceneView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(12, 12, 16));
+    const KeptScene *s = scene();
+    if (!s) {
+        painter.setPen(QColor(208, 208, 208));
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("This scene cannot be drawn."));
+        return;
+    }
+    paintedRevision_ = s->revision();
+    dirty_ = false;
+    paintFrame(painter, frame(), *s, images_);
+}
+
+scene::SceneRenderer::Pick SceneView::pickAt(QPoint at) const
+{
+    return scene::SceneRenderer::pickAt(frame(), {float(at.x()) + 0.5f, float(at.y()) + 0.5f});
+}
+
+void SceneView::mousePressEvent(QMouseEvent *event)
+{
+    setFocus();
+    if (!(event->buttons() & ~event->button())) {
+        // The first button down: what it grabs, a fixture, an object or the room.
+        pressAt_ = event->position().toPoint();
+        dragging_ = false;
+        grabbed_ = pickAt(pressAt_);
+    }
+    event->accept();
+}
+
+void SceneView::mouseMoveEvent(QMouseEvent *event)
+{
+    KeptScene *s = scene();
+    const Qt::MouseButtons buttons = event->buttons() & (Qt::LeftButton | Qt::RightButton);
+    if (!s || !buttons)
+        return;
+    const QPoint at = event->position().toPoint();
+    const QPoint moved = at - pressAt_;
+    if (!dragging_ && moved.manhattanLength() < 5)
+        return;
+    dragging_ = true;
+    pressAt_ = at;
+    if (grabbed_.fixture || grabbed_.object) {
+        dragGrabbed(*s, moved, buttons, event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
+    if (!(buttons & Qt::LeftButton))
+        return;
+    // A drag on the room turns it before the eye: sideways about the vertical, up and
+    // down about the horizontal.
+    const std::array<float, 3> angles = s->camera();
+    s->prepareCamera();
+    s->setCameraX(std::clamp(angles[0] + float(moved.y()) * 0.4f, -90.0f, 90.0f));
+    s->setCameraY(angles[1] + float(moved.x()) * 0.4f);
+    s->setCameraZ(angles[2]);
+}
+
+void SceneView::dragGrabbed(KeptScene &s, QPoint moved, Qt::MouseButtons buttons, bool shift)
+{
+    // The coordinate boxes' captions: a left drag moves left and right (x) and up and down
+    // (the height), with Shift up and down moves z; a right drag (or both buttons) turns
+    // about x (up and down) and y (left and right), with Shift about z.
+    ScenePlacement p;
+    if (grabbed_.fixture) {
+        const auto it = s.fixtures().find(grabbed_.fixture);
+        if (it == s.fixtures().end())
+            return;
+        p = it->second.place;
+    } else {
+        const auto it = s.objects().find(grabbed_.object);
+        if (it == s.objects().end())
+            return;
+        p = it->second.look.place;
+    }
+    const scene::Camera cam = scene::SceneRenderer::camera(s, options());
+    const float unit = std::max(cam.distance, 1.0f) / cam.focal; // scene units per pixel near the middle
+    const float dx = float(moved.x()), dy = float(moved.y());
+    if (buttons & Qt::RightButton) {
+        if (shift) {
+            p.rotZ += dx * 0.5f;
+        } else {
+            p.rotX += dy * 0.5f;
+            p.rotY += dx * 0.5f;
+        }
+    } else if (shift) {
+        p.z += dy * unit;
+    } else {
+        p.x += dx * unit;
+        p.y -= dy * unit;
+    }
+    if (grabbed_.fixture) {
+        const int16_t id = grabbed_.fixture;
+        s.setFixtureX(id, p.x);
+        s.setFixtureHeight(id, p.y);
+        s.setFixtureZ(id, p.z);
+        s.setFixtureRotX(id, p.rotX);
+        s.setFixtureRotY(id, p.rotY);
+        s.setFixtureRotZ(id, p.rotZ);
+    } else {
+        s.moveObject(grabbed_.object, p);
+    }
+}
+
+void SceneView::mouseReleaseEvent(QMouseEvent *event)
+{
+    KeptScene *s = scene();
+    if (event->buttons() & (Qt::LeftButton | Qt::RightButton))
+        return; // a button is still down: the drag goes on
+    const scene::SceneRenderer::Pick pick = grabbed_;
+    const bool dragged = dragging_;
+    dragging_ = false;
+    grabbed_ = {};
+    // A click picks what it hits; a drag of a fixture or an object picks it where it was
+    // left, so the window shows its new place and reads the rig back.
+    if (!s || (!dragged && event->button() != Qt::LeftButton))
+        return;
+    if (pick.fixture) {
+        const auto it = s->fixtures().find(pick.fixture);
+        if (it != s->fixtures().end())
+            emit s->fixturePicked(it->second.place, pick.fixture);
+    } else if (pick.object) {
+        const auto it = s->objects().find(pick.object);
+        if (it != s->objects().end())
+            emit s->objectPicked(it->second.look.place, pick.object);
+    }
+}
+
+void SceneView::wheelEvent(QWheelEvent *event)
+{
+    zoom_ = std::clamp(zoom_ * std::pow(1.1f, float(event->angleDelta().y()) / 120), 0.3f, 8.0f);
+    dirty_ = true;
+    update();
+    event->accept();
+}
+
+} // namespace quill

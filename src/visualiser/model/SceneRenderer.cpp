@@ -1,0 +1,656 @@
+#include "visualiser/model/SceneRenderer.h"
+
+#include "visualiser/model/ThreeDsFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quill::scene {
+namespace {
+
+constexpr float kFullMove = 65025; // pan and tilt run 0..65025
+// A fixture body's half size at a body scale of 1, in scene units.
+constexpr float kBodyHalf = 0.6f;
+// Light falls from above for the shading of solid faces.
+const Vec3 kLight = normalised({0.35f, 1.0f, 0.45f});
+// The room's surfaces are cut into tiles, so that a tile behind the eye (walking) is left
+// out while the rest of the wall stays.
+constexpr int kTiles = 4;
+
+float shadeOf(Vec3 normal)
+{
+    return 0.35f + 0.65f * std::abs(dot(normalised(normal), kLight));
+}
+
+Rgba shaded(Rgba c, float shade)
+{
+    return {c.r * shade, c.g * shade, c.b * shade, c.a};
+}
+
+// Clips a polygon given in camera space at the near plane and projects it; empty when
+// nothing of it is in front of the eye.
+bool finite(Vec3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+std::vector<Point2> clipAndProject(const Camera &cam, const std::vector<Vec3> &in)
+{
+    // A value no number (from a damaged show) draws nothing rather than a stray shape.
+    if (!std::all_of(in.begin(), in.end(), finite))
+        return {};
+    std::vector<Vec3> out;
+    out.reserve(in.size() + 2);
+    const float zMax = -SceneRenderer::kNear;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const Vec3 a = in[i];
+        const Vec3 b = in[(i + 1) % in.size()];
+        const bool aIn = a.z <= zMax, bIn = b.z <= zMax;
+        if (aIn)
+            out.push_back(a);
+        if (aIn != bIn) {
+            const float t = (zMax - a.z) / (b.z - a.z);
+            out.push_back(a + (b - a) * t);
+        }
+    }
+    std::vector<Point2> projected;
+    if (out.size() < 3)
+        return projected;
+    projected.reserve(out.size());
+    for (const Vec3 &c : out)
+        projected.push_back(cam.projectCamera(c));
+    return projected;
+}
+
+float meanDepth(const std::vector<Vec3> &camPoints)
+{
+    float sum = 0;
+    for (const Vec3 &c : camPoints)
+        sum += -c.z;
+    return camPoints.empty() ? 0 : sum / float(camPoints.size());
+}
+
+// Two directions square to d and to each other.
+void basisOf(Vec3 d, Vec3 &u, Vec3 &v)
+{
+    const Vec3 helper = std::abs(d.y) < 0.9f ? Vec3 {0, 1, 0} : Vec3 {1, 0, 0};
+    u = normalised(cross(d, helper));
+    v = normalised(cross(d, u));
+}
+
+// The distance along the ray from p in direction d to where it leaves the box; none when
+// it never meets the box.
+std::optional<float> exitDistance(const RoomBox &box, Vec3 p, Vec3 d)
+{
+    float tNear = -1e30f, tFar = 1e30f;
+    const float ps[3] {p.x, p.y, p.z}, ds[3] {d.x, d.y, d.z};
+    const float lo[3] {box.low.x, box.low.y, box.low.z}, hi[3] {box.high.x, box.high.y, box.high.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(ds[i]) < 1e-6f) {
+            if (ps[i] < lo[i] || ps[i] > hi[i])
+                return std::nullopt;
+            continue;
+        }
+        float t1 = (lo[i] - ps[i]) / ds[i], t2 = (hi[i] - ps[i]) / ds[i];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        tNear = std::max(tNear, t1);
+        tFar = std::min(tFar, t2);
+    }
+    if (tFar < tNear || tFar <= 0)
+        return std::nullopt;
+    return tFar;
+}
+
+struct Surface {
+    SceneSurface which;
+    Vec3 origin, u, v; // P(s, t) = origin + s u + t v for s, t in 0..1
+    Vec3 inward;
+    Rgba fallback;
+    float shade;
+};
+
+std::array<Surface, 6> surfacesOf(const RoomBox &b)
+{
+    const Vec3 lo = b.low, hi = b.high;
+    const float w = hi.x - lo.x, h = hi.y - lo.y, d = hi.z - lo.z;
+    const Rgba wall {0.42f, 0.42f, 0.45f, 1}, floor {0.30f, 0.27f, 0.24f, 1},
+        ceiling {0.22f, 0.22f, 0.25f, 1};
+    // Walls read from their top edge down, as a picture hangs, seen from inside the room.
+    return {{
+        {SceneSurface::LeftWall, {lo.x, hi.y, lo.z}, {0, 0, d}, {0, -h, 0}, {1, 0, 0}, wall, 0.5f},
+        {SceneSurface::RightWall, {hi.x, hi.y, hi.z}, {0, 0, -d}, {0, -h, 0}, {-1, 0, 0}, wall, 0.45f},
+        {SceneSurface::Ceiling, {lo.x, hi.y, lo.z}, {w, 0, 0}, {0, 0, d}, {0, -1, 0}, ceiling, 0.3f},
+        {SceneSurface::Floor, {lo.x, lo.y, lo.z}, {w, 0, 0}, {0, 0, d}, {0, 1, 0}, floor, 0.7f},
+        {SceneSurface::FrontWall, {hi.x, hi.y, hi.z}, {-w, 0, 0}, {0, -h, 0}, {0, 0, -1}, wall, 0.55f},
+        {SceneSurface::BackWall, {lo.x, hi.y, lo.z}, {w, 0, 0}, {0, -h, 0}, {0, 0, 1}, wall, 0.6f},
+    }};
+}
+
+// The eye sees a surface from inside the room only: from outside, the wall nearest the
+// eye is left out and the room is seen as through an open side.
+bool facesEye(const Surface &s, Vec3 eye)
+{
+    return dot(eye - s.origin, s.inward) > 0;
+}
+
+const Mesh &boxMesh()
+{
+    static const Mesh box = [] {
+        Mesh m;
+        for (int i = 0; i < 8; ++i)
+            m.vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+        const uint32_t quads[6][4] {
+            {0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        for (const auto &q : quads) {
+            m.faces.push_back({q[0], q[1], q[2]});
+            m.faces.push_back({q[0], q[2], q[3]});
+        }
+        m.low = {-0.5f, -0.5f, -0.5f};
+        m.high = {0.5f, 0.5f, 0.5f};
+        return m;
+    }();
+    return box;
+}
+
+class FrameBuilder {
+public:
+    FrameBuilder(const KeptScene &scene, const ViewOptions &options)
+        : scene_(scene)
+        , options_(options)
+        , room_(SceneRenderer::room(scene))
+        , cam_(SceneRenderer::camera(scene, options))
+        , eye_(cam_.eye())
+        , surfaces_(surfacesOf(room_))
+    {
+        for (const Surface &s : surfaces_)
+            visible_[static_cast<size_t>(s.which)] = facesEye(s, eye_);
+    }
+
+    std::vector<DrawPrimitive> build()
+    {
+        addRoom();
+        for (const auto &[id, f] : scene_.fixtures())
+            addFixture(id, f);
+        for (const auto &[id, o] : scene_.objects())
+            addObject(id, o);
+        if (scene_.shadows())
+            addShadows();
+        std::stable_sort(out_.begin(), out_.end(), [](const DrawPrimitive &a, const DrawPrimitive &b) {
+            if (a.layer != b.layer)
+                return a.layer < b.layer;
+            return a.depth > b.depth;
+        });
+        return std::move(out_);
+    }
+
+private:
+    struct Landing {
+        Vec3 apex;
+        Vec3 centre;
+        size_t surface;
+        float level;
+        std::vector<Point2> pool;
+    };
+
+    void addRoom()
+    {
+        for (const Surface &s : surfaces_) {
+            if (!visible_[static_cast<size_t>(s.which)])
+                continue;
+            const int32_t texture = scene_.surfaceTexture(s.which);
+            // A surface wholly in front of the eye is one picture; one the eye stands
+            // close to is cut into tiles.
+            bool whole = true;
+            for (const Vec3 corner : {s.origin, s.origin + s.u, s.origin + s.v, s.origin + s.u + s.v})
+                whole = whole && cam_.toCamera(corner).z < -SceneRenderer::kNear;
+            const int tiles = whole ? 1 : kTiles;
+            for (int i = 0; i < tiles; ++i) {
+                for (int j = 0; j < tiles; ++j) {
+                    const float s0 = float(i) / float(tiles), s1 = float(i + 1) / float(tiles);
+                    const float t0 = float(j) / float(tiles), t1 = float(j + 1) / float(tiles);
+                    const std::vector<Vec3> world {s.origin + s.u * s0 + s.v * t0,
+                        s.origin + s.u * s1 + s.v * t0, s.origin + s.u * s1 + s.v * t1,
+                        s.origin + s.u * s0 + s.v * t1};
+                    std::vector<Vec3> cam;
+                    bool allFront = true;
+                    for (const Vec3 &p : world) {
+                        cam.push_back(cam_.toCamera(p));
+                        allFront = allFront && cam.back().z < -SceneRenderer::kNear;
+                    }
+                    DrawPrimitive p;
+                    p.layer = DrawPrimitive::Room;
+                    p.depth = meanDepth(cam);
+                    p.colour = s.fallback;
+                    p.shade = s.shade;
+                    if (allFront) {
+                        // A whole tile keeps its texture: four corners map the picture.
+                        p.kind = DrawPrimitive::Kind::Textured;
+                        p.texture = texture;
+                        p.source = {s0, t0, s1, t1};
+                        for (const Vec3 &c : cam)
+                            p.points.push_back(cam_.projectCamera(c));
+                    } else {
+                        // A tile the eye stands in front of is cut at the eye and drawn plain.
+                        p.points = clipAndProject(cam_, cam);
+                        if (p.points.empty())
+                            continue;
+                    }
+                    out_.push_back(std::move(p));
+                }
+            }
+        }
+    }
+
+    // Points in the room of a box of half sizes (hx, hy, hz) along (a, b, c) around centre.
+    void addBox(Vec3 centre, Vec3 a, Vec3 b, Vec3 c, Vec3 half, Rgba colour, int16_t fixture,
+        const Rgba *lens = nullptr)
+    {
+        const Vec3 axes[3] {a * half.x, b * half.y, c * half.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int sign = -1; sign <= 1; sign += 2) {
+                const Vec3 n = axes[axis] * float(sign);
+                const Vec3 faceCentre = centre + n;
+                if (dot(eye_ - faceCentre, n) <= 0)
+                    continue; // the eye sees the box's other side
+                const Vec3 e1 = axes[(axis + 1) % 3], e2 = axes[(axis + 2) % 3];
+                const std::vector<Vec3> world {
+                    faceCentre - e1 - e2, faceCentre + e1 - e2, faceCentre + e1 + e2, faceCentre - e1 + e2};
+                std::vector<Vec3> cam;
+                for (const Vec3 &p : world)
+                    cam.push_back(cam_.toCamera(p));
+                DrawPrimitive p;
+                p.points = clipAndProject(cam_, cam);
+                if (p.points.empty())
+                    continue;
+                p.depth = meanDepth(cam);
+                // The face the beam leaves by shows the beam's colour.
+                p.colour = lens && axis == 2 && sign == 1 ? *lens : shaded(colour, shadeOf(n));
+                p.fixture = fixture;
+                out_.push_back(std::move(p));
+            }
+        }
+    }
+
+    void addFixture(int16_t id, const KeptScene::Fixture &f)
+    {
+        const Vec3 at {f.place.x, f.place.y, f.place.z};
+        const BeamAim aim = SceneRenderer::aim(f);
+        const Vec3 d = aim.direction;
+        const auto bodyRot = [&f](Vec3 v) { return rotateXYZ(v, f.place.rotX, f.place.rotY, f.place.rotZ); };
+        const float s = kBodyHalf * std::clamp(f.bodyScale[0], 0.05f, 10.0f);
+        const float level = SceneRenderer::beamLevel(f);
+        const Rgba light = SceneRenderer::colourOf(f.colour);
+        const Rgba body
+            = id == options_.markedFixture ? Rgba {0.85f, 0.12f, 0.10f, 1} : Rgba {0.28f, 0.28f, 0.30f, 1};
+        Rgba lens {0.12f + 0.88f * light.r * level, 0.12f + 0.88f * light.g * level,
+            0.12f + 0.88f * light.b * level, 1};
+        // The yoke's plate hangs the head from above; a moving head's head turns with pan
+        // and tilt, a fixed fixture points where its body points.
+        const bool moving = f.panRange != 0 || f.tiltRange != 0;
+        if (moving)
+            addBox(at + bodyRot({0, 1.3f * s, 0}), bodyRot({1, 0, 0}), bodyRot({0, 1, 0}), bodyRot({0, 0, 1}),
+                {1.1f * s, 0.25f * s, 1.1f * s}, body, id);
+        Vec3 u, v;
+        basisOf(d, u, v);
+        addBox(at, u, v, d, {s, s, 1.3f * s}, body, id, &lens);
+        if (level <= 0)
+            return;
+
+        // The beam: a cone of the beam angle from the lens to where it leaves the room.
+        const float half = std::clamp(f.beamAngle > 0 ? f.beamAngle : 16.0f, 1.0f, 170.0f) / 2;
+        const float spread = std::tan(radians(half));
+        const Vec3 lensAt = at + d * (1.3f * s);
+        const float lensRadius = 0.6f * s;
+        const Vec3 apex = lensAt - d * (lensRadius / spread);
+        const std::optional<float> exit = exitDistance(room_, lensAt, d);
+        const float maxLength = 2 * length(room_.high - room_.low);
+        const float beamLength = exit ? std::clamp(*exit, 0.1f, maxLength) : maxLength;
+        const Vec3 end = lensAt + d * beamLength;
+        const int sides = std::clamp<int>(f.beamQuality, 3, 64);
+        const float endRadius = lensRadius + beamLength * spread;
+        std::vector<Point2> outline;
+        bool seen = true;
+        for (int k = 0; k < sides && seen; ++k) {
+            const float a = 2 * kPi * float(k) / float(sides);
+            const Vec3 ring = u * std::cos(a) + v * std::sin(a);
+            for (const Vec3 p : {lensAt + ring * lensRadius, end + ring * endRadius}) {
+                const std::optional<Point2> q = cam_.project(p);
+                if (!q) {
+                    seen = false;
+                    break;
+                }
+                outline.push_back(*q);
+            }
+        }
+        const std::optional<Point2> from = cam_.project(lensAt), to = cam_.project(end);
+        if (seen && from && to) {
+            DrawPrimitive beam;
+            beam.kind = DrawPrimitive::Kind::Beam;
+            beam.points = convexHull(std::move(outline));
+            beam.from = *from;
+            beam.to = *to;
+            beam.colour
+                = {light.r, light.g, light.b, level * std::clamp(0.25f + 0.6f * options_.haze, 0.0f, 1.0f)};
+            beam.depth = -cam_.toCamera(lensAt + d * (beamLength / 2)).z;
+            out_.push_back(std::move(beam));
+        }
+        if (exit)
+            addPool(f, apex, d, u, v, spread, lensAt + d * beamLength, level, light);
+    }
+
+    // The gobo's square where the beam lands on the surface its axis meets.
+    void addPool(const KeptScene::Fixture &f, Vec3 apex, Vec3 d, Vec3 u, Vec3 v, float spread, Vec3 hit,
+        float level, Rgba light)
+    {
+        size_t which = surfaces_.size();
+        float best = 1e30f;
+        for (size_t i = 0; i < surfaces_.size(); ++i) {
+            const float gap = std::abs(dot(hit - surfaces_[i].origin, surfaces_[i].inward));
+            if (gap < best) {
+                best = gap;
+                which = i;
+            }
+        }
+        if (which >= surfaces_.size() || !visible_[static_cast<size_t>(surfaces_[which].which)])
+            return;
+        const Surface &s = surfaces_[which];
+        const float along = length(hit - apex);
+        Landing landing {apex, hit, which, level, {}};
+        for (int k = 0; k < 4; ++k) {
+            const float a = radians(f.goboRotation + 225 - 90 * float(k));
+            const Vec3 corner
+                = apex + d * along + (u * std::cos(a) + v * std::sin(a)) * (along * spread * std::sqrt(2.0f));
+            const Vec3 ray = corner - apex;
+            const float den = dot(ray, s.inward);
+            if (std::abs(den) < 1e-6f)
+                return;
+            const float t = dot(s.origin - apex, s.inward) / den;
+            if (t <= 0 || t > 20)
+                return; // the beam grazes the surface
+            const Vec3 onSurface = apex + ray * t + s.inward * 0.001f;
+            const std::optional<Point2> q = cam_.project(onSurface);
+            if (!q)
+                return;
+            landing.pool.push_back(*q);
+        }
+        DrawPrimitive pool;
+        // The light stays on its surface: a pool over the surface's edge is cut there.
+        for (const Vec3 corner : {s.origin, s.origin + s.u, s.origin + s.u + s.v, s.origin + s.v}) {
+            const std::optional<Point2> q = cam_.project(corner);
+            if (!q) {
+                pool.clip.clear();
+                break;
+            }
+            pool.clip.push_back(*q);
+        }
+        pool.kind = DrawPrimitive::Kind::Pool;
+        pool.layer = DrawPrimitive::Light;
+        pool.points = landing.pool;
+        pool.texture = f.gobo;
+        pool.colour = {light.r, light.g, light.b, level};
+        pool.depth = -cam_.toCamera(hit).z;
+        out_.push_back(std::move(pool));
+        landings_.push_back(std::move(landing));
+    }
+
+    void addObject(int16_t id, const KeptScene::Object &o)
+    {
+        const Mesh &mesh = o.mesh ? *o.mesh : boxMesh();
+        const SceneObjectLook &l = o.look;
+        const Vec3 scale {SceneRenderer::objectScale(l.sizeX), SceneRenderer::objectScale(l.sizeY),
+            SceneRenderer::objectScale(l.sizeZ)};
+        Rgba colour {std::clamp(l.red, 0.0f, 1.0f), std::clamp(l.green, 0.0f, 1.0f),
+            std::clamp(l.blue, 0.0f, 1.0f), 1};
+        if (id == options_.markedObject) {
+            // Half way to white, and never black.
+            colour = {0.5f + colour.r / 2, 0.5f + colour.g / 2, 0.5f + colour.b / 2, 1};
+        }
+        std::vector<Vec3> world;
+        world.reserve(mesh.vertices.size());
+        for (const Vec3 &p : mesh.vertices)
+            world.push_back(placed(l.place, {p.x * scale.x, p.y * scale.y, p.z * scale.z}));
+        std::vector<Vec3> cam(3);
+        for (const auto &face : mesh.faces) {
+            const Vec3 a = world[face[0]], b = world[face[1]], c = world[face[2]];
+            cam = {cam_.toCamera(a), cam_.toCamera(b), cam_.toCamera(c)};
+            DrawPrimitive p;
+            p.points = clipAndProject(cam_, cam);
+            if (p.points.empty())
+                continue;
+            p.depth = meanDepth(cam);
+            p.colour = shaded(colour, shadeOf(cross(b - a, c - a)));
+            p.object = id;
+            out_.push_back(std::move(p));
+        }
+        // The bounds, for the shadows.
+        Bounds bounds;
+        for (int i = 0; i < 8; ++i)
+            bounds.corners[size_t(i)] = placed(l.place,
+                {(i & 1 ? mesh.high.x : mesh.low.x) * scale.x, (i & 2 ? mesh.high.y : mesh.low.y) * scale.y,
+                    (i & 4 ? mesh.high.z : mesh.low.z) * scale.z});
+        bounds_.push_back(bounds);
+    }
+
+    static Vec3 placed(const ScenePlacement &p, Vec3 local)
+    {
+        return rotateXYZ(local, p.rotX, p.rotY, p.rotZ) + Vec3 {p.x, p.y, p.z};
+    }
+
+    // Shadows as far as a painter can cast them: each object's bounding box, dropped
+    // straight down onto the floor under the room's light, and cast by each beam onto the
+    // surface it lights, inside that beam's pool only.
+    void addShadows()
+    {
+        const Surface &floor = surfaces_[static_cast<size_t>(SceneSurface::Floor)];
+        for (const Bounds &b : bounds_) {
+            if (visible_[static_cast<size_t>(SceneSurface::Floor)]) {
+                std::vector<Point2> drop;
+                for (const Vec3 &c : b.corners)
+                    if (const auto q = cam_.project({c.x, floor.origin.y + 0.001f, c.z}))
+                        drop.push_back(*q);
+                if (drop.size() == 8)
+                    addShadow(convexHull(std::move(drop)), {}, 0.35f);
+            }
+            for (const Landing &l : landings_) {
+                const Surface &s = surfaces_[l.surface];
+                const float planeT = dot(s.origin - l.apex, s.inward);
+                std::vector<Point2> cast;
+                for (const Vec3 &c : b.corners) {
+                    const Vec3 ray = c - l.apex;
+                    const float den = dot(ray, s.inward);
+                    if (den >= 0 || planeT / den <= 1)
+                        break; // the corner is not between the light and the surface
+                    if (const auto q = cam_.project(l.apex + ray * (planeT / den) + s.inward * 0.001f))
+                        cast.push_back(*q);
+                }
+                if (cast.size() == 8)
+                    addShadow(convexHull(std::move(cast)), l.pool, 0.85f * l.level);
+            }
+        }
+    }
+
+    void addShadow(std::vector<Point2> points, std::vector<Point2> clip, float strength)
+    {
+        DrawPrimitive p;
+        p.kind = DrawPrimitive::Kind::Shadow;
+        p.layer = DrawPrimitive::Shade;
+        p.points = std::move(points);
+        p.clip = std::move(clip);
+        p.colour = {0, 0, 0, strength};
+        out_.push_back(std::move(p));
+    }
+
+    struct Bounds {
+        std::array<Vec3, 8> corners;
+    };
+
+    const KeptScene &scene_;
+    ViewOptions options_;
+    RoomBox room_;
+    Camera cam_;
+    Vec3 eye_;
+    std::array<Surface, 6> surfaces_;
+    std::array<bool, 6> visible_ {};
+    std::vector<DrawPrimitive> out_;
+    std::vector<Landing> landings_;
+    std::vector<Bounds> bounds_;
+};
+
+} // namespace
+
+Vec3 Camera::toCamera(Vec3 world) const
+{
+    const Vec3 d = rotateZ(rotateX(rotateY(world - target, ay), ax), az);
+    return {d.x, d.y, d.z - distance};
+}
+
+Vec3 Camera::eye() const
+{
+    return rotateY(rotateX(rotateZ({0, 0, distance}, -az), -ax), -ay) + target;
+}
+
+Point2 Camera::projectCamera(Vec3 c) const
+{
+    const float depth = std::max(-c.z, SceneRenderer::kNear);
+    return {cx + focal * c.x / depth, cy - focal * c.y / depth};
+}
+
+std::optional<Point2> Camera::project(Vec3 world) const
+{
+    const Vec3 c = toCamera(world);
+    if (!(-c.z >= SceneRenderer::kNear) || !std::isfinite(c.x) || !std::isfinite(c.y))
+        return std::nullopt;
+    return projectCamera(c);
+}
+
+RoomBox SceneRenderer::room(const KeptScene &scene)
+{
+    float w = scene.roomWidth(), h = scene.roomHeight(), d = scene.roomDepth();
+    // A side the show never set is made long enough for what stands in the room.
+    float needX = 10, needY = 8, needZ = 10;
+    for (const auto &[id, f] : scene.fixtures()) {
+        needX = std::max(needX, std::abs(f.place.x) + 2);
+        needY = std::max(needY, f.place.y + 1.5f);
+        needZ = std::max(needZ, std::abs(f.place.z) + 2);
+    }
+    for (const auto &[id, o] : scene.objects()) {
+        needX = std::max(needX, std::abs(o.look.place.x) + 2);
+        needY = std::max(needY, o.look.place.y + 1.5f);
+        needZ = std::max(needZ, std::abs(o.look.place.z) + 2);
+    }
+    if (!(w > 0))
+        w = 2 * needX;
+    if (!(h > 0))
+        h = needY;
+    if (!(d > 0))
+        d = 2 * needZ;
+    return {{-w / 2, 0, -d / 2}, {w / 2, h, d / 2}};
+}
+
+Camera SceneRenderer::camera(const KeptScene &scene, const ViewOptions &options)
+{
+    const RoomBox box = room(scene);
+    Camera c;
+    c.target = (box.low + box.high) * 0.5f;
+    const std::array<float, 3> angles = scene.camera();
+    c.ax = angles[0];
+    c.ay = angles[1];
+    c.az = angles[2];
+    const float h = float(std::max(options.height, 1)), w = float(std::max(options.width, 1));
+    c.focal = (h / 2) / std::tan(radians(kFieldOfView / 2));
+    c.cx = w / 2;
+    c.cy = h / 2;
+    if (scene.walking()) {
+        // The eye stands in the middle of the room at head height and turns there.
+        c.target.y = std::min(1.7f, box.high.y * 0.8f);
+        c.distance = 0;
+    } else {
+        // Far enough for the whole room to fit the view, the wider way too.
+        const Vec3 size = box.high - box.low;
+        const float radius = 0.5f * length(size);
+        const float fit = radius / std::tan(radians(kFieldOfView / 2)) * std::max(1.0f, h / w);
+        c.distance = std::max(fit * 1.05f / std::max(options.zoom, 0.05f), 0.5f);
+    }
+    return c;
+}
+
+BeamAim SceneRenderer::aim(const KeptScene::Fixture &f)
+{
+    BeamAim a;
+    a.panDegrees = (float(std::clamp(f.pan, 0, int32_t(kFullMove))) / kFullMove - 0.5f) * float(f.panRange);
+    a.tiltDegrees
+        = (float(std::clamp(f.tilt, 0, int32_t(kFullMove))) / kFullMove - 0.5f) * float(f.tiltRange);
+    const Vec3 local = rotateY(rotateX({0, -1, 0}, a.tiltDegrees), a.panDegrees);
+    a.direction = normalised(rotateXYZ(local, f.place.rotX, f.place.rotY, f.place.rotZ));
+    return a;
+}
+
+float SceneRenderer::beamLevel(const KeptScene::Fixture &f)
+{
+    const float intensity = std::clamp(float(f.intensity) / 255, 0.0f, 1.0f);
+    const float shutter = f.shutterSet ? std::clamp(float(f.shutter) / 255, 0.0f, 1.0f) : 1.0f;
+    return intensity * shutter;
+}
+
+Rgba SceneRenderer::colourOf(int32_t packed)
+{
+    return {
+        float(packed & 0xFF) / 255, float((packed >> 8) & 0xFF) / 255, float((packed >> 16) & 0xFF) / 255, 1};
+}
+
+float SceneRenderer::objectScale(float size)
+{
+    // The scene divides: a stored 100 % is sent as 33.3, 50 % as 66.6.
+    return size > 0 ? 33.3f / size : 1.0f;
+}
+
+std::vector<DrawPrimitive> SceneRenderer::frame(const KeptScene &scene, const ViewOptions &options)
+{
+    return FrameBuilder(scene, options).build();
+}
+
+SceneRenderer::Pick SceneRenderer::pickAt(const std::vector<DrawPrimitive> &frame, Point2 at)
+{
+    for (auto it = frame.rbegin(); it != frame.rend(); ++it) {
+        if ((it->fixture || it->object) && contains(it->points, at))
+            return {it->fixture, it->object};
+    }
+    return {};
+}
+
+std::vector<Point2> convexHull(std::vector<Point2> p)
+{
+    if (p.size() < 3)
+        return p;
+    std::sort(p.begin(), p.end(), [](Point2 a, Point2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto turn
+        = [](Point2 o, Point2 a, Point2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<Point2> hull(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= 0)
+            --k;
+        hull[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], p[i - 1]) <= 0)
+            --k;
+        hull[k++] = p[i - 1];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    return hull;
+}
+
+bool contains(const std::vector<Point2> &poly, Point2 at)
+{
+    bool inside = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Point2 a = poly[i], b = poly[j];
+        if ((a.y > at.y) != (b.y > at.y) && at.x < (b.x - a.x) * (at.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+} // namespace quill::scene
