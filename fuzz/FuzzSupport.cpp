@@ -30,6 +30,7 @@ public:
     std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
     std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
     std::optional<int32_t> chooseColor(int32_t) override { return std::nullopt; }
+    std::optional<FontRequest> chooseFont(const FontRequest &) override { return std::nullopt; }
 };
 
 // Warnings of a refused input are expected by the million; a fatal message still ends the
