@@ -11,6 +11,7 @@
 #include "programming/Main.h"
 #include "show/ShowManagement.h"
 #include "show/frmWorkingDialog.h"
+#include "visualiser/ovixVisualizerForm.h"
 
 #include <QSet>
 #include <QStringList>
@@ -208,6 +209,11 @@ void refreshAfterRemoveAFixture(DeskState &d, fixture &window)
 
 void removeFixturesAndRebuild(DeskState &d, fixture &window, std::vector<int32_t> numbers)
 {
+    // The scene names fixtures by number and the removal renumbers them: the visualiser
+    // reads its placement back while the numbers still mean what they meant, and comes back
+    // built from the rig that is left.
+    const bool visualiserWasOpen = ovixVisualizerForm::isLoaded();
+    ovixVisualizerForm::unloadIfLoaded();
     std::sort(numbers.begin(), numbers.end(), std::greater<>());
     // A located fixture gets its levels back while its number still names it.
     Main::instance().highLightFixture(0, true);
@@ -219,6 +225,8 @@ void removeFixturesAndRebuild(DeskState &d, fixture &window, std::vector<int32_t
         showMessage(QStringLiteral("remove Fixture: ") + e.description());
     }
     refreshAfterRemoveAFixture(d, window);
+    if (visualiserWasOpen)
+        ovixVisualizerForm::openFresh();
 }
 
 bool removeSelectedFixtures(DeskState &d, fixture &window, const std::vector<int32_t> &fixtures)

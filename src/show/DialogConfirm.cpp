@@ -15,6 +15,7 @@
 #include "show/ShowManagement.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
+#include "visualiser/ovixVisualizerForm.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -131,6 +132,9 @@ void DialogConfirm::clearCurrentPlayback()
 
 void DialogConfirm::startNewShow()
 {
+    // The visualiser's placement goes into the tables before they are emptied; read back
+    // after the clear, it would put the old rig's places into the new show.
+    ovixVisualizerForm::unloadIfLoaded();
     DeskState &d = desk();
     frmPlayBackManager &manager = frmPlayBackManager::instance();
     Main &panel = Main::instance();

@@ -7,25 +7,28 @@
 #include "layout/frmFixtureList.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
+#include "platform/Twips.h"
 #include "platform/Visualiser.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 #include "visualiser/SceneView.h"
 #include "visualiser/frmInsertObject.h"
+#include "visualiser/frmObjectDeleteStatus.h"
 #include "visualiser/model/SceneEditing.h"
 #include "visualiser/roomSize.h"
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quill {
 namespace {
@@ -81,15 +84,15 @@ ovixVisualizerForm::ovixVisualizerForm()
     setObjectName(QStringLiteral("ovixVisualizerForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Quillmora 3D Visualizer"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     menuBar = new QMenuBar(this);
-    layout->setMenuBar(menuBar);
     buildMenus();
     sceneView = new SceneView(this);
-    layout->addWidget(sceneView, 1);
     buildCoordinateEditor();
-    layout->addWidget(frm3DCoordinates);
+    editorSizes_ = editorSizesForFont();
+    // Narrower than this the editor's controls would cover one another.
+    setMinimumSize(
+        twips::toPixelsCeil(scene::narrowestVisualiserWidth(editorSizes_) - scene::kOuterWidthBeyondClient),
+        480);
     resize(1100, 720);
 
     HiResTimer1.setInterval(LivePushEngine::kTickMs);
@@ -152,7 +155,10 @@ void ovixVisualizerForm::buildMenus()
 
     mnuRoom = menuBar->addMenu(QStringLiteral("Room View and Fixture Positions"));
     clkEditMode = entry(mnuRoom, "clkEditMode", QStringLiteral("Edit Fixtures and Object Positions"), true);
-    connect(clkEditMode, &QAction::triggered, this, [this](bool on) { frm3DCoordinates->setVisible(on); });
+    connect(clkEditMode, &QAction::triggered, this, [this](bool on) {
+        frm3DCoordinates->setVisible(on);
+        layOut();
+    });
     clkViewMode = entry(mnuRoom, "clkViewMode", QStringLiteral("Normal View Mode"), true);
     connect(clkViewMode, &QAction::triggered, this, [this](bool on) {
         sceneView->setFocus();
@@ -190,16 +196,14 @@ void ovixVisualizerForm::buildMenus()
 
 void ovixVisualizerForm::buildCoordinateEditor()
 {
+    // Placed by layOut() as the window is resized, not by a layout of Qt's.
     frm3DCoordinates = new QFrame(this);
     frm3DCoordinates->setObjectName(QStringLiteral("frm3DCoordinates"));
-    auto *grid = new QGridLayout(frm3DCoordinates);
     coordinateText[kBoxes] = new QLineEdit(QStringLiteral("Text1"), frm3DCoordinates);
     coordinateText[kBoxes]->setObjectName(QStringLiteral("coordinateText_6"));
     coordinateText[kBoxes]->setReadOnly(true);
-    grid->addWidget(coordinateText[kBoxes], 0, 0, 1, 6);
     cmdFixtureList = new ButtonPlus(QStringLiteral("Select Fixture To Move"), frm3DCoordinates);
     cmdFixtureList->setObjectName(QStringLiteral("cmdFixtureList"));
-    grid->addWidget(cmdFixtureList, 0, 6, 1, 3);
     connect(cmdFixtureList, &ButtonPlus::Dropdown, this, &ovixVisualizerForm::listFixtures);
     connect(cmdFixtureList, &ButtonPlus::ItemPicked, this, [this](int index, const QString &text) {
         ShowFixtureCoordinates(index);
@@ -211,14 +215,11 @@ void ovixVisualizerForm::buildCoordinateEditor()
         markPicked();
     });
     for (int i = 0; i < kBoxes; ++i) {
-        const int row = 1 + i / 3;
-        const int col = (i % 3) * 3;
         LabelText[size_t(i)] = new QLineEdit(kCaptions[size_t(i)], frm3DCoordinates);
         LabelText[size_t(i)]->setReadOnly(true);
         LabelText[size_t(i)]->setFocusPolicy(Qt::NoFocus);
+        LabelText[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // beside its box
         LabelText[size_t(i)]->setObjectName(QStringLiteral("LabelText_%1").arg(i));
-        LabelText[size_t(i)]->setMinimumWidth(
-            LabelText[size_t(i)]->fontMetrics().horizontalAdvance(kCaptions[size_t(i)]) + 16);
         auto *box = new QLineEdit(QStringLiteral("1"), frm3DCoordinates);
         box->setObjectName(QStringLiteral("coordinateText_%1").arg(i));
         box->setToolTip(
@@ -227,6 +228,8 @@ void ovixVisualizerForm::buildCoordinateEditor()
         box->installEventFilter(this);
         coordinateText[size_t(i)] = box;
         auto *ud = new QWidget(frm3DCoordinates);
+        ud->setObjectName(QStringLiteral("udCoordiantes_%1").arg(i));
+        udCoordiantes[size_t(i)] = ud;
         auto *udLayout = new QVBoxLayout(ud);
         udLayout->setContentsMargins(0, 0, 0, 0);
         udLayout->setSpacing(0);
@@ -236,18 +239,64 @@ void ovixVisualizerForm::buildCoordinateEditor()
         udDown[size_t(i)] = new QToolButton(ud);
         udDown[size_t(i)]->setArrowType(Qt::DownArrow);
         udDown[size_t(i)]->setObjectName(QStringLiteral("udCoordiantes_%1_down").arg(i));
-        udLayout->addWidget(udUp[size_t(i)]);
-        udLayout->addWidget(udDown[size_t(i)]);
+        for (QToolButton *b : {udUp[size_t(i)], udDown[size_t(i)]}) {
+            b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            udLayout->addWidget(b);
+        }
         connect(udUp[size_t(i)], &QToolButton::clicked, this, [this, i] { upDown(i, 1); });
         connect(udDown[size_t(i)], &QToolButton::clicked, this, [this, i] { upDown(i, -1); });
-        grid->addWidget(LabelText[size_t(i)], row, col);
-        grid->addWidget(box, row, col + 1);
-        grid->addWidget(ud, row, col + 2);
         for (QWidget *w : {static_cast<QWidget *>(LabelText[size_t(i)]), static_cast<QWidget *>(box), ud})
             w->hide();
     }
     coordinateText[kBoxes]->hide();
     frm3DCoordinates->hide();
+}
+
+scene::CoordinateEditorSizes ovixVisualizerForm::editorSizesForFont() const
+{
+    scene::CoordinateEditorSizes sizes;
+    int widest = 0;
+    for (const QLineEdit *caption : LabelText)
+        widest = std::max(widest, caption->fontMetrics().horizontalAdvance(caption->text()));
+    // The box's frame and inner margins on both sides.
+    sizes.captionWidth = twips::fromPixels(widest + 14);
+    const int rowPixels
+        = std::max(twips::toPixelsCeil(sizes.rowHeight), coordinateText[0]->fontMetrics().height() + 6);
+    sizes.rowHeight = twips::fromPixels(rowPixels);
+    return sizes;
+}
+
+void ovixVisualizerForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void ovixVisualizerForm::layOut()
+{
+    const int menuHeight = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, width(), menuHeight);
+    // The window's outer size as its stored place measures it.
+    const int outerWidth = twips::fromPixels(width()) + scene::kOuterWidthBeyondClient;
+    const int outerHeight = twips::fromPixels(height() - menuHeight) + scene::kOuterHeightBeyondClient;
+    const scene::VisualiserLayout l
+        = scene::layOutVisualiser(outerWidth, outerHeight, clkEditMode->isChecked(), editorSizes_);
+    const auto place
+        = [](const QRect &t) { return twips::toPixelsRounded(t.left(), t.top(), t.width(), t.height()); };
+    if (l.view)
+        sceneView->setGeometry(place(*l.view).translated(0, menuHeight));
+    // The frame is as wide as the window; what the outer size has beyond the inner width is
+    // the border, where no control can stand.
+    QRect frame = place(l.frame).translated(0, menuHeight);
+    frame.setWidth(std::min(frame.width(), width() - frame.left()));
+    frm3DCoordinates->setGeometry(frame);
+    for (size_t i = 0; i < kBoxes; ++i) {
+        coordinateText[i]->setGeometry(place(l.boxes[i]));
+        LabelText[i]->setGeometry(place(l.captions[i]));
+        udCoordiantes[i]->setGeometry(place(l.upDowns[i]));
+    }
+    coordinateText[kBoxes]->setGeometry(place(l.title));
+    cmdFixtureList->setGeometry(place(l.fixtureList));
 }
 
 bool ovixVisualizerForm::eventFilter(QObject *watched, QEvent *event)
@@ -344,8 +393,10 @@ void ovixVisualizerForm::keyPressEvent(QKeyEvent *event)
         const DialogAnswer a = dialogs().messageBox(
             QStringLiteral("Are you sure you would like to delete object %1").arg(pickedObject_),
             MsgButtons::YesNo);
-        if (a == DialogAnswer::Yes)
+        if (a == DialogAnswer::Yes) {
+            frmObjectDeleteStatus::showOver(*this);
             deletePickedObject();
+        }
         return;
     }
     QWidget::keyPressEvent(event);
@@ -374,7 +425,7 @@ void ovixVisualizerForm::showCoordinateEditors()
         box->show();
     for (int i = 0; i < kBoxes; ++i) {
         LabelText[size_t(i)]->show();
-        udUp[size_t(i)]->parentWidget()->show();
+        udCoordiantes[size_t(i)]->show();
     }
 }
 
@@ -532,6 +583,7 @@ void ovixVisualizerForm::refreshObjectCollection()
         d.objectList.erase(d.objectList.begin() + (pickedObject_ - 1));
     built_.objectErrors.clear();
     scene::addObjects(d, v, built_);
+    frmObjectDeleteStatus::unloadIfShown();
 }
 
 void ovixVisualizerForm::deletePickedObject()

@@ -3,6 +3,7 @@
 #include "engine/OutputClock.h"
 #include "visualiser/model/LivePushEngine.h"
 #include "visualiser/model/SceneBuild.h"
+#include "visualiser/model/VisualiserLayout.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -53,6 +54,7 @@ public:
     QFrame *frm3DCoordinates = nullptr;
     std::array<QLineEdit *, kBoxes + 1> coordinateText {}; // 6 is the title box
     std::array<QLineEdit *, kBoxes> LabelText {};
+    std::array<QWidget *, kBoxes> udCoordiantes {}; // each an up and a down button
     std::array<QToolButton *, kBoxes> udUp {};
     std::array<QToolButton *, kBoxes> udDown {};
     ButtonPlus *cmdFixtureList = nullptr;
@@ -96,12 +98,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void outputTick() override;
     void buildMenus();
     void buildCoordinateEditor();
+    scene::CoordinateEditorSizes editorSizesForFont() const;
+    // Places the view and the coordinate editor for the window's size and edit mode.
+    void layOut();
     void load();
     void unload();
     void showCoordinateEditors();
@@ -115,6 +121,7 @@ private:
     void chooseShadows(bool on);
 
     SceneBuild built_;
+    scene::CoordinateEditorSizes editorSizes_;
     std::unique_ptr<LivePushEngine> push_;
     int32_t pickedFixture_ = 0;
     int16_t pickedObject_ = 0;

@@ -437,17 +437,19 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), AClickOnADrawnHeadPicksItForTheCoordinate
     chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
     aimTheHeads(w, 128, 128);
     QSignalSpy picked(scene, &Visualiser::fixturePicked);
-    // Where head 3 is drawn now: the middle of one of its faces.
+    // Where head 3 is drawn now and seen: the middle of one of its faces that nothing in
+    // front of it (the truss above, a beam) covers.
     const auto whereIsHead3 = [&w] {
-        QPointF at;
         for (const scene::DrawPrimitive &p : w.sceneView->frame()) {
             if (p.fixture != 3 || p.points.size() < 3)
                 continue;
+            QPointF at;
             for (const scene::Point2 &q : p.points)
                 at += QPointF(q.x, q.y) / qreal(p.points.size());
-            break;
+            if (w.sceneView->pickAt(at.toPoint()).fixture == 3)
+                return at;
         }
-        return at;
+        return QPointF();
     };
     const QPointF at = whereIsHead3();
     ASSERT_FALSE(at.isNull());

@@ -1,0 +1,96 @@
+// Where the visualiser window puts its view and its coordinate editor for a window size,
+// in twips: the view's size with and without the editor, the editor's frame, the rotation
+// boxes at the right edge with their up-downs, the centred title with the fixture list
+// below it; and that at any width from the narrowest on no control of the editor covers
+// another or runs past the window's inner width.
+#include "visualiser/model/VisualiserLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace quill::scene {
+namespace {
+
+struct ViewCase {
+    int width, height;
+    bool editor;
+    std::optional<QRect> view;
+};
+
+TEST(VisualiserLayoutTest, TheViewTakesTheWindowLessItsBordersAndTheEditorsRoom)
+{
+    const std::vector<ViewCase> cases {
+        {16500, 12000, false, QRect(0, 0, 16250, 11175)},
+        {16500, 12000, true, QRect(0, 0, 16250, 10175)},
+        {30000, 16000, false, QRect(0, 0, 29750, 15175)},
+        {501, 1501, false, QRect(0, 0, 251, 676)},
+        // Too small a window: the view keeps whatever size it had.
+        {500, 12000, false, std::nullopt},
+        {16500, 1500, true, std::nullopt},
+    };
+    for (const ViewCase &c : cases) {
+        const VisualiserLayout l = layOutVisualiser(c.width, c.height, c.editor);
+        EXPECT_EQ(l.view, c.view) << c.width << " x " << c.height << (c.editor ? " editing" : "");
+    }
+}
+
+TEST(VisualiserLayoutTest, TheEditorStandsBelowTheViewWithTheRotationBoxesAtTheRightEdge)
+{
+    const CoordinateEditorSizes sizes;
+    const VisualiserLayout l = layOutVisualiser(16500, 12000, true, sizes);
+    EXPECT_EQ(l.frame, QRect(0, 12000 - kEditorFrameHeight - 725, 16500, kEditorFrameHeight));
+    EXPECT_LE(l.view->bottom(), l.frame.top()) << "the frame covers the view";
+    for (int i = 3; i < 6; ++i) {
+        EXPECT_EQ(l.boxes[size_t(i)].left(), 16500 - 3100) << "box " << i;
+        EXPECT_EQ(l.upDowns[size_t(i)].left(), 16500 - 3100 + sizes.boxWidth + 10) << "up-down " << i;
+        EXPECT_EQ(l.captions[size_t(i)].right() + 1, l.boxes[size_t(i)].left() - 30) << "caption " << i;
+        EXPECT_EQ(l.boxes[size_t(i)].top(), l.boxes[size_t(i - 3)].top()) << "row " << i;
+    }
+    EXPECT_EQ(l.title.left() + l.title.width() / 2, 16500 / 2) << "the title is centred";
+    EXPECT_EQ(l.fixtureList.left(), l.title.left());
+    EXPECT_GT(l.fixtureList.top(), l.title.bottom());
+    // The position boxes keep their place whatever the width.
+    const VisualiserLayout wide = layOutVisualiser(30000, 12000, true, sizes);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(wide.boxes[size_t(i)], l.boxes[size_t(i)]) << "box " << i;
+}
+
+TEST(VisualiserLayoutTest, FromTheNarrowestWidthOnNoControlOfTheEditorCoversAnotherOrIsCut)
+{
+    for (const int captionWidth : {1800, 2700, 3600}) {
+        CoordinateEditorSizes sizes;
+        sizes.captionWidth = captionWidth;
+        const int narrowest = narrowestVisualiserWidth(sizes);
+        for (const int width : {narrowest, narrowest + 15, narrowest + 1000, narrowest + 9000}) {
+            const VisualiserLayout l = layOutVisualiser(width, 12000, true, sizes);
+            std::vector<QRect> controls {l.title, l.fixtureList};
+            for (size_t i = 0; i < 6; ++i)
+                controls.insert(controls.end(), {l.boxes[i], l.captions[i], l.upDowns[i]});
+            const int innerWidth = width - kOuterWidthBeyondClient;
+            for (size_t a = 0; a < controls.size(); ++a) {
+                EXPECT_GE(controls[a].left(), 0) << "control " << a << " at " << width;
+                EXPECT_LE(controls[a].right(), innerWidth) << "control " << a << " cut at " << width;
+                EXPECT_LE(controls[a].bottom(), kEditorFrameHeight) << "control " << a;
+                for (size_t b = a + 1; b < controls.size(); ++b)
+                    EXPECT_FALSE(controls[a].intersects(controls[b]))
+                        << "controls " << a << " and " << b << " at " << width << ", captions "
+                        << captionWidth;
+            }
+            EXPECT_GE(l.title.width(), sizes.minTitleWidth);
+        }
+        // The narrowest width leaves the title its least width and its margin to both
+        // columns; a pixel narrower takes some of the margin.
+        const auto margin = [&sizes](int width) {
+            const VisualiserLayout l = layOutVisualiser(width, 12000, true, sizes);
+            return std::min(
+                l.title.left() - (l.upDowns[0].right() + 1), l.captions[3].left() - (l.title.right() + 1));
+        };
+        EXPECT_GE(margin(narrowest), 120) << "captions " << captionWidth;
+        EXPECT_LT(margin(narrowest - 15), 120) << "captions " << captionWidth;
+    }
+}
+
+} // namespace
+} // namespace quill::scene
