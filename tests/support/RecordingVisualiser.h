@@ -4,6 +4,7 @@
 #include "visualiser/model/KeptScene.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace quill::test {
 
@@ -20,6 +21,9 @@ public:
 
     QStringList log;
     bool logging = true;
+    // Called with each operation as it is logged: what else stands on the screen while the
+    // scene is sent it.
+    std::function<void(const QString &line)> onOperation;
     bool failColours = false;
 
     // The log from the first line that starts with prefix on (all of it when none does).
@@ -223,6 +227,8 @@ private:
     {
         if (logging)
             log.push_back(line);
+        if (onOperation)
+            onOperation(line);
     }
     // The operations the live push sends most, without the cost of arg().
     void note(const QString &head, int16_t id, int32_t value)

@@ -9,10 +9,15 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
+#include "fixtures/Light_Editor.h"
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+#include "programming/Main.h"
+#include "programming/PanelMenus.h"
+#include "show/DialogConfirm.h"
 #include "show/ShowManagement.h"
 #include "support/PatchHelpers.h"
 #include "support/RecordingVisualiser.h"
@@ -20,6 +25,7 @@
 #include "support/WindowChecks.h"
 #include "visualiser/SceneView.h"
 #include "visualiser/frmInsertObject.h"
+#include "visualiser/frmObjectDeleteStatus.h"
 #include "visualiser/model/SceneBuild.h"
 #include "visualiser/model/ThreeDsFile.h"
 #include "visualiser/ovixVisualizerForm.h"
@@ -320,6 +326,197 @@ TEST_F(
     EXPECT_TRUE(desk().objectList.empty());
     EXPECT_TRUE(scene->objects().empty());
     EXPECT_FALSE(desk().grandBlackout) << "the Delete that deleted the object also blacked the show out";
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), DeletingAnObjectShowsTheStatusWindowOffTheCornerUntilTheObjectsAreBack)
+{
+    ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/3dObjects")));
+    for (const char *name : {"truss.3ds", "stage.3ds", "booth.3ds"}) {
+        QFile model(programFolder() + QStringLiteral("/3dObjects/") + QLatin1String(name));
+        ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+        model.write(threeDsPyramid());
+    }
+    for (const char *name : {"truss.3ds", "stage.3ds", "booth.3ds"}) {
+        clsThreeDObject o;
+        o.fileNamePath = QStringLiteral("\\3dObjects\\") + QLatin1String(name);
+        o.objectAlias = o.fileNamePath;
+        o.ScaleX = o.ScaleY = o.Scalez = 100;
+        desk().objectList.push_back(o);
+    }
+    ovixVisualizerForm &w = open3D();
+    ASSERT_EQ(scene->objects().size(), 3u);
+    w.move(200, 150);
+    QApplication::processEvents();
+
+    // What stands on the screen while the scene gets its objects back.
+    struct Seen {
+        bool shown;
+        QPoint at;
+        QString caption, text;
+        bool onTop;
+    };
+    std::vector<Seen> seen;
+    scene->onOperation = [&seen](const QString &line) {
+        if (!line.startsWith(QStringLiteral("46 addObject")))
+            return;
+        const bool shown = frmObjectDeleteStatus::isShown();
+        if (!shown) {
+            seen.push_back({false, {}, {}, {}, false});
+            return;
+        }
+        frmObjectDeleteStatus &status = frmObjectDeleteStatus::instance();
+        if (seen.empty())
+            saveWindowShot(&status, roadShotName(QStringLiteral("frmObjectDeleteStatus")));
+        seen.push_back({true, status.pos(), status.windowTitle(), status.Label1->text(),
+            status.windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
+    };
+    scene->pickObject(2);
+    ASSERT_EQ(w.pickedObject(), 2);
+    w.activateWindow();
+    w.sceneView->setFocus();
+    dialogs().answer(DialogAnswer::Yes);
+    QTest::keyClick(w.sceneView, Qt::Key_Delete);
+    scene->onOperation = nullptr;
+
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {"Are you sure you would like to delete object 2"});
+    ASSERT_EQ(seen.size(), 2u) << "the two objects left are added again";
+    const int offset = twips::toPixelsRounded(200);
+    for (const Seen &s : seen) {
+        EXPECT_TRUE(s.shown) << "the status window is up while the objects come back";
+        EXPECT_EQ(s.at, w.pos() + QPoint(offset, offset)) << "200 twips below and right of the corner";
+        EXPECT_EQ(s.caption, QStringLiteral("Object Deleted Processing"));
+        EXPECT_EQ(s.text, QStringLiteral("Object Deletion in Progress"));
+        EXPECT_TRUE(s.onTop);
+    }
+    EXPECT_FALSE(frmObjectDeleteStatus::isShown()) << "gone once the objects are back";
+    ASSERT_EQ(desk().objectList.size(), 2u);
+    EXPECT_EQ(desk().objectList[1].fileNamePath, QStringLiteral("\\3dObjects\\booth.3ds"));
+    EXPECT_EQ(scene->objects().size(), 2u);
+    EXPECT_EQ(w.pickedObject(), 0);
+
+    // Delete with nothing picked asks about no object and shows no status window.
+    seen.clear();
+    QTest::keyClick(w.sceneView, Qt::Key_Delete);
+    EXPECT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_FALSE(frmObjectDeleteStatus::isShown());
+    EXPECT_EQ(desk().objectList.size(), 2u);
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), TheViewAndTheEditorArePlacedByTheResizeRuleAndNothingIsCutAtAnySize)
+{
+    ovixVisualizerForm &w = open3D();
+    chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
+    chooseFixture(w, 1);
+    ASSERT_TRUE(w.coordinateText[3]->isVisible());
+    const QRect screen = w.screen()->availableGeometry();
+    // The window's outer size, as its stored place measures it. The largest size leaves
+    // room for a window manager's frame.
+    const auto outer = [&w] {
+        const int menu = w.menuBar->height();
+        return QSize(twips::fromPixels(w.width()) + 120, twips::fromPixels(w.height() - menu) + 690);
+    };
+    const auto px = [](int t) { return twips::toPixelsRounded(t); };
+    struct Size {
+        const char *name;
+        QSize size;
+    };
+    const std::vector<Size> sizes {{"default", w.size()}, {"smallest", w.minimumSize()},
+        {"screen",
+            screen.size()
+                - QSize(kRoadWindowManagerFrame.left() + kRoadWindowManagerFrame.right(),
+                    kRoadWindowManagerFrame.top() + kRoadWindowManagerFrame.bottom())}};
+    for (const Size &s : sizes) {
+        SCOPED_TRACE(s.name);
+        w.move(screen.topLeft());
+        w.resize(s.size);
+        QApplication::processEvents();
+        ASSERT_EQ(w.size(), s.size);
+        const QSize o = outer();
+        const int menu = w.menuBar->height();
+        EXPECT_EQ(w.sceneView->geometry(), QRect(0, menu, px(o.width() - 250), px(o.height() - 1825)));
+        EXPECT_EQ(w.frm3DCoordinates->y(), menu + px(o.height() - w.frm3DCoordinates->height() * 15 - 725));
+        EXPECT_LE(w.sceneView->geometry().bottom(), w.frm3DCoordinates->y());
+        for (int i = 3; i < 6; ++i) {
+            EXPECT_EQ(w.coordinateText[size_t(i)]->x(), px(o.width() - 3100)) << "box " << i;
+            EXPECT_EQ(w.udCoordiantes[size_t(i)]->x(),
+                px(o.width() - 3100 + w.coordinateText[0]->width() * 15 + 10))
+                << "up-down " << i;
+        }
+        const QRect title = w.coordinateText[6]->geometry();
+        EXPECT_LE(std::abs(title.center().x() - px(o.width()) / 2), 1) << "the title is centred";
+        EXPECT_EQ(w.cmdFixtureList->x(), title.x());
+        const WindowCheckReport report = checkControlsReachable(&w);
+        EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(screen.contains(w.frameGeometry())) << QUILL_ROAD_SCREEN;
+        saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-") + QLatin1String(s.name)));
+
+        // Without the editor the view takes its room.
+        chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
+        EXPECT_FALSE(w.frm3DCoordinates->isVisible());
+        EXPECT_EQ(w.sceneView->geometry(), QRect(0, menu, px(o.width() - 250), px(o.height() - 825)));
+        EXPECT_LE(w.sceneView->geometry().bottom(), w.height());
+        chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
+        EXPECT_TRUE(w.frm3DCoordinates->isVisible());
+    }
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), ANewShowAndTheProfileEditorCloseTheWindowAfterItsReadBack)
+{
+    open3D();
+    scene->setFixtureX(2, 1.5f);
+    // The profile editor from the top bar's patch menu: the placement is read back first.
+    RoadRig::click(frmTop::instance().cmdTop[5]);
+    RoadRig::chooseInOpenMenu(frmTop::instance().clkPatchMenu, frmTop::instance().clkEditFixture);
+    QApplication::processEvents();
+    EXPECT_TRUE(Light_Editor::instance().isVisible());
+    EXPECT_FALSE(ovixVisualizerForm::isLoaded());
+    EXPECT_FALSE(frmPlayBackManager::instance().VisualizerVisible);
+    EXPECT_EQ(desk().fixtureIconLeft[2], scene::kHalfScreenTwips + basic::clng(1.5 * 700) + 5600);
+    Light_Editor::instance().close();
+    QApplication::processEvents();
+    dialogs().clearRecord();
+
+    // "Clear Configuration / Start New Show" from the top bar: read back before the tables
+    // are emptied, so the new show has no place of the old rig.
+    open3D();
+    scene->setFixtureX(3, 4);
+    scene->setFixtureHeight(3, 9);
+    RoadRig::click(frmTop::instance().cmdTop[2]);
+    DialogConfirm &confirm = DialogConfirm::instance();
+    ASSERT_EQ(confirm.Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
+    dialogs().cancelFile();
+    RoadRig::click(confirm.OkButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(ovixVisualizerForm::isLoaded());
+    EXPECT_FALSE(frmPlayBackManager::instance().VisualizerVisible);
+    ASSERT_EQ(desk().fixtureCount, 0);
+    for (int f = 1; f <= 4; ++f) {
+        EXPECT_EQ(desk().fixtureIconLeft[f], 0) << "fixture " << f;
+        EXPECT_EQ(desk().fixtureSceneHeight[f], 0) << "fixture " << f;
+    }
+}
+
+TEST_F(ROAD_SUITE(VisualiserRoadTest), RemovingAFixtureRebuildsTheOpenWindowFromTheRigThatIsLeft)
+{
+    open3D();
+    scene->setFixtureX(4, 3);
+    RoadRig::selectOnLayout({1});
+    dialogs().answer(DialogAnswer::Yes);
+    Main::instance().menus().removefixture->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(desk().fixtureCount, 3);
+    ASSERT_TRUE(ovixVisualizerForm::isLoaded()) << "open before, open after";
+    ovixVisualizerForm &w = ovixVisualizerForm::instance();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(frmPlayBackManager::instance().VisualizerVisible);
+    EXPECT_EQ(w.built().added, (std::vector<int16_t> {1, 2, 3}));
+    // The head that was number 4 is number 3 now, and it kept the place it had in the scene.
+    EXPECT_EQ(desk().fixtureIconLeft[3], scene::kHalfScreenTwips + 3 * 700 + 5600);
+    EXPECT_FLOAT_EQ(scene->fixtureX(3), 3);
+    EXPECT_EQ(scene->fixtures().count(4), 0u);
+    w.close();
+    QApplication::processEvents();
+    EXPECT_EQ(desk().fixtureIconLeft[3], scene::kHalfScreenTwips + 3 * 700 + 5600);
 }
 
 // The rig as the operator sees it: four heads hung in a 20 x 10 x 20 room with its wall
