@@ -6,17 +6,19 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Visualiser.h"
 #include "show/WindowRegistry.h"
+#include "visualiser/model/ModelFolders.h"
 #include "visualiser/model/SceneBuild.h"
 #include "visualiser/model/SceneEditing.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QDirIterator>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
 
 namespace quill {
 namespace {
@@ -78,39 +80,50 @@ frmInsertObject::frmInsertObject()
     CmdInsertCurrentModel->setObjectName(QStringLiteral("CmdInsertCurrentModel"));
     grid->addWidget(cmdSelectColor, 3, 0);
     grid->addWidget(CmdInsertCurrentModel, 3, 1);
-    connect(dirList, &QListWidget::currentRowChanged, this, &frmInsertObject::dirList_Change);
     connect(fl3dsFilelist, &QListWidget::itemClicked, this,
         [this](QListWidgetItem *item) { fl3dsFilelist_Click(item->text()); });
     connect(cmdSelectColor, &QPushButton::clicked, this, &frmInsertObject::cmdSelectColor_Click);
     connect(
         CmdInsertCurrentModel, &QPushButton::clicked, this, &frmInsertObject::CmdInsertCurrentModel_Click);
 
-    QDir().mkpath(objectsFolder());
-    dirList->addItem(QStringLiteral("."));
-    QDirIterator it(objectsFolder(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    QStringList folders;
-    while (it.hasNext())
-        folders << QDir(objectsFolder()).relativeFilePath(it.next());
-    folders.sort(Qt::CaseInsensitive);
-    dirList->addItems(folders);
-    dirList->setCurrentRow(0);
+    connect(dirList, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem *item) { setDirPath(item->data(Qt::UserRole).toString()); });
     resize(560, 420);
+
+    if (!setDirPath(objectsFolder())) {
+        QDir().mkpath(objectsFolder());
+        setDirPath(objectsFolder());
+    }
 }
 
-QString frmInsertObject::folder() const
+bool frmInsertObject::setDirPath(const QString &folder)
 {
-    const QListWidgetItem *item = dirList->currentItem();
-    if (!item || item->text() == QStringLiteral("."))
-        return objectsFolder();
-    return objectsFolder() + QLatin1Char('/') + item->text();
+    const std::vector<scene::FolderEntry> entries = scene::folderListEntries(programFolder(), folder);
+    if (entries.empty())
+        return false;
+    const QSignalBlocker quiet(dirList);
+    dirList->clear();
+    for (const scene::FolderEntry &e : entries) {
+        auto *item = new QListWidgetItem(
+            style()->standardIcon(e.open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon),
+            QString(e.depth * 3, QLatin1Char(' ')) + e.name, dirList);
+        item->setData(Qt::UserRole, e.path);
+        item->setToolTip(e.path);
+        if (e.open)
+            dirPath_ = e.path;
+    }
+    // The chosen folder is the last of the open ones.
+    for (int row = 0; row < dirList->count(); ++row)
+        if (dirList->item(row)->data(Qt::UserRole).toString() == dirPath_)
+            dirList->setCurrentRow(row);
+    dirList_Change();
+    return true;
 }
 
 void frmInsertObject::dirList_Change()
 {
     fl3dsFilelist->clear();
-    const QDir dir(folder());
-    fl3dsFilelist->addItems(dir.entryList(
-        {QStringLiteral("*.3ds"), QStringLiteral("*.3DS")}, QDir::Files | QDir::Hidden, QDir::Name));
+    fl3dsFilelist->addItems(scene::modelFilesIn(dirPath_));
 }
 
 void frmInsertObject::fl3dsFilelist_Click(const QString &file)
@@ -118,7 +131,7 @@ void frmInsertObject::fl3dsFilelist_Click(const QString &file)
     Visualiser &v = visualiser();
     v.removeObject(Visualiser::kPreviewObjectId);
     v.refresh();
-    currentModelPath_ = folder() + QLatin1Char('/') + file;
+    currentModelPath_ = dirPath_ + QLatin1Char('/') + file;
     SceneObjectLook red;
     red.sizeX = red.sizeY = red.sizeZ = 40;
     red.red = 1;
@@ -149,10 +162,17 @@ void frmInsertObject::CmdInsertCurrentModel_Click()
         dialogs().messageBox(QStringLiteral("Please enter a scale above 0 and below 1000 for x, y and z."));
         return;
     }
+    // The show keeps the model's path below the program folder; a model from elsewhere
+    // would be saved under a path that names nothing. The folder list stays inside.
+    const QString relative = QDir(programFolder()).relativeFilePath(currentModelPath_);
+    if (relative.startsWith(QStringLiteral("..")) || QDir::isAbsolutePath(relative)) {
+        dialogs().messageBox(
+            QStringLiteral("A model can only be inserted from a folder of the program folder."));
+        return;
+    }
     DeskState &d = desk();
     clsThreeDObject o;
-    o.fileNamePath
-        = paths::toStored(QLatin1Char('/') + QDir(programFolder()).relativeFilePath(currentModelPath_));
+    o.fileNamePath = paths::toStored(QLatin1Char('/') + relative);
     o.objectAlias = o.fileNamePath;
     o.ObjectColor = colour_;
     o.ScaleX = *sx;

@@ -328,6 +328,84 @@ TEST_F(
     EXPECT_FALSE(desk().grandBlackout) << "the Delete that deleted the object also blacked the show out";
 }
 
+// The entry of the insert dialog's folder list that stands for folder.
+QListWidgetItem *folderEntry(const frmInsertObject &insert, const QString &folder)
+{
+    for (int row = 0; row < insert.dirList->count(); ++row)
+        if (insert.dirList->item(row)->data(Qt::UserRole).toString() == folder)
+            return insert.dirList->item(row);
+    return nullptr;
+}
+
+void doubleClickEntry(QListWidget *list, QListWidgetItem *item)
+{
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+TEST_F(
+    ROAD_SUITE(VisualiserRoadTest), TheInsertDialogBrowsesTheFoldersOf3dObjectsAndNeverLeavesTheProgramFolder)
+{
+    const QString objects = programFolder() + QStringLiteral("/3dObjects");
+    for (const char *file : {"Trusses/Beam.3DS", "Trusses/Box/Cube.3ds", "Set/riser.3ds", "pyramid.3ds"}) {
+        const QString path = objects + QLatin1Char('/') + QLatin1String(file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile model(path);
+        ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+        model.write(threeDsPyramid());
+    }
+    ovixVisualizerForm &w = open3D();
+    chooseFromMenuBar(w.menuBar, w.mnuInsert, w.loadNewObjectClick);
+    frmInsertObject &insert = frmInsertObject::instance();
+    ASSERT_TRUE(insert.isVisible());
+    EXPECT_EQ(insert.dirPath(), objects) << "it opens at 3dObjects";
+    const auto files = [&insert] {
+        QStringList names;
+        for (int row = 0; row < insert.fl3dsFilelist->count(); ++row)
+            names << insert.fl3dsFilelist->item(row)->text();
+        return names;
+    };
+    EXPECT_EQ(files(), QStringList {"pyramid.3ds"});
+
+    // Into Trusses: its model, and its own sub-folder offered.
+    QListWidgetItem *trusses = folderEntry(insert, objects + QStringLiteral("/Trusses"));
+    ASSERT_TRUE(trusses);
+    doubleClickEntry(insert.dirList, trusses);
+    EXPECT_EQ(insert.dirPath(), objects + QStringLiteral("/Trusses"));
+    EXPECT_EQ(files(), QStringList {"Beam.3DS"});
+    ASSERT_TRUE(folderEntry(insert, objects + QStringLiteral("/Trusses/Box")));
+    EXPECT_FALSE(folderEntry(insert, objects + QStringLiteral("/Set"))) << "only the chosen folder's own";
+    saveWindowShot(&insert, roadShotName(QStringLiteral("frmInsertObject-Trusses")));
+
+    // Down into Box, the model inserted from there keeps its path below the program folder.
+    doubleClickEntry(insert.dirList, folderEntry(insert, objects + QStringLiteral("/Trusses/Box")));
+    ASSERT_EQ(files(), QStringList {"Cube.3ds"});
+    QListWidgetItem *cube = insert.fl3dsFilelist->item(0);
+    QTest::mouseClick(insert.fl3dsFilelist->viewport(), Qt::LeftButton, {},
+        insert.fl3dsFilelist->visualItemRect(cube).center());
+    RoadRig::click(insert.CmdInsertCurrentModel);
+    ASSERT_EQ(desk().objectList.size(), 1u);
+    EXPECT_EQ(desk().objectList[0].fileNamePath, QStringLiteral("\\3dObjects\\Trusses\\Box\\Cube.3ds"));
+    EXPECT_EQ(scene->objects().count(1), 1u);
+
+    // Back up by the open folders above: the program folder is the top, nothing above it.
+    QListWidgetItem *top = insert.dirList->item(0);
+    EXPECT_EQ(top->data(Qt::UserRole).toString(), programFolder());
+    doubleClickEntry(insert.dirList, top);
+    EXPECT_EQ(insert.dirPath(), programFolder());
+    EXPECT_EQ(insert.dirList->item(0)->data(Qt::UserRole).toString(), programFolder());
+    EXPECT_TRUE(files().isEmpty());
+    for (int row = 0; row < insert.dirList->count(); ++row)
+        EXPECT_FALSE(insert.dirList->item(row)->text().contains(QStringLiteral(".."))) << "no way up and out";
+    EXPECT_FALSE(insert.setDirPath(programFolder() + QStringLiteral("/..")));
+    EXPECT_FALSE(insert.setDirPath(QDir::tempPath()));
+    EXPECT_EQ(insert.dirPath(), programFolder()) << "a refused folder changes nothing";
+    doubleClickEntry(insert.dirList, folderEntry(insert, objects));
+    EXPECT_EQ(files(), QStringList {"pyramid.3ds"});
+}
+
 TEST_F(ROAD_SUITE(VisualiserRoadTest), DeletingAnObjectShowsTheStatusWindowOffTheCornerUntilTheObjectsAreBack)
 {
     ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/3dObjects")));
