@@ -233,7 +233,16 @@ void SceneView::paintFrame(
                 painter.setClipPath(clip);
             }
             painter.setBrush(colourOf(p.colour));
-            painter.drawPolygon(polygonOf(p.points));
+            if (p.parts.empty()) {
+                painter.drawPolygon(polygonOf(p.points));
+            } else {
+                // One fill of all the triangles: where they overlap the shadow is no darker.
+                QPainterPath shape;
+                shape.setFillRule(Qt::WindingFill);
+                for (const std::vector<scene::Point2> &part : p.parts)
+                    shape.addPolygon(polygonOf(part));
+                painter.drawPath(shape);
+            }
             break;
         }
         painter.restore();

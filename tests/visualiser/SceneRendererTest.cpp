@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace quill::test {
@@ -289,6 +290,70 @@ TEST_F(SceneRendererTest, ShadowsAreCastOnlyWhileTheyAreSwitchedOn)
             EXPECT_EQ(p.layer, DrawPrimitive::Shade);
         }
     }
+}
+
+TEST_F(SceneRendererTest, AShadowHasTheShapeOfTheObjectsTrianglesNotOfItsBox)
+{
+    addHead(kHead, 0, 0);
+    // Two plates side by side with a gap between them (file axes, z up).
+    const QString model = writeModel(QStringLiteral("plates.3ds"),
+        threeDsFile({{-1, -0.2f, 0}, {-0.6f, -0.2f, 0}, {-0.6f, 0.2f, 0}, {-1, 0.2f, 0}, {0.6f, -0.2f, 0},
+                        {1, -0.2f, 0}, {1, 0.2f, 0}, {0.6f, 0.2f, 0}},
+            {{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}}, "plates"));
+    SceneObjectLook look;
+    look.place = {0, 2, 0, 0, 0, 0};
+    look.sizeX = look.sizeY = look.sizeZ = 33.3f;
+    ASSERT_EQ(s.addObject(1, look, model, QStringLiteral("object1")), kObjectAdded);
+    s.setCameraX(90); // from above
+    s.setShadows(true);
+    const auto frame = SceneRenderer::frame(s, options);
+    const scene::Camera cam = SceneRenderer::camera(s, options);
+    const auto inAPart = [](const DrawPrimitive &p, scene::Point2 at) {
+        return std::any_of(p.parts.begin(), p.parts.end(),
+            [at](const std::vector<scene::Point2> &part) { return scene::contains(part, at); });
+    };
+    const auto onFloor = [&cam](float x) { return *cam.project({x, 0.001f, 0}); };
+    const auto shadows = of(frame, DrawPrimitive::Kind::Shadow);
+    ASSERT_EQ(shadows.size(), 2u);
+    for (const DrawPrimitive *p : shadows) {
+        const bool cast = !p->clip.empty();
+        SCOPED_TRACE(cast ? "cast by the beam" : "dropped under the room's light");
+        EXPECT_EQ(p->parts.size(), 4u) << "one part per triangle";
+        // The plates fall straight down, or spread from the beam above them by 8 / 6.
+        const float spread = cast ? 8.0f / 6.0f : 1.0f;
+        EXPECT_TRUE(inAPart(*p, onFloor(-0.8f * spread)));
+        EXPECT_TRUE(inAPart(*p, onFloor(0.8f * spread)));
+        // Between the plates there is light: inside the outline, in no part.
+        EXPECT_TRUE(scene::contains(p->points, onFloor(0)));
+        EXPECT_FALSE(inAPart(*p, onFloor(0)));
+        EXPECT_FALSE(inAPart(*p, onFloor(1.2f * spread)));
+    }
+}
+
+TEST_F(SceneRendererTest, AModelOfVeryManyTrianglesCastsTheOutlineOfItsShape)
+{
+    std::vector<std::array<float, 3>> vertices;
+    std::vector<std::array<uint16_t, 3>> faces;
+    for (size_t i = 0; i <= scene::kMostShadowTriangles; ++i) {
+        const float x = -1 + 2 * float(i) / float(scene::kMostShadowTriangles);
+        const auto first = uint16_t(vertices.size());
+        vertices.insert(vertices.end(), {{x, 0, 0}, {x + 0.01f, 0, 0}, {x, 0.3f, 0.2f}});
+        faces.push_back({first, uint16_t(first + 1), uint16_t(first + 2)});
+    }
+    const QString model = writeModel(QStringLiteral("fence.3ds"), threeDsFile(vertices, faces, "fence"));
+    SceneObjectLook look;
+    look.place = {0, 2, 0, 0, 0, 0};
+    look.sizeX = look.sizeY = look.sizeZ = 33.3f;
+    ASSERT_EQ(s.addObject(1, look, model, QStringLiteral("object1")), kObjectAdded);
+    s.setCameraX(90);
+    s.setShadows(true);
+    const auto frame = SceneRenderer::frame(s, options);
+    const auto shadows = of(frame, DrawPrimitive::Kind::Shadow);
+    ASSERT_EQ(shadows.size(), 1u);
+    EXPECT_TRUE(shadows[0]->parts.empty());
+    const scene::Camera cam = SceneRenderer::camera(s, options);
+    EXPECT_TRUE(scene::contains(shadows[0]->points, *cam.project({0, 0.001f, -0.1f})));
+    EXPECT_FALSE(scene::contains(shadows[0]->points, *cam.project({0, 0.001f, 0.5f})));
 }
 
 TEST_F(SceneRendererTest, AClickPicksWhatIsDrawnNearestAtThatPoint)

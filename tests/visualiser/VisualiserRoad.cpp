@@ -697,6 +697,24 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), TheViewDrawsTheRigAndItsBeamsFollowPanAnd
     EXPECT_NE(shotA, shotB);
     saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-beams-b")));
 
+    // Rendering Properties > Shadows > Shadows On: the truss casts its own shape, triangle
+    // by triangle, on the floor and into the pools of the beams below it.
+    chooseFromSubmenu(w.menuBar, w.mnuRendering, w.clkShadowsOn);
+    EXPECT_TRUE(w.clkShadowsOn->isChecked());
+    EXPECT_FALSE(w.clkShadowsOff->isChecked());
+    w.sceneView->repaint();
+    size_t shadowParts = 0, shadows = 0;
+    for (const scene::DrawPrimitive &p : view->frame()) {
+        if (p.kind != scene::DrawPrimitive::Kind::Shadow)
+            continue;
+        ++shadows;
+        shadowParts += p.parts.size();
+    }
+    EXPECT_GE(shadows, 1u);
+    EXPECT_GT(shadowParts, shadows) << "a shadow of the truss's triangles, not of one outline";
+    EXPECT_NE(view->grab().toImage(), shotB);
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-shadows")));
+
     // The dimmers at 0: the heads are drawn, their beams are not.
     for (int f = 1; f <= 4; ++f)
         desk().dmxLevels[kHead * (f - 1) + 3] = 0;

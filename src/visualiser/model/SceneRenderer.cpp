@@ -185,6 +185,12 @@ public:
     }
 
 private:
+    // An object's triangles as placed in the room.
+    struct Caster {
+        std::vector<Vec3> world;
+        const std::vector<std::array<uint32_t, 3>> *faces;
+    };
+
     struct Landing {
         Vec3 apex;
         Vec3 centre;
@@ -423,13 +429,8 @@ private:
             p.object = id;
             out_.push_back(std::move(p));
         }
-        // The bounds, for the shadows.
-        Bounds bounds;
-        for (int i = 0; i < 8; ++i)
-            bounds.corners[size_t(i)] = placed(l.place,
-                {(i & 1 ? mesh.high.x : mesh.low.x) * scale.x, (i & 2 ? mesh.high.y : mesh.low.y) * scale.y,
-                    (i & 4 ? mesh.high.z : mesh.low.z) * scale.z});
-        bounds_.push_back(bounds);
+        // The placed model, for the shadows.
+        casters_.push_back({std::move(world), &mesh.faces});
     }
 
     static Vec3 placed(const ScenePlacement &p, Vec3 local)
@@ -437,53 +438,83 @@ private:
         return rotateXYZ(local, p.rotX, p.rotY, p.rotZ) + Vec3 {p.x, p.y, p.z};
     }
 
-    // Shadows as far as a painter can cast them: each object's bounding box, dropped
-    // straight down onto the floor under the room's light, and cast by each beam onto the
-    // surface it lights, inside that beam's pool only.
+    // Each object's shape, triangle by triangle, dropped straight down onto the floor under
+    // the room's light, and cast by each beam from its apex onto the surface it lights,
+    // inside that beam's pool only. Fixtures cast none.
     void addShadows()
     {
         const Surface &floor = surfaces_[static_cast<size_t>(SceneSurface::Floor)];
-        for (const Bounds &b : bounds_) {
-            if (visible_[static_cast<size_t>(SceneSurface::Floor)]) {
-                std::vector<Point2> drop;
-                for (const Vec3 &c : b.corners)
-                    if (const auto q = cam_.project({c.x, floor.origin.y + 0.001f, c.z}))
-                        drop.push_back(*q);
-                if (drop.size() == 8)
-                    addShadow(convexHull(std::move(drop)), {}, 0.35f);
+        const bool floorSeen = visible_[static_cast<size_t>(SceneSurface::Floor)];
+        for (const Caster &c : casters_) {
+            if (floorSeen) {
+                const float y = floor.origin.y + 0.001f;
+                addShadow(
+                    c,
+                    [y](Vec3 p) {
+                        return std::optional<Vec3>(Vec3 {p.x, y, p.z});
+                    },
+                    {}, 0.35f);
             }
             for (const Landing &l : landings_) {
                 const Surface &s = surfaces_[l.surface];
                 const float planeT = dot(s.origin - l.apex, s.inward);
-                std::vector<Point2> cast;
-                for (const Vec3 &c : b.corners) {
-                    const Vec3 ray = c - l.apex;
+                const auto cast = [&l, &s, planeT](Vec3 p) -> std::optional<Vec3> {
+                    const Vec3 ray = p - l.apex;
                     const float den = dot(ray, s.inward);
                     if (den >= 0 || planeT / den <= 1)
-                        break; // the corner is not between the light and the surface
-                    if (const auto q = cam_.project(l.apex + ray * (planeT / den) + s.inward * 0.001f))
-                        cast.push_back(*q);
-                }
-                if (cast.size() == 8)
-                    addShadow(convexHull(std::move(cast)), l.pool, 0.85f * l.level);
+                        return std::nullopt; // not between the light and the surface
+                    return l.apex + ray * (planeT / den) + s.inward * 0.001f;
+                };
+                addShadow(c, cast, l.pool, 0.85f * l.level);
             }
         }
     }
 
-    void addShadow(std::vector<Point2> points, std::vector<Point2> clip, float strength)
+    // The shadow of one caster where fall takes each of its points (none: that point casts
+    // nothing there, and neither do its triangles).
+    template<class Fall>
+    void addShadow(const Caster &c, const Fall &fall, const std::vector<Point2> &clip, float strength)
     {
+        std::vector<std::optional<Point2>> fallen(c.world.size());
+        std::vector<Point2> corners;
+        corners.reserve(c.world.size());
+        for (size_t i = 0; i < c.world.size(); ++i) {
+            if (const std::optional<Vec3> onSurface = fall(c.world[i]))
+                fallen[i] = cam_.project(*onSurface);
+            if (fallen[i])
+                corners.push_back(*fallen[i]);
+        }
+        std::vector<std::vector<Point2>> parts;
+        const bool eachTriangle = c.faces->size() <= kMostShadowTriangles;
+        if (eachTriangle) {
+            for (const auto &face : *c.faces) {
+                const std::optional<Point2> &a = fallen[face[0]], &b = fallen[face[1]], &d = fallen[face[2]];
+                if (!a || !b || !d)
+                    continue;
+                const float area = (b->x - a->x) * (d->y - a->y) - (d->x - a->x) * (b->y - a->y);
+                if (std::abs(area) < 0.02f)
+                    continue; // edge-on to the surface: it adds nothing
+                // One turning for all, so that overlapping triangles fill as their union.
+                parts.push_back(
+                    area < 0 ? std::vector<Point2> {*a, *b, *d} : std::vector<Point2> {*a, *d, *b});
+            }
+            if (parts.empty())
+                return;
+            corners.clear();
+            for (const auto &part : parts)
+                corners.insert(corners.end(), part.begin(), part.end());
+        } else if (corners.size() < 3) {
+            return;
+        }
         DrawPrimitive p;
         p.kind = DrawPrimitive::Kind::Shadow;
         p.layer = DrawPrimitive::Shade;
-        p.points = std::move(points);
-        p.clip = std::move(clip);
+        p.points = convexHull(std::move(corners));
+        p.parts = std::move(parts);
+        p.clip = clip;
         p.colour = {0, 0, 0, strength};
         out_.push_back(std::move(p));
     }
-
-    struct Bounds {
-        std::array<Vec3, 8> corners;
-    };
 
     const KeptScene &scene_;
     ViewOptions options_;
@@ -494,7 +525,7 @@ private:
     std::array<bool, 6> visible_ {};
     std::vector<DrawPrimitive> out_;
     std::vector<Landing> landings_;
-    std::vector<Bounds> bounds_;
+    std::vector<Caster> casters_;
 };
 
 } // namespace

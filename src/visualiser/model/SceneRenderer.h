@@ -39,8 +39,10 @@ struct DrawPrimitive {
         // texture the beam's gobo (0 none); colour with its strength in a; clip the
         // surface it lies on (empty: not cut). Painted as light.
         Pool,
-        // A shadow: points filled dark; when clip is not empty, only inside clip (the pool
-        // of the beam that casts it).
+        // A shadow: the union of parts (the caster's triangles as they fall on the
+        // surface, all turning the same way on screen) filled dark, or points when there are
+        // no parts; points is always the shadow's outline. When clip is not empty, only
+        // inside clip (the pool of the beam that casts it).
         Shadow,
     };
     enum Layer : uint8_t { Room = 0, Light = 1, Shade = 2, Things = 3 };
@@ -55,6 +57,7 @@ struct DrawPrimitive {
     Point2 from;
     Point2 to;
     std::vector<Point2> clip;
+    std::vector<std::vector<Point2>> parts;
     // How bright a texture is drawn, 0..1: the room's surfaces differ, so that its corners
     // read even when all six carry the same picture.
     float shade = 1;
@@ -133,6 +136,11 @@ public:
     // What is drawn nearest at the point (the last primitive covering it that picks).
     static Pick pickAt(const std::vector<DrawPrimitive> &frame, Point2 at);
 };
+
+// A model with more triangles than this casts the outline of its shape (the hull of its
+// corners as they fall) instead of each triangle: painting a shadow of every triangle of a
+// large model from every beam would take more than a frame.
+inline constexpr size_t kMostShadowTriangles = 4000;
 
 // The outline of points (the convex hull), counter-clockwise on screen.
 std::vector<Point2> convexHull(std::vector<Point2> points);
