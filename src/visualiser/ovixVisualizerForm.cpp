@@ -260,9 +260,10 @@ scene::CoordinateEditorSizes ovixVisualizerForm::editorSizesForFont() const
         widest = std::max(widest, caption->fontMetrics().horizontalAdvance(caption->text()));
     // The box's frame and inner margins on both sides.
     sizes.captionWidth = twips::fromPixels(widest + 14);
+    // As tall as the font needs, within what the frame holds.
     const int rowPixels
         = std::max(twips::toPixelsCeil(sizes.rowHeight), coordinateText[0]->fontMetrics().height() + 6);
-    sizes.rowHeight = twips::fromPixels(rowPixels);
+    sizes.rowHeight = std::min(twips::fromPixels(rowPixels), scene::kTallestEditorRow);
     return sizes;
 }
 

@@ -59,9 +59,11 @@ TEST(VisualiserLayoutTest, TheEditorStandsBelowTheViewWithTheRotationBoxesAtTheR
 
 TEST(VisualiserLayoutTest, FromTheNarrowestWidthOnNoControlOfTheEditorCoversAnotherOrIsCut)
 {
-    for (const int captionWidth : {1800, 2700, 3600}) {
+    for (const auto &[captionWidth, rowHeight] :
+        std::vector<std::pair<int, int>> {{1800, 300}, {2700, 315}, {3600, kTallestEditorRow}}) {
         CoordinateEditorSizes sizes;
         sizes.captionWidth = captionWidth;
+        sizes.rowHeight = rowHeight;
         const int narrowest = narrowestVisualiserWidth(sizes);
         for (const int width : {narrowest, narrowest + 15, narrowest + 1000, narrowest + 9000}) {
             const VisualiserLayout l = layOutVisualiser(width, 12000, true, sizes);

@@ -8,7 +8,7 @@ namespace {
 constexpr int kMargin = 120; // the editor's left margin, and the room kept around the title
 constexpr int kCaptionGap = 30; // between a caption and its box
 constexpr int kFirstRowTop = 60;
-constexpr int kRowStep = 330;
+constexpr int kRowGap = 15;
 constexpr int kListGap = 75; // between the title box and the fixture list button
 
 int leftColumnEnd(const CoordinateEditorSizes &s)
@@ -40,7 +40,7 @@ VisualiserLayout layOutVisualiser(
     const int boxLeft[2] = {kMargin + s.captionWidth + kCaptionGap, w - kRotationBoxesFromRight};
     for (int i = 0; i < 6; ++i) {
         const int column = i / 3;
-        const int top = kFirstRowTop + (i % 3) * kRowStep;
+        const int top = kFirstRowTop + (i % 3) * (s.rowHeight + kRowGap);
         const int left = boxLeft[column];
         l.boxes[size_t(i)] = QRect(left, top, s.boxWidth, s.rowHeight);
         l.upDowns[size_t(i)] = QRect(left + s.boxWidth + kUpDownGap, top, s.upDownWidth, s.rowHeight);

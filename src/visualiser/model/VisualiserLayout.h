@@ -24,7 +24,7 @@ struct CoordinateEditorSizes {
     int captionWidth = 2700; // the widest caption, as the window's font draws it
     int boxWidth = 900;
     int upDownWidth = 255;
-    int rowHeight = 315;
+    int rowHeight = 315; // at most kTallestEditorRow
     int listHeight = 420;
     int maxTitleWidth = 4800;
     int minTitleWidth = 2400;
@@ -43,6 +43,8 @@ struct VisualiserLayout {
 };
 
 inline constexpr int kEditorFrameHeight = 1080;
+// The three rows of boxes fill the frame at this height.
+inline constexpr int kTallestEditorRow = 330;
 inline constexpr int kViewWidthLess = 250;
 inline constexpr int kViewHeightLess = 825;
 inline constexpr int kViewHeightLessWithEditor = 1825;
