@@ -54,15 +54,6 @@ std::vector<AudioBlock> bandClicks(double bpm, double seconds)
     return blocks;
 }
 
-QMenu *openSubMenu(QMenu *menu, QMenu *sub)
-{
-    QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
-    menu->setActiveAction(sub->menuAction());
-    if (!sub->isVisible())
-        QTest::keyClick(menu, Qt::Key_Right);
-    return sub;
-}
-
 // The drop-down list of a list button opened by a click on it, and the entry of that
 // text chosen in it.
 void chooseFromList(ButtonPlus *button, const QString &text)

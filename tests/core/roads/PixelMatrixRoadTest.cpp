@@ -50,15 +50,6 @@ protected:
         DeskRoadFixture::TearDown();
     }
 
-    static QMenu *openSubMenu(QMenu *menu, QMenu *sub)
-    {
-        QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
-        menu->setActiveAction(sub->menuAction());
-        if (!sub->isVisible())
-            QTest::keyClick(menu, Qt::Key_Right);
-        return sub;
-    }
-
     // Tools on the top bar, "RGB and Matrix", "Vesko Matrix ", and the matrix picked.
     frmVeskoMatrix &openEditor()
     {
