@@ -2,6 +2,7 @@
 
 #include "core/DeskState.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,45 +29,67 @@ public:
         Kind kind = Kind::End;
         int32_t a = 0, b = 0, c = 0;
     };
-    // A fixture with both fine channels: the fine channels follow their coarse ones.
+    // A fixture with both fine channels: the fine channels follow their coarse ones, which
+    // are read from the fixture's entries as they stand.
     struct Fine {
-        int32_t panFine = 0, tiltFine = 0, pan = 0, tilt = 0;
+        int32_t fixture = 0, panFine = 0, tiltFine = 0;
     };
 
-    // The lists for the desk as it is now, made again first when the patch changed.
+    // The lists for the desk as it is now, made again first when what they were made from
+    // changed.
     const std::vector<Mixer> &mixers(const DeskState &d)
     {
-        refresh(d);
+        if (!mixersFrom_.same(d, mixerTables(d)))
+            makeMixers(d);
         return mixers_;
     }
     const std::vector<Fine> &fines(const DeskState &d)
     {
-        refresh(d);
+        if (!finesFrom_.same(d, fineTables(d)))
+            makeFines(d);
         return fines_;
     }
 
-    // How often the lists were made (read by tests).
+    // How often a list was made (read by tests).
     uint64_t made() const
     {
         return made_;
     }
 
 private:
-    void refresh(const DeskState &d);
-    bool unchanged(const DeskState &d) const;
-    void make(const DeskState &d);
+    using Tables = std::array<const Table<int16_t> *, 2>;
+    static Tables mixerTables(const DeskState &d)
+    {
+        return {&d.fixtureStartChannel, &d.fixtureProfileSlot};
+    }
+    static Tables fineTables(const DeskState &d)
+    {
+        return {&d.fixturePanFineChannel, &d.fixtureTiltFineChannel};
+    }
+
+    // What a list was made from: the fixture count, the rows of its per-fixture tables and,
+    // for the mixers, every profile slot's object and revision.
+    struct Snapshot {
+        bool made = false;
+        bool profiles = false;
+        int32_t fixtures = 0;
+        std::vector<int16_t> rows; // per table: its row count, then its rows
+        struct ProfileSeen {
+            const ClsFixture *profile = nullptr;
+            uint64_t revision = 0;
+        };
+        std::vector<ProfileSeen> profileSlots;
+        bool same(const DeskState &d, const Tables &tables) const;
+        void take(const DeskState &d, const Tables &tables, bool withProfiles);
+    };
+
+    void makeMixers(const DeskState &d);
+    void makeFines(const DeskState &d);
 
     std::vector<Mixer> mixers_;
     std::vector<Fine> fines_;
-    // What the lists were made from.
-    bool madeOnce_ = false;
-    int32_t fixtures_ = 0;
-    std::vector<int16_t> patch_; // start, slot, pan, pan fine, tilt, tilt fine per fixture
-    struct ProfileSeen {
-        const ClsFixture *profile = nullptr;
-        uint64_t revision = 0;
-    };
-    std::vector<ProfileSeen> profiles_; // by slot
+    Snapshot mixersFrom_;
+    Snapshot finesFrom_;
     uint64_t made_ = 0;
 };
 

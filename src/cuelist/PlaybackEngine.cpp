@@ -782,8 +782,8 @@ void PlaybackEngine::updateFineChannels()
     for (const FixtureRoleLists::Fine &f : fixtureRoleLists().fines(d)) {
         if (at(d.spotlightChannel, f.panFine))
             continue;
-        follow(f.pan, f.panFine);
-        follow(f.tilt, f.tiltFine);
+        follow(d.fixturePanChannel[f.fixture], f.panFine);
+        follow(d.fixtureTiltChannel[f.fixture], f.tiltFine);
     }
 }
 

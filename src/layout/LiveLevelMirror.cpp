@@ -47,6 +47,7 @@ public:
         if (static_cast<int32_t>(window_.shutterShown.size()) <= fixtures)
             window_.shutterShown.resize(static_cast<size_t>(fixtures) + 1, false);
         icons_ = std::min<int32_t>(fixtures + 1, window_.iconCount());
+        plan_.sizeFor(fixtures);
         for (int32_t i = 1; i <= fixtures; ++i)
             fixtureTick(i);
     }

@@ -64,8 +64,9 @@ TEST_F(FixtureRoleListsTest, TheListsHoldTheMixersAndFineFixturesAndAreMadeAgain
     EXPECT_EQ(lists.mixers(d)[0].a, 102);
     EXPECT_EQ(lists.mixers(d)[0].c, 104);
     ASSERT_EQ(lists.fines(d).size(), 1u);
+    EXPECT_EQ(lists.fines(d)[0].fixture, 2);
     EXPECT_EQ(lists.fines(d)[0].panFine, 6);
-    EXPECT_EQ(lists.fines(d)[0].tilt, 7);
+    EXPECT_EQ(lists.fines(d)[0].tiltFine, 8);
     const uint64_t made = lists.made();
     lists.mixers(d);
     lists.fines(d);
@@ -110,16 +111,18 @@ TEST_F(FixtureRoleListsTest, TheListsHoldTheMixersAndFineFixturesAndAreMadeAgain
         resetDeskState();
         buildRig();
         lists.mixers(desk());
+        lists.fines(desk());
         const uint64_t before = lists.made();
         c.change(desk());
         const std::vector<FixtureRoleLists::Mixer> &mixers = lists.mixers(desk());
-        EXPECT_EQ(lists.made(), before + 1);
-        ASSERT_EQ(mixers.size(), c.mixers);
-        if (c.firstRed != 0)
-            EXPECT_EQ(mixers[0].a, c.firstRed);
-        else if (!mixers.empty())
-            EXPECT_EQ(mixers[0].kind, FixtureRoleLists::Mixer::Kind::End);
         EXPECT_EQ(lists.fines(desk()).size(), c.fines);
+        EXPECT_GT(lists.made(), before);
+        ASSERT_EQ(mixers.size(), c.mixers);
+        if (c.firstRed != 0) {
+            EXPECT_EQ(mixers[0].a, c.firstRed);
+        } else if (!mixers.empty()) {
+            EXPECT_EQ(mixers[0].kind, FixtureRoleLists::Mixer::Kind::End);
+        }
     }
 }
 

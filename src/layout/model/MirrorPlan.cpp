@@ -78,6 +78,7 @@ void MirrorPlan::prepare(DeskState &d)
     const int32_t fixtures = std::min<int32_t>({d.fixtureCount, d.fixtureProfileSlot.upper(),
         d.fixtureStartChannel.upper(), d.fixtureMatrixFlag.upper(), d.fixtureShutterChannel.upper(),
         d.colorMixChannel.upper()});
+    sizeFor(fixtures);
     for (int32_t i = 1; i <= fixtures; ++i)
         fixture(d, i);
 }

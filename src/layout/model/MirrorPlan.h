@@ -3,6 +3,7 @@
 #include "core/DeskState.h"
 #include "layout/model/MirrorProfiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -41,12 +42,13 @@ public:
         Kind kind = Kind::Unpatched;
         // Channels start..start + inside - 1 lie inside the tables; when runsPast, the
         // profile's further channels do not (reported at channel start + inside).
-        int32_t inside = 0;
         bool runsPast = false;
-        // The colour text that colours a matrix cell or a colour mixer's icon (absolute
-        // channel), 0 for none; colourPast: that entry lies past the colour texts.
-        int32_t colourText = 0;
+        // colourPast: the colour text below lies past the colour texts.
         bool colourPast = false;
+        int32_t inside = 0;
+        // The colour text that colours a matrix cell or a colour mixer's icon (absolute
+        // channel), 0 for none.
+        int32_t colourText = 0;
     };
 
     // Fixture i's plan, made again first when what it was made from changed. i must be a
@@ -59,6 +61,17 @@ public:
         if (!current(d, i, f))
             make(d, i, f);
         return f;
+    }
+
+    // Room for the plans of fixtures 1..fixtures, sized once to the rig rather than grown
+    // fixture by fixture.
+    void sizeFor(int32_t fixtures)
+    {
+        const size_t wanted = static_cast<size_t>(std::max<int32_t>(fixtures, 0)) + 1;
+        if (fixtures_.size() < wanted) {
+            fixtures_.reserve(wanted);
+            fixtures_.resize(wanted);
+        }
     }
 
     // Channel k (0-based) of the profile of a fixture planned as an Icon, for k below the
