@@ -667,6 +667,19 @@ TEST_F(MatrixEditorTest, TheColourBoxesTakeDigitsOnlyAndSelectTheirTextOnFocus)
     EXPECT_EQ(w.hscrColor[0]->value(), 12);
     EXPECT_EQ(w.hscrColor[1]->value(), 255);
     EXPECT_EQ(w.fraPointer->guides(), 4);
+    // Backspace edits; a count above 25 marks nothing new, and Return adds nothing to the
+    // count's list.
+    QLineEdit *count = w.cboPointers->lineEdit();
+    QTest::keyClick(count, Qt::Key_Backspace);
+    QTest::keyClicks(count, QStringLiteral("30"));
+    QTest::keyClick(count, Qt::Key_Return);
+    EXPECT_EQ(count->text(), "30");
+    EXPECT_EQ(w.cboPointers->count(), 25);
+    EXPECT_EQ(w.fraPointer->guides(), 3) << "the 3 typed on the way counted, the 30 not";
+    QTest::keyClick(count, Qt::Key_Backspace);
+    QTest::keyClick(count, Qt::Key_Backspace);
+    QTest::keyClicks(count, QStringLiteral("7"));
+    EXPECT_EQ(w.fraPointer->guides(), 7);
 }
 
 TEST_F(MatrixEditorTest, RecordOnARunningChaseAddsAStep)

@@ -883,16 +883,19 @@ bool frmVeskoMatrix::eventFilter(QObject *watched, QEvent *event)
             || watched == picExample)
         && colourPaneEvent(watched, event))
         return true;
-    if (event->type() == QEvent::KeyPress
+    if (event->type() == QEvent::KeyPress && cboPointers
         && (watched == cboPointers || watched == cboPointers->lineEdit()
             || std::find(txtColorDec.begin(), txtColorDec.end(), watched) != txtColorDec.end())) {
-        // Of the keys that type, digits and backspace only; the others are dropped before
-        // they reach the box, which keeps its selection.
-        const QString typed = static_cast<QKeyEvent *>(event)->text();
-        if (!typed.isEmpty() && typed != QStringLiteral("\b")
-            && !(typed.size() == 1 && typed.front() >= QLatin1Char('0') && typed.front() <= QLatin1Char('9')))
-            return true;
-        return false;
+        // Of the keys that type, digits and backspace only; the others (Return, which
+        // would add the text to the count's list, included) are dropped before they reach
+        // the box, which keeps its selection. Keys that type nothing, Delete and the focus
+        // keys go on.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString typed = key->text();
+        const bool passes = typed.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+            || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+            || (typed.size() == 1 && typed.front() >= QLatin1Char('0') && typed.front() <= QLatin1Char('9'));
+        return !passes;
     }
     if (event->type() == QEvent::FocusIn) {
         QLineEdit *box
