@@ -2,6 +2,7 @@
 #include "engine/OutputSender.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DesktopShellOpen.h"
+#include "platform/DragStart.h"
 #include "platform/FtdiDmxPort.h"
 #include "platform/PowerControl.h"
 #include "platform/QtAudioInput.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     quill::installMidiDevices(quill::makeRtMidiDevices());
     quill::installAudioInput(quill::makeQtAudioInput());
     quill::installScreenSample(quill::makeQtScreenSample());
+    quill::installDragStart(quill::makeQtDragStart());
     // The web remote is for phones on the venue's network; it listens beyond this computer
     // only when the operator enabled it, where quillmora.ini [Webserver] "Listen" says.
     quill::installNetworkAddresses(quill::makeSystemNetworkAddresses());

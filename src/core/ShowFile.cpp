@@ -8,6 +8,7 @@
 #include "platform/DialogService.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
@@ -376,6 +377,29 @@ template<class T> void getColumn(ByteReader &r, Table<T> &column, int count)
     column.resize(count);
     for (int i = 1; i <= count; ++i)
         get(r, column[i]);
+}
+
+// A text column of every channel repeats a few texts thousands of times (the attribute, the
+// fixture type, the view): equal texts share one copy, which a later change of one entry
+// copies off by itself.
+void getColumn(ByteReader &r, Table<QString> &column, int count)
+{
+    column.resize(count);
+    QSet<QString> seen;
+    for (int i = 1; i <= count; ++i) {
+        QString text = r.vtext();
+        if (text.isEmpty()) {
+            column[i] = QString();
+            continue;
+        }
+        const auto known = seen.constFind(text);
+        if (known != seen.constEnd()) {
+            column[i] = *known;
+        } else {
+            seen.insert(text);
+            column[i] = std::move(text);
+        }
+    }
 }
 
 void getColumnProfiles(ByteReader &r, std::vector<ShowProfileSlot> &profiles)

@@ -12,6 +12,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "cuelist/Cuelist.h"
+#include "cuelist/FixtureRoleLists.h"
 #include "fixtures/ClsFixture.h"
 
 #include <algorithm>
@@ -777,15 +778,12 @@ void PlaybackEngine::updateFineChannels()
             at(d.dmxLevels, fine) = v;
     };
 
-    for (int32_t f = 1; f <= fixtures; ++f) {
-        const int32_t panFine = d.fixturePanFineChannel[f];
-        const int32_t tiltFine = d.fixtureTiltFineChannel[f];
-        if (panFine == 0 || tiltFine == 0)
+    // Only the fixtures that have both fine channels, listed once from the patch.
+    for (const FixtureRoleLists::Fine &f : fixtureRoleLists().fines(d)) {
+        if (at(d.spotlightChannel, f.panFine))
             continue;
-        if (at(d.spotlightChannel, panFine))
-            continue;
-        follow(d.fixturePanChannel[f], panFine);
-        follow(d.fixtureTiltChannel[f], tiltFine);
+        follow(d.fixturePanChannel[f.fixture], f.panFine);
+        follow(d.fixtureTiltChannel[f.fixture], f.tiltFine);
     }
 }
 
@@ -1374,8 +1372,6 @@ void PlaybackEngine::updateColorMixers()
     try {
         DeskState &d = desk();
         const int32_t me = me_;
-        const int32_t fixtures = d.fixtureCount;
-        const int32_t lastSlot = static_cast<int32_t>(d.fixtureProfiles.size()) - 1;
 
         auto owned = [&](int32_t ch) { return at(d.channelOwnerPlayback, ch) == me; };
         auto level = [&](int32_t ch) { return at(d.dmxLevels, ch); };
@@ -1389,48 +1385,27 @@ void PlaybackEngine::updateColorMixers()
             return rgbNumber(colourComponent(level(r)), colourComponent(level(g)), colourComponent(level(b)));
         };
 
-        for (int32_t f = 1; f <= fixtures; ++f) {
-            const int32_t base = at(d.fixtureStartChannel, f) - 1;
-            const int32_t slot = at(d.fixtureProfileSlot, f);
-            if (slot < 0 || slot > lastSlot)
+        // Only the colour mixers' channel sets, listed once from the patch and the profiles.
+        for (const FixtureRoleLists::Mixer &m : fixtureRoleLists().mixers(d)) {
+            switch (m.kind) {
+            case FixtureRoleLists::Mixer::Kind::End:
                 return;
-            const ClsFixture *profile = d.fixtureProfiles[size_t(slot)].get();
-            if (!profile)
-                continue;
-
-            if (profile->rgbFixture()) {
-                const int32_t r = base + profile->redChannel();
-                const int32_t g = base + profile->greenChannel();
-                const int32_t b = base + profile->blueChannel();
+            case FixtureRoleLists::Mixer::Kind::Rgb:
                 // A red channel that nobody holds follows whichever playback runs this.
-                if (at(d.channelOwnerPlayback, r) == 0 || owned(r) || owned(g) || owned(b))
-                    store(rgbOf(r, g, b), b, r, g);
-            }
-            if (profile->rgbMulti()) {
-                const std::array<std::array<int32_t, 3>, 3> sets {{
-                    {profile->redChannel1(), profile->greenChannel1(), profile->blueChannel1()},
-                    {profile->redChannel2(), profile->greenChannel2(), profile->blueChannel2()},
-                    {profile->redChannel3(), profile->greenChannel3(), profile->blueChannel3()},
-                }};
-                for (const auto &set : sets) {
-                    if (set[0] == 0)
-                        continue;
-                    const int32_t r = base + set[0];
-                    const int32_t g = base + set[1];
-                    const int32_t b = base + set[2];
-                    if (owned(r) || owned(g) || owned(b))
-                        store(rgbOf(r, g, b), b, r, g);
+                if (at(d.channelOwnerPlayback, m.a) == 0 || owned(m.a) || owned(m.b) || owned(m.c))
+                    store(rgbOf(m.a, m.b, m.c), m.c, m.a, m.b);
+                break;
+            case FixtureRoleLists::Mixer::Kind::RgbMulti:
+                if (owned(m.a) || owned(m.b) || owned(m.c))
+                    store(rgbOf(m.a, m.b, m.c), m.c, m.a, m.b);
+                break;
+            case FixtureRoleLists::Mixer::Kind::Cmy:
+                if (owned(m.a) || owned(m.b) || owned(m.c)) {
+                    const int32_t colour = rgbNumber(colourComponent(std::abs(255 - level(m.a))),
+                        colourComponent(std::abs(255 - level(m.b))), colourComponent(std::abs(255 - level(m.c))));
+                    store(colour, m.a, m.b, m.c);
                 }
-            }
-            if (profile->cmyFixture()) {
-                const int32_t c = base + profile->cyanChannel();
-                const int32_t m = base + profile->magentaChannel();
-                const int32_t y = base + profile->YellowChannel();
-                if (owned(c) || owned(m) || owned(y)) {
-                    const int32_t colour = rgbNumber(colourComponent(std::abs(255 - level(c))),
-                        colourComponent(std::abs(255 - level(m))), colourComponent(std::abs(255 - level(y))));
-                    store(colour, c, m, y);
-                }
+                break;
             }
         }
     } catch (const std::exception &) {

@@ -1,8 +1,10 @@
 // The live level mirror of the fixture layout: every 65 ms the icons follow the live
 // output. Cheap by construction: a channel whose level equals the level drawn last time
 // costs one comparison, the snapshot is one block copy, and nothing is allocated unless
-// something changed. What a changed channel's name and ranges mean was worked out from
-// their texts beforehand (MirrorProfiles): a tick compares levels with range bounds.
+// something changed. Where each fixture's channels lie and what their names and ranges
+// mean was worked out beforehand (MirrorPlan): a tick compares numbers, works out each
+// moved fixture's intensity, colour, gobo and shutter, and hands them to the icon once,
+// which repaints only what differs from what it shows.
 #include "core/DeskState.h"
 #include "layout/fixture.h"
 #include "platform/DialogService.h"
@@ -27,12 +29,13 @@ public:
     MirrorPass(DeskState &d, fixture &window, QString &failure)
         : d_(d)
         , window_(window)
+        , plan_(window.mirrorPlan)
         , failure_(failure)
     {
-        channels_ = std::min({d.channelCount, d.dmxLevels.upper(), d.layoutDrawnLevels.upper()});
+        plan_.beginPass(d);
+        channels_ = plan_.channels();
         levels_ = d.dmxLevels.data();
         drawn_ = d.layoutDrawnLevels.data();
-        colourTexts_ = std::min(channels_, d.channelColorText.upper());
     }
 
     void run()
@@ -43,6 +46,8 @@ public:
                 d_.fixtureMatrixY.upper(), d_.fixtureShutterChannel.upper(), d_.colorMixChannel.upper()});
         if (static_cast<int32_t>(window_.shutterShown.size()) <= fixtures)
             window_.shutterShown.resize(static_cast<size_t>(fixtures) + 1, false);
+        icons_ = std::min<int32_t>(fixtures + 1, window_.iconCount());
+        plan_.sizeFor(fixtures);
         for (int32_t i = 1; i <= fixtures; ++i)
             fixtureTick(i);
     }
@@ -55,6 +60,10 @@ public:
     }
 
 private:
+    using Plan = layout::MirrorPlan::Fixture;
+    using Channel = layout::MirrorProfiles::Channel;
+    using Role = layout::MirrorProfiles::Role;
+
     // A failure before the first named value range of the tick is reported and ends the
     // fixture's work (true); from that range on, failures of the tick are left out
     // silently and the work goes on with the next step (false): a range name that is no
@@ -74,155 +83,175 @@ private:
         return failed(QStringLiteral("Subscript out of range (%1 %2)").arg(QLatin1String(what)).arg(index));
     }
 
-    // The colour text of the fixture's role channel at position (1-based, as the profile
-    // counts it): it lies at the channel's own number, start + position - 1. Nothing when
-    // the profile has no such channel, no colour was written yet or the text is no colour;
-    // ends is set when that failure ends the fixture's work.
-    std::optional<uint32_t> roleColour(int32_t start, int32_t position, bool &ends)
+    // The colour text the plan names for a matrix cell or a colour mixer. Nothing when there
+    // is none, no colour was written yet or the text is no colour; ends is set when that
+    // failure ends the fixture's work.
+    std::optional<uint32_t> planColour(const Plan &plan, bool &ends)
     {
         ends = false;
-        if (position < 1)
+        if (plan.colourText < 1)
             return std::nullopt;
-        const int32_t c = start + position - 1;
-        if (c > colourTexts_) {
-            ends = outOfRange("colour channel", c);
+        if (plan.colourPast) {
+            ends = outOfRange("colour channel", plan.colourText);
             return std::nullopt;
         }
-        const QString &text = d_.channelColorText.data()[c];
+        const QString &text = d_.channelColorText.data()[plan.colourText];
         // Channels added to the tables carry no colour text until a playback mixes one.
         if (text.isEmpty())
             return std::nullopt;
         const std::optional<uint32_t> colour = layout::MirrorProfiles::colourNumber(text);
         if (!colour)
-            ends
-                = failed(QStringLiteral("Type mismatch (colour text \"%1\" of channel %2)").arg(text).arg(c));
+            ends = failed(QStringLiteral("Type mismatch (colour text \"%1\" of channel %2)")
+                              .arg(text)
+                              .arg(plan.colourText));
         return colour;
     }
 
     void fixtureTick(int32_t i)
     {
-        const int32_t slot = d_.fixtureProfileSlot.data()[i];
-        const int32_t start = d_.fixtureStartChannel.data()[i];
-        // A fixture not (or no longer) patched: nothing to show for it.
-        if (slot == 0 || start == 0)
+        const Plan &plan = plan_.fixture(d_, i);
+        switch (plan.kind) {
+        case layout::MirrorPlan::Kind::Unpatched:
             return;
-        if (slot < 0 || slot > d_.profileSlotCount()) {
-            outOfRange("profile slot", slot);
+        case layout::MirrorPlan::Kind::BadSlot:
+            outOfRange("profile slot", plan.slot);
             return;
-        }
-        if (start < 0 || start > channels_) {
-            outOfRange("channel", start);
+        case layout::MirrorPlan::Kind::BadStart:
+            outOfRange("channel", plan.start);
             return;
-        }
-        const ClsFixture &profile = d_.profile(slot);
-
-        if (d_.fixtureMatrixFlag.data()[i] == u"YesMatrix") {
+        case layout::MirrorPlan::Kind::Matrix:
             // Cells are painted every tick, changed or not, but only those of the shown matrix.
             if (d_.fixtureLayer.data()[i] == window_.currentFixtureLayer) {
                 bool ends = false;
-                const std::optional<uint32_t> colour = roleColour(start, profile.redChannel(), ends);
-                if (colour)
+                if (const std::optional<uint32_t> colour = planColour(plan, ends))
                     window_.drawMatrixCell(
                         d_.fixtureMatrixX.data()[i] - 1, d_.fixtureMatrixY.data()[i] - 1, *colour);
             }
             return;
+        case layout::MirrorPlan::Kind::Icon:
+            break;
         }
-
-        FixtureIcon *icon = i < window_.iconCount() ? &window_.Flable[static_cast<size_t>(i)] : nullptr;
-        if (!icon)
+        if (i >= icons_)
             return;
+        FixtureIcon &icon = window_.Flable[static_cast<size_t>(i)];
 
-        if (d_.colorMixChannel.data()[i]) {
+        if (plan.colourMixer) {
             // The mixed colour is refreshed every tick; the icon repaints only on a change.
             bool ends = false;
-            std::optional<uint32_t> colour;
-            if (profile.rgbFixture())
-                colour = roleColour(start, profile.redChannel(), ends);
-            else if (profile.cmyFixture())
-                colour = roleColour(start, profile.cyanChannel(), ends);
+            const std::optional<uint32_t> colour = planColour(plan, ends);
             if (ends)
                 return;
             if (colour)
-                icon->changeColor(*colour);
+                icon.changeColor(*colour);
         }
 
-        const int32_t used = profile.ChannelsUsed;
-        for (int32_t k = 0; k < used; ++k) {
-            const int32_t c = start + k;
-            if (c > channels_) {
-                outOfRange("channel", c);
+        const int32_t start = plan.start;
+        const int32_t *levels = levels_ + start;
+        const int32_t *drawn = drawn_ + start;
+        Look look;
+        for (int32_t k = 0; k < plan.inside; ++k) {
+            if (levels[k] == drawn[k])
+                continue;
+            if (!look.moved) {
+                look.moved = true;
+                if (!shutterOf(i, plan, look))
+                    return;
+            }
+            if (k >= ClsFixture::kNameSlots) {
+                outOfRange("channel name", k + 1);
+                show(icon, look);
                 return; // and so are the fixture's further channels
             }
-            const int32_t level = levels_[c];
-            if (level == drawn_[c])
-                continue;
-            if (!channelChanged(i, *icon, slot, profile, k, level))
-                return;
+            channelMoved(i, look, plan, plan_.channel(plan, k), levels[k]);
         }
+        if (look.moved)
+            show(icon, look);
+        if (plan.runsPast)
+            outOfRange("channel", start + plan.inside); // and so are the fixture's further channels
     }
 
-    // One channel of fixture i whose level moved. False when the fixture's work ends.
-    bool channelChanged(
-        int32_t i, FixtureIcon &icon, int32_t slot, const ClsFixture &profile, int32_t k, int32_t level)
-    {
-        const int32_t s = d_.fixtureShutterChannel.data()[i];
-        if (s > channels_) {
-            if (outOfRange("shutter channel", s))
-                return false;
-        } else if (s > 0) {
-            const bool open = levels_[s] > 0;
-            window_.shutterShown[static_cast<size_t>(i)] = open;
-            icon.setShutterState(open);
-        } else {
-            window_.shutterShown[static_cast<size_t>(i)] = true;
-            icon.setShutterState(true);
-        }
+    // What the fixture's moved channels give its icon in this tick. Of several channels that
+    // set the same thing the last one wins, as the channels are read in their order.
+    struct Look {
+        bool moved = false;
+        bool shutterKnown = false; // false: a shutter channel past the tables, left out
+        bool open = true;
+        int32_t dimmer = -1; // the level the percentage shows, -1: none moved
+        std::optional<uint32_t> colour;
+        const layout::MirrorProfiles::Range *gobo = nullptr;
+        bool closedAgain = false; // a colour range met the closed shutter
+    };
 
-        if (k + 1 > ClsFixture::kNameSlots) {
-            outOfRange("channel name", k + 1);
-            return false; // and so are the fixture's further channels
-        }
-        const layout::MirrorProfiles::Channel &channel = window_.mirrorProfiles.channel(slot, profile, k);
+    // The shutter, the same for every moved channel of the tick. False when its failure
+    // ends the fixture's work.
+    bool shutterOf(int32_t i, const Plan &plan, Look &look)
+    {
+        const int32_t s = plan.shutterChannel;
+        if (s > channels_)
+            return !outOfRange("shutter channel", s);
+        look.shutterKnown = true;
+        look.open = s > 0 ? levels_[s] > 0 : true;
+        window_.shutterShown[static_cast<size_t>(i)] = look.open;
+        return true;
+    }
+
+    void channelMoved(int32_t i, Look &look, const Plan &plan, const Channel &channel, int32_t level)
+    {
         if (channel.dimmer)
-            icon.changeDimmerValue(level);
+            look.dimmer = level;
         if (!channel.hasRanges)
-            return true;
-        if (channel.role == layout::MirrorProfiles::Role::Other) {
+            return;
+        if (channel.role == Role::Other) {
             // A named first range ends the reported part of the tick, as for every other
             // channel.
             if (channel.firstRangeNamed)
                 rangesSeen_ = true;
-            return true;
+            return;
         }
-
+        const int32_t s = plan.shutterChannel;
         for (const layout::MirrorProfiles::Range &range : channel.ranges) {
             rangesSeen_ = true;
             if (level < range.from || level > range.too)
                 continue;
-            if (channel.role == layout::MirrorProfiles::Role::Colour) {
-                // The first matching range wins.
+            if (channel.role == Role::Colour) {
+                // The first matching range wins; with the shutter closed the icon stays
+                // closed instead of taking the colour.
                 if (s > 0 && !window_.shutterShown[static_cast<size_t>(i)])
-                    icon.setShutterState(false);
+                    look.closedAgain = true;
                 else if (s >= 0 && range.colour)
-                    icon.changeColor(*range.colour);
+                    look.colour = range.colour;
                 break;
             }
             // Gobo: the walk goes on, so of overlapping ranges the last one wins.
             if (s < 0)
                 continue;
-            // A file that is there but is no picture is left out.
-            icon.changeGobo(range.goboPath);
+            look.gobo = &range;
             if (s == 0 && range.goboFileColour)
-                icon.changeColor(*range.goboFileColour);
+                look.colour = range.goboFileColour;
         }
-        return true;
+    }
+
+    static void show(FixtureIcon &icon, const Look &look)
+    {
+        if (look.shutterKnown)
+            icon.setShutterState(look.open);
+        if (look.dimmer >= 0)
+            icon.changeDimmerValue(look.dimmer);
+        // A file that is there but is no picture is left out.
+        if (look.gobo)
+            icon.changeGobo(look.gobo->goboPath);
+        if (look.closedAgain)
+            icon.setShutterState(false);
+        if (look.colour)
+            icon.changeColor(*look.colour);
     }
 
     DeskState &d_;
     fixture &window_;
+    layout::MirrorPlan &plan_;
     QString &failure_;
     int32_t channels_ = 0;
-    int32_t colourTexts_ = 0;
+    int32_t icons_ = 0;
     const int32_t *levels_ = nullptr;
     int32_t *drawn_ = nullptr;
     bool rangesSeen_ = false;
@@ -233,7 +262,6 @@ private:
 void fixture::Simulation_timer_Timer()
 {
     mirrorReport_.failure.clear();
-    mirrorProfiles.beginPass();
     {
         // What the tick changes is drawn in one paint event after it.
         const PaintBatch batch(*this);

@@ -2,7 +2,7 @@
 
 #include "engine/OutputClock.h"
 #include "layout/FixtureIcon.h"
-#include "layout/MirrorProfiles.h"
+#include "layout/model/MirrorPlan.h"
 
 #include <QImage>
 #include <QRect>
@@ -281,9 +281,9 @@ public:
     // shown matrix's cells and the colour mixers are painted from the colour texts, and
     // layoutDrawnLevels becomes a copy of dmxLevels. Reads levels, never writes one.
     void Simulation_timer_Timer();
-    // The profiles' names and ranges as the mirror reads them; worked out again by the
-    // mirror itself for a profile whose texts changed.
-    layout::MirrorProfiles mirrorProfiles;
+    // Each fixture's channels, roles and ranges as the mirror reads them; made again by the
+    // mirror itself for a fixture whose patch or profile changed.
+    layout::MirrorPlan mirrorPlan;
     // Whether the mirror's timer has anything to show: the window is shown and neither it
     // nor the window it stands in is minimised. A hidden layout costs no tick; the first
     // tick after it shows again draws every level that moved meanwhile.

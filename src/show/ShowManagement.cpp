@@ -206,8 +206,8 @@ void rebuildAroundShow()
         if (d.strobeLowValue[c] > 0)
             d.strobeRangeChannel[c] = true;
     }
-    // The mirror's first tick after the load then finds its profiles worked out.
-    fixture::instance().mirrorProfiles.prepare(d);
+    // The mirror's first tick after the load then finds its plans made.
+    fixture::instance().mirrorPlan.prepare(d);
     showTablesInWindows();
 }
 

@@ -81,7 +81,10 @@ QList<QRect> deskMonitors()
     QList<QRect> out;
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return out;
-    for (const clsMonitor &m : deskMonitorList().Monitors())
+    // The list is kept while the loop runs: a range over a member of the temporary would
+    // read the list after it was gone.
+    const clsMonitors list = deskMonitorList();
+    for (const clsMonitor &m : list.Monitors())
         out << m.work();
     return out;
 }

@@ -45,15 +45,6 @@ int tiltOf(int f)
     return 3 + (f - 1) * kHead;
 }
 
-QMenu *openSubMenu(QMenu *menu, QMenu *sub)
-{
-    QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
-    menu->setActiveAction(sub->menuAction());
-    if (!sub->isVisible())
-        QTest::keyClick(menu, Qt::Key_Right);
-    return sub;
-}
-
 void chooseFromMenuBar(QMenuBar *bar, QMenu *menu, const char *entry)
 {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());

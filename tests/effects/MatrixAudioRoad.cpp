@@ -54,15 +54,6 @@ std::vector<AudioBlock> bandClicks(double bpm, double seconds)
     return blocks;
 }
 
-QMenu *openSubMenu(QMenu *menu, QMenu *sub)
-{
-    QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
-    menu->setActiveAction(sub->menuAction());
-    if (!sub->isVisible())
-        QTest::keyClick(menu, Qt::Key_Right);
-    return sub;
-}
-
 // The drop-down list of a list button opened by a click on it, and the entry of that
 // text chosen in it.
 void chooseFromList(ButtonPlus *button, const QString &text)
@@ -93,31 +84,12 @@ protected:
     {
         DeskRoadFixture::SetUp();
         openDesk();
-        patch::PatchRequest r;
-        r.editor.channelCountText = QStringLiteral("3");
-        r.editor.nameText = QStringLiteral("Pixel");
-        for (const char *a : {"red", "green", "blue"})
-            r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
-        r.startText = QStringLiteral("1");
-        r.countText = QString::number(kPixels);
-        r.matrix = true;
-        r.widthText = QString::number(kWidth);
-        r.matrixName = QStringLiteral("Wall");
-        r.viewCaption = r.view = QStringLiteral("View 1");
-        r.layoutWidthTwips = 12000;
-        dialogs().answer(DialogAnswer::No).ok();
-        ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
-        QApplication::processEvents();
-        dialogs().clearRecord();
-        rig().connectOutputs();
-        desk().currentPlayback = 1;
+        patchRgbMatrix(QStringLiteral("Wall"), kWidth, kPixels);
     }
 
     void TearDown() override
     {
-        for (QWidget *popup = QApplication::activePopupWidget(); popup;
-             popup = QApplication::activePopupWidget())
-            popup->close();
+        closePopups();
         DeskRoadFixture::TearDown();
     }
 

@@ -14,24 +14,29 @@
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
+#include "support/FakeDragStart.h"
 #include "support/FakeScreenSample.h"
 #include "support/GifSamples.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QUrl>
 
 namespace quill::test {
 namespace {
@@ -495,6 +500,186 @@ TEST_F(MatrixEditorTest, AShiftDragOnTheExampleDrawsTheAngleLineAndTheReleaseTur
     QTest::mouseMove(w.picExample, QPoint(20, 20));
     QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(w.txtGradAngle->text(), "225");
+}
+
+TEST_F(MatrixEditorTest, APlainDragFromTheExampleOffersItForCopyingAndNoControlOfTheWindowTakesIt)
+{
+    auto drags = std::make_unique<FakeDragStart>();
+    FakeDragStart *fake = drags.get();
+    installDragStart(std::move(drags));
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    ASSERT_TRUE(w.picExample->isVisible());
+    EXPECT_EQ(w.picExample->toolTip(), QStringLiteral("Drag to the left box to add to custom"));
+
+    // Pressed without Shift and moved: one drag, of the data 99, for copying only.
+    QTest::mousePress(w.picExample, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w.picExample, QPoint(10, 30));
+    QTest::mouseMove(w.picExample, QPoint(10, 60));
+    ASSERT_EQ(fake->drags.size(), 1u) << "one drag a press";
+    const FakeDragStart::Drag &drag = fake->drags.front();
+    EXPECT_EQ(drag.source, w.picExample);
+    EXPECT_EQ(drag.actions, Qt::DropActions(Qt::CopyAction));
+    ASSERT_TRUE(drag.data);
+    EXPECT_EQ(drag.data->formats(), QStringList {QLatin1String(frmVeskoMatrix::kExampleDragFormat)});
+    EXPECT_EQ(drag.data->data(QLatin1String(frmVeskoMatrix::kExampleDragFormat)), QByteArray("99"));
+    EXPECT_FALSE(w.angleLineShown()) << "a drag draws no angle line";
+    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(10, 60));
+    EXPECT_EQ(w.txtGradAngle->text(), "0");
+
+    // Carried over every control of the window that takes drops: none takes this one,
+    // while the image list takes a file.
+    const auto takes = [](QWidget *target, const QMimeData *data) {
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data, Qt::LeftButton, {});
+        enter.ignore();
+        QApplication::sendEvent(target, &enter);
+        return enter.isAccepted();
+    };
+    QStringList takers;
+    int targets = 0;
+    for (QWidget *control : w.findChildren<QWidget *>())
+        if (control->acceptDrops() && control->isEnabled()) {
+            ++targets;
+            if (takes(control, drag.data.get()))
+                takers << control->objectName() + QLatin1Char('/') + control->metaObject()->className();
+        }
+    EXPECT_GT(targets, 3) << "the boxes and the library lists take drops of their own";
+    EXPECT_TRUE(takers.isEmpty()) << takers.join(QStringLiteral(", ")).toStdString();
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(library("MatrixImages") + QStringLiteral("/a.png"))});
+    EXPECT_TRUE(takes(w.ListView1->viewport(), &file));
+
+    // A Shift-press still draws the angle line, and starts no drag.
+    QTest::mousePress(w.picExample, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 10));
+    QTest::mouseMove(w.picExample, QPoint(60, 10));
+    EXPECT_TRUE(w.angleLineShown());
+    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_EQ(fake->drags.size(), 1u);
+    installDragStart(nullptr);
+}
+
+TEST_F(MatrixEditorTest, ThePalettePictureIsSampledByThePointerMovingOverItAndReachesAStopOnlyThroughARelease)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    ASSERT_TRUE(w.imgColorPalette->isVisible());
+    ASSERT_TRUE(w.pctColorPalette->isVisible());
+    const QRect palette = w.imgColorPalette->geometry();
+    EXPECT_EQ(palette.size(), QSize(400, 29));
+    EXPECT_FALSE(palette.intersects(w.pctColorPalette->geometry())) << "two palettes side by side";
+    // The set-up's Image pane painted the palette picture into the palette box.
+    EXPECT_EQ(w.pctColorPalette->pixmap().toImage().pixelColor(200, 28), QColor(0, 255, 255));
+    ASSERT_EQ(w.intSelPointer, 1);
+
+    // No button: every move over the picture takes its colour; no stop changes.
+    QTest::mouseMove(w.imgColorPalette, QPoint(200, 28));
+    EXPECT_EQ(w.matrixPaintColor, matrix::rgb(0, 255, 255));
+    EXPECT_TRUE(w.bolSkipExample);
+    QTest::mouseMove(w.imgColorPalette, QPoint(67, 28));
+    EXPECT_EQ(w.hscrColor[0]->value(), 255);
+    EXPECT_EQ(w.hscrColor[1]->value(), 0);
+    EXPECT_EQ(w.hscrColor[2]->value(), 255);
+    EXPECT_EQ(w.gradientPointers[0].colour, 255) << "no release, no recolouring";
+    // While the flag stands a slider moves the swatch only.
+    w.hscrColor[1]->setValue(10);
+    EXPECT_EQ(w.matrixPaintColor, matrix::rgb(255, 10, 255));
+    EXPECT_EQ(w.gradientPointers[0].colour, 255);
+
+    // A click on the swatch: its release gives the swatch's colour to the stop, and the
+    // dialog that follows, cancelled, changes nothing.
+    dialogs().cancelColor();
+    click(w.PicColorPicker);
+    EXPECT_EQ(w.gradientPointers[0].colour, matrix::rgb(255, 10, 255));
+    EXPECT_FALSE(w.bolSkipExample);
+    saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Color"));
+}
+
+TEST_F(MatrixEditorTest, TheSwatchSamplesWhereThePointerRestsWithoutAPress)
+{
+    auto screen = std::make_unique<FakeScreenSample>();
+    FakeScreenSample *fake = screen.get();
+    fake->pixel = [](const QPoint &) { return 0x00C000; };
+    installScreenSample(std::move(screen));
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    const QPoint on = w.PicColorPicker->rect().center();
+    QTest::mouseMove(w.PicColorPicker, on);
+    ASSERT_FALSE(fake->reads.empty()) << "a move without a button samples";
+    EXPECT_EQ(fake->reads.back(), w.PicColorPicker->mapToGlobal(on));
+    EXPECT_EQ(w.matrixPaintColor, 0x00C000);
+    EXPECT_TRUE(w.bolSkipExample);
+    EXPECT_EQ(w.gradientPointers[0].colour, 255);
+    installScreenSample(nullptr);
+}
+
+TEST_F(MatrixEditorTest, APressOnAPointerLeavesItsColourAloneUntilAColourIsApplied)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    matrix::PointerStrip *strip = w.fraPointer;
+    const QPoint green(int(matrix::PointerStrip::pointerCentre(50)), 10);
+    QTest::mousePress(strip, Qt::LeftButton, {}, green);
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, green);
+    EXPECT_EQ(w.intSelPointer, 2);
+    EXPECT_EQ(strip->frontPointer(), 2) << "the pressed pointer stands in front";
+    EXPECT_EQ(w.matrixPaintColor, 65280) << "the sliders show the stop's colour";
+    EXPECT_TRUE(w.bolSkipExample) << "the flag stays after the press";
+    w.hscrColor[0]->setValue(100);
+    EXPECT_EQ(w.gradientPointers[1].colour, 65280);
+    EXPECT_EQ(w.matrixPaintColor, matrix::rgb(100, 255, 0));
+    // A release on the palette box applies the colour taken there and clears the flag;
+    // the sliders then recolour the stop again.
+    QTest::mousePress(w.pctColorPalette, Qt::LeftButton, {}, QPoint(200, 28));
+    QTest::mouseMove(w.pctColorPalette, QPoint(200, 28));
+    QTest::mouseRelease(w.pctColorPalette, Qt::LeftButton, {}, QPoint(200, 28));
+    EXPECT_EQ(w.gradientPointers[1].colour, matrix::rgb(0, 255, 255));
+    EXPECT_FALSE(w.bolSkipExample);
+    w.hscrColor[2]->setValue(10);
+    EXPECT_EQ(w.gradientPointers[1].colour, matrix::rgb(0, 255, 10));
+    // Deleting the pointer in front leaves none in front.
+    w.deletePointer(2);
+    EXPECT_EQ(strip->frontPointer(), 0);
+}
+
+TEST_F(MatrixEditorTest, TheColourBoxesTakeDigitsOnlyAndSelectTheirTextOnFocus)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    QApplication::setActiveWindow(w.window());
+    struct Case {
+        QLineEdit *box;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {w.txtColorDec[0], QStringLiteral("x1y2"), QStringLiteral("12")},
+        {w.txtColorDec[1], QStringLiteral("300"), QStringLiteral("255")},
+        {w.cboPointers->lineEdit(), QStringLiteral("-4a"), QStringLiteral("4")},
+    };
+    for (const Case &c : cases) {
+        QTest::mouseClick(c.box, Qt::LeftButton, {}, QPoint(2, c.box->height() / 2));
+        QApplication::processEvents();
+        EXPECT_TRUE(c.box->hasFocus()) << c.box->objectName().toStdString();
+        EXPECT_EQ(c.box->selectedText(), c.box->text()) << "the click selects the whole text";
+        QTest::keyClicks(c.box, c.typed);
+        EXPECT_EQ(c.box->text(), c.shown) << c.typed.toStdString();
+    }
+    EXPECT_EQ(w.hscrColor[0]->value(), 12);
+    EXPECT_EQ(w.hscrColor[1]->value(), 255);
+    EXPECT_EQ(w.fraPointer->guides(), 4);
+    // Backspace edits; a count above 25 marks nothing new, and Return adds nothing to the
+    // count's list.
+    QLineEdit *count = w.cboPointers->lineEdit();
+    QTest::keyClick(count, Qt::Key_Backspace);
+    QTest::keyClicks(count, QStringLiteral("30"));
+    QTest::keyClick(count, Qt::Key_Return);
+    EXPECT_EQ(count->text(), "30");
+    EXPECT_EQ(w.cboPointers->count(), 25);
+    EXPECT_EQ(w.fraPointer->guides(), 3) << "the 3 typed on the way counted, the 30 not";
+    QTest::keyClick(count, Qt::Key_Backspace);
+    QTest::keyClick(count, Qt::Key_Backspace);
+    QTest::keyClicks(count, QStringLiteral("7"));
+    EXPECT_EQ(w.fraPointer->guides(), 7);
 }
 
 TEST_F(MatrixEditorTest, RecordOnARunningChaseAddsAStep)

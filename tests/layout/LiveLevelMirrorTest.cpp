@@ -315,6 +315,82 @@ TEST_F(LiveLevelMirrorTest, AProfileChangedBetweenTicksIsShownAsItIsNow)
     }
 }
 
+TEST_F(LiveLevelMirrorTest, ARepatchOrAProfileEditMakesTheFixturesPlanAgainAndAnUnchangedPatchNone)
+{
+    struct Look {
+        QString intensity;
+        uint32_t fill;
+        const char *gobo; // the picture's file name, "" for none loaded
+        bool open;
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        std::vector<std::pair<int, int>> levels; // set after the change
+        Look expected;
+    };
+    // Fixture 1 starts as the spot at channel 1 with its shutter on channel 2, open.
+    const Case cases[] = {
+        {"moved to start channel 21: it follows the new channels",
+            [] {
+                desk().fixtureStartChannel[1] = 21;
+                desk().fixtureShutterChannel[1] = 22;
+            },
+            {{21, 255}, {22, 255}, {23, 120}, {24, 230}, {1, 0}, {3, 20}}, {"100%", kGreen, "", true}},
+        {"its shutter channel moved onto a closed channel",
+            [] { desk().fixtureShutterChannel[1] = 7; }, {{1, 128}, {7, 0}, {3, 20}}, {"50%", kWhite, "", false}},
+        {"its shutter channel taken away: open", [] { desk().fixtureShutterChannel[1] = 0; },
+            {{2, 0}, {1, 64}, {3, 120}}, {"25%", kGreen, "", true}},
+        {"the profile's channel count grown to reach the gobo",
+            [] {
+                desk().profile(1).ChannelsUsed = 4;
+            },
+            {{1, 255}, {4, 50}}, {"100%", kWhite, "g1.png", true}},
+        {"re-patched onto the RGB mixer: the mixed colour shows",
+            [] {
+                desk().fixtureProfileSlot[1] = 2;
+                desk().fixtureShutterChannel[1] = 0;
+                desk().colorMixChannel[1] = true;
+                desk().channelColorText[2] = QStringLiteral("16711680");
+            },
+            {{1, 255}}, {"100%", kBlue, "", true}},
+        {"made a matrix cell: no icon work", [] { desk().fixtureMatrixFlag[1] = QStringLiteral("YesMatrix"); },
+            {{1, 255}, {3, 120}}, {"4%", kWhite, "", true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startDeskOver();
+        tables::redimForMoreUniverses(desk(), 512);
+        fixture &window = fixture::instance();
+        ClsFixture &spot = spotProfile();
+        spot.ChannelsUsed = 3; // dimmer, shutter, color: the gobo lies beyond
+        rgbProfile();
+        patch(1, 1, 1, 2);
+        level(2, 255);
+        tick();
+        tick();
+        const uint64_t made = window.mirrorPlan.plansMade();
+        level(1, 10);
+        tick();
+        EXPECT_EQ(window.mirrorPlan.plansMade(), made) << "nothing of the patch changed";
+
+        c.change();
+        for (const auto &[channel, value] : c.levels)
+            level(channel, value);
+        tick();
+        EXPECT_EQ(window.mirrorPlan.plansMade(), made + 1);
+        const FixtureIcon &i = icon(1);
+        EXPECT_EQ(i.intensityCaption(), c.expected.intensity);
+        EXPECT_EQ(i.shutterOpen(), c.expected.open);
+        EXPECT_EQ(i.fillColour(), c.expected.fill);
+        if (*c.expected.gobo)
+            EXPECT_TRUE(i.goboPath().endsWith(QStringLiteral("/images/") + QLatin1String(c.expected.gobo)))
+                << i.goboPath().toStdString();
+        else
+            EXPECT_TRUE(i.goboPath().isEmpty()) << i.goboPath().toStdString();
+    }
+}
+
 TEST_F(LiveLevelMirrorTest, GoboTakesTheLastMatchingRange)
 {
     spotProfile();

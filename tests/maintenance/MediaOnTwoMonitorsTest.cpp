@@ -20,20 +20,7 @@
 namespace quill::test {
 namespace {
 
-class MediaOnTwoMonitorsTest : public DeskFixture {
-protected:
-    void SetUp() override
-    {
-        DeskFixture::SetUp();
-        installMediaBackends(&makeQtMediaBackend);
-    }
-    void TearDown() override
-    {
-        DeskFixture::TearDown();
-        installMediaBackends({});
-    }
-    static QString clip() { return QStringLiteral(QUILL_TEST_MEDIA "/clip.avi"); }
-};
+using MediaOnTwoMonitorsTest = RealMediaFixture;
 
 TEST_F(MediaOnTwoMonitorsTest, TheServerHasTwoMonitorsSideBySide)
 {

@@ -4,6 +4,9 @@
 // see a video play: the events let through until the player gets there, and the picture
 // read back from the server. A grab of a widget holds no video picture: the video surface
 // draws into its own native window, which only the server's framebuffer shows.
+#include "platform/QtMediaBackend.h"
+#include "support/DeskFixture.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -52,5 +55,21 @@ inline bool pictureShownIn(const QRect &area, QRgb &shown)
         return lit(shown);
     });
 }
+
+// A desk whose video window plays through Qt Multimedia's real back end, and the test clip.
+class RealMediaFixture : public DeskFixture {
+protected:
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        installMediaBackends(&makeQtMediaBackend);
+    }
+    void TearDown() override
+    {
+        DeskFixture::TearDown();
+        installMediaBackends({});
+    }
+    static QString clip() { return QStringLiteral(QUILL_TEST_MEDIA "/clip.avi"); }
+};
 
 } // namespace quill::test

@@ -94,15 +94,6 @@ void clickItem(QMenu *menu, QAction *action)
 
 // Opens a sub-menu of an open menu as the operator does: onto its item, then the arrow
 // key that opens it at once (the mouse alone opens it after the menu's delay).
-QMenu *openSubMenu(QMenu *menu, QMenu *sub)
-{
-    QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
-    menu->setActiveAction(sub->menuAction());
-    if (!sub->isVisible())
-        QTest::keyClick(menu, Qt::Key_Right);
-    return sub;
-}
-
 class PanelOperatorRoadTest : public OutputFixture {
 protected:
     void SetUp() override

@@ -1,5 +1,7 @@
 #include "support/WindowChecks.h"
 
+#include <QTest>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -179,6 +181,15 @@ QString saveWindowShot(QWidget *window, const QString &name)
     const QString path = folder + QLatin1Char('/') + name + QLatin1String(".png");
     window->grab().save(path);
     return path;
+}
+
+QMenu *openSubMenu(QMenu *menu, QMenu *sub)
+{
+    QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
+    menu->setActiveAction(sub->menuAction());
+    if (!sub->isVisible())
+        QTest::keyClick(menu, Qt::Key_Right);
+    return sub;
 }
 
 } // namespace quill::test

@@ -41,6 +41,10 @@ WindowCheckReport checkMenuActionsConnected(const QList<QMenu *> &menus);
 
 bool actionIsConnected(const QAction *action);
 
+// Opens the submenu sub of an open menu as the operator does: the pointer over its item,
+// and the Right key where hovering alone does not open it. Returns sub.
+QMenu *openSubMenu(QMenu *menu, QMenu *sub);
+
 // Writes a picture of the window to the build folder's "screenshots" folder as <name>.png,
 // for a person to look at what the tests drove; returns the file's path.
 QString saveWindowShot(QWidget *window, const QString &name);

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <vector>
 
 namespace quill::matrix {
 
@@ -37,9 +38,15 @@ void PointerStrip::setGuides(int32_t parts)
 int32_t PointerStrip::pointerAt(double x) const
 {
     const double half = twips::inPixels(kPointerWidthTwips) / 2 + 1;
-    // The last drawn is on top: look from the end.
+    const auto under = [&](int32_t k) {
+        return k >= 1 && k <= int32_t(editor_.gradientPointers.size())
+            && std::abs(x - pointerCentre(editor_.gradientPointers[size_t(k) - 1].position)) <= half;
+    };
+    // The pointer in front first, then the last drawn.
+    if (under(front_))
+        return front_;
     for (int32_t k = int32_t(editor_.gradientPointers.size()); k >= 1; --k)
-        if (std::abs(x - pointerCentre(editor_.gradientPointers[size_t(k) - 1].position)) <= half)
+        if (under(k))
             return k;
     return 0;
 }
@@ -58,7 +65,15 @@ void PointerStrip::paintEvent(QPaintEvent *)
         p.drawLine(QPointF(x, barY - 3), QPointF(x, barY + 3));
     }
     const double w = twips::inPixels(kPointerWidthTwips);
-    for (size_t k = 0; k < editor_.gradientPointers.size(); ++k) {
+    // In list order, the pointer in front last, over the others.
+    std::vector<size_t> order;
+    order.reserve(editor_.gradientPointers.size());
+    for (size_t k = 0; k < editor_.gradientPointers.size(); ++k)
+        if (int32_t(k) + 1 != front_)
+            order.push_back(k);
+    if (front_ >= 1 && front_ <= int32_t(editor_.gradientPointers.size()))
+        order.push_back(size_t(front_) - 1);
+    for (const size_t k : order) {
         const GradientPointer &g = editor_.gradientPointers[k];
         const double cx = pointerCentre(g.position);
         const QRectF swatch(cx - w / 2, 2, w, barY - 8);
@@ -99,8 +114,11 @@ void PointerStrip::mousePressEvent(QMouseEvent *event)
     dragged_ = k;
     lockPointer_ = true;
     editor_.intSelPointer = k;
-    // The sliders show the pointer's colour without recolouring it.
+    // The sliders show the pointer's colour without recolouring it, and go on leaving it
+    // alone until a colour is applied from the swatch or the palette box.
+    editor_.bolSkipExample = true;
     editor_.setSliderColour(editor_.gradientPointers[size_t(k) - 1].colour);
+    front_ = k;
     update();
 }
 
@@ -126,6 +144,19 @@ void PointerStrip::mouseMoveEvent(QMouseEvent *event)
     editor_.gradientPointers[size_t(dragged_) - 1].position = position;
     if (wasSpare)
         editor_.NewPointer(0, -1);
+    update();
+}
+
+void PointerStrip::pointerRemoved(int32_t index)
+{
+    if (front_ == index)
+        front_ = 0;
+    else if (front_ > index)
+        --front_;
+    if (dragged_ == index)
+        dragged_ = 0;
+    else if (dragged_ > index)
+        --dragged_;
     update();
 }
 

@@ -15,7 +15,8 @@ namespace quill::matrix {
 // waiting left of it. A press selects a pointer (the right button offers "Delete" for a
 // stop); a drag moves it along the bar, the first move after the press only taking hold;
 // the spare pointer dragged onto the bar becomes a stop and a new black spare waits. The
-// release redraws the gradient strip.
+// pointer pressed last stands in front of the others, where two overlap. The release
+// redraws the gradient strip.
 class PointerStrip : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,10 @@ public:
     // The guide lines: n equal parts of the bar, 1 to 25.
     void setGuides(int32_t parts);
     int32_t guides() const { return guides_; }
+    // The pointer drawn over the others (the last one pressed), 1-based; 0 when none.
+    int32_t frontPointer() const { return front_; }
+    // The pointer of that index left the list: the later ones moved down one place.
+    void pointerRemoved(int32_t index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -48,6 +53,7 @@ private:
     int32_t dragged_ = 0;
     bool lockPointer_ = false;
     int32_t guides_ = 20;
+    int32_t front_ = 0;
 };
 
 } // namespace quill::matrix

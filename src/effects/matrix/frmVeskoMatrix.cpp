@@ -16,6 +16,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
+#include "platform/DragStart.h"
 #include "platform/ScreenSample.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
@@ -31,6 +32,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +43,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <algorithm>
@@ -91,6 +94,14 @@ void paintSwatch(QPushButton *swatch, int32_t colour)
         QStringLiteral("background: %1; border: 1px solid #202020;").arg(fromColourNumber(colour).name()));
 }
 
+// The colour pane's swatch is sampled where the pointer rests on it, so all of it shows
+// the colour: no border whose pixel a hover would take.
+void paintSamplingSwatch(QPushButton *swatch, int32_t colour)
+{
+    swatch->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(fromColourNumber(colour).name()));
+}
+
 ButtonPlus *makeButton(QWidget *parent, const char *name, const QString &caption, QRect at)
 {
     auto *b = new ButtonPlus(caption, parent);
@@ -137,8 +148,8 @@ constexpr int kPaneWidth = 440;
 constexpr int kPaneTop = 40;
 constexpr int kFullPaneHeight = 440;
 constexpr int kShortPaneHeight = 200;
-// The colour pane is taller by its hue palette; the picture options stand below it.
-constexpr int kColourPaneHeight = 240;
+// The colour pane is taller by its two hue palettes; the picture options stand below it.
+constexpr int kColourPaneHeight = 272;
 
 } // namespace
 
@@ -170,6 +181,7 @@ frmVeskoMatrix::frmVeskoMatrix()
 {
     setObjectName(QStringLiteral("frmVeskoMatrix"));
     setWindowTitle(QStringLiteral("Vesko Matrix "));
+    setWindowIcon(frmPlayBackManager::instance().windowIcon());
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("QWidget#frmVeskoMatrix { background: #404040; } QLabel, QCheckBox, "
                                  "QRadioButton { color: white; }"));
@@ -474,6 +486,15 @@ void frmVeskoMatrix::buildColourPane()
         cboPointers->addItem(QString::number(i));
     cboPointers->setEditable(true);
     cboPointers->setGeometry(px(4360 + 260), 4, 56, 24);
+    // The count box and the number boxes take digits only (and the keys that edit them);
+    // a click into one selects its whole text.
+    const auto digitsOnly = [this](QLineEdit *box) {
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        box->installEventFilter(this);
+    };
+    digitsOnly(cboPointers->lineEdit());
+    // The list box takes the focus for its line: it hears the focus arrive.
+    cboPointers->installEventFilter(this);
     connect(cboPointers, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         // A count outside 1 to 25 marks nothing new.
         const int32_t n = int32_t(basic::val(text));
@@ -495,12 +516,13 @@ void frmVeskoMatrix::buildColourPane()
         hscrColor[i]->setValue(255);
         hscrColor[i]->setGeometry(26, y, 200, 20);
         txtColorDec[i] = makeBox(p, boxNames[i], QStringLiteral("255"), QRect(230, y, 44, 22));
+        digitsOnly(txtColorDec[i]);
         connect(hscrColor[i], &QScrollBar::valueChanged, this, [this, i](int v) {
             const QSignalBlocker quiet(txtColorDec[i]);
             txtColorDec[i]->setText(QString::number(v));
             const int32_t colour
                 = matrix::rgb(hscrColor[0]->value(), hscrColor[1]->value(), hscrColor[2]->value());
-            paintSwatch(PicColorPicker, colour);
+            paintSamplingSwatch(PicColorPicker, colour);
             matrixPaintColor = colour;
             const size_t k = size_t(intSelPointer);
             if (!bolSkipExample && k >= 1 && k <= gradientPointers.size()) {
@@ -523,17 +545,28 @@ void frmVeskoMatrix::buildColourPane()
     PicColorPicker = makePush(p, "PicColorPicker", QString(), QRect(282, 58, 46, 72));
     PicColorPicker->setToolTip(
         QStringLiteral("Click for the colour dialog; press and drag to take a colour from the screen."));
-    paintSwatch(PicColorPicker, matrixPaintColor);
+    paintSamplingSwatch(PicColorPicker, matrixPaintColor);
+    // Moves without a button sample too.
+    PicColorPicker->setMouseTracking(true);
     PicColorPicker->installEventFilter(this);
     picExample = makeLabel(p, QString(), QRect(336, 58, 100, 110));
     picExample->setObjectName(QStringLiteral("picExample"));
     picExample->setToolTip(QStringLiteral("Drag to the left box to add to custom"));
     picExample->installEventFilter(this);
+    // The palette box stays empty until the Image pane's button paints the palette
+    // picture into it (the window's set-up presses that button).
     pctColorPalette = makeLabel(p, QString(), QRect(0, 204, 400, 29));
     pctColorPalette->setObjectName(QStringLiteral("pctColorPalette"));
-    pctColorPalette->setPixmap(QPixmap::fromImage(huePalette()));
+    pctColorPalette->setToolTip(QStringLiteral("Press and drag to take a colour"));
     pctColorPalette->setCursor(Qt::CrossCursor);
     pctColorPalette->installEventFilter(this);
+    imgColorPalette = makeLabel(p, QString(), QRect(0, 238, 400, 29));
+    imgColorPalette->setObjectName(QStringLiteral("imgColorPalette"));
+    imgColorPalette->setPixmap(QPixmap::fromImage(huePalette()));
+    imgColorPalette->setToolTip(QStringLiteral("Move over it to take a colour"));
+    imgColorPalette->setCursor(Qt::CrossCursor);
+    imgColorPalette->setMouseTracking(true);
+    imgColorPalette->installEventFilter(this);
     connect(PicColorPicker, &QPushButton::clicked, this, [this] {
         if (const auto c = askColour(matrixPaintColor)) {
             const matrix::Channels ch = matrix::longToRGB(*c);
@@ -846,9 +879,33 @@ void frmVeskoMatrix::paintAt(const QPointF &at, Qt::MouseButton button, bool rel
 
 bool frmVeskoMatrix::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == PicColorPicker || watched == pctColorPalette || watched == picExample)
+    if ((watched == PicColorPicker || watched == pctColorPalette || watched == imgColorPalette
+            || watched == picExample)
         && colourPaneEvent(watched, event))
         return true;
+    if (event->type() == QEvent::KeyPress && cboPointers
+        && (watched == cboPointers || watched == cboPointers->lineEdit()
+            || std::find(txtColorDec.begin(), txtColorDec.end(), watched) != txtColorDec.end())) {
+        // Of the keys that type, digits and backspace only; the others (Return, which
+        // would add the text to the count's list, included) are dropped before they reach
+        // the box, which keeps its selection. Keys that type nothing, Delete and the focus
+        // keys go on.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString typed = key->text();
+        const bool passes = typed.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+            || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+            || (typed.size() == 1 && typed.front() >= QLatin1Char('0') && typed.front() <= QLatin1Char('9'));
+        return !passes;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        QLineEdit *box
+            = watched == cboPointers ? cboPointers->lineEdit() : qobject_cast<QLineEdit *>(watched);
+        if (box) {
+            // After the click that gave the focus has placed the text cursor.
+            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+            return false;
+        }
+    }
     if (watched == PicMatrix) {
         switch (event->type()) {
         case QEvent::Paint:
@@ -909,9 +966,11 @@ void frmVeskoMatrix::showPane(Pane pane)
     frmRotateandScroll->move(
         kPaneLeft, kPaneTop + (pane == Pane::Color ? kColourPaneHeight : kShortPaneHeight) + 6);
     lblDragDropInstructions->setVisible(pane == Pane::Image);
-    if (pane == Pane::Image)
+    if (pane == Pane::Image) {
+        pctColorPalette->setPixmap(imgColorPalette->pixmap().scaled(
+            pctColorPalette->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
         loadMatrixImages();
-    else if (pane == Pane::Gif)
+    } else if (pane == Pane::Gif)
         loadMatrixGifs();
 }
 
@@ -1063,7 +1122,7 @@ void frmVeskoMatrix::deletePointer(int32_t index)
     gradientPointers.erase(gradientPointers.begin() + (index - 1));
     circleGradientPointers.resize(gradientPointers.size());
     intSelPointer = int32_t(gradientPointers.size());
-    fraPointer->update();
+    fraPointer->pointerRemoved(index);
     PaintExamples();
 }
 
@@ -1132,6 +1191,21 @@ bool frmVeskoMatrix::colourPaneEvent(QObject *watched, QEvent *event)
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     auto *m = static_cast<QMouseEvent *>(event);
+    if (watched == imgColorPalette) {
+        // The palette picture answers the pointer resting on it, with no button and no
+        // release: the colour reaches the selected pointer through a later release on the
+        // swatch or the palette box.
+        const QPoint local = m->position().toPoint();
+        if (type == QEvent::MouseMove && imgColorPalette->rect().contains(local)) {
+            imgColorPalette->setCursor(Qt::CrossCursor);
+            const QImage hues = imgColorPalette->pixmap().toImage();
+            if (hues.rect().contains(local)) {
+                bolSkipExample = true;
+                sampleColour(toColourNumber(hues.pixelColor(local)));
+            }
+        }
+        return true;
+    }
     if (watched == PicColorPicker || watched == pctColorPalette) {
         auto *w = static_cast<QWidget *>(watched);
         const bool palette = watched == pctColorPalette;
@@ -1140,15 +1214,24 @@ bool frmVeskoMatrix::colourPaneEvent(QObject *watched, QEvent *event)
             // so the drag may go anywhere on the screen.
             bolSkipExample = true;
             w->setCursor(Qt::CrossCursor);
-        } else if (type == QEvent::MouseMove && (m->buttons() & Qt::LeftButton)) {
-            // Over the palette its own picture answers; elsewhere the screen.
+        } else if (type == QEvent::MouseMove && palette) {
+            // The palette box samples only while the left button is held: its own picture
+            // under it, the screen beyond it.
+            w->setCursor(Qt::CrossCursor);
             const QPoint local = m->position().toPoint();
-            if (palette && pctColorPalette->rect().contains(local)) {
-                const QImage &hues = pctColorPalette->pixmap().toImage();
-                sampleColour(toColourNumber(hues.pixelColor(local)));
-            } else {
-                sampleColour(screenSample().colourAt(m->globalPosition().toPoint()));
+            if (m->buttons() & Qt::LeftButton) {
+                const QImage hues = pctColorPalette->pixmap().toImage();
+                if (pctColorPalette->rect().contains(local) && hues.rect().contains(local))
+                    sampleColour(toColourNumber(hues.pixelColor(local)));
+                else
+                    sampleColour(screenSample().colourAt(m->globalPosition().toPoint()));
             }
+        } else if (type == QEvent::MouseMove) {
+            // The swatch samples every move: held after a press, wherever the pointer went
+            // on the screen; without a press, the swatch under it.
+            bolSkipExample = true;
+            w->setCursor(Qt::CrossCursor);
+            sampleColour(screenSample().colourAt(m->globalPosition().toPoint()));
         } else if (type == QEvent::MouseButtonRelease) {
             if (palette)
                 w->setCursor(Qt::CrossCursor);
@@ -1163,18 +1246,30 @@ bool frmVeskoMatrix::colourPaneEvent(QObject *watched, QEvent *event)
     }
     if (watched == picExample) {
         const QPoint at = m->position().toPoint();
-        if (type == QEvent::MouseButtonPress && m->button() == Qt::LeftButton
-            && m->modifiers() == Qt::ShiftModifier) {
-            angleHeld_ = true;
-            angleStart_ = angleEnd_ = at;
-        } else if (type == QEvent::MouseMove && (m->buttons() & Qt::LeftButton) && angleHeld_) {
-            angleEnd_ = at;
-            angleShown_ = true;
-            paintExample();
+        const bool shiftOnly = m->modifiers() == Qt::ShiftModifier;
+        if (type == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
+            angleHeld_ = shiftOnly;
+            exampleDragArmed_ = !shiftOnly;
+            if (shiftOnly)
+                angleStart_ = angleEnd_ = at;
+        } else if (type == QEvent::MouseMove && (m->buttons() & Qt::LeftButton)) {
+            // The press decides: with Shift alone it draws the line, else it drags.
+            if (angleHeld_) {
+                angleEnd_ = at;
+                angleShown_ = true;
+                paintExample();
+            } else if (exampleDragArmed_) {
+                // One drag per press; a drag that ends takes the release with it.
+                exampleDragArmed_ = false;
+                angleHeld_ = false;
+                angleShown_ = false;
+                startExampleDrag();
+            }
         } else if (type == QEvent::MouseButtonRelease) {
             const bool drawn = angleHeld_ && angleShown_ && angleEnd_ != angleStart_;
             angleHeld_ = false;
             angleShown_ = false;
+            exampleDragArmed_ = false;
             if (drawn && m->button() == Qt::LeftButton) {
                 // The line's direction becomes the gradient's angle, counted as the
                 // gradient counts it: 0 runs left to right, 90 top to bottom.
@@ -1194,16 +1289,23 @@ bool frmVeskoMatrix::colourPaneEvent(QObject *watched, QEvent *event)
     return false;
 }
 
+void frmVeskoMatrix::startExampleDrag()
+{
+    // Offered for copying only, in a format of the desk's own: no control of this window
+    // takes it (the number and text boxes take text, the libraries files), so it changes
+    // nothing wherever it is let go.
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QLatin1String(kExampleDragFormat), QByteArrayLiteral("99"));
+    dragStart().start(picExample, std::move(data), Qt::CopyAction);
+    PaintExamples();
+}
+
 void frmVeskoMatrix::setSliderColour(int32_t colour)
 {
-    // Showing a pointer's colour on the sliders does not recolour the pointer.
-    const int32_t keep = intSelPointer;
-    intSelPointer = 0;
     const matrix::Channels ch = matrix::longToRGB(colour);
     hscrColor[0]->setValue(ch.red);
     hscrColor[1]->setValue(ch.green);
     hscrColor[2]->setValue(ch.blue);
-    intSelPointer = keep;
 }
 
 void frmVeskoMatrix::chooseColourGenerator(ColourGenerator generator)

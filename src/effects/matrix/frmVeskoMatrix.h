@@ -139,10 +139,15 @@ public:
     std::array<QScrollBar *, 3> hscrColor {};
     std::array<QLineEdit *, 3> txtColorDec {};
     QPushButton *PicColorPicker = nullptr;
-    // The hue palette, sampled with the left button held; and the example picture, the
-    // gradient at its angle, on which a Shift-drag draws the angle line lnAngle.
+    // The hue palette box, painted from imgColorPalette when the Image pane is chosen and
+    // sampled while the left button is held; imgColorPalette itself, the hue palette
+    // picture, sampled by the mere pointer moving over it; and the example picture, the
+    // gradient at its angle, on which a Shift-drag draws the angle line lnAngle and a plain
+    // drag offers the picture (kExampleDragFormat, "99") for copying.
     QLabel *pctColorPalette = nullptr;
+    QLabel *imgColorPalette = nullptr;
     QLabel *picExample = nullptr;
+    static constexpr const char *kExampleDragFormat = "application/x-quillmora-example";
     QComboBox *cboPointers = nullptr;
     ButtonPlus *cmdOption = nullptr; // "Gradient"
     ButtonPlus *cmdCircle = nullptr; // "Circle Effect"
@@ -180,8 +185,9 @@ public:
     std::vector<matrix::GradientPointer> gradientPointers;
     std::vector<matrix::GradientPointer> circleGradientPointers;
     int32_t intSelPointer = 1; // 1-based
-    // While a colour is sampled the sliders follow it without recolouring the selected
-    // pointer; the release applies it.
+    // Set by a press on a pointer and by every sample: the sliders then change the swatch
+    // and the paint colour but not the selected pointer, until a release on the swatch or
+    // the palette box gives the swatch's colour to it.
     bool bolSkipExample = false;
     // The angle line of the example picture while it is drawn (pixels of picExample).
     bool angleLineShown() const { return angleShown_; }
@@ -255,7 +261,7 @@ public:
     void sampleColour(int32_t colour);
     // The sampled colour applied: the selected pointer takes the swatch's colour.
     void applySwatchToPointer();
-    // The paint colour and the selected pointer's from the sliders.
+    // The sliders take a colour (and, unless bolSkipExample is set, the selected pointer).
     void setSliderColour(int32_t colour);
     void NewPointer(int32_t colour, float place);
     void deletePointer(int32_t index);
@@ -306,6 +312,10 @@ private:
     bool gifLoaded_ = false;
     bool angleShown_ = false;
     bool angleHeld_ = false;
+    // A plain press on the example picture: its first move with the button held starts
+    // the drag.
+    bool exampleDragArmed_ = false;
+    void startExampleDrag();
     QPoint angleStart_;
     QPoint angleEnd_;
     void paintExample();

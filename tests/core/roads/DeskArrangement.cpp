@@ -74,6 +74,34 @@ void DeskRoadFixture::patchWashes(int start, int count)
     QApplication::processEvents();
 }
 
+void DeskRoadFixture::patchRgbMatrix(const QString &name, int width, int pixels)
+{
+    patch::PatchRequest r;
+    r.editor.channelCountText = QStringLiteral("3");
+    r.editor.nameText = QStringLiteral("Pixel");
+    for (const char *a : {"red", "green", "blue"})
+        r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
+    r.startText = QStringLiteral("1");
+    r.countText = QString::number(pixels);
+    r.matrix = true;
+    r.widthText = QString::number(width);
+    r.matrixName = name;
+    r.viewCaption = r.view = QStringLiteral("View 1");
+    r.layoutWidthTwips = 12000;
+    dialogs().answer(DialogAnswer::No).ok();
+    ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
+    QApplication::processEvents();
+    dialogs().clearRecord();
+    rig().connectOutputs();
+    desk().currentPlayback = 1;
+}
+
+void DeskRoadFixture::closePopups()
+{
+    for (QWidget *popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
 void DeskRoadFixture::expectReachable(QWidget *window, const QString &name)
 {
     ASSERT_NE(window, nullptr) << name.toStdString();

@@ -124,16 +124,6 @@ protected:
         clickAt(fader, at);
     }
 
-    // Opens a sub-menu of the open Advanced menu as the operator does: onto its item, then
-    // the arrow key that opens it at once.
-    static QMenu *openSubMenu(QMenu *menu, QMenu *sub)
-    {
-        QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
-        menu->setActiveAction(sub->menuAction());
-        if (!sub->isVisible())
-            QTest::keyClick(menu, Qt::Key_Right);
-        return sub;
-    }
     // Tools on the top bar, then Live Masters and the item.
     static void chooseLiveMaster(QAction *item)
     {

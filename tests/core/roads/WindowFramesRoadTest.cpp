@@ -49,15 +49,6 @@
 namespace quill::test {
 namespace {
 
-QMenu *openSubMenu(QMenu *menu, QMenu *sub)
-{
-    QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
-    menu->setActiveAction(sub->menuAction());
-    if (!sub->isVisible())
-        QTest::keyClick(menu, Qt::Key_Right);
-    return sub;
-}
-
 // Tools on the top bar, then the sub-menu's item.
 void chooseFromTools(QMenu *sub, QAction *item)
 {

@@ -1,4 +1,4 @@
-#include "layout/MirrorProfiles.h"
+#include "layout/model/MirrorProfiles.h"
 
 #include "core/BasicNumbers.h"
 #include "core/PathHelper.h"
@@ -116,12 +116,19 @@ const MirrorProfiles::Channel &MirrorProfiles::channel(int slot, const ClsFixtur
     return e.channel;
 }
 
+void MirrorProfiles::workOutSlot(int slot, const ClsFixture &profile, int32_t count)
+{
+    for (int32_t k = count - 1; k >= 0; --k)
+        channel(slot, profile, k);
+}
+
 void MirrorProfiles::beginPass()
 {
     const QString folder = programFolder();
     if (folder != programFolder_) {
         programFolder_ = folder;
         slots_.clear();
+        ++generation_;
     }
 }
 

@@ -41,6 +41,19 @@ public:
     // Channel k (0-based offset in the fixture) of the profile in the slot, worked out again
     // first when the profile changed since. k + 1 must be a name slot of the profile.
     const Channel &channel(int slot, const ClsFixture &profile, int32_t k);
+    // Works out channels 0..count - 1 of the profile in the slot (again when it changed), so
+    // that known() may read them until the profile changes or the work starts afresh.
+    void workOutSlot(int slot, const ClsFixture &profile, int32_t count);
+    // Channel k of the slot as workOutSlot left it: no look at the profile.
+    const Channel &known(int slot, int32_t k) const
+    {
+        return slots_[static_cast<size_t>(slot)].channels[static_cast<size_t>(k)].channel;
+    }
+    // Grows each time the work starts afresh (what was read of known() is stale then).
+    uint64_t generation() const
+    {
+        return generation_;
+    }
 
     // At the start of every tick: gobo paths lie in the program folder, so a moved folder
     // (only tests move it) starts the work afresh.
@@ -67,6 +80,7 @@ private:
         std::vector<Entry> channels; // [k]
     };
     std::vector<Slot> slots_;
+    uint64_t generation_ = 0;
     // The program folder the gobo paths were made in (tests move it).
     QString programFolder_;
 };

@@ -1,0 +1,211 @@
+// The matrix editor's colour pane as an operator meets it in the running desk: a 4 x 2
+// matrix of RGB pixels patched, the editor opened from the top bar's Tools and its Color
+// pane chosen. The pointer resting on the palette picture takes a colour, a click on the
+// swatch gives it to the first stop; a press on the second stop keeps the sliders off it
+// until a press and release on the palette box gives it another; "Gradient" writes the
+// stops as steps that leave the USB-DMX interface and Art-Net cell by cell while the grid
+// mirrors them; a plain drag from the example picture is offered for copying and changes
+// nothing.
+#include "DeskArrangement.h"
+
+#include "core/DeskState.h"
+#include "effects/matrix/PointerStrip.h"
+#include "effects/matrix/frmVeskoMatrix.h"
+#include "engine/frmPlayBackManager.h"
+#include "fixtures/PatchFixtures.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
+#include "platform/Slider.h"
+#include "programming/Main.h"
+#include "programming/PanelMenus.h"
+#include "support/FakeArtNetOutput.h"
+#include "support/FakeDragStart.h"
+#include "support/RoadRig.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace quill::test {
+namespace {
+
+constexpr int kWidth = 4;
+constexpr int kPixels = 8;
+const int32_t kCyan = 0xFFFF00; // red 0, green 255, blue 255 as packed RGB
+const int32_t kMagenta = 0xFF00FF;
+
+QMenu *openSubMenu(QMenu *menu, QMenu *sub)
+{
+    QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
+    menu->setActiveAction(sub->menuAction());
+    if (!sub->isVisible())
+        QTest::keyClick(menu, Qt::Key_Right);
+    return sub;
+}
+
+// The pointer coming to rest at a point of a control with no button held. Delivered to the
+// control itself: the offscreen platform gives a buttonless move to the first top-level
+// window that contains the point, which on the desk is the maximised main window under
+// the editor, not the window on top.
+void hover(QWidget *control, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(control->mapToGlobal(at)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+}
+
+class ROAD_SUITE(MatrixColourRoadTest)
+    : public DeskRoadFixture {
+protected:
+    void SetUp() override
+    {
+        DeskRoadFixture::SetUp();
+        openDesk();
+        patch::PatchRequest r;
+        r.editor.channelCountText = QStringLiteral("3");
+        r.editor.nameText = QStringLiteral("Pixel");
+        for (const char *a : {"red", "green", "blue"})
+            r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
+        r.startText = QStringLiteral("1");
+        r.countText = QString::number(kPixels);
+        r.matrix = true;
+        r.widthText = QString::number(kWidth);
+        r.matrixName = QStringLiteral("Wall");
+        r.viewCaption = r.view = QStringLiteral("View 1");
+        r.layoutWidthTwips = 12000;
+        dialogs().answer(DialogAnswer::No).ok();
+        ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
+        QApplication::processEvents();
+        dialogs().clearRecord();
+        rig().connectOutputs();
+        desk().currentPlayback = 1;
+        auto drags = std::make_unique<FakeDragStart>();
+        drags_ = drags.get();
+        installDragStart(std::move(drags));
+    }
+
+    void TearDown() override
+    {
+        installDragStart(nullptr);
+        for (QWidget *popup = QApplication::activePopupWidget(); popup;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+        DeskRoadFixture::TearDown();
+    }
+
+    // Tools on the top bar, "RGB and Matrix", "Vesko Matrix ", and the matrix picked from
+    // the list that drops down.
+    frmVeskoMatrix &openEditor()
+    {
+        Main::PanelMenus &m = Main::instance().menus();
+        click(frmTop::instance().cmdTop[1]);
+        EXPECT_TRUE(m.Prefrences->isVisible()) << "Tools opens the Advanced menu";
+        chooseInOpenMenu(openSubMenu(m.Prefrences, m.clkRGBMatrix), m.clkViewVeskoPixel);
+        QApplication::processEvents();
+        frmVeskoMatrix *w = frmVeskoMatrix::loaded();
+        EXPECT_NE(w, nullptr);
+        QTimer pick;
+        pick.setInterval(10);
+        QObject::connect(&pick, &QTimer::timeout, [w, &pick] {
+            QMenu *list = w->cmboMatrixList->menu();
+            if (!list || !list->isVisible() || list->actions().isEmpty())
+                return;
+            pick.stop();
+            chooseInOpenMenu(list, list->actions().front());
+        });
+        pick.start();
+        click(w->cmboMatrixList);
+        QApplication::processEvents();
+        EXPECT_EQ(w->cmboMatrixList->text(), "Wall");
+        // The quickest chase: a step per output tick, each step's look at once.
+        w->HSsldVelocity->scrollTo(10);
+        return *w;
+    }
+
+    template<class Levels> static int32_t colourIn(const Levels &levels, int j)
+    {
+        const size_t c = size_t(3 * (j - 1));
+        return levels[c] + 256 * levels[c + 1] + 65536 * levels[c + 2];
+    }
+
+    FakeDragStart *drags_ = nullptr;
+};
+
+TEST_F(ROAD_SUITE(MatrixColourRoadTest), ColoursTakenFromThePalettesBecomeAGradientOnBothOutputs)
+{
+    frmVeskoMatrix &w = openEditor();
+    click(w.cmdColor);
+    expectReachable(&w, QStringLiteral("frmVeskoMatrix with its Color pane"));
+    ASSERT_TRUE(w.imgColorPalette->isVisible());
+    auto &manager = frmPlayBackManager::instance();
+
+    // The pointer resting on the palette picture, at cyan: the sliders follow; the click
+    // on the swatch gives the colour to the selected first stop (its dialog cancelled).
+    hover(w.imgColorPalette, QPoint(200, 28));
+    EXPECT_EQ(w.txtColorDec[0]->text(), "0");
+    EXPECT_EQ(w.txtColorDec[1]->text(), "255");
+    EXPECT_EQ(w.gradientPointers[0].colour, 255) << "a hover alone recolours no stop";
+    dialogs().cancelColor();
+    click(w.PicColorPicker);
+    EXPECT_EQ(w.gradientPointers[0].colour, kCyan);
+
+    // The second stop pressed: the sliders show it and leave it alone while they move.
+    const QPoint second(int(matrix::PointerStrip::pointerCentre(50)), 10);
+    clickAt(w.fraPointer, second);
+    EXPECT_EQ(w.intSelPointer, 2);
+    QScrollBar *red = w.hscrColor[0];
+    QTest::mouseClick(red, Qt::LeftButton, {}, QPoint(red->width() - 4, red->height() / 2));
+    EXPECT_EQ(w.gradientPointers[1].colour, 65280) << "the slider moved only the swatch";
+    // Pressed and let go on the palette box at magenta: that stop takes magenta.
+    const QPoint magenta(67, 28);
+    QTest::mousePress(w.pctColorPalette, Qt::LeftButton, {}, magenta);
+    QTest::mouseMove(w.pctColorPalette, magenta);
+    QTest::mouseRelease(w.pctColorPalette, Qt::LeftButton, {}, magenta);
+    EXPECT_EQ(w.gradientPointers[1].colour, kMagenta);
+
+    // A plain drag from the example picture: offered for copying, and nothing changes.
+    const int32_t stepsBefore = manager.getMaxSteps(1);
+    QTest::mousePress(w.picExample, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(w.picExample, QPoint(30, 40));
+    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(30, 40));
+    ASSERT_EQ(drags_->drags.size(), 1u);
+    EXPECT_EQ(drags_->drags.front().actions, Qt::DropActions(Qt::CopyAction));
+    EXPECT_EQ(drags_->drags.front().data->data(QLatin1String(frmVeskoMatrix::kExampleDragFormat)),
+        QByteArray("99"));
+    EXPECT_EQ(manager.getMaxSteps(1), stepsBefore);
+
+    // "Gradient": cyan at the left edge, through magenta, to blue at the right, every row
+    // alike, on both outputs.
+    click(w.cmdOption);
+    EXPECT_EQ(manager.getMaxSteps(1), 10);
+    std::vector<int> usb;
+    for (int tick = 0; tick < 40 && manager.returnCurrentStep(1) < 1; ++tick)
+        RoadRig::runOutput(1);
+    RoadRig::runOutput(2);
+    usb = rig().usbLevels(3 * kPixels);
+    const std::vector<int32_t> artNet = FakeArtNetOutput::levels(rig().artNet()->flushes.back(), 3 * kPixels);
+    EXPECT_EQ(std::vector<int>(artNet.begin(), artNet.end()), usb);
+    const FramePtr frame = w.pictureFrames->GetFrame(manager.returnCurrentStep(1) - 1);
+    ASSERT_TRUE(frame);
+    for (int j = 1; j <= kPixels; ++j) {
+        const int32_t cell = (desk().fixtureMatrixY[j] - 1) * kWidth + desk().fixtureMatrixX[j] - 1;
+        EXPECT_EQ(colourIn(usb, j), frame->GetColor(cell)) << "pixel " << j;
+    }
+    EXPECT_EQ(colourIn(usb, 1), kCyan) << "the first stop at the left";
+    EXPECT_EQ(colourIn(usb, 1), colourIn(usb, kWidth + 1)) << "both rows alike";
+    EXPECT_LT(matrix::longToRGB(colourIn(usb, kWidth)).green, 100) << "blue-ish at the right";
+    EXPECT_GT(matrix::longToRGB(colourIn(usb, kWidth)).blue, 200);
+    // The grid shows the live colour of the first cell.
+    const QImage grid = w.PicMatrix->grab().toImage();
+    EXPECT_EQ(grid.pixelColor(int(w.matrixCellWidth / 2), int(w.matrixCellHeight / 2)), QColor(0, 255, 255));
+    saveWindowShot(&w, roadShotName(QStringLiteral("frmVeskoMatrix-ColorPalettes")));
+}
+
+} // namespace
+} // namespace quill::test
