@@ -1,4 +1,5 @@
 // The desk program: one GUI process, one main window that frames the others.
+#include "core/IniWriteBehind.h"
 #include "engine/OutputSender.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DesktopShellOpen.h"
@@ -61,6 +62,8 @@ int main(int argc, char **argv)
         return 0;
     }
     const int result = QApplication::exec();
+    // However the loop ended, nothing the desk wrote behind stays unwritten.
+    quill::iniWriteBehind().flushAll();
     // The last levels handed over leave before the interfaces and the sockets go.
     sender.stop();
     quill::StartupRoad::releaseInstanceLock();

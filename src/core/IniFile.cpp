@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 
 #include "core/Cp1252.h"
+#include "core/IniWriteBehind.h"
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
 
@@ -208,6 +209,8 @@ bool IniFile::load(const QString &path, IniFile &ini, QString *error)
             *error = QStringLiteral("No file name");
         return false;
     }
+    // Before the existence test: a pending value may be what creates the file.
+    flushPendingWrites(path);
     const QString file = paths::resolve(path);
     QByteArray bytes;
     if (QFileInfo::exists(file) && !safefile::readAll(file, bytes, error))
@@ -218,6 +221,8 @@ bool IniFile::load(const QString &path, IniFile &ini, QString *error)
 
 bool IniFile::exists(const QString &path)
 {
+    if (!path.isEmpty())
+        flushPendingWrites(path);
     return !path.isEmpty() && QFileInfo::exists(paths::resolve(path));
 }
 

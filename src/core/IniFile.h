@@ -18,6 +18,8 @@ namespace quill {
 //   - a write keeps every other line as it was, replaces a key's line in place, appends a
 //     missing key at the end of its section and a missing section at the end of the file
 //   - the file is Windows-1252 text with CR LF line ends
+// Every read, edit and existence test of a file first lands what the write-behind
+// (core/IniWriteBehind.h) still holds for it.
 class IniFile {
 public:
     static constexpr int kMaxValueLength = 254;

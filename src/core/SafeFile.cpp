@@ -1,5 +1,6 @@
 #include "core/SafeFile.h"
 
+#include "core/IniWriteBehind.h"
 #include "core/PathHelper.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ namespace {
 // maxBytes below 0 reads the whole file.
 bool readUpTo(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error)
 {
+    flushPendingWrites(path);
     QFile f(paths::resolve(path));
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
@@ -84,6 +86,7 @@ bool readPrefix(const QString &path, qint64 maxBytes, QByteArray &bytes, QString
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     const QString file = paths::resolve(path);
+    flushPendingWrites(file);
     if (refused(FileChange::Write, file, error))
         return false;
     // Unbuffered, so that each write reaches the system and a full disk fails the write
@@ -119,6 +122,7 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
 
 bool writeSynced(const QString &path, const QByteArray &bytes, QString *error)
 {
+    flushPendingWrites(path);
     if (refused(FileChange::Write, path, error))
         return false;
     QFile f(path);
@@ -146,6 +150,8 @@ bool writeSynced(const QString &path, const QByteArray &bytes, QString *error)
 
 bool renameFile(const QString &from, const QString &to, bool replace, QString *error)
 {
+    flushPendingWrites(from);
+    flushPendingWrites(to);
     if (refused(FileChange::Rename, to, error))
         return false;
     if (!replace) {
@@ -168,6 +174,8 @@ bool renameFile(const QString &from, const QString &to, bool replace, QString *e
 
 bool copyFile(const QString &from, const QString &to, QString *error)
 {
+    flushPendingWrites(from);
+    flushPendingWrites(to);
     if (refused(FileChange::Write, to, error))
         return false;
     QFile f(from);
@@ -181,6 +189,7 @@ bool copyFile(const QString &from, const QString &to, QString *error)
 
 bool removeFile(const QString &path, QString *error)
 {
+    flushPendingWrites(path);
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return true;
     if (refused(FileChange::Remove, path, error))

@@ -6,7 +6,9 @@
 
 // Whole-file reads and writes at the file edge. A write goes to a temporary file beside
 // the target and is renamed over it only when complete, so a failed or interrupted save
-// never leaves a half-written file and the old one stays as it was.
+// never leaves a half-written file and the old one stays as it was. Each function first
+// writes what the write-behind (core/IniWriteBehind.h) still holds for the files it touches,
+// so that nothing is read past a pending value nor replaced before it lands.
 namespace quill::safefile {
 
 // False with a description in error when the file cannot be read.

@@ -2,6 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
 #include "core/Notices.h"
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
@@ -122,7 +123,7 @@ void writeIniString(const QString &path, const QString &section, const QString &
 
 void deleteIniKey(const QString &path, const QString &section, const QString &key)
 {
-    if (!QFileInfo::exists(paths::resolve(path)))
+    if (!IniFile::exists(path))
         return;
     QString error;
     if (!IniFile::editFile(
@@ -133,7 +134,7 @@ void deleteIniKey(const QString &path, const QString &section, const QString &ke
 
 void deleteIniSection(const QString &path, const QString &section)
 {
-    if (!QFileInfo::exists(paths::resolve(path)))
+    if (!IniFile::exists(path))
         return;
     QString error;
     if (!IniFile::editFile(
@@ -187,6 +188,7 @@ bool recycleFile(const QString &path, QWidget *, bool)
 {
     if (path.isEmpty())
         return false;
+    flushPendingWrites(path);
     const QString original = QFileInfo(paths::resolve(path)).absoluteFilePath();
     if (!QFileInfo::exists(original))
         return false;

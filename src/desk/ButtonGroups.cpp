@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
@@ -65,6 +66,7 @@ bool present(double top, double left, double width, double height)
 
 IniFile readPage(const QString &pageFile)
 {
+    flushPendingWrites(pageFile);
     QByteArray bytes;
     const QString file = paths::resolve(pageFile);
     if (QFileInfo::exists(file))
@@ -210,8 +212,7 @@ int32_t ButtonGroups::readSubMaster(const QString &pageFile, int32_t n)
 
 void ButtonGroups::storeSubMaster(const QString &pageFile, int32_t n, int32_t level)
 {
-    miscGlobalFunctions::writeIniString(
-        pageFile, section(n), QStringLiteral("SubMaster"), QString::number(level));
+    iniWriteBehind().setValue(pageFile, section(n), QStringLiteral("SubMaster"), QString::number(level));
 }
 
 int32_t ButtonGroups::storedGroupOfButton(const QString &pageFile, const QString &buttonName)

@@ -99,6 +99,10 @@ public:
     // The stored level of group n, 100 when none is stored or the text is no number, kept
     // within the slider's 0..100.
     static int32_t readSubMaster(const QString &pageFile, int32_t n);
+    // Written behind (core/IniWriteBehind.h): a dragged dimmer gives a value per pixel, and
+    // only the latest reaches the file, at most 300 ms later or when the drag ends. Every
+    // operation here reads the file through the file edge, which lands it first. A failed
+    // write is a notice, not a throw.
     static void storeSubMaster(const QString &pageFile, int32_t n, int32_t level);
     // The stored "group" of the button's section, 0 when missing or below 1.
     static int32_t storedGroupOfButton(const QString &pageFile, const QString &buttonName);

@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
 #include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/ShortcutBindings.h"
@@ -251,6 +252,8 @@ bool renamePage(
     QDir dir(showFolder(show));
     if (newName.isEmpty() || nameTaken(dir, newName))
         return false;
+    // A level written behind lands under the old name, before the folder moves.
+    iniWriteBehind().flushUnder(dir.filePath(oldName));
     if (dir.exists(oldName) && !dir.rename(oldName, newName))
         throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.filePath(oldName)));
     const QString pageKey = shortcutBindings::keyboardBinding(show, oldName, oldName);
@@ -276,6 +279,8 @@ QString duplicatePage(const QString &show, const QString &page)
     const QString copy = page + QStringLiteral(" Copy");
     if (nameTaken(dir, copy))
         throw DeskError(QStringLiteral("File already exists (%1)").arg(copy));
+    // The copy takes the page's levels as the desk shows them.
+    iniWriteBehind().flushUnder(dir.filePath(page));
     if (!dir.mkdir(copy))
         throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.filePath(copy)));
     const QDir source(dir.filePath(page));
@@ -291,6 +296,8 @@ void deletePage(const QString &show, const QString &page, const QStringList &but
     QDir dir(pageFolder(show, page));
     if (page.isEmpty() || !dir.exists())
         throw DeskError(QStringLiteral("Path not found (%1)").arg(dir.path()));
+    // Nothing pending may land in the folder after it has gone, and bring it back.
+    iniWriteBehind().flushUnder(dir.path());
     for (const QString &button : buttonNames) {
         const QString note = shortcutBindings::midiBinding(show, page, button);
         if (!note.isEmpty())
@@ -308,6 +315,7 @@ void deleteAllPages(const QString &show, const QStringList &pages)
     if (show.trimmed().isEmpty())
         return;
     QDir dir(showFolder(show));
+    iniWriteBehind().flushUnder(dir.path());
     // The tabs' pages, and any page folder no tab shows (left by an earlier show of this
     // name): a desk emptied for a new show keeps none of them.
     QStringList all = pages;

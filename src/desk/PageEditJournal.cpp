@@ -1,5 +1,6 @@
 #include "desk/PageEditJournal.h"
 
+#include "core/IniWriteBehind.h"
 #include "core/Notices.h"
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
@@ -29,8 +30,11 @@ QString absolute(const QString &show, const QString &relative)
     return QDir(show).filePath(relative);
 }
 
+// What the write-behind holds for the file lands first: the edit starts from the file as the
+// desk last left it, and a step never finds a file that a pending value would create.
 bool present(const QString &path)
 {
+    flushPendingWrites(path);
     return QFileInfo::exists(path);
 }
 

@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
 #include "core/miscGlobalFunctions.h"
@@ -109,7 +110,7 @@ double PageSettings::readNumber(const QString &section, const QString &key, cons
 
 void PageSettings::removeKeys(const QString &section, std::initializer_list<const char *> keys)
 {
-    if (!held_ && !QFileInfo::exists(paths::resolve(path_)))
+    if (!held_ && !IniFile::exists(path_))
         return;
     edit([&](IniFile &ini) {
         for (const char *key : keys)
@@ -255,13 +256,15 @@ void PageSettings::deleteGroup(int32_t group, bool keepLevel)
 
 bool PageSettings::deleteFile()
 {
+    // A pending level lands first and goes with the file, as if it had been written at once.
+    flushPendingWrites(path_);
     const QString file = paths::resolve(path_);
     return !QFileInfo::exists(file) || QFile::remove(file);
 }
 
 bool PageSettings::exists() const
 {
-    return QFileInfo::exists(paths::resolve(path_));
+    return IniFile::exists(path_);
 }
 
 } // namespace quill

@@ -5,6 +5,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
@@ -261,6 +262,9 @@ void frmSequenceShortcuts::resizeEvent(QResizeEvent *event)
 
 void frmSequenceShortcuts::loadPage(const QString &page)
 {
+    // The levels the page before was given land before anything else is read: the page
+    // change is a point where the operator expects the desk's files to be whole.
+    iniWriteBehind().flushAll();
     try {
         // An edit of the show's files that the desk did not finish is completed (or taken
         // back) before anything of the page is read.

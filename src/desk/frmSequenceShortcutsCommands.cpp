@@ -3,6 +3,7 @@
 // The file work is ButtonCommands'; here the questions are asked and the desk shown again.
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/IniWriteBehind.h"
 #include "core/Notices.h"
 #include "core/PathHelper.h"
 #include "desk/ButtonCommands.h"
@@ -533,6 +534,9 @@ void frmSequenceShortcuts::cmdReset_Click()
         != DialogAnswer::Ok)
         return;
     QFile file(PageSettings::ofPage(desk().currentShowName, currentPage).path());
+    // A level still pending lands first: the reset takes it away with the rest, and a file
+    // that stays holds it, as if it had been written at once.
+    flushPendingWrites(file.fileName());
     // A page that never had a settings file is clean already; it is shown again all the
     // same. A file that stays (read-only folder, say) is said, not passed over: the
     // operator would otherwise believe the page was reset.

@@ -7,6 +7,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/IniWriteBehind.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/ButtonGroups.h"
 #include "desk/DeskButton.h"
@@ -477,6 +478,8 @@ void frmSequenceShortcuts::sldrDimmer_DragEnd(int32_t n)
     auto &submasters = frmPageSubmasters::instance();
     if (n < int32_t(submasters.sldrGroupSubMaster.size()) && submasters.sldrGroupSubMaster[size_t(n)])
         submasters.sldrGroupSubMaster[size_t(n)]->setValueTo(sldrDimmer[size_t(n)]->Value());
+    // The drag's levels were written behind; where the hand let go is stored now.
+    iniWriteBehind().flush(pageSettingsFile(currentPage));
 }
 
 // ---------------------------------------------------------------------------------------

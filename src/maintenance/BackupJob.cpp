@@ -1,5 +1,7 @@
 #include "maintenance/BackupJob.h"
 
+#include "core/IniWriteBehind.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -18,6 +20,9 @@ BackupJob::~BackupJob()
 
 void BackupJob::start()
 {
+    // The worker copies the files as they lie on the disk; the levels still written behind
+    // land first (the worker's own reads do not look for them).
+    iniWriteBehind().flushAll();
     QPointer<BackupJob> self(this);
     thread_.reset(QThread::create([this, self] {
         backup::Progress progress;

@@ -1,6 +1,7 @@
 #include "show/ShowBackup.h"
 
 #include "core/DeskState.h"
+#include "core/IniWriteBehind.h"
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
@@ -50,6 +51,8 @@ namespace {
 // The copy itself; what it has to say comes back in said (empty: nothing).
 bool copyShowIntoBackup(bool showResult, QString &said)
 {
+    // The backup holds the levels the desk shows, not the ones before the last drag.
+    iniWriteBehind().flushAll();
     const DeskState &d = desk();
     const QDir program(programFolder());
     const QString backupRoot = program.filePath(QStringLiteral("Backup"));

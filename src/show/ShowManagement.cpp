@@ -2,6 +2,7 @@
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "core/IniWriteBehind.h"
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
@@ -247,6 +248,8 @@ QString showStatusLine()
 
 void loadConfiguration(const QString &fileName, int16_t action)
 {
+    // The desk's pages of the show before are whole before another show moves in.
+    iniWriteBehind().flushAll();
     // The visualiser's placement reaches the patch tables before they are replaced.
     ovixVisualizerForm::unloadIfLoaded();
     DeskState &d = desk();
@@ -341,6 +344,9 @@ void loadConfiguration(const QString &fileName, int16_t action)
 
 bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
 {
+    // A save is the operator's word that the show on the disk is the show on the desk, and
+    // a renaming save copies the show's folders.
+    iniWriteBehind().flushAll();
     if (askForFilename || renaming)
         ovixVisualizerForm::unloadIfLoaded(); // its placement goes into the saved show
     DeskState &d = desk();

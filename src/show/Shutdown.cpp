@@ -1,6 +1,7 @@
 #include "show/Shutdown.h"
 
 #include "core/DeskError.h"
+#include "core/IniWriteBehind.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/DialogService.h"
@@ -111,6 +112,8 @@ Outcome closeProgram(const Request &request, DeskFlags flags, const Actions &act
             call(actions.stopArtNet);
         call(actions.closeInterfaces);
         call(actions.stopWebRemote);
+        // The last levels written behind land before the program goes.
+        iniWriteBehind().flushAll();
         // Only a desk that is the whole console switches its computer off with it.
         if (flags.oneConsole)
             powerControl().powerOff();

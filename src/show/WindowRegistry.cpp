@@ -1,6 +1,7 @@
 #include "show/WindowRegistry.h"
 
 #include "core/DeskState.h"
+#include "core/IniWriteBehind.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/DmxOutputs.h"
 #include "engine/OutputClock.h"
@@ -56,6 +57,8 @@ QList<QWidget *> windowsNamed(const QString &name)
 
 void resetDesk()
 {
+    // Levels still written behind reach their files while the desk that set them is there.
+    iniWriteBehind().reset();
     dropAllWindows();
     // The outputs and the clock are the desk's too; their listeners went with the windows.
     outputClock().reset();

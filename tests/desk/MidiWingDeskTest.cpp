@@ -5,6 +5,8 @@
 // to, and a wing strip moving a group submaster and with it the group's level at the port.
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
+#include "core/SafeFile.h"
 #include "cuelist/SequenceFile.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace quill;
@@ -185,6 +188,43 @@ TEST_F(MidiWingDeskTest, AWingStripMovesItsGroupSubmasterAndTheGroupsLevelAtTheP
     wing(0xB0, 53, 0);
     EXPECT_EQ(runUntil(3, 100), 100);
     test::saveWindowShot(&subs, QStringLiteral("frmPageSubmasters-wing-strip"));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// A wing fader swept from top to bottom sends a message a step; each moves the group's
+// level at once, and the page's settings are saved behind them: never more often than the
+// write-behind's delay allows, and holding the last level once the sweep is read back.
+TEST_F(MidiWingDeskTest, AWingFaderSweepMovesTheGroupAtOnceAndSavesThePageRarely)
+{
+    writeSequence("Page 1", "Wash", 3, 200);
+    const QString file = pageFile("Page 1");
+    for (const auto &[key, value] : std::vector<std::pair<const char *, const char *>> {
+             {"top", "300"}, {"left", "300"}, {"width", "3300"}, {"height", "1650"}, {"name", "Front"}})
+        ASSERT_TRUE(IniFile::writeString(file, "1", key, value));
+    frmSequenceShortcuts &d = openDesk();
+    ASSERT_EQ(d.pageGroupCount, 1);
+
+    int writes = 0;
+    safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
+        if (change == safefile::FileChange::Write && QDir::cleanPath(path) == QDir::cleanPath(file))
+            ++writes;
+        return QString();
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int moves = 0;
+    for (int v = 127; v >= 5; --v) {
+        wing(0xB0, 48, uint8_t(v));
+        const int level = d.sldrDimmer[1]->Value();
+        moves += level == frmPageSubmasters::instance().sldrGroupSubMaster[1]->Value();
+    }
+    const qint64 took = elapsed.elapsed();
+    safefile::setFaultHook(nullptr);
+    EXPECT_EQ(moves, 123) << "the group's level followed every message";
+    // The timer comes at most once every delay, and the sweep has no drag end.
+    EXPECT_LE(writes, took / IniWriteBehind::kDelayMs + 1) << writes << " saves in " << took << " ms";
+    EXPECT_EQ(IniFile::readString(file, "1", "SubMaster", ""), QString::number(d.sldrDimmer[1]->Value()));
+    EXPECT_LT(d.sldrDimmer[1]->Value(), 10);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

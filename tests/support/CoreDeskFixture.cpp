@@ -1,6 +1,7 @@
 #include "support/CoreDeskFixture.h"
 
 #include "core/DeskState.h"
+#include "core/IniWriteBehind.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/DmxOutputs.h"
 #include "engine/OutputClock.h"
@@ -73,6 +74,8 @@ void CoreDeskFixture::TearDown()
 
 void CoreDeskFixture::startDeskOver()
 {
+    // What a case left written behind lands in its own program folder, not the next one's.
+    iniWriteBehind().reset();
     resetDeskState();
     // The outputs and the clock hold no window: they start over with the tables.
     outputClock().reset();

@@ -4,6 +4,8 @@
 // desk stored.
 #include "core/DeskState.h"
 #include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
+#include "core/SafeFile.h"
 #include "desk/ButtonGroups.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -12,6 +14,7 @@
 #include "platform/Twips.h"
 #include "support/DeskFixture.h"
 #include "support/FileFaults.h"
+#include "support/SliderHands.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
 
@@ -26,6 +29,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 namespace quill::test {
 namespace {
@@ -50,6 +54,30 @@ protected:
     {
         return stored(section, key).toDouble();
     }
+    // What lies on the disk, read past the desk's file edge, so that reading it lands
+    // nothing the desk still holds.
+    QString onDisk(const QString &section, const QString &key) const
+    {
+        return IniFile::fromBytes(readFile(pageFile()))
+            .value(section, key)
+            .value_or(QStringLiteral("<none>"));
+    }
+
+    // Counts the saves of the page's settings file for the life of the object.
+    struct PageWrites {
+        explicit PageWrites(const QString &file)
+        {
+            safefile::setFaultHook([this, file](safefile::FileChange change, const QString &path) {
+                if (change == safefile::FileChange::Write && QDir::cleanPath(path) == QDir::cleanPath(file))
+                    ++count;
+                return QString();
+            });
+        }
+        ~PageWrites() { safefile::setFaultHook(nullptr); }
+        PageWrites(const PageWrites &) = delete;
+        PageWrites &operator=(const PageWrites &) = delete;
+        int count = 0;
+    };
 
     // A page of four sequence buttons at stored places (top, left in twips).
     void makePage(const QByteArray &extra = {})
@@ -415,6 +443,152 @@ TEST_F(DeskGroupsWindowTest, ADamagedGroupNumberIsReportedAndTheGroupsBeforeItSt
     EXPECT_TRUE(dialogs().messages()[0].contains(QStringLiteral("Type mismatch")));
     EXPECT_EQ(d.pageGroupCount, 1);
     EXPECT_TRUE(d.shpGroup[1]->isVisible());
+}
+
+// A drag of the group dimmer gives about a hundred levels; the page's settings file is saved
+// once, when the hand lets go (twice at most, should the write-behind timer come first),
+// and then holds where the dimmer stopped.
+TEST_F(DeskGroupsWindowTest, ADraggedGroupDimmerSavesThePageOnceAndTheFileHoldsTheLastLevel)
+{
+    makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\nSubMaster=100\r\n");
+    frmSequenceShortcuts &d = bringUpDesk();
+    Slider *slider = d.sldrDimmer[1];
+    ASSERT_TRUE(slider->isVisible());
+    ASSERT_EQ(slider->Value(), 100);
+    std::set<int> levels;
+    QObject::connect(slider, &Slider::Scroll, slider, [&] { levels.insert(slider->Value()); });
+
+    PageWrites writes(pageFile());
+    dragSliderTo(slider, 0);
+    EXPECT_GE(levels.size(), 90u) << "the drag went through about a hundred levels";
+    EXPECT_EQ(slider->Value(), 0);
+    EXPECT_GE(writes.count, 1);
+    EXPECT_LE(writes.count, 2);
+    EXPECT_EQ(onDisk("1", "SubMaster"), QStringLiteral("0")) << "letting go stores the level";
+    EXPECT_EQ(frmPageSubmasters::instance().sldrGroupSubMaster[1]->Value(), 0);
+
+    // A table of levels through the dimmer's Scroll, as the group submaster fader and the
+    // wing give them, with no drag end: nothing is saved until the timer runs, which
+    // then saves the last of them once.
+    const int before = writes.count;
+    for (int v = 1; v <= 100; ++v)
+        slider->scrollTo(v * 37 % 101);
+    EXPECT_EQ(writes.count, before);
+    EXPECT_EQ(onDisk("1", "SubMaster"), QStringLiteral("0"));
+    ASSERT_TRUE(iniWriteBehind().timerArmed());
+    iniWriteBehind().timerFired();
+    EXPECT_EQ(writes.count, before + 1);
+    EXPECT_EQ(onDisk("1", "SubMaster"), QStringLiteral("64")) << "the last of the table, 3700 mod 101";
+    slider->scrollTo(37);
+    iniWriteBehind().timerFired();
+    EXPECT_EQ(onDisk("1", "SubMaster"), QStringLiteral("37"));
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// A level not yet saved is what the desk reads back: the group's level, the press engine's
+// read of it and the page loaded again.
+TEST_F(DeskGroupsWindowTest, ALevelNotYetSavedIsWhatTheDeskReadsBack)
+{
+    makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\nSubMaster=90\r\n");
+    frmSequenceShortcuts &d = bringUpDesk();
+    Slider *slider = d.sldrDimmer[1];
+    for (const int level : {70, 35, 12}) {
+        SCOPED_TRACE(level);
+        slider->scrollTo(level);
+        ASSERT_TRUE(iniWriteBehind().hasPending(pageFile()));
+        EXPECT_EQ(ButtonGroups::readSubMaster(pageFile(), 1), level);
+        slider->scrollTo(level + 1);
+        EXPECT_EQ(d.getGroupSubMaster(QStringLiteral("1")), level + 1);
+        slider->scrollTo(level);
+    }
+    // Held back, then the page shown again from its file through its tab.
+    ASSERT_TRUE(iniWriteBehind().hasPending(pageFile()));
+    QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(iniWriteBehind().hasPending(pageFile()));
+    EXPECT_EQ(onDisk("1", "SubMaster"), QStringLiteral("12"));
+    EXPECT_EQ(d.sldrDimmer[1]->Value(), 12);
+    EXPECT_EQ(frmPageSubmasters::instance().sldrGroupSubMaster[1]->Value(), 12);
+}
+
+// A group deleted right after a dimmer moved: the level lands before the renumbering, so
+// each number keeps its own level and the vacated number gets none back afterwards.
+TEST_F(DeskGroupsWindowTest, AGroupDeletedRightAfterADimmerMovedLeavesEachLevelWithItsNumber)
+{
+    struct Case {
+        int dragged;
+        int level;
+        int deleted;
+        QPointF inside; // a point of the deleted group, clear of buttons, handles and slider
+        std::vector<QString> expected; // "SubMaster" of 1, 2 and 3 afterwards
+    };
+    const QPointF in1 {3500, 3100}, in2 {8500, 2000}, in3 {3500, 5800};
+    const std::vector<Case> cases = {
+        {3, 55, 1, in1, {"10", "20", "<none>"}},
+        {1, 44, 2, in2, {"44", "20", "<none>"}},
+        {2, 66, 3, in3, {"10", "66", "<none>"}},
+        {2, 66, 1, in1, {"10", "66", "<none>"}},
+    };
+    const QByteArray groups
+        = "[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=2000\r\nname=One\r\nSubMaster=10\r\n"
+          "[2]\r\ntop=1500\r\nleft=6000\r\nwidth=3500\r\nheight=2000\r\nname=Two\r\nSubMaster=20\r\n"
+          "[3]\r\ntop=5000\r\nleft=1000\r\nwidth=3500\r\nheight=2000\r\nname=Three\r\nSubMaster=30\r\n";
+    frmSequenceShortcuts *d = nullptr;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("group %1 to %2, group %3 deleted")
+                         .arg(c.dragged)
+                         .arg(c.level)
+                         .arg(c.deleted)
+                         .toStdString());
+        makePage(groups);
+        if (!d) {
+            d = &bringUpDesk();
+        } else {
+            QTest::mouseClick(d->cmdPages[1], Qt::LeftButton);
+            settle();
+        }
+        ASSERT_EQ(d->pageGroupCount, 3);
+        for (int v = 100; v >= c.level; --v)
+            d->sldrDimmer[size_t(c.dragged)]->scrollTo(v);
+        ASSERT_TRUE(iniWriteBehind().hasPending(pageFile()));
+        ASSERT_TRUE(rightClickAndChoose(d, c.inside, QStringLiteral("Delete Group")));
+        ASSERT_EQ(d->pageGroupCount, 2);
+        // Whatever the timer still finds afterwards, nothing stale comes back.
+        iniWriteBehind().timerFired();
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(onDisk(QString::number(n), "SubMaster"), c.expected[size_t(n - 1)]) << "group " << n;
+        for (int n = 1; n <= 2; ++n)
+            EXPECT_EQ(d->sldrDimmer[size_t(n)]->Value(), c.expected[size_t(n - 1)].toInt()) << "dimmer " << n;
+    }
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// On a full disk the level still follows the hand and the operator is told once, not once a
+// drag; the file stays as it was.
+TEST_F(DeskGroupsWindowTest, AGroupLevelThatCannotBeSavedIsToldOnce)
+{
+    makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\nSubMaster=100\r\n");
+    frmSequenceShortcuts &d = bringUpDesk();
+    Slider *slider = d.sldrDimmer[1];
+    const QByteArray before = readFile(pageFile());
+    {
+        FileFaults faults;
+        faults.fullDisk();
+        dialogs().ok();
+        dragSliderTo(slider, 30);
+        EXPECT_EQ(slider->Value(), 30);
+        dragSliderTo(slider, 60);
+        EXPECT_EQ(slider->Value(), 60);
+        iniWriteBehind().flushAll();
+    }
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {QStringLiteral(
+            "The settings could not be saved in %1 ([1] \"SubMaster\"): No space left on device")
+                                  .arg(QDir::toNativeSeparators(pageFile()))});
+    EXPECT_EQ(readFile(pageFile()), before);
+    // Room again: the next drag is stored.
+    dragSliderTo(slider, 45);
+    EXPECT_EQ(onDisk("1", "SubMaster"), QString::number(slider->Value()));
 }
 
 } // namespace
