@@ -54,29 +54,6 @@ std::vector<AudioBlock> bandClicks(double bpm, double seconds)
     return blocks;
 }
 
-// The drop-down list of a list button opened by a click on it, and the entry of that
-// text chosen in it.
-void chooseFromList(ButtonPlus *button, const QString &text)
-{
-    QTimer pick;
-    pick.setInterval(10);
-    QObject::connect(&pick, &QTimer::timeout, [button, &pick, text] {
-        QMenu *list = button->menu();
-        if (!list || !list->isVisible() || list->actions().isEmpty())
-            return;
-        pick.stop();
-        for (QAction *a : list->actions())
-            if (a->text() == text) {
-                RoadRig::chooseInOpenMenu(list, a);
-                return;
-            }
-        list->close();
-    });
-    pick.start();
-    RoadRig::click(button);
-    QApplication::processEvents();
-}
-
 class ROAD_SUITE(MatrixAudioRoadTest)
     : public DeskRoadFixture {
 protected:
@@ -93,19 +70,7 @@ protected:
         DeskRoadFixture::TearDown();
     }
 
-    frmVeskoMatrix &openEditor()
-    {
-        Main::PanelMenus &m = Main::instance().menus();
-        click(frmTop::instance().cmdTop[1]);
-        EXPECT_TRUE(m.Prefrences->isVisible()) << "Tools opens the Advanced menu";
-        chooseInOpenMenu(openSubMenu(m.Prefrences, m.clkRGBMatrix), m.clkViewVeskoPixel);
-        QApplication::processEvents();
-        frmVeskoMatrix *w = frmVeskoMatrix::loaded();
-        EXPECT_NE(w, nullptr);
-        chooseFromList(w->cmboMatrixList, QStringLiteral("Wall"));
-        EXPECT_EQ(w->cmboMatrixList->text(), "Wall");
-        return *w;
-    }
+    frmVeskoMatrix &openEditor() { return openMatrixEditor(QStringLiteral("Wall")); }
 
     static QString sceneOfStep(int32_t step)
     {
@@ -133,7 +98,7 @@ TEST_F(ROAD_SUITE(MatrixAudioRoadTest), ColorFlashFromTheAudioPaneFlashesTheMatr
     EXPECT_EQ(manager.getMaxSteps(1), stepsBefore);
     EXPECT_TRUE(pane->lblHint->text().contains(QStringLiteral("Pick Audio Mode")));
 
-    chooseFromList(pane->cmdPickSoundToMatrix, QStringLiteral("Color Flash"));
+    RoadRig::chooseFromList(pane->cmdPickSoundToMatrix, QStringLiteral("Color Flash"));
     EXPECT_EQ(pane->cmdPickSoundToMatrix->text(), QStringLiteral("Color Flash"));
     EXPECT_EQ(manager.getMaxSteps(1), stepsBefore) << "a pick writes nothing";
 
@@ -183,7 +148,7 @@ TEST_F(ROAD_SUITE(MatrixAudioRoadTest), ColorFlashFromTheAudioPaneFlashesTheMatr
     saveWindowShot(&w, roadShotName(QStringLiteral("frmVeskoMatrix-Audio")));
 
     // Another effect picked switches the running one off: the matrix goes dark once.
-    chooseFromList(pane->cmdPickSoundToMatrix, QStringLiteral("Level Meter"));
+    RoadRig::chooseFromList(pane->cmdPickSoundToMatrix, QStringLiteral("Level Meter"));
     EXPECT_FALSE(one->returnAudioToMatrixStatus());
     RoadRig::runOutput(2);
     EXPECT_EQ(rig().usbLevels(3 * kPixels), std::vector<int>(3 * kPixels, 0));

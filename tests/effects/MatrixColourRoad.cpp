@@ -67,24 +67,7 @@ protected:
     {
         DeskRoadFixture::SetUp();
         openDesk();
-        patch::PatchRequest r;
-        r.editor.channelCountText = QStringLiteral("3");
-        r.editor.nameText = QStringLiteral("Pixel");
-        for (const char *a : {"red", "green", "blue"})
-            r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
-        r.startText = QStringLiteral("1");
-        r.countText = QString::number(kPixels);
-        r.matrix = true;
-        r.widthText = QString::number(kWidth);
-        r.matrixName = QStringLiteral("Wall");
-        r.viewCaption = r.view = QStringLiteral("View 1");
-        r.layoutWidthTwips = 12000;
-        dialogs().answer(DialogAnswer::No).ok();
-        ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
-        QApplication::processEvents();
-        dialogs().clearRecord();
-        rig().connectOutputs();
-        desk().currentPlayback = 1;
+        patchRgbMatrix(QStringLiteral("Wall"), kWidth, kPixels);
         auto drags = std::make_unique<FakeDragStart>();
         drags_ = drags.get();
         installDragStart(std::move(drags));
@@ -93,9 +76,7 @@ protected:
     void TearDown() override
     {
         installDragStart(nullptr);
-        for (QWidget *popup = QApplication::activePopupWidget(); popup;
-             popup = QApplication::activePopupWidget())
-            popup->close();
+        closePopups();
         DeskRoadFixture::TearDown();
     }
 
@@ -103,36 +84,12 @@ protected:
     // the list that drops down.
     frmVeskoMatrix &openEditor()
     {
-        Main::PanelMenus &m = Main::instance().menus();
-        click(frmTop::instance().cmdTop[1]);
-        EXPECT_TRUE(m.Prefrences->isVisible()) << "Tools opens the Advanced menu";
-        chooseInOpenMenu(openSubMenu(m.Prefrences, m.clkRGBMatrix), m.clkViewVeskoPixel);
-        QApplication::processEvents();
-        frmVeskoMatrix *w = frmVeskoMatrix::loaded();
-        EXPECT_NE(w, nullptr);
-        QTimer pick;
-        pick.setInterval(10);
-        QObject::connect(&pick, &QTimer::timeout, [w, &pick] {
-            QMenu *list = w->cmboMatrixList->menu();
-            if (!list || !list->isVisible() || list->actions().isEmpty())
-                return;
-            pick.stop();
-            chooseInOpenMenu(list, list->actions().front());
-        });
-        pick.start();
-        click(w->cmboMatrixList);
-        QApplication::processEvents();
-        EXPECT_EQ(w->cmboMatrixList->text(), "Wall");
+        frmVeskoMatrix *w = &openMatrixEditor(QStringLiteral("Wall"));
         // The quickest chase: a step per output tick, each step's look at once.
         w->HSsldVelocity->scrollTo(10);
         return *w;
     }
 
-    template<class Levels> static int32_t colourIn(const Levels &levels, int j)
-    {
-        const size_t c = size_t(3 * (j - 1));
-        return levels[c] + 256 * levels[c + 1] + 65536 * levels[c + 2];
-    }
 
     FakeDragStart *drags_ = nullptr;
 };
@@ -195,12 +152,12 @@ TEST_F(ROAD_SUITE(MatrixColourRoadTest), ColoursTakenFromThePalettesBecomeAGradi
     ASSERT_TRUE(frame);
     for (int j = 1; j <= kPixels; ++j) {
         const int32_t cell = (desk().fixtureMatrixY[j] - 1) * kWidth + desk().fixtureMatrixX[j] - 1;
-        EXPECT_EQ(colourIn(usb, j), frame->GetColor(cell)) << "pixel " << j;
+        EXPECT_EQ(matrixColourIn(usb, j), frame->GetColor(cell)) << "pixel " << j;
     }
-    EXPECT_EQ(colourIn(usb, 1), kCyan) << "the first stop at the left";
-    EXPECT_EQ(colourIn(usb, 1), colourIn(usb, kWidth + 1)) << "both rows alike";
-    EXPECT_LT(matrix::longToRGB(colourIn(usb, kWidth)).green, 100) << "blue-ish at the right";
-    EXPECT_GT(matrix::longToRGB(colourIn(usb, kWidth)).blue, 200);
+    EXPECT_EQ(matrixColourIn(usb, 1), kCyan) << "the first stop at the left";
+    EXPECT_EQ(matrixColourIn(usb, 1), matrixColourIn(usb, kWidth + 1)) << "both rows alike";
+    EXPECT_LT(matrix::longToRGB(matrixColourIn(usb, kWidth)).green, 100) << "blue-ish at the right";
+    EXPECT_GT(matrix::longToRGB(matrixColourIn(usb, kWidth)).blue, 200);
     // The grid shows the live colour of the first cell.
     const QImage grid = w.PicMatrix->grab().toImage();
     EXPECT_EQ(grid.pixelColor(int(w.matrixCellWidth / 2), int(w.matrixCellHeight / 2)), QColor(0, 255, 255));

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -77,6 +78,29 @@ void RoadRig::chooseInOpenMenu(QMenu *menu, QAction *action)
     const QRect place = menu->actionGeometry(action);
     ASSERT_FALSE(place.isEmpty()) << qPrintable(action->text()) << " is not in the menu";
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
+}
+
+void RoadRig::chooseFromList(ButtonPlus *button, const QString &text)
+{
+    // The list is a menu that runs its own loop once open: the choice is made from a timer
+    // that waits for it to show.
+    QTimer pick;
+    pick.setInterval(10);
+    QObject::connect(&pick, &QTimer::timeout, [button, &pick, text] {
+        QMenu *list = button->menu();
+        if (!list || !list->isVisible() || list->actions().isEmpty())
+            return;
+        pick.stop();
+        for (QAction *a : list->actions())
+            if (a->text() == text) {
+                chooseInOpenMenu(list, a);
+                return;
+            }
+        list->close();
+    });
+    pick.start();
+    click(button);
+    QApplication::processEvents();
 }
 
 // ---- the shipped files ----

@@ -9,6 +9,10 @@ class QAction;
 class QMenu;
 class QWidget;
 
+namespace quill {
+class ButtonPlus;
+}
+
 namespace quill::test {
 
 class FakeArtNetOutput;
@@ -35,6 +39,9 @@ public:
     static void click(QWidget *control, Qt::MouseButton button = Qt::LeftButton);
     // Chooses action in a menu that is open on the screen: the click lands on its place.
     static void chooseInOpenMenu(QMenu *menu, QAction *action);
+    // Opens the drop-down list of a list button with a click on it and chooses the entry
+    // of that text in it (the list closes unchosen when it has none).
+    static void chooseFromList(ButtonPlus *button, const QString &text);
 
     // ---- the shipped files ----
     // A file the program folder ships with (under resources/), in the source tree, from its

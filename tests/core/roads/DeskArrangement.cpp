@@ -1,13 +1,18 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
+#include "masters/frmTop.h"
+#include "platform/ButtonPlus.h"
 #include "platform/TopLevelPlacement.h"
 #include "programming/Main.h"
+#include "programming/PanelMenus.h"
 #include "show/StartupRoad.h"
 #include "support/PatchHelpers.h"
+#include "support/WindowChecks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,6 +99,22 @@ void DeskRoadFixture::patchRgbMatrix(const QString &name, int width, int pixels)
     dialogs().clearRecord();
     rig().connectOutputs();
     desk().currentPlayback = 1;
+}
+
+frmVeskoMatrix &DeskRoadFixture::openMatrixEditor(const QString &matrix)
+{
+    Main::PanelMenus &m = Main::instance().menus();
+    click(frmTop::instance().cmdTop[1]);
+    EXPECT_TRUE(m.Prefrences->isVisible()) << "Tools opens the Advanced menu";
+    chooseInOpenMenu(openSubMenu(m.Prefrences, m.clkRGBMatrix), m.clkViewVeskoPixel);
+    QApplication::processEvents();
+    frmVeskoMatrix *w = frmVeskoMatrix::loaded();
+    EXPECT_NE(w, nullptr);
+    EXPECT_TRUE(w && w->isVisible());
+    // The list drops down (and is filled afresh); the matrix is chosen in it.
+    RoadRig::chooseFromList(w->cmboMatrixList, matrix);
+    EXPECT_EQ(w->cmboMatrixList->text(), matrix);
+    return *w;
 }
 
 void DeskRoadFixture::closePopups()

@@ -8,11 +8,17 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 class QAction;
 class QMenu;
 class QWidget;
+
+namespace quill {
+class frmVeskoMatrix;
+}
 
 // The test suites carry the screen in their names (LayoutRoadTest_1920x1080), so that the
 // cases of the two executables stand apart in CTest's list and its -R.
@@ -56,6 +62,16 @@ protected:
     void patchRgbMatrix(const QString &name, int width, int pixels);
     // Closes the menus a case left open, so the next case starts without a popup.
     static void closePopups();
+    // Opens the matrix editor as the operator does (Tools on the top bar, "RGB and
+    // Matrix", "Vesko Matrix ") and picks the matrix from its drop-down list.
+    frmVeskoMatrix &openMatrixEditor(const QString &matrix);
+    // The colour of pixel j (1-based, row order) of a matrix patched from channel 1 as
+    // the outputs carry its red, green and blue.
+    template<class Levels> static int32_t matrixColourIn(const Levels &levels, int j)
+    {
+        const size_t c = size_t(3 * (j - 1));
+        return levels[c] + 256 * levels[c + 1] + 65536 * levels[c + 2];
+    }
 
     // A failing check prints what it looked at and every problem, under the window's name.
     static void expectReachable(QWidget *window, const QString &name);

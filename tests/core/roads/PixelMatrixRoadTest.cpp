@@ -50,31 +50,9 @@ protected:
         DeskRoadFixture::TearDown();
     }
 
-    // Tools on the top bar, "RGB and Matrix", "Vesko Matrix ", and the matrix picked.
     frmVeskoMatrix &openEditor()
     {
-        Main::PanelMenus &m = Main::instance().menus();
-        click(frmTop::instance().cmdTop[1]);
-        EXPECT_TRUE(m.Prefrences->isVisible()) << "Tools opens the Advanced menu";
-        chooseInOpenMenu(openSubMenu(m.Prefrences, m.clkRGBMatrix), m.clkViewVeskoPixel);
-        QApplication::processEvents();
-        frmVeskoMatrix *w = frmVeskoMatrix::loaded();
-        EXPECT_NE(w, nullptr);
-        EXPECT_TRUE(w->isVisible());
-        // The list drops down (and is filled afresh); the matrix is chosen in it.
-        QTimer pick;
-        pick.setInterval(10);
-        QObject::connect(&pick, &QTimer::timeout, [w, &pick] {
-            QMenu *list = w->cmboMatrixList->menu();
-            if (!list || !list->isVisible() || list->actions().isEmpty())
-                return;
-            pick.stop();
-            chooseInOpenMenu(list, list->actions().front());
-        });
-        pick.start();
-        click(w->cmboMatrixList);
-        QApplication::processEvents();
-        EXPECT_EQ(w->cmboMatrixList->text(), "Wall");
+        frmVeskoMatrix *w = &openMatrixEditor(QStringLiteral("Wall"));
         EXPECT_EQ(w->txtX->text(), QString::number(kWidth));
         EXPECT_EQ(w->txtY->text(), QString::number(kHeight));
         // The quickest chase: a step per output tick, each step's look at once.
@@ -82,12 +60,6 @@ protected:
         return *w;
     }
 
-    // The colour of pixel j (1-based, row order) as the outputs carry it.
-    template<class Levels> static int32_t colourIn(const Levels &levels, int j)
-    {
-        const size_t c = size_t(3 * (j - 1));
-        return levels[c] + 256 * levels[c + 1] + 65536 * levels[c + 2];
-    }
 
     // Within a few output ticks both outputs carry, cell by cell, the frame of the step the
     // playback stands on (a chase fades from step to step in between).
@@ -109,13 +81,13 @@ protected:
             bool same = true;
             for (int j = 1; j <= kPixels && same; ++j) {
                 const int32_t cell = (desk().fixtureMatrixY[j] - 1) * kWidth + desk().fixtureMatrixX[j] - 1;
-                same = colourIn(usb, j) == frame->GetColor(cell)
-                    && colourIn(artNet, j) == frame->GetColor(cell);
+                same = matrixColourIn(usb, j) == frame->GetColor(cell)
+                    && matrixColourIn(artNet, j) == frame->GetColor(cell);
                 if (!same)
                     last = QStringLiteral("pixel %1 of step %2: %3 out, %4 in the frame")
                                .arg(j)
                                .arg(step)
-                               .arg(colourIn(usb, j))
+                               .arg(matrixColourIn(usb, j))
                                .arg(frame->GetColor(cell));
             }
             if (same)
