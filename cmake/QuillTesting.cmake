@@ -105,3 +105,27 @@ function(quill_add_folder_tests folder)
     quill_add_test(${folder}_unit UNIT COMMENT "${QF_UNIT_COMMENT}" SOURCES ${unit})
     quill_add_test(${folder}_windows GUI COMMENT "${QF_WINDOWS_COMMENT}" SOURCES ${windows})
 endfunction()
+
+# quill_add_road_test(<prefix> COMMENT "<what it covers>" SOURCES <files...>
+#                     [SCREENS <WxH>...] [DEFINITIONS <name=value>...])
+#
+# An operator road on a desk opened as the operator finds it (tests/core/roads/
+# DeskArrangement), once per screen operators work at (1920x1080 and 1280x1024 unless
+# SCREENS names others): <prefix>_<width>, its suites named with the screen (ROAD_SUITE).
+function(quill_add_road_test prefix)
+    cmake_parse_arguments(QR "" "COMMENT" "SOURCES;SCREENS;DEFINITIONS" ${ARGN})
+    if(NOT QR_SCREENS)
+        set(QR_SCREENS 1920x1080 1280x1024)
+    endif()
+    set(roads ${PROJECT_SOURCE_DIR}/tests/core/roads)
+    foreach(screen ${QR_SCREENS})
+        string(REGEX REPLACE "x.*" "" width ${screen})
+        set(target ${prefix}_${width})
+        quill_add_test(${target} GUI SCREENS ${PROJECT_SOURCE_DIR}/tests/masters/screens/${screen}.json
+            COMMENT "${QR_COMMENT}, on ${screen}"
+            SOURCES ${QR_SOURCES} ${roads}/DeskArrangement.cpp ${roads}/DeskArrangement.h)
+        target_include_directories(${target} PRIVATE ${roads})
+        target_compile_definitions(${target} PRIVATE
+            QUILL_ROAD_SCREEN="${screen}" QUILL_ROAD_SCREEN_TOKEN=${screen} ${QR_DEFINITIONS})
+    endforeach()
+endfunction()
