@@ -102,7 +102,8 @@ void frmPlayBackManager::Form_Load()
     }
     showMaximized();
     connect(
-        qApp, &QCoreApplication::aboutToQuit, this, &frmPlayBackManager::Form_Unload, Qt::UniqueConnection);
+        QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &frmPlayBackManager::Form_Unload,
+        Qt::UniqueConnection);
 }
 
 void frmPlayBackManager::Form_Unload()

@@ -4,6 +4,7 @@
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QWidget>
@@ -217,10 +218,13 @@ void placeTopLevelWindow(QWidget &window)
 void keepTopLevelWindowsOnScreen()
 {
     static Placer *placer = nullptr;
-    if (placer || !qApp)
+    // Only a GUI application has windows to place (qApp would cast a plain core
+    // application to one it is not).
+    QCoreApplication *app = QCoreApplication::instance();
+    if (placer || !qobject_cast<QGuiApplication *>(app))
         return;
-    placer = new Placer(qApp);
-    qApp->installEventFilter(placer);
+    placer = new Placer(app);
+    app->installEventFilter(placer);
 }
 
 } // namespace quill

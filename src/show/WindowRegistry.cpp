@@ -47,7 +47,7 @@ void dropAllWindows()
 QList<QWidget *> windowsNamed(const QString &name)
 {
     QList<QWidget *> out;
-    if (!qApp)
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return out;
     for (QWidget *w : QApplication::allWidgets())
         if (w->objectName() == name)

@@ -3,6 +3,7 @@
 #include "masters/TopBarDesk.h"
 #include "platform/ProgramFolder.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Sanitizers.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
 
@@ -275,6 +276,7 @@ TEST_F(UpdateFlowTest, CancelDuringTheDownloadAbortsAndKeepsNoFile)
 
 TEST_F(UpdateFlowTest, AHundredMegabyteDownloadKeepsMemoryFlat)
 {
+    QUILL_SKIP_MEMORY_FIGURES_UNDER_SANITIZER();
     const qint64 size = 100LL * 1000 * 1000;
     serveVersion(newer());
     serveSetup(size);

@@ -18,6 +18,7 @@
 #include "support/DeskFixture.h"
 #include "support/FakeMidiDevices.h"
 #include "support/ManualClock.h"
+#include "support/Sanitizers.h"
 
 #include <QEventLoop>
 #include <QTest>
@@ -122,9 +123,10 @@ protected:
 
 TEST_F(MidiFloodTest, FiftyThousandMessagesASecondForTenSecondsStopNeitherTheOutputNorTheMemory)
 {
-    // The strips work no group here: a group's fader stores the page's settings at every
-    // value, a safe file write whose time is the disk's and not the input's. The grand master
-    // and the fade-time knob take every value the flood leaves them.
+    QUILL_SKIP_MEMORY_FIGURES_UNDER_SANITIZER();
+    // The strips work no group here: the flood is the input's, and a group's fader also
+    // stores the page's settings (written behind, a write whose time is the disk's). The
+    // grand master and the fade-time knob take every value the flood leaves them.
     frmPageSubmasters &subs = frmPageSubmasters::instance();
     subs.pageSubmasterCount = 0;
     frmPlayBackManager &manager = frmPlayBackManager::instance();
