@@ -58,7 +58,8 @@ void OutputStep::run(DeskState &d, DmxOutputs &outputs)
         = std::min({d.dmxLevels.upper(), d.channelInvert.upper(), d.previousDmxLevels.upper()});
     const int32_t channels = std::clamp(d.channelCount, 0, std::max(tableChannels, 0));
 
-    if (levelsMoved(d, channels))
+    const bool moved = levelsMoved(d, channels);
+    if (moved)
         ++levelsVersion_;
 
     if (sender_ && sender_->running()) {
@@ -73,7 +74,10 @@ void OutputStep::run(DeskState &d, DmxOutputs &outputs)
         sendOutputFrame(frame_, outputs, usbFrameBuffer_, true);
     }
 
-    std::copy_n(d.dmxLevels.data() + 1, channels, d.previousDmxLevels.data() + 1);
+    // Only the step writes the previous levels, so after a step where nothing moved they
+    // are the live ones already.
+    if (moved)
+        std::copy_n(d.dmxLevels.data() + 1, channels, d.previousDmxLevels.data() + 1);
 }
 
 } // namespace quill
