@@ -1,6 +1,7 @@
 // The period of the real output clock at 25 ms: the intervals between the main window's
 // ticks, reported as median and 99th percentile. Nothing is asserted; the figures show
-// how evenly the precise timer delivers on this machine.
+// how evenly the precise timer delivers on this machine. No output sender runs here, so
+// the ticks are the clock's own timer's (OutputTimer::timeout).
 #include "BenchMain.h"
 #include "engine/frmPlayBackManager.h"
 
@@ -38,14 +39,15 @@ void BM_OutputClockPeriod(benchmark::State &state)
         QElapsedTimer clock;
         QEventLoop loop;
         qint64 last = -1;
-        const auto connection = QObject::connect(&manager.HiResTimer1, &QTimer::timeout, &loop, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            if (last >= 0)
-                intervalsMs.push_back(double(now - last) / 1e6);
-            last = now;
-            if (int(intervalsMs.size()) >= g_ticks)
-                loop.quit();
-        });
+        const auto connection
+            = QObject::connect(&manager.HiResTimer1, &quill::OutputTimer::timeout, &loop, [&] {
+                  const qint64 now = clock.nsecsElapsed();
+                  if (last >= 0)
+                      intervalsMs.push_back(double(now - last) / 1e6);
+                  last = now;
+                  if (int(intervalsMs.size()) >= g_ticks)
+                      loop.quit();
+              });
         manager.HiResTimer1.setInterval(25);
         clock.start();
         manager.HiResTimer1.start();

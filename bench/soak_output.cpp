@@ -152,7 +152,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     qint64 last = -1;
     int late = 0;
-    QObject::connect(&manager.HiResTimer1, &QTimer::timeout, [&] {
+    QObject::connect(&manager.HiResTimer1, &OutputTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (last >= 0 && intervals.size() < intervals.capacity()) {
             const float ms = float(now - last) / 1e6f;

@@ -4,6 +4,7 @@
 #include "core/miscGlobalFunctions.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quill {
 
@@ -81,8 +82,8 @@ void Cuelist::moveChannels(int32_t oldStart, int32_t newStart, int32_t count)
         // Step 0 too: it holds the crossfade from the output that may be running.
         for (int32_t step = 0; step <= levels_.upperStep(); ++step) {
             if (inLevels(to))
-                levels_(to, step) = levels_(from, step);
-            levels_(from, step) = 0;
+                levels_.set(to, step, std::as_const(levels_)(from, step));
+            levels_.set(from, step, 0);
         }
     }
     moveChannelEntries(inSequence_, oldStart, newStart, count);

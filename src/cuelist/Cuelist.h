@@ -99,11 +99,14 @@ public:
     // Levels
     // =====================================================================================
     int32_t level(int32_t channel, int32_t step) const { return levels_(channel, step); }
-    void setLevel(int32_t channel, int32_t step, int32_t value) { levels_(channel, step) = value; }
+    void setLevel(int32_t channel, int32_t step, int32_t value) { levels_.set(channel, step, value); }
     // Entries 0..levelChannels() of one step (entry 0 unused), for the loops of the output
-    // tick that checked their bounds once.
+    // tick that checked their bounds once. A step only read is read through the const one:
+    // the writable row gives the step memory of its own (StepLevels.h).
     const int32_t *levelRow(int32_t step) const { return levels_.row(step); }
     int32_t *levelRow(int32_t step) { return levels_.row(step); }
+    // Steps whose levels hold memory (those a level other than 0 was stored in).
+    int32_t stepsWithLevels() const { return levels_.heldSteps(); }
 
     // =====================================================================================
     // Channels

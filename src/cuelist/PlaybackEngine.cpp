@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -710,7 +711,7 @@ void PlaybackEngine::applyFadeTick(TickResult &result)
             pass.upBy = fadeUpIncrements_.data();
             pass.downBy = fadeDownIncrements_.data();
             pass.stacked = stackedChannel_.data();
-            pass.target = cuelist_.levelRow(cuelist_.nextStep());
+            pass.target = std::as_const(cuelist_).levelRow(cuelist_.nextStep());
             pass.me = me_;
             pass.downOpen = delayDownDone_;
             pass.upOpen = delayUpDone_;
@@ -846,7 +847,7 @@ StepAdvance PlaybackEngine::advanceStep(int32_t keepLevels)
                 || d.channelFadeOut.upper() < channels || d.dmxLevels.upper() < channels
                 || runningLevels_.upper() < channels)
                 subscriptOutOfRange();
-            const int32_t *levels = cuelist_.levelRow(c);
+            const int32_t *levels = std::as_const(cuelist_).levelRow(c);
             const int32_t me = me_;
             ScaledLevels scaled;
             scaled.fill(dimmerFactor_, masterScale_);
@@ -940,8 +941,9 @@ StepFades PlaybackEngine::calculateStepFadeValues()
             subscriptOutOfRange();
         const bool *free = d.channelFree.data();
         const bool *fade = d.channelFade.data();
-        const int32_t *from = cuelist_.levelRow(c);
-        const int32_t *to = cuelist_.levelRow(cuelist_.nextStep());
+        // Read only: a step nothing was stored in reads as dark without taking memory.
+        const int32_t *from = std::as_const(cuelist_).levelRow(c);
+        const int32_t *to = std::as_const(cuelist_).levelRow(cuelist_.nextStep());
         float *up = fadeUpIncrements_.data();
         float *down = fadeDownIncrements_.data();
         const double upTicks = fadeUpTicks_;
@@ -1402,7 +1404,8 @@ void PlaybackEngine::updateColorMixers()
             case FixtureRoleLists::Mixer::Kind::Cmy:
                 if (owned(m.a) || owned(m.b) || owned(m.c)) {
                     const int32_t colour = rgbNumber(colourComponent(std::abs(255 - level(m.a))),
-                        colourComponent(std::abs(255 - level(m.b))), colourComponent(std::abs(255 - level(m.c))));
+                        colourComponent(std::abs(255 - level(m.b))),
+                        colourComponent(std::abs(255 - level(m.c))));
                     store(colour, m.a, m.b, m.c);
                 }
                 break;

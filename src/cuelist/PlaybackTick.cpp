@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
 namespace quill {
 
@@ -235,7 +236,7 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
             // memory only its range check is left, not the rounding. The panel's memory
             // takes the levels up to the first one beyond 16 bits, which fails the step
             // change before the grand master takes any.
-            const int32_t *levels = cuelist_.levelRow(cuelist_.currentStep());
+            const int32_t *levels = std::as_const(cuelist_).levelRow(cuelist_.currentStep());
             const int32_t channels = desk().channelCount;
             const int32_t *first = levels + 1;
             const int32_t *last = first + std::max(channels, 0);

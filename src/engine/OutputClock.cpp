@@ -19,9 +19,8 @@ OutputClock::OutputClock(DmxOutputs &outputs, QObject *parent)
     , outputs_(outputs)
 {
     setObjectName(QStringLiteral("outputClock"));
-    timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(kDesignIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, &OutputClock::timerTicked);
+    connect(&timer_, &OutputTimer::timeout, this, &OutputClock::timerTicked);
     tickAskedFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (tickAskedFd_ >= 0) {
         tickAsked_ = new QSocketNotifier(tickAskedFd_, QSocketNotifier::Read, this);
@@ -51,6 +50,7 @@ void OutputClock::setSender(OutputSender *sender)
     step_.setSender(sender);
     if (sender && tickAsked_)
         sender->setTickRequests(this);
+    holdTimerWhileDriven();
 }
 
 bool OutputClock::drivenBySender() const
@@ -74,6 +74,8 @@ void OutputClock::runTickAsked()
     if (!sender)
         return;
     const uint64_t before = sender->handOvers();
+    // The timer's own ticks would be dropped while the sender's requests come.
+    holdTimerWhileDriven();
     if (timer_.isActive() && drivenBySender())
         tick();
     // Switched off, re-entered, or a step that ended before its hand-over: the sender
@@ -84,9 +86,12 @@ void OutputClock::runTickAsked()
 
 void OutputClock::timerTicked()
 {
-    // The sender's instants drive the ticks while it runs; the timer only keeps the switch.
-    if (drivenBySender())
+    // The sender's instants drive the ticks while it runs; the timer only keeps the switch,
+    // and is held from now on.
+    if (drivenBySender()) {
+        holdTimerWhileDriven();
         return;
+    }
     tick();
 }
 

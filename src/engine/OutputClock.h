@@ -2,11 +2,11 @@
 
 #include "engine/OutputSender.h"
 #include "engine/OutputStep.h"
+#include "engine/OutputTimer.h"
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <QStringList>
-#include <QTimer>
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +28,9 @@ class DmxOutputs;
 // ticks keep the sender's instants instead of the timer's: the sender asks for each tick
 // at an instant, the GUI thread runs it as soon as it is free, and its levels leave at the
 // next instant (OutputSender.h), so two schedules never beat against each other. While
-// the timer is off, the ticks asked for are declined. With no sender running the timer
-// ticks itself.
+// the timer is off, the ticks asked for are declined. Meanwhile the precise timer beneath
+// the switch is held, so that the GUI thread wakes once an interval, for the sender's
+// request; when the sender stops, the timer ticks itself again.
 class OutputClock : public QObject, private OutputSender::TickRequests {
     Q_OBJECT
 public:
@@ -72,8 +73,8 @@ public:
 
     // The precise timer: its interval is the desk's tick, switched off around work that
     // rebuilds the tables or the interfaces.
-    QTimer &timer() { return timer_; }
-    const QTimer &timer() const { return timer_; }
+    OutputTimer &timer() { return timer_; }
+    const OutputTimer &timer() const { return timer_; }
 
     // One tick. A tick asked for while one is running (a dialog's event loop inside it)
     // is dropped.
@@ -113,6 +114,11 @@ public:
 private:
     // The sender's thread, at an instant: wakes the GUI thread for the tick.
     void tickWanted() override;
+    // GUI thread: the sender's instants take over the ticks from the timer, or give them
+    // back.
+    void senderStarted() override { holdTimerWhileDriven(); }
+    void senderStopped() override { holdTimerWhileDriven(); }
+    void holdTimerWhileDriven() { timer_.setHeld(drivenBySender()); }
     // GUI thread: the tick the sender asked for, or its decline.
     void runTickAsked();
     void timerTicked();
@@ -129,7 +135,7 @@ private:
     void insertListener(const Entry &entry);
 
     DmxOutputs &outputs_;
-    QTimer timer_;
+    OutputTimer timer_;
     // The sender's requests: it counts up an eventfd, which wakes the GUI thread's event
     // loop without an allocation or a lock on the sender's side. -1 and no notifier when
     // the system gave none: the timer then ticks as without a sender.

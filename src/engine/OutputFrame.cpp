@@ -64,6 +64,12 @@ void captureOutputFrame(const DeskState &d, const DmxOutputs &outputs, int32_t c
     for (int32_t i = 0; i < channels; ++i)
         out[i] = invert[i] ? invertedLevel(levels[i]) : levels[i];
     frame.channels = channels;
+    frame.levelsVersion = 0;
+    captureOutputSwitches(outputs, frame);
+}
+
+void captureOutputSwitches(const DmxOutputs &outputs, OutputFrame &frame)
+{
     frame.copySlots = std::clamp(outputs.copyLength / int32_t(sizeof(int32_t)), 0, kUniverseSlots);
     frame.usb = outputs.DMXDongle && !outputs.dmxDongleCollection.empty();
     frame.artNet = outputs.artNetEnabled;

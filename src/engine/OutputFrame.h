@@ -20,6 +20,9 @@ struct OutputFrame {
     bool artNet = false;
     // Counts the hand-overs, from 1; 0 for a frame never filled.
     uint64_t tick = 0;
+    // Which levels the frame holds, as the output step numbers them (OutputStep.h): a frame
+    // that already holds the step's levels of now need not copy them again. 0: unknown.
+    uint64_t levelsVersion = 0;
 };
 
 // Slots 1..512 of one USB frame (slot 0 unused), built for each interface in turn.
@@ -29,6 +32,8 @@ using UsbFrameBuffer = std::array<int32_t, 512 + 1>;
 // channels, with the outputs' switches as they stand. Grows frame only when the desk has
 // more channels than it held before.
 void captureOutputFrame(const DeskState &d, const DmxOutputs &outputs, int32_t channels, OutputFrame &frame);
+// The outputs' switches alone, for a frame whose levels are those of now already.
+void captureOutputSwitches(const DmxOutputs &outputs, OutputFrame &frame);
 
 // Sends a frame: one 512-slot frame to every working USB-DMX interface (its universe lowered
 // to the desk's last), every channel to Art-Net and its flush. The caller holds the outputs'

@@ -69,6 +69,8 @@ void OutputSender::start(int intervalMs)
         stopping_ = false;
     }
     thread_ = std::thread(&OutputSender::run, this);
+    if (TickRequests *requests = tickRequests())
+        requests->senderStarted();
 }
 
 void OutputSender::stop()
@@ -81,12 +83,20 @@ void OutputSender::stop()
     }
     wake_.notify_all();
     thread_.join();
+    if (TickRequests *requests = tickRequests())
+        requests->senderStopped();
 }
 
-void OutputSender::handOver(const DeskState &d, const DmxOutputs &outputs, int32_t channels)
+void OutputSender::handOver(
+    const DeskState &d, const DmxOutputs &outputs, int32_t channels, uint64_t levelsVersion)
 {
     OutputFrame &frame = frames_[size_t(back_)];
-    captureOutputFrame(d, outputs, channels, frame);
+    if (levelsVersion != 0 && frame.levelsVersion == levelsVersion && frame.channels == channels) {
+        captureOutputSwitches(outputs, frame);
+    } else {
+        captureOutputFrame(d, outputs, channels, frame);
+        frame.levelsVersion = levelsVersion;
+    }
     frame.tick = ++handOvers_;
     // Release: the sender that takes this frame sees every level written above. The tick
     // asked for is answered with it.

@@ -55,6 +55,10 @@ public:
     class TickRequests {
     public:
         virtual void tickWanted() = 0;
+        // GUI thread: the thread has just started, or has stopped and been joined. From
+        // the start to the stop the ticks are asked for at the instants.
+        virtual void senderStarted() { }
+        virtual void senderStopped() { }
 
     protected:
         ~TickRequests() = default;
@@ -87,8 +91,12 @@ public:
 
     // GUI thread, once per output tick: a copy of the tick's levels for the next frame; it
     // answers the tick asked for. Taken in whether or not the thread runs, so that a sender
-    // started later begins with the newest levels.
-    void handOver(const DeskState &d, const DmxOutputs &outputs, int32_t channels);
+    // started later begins with the newest levels. levelsVersion: the output step's number
+    // for the levels of now (OutputStep.h), or 0 when unknown; a frame of the three that
+    // holds that number already holds these levels, and only its switches are taken anew,
+    // so that a desk where nothing moves does not copy the same levels every tick.
+    void handOver(
+        const DeskState &d, const DmxOutputs &outputs, int32_t channels, uint64_t levelsVersion = 0);
     // GUI thread: the tick asked for will hand nothing over (the clock is switched off, or
     // a tick was already running); the next instant asks again.
     void tickDeclined();

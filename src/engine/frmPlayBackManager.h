@@ -265,7 +265,7 @@ public:
     // ---- output clock ----
     // The output clock's precise timer (at the DMX refresh interval); every fade of the
     // desk is counted in its ticks. It is outputClock()'s own.
-    QTimer &HiResTimer1;
+    OutputTimer &HiResTimer1;
     // One tick of the output clock: engine ticks of the running playbacks, the output
     // step, the listeners, the notices.
     void HiResTimer1_Timer();

@@ -765,7 +765,7 @@ void Options::applyRefreshRate()
     QListWidgetItem *item = List1->currentItem();
     if (!item)
         return;
-    QTimer &clock = frmPlayBackManager::instance().HiResTimer1;
+    OutputTimer &clock = frmPlayBackManager::instance().HiResTimer1;
     for (const auto &[entry, ms] : refreshRates())
         if (entry == item->text())
             clock.setInterval(ms);

@@ -274,7 +274,7 @@ void loadConfiguration(const QString &fileName, int16_t action)
     // The output clock runs through the load: nothing here waits on the event loop but the
     // operator's messages, and the rig must not freeze while one waits. The tick reads the
     // tables only within their sizes, which the show's preparation changes in one go.
-    QTimer &output = frmPlayBackManager::instance().HiResTimer1;
+    OutputTimer &output = frmPlayBackManager::instance().HiResTimer1;
     MirrorTimer &mirror = fixture::instance().Simulation_timer;
     const bool mirrorWasOn = mirror.isActive();
     mirror.stop();

@@ -529,7 +529,7 @@ StartupRoad::Outcome StartupRoad::runHardwareSteps()
     });
     // The search leaves the output clock running; this covers a step that failed while it
     // was held, or before it was ever started.
-    QTimer &output = frmPlayBackManager::instance().HiResTimer1;
+    OutputTimer &output = frmPlayBackManager::instance().HiResTimer1;
     if (!output.isActive())
         output.start();
     // Everything runs: now what the start-up had to say may wait for the operator, and the

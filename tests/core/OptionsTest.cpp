@@ -66,7 +66,7 @@ protected:
 
 TEST_F(OptionsTest, ARateSetsTheOutputClockAndIsTickedWhenTheWindowOpensAgain)
 {
-    QTimer &clock = frmPlayBackManager::instance().HiResTimer1;
+    OutputTimer &clock = frmPlayBackManager::instance().HiResTimer1;
     const std::vector<std::pair<QString, int>> rates {
         {"20 Hz", 50}, {"25 Hz", 40}, {"27 Hz", 37}, {"30 Hz", 33}, {"33 Hz", 30}, {"40 Hz", 25}};
     for (const auto &[entry, ms] : rates) {

@@ -2,6 +2,7 @@
 // command type names.
 #include "cuelist/Cuelist.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace quill::test {
@@ -77,6 +78,57 @@ TEST(CuelistTest, AStepsLevelsAreOneRow)
     c.levelRow(3)[7] = 44;
     EXPECT_EQ(c.level(7, 3), 44);
     EXPECT_EQ(c.level(7, 2), 7);
+}
+
+TEST(CuelistTest, OnlyStepsThatHoldALevelTakeMemory)
+{
+    Cuelist c;
+    c.resize(25, 8192); // what an empty playback window holds at 16 universes
+    EXPECT_EQ(c.stepsWithLevels(), 0);
+    // Read, every step is dark: by level, and as a row the tick reads.
+    const Cuelist &read = c;
+    for (int32_t s = 0; s <= 25; ++s) {
+        ASSERT_EQ(read.level(8192, s), 0);
+        const int32_t *row = read.levelRow(s);
+        ASSERT_EQ(std::count(row + 1, row + 8193, 0), 8192) << "step " << s;
+    }
+    // Dark scenes recorded into it (a desk with nothing up) still take nothing.
+    for (int32_t ch = 1; ch <= 8192; ++ch)
+        c.setLevel(ch, 1, 0);
+    EXPECT_EQ(c.stepsWithLevels(), 0);
+
+    c.setLevel(5, 2, 120);
+    c.levelRow(0)[9] = 0; // the writable row is the step's own at once
+    EXPECT_EQ(c.stepsWithLevels(), 2);
+    EXPECT_EQ(c.level(5, 2), 120);
+    EXPECT_EQ(c.level(6, 2), 0);
+    EXPECT_EQ(read.levelRow(2)[5], 120);
+    EXPECT_EQ(read.levelRow(3)[5], 0) << "the shared dark row is never written";
+
+    // A copy holds the same levels and memory of its own.
+    Cuelist copy = c;
+    copy.setLevel(5, 2, 7);
+    EXPECT_EQ(c.level(5, 2), 120);
+    EXPECT_EQ(copy.level(5, 2), 7);
+    EXPECT_EQ(copy.stepsWithLevels(), 2);
+
+    // Sizing keeps the steps that hold levels; a smaller bound drops those above it, and
+    // a step that comes back starts dark.
+    c.resize(40, 8192);
+    EXPECT_EQ(c.level(5, 2), 120);
+    c.resize(1, 8192);
+    EXPECT_EQ(c.stepsWithLevels(), 1);
+    c.resize(25, 8192);
+    EXPECT_EQ(c.level(5, 2), 0);
+    EXPECT_EQ(c.stepsWithLevels(), 1);
+
+    // A fixture moved in a cuelist with few levels moves them, and gives no step memory.
+    c.resize(25, 8192);
+    c.setLevel(100, 3, 55);
+    c.moveChannels(100, 200, 1);
+    EXPECT_EQ(c.level(200, 3), 55);
+    EXPECT_EQ(c.level(100, 3), 0);
+    EXPECT_EQ(c.stepsWithLevels(), 2);
 }
 
 TEST(CuelistTest, PositionsAndChannelFlags)

@@ -56,7 +56,7 @@ protected:
         return i;
     }
     Main &main() { return Main::instance(); }
-    QTimer &outputTimer() { return frmPlayBackManager::instance().HiResTimer1; }
+    OutputTimer &outputTimer() { return frmPlayBackManager::instance().HiResTimer1; }
 
 private:
     FakeDmxPort *port_ = nullptr;

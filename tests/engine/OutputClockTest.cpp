@@ -346,6 +346,55 @@ TEST_F(OutputClockTest, ListenersComeAndGoBetweenTicks)
     EXPECT_EQ(late.ticks, 2);
 }
 
+TEST(OutputTimerTest, TheTimerBeneathTicksOnlyWhileSwitchedOnAndNotHeld)
+{
+    // Each case: the operations in order ('+' start, '-' stop, 'h' hold, 'r' release),
+    // then the switch and whether the timer beneath ticks.
+    struct Case {
+        const char *ops;
+        bool on;
+        bool ticking;
+    };
+    const Case cases[] = {
+        {"", false, false},
+        {"+", true, true},
+        {"+-", false, false},
+        {"h+", true, false},
+        {"+h", true, false},
+        {"+hr", true, true},
+        {"h+-r", false, false},
+        {"hr", false, false},
+        {"+hh r", true, true},
+        {"+rr", true, true},
+    };
+    for (const Case &c : cases) {
+        OutputTimer timer;
+        timer.setInterval(60000);
+        for (const char *op = c.ops; *op; ++op) {
+            switch (*op) {
+            case '+':
+                timer.start();
+                break;
+            case '-':
+                timer.stop();
+                break;
+            case 'h':
+                timer.setHeld(true);
+                break;
+            case 'r':
+                timer.setHeld(false);
+                break;
+            default:
+                break;
+            }
+        }
+        EXPECT_EQ(timer.isActive(), c.on) << c.ops;
+        EXPECT_EQ(timer.ticking(), c.ticking) << c.ops;
+        EXPECT_EQ(timer.interval(), 60000) << c.ops;
+        EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
+    }
+}
+
 TEST_F(OutputClockTest, TheTimerDrivesTheTickAndTheResetStopsIt)
 {
     FakeListener every;
@@ -452,6 +501,105 @@ TEST_F(OutputStepUnitTest, InvertFlagsActOnTheirOwnUniverseOnly)
     EXPECT_EQ(uint8_t(u2[3 + 87]), 200) << "channel 600 inverted";
     EXPECT_EQ(d.dmxLevels[513], 0) << "the live level itself stays";
     EXPECT_EQ(step.usbFrameBuffer()[1], 255);
+}
+
+TEST_F(OutputStepUnitTest, EveryTickSendsAFrameAndOnlyAChangeMakesNewLevels)
+{
+    // One tick per entry: what changed on the desk before it (nothing, a level, an invert
+    // flag, the channel count, a level set back to what it was), and whether the step
+    // counts new levels. Every tick still sends a frame to the interface and to Art-Net,
+    // with the levels of now.
+    enum class Change { None, Level, LevelBack, Invert, Channels };
+    struct Tick {
+        Change change;
+        bool newLevels;
+    };
+    const std::vector<Tick> script {
+        {Change::None, true}, // the first tick: nothing was sent before
+        {Change::None, false},
+        {Change::None, false},
+        {Change::Level, true},
+        {Change::None, false},
+        {Change::LevelBack, true},
+        {Change::None, false},
+        {Change::Invert, true},
+        {Change::None, false},
+        {Change::Channels, true},
+        {Change::None, false},
+    };
+    openInterfaces({1, 2});
+    outputs_.artNetEnabled = true;
+    DeskState &d = desk();
+    d.dmxLevels[3] = 30;
+    d.dmxLevels[515] = 50;
+    OutputStep step;
+    uint64_t version = step.levelsVersion();
+    for (size_t i = 0; i < script.size(); ++i) {
+        SCOPED_TRACE("tick " + std::to_string(i));
+        switch (script[i].change) {
+        case Change::None:
+            break;
+        case Change::Level:
+            d.dmxLevels[515] = 51;
+            break;
+        case Change::LevelBack:
+            d.dmxLevels[515] = 50;
+            break;
+        case Change::Invert:
+            d.channelInvert[3] = !d.channelInvert[3];
+            break;
+        case Change::Channels:
+            d.channelCount = 512;
+            break;
+        }
+        const size_t usbBefore = framesOf(0), flushesBefore = fakeArtNet().flushes.size();
+        step.run(d, outputs_);
+        EXPECT_EQ(step.levelsVersion() != version, script[i].newLevels);
+        version = step.levelsVersion();
+        ASSERT_EQ(framesOf(0), usbBefore + 1) << "a frame every tick";
+        ASSERT_EQ(fakeArtNet().flushes.size(), flushesBefore + 1);
+        const QByteArray u1 = fakePort().interface(0).frames().back();
+        const QByteArray u2 = fakePort().interface(1).frames().back();
+        const int32_t shown3 = d.channelInvert[3] ? 255 - 30 : 30;
+        EXPECT_EQ(uint8_t(u1[2 + 3]), shown3);
+        const auto artNet = test::FakeArtNetOutput::levels(fakeArtNet().flushes.back(), d.channelCount);
+        EXPECT_EQ(fakeArtNet().flushes.back().data.size(), size_t(d.channelCount)) << "every channel";
+        EXPECT_EQ(artNet[2], shown3);
+        if (d.channelCount >= 515) {
+            EXPECT_EQ(uint8_t(u2[2 + 3]), d.dmxLevels[515]);
+            EXPECT_EQ(artNet[514], d.dmxLevels[515]);
+        } else {
+            // Universe 2 is no longer in use: that interface is lowered to universe 1.
+            EXPECT_EQ(uint8_t(u2[2 + 3]), shown3);
+        }
+        EXPECT_EQ(d.previousDmxLevels, d.dmxLevels);
+    }
+}
+
+TEST_F(OutputStepUnitTest, AChangeAfterIdleTicksGoesOutAtTheNextTick)
+{
+    // What an operator does on a desk that sat idle: a fader, a key, a MIDI message or a
+    // playback start all end as a level in the tables before the next tick.
+    openInterfaces({1});
+    outputs_.artNetEnabled = true;
+    DeskState &d = desk();
+    d.dmxLevels[7] = 100;
+    ticks(30);
+    const size_t usbBefore = framesOf(0), flushesBefore = fakeArtNet().flushes.size();
+    EXPECT_EQ(uint8_t(fakePort().interface(0).frames().back()[2 + 7]), 100);
+
+    engines_.onTick = [&] { d.dmxLevels[8] = 200; }; // a playback that starts in the tick
+    d.dmxLevels[7] = 101; // a fader moved between ticks
+    clock_.tick();
+    ASSERT_EQ(framesOf(0), usbBefore + 1);
+    ASSERT_EQ(fakeArtNet().flushes.size(), flushesBefore + 1);
+    const QByteArray usb = fakePort().interface(0).frames().back();
+    EXPECT_EQ(uint8_t(usb[2 + 7]), 101);
+    EXPECT_EQ(uint8_t(usb[2 + 8]), 200);
+    const auto artNet = test::FakeArtNetOutput::levels(fakeArtNet().flushes.back(), 8);
+    EXPECT_EQ(artNet[6], 101);
+    EXPECT_EQ(artNet[7], 200);
+    engines_.onTick = nullptr;
 }
 
 } // namespace

@@ -169,6 +169,72 @@ TEST_F(OutputSenderTest, EachFrameCarriesTheTickAskedForAtTheInstantBefore)
     }
 }
 
+TEST_F(OutputSenderTest, AHandOverOfUnchangedLevelsSendsTheLevelsOfItsOwnTick)
+{
+    // The output step numbers each new set of levels and hands the number over with them;
+    // a frame of the three that holds that number is sent without a copy. Whatever the
+    // frames went through meanwhile, each instant sends the levels of the tick it carries.
+    // One entry per instant: the level of channel 1 at each tick handed over before it.
+    struct Case {
+        const char *name;
+        std::vector<std::vector<int32_t>> instants;
+        std::vector<int32_t> frames;
+    };
+    const std::vector<Case> cases {
+        {"idle, then a change", {{5}, {5}, {5}, {5}, {5}, {9}, {9}, {9}}, {5, 5, 5, 5, 5, 9, 9, 9}},
+        {"a change and an idle tick in one interval", {{5}, {5}, {5}, {9, 9}, {9}}, {5, 5, 5, 9, 9}},
+        {"a change taken back in one interval", {{5}, {5}, {5}, {9, 5}, {5}, {5}}, {5, 5, 5, 5, 5, 5}},
+        {"a late tick between idle ones", {{5}, {5}, {}, {7}, {}, {7}, {5}}, {5, 5, 5, 7, 7, 7, 5}},
+        {"changes every tick", {{1}, {2}, {3}, {4, 5}, {6}}, {1, 2, 3, 5, 6}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OutputSender sender(outputs_);
+        outputs_.artNetEnabled = true;
+        fakeArtNet().flushes.clear();
+        uint64_t version = 0;
+        int32_t last = -1;
+        for (const std::vector<int32_t> &ticks : c.instants) {
+            for (const int32_t level : ticks) {
+                if (level != last)
+                    ++version;
+                last = level;
+                // The other channels stand still: only the number tells the sender anything.
+                desk().dmxLevels[1] = level;
+                sender.handOver(desk(), outputs_, desk().channelCount, version);
+            }
+            sender.runInstant();
+        }
+        std::vector<int32_t> sent;
+        for (const FakeArtNetOutput::Flush &f : fakeArtNet().flushes)
+            sent.push_back(FakeArtNetOutput::levels(f, 1)[0]);
+        EXPECT_EQ(sent, c.frames);
+    }
+}
+
+TEST_F(OutputSenderTest, AChangeAfterIdleTicksLeavesWithTheNextTick)
+{
+    outputs_.artNetEnabled = true;
+    openInterfaces({1});
+    // No instant comes within the test: the only frame is the one the stop sends, with the
+    // levels of the last tick handed over.
+    sender_.start(60000);
+    desk().dmxLevels[4] = 44;
+    for (int i = 0; i < 10; ++i)
+        clock_.tick();
+    desk().dmxLevels[4] = 45;
+    desk().dmxLevels[900] = 90;
+    clock_.tick();
+    sender_.stop();
+    EXPECT_EQ(sender_.lastTickSent(), sender_.handOvers());
+    ASSERT_EQ(fakeArtNet().flushes.size(), 1u);
+    const auto levels = FakeArtNetOutput::levels(fakeArtNet().flushes.back(), 1024);
+    EXPECT_EQ(levels[3], 45);
+    EXPECT_EQ(levels[899], 90);
+    ASSERT_FALSE(fakePort().interface(0).frames().empty());
+    EXPECT_EQ(uint8_t(fakePort().interface(0).frames().back()[2 + 4]), 45);
+}
+
 TEST_F(OutputSenderTest, OneTickIsAskedForAtATimeAndAStartAsksAfresh)
 {
     CountingTickRequests requests;
@@ -379,7 +445,9 @@ TEST_F(OutputSenderTest, WhileTheSenderRunsTheClockTicksAtItsRequestAndNotAtTheT
     EXPECT_TRUE(clock_.drivenBySender());
     ASSERT_TRUE(waitForTicks(engines, 1)) << "the tick asked for never ran";
     EXPECT_EQ(sender_.handOvers(), 1u);
-    // The timer's own timeouts keep the switch only.
+    EXPECT_TRUE(clock_.timer().isActive()) << "the switch stays on";
+    EXPECT_FALSE(clock_.timer().ticking()) << "the GUI thread is woken by the sender alone";
+    // A timeout already on its way keeps the switch only.
     ASSERT_TRUE(QMetaObject::invokeMethod(&clock_.timer(), "timeout"));
     EXPECT_EQ(engines.ticks, 1);
     sender_.stop();
@@ -388,9 +456,51 @@ TEST_F(OutputSenderTest, WhileTheSenderRunsTheClockTicksAtItsRequestAndNotAtTheT
     EXPECT_EQ(FakeArtNetOutput::levels(fakeArtNet().flushes[0], 1)[0], 1);
 
     // Without the sender the timer ticks again.
+    EXPECT_TRUE(clock_.timer().ticking());
     ASSERT_TRUE(QMetaObject::invokeMethod(&clock_.timer(), "timeout"));
     EXPECT_EQ(engines.ticks, 2);
     clock_.setEngineRunner(nullptr);
+}
+
+TEST_F(OutputSenderTest, TheClocksOwnTimerSleepsWhileTheSenderDrivesAndTicksAgainOnceItStops)
+{
+    clock_.timer().setInterval(60000);
+    clock_.timer().start();
+    EXPECT_TRUE(clock_.timer().ticking()) << "no sender yet: the timer ticks itself";
+
+    sender_.start(60000);
+    ASSERT_TRUE(clock_.drivenBySender());
+    EXPECT_FALSE(clock_.timer().ticking());
+    // Switched off and on around a search, and given a new rate, while the sender drives:
+    // the switch and the interval follow, the timer beneath goes on sleeping.
+    clock_.timer().stop();
+    EXPECT_FALSE(clock_.timer().isActive());
+    clock_.timer().start();
+    clock_.timer().setInterval(40000);
+    EXPECT_TRUE(clock_.timer().isActive());
+    EXPECT_FALSE(clock_.timer().ticking());
+    sender_.stop();
+    EXPECT_TRUE(clock_.timer().ticking()) << "the desk keeps its tick without the sender";
+    EXPECT_EQ(clock_.timer().interval(), 40000);
+
+    // Switched off while the sender ran: it stays off after the sender stops, and ticks
+    // once it is switched on again.
+    sender_.start(60000);
+    clock_.timer().stop();
+    sender_.stop();
+    EXPECT_FALSE(clock_.timer().isActive());
+    EXPECT_FALSE(clock_.timer().ticking());
+    clock_.timer().start();
+    EXPECT_TRUE(clock_.timer().ticking());
+
+    // A sender that asks some other clock drives nothing here: the timer keeps ticking.
+    CountingTickRequests elsewhere;
+    sender_.setTickRequests(&elsewhere);
+    sender_.start(60000);
+    EXPECT_FALSE(clock_.drivenBySender());
+    EXPECT_TRUE(clock_.timer().ticking());
+    sender_.stop();
+    EXPECT_GE(elsewhere.asked, 1);
 }
 
 TEST_F(OutputSenderTest, TicksAskedForWhileTheClockIsOffAreDeclinedAndAskedAgain)
