@@ -64,21 +64,26 @@ def real_time_threads(pid):
     return count
 
 
-def frame_steps(frames, step):
+def frame_steps(frames, step, tick_s):
     """Repeats and skipped ticks in the levels of one channel that fades by about step a tick.
 
     frames: (arrival, level) of each frame. The fade moves the channel every tick, up and
     down between 0 and 255: a frame with the level of the frame before repeated its tick,
-    and a move of more than one tick's step (rounded up) jumped over ticks whose levels no
-    frame carried. Returns the arrivals of the repeats, of the double steps, and the ticks
-    skipped.
+    and so did a tick that sent nothing (the desk sends a universe whose levels did not
+    change only a keep-alive later), seen as a gap of two ticks or more after which the
+    channel moved by one step only. A move of more than one tick's step (rounded up) jumped
+    over ticks whose levels no frame carried. Returns the arrivals of the repeats, of the
+    double steps, and the ticks skipped.
     """
     repeats, double_steps, skipped = [], [], 0
     largest = int(step) + 1
-    for (_, a), (at, b) in zip(frames, frames[1:]):
+    for (was, a), (at, b) in zip(frames, frames[1:]):
         moved = abs(b - a)
+        unsent = max(0, round((at - was) / tick_s) - 1)
         if moved == 0:
             repeats.append(at)
+        elif moved <= largest and unsent:
+            repeats.extend([at] * unsent)
         elif moved > largest:
             double_steps.append(at)
             skipped += max(1, round(moved / step) - 1)
@@ -219,7 +224,7 @@ def main():
     if args.idle:
         print("frames: idle, nothing fades; repeats are not counted")
     elif step >= 1.0:
-        repeats, double_steps, skipped = frame_steps(steady_levels, step)
+        repeats, double_steps, skipped = frame_steps(steady_levels, step, args.tick / 1000.0)
         frames = max(len(steady_levels) - 1, 1)
         print(f"frames: of {len(steady_levels)} frames of universe 0 in the steady run, {len(repeats)}"
               f" ({100.0 * len(repeats) / frames:.2f} %) repeated the levels of the frame before and"
@@ -249,6 +254,9 @@ def main():
         shown = ", ".join(f"{ms:.0f} ms at {at:.1f} s" for at, ms in late[:10])
         print(f"late frames of universe 0 (over twice the tick): {len(late)}: {shown}")
     all_intervals.sort()
+    if args.idle:
+        print("interval: idle, a universe that does not change goes out once a keep-alive;"
+              " the intervals are the keep-alive's")
     print(f"interval (all universes, steady run): median {statistics.median(all_intervals):.2f} ms,"
           f" p99 {percentile(all_intervals, 0.99):.2f} ms, longest {all_intervals[-1]:.2f} ms,"
           f" {len(all_intervals)} intervals; worst universe p99 {worst[0]:.2f} ms (universe {worst[1]})")

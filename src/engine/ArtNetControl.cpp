@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace quill {
@@ -18,15 +19,28 @@ QString artNetDestination()
         iniFilePath(), QStringLiteral("ArtNet"), QStringLiteral("Destination"), kDefaultArtNetDestination);
 }
 
+int32_t artNetKeepAliveMs()
+{
+    const QString text = miscGlobalFunctions::readIniString(
+        iniFilePath(), QStringLiteral("ArtNet"), QStringLiteral("Keep Alive"), QString());
+    bool ok = false;
+    const int ms = text.trimmed().toInt(&ok);
+    if (!ok || ms < 0)
+        return kArtNetKeepAliveMs;
+    return std::min(ms, kArtNetLongestKeepAliveMs);
+}
+
 bool startArtNet(ArtNetNotice notice)
 {
     try {
         const QString destination = artNetDestination();
+        const int32_t keepAlive = artNetKeepAliveMs();
         {
             // The output sender may be inside a flush; a new destination takes effect
             // between two frames.
             const DmxOutputs::DeviceLock devices = dmxOutputs().lockDevices();
             ArtNetOutput &out = artNetOutput();
+            out.setKeepAliveMs(keepAlive);
             if (!artNetInitSucceeded(out.ArtNetInit(destination)))
                 return false;
             // Routed and cleared before the output step may feed it.

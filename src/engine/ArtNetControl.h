@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 namespace quill {
 
@@ -13,6 +14,12 @@ inline const QString kDefaultArtNetDestination = QStringLiteral("2.255.255.255")
 // quillmora.ini [ArtNet] "Destination": where Art-Net goes, kDefaultArtNetDestination when
 // unset. The settings window's hardware page writes it.
 QString artNetDestination();
+
+// quillmora.ini [ArtNet] "Keep Alive": milliseconds before a universe whose levels have not
+// changed goes out again, kArtNetKeepAliveMs when unset or not a number, 0 to send every
+// universe at every tick (for a receiver that wants a steady stream), at most
+// kArtNetLongestKeepAliveMs (Art-Net's longest). Read at each start of Art-Net.
+int32_t artNetKeepAliveMs();
 
 // How a start that worked is told: in a box to the operator who switched Art-Net on, on
 // the status line at the desk's start, where nobody asked and nobody need be at the desk

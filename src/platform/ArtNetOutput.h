@@ -20,6 +20,11 @@ inline constexpr int32_t kArtNetUniverseSlots = 512;
 // Transmit slots are 16-bit on the desk's side: 64 universes of 512.
 inline constexpr int32_t kArtNetMaxSlots = 32768;
 inline constexpr int32_t kArtNetMaxUniverses = kArtNetMaxSlots / kArtNetUniverseSlots;
+// How often a universe whose levels have not changed goes out again: Art-Net 4 asks for
+// a universe that is not changing at least every 4 s and recommends 0.8 to 1 s. 0 sends
+// every universe in use at every flush.
+inline constexpr int32_t kArtNetKeepAliveMs = 1000;
+inline constexpr int32_t kArtNetLongestKeepAliveMs = 4000;
 
 // Art-Net output with the calls of the kit the desk was written against. The desk hands
 // over every channel as a slot counted from 0 across its universes (slot 512 is channel 1
@@ -51,6 +56,10 @@ public:
     // Sends one ArtDmx packet per block that has had a slot set; flags is the kit's
     // -1 (send). Returns the number of packets handed to the network.
     virtual int32_t ArtNetReadWrite(int32_t flags) = 0;
+    // How long a block whose levels and length are those it last went out with waits
+    // before it goes out again, in milliseconds (0: every flush sends every block in use).
+    // A changed block always goes out at the next flush.
+    virtual void setKeepAliveMs(int32_t) { }
     // Stops output and forgets the stored levels.
     virtual void ArtNetEnd() = 0;
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,9 +17,17 @@
 
 namespace quill {
 
-UdpArtNetOutput::UdpArtNetOutput(uint16_t port)
+UdpArtNetOutput::UdpArtNetOutput(uint16_t port, std::function<int64_t()> elapsedMs)
     : port_(port)
+    , elapsedMs_(std::move(elapsedMs))
 {
+    if (!elapsedMs_) {
+        elapsedMs_ = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+    }
     static constexpr char kId[8] = {'A', 'r', 't', '-', 'N', 'e', 't', '\0'};
     for (auto &packet : packets_) {
         char *p = packet.data();
@@ -80,6 +90,8 @@ int16_t UdpArtNetOutput::ArtNetInit(const QString &destination)
     destination_.sin_addr.s_addr = htonl(address.toIPv4Address());
     destination_.sin_port = htons(port_);
     running_ = true;
+    // A new destination has seen nothing yet.
+    forgetWhatWasSent();
     return kArtNetInitStarted;
 }
 
@@ -97,6 +109,7 @@ void UdpArtNetOutput::ArtNetClearDataBuffer(uint8_t universe)
         return;
     std::fill_n(levels_.begin() + block * kArtNetUniverseSlots, kArtNetUniverseSlots, uint8_t(0));
     blockLength_[static_cast<size_t>(block)] = 0;
+    sentLength_[static_cast<size_t>(block)] = 0;
 }
 
 void UdpArtNetOutput::ArtNetSetTxData(int32_t slot, int32_t level)
@@ -145,32 +158,41 @@ uint16_t UdpArtNetOutput::portAddressOfBlock(int block) const
     return static_cast<uint16_t>((pipeZeroUniverse_ + block) & 0x7FFF);
 }
 
+void UdpArtNetOutput::setKeepAliveMs(int32_t ms)
+{
+    keepAliveMs_ = std::clamp(ms, 0, kArtNetLongestKeepAliveMs);
+}
+
 int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
 {
     if (!running_ || socket_ < 0)
         return 0;
+    const int64_t now = keepAliveMs_ > 0 ? elapsedMs_() : 0;
     // Every packet is made first and all go to the network in one call where it takes
     // them: a call into the system costs as much as sending the packet.
     size_t count = 0;
     for (int block = 0; block < kArtNetMaxUniverses; ++block) {
-        const int32_t used = blockLength_[static_cast<size_t>(block)];
+        const auto b = static_cast<size_t>(block);
+        const int32_t used = blockLength_[b];
         if (used == 0)
             continue;
+        // Slots past the ones in use are 0 (only a clear shortens a block, and it zeroes
+        // it), so the padded length's levels are the packet's data as they stand.
         const int32_t length = std::max(2, used + (used & 1));
+        char *p = packets_[b].data();
+        const uint8_t *levels = levels_.data() + block * kArtNetUniverseSlots;
+        if (keepAliveMs_ > 0 && sentLength_[b] == length && now - sentAtMs_[b] < keepAliveMs_
+            && std::memcmp(p + kHeaderSize, levels, size_t(length)) == 0)
+            continue;
         const uint16_t address = portAddressOfBlock(block);
         uint8_t &seq = sequence_[address];
         seq = seq >= 255 ? 1 : seq + 1;
-        char *p = packets_[count].data();
         p[12] = static_cast<char>(seq);
         p[14] = static_cast<char>(address & 0xFF);
         p[15] = static_cast<char>(address >> 8);
         p[16] = static_cast<char>(length >> 8);
         p[17] = static_cast<char>(length & 0xFF);
-        // A block may have been used only in part: its tail goes out as 0, not as
-        // the rest of an earlier packet.
-        std::memcpy(p + kHeaderSize, levels_.data() + block * kArtNetUniverseSlots, size_t(used));
-        if (length > used)
-            p[kHeaderSize + used] = 0;
+        std::memcpy(p + kHeaderSize, levels, size_t(length));
         packetParts_[count] = {p, size_t(kHeaderSize + length)};
         msghdr &header = messages_[count].msg_hdr;
         header = {};
@@ -178,11 +200,18 @@ int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
         header.msg_namelen = sizeof destination_;
         header.msg_iov = &packetParts_[count];
         header.msg_iovlen = 1;
+        messageBlock_[count] = static_cast<int16_t>(block);
         ++count;
     }
 
     int32_t sent = 0;
     size_t next = 0;
+    // A packet the network refused goes out again at the next flush, changed or not.
+    auto failed = [this](size_t message, int error) {
+        ++failedSends_;
+        lastSendErrno_ = error;
+        sentLength_[static_cast<size_t>(messageBlock_[message])] = 0;
+    };
     while (next < count) {
         const int n = ::sendmmsg(socket_, messages_.data() + next, static_cast<unsigned int>(count - next),
             MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -192,8 +221,7 @@ int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
             // The first packet left was refused (a call that sent some stops before the
             // first it could not send, which the next call offers again); the ones after
             // it still go.
-            ++failedSends_;
-            lastSendErrno_ = n < 0 ? errno : EIO;
+            failed(next, n < 0 ? errno : EIO);
             ++next;
             continue;
         }
@@ -201,9 +229,11 @@ int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
             if (messages_[next].msg_len == packetParts_[next].iov_len) {
                 ++sent;
                 ++sentPackets_;
+                const auto b = static_cast<size_t>(messageBlock_[next]);
+                sentLength_[b] = static_cast<int32_t>(packetParts_[next].iov_len) - kHeaderSize;
+                sentAtMs_[b] = now;
             } else {
-                ++failedSends_;
-                lastSendErrno_ = EMSGSIZE;
+                failed(next, EMSGSIZE);
             }
         }
     }
@@ -223,6 +253,7 @@ void UdpArtNetOutput::ArtNetEnd()
     closeSocket();
     levels_.fill(0);
     blockLength_.fill(0);
+    forgetWhatWasSent();
 }
 
 } // namespace quill

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace quill {
 
@@ -18,9 +19,15 @@ namespace quill {
 // A send runs inside the output tick, so it allocates nothing and never waits: a plain
 // non-blocking socket, the destination resolved once by ArtNetInit, a packet buffer per
 // universe, and one call into the system for the packets of a frame.
+//
+// A universe goes out when its levels changed and, unchanged, once a keep-alive interval
+// (every flush until setKeepAliveMs says otherwise): on the loopback and on a busy network
+// the packets of universes that are not moving cost most of an idle desk's time.
 class UdpArtNetOutput final : public ArtNetOutput {
 public:
-    explicit UdpArtNetOutput(uint16_t port = kArtNetUdpPort);
+    // elapsedMs: a monotonic millisecond count for the keep-alive, the steady clock when
+    // empty; tests pass their own.
+    explicit UdpArtNetOutput(uint16_t port = kArtNetUdpPort, std::function<int64_t()> elapsedMs = {});
     ~UdpArtNetOutput() override;
     UdpArtNetOutput(const UdpArtNetOutput &) = delete;
     UdpArtNetOutput &operator=(const UdpArtNetOutput &) = delete;
@@ -31,6 +38,7 @@ public:
     void ArtNetSetTxData(int32_t slot, int32_t level) override;
     void ArtNetSetTxDataRange(int32_t firstSlot, const int32_t *levels, int32_t count) override;
     int32_t ArtNetReadWrite(int32_t flags) override;
+    void setKeepAliveMs(int32_t ms) override;
     void ArtNetEnd() override;
     int64_t failedSends() const override { return failedSends_; }
 
@@ -55,6 +63,8 @@ private:
     uint16_t portAddressOfBlock(int block) const;
     bool openSocket();
     void closeSocket();
+    // Every block in use goes out at the next flush.
+    void forgetWhatWasSent() { sentLength_.fill(0); }
 
     int socket_ = -1;
     sockaddr_in destination_ {};
@@ -66,10 +76,18 @@ private:
     std::array<int32_t, kArtNetMaxUniverses> blockLength_ {};
     // Last sequence number sent per port address.
     std::array<uint8_t, 0x8000> sequence_ {};
-    // One packet per block that goes out, made before all are handed to the network at once.
+    // The packet of each block as it last went out; the ones a flush sends are made first
+    // and then handed to the network at once.
     std::array<std::array<char, kHeaderSize + kArtNetUniverseSlots>, kArtNetMaxUniverses> packets_ {};
+    // Data length of each block's last packet that reached the network, 0 when it must go
+    // out at the next flush whatever its levels; and when it went.
+    std::array<int32_t, kArtNetMaxUniverses> sentLength_ {};
+    std::array<int64_t, kArtNetMaxUniverses> sentAtMs_ {};
+    int32_t keepAliveMs_ = 0;
+    std::function<int64_t()> elapsedMs_;
     std::array<iovec, kArtNetMaxUniverses> packetParts_ {};
     std::array<mmsghdr, kArtNetMaxUniverses> messages_ {};
+    std::array<int16_t, kArtNetMaxUniverses> messageBlock_ {};
     int64_t failedSends_ = 0;
     int64_t sentPackets_ = 0;
     // The errno of the last failed send, 0 for none: its text is only made when asked for.

@@ -51,6 +51,32 @@ TEST_F(ArtNetControlTest, StartsToTheConfiguredDestination)
     EXPECT_TRUE(out_->destinations.isEmpty()) << "reading the setting starts nothing";
 }
 
+TEST_F(ArtNetControlTest, EachStartTakesTheKeepAliveOfQuillmoraIni)
+{
+    struct Case {
+        const char *stored; // nullptr: no key
+        int32_t keepAlive;
+    };
+    const Case cases[] = {
+        {nullptr, kArtNetKeepAliveMs},
+        {"250", 250},
+        {" 0 ", 0}, // every universe at every tick
+        {"9000", kArtNetLongestKeepAliveMs},
+        {"-5", kArtNetKeepAliveMs},
+        {"soon", kArtNetKeepAliveMs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "no key");
+        if (c.stored)
+            miscGlobalFunctions::writeIniString(iniFilePath(), QStringLiteral("ArtNet"),
+                QStringLiteral("Keep Alive"), QString::fromLatin1(c.stored));
+        dialogs().ok();
+        ASSERT_TRUE(startArtNet());
+        EXPECT_EQ(out_->keepAliveMs, c.keepAlive);
+        stopArtNet();
+    }
+}
+
 TEST_F(ArtNetControlTest, AStartRoutesPipeZeroAndSwitchesTheOutputOn)
 {
     miscGlobalFunctions::writeIniString(

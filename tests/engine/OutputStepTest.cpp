@@ -252,15 +252,13 @@ std::vector<ArtDmx> receiveAll(QUdpSocket &socket)
     return packets;
 }
 
-TEST_F(OutputStepTest, ArtDmxPacketsReachTheLoopbackOncePerUniverseAndTick)
+TEST_F(OutputStepTest, ArtDmxPacketsReachTheLoopbackPerUniverseWhenChangedOrEveryTickWhenAsked)
 {
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress(QHostAddress::LocalHost), 0));
     installArtNetOutput(std::make_unique<UdpArtNetOutput>(receiver.localPort()));
     miscGlobalFunctions::writeIniString(
         iniPath(), QStringLiteral("ArtNet"), QStringLiteral("Destination"), QStringLiteral("127.0.0.1"));
-    dialogs().ok();
-    ASSERT_TRUE(startArtNet());
 
     useChannels(1024);
     DeskState &d = desk();
@@ -271,37 +269,63 @@ TEST_F(OutputStepTest, ArtDmxPacketsReachTheLoopbackOncePerUniverseAndTick)
     d.channelInvert[513] = true;
     d.dmxLevels[1024] = 250;
 
-    std::map<int, int> lastSequence;
-    for (int tick = 1; tick <= 3; ++tick) {
-        SCOPED_TRACE(testing::Message() << "tick " << tick);
-        manager().HiResTimer1_Timer();
-        const auto packets = receiveAll(receiver);
-        ASSERT_EQ(packets.size(), 2u);
-        for (const ArtDmx &p : packets) {
-            ASSERT_EQ(p.bytes.size(), UdpArtNetOutput::kHeaderSize + 512);
-            EXPECT_EQ(p.bytes.left(8), QByteArray("Art-Net\0", 8));
-            EXPECT_EQ(uint8_t(p.bytes[8]), 0x00);
-            EXPECT_EQ(uint8_t(p.bytes[9]), 0x50);
-            EXPECT_EQ(uint8_t(p.bytes[11]), 14);
-            EXPECT_EQ(p.length(), 512);
-            if (lastSequence.count(p.universe())) {
-                EXPECT_GT(p.sequence(), lastSequence[p.universe()]);
+    struct Case {
+        const char *keepAlive; // quillmora.ini [ArtNet] "Keep Alive", nullptr: unset
+        bool everyTick;
+    };
+    for (const Case c : {Case {nullptr, false}, Case {"0", true}}) {
+        SCOPED_TRACE(c.keepAlive ? c.keepAlive : "unset");
+        if (c.keepAlive)
+            miscGlobalFunctions::writeIniString(
+                iniPath(), QStringLiteral("ArtNet"), QStringLiteral("Keep Alive"), QString::fromLatin1(c.keepAlive));
+        dialogs().ok();
+        ASSERT_TRUE(startArtNet());
+        d.dmxLevels[600] = 0;
+        std::map<int, int> lastSequence;
+        for (int tick = 1; tick <= 4; ++tick) {
+            SCOPED_TRACE(testing::Message() << "tick " << tick);
+            // The fourth tick moves one channel of desk universe 2.
+            if (tick == 4)
+                d.dmxLevels[600] = 77;
+            manager().HiResTimer1_Timer();
+            const auto packets = receiveAll(receiver);
+            // Unchanged levels go out again only a keep-alive later (a second), unless
+            // the setting asks for every tick.
+            const size_t expected = tick == 1 || c.everyTick ? 2 : tick == 4 ? 1 : 0;
+            ASSERT_EQ(packets.size(), expected);
+            for (const ArtDmx &p : packets) {
+                ASSERT_EQ(p.bytes.size(), UdpArtNetOutput::kHeaderSize + 512);
+                EXPECT_EQ(p.bytes.left(8), QByteArray("Art-Net\0", 8));
+                EXPECT_EQ(uint8_t(p.bytes[8]), 0x00);
+                EXPECT_EQ(uint8_t(p.bytes[9]), 0x50);
+                EXPECT_EQ(uint8_t(p.bytes[11]), 14);
+                EXPECT_EQ(p.length(), 512);
+                if (lastSequence.count(p.universe())) {
+                    EXPECT_GT(p.sequence(), lastSequence[p.universe()]);
+                }
+                lastSequence[p.universe()] = p.sequence();
             }
-            lastSequence[p.universe()] = p.sequence();
+            if (expected == 2) {
+                EXPECT_EQ(packets[0].universe(), 0);
+                EXPECT_EQ(packets[1].universe(), 1);
+                EXPECT_EQ(packets[0].slot(1), 10);
+                EXPECT_EQ(packets[0].slot(2), 255);
+                EXPECT_EQ(packets[0].slot(3), 0);
+                EXPECT_EQ(packets[0].slot(4), 40) << "the channels after a bad level still go out";
+            }
+            if (expected > 0) {
+                const ArtDmx &second = packets.back();
+                EXPECT_EQ(second.universe(), 1);
+                EXPECT_EQ(second.slot(1), 255);
+                EXPECT_EQ(second.slot(512), 250);
+                EXPECT_EQ(second.slot(600 - 512), tick == 4 ? 77 : 0);
+            }
         }
-        EXPECT_EQ(packets[0].universe(), 0);
-        EXPECT_EQ(packets[1].universe(), 1);
-        EXPECT_EQ(packets[0].slot(1), 10);
-        EXPECT_EQ(packets[0].slot(2), 255);
-        EXPECT_EQ(packets[0].slot(3), 0);
-        EXPECT_EQ(packets[0].slot(4), 40) << "the channels after a bad level still go out";
-        EXPECT_EQ(packets[1].slot(1), 255);
-        EXPECT_EQ(packets[1].slot(512), 250);
+        stopArtNet();
+        EXPECT_FALSE(Main::instance().artNetEnabled());
+        manager().HiResTimer1_Timer();
+        EXPECT_TRUE(receiveAll(receiver).empty());
     }
-    stopArtNet();
-    EXPECT_FALSE(Main::instance().artNetEnabled());
-    manager().HiResTimer1_Timer();
-    EXPECT_TRUE(receiveAll(receiver).empty());
 }
 
 } // namespace

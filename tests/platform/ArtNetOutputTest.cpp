@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(receiver_.bind(QHostAddress(kLoopback), 0));
-        output_ = std::make_unique<UdpArtNetOutput>(receiver_.localPort());
+        output_ = std::make_unique<UdpArtNetOutput>(receiver_.localPort(), [this] { return nowMs_; });
         ASSERT_EQ(output_->ArtNetInit(kLoopback), kArtNetInitStarted);
         output_->ArtNetSetTxPipeUniverse(0, 0);
         output_->ArtNetClearDataBuffer(0);
@@ -60,7 +60,19 @@ protected:
             output_->ArtNetSetTxData((deskUniverse - 1) * kArtNetUniverseSlots + s, level);
     }
 
+    // Port addresses of the packets of one flush, in the order they arrived.
+    std::vector<int> flushAddresses()
+    {
+        const int sent = output_->ArtNetReadWrite(-1);
+        std::vector<int> addresses;
+        for (const ArtDmx &p : receive(size_t(sent)))
+            addresses.push_back(p.portAddress());
+        EXPECT_EQ(int(addresses.size()), sent);
+        return addresses;
+    }
+
     QUdpSocket receiver_;
+    int64_t nowMs_ = 100000;
     std::unique_ptr<UdpArtNetOutput> output_;
 };
 
@@ -282,6 +294,58 @@ TEST_F(ArtNetOutputTest, ARangeSendsWhatItsSlotsSetOneByOneSend)
     }
 }
 
+TEST_F(ArtNetOutputTest, AnUnchangedUniverseWaitsForTheKeepAliveAChangedOneGoesAtOnce)
+{
+    using Addresses = std::vector<int>;
+    output_->setKeepAliveMs(1000);
+    setUniverse(1, 10);
+    setUniverse(2, 20);
+    setUniverse(3, 30);
+    EXPECT_EQ(flushAddresses(), (Addresses {0, 1, 2})) << "the first flush sends everything";
+    nowMs_ += 25;
+    EXPECT_EQ(flushAddresses(), Addresses {}) << "nothing changed";
+    EXPECT_TRUE(silent());
+
+    // The same level set again is no change; another level is, in its universe alone.
+    setUniverse(1, 10);
+    output_->ArtNetSetTxData(kArtNetUniverseSlots + 7, 21);
+    nowMs_ += 25;
+    EXPECT_EQ(flushAddresses(), Addresses {1});
+    // A longer block is a change though its new slot is 0.
+    output_->ArtNetSetTxData(2 * kArtNetUniverseSlots + 511, 30);
+    output_->ArtNetClearDataBuffer(2);
+    output_->ArtNetSetTxData(2 * kArtNetUniverseSlots + 2, 0);
+    nowMs_ += 25;
+    const auto got = [&] {
+        const int sent = output_->ArtNetReadWrite(-1);
+        return receive(size_t(sent));
+    }();
+    ASSERT_EQ(got.size(), 1u) << "a cleared and refilled universe goes out";
+    EXPECT_EQ(got[0].portAddress(), 2);
+    EXPECT_EQ(got[0].length(), 4);
+    EXPECT_EQ(got[0].slot(0), 0);
+
+    // Universe 1 went out at 100,000 ms and has not changed since: it goes again one
+    // keep-alive later, the others one keep-alive after their own last packet.
+    nowMs_ = 100000 + 999;
+    EXPECT_EQ(flushAddresses(), Addresses {});
+    nowMs_ = 100000 + 1000;
+    EXPECT_EQ(flushAddresses(), Addresses {0});
+    nowMs_ = 100000 + 1050;
+    EXPECT_EQ(flushAddresses(), Addresses {1});
+    nowMs_ = 100000 + 1075;
+    EXPECT_EQ(flushAddresses(), Addresses {2});
+
+    // A new destination, or a new start, has seen nothing: everything goes at once.
+    nowMs_ += 10;
+    ASSERT_EQ(output_->ArtNetInit(kLoopback), kArtNetInitStarted);
+    EXPECT_EQ(flushAddresses(), (Addresses {0, 1, 2}));
+    // 0 sends every universe in use at every flush.
+    output_->setKeepAliveMs(0);
+    EXPECT_EQ(flushAddresses(), (Addresses {0, 1, 2}));
+    EXPECT_EQ(flushAddresses(), (Addresses {0, 1, 2}));
+}
+
 TEST_F(ArtNetOutputTest, InitRefusesAnythingButAnIPv4Address)
 {
     UdpArtNetOutput other(receiver_.localPort());
@@ -298,6 +362,8 @@ TEST_F(ArtNetOutputTest, AFailedSendIsCountedNotThrown)
 {
     // Port 0 cannot be sent to: every datagram fails at once, locally.
     UdpArtNetOutput unreachable(0);
+    // A packet that did not go is offered again at the next flush, though unchanged.
+    unreachable.setKeepAliveMs(kArtNetKeepAliveMs);
     ASSERT_EQ(unreachable.ArtNetInit(kLoopback), kArtNetInitStarted);
     for (int s = 0; s < 3 * kArtNetUniverseSlots; ++s)
         unreachable.ArtNetSetTxData(s, 1);

@@ -31,6 +31,7 @@ public:
     std::vector<Flush> flushes;
     int ends = 0;
     bool running = false;
+    int32_t keepAliveMs = -1; // -1: never set
 
     int16_t ArtNetInit(const QString &destination) override;
     void ArtNetSetTxPipeUniverse(int32_t pipe, uint8_t universe) override;
@@ -38,6 +39,7 @@ public:
     void ArtNetSetTxData(int32_t slot, int32_t level) override;
     int32_t ArtNetReadWrite(int32_t flags) override;
     void ArtNetEnd() override;
+    void setKeepAliveMs(int32_t ms) override { keepAliveMs = ms; }
     int64_t failedSends() const override { return failedSendCount; }
 
     // The level last set for each slot 0..count-1 in a flush (0 where none was set).
