@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/Table.h"
+#include "cuelist/OnDemandTable.h"
 #include "cuelist/StepLevels.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 
 namespace quill {
@@ -112,13 +114,16 @@ public:
     // Channels
     // =====================================================================================
     // The channel belongs to this cuelist: claimed by a load or programmed into a step.
+    // Both channel tables take memory only once a channel is marked (OnDemandTable.h).
     bool inSequence(int32_t channel) const { return inSequence_[channel]; }
-    void setInSequence(int32_t channel, bool belongs) { inSequence_[channel] = belongs; }
+    void setInSequence(int32_t channel, bool belongs) { inSequence_.set(channel, belongs); }
     // Every channel leaves the cuelist (the playback released its channels).
-    void clearInSequence() { inSequence_.fill(false); }
+    void clearInSequence() { inSequence_.clear(); }
     // The channel was already a stand-alone channel when the playback's blackout started.
     bool spotlightBeforeBlackout(int32_t channel) const { return spotlightBeforeBlackout_[channel]; }
-    void setSpotlightBeforeBlackout(int32_t channel, bool was) { spotlightBeforeBlackout_[channel] = was; }
+    void setSpotlightBeforeBlackout(int32_t channel, bool was) { spotlightBeforeBlackout_.set(channel, was); }
+    // The bytes the per-channel tables hold (the levels are counted by stepsWithLevels).
+    size_t channelBytesHeld() const { return inSequence_.bytesHeld() + spotlightBeforeBlackout_.bytesHeld(); }
     // A patched fixture moved from the channels oldStart.. to newStart.. (count channels,
     // absolute): its levels in every step, and its channels' place in the cuelist, follow
     // it, and the channels it left hold nothing, as in the re-addressed sequence files. A
@@ -147,8 +152,8 @@ private:
     Table<QString> commands_;
     StepLevels levels_; // (channel, step)
 
-    Table<bool> inSequence_;
-    Table<bool> spotlightBeforeBlackout_;
+    OnDemandTable<bool> inSequence_;
+    OnDemandTable<bool> spotlightBeforeBlackout_;
 };
 
 // Carries the entries oldStart..oldStart + count - 1 of a per-channel table to newStart..
@@ -167,6 +172,15 @@ template<class T> void moveChannelEntries(Table<T> &table, int32_t oldStart, int
             table[to] = table[from];
         table[from] = T {};
     }
+}
+
+// The same for a table that takes memory on demand: one without memory holds only
+// defaults, which a move leaves as they are.
+template<class T>
+void moveChannelEntries(OnDemandTable<T> &table, int32_t oldStart, int32_t newStart, int32_t count)
+{
+    if (Table<T> *held = table.heldTable())
+        moveChannelEntries(*held, oldStart, newStart, count);
 }
 
 } // namespace quill

@@ -707,10 +707,13 @@ void PlaybackEngine::applyFadeTick(TickResult &result)
             pass.fadeOut = d.channelFadeOut.data();
             pass.owner = d.channelOwnerPlayback.data();
             pass.dmx = d.dmxLevels.data();
+            // The first tick of a playback takes the tables its fades move; the stacked
+            // marks only a fade-out reads.
             pass.running = runningLevels_.data();
             pass.upBy = fadeUpIncrements_.data();
             pass.downBy = fadeDownIncrements_.data();
-            pass.stacked = stackedChannel_.data();
+            if (stopAndClearAfterFadeOut_)
+                pass.stacked = stackedChannel_.data();
             pass.target = std::as_const(cuelist_).levelRow(cuelist_.nextStep());
             pass.me = me_;
             pass.downOpen = delayDownDone_;
@@ -774,7 +777,7 @@ void PlaybackEngine::updateFineChannels()
         if (at(d.channelOwnerPlayback, coarse) != me || at(d.loneChannel, fine))
             return;
         at(d.channelOwnerPlayback, fine) = static_cast<int16_t>(me);
-        const int32_t v = basic::clng(double(at(runningLevels_, coarse) * 255.0f)) % 255;
+        const int32_t v = basic::clng(double(runningLevels_.checkedGet(coarse) * 255.0f)) % 255;
         if (v > 0)
             at(d.dmxLevels, fine) = v;
     };
@@ -848,6 +851,8 @@ StepAdvance PlaybackEngine::advanceStep(int32_t keepLevels)
                 || runningLevels_.upper() < channels)
                 subscriptOutOfRange();
             const int32_t *levels = std::as_const(cuelist_).levelRow(c);
+            // Taken at the first level other than 0: a table without memory reads 0 already.
+            float *running = runningLevels_.heldData();
             const int32_t me = me_;
             ScaledLevels scaled;
             scaled.fill(dimmerFactor_, masterScale_);
@@ -858,7 +863,11 @@ StepAdvance PlaybackEngine::advanceStep(int32_t keepLevels)
                     // beyond 255 never reaches the output.
                     if (d.channelOwnerPlayback[ch] == me)
                         d.dmxLevels[ch] = scaled.fromStored(level, scaleClass(ch));
-                    runningLevels_[ch] = static_cast<float>(level);
+                    if (running || level != 0) {
+                        if (!running)
+                            running = runningLevels_.data();
+                        running[ch] = static_cast<float>(level);
+                    }
                 }
             }
             result.levelsWritten = true;
@@ -872,8 +881,10 @@ StepAdvance PlaybackEngine::advanceStep(int32_t keepLevels)
                     || savedStepLevels_.upper() < channels)
                     subscriptOutOfRange();
                 int32_t *saved = cuelist_.levelRow(savedStepNumber_);
-                const int32_t *from = savedStepLevels_.data();
-                std::copy(from + 1, from + channels + 1, saved + 1);
+                if (const int32_t *from = savedStepLevels_.heldData())
+                    std::copy(from + 1, from + channels + 1, saved + 1);
+                else
+                    std::fill(saved + 1, saved + channels + 1, 0);
             }
             restoreSavedStep_ = false;
         }
@@ -944,8 +955,18 @@ StepFades PlaybackEngine::calculateStepFadeValues()
         // Read only: a step nothing was stored in reads as dark without taking memory.
         const int32_t *from = std::as_const(cuelist_).levelRow(c);
         const int32_t *to = std::as_const(cuelist_).levelRow(cuelist_.nextStep());
-        float *up = fadeUpIncrements_.data();
-        float *down = fadeDownIncrements_.data();
+        // Each table taken at its first increment other than 0 (a table without memory
+        // reads 0 already): a playback whose steps are alike holds none.
+        float *up = fadeUpIncrements_.heldData();
+        float *down = fadeDownIncrements_.heldData();
+        const auto put = [](OnDemandTable<float> &table, float *&row, int32_t ch, float by) {
+            if (!row) {
+                if (OnDemandTable<float>::isDefault(by))
+                    return;
+                row = table.data();
+            }
+            row[ch] = by;
+        };
         const double upTicks = fadeUpTicks_;
         const double downTicks = fadeDownTicks_;
         // A division costs more than the rest of a channel, and the channels of a show
@@ -967,16 +988,18 @@ StepFades PlaybackEngine::calculateStepFadeValues()
                 continue;
             const int32_t delta = from[ch] - to[ch];
             if (delta < 0) {
-                down[ch] = 0;
-                up[ch] = divideOnce && delta >= -kByteDifferences ? upByDifference[size_t(-delta)]
-                                                                  : static_cast<float>(delta / upTicks);
+                put(fadeDownIncrements_, down, ch, 0);
+                put(fadeUpIncrements_, up, ch,
+                    divideOnce && delta >= -kByteDifferences ? upByDifference[size_t(-delta)]
+                                                             : static_cast<float>(delta / upTicks));
             } else if (delta > 0) {
-                up[ch] = 0;
-                down[ch] = divideOnce && delta <= kByteDifferences ? downByDifference[size_t(delta)]
-                                                                   : static_cast<float>(delta / downTicks);
+                put(fadeUpIncrements_, up, ch, 0);
+                put(fadeDownIncrements_, down, ch,
+                    divideOnce && delta <= kByteDifferences ? downByDifference[size_t(delta)]
+                                                            : static_cast<float>(delta / downTicks));
             } else {
-                up[ch] = 0;
-                down[ch] = 0;
+                put(fadeUpIncrements_, up, ch, 0);
+                put(fadeDownIncrements_, down, ch, 0);
             }
         }
     } catch (const std::exception &e) {
@@ -1019,6 +1042,12 @@ void PlaybackEngine::clear()
     stopAfterStep_ = false;
     cuelist_.setCurrentStep(0);
     cuelist_.setNextStep(1);
+    // Only a table of zeros goes: every later read of it answers as before.
+    runningLevels_.releaseIfDefault();
+    fadeUpIncrements_.releaseIfDefault();
+    fadeDownIncrements_.releaseIfDefault();
+    stackedChannel_.releaseIfDefault();
+    savedStepLevels_.releaseIfDefault();
 }
 
 namespace {
@@ -1042,7 +1071,7 @@ void PlaybackEngine::restOwnedOutput()
             continue;
         // Movement rests in the middle of its range, everything else at 0.
         const int32_t rest = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
-        at(runningLevels_, c) = float(rest);
+        runningLevels_.checkedSet(c, float(rest));
         d.dmxLevels[c] = rest;
         d.loneChannel[c] = false;
     }
@@ -1089,7 +1118,7 @@ LiveFade PlaybackEngine::fadeFromCurrent(
                     subscriptOutOfRange();
                 if (d.channelFree[c])
                     continue;
-                savedStepLevels_[c] = cuelist_.level(c, step);
+                savedStepLevels_.set(c, cuelist_.level(c, step));
                 const int32_t live = d.dmxLevels[c];
                 // A fixture's dimmer channel is under the master dimmer as well: the grand
                 // master window or the playback scaled it once, and the capture takes that
@@ -1102,13 +1131,13 @@ LiveFade PlaybackEngine::fadeFromCurrent(
                     // a Double, as the stored levels were always computed.
                     const double q = static_cast<double>(1.0f / factor) * live;
                     cuelist_.setLevel(c, step, static_cast<int32_t>(basic::roundHalfEven(q)));
-                    runningLevels_[c] = static_cast<float>(q);
+                    runningLevels_.set(c, static_cast<float>(q));
                 } else if (scale != 0) {
                     cuelist_.setLevel(c, step, 0);
-                    runningLevels_[c] = 0;
+                    runningLevels_.set(c, 0);
                 } else {
                     cuelist_.setLevel(c, step, live);
-                    runningLevels_[c] = static_cast<float>(live);
+                    runningLevels_.set(c, static_cast<float>(live));
                 }
             }
             restoreSavedStep_ = true;
@@ -1174,9 +1203,9 @@ LiveFade PlaybackEngine::fadeOutFromCurrent(bool &realFade, int32_t borrowStep, 
                 subscriptOutOfRange();
             if (d.channelFree[c] || d.channelOwnerPlayback[c] != me_)
                 continue;
-            savedStepLevels_[c] = cuelist_.level(c, step);
+            savedStepLevels_.set(c, cuelist_.level(c, step));
             cuelist_.setLevel(c, step, d.dmxLevels[c]);
-            runningLevels_[c] = static_cast<float>(d.dmxLevels[c]);
+            runningLevels_.set(c, static_cast<float>(d.dmxLevels[c]));
         }
 
         if (restoreSavedStep_)
@@ -1210,7 +1239,7 @@ LiveFade PlaybackEngine::fadeOutFromCurrent(bool &realFade, int32_t borrowStep, 
                 level = stacked && v > 0 ? v : cuelist_.level(c, step);
             }
             cuelist_.setLevel(c, target, level);
-            at(stackedChannel_, c) = stacked;
+            stackedChannel_.checkedSet(c, stacked);
         }
 
         result.fades = calculateStepFadeValues();
@@ -1246,14 +1275,14 @@ void PlaybackEngine::takeLiveOutputIntoCurrentStep()
             if (factor > 0) {
                 const double level = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(factor);
                 cuelist_.setLevel(c, step, basic::clng(level));
-                at(runningLevels_, c) = static_cast<float>(level);
+                runningLevels_.checkedSet(c, static_cast<float>(level));
             } else {
                 cuelist_.setLevel(c, step, 0);
-                at(runningLevels_, c) = 0;
+                runningLevels_.checkedSet(c, 0);
             }
         } else {
             cuelist_.setLevel(c, step, d.dmxLevels[c]);
-            at(runningLevels_, c) = static_cast<float>(d.dmxLevels[c]);
+            runningLevels_.checkedSet(c, static_cast<float>(d.dmxLevels[c]));
         }
     }
 }
@@ -1306,7 +1335,7 @@ void PlaybackEngine::applyBlackout(bool dark, bool byPassValues, const OtherPlay
             return;
         if (!byPassValues) {
             const int32_t level = cuelist_.level(c, checkedStep(cuelist_, cuelist_.currentStep()));
-            at(runningLevels_, c) = float(level);
+            runningLevels_.checkedSet(c, float(level));
             // Intensity and colour come back through the masters like every other write of
             // the playback: a grand master at 0 keeps them dark.
             const uint8_t scale = scaleClass(c);
@@ -1330,7 +1359,7 @@ void PlaybackEngine::applyBlackout(bool dark, bool byPassValues, const OtherPlay
                     continue;
                 d.spotlightChannel[shutter] = true;
                 d.loneChannel[shutter] = false;
-                at(runningLevels_, shutter) = 0;
+                runningLevels_.checkedSet(shutter, 0);
                 d.dmxLevels[shutter] = 0;
                 d.playbackBlackoutFlag[shutter] = true;
             } else {
@@ -1354,7 +1383,7 @@ void PlaybackEngine::applyBlackout(bool dark, bool byPassValues, const OtherPlay
                     continue;
                 d.spotlightChannel[c] = true;
                 d.dmxLevels[c] = 0;
-                at(runningLevels_, c) = 0;
+                runningLevels_.checkedSet(c, 0);
                 d.playbackBlackoutFlag[c] = true;
             } else if (!keptLitThroughBlackout(d, f, c)) {
                 restore(c);
@@ -1418,6 +1447,7 @@ void PlaybackEngine::updateColorMixers()
 
 void PlaybackEngine::moveChannels(int32_t oldStart, int32_t newStart, int32_t count)
 {
+    // A table without memory holds only zeros, which a move leaves as they are.
     moveChannelEntries(runningLevels_, oldStart, newStart, count);
     moveChannelEntries(fadeUpIncrements_, oldStart, newStart, count);
     moveChannelEntries(fadeDownIncrements_, oldStart, newStart, count);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/Table.h"
+#include "cuelist/OnDemandTable.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 
 namespace quill {
@@ -165,7 +166,8 @@ public:
     // dimmer channels), the channels the master dimmer acts on.
     static bool isFixtureDimmerChannel(const DeskState &d, int32_t channel);
 
-    // Sizes the per-channel tables to 1..channelCount, keeping their entries.
+    // Sizes the per-channel tables to 1..channelCount, keeping their entries; a table
+    // without memory takes none for it.
     void resizeChannels(int32_t channelCount);
 
     // =====================================================================================
@@ -220,7 +222,8 @@ public:
     // What Back and Forward end with before their step advance: the counts start over
     // and the step fades are computed without follow and delays, so the advance cuts.
     StepFades cutFromCurrentStep();
-    // Clear: the engine stops on the slot before the first step, in continuous mode.
+    // Clear: the engine stops on the slot before the first step, in continuous mode. A
+    // per-channel table that holds only zeros gives its memory back.
     void clear();
     // The owned channels that are not stand-alone go to rest: pan and tilt (exactly those
     // attributes) to the middle, 128, everything else to 0; none stays held by hand.
@@ -285,21 +288,29 @@ public:
     // =====================================================================================
     // Per-channel state, 1..channels()
     // =====================================================================================
+    // Each table takes memory only once the engine stores something other than 0 (false)
+    // in it, or its tick runs: a playback that plays nothing holds none, and reads 0.
     int32_t channels() const { return runningLevels_.upper(); }
     float runningLevel(int32_t c) const { return runningLevels_[c]; }
-    void setRunningLevel(int32_t c, float level) { runningLevels_[c] = level; }
+    void setRunningLevel(int32_t c, float level) { runningLevels_.set(c, level); }
     // Negative or 0; the tick adds the absolute value.
     float fadeUpIncrement(int32_t c) const { return fadeUpIncrements_[c]; }
-    void setFadeUpIncrement(int32_t c, float by) { fadeUpIncrements_[c] = by; }
+    void setFadeUpIncrement(int32_t c, float by) { fadeUpIncrements_.set(c, by); }
     // Positive or 0.
     float fadeDownIncrement(int32_t c) const { return fadeDownIncrements_[c]; }
-    void setFadeDownIncrement(int32_t c, float by) { fadeDownIncrements_[c] = by; }
+    void setFadeDownIncrement(int32_t c, float by) { fadeDownIncrements_.set(c, by); }
     // During a fade-out: another playback holds a level for the channel.
     bool stacked(int32_t c) const { return stackedChannel_[c]; }
-    void setStacked(int32_t c, bool held) { stackedChannel_[c] = held; }
+    void setStacked(int32_t c, bool held) { stackedChannel_.set(c, held); }
     // The stored levels of a step that a fade from the current output borrowed.
     int32_t savedStepLevel(int32_t c) const { return savedStepLevels_[c]; }
-    void setSavedStepLevel(int32_t c, int32_t level) { savedStepLevels_[c] = level; }
+    void setSavedStepLevel(int32_t c, int32_t level) { savedStepLevels_.set(c, level); }
+    // The bytes the per-channel tables hold.
+    size_t channelBytesHeld() const
+    {
+        return runningLevels_.bytesHeld() + fadeUpIncrements_.bytesHeld() + fadeDownIncrements_.bytesHeld()
+            + stackedChannel_.bytesHeld() + savedStepLevels_.bytesHeld();
+    }
     bool restoreSavedStep() const { return restoreSavedStep_; }
     void setRestoreSavedStep(bool restore) { restoreSavedStep_ = restore; }
     int32_t savedStepNumber() const { return savedStepNumber_; }
@@ -362,11 +373,11 @@ private:
     float followTicks_ = 0, delayUpTicks_ = 0, delayDownTicks_ = 0, fadeUpTicks_ = 0, fadeDownTicks_ = 0;
     TickCounter followCount_, delayUpCount_, delayDownCount_, fadeUpCount_, fadeDownCount_;
     bool followDone_ = false, delayUpDone_ = false, delayDownDone_ = false;
-    Table<float> runningLevels_;
-    Table<float> fadeUpIncrements_;
-    Table<float> fadeDownIncrements_;
-    Table<bool> stackedChannel_;
-    Table<int32_t> savedStepLevels_;
+    OnDemandTable<float> runningLevels_;
+    OnDemandTable<float> fadeUpIncrements_;
+    OnDemandTable<float> fadeDownIncrements_;
+    OnDemandTable<bool> stackedChannel_;
+    OnDemandTable<int32_t> savedStepLevels_;
     bool restoreSavedStep_ = false;
     int32_t savedStepNumber_ = 0;
     float dimmerFactor_ = 1.0f;

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/DeskError.h"
+#include "core/Table.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace quill {
+
+// A 1-based per-channel table of a playback (entries 0..upper(), like Table) that takes
+// memory only once an entry other than its default T {} is stored in it, or a loop asks for
+// its writable entries: until then every entry reads as T {}. Every playback window keeps
+// such tables for the whole desk, and most windows play nothing, so that at 16 universes
+// tables held from the start would cost each idle window over 150 KiB.
+//
+// "Default" is by bits: a float -0 is stored, as the table held it before, so that what
+// reads back is exactly what was written.
+template<class T> class OnDemandTable {
+public:
+    // Highest valid index; -1 before the first sizing.
+    int upper() const { return upper_; }
+
+    // Entries 0..upper, keeping those below both bounds; new entries read as T {}.
+    void resize(int upper)
+    {
+        upper_ = std::max(upper, 0);
+        if (held())
+            cells_.resize(upper_);
+    }
+
+    T operator[](int i) const
+    {
+        check(i);
+        return held() ? cells_.data()[i] : T {};
+    }
+    // Stores the entry; a default stored in a table without memory needs none.
+    void set(int i, T value)
+    {
+        check(i);
+        if (!held()) {
+            if (isDefault(value))
+                return;
+            take();
+        }
+        cells_.data()[i] = value;
+    }
+    // As operator[] and set, with the index checked in every build: a bad index is an
+    // error of the operation, not a write over the neighbouring memory.
+    T checkedGet(int i) const
+    {
+        requireIndex(i);
+        return held() ? cells_.data()[i] : T {};
+    }
+    void checkedSet(int i, T value)
+    {
+        requireIndex(i);
+        set(i, value);
+    }
+
+    // The table holds memory of its own.
+    bool held() const { return cells_.upper() >= 0; }
+    // The entries 0..upper(), or nullptr while the table holds no memory (every entry T {}).
+    T *heldData() { return held() ? cells_.data() : nullptr; }
+    const T *heldData() const { return held() ? cells_.data() : nullptr; }
+    // The writable entries 0..upper(): the table takes its memory now, if it had none.
+    T *data()
+    {
+        if (!held())
+            take();
+        return cells_.data();
+    }
+    // The memory the table holds, in bytes.
+    size_t bytesHeld() const { return held() ? (size_t(upper_) + 1) * sizeof(T) : 0; }
+
+    // Gives back the memory when every entry is at its default: nothing reads differently.
+    void releaseIfDefault()
+    {
+        if (!held())
+            return;
+        const T *cells = cells_.data();
+        if (std::all_of(cells, cells + upper_ + 1, [](const T &v) { return isDefault(v); }))
+            cells_ = Table<T> {};
+    }
+    // Every entry back to its default, and the memory given back.
+    void clear() { cells_ = Table<T> {}; }
+
+    // The table itself while it holds memory, for the helpers written for Table.
+    Table<T> *heldTable() { return held() ? &cells_ : nullptr; }
+
+    static bool isDefault(const T &value)
+    {
+        static constexpr T zero {};
+        return std::memcmp(&value, &zero, sizeof(T)) == 0;
+    }
+
+private:
+    void take()
+    {
+        // upper_ is at least 0 once sized; before that, the first store sizes for entry 0.
+        cells_.resize(std::max(upper_, 0));
+    }
+    void check([[maybe_unused]] int i) const
+    {
+#ifdef QUILL_CHECKED_TABLES
+        if (i < 0 || i > upper_)
+            throw RangeError(QStringLiteral("Subscript out of range (%1 of 0..%2)").arg(i).arg(upper_));
+#endif
+    }
+    void requireIndex(int i) const
+    {
+        if (i < 0 || i > upper_)
+            throw RangeError(QStringLiteral("Subscript out of range"));
+    }
+
+    Table<T> cells_; // empty (upper -1) while the table holds no memory
+    int upper_ = -1;
+};
+
+} // namespace quill
