@@ -109,6 +109,9 @@ public:
     int32_t *levelRow(int32_t step) { return levels_.row(step); }
     // Steps whose levels hold memory (those a level other than 0 was stored in).
     int32_t stepsWithLevels() const { return levels_.heldSteps(); }
+    // The steps whose levels are all 0 give their memory back; no row taken before stays
+    // valid.
+    void releaseDarkSteps() { levels_.releaseDarkSteps(); }
 
     // =====================================================================================
     // Channels
@@ -122,6 +125,12 @@ public:
     // The channel was already a stand-alone channel when the playback's blackout started.
     bool spotlightBeforeBlackout(int32_t channel) const { return spotlightBeforeBlackout_[channel]; }
     void setSpotlightBeforeBlackout(int32_t channel, bool was) { spotlightBeforeBlackout_.set(channel, was); }
+    // The channel tables that hold no mark give their memory back.
+    void releaseUnmarkedChannels()
+    {
+        inSequence_.releaseIfDefault();
+        spotlightBeforeBlackout_.releaseIfDefault();
+    }
     // The bytes the per-channel tables hold (the levels are counted by stepsWithLevels).
     size_t channelBytesHeld() const { return inSequence_.bytesHeld() + spotlightBeforeBlackout_.bytesHeld(); }
     // A patched fixture moved from the channels oldStart.. to newStart.. (count channels,

@@ -1042,6 +1042,11 @@ void PlaybackEngine::clear()
     stopAfterStep_ = false;
     cuelist_.setCurrentStep(0);
     cuelist_.setNextStep(1);
+    releaseIdleTables();
+}
+
+void PlaybackEngine::releaseIdleTables()
+{
     // Only a table of zeros goes: every later read of it answers as before.
     runningLevels_.releaseIfDefault();
     fadeUpIncrements_.releaseIfDefault();

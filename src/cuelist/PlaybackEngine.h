@@ -225,6 +225,9 @@ public:
     // Clear: the engine stops on the slot before the first step, in continuous mode. A
     // per-channel table that holds only zeros gives its memory back.
     void clear();
+    // Every per-channel table that holds only zeros (false) gives its memory back; what
+    // reads it reads the same.
+    void releaseIdleTables();
     // The owned channels that are not stand-alone go to rest: pan and tilt (exactly those
     // attributes) to the middle, 128, everything else to 0; none stays held by hand.
     void restOwnedOutput();

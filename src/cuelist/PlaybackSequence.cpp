@@ -206,6 +206,9 @@ void frmPlayBackControl::clearLoadedSequence()
     }
     cuelist_.setStepCount(0);
     cuelist_.setCurrentStep(0);
+    // The emptied steps hold only zeros now (a stand-alone channel's level stays): an
+    // empty playback holds no levels.
+    cuelist_.releaseDarkSteps();
     setFadeStatus(false);
     msfgSequenceDetail->clearContents();
     msfgSequenceDetail->setRowCount(2);

@@ -92,6 +92,9 @@ void frmPlayBackControl::cmdClear_Click()
     updateColorMixers();
     showPauseHeld(false);
     recordTransport(QStringLiteral("Stop Playback"));
+    // The rest and the fades from the slot before the first step may have left the
+    // per-channel tables all zeros (a released cuelist always does): they go.
+    engine_.releaseIdleTables();
 }
 
 void frmPlayBackControl::cmdClear_MouseUp()
@@ -299,6 +302,7 @@ void frmPlayBackControl::releaseMyChannels()
             d.dmxLevels[c] = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
         }
     }
+    cuelist_.releaseUnmarkedChannels();
     iAmLivePlayback = false;
     alteredPlayback = false;
     livePlaybackName.clear();

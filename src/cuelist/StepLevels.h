@@ -97,6 +97,15 @@ public:
         return zeroRow();
     }
 
+    // The steps whose levels are all 0 give their memory back (they read as dark as before).
+    void releaseDarkSteps()
+    {
+        for (auto &row : rows_) {
+            if (row && std::all_of(row.get(), row.get() + rowLength(), [](int32_t v) { return v == 0; }))
+                row.reset();
+        }
+    }
+
     // Steps that hold memory of their own.
     int32_t heldSteps() const
     {

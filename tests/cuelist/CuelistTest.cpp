@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace quill::test {
 namespace {
@@ -129,6 +130,48 @@ TEST(CuelistTest, OnlyStepsThatHoldALevelTakeMemory)
     EXPECT_EQ(c.level(200, 3), 55);
     EXPECT_EQ(c.level(100, 3), 0);
     EXPECT_EQ(c.stepsWithLevels(), 2);
+}
+
+TEST(CuelistTest, DarkStepsGiveTheirMemoryBackAndTheChannelMarksTakeNoneUntilSet)
+{
+    Cuelist c;
+    c.resize(10, 8192);
+    EXPECT_EQ(c.channelBytesHeld(), 0u);
+    c.setLevel(5, 1, 120);
+    c.setLevel(6, 2, 30);
+    c.setLevel(7, 3, 40);
+    c.setInSequence(5, true);
+    c.setSpotlightBeforeBlackout(6, false);
+    EXPECT_EQ(c.channelBytesHeld(), 8193u) << "only the marks of the channels in the sequence";
+    EXPECT_TRUE(c.inSequence(5));
+    EXPECT_FALSE(c.inSequence(6));
+    // A released cuelist: its levels set back to 0, one stand-alone channel's kept.
+    c.setLevel(5, 1, 0);
+    c.setLevel(6, 2, 0);
+    c.releaseDarkSteps();
+    EXPECT_EQ(c.stepsWithLevels(), 1);
+    EXPECT_EQ(c.level(7, 3), 40);
+    EXPECT_EQ(c.level(5, 1), 0);
+    EXPECT_EQ(std::as_const(c).levelRow(1)[5], 0);
+    c.setInSequence(5, false);
+    c.setInSequence(9, true);
+    c.releaseUnmarkedChannels();
+    EXPECT_EQ(c.channelBytesHeld(), 8193u) << "channel 9 is still marked";
+    c.clearInSequence();
+    EXPECT_EQ(c.channelBytesHeld(), 0u);
+    EXPECT_FALSE(c.inSequence(9));
+    c.setInSequence(9, true);
+    c.setInSequence(9, false);
+    c.releaseUnmarkedChannels();
+    EXPECT_EQ(c.channelBytesHeld(), 0u);
+    // The marks follow the channel count, and a move, like every channel table.
+    c.setInSequence(8192, true);
+    c.resize(10, 512);
+    EXPECT_EQ(c.channelBytesHeld(), 513u);
+    c.setInSequence(100, true);
+    c.moveChannels(100, 300, 1);
+    EXPECT_TRUE(c.inSequence(300));
+    EXPECT_FALSE(c.inSequence(100));
 }
 
 TEST(CuelistTest, PositionsAndChannelFlags)
