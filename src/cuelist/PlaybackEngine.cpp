@@ -955,18 +955,6 @@ StepFades PlaybackEngine::calculateStepFadeValues()
         // Read only: a step nothing was stored in reads as dark without taking memory.
         const int32_t *from = std::as_const(cuelist_).levelRow(c);
         const int32_t *to = std::as_const(cuelist_).levelRow(cuelist_.nextStep());
-        // Each table taken at its first increment other than 0 (a table without memory
-        // reads 0 already): a playback whose steps are alike holds none.
-        float *up = fadeUpIncrements_.heldData();
-        float *down = fadeDownIncrements_.heldData();
-        const auto put = [](OnDemandTable<float> &table, float *&row, int32_t ch, float by) {
-            if (!row) {
-                if (OnDemandTable<float>::isDefault(by))
-                    return;
-                row = table.data();
-            }
-            row[ch] = by;
-        };
         const double upTicks = fadeUpTicks_;
         const double downTicks = fadeDownTicks_;
         // A division costs more than the rest of a channel, and the channels of a show
@@ -982,25 +970,50 @@ StepFades PlaybackEngine::calculateStepFadeValues()
                 downByDifference[size_t(k)] = static_cast<float>(k / downTicks);
             }
         }
-        // The direction comes from the two stored steps, not from the running level.
-        for (int32_t ch = 1; ch <= channels; ++ch) {
-            if (!fade[ch] || free[ch])
-                continue;
-            const int32_t delta = from[ch] - to[ch];
-            if (delta < 0) {
-                put(fadeDownIncrements_, down, ch, 0);
-                put(fadeUpIncrements_, up, ch,
-                    divideOnce && delta >= -kByteDifferences ? upByDifference[size_t(-delta)]
-                                                             : static_cast<float>(delta / upTicks));
-            } else if (delta > 0) {
-                put(fadeUpIncrements_, up, ch, 0);
-                put(fadeDownIncrements_, down, ch,
-                    divideOnce && delta <= kByteDifferences ? downByDifference[size_t(delta)]
-                                                            : static_cast<float>(delta / downTicks));
-            } else {
-                put(fadeUpIncrements_, up, ch, 0);
-                put(fadeDownIncrements_, down, ch, 0);
+        // The direction comes from the two stored steps, not from the running level. Each
+        // channel's two increments go to store(channel, up, down).
+        const auto computeIncrements = [&](auto &&store) {
+            for (int32_t ch = 1; ch <= channels; ++ch) {
+                if (!fade[ch] || free[ch])
+                    continue;
+                const int32_t delta = from[ch] - to[ch];
+                if (delta < 0) {
+                    store(ch,
+                        divideOnce && delta >= -kByteDifferences ? upByDifference[size_t(-delta)]
+                                                                 : static_cast<float>(delta / upTicks),
+                        0.0f);
+                } else if (delta > 0) {
+                    store(ch, 0.0f,
+                        divideOnce && delta <= kByteDifferences ? downByDifference[size_t(delta)]
+                                                                : static_cast<float>(delta / downTicks));
+                } else {
+                    store(ch, 0.0f, 0.0f);
+                }
             }
+        };
+        float *up = fadeUpIncrements_.heldData();
+        float *down = fadeDownIncrements_.heldData();
+        if (up && down) {
+            // A playback that ran before: the tables are there to write.
+            computeIncrements([up, down](int32_t ch, float upBy, float downBy) {
+                up[ch] = upBy;
+                down[ch] = downBy;
+            });
+        } else {
+            // Each table taken at its first increment other than 0 (a table without memory
+            // reads 0 already): a playback whose steps are alike holds none.
+            const auto put = [](OnDemandTable<float> &table, float *&row, int32_t ch, float by) {
+                if (!row) {
+                    if (OnDemandTable<float>::isDefault(by))
+                        return;
+                    row = table.data();
+                }
+                row[ch] = by;
+            };
+            computeIncrements([&](int32_t ch, float upBy, float downBy) {
+                put(fadeUpIncrements_, up, ch, upBy);
+                put(fadeDownIncrements_, down, ch, downBy);
+            });
         }
     } catch (const std::exception &e) {
         // The increments computed so far stay.
