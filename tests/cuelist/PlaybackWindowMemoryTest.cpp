@@ -10,7 +10,9 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 #include <malloc.h>
+#include <string>
 
 namespace quill::test {
 namespace {
