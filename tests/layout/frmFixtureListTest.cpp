@@ -341,7 +341,8 @@ TEST_F(FixtureListTest, ThousandsOfRowsShowTheirNamesAndTheLayoutsSelection)
         const QRect r = view->visualRect(index);
         EXPECT_TRUE(view->viewport()->rect().contains(r.center())) << "row " << row << " is not in view";
         const QImage shot = view->viewport()->grab().toImage();
-        return Shown {view->indexAt(r.center()).data().toString(), shot.pixelColor(r.right() - 2, r.center().y())};
+        return Shown {
+            view->indexAt(r.center()).data().toString(), shot.pixelColor(r.right() - 2, r.center().y())};
     };
 
     // Fixture 4,000: its row becomes the current one, and the list shows it.
