@@ -5,10 +5,81 @@
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <time.h>
 
 namespace quill {
 namespace {
+
+// The files last read by readString, parsed. A fader on a MIDI wing asks its binding file
+// for every value it sends, hundreds a second, and the settings are read wherever they are
+// needed: each read must not open and parse the file again. An entry counts while the file
+// is the one it was read from (device, inode, size, change times); a file changed within a
+// moment of its read is not kept, since a second change inside the file system's time step
+// would leave those times as they were.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+    timespec changed {};
+    bool operator==(const FileIdentity &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileIdentity> identityOf(const QString &file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// How close to its read a change makes a file too fresh to keep, in nanoseconds.
+std::atomic<int64_t> gFreshChangeNs {200'000'000};
+std::atomic<uint64_t> gFileReads {0};
+
+bool changedJustBefore(const FileIdentity &id)
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto ns = [](const timespec &t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return ns(now) - std::max(ns(id.modified), ns(id.changed)) < gFreshChangeNs.load(std::memory_order_relaxed);
+}
+
+struct ReadCache {
+    static constexpr qsizetype kFiles = 16;
+    struct Entry {
+        FileIdentity identity;
+        IniFile ini;
+    };
+    std::mutex mutex;
+    QHash<QString, Entry> files;
+};
+
+ReadCache &readCache()
+{
+    static ReadCache cache;
+    return cache;
+}
+
+void forgetRead(const QString &file)
+{
+    ReadCache &cache = readCache();
+    const std::lock_guard lock(cache.mutex);
+    cache.files.remove(file);
+}
 
 // The section name of a header line ("[Name]", blanks allowed around and inside the
 // brackets), or nothing for any other line.
@@ -151,10 +222,35 @@ void IniFile::setValue(const QString &sectionText, const QString &keyText, const
 QString IniFile::readString(
     const QString &path, const QString &section, const QString &key, const QString &defaultValue)
 {
-    QByteArray bytes;
     std::optional<QString> stored;
-    if (!path.isEmpty() && safefile::readAll(path, bytes))
-        stored = fromBytes(bytes).value(section, key);
+    if (!path.isEmpty()) {
+        // A pending value lands first: it may be what changes the file.
+        flushPendingWrites(path);
+        const QString file = paths::resolve(path);
+        const std::optional<FileIdentity> identity = identityOf(file);
+        ReadCache &cache = readCache();
+        std::unique_lock lock(cache.mutex);
+        const auto known = identity ? cache.files.constFind(file) : cache.files.cend();
+        if (known != cache.files.cend() && known->identity == *identity) {
+            stored = known->ini.value(section, key);
+        } else {
+            cache.files.remove(file);
+            lock.unlock();
+            QByteArray bytes;
+            if (identity && safefile::readAll(file, bytes)) {
+                gFileReads.fetch_add(1, std::memory_order_relaxed);
+                IniFile ini = fromBytes(bytes);
+                stored = ini.value(section, key);
+                // Kept only when the file is still the one the times named before the read.
+                if (!changedJustBefore(*identity) && identityOf(file) == identity) {
+                    lock.lock();
+                    if (cache.files.size() >= ReadCache::kFiles)
+                        cache.files.erase(cache.files.begin());
+                    cache.files.insert(file, ReadCache::Entry {*identity, std::move(ini)});
+                }
+            }
+        }
+    }
     return stored.value_or(defaultValue).left(kMaxValueLength);
 }
 
@@ -219,6 +315,16 @@ bool IniFile::load(const QString &path, IniFile &ini, QString *error)
     return true;
 }
 
+uint64_t IniFile::fileReads()
+{
+    return gFileReads.load(std::memory_order_relaxed);
+}
+
+void IniFile::setFreshChangeWindowMs(int ms)
+{
+    gFreshChangeNs.store(int64_t(std::max(ms, 0)) * 1'000'000, std::memory_order_relaxed);
+}
+
 bool IniFile::exists(const QString &path)
 {
     if (!path.isEmpty())
@@ -228,7 +334,9 @@ bool IniFile::exists(const QString &path)
 
 bool IniFile::save(const QString &path, const IniFile &ini, QString *error)
 {
-    return safefile::writeAtomically(paths::resolve(path), ini.toBytes(), error);
+    const QString file = paths::resolve(path);
+    forgetRead(file);
+    return safefile::writeAtomically(file, ini.toBytes(), error);
 }
 
 bool IniFile::writeString(

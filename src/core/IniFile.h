@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 namespace quill {
@@ -68,6 +69,13 @@ public:
         return save(path, ini, error);
     }
     static bool load(const QString &path, IniFile &ini, QString *error = nullptr);
+    // How many times readString has opened and parsed a file since the program started: a
+    // file it read before and that has not changed since is answered from that read.
+    static uint64_t fileReads();
+    // A file changed less than this long before its read is read again the next time,
+    // since a second change within the file system's time step would leave its times as
+    // they were (200 ms; tests that watch the reads set 0).
+    static void setFreshChangeWindowMs(int ms);
     static bool save(const QString &path, const IniFile &ini, QString *error = nullptr);
     static bool exists(const QString &path);
 

@@ -367,11 +367,6 @@ void get(ByteReader &r, int32_t &v)
 {
     v = r.i32();
 }
-void get(ByteReader &r, QString &v)
-{
-    v = r.vtext();
-}
-
 template<class T> void getColumn(ByteReader &r, Table<T> &column, int count)
 {
     column.resize(count);

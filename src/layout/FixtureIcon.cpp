@@ -93,32 +93,53 @@ const std::array<iconControlRecord, FixtureIcon::kChildCount> &FixtureIcon::reco
 }
 
 FixtureIcon::FixtureIcon()
+    : labelFontSize_(kDesignFontSize)
 {
-    for (int c = 0; c < kChildCount; ++c) {
-        const ChildDesign &d = kDesign[c];
-        IconChild &child = children_[c];
-        child.Left = d.left;
-        child.Top = d.top;
-        child.Width = d.width;
-        child.Height = d.height;
-        child.isLabel = d.label;
-        child.FontSize = d.label ? kDesignFontSize : 0.0f;
-    }
-    children_[imgGobo].Visible = false;
-    theWidth = children_[Shape1].Width;
-    theHeigth = children_[Shape1].Height;
+    theWidth = kDesign[Shape1].width;
+    theHeigth = kDesign[Shape1].height;
+}
+
+IconChild FixtureIcon::child(Child c) const
+{
+    const ChildDesign &d = kDesign[c];
+    IconChild child;
+    // Left and Width go with the y factor, Top and Height with the x factor, as the control
+    // always did; the layout passes equal factors. At scale 1 these are the design's.
+    child.Left = wholeTwips(d.left * y_size);
+    child.Width = wholeTwips(d.width * y_size);
+    child.Height = wholeTwips(d.height * x_size);
+    child.Top = wholeTwips(d.top * x_size);
+    child.Visible = childVisible(c);
+    child.isLabel = d.label;
+    child.FontSize = d.label ? labelFontSize_ : 0.0f;
+    return child;
+}
+
+void FixtureIcon::setChildVisible(Child c, bool on)
+{
+    if (on)
+        hiddenChildren_ = static_cast<uint8_t>(hiddenChildren_ & ~(1u << c));
+    else
+        hiddenChildren_ = static_cast<uint8_t>(hiddenChildren_ | (1u << c));
+}
+
+QString FixtureIcon::intensityCaption() const
+{
+    if (intensityPercent_ == INT32_MIN)
+        return QStringLiteral("0");
+    return percentCaption(intensityPercent_);
 }
 
 void FixtureIcon::requestPaint()
 {
     ++paintRequests;
-    if (repaint)
-        repaint(*this);
+    if (host)
+        host->iconChanged(*this);
 }
 
 void FixtureIcon::refreshAnyWingHighlight()
 {
-    anyWingHighlight_ = anyFixturesHiglighted ? anyFixturesHiglighted() : false;
+    anyWingHighlight_ = host ? host->anyFixturesHiglighted() : false;
 }
 
 void FixtureIcon::isWingHighLight(bool on)
@@ -162,9 +183,9 @@ void FixtureIcon::setShutterState(bool open)
     if (pixelMode_)
         return;
     const bool goboVisible = open;
-    const bool changed = children_[imgGobo].Visible != goboVisible || !children_[lblColor].Visible;
-    children_[imgGobo].Visible = goboVisible;
-    children_[lblColor].Visible = true;
+    const bool changed = childVisible(imgGobo) != goboVisible || !childVisible(lblColor);
+    setChildVisible(imgGobo, goboVisible);
+    setChildVisible(lblColor, true);
     shutterOpen_ = open;
     if (changed)
         requestPaint();
@@ -184,14 +205,14 @@ bool FixtureIcon::changeGobo(const QString &path)
         return true;
     // A moving gobo channel gives the same picture tick after tick: that costs no look at
     // the disk.
-    if (!goboCleared_ && path == goboPath_ && children_[imgGobo].Visible == shutterOpen_)
+    if (!goboCleared_ && path == goboPath_ && childVisible(imgGobo) == shutterOpen_)
         return true;
     if (!Main::FileExists(path)) {
-        const bool changed = !goboCleared_ || children_[imgGobo].Visible;
+        const bool changed = !goboCleared_ || childVisible(imgGobo);
         goboPicture_ = QImage();
         goboPath_.clear();
         goboCleared_ = true;
-        children_[imgGobo].Visible = false;
+        setChildVisible(imgGobo, false);
         if (changed)
             requestPaint();
         return true;
@@ -206,8 +227,8 @@ bool FixtureIcon::changeGobo(const QString &path)
         goboCleared_ = false;
         changed = true;
     }
-    if (children_[imgGobo].Visible != shutterOpen_) {
-        children_[imgGobo].Visible = shutterOpen_;
+    if (childVisible(imgGobo) != shutterOpen_) {
+        setChildVisible(imgGobo, shutterOpen_);
         changed = true;
     }
     if (changed)
@@ -223,7 +244,6 @@ void FixtureIcon::changeDimmerValue(int32_t level)
     if (percent == intensityPercent_)
         return;
     intensityPercent_ = percent;
-    intensityCaption_ = percentCaption(percent);
     requestPaint();
 }
 
@@ -274,10 +294,8 @@ void FixtureIcon::setHighlightMode(bool state)
 
 void FixtureIcon::placeInMatrixPixelMode()
 {
-    children_[lblFixtureName].Visible = false;
-    children_[imgFixtureIcon].Visible = false;
-    children_[imgGobo].Visible = false;
-    children_[lblIntensity].Visible = false;
+    for (Child c : {lblFixtureName, imgFixtureIcon, imgGobo, lblIntensity})
+        setChildVisible(c, false);
     pixelMode_ = true;
 }
 
@@ -299,26 +317,14 @@ void FixtureIcon::ResizeControlsOnFixtureIcon(double xFactor, double yFactor)
         return;
     x_size = xFactor;
     y_size = yFactor;
-    // Each child takes its own design record; after a resize every child shows.
-    const auto &design = records();
-    for (int i = 0; i < kChildCount; ++i) {
-        const iconControlRecord &r = design[size_t(i)];
-        IconChild &c = children_[size_t(i)];
-        // Left and Width go with the y factor, Top and Height with the x factor, as the
-        // control always did; the layout passes equal factors.
-        c.Left = wholeTwips(r.Left * y_size);
-        c.Width = wholeTwips(r.Width * y_size);
-        c.Height = wholeTwips(r.Height * x_size);
-        c.Top = wholeTwips(r.Top * x_size);
-        if (c.isLabel) {
-            const int32_t s = SetFontSizeNew(r.FontSize);
-            if (s > 3)
-                c.FontSize = static_cast<float>(s);
-        }
-        c.Visible = true;
-    }
-    theWidth = children_[Shape1].Width;
-    theHeigth = children_[Shape1].Height;
+    // After a resize every child shows.
+    hiddenChildren_ = 0;
+    const int32_t s = SetFontSizeNew(kDesignFontSize);
+    if (s > 3)
+        labelFontSize_ = static_cast<float>(s);
+    const IconChild frame = child(Shape1);
+    theWidth = frame.Width;
+    theHeigth = frame.Height;
     const int32_t margin = wholeTwips(screenAspect * 50.0);
     Width = theWidth + margin;
     Height = theHeigth + margin;

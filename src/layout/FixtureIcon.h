@@ -4,7 +4,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace quill {
 
@@ -32,12 +31,29 @@ struct iconControlRecord {
     float FontSize = 0;
 };
 
+class FixtureIcon;
+
+// What an icon asks of the layout it stands on: one for all icons, so that an icon carries
+// a pointer instead of callbacks of its own.
+class IconHost {
+public:
+    virtual ~IconHost() = default;
+    // Whether any icon on the layout is wing-highlighted.
+    virtual bool anyFixturesHiglighted() const = 0;
+    // Called for every change that alters what the icon draws.
+    virtual void iconChanged(const FixtureIcon &icon) = 0;
+};
+
 // The control that shows one patched fixture on the layout: frame, fixture picture, colour
 // patch, gobo picture, intensity percentage and name. It takes no input (the layout finds
 // the icon under the mouse by its rectangle) and keeps the selection flags of its fixture,
 // so the selected fixtures are found by asking the icons. Colours are Windows colour
 // values (&HBBGGRR). Every change that alters what is drawn calls requestPaint(), so an
 // unchanged level costs no drawing.
+//
+// A layout holds one per patched fixture (thousands on a pixel show), so an icon keeps only
+// its own state: the children's places follow from the one design and the icon's scale,
+// and are worked out when asked for.
 class FixtureIcon {
 public:
     static constexpr int32_t kWidth = 1275; // twips, the template's size on the layout
@@ -107,12 +123,13 @@ public:
     int32_t SetFontSize() const;
 
     // ---- what the layout draws ----
-    const IconChild &child(Child c) const { return children_[c]; }
+    IconChild child(Child c) const;
     uint32_t frameColour() const { return frameColour_; }
     uint32_t controlBackColour() const { return controlBackColour_; }
     uint32_t nameBackColour() const { return nameBackColour_; }
     uint32_t fillColour() const { return fillColour_; }
-    QString intensityCaption() const { return intensityCaption_; }
+    // The dimmer's percentage as shown ("0" before the first level).
+    QString intensityCaption() const;
     const QImage &fixturePicture() const { return fixturePicture_; }
     const QImage &goboPicture() const { return goboPicture_; }
     QString goboPath() const { return goboPath_; }
@@ -124,11 +141,9 @@ public:
     // The design of the children at scale 1, in the order of the children.
     static const std::array<iconControlRecord, kChildCount> &records();
 
-    // How the icon learns whether any icon on the layout is wing-highlighted (the layout's
-    // anyFixturesHiglighted); unset, none is.
-    std::function<bool()> anyFixturesHiglighted;
-    // Called for every change that alters what is drawn; the layout repaints the icon.
-    std::function<void(const FixtureIcon &)> repaint;
+    // The layout the icon stands on: asked whether any icon is wing-highlighted (none is
+    // without one) and told of every change that alters what is drawn.
+    IconHost *host = nullptr;
     // How many drawing requests the icon has made (read by tests and the benchmark).
     uint64_t paintRequests = 0;
 
@@ -140,8 +155,14 @@ private:
     static constexpr uint32_t kPatchBackColour = 0x404040;
     void requestPaint();
     void refreshAnyWingHighlight();
+    bool childVisible(Child c) const { return (hiddenChildren_ & (1u << c)) == 0; }
+    void setChildVisible(Child c, bool on);
 
-    std::array<IconChild, kChildCount> children_;
+    // Bit c set: child c does not show.
+    uint8_t hiddenChildren_ = 1u << imgGobo;
+    // Both labels' font size in points: a resize to a scale whose size would be too small
+    // to read keeps the one before.
+    float labelFontSize_;
     bool selected_ = false;
     bool wingHighlight_ = false;
     bool anyWingHighlight_ = false;
@@ -152,7 +173,6 @@ private:
     uint32_t controlBackColour_ = kBlack;
     uint32_t nameBackColour_ = 0x0080FF;
     uint32_t fillColour_ = 0xFFFFFF;
-    QString intensityCaption_ = QStringLiteral("0");
     int32_t intensityPercent_ = INT32_MIN; // of the caption; none before the first level
     QImage fixturePicture_;
     QImage goboPicture_;

@@ -46,10 +46,8 @@ FixtureIcon &fixture::ensureIcon(int32_t n)
     if (n >= iconCount()) {
         const size_t from = Flable.size();
         Flable.resize(static_cast<size_t>(n) + 1);
-        for (size_t i = from; i < Flable.size(); ++i) {
-            Flable[i].anyFixturesHiglighted = [this] { return anyFixturesHiglighted(); };
-            Flable[i].repaint = [this](const FixtureIcon &icon) { iconChanged(icon); };
-        }
+        for (size_t i = from; i < Flable.size(); ++i)
+            Flable[i].host = this;
     }
     return Flable[static_cast<size_t>(n)];
 }

@@ -58,7 +58,7 @@ private:
 // view at a time, or the picture of a pixel matrix. A borderless child of the main window,
 // background &H404040. The icons are drawn models (FixtureIcon), painted by the window;
 // positions are twips (15 to a pixel).
-class fixture : public QWidget {
+class fixture : public QWidget, public IconHost {
     Q_OBJECT
 public:
     static fixture &instance();
@@ -93,7 +93,7 @@ public:
     // The lowest fixture number whose icon is wing-highlighted and selected; 0 when none.
     int32_t firstWingSelectedFixture() const;
     // True when any icon of fixtures 1..fixtureCount is wing-highlighted.
-    bool anyFixturesHiglighted() const;
+    bool anyFixturesHiglighted() const override;
 
     // The picture the cells of the shown pixel matrix are drawn into: place and size in
     // twips in the window, and its pixels (one pixel per 15 twips).
@@ -315,7 +315,7 @@ public:
     void mirrorTimerFired();
 
 private:
-    void iconChanged(const FixtureIcon &icon);
+    void iconChanged(const FixtureIcon &icon) override;
     int paintBatchDepth_ = 0;
     std::vector<QRect> batchedRepaints_;
     uint64_t iconRepaints_ = 0;

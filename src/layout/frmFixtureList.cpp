@@ -7,6 +7,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
+#include "layout/model/FixtureRows.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
@@ -18,10 +19,11 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 #include <cmath>
 
@@ -51,6 +53,27 @@ QSizeF screenTwips()
     return QSizeF(primaryMonitorTwips());
 }
 
+// Draws a row selected when the rows say so: the selection is kept with the rows, not in
+// the view's selection model, and is drawn with the list's own selected look.
+class RowSelectionDelegate : public QStyledItemDelegate {
+public:
+    RowSelectionDelegate(const layout::FixtureRowsModel &rows, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , rows_(rows)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state.setFlag(QStyle::State_Selected, rows_.isSelected(index.row()));
+    }
+
+private:
+    const layout::FixtureRowsModel &rows_;
+};
+
 } // namespace
 
 FixtureList &FixtureList::instance()
@@ -70,16 +93,21 @@ FixtureList::FixtureList()
     back.setColor(QPalette::Window, QColor(0x10, 0x10, 0x10));
     setPalette(back);
 
-    List1 = new QListWidget(this);
+    rows_ = new layout::FixtureRowsModel(this);
+    List1 = new QListView(this);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setModel(rows_);
+    List1->setItemDelegate(new RowSelectionDelegate(*rows_, List1));
+    connect(rows_, &layout::FixtureRowsModel::rowSelectionChanged, List1,
+        [this](int row) { List1->update(rows_->index(row)); });
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Disabled: a press over the list reaches the window, and only the desk selects rows.
     List1->setEnabled(false);
     QFont listFont(QStringLiteral("Arial"));
     listFont.setPointSizeF(8.25);
     List1->setFont(listFont);
-    List1->setStyleSheet(QStringLiteral("QListWidget { background: #404040; color: #C0C0C0; }"
-                                        "QListWidget::item:selected { background: #3060C0; color: white; }"));
+    List1->setStyleSheet(QStringLiteral("QListView { background: #404040; color: #C0C0C0; }"
+                                        "QListView::item:selected { background: #3060C0; color: white; }"));
 
     cmdLocateFixture = new ButtonPlus(QStringLiteral("Locate Fixture"), this);
     cmdLocateFixture->setObjectName(QStringLiteral("cmdLocateFixture"));
@@ -145,10 +173,8 @@ void FixtureList::Form_Load()
 
 void FixtureList::showFixtureRows()
 {
-    const DeskState &d = desk();
-    List1->clear();
-    for (int32_t f = 1; f <= d.fixtureCount; ++f)
-        List1->addItem(d.fixtureAlias[f]);
+    // The view asks the rows for a fixture's name as it draws it; nothing is copied here.
+    rows_->rebuild();
 }
 
 void FixtureList::Form_Unload()
@@ -168,46 +194,42 @@ void FixtureList::reloadWindow()
 
 int FixtureList::rowCount() const
 {
-    return List1->count();
+    return rows_->rowCount();
 }
 
 QString FixtureList::rowText(int row) const
 {
-    const QListWidgetItem *item = List1->item(row);
-    return item ? item->text() : QString();
+    return rows_->text(row);
 }
 
 bool FixtureList::rowSelected(int row) const
 {
-    const QListWidgetItem *item = List1->item(row);
-    return item && item->isSelected();
+    return rows_->isSelected(row);
 }
 
 void FixtureList::setRowSelected(int row, bool on)
 {
-    QListWidgetItem *item = List1->item(row);
-    if (!item)
+    if (row < 0 || row >= rows_->rowCount())
         return;
-    item->setSelected(on);
+    rows_->setSelected(row, on);
     // The row the layout selected last is the one "Locate Fixture" acts on.
     if (on)
-        List1->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+        List1->selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
 }
 
 int FixtureList::selectedRowCount() const
 {
-    return static_cast<int>(List1->selectedItems().size());
+    return rows_->selectedCount();
 }
 
 int FixtureList::currentRow() const
 {
-    return List1->currentRow();
+    return List1->currentIndex().row();
 }
 
 void FixtureList::setRowText(int row, const QString &text)
 {
-    if (QListWidgetItem *item = List1->item(row))
-        item->setText(text);
+    rows_->setText(row, text);
 }
 
 void FixtureList::cmdLocateFixture_MouseDown()

@@ -4,11 +4,14 @@
 #include <QWidget>
 #include <cstdint>
 
-class QListWidget;
+class QListView;
 
 namespace quill {
 
 class ButtonPlus;
+namespace layout {
+class FixtureRowsModel;
+}
 
 // The fixture list: the patched fixtures by their display names, row j - 1 for fixture j,
 // with the rows selected that the layout has selected (a second copy of the selection in
@@ -28,7 +31,8 @@ public:
     // does not store its place.
     static constexpr int32_t kParkedTwips = 45000;
 
-    QListWidget *List1 = nullptr;
+    // The rows as a view over the fixture table: no row holds anything of its own.
+    QListView *List1 = nullptr;
     ButtonPlus *cmdLocateFixture = nullptr;
     // True while "Locate Fixture" is on: a fixture picked on the layout is driven visible.
     bool findFixtureMode = false;
@@ -53,6 +57,7 @@ public:
     int selectedRowCount() const;
     // The current row, -1 when none.
     int currentRow() const;
+    // Shows text on the row until the rows are rebuilt.
     void setRowText(int row, const QString &text);
 
     // MouseDown of cmdLocateFixture: switches "Locate Fixture" on or off.
@@ -73,6 +78,8 @@ protected:
 
 private:
     void layoutControls();
+
+    layout::FixtureRowsModel *rows_ = nullptr;
 };
 
 } // namespace quill

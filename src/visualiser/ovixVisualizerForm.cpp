@@ -22,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -504,9 +503,11 @@ void ovixVisualizerForm::listFixtures()
 {
     showCoordinateEditors();
     cmdFixtureList->clearList();
-    const QListWidget *list = FixtureList::instance().List1;
-    for (int i = 0; i < list->count(); ++i)
-        cmdFixtureList->addListItem(list->item(i)->text(), list->item(i)->text());
+    const FixtureList &list = FixtureList::instance();
+    for (int i = 0; i < list.rowCount(); ++i) {
+        const QString name = list.rowText(i);
+        cmdFixtureList->addListItem(name, name);
+    }
 }
 
 void ovixVisualizerForm::ShowFixtureCoordinates(int32_t f)
@@ -517,9 +518,9 @@ void ovixVisualizerForm::ShowFixtureCoordinates(int32_t f)
 std::vector<int16_t> ovixVisualizerForm::selectedOnList() const
 {
     std::vector<int16_t> selected;
-    const QListWidget *list = FixtureList::instance().List1;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected())
+    const FixtureList &list = FixtureList::instance();
+    for (int i = 0; i < list.rowCount(); ++i)
+        if (list.rowSelected(i))
             selected.push_back(static_cast<int16_t>(i + 1));
     return selected;
 }

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
+#include <functional>
 
 using namespace quill;
 
@@ -32,6 +34,54 @@ struct ReadCase {
 };
 
 } // namespace
+
+TEST_F(IniFileTest, AFileReadBeforeIsReadAgainOnlyWhenItChanged)
+{
+    const QString s = QStringLiteral("S");
+    const QString k = QStringLiteral("K");
+    const QString none = QStringLiteral("<default>");
+    auto read = [&] { return IniFile::readString(iniPath(), s, k, none); };
+
+    // Just written: read again every time, whatever its times say.
+    put("[S]\r\nK=aaaa\r\n");
+    uint64_t reads = IniFile::fileReads();
+    EXPECT_EQ(read(), QStringLiteral("aaaa"));
+    EXPECT_EQ(read(), QStringLiteral("aaaa"));
+    EXPECT_EQ(IniFile::fileReads(), reads + 2);
+
+    IniFile::setFreshChangeWindowMs(0);
+    struct Change {
+        const char *what;
+        std::function<void()> change;
+        QString expected;
+    };
+    const Change changes[] = {
+        {"written in place, longer", [&] { put("[S]\r\nK=bbbbbb\r\n"); }, QStringLiteral("bbbbbb")},
+        {"saved through the desk", [&] { IniFile::writeString(iniPath(), s, k, QStringLiteral("cc")); },
+            QStringLiteral("cc")},
+        {"replaced by another file", [&] {
+             const QString other = iniPath() + QStringLiteral(".new");
+             QFile f(other);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("[S]\r\nK=dd\r\n");
+             f.close();
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(iniPath()).constData()), 0);
+         },
+            QStringLiteral("dd")},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(iniPath())); }, none},
+        {"there again", [&] { put("[S]\r\nK=ee\r\n"); }, QStringLiteral("ee")},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(read(), c.expected);
+        // Unchanged since: answered from that read.
+        reads = IniFile::fileReads();
+        EXPECT_EQ(read(), c.expected);
+        EXPECT_EQ(IniFile::fileReads(), reads);
+    }
+    IniFile::setFreshChangeWindowMs(200);
+}
 
 TEST_F(IniFileTest, ReadingFollowsThePrivateProfileRules)
 {

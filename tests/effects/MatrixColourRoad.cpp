@@ -40,15 +40,6 @@ constexpr int kPixels = 8;
 const int32_t kCyan = 0xFFFF00; // red 0, green 255, blue 255 as packed RGB
 const int32_t kMagenta = 0xFF00FF;
 
-QMenu *openSubMenu(QMenu *menu, QMenu *sub)
-{
-    QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
-    menu->setActiveAction(sub->menuAction());
-    if (!sub->isVisible())
-        QTest::keyClick(menu, Qt::Key_Right);
-    return sub;
-}
-
 // The pointer coming to rest at a point of a control with no button held. Delivered to the
 // control itself: the offscreen platform gives a buttonless move to the first top-level
 // window that contains the point, which on the desk is the maximised main window under

@@ -93,9 +93,14 @@ TEST_F(FixtureIconTest, GoboFollowsTheFileAndTheShutter)
 
 TEST_F(FixtureIconTest, UnchangedValuesRequestNoDrawing)
 {
+    struct CountingHost final : IconHost {
+        int repaints = 0;
+        bool anyFixturesHiglighted() const override { return false; }
+        void iconChanged(const FixtureIcon &) override { ++repaints; }
+    } host;
     FixtureIcon icon;
-    int repaints = 0;
-    icon.repaint = [&](const FixtureIcon &) { ++repaints; };
+    icon.host = &host;
+    const int &repaints = host.repaints;
     icon.changeColor(0xFFFFFF); // the colour shown at start
     icon.changeDimmerValue(0);
     icon.changeDimmerValue(0);
@@ -106,6 +111,23 @@ TEST_F(FixtureIconTest, UnchangedValuesRequestNoDrawing)
     EXPECT_EQ(icon.fillColour(), 0x0000FFu);
     EXPECT_EQ(repaints, 2);
     EXPECT_EQ(icon.GetColor(), 0x404040u); // the patch's back colour, not the one shown
+}
+
+TEST_F(FixtureIconTest, AnIconKeepsItsOwnStateOnly)
+{
+    // A pixel show patches thousands of fixtures, each with its icon: the children's places
+    // are the design's at the icon's scale, never stored per icon.
+    static_assert(sizeof(FixtureIcon) <= 320);
+    FixtureIcon icon;
+    icon.changesize(2, 2);
+    icon.changesize(0.6, 0.6); // too small a font to read keeps the one before
+    for (int k = 0; k < FixtureIcon::kChildCount; ++k) {
+        const iconControlRecord &r = FixtureIcon::records()[size_t(k)];
+        const IconChild c = icon.child(static_cast<FixtureIcon::Child>(k));
+        EXPECT_EQ(c.Left, qRound(r.Left * 0.6)) << k;
+        EXPECT_EQ(c.Height, qRound(r.Height * 0.6)) << k;
+        EXPECT_FLOAT_EQ(c.FontSize, r.FontSize > 0 ? 16.0f : 0.0f) << k;
+    }
 }
 
 TEST_F(FixtureIconTest, PixelModeIgnoresEveryDisplayOperation)

@@ -7,13 +7,17 @@
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
+#include "support/Sanitizers.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QImage>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include <malloc.h>
 
 namespace quill::test {
 namespace {
@@ -59,6 +63,35 @@ protected:
         }
         fixture::instance().resize(1000, 800);
         fixture::instance().setFixturePosition();
+        FixtureList::instance().reloadWindow();
+    }
+    // One-channel dimmers "Dimmer n" at channel n, side by side on the layout, as a desk of
+    // whole universes of them is patched.
+    void patchDimmers(int count)
+    {
+        DeskState &d = desk();
+        tables::redimForMoreUniverses(d, (count + 511) / 512 * 512);
+        d.setProfileSlotCount(1);
+        ClsFixture &p = d.profile(1);
+        p.Name = QStringLiteral("Dimmer");
+        p.ChannelsUsed = 1;
+        p.setChannel_prop(1, QStringLiteral("dimmer"));
+        p.taken = true;
+        d.profileCount = 1;
+        d.fixtureCount = static_cast<int16_t>(count);
+        fixture &layout = fixture::instance();
+        for (int i = 1; i <= count; ++i) {
+            d.fixtureAlias[i] = QStringLiteral("Dimmer %1").arg(i);
+            d.fixtureStartChannel[i] = static_cast<int16_t>(i);
+            d.fixtureProfileSlot[i] = 1;
+            d.fixtureDimmerChannel[i] = static_cast<int16_t>(i);
+            d.channelFixtureLabel[i] = d.fixtureAlias[i];
+            d.fixtureIconLeft[i] = 100 + 600 * ((i - 1) % 64);
+            d.fixtureIconTop[i] = 100 + 600 * ((i - 1) / 64);
+            layout.ensureIcon(i).setFixtureName(d.fixtureAlias[i]);
+        }
+        layout.resize(1000, 800);
+        layout.setFixturePosition();
         FixtureList::instance().reloadWindow();
     }
     void clickIcon(int button, int shift, int i)
@@ -279,6 +312,137 @@ TEST_F(FixtureListTest, AParkedWindowDoesNotStoreItsPlace)
     list.move(3000, 3000); // 45000 twips
     list.Form_Unload();
     EXPECT_TRUE(stored().startsWith(u"450,600,")) << stored().toStdString();
+}
+
+// The list as the operator sees it: the row's name where the view draws it, and the
+// selected look on exactly the rows the layout selected.
+TEST_F(FixtureListTest, ThousandsOfRowsShowTheirNamesAndTheLayoutsSelection)
+{
+    constexpr int kFixtures = 8192;
+    patchDimmers(kFixtures);
+    FixtureList &list = FixtureList::instance();
+    list.show();
+    QListView *view = list.List1;
+    ASSERT_EQ(view->model()->rowCount(), kFixtures);
+    ASSERT_EQ(list.rowCount(), kFixtures);
+
+    const QColor selectedBack(0x30, 0x60, 0xC0);
+    const QColor back(0x40, 0x40, 0x40);
+    // Scrolls to the row and tells what it shows: its text and the colour at its far end,
+    // where no letter is drawn.
+    struct Shown {
+        QString text;
+        QColor colour;
+    };
+    const auto shown = [view](int row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QCoreApplication::processEvents();
+        const QRect r = view->visualRect(index);
+        EXPECT_TRUE(view->viewport()->rect().contains(r.center())) << "row " << row << " is not in view";
+        const QImage shot = view->viewport()->grab().toImage();
+        return Shown {
+            view->indexAt(r.center()).data().toString(), shot.pixelColor(r.right() - 2, r.center().y())};
+    };
+
+    // Fixture 4,000: its row becomes the current one, and the list shows it.
+    clickIcon(1, 0, 4000);
+    EXPECT_EQ(list.selectedRowCount(), 1);
+    EXPECT_EQ(list.currentRow(), 3999);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->model()->index(3999, 0)).center()));
+    // The last and the first added with Shift; the layout goes through its icons from the
+    // last, so the first is the current row in the end.
+    clickIcon(1, 1, kFixtures);
+    clickIcon(1, 1, 1);
+    EXPECT_TRUE(fixture::instance().Flable[4000].isSelected());
+    EXPECT_EQ(list.selectedRowCount(), 3);
+    EXPECT_EQ(list.currentRow(), 0);
+    const struct {
+        int row;
+        bool selected;
+    } rows[] = {{0, true}, {1, false}, {3998, false}, {3999, true}, {4000, false}, {6000, false},
+        {kFixtures - 2, false}, {kFixtures - 1, true}};
+    for (const auto &row : rows) {
+        const Shown s = shown(row.row);
+        EXPECT_EQ(s.text, QStringLiteral("Dimmer %1").arg(row.row + 1)) << "row " << row.row;
+        EXPECT_EQ(s.colour, row.selected ? selectedBack : back) << "row " << row.row;
+        EXPECT_EQ(list.rowSelected(row.row), row.selected) << "row " << row.row;
+        EXPECT_EQ(list.rowText(row.row), QStringLiteral("Dimmer %1").arg(row.row + 1));
+    }
+
+    // A plain click on another fixture leaves it the only one selected, on the layout and
+    // in the list.
+    clickIcon(1, 0, 6001);
+    EXPECT_EQ(list.selectedRowCount(), 1);
+    EXPECT_EQ(list.currentRow(), 6000);
+    for (const int row : {0, 3999, kFixtures - 1})
+        EXPECT_EQ(shown(row).colour, back) << "row " << row;
+    EXPECT_EQ(shown(6000).colour, selectedBack);
+    EXPECT_FALSE(fixture::instance().Flable[1].isSelected());
+
+    // A renamed fixture's row shows its new name; the rows again after a reload, none selected.
+    desk().fixtureAlias[5000] = QStringLiteral("Front Wash");
+    list.setRowText(4999, QStringLiteral("Front Wash"));
+    EXPECT_EQ(shown(4999).text, QStringLiteral("Front Wash"));
+    list.reloadWindow();
+    EXPECT_EQ(list.rowCount(), kFixtures);
+    EXPECT_EQ(list.selectedRowCount(), 0);
+    EXPECT_EQ(list.currentRow(), -1);
+    EXPECT_EQ(shown(4999).text, QStringLiteral("Front Wash"));
+    EXPECT_EQ(shown(6000).colour, back);
+}
+
+TEST_F(FixtureListTest, ATextSetOnARowIsShownUntilTheRowsAreBuiltAgain)
+{
+    patch(3);
+    FixtureList &list = FixtureList::instance();
+    list.setRowText(1, QStringLiteral("Stage Left"));
+    EXPECT_EQ(list.rowText(1), QStringLiteral("Stage Left"));
+    EXPECT_EQ(list.List1->model()->index(1, 0).data().toString(), QStringLiteral("Stage Left"));
+    EXPECT_EQ(list.rowText(0), QStringLiteral("Wash 1"));
+    list.setRowText(7, QStringLiteral("Nowhere")); // no such row: nothing
+    EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.rowText(7), QString());
+    list.showFixtureRows();
+    EXPECT_EQ(list.rowText(1), QStringLiteral("Wash 2"));
+}
+
+// Heap held by the rows of 8,192 fixtures, all selected and drawn, over the rows of 16. The
+// rows keep a bit a fixture; the list view keeps its own layout of the rows (16 bytes a row
+// in Qt 6.4). Any object of a row's own would be a heap block, 32 bytes at the least.
+TEST_F(FixtureListTest, TheRowsOfThousandsOfFixturesHoldNoHeapOfTheirOwn)
+{
+    QUILL_SKIP_MEMORY_FIGURES_UNDER_SANITIZER();
+    constexpr int kFixtures = 8192;
+    constexpr int kFew = 16;
+    DeskState &d = desk();
+    tables::redimForMoreUniverses(d, kFixtures);
+    for (int i = 1; i <= kFixtures; ++i)
+        d.fixtureAlias[i] = QStringLiteral("Dimmer %1").arg(i);
+    FixtureList &list = FixtureList::instance();
+    list.show();
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks + m.hblkhd);
+    };
+    const auto build = [&](int count) {
+        d.fixtureCount = static_cast<int16_t>(count);
+        list.showFixtureRows();
+        for (int row = 0; row < count; ++row)
+            list.setRowSelected(row, true);
+        // Laid out and drawn, as on the screen.
+        list.grab();
+    };
+    // The list's font, style and first rows made once, outside the figure.
+    build(kFew);
+    const double before = heap();
+    build(kFixtures);
+    const double after = heap();
+    ASSERT_EQ(list.rowCount(), kFixtures);
+    ASSERT_EQ(list.selectedRowCount(), kFixtures);
+    const double perRow = (after - before) / (kFixtures - kFew);
+    EXPECT_LT(perRow, 32.0) << "bytes of heap per row";
 }
 
 } // namespace

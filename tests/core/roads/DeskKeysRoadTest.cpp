@@ -18,7 +18,7 @@
 #include "support/FakeMidiDevices.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>

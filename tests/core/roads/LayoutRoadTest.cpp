@@ -15,7 +15,7 @@
 #include "show/frmWorkingDialog.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
