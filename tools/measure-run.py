@@ -250,7 +250,7 @@ def main():
             worst = (p99, u)
     late = [(b - started, 1000.0 * (b - a)) for a, b in zip(arrivals[0], arrivals[0][1:])
             if a >= steady_at and b - a > 2.0 * args.tick / 1000.0]
-    if late:
+    if late and not args.idle:
         shown = ", ".join(f"{ms:.0f} ms at {at:.1f} s" for at, ms in late[:10])
         print(f"late frames of universe 0 (over twice the tick): {len(late)}: {shown}")
     all_intervals.sort()
