@@ -243,12 +243,12 @@ bool OutputSender::atRestWake()
         restWakes_.fetch_add(1, std::memory_order_relaxed);
     // At once: changed levels, or, resting on, the same ones for Art-Net's keep-alive
     // (the output sends only the universes whose keep-alive ran out).
-    if (haveFrame_)
-        send(frames_[size_t(front_)], false, false);
+    const bool sent = haveFrame_ && send(frames_[size_t(front_)], false, false);
     if (!ended)
         return false;
     restingSide_ = false;
-    justWoke_ = true;
+    // Dropped (the devices were held), the next instant sends them after all.
+    justWoke_ = sent;
     sendingResting_.store(false, std::memory_order_release);
     return true;
 }
@@ -264,7 +264,7 @@ void OutputSender::enterRest()
     sent_.notify_all();
 }
 
-void OutputSender::send(const OutputFrame &frame, bool finalFrame, bool counted)
+bool OutputSender::send(const OutputFrame &frame, bool finalFrame, bool counted)
 {
     const auto halfInterval = std::chrono::microseconds(int64_t(intervalMs()) * 500);
     // The GUI thread may be inside an exchange with an interface: past half an interval
@@ -272,7 +272,7 @@ void OutputSender::send(const OutputFrame &frame, bool finalFrame, bool counted)
     std::unique_lock devices(outputs_.deviceMutex(), std::defer_lock);
     if (!devices.try_lock_until(Clock::now() + (finalFrame ? halfInterval * 4 : halfInterval))) {
         framesDropped_.fetch_add(1, std::memory_order_relaxed);
-        return;
+        return false;
     }
     try {
         sendOutputFrame(frame, outputs_, usb_, false);
@@ -296,6 +296,7 @@ void OutputSender::send(const OutputFrame &frame, bool finalFrame, bool counted)
         framesSent_.fetch_add(1, std::memory_order_release);
     }
     sent_.notify_all();
+    return true;
 }
 
 void OutputSender::run()

@@ -193,8 +193,9 @@ private:
     void atInstant(bool finalFrame);
     // A wake while resting: sends the newest levels; true when the rest has ended.
     bool atRestWake();
-    // counted: whether the frame counts towards the repeats and skipped ticks.
-    void send(const OutputFrame &frame, bool finalFrame, bool counted);
+    // counted: whether the frame counts towards the repeats and skipped ticks. False when
+    // the frame was dropped.
+    bool send(const OutputFrame &frame, bool finalFrame, bool counted);
     // GUI thread, at a hand-over: whether the sender may rest on this frame.
     bool mayRest(const OutputFrame &frame);
     // Wakes a resting sender (GUI thread).
