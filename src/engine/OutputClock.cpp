@@ -56,7 +56,7 @@ void OutputClock::setSender(OutputSender *sender)
 bool OutputClock::drivenBySender() const
 {
     const OutputSender *sender = step_.sender();
-    return tickAsked_ && sender && sender->running() && sender->tickRequests() == this;
+    return tickAsked_ && sender && sender->running() && sender->tickRequests() == this && !sender->resting();
 }
 
 void OutputClock::tickWanted()
@@ -189,6 +189,9 @@ void OutputClock::tick()
     } catch (const std::exception &) {
         // The step ends for this tick without a word; the next tick starts over.
     }
+    // The hand-over may have let the sender rest or woken it: the timer ticks from now on
+    // while it rests, and is held while it asks.
+    holdTimerWhileDriven();
 
     runListeners();
 

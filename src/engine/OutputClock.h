@@ -31,6 +31,12 @@ class DmxOutputs;
 // the timer is off, the ticks asked for are declined. Meanwhile the precise timer beneath
 // the switch is held, so that the GUI thread wakes once an interval, for the sender's
 // request; when the sender stops, the timer ticks itself again.
+//
+// While the sender rests (an idle desk, OutputSender.h) it asks for no ticks: the timer is
+// released and ticks itself, so the GUI thread alone wakes, once an interval. The tick
+// whose hand-over lets the sender rest releases the timer, and the tick whose hand-over
+// wakes it holds the timer again, both before the tick ends: the sender asks for the next
+// tick one interval after it woke, and the GUI thread ticks once an interval throughout.
 class OutputClock : public QObject, private OutputSender::TickRequests {
     Q_OBJECT
 public:
@@ -79,7 +85,7 @@ public:
     // One tick. A tick asked for while one is running (a dialog's event loop inside it)
     // is dropped.
     void tick();
-    // Whether the running sender's instants drive the ticks (above).
+    // Whether the running sender's instants drive the ticks (above): not while it rests.
     bool drivenBySender() const;
     bool inTick() const { return inTick_; }
     // Ticks counted towards the slow chores since they last ran.
@@ -118,6 +124,8 @@ private:
     // back.
     void senderStarted() override { holdTimerWhileDriven(); }
     void senderStopped() override { holdTimerWhileDriven(); }
+    // The timer ticks while the sender rests.
+    bool ticksUnasked() const override { return true; }
     void holdTimerWhileDriven() { timer_.setHeld(drivenBySender()); }
     // GUI thread: the tick the sender asked for, or its decline.
     void runTickAsked();

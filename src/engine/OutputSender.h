@@ -2,6 +2,7 @@
 
 #include "engine/OutputFrame.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -43,6 +44,24 @@ struct DeskState;
 // GUI thread holds it past half an interval, that frame is dropped rather than late, and
 // the next goes at its own instant.
 //
+// An idle desk lets the sender rest. While no USB-DMX interface is in output (the host
+// refreshes the DMX line: an interface needs a frame every instant) and the levels and the
+// outputs' switches have stood still for kRestAfterTicks hand-overs, the hand-over tells the
+// sender to rest: it sends that frame at its instant and then neither wakes at the instants
+// nor asks for ticks, and the ticks come from the GUI thread's own timer instead (the one
+// who asks the ticks must have one: TickRequests::ticksUnasked). The sender wakes only
+//   - when a hand-over brings changed levels or switches (a level, the channel count, an
+//     interface coming or going, an output switched): it sends them at once and takes the
+//     ticks over again on a grid of instants starting from that moment, asking for the
+//     next tick one interval on (so that the GUI thread does not tick twice in one interval);
+//   - for Art-Net's keep-alive, which sends an unchanged universe once a keep-alive only
+//     when it is given a frame then: every kRestWakeMs, or a quarter of the keep-alive
+//     when that is shorter, and when the output says a keep-alive is due sooner, then
+//     (with no keep-alive Art-Net wants every tick: no rest);
+//   - to stop, the last levels leaving as ever.
+// Resting and its end travel in the same atomic word as the frames, so a hand-over is
+// never lost or sent twice between the two ways of ticking.
+//
 // While no sender runs (every test driven by the test clock), the output step sends on the
 // GUI thread itself at the ticks of the clock's own timer, exactly as it always did.
 class OutputSender {
@@ -59,6 +78,9 @@ public:
         // the start to the stop the ticks are asked for at the instants.
         virtual void senderStarted() { }
         virtual void senderStopped() { }
+        // Whether the ticks go on when none is asked for (the output clock's own timer): only
+        // then may the sender rest. GUI thread, at each hand-over.
+        virtual bool ticksUnasked() const { return false; }
 
     protected:
         ~TickRequests() = default;
@@ -97,6 +119,18 @@ public:
     // so that a desk where nothing moves does not copy the same levels every tick.
     void handOver(
         const DeskState &d, const DmxOutputs &outputs, int32_t channels, uint64_t levelsVersion = 0);
+    // GUI thread: whether the sender is resting, as the last hand-over told it (above). The
+    // ticks are then the timer's, not the sender's.
+    bool resting() const { return (state_.load(std::memory_order_relaxed) & kRest) != 0; }
+    // Unchanged hand-overs after which the sender rests, and how long it rests at most
+    // between two sends for Art-Net's keep-alive.
+    static constexpr int kRestAfterTicks = 4;
+    static constexpr int kRestWakeMs = 250;
+    // The longest a resting sender waits between two sends (kRestWakeMs unless told):
+    // a test that must see only the wakes a hand-over or a stop make sets it long. GUI
+    // thread, taken from the next hand-over on.
+    void setRestWakeMs(int ms) { restWakeLimitMs_ = std::max(ms, 1); }
+
     // GUI thread: the tick asked for will hand nothing over (the clock is switched off, or
     // a tick was already running); the next instant asks again.
     void tickDeclined();
@@ -104,7 +138,8 @@ public:
     uint64_t handOvers() const { return handOvers_; }
 
     // For a driver that keeps the instants itself (a test stepping the schedule), on the
-    // calling thread and never while the thread runs: what the start does, and one instant.
+    // calling thread and never while the thread runs: what the start does, and one instant;
+    // while resting, one wake instead (for the keep-alive, or to end the rest).
     void askFirstTick();
     void runInstant();
 
@@ -127,10 +162,20 @@ public:
     uint64_t lateWakes() const { return lateWakes_.load(std::memory_order_relaxed); }
     // The hand-over the last frame sent carried (0 before any).
     uint64_t lastTickSent() const { return lastTickSent_.load(std::memory_order_acquire); }
+    // Since the last start: how often the sending side went to rest, and its wakes while
+    // resting that found the rest still on (the keep-alive's). A frame sent while resting,
+    // or the one that ends a rest, counts neither as a repeat nor with skipped ticks: the
+    // unchanged ticks meanwhile are not sent on purpose.
+    uint64_t rests() const { return rests_.load(std::memory_order_acquire); }
+    uint64_t restWakes() const { return restWakes_.load(std::memory_order_relaxed); }
+    // Whether the sending side rests now (it saw the rest and has not ended it).
+    bool sendingSideResting() const { return sendingResting_.load(std::memory_order_acquire); }
 
     // Waits until the thread has sent at least count frames since the start, or timeout
     // passed; true when they were sent. For tests and tools that must see a frame leave.
     bool waitForFrames(uint64_t count, std::chrono::milliseconds timeout) const;
+    // The same for the rests the sending side went to.
+    bool waitForRests(uint64_t count, std::chrono::milliseconds timeout) const;
 
     // Whether the next start asks the system for a real-time priority for the thread (it
     // does unless told otherwise; a system that refuses leaves it an ordinary thread).
@@ -146,35 +191,68 @@ private:
     // One instant: takes the newest levels, sends a frame (the newest levels, or the last
     // ones again) and asks for the next tick. finalFrame: only fresh levels, no request.
     void atInstant(bool finalFrame);
-    void send(const OutputFrame &frame, bool finalFrame);
+    // A wake while resting: sends the newest levels; true when the rest has ended.
+    bool atRestWake();
+    // counted: whether the frame counts towards the repeats and skipped ticks. False when
+    // the frame was dropped.
+    bool send(const OutputFrame &frame, bool finalFrame, bool counted);
+    // GUI thread, at a hand-over: whether the sender may rest on this frame.
+    bool mayRest(const OutputFrame &frame);
+    // Wakes a resting sender (GUI thread).
+    void ringDoorbell();
+    void enterRest();
 
     DmxOutputs &outputs_;
     std::thread thread_;
     std::atomic<int> intervalMs_;
+    // The interval start was given: the thread's first instant keeps it, though a tick may
+    // set another before the thread begins.
+    int startIntervalMs_ = 50;
     bool realTime_ = true;
     std::atomic<bool> realTimeGranted_ {false};
     std::atomic<TickRequests *> requests_ {nullptr};
 
     // The three frames: back_ is the GUI thread's, front_ the sender's, and the low bits of
     // state_ name the third; kFresh is set while it holds levels no instant has taken, and
-    // kAsked while a tick is asked for and has neither handed over nor declined.
+    // kAsked while a tick is asked for and has neither handed over nor declined; kRest
+    // while the GUI thread's hand-overs tell the sender to rest (only the GUI thread sets or
+    // clears it; the sender reads it in the same exchange that takes a frame).
     static constexpr int kIndex = 3;
     static constexpr int kFresh = 4;
     static constexpr int kAsked = 8;
+    static constexpr int kRest = 16;
     std::array<OutputFrame, 3> frames_;
     int back_ = 0;
     int front_ = 1;
     std::atomic<int> state_ {2};
     uint64_t handOvers_ = 0;
+    // The GUI thread's: what the last hand-over carried, and how many hand-overs in a row
+    // carried the same.
+    uint64_t lastVersion_ = 0;
+    int32_t lastChannels_ = -1;
+    int32_t lastCopySlots_ = -1;
+    bool lastUsb_ = false;
+    bool lastArtNet_ = false;
+    int unchangedHandOvers_ = 0;
+    int restWakeLimitMs_ = kRestWakeMs;
+    // How long the resting sender waits between sends, set with each hand-over.
+    std::atomic<int> restWakeMs_ {kRestWakeMs};
     // The sending side only (the thread, or the driver of runInstant).
     bool haveFrame_ = false;
     bool sentInRun_ = false;
+    // Resting; and the first instant after a rest, which sends only fresh levels (the
+    // wake sent the last ones already).
+    bool restingSide_ = false;
+    bool justWoke_ = false;
+    // What the Art-Net output said after the last frame (ArtNetOutput::keepAliveDueMs).
+    int32_t keepAliveDueMs_ = -1;
     UsbFrameBuffer usb_ {};
 
-    // Wakes the thread early to stop.
+    // Wakes the thread early: to stop, or (the doorbell) to look whether the rest ended.
     std::mutex wakeMutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool doorbell_ = false;
 
     // Lets waitForFrames sleep until a frame left.
     mutable std::mutex sentMutex_;
@@ -186,6 +264,9 @@ private:
     std::atomic<uint64_t> framesDropped_ {0};
     std::atomic<uint64_t> lateWakes_ {0};
     std::atomic<uint64_t> lastTickSent_ {0};
+    std::atomic<uint64_t> rests_ {0};
+    std::atomic<uint64_t> restWakes_ {0};
+    std::atomic<bool> sendingResting_ {false};
 };
 
 // The desk's one sender, over dmxOutputs(). The program starts it; in tests it stays off

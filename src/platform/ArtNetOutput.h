@@ -60,6 +60,12 @@ public:
     // before it goes out again, in milliseconds (0: every flush sends every block in use).
     // A changed block always goes out at the next flush.
     virtual void setKeepAliveMs(int32_t) { }
+    // The keep-alive it keeps; 0 for an output that sends every block at every flush.
+    virtual int32_t keepAlive() const { return 0; }
+    // In how many milliseconds a flush of the same levels would next send a block for its
+    // keep-alive: 0 when one would go now, -1 when the output cannot tell (no keep-alive,
+    // not running, no block in use). A sender that flushes only now and then flushes then.
+    virtual int32_t keepAliveDueMs() const { return -1; }
     // Stops output and forgets the stored levels.
     virtual void ArtNetEnd() = 0;
 

@@ -163,6 +163,24 @@ void UdpArtNetOutput::setKeepAliveMs(int32_t ms)
     keepAliveMs_ = std::clamp(ms, 0, kArtNetLongestKeepAliveMs);
 }
 
+int32_t UdpArtNetOutput::keepAliveDueMs() const
+{
+    if (!running_ || socket_ < 0 || keepAliveMs_ <= 0)
+        return -1;
+    const int64_t now = elapsedMs_();
+    int64_t soonest = -1;
+    for (size_t b = 0; b < blockLength_.size(); ++b) {
+        if (blockLength_[b] == 0)
+            continue;
+        // Never sent, or refused by the network: it goes at the next flush.
+        if (sentLength_[b] == 0)
+            return 0;
+        const int64_t due = sentAtMs_[b] + keepAliveMs_ - now;
+        soonest = soonest < 0 ? due : std::min(soonest, due);
+    }
+    return soonest < 0 ? -1 : static_cast<int32_t>(std::clamp<int64_t>(soonest, 0, keepAliveMs_));
+}
+
 int32_t UdpArtNetOutput::ArtNetReadWrite(int32_t)
 {
     if (!running_ || socket_ < 0)

@@ -39,6 +39,8 @@ public:
     void ArtNetSetTxDataRange(int32_t firstSlot, const int32_t *levels, int32_t count) override;
     int32_t ArtNetReadWrite(int32_t flags) override;
     void setKeepAliveMs(int32_t ms) override;
+    int32_t keepAlive() const override { return keepAliveMs_; }
+    int32_t keepAliveDueMs() const override;
     void ArtNetEnd() override;
     int64_t failedSends() const override { return failedSends_; }
 

@@ -3,7 +3,9 @@
 // declined or twice, with the repeats and skips it counts. Then its thread: frames that
 // repeat the last levels when no tick came, a hand-over that never tears, start, stop and
 // join, the last levels leaving on stop, an interface failing on the sender's thread, and
-// the output clock ticking at the sender's request. Every wait is for a frame or a tick
+// the output clock ticking at the sender's request. Then the rest of an idle desk: stepped
+// by hand, and on the thread with the clock's timer taking the ticks over and giving them
+// back, a stop, an interface, the switch and the interval while it rests. Every wait is for a frame or a tick
 // the sender reports, never a sleep; the fakes are read only once the sender has stopped.
 // Widget-free: runs under a QCoreApplication.
 #include "engine/OutputSender.h"
@@ -15,6 +17,8 @@
 #include "support/CoreDeskFixture.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <set>
 #include <string>
@@ -40,6 +44,29 @@ class CountingTickRequests final : public OutputSender::TickRequests {
 public:
     int asked = 0;
     void tickWanted() override { ++asked; }
+};
+
+// A clock's side that ticks on its own timer while nothing is asked, as the output clock does.
+class TimerTickRequests final : public OutputSender::TickRequests {
+public:
+    int asked = 0;
+    void tickWanted() override { ++asked; }
+    bool ticksUnasked() const override { return true; }
+};
+
+// Engines that stand still or move: moving, each tick raises the level of channel 1 by one,
+// and every level they wrote is one the frames must carry.
+class IdleOrMovingEngines final : public OutputClock::EngineRunner {
+public:
+    bool moving = false;
+    int ticks = 0;
+    int32_t level = 0;
+    void runEngines() override
+    {
+        ++ticks;
+        if (moving)
+            desk().dmxLevels[1] = ++level;
+    }
 };
 
 // Engines that count their ticks, each writing its number as the level of channel 1.
@@ -91,6 +118,38 @@ protected:
         while (engines.ticks < n && std::chrono::steady_clock::now() < until)
             QCoreApplication::processEvents();
         return engines.ticks >= n;
+    }
+    // Handles the GUI thread's events until done() holds; false when it never did.
+    template<class Done> bool pumpUntil(Done done)
+    {
+        const auto until = std::chrono::steady_clock::now() + kPatience;
+        while (!done() && std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents();
+        return done();
+    }
+    // The sender started at 1 ms over the clock's timer at 1 ms with Art-Net on, the desk
+    // idle: once the sender rests. Its keep-alive wakes are an hour apart unless the test
+    // sets a keep-alive of its own, so every frame that leaves while it rests is a wake
+    // a hand-over or the stop made.
+    void restIdle(IdleOrMovingEngines &engines, int32_t keepAliveMs = 3600000)
+    {
+        clock_.setEngineRunner(&engines);
+        outputs_.artNetEnabled = true;
+        fakeArtNet().keepAliveMs = keepAliveMs;
+        sender_.setRestWakeMs(3600000);
+        clock_.timer().start();
+        sender_.start(1);
+        ASSERT_TRUE(pumpUntil([&] { return sender_.rests() >= 1; })) << "the idle sender never rested";
+        ASSERT_TRUE(sender_.resting());
+        ASSERT_TRUE(sender_.sendingSideResting());
+    }
+    // Channel 1 of every Art-Net frame sent; read once the sender has stopped.
+    std::vector<int32_t> channelOneSent()
+    {
+        std::vector<int32_t> sent;
+        for (const FakeArtNetOutput::Flush &f : fakeArtNet().flushes)
+            sent.push_back(FakeArtNetOutput::levels(f, 1)[0]);
+        return sent;
     }
     // Waits for n frames more than were sent so far.
     void waitForMoreFrames(uint64_t n)
@@ -257,6 +316,89 @@ TEST_F(OutputSenderTest, OneTickIsAskedForAtATimeAndAStartAsksAfresh)
     EXPECT_EQ(requests.asked, 3);
     EXPECT_EQ(sender_.framesSent(), 0u);
     EXPECT_EQ(sender_.framesRepeated(), 0u);
+}
+
+// ---- the rest of an idle desk, stepped by hand ----
+
+TEST_F(OutputSenderTest, AnUnchangedDeskRestsAndAChangeWakesIt)
+{
+    // One token per step. Upper case: hand over, then an instant (or, resting, a wake);
+    // lower case: a hand-over alone (the clock's timer ticking while the sender rests);
+    // '.': an instant or a wake with no hand-over. 'C' changes the level of channel 1
+    // (one more), 'S' keeps it, 'I' keeps it and opens an interface.
+    struct Case {
+        const char *name;
+        std::string script;
+        std::vector<int32_t> frames; // channel 1 of each frame sent, in order
+        int asked; // ticks asked for, the first one at the start among them
+        uint64_t rests;
+        uint64_t restWakes;
+        uint64_t skipped;
+        bool restingAtEnd;
+        bool timerTicks = true; // the one asked has a timer of its own
+        int32_t keepAliveMs = 1000;
+    };
+    const std::vector<Case> cases {
+        {"busy: never rests", "CCCCCCCC", {1, 2, 3, 4, 5, 6, 7, 8}, 9, 0, 0, 0, false},
+        {"rests on the fifth unchanged hand-over", "CSSSSSS..", {1, 1, 1, 1, 1, 1, 1, 1, 1}, 5, 1, 4, 0,
+            true},
+        // The change leaves at the wake; the next instant repeats nothing and asks.
+        {"a change wakes it", "CSSSSssC.CC", {1, 1, 1, 1, 1, 2, 3, 4}, 8, 1, 0, 0, false},
+        {"rests again after a change", "CSSSSCSSSSS", {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}, 5 + 3, 2, 1, 0,
+            true},
+        // Rest handed over and ended again before the sender saw it: it never rests.
+        {"a rest ended before any instant", "CSSSsC", {1, 1, 1, 1, 2}, 6, 0, 0, 1, false},
+        {"an interface ends it and keeps it awake", "CSSSSISSSSSS", std::vector<int32_t>(12, 1), 11, 1, 0,
+            0, false},
+        {"no timer to tick: never rests", "CSSSSSSS", std::vector<int32_t>(8, 1), 9, 0, 0, 0, false, false},
+        {"no keep-alive: never rests", "CSSSSSSS", std::vector<int32_t>(8, 1), 9, 0, 0, 0, false, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OutputSender sender(outputs_);
+        TimerTickRequests timerRequests;
+        CountingTickRequests askedOnly;
+        if (c.timerTicks)
+            sender.setTickRequests(&timerRequests);
+        else
+            sender.setTickRequests(&askedOnly);
+        outputs_.artNetEnabled = true;
+        fakeArtNet().keepAliveMs = c.keepAliveMs;
+        fakeArtNet().flushes.clear();
+        uint64_t version = 0;
+        int32_t level = 0;
+
+        sender.askFirstTick();
+        for (const char step : c.script) {
+            const char kind = char(std::toupper(static_cast<unsigned char>(step)));
+            if (kind == 'I')
+                openInterfaces({1});
+            if (kind == 'C') {
+                ++level;
+                ++version;
+            }
+            if (step != '.') {
+                desk().dmxLevels[1] = level;
+                sender.handOver(desk(), outputs_, desk().channelCount, version);
+            }
+            if (step == '.' || std::isupper(static_cast<unsigned char>(step)))
+                sender.runInstant();
+        }
+
+        EXPECT_EQ(channelOneSent(), c.frames);
+        EXPECT_EQ(timerRequests.asked + askedOnly.asked, c.asked);
+        EXPECT_EQ(sender.rests(), c.rests);
+        EXPECT_EQ(sender.restWakes(), c.restWakes);
+        EXPECT_EQ(sender.framesRepeated(), 0u) << "a rest repeats no frame";
+        EXPECT_EQ(sender.ticksSkipped(), c.skipped);
+        EXPECT_EQ(sender.resting(), c.restingAtEnd);
+        EXPECT_EQ(sender.sendingSideResting(), c.restingAtEnd);
+        if (!outputs_.dmxDongleCollection.empty()) {
+            EXPECT_EQ(fakePort().interface(0).frames().size(), 7u) << "every frame from the interface on";
+            outputs_.dmxDongleCollection.clear();
+            outputs_.DMXDongle = false;
+        }
+    }
 }
 
 // ---- the thread ----
@@ -524,6 +666,170 @@ TEST_F(OutputSenderTest, TicksAskedForWhileTheClockIsOffAreDeclinedAndAskedAgain
     ASSERT_TRUE(waitForTicks(engines, 3));
     sender_.stop();
     EXPECT_EQ(sender_.lastTickSent(), sender_.handOvers()) << "the last tick's levels went out";
+    clock_.setEngineRunner(nullptr);
+}
+
+
+// ---- the rest of an idle desk, on the thread ----
+
+TEST_F(OutputSenderTest, AnIdleDeskRestsOnTheClocksTimerAndEveryChangeLeaves)
+{
+    // Idle and moving by turns, as fast as the clock goes: each idle spell lets the sender
+    // rest and the timer tick, each first moving tick wakes it, and every level the engines
+    // wrote leaves in order: none is lost at a hand-over between the two ways of ticking.
+    IdleOrMovingEngines engines;
+    restIdle(engines);
+    constexpr int kSpells = 8;
+    for (int spell = 0; spell < kSpells; ++spell) {
+        // Resting: the timer ticks, the sender sleeps through its ticks and asks for none.
+        EXPECT_FALSE(clock_.drivenBySender());
+        EXPECT_TRUE(clock_.timer().ticking());
+        const uint64_t framesResting = sender_.framesSent();
+        const int ticksResting = engines.ticks;
+        ASSERT_TRUE(pumpUntil([&] { return engines.ticks >= ticksResting + 10; }));
+        EXPECT_EQ(sender_.framesSent(), framesResting) << "a resting sender woke for an unchanged tick";
+
+        engines.moving = true;
+        const int moveFrom = engines.ticks;
+        ASSERT_TRUE(pumpUntil([&] { return engines.ticks > moveFrom; }));
+        // The tick that woke the sender gave it the ticks back before it ended.
+        EXPECT_FALSE(sender_.resting());
+        EXPECT_TRUE(clock_.drivenBySender());
+        EXPECT_FALSE(clock_.timer().ticking()) << "the GUI thread would wake twice an interval";
+        ASSERT_TRUE(pumpUntil([&] { return engines.ticks >= moveFrom + 10; }));
+        EXPECT_TRUE(clock_.drivenBySender());
+        engines.moving = false;
+        const uint64_t restsBefore = sender_.rests();
+        ASSERT_TRUE(pumpUntil([&] { return sender_.rests() > restsBefore; })) << "spell " << spell;
+    }
+    sender_.stop();
+    EXPECT_EQ(sender_.rests(), uint64_t(kSpells + 1));
+
+    std::vector<int32_t> changes;
+    for (const int32_t level : channelOneSent()) {
+        if (changes.empty() || changes.back() != level)
+            changes.push_back(level);
+    }
+    std::vector<int32_t> written(size_t(engines.level) + 1);
+    for (size_t i = 0; i < written.size(); ++i)
+        written[i] = int32_t(i);
+    EXPECT_EQ(changes, written) << "every level written left, in order";
+    EXPECT_EQ(sender_.lastTickSent(), sender_.handOvers());
+    clock_.setEngineRunner(nullptr);
+}
+
+TEST_F(OutputSenderTest, AStopWhileRestingSendsTheLastLevelsOnce)
+{
+    IdleOrMovingEngines engines;
+    desk().dmxLevels[5] = 50;
+    restIdle(engines);
+    // Blackout on exit: the last tick hands it over, and the stop follows at once. The
+    // resting sender's next wake is an hour away: the stop itself must wake it.
+    clock_.timer().stop();
+    setAll(0);
+    clock_.tick();
+    sender_.stop();
+    EXPECT_FALSE(sender_.running());
+    const auto &flushes = fakeArtNet().flushes;
+    ASSERT_FALSE(flushes.empty());
+    EXPECT_EQ(FakeArtNetOutput::levels(flushes.back(), 5)[4], 0);
+    const auto blackouts = std::count_if(flushes.begin(), flushes.end(),
+        [](const FakeArtNetOutput::Flush &f) { return FakeArtNetOutput::levels(f, 5)[4] == 0; });
+    EXPECT_EQ(blackouts, 1) << "the blackout left once";
+    EXPECT_EQ(sender_.lastTickSent(), sender_.handOvers());
+
+    // Stopped while resting with only unchanged ticks since: they still leave on the stop.
+    fakeArtNet().flushes.clear();
+    desk().dmxLevels[5] = 60;
+    clock_.timer().start();
+    sender_.start(1);
+    ASSERT_TRUE(pumpUntil([&] { return sender_.rests() >= 1; }));
+    const int ticks = engines.ticks;
+    ASSERT_TRUE(pumpUntil([&] { return engines.ticks >= ticks + 3; }));
+    sender_.stop();
+    ASSERT_FALSE(fakeArtNet().flushes.empty());
+    EXPECT_EQ(FakeArtNetOutput::levels(fakeArtNet().flushes.back(), 5)[4], 60);
+    EXPECT_EQ(sender_.lastTickSent(), sender_.handOvers());
+    EXPECT_TRUE(clock_.timer().ticking()) << "the clock ticks itself once the sender is gone";
+    clock_.setEngineRunner(nullptr);
+}
+
+TEST_F(OutputSenderTest, AnInterfaceArrivingWhileRestingGetsAFrameEveryInstant)
+{
+    IdleOrMovingEngines engines;
+    restIdle(engines);
+    {
+        // As the interface search adds it.
+        const DmxOutputs::DeviceLock devices = outputs_.lockDevices();
+        openInterfaces({1});
+    }
+    // The next tick hands the switch over and wakes the sender.
+    ASSERT_TRUE(pumpUntil([&] { return !sender_.resting(); }));
+    EXPECT_TRUE(clock_.drivenBySender());
+    EXPECT_FALSE(clock_.timer().ticking());
+    // The frames come at the instants, ticks answered or not.
+    waitForMoreFrames(3);
+    const int ticks = engines.ticks;
+    ASSERT_TRUE(pumpUntil([&] { return engines.ticks >= ticks + 20; }));
+    EXPECT_EQ(sender_.rests(), 1u) << "no rest while an interface is in output";
+    EXPECT_TRUE(clock_.drivenBySender());
+    sender_.stop();
+    EXPECT_GE(fakePort().interface(0).frames().size(), 3u);
+    clock_.setEngineRunner(nullptr);
+}
+
+TEST_F(OutputSenderTest, WhileRestingTheKeepAliveStillGoesAndTheSwitchAndIntervalFollow)
+{
+    // A keep-alive of 8 ms: the resting sender sends the levels every 2 ms for it.
+    IdleOrMovingEngines engines;
+    desk().dmxLevels[1] = 7;
+    restIdle(engines, 8);
+
+    // Switched off around a table rebuild: no tick, the rest goes on, Art-Net still gets
+    // its keep-alive frames, none of them counted as a repeat.
+    clock_.timer().stop();
+    EXPECT_FALSE(clock_.timer().ticking());
+    // A wake may be between its count and its frame: one frame more than the wakes.
+    const uint64_t frames = sender_.framesSent();
+    const uint64_t wakes = sender_.restWakes();
+    const uint64_t repeated = sender_.framesRepeated(); // late ticks before the rest, if any
+    ASSERT_TRUE(sender_.waitForFrames(frames + 4, kPatience));
+    EXPECT_GE(sender_.restWakes(), wakes + 3);
+    EXPECT_TRUE(sender_.resting());
+    EXPECT_EQ(sender_.framesRepeated(), repeated);
+
+    // A new interval while resting: the timer takes it and ticks at it, and each tick tells
+    // the sender.
+    clock_.timer().setInterval(2);
+    desk().dmxLevels[1] = 99; // the rebuilt tables
+    clock_.timer().start();
+    EXPECT_TRUE(clock_.timer().ticking()) << "resting, the timer is not held";
+    ASSERT_TRUE(pumpUntil([&] { return clock_.drivenBySender(); })) << "the change never woke the sender";
+    EXPECT_EQ(sender_.intervalMs(), 2);
+    EXPECT_FALSE(clock_.timer().ticking());
+    EXPECT_EQ(clock_.timer().interval(), 2);
+    // And the sender's instants ask for the ticks again.
+    const int ticks = engines.ticks;
+    ASSERT_TRUE(pumpUntil([&] { return engines.ticks >= ticks + 3; }));
+    sender_.stop();
+    const std::vector<int32_t> sent = channelOneSent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), 99);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 7) >= 3, true) << "the keep-alive frames carried the levels";
+    clock_.setEngineRunner(nullptr);
+}
+
+TEST_F(OutputSenderTest, WithoutAKeepAliveArtNetKeepsTheSenderAwake)
+{
+    IdleOrMovingEngines engines;
+    clock_.setEngineRunner(&engines);
+    outputs_.artNetEnabled = true; // and the keep-alive never set: every tick goes out
+    clock_.timer().start();
+    sender_.start(1);
+    ASSERT_TRUE(pumpUntil([&] { return engines.ticks >= 20; }));
+    EXPECT_EQ(sender_.rests(), 0u);
+    EXPECT_TRUE(clock_.drivenBySender());
+    sender_.stop();
     clock_.setEngineRunner(nullptr);
 }
 

@@ -326,15 +326,21 @@ TEST_F(ArtNetOutputTest, AnUnchangedUniverseWaitsForTheKeepAliveAChangedOneGoesA
     EXPECT_EQ(got[0].slot(0), 0);
 
     // Universe 1 went out at 100,000 ms and has not changed since: it goes again one
-    // keep-alive later, the others one keep-alive after their own last packet.
+    // keep-alive later, the others one keep-alive after their own last packet. The output
+    // tells when the soonest of them is due, for a sender that flushes only then.
+    EXPECT_EQ(output_->keepAliveDueMs(), 1000 - 75);
     nowMs_ = 100000 + 999;
+    EXPECT_EQ(output_->keepAliveDueMs(), 1);
     EXPECT_EQ(flushAddresses(), Addresses {});
     nowMs_ = 100000 + 1000;
+    EXPECT_EQ(output_->keepAliveDueMs(), 0);
     EXPECT_EQ(flushAddresses(), Addresses {0});
+    EXPECT_EQ(output_->keepAliveDueMs(), 50) << "universe 2's, 50 ms on";
     nowMs_ = 100000 + 1050;
     EXPECT_EQ(flushAddresses(), Addresses {1});
     nowMs_ = 100000 + 1075;
     EXPECT_EQ(flushAddresses(), Addresses {2});
+    EXPECT_EQ(output_->keepAliveDueMs(), 1000 - 75);
 
     // A new destination, or a new start, has seen nothing: everything goes at once.
     nowMs_ += 10;
@@ -344,6 +350,10 @@ TEST_F(ArtNetOutputTest, AnUnchangedUniverseWaitsForTheKeepAliveAChangedOneGoesA
     output_->setKeepAliveMs(0);
     EXPECT_EQ(flushAddresses(), (Addresses {0, 1, 2}));
     EXPECT_EQ(flushAddresses(), (Addresses {0, 1, 2}));
+    EXPECT_EQ(output_->keepAliveDueMs(), -1) << "no keep-alive to tell";
+    output_->setKeepAliveMs(1000);
+    output_->ArtNetEnd();
+    EXPECT_EQ(output_->keepAliveDueMs(), -1) << "not running";
 }
 
 TEST_F(ArtNetOutputTest, InitRefusesAnythingButAnIPv4Address)
@@ -370,6 +380,7 @@ TEST_F(ArtNetOutputTest, AFailedSendIsCountedNotThrown)
     EXPECT_EQ(unreachable.ArtNetReadWrite(-1), 0);
     EXPECT_EQ(unreachable.ArtNetReadWrite(-1), 0);
     EXPECT_EQ(unreachable.failedSends(), 6);
+    EXPECT_EQ(unreachable.keepAliveDueMs(), 0) << "refused packets are due at once";
     EXPECT_EQ(unreachable.sentPackets(), 0);
     EXPECT_FALSE(unreachable.lastSendError().isEmpty());
 }

@@ -40,6 +40,7 @@ public:
     int32_t ArtNetReadWrite(int32_t flags) override;
     void ArtNetEnd() override;
     void setKeepAliveMs(int32_t ms) override { keepAliveMs = ms; }
+    int32_t keepAlive() const override { return keepAliveMs > 0 ? keepAliveMs : 0; }
     int64_t failedSends() const override { return failedSendCount; }
 
     // The level last set for each slot 0..count-1 in a flush (0 where none was set).
