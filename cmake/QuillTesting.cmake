@@ -23,15 +23,15 @@ endfunction()
 #   GUI   the windows tier: a QApplication on Qt's offscreen platform, linked against the
 #         desk library and the whole test support.
 #   neither: a QCoreApplication linked against the desk library and the whole support.
-#   SCREENS <file.json>: (GUI) the offscreen platform's monitors, as its "configfile" option
-#         reads them; the tests' names end in "/<file name>", so one source can run on
-#         several screens.
+#   SCREENS <file.json>...: (GUI) the offscreen platform's monitors, as its "configfile"
+#         option reads them; the executable's cases run once per file, their names ending
+#         in "/<file name>", so one build of the sources serves several screens.
 #   EXECUTOR <script>: runs the executable through the script (listing its cases too),
 #         e.g. tests/support/private-network.sh for a test that starts a browser.
 #   SERIAL: CTest runs its cases alone, none of the suite beside them, for a test that
 #         looks at a timer's intervals under a load of its own making.
 function(quill_add_test name)
-    cmake_parse_arguments(QT "UNIT;GUI;SERIAL" "COMMENT;SCREENS;EXECUTOR" "SOURCES" ${ARGN})
+    cmake_parse_arguments(QT "UNIT;GUI;SERIAL" "COMMENT;EXECUTOR" "SOURCES;SCREENS" ${ARGN})
     if(NOT QT_SOURCES)
         # A folder whose tests are still to be written.
         return()
@@ -61,26 +61,34 @@ function(quill_add_test name)
     else()
         quill_use_test_pch(${name} CORE)
     endif()
-    set(platform "offscreen")
-    set(suffix "")
-    if(QT_SCREENS)
-        set(platform "offscreen:configfile=${QT_SCREENS}")
-        get_filename_component(screens ${QT_SCREENS} NAME_WE)
-        set(suffix "/${screens}")
-    endif()
     set(serial "")
     if(QT_SERIAL)
         set(serial RUN_SERIAL TRUE)
     endif()
-    # One variable per property: gtest_discover_tests splits a list value of ENVIRONMENT,
-    # and its tests then got the first variable alone and no label.
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        TEST_SUFFIX "${suffix}"
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
-                   ENVIRONMENT_MODIFICATION "QUILL_TEST_GOLDEN_DIR=set:${PROJECT_SOURCE_DIR}/tests/golden"
-                   LABELS "${name}"
-                   ${serial})
+    set(runs "")
+    if(QT_SCREENS)
+        set(runs ${QT_SCREENS})
+    else()
+        set(runs "-")
+    endif()
+    foreach(screens ${runs})
+        set(platform "offscreen")
+        set(suffix "")
+        if(NOT screens STREQUAL "-")
+            set(platform "offscreen:configfile=${screens}")
+            get_filename_component(screens_name ${screens} NAME_WE)
+            set(suffix "/${screens_name}")
+        endif()
+        # One variable per property: gtest_discover_tests splits a list value of ENVIRONMENT,
+        # and its tests then got the first variable alone and no label.
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            TEST_SUFFIX "${suffix}"
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
+                       ENVIRONMENT_MODIFICATION "QUILL_TEST_GOLDEN_DIR=set:${PROJECT_SOURCE_DIR}/tests/golden"
+                       LABELS "${name}"
+                       ${serial})
+    endforeach()
 endfunction()
 
 # quill_add_folder_tests(<folder> UNIT_COMMENT "..." WINDOWS_COMMENT "..." [UNIT_SOURCES <files...>])
@@ -106,26 +114,25 @@ function(quill_add_folder_tests folder)
     quill_add_test(${folder}_windows GUI COMMENT "${QF_WINDOWS_COMMENT}" SOURCES ${windows})
 endfunction()
 
-# quill_add_road_test(<prefix> COMMENT "<what it covers>" SOURCES <files...>
+# quill_add_road_test(<name> COMMENT "<what it covers>" SOURCES <files...>
 #                     [SCREENS <WxH>...] [DEFINITIONS <name=value>...])
 #
 # An operator road on a desk opened as the operator finds it (tests/core/roads/
-# DeskArrangement), once per screen operators work at (1920x1080 and 1280x1024 unless
-# SCREENS names others): <prefix>_<width>, its suites named with the screen (ROAD_SUITE).
-function(quill_add_road_test prefix)
+# DeskArrangement), built once and run once per screen operators work at (1920x1080 and
+# 1280x1024 unless SCREENS names others); the cases' names end in "/<WxH>".
+function(quill_add_road_test name)
     cmake_parse_arguments(QR "" "COMMENT" "SOURCES;SCREENS;DEFINITIONS" ${ARGN})
     if(NOT QR_SCREENS)
         set(QR_SCREENS 1920x1080 1280x1024)
     endif()
-    set(roads ${PROJECT_SOURCE_DIR}/tests/core/roads)
+    set(files "")
     foreach(screen ${QR_SCREENS})
-        string(REGEX REPLACE "x.*" "" width ${screen})
-        set(target ${prefix}_${width})
-        quill_add_test(${target} GUI SCREENS ${PROJECT_SOURCE_DIR}/tests/masters/screens/${screen}.json
-            COMMENT "${QR_COMMENT}, on ${screen}"
-            SOURCES ${QR_SOURCES} ${roads}/DeskArrangement.cpp ${roads}/DeskArrangement.h)
-        target_include_directories(${target} PRIVATE ${roads})
-        target_compile_definitions(${target} PRIVATE
-            QUILL_ROAD_SCREEN="${screen}" QUILL_ROAD_SCREEN_TOKEN=${screen} ${QR_DEFINITIONS})
+        list(APPEND files ${PROJECT_SOURCE_DIR}/tests/masters/screens/${screen}.json)
     endforeach()
+    list(JOIN QR_SCREENS " and " on)
+    quill_add_test(${name} GUI SCREENS ${files} COMMENT "${QR_COMMENT}, on ${on}" SOURCES ${QR_SOURCES})
+    target_link_libraries(${name} PRIVATE quill_road_support)
+    if(QR_DEFINITIONS)
+        target_compile_definitions(${name} PRIVATE ${QR_DEFINITIONS})
+    endif()
 endfunction()

@@ -63,7 +63,7 @@ void typeInto(QLineEdit *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
-class ROAD_SUITE(FxToolRoadTest)
+class FxToolRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -106,7 +106,7 @@ protected:
     }
 };
 
-TEST_F(ROAD_SUITE(FxToolRoadTest), ACircleFromTheFxToolRunsOnFourHeadsAndBecomesAShapeForTwoOthers)
+TEST_F(FxToolRoadTest, ACircleFromTheFxToolRunsOnFourHeadsAndBecomesAShapeForTwoOthers)
 {
     DeskState &d = desk();
     RoadRig::selectOnLayout({1, 2, 3, 4});

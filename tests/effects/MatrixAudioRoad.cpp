@@ -54,7 +54,7 @@ std::vector<AudioBlock> bandClicks(double bpm, double seconds)
     return blocks;
 }
 
-class ROAD_SUITE(MatrixAudioRoadTest)
+class MatrixAudioRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(ROAD_SUITE(MatrixAudioRoadTest), ColorFlashFromTheAudioPaneFlashesTheMatrixOnTheClicksOfBothOutputs)
+TEST_F(MatrixAudioRoadTest, ColorFlashFromTheAudioPaneFlashesTheMatrixOnTheClicksOfBothOutputs)
 {
     frmVeskoMatrix &w = openEditor();
     click(w.cmdAudio);

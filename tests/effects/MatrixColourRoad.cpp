@@ -51,7 +51,7 @@ void hover(QWidget *control, QPoint at)
     QApplication::sendEvent(control, &move);
 }
 
-class ROAD_SUITE(MatrixColourRoadTest)
+class MatrixColourRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -85,7 +85,7 @@ protected:
     FakeDragStart *drags_ = nullptr;
 };
 
-TEST_F(ROAD_SUITE(MatrixColourRoadTest), ColoursTakenFromThePalettesBecomeAGradientOnBothOutputs)
+TEST_F(MatrixColourRoadTest, ColoursTakenFromThePalettesBecomeAGradientOnBothOutputs)
 {
     frmVeskoMatrix &w = openEditor();
     click(w.cmdColor);

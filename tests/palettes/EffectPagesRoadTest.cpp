@@ -94,7 +94,7 @@ void writePreview(const QString &path, QRgb colour)
     ASSERT_TRUE(image.save(path, "BMP"));
 }
 
-class ROAD_SUITE(EffectPagesRoadTest)
+class EffectPagesRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -235,7 +235,7 @@ protected:
     QStringList openedEntries;
 };
 
-TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheMFxPageShowsTheSavedShapesWithTheirPreviews)
+TEST_F(EffectPagesRoadTest, TheMFxPageShowsTheSavedShapesWithTheirPreviews)
 {
     frmPalettes &pal = palette();
     click(pal.cmdMovements);
@@ -290,7 +290,7 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheMFxPageShowsTheSavedShapesWithTheirPr
     generator.hide();
 }
 
-TEST_F(ROAD_SUITE(EffectPagesRoadTest), AShapeButtonLaysTheShapeIntoTheCurrentPlaybackAndRunsIt)
+TEST_F(EffectPagesRoadTest, AShapeButtonLaysTheShapeIntoTheCurrentPlaybackAndRunsIt)
 {
     frmPalettes &pal = palette();
     click(pal.cmdMovements);
@@ -376,7 +376,7 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), AShapeButtonLaysTheShapeIntoTheCurrentPl
     EXPECT_EQ(pal.joystickPage()->lstPrecaluculatedShapes->text(), QStringLiteral("@Wave"));
 }
 
-TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheOffsetUpArrowWritesTheOffsetIntoTheShapeFile)
+TEST_F(EffectPagesRoadTest, TheOffsetUpArrowWritesTheOffsetIntoTheShapeFile)
 {
     frmPalettes &pal = palette();
     click(pal.cmdMovements);
@@ -412,7 +412,7 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheOffsetUpArrowWritesTheOffsetIntoTheSh
     EXPECT_EQ(readFile(circlePath()), after.left(after.size() - 1));
 }
 
-TEST_F(ROAD_SUITE(EffectPagesRoadTest), ADamagedShapeFileIsRefusedWithoutAStepWritten)
+TEST_F(EffectPagesRoadTest, ADamagedShapeFileIsRefusedWithoutAStepWritten)
 {
     // Bytes that are no shape file: neither an offset nor a step is taken from them.
     writeFile(wavePath(), QByteArray("not a shape at all"));
@@ -437,7 +437,7 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), ADamagedShapeFileIsRefusedWithoutAStepWr
     EXPECT_FALSE(pal.udOffset[1]->isVisible());
 }
 
-TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheShapesMenuMovesAShapeFileToTheTrashAfterAsking)
+TEST_F(EffectPagesRoadTest, TheShapesMenuMovesAShapeFileToTheTrashAfterAsking)
 {
     frmPalettes &pal = palette();
     click(pal.cmdMovements);
@@ -468,7 +468,7 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheShapesMenuMovesAShapeFileToTheTrashAf
     EXPECT_EQ(pal.imgProperty[1]->Tag, QStringLiteral("Circle"));
 }
 
-TEST_F(ROAD_SUITE(EffectPagesRoadTest), ShapesPastTheRightEdgeStartANewRow)
+TEST_F(EffectPagesRoadTest, ShapesPastTheRightEdgeStartANewRow)
 {
     for (int i = 1; i <= 24; ++i)
         ASSERT_TRUE(shapefile::writeShapeFile(
@@ -497,7 +497,7 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), ShapesPastTheRightEdgeStartANewRow)
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-MFX-rows")));
 }
 
-TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheRgbFxPageShowsTheProfilesWithTheirPictures)
+TEST_F(EffectPagesRoadTest, TheRgbFxPageShowsTheProfilesWithTheirPictures)
 {
     ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("RGB"))));
     writeFile(programPath(QStringLiteral("RGB/Rainbow.QCP")), QByteArray("profile"));
@@ -580,7 +580,7 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), TheRgbFxPageShowsTheProfilesWithTheirPic
     EXPECT_EQ(pal.imgProperty[1]->Tag, QStringLiteral("Fire"));
 }
 
-TEST_F(ROAD_SUITE(EffectPagesRoadTest), ThePadPagesShapeMenuListsTheTenReadyMadeShapes)
+TEST_F(EffectPagesRoadTest, ThePadPagesShapeMenuListsTheTenReadyMadeShapes)
 {
     frmPalettes &pal = palette();
     click(pal.cmdMisc1);
@@ -642,12 +642,12 @@ TEST_F(ROAD_SUITE(EffectPagesRoadTest), ThePadPagesShapeMenuListsTheTenReadyMade
 // "Select Shapes" menu runs on the current playback as a chase and the interface carries
 // the heads round it; the width slider rebuilds it smaller; the Total Steps box rebuilds
 // it with other steps and refuses a count that is none.
-class ROAD_SUITE(PadShapesRoadTest)
-    : public ROAD_SUITE(EffectPagesRoadTest) {
+class PadShapesRoadTest
+    : public EffectPagesRoadTest {
 protected:
     void SetUp() override
     {
-        ROAD_SUITE(EffectPagesRoadTest)::SetUp();
+        EffectPagesRoadTest::SetUp();
         click(palette().cmdMisc1);
         page = palette().joystickPage();
         ASSERT_NE(page, nullptr);
@@ -759,7 +759,7 @@ protected:
     JoystickPage *page = nullptr;
 };
 
-TEST_F(ROAD_SUITE(PadShapesRoadTest), APickedShapeRunsAsAChaseAndTheWidthSliderRebuildsIt)
+TEST_F(PadShapesRoadTest, APickedShapeRunsAsAChaseAndTheWidthSliderRebuildsIt)
 {
     auto &manager = frmPlayBackManager::instance();
     DeskState &d = desk();
@@ -825,7 +825,7 @@ TEST_F(ROAD_SUITE(PadShapesRoadTest), APickedShapeRunsAsAChaseAndTheWidthSliderR
     (void)tiltBefore;
 }
 
-TEST_F(ROAD_SUITE(PadShapesRoadTest), TotalStepsRebuildsTheShapeAndRefusesACountThatIsNone)
+TEST_F(PadShapesRoadTest, TotalStepsRebuildsTheShapeAndRefusesACountThatIsNone)
 {
     auto &manager = frmPlayBackManager::instance();
     DeskState &d = desk();
@@ -875,7 +875,7 @@ TEST_F(ROAD_SUITE(PadShapesRoadTest), TotalStepsRebuildsTheShapeAndRefusesACount
     EXPECT_EQ(manager.getMaxSteps(d.currentPlayback), 13);
 }
 
-TEST_F(ROAD_SUITE(PadShapesRoadTest), StepShiftAndFixtureOffsetMoveTheSecondHeadAlongTheShape)
+TEST_F(PadShapesRoadTest, StepShiftAndFixtureOffsetMoveTheSecondHeadAlongTheShape)
 {
     auto &manager = frmPlayBackManager::instance();
     DeskState &d = desk();
@@ -929,7 +929,7 @@ TEST_F(ROAD_SUITE(PadShapesRoadTest), StepShiftAndFixtureOffsetMoveTheSecondHead
     EXPECT_EQ(generator.Offsettxt->text(), QStringLiteral("3"));
 }
 
-TEST_F(ROAD_SUITE(PadShapesRoadTest), TheWatchdogEndsASizingWhoseReleaseNeverCame)
+TEST_F(PadShapesRoadTest, TheWatchdogEndsASizingWhoseReleaseNeverCame)
 {
     frmPalettes &pal = palette();
     EXPECT_TRUE(pal.tmrRelease.isActive());
@@ -955,7 +955,7 @@ TEST_F(ROAD_SUITE(PadShapesRoadTest), TheWatchdogEndsASizingWhoseReleaseNeverCam
     EXPECT_EQ(generator.shapeSizeY, 100);
 }
 
-TEST_F(ROAD_SUITE(PadShapesRoadTest), DraggingTheCentreCrossMovesTheRunningShapeAndPlusCentresIt)
+TEST_F(PadShapesRoadTest, DraggingTheCentreCrossMovesTheRunningShapeAndPlusCentresIt)
 {
     frmPalettes &pal = palette();
     ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
@@ -1023,7 +1023,7 @@ TEST_F(ROAD_SUITE(PadShapesRoadTest), DraggingTheCentreCrossMovesTheRunningShape
     QTest::mouseRelease(pad, Qt::RightButton, Qt::NoModifier, from);
 }
 
-TEST_F(ROAD_SUITE(PadShapesRoadTest), InLiveModeThePickRunsOnTheLivePlayback)
+TEST_F(PadShapesRoadTest, InLiveModeThePickRunsOnTheLivePlayback)
 {
     auto &manager = frmPlayBackManager::instance();
     DeskState &d = desk();
@@ -1054,7 +1054,7 @@ TEST_F(ROAD_SUITE(PadShapesRoadTest), InLiveModeThePickRunsOnTheLivePlayback)
     EXPECT_GE(span(stepLevels(kTilt1)), 150);
 }
 
-TEST_F(ROAD_SUITE(PadShapesRoadTest), WithNoFixtureSelectedAPickSaysSoAndChangesNothing)
+TEST_F(PadShapesRoadTest, WithNoFixtureSelectedAPickSaysSoAndChangesNothing)
 {
     auto &manager = frmPlayBackManager::instance();
     DeskState &d = desk();

@@ -28,7 +28,7 @@ namespace {
 constexpr int kHeadChannels = 12;
 constexpr int kSecondHead = 1 + kHeadChannels;
 
-class ROAD_SUITE(JoystickPageTest)
+class JoystickPageTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -111,7 +111,7 @@ protected:
     QMdiSubWindow *host = nullptr;
 };
 
-TEST_F(ROAD_SUITE(JoystickPageTest), DragOnThePadAimsBothHeadsInSixteenBits)
+TEST_F(JoystickPageTest, DragOnThePadAimsBothHeadsInSixteenBits)
 {
     JoystickPad *pad = page->frmJoystick;
     ASSERT_EQ(page->pctPosition.size(), 3u) << "a marker for each selected head";
@@ -186,7 +186,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), DragOnThePadAimsBothHeadsInSixteenBits)
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ROAD_SUITE(JoystickPageTest), HeldArrowNudgesTheFineChannelsTickByTick)
+TEST_F(JoystickPageTest, HeldArrowNudgesTheFineChannelsTickByTick)
 {
     JoystickPad *pad = page->frmJoystick;
     const QPoint centre(pad->width() / 2, pad->height() / 2);
@@ -227,7 +227,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), HeldArrowNudgesTheFineChannelsTickByTick)
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ROAD_SUITE(JoystickPageTest), LocksStepsFanAndFlipActThroughTheirButtons)
+TEST_F(JoystickPageTest, LocksStepsFanAndFlipActThroughTheirButtons)
 {
     JoystickPad *pad = page->frmJoystick;
     const QPoint centre(pad->width() / 2, pad->height() / 2);
@@ -280,7 +280,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), LocksStepsFanAndFlipActThroughTheirButtons)
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ROAD_SUITE(JoystickPageTest), PageIsLaidOutReachableAndPictured)
+TEST_F(JoystickPageTest, PageIsLaidOutReachableAndPictured)
 {
     const JoystickPageLayout &l = page->pageLayout();
     EXPECT_EQ(l.pad.width(), l.pad.height());
@@ -305,7 +305,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), PageIsLaidOutReachableAndPictured)
 
 // The palette's release, init and lamp commands with the desk's own neighbours: the
 // layout's selection, the panel's priority check and the playbacks.
-TEST_F(ROAD_SUITE(JoystickPageTest), ReleaseAndInitReachTheInterface)
+TEST_F(JoystickPageTest, ReleaseAndInitReachTheInterface)
 {
     drag(freePoint(), QPoint(12, 14));
     DeskState &d = desk();
@@ -341,7 +341,7 @@ TEST_F(ROAD_SUITE(JoystickPageTest), ReleaseAndInitReachTheInterface)
 }
 
 // The page's own layout: the pad's side for the window, limited by its height.
-TEST_F(ROAD_SUITE(JoystickPageTest), PadSideFollowsTheWindow)
+TEST_F(JoystickPageTest, PadSideFollowsTheWindow)
 {
     EXPECT_EQ(joystickPadSide(9504, 7680, 300), 5032);
     const JoystickPageLayout l = layoutJoystickPage(14000, 7680, 1200, 240, 1755);

@@ -52,7 +52,7 @@ namespace {
 // The shipped par: dimmer, red, green, blue, shutter.
 constexpr int kParChannels = 5;
 
-class ROAD_SUITE(PresetPagesRoadTest)
+class PresetPagesRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -167,7 +167,7 @@ protected:
     QString opened;
 };
 
-TEST_F(ROAD_SUITE(PresetPagesRoadTest), ALookMadeAColorPresetIsAppliedFromItsButton)
+TEST_F(PresetPagesRoadTest, ALookMadeAColorPresetIsAppliedFromItsButton)
 {
     patchPars(1, 2);
     RoadRig::selectOnLayout({1, 2});
@@ -302,7 +302,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ALookMadeAColorPresetIsAppliedFromItsBut
     EXPECT_EQ(buttonOf(QStringLiteral("Deep Red")), 0);
 }
 
-TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPreset)
+TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
 {
     patchPars(1, 2);
     RoadRig::selectOnLayout({1, 2});
@@ -474,7 +474,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ThePresetMenuReSavesMovesAndListsItsPres
 
 // The fault: "Create Button From This Preset" cleared playback 1, scenes and all, without
 // a word.
-TEST_F(ROAD_SUITE(PresetPagesRoadTest), CreateButtonFromThePresetLeavesThePlaybackOfTheScenesAlone)
+TEST_F(PresetPagesRoadTest, CreateButtonFromThePresetLeavesThePlaybackOfTheScenesAlone)
 {
     patchPars(1, 2);
     RoadRig::selectOnLayout({1, 2});
@@ -523,7 +523,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), CreateButtonFromThePresetLeavesThePlayba
 
 // The fault: a damaged preset file went from its page without a word.
 TEST_F(
-    ROAD_SUITE(PresetPagesRoadTest), AnUnreadablePresetFileIsNamedOnceAndACountPastItsRecordsKeepsItsButton)
+    PresetPagesRoadTest, AnUnreadablePresetFileIsNamedOnceAndACountPastItsRecordsKeepsItsButton)
 {
     patchPars(1, 2);
     RoadRig::selectOnLayout({1, 2});
@@ -588,7 +588,7 @@ TEST_F(
 // second step; the preset was changed since. The preset menu's re-creation writes the
 // preset of now into each sequence the operator agrees to replace, behind the please-wait
 // window; a save the disk refuses half-way leaves every sequence file as it was.
-TEST_F(ROAD_SUITE(PresetPagesRoadTest), ReCreatingTheAssignedSequencesWritesThePresetsOfNowIntoThem)
+TEST_F(PresetPagesRoadTest, ReCreatingTheAssignedSequencesWritesThePresetsOfNowIntoThem)
 {
     patchPars(1, 2);
     RoadRig::selectOnLayout({2});
@@ -746,7 +746,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), ReCreatingTheAssignedSequencesWritesTheP
     QObject::disconnect(watch);
 }
 
-TEST_F(ROAD_SUITE(PresetPagesRoadTest), AGroupMadeOnTheGroupsPageSelectsItsFixtures)
+TEST_F(PresetPagesRoadTest, AGroupMadeOnTheGroupsPageSelectsItsFixtures)
 {
     patchPars(1, 3);
     RoadRig::selectOnLayout({1, 3});
@@ -806,7 +806,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), AGroupMadeOnTheGroupsPageSelectsItsFixtu
     EXPECT_FALSE(pal.presetButtonLoaded(2) && pal.imgProperty[2]->isVisible());
 }
 
-TEST_F(ROAD_SUITE(PresetPagesRoadTest), TheLivePageSwitchesLiveMode)
+TEST_F(PresetPagesRoadTest, TheLivePageSwitchesLiveMode)
 {
     frmPalettes &pal = palette();
     click(pal.cmdMisc4);
@@ -826,7 +826,7 @@ TEST_F(ROAD_SUITE(PresetPagesRoadTest), TheLivePageSwitchesLiveMode)
     EXPECT_EQ(desk().currentPlayback, 1) << "switching off clears the live playbacks";
 }
 
-TEST_F(ROAD_SUITE(PresetPagesRoadTest), EveryPageIsLaidOutInsideThePalette)
+TEST_F(PresetPagesRoadTest, EveryPageIsLaidOutInsideThePalette)
 {
     patchPars(1, 2);
     RoadRig::selectOnLayout({1, 2});

@@ -42,7 +42,7 @@ int blueOf(int f)
     return 4 + (f - 1) * kParChannels;
 }
 
-class ROAD_SUITE(WheelStripWindowTest)
+class WheelStripWindowTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -117,7 +117,7 @@ protected:
     frmPalettes *pal = nullptr;
 };
 
-TEST_F(ROAD_SUITE(WheelStripWindowTest), TheStripFitsOnTheColorPageAndInDualViewAndHidesOnTheFaders)
+TEST_F(WheelStripWindowTest, TheStripFitsOnTheColorPageAndInDualViewAndHidesOnTheFaders)
 {
     RoadRig::selectOnLayout({1, 2, 3});
     desk().dmxLevels[redOf(3)] = 120;
@@ -166,7 +166,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TheStripFitsOnTheColorPageAndInDualView
     EXPECT_FALSE(wheel(10)->isVisible());
 }
 
-TEST_F(ROAD_SUITE(WheelStripWindowTest), DraggingTheRedWheelSetsEveryParAndTheStepAndReachesThePort)
+TEST_F(WheelStripWindowTest, DraggingTheRedWheelSetsEveryParAndTheStepAndReachesThePort)
 {
     RoadRig::selectOnLayout({1, 2, 3});
     openColorPage();
@@ -213,7 +213,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), DraggingTheRedWheelSetsEveryParAndTheSt
     saveWindowShot(pal, roadShotName(QStringLiteral("frmPalettes-WheelStrip-dragged")));
 }
 
-TEST_F(ROAD_SUITE(WheelStripWindowTest), TypedValuesAreKeptInRangeAndTextThatIsNoNumberChangesNothing)
+TEST_F(WheelStripWindowTest, TypedValuesAreKeptInRangeAndTextThatIsNoNumberChangesNothing)
 {
     RoadRig::selectOnLayout({1, 2});
     openColorPage();
@@ -262,7 +262,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TypedValuesAreKeptInRangeAndTextThatIsN
     EXPECT_EQ(d.dmxLevels[blueOf(1)], 0);
 }
 
-TEST_F(ROAD_SUITE(WheelStripWindowTest), TheMouseWheelOverAWheelStepsIt)
+TEST_F(WheelStripWindowTest, TheMouseWheelOverAWheelStepsIt)
 {
     RoadRig::selectOnLayout({1, 2});
     openColorPage();
@@ -297,7 +297,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TheMouseWheelOverAWheelStepsIt)
     EXPECT_EQ(pal->windowTitle(), QStringLiteral("Form Scroll Up"));
 }
 
-TEST_F(ROAD_SUITE(WheelStripWindowTest), TheColourPictureStandsRightOfTheCreateNewButtonAndCyclesItsPictures)
+TEST_F(WheelStripWindowTest, TheColourPictureStandsRightOfTheCreateNewButtonAndCyclesItsPictures)
 {
     RoadRig::selectOnLayout({1});
     openColorPage();
@@ -337,7 +337,7 @@ TEST_F(ROAD_SUITE(WheelStripWindowTest), TheColourPictureStandsRightOfTheCreateN
     EXPECT_FALSE(pal->btnChangeColorMode->isVisible());
 }
 
-TEST_F(ROAD_SUITE(WheelStripWindowTest), AClickOnTheColourPictureColoursTheSelectedParsAndTheDialogsColourToo)
+TEST_F(WheelStripWindowTest, AClickOnTheColourPictureColoursTheSelectedParsAndTheDialogsColourToo)
 {
     RoadRig::selectOnLayout({1, 2});
     openColorPage();

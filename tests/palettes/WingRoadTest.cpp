@@ -48,7 +48,7 @@ constexpr int32_t kGreen1 = 5;
 constexpr int32_t kBlue1 = 6;
 constexpr int32_t kPan1 = 2;
 
-class ROAD_SUITE(WingRoadTest)
+class WingRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -132,7 +132,7 @@ protected:
     FakeMidiDevices *midi_ = nullptr;
 };
 
-TEST_F(ROAD_SUITE(WingRoadTest), PageKeysOpenPagesAndPresetKeysPressTheShownPresets)
+TEST_F(WingRoadTest, PageKeysOpenPagesAndPresetKeysPressTheShownPresets)
 {
     frmPalettes &pal = palette();
     // Amber (not for the selection), Blue, Green, Red: three shown.
@@ -175,7 +175,7 @@ TEST_F(ROAD_SUITE(WingRoadTest), PageKeysOpenPagesAndPresetKeysPressTheShownPres
     saveWindowShot(frameOf(&pal), roadShotName(QStringLiteral("frmPalettes-wing-Color")));
 }
 
-TEST_F(ROAD_SUITE(WingRoadTest), TheCursorWalksTheShownPresetsAndItsKeyPressesThem)
+TEST_F(WingRoadTest, TheCursorWalksTheShownPresetsAndItsKeyPressesThem)
 {
     frmPalettes &pal = palette();
     const int32_t blue = buttonOf(QStringLiteral("Blue"));
@@ -207,7 +207,7 @@ TEST_F(ROAD_SUITE(WingRoadTest), TheCursorWalksTheShownPresetsAndItsKeyPressesTh
     saveWindowShot(frameOf(&pal), roadShotName(QStringLiteral("frmPalettes-wing-cursor")));
 }
 
-TEST_F(ROAD_SUITE(WingRoadTest), EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
+TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
 {
     frmPalettes &pal = palette();
     // Wheel 0 of the Color page, its value from the first selected fixture.
@@ -260,7 +260,7 @@ TEST_F(ROAD_SUITE(WingRoadTest), EncodersTurnTheWheelsAndStripsMoveTheFadersOfTh
     saveWindowShot(frameOf(&pal), roadShotName(QStringLiteral("frmPalettes-wing-Faders")));
 }
 
-TEST_F(ROAD_SUITE(WingRoadTest), OnThePadPageTheWingNudgesAndStepsTheFineStep)
+TEST_F(WingRoadTest, OnThePadPageTheWingNudgesAndStepsTheFineStep)
 {
     frmPalettes &pal = palette();
     press(28);
@@ -300,7 +300,7 @@ TEST_F(ROAD_SUITE(WingRoadTest), OnThePadPageTheWingNudgesAndStepsTheFineStep)
     saveWindowShot(frameOf(&pal), roadShotName(QStringLiteral("frmPalettes-wing-Joystick")));
 }
 
-TEST_F(ROAD_SUITE(WingRoadTest), TheWingsLightsFollowThePagesAndNeverCarryADataByteAbove127)
+TEST_F(WingRoadTest, TheWingsLightsFollowThePagesAndNeverCarryADataByteAbove127)
 {
     frmPalettes &pal = palette();
     sent().clear();
@@ -347,7 +347,7 @@ TEST_F(ROAD_SUITE(WingRoadTest), TheWingsLightsFollowThePagesAndNeverCarryADataB
     EXPECT_TRUE(sent().empty());
 }
 
-TEST_F(ROAD_SUITE(WingRoadTest), WithoutACursorTheFirstStepBackOnlyMarksTheFirstFrame)
+TEST_F(WingRoadTest, WithoutACursorTheFirstStepBackOnlyMarksTheFirstFrame)
 {
     frmPalettes &pal = palette();
     // Button 1 is the hidden Amber: marked all the same, at its rest width.
@@ -378,7 +378,7 @@ TEST_F(ROAD_SUITE(WingRoadTest), WithoutACursorTheFirstStepBackOnlyMarksTheFirst
 }
 
 // What the palette takes and what it leaves to the desk's other receivers.
-TEST_F(ROAD_SUITE(WingRoadTest), ThePaletteTakesItsNotesAndLeavesTheRest)
+TEST_F(WingRoadTest, ThePaletteTakesItsNotesAndLeavesTheRest)
 {
     frmPalettes &pal = palette();
     struct Case {
@@ -426,7 +426,7 @@ TEST_F(ROAD_SUITE(WingRoadTest), ThePaletteTakesItsNotesAndLeavesTheRest)
     EXPECT_TRUE(Main::instance().wingFadeTimeAdjust);
 }
 
-TEST_F(ROAD_SUITE(WingRoadTest), OutsideProgrammingModeAPageKeySwitchesTheModeFirst)
+TEST_F(WingRoadTest, OutsideProgrammingModeAPageKeySwitchesTheModeFirst)
 {
     frmTop &top = frmTop::instance();
     top.cmdPlaybackMode_Click();
@@ -440,7 +440,7 @@ TEST_F(ROAD_SUITE(WingRoadTest), OutsideProgrammingModeAPageKeySwitchesTheModeFi
 
 // ---- the Matrix page ----
 
-TEST_F(ROAD_SUITE(WingRoadTest), TheMatrixTabOpensThePixelMatrixWindowOnTheLayoutsMatrix)
+TEST_F(WingRoadTest, TheMatrixTabOpensThePixelMatrixWindowOnTheLayoutsMatrix)
 {
     DeskState &d = desk();
     // The washes are the cells of a 2 x 1 matrix "Wall"; the spot is a matrix of its own.

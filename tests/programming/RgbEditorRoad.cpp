@@ -42,7 +42,7 @@ constexpr int32_t kRed = 255;
 constexpr int32_t kGreen = 0xFF00;
 constexpr int32_t kBlue = 0xFF0000;
 
-class ROAD_SUITE(RgbEditorRoadTest)
+class RgbEditorRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -132,7 +132,7 @@ protected:
     }
 };
 
-TEST_F(ROAD_SUITE(RgbEditorRoadTest), ColoursAddedInTheEditorBecomeAChaseOnTheCurrentPlayback)
+TEST_F(RgbEditorRoadTest, ColoursAddedInTheEditorBecomeAChaseOnTheCurrentPlayback)
 {
     frmPalettes &pal = palette();
     click(pal.cmdRGB);
@@ -192,7 +192,7 @@ TEST_F(ROAD_SUITE(RgbEditorRoadTest), ColoursAddedInTheEditorBecomeAChaseOnTheCu
     EXPECT_EQ(editor.cmdCreateChase->themeColor(), frmRGBEditor::kRed);
 }
 
-TEST_F(ROAD_SUITE(RgbEditorRoadTest), ASavedProfileGetsItsButtonAndRunsFromThePalette)
+TEST_F(RgbEditorRoadTest, ASavedProfileGetsItsButtonAndRunsFromThePalette)
 {
     Main::instance().menus().clkRGBEditor->trigger();
     frmRGBEditor &editor = frmRGBEditor::instance();
@@ -257,7 +257,7 @@ TEST_F(ROAD_SUITE(RgbEditorRoadTest), ASavedProfileGetsItsButtonAndRunsFromThePa
 // A real colour dialog hands the window back to the editor when it closes, and so does the
 // save dialog: the editor is activated again after each, which the scripted dialogs alone
 // never do.
-TEST_F(ROAD_SUITE(RgbEditorRoadTest), TheStepsShownAfterTheEditorsOwnDialogsAreTheStepsBuiltAndSaved)
+TEST_F(RgbEditorRoadTest, TheStepsShownAfterTheEditorsOwnDialogsAreTheStepsBuiltAndSaved)
 {
     Main::instance().menus().clkRGBEditor->trigger();
     frmRGBEditor &editor = frmRGBEditor::instance();
@@ -294,7 +294,7 @@ TEST_F(ROAD_SUITE(RgbEditorRoadTest), TheStepsShownAfterTheEditorsOwnDialogsAreT
     EXPECT_EQ(frmPlayBackManager::instance().getMaxSteps(desk().currentPlayback), 5);
 }
 
-TEST_F(ROAD_SUITE(RgbEditorRoadTest), TheThumbnailIsTheTopLeftOfTheColourStrip)
+TEST_F(RgbEditorRoadTest, TheThumbnailIsTheTopLeftOfTheColourStrip)
 {
     // One colour: a stripe 72 pixels thick centred on the top edge fills 36 rows.
     const QImage one = frmRGBEditor::colourStripImage({kBlue}, QSize(65, 40));

@@ -64,7 +64,7 @@ shapefile::ShapeFile square()
     return s;
 }
 
-class ROAD_SUITE(SequenceWizardRoadTest)
+class SequenceWizardRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -136,7 +136,7 @@ protected:
 
 // ---------------------------------------------------------------- the walk
 
-TEST_F(ROAD_SUITE(SequenceWizardRoadTest), AWalkFromTheGroupToAShapeRunsTheSequenceAndSavesItAsAButton)
+TEST_F(SequenceWizardRoadTest, AWalkFromTheGroupToAShapeRunsTheSequenceAndSavesItAsAButton)
 {
     patchSpots();
     DeskState &d = desk();
@@ -319,7 +319,7 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), AWalkFromTheGroupToAShapeRunsTheSeque
 
 // ---------------------------------------------------------------- Back and Retry
 
-TEST_F(ROAD_SUITE(SequenceWizardRoadTest), BackAndRetryLeadToThePagesOfTheirTable)
+TEST_F(SequenceWizardRoadTest, BackAndRetryLeadToThePagesOfTheirTable)
 {
     patchSpots();
     RoadRig::selectOnLayout({1, 2});
@@ -361,7 +361,7 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), BackAndRetryLeadToThePagesOfTheirTabl
         EXPECT_EQ(pageAfterBack(p), expected[p]) << p;
 }
 
-TEST_F(ROAD_SUITE(SequenceWizardRoadTest), BackOnTheColourPageClearsTheSequenceAndAPickJumpsToPlaying)
+TEST_F(SequenceWizardRoadTest, BackOnTheColourPageClearsTheSequenceAndAPickJumpsToPlaying)
 {
     patchSpots();
     RoadRig::selectOnLayout({1, 2});
@@ -401,7 +401,7 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), BackOnTheColourPageClearsTheSequenceA
 
 // ---------------------------------------------------------------- the free playback
 
-TEST_F(ROAD_SUITE(SequenceWizardRoadTest), WithEveryPlaybackRunningTheWizardTakesANewOneUnderAFreeNumber)
+TEST_F(SequenceWizardRoadTest, WithEveryPlaybackRunningTheWizardTakesANewOneUnderAFreeNumber)
 {
     patch(QStringLiteral("Quillmora Dimmer.FIX"), 1, 4);
     frmPlayBackManager &m = manager();
@@ -434,7 +434,7 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), WithEveryPlaybackRunningTheWizardTake
 
 // ---------------------------------------------------------------- page 7 by the selection
 
-TEST_F(ROAD_SUITE(SequenceWizardRoadTest), ThePageOfShapesOrMacrosFollowsTheSelection)
+TEST_F(SequenceWizardRoadTest, ThePageOfShapesOrMacrosFollowsTheSelection)
 {
     // Fixtures 1-4 dimmers (channels 1-4), 5 an RGB par, 6 a spot.
     patch(QStringLiteral("Quillmora Dimmer.FIX"), 1, 4);
@@ -475,7 +475,7 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), ThePageOfShapesOrMacrosFollowsTheSele
 
 // ---------------------------------------------------------------- fader, media, fade scenes
 
-TEST_F(ROAD_SUITE(SequenceWizardRoadTest), TheFaderShowsItsTimeAndTempoAndSetsThePlaybacksFadeTime)
+TEST_F(SequenceWizardRoadTest, TheFaderShowsItsTimeAndTempoAndSetsThePlaybacksFadeTime)
 {
     patchSpots();
     RoadRig::selectOnLayout({1, 2});
@@ -522,7 +522,7 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), TheFaderShowsItsTimeAndTempoAndSetsTh
 
 // The fade fader also sets the palette's shape speed, but only while the palette shows the
 // movement shapes: a slow fade is a slow shape. A shape pressed afterwards keeps the speed.
-TEST_F(ROAD_SUITE(SequenceWizardRoadTest), TheFaderSetsTheShapeSpeedWhileThePaletteShowsTheShapes)
+TEST_F(SequenceWizardRoadTest, TheFaderSetsTheShapeSpeedWhileThePaletteShowsTheShapes)
 {
     patchSpots();
     RoadRig::selectOnLayout({1, 2});
@@ -588,7 +588,7 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), TheFaderSetsTheShapeSpeedWhileThePale
     EXPECT_EQ(events->back()->shapeSpeed, 50);
 }
 
-TEST_F(ROAD_SUITE(SequenceWizardRoadTest), AMediaFileBecomesTheFirstStepsCommandAndFadeScenesSwitches)
+TEST_F(SequenceWizardRoadTest, AMediaFileBecomesTheFirstStepsCommandAndFadeScenesSwitches)
 {
     patchSpots();
     RoadRig::selectOnLayout({1, 2});
@@ -665,7 +665,7 @@ TEST_F(ROAD_SUITE(SequenceWizardRoadTest), AMediaFileBecomesTheFirstStepsCommand
 
 // ---------------------------------------------------------------- the per-channel menu
 
-TEST_F(ROAD_SUITE(SequenceWizardRoadTest), TheChannelMenuOfAFixtureOpensThePropertiesOfTheChosenChannel)
+TEST_F(SequenceWizardRoadTest, TheChannelMenuOfAFixtureOpensThePropertiesOfTheChosenChannel)
 {
     patchSpots();
     DeskState &d = desk();

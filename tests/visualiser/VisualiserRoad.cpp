@@ -83,7 +83,7 @@ void chooseFromSubmenu(QMenuBar *bar, QMenu *menu, QAction *action)
     QApplication::processEvents();
 }
 
-class ROAD_SUITE(VisualiserRoadTest)
+class VisualiserRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -129,7 +129,7 @@ protected:
     RecordingVisualiser *scene = nullptr;
 };
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), AHeadMovedWithTheCoordinateBoxesKeepsItsPlaceInTheSavedShow)
+TEST_F(VisualiserRoadTest, AHeadMovedWithTheCoordinateBoxesKeepsItsPlaceInTheSavedShow)
 {
     ovixVisualizerForm &w = open3D();
     ASSERT_EQ(w.built().added, (std::vector<int16_t> {1, 2, 3, 4}));
@@ -185,7 +185,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), AHeadMovedWithTheCoordinateBoxesKeepsItsP
     EXPECT_FLOAT_EQ(scene->fixtureRotX(2), 10.03f);
 }
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), PatchingAndLoadingAShowCloseTheWindowAfterItsReadBack)
+TEST_F(VisualiserRoadTest, PatchingAndLoadingAShowCloseTheWindowAfterItsReadBack)
 {
     open3D();
     scene->setFixtureX(1, -1);
@@ -207,7 +207,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), PatchingAndLoadingAShowCloseTheWindowAfte
     EXPECT_FALSE(ovixVisualizerForm::isLoaded());
 }
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), KeysTypedIntoABoxStayThereAndABoxWithoutANumberIsRefused)
+TEST_F(VisualiserRoadTest, KeysTypedIntoABoxStayThereAndABoxWithoutANumberIsRefused)
 {
     ovixVisualizerForm &w = open3D();
     chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
@@ -224,7 +224,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), KeysTypedIntoABoxStayThereAndABoxWithoutA
     EXPECT_FLOAT_EQ(scene->fixtureX(1), x) << "refused, not taken as 0";
 }
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), ThePushFollowsTheOutputAndStopsOnceAFailingSceneClosedTheWindow)
+TEST_F(VisualiserRoadTest, ThePushFollowsTheOutputAndStopsOnceAFailingSceneClosedTheWindow)
 {
     ovixVisualizerForm &w = open3D();
     ASSERT_TRUE(w.HiResTimer1.isActive());
@@ -256,7 +256,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), ThePushFollowsTheOutputAndStopsOnceAFaili
     EXPECT_TRUE(watch.isNull());
 }
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), TheRoomSizeDialogSendsTheRoomAndRebuildsTheScene)
+TEST_F(VisualiserRoadTest, TheRoomSizeDialogSendsTheRoomAndRebuildsTheScene)
 {
     ovixVisualizerForm &w = open3D();
     chooseFromMenuBar(w.menuBar, w.mnuRoom, w.roomSizeClick);
@@ -282,7 +282,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), TheRoomSizeDialogSendsTheRoomAndRebuildsT
 }
 
 TEST_F(
-    ROAD_SUITE(VisualiserRoadTest), AnObjectInsertedFrom3dObjectsIsSavedWithTheShowAndDeletedWithTheDeleteKey)
+    VisualiserRoadTest, AnObjectInsertedFrom3dObjectsIsSavedWithTheShowAndDeletedWithTheDeleteKey)
 {
     ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/3dObjects")));
     QFile model(programFolder() + QStringLiteral("/3dObjects/truss.3ds"));
@@ -346,7 +346,7 @@ void doubleClickEntry(QListWidget *list, QListWidgetItem *item)
 }
 
 TEST_F(
-    ROAD_SUITE(VisualiserRoadTest), TheInsertDialogBrowsesTheFoldersOf3dObjectsAndNeverLeavesTheProgramFolder)
+    VisualiserRoadTest, TheInsertDialogBrowsesTheFoldersOf3dObjectsAndNeverLeavesTheProgramFolder)
 {
     const QString objects = programFolder() + QStringLiteral("/3dObjects");
     for (const char *file : {"Trusses/Beam.3DS", "Trusses/Box/Cube.3ds", "Set/riser.3ds", "pyramid.3ds"}) {
@@ -406,7 +406,7 @@ TEST_F(
     EXPECT_EQ(files(), QStringList {"pyramid.3ds"});
 }
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), DeletingAnObjectShowsTheStatusWindowOffTheCornerUntilTheObjectsAreBack)
+TEST_F(VisualiserRoadTest, DeletingAnObjectShowsTheStatusWindowOffTheCornerUntilTheObjectsAreBack)
 {
     ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/3dObjects")));
     for (const char *name : {"truss.3ds", "stage.3ds", "booth.3ds"}) {
@@ -480,7 +480,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), DeletingAnObjectShowsTheStatusWindowOffTh
     EXPECT_EQ(desk().objectList.size(), 2u);
 }
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), TheViewAndTheEditorArePlacedByTheResizeRuleAndNothingIsCutAtAnySize)
+TEST_F(VisualiserRoadTest, TheViewAndTheEditorArePlacedByTheResizeRuleAndNothingIsCutAtAnySize)
 {
     ovixVisualizerForm &w = open3D();
     chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
@@ -525,7 +525,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), TheViewAndTheEditorArePlacedByTheResizeRu
         EXPECT_EQ(w.cmdFixtureList->x(), title.x());
         const WindowCheckReport report = checkControlsReachable(&w);
         EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(screen.contains(w.frameGeometry())) << QUILL_ROAD_SCREEN;
+        EXPECT_TRUE(screen.contains(w.frameGeometry())) << roadScreenName().toStdString();
         saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-") + QLatin1String(s.name)));
 
         // Without the editor the view takes its room.
@@ -538,7 +538,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), TheViewAndTheEditorArePlacedByTheResizeRu
     }
 }
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), ANewShowAndTheProfileEditorCloseTheWindowAfterItsReadBack)
+TEST_F(VisualiserRoadTest, ANewShowAndTheProfileEditorCloseTheWindowAfterItsReadBack)
 {
     open3D();
     scene->setFixtureX(2, 1.5f);
@@ -574,7 +574,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), ANewShowAndTheProfileEditorCloseTheWindow
     }
 }
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), RemovingAFixtureRebuildsTheOpenWindowFromTheRigThatIsLeft)
+TEST_F(VisualiserRoadTest, RemovingAFixtureRebuildsTheOpenWindowFromTheRigThatIsLeft)
 {
     open3D();
     scene->setFixtureX(4, 3);
@@ -658,7 +658,7 @@ std::vector<scene::Point2> beamEnds(const std::vector<scene::DrawPrimitive> &fra
     return ends;
 }
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
+TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
 {
     hangTheHeads();
     ovixVisualizerForm &w = open3D();
@@ -723,7 +723,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), TheViewDrawsTheRigAndItsBeamsFollowPanAnd
     EXPECT_TRUE(beamEnds(view->frame()).empty());
 }
 
-TEST_F(ROAD_SUITE(VisualiserRoadTest), AClickOnADrawnHeadPicksItForTheCoordinateBoxes)
+TEST_F(VisualiserRoadTest, AClickOnADrawnHeadPicksItForTheCoordinateBoxes)
 {
     hangTheHeads();
     ovixVisualizerForm &w = open3D();
@@ -772,7 +772,7 @@ TEST_F(ROAD_SUITE(VisualiserRoadTest), AClickOnADrawnHeadPicksItForTheCoordinate
     // the screen, the window inside it.
     const WindowCheckReport report = checkControlsReachable(&w);
     EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry())) << QUILL_ROAD_SCREEN;
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry())) << roadScreenName().toStdString();
     saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-picked")));
 
     // A click on the empty floor picks nothing.

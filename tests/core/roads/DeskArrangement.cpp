@@ -15,6 +15,7 @@
 #include "support/WindowChecks.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -30,9 +31,18 @@ QSize roadScreenSize()
     return screen ? screen->geometry().size() : QSize();
 }
 
+QString roadScreenName()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const qsizetype at = platform.indexOf(QLatin1String("configfile="));
+    if (at < 0)
+        return QString();
+    return QFileInfo(platform.mid(at + 11).section(QLatin1Char(':'), 0, 0)).completeBaseName();
+}
+
 QString roadShotName(const QString &window)
 {
-    return window + QStringLiteral("-") + QStringLiteral(QUILL_ROAD_SCREEN);
+    return window + QStringLiteral("-") + roadScreenName();
 }
 
 void DeskRoadFixture::SetUp()
@@ -40,7 +50,7 @@ void DeskRoadFixture::SetUp()
     PlaybackFixture::SetUp();
     // The road runs on the screen it was built for, or its pictures and places mean
     // nothing.
-    const QString expected = QStringLiteral(QUILL_ROAD_SCREEN);
+    const QString expected = roadScreenName();
     const QSize size = roadScreenSize();
     ASSERT_EQ(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), expected)
         << "the offscreen platform did not take the road's screen";
@@ -128,7 +138,7 @@ void DeskRoadFixture::expectReachable(QWidget *window, const QString &name)
     ASSERT_NE(window, nullptr) << name.toStdString();
     const WindowCheckReport report = checkControlsReachable(window);
     EXPECT_TRUE(report.problems.isEmpty())
-        << name.toStdString() << " on " << QUILL_ROAD_SCREEN << ":\n  "
+        << name.toStdString() << " on " << roadScreenName().toStdString() << ":\n  "
         << report.problems.join(QStringLiteral("\n  ")).toStdString() << "\nchecked:\n  "
         << report.checked.join(QStringLiteral("\n  ")).toStdString();
     if (report.problems.isEmpty())

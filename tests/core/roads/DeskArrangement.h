@@ -20,17 +20,14 @@ namespace quill {
 class frmVeskoMatrix;
 }
 
-// The test suites carry the screen in their names (LayoutRoadTest_1920x1080), so that the
-// cases of the two executables stand apart in CTest's list and its -R.
-#define QUILL_ROAD_PASTE(a, b) a##_##b
-#define QUILL_ROAD_NAME(a, b) QUILL_ROAD_PASTE(a, b)
-#define ROAD_SUITE(name) QUILL_ROAD_NAME(name, QUILL_ROAD_SCREEN_TOKEN)
-
 namespace quill::test {
 
 // The size of the screen the road tests run on (1920 x 1080 or 1280 x 1024), and a
 // window picture's name with that size in it, so the two screens keep their own pictures.
 QSize roadScreenSize();
+// The screen this run of the road was given ("1920x1080"): the name of the offscreen
+// platform's screen file.
+QString roadScreenName();
 
 // The frame the road takes a window manager to put around every decorated window: borders
 // of 4 pixels and a title bar of 24 above the top border.

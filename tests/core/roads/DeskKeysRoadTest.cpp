@@ -27,7 +27,7 @@
 namespace quill::test {
 namespace {
 
-class ROAD_SUITE(DeskKeysRoadTest)
+class DeskKeysRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -80,7 +80,7 @@ protected:
     FakeMidiDevices *midi_ = nullptr;
 };
 
-TEST_F(ROAD_SUITE(DeskKeysRoadTest), TheDeskKeysActFromTheFocusedLayoutFixtureListAndPanel)
+TEST_F(DeskKeysRoadTest, TheDeskKeysActFromTheFocusedLayoutFixtureListAndPanel)
 {
     frmPlayBackControl &p = chase(1, 1, 6);
     desk().currentPlayback = 1;
@@ -122,7 +122,7 @@ TEST_F(ROAD_SUITE(DeskKeysRoadTest), TheDeskKeysActFromTheFocusedLayoutFixtureLi
     EXPECT_EQ(panel.cmdAllPlaybacks->text(), QStringLiteral("Empty Playback"));
 }
 
-TEST_F(ROAD_SUITE(DeskKeysRoadTest), TheWingsViewKeysStepThroughTheTopBarsViews)
+TEST_F(DeskKeysRoadTest, TheWingsViewKeysStepThroughTheTopBarsViews)
 {
     frmTop &top = frmTop::instance();
     // Two more views, from the view menu of the row: View 3 is shown.
@@ -159,7 +159,7 @@ TEST_F(ROAD_SUITE(DeskKeysRoadTest), TheWingsViewKeysStepThroughTheTopBarsViews)
     EXPECT_EQ(top.currentViewIndex(), 1);
 }
 
-TEST_F(ROAD_SUITE(DeskKeysRoadTest), TheWingsKeysArriveOnTheMidiInputAndLightTheWing)
+TEST_F(DeskKeysRoadTest, TheWingsKeysArriveOnTheMidiInputAndLightTheWing)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     desk().currentPlayback = 1;
@@ -179,7 +179,7 @@ TEST_F(ROAD_SUITE(DeskKeysRoadTest), TheWingsKeysArriveOnTheMidiInputAndLightThe
     EXPECT_EQ(p.vsliderFadeTime->Value(), before + 10);
 }
 
-TEST_F(ROAD_SUITE(DeskKeysRoadTest), LocateHoldsThePickedFixtureAgainstTheChasesAndGivesItBack)
+TEST_F(DeskKeysRoadTest, LocateHoldsThePickedFixtureAgainstTheChasesAndGivesItBack)
 {
     frmPlayBackControl &one = chase(1, 1, 6);
     frmPlayBackControl &two = chase(2, 7, 12);

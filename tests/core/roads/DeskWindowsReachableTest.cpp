@@ -290,11 +290,11 @@ const std::vector<DeskWindow> &deskWindows()
 // it leaves this list.
 const QStringList kKnownUnfinished {};
 
-class ROAD_SUITE(DeskWindowsReachable)
+class DeskWindowsReachable
     : public DeskRoadFixture
     , public ::testing::WithParamInterface<size_t> { };
 
-TEST_P(ROAD_SUITE(DeskWindowsReachable), EveryControlCanBeReachedAndTheWindowStandsOnTheScreen)
+TEST_P(DeskWindowsReachable, EveryControlCanBeReachedAndTheWindowStandsOnTheScreen)
 {
     openDesk();
     patchWashes(1, 4);
@@ -313,7 +313,7 @@ TEST_P(ROAD_SUITE(DeskWindowsReachable), EveryControlCanBeReachedAndTheWindowSta
     problems << menus.problems;
     saveWindowShot(frameOf(w), roadShotName(name));
 
-    std::printf("%s on %s: %d controls and %d menu items checked\n", entry.name, QUILL_ROAD_SCREEN,
+    std::printf("%s on %s: %d controls and %d menu items checked\n", entry.name, qPrintable(roadScreenName()),
         static_cast<int>(controls.checked.size()), static_cast<int>(menus.checked.size()));
     const QString report = name + QStringLiteral(":\n  ") + problems.join(QStringLiteral("\n  "))
         + QStringLiteral("\nchecked:\n  ") + (controls.checked + menus.checked).join(QStringLiteral("\n  "));
@@ -327,9 +327,7 @@ TEST_P(ROAD_SUITE(DeskWindowsReachable), EveryControlCanBeReachedAndTheWindowSta
     EXPECT_TRUE(problems.isEmpty()) << report.toStdString();
 }
 
-// The suite's name is made by a macro, which the instantiation would paste unexpanded.
-#define QUILL_ROAD_INSTANTIATE(prefix, suite, ...) INSTANTIATE_TEST_SUITE_P(prefix, suite, __VA_ARGS__)
-QUILL_ROAD_INSTANTIATE(EveryWindow, ROAD_SUITE(DeskWindowsReachable),
+INSTANTIATE_TEST_SUITE_P(EveryWindow, DeskWindowsReachable,
     ::testing::Range<size_t>(0, deskWindows().size()),
     [](const ::testing::TestParamInfo<size_t> &info) { return std::string(deskWindows()[info.param].name); });
 

@@ -25,13 +25,13 @@ namespace {
 // The washes: dimmer, pan, tilt, red, green, blue.
 constexpr int kWashChannels = 6;
 
-class ROAD_SUITE(FirstShowRoadTest)
+class FirstShowRoadTest
     : public DeskRoadFixture { };
 
 // The faults: Cancel in "Sequence Properties" switched the desk to Playback Mode; the first
 // save of a show that never had a name said "Show Not Fully Copied and Renamed" twice, and
 // the captions went on naming no show until the next interface search.
-TEST_F(ROAD_SUITE(FirstShowRoadTest), ThreeScenesThenTheFirstSaveNamesTheShowInEveryCaption)
+TEST_F(FirstShowRoadTest, ThreeScenesThenTheFirstSaveNamesTheShowInEveryCaption)
 {
     openDesk();
     // The start-up's interface search, which finds nothing yet, writes the output caption

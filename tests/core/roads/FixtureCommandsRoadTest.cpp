@@ -29,7 +29,7 @@
 namespace quill::test {
 namespace {
 
-class ROAD_SUITE(FixtureCommandsRoadTest)
+class FixtureCommandsRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -98,7 +98,7 @@ protected:
     QString opened;
 };
 
-TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), ALookCopiedFromOneWashIsPastedOntoAnother)
+TEST_F(FixtureCommandsRoadTest, ALookCopiedFromOneWashIsPastedOntoAnother)
 {
     DeskState &d = desk();
     for (int c = 1; c <= 6; ++c)
@@ -126,7 +126,7 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), ALookCopiedFromOneWashIsPastedOntoAn
     EXPECT_EQ(d.channelOwnerPlayback[16], 1);
 }
 
-TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), RemovingAFixtureFromThePopupRenumbersAndLeavesNothingSelected)
+TEST_F(FixtureCommandsRoadTest, RemovingAFixtureFromThePopupRenumbersAndLeavesNothingSelected)
 {
     DeskState &d = desk();
     d.groupNames[1] = QStringLiteral("Mixed");
@@ -150,7 +150,7 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), RemovingAFixtureFromThePopupRenumber
     EXPECT_EQ(d.currentFixtureProfileSlot, 0);
 }
 
-TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), RenameFixtureOpensTheNamingDialogWhoseEnterRenames)
+TEST_F(FixtureCommandsRoadTest, RenameFixtureOpensTheNamingDialogWhoseEnterRenames)
 {
     DeskState &d = desk();
     choose({QStringLiteral("renamefixture")});
@@ -179,7 +179,7 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), RenameFixtureOpensTheNamingDialogWho
     EXPECT_TRUE(d.showChanged);
 }
 
-TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), AGroupMadeFromTheSelectionIsChosenAgainFromTheGroupsMenu)
+TEST_F(FixtureCommandsRoadTest, AGroupMadeFromTheSelectionIsChosenAgainFromTheGroupsMenu)
 {
     DeskState &d = desk();
     fixture &layoutWindow = fixture::instance();
@@ -227,7 +227,7 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), AGroupMadeFromTheSelectionIsChosenAg
     EXPECT_EQ(FixtureList::instance().selectedRowCount(), 2);
 }
 
-TEST_F(ROAD_SUITE(FixtureCommandsRoadTest),
+TEST_F(FixtureCommandsRoadTest,
     TheSoloEntrySwitchesTheFixtureAndTheDetailsOpenBesideAndFollowARename)
 {
     DeskState &d = desk();
@@ -277,7 +277,7 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest),
     EXPECT_EQ(details.lblFixturealias->text(), QStringLiteral("Fixture Name: Apron"));
 }
 
-TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), ASequenceCopiedFromOneWashIsPastedOntoAnotherFromStepOne)
+TEST_F(FixtureCommandsRoadTest, ASequenceCopiedFromOneWashIsPastedOntoAnotherFromStepOne)
 {
     frmPlayBackManager &manager = frmPlayBackManager::instance();
     frmPlayBackControl *playback = manager.playbackWithNumber(1);
@@ -306,7 +306,7 @@ TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), ASequenceCopiedFromOneWashIsPastedOn
     EXPECT_EQ(desk().dmxLevels[25], 0) << "a sequence paste leaves the output";
 }
 
-TEST_F(ROAD_SUITE(FixtureCommandsRoadTest), AGroupIsRenamedAndDeletedFromTheGroupsMenu)
+TEST_F(FixtureCommandsRoadTest, AGroupIsRenamedAndDeletedFromTheGroupsMenu)
 {
     DeskState &d = desk();
     d.groupNames[1] = QStringLiteral("Front");

@@ -26,7 +26,7 @@
 namespace quill::test {
 namespace {
 
-class ROAD_SUITE(LayoutRoadTest)
+class LayoutRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -59,7 +59,7 @@ protected:
     std::vector<int16_t> downs, ups;
 };
 
-TEST_F(ROAD_SUITE(LayoutRoadTest), TheListStandsBelowTheLayoutWithARowPerFixture)
+TEST_F(LayoutRoadTest, TheListStandsBelowTheLayoutWithARowPerFixture)
 {
     fixture &layoutWindow = fixture::instance();
     FixtureList &list = FixtureList::instance();
@@ -79,7 +79,7 @@ TEST_F(ROAD_SUITE(LayoutRoadTest), TheListStandsBelowTheLayoutWithARowPerFixture
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("ProgrammingMode")));
 }
 
-TEST_F(ROAD_SUITE(LayoutRoadTest), AKeyOnTheLayoutReachesTheDeskOnce)
+TEST_F(LayoutRoadTest, AKeyOnTheLayoutReachesTheDeskOnce)
 {
     countDeskKeys();
     fixture &layoutWindow = fixture::instance();
@@ -90,7 +90,7 @@ TEST_F(ROAD_SUITE(LayoutRoadTest), AKeyOnTheLayoutReachesTheDeskOnce)
     EXPECT_EQ(ups, std::vector<int16_t> {0x74});
 }
 
-TEST_F(ROAD_SUITE(LayoutRoadTest), AKeyOnTheFixtureListReachesThePanelOnce)
+TEST_F(LayoutRoadTest, AKeyOnTheFixtureListReachesThePanelOnce)
 {
     countDeskKeys();
     FixtureList &list = FixtureList::instance();
@@ -102,7 +102,7 @@ TEST_F(ROAD_SUITE(LayoutRoadTest), AKeyOnTheFixtureListReachesThePanelOnce)
     EXPECT_EQ(ups, std::vector<int16_t> {0x20});
 }
 
-TEST_F(ROAD_SUITE(LayoutRoadTest), ChangeFixtureViewMovesThePickedFixtureToTheChosenView)
+TEST_F(LayoutRoadTest, ChangeFixtureViewMovesThePickedFixtureToTheChosenView)
 {
     DeskState &d = desk();
     d.fixtureSlotName[1] = QStringLiteral("Stage");
@@ -149,7 +149,7 @@ TEST_F(ROAD_SUITE(LayoutRoadTest), ChangeFixtureViewMovesThePickedFixtureToTheCh
     EXPECT_EQ(d.fixtureView[1], QStringLiteral("View 1"));
 }
 
-TEST_F(ROAD_SUITE(LayoutRoadTest), ThePleaseWaitBoxNamesEachFixtureRemovedAndGoesWithTheRebuild)
+TEST_F(LayoutRoadTest, ThePleaseWaitBoxNamesEachFixtureRemovedAndGoesWithTheRebuild)
 {
     fixture &layoutWindow = fixture::instance();
     QMenu *popup = Main::instance().menus().editfixture;

@@ -44,7 +44,7 @@
 namespace quill::test {
 namespace {
 
-class ROAD_SUITE(LiveMastersRoadTest)
+class LiveMastersRoadTest
     : public DeskRoadFixture {
 protected:
     void TearDown() override
@@ -149,7 +149,7 @@ protected:
 
 // ---------------------------------------------------------------- the grand master
 
-TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheGrandMasterScalesOnlyTheDimmersOutOfBothOutputs)
+TEST_F(LiveMastersRoadTest, TheGrandMasterScalesOnlyTheDimmersOutOfBothOutputs)
 {
     openDesk();
     patchWashes(1, 2);
@@ -190,7 +190,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheGrandMasterScalesOnlyTheDimmersOutOfB
     expectOut(channels, {200, 128, 64, 255, 10, 201, 30, 90}, "back at 100");
 }
 
-TEST_F(ROAD_SUITE(LiveMastersRoadTest), ARunningChaseStaysUnderTheGrandMasterTickByTick)
+TEST_F(LiveMastersRoadTest, ARunningChaseStaysUnderTheGrandMasterTickByTick)
 {
     openDesk();
     patchWashes(1, 2);
@@ -278,7 +278,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), ARunningChaseStaysUnderTheGrandMasterTic
 }
 
 TEST_F(
-    ROAD_SUITE(LiveMastersRoadTest), AHandLevelOnThePaletteFadersGoesOutUnderTheGrandMasterAndIsRecordedAsSet)
+    LiveMastersRoadTest, AHandLevelOnThePaletteFadersGoesOutUnderTheGrandMasterAndIsRecordedAsSet)
 {
     RoadRig::installShipped({"Quillmora RGB Par.FIX"});
     openDesk();
@@ -322,7 +322,7 @@ TEST_F(
         EXPECT_EQ(p.cuelist().level(c, 1), 200) << "recorded channel " << c;
 }
 
-TEST_F(ROAD_SUITE(LiveMastersRoadTest), ATimedFadeOutStepsEveryTickIntoTheGrandBlackoutAndFadesUpOutOfIt)
+TEST_F(LiveMastersRoadTest, ATimedFadeOutStepsEveryTickIntoTheGrandBlackoutAndFadesUpOutOfIt)
 {
     openDesk();
     patchWashes(1, 2);
@@ -384,7 +384,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), ATimedFadeOutStepsEveryTickIntoTheGrandB
     expectOut({1, 4, 7}, {200, 255, 201}, "faded up");
 }
 
-TEST_F(ROAD_SUITE(LiveMastersRoadTest), ClosingTheGrandMasterGivesTheDimmersBackAsItsQuestionSays)
+TEST_F(LiveMastersRoadTest, ClosingTheGrandMasterGivesTheDimmersBackAsItsQuestionSays)
 {
     openDesk();
     patchWashes(1, 2);
@@ -414,7 +414,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), ClosingTheGrandMasterGivesTheDimmersBack
     EXPECT_EQ(gm.cmdFadeOut->text(), QStringLiteral("Fade Out"));
 }
 
-TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheGrandBlackoutIsOneStateForThePanelTheTopBarAndTheDeleteKey)
+TEST_F(LiveMastersRoadTest, TheGrandBlackoutIsOneStateForThePanelTheTopBarAndTheDeleteKey)
 {
     openDesk();
     patchWashes(1, 2);
@@ -443,7 +443,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheGrandBlackoutIsOneStateForThePanelThe
 
 // ---------------------------------------------------------------- the submaster panel
 
-TEST_F(ROAD_SUITE(LiveMastersRoadTest), ASubmasterFaderDimsItsPlaybackStopsItAtZeroAndRestartsIt)
+TEST_F(LiveMastersRoadTest, ASubmasterFaderDimsItsPlaybackStopsItAtZeroAndRestartsIt)
 {
     openDesk();
     patchWashes(1, 2);
@@ -496,7 +496,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), ASubmasterFaderDimsItsPlaybackStopsItAtZ
 
 // ---------------------------------------------------------------- Strobe All
 
-TEST_F(ROAD_SUITE(LiveMastersRoadTest), SpaceHeldStrobesAllButPriorityTenAndGivesBackExactlyWhatItChanged)
+TEST_F(LiveMastersRoadTest, SpaceHeldStrobesAllButPriorityTenAndGivesBackExactlyWhatItChanged)
 {
     openDesk();
     // Fixtures of dimmer, strobe rate, strobe intensity, red: channels 1-4, 5-8, 9-12. A
@@ -544,7 +544,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), SpaceHeldStrobesAllButPriorityTenAndGive
 
 // ---------------------------------------------------------------- fog and haze
 
-TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheFogButtonAndTheInsertKeyFogWhileHeld)
+TEST_F(LiveMastersRoadTest, TheFogButtonAndTheInsertKeyFogWhileHeld)
 {
     // The fog panel's settings of the last run: output 200, 3 s bursts every 20 s.
     writeIni(frmFogControl::kSection, QStringLiteral("Output"), QStringLiteral("200"));
@@ -589,7 +589,7 @@ TEST_F(ROAD_SUITE(LiveMastersRoadTest), TheFogButtonAndTheInsertKeyFogWhileHeld)
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ROAD_SUITE(LiveMastersRoadTest), TimedFogBurstsOnTheTestClockAcrossMidnightAndStopsMidBurst)
+TEST_F(LiveMastersRoadTest, TimedFogBurstsOnTheTestClockAcrossMidnightAndStopsMidBurst)
 {
     writeIni(frmFogControl::kSection, QStringLiteral("Output"), QStringLiteral("200"));
     writeIni(frmFogControl::kSection, QStringLiteral("Duration"), QStringLiteral("3"));

@@ -52,7 +52,7 @@ constexpr int kSecondHead = 1 + kHeadChannels;
 // The shipped par: dimmer, red, green, blue, shutter.
 constexpr int kParChannels = 5;
 
-class ROAD_SUITE(PalettePadRoadTest)
+class PalettePadRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -124,7 +124,7 @@ protected:
     }
 };
 
-TEST_F(ROAD_SUITE(PalettePadRoadTest), AimingHidesThePointerAndTheReleaseBringsItBackOverTheMarker)
+TEST_F(PalettePadRoadTest, AimingHidesThePointerAndTheReleaseBringsItBackOverTheMarker)
 {
     rig().connectOutputs();
     JoystickPage &page = padWithTwoHeads();
@@ -185,7 +185,7 @@ TEST_F(ROAD_SUITE(PalettePadRoadTest), AimingHidesThePointerAndTheReleaseBringsI
             << "pan of the head at " << start;
 }
 
-TEST_F(ROAD_SUITE(PalettePadRoadTest), AShapePictureStartsItsShapeAndTheShortcutsShiftAndTurnIt)
+TEST_F(PalettePadRoadTest, AShapePictureStartsItsShapeAndTheShortcutsShiftAndTurnIt)
 {
     JoystickPage &page = padWithTwoHeads();
     frmPalettes &pal = palette();
@@ -253,7 +253,7 @@ TEST_F(ROAD_SUITE(PalettePadRoadTest), AShapePictureStartsItsShapeAndTheShortcut
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
 }
 
-TEST_F(ROAD_SUITE(PalettePadRoadTest), TheMouseWheelOverASizeSliderResizesTheRunningShape)
+TEST_F(PalettePadRoadTest, TheMouseWheelOverASizeSliderResizesTheRunningShape)
 {
     JoystickPage &page = padWithTwoHeads();
     click(page.imgShape[0]);
@@ -287,7 +287,7 @@ TEST_F(ROAD_SUITE(PalettePadRoadTest), TheMouseWheelOverASizeSliderResizesTheRun
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
 }
 
-TEST_F(ROAD_SUITE(PalettePadRoadTest), AFaderMovedWhileANewPresetIsMadeTicksItsChannelType)
+TEST_F(PalettePadRoadTest, AFaderMovedWhileANewPresetIsMadeTicksItsChannelType)
 {
     rig().patchThroughLibrary(QStringLiteral("Quillmora RGB Par"), 1, 2);
     dialogs().clearRecord();
@@ -346,7 +346,7 @@ TEST_F(ROAD_SUITE(PalettePadRoadTest), AFaderMovedWhileANewPresetIsMadeTicksItsC
     }
 }
 
-TEST_F(ROAD_SUITE(PalettePadRoadTest), ThePaletteItsPadAndThePlaybackWindowStandClearOnTheScreen)
+TEST_F(PalettePadRoadTest, ThePaletteItsPadAndThePlaybackWindowStandClearOnTheScreen)
 {
     JoystickPage &page = padWithTwoHeads();
     frmPalettes &pal = palette();
@@ -409,7 +409,7 @@ TEST_F(ROAD_SUITE(PalettePadRoadTest), ThePaletteItsPadAndThePlaybackWindowStand
 
 // A palette narrower than the pad's page (a small second monitor's) scrolls the page
 // sideways with HScroll1 rather than cut its frames off.
-TEST_F(ROAD_SUITE(PalettePadRoadTest), ANarrowPaletteScrollsThePadPageSideways)
+TEST_F(PalettePadRoadTest, ANarrowPaletteScrollsThePadPageSideways)
 {
     JoystickPage &page = padWithTwoHeads();
     frmPalettes &pal = palette();

@@ -33,7 +33,7 @@
 namespace quill::test {
 namespace {
 
-class ROAD_SUITE(PaletteRoadTest)
+class PaletteRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -53,7 +53,7 @@ protected:
     static frmPalettes &palette() { return frmPalettes::instance(); }
 };
 
-TEST_F(ROAD_SUITE(PaletteRoadTest), ALookSetOnTheFadersIsRecordedIntoPlaybackOneAndPlayedOut)
+TEST_F(PaletteRoadTest, ALookSetOnTheFadersIsRecordedIntoPlaybackOneAndPlayedOut)
 {
     patchShippedPars(1, 4);
     rig().connectOutputs();
@@ -130,7 +130,7 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), ALookSetOnTheFadersIsRecordedIntoPlaybackOne
     EXPECT_EQ(pal.fader(1)->lblValue->text(), QStringLiteral("255"));
 }
 
-TEST_F(ROAD_SUITE(PaletteRoadTest), TheMouseWheelOverAFaderMovesItAndTheSameChannelOfTheOthers)
+TEST_F(PaletteRoadTest, TheMouseWheelOverAFaderMovesItAndTheSameChannelOfTheOthers)
 {
     patchShippedPars(1, 2);
     RoadRig::selectOnLayout({1, 2});
@@ -157,7 +157,7 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), TheMouseWheelOverAFaderMovesItAndTheSameChan
     EXPECT_EQ(desk().dmxLevels[8], 2);
 }
 
-TEST_F(ROAD_SUITE(PaletteRoadTest), AKeyOnThePaletteReachesTheDeskOnce)
+TEST_F(PaletteRoadTest, AKeyOnThePaletteReachesTheDeskOnce)
 {
     std::vector<int16_t> downs, ups;
     deskKeys::setFallback([&downs](int16_t key, int16_t) { downs.push_back(key); },
@@ -176,7 +176,7 @@ TEST_F(ROAD_SUITE(PaletteRoadTest), AKeyOnThePaletteReachesTheDeskOnce)
     EXPECT_EQ(ups, std::vector<int16_t> {0x74});
 }
 
-TEST_F(ROAD_SUITE(PaletteRoadTest), TheMatrixTabShowsItsPageUnderThePixelMatrixWindow)
+TEST_F(PaletteRoadTest, TheMatrixTabShowsItsPageUnderThePixelMatrixWindow)
 {
     frmPalettes &pal = palette();
     expectReachable(&pal, QStringLiteral("frmPalettes"));
@@ -210,7 +210,7 @@ constexpr int kSecondHead = 1 + kHeadChannels;
 constexpr int kHeadDimmer = 5; // from the head's first channel
 constexpr int kHeadShutter = 6;
 
-TEST_F(ROAD_SUITE(PaletteRoadTest), HeadsAimedOnTheJoystickPageArePlayedOutAndReleasedToTheCentre)
+TEST_F(PaletteRoadTest, HeadsAimedOnTheJoystickPageArePlayedOutAndReleasedToTheCentre)
 {
     rig().patchThroughLibrary(QStringLiteral("Quillmora Spot 12"), 1, 2);
     rig().connectOutputs();

@@ -30,7 +30,7 @@
 namespace quill::test {
 namespace {
 
-class ROAD_SUITE(PatchRoadTest)
+class PatchRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -57,7 +57,7 @@ protected:
 // The patch road from the profile editor, which the top bar's "Patch" opens: the desk's own
 // profiles in the library panel, "Select Current Fixture to Patch", then the patch
 // dialog's boxes and "Load / Patch Fixtures".
-class ROAD_SUITE(PatchFromTheLibraryTest)
+class PatchFromTheLibraryTest
     : public DeskRoadFixture {
 protected:
     // The shipped par installed, the desk opened, and the patch dialog opened on the par
@@ -105,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(ROAD_SUITE(PatchFromTheLibraryTest), AProfileOfTheLibraryIsPatchedThroughThePatchDialog)
+TEST_F(PatchFromTheLibraryTest, AProfileOfTheLibraryIsPatchedThroughThePatchDialog)
 {
     ASSERT_NO_FATAL_FAILURE(openPatchDialogOnThePar());
     NewWhat &dialog = NewWhat::instance();
@@ -132,7 +132,7 @@ TEST_F(ROAD_SUITE(PatchFromTheLibraryTest), AProfileOfTheLibraryIsPatchedThrough
 
 // The faults: letters typed into "how many" were answered with "Please add More Universes
 // to Patch This Amount Of Fixtures:", and the arrows beside the boxes did nothing on a click.
-TEST_F(ROAD_SUITE(PatchFromTheLibraryTest), TheCountBoxTakesDigitsOnlyAndTheArrowsStepTheBoxes)
+TEST_F(PatchFromTheLibraryTest, TheCountBoxTakesDigitsOnlyAndTheArrowsStepTheBoxes)
 {
     ASSERT_NO_FATAL_FAILURE(openPatchDialogOnThePar());
     NewWhat &dialog = NewWhat::instance();
@@ -176,7 +176,7 @@ TEST_F(ROAD_SUITE(PatchFromTheLibraryTest), TheCountBoxTakesDigitsOnlyAndTheArro
         EXPECT_EQ(d.fixtureStartChannel[f], 11 + (f - 1) * channels) << f;
 }
 
-TEST_F(ROAD_SUITE(PatchRoadTest), ARowClickInThePatchListSelectsThatFixture)
+TEST_F(PatchRoadTest, ARowClickInThePatchListSelectsThatFixture)
 {
     Main::instance().menus().clkPatchList->trigger();
     frmPatchDetails &patchList = frmPatchDetails::instance();
@@ -195,7 +195,7 @@ TEST_F(ROAD_SUITE(PatchRoadTest), ARowClickInThePatchListSelectsThatFixture)
     saveWindowShot(&patchList, roadShotName(QStringLiteral("frmPatchDetails-selected")));
 }
 
-TEST_F(ROAD_SUITE(PatchRoadTest), ADoubleClickOnAnIconShowsItsStartAddressOnTheDipSwitches)
+TEST_F(PatchRoadTest, ADoubleClickOnAnIconShowsItsStartAddressOnTheDipSwitches)
 {
     // Wash 3 starts at channel 13: switches 1, 3 and 4 on (1 + 4 + 8).
     fixture &layoutWindow = fixture::instance();
@@ -219,7 +219,7 @@ TEST_F(ROAD_SUITE(PatchRoadTest), ADoubleClickOnAnIconShowsItsStartAddressOnTheD
     EXPECT_GE(details.frameGeometry().left(), 0);
 }
 
-TEST_F(ROAD_SUITE(PatchRoadTest), TheAliasLabelRenamesTheFixtureThroughTheNamingDialog)
+TEST_F(PatchRoadTest, TheAliasLabelRenamesTheFixtureThroughTheNamingDialog)
 {
     QTest::mouseDClick(&fixture::instance(), Qt::LeftButton, Qt::NoModifier, iconCentre(3));
     frmFixtureProperties &details = frmFixtureProperties::instance();
@@ -234,7 +234,7 @@ TEST_F(ROAD_SUITE(PatchRoadTest), TheAliasLabelRenamesTheFixtureThroughTheNaming
     EXPECT_EQ(FixtureList::instance().rowText(2), QStringLiteral("Front Wash"));
 }
 
-TEST_F(ROAD_SUITE(PatchRoadTest), TheStartAddressButtonOpensThePatchDialogOnTheFixturesChannels)
+TEST_F(PatchRoadTest, TheStartAddressButtonOpensThePatchDialogOnTheFixturesChannels)
 {
     QTest::mouseDClick(&fixture::instance(), Qt::LeftButton, Qt::NoModifier, iconCentre(2));
     frmFixtureProperties &details = frmFixtureProperties::instance();

@@ -34,7 +34,7 @@ constexpr int kWidth = 16;
 constexpr int kHeight = 8;
 constexpr int kPixels = kWidth * kHeight;
 
-class ROAD_SUITE(PixelMatrixRoadTest)
+class PixelMatrixRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -97,7 +97,7 @@ protected:
     }
 };
 
-TEST_F(ROAD_SUITE(PixelMatrixRoadTest), AGradientATextAndALibraryPicturePlayCellByCellOnBothOutputs)
+TEST_F(PixelMatrixRoadTest, AGradientATextAndALibraryPicturePlayCellByCellOnBothOutputs)
 {
     frmVeskoMatrix &w = openEditor();
     expectReachable(&w, QStringLiteral("frmVeskoMatrix"));

@@ -63,7 +63,7 @@ const QString kWing = QStringLiteral("Quillmora Control Wing:Quillmora Control W
 // The same wing plugged in again: the sequencer gives it another client number.
 const QString kWingAgain = QStringLiteral("Quillmora Control Wing:Quillmora Control Wing MIDI 1 24:0");
 
-class ROAD_SUITE(PlaybackModeInputs)
+class PlaybackModeInputs
     : public DeskRoadFixture {
 protected:
     const QString show = QStringLiteral("Gala");
@@ -229,13 +229,13 @@ protected:
     {
         const int text = b->fontMetrics().horizontalAdvance(b->text());
         EXPECT_LE(text, b->width() - 4) << b->objectName().toStdString() << " \"" << b->text().toStdString()
-                                        << "\" is cut on " << QUILL_ROAD_SCREEN;
+                                        << "\" is cut on " << roadScreenName().toStdString();
     }
 
     FakeMidiDevices *midi_ = nullptr;
 };
 
-TEST_F(ROAD_SUITE(PlaybackModeInputs), TheWingByItsAlsaNameLightsTheViewKeysAndComesBackAfterARePlug)
+TEST_F(PlaybackModeInputs, TheWingByItsAlsaNameLightsTheViewKeysAndComesBackAfterARePlug)
 {
     frmTop &top = frmTop::instance();
     EXPECT_EQ(top.midiInputName(), kWing);
@@ -291,7 +291,7 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheWingByItsAlsaNameLightsTheViewKeysAndC
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(ROAD_SUITE(PlaybackModeInputs), AnOlderKeyFilesFKeyAndNumberPadWorkFromTheDeskAndTheStrobeWindow)
+TEST_F(PlaybackModeInputs, AnOlderKeyFilesFKeyAndNumberPadWorkFromTheDeskAndTheStrobeWindow)
 {
     writeLook(page, QStringLiteral("Wash"), 1, 200);
     writeLook(page, QStringLiteral("Beam"), 7, 150);
@@ -345,7 +345,7 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), AnOlderKeyFilesFKeyAndNumberPadWorkFromTh
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyTaps)
+TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyTaps)
 {
     writeLook(page, QStringLiteral("Wash"), 1, 200);
     writeLook(page, QStringLiteral("Beam"), 7, 150);
@@ -467,7 +467,7 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStripStepsEditsSavesAndRunsOn
         "Press The Button On the Pages Above to Insert NOW");
 }
 
-TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTriggerHears)
+TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTriggerHears)
 {
     writeLook(page, QStringLiteral("Beam"), 7, 150);
     writeLook(page, QStringLiteral("Spot"), 4, 90);
@@ -545,7 +545,7 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), TheAutoPilotStepsOnTheBeatsOfAClickTrackT
     EXPECT_EQ(d.cmdSettings->text(), QStringLiteral("Trigger Settings"));
 }
 
-TEST_F(ROAD_SUITE(PlaybackModeInputs), ASoundToMatrixStepDrawsTheClickTrackOnTheWashesOutOfBothOutputs)
+TEST_F(PlaybackModeInputs, ASoundToMatrixStepDrawsTheClickTrackOnTheWashesOutOfBothOutputs)
 {
     // The two washes are the cells of a 2 x 1 matrix "Wall".
     DeskState &d = desk();
@@ -592,7 +592,7 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), ASoundToMatrixStepDrawsTheClickTrackOnThe
     EXPECT_FALSE(two.returnAudioToMatrixStatus());
 }
 
-TEST_F(ROAD_SUITE(PlaybackModeInputs), SaveMultiNamesTheMembersByPlaybackAndAsksBeforeReplacingALook)
+TEST_F(PlaybackModeInputs, SaveMultiNamesTheMembersByPlaybackAndAsksBeforeReplacingALook)
 {
     frmPlayBackManager &manager = frmPlayBackManager::instance();
     // Playbacks 1 and 3 hold looks; the others are put away.
@@ -654,7 +654,7 @@ TEST_F(ROAD_SUITE(PlaybackModeInputs), SaveMultiNamesTheMembersByPlaybackAndAsks
     expectOut({1, 7}, {200, 150}, "the multi's members");
 }
 
-TEST_F(ROAD_SUITE(PlaybackModeInputs), TwentyViewsStandOnTwoLinesARenameToATakenNameIsRefused)
+TEST_F(PlaybackModeInputs, TwentyViewsStandOnTwoLinesARenameToATakenNameIsRefused)
 {
     frmTop &top = frmTop::instance();
     DeskState &d = desk();

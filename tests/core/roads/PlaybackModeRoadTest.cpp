@@ -57,7 +57,7 @@ int px(double twipsValue)
     return twips::toPixelsRounded(twipsValue);
 }
 
-class ROAD_SUITE(PlaybackMode)
+class PlaybackMode
     : public DeskRoadFixture {
 protected:
     void TearDown() override
@@ -183,7 +183,7 @@ protected:
     int artNet(int channel) const
     {
         const std::vector<int> art
-            = const_cast<ROAD_SUITE(PlaybackMode) *>(this)->rig().artNetLevels({channel});
+            = const_cast<PlaybackMode *>(this)->rig().artNetLevels({channel});
         return art.empty() ? -1 : art[0];
     }
     // Ticks until the released buttons' fades are through and their faces are off.
@@ -201,7 +201,7 @@ protected:
 
 // ---- Release Page, Clear All, Master Pause ----
 
-TEST_F(ROAD_SUITE(PlaybackMode), ReleasePageFadesThePagesButtonsOutAndLeavesTheLockedOne)
+TEST_F(PlaybackMode, ReleasePageFadesThePagesButtonsOutAndLeavesTheLockedOne)
 {
     nameShow();
     writeLook(QStringLiteral("Wash"), 3, 200);
@@ -234,7 +234,7 @@ TEST_F(ROAD_SUITE(PlaybackMode), ReleasePageFadesThePagesButtonsOutAndLeavesTheL
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ROAD_SUITE(PlaybackMode), ClearAllStopsTheRunningAutoPilotWithEverythingElse)
+TEST_F(PlaybackMode, ClearAllStopsTheRunningAutoPilotWithEverythingElse)
 {
     nameShow();
     writeLook(QStringLiteral("Wash"), 3, 200);
@@ -262,7 +262,7 @@ TEST_F(ROAD_SUITE(PlaybackMode), ClearAllStopsTheRunningAutoPilotWithEverythingE
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ROAD_SUITE(PlaybackMode), MasterPausePausesWhatRunsAndNeverStartsAStoppedPlayback)
+TEST_F(PlaybackMode, MasterPausePausesWhatRunsAndNeverStartsAStoppedPlayback)
 {
     nameShow();
     writeLook(QStringLiteral("Wash"), 3, 200);
@@ -302,7 +302,7 @@ TEST_F(ROAD_SUITE(PlaybackMode), MasterPausePausesWhatRunsAndNeverStartsAStopped
 
 // ---- the desk in the main window ----
 
-TEST_F(ROAD_SUITE(PlaybackMode), TheDeskHasNoCaptionBarAndCannotBeMovedMinimisedOrClosed)
+TEST_F(PlaybackMode, TheDeskHasNoCaptionBarAndCannotBeMovedMinimisedOrClosed)
 {
     nameShow();
     writeLook(QStringLiteral("Wash"), 3, 200);
@@ -339,7 +339,7 @@ TEST_F(ROAD_SUITE(PlaybackMode), TheDeskHasNoCaptionBarAndCannotBeMovedMinimised
 
 // ---- a first page and a first button ----
 
-TEST_F(ROAD_SUITE(PlaybackMode), AFirstPageIsMadeAndANewButtonIsSeenWhereItLands)
+TEST_F(PlaybackMode, AFirstPageIsMadeAndANewButtonIsSeenWhereItLands)
 {
     openDesk();
     nameShow();
@@ -429,7 +429,7 @@ TEST_F(ROAD_SUITE(PlaybackMode), AFirstPageIsMadeAndANewButtonIsSeenWhereItLands
 // A chase pressed on the desk is the current playback: Rec+ on the panel or on the
 // playback's window while it runs would write the fade half-way over its next scene, and
 // says so instead; paused on its last scene, Rec+ adds the look as a new scene.
-TEST_F(ROAD_SUITE(PlaybackMode), RecPlusWhileAButtonsChaseRunsSaysWhyAndRecordsIntoItOncePaused)
+TEST_F(PlaybackMode, RecPlusWhileAButtonsChaseRunsSaysWhyAndRecordsIntoItOncePaused)
 {
     const QString file = QDir(dp::pageFolder(kShow, kPage)).filePath(QStringLiteral("Chase.QSQ"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
@@ -502,7 +502,7 @@ TEST_F(ROAD_SUITE(PlaybackMode), RecPlusWhileAButtonsChaseRunsSaysWhyAndRecordsI
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 4) << "the grid shows the new scene";
 }
 
-TEST_F(ROAD_SUITE(PlaybackMode), APageNamedWithAnAmpersandShowsItAsTyped)
+TEST_F(PlaybackMode, APageNamedWithAnAmpersandShowsItAsTyped)
 {
     openDesk();
     nameShow();
@@ -533,7 +533,7 @@ TEST_F(ROAD_SUITE(PlaybackMode), APageNamedWithAnAmpersandShowsItAsTyped)
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ROAD_SUITE(PlaybackMode), APressedButtonOutsideAnyGroupLightsTheWingsKey)
+TEST_F(PlaybackMode, APressedButtonOutsideAnyGroupLightsTheWingsKey)
 {
     auto devices = std::make_unique<FakeMidiDevices>();
     midi_ = devices.get();
@@ -602,7 +602,7 @@ private:
     QList<QPointer<QMessageBox>> answered_;
 };
 
-TEST_F(ROAD_SUITE(PlaybackMode), TheBoxAfterAPatchOpensOverTheProgressWindowAndItsOwner)
+TEST_F(PlaybackMode, TheBoxAfterAPatchOpensOverTheProgressWindowAndItsOwner)
 {
     openDesk();
     RoadRig::installShipped({"Quillmora RGB Par.FIX"});

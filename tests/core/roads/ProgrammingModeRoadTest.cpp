@@ -27,7 +27,7 @@
 namespace quill::test {
 namespace {
 
-class ROAD_SUITE(ProgrammingModeRoadTest)
+class ProgrammingModeRoadTest
     : public DeskRoadFixture {
 protected:
     void SetUp() override
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(ROAD_SUITE(ProgrammingModeRoadTest), ThreeScenesRecordedWithRecPlusShowInThePlaybackWindowWhereItStood)
+TEST_F(ProgrammingModeRoadTest, ThreeScenesRecordedWithRecPlusShowInThePlaybackWindowWhereItStood)
 {
     rig().patchThroughLibrary(QStringLiteral("Quillmora RGB Par"), 1, 2);
     rig().connectOutputs();
@@ -114,7 +114,7 @@ TEST_F(ROAD_SUITE(ProgrammingModeRoadTest), ThreeScenesRecordedWithRecPlusShowIn
 // The dimmer's jog area held with the left button while the hand moves on its upper half:
 // the level keeps rising at the press's pace, out of both outputs; across the middle line
 // it falls.
-TEST_F(ROAD_SUITE(ProgrammingModeRoadTest), AMovingDragOnAFadersJogKeepsTheLevelMoving)
+TEST_F(ProgrammingModeRoadTest, AMovingDragOnAFadersJogKeepsTheLevelMoving)
 {
     rig().patchThroughLibrary(QStringLiteral("Quillmora RGB Par"), 1, 1);
     rig().connectOutputs();
@@ -157,7 +157,7 @@ TEST_F(ROAD_SUITE(ProgrammingModeRoadTest), AMovingDragOnAFadersJogKeepsTheLevel
 
 // A fade-time box of the panel clicked: the keypad opens clear of the panel, takes the
 // digits of the keyboard's main keys, and its Enter writes the box it was opened for.
-TEST_F(ROAD_SUITE(ProgrammingModeRoadTest), TheKeypadOfATimeBoxTakesTypedDigitsAndWritesThatBoxOnly)
+TEST_F(ProgrammingModeRoadTest, TheKeypadOfATimeBoxTakesTypedDigitsAndWritesThatBoxOnly)
 {
     Main &panel = Main::instance();
     const QRect panelOnScreen(panel.mapToGlobal(QPoint(0, 0)), panel.size());

@@ -40,7 +40,7 @@ using namespace schedule;
 const QString kShow = QStringLiteral("Show");
 const QString kPage = QStringLiteral("Page 1");
 
-class ROAD_SUITE(SchedulerRoad)
+class SchedulerRoad
     : public DeskRoadFixture {
 protected:
     void TearDown() override
@@ -115,13 +115,13 @@ protected:
     int level(int channel) const
     {
         const std::vector<int> usb
-            = const_cast<ROAD_SUITE(SchedulerRoad) *>(this)->rig().usbLevels({channel});
+            = const_cast<SchedulerRoad *>(this)->rig().usbLevels({channel});
         return usb.empty() ? -1 : usb[0];
     }
     int artNet(int channel) const
     {
         const std::vector<int> a
-            = const_cast<ROAD_SUITE(SchedulerRoad) *>(this)->rig().artNetLevels({channel});
+            = const_cast<SchedulerRoad *>(this)->rig().artNetLevels({channel});
         return a.empty() ? -1 : a[0];
     }
     // Ticks until the channel shows the level at both outputs (at most 200); what the
@@ -137,7 +137,7 @@ protected:
     }
 };
 
-TEST_F(ROAD_SUITE(SchedulerRoad), MadeSavedRunRecordedAndRunAgainFromTheDesk)
+TEST_F(SchedulerRoad, MadeSavedRunRecordedAndRunAgainFromTheDesk)
 {
     desk().currentShowName = kShow;
     desk().showFileName = kShow + QStringLiteral(".QCF");

@@ -29,7 +29,7 @@
 namespace quill::test {
 namespace {
 
-class ROAD_SUITE(SettingsRoadTest)
+class SettingsRoadTest
     : public DeskRoadFixture {
 protected:
     // The top bar's "Settings" (it acts on the press), then the "Hardware" page button.
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(ROAD_SUITE(SettingsRoadTest), TheHardwarePageShowsTheDestinationBesideTheArtNetSwitch)
+TEST_F(SettingsRoadTest, TheHardwarePageShowsTheDestinationBesideTheArtNetSwitch)
 {
     openDesk();
     Options &o = openHardwarePage();
@@ -73,7 +73,7 @@ TEST_F(ROAD_SUITE(SettingsRoadTest), TheHardwarePageShowsTheDestinationBesideThe
     saveWindowShot(&o, roadShotName(QStringLiteral("Options-Hardware")));
 }
 
-TEST_F(ROAD_SUITE(SettingsRoadTest), EveryPageButtonShowsItsPageWithEveryControlReachable)
+TEST_F(SettingsRoadTest, EveryPageButtonShowsItsPageWithEveryControlReachable)
 {
     openDesk();
     Options &o = openHardwarePage();
@@ -106,7 +106,7 @@ TEST_F(ROAD_SUITE(SettingsRoadTest), EveryPageButtonShowsItsPageWithEveryControl
     }
 }
 
-TEST_F(ROAD_SUITE(SettingsRoadTest), ADestinationTypedAndEnteredIsWhereTheArtNetOutputSends)
+TEST_F(SettingsRoadTest, ADestinationTypedAndEnteredIsWhereTheArtNetOutputSends)
 {
     openDesk();
     Options &o = openHardwarePage();
@@ -127,7 +127,7 @@ TEST_F(ROAD_SUITE(SettingsRoadTest), ADestinationTypedAndEnteredIsWhereTheArtNet
     EXPECT_TRUE(fakeArtNet().running);
 }
 
-TEST_F(ROAD_SUITE(SettingsRoadTest), WhatIsNoAddressIsRefusedAndTheDestinationStays)
+TEST_F(SettingsRoadTest, WhatIsNoAddressIsRefusedAndTheDestinationStays)
 {
     openDesk();
     Options &o = openHardwarePage();
@@ -142,7 +142,7 @@ TEST_F(ROAD_SUITE(SettingsRoadTest), WhatIsNoAddressIsRefusedAndTheDestinationSt
     }
 }
 
-TEST_F(ROAD_SUITE(SettingsRoadTest), TheLevelsOfATickArriveAtTheEnteredDestination)
+TEST_F(SettingsRoadTest, TheLevelsOfATickArriveAtTheEnteredDestination)
 {
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));

@@ -257,7 +257,7 @@ const std::vector<FramedWindow> &framedWindows()
     return windows;
 }
 
-class ROAD_SUITE(WindowFrames)
+class WindowFrames
     : public DeskRoadFixture
     , public ::testing::WithParamInterface<size_t> {
 protected:
@@ -289,7 +289,7 @@ protected:
     }
 };
 
-TEST_P(ROAD_SUITE(WindowFrames), TheWindowOpensWithItsWholeFrameOnTheWorkArea)
+TEST_P(WindowFrames, TheWindowOpensWithItsWholeFrameOnTheWorkArea)
 {
     openDesk();
     patchWashes(1, 2);
@@ -324,8 +324,7 @@ TEST_P(ROAD_SUITE(WindowFrames), TheWindowOpensWithItsWholeFrameOnTheWorkArea)
     dialogs().clearRecord();
 }
 
-#define QUILL_ROAD_INSTANTIATE(prefix, suite, ...) INSTANTIATE_TEST_SUITE_P(prefix, suite, __VA_ARGS__)
-QUILL_ROAD_INSTANTIATE(EveryFramedWindow, ROAD_SUITE(WindowFrames),
+INSTANTIATE_TEST_SUITE_P(EveryFramedWindow, WindowFrames,
     ::testing::Range<size_t>(0, framedWindows().size()), [](const ::testing::TestParamInfo<size_t> &info) {
         return std::string(framedWindows()[info.param].name);
     });
