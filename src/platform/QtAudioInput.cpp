@@ -61,11 +61,11 @@ struct Shared final : media::CaptureSink {
     }
 };
 
-// The names as a run of the program lists them (listSoundInputsMain).
-QStringList namesFromAnotherRun()
+// The names as a run of program lists them (listSoundInputsMain).
+QStringList namesFromAnotherRun(const QString &program)
 {
     QProcess run;
-    run.setProgram(QCoreApplication::applicationFilePath());
+    run.setProgram(program);
     run.setArguments({QString::fromLatin1(kListSoundInputsArgument)});
     run.setStandardInputFile(QProcess::nullDevice());
     run.start();
@@ -87,18 +87,19 @@ QStringList namesFromAnotherRun()
 
 class QtAudioInput final : public AudioInput {
 public:
-    // listApart: whether the names come from another run until the module is loaded here.
-    QtAudioInput(MediaModule &module, bool listApart)
+    // listingProgram: the program whose runs list the names until the module is loaded
+    // here; empty, the module lists them.
+    QtAudioInput(MediaModule &module, QString listingProgram)
         : module_(module)
-        , listApart_(listApart)
+        , listingProgram_(std::move(listingProgram))
     {
     }
     ~QtAudioInput() override { close(); }
 
     QStringList deviceNames() override
     {
-        if (!capture_ && listApart_ && !module_.isLoaded())
-            return namesFromAnotherRun();
+        if (!capture_ && !listingProgram_.isEmpty() && !module_.isLoaded())
+            return namesFromAnotherRun(listingProgram_);
         if (!takeCapture())
             throw DeskError(module_.error());
         return capture_->deviceNames();
@@ -151,7 +152,7 @@ private:
     }
 
     MediaModule &module_;
-    bool listApart_;
+    QString listingProgram_;
     std::unique_ptr<media::SoundCapture> capture_;
     std::unique_ptr<Shared> shared_;
 };
@@ -160,12 +161,12 @@ private:
 
 std::unique_ptr<AudioInput> makeQtAudioInput()
 {
-    return std::make_unique<QtAudioInput>(mediaModule(), true);
+    return std::make_unique<QtAudioInput>(mediaModule(), QCoreApplication::applicationFilePath());
 }
 
-std::unique_ptr<AudioInput> makeQtAudioInput(MediaModule &module)
+std::unique_ptr<AudioInput> makeQtAudioInput(MediaModule &module, const QString &listingProgram)
 {
-    return std::make_unique<QtAudioInput>(module, false);
+    return std::make_unique<QtAudioInput>(module, listingProgram);
 }
 
 int listSoundInputsMain(int argc, char **argv)

@@ -2,6 +2,7 @@
 
 #include "platform/AudioInput.h"
 
+#include <QString>
 #include <memory>
 
 namespace quill {
@@ -19,8 +20,9 @@ class MediaModule;
 // that never listens. Without the module, the names fail with the reason and a device
 // opens only to fail with it.
 std::unique_ptr<AudioInput> makeQtAudioInput();
-// The same on the module of module, which outlives it (tests).
-std::unique_ptr<AudioInput> makeQtAudioInput(MediaModule &module);
+// The same on module, which outlives it (tests); the names come from runs of
+// listingProgram until the module is loaded, or from the module when it is empty.
+std::unique_ptr<AudioInput> makeQtAudioInput(MediaModule &module, const QString &listingProgram = {});
 
 // The program's command line that lists the sound inputs instead of starting the desk.
 inline constexpr const char *kListSoundInputsArgument = "--list-sound-inputs";

@@ -164,26 +164,60 @@ TEST_F(MediaModuleTest, TheProgramListsTheSoundInputsInARunOfItsOwn)
     EXPECT_EQ(names, capture->deviceNames());
 }
 
-TEST_F(MediaModuleTest, AProgramFolderWithoutTheModuleListsNoSoundInputsAndSaysWhy)
+TEST_F(MediaModuleTest, TheSoundInputTakesTheNamesFromTheProgramsRunUntilItListens)
 {
-    ASSERT_TRUE(empty_.isValid());
-    // The program and its libraries, without the module.
-    const QDir build(kBuildFolder);
-    const QDir folder(empty_.path());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILL_PROGRAM), folder.filePath(QStringLiteral("quillmora"))));
-    for (const QString &lib : build.entryList({QStringLiteral("libquillmora_*.so")}, QDir::Files)) {
-        if (lib != QLatin1String(MediaModule::kFileName)) {
-            ASSERT_TRUE(QFile::link(build.filePath(lib), folder.filePath(lib)));
+    MediaModule module(kBuildFolder);
+    std::unique_ptr<AudioInput> input = makeQtAudioInput(module, QStringLiteral(QUILL_PROGRAM));
+    const QStringList listed = input->deviceNames();
+    EXPECT_FALSE(module.isLoaded()) << "the names came from the program's run";
+    // Opening a device loads the module here; the names then come from it, the same.
+    input->open(int(listed.size()));
+    EXPECT_TRUE(module.isLoaded());
+    EXPECT_EQ(input->deviceNames(), listed);
+}
+
+class ProgramWithoutModule : public MediaModuleTest {
+protected:
+    // The program and its libraries in a folder of their own, without the module.
+    void SetUp() override
+    {
+        MediaModuleTest::SetUp();
+        ASSERT_TRUE(empty_.isValid());
+        const QDir build(kBuildFolder);
+        const QDir folder(empty_.path());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILL_PROGRAM), program()));
+        for (const QString &lib : build.entryList({QStringLiteral("libquillmora_*.so")}, QDir::Files)) {
+            if (lib != QLatin1String(MediaModule::kFileName)) {
+                ASSERT_TRUE(QFile::link(build.filePath(lib), folder.filePath(lib)));
+            }
         }
     }
+    QString program() const { return QDir(empty_.path()).filePath(QStringLiteral("quillmora")); }
+    QString why() const
+    {
+        return QStringLiteral("the media module %1 could not be loaded: the file is missing")
+            .arg(QDir(empty_.path()).filePath(QLatin1String(MediaModule::kFileName)));
+    }
+};
+
+TEST_F(ProgramWithoutModule, ItListsNoSoundInputsAndSaysWhy)
+{
     QProcess run;
-    run.start(folder.filePath(QStringLiteral("quillmora")), {QString::fromLatin1(kListSoundInputsArgument)});
+    run.start(program(), {QString::fromLatin1(kListSoundInputsArgument)});
     ASSERT_TRUE(run.waitForFinished(30000));
     EXPECT_EQ(run.exitCode(), 3);
     EXPECT_EQ(run.readAllStandardOutput(), QByteArray());
-    EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()).trimmed(),
-        QStringLiteral("the media module %1 could not be loaded: the file is missing")
-            .arg(folder.filePath(QLatin1String(MediaModule::kFileName))));
+    EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()).trimmed(), why());
+}
+
+TEST_F(ProgramWithoutModule, TheDesksSoundCheckSaysWhatTheProgramsRunSaid)
+{
+    MediaModule module(empty_.path());
+    installAudioInput(makeQtAudioInput(module, program()));
+    BeatDetect::reportMissingDevice();
+    EXPECT_EQ(frmPlayBackManager::instance().statusRemark(QStringLiteral("Audio")),
+        QStringLiteral("Could Not Inititalize Sound Card") + why());
+    EXPECT_FALSE(module.isLoaded());
 }
 
 } // namespace
