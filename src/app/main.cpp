@@ -18,9 +18,13 @@
 #include "show/StartupRoad.h"
 
 #include <QApplication>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
+    // The desk asks a run of its own for the sound inputs' names (platform/QtAudioInput.h).
+    if (argc == 2 && std::strcmp(argv[1], quill::kListSoundInputsArgument) == 0)
+        return quill::listSoundInputsMain(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmora"));
     QApplication::setOrganizationName(QStringLiteral("Quillmora"));

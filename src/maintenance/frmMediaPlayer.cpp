@@ -5,6 +5,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "maintenance/frmMonitor.h"
 #include "platform/DeskMonitors.h"
+#include "platform/QtMediaBackend.h"
 #include "platform/TopLevelPlacement.h"
 #include "platform/Twips.h"
 #include "show/WindowRegistry.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QVideoWidget>
 #include <exception>
 
 namespace quill {
@@ -22,11 +22,11 @@ namespace {
 
 const QString kStatusTopic = QStringLiteral("Video");
 
-QVideoWidget *makeSurface(QWidget *parent, const char *name)
+QWidget *makeSurface(QWidget *parent, const char *name)
 {
-    auto *s = new QVideoWidget(parent);
+    // The picture is stretched to fit, as designed.
+    QWidget *s = makeVideoSurface(parent);
     s->setObjectName(QLatin1String(name));
-    s->setAspectRatioMode(Qt::IgnoreAspectRatio); // stretched to fit, as designed
     QPalette pal = s->palette();
     pal.setColor(QPalette::Window, Qt::black);
     s->setPalette(pal);
@@ -65,7 +65,7 @@ frmMediaPlayer::frmMediaPlayer()
 
     surface1_ = makeSurface(this, "MediaPlayer1");
     surface2_ = makeSurface(this, "MediaPlayer2");
-    for (QVideoWidget *s : {surface1_, surface2_})
+    for (QWidget *s : {surface1_, surface2_})
         s->installEventFilter(this);
     MediaPlayer1.attach(makeMediaBackend(surface1_));
     MediaPlayer2.attach(makeMediaBackend(surface2_));

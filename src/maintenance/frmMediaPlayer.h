@@ -11,7 +11,6 @@
 
 class QAction;
 class QMenu;
-class QVideoWidget;
 
 namespace quill {
 
@@ -44,7 +43,8 @@ public:
     QAction *clkVideoOptions = nullptr;
     QAction *clkCloseWindow = nullptr;
     QAction *clkMoveWindow = nullptr;
-    QVideoWidget *videoSurface(int player) const { return player == 1 ? surface1_ : surface2_; }
+    // The player's video surface (platform/QtMediaBackend.h).
+    QWidget *videoSurface(int player) const { return player == 1 ? surface1_ : surface2_; }
 
     // Hands the file to a free player, bound to the sequence that plays it, and plays it
     // when it exists: the hidden player unless the sequence is bound to the other one.
@@ -77,8 +77,8 @@ private:
     void savePlace();
 
     std::unique_ptr<clsMonitors> monitorList_;
-    QVideoWidget *surface1_ = nullptr;
-    QVideoWidget *surface2_ = nullptr;
+    QWidget *surface1_ = nullptr;
+    QWidget *surface2_ = nullptr;
     VideoPlayers players_ {MediaPlayer1, MediaPlayer2};
 };
 

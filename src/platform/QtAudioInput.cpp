@@ -1,33 +1,57 @@
 #include "platform/QtAudioInput.h"
 
+#include "core/DeskError.h"
 #include "platform/AudioBlockAssembler.h"
+#include "platform/MediaModule.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
-#include <QIODevice>
-#include <QMediaDevices>
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QThread>
-#include <QTimer>
+#include <QProcess>
 #include <atomic>
-#include <vector>
+#include <cstdio>
 
 namespace quill {
 namespace {
 
 using State = AudioInput::State;
 
-// What the capture thread and the GUI thread share: the queue, the state and, behind a
-// mutex only the rare failure touches, its text.
-struct Shared {
+AudioBlockAssembler::SampleFormat assemblerFormat(media::SampleFormat f)
+{
+    switch (f) {
+    case media::SampleFormat::UInt8:
+        return AudioBlockAssembler::SampleFormat::UInt8;
+    case media::SampleFormat::Int32:
+        return AudioBlockAssembler::SampleFormat::Int32;
+    case media::SampleFormat::Float:
+        return AudioBlockAssembler::SampleFormat::Float;
+    case media::SampleFormat::Int16:
+        break;
+    }
+    return AudioBlockAssembler::SampleFormat::Int16;
+}
+
+// What the module's capture thread and the GUI thread share: the queue, the state and,
+// behind a mutex only the rare failure touches, its text. The capture thread alone uses
+// the assembler.
+struct Shared final : media::CaptureSink {
     AudioBlockQueue queue;
+    AudioBlockAssembler assembler;
     std::atomic<State> state {State::Closed};
     QMutex failureLock;
     QString failure;
 
-    void fail(const QString &why)
+    bool setFormat(media::SampleFormat format, int channels, int sampleRate) override
+    {
+        return assembler.setFormat(assemblerFormat(format), channels, sampleRate);
+    }
+    void deliver(const char *data, size_t bytes) override
+    {
+        assembler.add(data, bytes, queue);
+        State opening = State::Opening;
+        state.compare_exchange_strong(opening, State::Running);
+    }
+    void fail(const QString &why) override
     {
         {
             QMutexLocker lock(&failureLock);
@@ -37,150 +61,64 @@ struct Shared {
     }
 };
 
-QString describe(QAudio::Error e)
+// The names as a run of program lists them (listSoundInputsMain).
+QStringList namesFromAnotherRun(const QString &program)
 {
-    switch (e) {
-    case QAudio::OpenError:
-        return QStringLiteral("the sound device could not be opened");
-    case QAudio::IOError:
-        return QStringLiteral("the sound device stopped delivering");
-    case QAudio::UnderrunError:
-        return QStringLiteral("the sound device ran dry");
-    case QAudio::FatalError:
-        return QStringLiteral("the sound device failed");
-    case QAudio::NoError:
-        break;
+    QProcess run;
+    run.setProgram(program);
+    run.setArguments({QString::fromLatin1(kListSoundInputsArgument)});
+    run.setStandardInputFile(QProcess::nullDevice());
+    run.start();
+    // A sound server that does not answer does not hold the desk for long.
+    if (!run.waitForFinished(10000)) {
+        run.kill();
+        run.waitForFinished(1000);
+        throw DeskError(QStringLiteral("the sound devices could not be listed in time"));
     }
-    return QString();
+    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+        const QString why = QString::fromUtf8(run.readAllStandardError()).trimmed();
+        throw DeskError(why.isEmpty() ? QStringLiteral("the sound devices could not be listed") : why);
+    }
+    QStringList names = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'));
+    if (!names.isEmpty() && names.last().isEmpty())
+        names.removeLast();
+    return names;
 }
-
-AudioBlockAssembler::SampleFormat assemblerFormat(QAudioFormat::SampleFormat f)
-{
-    switch (f) {
-    case QAudioFormat::UInt8:
-        return AudioBlockAssembler::SampleFormat::UInt8;
-    case QAudioFormat::Int32:
-        return AudioBlockAssembler::SampleFormat::Int32;
-    case QAudioFormat::Float:
-        return AudioBlockAssembler::SampleFormat::Float;
-    default:
-        return AudioBlockAssembler::SampleFormat::Int16;
-    }
-}
-
-// Lives on the capture thread: owns the source and reads it.
-class CaptureWorker final : public QObject {
-public:
-    CaptureWorker(Shared &shared, const QAudioDevice &device)
-        : shared_(shared)
-        , device_(device)
-        , buffer_(64 * 1024)
-    {
-    }
-
-    void start()
-    {
-        QAudioFormat want;
-        want.setSampleRate(AudioFormat::kSampleRate);
-        want.setChannelCount(1);
-        want.setSampleFormat(QAudioFormat::Int16);
-        // A device that refuses the desk's format is captured at its own and converted.
-        const QAudioFormat format = device_.isFormatSupported(want) ? want : device_.preferredFormat();
-        if (!format.isValid()
-            || !assembler_.setFormat(
-                assemblerFormat(format.sampleFormat()), format.channelCount(), format.sampleRate())) {
-            shared_.fail(QStringLiteral("the sound device offers no format the desk can read"));
-            return;
-        }
-        source_ = new QAudioSource(device_, format, this);
-        // Short buffers keep the beat close to the sound.
-        source_->setBufferSize(format.bytesForDuration(100000));
-        QObject::connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State) { checkError(); });
-        io_ = source_->start();
-        if (!io_ || source_->error() != QAudio::NoError) {
-            shared_.fail(
-                describe(source_->error() == QAudio::NoError ? QAudio::OpenError : source_->error()));
-            return;
-        }
-        QObject::connect(io_, &QIODevice::readyRead, this, [this] { readAll(); });
-        // Some back ends deliver without readyRead; a short timer reads what came.
-        poll_ = new QTimer(this);
-        poll_->setInterval(10);
-        QObject::connect(poll_, &QTimer::timeout, this, [this] { readAll(); });
-        poll_->start();
-    }
-
-    void stop()
-    {
-        if (poll_)
-            poll_->stop();
-        if (source_) {
-            source_->stop();
-            delete source_;
-            source_ = nullptr;
-        }
-        io_ = nullptr;
-    }
-
-private:
-    void checkError()
-    {
-        if (source_ && source_->error() != QAudio::NoError && source_->error() != QAudio::UnderrunError)
-            shared_.fail(describe(source_->error()));
-    }
-
-    void readAll()
-    {
-        if (!io_)
-            return;
-        for (;;) {
-            const qint64 got = io_->read(buffer_.data(), qint64(buffer_.size()));
-            if (got <= 0)
-                break;
-            assembler_.add(buffer_.data(), size_t(got), shared_.queue);
-            State opening = State::Opening;
-            shared_.state.compare_exchange_strong(opening, State::Running);
-        }
-        checkError();
-    }
-
-    Shared &shared_;
-    QAudioDevice device_;
-    QAudioSource *source_ = nullptr;
-    QIODevice *io_ = nullptr;
-    QTimer *poll_ = nullptr;
-    AudioBlockAssembler assembler_;
-    std::vector<char> buffer_;
-};
 
 class QtAudioInput final : public AudioInput {
 public:
+    // listingProgram: the program whose runs list the names until the module is loaded
+    // here; empty, the module lists them.
+    QtAudioInput(MediaModule &module, QString listingProgram)
+        : module_(module)
+        , listingProgram_(std::move(listingProgram))
+    {
+    }
     ~QtAudioInput() override { close(); }
 
     QStringList deviceNames() override
     {
-        QStringList names;
-        for (const QAudioDevice &d : QMediaDevices::audioInputs())
-            names << d.description();
-        return names;
+        if (!capture_ && !listingProgram_.isEmpty() && !module_.isLoaded())
+            return namesFromAnotherRun(listingProgram_);
+        if (!takeCapture())
+            throw DeskError(module_.error());
+        return capture_->deviceNames();
     }
 
     bool open(int index) override
     {
         close();
-        const QList<QAudioDevice> devices = QMediaDevices::audioInputs();
-        if (index < 0 || index >= devices.size())
-            return false;
         shared_ = std::make_unique<Shared>();
+        if (!takeCapture()) {
+            // Told where a device that broke off is told.
+            shared_->fail(module_.error());
+            return true;
+        }
         shared_->state.store(State::Opening);
-        thread_ = std::make_unique<QThread>();
-        thread_->setObjectName(QStringLiteral("Sound capture"));
-        worker_ = new CaptureWorker(*shared_, devices[index]);
-        worker_->moveToThread(thread_.get());
-        QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
-        thread_->start();
-        QMetaObject::invokeMethod(
-            worker_, [w = worker_] { w->start(); }, Qt::QueuedConnection);
+        if (!capture_->open(index, AudioFormat::kSampleRate, *shared_)) {
+            shared_.reset();
+            return false;
+        }
         return true;
     }
 
@@ -199,28 +137,51 @@ public:
 
     void close() override
     {
-        if (!thread_)
-            return;
-        QMetaObject::invokeMethod(
-            worker_, [w = worker_] { w->stop(); }, Qt::BlockingQueuedConnection);
-        thread_->quit();
-        thread_->wait();
-        thread_.reset();
-        worker_ = nullptr;
+        // The capture no longer calls the sink once its close() returns.
+        if (capture_)
+            capture_->close();
         shared_.reset();
     }
 
 private:
+    bool takeCapture()
+    {
+        if (!capture_)
+            capture_ = module_.makeSoundCapture();
+        return capture_ != nullptr;
+    }
+
+    MediaModule &module_;
+    QString listingProgram_;
+    std::unique_ptr<media::SoundCapture> capture_;
     std::unique_ptr<Shared> shared_;
-    std::unique_ptr<QThread> thread_;
-    CaptureWorker *worker_ = nullptr;
 };
 
 } // namespace
 
 std::unique_ptr<AudioInput> makeQtAudioInput()
 {
-    return std::make_unique<QtAudioInput>();
+    return std::make_unique<QtAudioInput>(mediaModule(), QCoreApplication::applicationFilePath());
+}
+
+std::unique_ptr<AudioInput> makeQtAudioInput(MediaModule &module, const QString &listingProgram)
+{
+    return std::make_unique<QtAudioInput>(module, listingProgram);
+}
+
+int listSoundInputsMain(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    MediaModule &module = mediaModule();
+    std::unique_ptr<media::SoundCapture> capture = module.makeSoundCapture();
+    if (!capture) {
+        std::fprintf(stderr, "%s\n", module.error().toUtf8().constData());
+        return 3;
+    }
+    for (const QString &name : capture->deviceNames())
+        std::printf("%s\n", name.toUtf8().constData());
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace quill

@@ -1,114 +1,57 @@
 #include "platform/QtMediaBackend.h"
 
-#include <QAudioOutput>
-#include <QFileInfo>
-#include <QMediaPlayer>
-#include <QUrl>
+#include "platform/MediaModule.h"
+
+#include <QWidget>
 
 namespace quill {
 namespace {
 
-class QtMediaBackend final : public MediaBackend {
+// Stands in for the players when the media module cannot be loaded: every file it is
+// given fails with the reason, which the video window puts on the status line as it does
+// a file that cannot be played.
+class UnavailableMediaBackend final : public MediaBackend {
 public:
-    explicit QtMediaBackend(QObject *videoOutput)
+    explicit UnavailableMediaBackend(QString why)
+        : why_(std::move(why))
     {
-        player_.setAudioOutput(&audio_);
-        if (videoOutput)
-            player_.setVideoOutput(videoOutput);
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
-            [this](QMediaPlayer::MediaStatus status) { statusChanged(status); });
-        QObject::connect(
-            &player_, &QMediaPlayer::playbackStateChanged, &player_, [this](QMediaPlayer::PlaybackState) {
-                if (playStateChanged)
-                    playStateChanged(playState());
-            });
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
-            [this](QMediaPlayer::Error, const QString &text) {
-                // A file that cannot be played is not left "playing" nothing.
-                player_.stop();
-                if (failed)
-                    failed(text.isEmpty() ? QStringLiteral("the file cannot be played") : text);
-            });
     }
-    ~QtMediaBackend() override
-    {
-        // Nothing reaches the desk from a player being torn down.
-        QObject::disconnect(&player_, nullptr, nullptr, nullptr);
-        player_.stop();
-    }
-
     void setSource(const QString &path) override
     {
-        if (!path.isEmpty() && !QFileInfo(path).isFile()) {
-            player_.setSource(QUrl());
-            if (failed)
-                failed(QStringLiteral("the file is missing"));
-            return;
-        }
-        player_.setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
+        if (!path.isEmpty() && failed)
+            failed(why_);
     }
-    void play() override { player_.play(); }
-    void pause() override { player_.pause(); }
-    void stop() override { player_.stop(); }
-    double position() const override { return player_.position() / 1000.0; }
-    void setPosition(double seconds) override { player_.setPosition(qint64(seconds * 1000)); }
-    double duration() const override { return player_.duration() / 1000.0; }
-    bool atEnd() const override { return player_.mediaStatus() == QMediaPlayer::EndOfMedia; }
-    void setPlayCount(int count) override { player_.setLoops(count > 0 ? count : 1); }
-    PlayState playState() const override
-    {
-        switch (player_.playbackState()) {
-        case QMediaPlayer::PlayingState:
-            return PlayState::Playing;
-        case QMediaPlayer::PausedState:
-            return PlayState::Paused;
-        case QMediaPlayer::StoppedState:
-            break;
-        }
-        return PlayState::Stopped;
-    }
-    OpenState openState() const override { return open_; }
-    void setVolume(int volume) override { audio_.setVolume(float(std::clamp(volume, 0, 100)) / 100.f); }
+    void play() override { }
+    void pause() override { }
+    void stop() override { }
+    double position() const override { return 0; }
+    void setPosition(double) override { }
+    double duration() const override { return 0; }
+    bool atEnd() const override { return false; }
+    void setPlayCount(int) override { }
+    PlayState playState() const override { return PlayState::Stopped; }
+    OpenState openState() const override { return OpenState::Closed; }
+    void setVolume(int) override { }
 
 private:
-    void statusChanged(QMediaPlayer::MediaStatus status)
-    {
-        OpenState s = open_;
-        switch (status) {
-        case QMediaPlayer::NoMedia:
-            s = OpenState::Closed;
-            break;
-        case QMediaPlayer::LoadingMedia:
-            s = OpenState::Opening;
-            break;
-        case QMediaPlayer::LoadedMedia:
-        case QMediaPlayer::BufferingMedia:
-        case QMediaPlayer::BufferedMedia:
-        case QMediaPlayer::StalledMedia:
-        case QMediaPlayer::EndOfMedia:
-            s = OpenState::MediaOpen;
-            break;
-        case QMediaPlayer::InvalidMedia:
-            s = OpenState::Closed;
-            break;
-        }
-        if (s == open_)
-            return;
-        open_ = s;
-        if (openStateChanged)
-            openStateChanged(s);
-    }
-
-    QMediaPlayer player_;
-    QAudioOutput audio_;
-    OpenState open_ = OpenState::Closed;
+    QString why_;
 };
 
 } // namespace
 
 std::unique_ptr<MediaBackend> makeQtMediaBackend(QObject *videoOutput)
 {
-    return std::make_unique<QtMediaBackend>(videoOutput);
+    MediaModule &module = mediaModule();
+    if (std::unique_ptr<MediaBackend> backend = module.makeMediaBackend(videoOutput))
+        return backend;
+    return std::make_unique<UnavailableMediaBackend>(QStringLiteral("no video or sound: ") + module.error());
+}
+
+QWidget *makeVideoSurface(QWidget *parent)
+{
+    if (QWidget *surface = mediaModule().makeVideoSurface(parent))
+        return surface;
+    return new QWidget(parent);
 }
 
 } // namespace quill

@@ -12,6 +12,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
+#include "platform/MediaModule.h"
 #include "platform/MidiDevices.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -32,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -658,18 +658,13 @@ void Scheduler::writeSequenceLength(int row, const QString &item)
 void Scheduler::probeMediaLength(int row, const QString &path)
 {
     // A player of its own learns the duration: the video window's players may be on air.
-    auto *probe = new QMediaPlayer(this);
+    // Without the media module the length stays empty, as for a file that cannot be played.
     QPointer<Scheduler> self(this);
     const QString wanted = path;
-    connect(probe, &QMediaPlayer::durationChanged, this, [self, probe, row, wanted](qint64 ms) {
-        if (ms <= 0)
-            return;
+    mediaModule().probeDuration(this, path, [self, row, wanted](double seconds) {
         if (self && self->model_.hasRow(row) && self->model_.row(row)[kColEventToExecute] == wanted)
-            self->writeCell(row, kColLength, mediaLengthText(double(ms) / 1000.0));
-        probe->deleteLater();
+            self->writeCell(row, kColLength, mediaLengthText(seconds));
     });
-    connect(probe, &QMediaPlayer::errorOccurred, probe, [probe] { probe->deleteLater(); });
-    probe->setSource(QUrl::fromLocalFile(path));
 }
 
 void Scheduler::DTPicker1_Change()

@@ -1,5 +1,6 @@
 #include "support/DeskFixture.h"
 
+#include "platform/MediaModule.h"
 #include "platform/TopLevelPlacement.h"
 #include "show/WindowRegistry.h"
 
@@ -10,6 +11,8 @@ void DeskFixture::startDeskOver()
     resetDesk();
     // The windows are shown as the program shows them: inside the screen's work area.
     keepTopLevelWindowsOnScreen();
+    // The test executables live apart from the program; the module is the build's.
+    setMediaModuleFolder(QStringLiteral(QUILL_MEDIA_MODULE_DIR));
 }
 
 } // namespace quill::test

@@ -1,0 +1,57 @@
+# cmake -DFILES=<elf;...> -DMODULE=<elf> -DFORBIDDEN=<prefix> -P CheckNeededLibraries.cmake
+#
+# Fails when a shared object or executable of FILES needs (readelf -d, NEEDED) a library
+# whose name starts with FORBIDDEN, or when MODULE does not need one: the module is where
+# those libraries belong, and it finding them shows that the check reads the entries. A
+# static library in FILES (the release build's) has no dynamic section and is skipped: its
+# code is checked in the executable.
+cmake_policy(VERSION 3.25)
+find_program(READELF readelf REQUIRED)
+
+function(needed_libraries file out)
+    if(NOT EXISTS "${file}")
+        message(FATAL_ERROR "${file} is not built")
+    endif()
+    execute_process(COMMAND ${READELF} -d "${file}" OUTPUT_VARIABLE dyn RESULT_VARIABLE rc ERROR_QUIET)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "readelf could not read ${file}")
+    endif()
+    string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" entries "${dyn}")
+    set(names "")
+    foreach(e ${entries})
+        string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" name "${e}")
+        list(APPEND names "${name}")
+    endforeach()
+    set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+foreach(f ${FILES})
+    if(f MATCHES "\\.a$")
+        continue()
+    endif()
+    needed_libraries("${f}" names)
+    foreach(n ${names})
+        string(FIND "${n}" "${FORBIDDEN}" at)
+        if(at EQUAL 0)
+            list(APPEND faults "${f} needs ${n}")
+        endif()
+    endforeach()
+endforeach()
+if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "Linked where only the media module may link it:\n  ${text}")
+endif()
+
+needed_libraries("${MODULE}" names)
+set(found "")
+foreach(n ${names})
+    string(FIND "${n}" "${FORBIDDEN}" at)
+    if(at EQUAL 0)
+        set(found "${n}")
+    endif()
+endforeach()
+if(NOT found)
+    message(FATAL_ERROR "${MODULE} needs no ${FORBIDDEN}*: the check no longer reads what it should")
+endif()
+message(STATUS "No file of ${FILES} needs ${FORBIDDEN}*; the module needs ${found}")
