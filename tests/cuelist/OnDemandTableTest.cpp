@@ -1,13 +1,16 @@
 // The per-channel table that takes memory on demand: it reads as a table of defaults until
 // something else is stored, keeps its entries through a resize like Table, and gives its
 // memory back only when nothing would read differently.
-#include "core/DeskError.h"
 #include "cuelist/OnDemandTable.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
 
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace quill::test {
 namespace {
@@ -120,6 +123,99 @@ TEST(OnDemandTableTest, TheCheckedAccessRefusesAnIndexOutsideInEveryBuild)
     EXPECT_FALSE(t.held());
     t.checkedSet(10, 1.0f);
     EXPECT_EQ(t.checkedGet(10), 1.0f);
+}
+
+// The channel x playback table reads as Table2D did, whatever the order of stores and resizes,
+// and takes memory only at the first store of a value other than 0.
+TEST(OnDemandTableTest, TheTwoDimensionalTableReadsAsATableOfZerosUntilAStore)
+{
+    struct Store {
+        int row, col;
+        float value;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Store> stores;
+        int rows, cols; // the resize after the stores
+        bool held;
+        std::vector<Store> reads; // what reads back afterwards
+    };
+    const std::vector<Case> cases {
+        {"nothing stored", {}, 8192, 8, false, {{1, 1, 0}, {8192, 8, 0}, {0, 0, 0}}},
+        {"only zeros stored", {{5, 3, 0.0f}, {8192, 8, 0.0f}}, 8192, 8, false, {{5, 3, 0}}},
+        {"a step stored", {{5, 3, 0.25f}}, 8192, 8, true, {{5, 3, 0.25f}, {5, 2, 0}, {6, 3, 0}, {3, 5, 0}}},
+        {"a store kept through a growth", {{512, 8, -1.5f}, {1, 0, 2}}, 8192, 8, true,
+            {{512, 8, -1.5f}, {1, 0, 2}, {8192, 8, 0}, {513, 0, 0}}},
+        {"a store outside a shrink goes with it", {{400, 7, 3}, {600, 2, 4}}, 512, 8, true,
+            {{400, 7, 3}, {512, 8, 0}}},
+        {"fewer playbacks keep the rows' first ones", {{9, 2, 1}, {9, 6, 5}}, 512, 4, true,
+            {{9, 2, 1}, {9, 4, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OnDemandTable2D<float> t;
+        Table2D<float> before; // the table it stands in for
+        t.resize(8192, 8);
+        before.resize(8192, 8);
+        EXPECT_EQ(t.bytesHeld(), 0u);
+        for (const Store &s : c.stores) {
+            t.set(s.row, s.col, s.value);
+            before.at(s.row, s.col) = s.value;
+        }
+        t.resize(c.rows, c.cols);
+        before.resize(c.rows, c.cols);
+        EXPECT_EQ(t.rows(), c.rows);
+        EXPECT_EQ(t.cols(), c.cols);
+        EXPECT_EQ(t.held(), c.held);
+        for (const Store &r : c.reads)
+            EXPECT_EQ(t.at(r.row, r.col), r.value) << r.row << "," << r.col;
+        for (int row = 0; row <= c.rows; ++row)
+            for (int col = 0; col <= c.cols; ++col)
+                ASSERT_EQ(t.at(row, col), before.at(row, col)) << row << "," << col;
+    }
+}
+
+TEST(OnDemandTableTest, AFillOfTheDefaultTakesNoMemoryAndAnyOtherFillsEveryEntry)
+{
+    OnDemandTable<int32_t> t;
+    t.resize(64);
+    t.fill(0);
+    EXPECT_FALSE(t.held());
+    t.fill(7);
+    ASSERT_TRUE(t.held());
+    for (int i = 0; i <= 64; ++i)
+        EXPECT_EQ(t[i], 7) << i;
+    t.fill(0);
+    for (int i = 0; i <= 64; ++i)
+        EXPECT_EQ(t[i], 0) << i;
+}
+
+// A dimmer show at 16 universes: the tables only a desk fade or Strobe All writes hold no
+// memory until then, and read 0 as the tables held from the start did.
+TEST(OnDemandTableTest, TheDesksFadeAndStrobeTablesHoldNothingUntilWritten)
+{
+    DeskState d;
+    int32_t channels = 16 * DeskState::kUniverseSize;
+    tables::redimForMoreUniverses(d, channels);
+    EXPECT_EQ(d.deskFadeUpStep.rows(), channels);
+    EXPECT_EQ(d.deskFadeDownStep.cols(), DeskState::kDeskFadePlaybacks);
+    EXPECT_EQ(d.deskFadeValue.upper(), channels);
+    EXPECT_EQ(d.strobeChannelLevel.upper(), channels);
+    EXPECT_EQ(d.strobePanTiltLevels.upper(), channels);
+    const size_t held = d.deskFadeUpStep.bytesHeld() + d.deskFadeDownStep.bytesHeld()
+        + d.deskFadeValue.bytesHeld() + d.strobeChannelLevel.bytesHeld() + d.strobePanTiltLevels.bytesHeld();
+    EXPECT_EQ(held, 0u);
+    for (const int ch : {1, 512, channels}) {
+        EXPECT_EQ(d.deskFadeUpStep.at(ch, DeskState::kDeskFadePlaybacks), 0.0f);
+        EXPECT_EQ(d.deskFadeDownStep.at(ch, 1), 0.0f);
+        EXPECT_EQ(d.deskFadeValue[ch], 0.0f);
+        EXPECT_EQ(d.strobeChannelLevel[ch], 0);
+        EXPECT_EQ(d.strobePanTiltLevels[ch], 0);
+    }
+    d.deskFadeUpStep.set(channels, 3, 1.5f);
+    EXPECT_EQ(d.deskFadeUpStep.bytesHeld(),
+        size_t(channels + 1) * (DeskState::kDeskFadePlaybacks + 1) * sizeof(float));
+    EXPECT_FALSE(d.deskFadeDownStep.held());
 }
 
 } // namespace
