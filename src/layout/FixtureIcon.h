@@ -109,6 +109,9 @@ public:
     // The control's own size; it grows with the margin after a resize.
     int32_t Width = kWidth;
     int32_t Height = kHeight;
+    // Read and written by other windows; never set by the control itself. Kept here, beside
+    // the other 4-byte fields, so that the icon has no gaps.
+    int32_t BackColor = 0;
     QString toolTip;
     // The picture file last loaded into the fixture picture, with its pixels; reads as its
     // path, empty for the built-in one.
@@ -116,7 +119,6 @@ public:
 
     // ---- public fields other windows read and write ----
     QString myFixtureName;
-    int32_t BackColor = 0; // never set by the control itself
     double x_size = 1.0;
     double y_size = 1.0;
     int32_t theWidth = 0;

@@ -122,7 +122,7 @@ TEST_F(FixtureIconTest, AnIconKeepsItsOwnStateOnly)
 {
     // A pixel show patches thousands of fixtures, each with its icon: the children's places
     // are the design's at the icon's scale, never stored per icon.
-    static_assert(sizeof(FixtureIcon) <= 152);
+    static_assert(sizeof(FixtureIcon) <= 144);
     FixtureIcon icon;
     icon.changesize(2, 2);
     icon.changesize(0.6, 0.6); // too small a font to read keeps the one before
@@ -369,7 +369,7 @@ TEST_F(FixtureIconTest, AShowOfThousandsOfIconsHoldsLittleMoreThanTheIcons)
         ASSERT_TRUE(icons[size_t(i)].setFixtureIcon(file));
     }
     const double perIcon = (heap() - before) / kIcons;
-    EXPECT_LE(perIcon, 152.0 + 8.0) << "bytes per icon";
+    EXPECT_LE(perIcon, 144.0 + 8.0) << "bytes per icon";
     EXPECT_EQ(icons.back().fixturePicture().constBits(), first.fixturePicture().constBits());
 }
 
