@@ -67,7 +67,8 @@ struct DeskState {
     Table<bool> loneChannel;
     Table<bool> spotlightChannel; // uses entry 0 as well
     Table<bool> playbackBlackoutFlag;
-    Table<int32_t> sceneClipboard;
+    // Holds levels only once a scene is copied.
+    OnDemandDeskTable<int32_t> sceneClipboard;
     // Hold values only while a desk fade runs: no memory until then.
     OnDemandTable<float> deskFadeValue;
     OnDemandTable2D<float> deskFadeUpStep; // channel x playback
@@ -104,13 +105,15 @@ struct DeskState {
     Table<int32_t> fixtureShutterChannel;
     Table<int32_t> fixtureGoboRotChannel;
     Table<bool> colorMixChannel; // by fixture number despite its name
-    Table<float> fixtureGoboAngle;
+    // Turned by the visualiser for gobo-rotating fixtures only.
+    OnDemandDeskTable<float> fixtureGoboAngle;
     Table<int32_t> fixtureSceneRotX; // hundredths of a degree
     Table<int32_t> fixtureSceneRotY;
     Table<int32_t> fixtureSceneRotZ;
     Table<int32_t> fixtureSceneHeight; // x 100
-    Table<int32_t> originalPanPosition;
-    Table<int32_t> originalTiltPosition;
+    // Only fixtures with pan or tilt channels have one.
+    OnDemandDeskTable<int32_t> originalPanPosition;
+    OnDemandDeskTable<int32_t> originalTiltPosition;
 
     // ---- show-wide ----
     Table<QString> groupNames {kGroups};

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace quill {
 
@@ -125,6 +126,36 @@ private:
 
     Table<T> cells_; // empty (upper -1) while the table holds no memory
     int upper_ = -1;
+};
+
+// An on-demand table written entry by entry as a Table is: t[i] = v stores v (taking the
+// memory at the first value other than T {}), and t[i] reads the entry. For desk tables that
+// stay at their defaults in most shows and are written from many places.
+template<class T> class OnDemandDeskTable : public OnDemandTable<T> {
+public:
+    // One entry of the table, read and written through it.
+    class Entry {
+    public:
+        Entry(OnDemandDeskTable &table, int i)
+            : table_(table)
+            , i_(i)
+        {
+        }
+        operator T() const { return std::as_const(table_)[i_]; }
+        Entry &operator=(T value)
+        {
+            table_.set(i_, value);
+            return *this;
+        }
+        Entry &operator=(const Entry &other) { return *this = T(other); }
+
+    private:
+        OnDemandDeskTable &table_;
+        int i_;
+    };
+
+    using OnDemandTable<T>::operator[];
+    Entry operator[](int i) { return Entry(*this, i); }
 };
 
 // A table of channel x playback (entries [0..rows][0..cols], like Table2D) that takes memory

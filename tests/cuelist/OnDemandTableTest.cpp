@@ -190,6 +190,47 @@ TEST(OnDemandTableTest, AFillOfTheDefaultTakesNoMemoryAndAnyOtherFillsEveryEntry
         EXPECT_EQ(t[i], 0) << i;
 }
 
+// Written entry by entry as a Table is, the desk's on-demand table reads back every store and
+// takes memory only at the first value other than the default.
+TEST(OnDemandTableTest, TheDeskTableIsWrittenAndReadEntryByEntry)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::pair<int, int32_t>> stores;
+        bool held;
+    };
+    const std::vector<Case> cases {
+        {"nothing", {}, false},
+        {"zeros", {{1, 0}, {100, 0}}, false},
+        {"one level", {{100, 128}}, true},
+        {"a level stored and taken back to 0", {{3, 9}, {3, 0}}, true},
+        {"negative", {{0, -5}}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OnDemandDeskTable<int32_t> t;
+        Table<int32_t> before(100);
+        t.resize(100);
+        for (const auto &[i, v] : c.stores) {
+            t[i] = v;
+            before[i] = v;
+        }
+        EXPECT_EQ(t.held(), c.held);
+        for (int i = 0; i <= 100; ++i)
+            ASSERT_EQ(int32_t(t[i]), before[i]) << i;
+        const OnDemandDeskTable<int32_t> &readOnly = t;
+        EXPECT_EQ(readOnly[100], before[100]);
+    }
+    OnDemandDeskTable<float> angles;
+    angles.resize(8);
+    angles[2] = 1.5f;
+    angles[5] = angles[2]; // one entry into another, as a fixture move copies them
+    EXPECT_EQ(angles[5], 1.5f);
+    angles[2] = -0.0f;
+    const float back = angles[2];
+    EXPECT_TRUE(std::signbit(back)) << "a -0 reads back as stored";
+}
+
 // A dimmer show at 16 universes: the tables only a desk fade or Strobe All writes hold no
 // memory until then, and read 0 as the tables held from the start did.
 TEST(OnDemandTableTest, TheDesksFadeAndStrobeTablesHoldNothingUntilWritten)
@@ -202,8 +243,15 @@ TEST(OnDemandTableTest, TheDesksFadeAndStrobeTablesHoldNothingUntilWritten)
     EXPECT_EQ(d.deskFadeValue.upper(), channels);
     EXPECT_EQ(d.strobeChannelLevel.upper(), channels);
     EXPECT_EQ(d.strobePanTiltLevels.upper(), channels);
+    // A dimmer show has no pan or tilt channel to keep a position of.
+    for (int f = 1; f <= channels; ++f)
+        d.dmxLevels[f] = 255;
+    d.fixtureCount = int16_t(channels);
+    tables::setOriginalPostionForAllFixtures(d);
     const size_t held = d.deskFadeUpStep.bytesHeld() + d.deskFadeDownStep.bytesHeld()
-        + d.deskFadeValue.bytesHeld() + d.strobeChannelLevel.bytesHeld() + d.strobePanTiltLevels.bytesHeld();
+        + d.deskFadeValue.bytesHeld() + d.strobeChannelLevel.bytesHeld() + d.strobePanTiltLevels.bytesHeld()
+        + d.sceneClipboard.bytesHeld() + d.fixtureGoboAngle.bytesHeld() + d.originalPanPosition.bytesHeld()
+        + d.originalTiltPosition.bytesHeld();
     EXPECT_EQ(held, 0u);
     for (const int ch : {1, 512, channels}) {
         EXPECT_EQ(d.deskFadeUpStep.at(ch, DeskState::kDeskFadePlaybacks), 0.0f);
@@ -211,11 +259,21 @@ TEST(OnDemandTableTest, TheDesksFadeAndStrobeTablesHoldNothingUntilWritten)
         EXPECT_EQ(d.deskFadeValue[ch], 0.0f);
         EXPECT_EQ(d.strobeChannelLevel[ch], 0);
         EXPECT_EQ(d.strobePanTiltLevels[ch], 0);
+        EXPECT_EQ(d.sceneClipboard[ch], 0);
+        EXPECT_EQ(d.fixtureGoboAngle[ch], 0.0f);
+        EXPECT_EQ(d.originalPanPosition[ch], 0);
     }
     d.deskFadeUpStep.set(channels, 3, 1.5f);
     EXPECT_EQ(d.deskFadeUpStep.bytesHeld(),
         size_t(channels + 1) * (DeskState::kDeskFadePlaybacks + 1) * sizeof(float));
     EXPECT_FALSE(d.deskFadeDownStep.held());
+    // A moving head's pan channel keeps its position.
+    d.fixturePanChannel[7] = 12;
+    d.dmxLevels[12] = 90;
+    tables::setOriginalPostionForAllFixtures(d);
+    EXPECT_EQ(d.originalPanPosition[7], 90);
+    EXPECT_TRUE(d.originalPanPosition.held());
+    EXPECT_FALSE(d.originalTiltPosition.held());
 }
 
 } // namespace
