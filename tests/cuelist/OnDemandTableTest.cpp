@@ -5,11 +5,13 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "support/Sanitizers.h"
 
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <malloc.h>
 #include <vector>
 
 namespace quill::test {
@@ -274,6 +276,34 @@ TEST(OnDemandTableTest, TheDesksFadeAndStrobeTablesHoldNothingUntilWritten)
     EXPECT_EQ(d.originalPanPosition[7], 90);
     EXPECT_TRUE(d.originalPanPosition.held());
     EXPECT_FALSE(d.originalTiltPosition.held());
+}
+
+// The same on the heap: the nine tables, taken at their first store after the sizing, add
+// what they would otherwise have held from the start (0.8 MB at 16 universes).
+TEST(OnDemandTableTest, TheFirstStoresTakeTheHeapTheSizingNoLongerTakes)
+{
+    QUILL_SKIP_MEMORY_FIGURES_UNDER_SANITIZER();
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks + m.hblkhd);
+    };
+    DeskState d;
+    int32_t channels = 16 * DeskState::kUniverseSize;
+    tables::redimForMoreUniverses(d, channels);
+    const double sized = heap();
+    d.deskFadeUpStep.set(1, 1, 1.0f);
+    d.deskFadeDownStep.set(1, 1, 1.0f);
+    d.deskFadeValue.set(1, 1.0f);
+    d.strobeChannelLevel.set(1, 1);
+    d.strobePanTiltLevels.set(1, 1);
+    d.sceneClipboard[1] = 1;
+    d.fixtureGoboAngle[1] = 1.0f;
+    d.originalPanPosition[1] = 1;
+    d.originalTiltPosition[1] = 1;
+    const double entries = channels + 1;
+    const double expected
+        = 2 * entries * (DeskState::kDeskFadePlaybacks + 1) * sizeof(float) + 7 * entries * 4;
+    EXPECT_GE(heap() - sized, expected * 0.99);
 }
 
 } // namespace

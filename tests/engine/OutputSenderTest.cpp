@@ -15,11 +15,14 @@
 #include "engine/OutputClock.h"
 #include "engine/clsBrevaneDongle.h"
 #include "support/CoreDeskFixture.h"
+#include "support/Sanitizers.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <malloc.h>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -520,6 +523,34 @@ TEST_F(OutputSenderTest, UniversesAddedWhileRunningLeaveInEveryFrameAfter)
         }
         EXPECT_GE(wide, 6u);
         EXPECT_EQ(FakeArtNetOutput::levels(flushes.back(), 4096)[4095], level);
+    }
+}
+
+// The frames hold the desk's channels, not every channel Art-Net could carry: a desk of one
+// universe keeps three frames of 512 levels (the program once reserved 64 universes' worth).
+TEST_F(OutputSenderTest, TheFramesHoldWhatTheDeskHasAndGrowWithIt)
+{
+    QUILL_SKIP_MEMORY_FIGURES_UNDER_SANITIZER();
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks + m.hblkhd);
+    };
+    const struct Case {
+        int32_t channels;
+        double atMost; // bytes
+    } cases[] = {{512, 3 * 512 * 4 + 1024}, {16 * 512, 3 * 16 * 512 * 4 + 1024}};
+    for (const Case &c : cases) {
+        const double before = heap();
+        {
+            auto sender = std::make_unique<OutputSender>(outputs_);
+            const double made = heap();
+            sender->reserve(c.channels);
+            EXPECT_LE(heap() - made, c.atMost) << c.channels;
+            EXPECT_GE(heap() - made, 3.0 * c.channels * 4) << c.channels;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(sender->frameCapacity(i), size_t(c.channels));
+        }
+        EXPECT_LE(heap() - before, 1024) << "given back with the sender";
     }
 }
 
