@@ -1,4 +1,5 @@
 // The desk program: one GUI process, one main window that frames the others.
+#include "core/DeskState.h"
 #include "core/IniWriteBehind.h"
 #include "engine/OutputSender.h"
 #include "engine/frmPlayBackManager.h"
@@ -58,7 +59,8 @@ int main(int argc, char **argv)
     // Frames leave from a thread of their own at fixed instants, whatever the windows are
     // doing; each tick hands it its levels.
     quill::OutputSender &sender = quill::outputSender();
-    sender.reserve(quill::OutputSender::kReservedChannels);
+    // Room for the desk's channels as they stand; each resize of the universes reserves anew.
+    sender.reserve(quill::desk().channelCount);
     sender.start(manager.HiResTimer1.interval());
     quill::StartupRoad road;
     if (road.run() == quill::StartupRoad::Outcome::AnotherInstance) {

@@ -2,6 +2,7 @@
 
 #include "core/Table.h"
 #include "core/clsThreeDObject.h"
+#include "cuelist/OnDemandTable.h"
 #include "fixtures/ClsFixture.h"
 
 #include <QString>
@@ -56,8 +57,9 @@ struct DeskState {
     Table<int32_t> strobeLowValue;
     Table<int32_t> strobeHighValue;
     Table<bool> strobeRangeChannel;
-    Table<int32_t> strobeChannelLevel;
-    Table<int32_t> strobePanTiltLevels;
+    // Written by Strobe All only: no memory until a level other than 0 is stored.
+    OnDemandTable<int32_t> strobeChannelLevel;
+    OnDemandTable<int32_t> strobePanTiltLevels;
     Table<bool> pilotEnabled;
     Table<int16_t> pilotMinLevel;
     Table<int16_t> pilotMaxLevel;
@@ -65,10 +67,12 @@ struct DeskState {
     Table<bool> loneChannel;
     Table<bool> spotlightChannel; // uses entry 0 as well
     Table<bool> playbackBlackoutFlag;
-    Table<int32_t> sceneClipboard;
-    Table<float> deskFadeValue;
-    Table2D<float> deskFadeUpStep; // channel x playback
-    Table2D<float> deskFadeDownStep;
+    // Holds levels only once a scene is copied.
+    OnDemandDeskTable<int32_t> sceneClipboard;
+    // Hold values only while a desk fade runs: no memory until then.
+    OnDemandTable<float> deskFadeValue;
+    OnDemandTable2D<float> deskFadeUpStep; // channel x playback
+    OnDemandTable2D<float> deskFadeDownStep;
     Table<int32_t> masterPercent;
     Table<int32_t> submasterPercent;
     Table<QString> shortcutSequencePath;
@@ -101,13 +105,15 @@ struct DeskState {
     Table<int32_t> fixtureShutterChannel;
     Table<int32_t> fixtureGoboRotChannel;
     Table<bool> colorMixChannel; // by fixture number despite its name
-    Table<float> fixtureGoboAngle;
+    // Turned by the visualiser for gobo-rotating fixtures only.
+    OnDemandDeskTable<float> fixtureGoboAngle;
     Table<int32_t> fixtureSceneRotX; // hundredths of a degree
     Table<int32_t> fixtureSceneRotY;
     Table<int32_t> fixtureSceneRotZ;
     Table<int32_t> fixtureSceneHeight; // x 100
-    Table<int32_t> originalPanPosition;
-    Table<int32_t> originalTiltPosition;
+    // Only fixtures with pan or tilt channels have one.
+    OnDemandDeskTable<int32_t> originalPanPosition;
+    OnDemandDeskTable<int32_t> originalTiltPosition;
 
     // ---- show-wide ----
     Table<QString> groupNames {kGroups};

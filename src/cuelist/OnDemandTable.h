@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace quill {
 
@@ -86,6 +87,14 @@ public:
     }
     // Every entry back to its default, and the memory given back.
     void clear() { cells_ = Table<T> {}; }
+    // Every entry to value, as Table::fill; the default needs no memory.
+    void fill(const T &value)
+    {
+        if (isDefault(value) && !held())
+            return;
+        data();
+        cells_.fill(value);
+    }
 
     // The table itself while it holds memory, for the helpers written for Table.
     Table<T> *heldTable() { return held() ? &cells_ : nullptr; }
@@ -117,6 +126,88 @@ private:
 
     Table<T> cells_; // empty (upper -1) while the table holds no memory
     int upper_ = -1;
+};
+
+// An on-demand table written entry by entry as a Table is: t[i] = v stores v (taking the
+// memory at the first value other than T {}), and t[i] reads the entry. For desk tables that
+// stay at their defaults in most shows and are written from many places.
+template<class T> class OnDemandDeskTable : public OnDemandTable<T> {
+public:
+    // One entry of the table, read and written through it.
+    class Entry {
+    public:
+        Entry(OnDemandDeskTable &table, int i)
+            : table_(table)
+            , i_(i)
+        {
+        }
+        operator T() const { return std::as_const(table_)[i_]; }
+        Entry &operator=(T value)
+        {
+            table_.set(i_, value);
+            return *this;
+        }
+        Entry &operator=(const Entry &other) { return *this = T(other); }
+
+    private:
+        OnDemandDeskTable &table_;
+        int i_;
+    };
+
+    using OnDemandTable<T>::operator[];
+    Entry operator[](int i) { return Entry(*this, i); }
+};
+
+// A table of channel x playback (entries [0..rows][0..cols], like Table2D) that takes memory
+// only at its first store of a value other than T {}: until then every entry reads T {}. The
+// desk's fade steps are such tables; they hold values only while a desk fade runs, and at 16
+// universes would otherwise cost 0.3 MB each from the start.
+template<class T> class OnDemandTable2D {
+public:
+    // Keeps the entries inside both bounds; new entries read T {}.
+    void resize(int rows, int cols)
+    {
+        const int newRows = std::max(rows, 0);
+        const int newCols = std::max(cols, 0);
+        if (cells_.held()) {
+            OnDemandTable<T> grown;
+            grown.resize((newRows + 1) * (newCols + 1) - 1);
+            for (int r = 0; r <= std::min(rows_, newRows); ++r)
+                for (int c = 0; c <= std::min(cols_, newCols); ++c)
+                    grown.set(r * (newCols + 1) + c, at(r, c));
+            cells_ = std::move(grown);
+        } else {
+            cells_.resize((newRows + 1) * (newCols + 1) - 1);
+        }
+        rows_ = newRows;
+        cols_ = newCols;
+    }
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    T at(int r, int c) const
+    {
+        check(r, c);
+        return cells_[r * (cols_ + 1) + c];
+    }
+    void set(int r, int c, T value)
+    {
+        check(r, c);
+        cells_.set(r * (cols_ + 1) + c, value);
+    }
+    bool held() const { return cells_.held(); }
+    size_t bytesHeld() const { return cells_.bytesHeld(); }
+
+private:
+    void check([[maybe_unused]] int r, [[maybe_unused]] int c) const
+    {
+#ifdef QUILL_CHECKED_TABLES
+        if (r < 0 || r > rows_ || c < 0 || c > cols_)
+            throw RangeError(QStringLiteral("Subscript out of range (%1, %2)").arg(r).arg(c));
+#endif
+    }
+    int rows_ = -1;
+    int cols_ = -1;
+    OnDemandTable<T> cells_;
 };
 
 } // namespace quill

@@ -42,11 +42,49 @@ void OutputSender::setIntervalMs(int intervalMs)
 
 void OutputSender::reserve(int32_t channels)
 {
-    if (running())
+    const size_t n = size_t(std::max(channels, 0));
+    if (!running()) {
+        // Nobody else touches the frames: each grows now, and nothing need wait.
+        for (OutputFrame &f : frames_) {
+            if (f.levels.size() < n)
+                f.levels.resize(n);
+        }
+        spares_ = {};
         return;
-    for (OutputFrame &f : frames_) {
-        if (f.levels.size() < size_t(std::max(channels, 0)))
-            f.levels.resize(size_t(channels));
+    }
+    OutputFrame &back = frames_[size_t(back_)];
+    if (back.levels.size() < n)
+        back.levels.resize(n);
+    // Buffers left too small (a frame's old one, or made for fewer channels) are given
+    // back here, and new ones wait for the frames that are still too small.
+    size_t tooSmall = 0;
+    for (int i = 0; i < 3; ++i)
+        tooSmall += i != back_ && frames_[size_t(i)].levels.size() < n ? 1 : 0;
+    for (std::vector<int32_t> &spare : spares_) {
+        if (spare.size() >= n && tooSmall > 0) {
+            --tooSmall;
+            continue;
+        }
+        if (tooSmall > 0) {
+            spare = std::vector<int32_t>(n);
+            --tooSmall;
+        } else {
+            spare = {};
+        }
+    }
+}
+
+void OutputSender::growBackFrame(size_t channels)
+{
+    OutputFrame &frame = frames_[size_t(back_)];
+    for (std::vector<int32_t> &spare : spares_) {
+        if (spare.size() >= channels) {
+            // A swap, no allocation: the frame's levels are all copied anew below.
+            frame.levels.swap(spare);
+            frame.levelsVersion = 0;
+            frame.channels = 0;
+            return;
+        }
     }
 }
 
@@ -102,6 +140,8 @@ void OutputSender::stop()
 void OutputSender::handOver(
     const DeskState &d, const DmxOutputs &outputs, int32_t channels, uint64_t levelsVersion)
 {
+    if (frames_[size_t(back_)].levels.size() < size_t(std::max(channels, 0)))
+        growBackFrame(size_t(channels));
     OutputFrame &frame = frames_[size_t(back_)];
     if (levelsVersion != 0 && frame.levelsVersion == levelsVersion && frame.channels == channels) {
         captureOutputSwitches(outputs, frame);

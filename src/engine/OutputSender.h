@@ -143,11 +143,18 @@ public:
     void askFirstTick();
     void runInstant();
 
-    // Grows the hand-over frames to the desk's channels up front, so that the first ticks
-    // allocate nothing either. GUI thread, before start.
+    // Grows the hand-over frames to the desk's channels up front, so that the ticks after it
+    // allocate nothing: called when the desk's universes are sized. GUI thread, at any time.
+    // While the thread runs, only the frame the GUI thread fills grows at once; the two
+    // others are the sender's or in the exchange, so buffers of the new size wait for them
+    // here and each takes one when it next comes round to be filled (a swap at the
+    // hand-over). A hand-over that finds no such buffer grows its frame itself, as it
+    // always could.
     void reserve(int32_t channels);
-    // What the program reserves: every channel Art-Net can carry (64 universes).
-    static constexpr int32_t kReservedChannels = 32768;
+    // GUI thread, for tests: the levels frame index (0..2) has room for, and the levels
+    // the buffers waiting beside the frames have room for together.
+    size_t frameCapacity(int index) const { return frames_[size_t(index)].levels.size(); }
+    size_t waitingCapacity() const { return spares_[0].size() + spares_[1].size(); }
 
     // Since the last start: frames sent, and of those, how many carried the same tick as
     // the frame before (a repeat: no new levels had come); ticks handed over that no frame
@@ -201,6 +208,9 @@ private:
     // Wakes a resting sender (GUI thread).
     void ringDoorbell();
     void enterRest();
+    // GUI thread, at a hand-over: a back frame too small for the channels takes a buffer
+    // reserve made for it, if there is one.
+    void growBackFrame(size_t channels);
 
     DmxOutputs &outputs_;
     std::thread thread_;
@@ -222,6 +232,10 @@ private:
     static constexpr int kAsked = 8;
     static constexpr int kRest = 16;
     std::array<OutputFrame, 3> frames_;
+    // GUI thread: the buffers reserve made for the two frames it could not grow at once;
+    // a hand-over swaps one into a frame too small and leaves the frame's old buffer here,
+    // for the next reserve to give back outside the tick.
+    std::array<std::vector<int32_t>, 2> spares_;
     int back_ = 0;
     int front_ = 1;
     std::atomic<int> state_ {2};

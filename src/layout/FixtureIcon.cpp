@@ -52,15 +52,27 @@ QString percentCaption(int32_t percent)
         return captions[static_cast<size_t>(percent)];
     return QString::number(percent) + QLatin1Char('%');
 }
-// The icons of one profile show one picture, and a chase gives many icons one gobo: each
-// file is read once and its pixels shared by every icon that shows it (a QImage copy shares
-// them). A file changed since is read again. Null when the file is no picture.
-QImage sharedPicture(const QString &path)
+} // namespace
+
+const QString &IconPicture::path() const
 {
+    static const QString none;
+    return d_ ? d_->path : none;
+}
+
+const QImage &IconPicture::image() const
+{
+    static const QImage none;
+    return d_ ? d_->image : none;
+}
+
+IconPicture IconPicture::load(const QString &path)
+{
+    // Each file is read once; a file changed since is read again.
     struct Entry {
         QDateTime modified;
         qint64 size = 0;
-        QImage picture;
+        IconPicture picture;
     };
     static QHash<QString, Entry> pictures;
     const QFileInfo info(path);
@@ -69,14 +81,18 @@ QImage sharedPicture(const QString &path)
     const auto known = pictures.constFind(path);
     if (known != pictures.cend() && known->modified == modified && known->size == size)
         return known->picture;
-    QImage picture(path);
-    if (picture.isNull())
+    QImage image(path);
+    if (image.isNull()) {
         pictures.remove(path);
-    else
-        pictures.insert(path, Entry {modified, size, picture});
+        return {};
+    }
+    IconPicture picture;
+    picture.d_ = new Data;
+    picture.d_->path = path;
+    picture.d_->image = std::move(image);
+    pictures.insert(path, Entry {modified, size, picture});
     return picture;
 }
-} // namespace
 
 const std::array<iconControlRecord, FixtureIcon::kChildCount> &FixtureIcon::records()
 {
@@ -145,9 +161,9 @@ void FixtureIcon::refreshAnyWingHighlight()
 void FixtureIcon::isWingHighLight(bool on)
 {
     wingHighlight_ = on;
-    const uint32_t colour = on ? kWingHighlightColour : kBlack;
-    if (frameColour_ != colour) {
-        frameColour_ = colour;
+    const Frame frame = on ? FrameWing : FrameBlack;
+    if (frame_ != frame) {
+        setFrame(frame);
         requestPaint();
     }
 }
@@ -205,12 +221,11 @@ bool FixtureIcon::changeGobo(const QString &path)
         return true;
     // A moving gobo channel gives the same picture tick after tick: that costs no look at
     // the disk.
-    if (!goboCleared_ && path == goboPath_ && childVisible(imgGobo) == shutterOpen_)
+    if (!goboCleared_ && path == gobo_.path() && childVisible(imgGobo) == shutterOpen_)
         return true;
     if (!Main::FileExists(path)) {
         const bool changed = !goboCleared_ || childVisible(imgGobo);
-        goboPicture_ = QImage();
-        goboPath_.clear();
+        gobo_ = IconPicture();
         goboCleared_ = true;
         setChildVisible(imgGobo, false);
         if (changed)
@@ -218,12 +233,11 @@ bool FixtureIcon::changeGobo(const QString &path)
         return true;
     }
     bool changed = false;
-    if (path != goboPath_ || goboCleared_) {
-        QImage picture = sharedPicture(path);
+    if (path != gobo_.path() || goboCleared_) {
+        IconPicture picture = IconPicture::load(path);
         if (picture.isNull())
             return false;
-        goboPicture_ = std::move(picture);
-        goboPath_ = path;
+        gobo_ = std::move(picture);
         goboCleared_ = false;
         changed = true;
     }
@@ -257,11 +271,10 @@ bool FixtureIcon::setFixtureIcon(const QString &path)
 {
     if (!Main::FileExists(path))
         return true;
-    QImage picture = sharedPicture(path);
+    IconPicture picture = IconPicture::load(path);
     if (picture.isNull())
         return false;
-    fixturePicture_ = std::move(picture);
-    picturePath = path;
+    picturePath = std::move(picture);
     requestPaint();
     return true;
 }
@@ -276,16 +289,16 @@ void FixtureIcon::changesize(double xFactor, double yFactor)
 void FixtureIcon::setSoloMode(bool state)
 {
     soloMode = state;
-    frameColour_ = state ? kSoloColour : kBlack;
-    controlBackColour_ = state ? kSoloColour : kBlack;
+    setFrame(state ? FrameSolo : FrameBlack);
+    controlBackSolo_ = state;
     requestPaint();
 }
 
 void FixtureIcon::setHighlightMode(bool state)
 {
-    const uint32_t colour = state ? kHighlightColour : kBlack;
-    if (colour != frameColour_) {
-        frameColour_ = colour;
+    const Frame frame = state ? FrameHighlight : FrameBlack;
+    if (frame != frame_) {
+        setFrame(frame);
         highlightState_ = state;
         requestPaint();
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QExplicitlySharedDataPointer>
 #include <QImage>
+#include <QSharedData>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -33,6 +35,32 @@ struct iconControlRecord {
 
 class FixtureIcon;
 
+// A picture file as the icons show it: its path and its pixels, read once and shared by every
+// icon that shows it (the icons of one profile show one picture, and a chase gives many icons
+// one gobo), so that an icon holds one pointer for both. It reads as its path.
+class IconPicture {
+public:
+    IconPicture() = default;
+    // The picture of the file at path, read once while the file stays as it was (a file
+    // changed since is read again; icons showing the old pixels keep them). None when the
+    // file is no picture.
+    static IconPicture load(const QString &path);
+    bool isNull() const { return !d_; }
+    // The file's path as given to load; empty for none.
+    const QString &path() const;
+    // Null for none.
+    const QImage &image() const;
+    operator const QString &() const { return path(); }
+    bool isEmpty() const { return path().isEmpty(); }
+
+private:
+    struct Data : QSharedData {
+        QString path;
+        QImage image;
+    };
+    QExplicitlySharedDataPointer<Data> d_;
+};
+
 // What an icon asks of the layout it stands on: one for all icons, so that an icon carries
 // a pointer instead of callbacks of its own.
 class IconHost {
@@ -53,7 +81,8 @@ public:
 //
 // A layout holds one per patched fixture (thousands on a pixel show), so an icon keeps only
 // its own state: the children's places follow from the one design and the icon's scale,
-// and are worked out when asked for.
+// and are worked out when asked for; pictures and their paths are shared, flags are bits,
+// and the frame's colours, which take one of a few values, are kept as which one.
 class FixtureIcon {
 public:
     static constexpr int32_t kWidth = 1275; // twips, the template's size on the layout
@@ -68,25 +97,28 @@ public:
     FixtureIcon();
 
     // ---- where the layout puts the icon (twips in the window) ----
-    bool Visible = false;
+    bool Visible : 1 = false;
+    // Whether the fixture has a dimmer channel (the percentage is shown for those).
+    bool hasDimmer : 1 = false;
+    // The fixture is a pixel-matrix cell: drawn in the matrix picture, never as an icon.
+    bool matrixForm : 1 = false;
+    bool isMoving : 1 = false;
+    bool soloMode : 1 = false;
     int32_t Top = 0;
     int32_t Left = 0;
     // The control's own size; it grows with the margin after a resize.
     int32_t Width = kWidth;
     int32_t Height = kHeight;
+    // Read and written by other windows; never set by the control itself. Kept here, beside
+    // the other 4-byte fields, so that the icon has no gaps.
+    int32_t BackColor = 0;
     QString toolTip;
-    // The picture file last loaded into the fixture picture; empty for the built-in one.
-    QString picturePath;
-    // Whether the fixture has a dimmer channel (the percentage is shown for those).
-    bool hasDimmer = false;
-    // The fixture is a pixel-matrix cell: drawn in the matrix picture, never as an icon.
-    bool matrixForm = false;
+    // The picture file last loaded into the fixture picture, with its pixels; reads as its
+    // path, empty for the built-in one.
+    IconPicture picturePath;
 
     // ---- public fields other windows read and write ----
     QString myFixtureName;
-    bool isMoving = false;
-    int32_t BackColor = 0; // never set by the control itself
-    bool soloMode = false;
     double x_size = 1.0;
     double y_size = 1.0;
     int32_t theWidth = 0;
@@ -124,15 +156,15 @@ public:
 
     // ---- what the layout draws ----
     IconChild child(Child c) const;
-    uint32_t frameColour() const { return frameColour_; }
-    uint32_t controlBackColour() const { return controlBackColour_; }
+    uint32_t frameColour() const { return kFrameColours[frame_]; }
+    uint32_t controlBackColour() const { return controlBackSolo_ ? kSoloColour : kBlack; }
     uint32_t nameBackColour() const { return nameBackColour_; }
     uint32_t fillColour() const { return fillColour_; }
     // The dimmer's percentage as shown ("0" before the first level).
     QString intensityCaption() const;
-    const QImage &fixturePicture() const { return fixturePicture_; }
-    const QImage &goboPicture() const { return goboPicture_; }
-    QString goboPath() const { return goboPath_; }
+    const QImage &fixturePicture() const { return picturePath.image(); }
+    const QImage &goboPicture() const { return gobo_.image(); }
+    QString goboPath() const { return gobo_.path(); }
     // False once a missing gobo file cleared the picture; the built-in one shows until a
     // file is loaded.
     bool hasGoboPicture() const { return !goboCleared_; }
@@ -145,7 +177,7 @@ public:
     // without one) and told of every change that alters what is drawn.
     IconHost *host = nullptr;
     // How many drawing requests the icon has made (read by tests and the benchmark).
-    uint64_t paintRequests = 0;
+    uint32_t paintRequests = 0;
 
     // The screen's height over its width, for the margin a resize adds; 1080/1920 until
     // the layout window knows its screen.
@@ -153,6 +185,11 @@ public:
 
 private:
     static constexpr uint32_t kPatchBackColour = 0x404040;
+    // The colours the frame takes, by the number frame_ keeps.
+    enum Frame : uint8_t { FrameBlack, FrameWing, FrameHighlight, FrameSolo };
+    static constexpr uint32_t kFrameColours[4]
+        = {kBlack, kWingHighlightColour, kHighlightColour, kSoloColour};
+    void setFrame(Frame f) { frame_ = f; }
     void requestPaint();
     void refreshAnyWingHighlight();
     bool childVisible(Child c) const { return (hiddenChildren_ & (1u << c)) == 0; }
@@ -160,24 +197,22 @@ private:
 
     // Bit c set: child c does not show.
     uint8_t hiddenChildren_ = 1u << imgGobo;
+    bool selected_ : 1 = false;
+    bool wingHighlight_ : 1 = false;
+    bool anyWingHighlight_ : 1 = false;
+    bool highlightState_ : 1 = false;
+    bool shutterOpen_ : 1 = false;
+    bool pixelMode_ : 1 = false;
+    bool goboCleared_ : 1 = false;
+    bool controlBackSolo_ : 1 = false;
+    uint8_t frame_ = FrameBlack;
     // Both labels' font size in points: a resize to a scale whose size would be too small
     // to read keeps the one before.
     float labelFontSize_;
-    bool selected_ = false;
-    bool wingHighlight_ = false;
-    bool anyWingHighlight_ = false;
-    bool highlightState_ = false;
-    bool shutterOpen_ = false;
-    bool pixelMode_ = false;
-    uint32_t frameColour_ = kBlack;
-    uint32_t controlBackColour_ = kBlack;
     uint32_t nameBackColour_ = 0x0080FF;
     uint32_t fillColour_ = 0xFFFFFF;
     int32_t intensityPercent_ = INT32_MIN; // of the caption; none before the first level
-    QImage fixturePicture_;
-    QImage goboPicture_;
-    QString goboPath_;
-    bool goboCleared_ = false;
+    IconPicture gobo_;
 };
 
 } // namespace quill

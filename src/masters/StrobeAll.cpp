@@ -31,7 +31,7 @@ void StrobeAll::takePanTiltSnapshot(DeskState &d)
     for (int32_t ch = 1; ch <= channels; ++ch) {
         const QString a = d.channelAttribute[ch].trimmed();
         if (a == u"pan" || a == u"tilt")
-            d.strobePanTiltLevels[ch] = d.dmxLevels[ch];
+            d.strobePanTiltLevels.set(ch, d.dmxLevels[ch]);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "desk/DeskKeyDispatch.h"
 #include "effects/audio/BeatDetect.h"
 #include "engine/InterfaceSearch.h"
+#include "engine/OutputSender.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/FixtureClipboard.h"
@@ -132,6 +133,8 @@ Main::~Main()
 void Main::redimForMoreUniverses(int32_t &numberOfChannels)
 {
     tables::redimForMoreUniverses(desk(), numberOfChannels);
+    // The sender's frames grow here rather than inside the next ticks.
+    outputSender().reserve(desk().channelCount);
     frmPlayBackManager::instance().reDimAllPlaybackControls();
     if (frmFogControl::isLoaded())
         frmFogControl::instance().redimFoggers(desk().channelCount);

@@ -15,11 +15,14 @@
 #include "engine/OutputClock.h"
 #include "engine/clsBrevaneDongle.h"
 #include "support/CoreDeskFixture.h"
+#include "support/Sanitizers.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <malloc.h>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -459,6 +462,98 @@ TEST_F(OutputSenderTest, AFrameCarriesTheLevelsOfOneTick)
     }
 }
 
+// Universes added while the sender runs: every frame after it carries all the desk's channels
+// of one tick. Reserved when the universes are sized, the frames the sender or the exchange
+// holds take the buffers made for them as they come round, so the ticks allocate nothing;
+// unreserved, each hand-over grows its own frame as before.
+TEST_F(OutputSenderTest, UniversesAddedWhileRunningLeaveInEveryFrameAfter)
+{
+    for (const bool reserved : {true, false}) {
+        SCOPED_TRACE(reserved ? "reserved when sized" : "grown at the hand-overs");
+        fakeArtNet().flushes.clear();
+        int32_t channels = 1024;
+        tables::redimForMoreUniverses(desk(), channels);
+        OutputSender sender(outputs_);
+        clock_.setSender(&sender);
+        sender.reserve(1024);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(sender.frameCapacity(i), 1024u);
+        EXPECT_EQ(sender.waitingCapacity(), 0u) << "stopped, the frames grow at once";
+        outputs_.artNetEnabled = true;
+        sender.start(1);
+        int32_t level = 1;
+        setAll(level);
+        clock_.tick();
+        ASSERT_TRUE(sender.waitForFrames(2, kPatience));
+
+        channels = 4096;
+        tables::redimForMoreUniverses(desk(), channels);
+        if (reserved) {
+            sender.reserve(channels);
+            const int grownAtOnce = int(sender.frameCapacity(0) >= 4096u)
+                + int(sender.frameCapacity(1) >= 4096u) + int(sender.frameCapacity(2) >= 4096u);
+            EXPECT_EQ(grownAtOnce, 1) << "only the GUI thread's own frame";
+            EXPECT_EQ(sender.waitingCapacity(), 2u * 4096u);
+        }
+        const uint64_t before = sender.framesSent();
+        for (int k = 0; k < 6; ++k) {
+            setAll(++level);
+            clock_.tick();
+            ASSERT_TRUE(sender.waitForFrames(sender.framesSent() + 1, kPatience));
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(sender.frameCapacity(i), 4096u) << "frame " << i;
+        if (reserved) {
+            EXPECT_EQ(sender.waitingCapacity(), 2u * 1024u) << "the frames took the buffers made for them";
+            sender.reserve(channels);
+            EXPECT_EQ(sender.waitingCapacity(), 0u) << "the old buffers given back outside the tick";
+        }
+        sender.stop();
+        clock_.setSender(&sender_);
+        const auto &flushes = fakeArtNet().flushes;
+        ASSERT_GT(flushes.size(), before);
+        size_t wide = 0;
+        for (const FakeArtNetOutput::Flush &f : flushes) {
+            if (f.data.size() < 4096u)
+                continue;
+            ++wide;
+            const auto levels = FakeArtNetOutput::levels(f, 4096);
+            const std::set<int32_t> inFrame(levels.begin(), levels.end());
+            ASSERT_EQ(inFrame.size(), 1u) << "a frame mixed two ticks or missed the new universes";
+        }
+        EXPECT_GE(wide, 6u);
+        EXPECT_EQ(FakeArtNetOutput::levels(flushes.back(), 4096)[4095], level);
+    }
+}
+
+// The frames hold the desk's channels, not every channel Art-Net could carry: a desk of one
+// universe keeps three frames of 512 levels (the program once reserved 64 universes' worth).
+TEST_F(OutputSenderTest, TheFramesHoldWhatTheDeskHasAndGrowWithIt)
+{
+    QUILL_SKIP_MEMORY_FIGURES_UNDER_SANITIZER();
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks + m.hblkhd);
+    };
+    const struct Case {
+        int32_t channels;
+        double atMost; // bytes
+    } cases[] = {{512, 3 * 512 * 4 + 1024}, {16 * 512, 3 * 16 * 512 * 4 + 1024}};
+    for (const Case &c : cases) {
+        const double before = heap();
+        {
+            auto sender = std::make_unique<OutputSender>(outputs_);
+            const double made = heap();
+            sender->reserve(c.channels);
+            EXPECT_LE(heap() - made, c.atMost) << c.channels;
+            EXPECT_GE(heap() - made, 3.0 * c.channels * 4) << c.channels;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(sender->frameCapacity(i), size_t(c.channels));
+        }
+        EXPECT_LE(heap() - before, 1024) << "given back with the sender";
+    }
+}
+
 TEST_F(OutputSenderTest, SendsEachInterfaceItsUniverseInverted)
 {
     openInterfaces({1, 2, 3}); // the third is lowered to universe 2
@@ -669,7 +764,6 @@ TEST_F(OutputSenderTest, TicksAskedForWhileTheClockIsOffAreDeclinedAndAskedAgain
     clock_.setEngineRunner(nullptr);
 }
 
-
 // ---- the rest of an idle desk, on the thread ----
 
 TEST_F(OutputSenderTest, AnIdleDeskRestsOnTheClocksTimerAndEveryChangeLeaves)
@@ -815,7 +909,8 @@ TEST_F(OutputSenderTest, WhileRestingTheKeepAliveStillGoesAndTheSwitchAndInterva
     const std::vector<int32_t> sent = channelOneSent();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), 99);
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), 7) >= 3, true) << "the keep-alive frames carried the levels";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 7) >= 3, true)
+        << "the keep-alive frames carried the levels";
     clock_.setEngineRunner(nullptr);
 }
 

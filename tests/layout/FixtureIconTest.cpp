@@ -6,8 +6,13 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "support/DeskFixture.h"
+#include "support/Sanitizers.h"
 
+#include <QFile>
 #include <QImage>
+
+#include <malloc.h>
+#include <vector>
 
 namespace quill::test {
 namespace {
@@ -117,7 +122,7 @@ TEST_F(FixtureIconTest, AnIconKeepsItsOwnStateOnly)
 {
     // A pixel show patches thousands of fixtures, each with its icon: the children's places
     // are the design's at the icon's scale, never stored per icon.
-    static_assert(sizeof(FixtureIcon) <= 320);
+    static_assert(sizeof(FixtureIcon) <= 144);
     FixtureIcon icon;
     icon.changesize(2, 2);
     icon.changesize(0.6, 0.6); // too small a font to read keeps the one before
@@ -249,6 +254,123 @@ TEST_F(FixtureIconTest, ResizeScalesTheChildrenWithTheRuleOfTheFactors)
     icon.changesize(2, 3);
     EXPECT_EQ(icon.child(FixtureIcon::Shape1).Width, 3735);
     EXPECT_EQ(icon.child(FixtureIcon::Shape1).Height, 1830);
+}
+
+// The icons of one profile show one picture: it is read once, its path and pixels are held
+// once for every icon, and a file changed since is read again for the icons that load it
+// then, while those that showed the old pixels keep them until they load again.
+TEST_F(FixtureIconTest, IconsShowingOneFileShareItsPathAndPixels)
+{
+    const QString file = pictureFile(QStringLiteral("wash.png"));
+    FixtureIcon a;
+    FixtureIcon b;
+    ASSERT_TRUE(a.setFixtureIcon(file));
+    ASSERT_TRUE(b.setFixtureIcon(file));
+    EXPECT_EQ(a.picturePath, file);
+    EXPECT_EQ(QString(b.picturePath), file);
+    EXPECT_EQ(a.fixturePicture().constBits(), b.fixturePicture().constBits()) << "one copy of the pixels";
+    EXPECT_EQ(a.fixturePicture().pixelColor(0, 0), QColor(Qt::white));
+
+    // The file rewritten with other pixels and another size.
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(file, "PNG"));
+    FixtureIcon c;
+    ASSERT_TRUE(c.setFixtureIcon(file));
+    EXPECT_EQ(c.fixturePicture().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(a.fixturePicture().pixelColor(0, 0), QColor(Qt::white)) << "drawn as it was loaded";
+    ASSERT_TRUE(a.setFixtureIcon(file));
+    EXPECT_EQ(a.fixturePicture().constBits(), c.fixturePicture().constBits());
+
+    // The gobo of a chase: many icons, one file.
+    const QString gobo = pictureFile(QStringLiteral("g7.png"));
+    FixtureIcon g1;
+    FixtureIcon g2;
+    g1.setShutterState(true);
+    ASSERT_TRUE(g1.changeGobo(gobo));
+    ASSERT_TRUE(g2.changeGobo(gobo));
+    EXPECT_EQ(g1.goboPath(), gobo);
+    EXPECT_EQ(g1.goboPicture().constBits(), g2.goboPicture().constBits());
+    EXPECT_TRUE(g1.child(FixtureIcon::imgGobo).Visible);
+    EXPECT_FALSE(g2.child(FixtureIcon::imgGobo).Visible);
+    // A copy of an icon (the layout's vector growing) shows the same.
+    const FixtureIcon copy = g1;
+    EXPECT_EQ(copy.goboPath(), gobo);
+    EXPECT_EQ(copy.goboPicture().constBits(), g1.goboPicture().constBits());
+    EXPECT_TRUE(copy.isMoving == g1.isMoving && copy.Visible == g1.Visible);
+}
+
+// The frame's colour and the control's back colour are kept as which of their few values they
+// take: every road through the highlights and the solo mode shows what it showed before.
+TEST_F(FixtureIconTest, TheFrameShowsTheColourOfItsLastMode)
+{
+    using Step = void (*)(FixtureIcon &);
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+        uint32_t frame;
+        uint32_t controlBack;
+        bool highlight;
+    };
+    const Step wing = [](FixtureIcon &i) { i.isWingHighLight(true); };
+    const Step unwing = [](FixtureIcon &i) { i.isWingHighLight(false); };
+    const Step high = [](FixtureIcon &i) { i.setHighlightMode(true); };
+    const Step low = [](FixtureIcon &i) { i.setHighlightMode(false); };
+    const Step solo = [](FixtureIcon &i) { i.setSoloMode(true); };
+    const Step unsolo = [](FixtureIcon &i) { i.setSoloMode(false); };
+    const std::vector<Case> cases {
+        {"new", {}, FixtureIcon::kBlack, FixtureIcon::kBlack, false},
+        {"wing", {wing}, FixtureIcon::kWingHighlightColour, FixtureIcon::kBlack, false},
+        {"wing off", {wing, unwing}, FixtureIcon::kBlack, FixtureIcon::kBlack, false},
+        {"highlight", {high}, FixtureIcon::kHighlightColour, FixtureIcon::kBlack, true},
+        {"highlight off", {high, low}, FixtureIcon::kBlack, FixtureIcon::kBlack, false},
+        {"solo", {solo}, FixtureIcon::kSoloColour, FixtureIcon::kSoloColour, false},
+        {"solo then wing", {solo, wing}, FixtureIcon::kWingHighlightColour, FixtureIcon::kSoloColour, false},
+        {"solo off", {solo, unsolo}, FixtureIcon::kBlack, FixtureIcon::kBlack, false},
+        // Off from black changes no colour, so the highlight flag stays as it was.
+        {"highlight over a wing, then off", {wing, high, low}, FixtureIcon::kBlack, FixtureIcon::kBlack,
+            false},
+        {"highlight off over black keeps the flag", {high, unwing, low}, FixtureIcon::kBlack,
+            FixtureIcon::kBlack, true},
+        {"highlight twice", {high, high}, FixtureIcon::kHighlightColour, FixtureIcon::kBlack, true},
+    };
+    for (const Case &c : cases) {
+        FixtureIcon icon;
+        for (const Step s : c.steps)
+            s(icon);
+        EXPECT_EQ(icon.frameColour(), c.frame) << c.name;
+        EXPECT_EQ(icon.controlBackColour(), c.controlBack) << c.name;
+        EXPECT_EQ(icon.getHighLight(), c.highlight) << c.name;
+    }
+}
+
+// A dimmer show at 16 universes has an icon per fixture: with its name and the profile's
+// picture each costs the heap little more than the icon itself.
+TEST_F(FixtureIconTest, AShowOfThousandsOfIconsHoldsLittleMoreThanTheIcons)
+{
+    QUILL_SKIP_MEMORY_FIGURES_UNDER_SANITIZER();
+    constexpr int kIcons = 8192;
+    const QString file = pictureFile(QStringLiteral("dimmer.png"));
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks + m.hblkhd);
+    };
+    std::vector<QString> names;
+    names.reserve(kIcons);
+    for (int i = 1; i <= kIcons; ++i)
+        names.push_back(QStringLiteral("Dimmer %1").arg(i)); // the desk's alias table holds these
+    FixtureIcon first;
+    ASSERT_TRUE(first.setFixtureIcon(file)); // the picture read once, outside the figure
+    const double before = heap();
+    std::vector<FixtureIcon> icons(kIcons);
+    for (int i = 0; i < kIcons; ++i) {
+        icons[size_t(i)].setFixtureName(names[size_t(i)]);
+        icons[size_t(i)].toolTip = icons[size_t(i)].myFixtureName;
+        ASSERT_TRUE(icons[size_t(i)].setFixtureIcon(file));
+    }
+    const double perIcon = (heap() - before) / kIcons;
+    EXPECT_LE(perIcon, 144.0 + 8.0) << "bytes per icon";
+    EXPECT_EQ(icons.back().fixturePicture().constBits(), first.fixturePicture().constBits());
 }
 
 } // namespace

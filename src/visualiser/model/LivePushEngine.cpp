@@ -205,8 +205,9 @@ LivePushEngine::TickResult LivePushEngine::tick(DeskState &desk, Visualiser &v)
         if (f.goboRot) {
             const int32_t value = level(f.goboRot);
             if (value > 0) {
-                float &angle = desk.fixtureGoboAngle[f.id];
-                angle = angle < 360 ? angle + static_cast<float>(value * 0.05) : 0;
+                const float before = desk.fixtureGoboAngle[f.id];
+                const float angle = before < 360 ? before + static_cast<float>(value * 0.05) : 0;
+                desk.fixtureGoboAngle[f.id] = angle;
                 v.setGoboRotation(f.id, angle);
                 ++r.sent;
             }
