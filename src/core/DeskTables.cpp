@@ -40,11 +40,11 @@ void redimForMoreUniverses(DeskState &d, int32_t n)
     d.channelAttribute.resize(n, kNone);
     if (fresh)
         d.channelAttribute.set(0, QString()); // unused, and empty as ever
-    resizeAll(n, d.dmxLevels, d.previousDmxLevels, d.layoutDrawnLevels, d.channelFree,
-        d.channelColorText, d.channelFade, d.channelFadeOut, d.channelInvert, d.channelSynced,
-        d.channelSyncSource, d.syncSourceChannel, d.channelFixtureLabel, d.channelFixtureType,
-        d.channelFixtureNumber, d.channelOwnerPlayback, d.channelReservedText, d.strobeIntensityFlag,
-        d.strobeRateFlag, d.strobeLowValue, d.strobeHighValue, d.strobeRangeChannel, d.strobeChannelLevel,
+    resizeAll(n, d.dmxLevels, d.previousDmxLevels, d.layoutDrawnLevels, d.channelFree, d.channelColorText,
+        d.channelFade, d.channelFadeOut, d.channelInvert, d.channelSynced, d.channelSyncSource,
+        d.syncSourceChannel, d.channelFixtureLabel, d.channelFixtureType, d.channelFixtureNumber,
+        d.channelOwnerPlayback, d.channelReservedText, d.strobeIntensityFlag, d.strobeRateFlag,
+        d.strobeLowValue, d.strobeHighValue, d.strobeRangeChannel, d.strobeChannelLevel,
         d.strobePanTiltLevels, d.pilotEnabled, d.pilotMinLevel, d.pilotMaxLevel, d.pilotSceneInterval,
         d.loneChannel, d.spotlightChannel, d.playbackBlackoutFlag, d.sceneClipboard, d.deskFadeValue,
         d.masterPercent, d.submasterPercent, d.shortcutSequencePath, d.pilotConfigPath);

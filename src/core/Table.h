@@ -106,7 +106,8 @@ public:
                 if (o.blocks_[b].entries) {
                     const size_t n = o.blockLength(b);
                     copy[b].entries = std::make_unique<QString[]>(n);
-                    std::copy(o.blocks_[b].entries.get(), o.blocks_[b].entries.get() + n, copy[b].entries.get());
+                    std::copy(
+                        o.blocks_[b].entries.get(), o.blocks_[b].entries.get() + n, copy[b].entries.get());
                 }
             }
             blocks_ = std::move(copy);
@@ -217,7 +218,8 @@ public:
             if (!block.entries)
                 continue;
             const QString *first = block.entries.get();
-            if (std::all_of(first + 1, first + blockLength(b), [first](const QString &e) { return same(e, *first); })) {
+            if (std::all_of(first + 1, first + blockLength(b),
+                    [first](const QString &e) { return same(e, *first); })) {
                 block.uniform = *first;
                 block.entries.reset();
             }
@@ -267,7 +269,10 @@ private:
     }
     // Blocks for a table of n entries (entry 0 apart).
     static size_t blocksFor(size_t n) { return n <= 1 ? 0 : (n - 1 + kBlockSize - 1) / kBlockSize; }
-    static size_t lengthOf(size_t b, size_t n) { return std::min<size_t>(kBlockSize, n - 1 - b * kBlockSize); }
+    static size_t lengthOf(size_t b, size_t n)
+    {
+        return std::min<size_t>(kBlockSize, n - 1 - b * kBlockSize);
+    }
     size_t blockCount() const { return blocksFor(size_); }
     size_t blockLength(size_t b) const { return lengthOf(b, size_); }
 

@@ -1092,7 +1092,7 @@ void PlaybackEngine::restOwnedOutput()
         if (d.channelOwnerPlayback[c] != me_ || d.spotlightChannel[c])
             continue;
         // Movement rests in the middle of its range, everything else at 0.
-        const int32_t rest = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
+        const int32_t rest = isMovementCentreAttribute(std::as_const(d).channelAttribute[c]) ? 128 : 0;
         runningLevels_.checkedSet(c, float(rest));
         d.dmxLevels[c] = rest;
         d.loneChannel[c] = false;
@@ -1253,8 +1253,8 @@ LiveFade PlaybackEngine::fadeOutFromCurrent(bool &realFade, int32_t borrowStep, 
                     level = 0;
             } else if (scale != 0 && v >= 0) {
                 level = std::min(static_cast<int32_t>(basic::roundHalfEven(double(masterScale_) * v)), 255);
-            } else if (!d.channelAttribute[c].startsWith(QLatin1String("pan"))
-                && !d.channelAttribute[c].startsWith(QLatin1String("tilt"))) {
+            } else if (!std::as_const(d).channelAttribute[c].startsWith(QLatin1String("pan"))
+                && !std::as_const(d).channelAttribute[c].startsWith(QLatin1String("tilt"))) {
                 level = v; // -1: no level, the channel is left alone while the fade runs
             } else {
                 // A moving head stays where it is unless another playback positions it.

@@ -553,7 +553,8 @@ TEST_F(ShowFileTest, RepeatedTextsOfAShowShareOneCopyAndItSavesAsBefore)
     };
     const int perFixture = channels / Table<QString>::kBlockSize;
     for (const auto &[name, owned] : blocks) {
-        const bool ownTexts = std::string(name) == "channelFixtureLabel" || std::string(name) == "fixtureAlias";
+        const bool ownTexts
+            = std::string(name) == "channelFixtureLabel" || std::string(name) == "fixtureAlias";
         EXPECT_EQ(owned, ownTexts ? perFixture : 0) << name;
     }
 
