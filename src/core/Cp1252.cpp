@@ -65,8 +65,11 @@ unsigned char toByte(QChar c)
 
 QString decode(const char *bytes, qsizetype length)
 {
-    QString out;
-    out.resize(length);
+    // An empty text takes no memory (still an empty text, not a null one), and any other
+    // exactly its length: a show reads tens of thousands of texts and keeps them all.
+    if (length <= 0)
+        return QStringLiteral("");
+    QString out(length, Qt::Uninitialized);
     QChar *dst = out.data();
     for (qsizetype i = 0; i < length; ++i)
         dst[i] = fromByte(static_cast<unsigned char>(bytes[i]));

@@ -1,5 +1,7 @@
 #include "core/DeskState.h"
 
+#include <utility>
+
 namespace quill {
 
 DeskState::DeskState()
@@ -31,7 +33,7 @@ bool isFreeAttribute(const QString &attribute)
 
 void DeskState::setChannelAttribute(int32_t c, const QString &attribute)
 {
-    channelAttribute[c] = attribute;
+    channelAttribute.set(c, attribute);
     channelFree[c] = isFreeAttribute(attribute);
 }
 
@@ -39,7 +41,15 @@ void DeskState::refreshChannelFree()
 {
     channelFree.resize(channelAttribute.upper());
     for (int32_t c = 0; c <= channelAttribute.upper(); ++c)
-        channelFree[c] = isFreeAttribute(channelAttribute[c]);
+        channelFree[c] = isFreeAttribute(std::as_const(channelAttribute)[c]);
+}
+
+void DeskState::compactTexts()
+{
+    for (Table<QString> *t : {&channelAttribute, &channelColorText, &channelFixtureLabel, &channelFixtureType,
+             &channelReservedText, &shortcutSequencePath, &pilotConfigPath, &fixtureAlias, &fixtureSlotName,
+             &fixtureView, &fixtureLayer, &fixtureMatrixFlag})
+        t->compact();
 }
 
 clsWallTextures &DeskState::wallImages()

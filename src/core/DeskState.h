@@ -183,6 +183,9 @@ struct DeskState {
     // Every free flag from the attributes, after the attributes were written as a whole
     // column (a show load).
     void refreshChannelFree();
+    // The per-channel and per-fixture text tables give back the blocks that read as one
+    // text again (Table<QString>::compact), after a load or a clear wrote them whole.
+    void compactTexts();
 };
 
 // The one desk of the process.

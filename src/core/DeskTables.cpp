@@ -34,12 +34,17 @@ void redimForMoreUniverses(DeskState &d, int32_t n)
         throw DeskError(QStringLiteral("Invalid channel count %1").arg(n));
     const int old = d.dmxLevels.upper() < 0 ? 0 : d.dmxLevels.upper();
 
-    // Per channel.
-    resizeAll(n, d.dmxLevels, d.previousDmxLevels, d.layoutDrawnLevels, d.channelAttribute, d.channelFree,
-        d.channelColorText, d.channelFade, d.channelFadeOut, d.channelInvert, d.channelSynced,
-        d.channelSyncSource, d.syncSourceChannel, d.channelFixtureLabel, d.channelFixtureType,
-        d.channelFixtureNumber, d.channelOwnerPlayback, d.channelReservedText, d.strobeIntensityFlag,
-        d.strobeRateFlag, d.strobeLowValue, d.strobeHighValue, d.strobeRangeChannel, d.strobeChannelLevel,
+    // Per channel. The attributes of new channels are "none" (below): filled so at once,
+    // the text table holds them as one shared text per block.
+    const bool fresh = d.channelAttribute.upper() < 0;
+    d.channelAttribute.resize(n, kNone);
+    if (fresh)
+        d.channelAttribute.set(0, QString()); // unused, and empty as ever
+    resizeAll(n, d.dmxLevels, d.previousDmxLevels, d.layoutDrawnLevels, d.channelFree, d.channelColorText,
+        d.channelFade, d.channelFadeOut, d.channelInvert, d.channelSynced, d.channelSyncSource,
+        d.syncSourceChannel, d.channelFixtureLabel, d.channelFixtureType, d.channelFixtureNumber,
+        d.channelOwnerPlayback, d.channelReservedText, d.strobeIntensityFlag, d.strobeRateFlag,
+        d.strobeLowValue, d.strobeHighValue, d.strobeRangeChannel, d.strobeChannelLevel,
         d.strobePanTiltLevels, d.pilotEnabled, d.pilotMinLevel, d.pilotMaxLevel, d.pilotSceneInterval,
         d.loneChannel, d.spotlightChannel, d.playbackBlackoutFlag, d.sceneClipboard, d.deskFadeValue,
         d.masterPercent, d.submasterPercent, d.shortcutSequencePath, d.pilotConfigPath);
@@ -105,8 +110,8 @@ void clearShowTables(DeskState &d, int32_t from, int32_t to, bool playbackRunnin
     // A cleared show has no groups at all (group 256 included, which the channel walk
     // below never reaches).
     for (int g = 1; g <= DeskState::kGroups; ++g) {
-        d.groupMembers[g].clear();
-        d.groupNames[g].clear();
+        d.groupMembers.set(g, QString());
+        d.groupNames.set(g, QString());
     }
 
     const QString zero = QStringLiteral("0");
@@ -118,29 +123,29 @@ void clearShowTables(DeskState &d, int32_t from, int32_t to, bool playbackRunnin
         d.channelSyncSource[c] = 1;
         d.pilotEnabled[c] = false;
         d.strobeLowValue[c] = 0;
-        d.channelFixtureLabel[c].clear();
-        d.channelFixtureType[c] = kNone;
+        d.channelFixtureLabel.set(c, QString());
+        d.channelFixtureType.set(c, kNone);
         d.pilotMinLevel[c] = 0;
         d.pilotMaxLevel[c] = 0;
         d.fixtureIconTop[c] = 0;
         d.fixtureIconLeft[c] = 0;
-        d.channelColorText[c] = zero;
+        d.channelColorText.set(c, zero);
         d.strobeRateFlag[c] = false;
         d.strobeIntensityFlag[c] = false;
         d.syncSourceChannel[c] = false;
-        d.fixtureView[c].clear();
-        d.fixtureSlotName[c].clear();
-        d.fixtureMatrixFlag[c].clear();
+        d.fixtureView.set(c, QString());
+        d.fixtureSlotName.set(c, QString());
+        d.fixtureMatrixFlag.set(c, QString());
         d.fixtureMatrixX[c] = 0;
         d.fixtureMatrixY[c] = 0;
-        d.fixtureLayer[c].clear();
+        d.fixtureLayer.set(c, QString());
     }
 
     if (!playbackRunning) {
         const int lists = std::min(512, upper);
         for (int i = 1; i <= lists; ++i) {
-            d.shortcutSequencePath[i].clear();
-            d.pilotConfigPath[i].clear();
+            d.shortcutSequencePath.set(i, QString());
+            d.pilotConfigPath.set(i, QString());
         }
         d.myClsWallImages.reset();
     }
@@ -148,6 +153,8 @@ void clearShowTables(DeskState &d, int32_t from, int32_t to, bool playbackRunnin
     d.objectList.clear();
     d.fixtureCount = 0;
     d.profileCount = 0;
+    // The texts of the show before go back to one shared text per block.
+    d.compactTexts();
 }
 
 void setOriginalPostionForAllFixtures(DeskState &d)

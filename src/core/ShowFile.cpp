@@ -367,53 +367,65 @@ void get(ByteReader &r, int32_t &v)
 {
     v = r.i32();
 }
-template<class T> void getColumn(ByteReader &r, Table<T> &column, int count)
+// Equal texts of one show file share one copy, across all its columns and profiles (the
+// attribute, fixture type and view of every channel; a fixture's label and its alias); a
+// later change of one entry copies that entry off by itself. The pool lives for one read
+// and holds only texts the file itself holds, so a file cannot make it larger than its
+// own texts.
+class TextPool {
+public:
+    QString share(QString text)
+    {
+        if (text.isEmpty())
+            return text;
+        const auto known = seen_.constFind(text);
+        if (known != seen_.constEnd())
+            return *known;
+        seen_.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> seen_;
+};
+
+template<class T> void getColumn(ByteReader &r, Table<T> &column, int count, TextPool &)
 {
     column.resize(count);
     for (int i = 1; i <= count; ++i)
         get(r, column[i]);
 }
 
-// A text column of every channel repeats a few texts thousands of times (the attribute, the
-// fixture type, the view): equal texts share one copy, which a later change of one entry
-// copies off by itself.
-void getColumn(ByteReader &r, Table<QString> &column, int count)
+// An empty text is stored as the table's own empty entry, which takes no memory; blocks
+// of one text (a dimmer show's attribute on every channel) are given back as soon as the
+// column is read, so the read never holds more than one column's worth.
+void getColumn(ByteReader &r, Table<QString> &column, int count, TextPool &pool)
 {
     column.resize(count);
-    QSet<QString> seen;
     for (int i = 1; i <= count; ++i) {
         QString text = r.vtext();
-        if (text.isEmpty()) {
-            column[i] = QString();
-            continue;
-        }
-        const auto known = seen.constFind(text);
-        if (known != seen.constEnd()) {
-            column[i] = *known;
-        } else {
-            seen.insert(text);
-            column[i] = std::move(text);
-        }
+        column.set(i, text.isEmpty() ? QString() : pool.share(std::move(text)));
     }
+    column.compact();
 }
 
-void getColumnProfiles(ByteReader &r, std::vector<ShowProfileSlot> &profiles)
+void getColumnProfiles(ByteReader &r, std::vector<ShowProfileSlot> &profiles, TextPool &pool)
 {
     profiles.resize(kColumnProfileSlots);
     for (ShowProfileSlot &p : profiles)
         p.taken = r.boolean();
     for (ShowProfileSlot &p : profiles)
-        p.Name = r.vtext();
+        p.Name = pool.share(r.vtext());
     for (ShowProfileSlot &p : profiles)
         p.ChannelsUsed = r.u8();
     for (ShowProfileSlot &p : profiles)
-        p.iconpath = r.vtext();
+        p.iconpath = pool.share(r.vtext());
     for (int s = 0; s < kStoredChannelSlots; ++s)
         for (ShowProfileSlot &p : profiles)
-            p.channelProp[s] = r.vtext();
+            p.channelProp[s] = pool.share(r.vtext());
     for (int i = 0; i < kStoredRanges; ++i)
         for (ShowProfileSlot &p : profiles)
-            p.properties[i] = r.vtext();
+            p.properties[i] = pool.share(r.vtext());
     for (int i = 0; i < kStoredRanges; ++i)
         for (ShowProfileSlot &p : profiles)
             p.from[i] = r.u8();
@@ -422,7 +434,7 @@ void getColumnProfiles(ByteReader &r, std::vector<ShowProfileSlot> &profiles)
             p.too[i] = r.u8();
 }
 
-void getSecondProfilePart(ByteReader &r, std::vector<ShowProfileSlot> &profiles)
+void getSecondProfilePart(ByteReader &r, std::vector<ShowProfileSlot> &profiles, TextPool &pool)
 {
     for (ShowProfileSlot &p : profiles)
         p.panRange = r.i16();
@@ -431,7 +443,7 @@ void getSecondProfilePart(ByteReader &r, std::vector<ShowProfileSlot> &profiles)
     for (ShowProfileSlot &p : profiles)
         p.beamAngle = r.i16();
     for (ShowProfileSlot &p : profiles)
-        p.fixtureType = r.vtext();
+        p.fixtureType = pool.share(r.vtext());
 }
 
 clsThreeDObject getObject(ByteReader &r)
@@ -459,16 +471,16 @@ clsWallTextures getWallTextures(ByteReader &r)
     return walls;
 }
 
-void getExtendedProfile(ByteReader &r, ShowProfileSlot &p)
+void getExtendedProfile(ByteReader &r, ShowProfileSlot &p, TextPool &pool)
 {
     p.taken = r.boolean();
-    p.Name = r.fixed(kProfileName);
+    p.Name = pool.share(r.fixed(kProfileName));
     p.ChannelsUsed = r.u8();
-    p.iconpath = r.fixed(kProfileIconPath);
+    p.iconpath = pool.share(r.fixed(kProfileIconPath));
     for (QString &name : p.channelProp)
-        name = r.fixed(kProfileText);
+        name = pool.share(r.fixed(kProfileText));
     for (QString &name : p.properties)
-        name = r.fixed(kProfileText);
+        name = pool.share(r.fixed(kProfileText));
     for (uint8_t &v : p.from)
         v = r.u8();
     for (uint8_t &v : p.too)
@@ -508,8 +520,9 @@ void decode(const QByteArray &bytes, DecodedShow &out)
     // file, not a text that ends inside the trailer.
     ByteReader r(bytes, 0, bodyEnd);
     out.channelCount = channels;
+    TextPool pool;
 
-#define QUILL_GET_COLUMN(name) getColumn(r, out.name, channels);
+#define QUILL_GET_COLUMN(name) getColumn(r, out.name, channels, pool);
     QUILL_SHOW_SECTION_A(QUILL_GET_COLUMN)
 
     for (auto *table : {&out.reservedShowTable1, &out.reservedShowTable2, &out.reservedShowTable3})
@@ -521,14 +534,14 @@ void decode(const QByteArray &bytes, DecodedShow &out)
     out.strobeRateMinimum = r.i16();
     out.strobeIntensityMinimum = r.i16();
 
-    getColumnProfiles(r, out.columnProfiles);
+    getColumnProfiles(r, out.columnProfiles, pool);
 
-#define QUILL_GET_LIST(name) getColumn(r, out.name, out.name.upper());
+#define QUILL_GET_LIST(name) getColumn(r, out.name, out.name.upper(), pool);
     QUILL_SHOW_SECTION_E(QUILL_GET_LIST)
 #undef QUILL_GET_LIST
 
     QUILL_SHOW_SECTION_F(QUILL_GET_COLUMN)
-    getSecondProfilePart(r, out.columnProfiles);
+    getSecondProfilePart(r, out.columnProfiles, pool);
     QUILL_SHOW_SECTION_H(QUILL_GET_COLUMN)
     for (float &v : out.sceneRoomSize)
         v = r.f32();
@@ -561,7 +574,7 @@ void decode(const QByteArray &bytes, DecodedShow &out)
             QStringLiteral("Unexpected data after the last section at byte %1").arg(r.position() + needed));
     out.extendedProfiles.resize(static_cast<size_t>(lastSlot - kColumnProfileSlots));
     for (ShowProfileSlot &p : out.extendedProfiles)
-        getExtendedProfile(r, p);
+        getExtendedProfile(r, p, pool);
 }
 
 // ---- loading into the desk ----
@@ -570,6 +583,21 @@ template<class T> void moveColumn(Table<T> &to, Table<T> &from, int count)
 {
     for (int i = 1; i <= count; ++i)
         to[i] = std::move(from[i]);
+}
+
+// A text column the size of the desk's table moves in whole, blocks and all (entry 0 stays
+// the desk's), so the desk holds no more blocks of entries than the column read.
+void moveColumn(Table<QString> &to, Table<QString> &from, int count)
+{
+    if (to.upper() == count && from.upper() == count) {
+        const QString unused = std::as_const(to)[0];
+        to = std::move(from);
+        to.set(0, unused);
+        return;
+    }
+    for (int i = 1; i <= count; ++i)
+        to.set(i, std::as_const(from)[i]);
+    to.compact();
 }
 
 void fillExtendedProfile(ClsFixture &f, const ShowProfileSlot &p)

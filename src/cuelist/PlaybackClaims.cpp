@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace quill {
 
@@ -97,7 +98,7 @@ bool ClaimRules::standAlone(const DeskState &d, int32_t channel)
 void ClaimRules::stepClaim(frmPlayBackControl &playback, int32_t channel, int32_t step, int32_t level)
 {
     DeskState &d = desk();
-    if (d.channelAttribute[channel] == u"none")
+    if (std::as_const(d).channelAttribute[channel] == u"none")
         return;
     const int32_t owner = d.channelOwnerPlayback[channel];
     if (level != 0 || owner == playback_) {
@@ -229,7 +230,7 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                 const QByteArray &levels = file.steps[size_t(j - 1)].levels;
                 for (int32_t c = first + 1; c <= last; ++c) {
                     const int32_t level = static_cast<uint8_t>(levels[c - 1]);
-                    if (d.channelAttribute[c] == u"none" || level == cuelist_.level(c, j))
+                    if (std::as_const(d).channelAttribute[c] == u"none" || level == cuelist_.level(c, j))
                         continue;
                     const bool owned = d.channelOwnerPlayback[c] == me;
                     if (!(level != 0 || owned) || !rules.priorityPasses(d.channelOwnerPlayback[c])

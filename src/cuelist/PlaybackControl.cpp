@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -481,8 +482,8 @@ void frmPlayBackControl::releaseMyLoneChannels()
 {
     DeskState &d = desk();
     for (int32_t c = 1; c <= d.channelCount; ++c) {
-        if (d.channelAttribute[c] != QLatin1String("none") && d.channelOwnerPlayback[c] == myPlaybackNumber
-            && d.loneChannel[c])
+        if (std::as_const(d).channelAttribute[c] != QLatin1String("none")
+            && d.channelOwnerPlayback[c] == myPlaybackNumber && d.loneChannel[c])
             d.loneChannel[c] = false;
     }
 }

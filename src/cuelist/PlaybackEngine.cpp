@@ -45,13 +45,13 @@ template<class T> T &at(Table<T> &t, int i)
 {
     if (i < 0 || i > t.upper())
         subscriptOutOfRange();
-    return t.data()[i];
+    return t[i];
 }
 template<class T> const T &at(const Table<T> &t, int i)
 {
     if (i < 0 || i > t.upper())
         subscriptOutOfRange();
-    return t.data()[i];
+    return t[i];
 }
 
 // A step of the cuelist's tables, checked in every build like at().
@@ -75,20 +75,24 @@ int32_t clampLevel(double v)
 // Writes the colour as decimal text into a channel's colour text. The text is written
 // into the cell's own buffer, and only when it changes, so that the colours of a fade
 // cost no allocation tick after tick.
-void storeColourText(QString &cell, int32_t colour)
+// The text is compared through the const table, so that a colour text that stays as it is
+// never makes its block of the table take memory.
+void storeColourText(Table<QString> &texts, int32_t ch, int32_t colour)
 {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, colour);
     const auto length = static_cast<qsizetype>(result.ptr - buffer);
+    const QString &now = at(std::as_const(texts), ch);
     // Compared by hand: a handful of digits, far below the cost of a general compare.
-    if (cell.size() == length) {
-        const QChar *now = cell.constData();
+    if (now.size() == length) {
+        const QChar *chars = now.constData();
         qsizetype i = 0;
-        while (i < length && now[i].unicode() == char16_t(buffer[i]))
+        while (i < length && chars[i].unicode() == char16_t(buffer[i]))
             ++i;
         if (i == length)
             return;
     }
+    QString &cell = at(texts, ch);
     cell.resize(length);
     QChar *out = cell.data();
     for (qsizetype i = 0; i < length; ++i)
@@ -1088,7 +1092,7 @@ void PlaybackEngine::restOwnedOutput()
         if (d.channelOwnerPlayback[c] != me_ || d.spotlightChannel[c])
             continue;
         // Movement rests in the middle of its range, everything else at 0.
-        const int32_t rest = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
+        const int32_t rest = isMovementCentreAttribute(std::as_const(d).channelAttribute[c]) ? 128 : 0;
         runningLevels_.checkedSet(c, float(rest));
         d.dmxLevels[c] = rest;
         d.loneChannel[c] = false;
@@ -1249,8 +1253,8 @@ LiveFade PlaybackEngine::fadeOutFromCurrent(bool &realFade, int32_t borrowStep, 
                     level = 0;
             } else if (scale != 0 && v >= 0) {
                 level = std::min(static_cast<int32_t>(basic::roundHalfEven(double(masterScale_) * v)), 255);
-            } else if (!d.channelAttribute[c].startsWith(QLatin1String("pan"))
-                && !d.channelAttribute[c].startsWith(QLatin1String("tilt"))) {
+            } else if (!std::as_const(d).channelAttribute[c].startsWith(QLatin1String("pan"))
+                && !std::as_const(d).channelAttribute[c].startsWith(QLatin1String("tilt"))) {
                 level = v; // -1: no level, the channel is left alone while the fade runs
             } else {
                 // A moving head stays where it is unless another playback positions it.
@@ -1425,9 +1429,9 @@ void PlaybackEngine::updateColorMixers()
         auto owned = [&](int32_t ch) { return at(d.channelOwnerPlayback, ch) == me; };
         auto level = [&](int32_t ch) { return at(d.dmxLevels, ch); };
         auto store = [&](int32_t colour, int32_t a, int32_t b, int32_t c) {
-            storeColourText(at(d.channelColorText, a), colour);
-            storeColourText(at(d.channelColorText, b), colour);
-            storeColourText(at(d.channelColorText, c), colour);
+            storeColourText(d.channelColorText, a, colour);
+            storeColourText(d.channelColorText, b, colour);
+            storeColourText(d.channelColorText, c, colour);
         };
         // dmxLevels already carry the dimmer factor of intensity and colour channels.
         auto rgbOf = [&](int32_t r, int32_t g, int32_t b) {

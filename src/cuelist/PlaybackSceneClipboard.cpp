@@ -8,6 +8,7 @@
 #include "engine/frmPlayBackManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -118,7 +119,7 @@ void frmPlayBackControl::insertscene(bool, bool blackoutScene)
     const int32_t channels
         = std::min({channelsHeld(*this), d.sceneClipboard.upper(), d.channelAttribute.upper()});
     for (int32_t ch = 1; ch <= channels; ++ch) {
-        const QString &attribute = d.channelAttribute[ch];
+        const QString &attribute = std::as_const(d).channelAttribute[ch];
         // Unpatched channels keep what the clipboard held.
         if (attribute == QLatin1String("none"))
             continue;

@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quill {
 
@@ -207,7 +208,7 @@ void frmPlayBackControl::loadShortcutsOnFrame()
 
     const int32_t table = d.shortcutSequencePath.upper();
     for (int32_t i = kFirstMaster; i <= kLastMaster && i <= table; ++i) {
-        const QString relative = d.shortcutSequencePath[i];
+        const QString relative = std::as_const(d).shortcutSequencePath[i];
         if (relative.isEmpty())
             continue;
         try {
@@ -232,7 +233,7 @@ void frmPlayBackControl::loadShortcutsOnFrame()
             const QString relative = showName + u'\\' + name;
             bool listed = false;
             for (int32_t i = 1; i <= kLastListedMaster && i <= table && !listed; ++i)
-                listed = d.shortcutSequencePath[i] == relative;
+                listed = std::as_const(d).shortcutSequencePath[i] == relative;
             if (listed)
                 continue;
             if (checkPlaybackNumber(sequencePathOf(relative)) == myPlaybackNumber)

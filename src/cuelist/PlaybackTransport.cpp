@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -299,7 +300,7 @@ void frmPlayBackControl::releaseMyChannels()
         if (!d.spotlightChannel[c]) {
             d.channelOwnerPlayback[c] = 0;
             cuelist_.setInSequence(c, false);
-            d.dmxLevels[c] = isMovementCentreAttribute(d.channelAttribute[c]) ? 128 : 0;
+            d.dmxLevels[c] = isMovementCentreAttribute(std::as_const(d).channelAttribute[c]) ? 128 : 0;
         }
     }
     cuelist_.releaseUnmarkedChannels();

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <utility>
 
 namespace quill::masterShortcuts {
 
@@ -61,7 +62,7 @@ bool removeShortcut(DeskState &d, int32_t button)
     if (entry < 1 || entry > d.shortcutSequencePath.upper())
         return false;
     const QString sequences = paths::inProgramFolder(QStringLiteral("Sequences"));
-    const QString stored = d.shortcutSequencePath[entry];
+    const QString stored = std::as_const(d).shortcutSequencePath[entry];
 
     int32_t playback = 0;
     if (frmPlayBackControl *window = activePlayback()) {

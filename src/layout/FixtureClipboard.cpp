@@ -6,6 +6,7 @@
 #include "programming/Main.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quill::layout {
 
@@ -164,7 +165,7 @@ FixtureClipboard::Paste FixtureClipboard::pasteScene(DeskState &d, bool withPanT
         bool wrote = false;
         for (int p = 1; p <= positions; ++p) {
             int32_t c = channelOf(d, p);
-            if (!c || (!withPanTilt && isPanOrTiltAttribute(d.channelAttribute[c])))
+            if (!c || (!withPanTilt && isPanOrTiltAttribute(std::as_const(d).channelAttribute[c])))
                 continue;
             const int32_t v = scene_[static_cast<size_t>(p)];
             // Asked for each channel: the priority check may make another playback current.
@@ -212,7 +213,7 @@ FixtureClipboard::Paste FixtureClipboard::pasteSequence(DeskState &d, bool withP
             int32_t c = channelOf(d, p);
             if (!c)
                 continue;
-            if (withPanTilt || !isPanOrTiltAttribute(d.channelAttribute[c])) {
+            if (withPanTilt || !isPanOrTiltAttribute(std::as_const(d).channelAttribute[c])) {
                 for (int32_t s = 1; s <= block; ++s)
                     manager.recieveChaserValueData(c, s + offset,
                         sequence_[static_cast<size_t>(s * (kPositions + 1) + p)], playbackNumber(d));

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QStringList>
+#include <utility>
 
 namespace quill::layout {
 
@@ -92,8 +93,8 @@ void selectGroup(DeskState &d, fixture &window, int index, bool addToSelection)
             d.currentFixtureProfileSlot = d.fixtureProfileSlot[f];
         }
         const auto first = static_cast<int32_t>(basic::val(members.first()));
-        if (viewName(window.currentFixtureLayer) != viewName(d.fixtureView[first]))
-            window.changeFixtureLayer(d.fixtureView[first]);
+        if (viewName(window.currentFixtureLayer) != viewName(std::as_const(d).fixtureView[first]))
+            window.changeFixtureLayer(std::as_const(d).fixtureView[first]);
         // The release finishes the selection (captions, palette, shapes) and clears every
         // check mark; the chosen group's mark comes after it.
         window.Form_MouseUp(1, 0, 0, 0);

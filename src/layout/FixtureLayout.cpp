@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace quill::layout {
 
@@ -48,7 +49,7 @@ IconNameSource iconNamesOf(const fixture &window)
 void setMatrixPixelModes(DeskState &d, fixture &window)
 {
     for (int32_t i = 1; i <= d.fixtureCount && i < window.iconCount(); ++i) {
-        if (d.fixtureMatrixFlag[i] == u"YesMatrix") {
+        if (std::as_const(d).fixtureMatrixFlag[i] == u"YesMatrix") {
             FixtureIcon &icon = window.Flable[static_cast<size_t>(i)];
             icon.placeInMatrixPixelMode();
             icon.matrixForm = true;
@@ -90,12 +91,12 @@ void fixture_layout(DeskState &d, fixture &window, int32_t first, int32_t iconCo
             }
             bool matrixCell = false;
             step([&] {
-                icon.setFixtureName(d.fixtureAlias[n].trimmed());
+                icon.setFixtureName(std::as_const(d).fixtureAlias[n].trimmed());
                 icon.toolTip = icon.myFixtureName;
                 icon.setBackcolor(nameBack);
             });
             step([&] {
-                matrixCell = d.fixtureMatrixFlag[n] == u"YesMatrix";
+                matrixCell = std::as_const(d).fixtureMatrixFlag[n] == u"YesMatrix";
                 if (!matrixCell) {
                     icon.Top = n + 100; // provisional: setFixturePosition gives the real place
                     icon.Visible = true;

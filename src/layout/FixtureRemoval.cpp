@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 namespace quill::layout {
 
@@ -78,18 +79,18 @@ void clearFixtureEntries(DeskState &d, int32_t n)
 
 void moveFixtureEntry(DeskState &d, int32_t to, int32_t from)
 {
-    d.fixtureAlias[to] = d.fixtureAlias[from];
+    d.fixtureAlias[to] = std::as_const(d).fixtureAlias[from];
     d.fixtureIconTop[to] = d.fixtureIconTop[from];
     d.fixtureIconLeft[to] = d.fixtureIconLeft[from];
-    d.fixtureView[to] = d.fixtureView[from];
+    d.fixtureView[to] = std::as_const(d).fixtureView[from];
     d.fixtureSceneRotX[to] = d.fixtureSceneRotX[from];
     d.fixtureSceneRotY[to] = d.fixtureSceneRotY[from];
     d.fixtureSceneRotZ[to] = d.fixtureSceneRotZ[from];
     d.fixtureSceneHeight[to] = d.fixtureSceneHeight[from];
-    d.fixtureMatrixFlag[to] = d.fixtureMatrixFlag[from];
+    d.fixtureMatrixFlag[to] = std::as_const(d).fixtureMatrixFlag[from];
     d.fixtureMatrixX[to] = d.fixtureMatrixX[from];
     d.fixtureMatrixY[to] = d.fixtureMatrixY[from];
-    d.fixtureLayer[to] = d.fixtureLayer[from];
+    d.fixtureLayer[to] = std::as_const(d).fixtureLayer[from];
     d.fixtureStartChannel[to] = d.fixtureStartChannel[from];
 }
 
@@ -125,8 +126,9 @@ void dropUnusedProfiles(DeskState &d)
 {
     QSet<QString> used;
     for (int32_t c = 1; c <= d.channelCount; ++c)
-        if (d.channelAttribute[c] != u"none" && !d.channelFixtureType[c].isEmpty())
-            used.insert(d.channelFixtureType[c].trimmed());
+        if (std::as_const(d).channelAttribute[c] != u"none"
+            && !std::as_const(d).channelFixtureType[c].isEmpty())
+            used.insert(std::as_const(d).channelFixtureType[c].trimmed());
     if (used.isEmpty())
         return;
     auto &table = d.fixtureProfiles;
@@ -148,12 +150,12 @@ void removeAFixture(DeskState &d, fixture &window, int32_t r)
 {
     if (r < 1 || r > d.fixtureCount)
         return;
-    frmWorkingDialog::instance().showWorking(QStringLiteral("Removing: ") + d.fixtureAlias[r]);
+    frmWorkingDialog::instance().showWorking(QStringLiteral("Removing: ") + std::as_const(d).fixtureAlias[r]);
     window.Simulation_timer.stop();
 
     const int32_t start = d.fixtureStartChannel[r];
     if (start >= 1 && start <= d.channelCount) {
-        if (const ClsFixture *p = profileOfType(d, d.channelFixtureType[start].trimmed()))
+        if (const ClsFixture *p = profileOfType(d, std::as_const(d).channelFixtureType[start].trimmed()))
             freeChannels(d, start, p->ChannelsUsed);
     }
     clearFixtureEntries(d, r);

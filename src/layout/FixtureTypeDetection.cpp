@@ -4,6 +4,7 @@
 #include "platform/DialogService.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quill::layout {
 
@@ -79,9 +80,9 @@ ChannelLabelIndex::ChannelLabelIndex(DeskState &d)
     }
     byLabel_.reserve(d.fixtureCount + 1);
     for (int32_t c = 1; c <= d.channelCount; ++c) {
-        Entry &e = byLabel_[d.channelFixtureLabel[c].trimmed()];
+        Entry &e = byLabel_[std::as_const(d).channelFixtureLabel[c].trimmed()];
         e.lastChannel = c;
-        const QString &rawType = d.channelFixtureType[c];
+        const QString &rawType = std::as_const(d).channelFixtureType[c];
         const QString type = rawType.trimmed();
         if (const auto last = lastSlotOfName.constFind(type); last != lastSlotOfName.cend())
             e.lightClass = static_cast<int16_t>(*last);
@@ -119,7 +120,7 @@ void findlightclass(DeskState &d, int32_t f, const QString &iconName, const Chan
     }
     if (d.profileCount >= 1 && d.fixtureProfileSlot[f] == 0) {
         d.fixtureProfileSlot[f] = 1;
-        showMessage(QStringLiteral("Show File May Be Corrupt! Fixture:") + d.fixtureAlias[f]);
+        showMessage(QStringLiteral("Show File May Be Corrupt! Fixture:") + std::as_const(d).fixtureAlias[f]);
     }
 }
 
@@ -133,7 +134,7 @@ void findPanandTilt(DeskState &d, int32_t f)
         d.fixtureTiltFineChannel[f] = 0;
         const ChannelRange r = checkedFixtureChannels(d, f);
         for (int32_t c = r.first; c <= r.last; ++c) {
-            const QString &a = d.channelAttribute[c];
+            const QString &a = std::as_const(d).channelAttribute[c];
             const auto ch = static_cast<int16_t>(c);
             if (a == u"pan")
                 d.fixturePanChannel[f] = ch;
@@ -173,7 +174,7 @@ void findIfBeamHasShutter(DeskState &d, int32_t f)
     bool colourFaded = false;
     const ChannelRange r = fixtureChannels(d, f);
     for (int32_t c = r.first; c <= r.last; ++c) {
-        const QString s = d.channelAttribute[c].trimmed();
+        const QString s = std::as_const(d).channelAttribute[c].trimmed();
         if (s == u"shutter")
             d.fixtureShutterChannel[f] = c;
         if (oneOf(s, {u"rotating gobo", u"gobospin", u"gobo rotation", u"goborot"}))
@@ -196,7 +197,7 @@ void findIfBeamHasShutter(DeskState &d, int32_t f)
     }
     if (!colourFaded) {
         for (int32_t c = r.first; c <= r.last; ++c) {
-            const QString s = d.channelAttribute[c].trimmed();
+            const QString s = std::as_const(d).channelAttribute[c].trimmed();
             if (s.left(6) == u"dimmer" || s == u"intensity")
                 d.channelFadeOut[c] = true;
         }
@@ -208,7 +209,7 @@ void findifcolormixer(DeskState &d, int32_t f)
     checkFixture(d, f);
     const ChannelRange r = fixtureChannels(d, f);
     for (int32_t c = r.first; c <= r.last; ++c) {
-        const QString s = d.channelAttribute[c].trimmed();
+        const QString s = std::as_const(d).channelAttribute[c].trimmed();
         if (oneOf(s, {u"blue", u"green", u"red", u"yellow", u"cyan", u"magenta"})) {
             d.colorMixChannel[f] = true;
             return;
@@ -226,7 +227,7 @@ void getFixtureDimmersandFoggers(DeskState &d)
             d.fixtureHazeFanChannel[i] = 0;
             const ChannelRange r = fixtureChannels(d, i);
             for (int32_t c = r.first; c <= r.last; ++c) {
-                const QString &a = d.channelAttribute[c];
+                const QString &a = std::as_const(d).channelAttribute[c];
                 const auto ch = static_cast<int16_t>(c);
                 if (a.left(6) == u"dimmer" || a == u"intensity" || a == u"strobe intensity")
                     d.fixtureDimmerChannel[i] = ch;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quill {
 
@@ -92,7 +93,7 @@ void listselect(bool fromListMouse, int32_t listIndex)
             continue;
         }
         // Both sides trimmed: the rows show the alias as it is stored.
-        if (d.fixtureAlias[i].trimmed() != list.rowText(row).trimmed())
+        if (std::as_const(d).fixtureAlias[i].trimmed() != list.rowText(row).trimmed())
             continue;
         d.currentFixtureProfileSlot = d.fixtureProfileSlot[i];
         d.currentFixtureNumber = i;
@@ -156,7 +157,7 @@ void fixture::Form_MouseDown(int button, int shift, float x, float y)
                 if (button == 2) {
                     icon.isSelected(true);
                     icon.setBackcolor(layout::kSelectedBackColour);
-                } else if (!icon.isSelected() && d.fixtureMatrixFlag[hit] != kMatrix) {
+                } else if (!icon.isSelected() && std::as_const(d).fixtureMatrixFlag[hit] != kMatrix) {
                     icon.isSelected(true);
                     icon.isMoving = true;
                 } else if (icon.isSelected() && shift >= 1) {
@@ -185,7 +186,7 @@ void fixture::Form_MouseDown(int button, int shift, float x, float y)
                     panel.checkGroupSelected(0);
                     const QString name = icon.myFixtureName.trimmed();
                     for (int32_t c = 1; c <= d.channelCount; ++c) {
-                        if (d.channelFixtureLabel[c].trimmed() != name)
+                        if (std::as_const(d).channelFixtureLabel[c].trimmed() != name)
                             continue;
                         list.setRowSelected(hit - 1, true);
                         pickCurrentFixture(d, hit);
@@ -196,11 +197,11 @@ void fixture::Form_MouseDown(int button, int shift, float x, float y)
                         Main::PanelMenus &menus = panel.menus();
                         const int32_t current = d.currentFixtureNumber;
                         const bool matrix = current >= 0 && current <= d.fixtureCount
-                            && d.fixtureMatrixFlag[current] == kMatrix;
+                            && std::as_const(d).fixtureMatrixFlag[current] == kMatrix;
                         menus.clkDeleteMatrix->setVisible(matrix);
                         menus.removefixture->setVisible(!matrix);
                         if (matrix)
-                            panel.matrixToDelete = d.fixtureLayer[current];
+                            panel.matrixToDelete = std::as_const(d).fixtureLayer[current];
                         layout::prepareFixturePopup(d, menus, *this);
                         // Modal: the chosen command acts on the selection as it stands now.
                         layout::runPopupMenu(*menus.editfixture, globalPointOf(*this, x, y));
@@ -332,7 +333,7 @@ void fixture::Form_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
             if (!dragged || i > d.fixtureCount)
                 continue;
             const double leftShift = std::abs(layoutLeftShift());
-            if (d.fixtureMatrixFlag[i] == kMatrix) {
+            if (std::as_const(d).fixtureMatrixFlag[i] == kMatrix) {
                 d.fixtureIconLeft[i] = basic::clng(icon.Left - leftShift);
                 d.fixtureIconTop[i] = basic::clng(icon.Top - layoutTopShift() - 50.0);
             } else if (layoutScaleX() > 0 && layoutScaleY() > 0) {

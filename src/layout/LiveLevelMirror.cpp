@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace quill {
 
@@ -95,7 +96,7 @@ private:
             ends = outOfRange("colour channel", plan.colourText);
             return std::nullopt;
         }
-        const QString &text = d_.channelColorText.data()[plan.colourText];
+        const QString &text = std::as_const(d_).channelColorText[plan.colourText];
         // Channels added to the tables carry no colour text until a playback mixes one.
         if (text.isEmpty())
             return std::nullopt;
@@ -121,7 +122,7 @@ private:
             return;
         case layout::MirrorPlan::Kind::Matrix:
             // Cells are painted every tick, changed or not, but only those of the shown matrix.
-            if (d_.fixtureLayer.data()[i] == window_.currentFixtureLayer) {
+            if (std::as_const(d_).fixtureLayer[i] == window_.currentFixtureLayer) {
                 bool ends = false;
                 if (const std::optional<uint32_t> colour = planColour(plan, ends))
                     window_.drawMatrixCell(

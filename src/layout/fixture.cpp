@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace quill {
 
@@ -275,14 +276,14 @@ void fixture::setFixturePosition()
             if (iconCount() != count + 1)
                 break;
             FixtureIcon &icon = Flable[static_cast<size_t>(i)];
-            const QString &view = d.fixtureView[i];
+            const QString &view = std::as_const(d).fixtureView[i];
             const bool belongs = view == currentFixtureLayer
                 || (view.isEmpty() && currentFixtureLayer == u"View 1") || view.size() > 20;
             if (!belongs) {
                 icon.Visible = false;
                 continue;
             }
-            if (d.fixtureMatrixFlag[i] == u"YesMatrix") {
+            if (std::as_const(d).fixtureMatrixFlag[i] == u"YesMatrix") {
                 icon.Visible = false;
                 if (!pctMatrix.Visible)
                     placeMatrixPicture();
@@ -324,11 +325,11 @@ void fixture::changeFixtureLayer(const QString &layer)
         const int32_t last = std::min<int32_t>(d.fixtureCount, iconCount() - 1);
         for (int32_t i = 1; i <= last; ++i) {
             FixtureIcon &icon = Flable[static_cast<size_t>(i)];
-            if (d.fixtureMatrixFlag[i] != u"YesMatrix") {
+            if (std::as_const(d).fixtureMatrixFlag[i] != u"YesMatrix") {
                 icon.isSelected(false);
                 icon.setBackcolor(back);
             } else {
-                icon.isSelected(d.fixtureLayer[i] == layer);
+                icon.isSelected(std::as_const(d).fixtureLayer[i] == layer);
             }
         }
     }

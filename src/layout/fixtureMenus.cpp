@@ -28,6 +28,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <utility>
 
 namespace quill {
 
@@ -119,7 +120,7 @@ void renamePickedFixture(DeskState &d)
     const int32_t start = d.currentFixtureStartChannel;
     if (d.currentFixtureProfileSlot <= 0 || start < 1 || start > d.channelCount)
         return;
-    const QString oldName = d.channelFixtureLabel[start];
+    const QString oldName = std::as_const(d).channelFixtureLabel[start];
     dialogMode = oldName;
     editedShortcutIndex = start;
     Dialog &dialog = Dialog::instance();
@@ -212,16 +213,16 @@ void prepareFixturePopup(DeskState &d, Main::PanelMenus &menus, const fixture &w
     const QString shown = window.currentFixtureLayer.trimmed();
     const int32_t n = d.currentFixtureNumber;
     const bool onShownView = shown.isEmpty() || shown == u"View 1"
-        || (n >= 1 && n <= d.fixtureCount && d.fixtureView[n].trimmed() == shown);
+        || (n >= 1 && n <= d.fixtureCount && std::as_const(d).fixtureView[n].trimmed() == shown);
     const int32_t lastView = std::min<int32_t>(d.channelCount, d.fixtureSlotName.upper());
     for (int32_t j = 1; j <= lastView; ++j) {
-        if (d.fixtureSlotName[j].isEmpty())
+        if (std::as_const(d).fixtureSlotName[j].isEmpty())
             continue;
-        QAction *item = views->addAction(d.fixtureSlotName[j]);
+        QAction *item = views->addAction(std::as_const(d).fixtureSlotName[j]);
         item->setObjectName(QStringLiteral("clkLayerList"));
         item->setProperty("index", j);
         item->setCheckable(true);
-        item->setChecked(onShownView && d.fixtureSlotName[j] == shown);
+        item->setChecked(onShownView && std::as_const(d).fixtureSlotName[j] == shown);
         const auto index = static_cast<int16_t>(j);
         QObject::connect(
             item, &QAction::triggered, &popup, [index] { Main::instance().clkLayerList_Click(index); });
@@ -267,7 +268,7 @@ void showFixtureDetails(DeskState &d, fixture &window)
     frmFixtureProperties &details = frmFixtureProperties::instance();
     const int32_t start = d.currentFixtureStartChannel;
     details.myFixtureName = QStringLiteral("Fixture Name: ")
-        + ((start >= 1 && start <= d.channelCount) ? d.channelFixtureLabel[start] : QString());
+        + ((start >= 1 && start <= d.channelCount) ? std::as_const(d).channelFixtureLabel[start] : QString());
     const int slot = d.fixtureProfileSlot[n];
     const bool hasProfile = slot >= 1 && slot <= d.profileSlotCount();
     details.myFixtureProfileClass
@@ -296,7 +297,7 @@ bool moveSelectedFixturesToView(DeskState &d, fixture &window, const QString &vi
 {
     bool isMatrix = false;
     for (int32_t i = 1; i <= d.fixtureCount; ++i) {
-        if (d.fixtureLayer[i] == view) {
+        if (std::as_const(d).fixtureLayer[i] == view) {
             isMatrix = true;
             break;
         }
@@ -327,7 +328,8 @@ bool removeMatrix(DeskState &d, fixture &window, const QString &matrixName)
 {
     std::vector<int32_t> cells;
     for (int32_t i = 1; i <= d.fixtureCount; ++i)
-        if (d.fixtureLayer[i] == matrixName && d.fixtureMatrixFlag[i] == u"YesMatrix")
+        if (std::as_const(d).fixtureLayer[i] == matrixName
+            && std::as_const(d).fixtureMatrixFlag[i] == u"YesMatrix")
             cells.push_back(i);
     if (cells.empty())
         return false;
@@ -343,7 +345,7 @@ bool removeMatrix(DeskState &d, fixture &window, const QString &matrixName)
     removeFixturesAndRebuild(d, window, std::move(cells));
     const QString name = matrixName.trimmed();
     for (int32_t i = 1; i <= d.fixtureCount; ++i) {
-        if (d.fixtureLayer[i].trimmed() == name) {
+        if (std::as_const(d).fixtureLayer[i].trimmed() == name) {
             d.fixtureMatrixFlag[i].clear();
             d.fixtureLayer[i].clear();
             d.fixtureMatrixX[i] = 0;

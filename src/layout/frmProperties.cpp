@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -291,7 +292,7 @@ void frmProperties::imgProperty_Click(int index)
             }
             if (manager.getChaserFlag(d.currentPlayback)) {
                 for (int32_t c = 1; c <= d.channelCount; ++c) {
-                    if (d.channelAttribute[c] == fader->channelName
+                    if (std::as_const(d).channelAttribute[c] == fader->channelName
                         && d.channelOwnerPlayback[c] == d.currentPlayback)
                         manager.adjustPlayBackValuesInRealTime(d.currentPlayback, c, fader->myValue());
                 }

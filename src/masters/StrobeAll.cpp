@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace quill {
 
@@ -29,7 +30,7 @@ void StrobeAll::takePanTiltSnapshot(DeskState &d)
 {
     const int32_t channels = std::min(d.channelCount, d.strobePanTiltLevels.upper());
     for (int32_t ch = 1; ch <= channels; ++ch) {
-        const QString a = d.channelAttribute[ch].trimmed();
+        const QString a = std::as_const(d).channelAttribute[ch].trimmed();
         if (a == u"pan" || a == u"tilt")
             d.strobePanTiltLevels.set(ch, d.dmxLevels[ch]);
     }

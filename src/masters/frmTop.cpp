@@ -53,6 +53,7 @@
 #include <QStyle>
 #include <QTime>
 #include <algorithm>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -785,8 +786,9 @@ void frmTop::cmdProgramingMode_Click()
     // Every named view gets its button, the twentieth too: a view without one could not be
     // selected, and its fixtures would be out of reach.
     for (int slot = 1; slot < kViewButtons; ++slot) {
-        if (slot <= d.fixtureSlotName.upper() && !d.fixtureSlotName[slot].trimmed().isEmpty()) {
-            cmdLayers[size_t(slot)]->setText(d.fixtureSlotName[slot]);
+        if (slot <= d.fixtureSlotName.upper()
+            && !std::as_const(d).fixtureSlotName[slot].trimmed().isEmpty()) {
+            cmdLayers[size_t(slot)]->setText(std::as_const(d).fixtureSlotName[slot]);
             cmdLayers[size_t(slot)]->show();
         }
     }

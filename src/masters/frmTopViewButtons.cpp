@@ -8,6 +8,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <utility>
 
 namespace quill {
 
@@ -200,7 +201,7 @@ void frmTop::clkAddLayer_Click()
     DeskState &d = desk();
     const int last = std::min(kViewButtons - 1, d.fixtureSlotName.upper());
     int slot = 1;
-    while (slot <= last && !d.fixtureSlotName[slot].trimmed().isEmpty())
+    while (slot <= last && !std::as_const(d).fixtureSlotName[slot].trimmed().isEmpty())
         ++slot;
     // The row has a button for twenty views; a twenty-first would have none.
     if (slot > last) {
@@ -229,7 +230,7 @@ void frmTop::clkRenameLayer_Click()
     }
     DeskState &d = desk();
     if (m <= d.fixtureSlotName.upper()) {
-        const QString old = d.fixtureSlotName[m];
+        const QString old = std::as_const(d).fixtureSlotName[m];
         const QString answer = dialogs()
                                    .inputBox(QStringLiteral("Please Enter New Name"),
                                        QStringLiteral("Rename View"), old, false)
@@ -241,7 +242,7 @@ void frmTop::clkRenameLayer_Click()
             d.fixtureSlotName[m] = answer;
             cmdLayers[size_t(m)]->setText(answer);
             for (int f = 1; f <= d.fixtureCount && f <= d.fixtureView.upper(); ++f) {
-                if (d.fixtureView[f] == old)
+                if (std::as_const(d).fixtureView[f] == old)
                     d.fixtureView[f] = answer;
             }
             d.showChanged = true;
@@ -255,15 +256,15 @@ void frmTop::clkDeleterLayer_Click()
     const int m = menuView_;
     DeskState &d = desk();
     if (m > 0 && m <= d.fixtureSlotName.upper()) {
-        const QString gone = d.fixtureSlotName[m];
+        const QString gone = std::as_const(d).fixtureSlotName[m];
         for (int f = 1; f <= d.fixtureCount && f <= d.fixtureView.upper(); ++f) {
-            if (d.fixtureView[f] == gone)
+            if (std::as_const(d).fixtureView[f] == gone)
                 d.fixtureView[f] = QStringLiteral("View 1");
         }
         d.fixtureSlotName[m] = QString();
         const int last = std::min(kViewButtons, d.fixtureSlotName.upper());
         for (int slot = m; slot < last; ++slot)
-            d.fixtureSlotName[slot] = d.fixtureSlotName[slot + 1];
+            d.fixtureSlotName[slot] = std::as_const(d).fixtureSlotName[slot + 1];
         if (last >= m)
             d.fixtureSlotName[last] = QString();
         d.showChanged = true;

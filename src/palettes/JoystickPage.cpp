@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace quill {
 
@@ -725,7 +726,8 @@ void JoystickPage::frmJoystick_MouseDown(int button, double x, double y)
             draggedFixture = pctPosition[static_cast<size_t>(i)].fixture;
             draggedMarker = pctPosition[static_cast<size_t>(i)].tag;
             if (draggedFixture >= 1 && draggedFixture <= d_.fixtureAlias.upper())
-                lblFixtureName->setText(d_.fixtureAlias[draggedFixture] + QStringLiteral("   "));
+                lblFixtureName->setText(
+                    std::as_const(d_).fixtureAlias[draggedFixture] + QStringLiteral("   "));
         }
         dragTo(x, y);
         // The marker's centre stands under the pointer already; the pointer goes while the
@@ -755,7 +757,7 @@ void JoystickPage::frmJoystick_MouseMove(int buttons, double x, double y)
     }
     const int32_t f = pctPosition[static_cast<size_t>(i)].fixture;
     if (f >= 1 && f <= d_.fixtureAlias.upper())
-        lblFixtureName->setText(d_.fixtureAlias[f] + QStringLiteral(" "));
+        lblFixtureName->setText(std::as_const(d_).fixtureAlias[f] + QStringLiteral(" "));
     if (draggedFixture == 0)
         motion_.highlightOnly(f, true);
 }

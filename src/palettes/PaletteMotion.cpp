@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quill::palettemotion {
 
@@ -541,7 +542,7 @@ void releaseSelectedChannels(DeskState &d, MotionDesk &m)
         for (int32_t c = first; c <= last; ++c) {
             if (d.spotlightChannel[c])
                 continue;
-            const QString &a = d.channelAttribute[c];
+            const QString &a = std::as_const(d).channelAttribute[c];
             d.dmxLevels[c] = a == u"pan" || a == u"tilt" ? 128 : 0;
             d.loneChannel[c] = false;
         }

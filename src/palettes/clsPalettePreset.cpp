@@ -22,6 +22,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -671,7 +672,7 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
             if (i <= 0)
                 continue;
             presetfile::PresetFixtureRecord r;
-            r.fixtureName = d.fixtureAlias[n];
+            r.fixtureName = std::as_const(d).fixtureAlias[n];
             r.fixtureNumber = n;
             r.dmxChannel = d.fixtureStartChannel[n] + i - 1;
             r.value = r.dmxChannel >= 1 && r.dmxChannel <= d.channelCount ? d.dmxLevels[r.dmxChannel] : 0;
@@ -730,7 +731,7 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
             if (foundValue == kNotFound)
                 continue;
             presetfile::PresetFixtureRecord r;
-            r.fixtureName = d.fixtureAlias[n];
+            r.fixtureName = std::as_const(d).fixtureAlias[n];
             r.fixtureNumber = n;
             r.dmxChannel = d.fixtureStartChannel[n] + i - 1;
             r.value = foundValue;
@@ -913,7 +914,7 @@ bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing, 
                     if (s <= 0 || s >= ClsFixture::kNameSlots)
                         continue;
                     presetfile::PresetFixtureRecord r;
-                    r.fixtureName = d.fixtureAlias[k];
+                    r.fixtureName = std::as_const(d).fixtureAlias[k];
                     r.fixtureNumber = k;
                     r.dmxChannel = d.fixtureStartChannel[k] + s - 1;
                     r.channelName = p->Channel_prop(s);

@@ -42,6 +42,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -735,7 +736,7 @@ void frmPalettes::Wheel1_ValueChanged(int32_t k)
             for (int32_t j = start; j <= start + used - 1; ++j) {
                 if (j < 1 || j > d.channelCount || j == w->myChannelNumber)
                     continue;
-                if (d.channelAttribute[j] != w->channelName)
+                if (std::as_const(d).channelAttribute[j] != w->channelName)
                     continue;
                 int32_t channel = j;
                 if (Main::instance().checkPriorities(channel)) {
@@ -858,7 +859,8 @@ void frmPalettes::recordFaderIntoStep()
     auto &manager = frmPlayBackManager::instance();
     try {
         for (int32_t c = 1; c <= d.channelCount; ++c) {
-            if (d.channelAttribute[c] == w->channelName && d.channelOwnerPlayback[c] == d.currentPlayback)
+            if (std::as_const(d).channelAttribute[c] == w->channelName
+                && d.channelOwnerPlayback[c] == d.currentPlayback)
                 manager.adjustPlayBackValuesInRealTime(d.currentPlayback, c, w->myValue());
         }
     } catch (const std::exception &e) {
@@ -910,7 +912,7 @@ bool frmPalettes::updateColorMixerChannels()
             continue;
         any = true;
         if (isColourChannelName(w->channelName) && inChannelTables(w->myChannelNumber))
-            w->updateProperty(d.channelColorText[w->myChannelNumber]);
+            w->updateProperty(std::as_const(d).channelColorText[w->myChannelNumber]);
     }
     return any;
 }

@@ -2,6 +2,7 @@
 #include "layout/FixtureLayout.h"
 #include "layout/fixture.h"
 #include "programming/Main.h"
+#include <utility>
 
 namespace quill {
 
@@ -17,8 +18,9 @@ void Main::clkLayerList_Click(int16_t index)
     QString caption;
     if (index == 0)
         caption = QStringLiteral("View 1");
-    else if (index >= 1 && index <= d.fixtureSlotName.upper() && !d.fixtureSlotName[index].isEmpty())
-        caption = d.fixtureSlotName[index];
+    else if (index >= 1 && index <= d.fixtureSlotName.upper()
+        && !std::as_const(d).fixtureSlotName[index].isEmpty())
+        caption = std::as_const(d).fixtureSlotName[index];
     else
         return; // no such item
     layout::moveSelectedFixturesToView(d, fixture::instance(), caption);

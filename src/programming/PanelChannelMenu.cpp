@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -58,7 +59,7 @@ void Main::PanelMenus::fillChannelMenu()
         if (channel > d.channelCount)
             break;
         QAction *a = mnuChannel->addAction(miscGlobalFunctions::formatChannelAddress(channel)
-            + QStringLiteral("  ") + d.channelAttribute[channel]);
+            + QStringLiteral("  ") + std::as_const(d).channelAttribute[channel]);
         a->setObjectName(QStringLiteral("clkChannel%1").arg(k + 1));
         a->setCheckable(true);
         a->setChecked(k == d.currentChannel);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 namespace quill::rgbchase {
 namespace {
@@ -197,7 +198,7 @@ void RgbChaseBuilder::FillInData(int32_t fixture, int32_t step)
         // Pan and tilt keep still unless a stopped playback holds them: a running movement
         // is not frozen into the chase.
         bool mayFill = true;
-        if (isMovementChannel(d_.channelAttribute[c])) {
+        if (isMovementChannel(std::as_const(d_).channelAttribute[c])) {
             const int32_t owner = ownerOf(c);
             mayFill = owner > 0 && !m_.getChaserFlag(owner);
         }
@@ -231,7 +232,7 @@ void RgbChaseBuilder::rgbShiftShape(
     const auto firstNamed = [&](int32_t f) {
         const auto [first, last] = channelsOf(f);
         for (int32_t c = first; c <= last; ++c)
-            if (trimBlanks(d_.channelAttribute[c]) == name)
+            if (trimBlanks(std::as_const(d_).channelAttribute[c]) == name)
                 return c;
         return 0;
     };

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace quill {
 
@@ -153,11 +154,11 @@ void Dialog::renameFixture()
     // Every channel of the fixture carries its name; renaming them all by the old name keeps
     // the fixture whole even when another fixture was picked while the dialog stood open.
     for (int c = 1; c <= d.channelCount; ++c) {
-        if (trimBlanks(d.channelFixtureLabel[c]) == oldName)
+        if (trimBlanks(std::as_const(d).channelFixtureLabel[c]) == oldName)
             d.channelFixtureLabel[c] = newName;
     }
     for (int j = 1; j <= d.fixtureCount && j <= d.fixtureAlias.upper(); ++j) {
-        if (trimBlanks(d.fixtureAlias[j]) != oldName)
+        if (trimBlanks(std::as_const(d).fixtureAlias[j]) != oldName)
             continue;
         d.fixtureAlias[j] = newName;
         fixture &layoutWindow = fixture::instance();

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -456,7 +457,8 @@ void ovixVisualizerForm::fixturePicked(const ScenePlacement &p, int16_t id)
         DeskState &d = desk();
         const int start = d.fixtureStartChannel[id];
         if (start >= 1 && start <= d.channelCount)
-            coordinateText[kBoxes]->setText(QStringLiteral("Editing ") + d.channelFixtureLabel[start]);
+            coordinateText[kBoxes]->setText(
+                QStringLiteral("Editing ") + std::as_const(d).channelFixtureLabel[start]);
         d.showChanged = true;
         selectOnLayout(id, id != pickedFixture_);
         pickedFixture_ = id;

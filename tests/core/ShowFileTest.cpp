@@ -486,6 +486,89 @@ TEST_F(ShowFileTest, ThreeUniverseShowRoundTripsByteForByte)
     EXPECT_TRUE(readFile(path) == saved) << "a loaded show saves to different bytes";
 }
 
+// A dimmer show repeats a few texts on every channel and gives each fixture its label as
+// alias: the load keeps one copy of each text for the whole show (across columns and
+// profiles), the text tables take blocks of entries only for texts of their own, and the
+// show saves to the very bytes it was read from.
+TEST_F(ShowFileTest, RepeatedTextsOfAShowShareOneCopyAndItSavesAsBefore)
+{
+    const int32_t channels = 4 * DeskState::kUniverseSize;
+    sizeDesk(channels);
+    DeskState &d = desk();
+    for (int32_t c = 1; c <= channels; ++c) {
+        // Texts made afresh for each channel, so that nothing is shared before the save.
+        d.setChannelAttribute(c, QString::fromLatin1("dimmer"));
+        d.channelFixtureLabel[c] = QStringLiteral("Dimmer %1").arg(c);
+        d.channelFixtureType[c] = QString::fromLatin1("Dimmer");
+        d.fixtureAlias[c] = QStringLiteral("Dimmer %1").arg(c);
+        d.fixtureView[c] = QString::fromLatin1("View 1");
+    }
+    d.fixtureCount = static_cast<int16_t>(channels);
+    for (int p : {1, 2}) {
+        ClsFixture &f = d.profile(p);
+        f.taken = true;
+        f.Name = QStringLiteral("Dimmer %1").arg(p);
+        f.ChannelsUsed = 1;
+        f.setChannel_prop(1, QString::fromLatin1("dimmer"));
+        f.setProperties(1, 2, QString::fromLatin1("Dimmer 0-100%"));
+        f.setToo(1, 2, 255);
+    }
+    d.profileCount = 2;
+    const QString path = configPath(QStringLiteral("dimmers.QCF"));
+    ASSERT_TRUE(showfile::saveShowFile(path));
+    const QByteArray saved = readFile(path);
+
+    resetDeskState();
+    sizeDesk(512);
+    ASSERT_TRUE(showfile::loadShowFile(path));
+    const DeskState &shown = desk();
+    ASSERT_EQ(shown.channelCount, channels);
+    for (int32_t c = 1; c <= channels; ++c) {
+        ASSERT_EQ(shown.channelAttribute[c], QStringLiteral("dimmer"));
+        ASSERT_EQ(shown.channelAttribute[c].constData(), shown.channelAttribute[1].constData()) << c;
+        ASSERT_EQ(shown.channelFixtureType[c].constData(), shown.channelFixtureType[1].constData()) << c;
+        ASSERT_EQ(shown.fixtureView[c].constData(), shown.fixtureView[1].constData()) << c;
+        ASSERT_EQ(shown.channelFixtureLabel[c], QStringLiteral("Dimmer %1").arg(c));
+        ASSERT_EQ(shown.fixtureAlias[c].constData(), shown.channelFixtureLabel[c].constData()) << c;
+        ASSERT_TRUE(shown.channelFree[c] == false) << c;
+    }
+    // The attribute of the channels and of the profiles' channel is one text as well.
+    EXPECT_EQ(shown.channelAttribute[1].constData(), shown.fixtureProfiles[1]->Channel_prop(1).constData());
+    EXPECT_EQ(shown.fixtureProfiles[1]->properties(1, 2).constData(),
+        shown.fixtureProfiles[2]->properties(1, 2).constData());
+
+    const std::pair<const char *, int> blocks[] = {
+        {"channelAttribute", shown.channelAttribute.ownedBlocks()},
+        {"channelColorText", shown.channelColorText.ownedBlocks()},
+        {"channelFixtureLabel", shown.channelFixtureLabel.ownedBlocks()},
+        {"channelFixtureType", shown.channelFixtureType.ownedBlocks()},
+        {"channelReservedText", shown.channelReservedText.ownedBlocks()},
+        {"shortcutSequencePath", shown.shortcutSequencePath.ownedBlocks()},
+        {"pilotConfigPath", shown.pilotConfigPath.ownedBlocks()},
+        {"fixtureAlias", shown.fixtureAlias.ownedBlocks()},
+        {"fixtureSlotName", shown.fixtureSlotName.ownedBlocks()},
+        {"fixtureView", shown.fixtureView.ownedBlocks()},
+        {"fixtureLayer", shown.fixtureLayer.ownedBlocks()},
+        {"fixtureMatrixFlag", shown.fixtureMatrixFlag.ownedBlocks()},
+    };
+    const int perFixture = channels / Table<QString>::kBlockSize;
+    for (const auto &[name, owned] : blocks) {
+        const bool ownTexts
+            = std::string(name) == "channelFixtureLabel" || std::string(name) == "fixtureAlias";
+        EXPECT_EQ(owned, ownTexts ? perFixture : 0) << name;
+    }
+
+    // Renaming one fixture changes that entry alone.
+    desk().fixtureAlias[7] = QStringLiteral("Front");
+    EXPECT_EQ(shown.channelFixtureLabel[7], QStringLiteral("Dimmer 7"));
+    desk().fixtureAlias[7] = QStringLiteral("Dimmer 7");
+
+    EXPECT_EQ(encoded(), saved);
+    const QString again = configPath(QStringLiteral("dimmers again.QCF"));
+    ASSERT_TRUE(showfile::saveShowFile(again));
+    EXPECT_EQ(readFile(again), saved);
+}
+
 TEST_F(ShowFileTest, LoadRestoresProfileSlotsAsStored)
 {
     sizeDesk(512);

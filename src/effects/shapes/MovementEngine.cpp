@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quill::shapesteps {
 namespace {
@@ -72,7 +73,8 @@ void fillFromLive(DeskState &d, ShapeDesk &m, int32_t f, int32_t step)
         if (m.playbackSteps().sendChaserValueFromPlayback(c, step, d.currentPlayback) != 0)
             continue;
         const int32_t owner = d.channelOwnerPlayback[c];
-        if (isMovementChannel(d.channelAttribute[c]) && owner > 0 && m.playbackSteps().getChaserFlag(owner))
+        if (isMovementChannel(std::as_const(d).channelAttribute[c]) && owner > 0
+            && m.playbackSteps().getChaserFlag(owner))
             continue;
         int32_t checked = c;
         if (!m.checkPriorities(checked) || d.dmxLevels[c] <= 0)
@@ -148,7 +150,8 @@ MovementResult drawMovement(DeskState &d, ShapeDesk &m, const MovementRequest &r
                 for (int32_t c = first; c <= last; ++c) {
                     const int32_t v = m.playbackSteps().sendChaserValueFromPlayback(c, s, d.currentPlayback);
                     int32_t checked = c;
-                    if (isMovementChannel(d.channelAttribute[c]) || !m.checkPriorities(checked))
+                    if (isMovementChannel(std::as_const(d).channelAttribute[c])
+                        || !m.checkPriorities(checked))
                         continue;
                     if (v == 0 && d.channelOwnerPlayback[c] == d.currentPlayback && d.dmxLevels[c] > 0)
                         m.playbackSteps().recieveChaserValueData(c, s, d.dmxLevels[c], d.currentPlayback);
@@ -225,7 +228,7 @@ int32_t createWave(DeskState &d, ShapeDesk &m, const WaveRequest &r)
             for (int32_t s = 1; s <= written && size_t(s) <= points.size(); ++s) {
                 const int32_t level = points[size_t(s - 1)];
                 for (int32_t c = first; c <= last; ++c) {
-                    const QString &attribute = d.channelAttribute[c];
+                    const QString &attribute = std::as_const(d).channelAttribute[c];
                     // The colour channels take it without a priority check: the playback's
                     // write makes its own.
                     if (colours && colourNames.contains(attribute))
@@ -400,7 +403,7 @@ bool shiftChannelSteps(DeskState &d, ShapeDesk &m, const ChannelShiftRequest &r)
     const auto channelOf = [&](int32_t f) {
         const auto [first, last] = fixtureChannels(d, f);
         for (int32_t c = first; c <= last; ++c)
-            if (d.channelAttribute[c].trimmed() == type)
+            if (std::as_const(d).channelAttribute[c].trimmed() == type)
                 return c;
         return 0;
     };
@@ -506,7 +509,7 @@ void resizeMovement(DeskState &d, ShapeDesk &m, const ResizeRequest &r)
                 continue;
             const auto [first, last] = fixtureChannels(d, f);
             for (int32_t c = first; c <= last; ++c) {
-                const QString &attribute = d.channelAttribute[c];
+                const QString &attribute = std::as_const(d).channelAttribute[c];
                 const bool chosen = (r.pan && attribute == QLatin1String("pan"))
                     || (r.tilt && attribute == QLatin1String("tilt"));
                 if (chosen)

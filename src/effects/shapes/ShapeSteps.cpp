@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace quill::shapesteps {
@@ -103,7 +104,7 @@ bool applyShape(DeskState &d, ShapeDesk &m, const shapefile::ShapeFile &shape, c
             // The fixture's other channels that this playback lights keep their look.
             const auto [first, last] = fixtureChannels(d, f);
             for (int32_t c = first; c <= last; ++c) {
-                if (isMovementChannel(d.channelAttribute[c]))
+                if (isMovementChannel(std::as_const(d).channelAttribute[c]))
                     continue;
                 const auto ownedAndDark = [&] {
                     return d.channelOwnerPlayback[c] == d.currentPlayback

@@ -1,6 +1,7 @@
 #include "layout/model/MirrorPlan.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quill::layout {
 
@@ -29,7 +30,7 @@ void MirrorPlan::make(DeskState &d, int32_t i, Fixture &f)
     f.start = d.fixtureStartChannel.data()[i];
     f.shutterChannel = d.fixtureShutterChannel.data()[i];
     f.colourMixer = d.colorMixChannel.data()[i];
-    f.matrix = isMatrixFlag(d.fixtureMatrixFlag.data()[i]);
+    f.matrix = isMatrixFlag(std::as_const(d).fixtureMatrixFlag[i]);
     if (f.slot == 0 || f.start == 0)
         return;
     if (f.slot < 0 || f.slot > d.profileSlotCount()) {

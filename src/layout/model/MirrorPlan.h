@@ -112,7 +112,7 @@ private:
         if (!f.planned || f.slot != d.fixtureProfileSlot.data()[i] || f.start != d.fixtureStartChannel.data()[i]
             || f.shutterChannel != d.fixtureShutterChannel.data()[i]
             || f.colourMixer != d.colorMixChannel.data()[i]
-            || f.matrix != isMatrixFlag(d.fixtureMatrixFlag.data()[i]))
+            || f.matrix != isMatrixFlag(d.fixtureMatrixFlag[i]))
             return false;
         if (f.kind == Kind::Unpatched || f.kind == Kind::BadSlot)
             return true;
