@@ -17,7 +17,7 @@
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
-#include "platform/ButtonColours.h"
+#include "platform/WidgetColours.h"
 #include "platform/Clock.h"
 #include "platform/DesignFont.h"
 #include "platform/DeskMonitors.h"

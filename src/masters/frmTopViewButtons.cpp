@@ -2,7 +2,7 @@
 #include "layout/fixture.h"
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
-#include "platform/ButtonColours.h"
+#include "platform/WidgetColours.h"
 #include "platform/DesignFont.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"

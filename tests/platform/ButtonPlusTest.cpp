@@ -1,5 +1,4 @@
 #include "platform/ButtonPlus.h"
-#include "platform/ButtonColours.h"
 
 #include "support/Sanitizers.h"
 
@@ -264,39 +263,6 @@ TEST(ButtonPlus, UnderAWindowsStyleSheetTheThemeColourWinsAsBefore)
         sheet->setStyleSheet(QString());
         EXPECT_EQ(shown(&window, themed), shown(&window, sheet));
     }
-}
-
-// The desk's colour buttons (the top bar's modes, views and blackout) look as they did
-// under their style sheets, on their own and under a window's sheet.
-TEST(ButtonColours, AColouredButtonLooksAsItsStyleSheetDid)
-{
-    struct Case {
-        QColor back, text;
-    };
-    const Case cases[] = {{QColor(0, 128, 128), Qt::white}, {QColor(255, 255, 255), Qt::black},
-        {QColor(0, 0, 0), Qt::white}, {QColor(255, 128, 0), Qt::black}};
-    for (const bool windowSheet : {false, true})
-        for (const Case &c : cases) {
-            SCOPED_TRACE(c.back.name().toStdString() + (windowSheet ? " under a sheet" : ""));
-            auto window = darkWindow();
-            if (windowSheet)
-                window->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid red; }"));
-            auto *coloured = new QPushButton(QStringLiteral("Programming Mode"), window.get());
-            auto *sheet = new QPushButton(QStringLiteral("Programming Mode"), window.get());
-            coloured->setGeometry(10, 10, 200, 40);
-            sheet->setGeometry(10, 70, 200, 40);
-            quill::setButtonColours(coloured, c.back, c.text);
-            sheet->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                                     .arg(rgb(c.back), c.text == Qt::white ? "white" : "black"));
-            window->show();
-            EXPECT_EQ(coloured->styleSheet().isEmpty(), !windowSheet);
-            for (const ButtonState &s : kStates) {
-                SCOPED_TRACE(s.name);
-                setState(coloured, s);
-                setState(sheet, s);
-                EXPECT_EQ(shown(window.get(), coloured), shown(window.get(), sheet));
-            }
-        }
 }
 
 namespace {

@@ -1,12 +1,11 @@
-#include "platform/ButtonColours.h"
+#include "platform/WidgetColours.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
 namespace quill {
-
-namespace {
 
 bool underStyleSheet(const QWidget *w)
 {
@@ -17,6 +16,8 @@ bool underStyleSheet(const QWidget *w)
             return true;
     return false;
 }
+
+namespace {
 
 QString rgb(const QColor &c)
 {
@@ -32,8 +33,6 @@ void setButtonColours(QPushButton *button, const QColor &back, const QColor &tex
             QStringLiteral("QPushButton { background-color: %1; color: %2; }").arg(rgb(back), rgb(text)));
         return;
     }
-    // A widget with a style sheet of its own costs a style object, its parsed rules and a
-    // cache of them per state: the desk's top bar alone has two dozen coloured buttons.
     QPalette p = button->palette();
     p.setColor(QPalette::Button, back);
     p.setColor(QPalette::Window, back);
@@ -41,6 +40,26 @@ void setButtonColours(QPushButton *button, const QColor &back, const QColor &tex
     p.setColor(QPalette::WindowText, text);
     p.setColor(QPalette::Text, text);
     button->setPalette(p);
+}
+
+void setLabelColours(QLabel *label, const QColor &text, const QColor &back)
+{
+    if (underStyleSheet(label)) {
+        QString sheet = QStringLiteral("color: %1;").arg(rgb(text));
+        if (back.isValid())
+            sheet += QStringLiteral(" background-color: %1;").arg(rgb(back));
+        label->setStyleSheet(sheet);
+        return;
+    }
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::ButtonText, text);
+    if (back.isValid()) {
+        p.setColor(QPalette::Window, back);
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(p);
 }
 
 } // namespace quill
