@@ -127,7 +127,8 @@ bool ButtonPlus::underStyleSheet() const
 }
 
 namespace {
-constexpr QPalette::ColorRole kBackRoles[] = {QPalette::Button, QPalette::Window};
+// The roles a style sheet's colours took in the button's palette.
+constexpr QPalette::ColorRole kBackRoles[] = {QPalette::Button, QPalette::Window, QPalette::Base};
 constexpr QPalette::ColorRole kTextRoles[] = {QPalette::ButtonText, QPalette::WindowText, QPalette::Text};
 
 void copyRole(QPalette &to, const QPalette &from, QPalette::ColorRole role)

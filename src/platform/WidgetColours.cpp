@@ -34,8 +34,10 @@ void setButtonColours(QPushButton *button, const QColor &back, const QColor &tex
         return;
     }
     QPalette p = button->palette();
+    // The roles the style sheet's colours took in the button's palette.
     p.setColor(QPalette::Button, back);
     p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::Base, back);
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::WindowText, text);
     p.setColor(QPalette::Text, text);
@@ -57,6 +59,8 @@ void setLabelColours(QLabel *label, const QColor &text, const QColor &back)
     p.setColor(QPalette::ButtonText, text);
     if (back.isValid()) {
         p.setColor(QPalette::Window, back);
+        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Button, back);
         label->setAutoFillBackground(true);
     }
     label->setPalette(p);
