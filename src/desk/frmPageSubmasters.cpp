@@ -9,6 +9,7 @@
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
 #include "palettes/PictureBox.h"
+#include "platform/WidgetColours.h"
 #include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
@@ -49,10 +50,10 @@ void placeInTwips(QWidget *w, int left, int top, int width, int height)
     w->setGeometry(twips::toPixelsRounded(left, top, std::max(0, width), std::max(0, height)));
 }
 
-QString styleFor(int32_t back, int32_t fore)
+// A sequence box's colours: the strip's colour behind a white caption.
+void colourBox(StripTextBox *box, int32_t back, int32_t fore)
 {
-    return QStringLiteral("background-color: %1; color: %2; border: none;")
-        .arg(fromColourNumber(back).name(), fromColourNumber(fore).name());
+    setLabelColours(box, fromColourNumber(fore), fromColourNumber(back));
 }
 
 // The crossfade time as the name strip shows it: at least two digits before the point and
@@ -260,7 +261,7 @@ void frmPageSubmasters::makeStrip(int32_t i)
     nextBox->setObjectName(name("txtSequence"));
     nextBox->setText(QStringLiteral("Sequence"));
     nextBox->setToolTip(QStringLiteral("Next Sequence Name"));
-    nextBox->setStyleSheet(styleFor(kStripTheme, kWhite));
+    colourBox(nextBox, kStripTheme, kWhite);
     placeInTwips(nextBox, 2715, 45, 825, 300);
     sized(nextBox);
     txtSequence[size_t(i)] = nextBox;
@@ -282,7 +283,7 @@ void frmPageSubmasters::makeStrip(int32_t i)
     current->setObjectName(name("txtCurrentSequence"));
     current->setText(QStringLiteral("Current\r\n"));
     current->setToolTip(QStringLiteral("Current Sequence Name, Also Used as a Bump Button"));
-    current->setStyleSheet(styleFor(0x000000, kWhite));
+    colourBox(current, 0x000000, kWhite);
     placeInTwips(current, 2715, 3000, 825, 375);
     sized(current);
     txtCurrentSequence[size_t(i)] = current;
@@ -374,7 +375,7 @@ void frmPageSubmasters::loadNewSubmaster(int32_t index, int32_t colour, const QS
     s.secondCaption = QStringLiteral("Xtime");
     s.laidOut = true;
     pctGroupName[size_t(index)]->tag = name + QStringLiteral(",0");
-    txtSequence[size_t(index)]->setStyleSheet(styleFor(colour, kWhite));
+    colourBox(txtSequence[size_t(index)], colour, kWhite);
     for (StripButton *b :
         {cmdNextSequence[size_t(index)], CmdPreviousSequence[size_t(index)], cmdGo[size_t(index)]})
         b->setThemeColor(colour);

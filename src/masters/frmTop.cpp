@@ -17,6 +17,7 @@
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
+#include "platform/WidgetColours.h"
 #include "platform/Clock.h"
 #include "platform/DesignFont.h"
 #include "platform/DeskMonitors.h"
@@ -87,13 +88,10 @@ QRect inTwips(const QRect &p)
 }
 
 // Windows colours are &HBBGGRR.
-QString colourStyle(uint32_t colour, const char *text)
+void setColours(QPushButton *button, uint32_t colour, Qt::GlobalColor text)
 {
-    return QStringLiteral("QPushButton { background-color: rgb(%1, %2, %3); color: %4; }")
-        .arg(colour & 0xFF)
-        .arg((colour >> 8) & 0xFF)
-        .arg((colour >> 16) & 0xFF)
-        .arg(QLatin1String(text));
+    setButtonColours(button, QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)),
+        QColor(text));
 }
 
 // A desk window hosted in the main window's area is shown and hidden with its frame.
@@ -208,7 +206,7 @@ frmTop::frmTop()
     cmdBlackOut->setObjectName(QStringLiteral("cmdBlackOut"));
     cmdBlackOut->setToolTip(QStringLiteral("Blackout (Delete key on your keyboard)"));
     cmdBlackOut->setFont(arial(9.75, true));
-    cmdBlackOut->setStyleSheet(colourStyle(0xFFFFFF, "black"));
+    setColours(cmdBlackOut, 0xFFFFFF, Qt::black);
     connect(cmdBlackOut, &QPushButton::clicked, this, &frmTop::cmdBlackOut_Click);
 
     buildStrip();
@@ -525,7 +523,10 @@ void frmTop::cmdBlackOut_Click()
 
 void frmTop::showGrandBlackout(bool on)
 {
-    cmdBlackOut->setStyleSheet(on ? colourStyle(0x000000, "white") : colourStyle(0xFFFFFF, "black"));
+    if (on)
+        setColours(cmdBlackOut, 0x000000, Qt::white);
+    else
+        setColours(cmdBlackOut, 0xFFFFFF, Qt::black);
     cmdBlackOut->setText(on ? QStringLiteral("BLACKOUT") : QString());
     // The group submasters' blackout button shows the same state.
     if (frmPageSubmasters *submasters = windowSlot<frmPageSubmasters>())
@@ -624,7 +625,7 @@ uint32_t frmTop::modeButtonColour(const QPushButton *button) const
 void frmTop::setModeButtonColour(QPushButton *button, uint32_t colour)
 {
     button->setProperty("themeColour", colour);
-    button->setStyleSheet(colourStyle(colour, "white"));
+    setColours(button, colour, Qt::white);
 }
 
 void frmTop::colourModeButtons(bool programming)

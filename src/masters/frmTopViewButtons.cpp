@@ -2,6 +2,7 @@
 #include "layout/fixture.h"
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
+#include "platform/WidgetColours.h"
 #include "platform/DesignFont.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
@@ -16,16 +17,13 @@ namespace {
 // The colour a view button shows, kept on the button so that it survives a caption change.
 constexpr char kColourProperty[] = "viewButtonColour";
 
-QString styleFor(uint32_t colour)
+void colourButton(QPushButton *b, uint32_t colour)
 {
     // Windows colours are &HBBGGRR.
     // The lit colour is dark: its caption goes white to stay readable.
     const bool dark = (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF) < 3 * 128;
-    return QStringLiteral("background-color: #%1%2%3; color: %4;")
-        .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg(dark ? QStringLiteral("white") : QStringLiteral("black"));
+    setButtonColours(b, QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)),
+        dark ? QColor(Qt::white) : QColor(Qt::black));
 }
 } // namespace
 
@@ -45,7 +43,7 @@ void frmTop::setViewButtonColour(int index, uint32_t colour)
     if (!b || viewButtonColour(index) == colour)
         return;
     b->setProperty(kColourProperty, colour);
-    b->setStyleSheet(styleFor(colour));
+    colourButton(b, colour);
 }
 
 void frmTop::refreshViewButtons()

@@ -6,6 +6,7 @@
 #include "engine/OutputClock.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PresetButtonControls.h"
+#include "platform/WidgetColours.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
@@ -250,13 +251,13 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
         l->setObjectName(name);
         l->setFont(paletteFont(9.75, true));
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        setLabelColours(l, Qt::white);
         return l;
     };
     lblPan = readout(QStringLiteral("lblPan"), QStringLiteral("000:PAN:000"));
     lblTilt = readout(QStringLiteral("lblTilt"), QStringLiteral("000:TILT:000"));
     lblFixtureName = readout(QStringLiteral("lblFixtureName"), QStringLiteral("Move over Fixture"));
-    lblFixtureName->setStyleSheet(QStringLiteral("color: white; background: black;"));
+    setLabelColours(lblFixtureName, Qt::white, Qt::black);
 
     cLockPan = makePaletteButton(
         this, QStringLiteral("cLockPan"), QStringLiteral("Unlocked"), 8.25, true, kUnlocked);
@@ -340,7 +341,7 @@ JoystickPage::JoystickPage(DeskState &d, palettemotion::MotionDesk &motion, QWid
         label = new QLabel(caption, frmShapeGenrator);
         label->setObjectName(QStringLiteral("lbl") + base);
         label->setFont(paletteFont(8.25, false));
-        label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        setLabelColours(label, Qt::white);
         box = new QLineEdit(text, frmShapeGenrator);
         box->setObjectName(QStringLiteral("txt") + base);
         box->setFont(paletteFont(8.25, false));

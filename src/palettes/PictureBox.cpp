@@ -34,23 +34,45 @@ void PictureBox::setBackColour(int32_t colour)
 
 void PictureBox::cls()
 {
-    const QSize size = picture_.isNull() ? this->size() : picture_.size();
+    drawing_ = QImage();
+    drawingMade_ = false;
+    update();
+}
+
+void PictureBox::makeDrawing() const
+{
+    if (drawingMade_)
+        return;
+    drawingMade_ = true;
+    if (!picture_.isNull()) {
+        // The picture is opaque and the drawing's size: cleared, the drawing is the picture.
+        drawing_ = picture_;
+        return;
+    }
+    const QSize size = this->size();
     if (size.isEmpty()) {
         drawing_ = QImage();
-        update();
         return;
     }
     drawing_ = QImage(size, QImage::Format_RGB32);
     drawing_.fill(fromColourNumber(back_));
-    if (!picture_.isNull()) {
-        QPainter p(&drawing_);
-        p.drawImage(0, 0, picture_);
-    }
-    update();
+}
+
+QImage &PictureBox::drawing()
+{
+    makeDrawing();
+    return drawing_;
+}
+
+const QImage &PictureBox::drawing() const
+{
+    makeDrawing();
+    return drawing_;
 }
 
 void PictureBox::print(int x, int y, const QString &text, int32_t colour)
 {
+    makeDrawing();
     if (drawing_.isNull())
         return;
     QPainter p(&drawing_);
@@ -68,6 +90,7 @@ int PictureBox::textWidth(const QString &text) const
 
 int32_t PictureBox::point(int x, int y) const
 {
+    makeDrawing();
     if (drawing_.isNull() || !drawing_.valid(x, y))
         return -1;
     return toColourNumber(QColor(drawing_.pixel(x, y)));
@@ -87,15 +110,17 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), fromColourNumber(back_));
-    if (!drawing_.isNull())
-        p.drawImage(0, 0, drawing_);
+    // Not made yet, the drawing is the picture, or the back colour just filled.
+    const QImage &shown = drawingMade_ ? drawing_ : picture_;
+    if (!shown.isNull())
+        p.drawImage(0, 0, shown);
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // A box without a picture keeps a drawing of its own size.
-    if (picture_.isNull() && drawing_.size() != size())
+    if (picture_.isNull() && drawingMade_ && drawing_.size() != size())
         cls();
 }
 

@@ -34,8 +34,8 @@ public:
     void print(int x, int y, const QString &text, int32_t colour);
     int textWidth(const QString &text) const;
     // The drawing's surface, to paint on; update() shows it.
-    QImage &drawing() { return drawing_; }
-    const QImage &drawing() const { return drawing_; }
+    QImage &drawing();
+    const QImage &drawing() const;
     // The colour number at a pixel of the drawing; -1 outside it.
     int32_t point(int x, int y) const;
 
@@ -57,8 +57,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // The drawing is made when something reads or paints it: a box nobody has drawn on
+    // shows its picture or its back colour without a surface of its own, and a cleared
+    // box with a picture shares the picture's pixels until it is painted on.
+    void makeDrawing() const;
+
     QImage picture_;
-    QImage drawing_;
+    mutable QImage drawing_;
+    mutable bool drawingMade_ = false;
     int32_t back_ = 0;
 };
 

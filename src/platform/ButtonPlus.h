@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QPushButton>
 #include <QString>
 #include <cstdint>
@@ -35,6 +37,9 @@ public:
     // No theme colour: the button's own look.
     void clearThemeColor();
     bool hasThemeColor() const { return hasThemeColor_; }
+    // The caption's colour on the theme colour (a light caption on a dark one); it goes
+    // with the theme colour and is cleared with it.
+    void setThemeTextColor(const QColor &colour);
 
     void setPicture(const QString &file);
     void clearPicture();
@@ -46,8 +51,14 @@ signals:
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    QMenu *list();
+    void applyTheme();
+    bool underStyleSheet() const;
+    QString themeSheet() const;
+
     struct Item {
         QString key;
         QString text;
@@ -56,6 +67,16 @@ private:
     QMenu *menu_ = nullptr;
     int32_t themeColor_ = 0;
     bool hasThemeColor_ = false;
+    QColor themeText_;
+    // How the theme colour is on the button now: nothing, in its palette, or in a style sheet.
+    enum class Theme : uint8_t { None, Palette, Sheet };
+    Theme theme_ = Theme::None;
+    // The palette before the theme took it, and before the theme's caption colour did:
+    // what the theme's roles go back to.
+    QPalette beforeTheme_;
+    QPalette beforeText_;
+    bool ownPaletteBefore_ = false;
+    bool textSet_ = false;
     QString pictureFile_;
 };
 

@@ -88,7 +88,7 @@ void setTheme(ButtonPlus *b, uint32_t colour)
     b->setThemeColor(int32_t(colour));
     const QColor c = fromColourNumber(int32_t(colour));
     if (c.lightness() < 100)
-        b->setStyleSheet(b->styleSheet() + QStringLiteral(" color: rgb(255, 255, 255);"));
+        b->setThemeTextColor(QColor(255, 255, 255));
 }
 
 } // namespace

@@ -195,7 +195,7 @@ void Options::colourPageButtons(int shown)
         ButtonPlus *b = pageButtons[size_t(i)];
         b->setThemeColor(i == shown ? kShownPage : 0);
         // Captions in white, to be read on the dark buttons.
-        b->setStyleSheet(b->styleSheet() + QStringLiteral(" color: white;"));
+        b->setThemeTextColor(Qt::white);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "effects/shapes/myDialog.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "platform/WidgetColours.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
@@ -136,7 +137,7 @@ void ShapeGeneratorWin::layOut()
     const auto title = [client](const char *text, int left, int top, int width) {
         auto *l = new QLabel(QLatin1String(text), client);
         l->setFont(arialBold(9.75));
-        l->setStyleSheet(QStringLiteral("color: rgb(255, 255, 128)"));
+        setLabelColours(l, QColor(255, 255, 128));
         place(l, left, top, width, 300);
         return l;
     };
