@@ -311,6 +311,17 @@ private:
 
 // A table of channel x playback (entries [0..rows][0..cols]), such as the programming
 // panel's per-playback fade steps.
+// Entry [r][c] of a table of rows 0..rows and columns 0..cols; debug builds check it, as
+// they check a table's index.
+inline void checkCell([[maybe_unused]] int r, [[maybe_unused]] int c, [[maybe_unused]] int rows,
+    [[maybe_unused]] int cols)
+{
+#ifdef QUILL_CHECKED_TABLES
+    if (r < 0 || r > rows || c < 0 || c > cols)
+        throw RangeError(QStringLiteral("Subscript out of range (%1, %2)").arg(r).arg(c));
+#endif
+}
+
 template<class T> class Table2D {
 public:
     void resize(int rows, int cols)
@@ -328,23 +339,16 @@ public:
     int cols() const { return cols_; }
     T &at(int r, int c)
     {
-        check(r, c);
+        checkCell(r, c, rows_, cols_);
         return cells_[r * (cols_ + 1) + c];
     }
     const T &at(int r, int c) const
     {
-        check(r, c);
+        checkCell(r, c, rows_, cols_);
         return cells_[r * (cols_ + 1) + c];
     }
 
 private:
-    void check([[maybe_unused]] int r, [[maybe_unused]] int c) const
-    {
-#ifdef QUILL_CHECKED_TABLES
-        if (r < 0 || r > rows_ || c < 0 || c > cols_)
-            throw RangeError(QStringLiteral("Subscript out of range (%1, %2)").arg(r).arg(c));
-#endif
-    }
     int rows_ = -1;
     int cols_ = -1;
     Table<T> cells_;

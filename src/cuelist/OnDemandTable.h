@@ -186,25 +186,18 @@ public:
     int cols() const { return cols_; }
     T at(int r, int c) const
     {
-        check(r, c);
+        checkCell(r, c, rows_, cols_);
         return cells_[r * (cols_ + 1) + c];
     }
     void set(int r, int c, T value)
     {
-        check(r, c);
+        checkCell(r, c, rows_, cols_);
         cells_.set(r * (cols_ + 1) + c, value);
     }
     bool held() const { return cells_.held(); }
     size_t bytesHeld() const { return cells_.bytesHeld(); }
 
 private:
-    void check([[maybe_unused]] int r, [[maybe_unused]] int c) const
-    {
-#ifdef QUILL_CHECKED_TABLES
-        if (r < 0 || r > rows_ || c < 0 || c > cols_)
-            throw RangeError(QStringLiteral("Subscript out of range (%1, %2)").arg(r).arg(c));
-#endif
-    }
     int rows_ = -1;
     int cols_ = -1;
     OnDemandTable<T> cells_;

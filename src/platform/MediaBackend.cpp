@@ -5,20 +5,9 @@ namespace {
 
 // Holds what it was told and plays nothing: no file ever opens, so the players' users see
 // a player that stays stopped.
-class SilentMediaBackend final : public MediaBackend {
+class SilentMediaBackend final : public StoppedMediaBackend {
 public:
     void setSource(const QString &path) override { source_ = path; }
-    void play() override { }
-    void pause() override { }
-    void stop() override { }
-    double position() const override { return 0; }
-    void setPosition(double) override { }
-    double duration() const override { return 0; }
-    bool atEnd() const override { return false; }
-    void setPlayCount(int) override { }
-    PlayState playState() const override { return PlayState::Stopped; }
-    OpenState openState() const override { return OpenState::Closed; }
-    void setVolume(int) override { }
 
 private:
     QString source_;

@@ -49,6 +49,23 @@ public:
     std::function<void(const QString &)> failed;
 };
 
+// A player that never opens a file and stays stopped: what the desk has when no real
+// one can be made. What a source given to it means is left to the one that knows why.
+class StoppedMediaBackend : public MediaBackend {
+public:
+    void play() override { }
+    void pause() override { }
+    void stop() override { }
+    double position() const override { return 0; }
+    void setPosition(double) override { }
+    double duration() const override { return 0; }
+    bool atEnd() const override { return false; }
+    void setPlayCount(int) override { }
+    PlayState playState() const override { return PlayState::Stopped; }
+    OpenState openState() const override { return OpenState::Closed; }
+    void setVolume(int) override { }
+};
+
 // Makes the backend of one player; videoOutput is where it shows the picture (a video
 // widget), or null for sound only.
 using MediaBackendFactory = std::function<std::unique_ptr<MediaBackend>(QObject *videoOutput)>;

@@ -10,7 +10,7 @@ namespace {
 // Stands in for the players when the media module cannot be loaded: every file it is
 // given fails with the reason, which the video window puts on the status line as it does
 // a file that cannot be played.
-class UnavailableMediaBackend final : public MediaBackend {
+class UnavailableMediaBackend final : public StoppedMediaBackend {
 public:
     explicit UnavailableMediaBackend(QString why)
         : why_(std::move(why))
@@ -21,17 +21,6 @@ public:
         if (!path.isEmpty() && failed)
             failed(why_);
     }
-    void play() override { }
-    void pause() override { }
-    void stop() override { }
-    double position() const override { return 0; }
-    void setPosition(double) override { }
-    double duration() const override { return 0; }
-    bool atEnd() const override { return false; }
-    void setPlayCount(int) override { }
-    PlayState playState() const override { return PlayState::Stopped; }
-    OpenState openState() const override { return OpenState::Closed; }
-    void setVolume(int) override { }
 
 private:
     QString why_;

@@ -1,4 +1,5 @@
 #include "platform/ButtonPlus.h"
+#include "ThemeShots.h"
 
 #include "support/Sanitizers.h"
 
@@ -58,54 +59,7 @@ TEST(ButtonPlus, WithoutEntriesItClicksAndWithEntriesItOpensItsList)
 
 namespace {
 
-// The window around the buttons: the dark grey of the desk's windows, so that a button's
-// rounded corners show whether it fills them.
-std::unique_ptr<QWidget> darkWindow()
-{
-    auto window = std::make_unique<QWidget>();
-    window->resize(300, 140);
-    QPalette p = window->palette();
-    p.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
-    window->setPalette(p);
-    window->setAutoFillBackground(true);
-    return window;
-}
-
-// What the window shows of a button and a pixel round it.
-QImage shown(QWidget *window, QWidget *button)
-{
-    return window->grab(button->geometry().adjusted(-1, -1, 1, 1)).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QString rgb(const QColor &c)
-{
-    return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
-}
-
-struct ButtonState {
-    const char *name;
-    bool down;
-    bool enabled;
-    bool checked;
-    bool flat;
-};
-
-constexpr ButtonState kStates[] = {
-    {"up", false, true, false, false},
-    {"pressed", true, true, false, false},
-    {"disabled", false, false, false, false},
-    {"checked", false, true, true, false},
-    {"flat", false, true, false, true},
-};
-
-void setState(QPushButton *b, const ButtonState &s)
-{
-    b->setCheckable(s.checked);
-    b->setChecked(s.checked);
-    b->setDown(s.down);
-    b->setEnabled(s.enabled);
-    b->setFlat(s.flat);
-}
+using namespace quill::test;
 
 struct ThemeCase {
     int32_t colour; // red + 256 x green + 65536 x blue
@@ -130,7 +84,7 @@ TEST(ButtonPlus, AThemeColourLooksAsItsStyleSheetDidInEveryState)
     };
     for (const ThemeCase &c : cases) {
         SCOPED_TRACE(c.colour);
-        auto window = darkWindow();
+        auto window = darkWindow(QSize(300, 140));
         auto *themed = new ButtonPlus(QStringLiteral("Release Fixture"), window.get());
         auto *sheet = new QPushButton(QStringLiteral("Release Fixture"), window.get());
         QFont bold(QStringLiteral("Arial"));
@@ -155,7 +109,7 @@ TEST(ButtonPlus, AThemeColourLooksAsItsStyleSheetDidInEveryState)
         window->show();
         EXPECT_TRUE(themed->styleSheet().isEmpty()) << "no style sheet of its own";
         EXPECT_EQ(themed->palette().color(QPalette::Button), back);
-        for (const ButtonState &s : kStates) {
+        for (const ButtonState &s : kButtonStates) {
             SCOPED_TRACE(s.name);
             setState(themed, s);
             setState(sheet, s);
@@ -199,7 +153,7 @@ TEST(ButtonPlus, AThemedButtonsListDropsDownInTheThemeColour)
 // it was before it.
 TEST(ButtonPlus, ACaptionColourInThePaletteOutlivesTheThemeColour)
 {
-    auto window = darkWindow();
+    auto window = darkWindow(QSize(300, 140));
     auto *b = new ButtonPlus(QStringLiteral("Release Fixture"), window.get());
     b->setGeometry(10, 10, 120, 40);
     const QColor before = b->palette().color(QPalette::Button);

@@ -1,4 +1,5 @@
 #include "platform/WidgetColours.h"
+#include "ThemeShots.h"
 
 #include <QFont>
 #include <QLabel>
@@ -9,51 +10,7 @@
 
 namespace {
 
-std::unique_ptr<QWidget> darkWindow()
-{
-    auto window = std::make_unique<QWidget>();
-    window->resize(300, 200);
-    QPalette p = window->palette();
-    p.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
-    window->setPalette(p);
-    window->setAutoFillBackground(true);
-    return window;
-}
-
-QImage shown(QWidget *window, QWidget *w)
-{
-    return window->grab(w->geometry().adjusted(-1, -1, 1, 1)).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QString rgb(const QColor &c)
-{
-    return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
-}
-
-struct ButtonState {
-    const char *name;
-    bool down;
-    bool enabled;
-    bool checked;
-    bool flat;
-};
-
-constexpr ButtonState kStates[] = {
-    {"up", false, true, false, false},
-    {"pressed", true, true, false, false},
-    {"disabled", false, false, false, false},
-    {"checked", false, true, true, false},
-    {"flat", false, true, false, true},
-};
-
-void setState(QPushButton *b, const ButtonState &s)
-{
-    b->setCheckable(s.checked);
-    b->setChecked(s.checked);
-    b->setDown(s.down);
-    b->setEnabled(s.enabled);
-    b->setFlat(s.flat);
-}
+using namespace quill::test;
 
 struct LabelCase {
     const char *sheet; // what the caption had
@@ -76,7 +33,7 @@ TEST(WidgetColours, AColouredCaptionLooksAsItsStyleSheetDid)
     for (const bool windowSheet : {false, true})
         for (const LabelCase &c : cases) {
             SCOPED_TRACE(std::string(c.sheet) + (windowSheet ? " under a sheet" : ""));
-            auto window = darkWindow();
+            auto window = darkWindow(QSize(300, 200));
             if (windowSheet)
                 window->setStyleSheet(QStringLiteral("QLabel { font-style: italic; }"));
             auto *coloured = new QLabel(QStringLiteral("Move over Fixture and more"), window.get());
@@ -115,7 +72,7 @@ TEST(ButtonColours, AColouredButtonLooksAsItsStyleSheetDid)
     for (const bool windowSheet : {false, true})
         for (const Case &c : cases) {
             SCOPED_TRACE(c.back.name().toStdString() + (windowSheet ? " under a sheet" : ""));
-            auto window = darkWindow();
+            auto window = darkWindow(QSize(300, 200));
             if (windowSheet)
                 window->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid red; }"));
             auto *coloured = new QPushButton(QStringLiteral("Programming Mode"), window.get());
@@ -127,7 +84,7 @@ TEST(ButtonColours, AColouredButtonLooksAsItsStyleSheetDid)
                                      .arg(rgb(c.back), c.text == Qt::white ? "white" : "black"));
             window->show();
             EXPECT_EQ(coloured->styleSheet().isEmpty(), !windowSheet);
-            for (const ButtonState &s : kStates) {
+            for (const ButtonState &s : kButtonStates) {
                 SCOPED_TRACE(s.name);
                 setState(coloured, s);
                 setState(sheet, s);
