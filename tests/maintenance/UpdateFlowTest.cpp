@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 #include "maintenance/frmAutoUpdate.h"
 #include "masters/TopBarDesk.h"
+#include "platform/NetworkUpdateFetcher.h"
 #include "platform/ProgramFolder.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Sanitizers.h"
@@ -40,6 +41,8 @@ protected:
     void SetUp() override
     {
         TopBarDesk::SetUp();
+        // The real network, against the loopback server only.
+        installUpdateFetcher(makeNetworkUpdateFetcher());
         bringUpDesk();
         ASSERT_GE(sodium_init(), 0);
         publicKey_.resize(crypto_sign_PUBLICKEYBYTES);
@@ -49,6 +52,12 @@ protected:
         setServer(server_.address().toString());
         IniFile::writeString(iniPath(), update::kSettingsSection, update::kPublicKeyKey,
             QString::fromLatin1(publicKey_.toHex()));
+    }
+
+    void TearDown() override
+    {
+        TopBarDesk::TearDown();
+        installUpdateFetcher(makeNoUpdateFetcher());
     }
 
     void setServer(const QString &address)
