@@ -18,8 +18,10 @@ using Outcome = update::FetchResult::Outcome;
 
 // What Qt Network may hold of a reply beyond what the sink has taken.
 constexpr qint64 kReadBuffer = 64 * 1024;
-// Progress is reported at most this often; the last report comes with the result.
+// Progress is reported at most this often, or after this much more of the body, whichever
+// comes first; the last figure comes with the result.
 constexpr qint64 kProgressEveryMs = 100;
+constexpr int64_t kProgressEveryBytes = 1024 * 1024;
 
 int httpStatus(const QNetworkReply *reply)
 {
@@ -153,8 +155,10 @@ private:
         }
         result_.received = guard_.received();
         armTimer();
-        if (sinceProgress_.elapsed() >= kProgressEveryMs) {
+        if (sinceProgress_.elapsed() >= kProgressEveryMs
+            || result_.received - reported_ >= kProgressEveryBytes) {
             sinceProgress_.restart();
+            reported_ = result_.received;
             reports_.progress(id_, {false, {}, result_.received, result_.expected});
         }
     }
@@ -224,6 +228,7 @@ private:
     QTimer deadline_;
     QPointer<QNetworkReply> reply_;
     FetchResult result_;
+    int64_t reported_ = 0;
     bool headersTaken_ = false;
     bool ended_ = false;
 };
