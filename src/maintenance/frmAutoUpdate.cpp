@@ -258,7 +258,7 @@ void frmAutoUpdate::signatureArrived(const update::SignatureBody &body, const Fe
             why = QStringLiteral(" (The server's signature file is larger than %1: it is not one.)")
                       .arg(update::sizeText(limits.signature.maxBytes));
         else if (result.outcome != Outcome::HttpError)
-            why = QStringLiteral(" (The signature did not arrive: %1.)")
+            why = QStringLiteral(" (The server's signature was refused: %1.)")
                       .arg(update::refusalReason(result, limits.signature));
     }
     // Without the maker's key no signature could have been checked, whatever the server sent.

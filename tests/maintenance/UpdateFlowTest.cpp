@@ -320,7 +320,7 @@ TEST_F(UpdateFlowTest, TheOutputKeepsItsTicksWhateverTheServerSends)
     frmAutoUpdate &window = frmAutoUpdate::instance();
     // Short times, so that a trickle and a silent server are refused within the test.
     window.limits.version.overallMs = window.limits.signature.overallMs = 1500;
-    window.limits.version.idleMs = window.limits.signature.idleMs = 1000;
+    window.limits.version.idleMs = window.limits.signature.idleMs = window.limits.setup.idleMs = 1000;
     const qint64 flood = 400LL * 1000 * 1000;
     const QString versionPath = QStringLiteral("/") + update::kVersionFileName;
     const QString signaturePath = kSetupPath + update::kSignatureSuffix;
@@ -346,13 +346,19 @@ TEST_F(UpdateFlowTest, TheOutputKeepsItsTicksWhateverTheServerSends)
             signatureRefused},
         {"a 100 MB signature, announced", signaturePath, {200, {}, {}, true, {}, 100LL * 1000 * 1000},
             signatureRefused},
+        {"a signature a byte at a time", signaturePath, {200, "0123", {}, false, {}, 0, 100},
+            update::verificationFailedText()
+                + QStringLiteral(" (The server's signature was refused: it did not arrive within 1.5 s.)")},
+        {"a setup program that stops coming", kSetupPath, {200, "MZ", {}, true, {}, 0, 0, true},
+            QStringLiteral(
+                "The setup program could not be downloaded (nothing arrived for 1 s). Nothing was kept.")},
     };
     OutputTimer &timer = frmPlayBackManager::instance().HiResTimer1;
     timer.setInterval(OutputClock::kDesignIntervalMs);
     timer.start();
     TickWatch wholeTest;
     for (const Case &c : cases) {
-        const bool throughTheSetup = c.path == signaturePath;
+        const bool throughTheSetup = c.path != versionPath;
         serveVersion(newer());
         serveSetup(5000);
         server_.answer(c.path, c.answer);
