@@ -34,6 +34,10 @@ TEST(FetchGuard, RefusesPastItsSizeItsOverallTimeAndItsIdleTime)
         {"silence after the head", {{999, -1}, {1000, -1}}, Refusal::Stalled},
         {"silence after some bytes", {{800, 10}, {1799, -1}, {1800, -1}}, Refusal::Stalled},
         {"an empty read keeps no one waiting", {{800, 10}, {1700, 0}, {1800, -1}}, Refusal::Stalled},
+        // However late the timer comes, the limit that ran out first is the one named.
+        {"a silence seen late", {{800, 10}, {5000, -1}}, Refusal::Stalled},
+        {"a trickle seen late", {{500, 1}, {1000, 1}, {1500, 1}, {2000, 1}, {2500, 1}, {9000, -1}},
+            Refusal::TimedOut},
     };
     for (const auto &c : cases) {
         FetchGuard guard(limits, 0);

@@ -37,11 +37,12 @@ Refusal FetchGuard::arrived(int64_t bytes, int64_t nowMs)
 
 Refusal FetchGuard::check(int64_t nowMs) const
 {
-    if (nowMs - startMs_ >= limits_.overallMs)
-        return Refusal::TimedOut;
-    if (nowMs - lastArrivalMs_ >= limits_.idleMs)
-        return Refusal::Stalled;
-    return Refusal::None;
+    // The limit that ran out first, however late the check comes.
+    const int64_t overallEnd = startMs_ + limits_.overallMs;
+    const int64_t idleEnd = lastArrivalMs_ + limits_.idleMs;
+    if (nowMs < std::min(overallEnd, idleEnd))
+        return Refusal::None;
+    return idleEnd < overallEnd ? Refusal::Stalled : Refusal::TimedOut;
 }
 
 int64_t FetchGuard::msToNextCheck(int64_t nowMs) const
