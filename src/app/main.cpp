@@ -6,6 +6,7 @@
 #include "platform/DesktopShellOpen.h"
 #include "platform/DragStart.h"
 #include "platform/FtdiDmxPort.h"
+#include "platform/NetworkUpdateFetcher.h"
 #include "platform/PowerControl.h"
 #include "platform/QtAudioInput.h"
 #include "platform/QtDialogService.h"
@@ -46,6 +47,8 @@ int main(int argc, char **argv)
     // only when the operator enabled it, where quillmora.ini [Webserver] "Listen" says.
     quill::installNetworkAddresses(quill::makeSystemNetworkAddresses());
     quill::installShellOpen(quill::makeDesktopShellOpen());
+    // The update server, only when the operator asks for a check (Help > "Check For Update").
+    quill::installUpdateFetcher(quill::makeNetworkUpdateFetcher());
     quill::installMediaBackends(&quill::makeQtMediaBackend);
 
     // The program folder is the executable's; a first start on an empty one makes the
@@ -73,5 +76,7 @@ int main(int argc, char **argv)
     // The last levels handed over leave before the interfaces and the sockets go.
     sender.stop();
     quill::StartupRoad::releaseInstanceLock();
+    // Its thread ends while the application still stands.
+    quill::installUpdateFetcher(quill::makeNoUpdateFetcher());
     return result;
 }

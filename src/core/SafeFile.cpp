@@ -50,6 +50,12 @@ void setFaultHook(FaultHook hook)
     faultHook() = std::move(hook);
 }
 
+QString faultFor(FileChange change, const QString &path)
+{
+    const FaultHook &hook = faultHook();
+    return hook ? hook(change, path) : QString();
+}
+
 namespace {
 
 // maxBytes below 0 reads the whole file.

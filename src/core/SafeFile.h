@@ -46,5 +46,8 @@ QString shownPath(const QString &path);
 enum class FileChange { Write, Rename, Remove };
 using FaultHook = std::function<QString(FileChange change, const QString &path)>;
 void setFaultHook(FaultHook hook);
+// The hook's answer for a change that other file code makes itself (a download written as
+// it arrives): empty when none is installed or it lets the change through.
+QString faultFor(FileChange change, const QString &path);
 
 } // namespace quill::safefile

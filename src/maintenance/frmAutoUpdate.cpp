@@ -9,45 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace quill {
-namespace {
 
-// What Qt Network may hold of the download beyond what the desk has written to disk.
-constexpr qint64 kReadBuffer = 256 * 1024;
-// A signature file is 64 bytes, or 128 digits: anything far larger is not one.
-constexpr qint64 kMaxSignatureFile = 4096;
-
-QNetworkRequest freshRequest(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    // Always from the server, never a cached copy.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    return request;
-}
-
-int httpStatus(const QNetworkReply *reply)
-{
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
-
-QString statusLine(const QNetworkReply *reply)
-{
-    return QStringLiteral("HTTP %1 %2")
-        .arg(httpStatus(reply))
-        .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
-        .trimmed();
-}
-
-} // namespace
+using update::FetchResult;
+using Outcome = update::FetchResult::Outcome;
 
 frmAutoUpdate &frmAutoUpdate::instance()
 {
@@ -85,12 +54,9 @@ frmAutoUpdate::frmAutoUpdate()
 
 frmAutoUpdate::~frmAutoUpdate()
 {
-    // The program ending mid-download keeps no partial file.
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        dropPartial();
-    }
+    // The program ending mid-download keeps no partial file: the fetcher's sink removes it.
+    if (fetch_ != 0)
+        updateFetcher().cancel(fetch_);
 }
 
 update::Version frmAutoUpdate::runningVersion()
@@ -112,13 +78,6 @@ QString frmAutoUpdate::serverAddress() const
     return server;
 }
 
-QNetworkAccessManager &frmAutoUpdate::network()
-{
-    if (!network_)
-        network_ = std::make_unique<QNetworkAccessManager>();
-    return *network_;
-}
-
 void frmAutoUpdate::checkForUpdate()
 {
     if (downloading()) {
@@ -127,6 +86,8 @@ void frmAutoUpdate::checkForUpdate()
         emit checkEnded();
         return;
     }
+    if (phase_ == Phase::Version)
+        return; // the check under way answers
     const QString server = serverAddress();
     const QUrl base(server);
     if (server.isEmpty() || !base.isValid() || base.scheme().isEmpty()) {
@@ -137,45 +98,47 @@ void frmAutoUpdate::checkForUpdate()
         return;
     }
     // An old version file is never read.
-    QFile::remove(QDir(programFolder()).filePath(update::kVersionFileName));
-    QNetworkReply *reply
-        = network().get(freshRequest(QUrl(server + QLatin1Char('/') + update::kVersionFileName)));
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { versionArrived(reply); });
+    const QString local = QDir(programFolder()).filePath(update::kVersionFileName);
+    QFile::remove(local);
+    auto body = std::make_shared<update::VersionFileBody>(local);
+    phase_ = Phase::Version;
+    fetch_ = updateFetcher().fetch(QUrl(server + QLatin1Char('/') + update::kVersionFileName), limits.version,
+        body, this, {{}, [this, body](const FetchResult &r) { versionArrived(*body, r); }});
 }
 
-void frmAutoUpdate::versionArrived(QNetworkReply *reply)
+void frmAutoUpdate::versionArrived(const update::VersionFileBody &body, const FetchResult &result)
 {
-    reply->deleteLater();
-    const QByteArray body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError && httpStatus(reply) == 0) {
-        showMessage(update::noConnectionText());
-        emit checkEnded();
+    fetch_ = 0;
+    phase_ = Phase::Idle;
+    switch (result.outcome) {
+    case Outcome::Done:
+        break;
+    case Outcome::NoConnection:
+        endCheck(update::noConnectionText());
+        return;
+    case Outcome::HttpError:
+        endCheck(update::badVersionFileText(result.statusLine));
+        return;
+    case Outcome::Cancelled:
+        endCheck({});
+        return;
+    default:
+        endCheck(update::versionRefusedText(update::refusalReason(result, limits.version)));
         return;
     }
-    if (httpStatus(reply) != 200) {
-        showMessage(update::badVersionFileText(statusLine(reply)));
-        emit checkEnded();
-        return;
-    }
-    // The local copy, as the operator may look at what the server said.
-    QSaveFile local(QDir(programFolder()).filePath(update::kVersionFileName));
-    if (local.open(QIODevice::WriteOnly) && local.write(body) == body.size())
-        local.commit();
-    const update::VersionFileResult result = update::readVersionFile(body);
-    if (!result.version) {
-        showMessage(body.trimmed().isEmpty() ? update::noConnectionText()
-                                             : update::badVersionFileText(result.problem));
-        emit checkEnded();
+    if (!body.result.version) {
+        endCheck(body.bytes.trimmed().isEmpty() ? update::noConnectionText()
+                                                : update::badVersionFileText(body.result.problem));
         return;
     }
     const update::Version running = runningVersion();
-    if (!update::isNewer(*result.version, running)) {
-        showMessage(update::noUpdateText(running, *result.version));
-        emit checkEnded();
+    if (!update::isNewer(*body.result.version, running)) {
+        endCheck(update::noUpdateText(running, *body.result.version));
         return;
     }
-    if (dialogs().messageBox(update::offerText(*result.version), MsgButtons::YesNo) != DialogAnswer::Yes) {
-        emit checkEnded();
+    if (dialogs().messageBox(update::offerText(*body.result.version), MsgButtons::YesNo)
+        != DialogAnswer::Yes) {
+        endCheck({});
         return;
     }
     show();
@@ -192,154 +155,174 @@ void frmAutoUpdate::startSetupDownload(const QUrl &url)
     }
     QFile::setPermissions(updatesFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setupUrl_ = url;
-    started_ = false;
+    cancelling_ = false;
     bytesReceived = 0;
     expectedBytes = 0;
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setValue(0);
     lblStatus->setText(QStringLiteral("Waiting for the update server..."));
-    reply_ = network().get(freshRequest(url));
-    reply_->setReadBufferSize(kReadBuffer);
-    connect(reply_, &QNetworkReply::readyRead, this, &frmAutoUpdate::dataAvailable);
-    connect(reply_, &QNetworkReply::finished, this, &frmAutoUpdate::responseFinished);
+    setup_ = std::make_shared<update::SetupDownload>(setupFilePath);
+    phase_ = Phase::Setup;
+    fetch_ = updateFetcher().fetch(url, limits.setup, setup_, this,
+        {[this](const update::FetchProgress &p) { dataAvailable(p); },
+            [this](const FetchResult &r) { responseFinished(r); }});
 }
 
-void frmAutoUpdate::responseStarted()
+void frmAutoUpdate::responseStarted(const update::FetchProgress &progress)
 {
-    started_ = true;
-    QStringList headers;
-    for (const QNetworkReply::RawHeaderPair &h : reply_->rawHeaderPairs())
-        headers << QString::fromLatin1(h.first + ": " + h.second);
-    lblStatus->setText(statusLine(reply_) + QLatin1Char('\n') + headers.join(QLatin1Char('\n')));
-    bool ok = false;
-    expectedBytes = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-    if (!ok || expectedBytes < 0)
-        expectedBytes = 0;
+    lblStatus->setText(progress.headers);
+    expectedBytes = progress.expected;
     // The bar counts kilobytes, so that a length past 2 GB still fits its int range.
     ProgressBar1->setRange(
         0, expectedBytes > 0 ? int(std::min<int64_t>(expectedBytes / 1024 + 1, INT32_MAX)) : 0);
-    setupFile_ = std::make_unique<QFile>(partialPath());
-    // Never executable, and readable by the desk's user alone.
-    if (!setupFile_->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    setupFile_->setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void frmAutoUpdate::dataAvailable()
+void frmAutoUpdate::dataAvailable(const update::FetchProgress &progress)
 {
-    if (!reply_)
+    if (cancelling_)
         return;
-    if (httpStatus(reply_) != 200) {
-        // An error page is not the setup program; its body is dropped and finished reports it.
-        reply_->readAll();
-        return;
-    }
-    if (!started_)
-        responseStarted();
-    const QByteArray chunk = reply_->readAll();
-    bytesReceived += chunk.size();
-    if (!setupFile_ || !setupFile_->isOpen() || setupFile_->write(chunk) != chunk.size()) {
-        const QString reason = setupFile_ ? setupFile_->errorString() : QString();
-        reply_->disconnect(this);
-        reply_->abort();
-        reply_->deleteLater();
-        endDownload(
-            QStringLiteral("The setup program cannot be written to %1: %2").arg(partialPath(), reason));
+    if (progress.first) {
+        responseStarted(progress);
         return;
     }
+    bytesReceived = progress.received;
+    showProgress();
+}
+
+void frmAutoUpdate::showProgress()
+{
     if (ProgressBar1->maximum() > 0)
         ProgressBar1->setValue(int(std::min<int64_t>(bytesReceived / 1024, ProgressBar1->maximum())));
     lblStatus->setText(update::progressText(bytesReceived, expectedBytes, locale().decimalPoint().at(0)));
 }
 
-void frmAutoUpdate::responseFinished()
+void frmAutoUpdate::responseFinished(const FetchResult &result)
 {
-    QNetworkReply *reply = reply_;
-    if (!reply)
-        return;
-    reply->deleteLater();
-    if (httpStatus(reply) != 200 || reply->error() != QNetworkReply::NoError) {
-        const QString why
-            = httpStatus(reply) != 0 && httpStatus(reply) != 200 ? statusLine(reply) : reply->errorString();
-        endDownload(
-            QStringLiteral("The setup program could not be downloaded (%1). Nothing was kept.").arg(why));
+    fetch_ = 0;
+    if (cancelling_ || result.outcome == Outcome::Cancelled) {
+        endDownload({});
         return;
     }
-    if (!started_)
-        responseStarted();
-    setupFile_->close();
-    if (expectedBytes > 0 && bytesReceived != expectedBytes) {
-        endDownload(QStringLiteral("The setup program arrived incomplete (%1 of %2 bytes). Nothing was kept.")
-                        .arg(bytesReceived)
-                        .arg(expectedBytes));
+    bytesReceived = result.received;
+    const auto notDownloaded = [](const QString &why) {
+        return QStringLiteral("The setup program could not be downloaded (%1). Nothing was kept.").arg(why);
+    };
+    switch (result.outcome) {
+    case Outcome::Done:
+        break;
+    case Outcome::NotKept:
+        endDownload(QStringLiteral("The setup program cannot be written to %1: %2")
+                        .arg(QDir::toNativeSeparators(partialPath()), result.reason));
+        return;
+    case Outcome::Broken:
+        if (result.expected > 0 && result.received != result.expected) {
+            endDownload(
+                QStringLiteral("The setup program arrived incomplete (%1 of %2 bytes). Nothing was kept.")
+                    .arg(result.received)
+                    .arg(result.expected));
+            return;
+        }
+        endDownload(notDownloaded(result.reason));
+        return;
+    default:
+        endDownload(notDownloaded(update::refusalReason(result, limits.setup)));
         return;
     }
+    showProgress();
     lblStatus->setText(lblStatus->text() + QStringLiteral("\nChecking the signature..."));
     QUrl sigUrl = setupUrl_;
     sigUrl.setPath(setupUrl_.path() + update::kSignatureSuffix);
-    reply_ = network().get(freshRequest(sigUrl));
-    connect(reply_, &QNetworkReply::finished, this, [this, r = reply_.data()] { signatureArrived(r); });
+    auto body = std::make_shared<update::SignatureBody>(setup_,
+        update::parsePublicKey(
+            IniFile::readString(iniFilePath(), update::kSettingsSection, update::kPublicKeyKey, {})));
+    phase_ = Phase::Signature;
+    fetch_ = updateFetcher().fetch(sigUrl, limits.signature, body, this,
+        {{}, [this, body](const FetchResult &r) { signatureArrived(*body, r); }});
 }
 
-void frmAutoUpdate::signatureArrived(QNetworkReply *reply)
+void frmAutoUpdate::signatureArrived(const update::SignatureBody &body, const FetchResult &result)
 {
-    reply->deleteLater();
-    const QByteArray body = reply->read(kMaxSignatureFile);
-    const std::optional<QByteArray> signature
-        = httpStatus(reply) == 200 ? update::parseSignature(body) : std::optional<QByteArray>();
-    const std::optional<QByteArray> key = update::parsePublicKey(
-        IniFile::readString(iniFilePath(), update::kSettingsSection, update::kPublicKeyKey, {}));
-    const update::Verdict verdict = !key ? update::Verdict::NoKey
-        : !signature                     ? update::Verdict::BadSignatureFile
-                                         : update::verifyFile(partialPath(), *signature, *key);
-    if (verdict != update::Verdict::Valid) {
-        QString text = update::verificationFailedText();
-        if (verdict == update::Verdict::NoKey)
-            text += QStringLiteral(
-                " (No maker's key is set: PublicKey in the [Update] section of quillmora.ini.)");
-        else if (verdict == update::Verdict::BadSignatureFile)
-            text += QStringLiteral(" (The server sent no signature.)");
-        endDownload(text);
+    fetch_ = 0;
+    if (cancelling_ || result.outcome == Outcome::Cancelled) {
+        // Cancel came after the download was whole and kept: the desk stays as it was.
+        if (result.ok() && body.verdict == update::Verdict::Valid)
+            QFile::remove(setupFilePath);
+        endDownload({});
         return;
     }
-    QFile::remove(setupFilePath);
-    if (!QFile::rename(partialPath(), setupFilePath)) {
-        endDownload(QStringLiteral("The verified setup program cannot be kept as %1.").arg(setupFilePath));
-        return;
+    update::Verdict verdict = body.verdict;
+    QString why;
+    if (result.outcome != Outcome::Done) {
+        verdict = update::Verdict::BadSignatureFile;
+        if (result.outcome == Outcome::TooLarge)
+            why = QStringLiteral(" (The server's signature file is larger than %1: it is not one.)")
+                      .arg(update::sizeText(limits.signature.maxBytes));
+        else if (result.outcome != Outcome::HttpError)
+            why = QStringLiteral(" (The server's signature was refused: %1.)")
+                      .arg(update::refusalReason(result, limits.signature));
     }
-    setupFile_.reset();
-    reply_ = nullptr;
-    hide();
-    showMessage(update::keptText(setupFilePath));
-    emit checkEnded();
+    // Without the maker's key no signature could have been checked, whatever the server sent.
+    if (!update::parsePublicKey(
+            IniFile::readString(iniFilePath(), update::kSettingsSection, update::kPublicKeyKey, {})))
+        verdict = update::Verdict::NoKey;
+    switch (verdict) {
+    case update::Verdict::Valid:
+        setup_.reset();
+        phase_ = Phase::Idle;
+        hide();
+        showMessage(update::keptText(setupFilePath));
+        emit checkEnded();
+        return;
+    case update::Verdict::NoKey:
+        endDownload(update::verificationFailedText()
+            + QStringLiteral(
+                " (No maker's key is set: PublicKey in the [Update] section of quillmora.ini.)"));
+        return;
+    case update::Verdict::BadSignatureFile:
+        endDownload(update::verificationFailedText()
+            + (why.isEmpty() ? QStringLiteral(" (The server sent no signature.)") : why));
+        return;
+    case update::Verdict::Unreadable:
+        endDownload(QStringLiteral("The verified setup program cannot be kept as %1: %2")
+                        .arg(QDir::toNativeSeparators(setupFilePath), body.keepError));
+        return;
+    case update::Verdict::Invalid:
+        break;
+    }
+    endDownload(update::verificationFailedText());
 }
 
-void frmAutoUpdate::dropPartial()
+void frmAutoUpdate::endCheck(const QString &message)
 {
-    if (setupFile_)
-        setupFile_->close();
-    setupFile_.reset();
-    QFile::remove(partialPath());
-}
-
-void frmAutoUpdate::endDownload(const QString &message)
-{
-    reply_ = nullptr;
-    dropPartial();
-    hide();
+    fetch_ = 0;
+    phase_ = Phase::Idle;
     if (!message.isEmpty())
         showMessage(message);
     emit checkEnded();
 }
 
+void frmAutoUpdate::endDownload(const QString &message)
+{
+    // The fetcher's sink has already removed its partial file; this one is for a download
+    // that never reached it.
+    if (!setupFilePath.isEmpty())
+        QFile::remove(partialPath());
+    setup_.reset();
+    cancelling_ = false;
+    hide();
+    endCheck(message);
+}
+
 void frmAutoUpdate::cmdCancel_Click()
 {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        reply_->deleteLater();
+    if (fetch_ == 0 || !downloading()) {
+        endDownload({});
+        return;
     }
-    endDownload({});
+    // The window closes at once; the check ends when the fetcher has dropped what it held.
+    cancelling_ = true;
+    hide();
+    updateFetcher().cancel(fetch_);
 }
 
 } // namespace quill

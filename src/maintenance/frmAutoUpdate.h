@@ -1,18 +1,15 @@
 #pragma once
 
-#include "maintenance/model/UpdateCheck.h"
+#include "maintenance/model/UpdateFetch.h"
+#include "platform/UpdateFetcher.h"
 
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 
-class QFile;
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QProgressBar;
 class QPushButton;
 
@@ -22,12 +19,12 @@ namespace quill {
 // only. The update server is the [Update] Server setting of quillmora.ini (empty in a new
 // program folder, so nothing is asked of any server until the operator sets one).
 //
-// Everything is asynchronous on the GUI thread: the version fetch and the download arrive
-// as Qt Network's reply events between the other events, so the output clock never waits
-// for the server. The setup program is written to disk chunk by chunk into a private
-// folder under a partial name, verified against the maker's key (the [Update] PublicKey
-// setting) and only then given its name; it is never started: the operator is told where
-// it is.
+// The window only starts the fetches of the update fetcher (platform/UpdateFetcher.h) and
+// shows their progress and results: the replies are read, bounded, parsed and written on
+// the fetcher's own thread, so the output clock never waits for the server or the disk.
+// The setup program is written to disk as it arrives into a private folder under a
+// partial name, verified against the maker's key (the [Update] PublicKey setting) and only
+// then given its name; it is never started: the operator is told where it is.
 class frmAutoUpdate : public QWidget {
     Q_OBJECT
 public:
@@ -55,28 +52,31 @@ public:
     QString setupFilePath;
     int64_t expectedBytes = 0;
     int64_t bytesReceived = 0;
-    bool downloading() const { return !reply_.isNull(); }
+    bool downloading() const { return phase_ == Phase::Setup || phase_ == Phase::Signature; }
+    // The most each file may take of size and time.
+    update::UpdateLimits limits;
 
 signals:
     void checkEnded();
 
 private:
+    enum class Phase { Idle, Version, Setup, Signature };
     QString serverAddress() const;
-    QNetworkAccessManager &network();
-    void versionArrived(QNetworkReply *reply);
-    void responseStarted();
-    void dataAvailable();
-    void responseFinished();
-    void signatureArrived(QNetworkReply *reply);
+    void versionArrived(const update::VersionFileBody &body, const update::FetchResult &result);
+    void responseStarted(const update::FetchProgress &progress);
+    void dataAvailable(const update::FetchProgress &progress);
+    void responseFinished(const update::FetchResult &result);
+    void signatureArrived(const update::SignatureBody &body, const update::FetchResult &result);
+    void endCheck(const QString &message);
     void endDownload(const QString &message);
-    void dropPartial();
+    void showProgress();
     QString partialPath() const { return setupFilePath + QStringLiteral(".part"); }
 
-    std::unique_ptr<QNetworkAccessManager> network_;
-    QPointer<QNetworkReply> reply_;
-    std::unique_ptr<QFile> setupFile_;
+    Phase phase_ = Phase::Idle;
+    UpdateFetcher::Id fetch_ = 0;
+    bool cancelling_ = false;
     QUrl setupUrl_;
-    bool started_ = false;
+    std::shared_ptr<update::SetupDownload> setup_;
 };
 
 } // namespace quill

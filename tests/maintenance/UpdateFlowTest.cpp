@@ -1,13 +1,17 @@
 #include "core/IniFile.h"
+#include "engine/OutputClock.h"
 #include "maintenance/frmAutoUpdate.h"
 #include "masters/TopBarDesk.h"
+#include "platform/NetworkUpdateFetcher.h"
 #include "platform/ProgramFolder.h"
+#include "support/FileFaults.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Sanitizers.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -35,11 +39,42 @@ qint64 residentKb()
     return -1;
 }
 
+// The output clock's ticks while it is held: how many, the longest gap between two, and the
+// highest resident memory seen at a tick.
+class TickWatch final : public OutputClock::Listener {
+public:
+    TickWatch()
+    {
+        outputClock().addListener(OutputClock::Stage::EveryTick, this);
+        since_.start();
+    }
+    ~TickWatch() { outputClock().removeListener(this); }
+    void outputTick() override
+    {
+        const qint64 now = since_.elapsed();
+        if (ticks > 0)
+            longestGapMs = std::max(longestGapMs, now - lastMs_);
+        lastMs_ = now;
+        ++ticks;
+        highestKb = std::max(highestKb, residentKb());
+    }
+
+    int ticks = 0;
+    qint64 longestGapMs = 0;
+    qint64 highestKb = 0;
+
+private:
+    QElapsedTimer since_;
+    qint64 lastMs_ = 0;
+};
+
 class UpdateFlowTest : public TopBarDesk {
 protected:
     void SetUp() override
     {
         TopBarDesk::SetUp();
+        // The real network, against the loopback server only.
+        installUpdateFetcher(makeNetworkUpdateFetcher());
         bringUpDesk();
         ASSERT_GE(sodium_init(), 0);
         publicKey_.resize(crypto_sign_PUBLICKEYBYTES);
@@ -49,6 +84,12 @@ protected:
         setServer(server_.address().toString());
         IniFile::writeString(iniPath(), update::kSettingsSection, update::kPublicKeyKey,
             QString::fromLatin1(publicKey_.toHex()));
+    }
+
+    void TearDown() override
+    {
+        TopBarDesk::TearDown();
+        installUpdateFetcher(makeNoUpdateFetcher());
     }
 
     void setServer(const QString &address)
@@ -272,6 +313,100 @@ TEST_F(UpdateFlowTest, CancelDuringTheDownloadAbortsAndKeepsNoFile)
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(updateFiles().isEmpty());
     EXPECT_LT(window.bytesReceived, 40 * 1000 * 1000);
+}
+
+TEST_F(UpdateFlowTest, TheOutputKeepsItsTicksWhateverTheServerSends)
+{
+    frmAutoUpdate &window = frmAutoUpdate::instance();
+    // Short times, so that a trickle and a silent server are refused within the test; the
+    // trickle's byte every 100 ms is far inside the idle time, even on a loaded machine.
+    window.limits.version.overallMs = window.limits.signature.overallMs = 2500;
+    window.limits.version.idleMs = window.limits.signature.idleMs = window.limits.setup.idleMs = 2000;
+    const qint64 flood = 400LL * 1000 * 1000;
+    const QString versionPath = QStringLiteral("/") + update::kVersionFileName;
+    const QString signaturePath = kSetupPath + update::kSignatureSuffix;
+    const QByteArray versionHead = "[CurrentVersion]\r\ntheMajor=99\r\ntheMinor=0\r\ntheRev=0\r\n";
+    const QString signatureRefused = update::verificationFailedText()
+        + QStringLiteral(" (The server's signature file is larger than 160 bytes: it is not one.)");
+    struct Case {
+        const char *name;
+        QString path;
+        LoopbackHttpServer::Answer answer;
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {"a 400 MB version file, announced", versionPath, {200, versionHead, {}, true, {}, flood},
+            update::versionRefusedText(QStringLiteral("it is larger than 16 KiB"))},
+        {"a 400 MB version file, unannounced", versionPath, {200, versionHead, {}, false, {}, flood},
+            update::versionRefusedText(QStringLiteral("it is larger than 16 KiB"))},
+        {"a version file a byte at a time", versionPath, {200, versionHead, {}, false, {}, 0, 100},
+            update::versionRefusedText(QStringLiteral("it did not arrive within 2.5 s"))},
+        {"a version file that never comes", versionPath, {200, versionHead, {}, true, {}, 0, 0, true},
+            update::versionRefusedText(QStringLiteral("nothing arrived for 2 s"))},
+        {"a 100 MB signature, unannounced", signaturePath, {200, {}, {}, false, {}, 100LL * 1000 * 1000},
+            signatureRefused},
+        {"a 100 MB signature, announced", signaturePath, {200, {}, {}, true, {}, 100LL * 1000 * 1000},
+            signatureRefused},
+        {"a signature a byte at a time", signaturePath, {200, "0123", {}, false, {}, 0, 100},
+            update::verificationFailedText()
+                + QStringLiteral(" (The server's signature was refused: it did not arrive within 2.5 s.)")},
+        {"a setup program that stops coming", kSetupPath, {200, "MZ", {}, true, {}, 0, 0, true},
+            QStringLiteral(
+                "The setup program could not be downloaded (nothing arrived for 2 s). Nothing was kept.")},
+    };
+    OutputTimer &timer = frmPlayBackManager::instance().HiResTimer1;
+    timer.setInterval(OutputClock::kDesignIntervalMs);
+    timer.start();
+    TickWatch wholeTest;
+    for (const Case &c : cases) {
+        const bool throughTheSetup = c.path != versionPath;
+        serveVersion(newer());
+        serveSetup(5000);
+        server_.answer(c.path, c.answer);
+        dialogs().clearRecord();
+        if (throughTheSetup)
+            dialogs().answer(DialogAnswer::Yes);
+        dialogs().ok();
+        const qint64 before = residentKb();
+        TickWatch watch;
+        checkForUpdate();
+        std::vector<QString> expected {c.refusal};
+        if (throughTheSetup)
+            expected.insert(expected.begin(), update::offerText(newer()));
+        EXPECT_EQ(dialogs().messages(), expected) << c.name;
+        // Nothing the server sent lands in the program folder.
+        EXPECT_EQ(QFile::exists(programPath(update::kVersionFileName)), throughTheSetup) << c.name;
+        EXPECT_TRUE(updateFiles().isEmpty()) << c.name;
+        // A tick is 50 ms: a held output went seconds without one; here the gaps stay within
+        // what a loaded machine's scheduling costs, whatever the server does.
+        EXPECT_LT(watch.longestGapMs, 40 * OutputClock::kDesignIntervalMs) << c.name;
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(watch.highestKb - before, 64 * 1024)
+            << c.name << ": resident memory grew by " << (watch.highestKb - before) << " kB";
+#endif
+    }
+    timer.stop();
+    // The trickle and the silence alone last seconds: the clock ticked right through them.
+    EXPECT_GT(wholeTest.ticks, 40);
+    EXPECT_LT(wholeTest.longestGapMs, 40 * OutputClock::kDesignIntervalMs);
+}
+
+TEST_F(UpdateFlowTest, ASetupDownloadOntoAFullDiskSaysTheSystemsReason)
+{
+    serveVersion(newer());
+    serveSetup(3 * 1000 * 1000);
+    FileFaults faults;
+    // Room for a few chunks, then the disk is full.
+    faults.fullDisk(4);
+    dialogs().answer(DialogAnswer::Yes).ok();
+    checkForUpdate();
+    ASSERT_EQ(dialogs().messages().size(), 2u);
+    EXPECT_EQ(dialogs().messages()[1],
+        QStringLiteral("The setup program cannot be written to %1: No space left on device")
+            .arg(QDir::toNativeSeparators(keptSetup() + QStringLiteral(".part"))));
+    EXPECT_FALSE(faults.refused.isEmpty());
+    EXPECT_TRUE(updateFiles().isEmpty());
+    EXPECT_FALSE(frmAutoUpdate::instance().isVisible());
 }
 
 TEST_F(UpdateFlowTest, AHundredMegabyteDownloadKeepsMemoryFlat)

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace quill::test {
@@ -56,7 +57,7 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
     requested_ << path;
     const auto it = answers_.find(path);
     Answer a = it != answers_.end() ? it->second : Answer {404, "<html>Not Found</html>", {}, true, {}};
-    qint64 length = a.body.size();
+    qint64 length = std::max<qint64>(a.body.size(), a.generatedBytes);
     auto *file = new QFile(a.file, socket);
     if (!a.file.isEmpty()) {
         EXPECT_TRUE(file->open(QIODevice::ReadOnly)) << a.file.toStdString();
@@ -67,6 +68,23 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += "Content-Type: application/octet-stream\r\nConnection: close\r\n" + a.extraHeaders + "\r\n";
     socket->write(head);
+    if (a.holdBody)
+        return;
+    if (a.trickleMs > 0) {
+        const QByteArray drip = a.body.isEmpty() ? QByteArray(" ") : a.body;
+        trickle(socket, drip);
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, this, [this, socket, drip] { trickle(socket, drip); });
+        timer->start(a.trickleMs);
+        return;
+    }
+    if (a.generatedBytes > 0) {
+        socket->write(a.body);
+        socket->setProperty("generateLeft", a.generatedBytes - a.body.size());
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { generateMore(socket); });
+        generateMore(socket);
+        return;
+    }
     if (a.file.isEmpty()) {
         socket->write(a.body);
         socket->disconnectFromHost();
@@ -75,6 +93,36 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
     socket->setProperty("file", QVariant::fromValue<QObject *>(file));
     connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { sendMore(socket); });
     sendMore(socket);
+}
+
+void LoopbackHttpServer::generateMore(QTcpSocket *socket)
+{
+    static const QByteArray filler = [] {
+        QByteArray lines;
+        while (lines.size() < kChunk)
+            lines += "; filler of an oversized file\r\n";
+        return lines.left(kChunk);
+    }();
+    const qint64 left = socket->property("generateLeft").toLongLong();
+    if (socket->bytesToWrite() > kChunk || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (left <= 0) {
+        socket->setProperty("generateLeft", QVariant());
+        socket->disconnectFromHost();
+        return;
+    }
+    const qint64 n = std::min<qint64>(left, filler.size());
+    socket->setProperty("generateLeft", left - n);
+    socket->write(filler.constData(), n);
+}
+
+void LoopbackHttpServer::trickle(QTcpSocket *socket, const QByteArray &body)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const qint64 sent = socket->property("trickled").toLongLong();
+    socket->setProperty("trickled", sent + 1);
+    socket->write(body.mid(qsizetype(sent % body.size()), 1));
 }
 
 void LoopbackHttpServer::sendMore(QTcpSocket *socket)
