@@ -1,0 +1,41 @@
+#include "show/DeskComposition.h"
+
+#include "engine/DeskPlaybackSteps.h"
+#include "engine/OutputClock.h"
+
+#include <memory>
+
+namespace quill {
+namespace {
+
+std::unique_ptr<TickEngines> &engines()
+{
+    static std::unique_ptr<TickEngines> e;
+    return e;
+}
+
+} // namespace
+
+TickEngines::TickEngines()
+    : matrixMirror(outputClock(), deskPlaybackSteps())
+{
+}
+
+void composeDesk()
+{
+    if (!engines())
+        engines() = std::make_unique<TickEngines>();
+}
+
+TickEngines &tickEngines()
+{
+    composeDesk();
+    return *engines();
+}
+
+void dropTickEngines()
+{
+    engines().reset();
+}
+
+} // namespace quill

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "effects/matrix/model/MatrixMirrorRunner.h"
+
+namespace quill {
+
+// The engines of the newer subsystems that run on their own clocks, whether or not a
+// window shows them: made when the desk is put together, each registered once, and
+// reached by the windows that show them and edit their parameters.
+struct TickEngines {
+    TickEngines();
+    TickEngines(const TickEngines &) = delete;
+    TickEngines &operator=(const TickEngines &) = delete;
+
+    // The pixel-matrix editor's live mirror, on the output clock.
+    matrix::MatrixMirrorRunner matrixMirror;
+};
+
+// Puts the desk together once its platform services are installed (the program's real
+// ones, or a test's fakes): binds the ports the foundation reaches the desk through and
+// makes the tick engines. Called by main() and by the test desk; a second call while the
+// desk stands changes nothing.
+void composeDesk();
+// The desk's tick engines; the desk is put together first when it was not.
+TickEngines &tickEngines();
+// The tick engines go (the desk's reset, after its windows): the next composeDesk makes
+// them afresh.
+void dropTickEngines();
+
+} // namespace quill
