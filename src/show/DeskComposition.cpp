@@ -2,6 +2,7 @@
 
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/OutputClock.h"
+#include "platform/AudioInput.h"
 
 #include <memory>
 
@@ -17,7 +18,9 @@ std::unique_ptr<TickEngines> &engines()
 } // namespace
 
 TickEngines::TickEngines()
-    : matrixMirror(outputClock(), deskPlaybackSteps())
+    : soundInput(audioInput(), soundToLight)
+    , matrixMirror(outputClock(), deskPlaybackSteps())
+    , schedule(schedulePort)
 {
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "effects/audio/DeskSoundToLight.h"
+#include "effects/audio/model/SoundInput.h"
 #include "effects/matrix/model/MatrixMirrorRunner.h"
+#include "scheduler/DeskSchedulePort.h"
+#include "scheduler/model/ScheduleEngine.h"
 
 namespace quill {
 
@@ -12,8 +16,15 @@ struct TickEngines {
     TickEngines(const TickEngines &) = delete;
     TickEngines &operator=(const TickEngines &) = delete;
 
+    // The sound input on the desk's input device, its spectrum, beats and tempo going to
+    // the playbacks, the desk and the scheduler.
+    DeskSoundToLight soundToLight;
+    SoundInput soundInput;
     // The pixel-matrix editor's live mirror, on the output clock.
     matrix::MatrixMirrorRunner matrixMirror;
+    // The schedule and its runner on their 71 ms timer, acting on the desk through its port.
+    DeskSchedulePort schedulePort;
+    schedule::ScheduleEngine schedule;
 };
 
 // Puts the desk together once its platform services are installed (the program's real
