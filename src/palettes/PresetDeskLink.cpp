@@ -71,8 +71,4 @@ PresetDesk &deskPresets()
     return link;
 }
 
-// Every preset engine of the desk reaches these neighbours once the desk library is part
-// of the program.
-const bool presetDeskProvided = (setPresetDeskProvider(&deskPresets), true);
-
 } // namespace quill

@@ -2,7 +2,10 @@
 
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/OutputClock.h"
+#include "engine/PanelLink.h"
+#include "palettes/PresetDeskLink.h"
 #include "platform/AudioInput.h"
+#include "programming/Main.h"
 
 #include <memory>
 
@@ -24,8 +27,18 @@ TickEngines::TickEngines()
 {
 }
 
+void bindDeskPorts()
+{
+    // Every preset engine reaches the desk's selection, priorities and playbacks here, and
+    // the output side the panel (its close, the current playback's state, the interface
+    // search after a failure).
+    setPresetDeskProvider(&deskPresets);
+    setPanelProvider([]() -> PanelLink & { return Main::instance(); });
+}
+
 void composeDesk()
 {
+    bindDeskPorts();
     if (!engines())
         engines() = std::make_unique<TickEngines>();
 }

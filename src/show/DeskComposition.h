@@ -29,9 +29,13 @@ struct TickEngines {
 
 // Puts the desk together once its platform services are installed (the program's real
 // ones, or a test's fakes): binds the ports the foundation reaches the desk through and
-// makes the tick engines. Called by main() and by the test desk; a second call while the
-// desk stands changes nothing.
+// makes the tick engines. Called by main(); a second call while the desk stands changes
+// nothing.
 void composeDesk();
+// The ports alone: the preset engines' neighbours and the programming panel as the output
+// side sees it. The test desk binds them as it starts over, before its fakes are in, and
+// the tick engines follow on first use.
+void bindDeskPorts();
 // The desk's tick engines; the desk is put together first when it was not.
 TickEngines &tickEngines();
 // The tick engines go (the desk's reset, after its windows): the next composeDesk makes
