@@ -8,6 +8,7 @@
 #include "cuelist/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "programming/Main.h"
+#include "programming/model/ChannelClaims.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace {
 // channel may make that owner the current playback (the programming panel's rule).
 bool checkPriorities(int32_t channel)
 {
-    return Main::instance().checkPriorities(channel);
+    return channelClaims().claim(desk(), channel);
 }
 
 bool validChannel(int32_t channel)

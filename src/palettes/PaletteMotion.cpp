@@ -8,6 +8,7 @@
 #include "palettes/frmPalettes.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
+#include "programming/model/ChannelClaims.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ public:
         const fixture &layout = fixture::instance();
         return f >= 1 && f < layout.iconCount() && layout.Flable[static_cast<size_t>(f)].isSelected();
     }
-    bool checkPriorities(int32_t &channel) override { return Main::instance().checkPriorities(channel); }
+    bool checkPriorities(int32_t &channel) override { return channelClaims().claim(desk(), channel); }
     void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) override
     {
         frmPlayBackManager::instance().adjustPlayBackValuesInRealTime(playback, channel, value);

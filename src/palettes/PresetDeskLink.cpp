@@ -8,6 +8,7 @@
 #include "layout/fixture.h"
 #include "palettes/frmPalettes.h"
 #include "programming/Main.h"
+#include "programming/model/ChannelClaims.h"
 
 namespace quill {
 namespace {
@@ -32,7 +33,7 @@ public:
             icon.isSelected(true);
         }
     }
-    bool checkPriorities(int32_t &channel) override { return Main::instance().checkPriorities(channel); }
+    bool checkPriorities(int32_t &channel) override { return channelClaims().claim(desk(), channel); }
     void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) override
     {
         frmPlayBackManager::instance().adjustPlayBackValuesInRealTime(playback, channel, value);

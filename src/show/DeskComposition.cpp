@@ -3,14 +3,30 @@
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/OutputClock.h"
 #include "engine/PanelLink.h"
+#include "engine/frmPlayBackManager.h"
 #include "palettes/PresetDeskLink.h"
 #include "platform/AudioInput.h"
 #include "programming/Main.h"
+#include "programming/model/ChannelClaims.h"
 
 #include <memory>
 
 namespace quill {
 namespace {
+
+// The playbacks as the priority rule sees them: the playback manager's by number.
+struct DeskClaimPlaybacks final : ChannelClaims::Playbacks {
+    int32_t priority(int32_t playback) const override
+    {
+        return frmPlayBackManager::instance().reportPlayBackPriority(playback);
+    }
+    bool holdsSequence(int32_t playback) const override
+    {
+        int32_t found = playback;
+        return !frmPlayBackManager::instance().getCurrentSequence(playback, found).isEmpty();
+    }
+    bool running(int32_t playback) const override { return frmPlayBackManager::instance().getChaserFlag(playback); }
+};
 
 std::unique_ptr<TickEngines> &engines()
 {
@@ -34,6 +50,9 @@ void bindDeskPorts()
     // search after a failure).
     setPresetDeskProvider(&deskPresets);
     setPanelProvider([]() -> PanelLink & { return Main::instance(); });
+    // Every hand control asks the one priority rule, over the desk's playbacks.
+    static const DeskClaimPlaybacks playbacks;
+    bindChannelClaims(&playbacks);
 }
 
 void composeDesk()

@@ -5,6 +5,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "programming/Main.h"
+#include "programming/model/ChannelClaims.h"
 
 namespace quill::shapesteps {
 namespace {
@@ -16,7 +17,7 @@ public:
         const fixture &layout = fixture::instance();
         return f >= 1 && f < layout.iconCount() && layout.Flable[size_t(f)].isSelected();
     }
-    bool checkPriorities(int32_t &channel) override { return Main::instance().checkPriorities(channel); }
+    bool checkPriorities(int32_t &channel) override { return channelClaims().claim(desk(), channel); }
     PlaybackSteps &playbackSteps() override { return deskPlaybackSteps(); }
     void fillInOtherActiveFixturesOnCurrentPlayback(int32_t k) override
     {
