@@ -5,11 +5,10 @@
 #include "effects/matrix/model/MatrixMirrorRunner.h"
 
 #include "core/DeskState.h"
-#include "core/DeskTables.h"
 #include "engine/OutputClock.h"
-#include "fixtures/ClsFixture.h"
 #include "support/CoreDeskFixture.h"
 #include "support/RecordingPlaybackSteps.h"
+#include "support/RgbMatrixPatch.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +21,10 @@ protected:
     {
         CoreDeskFixture::SetUp();
         DeskState &d = desk();
-        tables::redimForMoreUniverses(d, 512);
-        d.setProfileSlotCount(1);
-        d.profile(1).set_redChannel(1);
-        d.profile(1).set_greenChannel(2);
-        d.profile(1).set_blueChannel(3);
-        // A 2 x 2 matrix "Wall" of 3-channel cells from channel 1, and one fixture of
-        // another layer.
-        for (int f = 1; f <= 5; ++f) {
-            d.fixtureProfileSlot[f] = 1;
-            d.fixtureStartChannel[f] = int16_t(3 * (f - 1) + 1);
-            d.fixtureLayer[f] = f <= 4 ? QStringLiteral("Wall") : QStringLiteral("Stage");
-            d.fixtureMatrixFlag[f] = QStringLiteral("YesMatrix");
-            d.fixtureMatrixX[f] = (f - 1) % 2 + 1;
-            d.fixtureMatrixY[f] = (f - 1) / 2 + 1;
+        // A 2 x 2 matrix "Wall" and one fixture of another layer, each in its own colour.
+        patchRgbMatrix(d, QStringLiteral("Wall"), 2, 2, 1);
+        for (int f = 1; f <= 5; ++f)
             d.channelColorText[3 * (f - 1) + 1] = QString::number(0x10 * f);
-        }
-        d.fixtureCount = 5;
         d.currentPlayback = 2;
         steps_.current[2] = 3;
     }

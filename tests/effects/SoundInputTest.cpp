@@ -5,16 +5,16 @@
 #include "effects/audio/model/SoundInput.h"
 
 #include "core/DeskState.h"
-#include "core/DeskTables.h"
 #include "effects/audio/model/AudioTriggerSettings.h"
 #include "effects/audio/model/SoundToMatrixEngine.h"
 #include "engine/DmxOutputs.h"
 #include "engine/OutputClock.h"
-#include "fixtures/ClsFixture.h"
 #include "support/AudioSignals.h"
 #include "support/CoreDeskFixture.h"
+#include "support/RgbMatrixPatch.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 namespace quill::test {
@@ -124,20 +124,7 @@ TEST_F(SoundInputTest, ADeviceThatFailsOrDoesNotOpenLeavesTheBeatsToTheEmulator)
 TEST_F(SoundInputTest, ASoundToMatrixEffectDrawsFromThePollsAndTheNextOutputTickSendsIt)
 {
     DeskState &d = desk();
-    tables::redimForMoreUniverses(d, 512);
-    d.setProfileSlotCount(1);
-    d.profile(1).set_redChannel(1);
-    d.profile(1).set_greenChannel(2);
-    d.profile(1).set_blueChannel(3);
-    for (int f = 1; f <= 4; ++f) {
-        d.fixtureProfileSlot[f] = 1;
-        d.fixtureStartChannel[f] = int16_t(3 * (f - 1) + 1);
-        d.fixtureLayer[f] = QStringLiteral("Wall");
-        d.fixtureMatrixFlag[f] = QStringLiteral("YesMatrix");
-        d.fixtureMatrixX[f] = (f - 1) % 2 + 1;
-        d.fixtureMatrixY[f] = (f - 1) / 2 + 1;
-    }
-    d.fixtureCount = 4;
+    patchRgbMatrix(d, QStringLiteral("Wall"), 2, 2);
 
     SoundInput input(fakeAudio(), port);
     SoundToMatrixEngine effect;
