@@ -1,6 +1,7 @@
 #include "cuelist/frmPlayBackControl.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/libParsePath.h"
@@ -8,7 +9,6 @@
 #include "cuelist/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "programming/Main.h"
-#include "programming/model/ChannelClaims.h"
 
 #include <QLineEdit>
 #include <algorithm>

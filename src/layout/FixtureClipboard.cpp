@@ -1,10 +1,10 @@
 #include "layout/FixtureClipboard.h"
 
+#include "core/ChannelClaims.h"
 #include "core/DeskError.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
-#include "programming/model/ChannelClaims.h"
 
 #include <algorithm>
 #include <utility>

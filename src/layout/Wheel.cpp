@@ -1,6 +1,7 @@
 #include "layout/Wheel.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "engine/frmPlayBackManager.h"
@@ -11,7 +12,6 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
-#include "programming/model/ChannelClaims.h"
 
 #include <QCursor>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 #include "effects/shapes/ShapeGeneratorWin.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/PathHelper.h"
@@ -13,7 +14,6 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
-#include "programming/model/ChannelClaims.h"
 #include "show/WindowRegistry.h"
 
 #include <QFileInfo>

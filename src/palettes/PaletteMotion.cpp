@@ -1,6 +1,7 @@
 #include "palettes/PaletteMotion.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskError.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
@@ -8,7 +9,6 @@
 #include "palettes/frmPalettes.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
-#include "programming/model/ChannelClaims.h"
 
 #include <algorithm>
 #include <cmath>

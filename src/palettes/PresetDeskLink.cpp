@@ -2,13 +2,13 @@
 // panel and the playbacks.
 #include "palettes/PresetDeskLink.h"
 
+#include "core/ChannelClaims.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
 #include "palettes/frmPalettes.h"
 #include "programming/Main.h"
-#include "programming/model/ChannelClaims.h"
 
 namespace quill {
 namespace {

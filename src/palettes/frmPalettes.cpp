@@ -1,6 +1,7 @@
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/libParsePath.h"
@@ -26,7 +27,6 @@
 #include "platform/VbColour.h"
 #include "programming/Main.h"
 #include "programming/PROPTYPE.h"
-#include "programming/model/ChannelClaims.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 

@@ -1,6 +1,7 @@
 // BEGIN panel recording members
 #include "programming/Main.h"
 
+#include "core/ChannelClaims.h"
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmMultiWizard.h"
@@ -8,7 +9,6 @@
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "programming/PanelRecording.h"
-#include "programming/model/ChannelClaims.h"
 
 #include <QEvent>
 #include <QLineEdit>

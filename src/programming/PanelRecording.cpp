@@ -1,6 +1,6 @@
 #include "programming/PanelRecording.h"
 
-#include "programming/model/ChannelClaims.h"
+#include "core/ChannelClaims.h"
 
 namespace quill::panelrecording {
 

@@ -1,5 +1,6 @@
 #include "show/DeskComposition.h"
 
+#include "core/ChannelClaims.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/OutputClock.h"
 #include "engine/PanelLink.h"
@@ -7,7 +8,6 @@
 #include "palettes/PresetDeskLink.h"
 #include "platform/AudioInput.h"
 #include "programming/Main.h"
-#include "programming/model/ChannelClaims.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "effects/shapes/DeskShapeSteps.h"
 
+#include "core/ChannelClaims.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "programming/Main.h"
-#include "programming/model/ChannelClaims.h"
 
 namespace quill::shapesteps {
 namespace {

@@ -1,4 +1,4 @@
-#include "programming/model/ChannelClaims.h"
+#include "core/ChannelClaims.h"
 
 #include "core/DeskState.h"
 

@@ -2,7 +2,7 @@
 // a channel against its owner (the answer fixed before the current playback moves to the
 // owner), a channel outside the tables counting as free, and a level set by hand, held
 // against a running chase.
-#include "programming/model/ChannelClaims.h"
+#include "core/ChannelClaims.h"
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
