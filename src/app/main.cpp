@@ -16,6 +16,7 @@
 #include "platform/SystemNetworkAddresses.h"
 #include "platform/TopLevelPlacement.h"
 #include "platform/UdpArtNetOutput.h"
+#include "show/DeskComposition.h"
 #include "show/Startup.h"
 #include "show/StartupRoad.h"
 
@@ -54,6 +55,9 @@ int main(int argc, char **argv)
     // The program folder is the executable's; a first start on an empty one makes the
     // desk's folders and still comes up.
     quill::prepareDesk();
+    // The desk put together on the services above: its ports bound and the engines that
+    // run without their windows made, before the first window asks for them.
+    quill::composeDesk();
     auto &manager = quill::frmPlayBackManager::instance();
     manager.Form_Load();
     // The output clock runs from the moment the main window is up; the start-up road sets

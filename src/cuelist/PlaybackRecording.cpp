@@ -1,6 +1,7 @@
 #include "cuelist/frmPlayBackControl.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/libParsePath.h"
@@ -21,7 +22,7 @@ namespace {
 // channel may make that owner the current playback (the programming panel's rule).
 bool checkPriorities(int32_t channel)
 {
-    return Main::instance().checkPriorities(channel);
+    return channelClaims().claim(desk(), channel);
 }
 
 bool validChannel(int32_t channel)

@@ -1,7 +1,7 @@
 #include "effects/SoundToLight.h"
 
 #include "core/DeskState.h"
-#include "platform/Slider.h"
+#include "show/DeskComposition.h"
 
 namespace quill {
 
@@ -21,9 +21,10 @@ void clsSoundToMatrix::recieveAudioData(const std::vector<float> &theData)
 {
     if (!active_)
         return;
-    const Slider *sensitivity = BeatDetect::instance().Sensitivity;
-    engine_.receive(
-        theData, SoundToMatrixEngine::divisor(sensitivity->Value(), sensitivity->Max()), desk().dmxLevels);
+    // The sensitivity the operator set on the sound input, whether or not its window is made.
+    const int32_t sensitivity = tickEngines().soundInput.engine().sensitivity();
+    engine_.receive(theData, SoundToMatrixEngine::divisor(sensitivity, BeatDetectEngine::kMaxSensitivity),
+        desk().dmxLevels);
 }
 
 } // namespace quill

@@ -1,5 +1,6 @@
 #include "layout/FixtureClipboard.h"
 
+#include "core/ChannelClaims.h"
 #include "core/DeskError.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/DialogService.h"
@@ -174,7 +175,7 @@ FixtureClipboard::Paste FixtureClipboard::pasteScene(DeskState &d, bool withPanT
             wrote = true;
             // The live level too only where the current playback may take the channel: a
             // locked or higher playback keeps its output.
-            if (panel.checkPriorities(c)) {
+            if (channelClaims().claim(d, c)) {
                 d.dmxLevels[c] = v;
                 d.channelOwnerPlayback[c] = playbackNumber(d);
             }
@@ -218,7 +219,7 @@ FixtureClipboard::Paste FixtureClipboard::pasteSequence(DeskState &d, bool withP
                     manager.recieveChaserValueData(c, s + offset,
                         sequence_[static_cast<size_t>(s * (kPositions + 1) + p)], playbackNumber(d));
             }
-            if (panel.checkPriorities(c))
+            if (channelClaims().claim(d, c))
                 d.channelOwnerPlayback[c] = playbackNumber(d);
         }
         if (panel.eventCollection && block > 0)

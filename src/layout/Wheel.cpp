@@ -1,6 +1,7 @@
 #include "layout/Wheel.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "engine/frmPlayBackManager.h"
@@ -275,7 +276,7 @@ void Wheel::moveLines(int32_t step)
     }
 
     int32_t channel = myChannelNumber;
-    if (inChannelTables(channel) && Main::instance().checkPriorities(channel)) {
+    if (inChannelTables(channel) && channelClaims().claim(desk(), channel)) {
         DeskState &d = desk();
         writeLevel(myValue_, true);
         const bool live = hostLiveMode && *hostLiveMode;
@@ -453,7 +454,7 @@ void Wheel::decreaseValue()
 void Wheel::LBL255_Click()
 {
     int32_t channel = myChannelNumber;
-    if (!inChannelTables(channel) || !Main::instance().checkPriorities(channel))
+    if (!inChannelTables(channel) || !channelClaims().claim(desk(), channel))
         return;
     setMyValue(255);
     resetLimits();
@@ -465,7 +466,7 @@ void Wheel::LBL255_Click()
 void Wheel::LBL0_MouseDown(Qt::MouseButton button)
 {
     int32_t channel = myChannelNumber;
-    if (!inChannelTables(channel) || !Main::instance().checkPriorities(channel))
+    if (!inChannelTables(channel) || !channelClaims().claim(desk(), channel))
         return;
     setMyValue(0);
     resetLimits();
@@ -498,7 +499,7 @@ void Wheel::lblValue_Click()
         return;
     setMyValue(value);
     int32_t channel = myChannelNumber;
-    if (!inChannelTables(channel) || !Main::instance().checkPriorities(channel))
+    if (!inChannelTables(channel) || !channelClaims().claim(desk(), channel))
         return;
     writeLevel(value, true);
     updatePlayback(desk().currentPlayback);

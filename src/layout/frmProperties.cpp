@@ -3,6 +3,7 @@
 #include "effects/shapes/ShapeGeneratorWin.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/PathHelper.h"
@@ -277,16 +278,12 @@ void frmProperties::imgProperty_Click(int index)
             const int32_t from = span.value(0).toInt();
             const int32_t too = span.value(1).toInt();
             int32_t channel = fader->myChannelNumber;
-            if (channel > 0 && channel <= d.channelCount && Main::instance().checkPriorities(channel)) {
+            if (channel > 0 && channel <= d.channelCount && channelClaims().claim(d, channel)) {
                 fader->updateMinMax(from, too);
                 fader->setMyValue(from);
                 channel = fader->myChannelNumber;
-                if (Main::instance().checkPriorities(channel)) {
-                    const int32_t c = fader->myChannelNumber;
-                    d.dmxLevels[c] = from;
-                    d.channelOwnerPlayback[c] = static_cast<int16_t>(d.currentPlayback);
-                    if (manager.getChaserFlag(d.currentPlayback))
-                        d.loneChannel[c] = true;
+                if (channelClaims().claim(d, channel)) {
+                    channelClaims().setByHand(d, fader->myChannelNumber, from);
                     palette.wheelChange(myChannelIndexNumber);
                 }
             }

@@ -1,6 +1,7 @@
 #include "palettes/PaletteMotion.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskError.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
@@ -30,7 +31,7 @@ public:
         const fixture &layout = fixture::instance();
         return f >= 1 && f < layout.iconCount() && layout.Flable[static_cast<size_t>(f)].isSelected();
     }
-    bool checkPriorities(int32_t &channel) override { return Main::instance().checkPriorities(channel); }
+    bool checkPriorities(int32_t &channel) override { return channelClaims().claim(desk(), channel); }
     void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) override
     {
         frmPlayBackManager::instance().adjustPlayBackValuesInRealTime(playback, channel, value);

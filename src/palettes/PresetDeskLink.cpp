@@ -2,6 +2,7 @@
 // panel and the playbacks.
 #include "palettes/PresetDeskLink.h"
 
+#include "core/ChannelClaims.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
@@ -32,7 +33,7 @@ public:
             icon.isSelected(true);
         }
     }
-    bool checkPriorities(int32_t &channel) override { return Main::instance().checkPriorities(channel); }
+    bool checkPriorities(int32_t &channel) override { return channelClaims().claim(desk(), channel); }
     void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) override
     {
         frmPlayBackManager::instance().adjustPlayBackValuesInRealTime(playback, channel, value);
@@ -70,9 +71,5 @@ PresetDesk &deskPresets()
     static DeskPresets link;
     return link;
 }
-
-// Every preset engine of the desk reaches these neighbours once the desk library is part
-// of the program.
-const bool presetDeskProvided = (setPresetDeskProvider(&deskPresets), true);
 
 } // namespace quill

@@ -1,6 +1,7 @@
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/libParsePath.h"
@@ -716,7 +717,7 @@ void frmPalettes::Wheel1_ValueChanged(int32_t k)
             // A hand change on a stopped playback asks the priority check like any other:
             // a channel a higher playback holds keeps its level.
             int32_t own = w->myChannelNumber;
-            if (Main::instance().checkPriorities(own)) {
+            if (channelClaims().claim(desk(), own)) {
                 d.dmxLevels[w->myChannelNumber] = value;
                 manager.adjustPlayBackValuesInRealTime(d.currentPlayback, w->myChannelNumber, value);
             }
@@ -739,7 +740,7 @@ void frmPalettes::Wheel1_ValueChanged(int32_t k)
                 if (std::as_const(d).channelAttribute[j] != w->channelName)
                     continue;
                 int32_t channel = j;
-                if (Main::instance().checkPriorities(channel)) {
+                if (channelClaims().claim(desk(), channel)) {
                     d.dmxLevels[j] = value;
                     d.channelOwnerPlayback[j] = d.channelOwnerPlayback[w->myChannelNumber];
                     manager.adjustPlayBackValuesInRealTime(d.currentPlayback, j, value);

@@ -9,13 +9,6 @@
 #include <QPushButton>
 
 namespace quill {
-namespace {
-
-// The engine's folder reaches the panel through this: the main window's close, the
-// current playback's state and the interface search after a failure.
-const bool panelProvided = (setPanelProvider([]() -> PanelLink & { return Main::instance(); }), true);
-
-} // namespace
 
 bool &Main::DMXDongle()
 {

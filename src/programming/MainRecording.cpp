@@ -1,6 +1,7 @@
 // BEGIN panel recording members
 #include "programming/Main.h"
 
+#include "core/ChannelClaims.h"
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmMultiWizard.h"
@@ -76,18 +77,7 @@ void Main::createRecordingControls()
 
 bool Main::checkPriorities(int32_t &theChannel)
 {
-    DeskState &d = desk();
-    const auto &manager = frmPlayBackManager::instance();
-    const int32_t owner
-        = theChannel >= 1 && theChannel <= d.channelCount ? d.channelOwnerPlayback[theChannel] : 0;
-    const int32_t current = d.currentPlayback;
-    int32_t found = current;
-    const bool holdsSequence = !manager.getCurrentSequence(current, found).isEmpty();
-    const panelrecording::PriorityDecision decision
-        = panelrecording::checkPriority(owner, manager.reportPlayBackPriority(owner), current,
-            manager.reportPlayBackPriority(current), holdsSequence);
-    d.currentPlayback = decision.currentPlayback;
-    return decision.granted;
+    return channelClaims().claim(desk(), theChannel);
 }
 
 void Main::autoRecord()

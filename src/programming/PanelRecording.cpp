@@ -1,16 +1,15 @@
 #include "programming/PanelRecording.h"
 
+#include "core/ChannelClaims.h"
+
 namespace quill::panelrecording {
 
 PriorityDecision checkPriority(int32_t owner, int32_t ownerPriority, int32_t currentPlayback,
     int32_t currentPriority, bool currentHoldsSequence)
 {
-    PriorityDecision d;
-    d.granted = currentPriority >= ownerPriority;
-    d.currentPlayback = currentPlayback;
-    if (owner > 0 && owner != currentPlayback && currentHoldsSequence)
-        d.currentPlayback = owner;
-    return d;
+    const ChannelClaims::Decision d
+        = ChannelClaims::decide(owner, ownerPriority, currentPlayback, currentPriority, currentHoldsSequence);
+    return {d.granted, d.currentPlayback};
 }
 
 bool mayRecordLive(bool running, int32_t stepCount)

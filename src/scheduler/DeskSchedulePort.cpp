@@ -181,12 +181,15 @@ void DeskSchedulePort::notice(const QString &text)
 void DeskSchedulePort::closeScheduler()
 {
     // Closed once the row's execution has returned: the runner is still on the stack.
-    QTimer::singleShot(0, &window_, [w = &window_] { w->exitschedulerclick_Click(); });
+    if (Scheduler::isLoaded())
+        QTimer::singleShot(0, &Scheduler::instance(), [w = &Scheduler::instance()] { w->exitschedulerclick_Click(); });
 }
 
 void DeskSchedulePort::timeCodeOff()
 {
-    window_.switchTimeCodeOff();
+    // The time code comes in through the window's MIDI input; without the window there is none.
+    if (Scheduler::isLoaded())
+        Scheduler::instance().switchTimeCodeOff();
 }
 
 } // namespace quill

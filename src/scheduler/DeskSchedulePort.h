@@ -4,18 +4,11 @@
 
 namespace quill {
 
-class Scheduler;
-
 // The schedule runner's desk: the playback manager's load, play, stop, pause and blackout,
 // the programming panel's stop, the button desk's multi buttons and page faces, and the
 // video window's two players, each through the operation the desk's own windows call.
 class DeskSchedulePort final : public schedule::SchedulePort {
 public:
-    explicit DeskSchedulePort(Scheduler &window)
-        : window_(window)
-    {
-    }
-
     int32_t playbackCount() override;
     int32_t currentPlayback() override;
     void setCurrentPlayback(int32_t playback) override;
@@ -42,9 +35,6 @@ public:
     void notice(const QString &text) override;
     void closeScheduler() override;
     void timeCodeOff() override;
-
-private:
-    Scheduler &window_;
 };
 
 } // namespace quill

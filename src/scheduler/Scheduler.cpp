@@ -18,6 +18,7 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "scheduler/frmTimeLine.h"
+#include "show/DeskComposition.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
@@ -103,13 +104,22 @@ bool Scheduler::isLoaded()
     return !windowSlot<Scheduler>().isNull();
 }
 
+schedule::ScheduleEngine &Scheduler::engineAfresh()
+{
+    schedule::ScheduleEngine &e = tickEngines().schedule;
+    e.startAfresh();
+    return e;
+}
+
 Scheduler::Scheduler()
-    : scheduleRunning(runner_.scheduleRunning)
-    , relativetimego(runner_.relativetimego)
-    , myRecordMode(runner_.myRecordMode)
-    , currentScheduleFile(runner_.currentScheduleFile)
-    , port_(*this)
-    , runner_(model_, port_, clock())
+    : scheduleRunning(engineAfresh().runner().scheduleRunning)
+    , relativetimego(tickEngines().schedule.runner().relativetimego)
+    , myRecordMode(tickEngines().schedule.runner().myRecordMode)
+    , currentScheduleFile(tickEngines().schedule.runner().currentScheduleFile)
+    , engine_(tickEngines().schedule)
+    , model_(engine_.model())
+    , port_(engine_.port())
+    , runner_(engine_.runner())
 {
     setObjectName(QStringLiteral("Scheduler"));
     setWindowTitle(QStringLiteral("Scheduler"));
@@ -292,11 +302,8 @@ Scheduler::Scheduler()
     connect(cmdOpenTimeLine, &QPushButton::clicked, this, [this] { cmdOpenTimeLine_Click(); });
     connect(cmdFIle, &QPushButton::clicked, this, [this] { cmdFIle_Click(); });
 
-    Scheduletimer = new QTimer(this);
-    Scheduletimer->setObjectName(QStringLiteral("Scheduletimer"));
-    Scheduletimer->setTimerType(Qt::PreciseTimer);
-    Scheduletimer->setInterval(ScheduleRunner::kTickMs);
-    connect(Scheduletimer, &QTimer::timeout, this, [this] { Scheduletimer_Tick(); });
+    Scheduletimer = &engine_.timer();
+    connect(&engine_, &schedule::ScheduleEngine::ticked, this, &Scheduler::showTick);
 
     // The window's keys are the programming panel's desk keys.
     deskKeys::previewKeysOf(this, deskKeys::Route::Panel);
@@ -431,17 +438,14 @@ void Scheduler::refreshLabels()
 
 void Scheduler::Scheduletimer_Tick()
 {
-    // A box shown by a row's event runs its own event loop, in which this timer fires
-    // again: that tick waits, so no row fires twice behind the box.
-    if (ticking_)
-        return;
-    ticking_ = true;
-    const int revision = model_.revision();
-    runner_.tick();
-    if (model_.revision() != revision || ScheduleGrid->rowCount() != model_.rowCount())
+    engine_.tick();
+}
+
+void Scheduler::showTick(bool rowsChanged)
+{
+    if (rowsChanged || ScheduleGrid->rowCount() != model_.rowCount())
         refreshGrid();
     refreshLabels();
-    ticking_ = false;
 }
 
 void Scheduler::hideEditors()

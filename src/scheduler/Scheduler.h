@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scheduler/DeskSchedulePort.h"
+#include "scheduler/model/ScheduleEngine.h"
 #include "scheduler/model/ScheduleRunner.h"
 
 #include <QDateTime>
@@ -149,13 +149,17 @@ private:
     void writeCell(int row, int column, const QString &text);
     void receiveMidi(const MidiMessage &message);
 
-    schedule::ScheduleModel model_;
-    DeskSchedulePort port_;
-    schedule::ScheduleRunner runner_;
+    // The desk's schedule (made when the desk was put together), fresh for this window.
+    static schedule::ScheduleEngine &engineAfresh();
+    // A tick of the schedule shown: the grid when the rows changed, the texts, the colours.
+    void showTick(bool rowsChanged);
+    schedule::ScheduleEngine &engine_;
+    schedule::ScheduleModel &model_;
+    schedule::SchedulePort &port_;
+    schedule::ScheduleRunner &runner_;
     int currentRow_ = 0; // 1-based model row of the grid's current cell
     int currentColumn_ = 0;
     bool filling_ = false; // the grid is written by code: its change events are not edits
-    bool ticking_ = false;
     bool showTimeCodeRate = false;
     int midiTimeCodeDevice = 0;
     std::unique_ptr<MidiInput> timeCodeInput_;

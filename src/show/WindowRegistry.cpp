@@ -6,6 +6,7 @@
 #include "engine/DmxOutputs.h"
 #include "engine/OutputClock.h"
 #include "engine/frmPlayBackManager.h"
+#include "show/DeskComposition.h"
 #include "show/clsScrolling.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ void resetDesk()
     // Levels still written behind reach their files while the desk that set them is there.
     iniWriteBehind().reset();
     dropAllWindows();
+    // The engines the windows showed go after them.
+    dropTickEngines();
     // The outputs and the clock are the desk's too; their listeners went with the windows.
     outputClock().reset();
     dmxOutputs().reset();

@@ -14,6 +14,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
+#include "show/DeskComposition.h"
 #include "support/FakeDragStart.h"
 #include "support/FakeScreenSample.h"
 #include "support/GifSamples.h"
@@ -83,6 +84,12 @@ protected:
     static int32_t steps() { return frmPlayBackManager::instance().getMaxSteps(1); }
     // Engine ticks of playback 1 until the one-second fade to step 1 has landed.
     static void run() { tick(*frmPlayBackManager::instance().playbackWithNumber(1), 40); }
+    // The mirror's step of an output tick, and the window showing it.
+    static void mirror(frmVeskoMatrix &w)
+    {
+        tickEngines().matrixMirror.outputTick();
+        w.showMirror();
+    }
     // The colour of fixture j (1..8) in a step, from its three channels.
     static int32_t colourOf(int32_t j, int32_t step)
     {
@@ -202,7 +209,7 @@ TEST_F(MatrixEditorTest, APaintedCellGoesIntoTheStepTheGridShowsAndTheMirrorShow
     w.upDownOffset->setValue(1);
     ASSERT_EQ(steps(), 9);
     run();
-    w.mirrorTick();
+    mirror(w);
     // The grid shows the step the playback is on; a paint goes into that frame.
     const int32_t s = frmPlayBackManager::instance().returnCurrentStep(1);
     ASSERT_GE(s, 1);
@@ -224,7 +231,7 @@ TEST_F(MatrixEditorTest, APaintedCellGoesIntoTheStepTheGridShowsAndTheMirrorShow
     // The mirror: the colour the playbacks keep at fixture 6's red channel.
     run();
     desk().channelColorText[16] = QStringLiteral("65280");
-    w.mirrorTick();
+    mirror(w);
     const QImage grid = w.PicMatrix->grab().toImage();
     EXPECT_EQ(grid.pixelColor(cell), QColor(0, 255, 0));
     // Its neighbour, fixture 7, shows the colour the playback mixed for it.

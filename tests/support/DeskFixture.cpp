@@ -2,6 +2,7 @@
 
 #include "platform/MediaModule.h"
 #include "platform/TopLevelPlacement.h"
+#include "show/DeskComposition.h"
 #include "show/WindowRegistry.h"
 
 namespace quill::test {
@@ -9,6 +10,9 @@ namespace quill::test {
 void DeskFixture::startDeskOver()
 {
     resetDesk();
+    // The desk's ports, as the program binds them at start-up; the tick engines come on
+    // first use, on the fakes this case installs.
+    bindDeskPorts();
     // The windows are shown as the program shows them: inside the screen's work area.
     keepTopLevelWindowsOnScreen();
     // The test executables live apart from the program; the module is the build's.

@@ -16,6 +16,7 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "show/WindowPlacement.h"
+#include "show/DeskComposition.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
@@ -62,7 +63,9 @@ bool BeatDetect::isLoaded()
 }
 
 BeatDetect::BeatDetect()
-    : runner_(audioInput(), tempo_, desk_)
+    : Timer1(tickEngines().soundInput.pollTimer())
+    , HiTime1(tickEngines().soundInput.emulatorTimer())
+    , input_(tickEngines().soundInput)
 {
     setObjectName(QStringLiteral("BeatDetect"));
     setWindowTitle(QStringLiteral("Audio Trigger"));
@@ -79,14 +82,14 @@ BeatDetect::BeatDetect()
     setAutoFillBackground(true);
     resize(twips::toPixelsRounded(kDesignWidth), twips::toPixelsRounded(kDesignHeight));
 
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setTimerType(Qt::PreciseTimer);
-    Timer1.setInterval(AudioTriggerSettings::kDesignPollMs);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-    HiTime1.setObjectName(QStringLiteral("HiTime1"));
-    HiTime1.setTimerType(Qt::PreciseTimer);
-    HiTime1.setInterval(BeatClock::kTickMs);
-    connect(&HiTime1, &QTimer::timeout, this, [this] { HiTime1_Timer(); });
+    connect(&input_, &SoundInput::polled, this, &BeatDetect::showPoll);
+    connect(&input_, &SoundInput::emulated, this, &BeatDetect::showEmulated);
+    connect(&input_, &SoundInput::stoppedBy, this, [this](const QString &why) {
+        showStopped();
+        miscGlobalFunctions::showStatusRemark(kAudioTopic, why);
+    });
+    connect(&input_, &SoundInput::emulatorFailed, this,
+        [](const QString &why) { miscGlobalFunctions::showStatusRemark(kAudioTopic, why); });
 
     buildControls();
     buildMenu();
@@ -97,9 +100,11 @@ BeatDetect::BeatDetect()
     deskKeys::previewKeysOf(this);
 }
 
-BeatDetect::~BeatDetect()
+BeatDetect::~BeatDetect() = default;
+
+DeskSoundToLight &BeatDetect::deskLink()
 {
-    runner_.input().close();
+    return tickEngines().soundToLight;
 }
 
 void BeatDetect::place(QWidget *control, int left, int top, int width, int height)
@@ -136,7 +141,7 @@ void BeatDetect::buildControls()
     Slider1->setValueTo(4500);
     place(Slider1, 135, 315, 375, 1995);
     connect(Slider1, &Slider::ValueChanged, this, [this](int32_t v) {
-        runner_.engine().setThreshold(v);
+        input_.engine().setThreshold(v);
         showThresholdLabel();
     });
     Label1[0] = label(QStringLiteral("Label1_0"), QStringLiteral("Threshold"), 45, 2265, 900);
@@ -153,7 +158,7 @@ void BeatDetect::buildControls()
     volBar->setTextVisible(false);
     place(volBar, 555, 510, 120, 1665);
 
-    cmdBPM = button(QStringLiteral("cmdBPM"), tempo_.caption(), 765, 360, 1245, 1425);
+    cmdBPM = button(QStringLiteral("cmdBPM"), input_.tempo().caption(), 765, 360, 1245, 1425);
     cmdBPM->setToolTip(QStringLiteral("Press to the Beat, Keyboard Shortcut key is the End Button."));
     cmdBPM->setThemeColor(0);
     // The mouse's press and release come before the click (the tap), as the button's
@@ -170,7 +175,7 @@ void BeatDetect::buildControls()
     place(Slider2, 975, 345, 375, 1995);
     Slider2->hide();
     connect(Slider2, &Slider::ValueChanged, this, [this](int32_t v) {
-        runner_.engine().setFrequency(v);
+        input_.engine().setFrequency(v);
         showBandLabels();
     });
     rangeSlider = new Slider(Qt::Vertical, this);
@@ -180,7 +185,7 @@ void BeatDetect::buildControls()
     place(rangeSlider, 1575, 495, 285, 1710);
     rangeSlider->hide();
     connect(rangeSlider, &Slider::ValueChanged, this, [this](int32_t v) {
-        runner_.engine().setRange(v);
+        input_.engine().setRange(v);
         showBandLabels();
     });
     Label1[3] = label(QStringLiteral("Label1_3"), QStringLiteral("Frequency"), 975, 2265, 900);
@@ -232,7 +237,7 @@ void BeatDetect::buildControls()
     Sensitivity->setValueTo(200);
     place(Sensitivity, 2430, 2610, 1335, 300);
     connect(
-        Sensitivity, &Slider::ValueChanged, this, [this](int32_t v) { runner_.engine().setSensitivity(v); });
+        Sensitivity, &Slider::ValueChanged, this, [this](int32_t v) { input_.engine().setSensitivity(v); });
     Label2 = label(QStringLiteral("Label2"), QStringLiteral("Volume Sensitiviy"), 2385, 2925, 1400);
 }
 
@@ -292,12 +297,12 @@ void BeatDetect::loadSettings()
     checkOnly(type >= 0 ? triggerTypeItems[size_t(type)] : nullptr,
         {triggerTypeItems.begin(), triggerTypeItems.end()});
     if (type >= 0)
-        runner_.engine().setTriggerType(BeatDetectEngine::TriggerType(type));
+        input_.engine().setTriggerType(BeatDetectEngine::TriggerType(type));
     const bool automatic = settings_.threshold == QLatin1String("True");
     const bool manual = settings_.threshold == QLatin1String("False");
     autoAdjust->setChecked(automatic);
     manualAdjust->setChecked(manual);
-    runner_.engine().setAutoThreshold(automatic);
+    input_.engine().setAutoThreshold(automatic);
     const int style = settings_.styleIndex();
     checkOnly(style >= 0 ? styleItems[size_t(style)] : nullptr, {styleItems.begin(), styleItems.end()});
     rangeSlider->setValueTo(settings_.range);
@@ -335,7 +340,7 @@ void BeatDetect::InitDevices()
     DevicesBox->clearList();
     QStringList names;
     try {
-        names = runner_.input().deviceNames();
+        names = input_.runner().input().deviceNames();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Could Not Inititalize Sound Card") + describeError(e));
     }
@@ -383,7 +388,7 @@ void BeatDetect::showStopped()
 
 void BeatDetect::StartButton_Click()
 {
-    if (Timer1.isActive() || runner_.listening()) {
+    if (Timer1.isActive() || input_.listening()) {
         DoStop();
         for (ButtonPlus *b : cmdSkip)
             b->setEnabled(false);
@@ -403,7 +408,7 @@ void BeatDetect::StartButton_Click()
         showStopped();
         return;
     }
-    if (!runner_.start(device < 0 ? 0 : device)) {
+    if (!input_.start(device < 0 ? 0 : device)) {
         const QString text
             = QStringLiteral("Wave input device didn't open. Souncard may be busy with another "
                              "apllication.  ")
@@ -419,7 +424,6 @@ void BeatDetect::StartButton_Click()
         showStopped();
         return;
     }
-    Timer1.start();
     showRunning();
 }
 
@@ -432,59 +436,44 @@ void BeatDetect::startForMatrix()
 
 void BeatDetect::DoStop()
 {
-    Timer1.stop();
-    runner_.doStop(clock().elapsedMs());
-    HiTime1.start();
+    input_.stop();
     showStopped();
 }
 
 void BeatDetect::Timer1_Timer()
 {
-    try {
-        const SoundInputRunner::Poll p = runner_.pollTick(clock().elapsedMs());
-        if (p.stopped) {
-            // The device went away or broke off: the capture stops where the operator
-            // sees it, and the beats go on from the emulator.
-            DoStop();
-            miscGlobalFunctions::showStatusRemark(kAudioTopic,
-                QStringLiteral("Audio Trigger: the sound input stopped (") + runner_.failure()
-                    + QStringLiteral("); the beat emulator gives the beats."));
-            return;
-        }
-        const BeatDetectEngine::Tick &t = p.tick;
-        volBar->setValue(t.volume);
-        txtClip->setThemeColor(t.clip ? kStopped : 0);
-        if (t.thresholdMoved) {
-            const QSignalBlocker block(Slider1);
-            Slider1->setValueTo(runner_.engine().threshold());
-            showThresholdLabel();
-        }
-        if (t.beat)
-            cmdBPM->setText(tempo_.caption());
-        if (t.lampLit)
-            showLamp(true);
-        else if (t.lampOut)
-            showLamp(false);
-    } catch (const std::exception &e) {
-        DoStop();
-        miscGlobalFunctions::showStatusRemark(
-            kAudioTopic, QStringLiteral("Audio Trigger: ") + describeError(e));
-    }
+    input_.poll();
 }
 
 void BeatDetect::HiTime1_Timer()
 {
-    try {
-        const BeatClock::Tick t = runner_.emulatorTick(clock().elapsedMs());
-        if (t.beat)
-            showLamp(true);
-        else if (t.lampOut)
-            showLamp(false);
-    } catch (const std::exception &e) {
-        // A beat comes every few hundred milliseconds: a failure is said on the status
-        // line, never in a box that would stop the beats.
-        miscGlobalFunctions::showStatusRemark(kAudioTopic, QStringLiteral("Beat: ") + describeError(e));
+    input_.emulatorTick();
+}
+
+void BeatDetect::showPoll(const SoundInputRunner::Poll &p)
+{
+    const BeatDetectEngine::Tick &t = p.tick;
+    volBar->setValue(t.volume);
+    txtClip->setThemeColor(t.clip ? kStopped : 0);
+    if (t.thresholdMoved) {
+        const QSignalBlocker block(Slider1);
+        Slider1->setValueTo(input_.engine().threshold());
+        showThresholdLabel();
     }
+    if (t.beat)
+        cmdBPM->setText(input_.tempo().caption());
+    if (t.lampLit)
+        showLamp(true);
+    else if (t.lampOut)
+        showLamp(false);
+}
+
+void BeatDetect::showEmulated(const BeatClock::Tick &t)
+{
+    if (t.beat)
+        showLamp(true);
+    else if (t.lampOut)
+        showLamp(false);
 }
 
 void BeatDetect::showLamp(bool lit)
@@ -496,8 +485,7 @@ void BeatDetect::cmdBPM_MouseDown()
 {
     // Held down, the button is dark blue and the emulator waits for the release.
     cmdBPM->setThemeColor(kLampPressed);
-    tempo_.stopEmulating();
-    HiTime1.stop();
+    input_.holdEmulator();
 }
 
 void BeatDetect::cmdBPM_MouseUp()
@@ -533,34 +521,27 @@ void BeatDetect::reportMissingDevice()
 
 void BeatDetect::cmdBPM_Click()
 {
-    Timer1.stop();
-    runner_.tap(clock().elapsedMs());
+    input_.tap();
     showStopped();
-    cmdBPM->setText(tempo_.caption());
+    cmdBPM->setText(input_.tempo().caption());
     showLamp(true);
-    HiTime1.start();
 }
 
 void BeatDetect::startEmulator()
 {
-    tempo_.startEmulating(clock().elapsedMs());
-    if (!HiTime1.isActive() && !runner_.listening())
-        HiTime1.start();
+    input_.startEmulator();
 }
 
 void BeatDetect::ButtonPlus1_Click()
 {
-    tempo_.stopEmulating();
-    HiTime1.stop();
+    input_.stopEmulator();
 }
 
 void BeatDetect::hsldrTempo_Scroll()
 {
     const int32_t bpm = hsldrTempo->Value();
-    runner_.setTempo(bpm, clock().elapsedMs());
+    input_.setTempo(bpm);
     cmdBPM->setText(QString::number(bpm) + QStringLiteral(" BPM"));
-    if (!runner_.listening())
-        HiTime1.start();
 }
 
 void BeatDetect::cmdSkip_Click(int index)
@@ -571,7 +552,7 @@ void BeatDetect::cmdSkip_Click(int index)
         b->setThemeColor(kSkipIdle);
     cmdSkip[size_t(index)]->setThemeColor(kStopped);
     Combo1->setCurrentIndex(index);
-    runner_.engine().setSkip(kSkipNumbers[index]);
+    input_.engine().setSkip(kSkipNumbers[index]);
 }
 
 void BeatDetect::responseClick(int index)
@@ -586,7 +567,7 @@ void BeatDetect::triggerTypeClick(int index)
 {
     checkOnly(triggerTypeItems[size_t(index)], {triggerTypeItems.begin(), triggerTypeItems.end()});
     settings_.triggerType = QString::fromLatin1(AudioTriggerSettings::kTriggerTypes[size_t(index)].value);
-    runner_.engine().setTriggerType(BeatDetectEngine::TriggerType(index));
+    input_.engine().setTriggerType(BeatDetectEngine::TriggerType(index));
     if (index > 0)
         saveSettings(false);
 }
@@ -596,7 +577,7 @@ void BeatDetect::thresholdClick(bool automatic)
     autoAdjust->setChecked(automatic);
     manualAdjust->setChecked(!automatic);
     settings_.threshold = automatic ? QStringLiteral("True") : QStringLiteral("False");
-    runner_.engine().setAutoThreshold(automatic);
+    input_.engine().setAutoThreshold(automatic);
     if (automatic)
         saveSettings(false);
 }
@@ -633,7 +614,7 @@ void BeatDetect::showBandLabels()
 
 void BeatDetect::Form_Unload()
 {
-    if (runner_.listening())
+    if (input_.listening())
         DoStop();
     saveSettings(true);
     if (twips::fromPixels(frame()->x()) != kOutOfSight || twips::fromPixels(frame()->y()) != kOutOfSight)

@@ -3,7 +3,7 @@
 #include "effects/BeatClock.h"
 #include "effects/audio/DeskSoundToLight.h"
 #include "effects/audio/model/AudioTriggerSettings.h"
-#include "effects/audio/model/SoundInputRunner.h"
+#include "effects/audio/model/SoundInput.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -26,11 +26,9 @@ class Slider;
 
 // The "Audio Trigger" window: the operator's panel for the sound input and the beat
 // detector, a borderless child window of the main window that exists once for the run.
-// It shows the state of the sound input's run (SoundInputRunner) and feeds it its
-// controls and its two timers: Timer1 polls the capture while it is listened to, HiTime1
-// ticks the beat emulator otherwise. Its settings live in quillmora.ini [Audio Trigger];
-// its keys go to the button desk. The desk's one tempo (BeatClock) is its: the taps, the
-// beats heard and the emulator share it.
+// It shows the state of the desk's sound input (SoundInput, which runs on its own timers
+// whether or not this window exists) and feeds it the operator's controls and settings.
+// Its settings live in quillmora.ini [Audio Trigger]; its keys go to the button desk.
 class BeatDetect : public QWidget {
     Q_OBJECT
 public:
@@ -67,8 +65,9 @@ public:
     QLabel *Label4 = nullptr; // "Tempo"
     Slider *Sensitivity = nullptr;
     QLabel *Label2 = nullptr; // "Volume Sensitiviy"
-    QTimer Timer1;
-    QTimer HiTime1;
+    // The sound input's poll and its beat emulator's tick (the desk's sound input owns them).
+    QTimer &Timer1;
+    QTimer &HiTime1;
 
     // The settings menu and its items, in the order of AudioTriggerSettings' tables.
     QMenu *clkMenu = nullptr;
@@ -79,14 +78,15 @@ public:
     std::array<QAction *, 8> styleItems {};
 
     // The present tempo, for the playbacks.
-    float getBpm() const { return tempo_.currentBpm(); }
-    const BeatClock &beatClock() const { return tempo_; }
+    float getBpm() const { return input_.tempo().currentBpm(); }
+    const BeatClock &beatClock() const { return input_.tempo(); }
     // The sound is listened to (the capture runs).
-    bool listening() const { return runner_.listening(); }
+    bool listening() const { return input_.listening(); }
     // Beats come in from the emulator.
-    bool beatsComing() const { return tempo_.emulating() && HiTime1.isActive(); }
-    const SoundInputRunner &runner() const { return runner_; }
-    DeskSoundToLight &deskLink() { return desk_; }
+    bool beatsComing() const { return input_.beatsComing(); }
+    const SoundInputRunner &runner() const { return input_.runner(); }
+    // The sound input's exits into the desk.
+    DeskSoundToLight &deskLink();
 
     // The device list, with the device saved in quillmora.ini chosen when it is listed.
     void InitDevices();
@@ -165,10 +165,12 @@ private:
     };
     void place(QWidget *control, int left, int top, int width, int height);
 
+    // What a poll, a beat and a stop of the sound input show here.
+    void showPoll(const SoundInputRunner::Poll &p);
+    void showEmulated(const BeatClock::Tick &t);
+
+    SoundInput &input_;
     AudioTriggerSettings settings_;
-    BeatClock tempo_;
-    DeskSoundToLight desk_;
-    SoundInputRunner runner_;
     std::vector<Placed> placed_;
 };
 

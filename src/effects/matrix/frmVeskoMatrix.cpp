@@ -22,6 +22,7 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "show/DeskComposition.h"
 #include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 
@@ -177,7 +178,9 @@ void frmVeskoMatrix::setAudioPane(AudioPaneFiller filler, AudioPreview preview)
 }
 
 frmVeskoMatrix::frmVeskoMatrix()
-    : mirrorChore_(outputClock(), OutputClock::Stage::PixelMatrix, *this, &frmVeskoMatrix::mirrorTick)
+    : myMatrixName(tickEngines().matrixMirror.matrix())
+    , mirror_(tickEngines().matrixMirror)
+    , mirrorChore_(outputClock(), OutputClock::Stage::PixelMatrix, *this, &frmVeskoMatrix::showMirror)
 {
     setObjectName(QStringLiteral("frmVeskoMatrix"));
     setWindowTitle(QStringLiteral("Vesko Matrix "));
@@ -210,7 +213,11 @@ frmVeskoMatrix::frmVeskoMatrix()
     transferFromPlayback();
 }
 
-frmVeskoMatrix::~frmVeskoMatrix() = default;
+frmVeskoMatrix::~frmVeskoMatrix()
+{
+    // A window that goes while it is shown sends no hide of its own.
+    mirror_.setShown(false);
+}
 
 void frmVeskoMatrix::buildTopAndGrid()
 {
@@ -756,7 +763,7 @@ void frmVeskoMatrix::pickFirstMatrix(const QString &theMatrixLayer)
         const QString name = cmboMatrixList->itemText(chosen);
         cmboMatrixList->setText(name);
         selectMatrix(name);
-        myMatrixName = name;
+        chooseMatrix(name);
     }
     transferFromPlayback();
 }
@@ -765,7 +772,7 @@ void frmVeskoMatrix::cmboMatrixList_ItemPicked(int, const QString &text)
 {
     cmboMatrixList->setText(text);
     selectMatrix(text);
-    myMatrixName = text;
+    chooseMatrix(text);
     transferFromPlayback();
 }
 
@@ -824,15 +831,37 @@ int32_t frmVeskoMatrix::stepShown() const
     return int32_t(basic::roundHalfEven(basic::val(lblStep->text())));
 }
 
-void frmVeskoMatrix::mirrorTick()
+void frmVeskoMatrix::chooseMatrix(const QString &name)
+{
+    myMatrixName = name;
+    mirror_.setMatrix(name);
+}
+
+const matrix::MatrixMirror &frmVeskoMatrix::mirror() const
+{
+    return mirror_.mirror();
+}
+
+void frmVeskoMatrix::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    mirror_.setShown(true);
+}
+
+void frmVeskoMatrix::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    mirror_.setShown(false);
+}
+
+void frmVeskoMatrix::showMirror()
 {
     if (!isVisible())
         return;
-    const int32_t step = frmPlayBackManager::instance().returnCurrentStep(int16_t(desk().currentPlayback));
-    mirror_.tick(desk(), myMatrixName, step);
-    if (stepShown() != step || lblStep->text().isEmpty())
-        lblStep->setText(QString::number(step));
-    if (mirror_.changed())
+    const matrix::MatrixMirror &m = mirror_.mirror();
+    if (stepShown() != m.step() || lblStep->text().isEmpty())
+        lblStep->setText(QString::number(m.step()));
+    if (m.changed())
         PicMatrix->update();
 }
 
@@ -849,9 +878,9 @@ void frmVeskoMatrix::paintGrid()
     for (int32_t r = 0; r < gridHeight; ++r)
         for (int32_t c = 0; c < gridWidth; ++c)
             p.fillRect(cellRect(c, r), Qt::black);
-    if (mirror_.step() <= 0)
+    if (mirror().step() <= 0)
         return;
-    for (const matrix::MatrixMirror::Cell &cell : mirror_.cells())
+    for (const matrix::MatrixMirror::Cell &cell : mirror().cells())
         if (cell.column >= 0 && cell.row >= 0 && cell.column < gridWidth && cell.row < gridHeight)
             p.fillRect(cellRect(cell.column, cell.row), fromColourNumber(cell.colour));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/matrix/model/ClsMatrix.h"
-#include "effects/matrix/model/MatrixMirror.h"
+#include "effects/matrix/model/MatrixMirrorRunner.h"
 #include "effects/matrix/model/MatrixRaster.h"
 #include "effects/matrix/model/PictureFrames.h"
 #include "effects/matrix/model/TextFrames.h"
@@ -237,9 +237,10 @@ public:
     // The font dialog preset with the text pane's boxes; the choice becomes the boxes and
     // the drawing font.
     void CmdLblFont_Click();
-    // The live mirror: one output tick's colours of the chosen matrix onto the grid.
-    void mirrorTick();
-    const matrix::MatrixMirror &mirror() const { return mirror_; }
+    // The live mirror's last tick (the desk's matrix mirror runs it on the output clock)
+    // onto the grid and the step label.
+    void showMirror();
+    const matrix::MatrixMirror &mirror() const;
 
     // The generators of the panes, as the preview runs them.
     void buildTextFrames();
@@ -320,7 +321,12 @@ private:
     QPoint angleEnd_;
     void paintExample();
     bool colourPaneEvent(QObject *watched, QEvent *event);
-    matrix::MatrixMirror mirror_;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // The chosen matrix, here and for the mirror.
+    void chooseMatrix(const QString &name);
+    matrix::MatrixMirrorRunner &mirror_;
+    // Shows each tick's mirror, after the mirror ran.
     ClockChore<frmVeskoMatrix> mirrorChore_;
 };
 

@@ -1,5 +1,6 @@
 #include "effects/shapes/DeskShapeSteps.h"
 
+#include "core/ChannelClaims.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
@@ -16,7 +17,7 @@ public:
         const fixture &layout = fixture::instance();
         return f >= 1 && f < layout.iconCount() && layout.Flable[size_t(f)].isSelected();
     }
-    bool checkPriorities(int32_t &channel) override { return Main::instance().checkPriorities(channel); }
+    bool checkPriorities(int32_t &channel) override { return channelClaims().claim(desk(), channel); }
     PlaybackSteps &playbackSteps() override { return deskPlaybackSteps(); }
     void fillInOtherActiveFixturesOnCurrentPlayback(int32_t k) override
     {
