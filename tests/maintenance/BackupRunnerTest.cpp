@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -273,6 +274,38 @@ QStringList litterIn(const QString &folder)
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
+// Runs an operation stopped dead at its first file change, then at its second, and so on
+// until it runs through, as kills at every moment would stop it; after each stop found()
+// is what the next start finds. How often that was the old copy and how often the new
+// one; anything else fails the test.
+struct Stops {
+    int olds = 0;
+    int news = 0;
+};
+Stops stopAtEachChange(const std::function<void(int change)> &runStoppedAt,
+    const std::function<FileTree()> &found, const FileTree &oldTree, const FileTree &newTree)
+{
+    Stops stops;
+    bool ranThrough = false;
+    for (int k = 1; !ranThrough && k < 400; ++k) {
+        SCOPED_TRACE(testing::Message() << "stopped at change " << k);
+        try {
+            runStoppedAt(k);
+            ranThrough = true;
+        } catch (const test::FileFaults::Stopped &) {
+        }
+        const FileTree now = found();
+        if (now == oldTree)
+            ++stops.olds;
+        else if (now == newTree)
+            ++stops.news;
+        else
+            ADD_FAILURE() << "neither the old copy nor the new one:\n" << test::describeTree(now);
+    }
+    EXPECT_TRUE(ranThrough);
+    return stops;
+}
+
 // A restore stopped dead at each of its file changes in turn, as a kill would stop it, with
 // the next start's recovery after each: the program folder then holds the old show or the
 // restored one, whole, and nothing of the restore beside them. Also when a piece fails to go
@@ -293,41 +326,29 @@ TEST_F(BackupRunnerTest, ARestoreStoppedAtAnyFileChangeIsFinishedOrTakenBackWhol
     ASSERT_NE(oldTree, newTree);
 
     for (const bool shapesRefused : {false, true}) {
-        int olds = 0, news = 0;
-        bool ranThrough = false;
-        for (int k = 1; !ranThrough && k < 400; ++k) {
-            SCOPED_TRACE(
-                testing::Message() << (shapesRefused ? "Shapes refused, " : "") << "stopped at change " << k);
-            resetTree(program_, oldTree);
-            {
+        SCOPED_TRACE(shapesRefused ? "Shapes refused" : "");
+        const Stops stops = stopAtEachChange(
+            [&](int k) {
+                resetTree(program_, oldTree);
                 test::FileFaults faults;
                 if (shapesRefused)
                     faults.readOnly(in("Shapes"));
                 faults.stopAt(k);
-                try {
-                    const Outcome out = restoreShow(backupOf("Club"), program_);
-                    EXPECT_EQ(out.ok, !shapesRefused) << out.error.toStdString();
-                    ranThrough = true;
-                } catch (const test::FileFaults::Stopped &) {
-                }
-            }
-            // The next start.
-            const RestoreRecovery recovered = recoverRestore(program_);
-            EXPECT_NE(recovered.outcome, RestoreRecovery::Stuck) << recovered.message.toStdString();
-            const FileTree now = test::filesBelow(program_);
-            if (now == oldTree)
-                ++olds;
-            else if (now == newTree)
-                ++news;
-            else
-                ADD_FAILURE() << "neither the old show nor the new one:\n" << test::describeTree(now);
-            EXPECT_TRUE(litterIn(program_).isEmpty()) << litterIn(program_).join(' ').toStdString();
-        }
-        EXPECT_TRUE(ranThrough);
-        EXPECT_GT(olds, 5);
+                const Outcome out = restoreShow(backupOf("Club"), program_);
+                EXPECT_EQ(out.ok, !shapesRefused) << out.error.toStdString();
+            },
+            [&] {
+                // The next start.
+                const RestoreRecovery recovered = recoverRestore(program_);
+                EXPECT_NE(recovered.outcome, RestoreRecovery::Stuck) << recovered.message.toStdString();
+                EXPECT_TRUE(litterIn(program_).isEmpty()) << litterIn(program_).join(' ').toStdString();
+                return test::filesBelow(program_);
+            },
+            oldTree, newTree);
+        EXPECT_GT(stops.olds, 5);
         // Stopped once its journal is written, a restore is finished by the next start
         // (which no longer refuses the shapes).
-        EXPECT_GT(news, 3);
+        EXPECT_GT(stops.news, 3);
     }
 }
 
@@ -369,46 +390,38 @@ TEST_F(BackupRunnerTest, ABackupStoppedAtAnyFileChangeLeavesTheOldBackupOrTheNew
     ASSERT_NE(oldBackup, newBackup);
 
     for (const bool oneStepSwap : {true, false}) {
-        int olds = 0, news = 0;
-        bool ranThrough = false;
-        for (int k = 1; !ranThrough && k < 400; ++k) {
-            SCOPED_TRACE(
-                testing::Message() << (oneStepSwap ? "" : "two renames, ") << "stopped at change " << k);
-            resetDrive();
-            int changes = 0;
-            safefile::setFaultHook([&](safefile::FileChange change, const QString &) {
-                if (++changes == k)
-                    throw test::FileFaults::Stopped();
-                // A FAT stick cannot swap two folders.
-                return change == safefile::FileChange::Exchange && !oneStepSwap
-                    ? QStringLiteral("Invalid argument")
-                    : QString();
-            });
-            try {
-                ASSERT_TRUE(backupShow(program_, drive_, "Club").ok);
-                ranThrough = true;
-            } catch (const test::FileFaults::Stopped &) {
-            }
-            safefile::setFaultHook(nullptr);
-            // The restore window, listing the backup folder.
-            finishInterruptedBackups(root, false);
-            const FileTree now = test::filesBelow(backupOf("Club"));
-            if (now == oldBackup)
-                ++olds;
-            else if (now == newBackup)
-                ++news;
-            else
-                ADD_FAILURE() << "neither the old backup nor the new one:\n" << test::describeTree(now);
-            // The next backup.
-            finishInterruptedBackups(root, true);
-            EXPECT_EQ(test::filesBelow(backupOf("Club")), now);
-            EXPECT_TRUE(litterIn(root).isEmpty()) << litterIn(root).join(' ').toStdString();
-            EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                QStringList {"Club"});
-        }
-        EXPECT_TRUE(ranThrough);
-        EXPECT_GT(olds, 5);
-        EXPECT_GE(news, 1);
+        SCOPED_TRACE(oneStepSwap ? "" : "two renames");
+        const Stops stops = stopAtEachChange(
+            [&](int k) {
+                resetDrive();
+                int changes = 0;
+                safefile::setFaultHook([&](safefile::FileChange change, const QString &) {
+                    if (++changes == k)
+                        throw test::FileFaults::Stopped();
+                    // A FAT stick cannot swap two folders.
+                    return change == safefile::FileChange::Exchange && !oneStepSwap
+                        ? QStringLiteral("Invalid argument")
+                        : QString();
+                });
+                struct HookOff {
+                    ~HookOff() { safefile::setFaultHook(nullptr); }
+                } off;
+                EXPECT_TRUE(backupShow(program_, drive_, "Club").ok);
+            },
+            [&] {
+                // The restore window, listing the backup folder, finds it whole; the next
+                // backup leaves it so and clears the rest.
+                finishInterruptedBackups(root, false);
+                const FileTree found = test::filesBelow(backupOf("Club"));
+                finishInterruptedBackups(root, true);
+                EXPECT_EQ(test::filesBelow(backupOf("Club")), found);
+                EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                    QStringList {"Club"});
+                return found;
+            },
+            oldBackup, newBackup);
+        EXPECT_GT(stops.olds, 5);
+        EXPECT_GE(stops.news, 1);
     }
 }
 
