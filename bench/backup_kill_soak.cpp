@@ -13,7 +13,8 @@
 //       DIR/drive, drops of the two pictures in turn into DIR/library
 //   backup_kill_soak --folder DIR --check restore|backup|drop
 //       what the next start (restore), the restore window and the next backup (backup) or
-//       the next drop (drop) find: prints "whole A", "whole B" or every fault, exits 0 or 1
+//       the next drop (drop) find: prints "whole A" or "whole B" when one is, then every
+//       fault, and exits 0 only when there is none
 //   backup_kill_soak --folder DIR --once restore|backup|drop
 //       one run, printing what the operator is told (for the full and the read-only disk)
 #include "core/SafeFile.h"
@@ -274,13 +275,12 @@ int check(const QString &kind)
         if (!left.isEmpty())
             faults << QStringLiteral("litter after the next start: ") + left.join(QStringLiteral(", "));
     }
-    if (faults.isEmpty()) {
+    // "whole A" or "whole B" first when one is, then every fault.
+    if (!whole.isEmpty())
         say(QStringLiteral("whole ") + whole);
-        return 0;
-    }
     for (const QString &f : faults)
         say(f);
-    return 1;
+    return faults.isEmpty() ? 0 : 1;
 }
 
 } // namespace

@@ -245,9 +245,10 @@ bool replaceThroughTemporary(QString file, const std::function<int(int fd)> &fil
     fd = -1;
     if (closed != 0)
         return done(errno);
+    // The folder is not flushed here: a save on the GUI thread waits for one flush, not two;
+    // the journals that must survive a power cut flush their folders themselves.
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData()) != 0)
         return done(errno);
-    syncFolder(folder);
     return done(0);
 }
 

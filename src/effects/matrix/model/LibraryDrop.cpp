@@ -24,6 +24,7 @@ QString dropIntoLibrary(const QString &file, const QString &folder)
     QString why;
     if (!safefile::replaceWithCopy(from.absoluteFilePath(), QDir(folder).filePath(from.fileName()), &why))
         return why;
+    safefile::syncFolder(folder);
     return {};
 }
 
