@@ -5,8 +5,10 @@
 #include <functional>
 
 // Whole-file reads and writes at the file edge. A write goes to a temporary file beside
-// the target and is renamed over it only when complete, so a failed or interrupted save
-// never leaves a half-written file and the old one stays as it was. Each function first
+// the target (".<name>.saving-XXXXXX"), flushed to the disk, and is renamed over it only
+// when complete, so a failed or interrupted save never leaves a half-written file and the
+// old one stays as it was; what a save cut off by a kill left is cleared by the next save
+// into that folder. Every failure carries the system's reason. Each function first
 // writes what the write-behind (core/IniWriteBehind.h) still holds for the files it touches,
 // so that nothing is read past a pending value nor replaced before it lands.
 namespace quill::safefile {
@@ -27,11 +29,24 @@ bool writeSynced(const QString &path, const QByteArray &bytes, QString *error = 
 // Renames a file. With replace an existing target is replaced in one step (the system's
 // rename); without, an existing target refuses the rename and both files stay.
 bool renameFile(const QString &from, const QString &to, bool replace, QString *error = nullptr);
-// Copies a file to a new name; an existing target refuses the copy. Asked of the fault hook
-// as a write of the target.
-bool copyFile(const QString &from, const QString &to, QString *error = nullptr);
+// Swaps two names in one step (both must exist); false where the file system cannot, and
+// then nothing changed. Asked of the fault hook as an exchange of b.
+bool exchangePaths(const QString &a, const QString &b, QString *error = nullptr);
+// Copies an ordinary file to a new name, with its permissions; an existing target refuses
+// the copy, and a copy that fails half-way is removed. With sync the copy is flushed to the
+// disk before it returns. Asked of the fault hook as a write of the target.
+bool copyFile(const QString &from, const QString &to, QString *error = nullptr, bool sync = false);
+// Replaces to with a copy of the ordinary file from the way writeAtomically replaces a
+// file: to is the old file or the whole copy, whenever the process stops.
+bool replaceWithCopy(const QString &from, const QString &to, QString *error = nullptr);
 // Deletes a file; a file that is not there counts as deleted.
 bool removeFile(const QString &path, QString *error = nullptr);
+// Removes the temporary files of saves into the folder that were cut off (the process
+// killed before its rename); never one a save of this process is writing. How many went.
+int clearStaleTemporaries(const QString &folder);
+// Flushes everything written to the file system that holds path to the disk: one call
+// after many staged copies, in place of one flush per file.
+void syncFileSystem(const QString &path);
 // Flushes a folder's entries (names created, renamed or removed in it) to the disk.
 void syncFolder(const QString &folder);
 
@@ -43,7 +58,7 @@ QString shownPath(const QString &path);
 // process at a chosen file change. The hook is asked before each change these functions
 // make, with the file it touches; a non-empty answer is the system's reason, and the change
 // fails with it. The program installs none.
-enum class FileChange { Write, Rename, Remove };
+enum class FileChange { Write, Rename, Remove, Exchange };
 using FaultHook = std::function<QString(FileChange change, const QString &path)>;
 void setFaultHook(FaultHook hook);
 // The hook's answer for a change that other file code makes itself (a download written as

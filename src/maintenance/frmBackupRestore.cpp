@@ -1,6 +1,9 @@
 #include "maintenance/frmBackupRestore.h"
 
 #include "core/DeskState.h"
+#include "core/miscGlobalFunctions.h"
+#include "engine/ArtNetControl.h"
+#include "engine/DmxOutputs.h"
 #include "maintenance/BackupJob.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
@@ -209,6 +212,13 @@ void frmDriveDir::setPath(const QString &path)
 void frmDriveDir::fillFolders()
 {
     Dir1->clear();
+    // A backup to this folder cut off while its new copy took the old one's place is put
+    // under the show's name again, so that it is offered. Renames only: what else it left
+    // goes with the next backup, on the worker.
+    if (backup::restorableFolderNames().contains(QFileInfo(path_).fileName())
+        && QFileInfo(QFileInfo(path_).path()).absoluteFilePath()
+            == QFileInfo(driveRootOf(path_)).absoluteFilePath())
+        backup::finishInterruptedBackups(path_, false);
     if (path_ != driveRootOf(path_))
         Dir1->addItem(kParentEntry);
     const QStringList folders
@@ -320,6 +330,20 @@ void frmDriveDir::run(std::function<backup::Outcome(const backup::Progress &)> w
     job_->start();
 }
 
+void frmDriveDir::applyRestoredSettings()
+{
+    // The restored settings file is applied as the settings window would apply it, without
+    // writing it: the output follows the restored Art-Net switch and destination.
+    // Read as the start-up reads it.
+    const bool wanted = miscGlobalFunctions::readIniString(iniFilePath(), QStringLiteral("ArtNet"),
+                            QStringLiteral("Enabled"), QStringLiteral("False"))
+        == QStringLiteral("True");
+    if (dmxOutputs().artNetEnabled)
+        stopArtNet();
+    if (wanted)
+        startArtNet(ArtNetNotice::StatusLine);
+}
+
 void frmDriveDir::newBackUpConfiguration(const QString &path)
 {
     const QString program = programFolder();
@@ -340,12 +364,14 @@ void frmDriveDir::restoreConfiguration()
     auto showFile = std::make_shared<QString>();
     run([program, chosen, showFile](
             const backup::Progress &p) { return backup::restoreShow(chosen, program, showFile.get(), p); },
-        [showFile](const backup::Outcome &outcome) {
+        [this, showFile](const backup::Outcome &outcome) {
             const QString text = backup::restoreResultText(outcome);
             if (!text.isEmpty())
                 showMessage(text);
             if (outcome.ok && !showFile->isEmpty())
                 Main::instance().loadTheConfiguration(false, *showFile);
+            if (outcome.ok)
+                applyRestoredSettings();
         });
 }
 

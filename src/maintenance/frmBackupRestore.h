@@ -65,6 +65,9 @@ public:
 
     void newBackUpConfiguration(const QString &path);
     void restoreConfiguration();
+    // After a restore: what the restored settings switch (Art-Net and its destination) is
+    // switched, as the settings window would.
+    void applyRestoredSettings();
 
 signals:
     // A backup or restore ended and its answer was shown.

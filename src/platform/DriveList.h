@@ -7,7 +7,8 @@
 namespace quill {
 
 // The drives a show can be backed up to and restored from: every mounted volume the desk's
-// user can write (a USB stick, a card, a second disk, the system disk). The program and
+// user can write that an operator would carry a show on (a USB stick, a card, a second
+// disk, a RAM disk mounted for the purpose), not the system disk's root or its folders. The program and
 // every caller that has nothing installed see the system's mounted volumes; tests install
 // a list of temporary folders, so no test ever writes to a real drive.
 struct DriveEntry {
@@ -23,8 +24,11 @@ public:
 
 DriveList &driveList();
 void installDriveList(std::unique_ptr<DriveList> service);
-// The system's mounted volumes (QStorageInfo), without the system's own pseudo file
-// systems, read-only ones and those the user cannot write.
+// Whether a mounted volume is offered: writable, not one of the system's own file systems
+// (proc, sysfs, ...), not "/" nor mounted in a system folder (/dev, /run, /boot, /tmp, ...),
+// removable media under /run/media excepted.
+bool isOfferedDrive(const QString &root, const QByteArray &fileSystemType, bool readOnly, bool writable);
+// The system's mounted volumes (QStorageInfo) that isOfferedDrive offers.
 std::unique_ptr<DriveList> makeMountedDriveList();
 
 } // namespace quill

@@ -19,6 +19,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
+#include "maintenance/model/BackupRunner.h"
 #include "masters/frmTop.h"
 #include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
@@ -232,10 +233,6 @@ void StartupRoad::showPanel()
 
 StartupRoad::Outcome StartupRoad::run()
 {
-    DeskState &d = desk();
-    d.oneConsole
-        = iniTrue(QStringLiteral("InterfaceType"), QStringLiteral("oneConsole"), QStringLiteral("False"));
-
     if (!claimInstanceLock()) {
         showMessage(kAnotherInstance);
         return Outcome::AnotherInstance;
@@ -244,6 +241,14 @@ StartupRoad::Outcome StartupRoad::run()
     // the way would hold the start-up, and with it the output, until someone pressed OK.
     notices_.emplace();
     messages_.emplace([](const QString &text) { notices::report(text); });
+    // A restore the last run was stopped in is finished (or taken back) before anything is
+    // read: the settings and the show are then the old ones or the restored ones, whole.
+    if (const backup::RestoreRecovery restored = backup::recoverRestore(programFolder());
+        !restored.message.isEmpty())
+        notices::report(restored.message);
+    DeskState &d = desk();
+    d.oneConsole
+        = iniTrue(QStringLiteral("InterfaceType"), QStringLiteral("oneConsole"), QStringLiteral("False"));
     // Settings that cannot be read are read as missing: every key takes its default, and
     // the file is left as it is.
     if (QFileInfo::exists(iniFilePath())) {

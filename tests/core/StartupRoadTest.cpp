@@ -4,6 +4,7 @@
 #include "core/DeskTables.h"
 #include "core/IniFile.h"
 #include "core/Notices.h"
+#include "core/SafeFile.h"
 #include "core/ShowFile.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
@@ -12,7 +13,9 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
+#include "maintenance/model/BackupRunner.h"
 #include "masters/frmTop.h"
+#include "platform/ProgramFolder.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "show/ShowManagement.h"
@@ -32,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 using namespace quill;
 
@@ -306,6 +310,33 @@ TEST_F(StartupRoadTest, TheOutputClockTakesTheRefreshRateOnlyBetweenOneAnd99)
         EXPECT_EQ(frmPlayBackManager::instance().HiResTimer1.interval(), expected);
         StartupRoad::releaseInstanceLock();
     }
+}
+
+TEST_F(StartupRoadTest, ARestoreTheLastRunWasStoppedInIsFinishedBeforeTheSettingsAreRead)
+{
+    write("Main", "DMX Refresh Rate", "40");
+    QTemporaryDir drive;
+    ASSERT_TRUE(backup::backupShow(programFolder(), drive.path(), QStringLiteral("Club")).ok);
+    write("Main", "DMX Refresh Rate", "30");
+    // Killed once its journal was written, before the settings file went in.
+    safefile::setFaultHook([](safefile::FileChange change, const QString &path) {
+        if (change == safefile::FileChange::Rename && QDir::cleanPath(path) == QDir::cleanPath(iniFilePath()))
+            throw std::runtime_error("killed");
+        return QString();
+    });
+    EXPECT_THROW(backup::restoreShow(
+                     QDir(drive.path()).filePath(QStringLiteral("QuillmoraBackup/Club")), programFolder()),
+        std::runtime_error);
+    safefile::setFaultHook(nullptr);
+    ASSERT_TRUE(QFile::exists(programPath(backup::restoreJournalName())));
+
+    StartupRoad road(recording());
+    EXPECT_EQ(road.run(), StartupRoad::Outcome::Running);
+    EXPECT_EQ(frmPlayBackManager::instance().HiResTimer1.interval(), 40) << "the restored settings were read";
+    EXPECT_FALSE(QFile::exists(programPath(backup::restoreJournalName())));
+    EXPECT_TRUE(QDir(programFolder())
+                    .entryList({".restore-*", ".replaced-*"}, QDir::AllEntries | QDir::Hidden)
+                    .isEmpty());
 }
 
 TEST_F(StartupRoadTest, ASettingTheDeskCannotUseIsSaidOnceItsDefaultTakenAndTheRoadGoesOn)

@@ -6,7 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace quill::backup {
 namespace {
@@ -109,16 +117,35 @@ TEST_F(BackupRunnerTest, ASecondBackupReplacesOnlyThatShowsFolder)
     EXPECT_EQ(filesBelow(backupOf("Other")), other);
 }
 
-TEST_F(BackupRunnerTest, AShowWithoutPalettesIsBackedUpAndTheGapNamed)
+TEST_F(BackupRunnerTest, AFolderTheShowNeverHadIsNoLossButWhatCannotBeCopiedIsNamed)
 {
+    // No palettes yet: nothing is missing from the backup.
     QDir(in("Palettes/Club")).removeRecursively();
-    const Outcome out = backupShow(program_, drive_, "Club");
+    Outcome out = backupShow(program_, drive_, "Club");
     ASSERT_TRUE(out.ok);
-    ASSERT_EQ(out.notes.size(), 1);
-    EXPECT_TRUE(out.notes[0].contains("Palettes")) << out.notes[0].toStdString();
+    EXPECT_TRUE(out.notes.isEmpty()) << out.notes.join('\n').toStdString();
     EXPECT_EQ(test::filesBelow(backupOf("Club")).at("Images/RGB/wheel.bmp"), "wheel")
         << "the later steps still ran";
-    EXPECT_NE(backupResultText(out, "Club"), QStringLiteral("Backup was successful."));
+    EXPECT_EQ(backupResultText(out, "Club"), QStringLiteral("Backup was successful."));
+
+    // A FIFO, a socket and a device node are left out, each named for what it is.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(in("Shapes/pipe")).constData(), 0600), 0);
+    ASSERT_EQ(::mknod(QFile::encodeName(in("RGB/null")).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(in("images/RGB/sock"));
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    out = backupShow(program_, drive_, "Club");
+    ::close(sock);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(out.notes,
+        QStringList({"Shapes/pipe is a FIFO and was left out", "RGB/null is a device and was left out",
+            "images/RGB/sock is a socket and was left out"}));
+    EXPECT_TRUE(backupResultText(out, "Club").contains("RGB/null is a device"));
+    EXPECT_EQ(test::filesBelow(backupOf("Club")).count("Shapes/pipe"), 0u);
 }
 
 TEST_F(BackupRunnerTest, AFailureHalfWayLeavesTheOldBackup)
@@ -229,6 +256,173 @@ TEST_F(BackupRunnerTest, AFailedRestoreLeavesTheShowAsItWas)
     EXPECT_FALSE(restoreShow(backupOf("Club"), program_).ok);
     EXPECT_EQ(filesBelow(program_), withFolder);
     EXPECT_TRUE(QFileInfo(in("Shapes/circle.shp")).isDir());
+}
+
+// The program folder's tree put back as it was, for the next case of a table.
+void resetTree(const QString &folder, const FileTree &tree)
+{
+    QDir(folder).removeRecursively();
+    for (const auto &[path, bytes] : tree)
+        writeFile(QDir(folder).filePath(path), bytes);
+}
+
+// What a cut-off restore or backup may leave at the top of a folder.
+QStringList litterIn(const QString &folder)
+{
+    return QDir(folder).entryList(
+        {".restore-*", ".replaced-*", ".partial-*", ".old-*", ".swap-*", "*.journal*"},
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// Runs an operation stopped dead at its first file change, then at its second, and so on
+// until it runs through, as kills at every moment would stop it; after each stop found()
+// is what the next start finds. How often that was the old copy and how often the new
+// one; anything else fails the test.
+struct Stops {
+    int olds = 0;
+    int news = 0;
+};
+Stops stopAtEachChange(const std::function<void(int change)> &runStoppedAt,
+    const std::function<FileTree()> &found, const FileTree &oldTree, const FileTree &newTree)
+{
+    Stops stops;
+    bool ranThrough = false;
+    for (int k = 1; !ranThrough && k < 400; ++k) {
+        SCOPED_TRACE(testing::Message() << "stopped at change " << k);
+        try {
+            runStoppedAt(k);
+            ranThrough = true;
+        } catch (const test::FileFaults::Stopped &) {
+        }
+        const FileTree now = found();
+        if (now == oldTree)
+            ++stops.olds;
+        else if (now == newTree)
+            ++stops.news;
+        else
+            ADD_FAILURE() << "neither the old copy nor the new one:\n" << test::describeTree(now);
+    }
+    EXPECT_TRUE(ranThrough);
+    return stops;
+}
+
+// A restore stopped dead at each of its file changes in turn, as a kill would stop it, with
+// the next start's recovery after each: the program folder then holds the old show or the
+// restored one, whole, and nothing of the restore beside them. Also when a piece fails to go
+// in and the restore is taking itself back when it is stopped.
+TEST_F(BackupRunnerTest, ARestoreStoppedAtAnyFileChangeIsFinishedOrTakenBackWholeByTheNextStart)
+{
+    ASSERT_TRUE(backupShow(program_, drive_, "Club").ok);
+    // The show as it is now, changed since the backup in every kind of piece.
+    writeFile(in("Sequences/Club/Page1/Intro.QSQ"), "edited since");
+    writeFile(in("Sequences/Club/Page9/Added.QSQ"), "added since");
+    writeFile(in("Palettes/Club/colours.QPL"), "palette since");
+    writeFile(in("quillmora.ini"), "[Startup]\r\nShow=Other\r\n");
+    writeFile(in("Configurations/Club.QCF"), "show file since");
+    writeFile(in("Shapes/circle.shp"), "circle since");
+    const FileTree oldTree = test::filesBelow(program_);
+    ASSERT_TRUE(restoreShow(backupOf("Club"), program_).ok);
+    const FileTree newTree = test::filesBelow(program_);
+    ASSERT_NE(oldTree, newTree);
+
+    for (const bool shapesRefused : {false, true}) {
+        SCOPED_TRACE(shapesRefused ? "Shapes refused" : "");
+        const Stops stops = stopAtEachChange(
+            [&](int k) {
+                resetTree(program_, oldTree);
+                test::FileFaults faults;
+                if (shapesRefused)
+                    faults.readOnly(in("Shapes"));
+                faults.stopAt(k);
+                const Outcome out = restoreShow(backupOf("Club"), program_);
+                EXPECT_EQ(out.ok, !shapesRefused) << out.error.toStdString();
+            },
+            [&] {
+                // The next start.
+                const RestoreRecovery recovered = recoverRestore(program_);
+                EXPECT_NE(recovered.outcome, RestoreRecovery::Stuck) << recovered.message.toStdString();
+                EXPECT_TRUE(litterIn(program_).isEmpty()) << litterIn(program_).join(' ').toStdString();
+                return test::filesBelow(program_);
+            },
+            oldTree, newTree);
+        EXPECT_GT(stops.olds, 5);
+        // Stopped once its journal is written, a restore is finished by the next start
+        // (which no longer refuses the shapes).
+        EXPECT_GT(stops.news, 3);
+    }
+}
+
+// What older desks and restores cut off before their journal left in the program folder:
+// the staging copy goes, and a piece moved aside whose place is empty goes back to it.
+TEST_F(BackupRunnerTest, TheNextStartClearsWhatARestoreWithoutAJournalLeft)
+{
+    const FileTree before = test::filesBelow(program_);
+    writeFile(in(".restore-0123456789ab/Sequences/Club/Page1/Intro.QSQ"), "half a copy");
+    // The show's sequences moved aside, the new ones never put in.
+    ASSERT_TRUE(QDir().mkpath(in(".replaced-0123456789ab/Sequences")));
+    ASSERT_TRUE(QDir().rename(in("Sequences/Club"), in(".replaced-0123456789ab/Sequences/Club")));
+    writeFile(in(".replaced-0123456789ab/quillmora.ini"), "an older copy of the settings");
+    const RestoreRecovery r = recoverRestore(program_);
+    EXPECT_EQ(r.outcome, RestoreRecovery::None);
+    EXPECT_EQ(filesBelow(program_), test::describeTree(before));
+    EXPECT_TRUE(litterIn(program_).isEmpty());
+}
+
+// A backup stopped dead at each of its file changes, on a drive that swaps two folders in one
+// step and on one that cannot (two renames): the restore window then finds a whole backup
+// under the show's name, the old one or the new one, and the next backup clears the rest.
+TEST_F(BackupRunnerTest, ABackupStoppedAtAnyFileChangeLeavesTheOldBackupOrTheNewOneUnderTheShowsName)
+{
+    ASSERT_TRUE(backupShow(program_, drive_, "Club").ok);
+    const FileTree oldBackup = test::filesBelow(backupOf("Club"));
+    writeFile(in("Sequences/Club/Page3/New.QSQ"), "new since");
+    writeFile(in("Shapes/circle.shp"), "circle since");
+    const QString root = QDir(drive_).filePath("QuillmoraBackup");
+    const auto resetDrive = [&] {
+        resetTree(backupOf("Club"), oldBackup);
+        for (const QString &name : litterIn(root)) {
+            QDir(QDir(root).filePath(name)).removeRecursively();
+            QFile::remove(QDir(root).filePath(name));
+        }
+    };
+    ASSERT_TRUE(backupShow(program_, drive_, "Club").ok);
+    const FileTree newBackup = test::filesBelow(backupOf("Club"));
+    ASSERT_NE(oldBackup, newBackup);
+
+    for (const bool oneStepSwap : {true, false}) {
+        SCOPED_TRACE(oneStepSwap ? "" : "two renames");
+        const Stops stops = stopAtEachChange(
+            [&](int k) {
+                resetDrive();
+                int changes = 0;
+                safefile::setFaultHook([&](safefile::FileChange change, const QString &) {
+                    if (++changes == k)
+                        throw test::FileFaults::Stopped();
+                    // A FAT stick cannot swap two folders.
+                    return change == safefile::FileChange::Exchange && !oneStepSwap
+                        ? QStringLiteral("Invalid argument")
+                        : QString();
+                });
+                struct HookOff {
+                    ~HookOff() { safefile::setFaultHook(nullptr); }
+                } off;
+                EXPECT_TRUE(backupShow(program_, drive_, "Club").ok);
+            },
+            [&] {
+                // The restore window, listing the backup folder, finds it whole; the next
+                // backup leaves it so and clears the rest.
+                finishInterruptedBackups(root, false);
+                const FileTree found = test::filesBelow(backupOf("Club"));
+                finishInterruptedBackups(root, true);
+                EXPECT_EQ(test::filesBelow(backupOf("Club")), found);
+                EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                    QStringList {"Club"});
+                return found;
+            },
+            oldBackup, newBackup);
+        EXPECT_GT(stops.olds, 5);
+        EXPECT_GE(stops.news, 1);
+    }
 }
 
 TEST(BackupFolders, OnlyAShowFolderDirectlyInABackupFolderAtTheDrivesRootIsRestorable)

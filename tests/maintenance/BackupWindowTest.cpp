@@ -1,11 +1,15 @@
 #include "core/DeskState.h"
+#include "core/SafeFile.h"
 #include "core/ShowFile.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputClock.h"
 #include "maintenance/frmBackupRestore.h"
 #include "maintenance/model/BackupRunner.h"
 #include "masters/TopBarDesk.h"
 #include "platform/ButtonPlus.h"
 #include "platform/ProgramFolder.h"
 #include "show/Progress.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 #include "support/WindowChecks.h"
 
@@ -114,6 +118,89 @@ TEST_F(BackupWindowTest, ARestoreBringsTheBackedUpShowBackAndLoadsIt)
     EXPECT_FALSE(Progress::isShown());
     settle();
     EXPECT_FALSE(frmDriveDir::isLoaded()) << "the window closes after the restore";
+}
+
+TEST_F(BackupWindowTest, ARestoredShowOutputsArtNetAsItsSettingsSayAndTheSettingsFileIsNotRewritten)
+{
+    // Backed up with Art-Net on to this machine; switched off since.
+    writeFile(iniFilePath(), "[ArtNet]\r\nEnabled=True\r\nDestination=127.0.0.1\r\n");
+    ASSERT_TRUE(backup::backupShow(programFolder(), stick_.path(), QStringLiteral("Club")).ok);
+    writeFile(iniFilePath(), "[ArtNet]\r\nEnabled=False\r\n");
+    ASSERT_FALSE(dmxOutputs().artNetEnabled);
+    const QByteArray restoredSettings
+        = readFile(QDir(stick_.path()).filePath(QStringLiteral("QuillmoraBackup/Club/quillmora.ini")));
+
+    frmDriveDir &d = openRestore();
+    click(d.cmdDrive[1]);
+    doubleClick(d.Dir1, QStringLiteral("QuillmoraBackup"));
+    doubleClick(d.Dir1, QStringLiteral("Club"));
+    QSignalSpy ended(&d, &frmDriveDir::workEnded);
+    click(d.cmdOK);
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(60000));
+    EXPECT_TRUE(dmxOutputs().artNetEnabled);
+    ASSERT_FALSE(fakeArtNet().destinations.isEmpty());
+    EXPECT_EQ(fakeArtNet().destinations.back(), QStringLiteral("127.0.0.1"));
+    // As restored; only the show's load adds itself as the start-up show.
+    EXPECT_EQ(readFile(iniFilePath()).toStdString(),
+        restoredSettings.toStdString() + "[StartupConfig]\r\nFile=Club.QCF\r\n");
+    // And the levels go out.
+    fakeArtNet().flushes.clear();
+    desk().dmxLevels[1] = 201;
+    outputClock().tick();
+    ASSERT_FALSE(fakeArtNet().flushes.empty());
+    EXPECT_EQ(FakeArtNetOutput::levels(fakeArtNet().flushes.back(), 1)[0], 201);
+}
+
+TEST_F(BackupWindowTest, ABackupCutOffWhileItTookTheOldOnesPlaceIsOfferedWhole)
+{
+    writeFile(programPath(QStringLiteral("Sequences/Club/Page1/Intro.QSQ")), "the second backup");
+    const QString target = QDir(stick_.path()).filePath(QStringLiteral("QuillmoraBackup/Club"));
+    // On a drive that cannot swap two folders, stopped dead between the two renames.
+    bool oldMovedAside = false;
+    safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
+        if (change == safefile::FileChange::Exchange)
+            return QStringLiteral("Invalid argument");
+        if (change == safefile::FileChange::Rename && QDir::cleanPath(path) == target && oldMovedAside)
+            throw FileFaults::Stopped();
+        if (change == safefile::FileChange::Rename && path.contains(QStringLiteral("/.old-")))
+            oldMovedAside = true;
+        return QString();
+    });
+    EXPECT_THROW(
+        backup::backupShow(programFolder(), stick_.path(), QStringLiteral("Club")), FileFaults::Stopped);
+    safefile::setFaultHook(nullptr);
+    ASSERT_FALSE(QFileInfo::exists(target)) << "no folder under the show's name";
+
+    frmDriveDir &d = openRestore();
+    click(d.cmdDrive[1]);
+    doubleClick(d.Dir1, QStringLiteral("QuillmoraBackup"));
+    doubleClick(d.Dir1, QStringLiteral("Club"));
+    EXPECT_TRUE(d.armed());
+    EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("Sequences/Club/Page1/Intro.QSQ"))),
+        "the second backup");
+    d.close();
+}
+
+TEST_F(BackupWindowTest, ARestoreIntoAReadOnlyProgramFolderSaysWhyAndChangesNothing)
+{
+    writeFile(programPath(QStringLiteral("Sequences/Club/Page1/Intro.QSQ")), "changed since");
+    const FileTree before = filesBelow(programFolder());
+    FileFaults faults;
+    faults.readOnly(programFolder());
+    frmDriveDir &d = openRestore();
+    click(d.cmdDrive[1]);
+    doubleClick(d.Dir1, QStringLiteral("QuillmoraBackup"));
+    doubleClick(d.Dir1, QStringLiteral("Club"));
+    QSignalSpy ended(&d, &frmDriveDir::workEnded);
+    dialogs().ok();
+    click(d.cmdOK);
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(60000));
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    const QString said = dialogs().messages().front();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Error Finding Backup Files : Restore : ")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral(": Permission denied."))) << said.toStdString();
+    EXPECT_EQ(filesBelow(programFolder()), before);
 }
 
 TEST_F(BackupWindowTest, WithoutASavedShowNothingIsBackedUp)

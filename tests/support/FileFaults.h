@@ -59,8 +59,8 @@ private:
         if (changes_ == stopAt_)
             throw Stopped();
         const char *what = change == safefile::FileChange::Write ? "write"
-            : change == safefile::FileChange::Rename             ? "rename"
-                                                                 : "remove";
+            : change == safefile::FileChange::Remove             ? "remove"
+                                                                 : "rename";
         QString reason;
         if (!readOnly_.isEmpty() && QDir::cleanPath(path).startsWith(readOnly_ + QLatin1Char('/')))
             reason = QStringLiteral("Permission denied");

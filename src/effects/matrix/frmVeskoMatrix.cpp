@@ -9,6 +9,7 @@
 #include "effects/matrix/PointerStrip.h"
 #include "effects/matrix/frmMatrixAddressing.h"
 #include "effects/matrix/model/ColourFrames.h"
+#include "effects/matrix/model/LibraryDrop.h"
 #include "effects/matrix/model/MatrixAddressing.h"
 #include "effects/matrix/model/MatrixCells.h"
 #include "effects/matrix/model/MatrixSteps.h"
@@ -1460,28 +1461,8 @@ bool frmVeskoMatrix::loadGifFrames(const QString &path)
 
 void frmVeskoMatrix::dropIntoLibrary(QListWidget *list, const QString &file)
 {
-    const QFileInfo from(file);
-    const QString folder = libraryFolder(list);
-    const QString to = QDir(folder).filePath(from.fileName());
-    const QString context
-        = list == ListView1 ? QStringLiteral("Error in file drop: ") : QStringLiteral("Error in file drop: ");
-    if (!from.isFile()) {
-        dialogs().messageBox(context + QStringLiteral("Path/File access error"));
-        return;
-    }
-    QDir().mkpath(folder);
-    // A file of that name is replaced; the copy goes beside it first so that a failed copy
-    // leaves the library's file as it was.
-    const QString partial = to + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(from.absoluteFilePath(), partial)) {
-        dialogs().messageBox(context + QStringLiteral("Path/File access error"));
-        return;
-    }
-    QFile::remove(to);
-    if (!QFile::rename(partial, to)) {
-        QFile::remove(partial);
-        dialogs().messageBox(context + QStringLiteral("Path/File access error"));
+    if (const QString why = matrix::dropIntoLibrary(file, libraryFolder(list)); !why.isEmpty()) {
+        dialogs().messageBox(QStringLiteral("Error in file drop: ") + why);
         return;
     }
     if (list == ListView1)

@@ -19,10 +19,13 @@
 //   R/QuillmoraBackup/S/Images/RGB/...             two image folders, and nothing else of
 //   R/QuillmoraBackup/S/Images/Fixture Icons/...   Images
 // A backup is written into a partial folder beside the old one and takes its place only
-// when complete, so a failure half-way leaves the old backup. A restore copies exactly
-// these entries back (ordinary files only: no links, no "..", no programs), stages them in
-// the program folder first and replaces the show's sequence and palette folders and the
-// merged files together, rolling every change back when one fails.
+// when complete, so a failure half-way, or a kill at any moment, leaves the old backup or
+// the new one under the show's name; the next backup clears what a cut-off one left. A
+// restore copies exactly these entries back (ordinary files only: no links, no "..", no
+// programs, no FIFOs, devices or sockets), stages them in the program folder first and
+// then, under a journal on the disk, replaces the show's sequence and palette folders and
+// the merged files together: a failure takes every change back, and a restore cut off by a
+// kill is finished (or taken back) by the next start or restore.
 namespace quill::backup {
 
 inline const QString kBackupFolderName = QStringLiteral("QuillmoraBackup");
@@ -52,6 +55,12 @@ struct Outcome {
 Outcome backupShow(const QString &programFolder, const QString &driveRoot, const QString &showName,
     const Progress &progress = {});
 
+// Finishes the backups to this backup folder (QuillmoraBackup at a drive's root) that were
+// cut off while the new copy took the old one's place, so that the show's folder is there
+// again, whole. With clearLitter also removes what cut-off backups left beside the shows'
+// folders (the next backup does; the restore window only renames). How many were finished.
+int finishInterruptedBackups(const QString &backupFolder, bool clearLitter);
+
 // Whether chosen is a show folder directly inside a recognised backup folder at the root
 // of its drive (the mount point that holds it): E:/QuillmoraBackup/Club is,
 // E:/Old/QuillmoraBackup/Club and E:/QuillmoraBackup are not.
@@ -61,6 +70,17 @@ bool isRestorableShowFolder(const QString &chosen, const QString &driveRoot);
 // restored show file (empty when the backup has none).
 Outcome restoreShow(const QString &showFolder, const QString &programFolder, QString *showFile = nullptr,
     const Progress &progress = {});
+
+// The restore's journal in the program folder, and what finishing one left behind did.
+QString restoreJournalName();
+struct RestoreRecovery {
+    enum Kind { None, Completed, Undone, Stuck } outcome = None;
+    QString message; // for the operator; empty when there was nothing to finish
+};
+// Carries a restore the desk was stopped in forward (or takes a failed one back) and clears
+// the staging folders cut-off restores left. Run at every start, before the settings are
+// read, and first thing in every restore.
+RestoreRecovery recoverRestore(const QString &programFolder);
 
 // The texts the operator reads at the end.
 QString backupResultText(const Outcome &outcome, const QString &showName);
