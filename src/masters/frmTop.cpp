@@ -108,11 +108,17 @@ void setWindowShown(QWidget *w, bool show)
     }
 }
 
-// The desk's windows the modes arrange are child windows of the main window.
+// The desk's windows the modes arrange are child windows of the main window. Their frames
+// keep a title bar to move them by but offer no close, minimise or maximise: only the
+// modes bring these windows back, so one closed by its frame would be gone for the show.
 template<class W> W &hosted(W &window)
 {
-    if (!window.parentWidget())
-        frmPlayBackManager::instance().workspace()->addSubWindow(&window);
+    if (!window.parentWidget()) {
+        QMdiSubWindow *frame = frmPlayBackManager::instance().workspace()->addSubWindow(
+            &window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        frame->setSystemMenu(nullptr);
+        refuseClose(*frame);
+    }
     return window;
 }
 

@@ -16,12 +16,14 @@
 #include "platform/ProgramFolder.h"
 #include "platform/UdpArtNetOutput.h"
 #include "show/Options.h"
+#include "support/FakeNetworkAddresses.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QUdpSocket>
@@ -104,6 +106,45 @@ TEST_F(SettingsRoadTest, EveryPageButtonShowsItsPageWithEveryControlReachable)
         expectReachable(&o, QStringLiteral("Options, ") + captions[page]);
         saveWindowShot(&o, roadShotName(QStringLiteral("Options-") + QString::number(page)));
     }
+}
+
+TEST_F(SettingsRoadTest, VideoPlaybackShowsTheVideoWindowOnlyOnTheMonitorChosen)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    // Cancel: the window is made, but nothing stands over the desk.
+    whenChooserOpens([&](frmMonitor &chooser) { clickOn(chooser.cmdAction[1]); });
+    click(o.pageButtons[Options::VideoPage]);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmMediaPlayer::isLoaded());
+    EXPECT_FALSE(frmMediaPlayer::instance().isVisible()) << "Cancel left the video window showing";
+
+    // A monitor chosen: the window shows there.
+    whenChooserOpens([&](frmMonitor &chooser) {
+        clickOn(chooser.cmdMonitor[0]);
+        clickOn(chooser.cmdAction[0]);
+    });
+    click(o.pageButtons[Options::VideoPage]);
+    QCoreApplication::processEvents();
+    frmMediaPlayer &video = frmMediaPlayer::instance();
+    EXPECT_TRUE(video.isVisible());
+    EXPECT_TRUE(video.screen()->geometry().contains(video.geometry().center()));
+}
+
+TEST_F(SettingsRoadTest, TheWebServerPageShowsOnlyAnAddressOfThisComputer)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    click(o.pageButtons[Options::RemotePage]);
+    EXPECT_FALSE(o.chkEnableWebServer->isChecked());
+    EXPECT_EQ(o.lblWebAdress->text(), QString()) << "only the loopback: no address to offer";
+
+    installNetworkAddresses(std::make_unique<FakeNetworkAddresses>(
+        std::vector<NetworkAddresses::Address> {{QStringLiteral("eth0"), QStringLiteral("10.20.30.40")}}));
+    click(o.pageButtons[Options::HardwarePage]);
+    click(o.pageButtons[Options::RemotePage]);
+    EXPECT_EQ(o.lblWebAdress->text(), QStringLiteral("http://10.20.30.40:8080"));
+    installNetworkAddresses(nullptr);
 }
 
 TEST_F(SettingsRoadTest, ADestinationTypedAndEnteredIsWhereTheArtNetOutputSends)
