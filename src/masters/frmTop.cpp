@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -810,6 +811,9 @@ void frmTop::cmdProgramingMode_Click()
         hidePlaybackStrip();
     cmdLayers[0]->show();
     showWindowsNamed(QStringLiteral("FixtureList"), false);
+    for (frmPlayBackControl *playback : frmPlayBackManager::instance().playbackWindows)
+        if (playback)
+            playback->placeBesideThePanel();
     programmingShown_ = true;
     programingMode = true;
     showTime();

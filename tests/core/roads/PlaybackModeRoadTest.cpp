@@ -361,6 +361,43 @@ TEST_F(PlaybackMode, TheGroupSubmastersCannotBeClosedFromTheirFrame)
     EXPECT_TRUE(frame->isVisible());
 }
 
+TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInProgrammingMode)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    auto &manager = frmPlayBackManager::instance();
+    std::vector<int32_t> shownBefore;
+    for (int32_t n = 1; n < int32_t(manager.playbackWindows.size()); ++n)
+        if (frmPlayBackControl *w = manager.playbackWindows[size_t(n)]; w && w->isVisible())
+            shownBefore.push_back(w->myPlaybackNumber);
+    press(d, QStringLiteral("Wash"));
+    ASSERT_EQ(runUntil(3, 200), 200);
+
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    QWidget *palette = frameOf(&frmTop::controlPalette());
+    ASSERT_TRUE(palette->isVisible());
+    const QRect room = manager.workspace()->viewport()->rect();
+    const QRect paletteFrame = palette->geometry();
+    int checked = 0;
+    for (frmPlayBackControl *w : manager.playbackWindows) {
+        if (!w || !w->isVisible()
+            || std::find(shownBefore.begin(), shownBefore.end(), w->myPlaybackNumber) != shownBefore.end())
+            continue;
+        SCOPED_TRACE(w->myPlaybackNumber);
+        ++checked;
+        EXPECT_FALSE(w->geometry().intersects(paletteFrame)) << "over the control palette";
+        EXPECT_TRUE(room.contains(w->geometry())) << "cut off by the main window's area";
+        // Its last row of controls is on the screen.
+        const QRect screen = QRect(QPoint(0, 0), roadScreenSize());
+        const QPoint bottom = w->mapToGlobal(QPoint(0, w->height() - 1));
+        EXPECT_LT(bottom.y(), screen.bottom() + 1) << "its last row is below the screen";
+    }
+    EXPECT_GT(checked, 0) << "the button played on no playback window of its own";
+    saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
+}
+
 // ---- a first page and a first button ----
 
 TEST_F(PlaybackMode, AFirstPageIsMadeAndANewButtonIsSeenWhereItLands)
@@ -569,6 +606,7 @@ TEST_F(PlaybackMode, RecPlusWhileAButtonsChaseRunsSaysWhyAndRecordsIntoItOncePau
         EXPECT_TRUE(said.startsWith(QStringLiteral("\"Chase\" is running its chase of 2 steps")))
             << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("Pause the playback first")));
+        EXPECT_FALSE(said.contains(QStringLiteral("scene 3"))) << "names a scene the chase has not";
         EXPECT_EQ(manager.getMaxSteps(n), 2);
         EXPECT_EQ(p.cuelist().level(3, 1), 100);
         EXPECT_EQ(p.cuelist().level(3, 2), 200);
