@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +167,26 @@ TEST_F(SettingsRoadTest, ADestinationTypedAndEnteredIsWhereTheArtNetOutputSends)
     EXPECT_EQ(storedDestination(), QStringLiteral("127.0.0.2"));
     EXPECT_EQ(fakeArtNet().destinations.back(), QStringLiteral("127.0.0.2"));
     EXPECT_TRUE(fakeArtNet().running);
+}
+
+TEST_F(SettingsRoadTest, TheCaptionStillNamesArtNetAfterTheFirstSave)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    typeInto(o.txtArtNetDestination, QStringLiteral("127.0.0.1"));
+    dialogs().answer(DialogAnswer::Ok); // "ArtNet Output Device Detected and Enabled"
+    click(o.chkEnableArtNet);
+    frmPlayBackManager &main = frmPlayBackManager::instance();
+    ASSERT_TRUE(main.windowTitle().contains(QStringLiteral("Art-Net Output"))) << main.windowTitle().toStdString();
+
+    // The top bar's Save: its note, then the new show's name.
+    dialogs().answer(DialogAnswer::Ok);
+    dialogs().file(QDir(programFolder()).filePath(QStringLiteral("Configurations/Gala.QCF")));
+    click(frmTop::instance().cmdTop[4]);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("Art-Net Output"))) << main.windowTitle().toStdString();
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("Show Name: Gala"))) << main.windowTitle().toStdString();
 }
 
 TEST_F(SettingsRoadTest, WhatIsNoAddressIsRefusedAndTheDestinationStays)
