@@ -240,14 +240,18 @@ QString frmPlayBackControl::recordAndAddRefusal() const
     const QString file = returnCurrentSequence(true);
     const QString name = file.isEmpty() ? QStringLiteral("Playback %1").arg(myPlaybackNumber)
                                         : QStringLiteral("\"%1\"").arg(QFileInfo(file).completeBaseName());
+    // On its last scene Rec+ adds a scene: the chase has no scene after the last to name.
+    const int32_t steps = cuelist_.stepCount();
+    const QString where = cuelist_.currentStep() >= steps
+        ? QStringLiteral("as a new scene after scene %1").arg(steps)
+        : QStringLiteral("over scene %1").arg(cuelist_.currentStep() + 1);
     return QStringLiteral(
         "%1 is running its chase of %2 steps: Rec+ would record the fade between two scenes "
-        "over scene %3. Pause the playback first; Rec+ then records the look into the scene "
+        "%3. Pause the playback first; Rec+ then records the look into the scene "
         "after the one shown, or adds it after the last.")
         .arg(name)
-        .arg(cuelist_.stepCount())
-        .arg(cuelist_.currentStep() >= cuelist_.stepCount() ? cuelist_.stepCount() + 1
-                                                            : cuelist_.currentStep() + 1);
+        .arg(steps)
+        .arg(where);
 }
 
 void frmPlayBackControl::recordScene(bool addscene)

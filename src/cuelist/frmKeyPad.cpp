@@ -130,6 +130,9 @@ void frmKeyPad::openFor(const QString &target, int32_t index, const QPoint &topL
 {
     textBoxName = target;
     theTxtIndex = index;
+    // Every opening starts empty: digits typed for a box left without Enter would otherwise
+    // run on into the next box's value ("1", then "3" giving 13).
+    txtValue->clear();
     move(topLeft);
     show();
     raise();

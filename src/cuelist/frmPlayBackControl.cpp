@@ -444,20 +444,28 @@ void frmPlayBackControl::showEvent(QShowEvent *event)
         takeFirstPlace();
 }
 
+void frmPlayBackControl::placeBesideThePanel()
+{
+    if (!placed_ && isVisible())
+        takeFirstPlace();
+}
+
 void frmPlayBackControl::takeFirstPlace()
 {
     QMdiArea *area = mdiArea();
     if (!area)
         return;
-    placed_ = true;
     // The frame and title bar go round the controls' design area.
     const QSize design(twips::toPixelsTruncated(11535), twips::toPixelsTruncated(5010));
     const QMargins frame = contentsMargins();
     if (widget() && widget()->size() != design)
         resize(design.grownBy(frame));
-    // A place given before the first show (a workspace file's) is the operator's.
-    if (pos() != designPlace_)
+    // A place given before the first show (a workspace file's), or a drag since, is the
+    // operator's.
+    if (pos() != designPlace_) {
+        placed_ = true;
         return;
+    }
     // The workspace lays a window shown for the first time over the others, in Programming
     // Mode over the control palette. Taken instead: the room under the programming panel,
     // else the workspace's right edge just above the panel (over the fixture layout's
@@ -477,8 +485,11 @@ void frmPlayBackControl::takeFirstPlace()
         if (name == QLatin1String("Main") || name == QLatin1String("frmPalettes"))
             keepClear << other->geometry();
     }
+    // Shown while the panel is not (a desk button played on it in Playback Mode): placed once
+    // Programming Mode shows the panel and the palette it must keep clear of.
     if (panel.isNull())
         return;
+    placed_ = true;
     const QSize outer = frameSize();
     const QRect candidates[] = {QRect(QPoint(room.left(), panel.bottom() + 1), outer),
         QRect(QPoint(room.right() + 1 - outer.width(), panel.top() - outer.height()), outer)};

@@ -522,6 +522,10 @@ public:
     QLabel *lblDimmer = nullptr; // "PlayBack Dimmer"
     QLabel *lblFadeTime = nullptr; // "Master FadeTime"
 
+    // Programming Mode, once its panel shows: a window first shown without it (in Playback
+    // Mode) takes its first place now, clear of the panel and the palette.
+    void placeBesideThePanel();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

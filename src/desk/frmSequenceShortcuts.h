@@ -677,6 +677,9 @@ public:
     QAction *clkInsertAutoEvent = nullptr; // "Insert Event"
     // The next press of a desk button goes into the list after its selected line.
     bool autoPilotInsertMode = false;
+    // True while the running auto-pilot presses its own step's button: that press is the
+    // list playing, not the operator's press to insert or collect.
+    bool autoPilotPressing_ = false;
     // The auto-pilot button whose list the strip shows and its page: kept while the list
     // is stopped, so that Start runs that button again and "Save Changes" writes its file.
     QString autoPilotOwner;

@@ -497,7 +497,9 @@ void frmSequenceShortcuts::autoPilotNextStep(int32_t position)
             autoPilot.takeItemLength(item);
             showAutoPilotState();
             // The release zone at the button's top, the stacking zone below it.
+            autoPilotPressing_ = true;
             cmdSequence_MouseUp(i, 1, 0, 0, item.releaseActive() ? 0 : 501);
+            autoPilotPressing_ = false;
             autoPilot.stepClicked(item.releaseActive(), clock().elapsedMs());
             break;
         }

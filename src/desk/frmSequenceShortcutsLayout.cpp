@@ -188,28 +188,6 @@ void frmSequenceShortcuts::createLayoutControls()
     cmdCreateButtonGroup->hide();
 }
 
-namespace {
-
-// The desk's child-window frame takes no close: without a control box nothing of the
-// operator's closes it, and what might (the work area's own keys) must not lose it. The
-// desk goes when the desk's windows are dropped, which deletes it.
-class StaysOpen : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
-};
-
-} // namespace
-
 void frmSequenceShortcuts::hostInMainWindow()
 {
     if (parentWidget())
@@ -218,7 +196,7 @@ void frmSequenceShortcuts::hostInMainWindow()
         this, Qt::SubWindow | Qt::FramelessWindowHint);
     // No system menu either: it would move, size, minimise and close the desk from the keys.
     frame->setSystemMenu(nullptr);
-    frame->installEventFilter(new StaysOpen(frame));
+    refuseClose(*frame);
 }
 
 // The desk's outside as the arrangement measures it: the child window's frame when the

@@ -94,6 +94,8 @@ void frmSequenceShortcuts::createNewAutoPilot(bool on)
 
 void frmSequenceShortcuts::recordPressInList(int32_t index, int32_t stackFlag)
 {
+    if (autoPilotPressing_)
+        return;
     if (autoPilotInsertMode && (stackFlag == 0 || stackFlag == 1)) {
         insertAutoPilotEvent(index);
         return;

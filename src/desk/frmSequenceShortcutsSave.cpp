@@ -1,10 +1,13 @@
 // The desk's share of saving a playback as a button: the place a new button gets.
 #include "core/DeskState.h"
+#include "desk/DeskPages.h"
 #include "desk/PageSettings.h"
+#include "desk/model/NewButtonPlace.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/Twips.h"
 
-#include <algorithm>
+#include <QPointF>
+#include <vector>
 
 namespace quill {
 
@@ -16,9 +19,18 @@ void frmSequenceShortcuts::saveNewButtonPosition(const QString &theName, bool ov
     // A show without pages has no page to place it on.
     if (!currentPage.isEmpty() && (override || !readButtonPosition(theName, top, left))) {
         PageSettings settings = PageSettings::ofPage(desk().currentShowName, currentPage);
-        // The "New Button Area" at the bottom right corner, on the desk however small it is.
-        settings.writeButtonPosition(theName, std::max(0, twips::fromPixels(height()) - 1200),
-            std::max(0, twips::fromPixels(width()) - 1200), settings.buttonGroup(theName));
+        // The "New Button Area" at the bottom right corner, on the desk however small it is,
+        // or the free place nearest to it when a button stands there already.
+        std::vector<QPoint> taken;
+        for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
+            if (buttonName(i) == theName)
+                continue; // placed anew: its own old place is free for it
+            const QPointF at = buttonPlace(i);
+            taken.emplace_back(int(at.x()), int(at.y()));
+        }
+        const QPoint place = deskPages::newButtonPlace(
+            QSize(twips::fromPixels(width()), twips::fromPixels(height())), taken, deskPages::kButtonSize);
+        settings.writeButtonPosition(theName, place.y(), place.x(), settings.buttonGroup(theName));
     }
     lastButtonName = theName;
 }

@@ -59,14 +59,12 @@ QPointer<QWidget> &captionPanel()
     return panel;
 }
 
-namespace {
 QString currentOutputCaption()
 {
     const DmxOutputs &outputs = dmxOutputs();
     return outputCaption(outputs.DMXDongle, outputs.artNetEnabled, QUILL_VERSION_MAJOR, QUILL_VERSION_MINOR,
         QUILL_VERSION_PATCH, desk().showFileName);
 }
-} // namespace
 
 void showOutputCaption()
 {

@@ -28,6 +28,8 @@ QString outputCaption(
 
 // Writes the output caption on the panel the last search wrote to and on the status line.
 // Art-Net switching on or off calls it, as the end of every search does.
+// The caption of the outputs as they are now, with the show's name.
+QString currentOutputCaption();
 void showOutputCaption();
 // The same on the panel alone, for a show loaded or saved under another name (the status
 // line then says the show's own line).

@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -108,11 +109,17 @@ void setWindowShown(QWidget *w, bool show)
     }
 }
 
-// The desk's windows the modes arrange are child windows of the main window.
+// The desk's windows the modes arrange are child windows of the main window. Their frames
+// keep a title bar to move them by but offer no close, minimise or maximise: only the
+// modes bring these windows back, so one closed by its frame would be gone for the show.
 template<class W> W &hosted(W &window)
 {
-    if (!window.parentWidget())
-        frmPlayBackManager::instance().workspace()->addSubWindow(&window);
+    if (!window.parentWidget()) {
+        QMdiSubWindow *frame = frmPlayBackManager::instance().workspace()->addSubWindow(
+            &window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        frame->setSystemMenu(nullptr);
+        refuseClose(*frame);
+    }
     return window;
 }
 
@@ -804,6 +811,9 @@ void frmTop::cmdProgramingMode_Click()
         hidePlaybackStrip();
     cmdLayers[0]->show();
     showWindowsNamed(QStringLiteral("FixtureList"), false);
+    for (frmPlayBackControl *playback : frmPlayBackManager::instance().playbackWindows)
+        if (playback)
+            playback->placeBesideThePanel();
     programmingShown_ = true;
     programingMode = true;
     showTime();

@@ -380,6 +380,9 @@ public:
     void lblMaster_Click();
     // The fog and haze panel shown, and recorded as opened (quillmora.ini [Windows]).
     void showFogWindow();
+    // The fixture list shown on top, below the layout, and recorded as opened; its
+    // "Locate Fixture" switch comes with it.
+    void showFixtureListWindow();
     // Toggles whether the current step waits for GO, with the wing's auto-GO light.
     void cmdAutoFollow_MouseUp();
     void chkFade_Click();

@@ -14,6 +14,7 @@
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "layout/frmFixtureList.h"
 #include "masters/MasterFader.h"
 #include "masters/frmFogControl.h"
 #include "masters/frmTop.h"
@@ -327,6 +328,23 @@ void Main::showFogWindow()
         frame->raise();
     miscGlobalFunctions::writeIniString(
         iniFilePath(), QStringLiteral("Windows"), QStringLiteral("frmFogControl"), QStringLiteral("True"));
+}
+
+void Main::showFixtureListWindow()
+{
+    FixtureList &list = FixtureList::instance();
+    const bool loaded = list.parentWidget() != nullptr;
+    list.hostInMainWindow();
+    QWidget *frame = list.parentWidget();
+    // Not loaded yet, or left where the main window's area does not show it whole: placed
+    // below the layout again and filled.
+    if (!loaded || !frame->parentWidget()->rect().contains(frame->geometry()))
+        list.Form_Load();
+    list.show();
+    frame->show();
+    frame->raise();
+    miscGlobalFunctions::writeIniString(
+        iniFilePath(), QStringLiteral("Windows"), QStringLiteral("fixtureList"), QStringLiteral("True"));
 }
 
 void Main::lblBlackout_MouseMove()

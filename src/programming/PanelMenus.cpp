@@ -179,6 +179,7 @@ void Main::PanelMenus::buildAdvancedMenu()
     dmxChannelConfigurationClick = add(clkDMXView, QStringLiteral("dmxChannelConfigurationClick"),
         QStringLiteral("DMX Channel Configuration"));
     clkPatchList = add(clkDMXView, QStringLiteral("clkPatchList"), QStringLiteral("Patch List"));
+    clkFixtureList = add(clkDMXView, QStringLiteral("clkFixtureList"), QStringLiteral("Fixture List"));
 
     clkRGBMatrix = Prefrences->addMenu(QStringLiteral("RGB and Matrix"));
     clkRGBMatrix->setObjectName(QStringLiteral("clkRGBMatrix"));
@@ -222,6 +223,7 @@ void Main::PanelMenus::buildAdvancedMenu()
     });
     connect(clkPatchList, &QAction::triggered, panel_,
         [] { interfaceSearch::showPatchList(frmPatchDetails::instance()); });
+    connect(clkFixtureList, &QAction::triggered, panel_, [panel = panel_] { panel->showFixtureListWindow(); });
     connect(dmxChannelConfigurationClick, &QAction::triggered, panel_,
         [] { interfaceSearch::showDmxChannelConfiguration(NewWhat::instance()); });
     connect(shapegenmenu, &QAction::triggered, panel_, [] {

@@ -76,6 +76,9 @@ public:
     QAction *clkAudioTrigger = nullptr;
     QAction *dmxChannelConfigurationClick = nullptr;
     QAction *clkPatchList = nullptr;
+    // "Fixture List" beside the patch list: Programming Mode puts the list away, and only
+    // this brings it back (the tool bar that once carried it is hidden).
+    QAction *clkFixtureList = nullptr;
     QAction *schedulerclick = nullptr;
     // Items 1, 2, ... of "Show Loaded Playbacks" (entry 0 unused); an item once made stays,
     // with its last caption, when a later list is shorter.

@@ -393,8 +393,8 @@ QWidget *Options::buildRemotePage()
     connect(chkEnableWebServer, &QCheckBox::clicked, this, &Options::chkEnableWebServer_MouseUp);
     txtPortNumber = named(new QLineEdit(QStringLiteral("8080")), QStringLiteral("txtPortNumber"));
     connect(txtPortNumber, &QLineEdit::textChanged, this, &Options::writePort);
-    lblWebAdress
-        = named(new QLineEdit(QStringLiteral("http://192.168.1.2:8080")), QStringLiteral("lblWebAdress"));
+    // Until the server first runs it shows where a phone would reach it (sampleWebAddress).
+    lblWebAdress = named(new QLineEdit, QStringLiteral("lblWebAdress"));
     lblWebAdress->setReadOnly(true);
     cmbListen = named(new QComboBox, QStringLiteral("cmbListen"));
     cmbListen->setToolTip(QStringLiteral("Where the web remote listens"));
@@ -685,16 +685,12 @@ void Options::showPage(Page page)
     colourPageButtons(page);
     if (page == VideoPage) {
         // Its page area stays empty: the monitor for video is chosen in the video window's
-        // own chooser, which opens once this click is over.
+        // own chooser, which opens once this click is over. The window is only made here:
+        // the chooser shows it on the monitor chosen, and a Cancel leaves no black window
+        // standing over the desk.
         pages->setCurrentIndex(page);
         QMetaObject::invokeMethod(
-            this,
-            [] {
-                frmMediaPlayer &video = frmMediaPlayer::instance();
-                video.show();
-                video.clkVideoOptions_Click();
-            },
-            Qt::QueuedConnection);
+            this, [] { frmMediaPlayer::instance().clkVideoOptions_Click(); }, Qt::QueuedConnection);
         return;
     }
     pages->setCurrentIndex(page);
@@ -738,8 +734,7 @@ void Options::onPageShown(int index)
         chkEnableWebServer->setChecked(
             ini(QStringLiteral("Webserver"), QStringLiteral("Enabled"), QStringLiteral("False"))
             == QStringLiteral("True"));
-        if (chkEnableWebServer->isChecked())
-            lblWebAdress->setText(webAddress());
+        lblWebAdress->setText(chkEnableWebServer->isChecked() ? webAddress() : sampleWebAddress());
         fillListenList();
         refreshWebRemoteState();
         remoteStateTimer.start();
@@ -883,6 +878,16 @@ QString Options::webAddress() const
 {
     return QStringLiteral("http://") + frmSequenceShortcuts::instance().getIP() + QLatin1Char(':')
         + txtPortNumber->text();
+}
+
+QString Options::sampleWebAddress() const
+{
+    // An address of this computer's, never a made-up one an operator would type into a phone
+    // in vain; with no network but the loopback there is nothing to show.
+    const std::vector<NetworkAddresses::Address> mine = networkAddresses().ipv4Addresses();
+    if (mine.empty())
+        return QString();
+    return QStringLiteral("http://") + mine.front().ipv4 + QLatin1Char(':') + txtPortNumber->text();
 }
 
 void Options::chkEnableWebServer_MouseUp()

@@ -166,6 +166,7 @@ private:
     void rebuildInterfaceList();
     void writePort(const QString &text);
     QString webAddress() const;
+    QString sampleWebAddress() const;
     QWidget *buildRemoteCodesTab();
     QWidget *buildRemotePhonesTab();
     void fillListenList();

@@ -239,11 +239,10 @@ void showTablesInWindows()
 
 QString showStatusLine()
 {
-    return QStringLiteral("Quillmora Stage Doviziro Controller %1.%2%3 || Show Name: %4")
-        .arg(QUILL_VERSION_MAJOR)
-        .arg(QUILL_VERSION_MINOR)
-        .arg(QUILL_VERSION_PATCH)
-        .arg(libParsePath::getPathPart(desk().showFileName, 4));
+    // The status line is the main window's caption, which also says where the output goes:
+    // a save or a load that wrote the bare show line over it would hide that Art-Net (or the
+    // USB interface) still sends.
+    return interfaceSearch::currentOutputCaption();
 }
 
 void loadConfiguration(const QString &fileName, int16_t action)

@@ -559,6 +559,11 @@ void StartupRoad::askForStartupShow()
         return;
     applyStartValues();
     call(n_.showLayout);
+    // The show's windows came up over whatever the desk showed: the mode the desk started in
+    // arranges them again, so that in Playback Mode the palette and the layout are put away
+    // and do not cover the button desk.
+    if (n_.switchDeskMode)
+        n_.switchDeskMode(settings_.startsInProgrammingMode);
 }
 
 } // namespace quill

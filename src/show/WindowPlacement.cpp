@@ -149,4 +149,28 @@ void placeOnScreen(QWidget &window, QRect wanted)
     target.setGeometry(fitInto(wanted, monitorOf(wanted)));
 }
 
+namespace {
+
+class StaysOpen : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void refuseClose(QWidget &frame)
+{
+    frame.installEventFilter(new StaysOpen(&frame));
+}
+
 } // namespace quill

@@ -35,4 +35,9 @@ bool reachableOnAMonitor(const QRect &place);
 // out moves back in, and one larger than the area is made to fit.
 void keepHostedWindowsInside(QMdiArea &area);
 
+// A child window's frame that takes no close: nothing of the operator's closes it, and what
+// might (the work area's own keys) must not lose a window no other road brings back. It goes
+// when the desk's windows are dropped, which deletes it.
+void refuseClose(QWidget &frame);
+
 } // namespace quill

@@ -608,6 +608,24 @@ TEST_F(StartupRoadTest, AShowChosenInTheOpenDialogComesUpAsAShowNamedInTheSettin
     }
 }
 
+TEST_F(StartupRoadTest, AShowChosenAtTheStartLeavesPlaybackModesButtonDeskUncovered)
+{
+    saveParShow(QStringLiteral("Gala.QCF"));
+    StartupRoad road; // the desk's own neighbours throughout
+    ASSERT_EQ(road.run(), StartupRoad::Outcome::Running);
+    ASSERT_FALSE(frmTop::instance().inProgrammingMode());
+    dialogs().file(programPath(QStringLiteral("Configurations/Gala.QCF")));
+    ASSERT_EQ(road.runHardwareSteps(), StartupRoad::Outcome::Running);
+    ASSERT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
+
+    EXPECT_FALSE(frmTop::instance().inProgrammingMode());
+    QWidget &palette = frmTop::controlPalette();
+    const auto shown = [](QWidget &w) { return w.isVisible() && (!w.parentWidget() || w.parentWidget()->isVisible()); };
+    EXPECT_FALSE(shown(palette)) << "the control palette stands over the button desk";
+    EXPECT_FALSE(shown(fixture::instance())) << "the fixture layout stands over the button desk";
+    EXPECT_TRUE(shown(frmSequenceShortcuts::instance()));
+}
+
 TEST_F(StartupRoadTest, AStartupShowThatDoesNotLoadIsNeverWrittenOver)
 {
     const QByteArray good = saveParShow(QStringLiteral("Gala.QCF"));

@@ -127,6 +127,15 @@ frmVeskoMatrix &DeskRoadFixture::openMatrixEditor(const QString &matrix)
     return *w;
 }
 
+void showFixtureListFromTools()
+{
+    Main::PanelMenus &m = Main::instance().menus();
+    RoadRig::click(frmTop::instance().cmdTop[1]);
+    ASSERT_TRUE(m.Prefrences->isVisible()) << "Tools opens the Advanced menu";
+    RoadRig::chooseInOpenMenu(openSubMenu(m.Prefrences, m.clkDMXView), m.clkFixtureList);
+    QApplication::processEvents();
+}
+
 void DeskRoadFixture::closePopups()
 {
     for (QWidget *popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())

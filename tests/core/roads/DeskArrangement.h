@@ -34,6 +34,10 @@ QString roadScreenName();
 inline const QMargins kRoadWindowManagerFrame {4, 28, 4, 4};
 QString roadShotName(const QString &window);
 
+// Shows the fixture list as the operator does in Programming Mode: Tools on the top bar,
+// "Dmx View", "Fixture List".
+void showFixtureListFromTools();
+
 // A desk of one universe opened as the start-up road leaves it for an operator: the main
 // window maximised on the screen, the top bar, the programming panel, the playback
 // windows 1 to 8, the control palette, the fixture layout and the fixture list, in

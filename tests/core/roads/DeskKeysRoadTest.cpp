@@ -38,10 +38,8 @@ protected:
         frmTop::instance().initMidi();
         // Two washes: dimmer, pan, tilt, red, green, blue at channels 1-6 and 7-12.
         patchWashes(1, 2);
-        FixtureList &list = FixtureList::instance();
-        list.show();
-        frameOf(&list)->show();
-        QApplication::processEvents();
+        // Programming Mode puts the list away; Tools brings it back.
+        showFixtureListFromTools();
     }
     void TearDown() override
     {

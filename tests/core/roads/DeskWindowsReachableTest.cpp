@@ -161,11 +161,9 @@ const std::vector<DeskWindow> &deskWindows()
             {}},
         {"FixtureList",
             [] {
-                // Programming Mode leaves it to the panel's "Fixture List" command.
-                FixtureList &list = FixtureList::instance();
-                list.show();
-                frameOf(&list)->show();
-                return static_cast<QWidget *>(&list);
+                // Programming Mode puts it away; Tools > "Dmx View" > "Fixture List".
+                showFixtureListFromTools();
+                return static_cast<QWidget *>(&FixtureList::instance());
             },
             {}},
         {"frmSequenceShortcuts",

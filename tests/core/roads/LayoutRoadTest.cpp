@@ -11,6 +11,7 @@
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
 #include "programming/Main.h"
+#include "platform/ButtonPlus.h"
 #include "programming/PanelMenus.h"
 #include "show/frmWorkingDialog.h"
 
@@ -18,6 +19,7 @@
 #include <QListView>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -34,12 +36,8 @@ protected:
         DeskRoadFixture::SetUp();
         openDesk();
         patchWashes(1, 4);
-        // Programming Mode leaves the list to the panel's "Fixture List" command: shown as
-        // that command shows it.
-        FixtureList &list = FixtureList::instance();
-        list.show();
-        frameOf(&list)->show();
-        QApplication::processEvents();
+        // Programming Mode puts the list away; Tools brings it back.
+        showFixtureListFromTools();
     }
     void TearDown() override
     {
@@ -77,6 +75,29 @@ TEST_F(LayoutRoadTest, TheListStandsBelowTheLayoutWithARowPerFixture)
 
     expectReachable(frameOf(&list), QStringLiteral("FixtureList"));
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("ProgrammingMode")));
+}
+
+TEST_F(LayoutRoadTest, ProgrammingModePutsTheListAwayAndToolsBringsItBackWithLocate)
+{
+    FixtureList &list = FixtureList::instance();
+    click(frmTop::instance().cmdProgramingMode);
+    QApplication::processEvents();
+    ASSERT_FALSE(frameOf(&list)->isVisible()) << "Programming Mode shows the list";
+
+    showFixtureListFromTools();
+    ASSERT_TRUE(list.isVisible() && frameOf(&list)->isVisible());
+    expectReachable(frameOf(&list), QStringLiteral("FixtureList"));
+    EXPECT_TRUE(QRect(QPoint(0, 0), roadScreenSize())
+                    .contains(QRect(frameOf(&list)->mapToGlobal(QPoint(0, 0)), frameOf(&list)->size())));
+
+    // Its Locate drives the fixture picked on the layout.
+    click(list.cmdLocateFixture);
+    ASSERT_TRUE(list.findFixtureMode);
+    desk().dmxLevels[1] = 0;
+    clickAt(&fixture::instance(), iconCentre(1));
+    EXPECT_EQ(desk().dmxLevels[1], 255) << "the located wash's dimmer is not full";
+    click(list.cmdLocateFixture);
+    EXPECT_EQ(desk().dmxLevels[1], 0);
 }
 
 TEST_F(LayoutRoadTest, AKeyOnTheLayoutReachesTheDeskOnce)

@@ -467,6 +467,46 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
         "Press The Button On the Pages Above to Insert NOW");
 }
 
+TEST_F(PlaybackModeInputs, InsertEventWhileTheAutoPilotRunsTakesTheOperatorsPressNotTheListsOwnStep)
+{
+    writeLook(page, QStringLiteral("Wash"), 1, 200);
+    writeLook(page, QStringLiteral("Beam"), 7, 150);
+    writeLook(page, QStringLiteral("Spot"), 4, 90);
+    // "Show": Wash for a minute, then Beam for a minute, each releasing the page.
+    std::vector<seqlist::SequenceListRecord> steps(2);
+    steps[0].name = QStringLiteral("Wash");
+    steps[1].name = QStringLiteral("Beam");
+    for (auto &s : steps) {
+        s.page = page;
+        s.releaseActive = true;
+        s.timeBool = true;
+        s.theTime = 1;
+    }
+    writeFile(QDir(dp::pageFolder(show, page)).filePath(QStringLiteral("Show.QTO")),
+        seqlist::encodeSequenceList(steps));
+    frmSequenceShortcuts &d = playbackMode();
+    press(d, QStringLiteral("Show"));
+    ASSERT_EQ(lines(d), (QStringList {"Wash  Release: True", "Beam  Release: True"}));
+
+    clickLine(d, 0, Qt::RightButton);
+    dialogs().ok();
+    chooseInOpenMenu(d.clkAutoPilotMenu, d.clkInsertAutoEvent);
+    ASSERT_TRUE(d.autoPilotInsertMode);
+    // The minute is over: the list presses its own next step, Beam.
+    clock().advanceMs(61000);
+    d.tmrLapse_Timer();
+    settle();
+    EXPECT_EQ(state(d, QStringLiteral("Beam")), QStringLiteral("on")) << "the list did not step";
+    EXPECT_EQ(lines(d), (QStringList {"Wash  Release: True", "Beam  Release: True"}))
+        << "the list's own step was inserted as an event";
+    EXPECT_TRUE(d.autoPilotInsertMode) << "the insert still waits for the operator's press";
+
+    // After the line now selected: the list's step moved the selection to Beam.
+    press(d, QStringLiteral("Spot"));
+    EXPECT_EQ(lines(d), (QStringList {"Wash  Release: True", "Beam  Release: True", "Spot  Release: True"}));
+    EXPECT_FALSE(d.autoPilotInsertMode);
+}
+
 TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTriggerHears)
 {
     writeLook(page, QStringLiteral("Beam"), 7, 150);

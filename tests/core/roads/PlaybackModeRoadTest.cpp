@@ -14,6 +14,7 @@
 #include "desk/MultiButtons.h"
 #include "desk/SequenceListFile.h"
 #include "desk/clsSequence.h"
+#include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -337,6 +339,65 @@ TEST_F(PlaybackMode, TheDeskHasNoCaptionBarAndCannotBeMovedMinimisedOrClosed)
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("PlaybackMode-desk")));
 }
 
+TEST_F(PlaybackMode, TheGroupSubmastersCannotBeClosedFromTheirFrame)
+{
+    openPlaybackMode();
+    frmPageSubmasters &subs = frmPageSubmasters::instance();
+    auto *frame = qobject_cast<QMdiSubWindow *>(frameOf(&subs));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowCloseButtonHint)) << "a close button on its frame";
+    EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(frame->systemMenu(), nullptr);
+
+    // Where the close button would stand, and the work area's keys.
+    clickAt(frame, QPoint(frame->width() - 8, 8));
+    frmPlayBackManager::instance().workspace()->setActiveSubWindow(frame);
+    QTest::keyClick(frame, Qt::Key_F4, Qt::ControlModifier);
+    frmPlayBackManager::instance().workspace()->closeActiveSubWindow();
+    EXPECT_FALSE(frame->close());
+    settle();
+    EXPECT_TRUE(subs.isVisible());
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInProgrammingMode)
+{
+    nameShow();
+    writeLook(QStringLiteral("Wash"), 3, 200);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    auto &manager = frmPlayBackManager::instance();
+    std::vector<int32_t> shownBefore;
+    for (int32_t n = 1; n < int32_t(manager.playbackWindows.size()); ++n)
+        if (frmPlayBackControl *w = manager.playbackWindows[size_t(n)]; w && w->isVisible())
+            shownBefore.push_back(w->myPlaybackNumber);
+    press(d, QStringLiteral("Wash"));
+    ASSERT_EQ(runUntil(3, 200), 200);
+
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    QWidget *palette = frameOf(&frmTop::controlPalette());
+    ASSERT_TRUE(palette->isVisible());
+    const QRect room = manager.workspace()->viewport()->rect();
+    const QRect paletteFrame = palette->geometry();
+    int checked = 0;
+    for (frmPlayBackControl *w : manager.playbackWindows) {
+        if (!w || !w->isVisible()
+            || std::find(shownBefore.begin(), shownBefore.end(), w->myPlaybackNumber) != shownBefore.end())
+            continue;
+        SCOPED_TRACE(w->myPlaybackNumber);
+        ++checked;
+        EXPECT_FALSE(w->geometry().intersects(paletteFrame)) << "over the control palette";
+        EXPECT_TRUE(room.contains(w->geometry())) << "cut off by the main window's area";
+        // Its last row of controls is on the screen.
+        const QRect screen = QRect(QPoint(0, 0), roadScreenSize());
+        const QPoint bottom = w->mapToGlobal(QPoint(0, w->height() - 1));
+        EXPECT_LT(bottom.y(), screen.bottom() + 1) << "its last row is below the screen";
+    }
+    EXPECT_GT(checked, 0) << "the button played on no playback window of its own";
+    saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
+}
+
 // ---- a first page and a first button ----
 
 TEST_F(PlaybackMode, AFirstPageIsMadeAndANewButtonIsSeenWhereItLands)
@@ -422,6 +483,74 @@ TEST_F(PlaybackMode, AFirstPageIsMadeAndANewButtonIsSeenWhereItLands)
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
+TEST_F(PlaybackMode, ThreeNewButtonsSavedInTurnAreAllSeenAndEachPlays)
+{
+    openDesk();
+    nameShow();
+    rig().connectOutputs();
+    dialogs().clearRecord();
+    frmTop &top = frmTop::instance();
+    click(top.cmdPlaybackMode);
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    settle();
+    dialogs().text(kPage);
+    click(d.cmdPages[0]);
+    click(d.cmdPages[1]);
+
+    const QStringList names {QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")};
+    auto &manager = frmPlayBackManager::instance();
+    for (int n = 0; n < names.size(); ++n) {
+        // Channel n + 1 at full on playback 1, saved from the panel as a button of its name.
+        click(top.cmdProgramingMode);
+        frmPlayBackControl *p = manager.playbackWithNumber(1);
+        ASSERT_NE(p, nullptr);
+        p->cuelist().setStepCount(1);
+        int32_t steps = 2;
+        p->reDimForStepCount(0, steps);
+        own(*p, n + 1, n + 1);
+        setLevels(*p, 1, {{n + 1, 255}});
+        desk().currentPlayback = 1;
+        desk().sequenceCreated = true;
+        click(Main::instance().cmdSaveChanges);
+        ASSERT_TRUE(sequenceProperties::isLoaded());
+        sequenceProperties &dialog = sequenceProperties::instance();
+        dialog.txtButtonName->setText(names[n]);
+        click(dialog.saveButton);
+        settle();
+        if (top.programingMode)
+            click(top.cmdPlaybackMode);
+        settle();
+    }
+
+    std::vector<QRect> places;
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const int i = indexOf(d, name);
+        ASSERT_GT(i, 0);
+        DeskButton *b = d.cmdSequence[size_t(i)];
+        ASSERT_TRUE(b->isVisible());
+        const QRect button(b->mapTo(&d, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(d.rect().contains(button)) << "off the desk";
+        for (const QRect &other : places)
+            EXPECT_FALSE(button.intersects(other)) << "lands on an earlier new button";
+        places.push_back(button);
+        for (const QPoint &at :
+            {button.center(), button.topLeft() + QPoint(3, 3), button.bottomRight() - QPoint(3, 3)}) {
+            QWidget *w = d.childAt(at);
+            EXPECT_TRUE(w == b || b->isAncestorOf(w)) << "covered at " << at.x() << "," << at.y();
+        }
+    }
+    EXPECT_TRUE(d.lblNewButton->geometry().intersects(places.front())) << "the first lands in the corner";
+    saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-three-new-buttons")));
+
+    // Each one plays its own look.
+    for (int n = 0; n < names.size(); ++n) {
+        SCOPED_TRACE(names[n].toStdString());
+        press(d, names[n]);
+        EXPECT_EQ(runUntil(n + 1, 255), 255);
+    }
+}
+
 // ---- page tabs and the wing ----
 
 // ---- Rec+ while a button plays ----
@@ -477,6 +606,7 @@ TEST_F(PlaybackMode, RecPlusWhileAButtonsChaseRunsSaysWhyAndRecordsIntoItOncePau
         EXPECT_TRUE(said.startsWith(QStringLiteral("\"Chase\" is running its chase of 2 steps")))
             << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("Pause the playback first")));
+        EXPECT_FALSE(said.contains(QStringLiteral("scene 3"))) << "names a scene the chase has not";
         EXPECT_EQ(manager.getMaxSteps(n), 2);
         EXPECT_EQ(p.cuelist().level(3, 1), 100);
         EXPECT_EQ(p.cuelist().level(3, 2), 200);

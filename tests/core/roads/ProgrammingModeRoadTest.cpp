@@ -193,5 +193,23 @@ TEST_F(ProgrammingModeRoadTest, TheKeypadOfATimeBoxTakesTypedDigitsAndWritesThat
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("ProgrammingMode-keypad")));
 }
 
+TEST_F(ProgrammingModeRoadTest, TheKeypadStartsEmptyForEachBoxItOpensFor)
+{
+    Main &panel = Main::instance();
+    frmKeyPad &pad = frmKeyPad::instance();
+    const QString first = panel.txtfadeTime[1]->text();
+    click(panel.txtfadeTime[1]);
+    ASSERT_TRUE(pad.isVisible());
+    QTest::keyClicks(&pad, QStringLiteral("1"));
+    // Left without Enter for the next box.
+    click(panel.txtfadeTime[2]);
+    ASSERT_TRUE(pad.isVisible());
+    EXPECT_EQ(pad.txtValue->text(), QString()) << "the keypad keeps the last box's digits";
+    QTest::keyClicks(&pad, QStringLiteral("3"));
+    QTest::keyClick(&pad, Qt::Key_Return);
+    EXPECT_EQ(panel.txtfadeTime[2]->text(), QStringLiteral("3"));
+    EXPECT_EQ(panel.txtfadeTime[1]->text(), first);
+}
+
 } // namespace
 } // namespace quill::test

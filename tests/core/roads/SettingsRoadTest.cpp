@@ -16,12 +16,15 @@
 #include "platform/ProgramFolder.h"
 #include "platform/UdpArtNetOutput.h"
 #include "show/Options.h"
+#include "support/FakeNetworkAddresses.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QUdpSocket>
@@ -106,6 +109,45 @@ TEST_F(SettingsRoadTest, EveryPageButtonShowsItsPageWithEveryControlReachable)
     }
 }
 
+TEST_F(SettingsRoadTest, VideoPlaybackShowsTheVideoWindowOnlyOnTheMonitorChosen)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    // Cancel: the window is made, but nothing stands over the desk.
+    whenChooserOpens([&](frmMonitor &chooser) { clickOn(chooser.cmdAction[1]); });
+    click(o.pageButtons[Options::VideoPage]);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmMediaPlayer::isLoaded());
+    EXPECT_FALSE(frmMediaPlayer::instance().isVisible()) << "Cancel left the video window showing";
+
+    // A monitor chosen: the window shows there.
+    whenChooserOpens([&](frmMonitor &chooser) {
+        clickOn(chooser.cmdMonitor[0]);
+        clickOn(chooser.cmdAction[0]);
+    });
+    click(o.pageButtons[Options::VideoPage]);
+    QCoreApplication::processEvents();
+    frmMediaPlayer &video = frmMediaPlayer::instance();
+    EXPECT_TRUE(video.isVisible());
+    EXPECT_TRUE(video.screen()->geometry().contains(video.geometry().center()));
+}
+
+TEST_F(SettingsRoadTest, TheWebServerPageShowsOnlyAnAddressOfThisComputer)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    click(o.pageButtons[Options::RemotePage]);
+    EXPECT_FALSE(o.chkEnableWebServer->isChecked());
+    EXPECT_EQ(o.lblWebAdress->text(), QString()) << "only the loopback: no address to offer";
+
+    installNetworkAddresses(std::make_unique<FakeNetworkAddresses>(
+        std::vector<NetworkAddresses::Address> {{QStringLiteral("eth0"), QStringLiteral("10.20.30.40")}}));
+    click(o.pageButtons[Options::HardwarePage]);
+    click(o.pageButtons[Options::RemotePage]);
+    EXPECT_EQ(o.lblWebAdress->text(), QStringLiteral("http://10.20.30.40:8080"));
+    installNetworkAddresses(nullptr);
+}
+
 TEST_F(SettingsRoadTest, ADestinationTypedAndEnteredIsWhereTheArtNetOutputSends)
 {
     openDesk();
@@ -125,6 +167,26 @@ TEST_F(SettingsRoadTest, ADestinationTypedAndEnteredIsWhereTheArtNetOutputSends)
     EXPECT_EQ(storedDestination(), QStringLiteral("127.0.0.2"));
     EXPECT_EQ(fakeArtNet().destinations.back(), QStringLiteral("127.0.0.2"));
     EXPECT_TRUE(fakeArtNet().running);
+}
+
+TEST_F(SettingsRoadTest, TheCaptionStillNamesArtNetAfterTheFirstSave)
+{
+    openDesk();
+    Options &o = openHardwarePage();
+    typeInto(o.txtArtNetDestination, QStringLiteral("127.0.0.1"));
+    dialogs().answer(DialogAnswer::Ok); // "ArtNet Output Device Detected and Enabled"
+    click(o.chkEnableArtNet);
+    frmPlayBackManager &main = frmPlayBackManager::instance();
+    ASSERT_TRUE(main.windowTitle().contains(QStringLiteral("Art-Net Output"))) << main.windowTitle().toStdString();
+
+    // The top bar's Save: its note, then the new show's name.
+    dialogs().answer(DialogAnswer::Ok);
+    dialogs().file(QDir(programFolder()).filePath(QStringLiteral("Configurations/Gala.QCF")));
+    click(frmTop::instance().cmdTop[4]);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("Art-Net Output"))) << main.windowTitle().toStdString();
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("Show Name: Gala"))) << main.windowTitle().toStdString();
 }
 
 TEST_F(SettingsRoadTest, WhatIsNoAddressIsRefusedAndTheDestinationStays)

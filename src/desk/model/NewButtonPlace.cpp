@@ -1,0 +1,48 @@
+#include "desk/model/NewButtonPlace.h"
+
+#include <QRect>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace quill::deskPages {
+
+namespace {
+
+constexpr int kCornerInset = 1200;
+constexpr int kStep = 1200;
+
+} // namespace
+
+QPoint newButtonPlace(QSize desk, const std::vector<QPoint> &taken, int buttonSize)
+{
+    const QPoint corner(std::max(0, desk.width() - kCornerInset), std::max(0, desk.height() - kCornerInset));
+    const auto isFree = [&](const QPoint &at) {
+        const QRect wanted(at, QSize(buttonSize, buttonSize));
+        return std::none_of(taken.begin(), taken.end(),
+            [&](const QPoint &other) { return wanted.intersects(QRect(other, QSize(buttonSize, buttonSize))); });
+    };
+    QPoint best = corner;
+    int64_t bestDistance = std::numeric_limits<int64_t>::max();
+    for (int row = 0; corner.y() - row * kStep >= 0; ++row) {
+        // A row nearer the corner than the best found can no longer hold a nearer place.
+        if (int64_t(row) * kStep * row * kStep >= bestDistance)
+            break;
+        for (int column = 0; corner.x() - column * kStep >= 0; ++column) {
+            const QPoint at(corner.x() - column * kStep, corner.y() - row * kStep);
+            const int64_t dx = int64_t(column) * kStep;
+            const int64_t dy = int64_t(row) * kStep;
+            const int64_t distance = dx * dx + dy * dy;
+            if (distance >= bestDistance)
+                break;
+            if (isFree(at)) {
+                best = at;
+                bestDistance = distance;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace quill::deskPages

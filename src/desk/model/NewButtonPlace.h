@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <vector>
+
+namespace quill::deskPages {
+
+// Where a new button goes on a desk page (twips, left and top of the button): the new-button
+// corner at the desk's bottom right, 1,200 twips in from its edges, when nothing stands
+// there; otherwise the free place of the page's button grid nearest to that corner, so that
+// a second new button never lands on (and under) the first. Places step by 1,200 twips, a
+// button and its gap, leftwards and upwards from the corner. With no free place left on the
+// desk the corner is given, as it always was.
+//
+// taken holds the top-left corners of the page's buttons; every button is buttonSize square.
+QPoint newButtonPlace(QSize desk, const std::vector<QPoint> &taken, int buttonSize);
+
+} // namespace quill::deskPages
