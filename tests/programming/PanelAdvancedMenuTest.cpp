@@ -66,7 +66,7 @@ TEST_F(PanelAdvancedMenuTest, TheMenuShowsItsCommandsInTheirSubMenus)
         (QStringList {"Dmx View", "RGB and Matrix", "Advanced Tools", "Live Masters", "Help"}));
     EXPECT_FALSE(menus().clkshowPlaybacks->menuAction()->isVisible());
     EXPECT_EQ(captions(menus().clkDMXView),
-        (QStringList {"Dmx Output Window", "DMX Channel Configuration", "Patch List"}));
+        (QStringList {"Dmx Output Window", "DMX Channel Configuration", "Patch List", "Fixture List"}));
     EXPECT_EQ(captions(menus().clkRGBMatrix), (QStringList {"L.E.D. / RGB Editor", "Vesko Matrix "}));
     EXPECT_EQ(
         captions(menus().clkAdvancedTools), (QStringList {"Advanced FX Tool", "TimeLine Button Scheduler"}));
