@@ -1,5 +1,5 @@
 // The visualiser's scene without a window, against the recording scene: the build of a
-// small rig as a golden call log, the read-back of the rig (identity, no drift of the
+// small rig as a golden call log, the push fed by the output clock, the read-back of the rig (identity, no drift of the
 // rotation about x, only the fixtures the build added), the live push table and its
 // failure, the object sizes, and the placing of fixtures by typed coordinates.
 #include "support/CoreDeskFixture.h"
@@ -7,6 +7,7 @@
 #include "support/RecordingVisualiser.h"
 #include "visualiser/VisualiserRig.h"
 
+#include "engine/OutputClock.h"
 #include "platform/ProgramFolder.h"
 #include "visualiser/model/LivePushEngine.h"
 #include "visualiser/model/SceneBuild.h"
@@ -241,6 +242,29 @@ TEST_F(VisualiserEngineTest, TheGoboTurnsWithItsChannelAndTheCameraRunsRoundPast
         (QStringList {"3 prepareCamera", "37 setCameraX 10.00", "38 setCameraY 2.00", "39 setCameraZ 0.00"}));
     push.setCameraView(*scene, 90, 0, 0);
     EXPECT_EQ(tick(push), QStringList {});
+}
+
+TEST_F(VisualiserEngineTest, ThePushTakesItsLevelsFromTheOutputClockWithNoWindowMade)
+{
+    OutputClock &clock = outputClock();
+    const size_t listeners = clock.listenerCount();
+    const int pan = VisualiserRig::head(1);
+    {
+        LivePushEngine push(desk(), build());
+        EXPECT_EQ(clock.listenerCount(), listeners + 1);
+        scene->log.clear();
+        push.tick(desk(), *scene); // what the levels were when the push was made
+        level(pan) = 200;
+        scene->log.clear();
+        push.tick(desk(), *scene);
+        EXPECT_FALSE(scene->log.contains(QStringLiteral("8 setPan 1 51000")))
+            << "the push works on what the output sent, not on the table between ticks";
+        clock.tick();
+        scene->log.clear();
+        push.tick(desk(), *scene);
+        EXPECT_TRUE(scene->log.contains(QStringLiteral("8 setPan 1 51000"))) << scene->logText().toStdString();
+    }
+    EXPECT_EQ(clock.listenerCount(), listeners) << "the push leaves the clock when it goes";
 }
 
 TEST_F(VisualiserEngineTest, AFailingSceneEndsTheTickAtOnceWithTheOperatorsMessage)

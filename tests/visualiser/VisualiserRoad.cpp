@@ -89,6 +89,8 @@ protected:
     void SetUp() override
     {
         DeskRoadFixture::SetUp();
+        // The view's frames are drawn when a case says so, on the test's thread.
+        SceneView::setWorkerMode(SceneFrameWorker::Mode::Manual);
         auto fake = std::make_unique<RecordingVisualiser>(programFolder());
         scene = fake.get();
         installVisualiser(std::move(fake));
@@ -106,6 +108,7 @@ protected:
         QApplication::processEvents();
         DeskRoadFixture::TearDown();
         installVisualiser(nullptr);
+        SceneView::setWorkerMode(SceneFrameWorker::Mode::Threaded);
     }
 
     ovixVisualizerForm &open3D()
@@ -649,6 +652,15 @@ void aimTheHeads(ovixVisualizerForm &w, int pan, int tilt)
     QApplication::processEvents();
 }
 
+// The view once the worker finished a frame of the scene as it stands now.
+QImage finishedShot(SceneView *view)
+{
+    view->sceneChanged();
+    view->worker().drawPending();
+    view->showLatest();
+    return view->grab().toImage();
+}
+
 std::vector<scene::Point2> beamEnds(const std::vector<scene::DrawPrimitive> &frame)
 {
     std::vector<scene::Point2> ends;
@@ -685,7 +697,7 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     EXPECT_EQ(scene->fixtures().at(1).pan, 64 * 255);
     const std::vector<scene::Point2> first = beamEnds(view->frame());
     ASSERT_EQ(first.size(), 4u);
-    const QImage shotA = view->grab().toImage();
+    const QImage shotA = finishedShot(view);
     saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-beams-a")));
 
     aimTheHeads(w, 170, 190);
@@ -693,7 +705,7 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     ASSERT_EQ(second.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_GT(std::hypot(first[i].x - second[i].x, first[i].y - second[i].y), 20) << "beam " << i + 1;
-    const QImage shotB = view->grab().toImage();
+    const QImage shotB = finishedShot(view);
     EXPECT_NE(shotA, shotB);
     saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-beams-b")));
 
@@ -702,7 +714,7 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     chooseFromSubmenu(w.menuBar, w.mnuRendering, w.clkShadowsOn);
     EXPECT_TRUE(w.clkShadowsOn->isChecked());
     EXPECT_FALSE(w.clkShadowsOff->isChecked());
-    w.sceneView->repaint();
+    const QImage shadowShot = finishedShot(view);
     size_t shadowParts = 0, shadows = 0;
     for (const scene::DrawPrimitive &p : view->frame()) {
         if (p.kind != scene::DrawPrimitive::Kind::Shadow)
@@ -712,7 +724,7 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     }
     EXPECT_GE(shadows, 1u);
     EXPECT_GT(shadowParts, shadows) << "a shadow of the truss's triangles, not of one outline";
-    EXPECT_NE(view->grab().toImage(), shotB);
+    EXPECT_NE(shadowShot, shotB);
     saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-shadows")));
 
     // The dimmers at 0: the heads are drawn, their beams are not.
@@ -721,6 +733,48 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     RoadRig::runOutput(1);
     w.HiResTimer1_Timer();
     EXPECT_TRUE(beamEnds(view->frame()).empty());
+}
+
+TEST_F(VisualiserRoadTest, TheViewShowsTheLatestFinishedFrameAndSkipsWhenNoneIsReady)
+{
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    SceneView *view = w.sceneView;
+    aimTheHeads(w, 64, 100);
+    const QImage first = finishedShot(view);
+    ASSERT_TRUE(view->shown());
+    EXPECT_EQ(view->shown()->revision, scene->revision());
+    EXPECT_EQ(first, view->shown()->image.convertToFormat(first.format()));
+
+    // The heads move and the worker has not finished the frame: the view goes on showing
+    // the last finished one, at once.
+    const uint64_t drawn = view->worker().framesDrawn();
+    aimTheHeads(w, 170, 190);
+    view->showLatest();
+    EXPECT_EQ(view->grab().toImage(), first);
+    EXPECT_LT(view->shown()->revision, scene->revision());
+
+    // They move again before the worker got to it: the copy waiting is replaced, that
+    // frame is skipped, and the newest is the one drawn and shown.
+    aimTheHeads(w, 30, 220);
+    view->sceneChanged();
+    EXPECT_TRUE(view->worker().drawPending());
+    EXPECT_FALSE(view->worker().drawPending()) << "the replaced copy is never drawn";
+    EXPECT_EQ(view->worker().framesDrawn(), drawn + 1);
+    QApplication::processEvents(); // the worker's notice shows the frame
+    ASSERT_TRUE(view->shown());
+    EXPECT_EQ(view->shown()->revision, scene->revision());
+    const QImage latest = view->grab().toImage();
+    EXPECT_NE(latest, first);
+    EXPECT_EQ(latest, view->shown()->image.convertToFormat(latest.format()));
+    std::vector<scene::Point2> shownEnds = beamEnds(view->shown()->primitives);
+    std::vector<scene::Point2> nowEnds = beamEnds(view->frame());
+    ASSERT_EQ(shownEnds.size(), 4u);
+    ASSERT_EQ(nowEnds.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(shownEnds[i].x, nowEnds[i].x) << "beam " << i + 1;
+        EXPECT_FLOAT_EQ(shownEnds[i].y, nowEnds[i].y) << "beam " << i + 1;
+    }
 }
 
 TEST_F(VisualiserRoadTest, AClickOnADrawnHeadPicksItForTheCoordinateBoxes)

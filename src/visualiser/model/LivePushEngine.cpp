@@ -20,10 +20,12 @@ bool isMixerChannelName(const QString &name)
 
 } // namespace
 
-LivePushEngine::LivePushEngine(DeskState &desk, const SceneBuild &built)
+LivePushEngine::LivePushEngine(DeskState &desk, const SceneBuild &built, OutputClock &clock)
     : lastSentLevels_(static_cast<size_t>(desk.channelCount) + 1, 0)
     , lastSentColours_(static_cast<size_t>(desk.channelCount) + 1, 255)
     , levels_(static_cast<size_t>(desk.channelCount) + 1, 0)
+    , desk_(desk)
+    , copyOnTick_(clock, OutputClock::Stage::FollowOutput, *this, &LivePushEngine::copyOutputLevels)
 {
     const int32_t channels = desk.channelCount;
     const auto channel = [channels](int32_t c) { return c >= 1 && c <= channels ? c : 0; };

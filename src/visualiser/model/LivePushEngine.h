@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OutputClock.h"
 #include "visualiser/model/SceneBuild.h"
 
 #include <QString>
@@ -14,8 +15,9 @@ class Visualiser;
 
 // The live push of the output levels into a built scene: pan, tilt, intensity, shutter,
 // colour, gobo and gobo rotation of each fixture the build added, sent only when they
-// changed since the last tick, and the camera's auto rotation. It reads the levels a
-// listener copied from the output tick and runs on the window's own 45 ms timer, never
+// changed since the last tick, and the camera's auto rotation. While it lives it is a
+// listener of the output clock that copies each tick's levels (a block copy that
+// allocates nothing); the push works on that copy, on the window's own 45 ms timer, never
 // inside the output tick. The profiles' wheels are looked up once, when the engine is
 // made: the desk closes the window before it patches or loads a show, so they cannot
 // change under it. A tick allocates nothing.
@@ -37,10 +39,12 @@ public:
         int sent = 0;
     };
 
-    LivePushEngine(DeskState &desk, const SceneBuild &built);
+    LivePushEngine(DeskState &desk, const SceneBuild &built, OutputClock &clock = outputClock());
+    LivePushEngine(const LivePushEngine &) = delete;
+    LivePushEngine &operator=(const LivePushEngine &) = delete;
 
-    // The output tick's levels, copied by a listener of the output clock (a block copy
-    // that allocates nothing); the push works on this copy.
+    // The levels the push works on, copied from the desk: on every output tick, and when
+    // the engine is made.
     void copyLevels(const DeskState &desk);
     // One push. It writes the gobos' angles (fixtureGoboAngle) into the desk.
     TickResult tick(DeskState &desk, Visualiser &v);
@@ -86,6 +90,7 @@ private:
     void pushWheels(Visualiser &v, const Fixture &f, TickResult &r);
     bool changed(int32_t channel) const;
     int32_t level(int32_t channel) const { return levels_[static_cast<size_t>(channel)]; }
+    void copyOutputLevels() { copyLevels(desk_); }
 
     std::vector<Fixture> fixtures_;
     std::vector<Range> ranges_; // 50 per wheel
@@ -97,6 +102,9 @@ private:
     bool fullIntensitySent_ = false;
     bool autoRotateOn_ = false;
     float autoRotateAngle_ = 0;
+    const DeskState &desk_;
+    // Registered last, once the copy is sized: the clock may tick as soon as it is made.
+    ClockChore<LivePushEngine> copyOnTick_;
 };
 
 } // namespace quill

@@ -155,7 +155,7 @@ const Mesh &boxMesh()
 
 class FrameBuilder {
 public:
-    FrameBuilder(const KeptScene &scene, const ViewOptions &options)
+    FrameBuilder(const SceneState &scene, const ViewOptions &options)
         : scene_(scene)
         , options_(options)
         , room_(SceneRenderer::room(scene))
@@ -170,11 +170,11 @@ public:
     std::vector<DrawPrimitive> build()
     {
         addRoom();
-        for (const auto &[id, f] : scene_.fixtures())
+        for (const auto &[id, f] : scene_.fixtures)
             addFixture(id, f);
-        for (const auto &[id, o] : scene_.objects())
+        for (const auto &[id, o] : scene_.objects)
             addObject(id, o);
-        if (scene_.shadows())
+        if (scene_.shadows)
             addShadows();
         std::stable_sort(out_.begin(), out_.end(), [](const DrawPrimitive &a, const DrawPrimitive &b) {
             if (a.layer != b.layer)
@@ -278,7 +278,7 @@ private:
         }
     }
 
-    void addFixture(int16_t id, const KeptScene::Fixture &f)
+    void addFixture(int16_t id, const SceneState::Fixture &f)
     {
         const Vec3 at {f.place.x, f.place.y, f.place.z};
         const BeamAim aim = SceneRenderer::aim(f);
@@ -346,7 +346,7 @@ private:
     }
 
     // The gobo's square where the beam lands on the surface its axis meets.
-    void addPool(const KeptScene::Fixture &f, Vec3 apex, Vec3 d, Vec3 u, Vec3 v, float spread, Vec3 hit,
+    void addPool(const SceneState::Fixture &f, Vec3 apex, Vec3 d, Vec3 u, Vec3 v, float spread, Vec3 hit,
         float level, Rgba light)
     {
         size_t which = surfaces_.size();
@@ -400,7 +400,7 @@ private:
         landings_.push_back(std::move(landing));
     }
 
-    void addObject(int16_t id, const KeptScene::Object &o)
+    void addObject(int16_t id, const SceneState::Object &o)
     {
         const Mesh &mesh = o.mesh ? *o.mesh : boxMesh();
         const SceneObjectLook &l = o.look;
@@ -516,7 +516,7 @@ private:
         out_.push_back(std::move(p));
     }
 
-    const KeptScene &scene_;
+    const SceneState &scene_;
     ViewOptions options_;
     RoomBox room_;
     Camera cam_;
@@ -555,17 +555,17 @@ std::optional<Point2> Camera::project(Vec3 world) const
     return projectCamera(c);
 }
 
-RoomBox SceneRenderer::room(const KeptScene &scene)
+RoomBox SceneRenderer::room(const SceneState &scene)
 {
-    float w = scene.roomWidth(), h = scene.roomHeight(), d = scene.roomDepth();
+    float w = scene.width, h = scene.height, d = scene.depth;
     // A side the show never set is made long enough for what stands in the room.
     float needX = 10, needY = 8, needZ = 10;
-    for (const auto &[id, f] : scene.fixtures()) {
+    for (const auto &[id, f] : scene.fixtures) {
         needX = std::max(needX, std::abs(f.place.x) + 2);
         needY = std::max(needY, f.place.y + 1.5f);
         needZ = std::max(needZ, std::abs(f.place.z) + 2);
     }
-    for (const auto &[id, o] : scene.objects()) {
+    for (const auto &[id, o] : scene.objects) {
         needX = std::max(needX, std::abs(o.look.place.x) + 2);
         needY = std::max(needY, o.look.place.y + 1.5f);
         needZ = std::max(needZ, std::abs(o.look.place.z) + 2);
@@ -579,12 +579,12 @@ RoomBox SceneRenderer::room(const KeptScene &scene)
     return {{-w / 2, 0, -d / 2}, {w / 2, h, d / 2}};
 }
 
-Camera SceneRenderer::camera(const KeptScene &scene, const ViewOptions &options)
+Camera SceneRenderer::camera(const SceneState &scene, const ViewOptions &options)
 {
     const RoomBox box = room(scene);
     Camera c;
     c.target = (box.low + box.high) * 0.5f;
-    const std::array<float, 3> angles = scene.camera();
+    const std::array<float, 3> angles = scene.camera;
     c.ax = angles[0];
     c.ay = angles[1];
     c.az = angles[2];
@@ -592,7 +592,7 @@ Camera SceneRenderer::camera(const KeptScene &scene, const ViewOptions &options)
     c.focal = (h / 2) / std::tan(radians(kFieldOfView / 2));
     c.cx = w / 2;
     c.cy = h / 2;
-    if (scene.walking()) {
+    if (scene.walking) {
         // The eye stands in the middle of the room at head height and turns there.
         c.target.y = std::min(1.7f, box.high.y * 0.8f);
         c.distance = 0;
@@ -606,7 +606,7 @@ Camera SceneRenderer::camera(const KeptScene &scene, const ViewOptions &options)
     return c;
 }
 
-BeamAim SceneRenderer::aim(const KeptScene::Fixture &f)
+BeamAim SceneRenderer::aim(const SceneState::Fixture &f)
 {
     BeamAim a;
     a.panDegrees = (float(std::clamp(f.pan, 0, int32_t(kFullMove))) / kFullMove - 0.5f) * float(f.panRange);
@@ -617,7 +617,7 @@ BeamAim SceneRenderer::aim(const KeptScene::Fixture &f)
     return a;
 }
 
-float SceneRenderer::beamLevel(const KeptScene::Fixture &f)
+float SceneRenderer::beamLevel(const SceneState::Fixture &f)
 {
     const float intensity = std::clamp(float(f.intensity) / 255, 0.0f, 1.0f);
     const float shutter = f.shutterSet ? std::clamp(float(f.shutter) / 255, 0.0f, 1.0f) : 1.0f;
@@ -636,7 +636,7 @@ float SceneRenderer::objectScale(float size)
     return size > 0 ? 33.3f / size : 1.0f;
 }
 
-std::vector<DrawPrimitive> SceneRenderer::frame(const KeptScene &scene, const ViewOptions &options)
+std::vector<DrawPrimitive> SceneRenderer::frame(const SceneState &scene, const ViewOptions &options)
 {
     return FrameBuilder(scene, options).build();
 }
