@@ -9,6 +9,7 @@
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
 #include "platform/Visualiser.h"
+#include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 #include "visualiser/SceneView.h"
@@ -73,6 +74,9 @@ ovixVisualizerForm &ovixVisualizerForm::openFresh()
     ovixVisualizerForm &w = instance();
     w.load();
     w.show();
+    // Kept above the desk: a click on the desk, a button press or a window the press
+    // opens leaves the view in sight.
+    Formontop::setFormOnTop(&w, Formontop::kTopmost);
     w.raise();
     w.activateWindow();
     return w;

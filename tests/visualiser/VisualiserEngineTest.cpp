@@ -220,6 +220,35 @@ TEST_F(VisualiserEngineTest, AColourMixerIsSentWhenItsColourChangesAndMatrixCell
     EXPECT_EQ(tick(push), QStringList {"23 setFixtureColour 3 16711680"});
 }
 
+// The matrix's cells stand as a wall behind the rig, its first row on top, and take the
+// colour the output gives their red, green and blue (a cell is not a fixture of the scene).
+TEST_F(VisualiserEngineTest, MatrixCellsStandAsLitSquaresBehindTheRig)
+{
+    DeskState &d = desk();
+    for (int cell = 0; cell < 4; ++cell) {
+        d.fixtureMatrixX[4 + cell] = cell % 2 + 1;
+        d.fixtureMatrixY[4 + cell] = cell / 2 + 1;
+        d.fixtureLayer[4 + cell] = QStringLiteral("Wall");
+    }
+    LivePushEngine push(desk(), build());
+    ASSERT_EQ(scene->pixels().size(), 4u);
+    const auto &cells = scene->pixels();
+    EXPECT_LT(cells.at(4).x, cells.at(5).x) << "columns left to right";
+    EXPECT_GT(cells.at(4).y, cells.at(6).y) << "the first row on top";
+    for (const int16_t f : {1, 2, 3, 8})
+        EXPECT_LT(cells.at(4).z, scene->fixtureZ(f)) << "behind fixture " << f;
+    tick(push);
+    for (const auto &[id, cell] : cells)
+        EXPECT_EQ(cell.colour, 0) << id;
+    level(VisualiserRig::kMatrix) = 255; // cell 1 red
+    level(VisualiserRig::kMatrix + 3 * 3 + 1) = 128; // cell 4 half green
+    const QStringList sent = tick(push);
+    EXPECT_FALSE(sent.join('\n').contains("setFixtureColour"));
+    EXPECT_EQ(cells.at(4).colour, 255);
+    EXPECT_EQ(cells.at(7).colour, 128 * 256);
+    EXPECT_EQ(cells.at(5).colour, 0);
+}
+
 TEST_F(VisualiserEngineTest, TheGoboTurnsWithItsChannelAndTheCameraRunsRoundPast360)
 {
     LivePushEngine push(desk(), build());

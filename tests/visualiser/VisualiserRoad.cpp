@@ -30,6 +30,10 @@
 #include "visualiser/model/ThreeDsFile.h"
 #include "visualiser/ovixVisualizerForm.h"
 #include "visualiser/roomSize.h"
+#include "desk/DeskButton.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/model/ScheduleFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -232,6 +236,8 @@ TEST_F(VisualiserRoadTest, ThePushFollowsTheOutputAndStopsOnceAFailingSceneClose
     ovixVisualizerForm &w = open3D();
     ASSERT_TRUE(w.HiResTimer1.isActive());
     EXPECT_EQ(w.HiResTimer1.interval(), 45);
+    // The case ticks the push itself: the timer's own ticks would take the change first.
+    w.HiResTimer1.stop();
     desk().dmxLevels[1] = 255; // head 1's pan
     RoadRig::runOutput(1); // the listener copies the levels
     scene->log.clear();
@@ -265,7 +271,10 @@ TEST_F(VisualiserRoadTest, TheRoomSizeDialogSendsTheRoomAndRebuildsTheScene)
     chooseFromMenuBar(w.menuBar, w.mnuRoom, w.roomSizeClick);
     roomSize &room = roomSize::instance();
     ASSERT_TRUE(room.isVisible());
-    EXPECT_EQ(room.txtroomWidth->text(), QStringLiteral("20")) << "a new show keeps the scene's own room";
+    // A new show never sized its room: the dialog shows the room the scene drew round the
+    // rig as patched.
+    const scene::RoomBox drawn = scene::SceneRenderer::room(*scene);
+    EXPECT_EQ(room.txtroomWidth->text(), QString::number(double(drawn.high.x - drawn.low.x)));
     saveWindowShot(&room, roadShotName(QStringLiteral("roomSize")));
     typeInto(room.txtroomWidth, QStringLiteral("0"));
     dialogs().answer(DialogAnswer::Ok);
@@ -775,6 +784,188 @@ TEST_F(VisualiserRoadTest, TheViewShowsTheLatestFinishedFrameAndSkipsWhenNoneIsR
         EXPECT_FLOAT_EQ(shownEnds[i].x, nowEnds[i].x) << "beam " << i + 1;
         EXPECT_FLOAT_EQ(shownEnds[i].y, nowEnds[i].y) << "beam " << i + 1;
     }
+}
+
+// Spots with a shutter of named ranges (closed 0..9, open 10..127, strobe 128..255) from
+// channel 13, and an 8 x 8 matrix of RGB pixels after them, patched into the new show as
+// they come: the layout's places, no room set.
+constexpr int kSpotStart = 13, kSpotChannels = 4, kMatrixStart = kSpotStart + 4 * kSpotChannels;
+
+void patchSpotsAndMatrix(ScriptedDialogService &script)
+{
+    ASSERT_EQ(patchFixturesOf(script, QStringLiteral("Spot"), {"pan", "tilt", "dimmer", "shutter"},
+                  kSpotStart, 4, patch::deskPatchHooks())
+                  .end,
+        patch::PatchEnd::Patched);
+    DeskState &d = desk();
+    ClsFixture &spot = d.profile(d.fixtureProfileSlot[5]);
+    spot.setPanRange(540);
+    spot.setTiltRange(270);
+    const auto range = [&spot](int r, const char *name, int16_t from, int16_t too) {
+        spot.setProperties(r, 4 + 1, QString::fromLatin1(name));
+        spot.setFrom(r, 4 + 1, from);
+        spot.setToo(r, 4 + 1, too);
+    };
+    range(1, "closed", 0, 9);
+    range(2, "open", 10, 127);
+    range(3, "strobe slow to fast", 128, 255);
+    patch::PatchRequest r;
+    r.editor.channelCountText = QStringLiteral("3");
+    r.editor.nameText = QStringLiteral("Pixel");
+    for (const char *a : {"red", "green", "blue"})
+        r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
+    r.startText = QString::number(kMatrixStart);
+    r.countText = QStringLiteral("64");
+    r.matrix = true;
+    r.widthText = QStringLiteral("8");
+    r.matrixName = QStringLiteral("Wall");
+    r.viewCaption = r.view = QStringLiteral("View 1");
+    r.layoutWidthTwips = 12000;
+    script.answer(DialogAnswer::No).ok();
+    ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
+    QApplication::processEvents();
+    script.clearRecord();
+    ASSERT_EQ(d.fixtureCount, 8 + 64);
+}
+
+// The pixel of the finished frame where the point of the room is seen.
+QRgb seenAt(SceneView *view, const QImage &shot, scene::Vec3 at)
+{
+    scene::ViewOptions o;
+    o.width = view->width();
+    o.height = view->height();
+    const std::optional<scene::Point2> p
+        = scene::SceneRenderer::camera(*SceneView::scene(), o).project(at);
+    if (!p || !shot.rect().contains(int(p->x), int(p->y)))
+        return 0;
+    return shot.pixel(int(p->x), int(p->y));
+}
+
+TEST_F(VisualiserRoadTest, AFreshlyPatchedRigStandsInsideTheRoomWithBeamsForAnOpenShutterAndLitPixels)
+{
+    patchSpotsAndMatrix(dialogs());
+    DeskState &d = desk();
+    for (int f = 1; f <= 4; ++f) {
+        d.dmxLevels[kHead * (f - 1) + 3] = 255;
+        d.dmxLevels[kSpotStart + kSpotChannels * (f - 1) + 2] = 255;
+        d.dmxLevels[kSpotStart + kSpotChannels * (f - 1) + 3] = 64; // open
+    }
+    RoadRig::runOutput(1);
+    ovixVisualizerForm &w = open3D();
+    SceneView *view = w.sceneView;
+    w.HiResTimer1_Timer();
+    const scene::RoomBox room = scene::SceneRenderer::room(*scene);
+    const auto inside = [&room](float x, float y, float z) {
+        return x > room.low.x && x < room.high.x && y > room.low.y && y < room.high.y && z > room.low.z
+            && z < room.high.z;
+    };
+    ASSERT_EQ(scene->fixtures().size(), 8u);
+    for (const auto &[id, f] : scene->fixtures()) {
+        EXPECT_TRUE(inside(f.place.x, f.place.y, f.place.z))
+            << "fixture " << id << " at " << f.place.x << ", " << f.place.y << ", " << f.place.z;
+        EXPECT_LT(f.place.y, room.high.y - 1) << "fixture " << id << " hangs below the ceiling";
+    }
+    ASSERT_EQ(scene->pixels().size(), 64u) << "every cell of the matrix is drawn";
+    for (const auto &[id, p] : scene->pixels())
+        EXPECT_TRUE(inside(p.x, p.y, p.z)) << "pixel " << id;
+    EXPECT_EQ(d.sceneRoomSize, (std::array<float, 3> {0, 0, 0})) << "the show's room is left unset";
+
+    // The spots' shutters in their "open" range: every head throws a beam at the whole of
+    // its intensity (the haze's share of the dimmer), cut off where it meets the room.
+    for (int f = 5; f <= 8; ++f) {
+        const SceneState::Fixture &spot = scene->fixtures().at(int16_t(f));
+        EXPECT_GT(spot.intensity, 100);
+        EXPECT_FLOAT_EQ(scene::SceneRenderer::beamLevel(spot), float(spot.intensity) / 255) << f;
+    }
+    const std::vector<scene::DrawPrimitive> frame = view->frame();
+    EXPECT_EQ(beamEnds(frame).size(), 8u);
+    for (const scene::DrawPrimitive &p : frame) {
+        if (p.kind != scene::DrawPrimitive::Kind::Beam)
+            continue;
+        for (const scene::Point2 &q : p.points) {
+            EXPECT_GE(q.x, -1);
+            EXPECT_LE(q.x, view->width() + 1);
+        }
+    }
+
+    // The matrix lit: its first row red, its last row blue, the rest dark.
+    for (int j = 1; j <= 64; ++j) {
+        const int c = kMatrixStart + 3 * (j - 1);
+        d.dmxLevels[c] = j <= 8 ? 255 : 0;
+        d.dmxLevels[c + 2] = j > 56 ? 255 : 0;
+    }
+    RoadRig::runOutput(1);
+    w.HiResTimer1_Timer();
+    const QImage shot = finishedShot(view);
+    const SceneState::Pixel &top = scene->pixels().at(int16_t(8 + 1));
+    const SceneState::Pixel &bottom = scene->pixels().at(int16_t(8 + 64));
+    EXPECT_EQ(top.colour, 255);
+    EXPECT_EQ(bottom.colour, 255 * 65536);
+    EXPECT_EQ(scene->pixels().at(int16_t(8 + 20)).colour, 0);
+    const QRgb red = seenAt(view, shot, {top.x, top.y, top.z});
+    const QRgb blue = seenAt(view, shot, {bottom.x, bottom.y, bottom.z});
+    EXPECT_GT(qRed(red), 150);
+    EXPECT_GT(qRed(red), qBlue(red) + 60);
+    EXPECT_GT(qBlue(blue), 150);
+    EXPECT_GT(qBlue(blue), qRed(blue) + 60);
+    EXPECT_LT(top.y, room.high.y);
+    EXPECT_GT(top.y, bottom.y) << "the first row at the top";
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-rig")));
+
+    // Closed shutters: no beams from the spots; a strobe lights them.
+    for (int f = 1; f <= 4; ++f)
+        d.dmxLevels[kSpotStart + kSpotChannels * (f - 1) + 3] = 0;
+    RoadRig::runOutput(1);
+    w.HiResTimer1_Timer();
+    EXPECT_EQ(beamEnds(view->frame()).size(), 4u);
+    for (int f = 1; f <= 4; ++f)
+        d.dmxLevels[kSpotStart + kSpotChannels * (f - 1) + 3] = 200;
+    RoadRig::runOutput(1);
+    w.HiResTimer1_Timer();
+    EXPECT_EQ(beamEnds(view->frame()).size(), 8u);
+}
+
+TEST_F(VisualiserRoadTest, ATimelineButtonPressLeavesTheViewOpenAboveTheDesk)
+{
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    frmSequenceShortcuts &deskWindow = frmSequenceShortcuts::instance();
+    if (desk().currentShowName.isEmpty())
+        desk().currentShowName = QStringLiteral("Show");
+    if (deskWindow.currentPage.isEmpty())
+        deskWindow.currentPage = QStringLiteral("Page 1");
+    const QString folder = frmSequenceShortcuts::pageFolder(deskWindow.currentPage);
+    QDir().mkpath(folder);
+    std::vector<schedule::ScheduleRow> rows(1);
+    rows[0][schedule::kColEventType] = schedule::event::kRestartRelativeTime;
+    rows[0][schedule::kColTrigger] = schedule::trigger::kRelativeTime;
+    rows[0][schedule::kColStart] = schedule::kZeroTime;
+    QFile file(QDir(folder).filePath(QStringLiteral("Show.QSC")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(schedule::encodeSchedule(rows));
+    file.close();
+    deskWindow.saveNewButtonPosition(QStringLiteral("Show"), false);
+    deskWindow.loadPageButtons();
+    ASSERT_GE(deskWindow.cmdPages.size(), 2u);
+    frmTop::instance().cmdPlaybackMode_Click();
+    QApplication::processEvents();
+    RoadRig::click(deskWindow.cmdPages[1]);
+    QApplication::processEvents();
+    int index = 0;
+    for (int i = 1; i < int(deskWindow.cmdSequence.size()); ++i)
+        if (deskWindow.buttonName(i).trimmed() == QStringLiteral("Show"))
+            index = i;
+    ASSERT_GT(index, 0) << "the timeline button is on the page";
+    DeskButton *button = deskWindow.cmdSequence[size_t(index)];
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+        QPoint(twips::toPixelsRounded(562), twips::toPixelsRounded(200)));
+    QApplication::processEvents();
+    ASSERT_TRUE(Scheduler::isLoaded());
+    EXPECT_TRUE(Scheduler::instance().scheduleRunning);
+    ASSERT_TRUE(ovixVisualizerForm::isLoaded()) << "the press closed the 3-D view";
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << "kept above the desk";
 }
 
 TEST_F(VisualiserRoadTest, AClickOnADrawnHeadPicksItForTheCoordinateBoxes)

@@ -1,5 +1,6 @@
 #include "visualiser/model/KeptScene.h"
 
+#include "visualiser/model/SceneRenderer.h"
 #include "visualiser/model/ThreeDsFile.h"
 
 #include <QFileInfo>
@@ -23,6 +24,7 @@ void KeptScene::clear()
     ++s_.revision;
     s_.fixtures.clear();
     s_.objects.clear();
+    s_.pixels.clear();
     s_.textures.clear();
     s_.surfaces = {};
     s_.camera = {};
@@ -207,17 +209,21 @@ void KeptScene::setRoomHeight(float v)
     ++s_.revision;
     s_.height = v;
 }
+// The room as drawn: a side never sent is read back as long as the scene made it.
 float KeptScene::roomDepth() const
 {
-    return s_.depth;
+    const scene::RoomBox r = scene::SceneRenderer::room(s_);
+    return r.high.z - r.low.z;
 }
 float KeptScene::roomWidth() const
 {
-    return s_.width;
+    const scene::RoomBox r = scene::SceneRenderer::room(s_);
+    return r.high.x - r.low.x;
 }
 float KeptScene::roomHeight() const
 {
-    return s_.height;
+    const scene::RoomBox r = scene::SceneRenderer::room(s_);
+    return r.high.y - r.low.y;
 }
 
 QString KeptScene::addObject(
@@ -304,6 +310,27 @@ void KeptScene::toggleNavigation()
 {
     ++s_.revision;
     s_.walking = !s_.walking;
+}
+
+void KeptScene::setShutterOpening(int16_t id, const ShutterOpening &opening)
+{
+    ++s_.revision;
+    if (Fixture *f = fixture(id))
+        f->shutterOpening = std::make_shared<const ShutterOpening>(opening);
+}
+
+void KeptScene::addPixel(int16_t id, float x, float height, float z, float size)
+{
+    ++s_.revision;
+    s_.pixels[id] = Pixel {x, height, z, size, 0};
+}
+
+void KeptScene::setPixelColour(int16_t id, int32_t packedColour)
+{
+    ++s_.revision;
+    const auto it = s_.pixels.find(id);
+    if (it != s_.pixels.end())
+        it->second.colour = packedColour;
 }
 
 } // namespace quill

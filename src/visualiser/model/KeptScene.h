@@ -16,6 +16,7 @@ struct Mesh;
 // (the names, paths and models are shared), so the view's worker draws from a copy while
 // the GUI thread goes on changing the scene.
 struct SceneState {
+    using ShutterOpening = Visualiser::ShutterOpening;
     struct Fixture {
         QString name;
         int16_t typeCode = 0;
@@ -34,6 +35,15 @@ struct SceneState {
         int32_t gobo = Visualiser::kOpenBeam;
         float goboRotation = 0;
         int16_t beamQuality = 6;
+        // The shutter's named ranges; none: the level is the opening.
+        std::shared_ptr<const ShutterOpening> shutterOpening;
+    };
+    struct Pixel {
+        float x = 0;
+        float y = 0; // the middle's height above the floor
+        float z = 0;
+        float size = 0.5f;
+        int32_t colour = 0;
     };
     struct Object {
         SceneObjectLook look;
@@ -47,13 +57,15 @@ struct SceneState {
 
     std::map<int16_t, Fixture> fixtures;
     std::map<int16_t, Object> objects;
+    std::map<int16_t, Pixel> pixels;
     QStringList textures;
     std::array<int32_t, 6> surfaces {};
     std::array<float, 3> camera {};
-    // The control's own room until the desk sends one.
-    float depth = 20;
-    float width = 20;
-    float height = 10;
+    // The room as the desk sent it; a side of 0 or less (none sent yet) is as long as what
+    // stands in the room needs (SceneRenderer::room).
+    float depth = 0;
+    float width = 0;
+    float height = 0;
     bool shadows = false;
     bool walking = false;
     // Grows with every change of the scene: a view redraws when it moved.
@@ -70,6 +82,7 @@ class KeptScene : public Visualiser {
 public:
     using Fixture = SceneState::Fixture;
     using Object = SceneState::Object;
+    using Pixel = SceneState::Pixel;
 
     void clear() override;
     void prepareCamera() override;
@@ -118,11 +131,15 @@ public:
     void setShadows(bool on) override;
     void refresh() override;
     void toggleNavigation() override;
+    void setShutterOpening(int16_t id, const ShutterOpening &opening) override;
+    void addPixel(int16_t id, float x, float height, float z, float size) override;
+    void setPixelColour(int16_t id, int32_t packedColour) override;
 
     // --- what the scene holds ---
     const SceneState &state() const { return s_; }
     const std::map<int16_t, Fixture> &fixtures() const { return s_.fixtures; }
     const std::map<int16_t, Object> &objects() const { return s_.objects; }
+    const std::map<int16_t, Pixel> &pixels() const { return s_.pixels; }
     const QStringList &textures() const { return s_.textures; }
     int32_t surfaceTexture(SceneSurface s) const { return s_.surfaceTexture(s); }
     std::array<float, 3> camera() const { return s_.camera; }

@@ -14,7 +14,8 @@ struct DeskState;
 class Visualiser;
 
 // The live push of the output levels into a built scene: pan, tilt, intensity, shutter,
-// colour, gobo and gobo rotation of each fixture the build added, sent only when they
+// colour, gobo and gobo rotation of each fixture the build added and the colour of each
+// pixel-matrix cell as the output lights it, sent only when they
 // changed since the last tick, and the camera's auto rotation. While it lives it is a
 // listener of the output clock that copies each tick's levels (a block copy that
 // allocates nothing); the push works on that copy, on the window's own 45 ms timer, never
@@ -85,6 +86,16 @@ private:
         int mixCount = 0;
     };
 
+    // A pixel-matrix cell: its colour as the output lights it, its red, green and blue
+    // times its dimmer and its shutter's opening (absolute channels, 0 none).
+    struct Pixel {
+        int16_t id = 0;
+        int32_t red = 0, green = 0, blue = 0, dimmer = 0, shutter = 0;
+        Visualiser::ShutterOpening opening {};
+        int32_t sent = -1; // the colour last sent; none yet
+    };
+
+    void pushPixels(Visualiser &v, TickResult &r);
     void pushMovement(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r);
     void pushColourMix(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r);
     void pushWheels(Visualiser &v, const Fixture &f, TickResult &r);
@@ -93,6 +104,7 @@ private:
     void copyOutputLevels() { copyLevels(desk_); }
 
     std::vector<Fixture> fixtures_;
+    std::vector<Pixel> pixels_;
     std::vector<Range> ranges_; // 50 per wheel
     std::vector<int32_t> lastSentLevels_; // 1..channelCount
     std::vector<int32_t> lastSentColours_;
