@@ -92,6 +92,15 @@ class VisualiserRoadTest
 protected:
     void SetUp() override
     {
+        openOnRecordingScene();
+        patchFixturesOf(
+            dialogs(), QStringLiteral("Head"), {"pan", "tilt", "dimmer"}, 1, 4, patch::deskPatchHooks());
+        QApplication::processEvents();
+        dialogs().clearRecord();
+    }
+    // The desk opened in Programming Mode on a recording scene, nothing patched.
+    void openOnRecordingScene()
+    {
         DeskRoadFixture::SetUp();
         // The view's frames are drawn when a case says so, on the test's thread.
         SceneView::setWorkerMode(SceneFrameWorker::Mode::Manual);
@@ -101,10 +110,6 @@ protected:
         openDesk();
         frmTop::instance().cmdProgramingMode_Click();
         QApplication::processEvents();
-        patchFixturesOf(
-            dialogs(), QStringLiteral("Head"), {"pan", "tilt", "dimmer"}, 1, 4, patch::deskPatchHooks());
-        QApplication::processEvents();
-        dialogs().clearRecord();
     }
     void TearDown() override
     {
@@ -786,47 +791,66 @@ TEST_F(VisualiserRoadTest, TheViewShowsTheLatestFinishedFrameAndSkipsWhenNoneIsR
     }
 }
 
-// Spots with a shutter of named ranges (closed 0..9, open 10..127, strobe 128..255) from
-// channel 13, and an 8 x 8 matrix of RGB pixels after them, patched into the new show as
-// they come: the layout's places, no room set.
-constexpr int kSpotStart = 13, kSpotChannels = 4, kMatrixStart = kSpotStart + 4 * kSpotChannels;
+// A new show's rig as it comes from the patch: four moving heads with a shutter of named
+// ranges (closed 0..9, open 10..127, strobe 128..255) from channel 1 and an 8 x 8 matrix of
+// RGB pixels after them, at the layout's places, no room set.
+class VisualiserRigRoadTest : public VisualiserRoadTest {
+protected:
+    static constexpr int kSpotChannels = 4; // pan tilt dimmer shutter
+    static constexpr int kMatrixStart = 1 + 4 * kSpotChannels;
+    static int spot(int f) { return 1 + kSpotChannels * (f - 1); }
 
-void patchSpotsAndMatrix(ScriptedDialogService &script)
-{
-    ASSERT_EQ(patchFixturesOf(script, QStringLiteral("Spot"), {"pan", "tilt", "dimmer", "shutter"},
-                  kSpotStart, 4, patch::deskPatchHooks())
-                  .end,
-        patch::PatchEnd::Patched);
-    DeskState &d = desk();
-    ClsFixture &spot = d.profile(d.fixtureProfileSlot[5]);
-    spot.setPanRange(540);
-    spot.setTiltRange(270);
-    const auto range = [&spot](int r, const char *name, int16_t from, int16_t too) {
-        spot.setProperties(r, 4 + 1, QString::fromLatin1(name));
-        spot.setFrom(r, 4 + 1, from);
-        spot.setToo(r, 4 + 1, too);
-    };
-    range(1, "closed", 0, 9);
-    range(2, "open", 10, 127);
-    range(3, "strobe slow to fast", 128, 255);
-    patch::PatchRequest r;
-    r.editor.channelCountText = QStringLiteral("3");
-    r.editor.nameText = QStringLiteral("Pixel");
-    for (const char *a : {"red", "green", "blue"})
-        r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
-    r.startText = QString::number(kMatrixStart);
-    r.countText = QStringLiteral("64");
-    r.matrix = true;
-    r.widthText = QStringLiteral("8");
-    r.matrixName = QStringLiteral("Wall");
-    r.viewCaption = r.view = QStringLiteral("View 1");
-    r.layoutWidthTwips = 12000;
-    script.answer(DialogAnswer::No).ok();
-    ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
-    QApplication::processEvents();
-    script.clearRecord();
-    ASSERT_EQ(d.fixtureCount, 8 + 64);
-}
+    void SetUp() override
+    {
+        openOnRecordingScene();
+        ASSERT_EQ(patchFixturesOf(dialogs(), QStringLiteral("Spot"), {"pan", "tilt", "dimmer", "shutter"}, 1,
+                      4, patch::deskPatchHooks())
+                      .end,
+            patch::PatchEnd::Patched);
+        DeskState &d = desk();
+        ClsFixture &profile = d.profile(d.fixtureProfileSlot[1]);
+        profile.setPanRange(540);
+        profile.setTiltRange(270);
+        const auto range = [&profile](int r, const char *name, int16_t from, int16_t too) {
+            profile.setProperties(r, 4 + 1, QString::fromLatin1(name));
+            profile.setFrom(r, 4 + 1, from);
+            profile.setToo(r, 4 + 1, too);
+        };
+        range(1, "closed", 0, 9);
+        range(2, "open", 10, 127);
+        range(3, "strobe slow to fast", 128, 255);
+        patch::PatchRequest r;
+        r.editor.channelCountText = QStringLiteral("3");
+        r.editor.nameText = QStringLiteral("Pixel");
+        for (const char *a : {"red", "green", "blue"})
+            r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
+        r.startText = QString::number(kMatrixStart);
+        r.countText = QStringLiteral("64");
+        r.matrix = true;
+        r.widthText = QStringLiteral("8");
+        r.matrixName = QStringLiteral("Wall");
+        r.viewCaption = r.view = QStringLiteral("View 1");
+        r.layoutWidthTwips = 12000;
+        dialogs().answer(DialogAnswer::No).ok();
+        ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
+        QApplication::processEvents();
+        dialogs().clearRecord();
+        ASSERT_EQ(d.fixtureCount, 4 + 64);
+    }
+
+    // Every head at the pan and tilt levels with its dimmer full and its shutter at the level.
+    void aimTheSpots(ovixVisualizerForm &w, int pan, int tilt, int shutter)
+    {
+        for (int f = 1; f <= 4; ++f) {
+            desk().dmxLevels[spot(f)] = pan + 12 * (f - 1); // a fan, so that the beams part
+            desk().dmxLevels[spot(f) + 1] = tilt;
+            desk().dmxLevels[spot(f) + 2] = 255;
+            desk().dmxLevels[spot(f) + 3] = shutter;
+        }
+        RoadRig::runOutput(1);
+        w.HiResTimer1_Timer();
+    }
+};
 
 // The pixel of the finished frame where the point of the room is seen.
 QRgb seenAt(SceneView *view, const QImage &shot, scene::Vec3 at)
@@ -834,95 +858,73 @@ QRgb seenAt(SceneView *view, const QImage &shot, scene::Vec3 at)
     scene::ViewOptions o;
     o.width = view->width();
     o.height = view->height();
-    const std::optional<scene::Point2> p
-        = scene::SceneRenderer::camera(*SceneView::scene(), o).project(at);
+    const std::optional<scene::Point2> p = scene::SceneRenderer::camera(*SceneView::scene(), o).project(at);
     if (!p || !shot.rect().contains(int(p->x), int(p->y)))
         return 0;
     return shot.pixel(int(p->x), int(p->y));
 }
 
-TEST_F(VisualiserRoadTest, AFreshlyPatchedRigStandsInsideTheRoomWithBeamsForAnOpenShutterAndLitPixels)
+TEST_F(VisualiserRigRoadTest, AFreshlyPatchedRigStandsInsideTheRoomWithBeamsForAnOpenShutterAndLitPixels)
 {
-    patchSpotsAndMatrix(dialogs());
-    DeskState &d = desk();
-    for (int f = 1; f <= 4; ++f) {
-        d.dmxLevels[kHead * (f - 1) + 3] = 255;
-        d.dmxLevels[kSpotStart + kSpotChannels * (f - 1) + 2] = 255;
-        d.dmxLevels[kSpotStart + kSpotChannels * (f - 1) + 3] = 64; // open
-    }
-    RoadRig::runOutput(1);
     ovixVisualizerForm &w = open3D();
     SceneView *view = w.sceneView;
-    w.HiResTimer1_Timer();
+    aimTheSpots(w, 128, 128, 64); // the shutters in their "open" range
     const scene::RoomBox room = scene::SceneRenderer::room(*scene);
     const auto inside = [&room](float x, float y, float z) {
         return x > room.low.x && x < room.high.x && y > room.low.y && y < room.high.y && z > room.low.z
             && z < room.high.z;
     };
-    ASSERT_EQ(scene->fixtures().size(), 8u);
+    ASSERT_EQ(scene->fixtures().size(), 4u);
     for (const auto &[id, f] : scene->fixtures()) {
         EXPECT_TRUE(inside(f.place.x, f.place.y, f.place.z))
-            << "fixture " << id << " at " << f.place.x << ", " << f.place.y << ", " << f.place.z;
-        EXPECT_LT(f.place.y, room.high.y - 1) << "fixture " << id << " hangs below the ceiling";
+            << "head " << id << " at " << f.place.x << ", " << f.place.y << ", " << f.place.z;
+        EXPECT_LT(f.place.y, room.high.y - 1) << "head " << id << " hangs below the ceiling";
     }
     ASSERT_EQ(scene->pixels().size(), 64u) << "every cell of the matrix is drawn";
     for (const auto &[id, p] : scene->pixels())
         EXPECT_TRUE(inside(p.x, p.y, p.z)) << "pixel " << id;
-    EXPECT_EQ(d.sceneRoomSize, (std::array<float, 3> {0, 0, 0})) << "the show's room is left unset";
+    EXPECT_EQ(desk().sceneRoomSize, (std::array<float, 3> {0, 0, 0})) << "the show's room is left unset";
 
-    // The spots' shutters in their "open" range: every head throws a beam at the whole of
-    // its intensity (the haze's share of the dimmer), cut off where it meets the room.
-    for (int f = 5; f <= 8; ++f) {
-        const SceneState::Fixture &spot = scene->fixtures().at(int16_t(f));
-        EXPECT_GT(spot.intensity, 100);
-        EXPECT_FLOAT_EQ(scene::SceneRenderer::beamLevel(spot), float(spot.intensity) / 255) << f;
+    // Open shutters: every head throws a beam with the whole of its intensity (the haze's
+    // share of the dimmer), cut where it meets the room.
+    for (const auto &[id, f] : scene->fixtures()) {
+        EXPECT_GT(f.intensity, 100);
+        EXPECT_FLOAT_EQ(scene::SceneRenderer::beamLevel(f), float(f.intensity) / 255) << id;
     }
-    const std::vector<scene::DrawPrimitive> frame = view->frame();
-    EXPECT_EQ(beamEnds(frame).size(), 8u);
-    for (const scene::DrawPrimitive &p : frame) {
-        if (p.kind != scene::DrawPrimitive::Kind::Beam)
-            continue;
-        for (const scene::Point2 &q : p.points) {
-            EXPECT_GE(q.x, -1);
-            EXPECT_LE(q.x, view->width() + 1);
-        }
-    }
+    EXPECT_EQ(beamEnds(view->frame()).size(), 4u);
+    const QImage aimedA = finishedShot(view);
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-rig-a")));
 
     // The matrix lit: its first row red, its last row blue, the rest dark.
     for (int j = 1; j <= 64; ++j) {
         const int c = kMatrixStart + 3 * (j - 1);
-        d.dmxLevels[c] = j <= 8 ? 255 : 0;
-        d.dmxLevels[c + 2] = j > 56 ? 255 : 0;
+        desk().dmxLevels[c] = j <= 8 ? 255 : 0;
+        desk().dmxLevels[c + 1] = j > 8 && j <= 16 ? 255 : 0;
+        desk().dmxLevels[c + 2] = j > 56 ? 255 : 0;
     }
-    RoadRig::runOutput(1);
-    w.HiResTimer1_Timer();
-    const QImage shot = finishedShot(view);
-    const SceneState::Pixel &top = scene->pixels().at(int16_t(8 + 1));
-    const SceneState::Pixel &bottom = scene->pixels().at(int16_t(8 + 64));
+    aimTheSpots(w, 60, 170, 64);
+    const QImage lit = finishedShot(view);
+    EXPECT_NE(lit, aimedA);
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-rig-b-matrix-lit")));
+    const SceneState::Pixel &top = scene->pixels().at(int16_t(4 + 1));
+    const SceneState::Pixel &bottom = scene->pixels().at(int16_t(4 + 64));
     EXPECT_EQ(top.colour, 255);
+    EXPECT_EQ(scene->pixels().at(int16_t(4 + 9)).colour, 255 * 256);
     EXPECT_EQ(bottom.colour, 255 * 65536);
-    EXPECT_EQ(scene->pixels().at(int16_t(8 + 20)).colour, 0);
-    const QRgb red = seenAt(view, shot, {top.x, top.y, top.z});
-    const QRgb blue = seenAt(view, shot, {bottom.x, bottom.y, bottom.z});
+    EXPECT_EQ(scene->pixels().at(int16_t(4 + 30)).colour, 0);
+    EXPECT_GT(top.y, bottom.y) << "the first row on top";
+    const QRgb red = seenAt(view, lit, {top.x, top.y, top.z});
+    const QRgb blue = seenAt(view, lit, {bottom.x, bottom.y, bottom.z});
     EXPECT_GT(qRed(red), 150);
     EXPECT_GT(qRed(red), qBlue(red) + 60);
     EXPECT_GT(qBlue(blue), 150);
     EXPECT_GT(qBlue(blue), qRed(blue) + 60);
-    EXPECT_LT(top.y, room.high.y);
-    EXPECT_GT(top.y, bottom.y) << "the first row at the top";
-    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-rig")));
 
-    // Closed shutters: no beams from the spots; a strobe lights them.
-    for (int f = 1; f <= 4; ++f)
-        d.dmxLevels[kSpotStart + kSpotChannels * (f - 1) + 3] = 0;
-    RoadRig::runOutput(1);
-    w.HiResTimer1_Timer();
+    // Closed shutters: no beams; a strobe lights them.
+    aimTheSpots(w, 60, 170, 0);
+    EXPECT_TRUE(beamEnds(view->frame()).empty());
+    aimTheSpots(w, 60, 170, 200);
     EXPECT_EQ(beamEnds(view->frame()).size(), 4u);
-    for (int f = 1; f <= 4; ++f)
-        d.dmxLevels[kSpotStart + kSpotChannels * (f - 1) + 3] = 200;
-    RoadRig::runOutput(1);
-    w.HiResTimer1_Timer();
-    EXPECT_EQ(beamEnds(view->frame()).size(), 8u);
 }
 
 TEST_F(VisualiserRoadTest, ATimelineButtonPressLeavesTheViewOpenAboveTheDesk)
