@@ -213,7 +213,8 @@ BENCHMARK(BM_PaintFrame)
     ->Args({128, 18})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkerFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GuiThreadFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+// A fixed count: each iteration also draws its frame outside the timing.
+BENCHMARK(BM_GuiThreadFrame)->Arg(4)->Arg(32)->Arg(128)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
