@@ -819,22 +819,7 @@ protected:
         range(1, "closed", 0, 9);
         range(2, "open", 10, 127);
         range(3, "strobe slow to fast", 128, 255);
-        patch::PatchRequest r;
-        r.editor.channelCountText = QStringLiteral("3");
-        r.editor.nameText = QStringLiteral("Pixel");
-        for (const char *a : {"red", "green", "blue"})
-            r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
-        r.startText = QString::number(kMatrixStart);
-        r.countText = QStringLiteral("64");
-        r.matrix = true;
-        r.widthText = QStringLiteral("8");
-        r.matrixName = QStringLiteral("Wall");
-        r.viewCaption = r.view = QStringLiteral("View 1");
-        r.layoutWidthTwips = 12000;
-        dialogs().answer(DialogAnswer::No).ok();
-        ASSERT_EQ(patch::patchFixtures(r, patch::deskPatchHooks()).end, patch::PatchEnd::Patched);
-        QApplication::processEvents();
-        dialogs().clearRecord();
+        patchRgbMatrix(QStringLiteral("Wall"), 8, 64, kMatrixStart);
         ASSERT_EQ(d.fixtureCount, 4 + 64);
     }
 

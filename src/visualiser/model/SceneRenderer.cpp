@@ -306,16 +306,11 @@ private:
                 if (dot(eye_ - faceCentre, n) <= 0)
                     continue; // the eye sees the box's other side
                 const Vec3 e1 = axes[(axis + 1) % 3], e2 = axes[(axis + 2) % 3];
-                const std::vector<Vec3> world {
-                    faceCentre - e1 - e2, faceCentre + e1 - e2, faceCentre + e1 + e2, faceCentre - e1 + e2};
-                std::vector<Vec3> cam;
-                for (const Vec3 &p : world)
-                    cam.push_back(cam_.toCamera(p));
                 DrawPrimitive p;
-                p.points = clipAndProject(cam_, cam);
-                if (p.points.empty())
+                if (!projectFace({faceCentre - e1 - e2, faceCentre + e1 - e2, faceCentre + e1 + e2,
+                                     faceCentre - e1 + e2},
+                        p))
                     continue;
-                p.depth = meanDepth(cam);
                 // The face the beam leaves by shows the beam's colour.
                 p.colour = lens && axis == 2 && sign == 1 ? *lens : shaded(colour, shadeOf(n));
                 p.fixture = fixture;
@@ -469,22 +464,29 @@ private:
         landings_.push_back(std::move(landing));
     }
 
+    // A flat face of the room's points as the eye sees it, cut at the eye: its outline and
+    // depth; false when nothing of it is in front of the eye.
+    bool projectFace(const std::vector<Vec3> &world, DrawPrimitive &p) const
+    {
+        std::vector<Vec3> cam;
+        cam.reserve(world.size());
+        for (const Vec3 &w : world)
+            cam.push_back(cam_.toCamera(w));
+        p.points = clipAndProject(cam_, cam);
+        p.depth = meanDepth(cam);
+        return !p.points.empty();
+    }
+
     // A matrix cell: a square facing the front wall, lit in its colour; a dark cell stays
     // visible as dark glass.
     void addPixel(const SceneState::Pixel &px)
     {
         const float h = std::clamp(px.size, 0.01f, 10.0f) * 0.45f;
-        const std::vector<Vec3> world {{px.x - h, px.y - h, px.z}, {px.x + h, px.y - h, px.z},
-            {px.x + h, px.y + h, px.z}, {px.x - h, px.y + h, px.z}};
-        std::vector<Vec3> cam;
-        cam.reserve(world.size());
-        for (const Vec3 &p : world)
-            cam.push_back(cam_.toCamera(p));
         DrawPrimitive p;
-        p.points = clipAndProject(cam_, cam);
-        if (p.points.empty())
+        if (!projectFace({{px.x - h, px.y - h, px.z}, {px.x + h, px.y - h, px.z}, {px.x + h, px.y + h, px.z},
+                             {px.x - h, px.y + h, px.z}},
+                p))
             return;
-        p.depth = meanDepth(cam);
         const Rgba c = SceneRenderer::colourOf(px.colour);
         constexpr float kDark = 0.07f;
         p.colour = {std::max(c.r, kDark), std::max(c.g, kDark), std::max(c.b, kDark), 1};
