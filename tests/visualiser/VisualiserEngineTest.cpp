@@ -7,11 +7,14 @@
 #include "support/RecordingVisualiser.h"
 #include "visualiser/VisualiserRig.h"
 
+#include "core/DeskTables.h"
 #include "engine/OutputClock.h"
 #include "platform/ProgramFolder.h"
 #include "visualiser/model/LivePushEngine.h"
 #include "visualiser/model/SceneBuild.h"
 #include "visualiser/model/SceneEditing.h"
+
+#include <limits>
 
 // Readable failures: the logged lines, not their bytes.
 inline void PrintTo(const QStringList &lines, std::ostream *os)
@@ -49,6 +52,15 @@ protected:
 
     std::unique_ptr<RecordingVisualiser> scene;
 };
+
+TEST_F(VisualiserEngineTest, TheLargestRigTheDeskHoldsIsBuiltToItsLastFixture)
+{
+    // 64 universes of one-channel fixtures: the fixture count at its largest.
+    tables::redimForMoreUniverses(desk(), 64 * 512);
+    desk().fixtureCount = std::numeric_limits<int16_t>::max();
+    const SceneBuild b = scene::build(desk(), *scene);
+    EXPECT_EQ(b.added, (std::vector<int16_t> {1, 2, 3, 8})) << "the rig's own fixtures, and nothing past them";
+}
 
 TEST_F(VisualiserEngineTest, TheSceneBuildOfASmallRigMatchesItsGoldenCallLog)
 {

@@ -129,7 +129,9 @@ void registerTextures(DeskState &desk, Visualiser &v, SceneBuild &out)
 
 void addFixtures(DeskState &desk, Visualiser &v, SceneBuild &out)
 {
-    for (int16_t i = 1; i <= desk.fixtureCount; ++i) {
+    // Counted wider than the fixture numbers: at the largest rig a 16-bit count would wrap
+    // before it passed the last fixture.
+    for (int32_t i = 1; i <= desk.fixtureCount; ++i) {
         if (isMatrixCell(desk, i) || desk.fixtureProfileSlot[i] <= 0
             || desk.fixtureProfileSlot[i] > desk.profileSlotCount())
             continue;
@@ -184,7 +186,7 @@ void addPixels(const DeskState &desk, Visualiser &v, SceneBuild &out)
     };
     std::vector<Matrix> matrices;
     std::vector<std::pair<int16_t, size_t>> cells;
-    for (int16_t i = 1; i <= desk.fixtureCount; ++i) {
+    for (int32_t i = 1; i <= desk.fixtureCount; ++i) {
         if (!isMatrixCell(desk, i) || desk.fixtureMatrixX[i] < 1 || desk.fixtureMatrixY[i] < 1)
             continue;
         const QString &name = desk.fixtureLayer[i];
