@@ -106,6 +106,7 @@ const QColor kCaptionColour = vbColour(0xFFFF00);
 // Pieces of looks no icon has any more are let go once there are this many.
 constexpr qsizetype kMostStills = 256;
 constexpr qsizetype kMostGobos = 64;
+constexpr qsizetype kMostPatches = 512;
 
 enum StillShown : uint8_t { kFrameShown = 1, kPictureShown = 2, kNameShown = 4 };
 
@@ -141,6 +142,12 @@ size_t qHash(const LayoutCanvas::LookKey &k, size_t seed)
 size_t qHash(const LayoutCanvas::GoboKey &k, size_t seed)
 {
     return qHashMulti(seed, k.picture, k.size.width(), k.size.height());
+}
+
+size_t qHash(const LayoutCanvas::PatchKey &k, size_t seed)
+{
+    return qHashMulti(seed, k.fill, k.gobo, k.goboAt.x(), k.goboAt.y(), k.goboAt.width(), k.captionAt.x(),
+        k.captionAt.y(), k.captionAt.width(), k.percent, k.points, k.size.width(), k.size.height());
 }
 
 int64_t LayoutCanvas::steadyNow()
@@ -354,35 +361,83 @@ void LayoutCanvas::drawLive(QPainter &p, const FixtureIcon &icon, const QRegion 
     const QPoint origin = iconOrigin(icon);
     const IconChild patch = icon.child(FixtureIcon::lblColor);
     const QRect patchRect = childRect(patch).translated(origin);
+    const bool onPatch = patch.Visible && patchRect.contains(clip.boundingRect());
     // Where the patch does not lie, the still part shows.
-    if (!stillDrawn && !(patch.Visible && patchRect.contains(clip.boundingRect())))
+    if (!stillDrawn && !onPatch)
         p.drawImage(origin, still(icon));
-    if (patch.Visible) {
-        // The patch is drawn with a mask pen: its colour is combined by AND with what lies
-        // beneath, a light surface with the gobo on it, so the gobo shows in the beam's
-        // colour and a black beam shows nothing.
-        p.fillRect(patchRect, Qt::white);
-        const IconChild goboChild = icon.child(FixtureIcon::imgGobo);
-        if (goboChild.Visible && icon.hasGoboPicture()) {
-            const QImage &picture = icon.goboPicture().isNull() ? defaultGoboPicture() : icon.goboPicture();
-            const QRect r = childRect(goboChild).translated(origin);
-            p.drawImage(r.topLeft(), gobo(picture, r.size()));
+    if (onPatch) {
+        // All that shows lies on the patch: its look is drawn once for all icons alike.
+        p.drawImage(patchRect.topLeft(), patchLook(icon, patchRect.translated(-origin)));
+    } else {
+        if (patch.Visible)
+            drawPatch(p, icon, patchRect, origin);
+        const IconChild intensity = icon.child(FixtureIcon::lblIntensity);
+        if (intensity.Visible) {
+            const Caption &c = caption(icon, intensity);
+            const QRect r = childRect(intensity).translated(origin);
+            p.setFont(labelFont(intensity.FontSize));
+            p.setPen(kCaptionColour);
+            if (c.clipped)
+                p.setClipRect(r, Qt::IntersectClip);
+            p.drawStaticText(r.topLeft() + c.at, c.text);
         }
-        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        p.fillRect(patchRect, vbColour(icon.fillColour()));
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    p.setClipping(false);
+}
+
+void LayoutCanvas::drawPatch(
+    QPainter &p, const FixtureIcon &icon, const QRect &patchRect, const QPoint &origin)
+{
+    // The patch is drawn with a mask pen: its colour is combined by AND with what lies
+    // beneath, a light surface with the gobo on it, so the gobo shows in the beam's colour
+    // and a black beam shows nothing.
+    p.fillRect(patchRect, Qt::white);
+    const IconChild goboChild = icon.child(FixtureIcon::imgGobo);
+    if (goboChild.Visible && icon.hasGoboPicture()) {
+        const QImage &picture = icon.goboPicture().isNull() ? defaultGoboPicture() : icon.goboPicture();
+        const QRect r = childRect(goboChild).translated(origin);
+        p.drawImage(r.topLeft(), gobo(picture, r.size()));
+    }
+    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.fillRect(patchRect, vbColour(icon.fillColour()));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+const QImage &LayoutCanvas::patchLook(const FixtureIcon &icon, const QRect &patchRect)
+{
+    // patchRect is from the icon's corner; the look is drawn from the patch's.
+    const QPoint at = -patchRect.topLeft();
+    PatchKey key;
+    key.fill = icon.fillColour();
+    key.size = patchRect.size();
+    const IconChild goboChild = icon.child(FixtureIcon::imgGobo);
+    if (goboChild.Visible && icon.hasGoboPicture()) {
+        key.gobo = (icon.goboPicture().isNull() ? defaultGoboPicture() : icon.goboPicture()).cacheKey();
+        key.goboAt = childRect(goboChild).translated(at);
     }
     const IconChild intensity = icon.child(FixtureIcon::lblIntensity);
     if (intensity.Visible) {
+        key.captionAt = childRect(intensity).translated(at);
+        key.percent = icon.intensityPercent();
+        key.points = intensity.FontSize;
+    }
+    if (auto it = patches_.constFind(key); it != patches_.cend())
+        return *it;
+    if (patches_.size() >= kMostPatches)
+        patches_.clear();
+    QImage img(key.size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QPainter p(&img);
+    drawPatch(p, icon, QRect(QPoint(0, 0), key.size), at);
+    if (intensity.Visible) {
         const Caption &c = caption(icon, intensity);
-        const QRect r = childRect(intensity).translated(origin);
         p.setFont(labelFont(intensity.FontSize));
         p.setPen(kCaptionColour);
         if (c.clipped)
-            p.setClipRect(r, Qt::IntersectClip);
-        p.drawStaticText(r.topLeft() + c.at, c.text);
+            p.setClipRect(key.captionAt);
+        p.drawStaticText(key.captionAt.topLeft() + c.at, c.text);
     }
-    p.setClipping(false);
+    p.end();
+    return *patches_.insert(key, img);
 }
 
 void LayoutCanvas::drawIcon(QPainter &p, size_t index, const FixtureIcon &icon, const QRect *clip)

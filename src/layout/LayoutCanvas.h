@@ -121,6 +121,21 @@ private:
         bool operator==(const GoboKey &) const = default;
     };
     friend size_t qHash(const GoboKey &k, size_t seed);
+    // The colour patch with its gobo and caption as drawn, for a patch that holds all of
+    // the live part: a chase gives many icons the same few looks.
+    struct PatchKey {
+        uint32_t fill = 0;
+        qint64 gobo = 0; // none shown: 0
+        QRect goboAt; // from the patch's corner
+        QRect captionAt; // the caption's label from the patch's corner; empty: none shown
+        int32_t percent = 0;
+        float points = 0;
+        QSize size;
+        bool operator==(const PatchKey &) const = default;
+    };
+    friend size_t qHash(const PatchKey &k, size_t seed);
+    const QImage &patchLook(const FixtureIcon &icon, const QRect &patchRect);
+    void drawPatch(QPainter &p, const FixtureIcon &icon, const QRect &patchRect, const QPoint &origin);
     struct Name {
         QStaticText text;
         QFont font;
@@ -161,6 +176,7 @@ private:
     std::vector<uint8_t> waitingParts_;
     QHash<LookKey, QImage> stills_;
     QHash<GoboKey, QImage> gobos_;
+    QHash<PatchKey, QImage> patches_;
     QHash<quint64, Caption> captions_;
     QHash<int, QFont> fonts_;
     std::vector<Name> names_;
