@@ -273,13 +273,13 @@ TEST_F(MatrixEditorTest, TheGridRepaintedAfterMirrorChangesIsTheGridPaintedWhole
         SCOPED_TRACE(round);
         for (int32_t j = 1; j <= 8; ++j)
             desk().channelColorText[3 * (j - 1) + 1] = QLatin1String(colours[(j + round) % 5]);
-        w.mirrorTick();
+        mirror(w);
         EXPECT_EQ(shown(), whole());
     }
     // A resized grid is painted anew.
     w.txtX->setText(QStringLiteral("2"));
     w.resizeMatrix();
-    w.mirrorTick();
+    mirror(w);
     EXPECT_EQ(shown(), whole());
 }
 
