@@ -23,7 +23,9 @@
 #include "show/WindowRegistry.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -219,6 +221,101 @@ BENCHMARK(BM_MirrorTick)
     ->Args({1000, 1000})
     ->Args({1000, 8192})
     ->Unit(benchmark::kMicrosecond);
+
+// One pass of the mirror with its drawing, as the operator's layout shows it, on the
+// offscreen platform: 8,192 one-channel dimmers (16 universes); each iteration moves the
+// given number of them (spread over the rig) to a new percentage, runs the pass and paints
+// what it asked for (counter paint_ms: the paint alone).
+// layout 0: as the patch places them (4,000 twips apart, seven to a row, rows 900 twips
+// apart) in the layout window at the size the desk gives it on a 1920 x 1080 screen (the
+// right half, half the height): the rows squeezed into the window lie over each other.
+// layout 1: every icon shown whole, a fifth of its size, side by side in a 1920 x 1080
+// window: the most drawing a pass can meet.
+// Target: the pass with its drawing well inside the time left before the next output tick
+// (20 ms ticks: under 5 ms with every dimmer changing, under 0.5 ms with 10).
+void buildShownDimmerLayout(int32_t dimmers, bool tiled)
+{
+    fixture &window = dimmerDesk();
+    DeskState &d = desk();
+    for (int32_t n = 1; n <= dimmers; ++n) {
+        d.fixtureStartChannel[n] = static_cast<int16_t>(n);
+        d.fixtureProfileSlot[n] = 1;
+        d.fixtureDimmerChannel[n] = static_cast<int16_t>(n);
+        d.fixtureIconLeft[n] = 100 + ((n - 1) % 7) * 4000;
+        d.fixtureIconTop[n] = ((n - 1) / 7) * 900;
+        FixtureIcon &icon = window.ensureIcon(n);
+        icon.setFixtureName(QStringLiteral("Dimmer %1").arg(n));
+        icon.setBackcolor(0xFFFFFF);
+    }
+    d.fixtureCount = static_cast<int16_t>(dimmers);
+    d.profileCount = 1;
+    window.shutterShown.assign(static_cast<size_t>(dimmers) + 1, false);
+    window.resize(tiled ? QSize(1920, 1080) : QSize(960, 540));
+    window.show();
+    window.setFixturePosition();
+    // The platform exposes the window from its event queue (and the layout places the
+    // icons for its size).
+    QCoreApplication::processEvents();
+    if (tiled) {
+        const int32_t across = 1920 / 17;
+        for (int32_t n = 1; n <= dimmers; ++n) {
+            FixtureIcon &icon = window.Flable[static_cast<size_t>(n)];
+            icon.changesize(0.2, 0.2);
+            icon.Left = ((n - 1) % across) * 17 * 15;
+            icon.Top = ((n - 1) / across) * 13 * 15;
+        }
+    }
+    window.Simulation_timer_Timer();
+    window.repaint();
+}
+
+void BM_MirrorPassDrawn(benchmark::State &state)
+{
+    const auto changing = static_cast<int32_t>(state.range(0));
+    const bool tiled = state.range(1) != 0;
+    constexpr int32_t kDimmers = 8192;
+    buildShownDimmerLayout(kDimmers, tiled);
+    fixture &window = fixture::instance();
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
+        state.SkipWithError("the layout window is not shown");
+        return;
+    }
+    DeskState &d = desk();
+    const int32_t step = kDimmers / changing;
+    int32_t phase = 0;
+    qint64 paintNs = 0;
+    const LayoutCanvas::Counts before = window.canvas().counts();
+    for (auto _ : state) {
+        // Three levels apart is at least one percent apart: every moved dimmer shows anew.
+        phase += 3;
+        for (int32_t k = 0; k < changing; ++k) {
+            const int32_t c = 1 + k * step;
+            d.dmxLevels[c] = (phase + c) % 256;
+        }
+        window.Simulation_timer_Timer();
+        QElapsedTimer painting;
+        painting.start();
+        window.repaint(window.lastIconRepaint());
+        paintNs += painting.nsecsElapsed();
+        benchmark::ClobberMemory();
+    }
+    state.counters["paint_ms"] = double(paintNs) / 1e6 / double(state.iterations());
+    const LayoutCanvas::Counts &after = window.canvas().counts();
+    const auto perPass = [&](uint64_t a, uint64_t b) { return double(a - b) / double(state.iterations()); };
+    state.counters["drawn"] = perPass(after.iconsDrawn, before.iconsDrawn);
+    state.counters["covered"] = perPass(after.hiddenSkipped, before.hiddenSkipped);
+    state.counters["rebuilds"] = perPass(after.rebuilds, before.rebuilds);
+
+    window.hide();
+    finish(state);
+}
+BENCHMARK(BM_MirrorPassDrawn)
+    ->ArgNames({"changing", "layout"})
+    ->Args({8192, 0})
+    ->Args({10, 0})
+    ->Args({8192, 1})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The heap the layout keeps per patched fixture: its icon (with its name and tool tip) and
 // the window's per-fixture tables, over 8,192 one-channel dimmers, after the desk tables

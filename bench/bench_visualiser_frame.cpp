@@ -1,13 +1,20 @@
-// One frame of the visualiser's 3-D view with 64 lit moving heads (an 8 x 8 grid hung in
-// a 24 x 10 x 24 room with textured walls, a gobo on every beam, colours, and four boxes
-// on the floor), at 1280 x 720:
-// BM_BuildFrame: the renderer's projected, depth-sorted primitive list alone.
-// BM_BuildAndPaintFrame/q: the list built and painted into an image, as the view paints it,
-// at beam quality q (6 the normal one, 18 the high one, which also smooths the solid
-// faces' edges); the view repaints at most every 40 ms, so a frame should stay below that.
-// Each iteration moves every head's pan and tilt, so no frame is the one before.
+// Frames of the visualiser's 3-D view with 4, 32 and 128 lit moving heads (a grid hung in a
+// room sized to it, textured walls, a gobo on every beam, colours, four boxes on the floor),
+// at 1280 x 720. Each iteration moves every head's pan and tilt, so no frame is the one
+// before.
+// BM_BuildFrame/n: the renderer's projected, depth-sorted primitive list alone.
+// BM_PaintFrame/n/q: the list built and painted into an image on the calling thread, at beam
+// quality q (6 the normal one, 18 the high one, which also smooths the solid faces' edges):
+// what a frame costs whichever thread draws it.
+// BM_WorkerFrame/n: frames drawn back to back by the view's worker thread, from a copy of
+// the scene handed over each frame; frames a second = 1000 / the time. The view shows at
+// least 20 a second when this stays below 50 ms.
+// BM_GuiThreadFrame/n: what the GUI thread still pays per frame: the copy of the scene
+// handed over, the finished frame taken and put on the screen (an image of the view's
+// size drawn into another).
 #include "BenchMain.h"
 
+#include "visualiser/SceneFrameWorker.h"
 #include "visualiser/SceneView.h"
 #include "visualiser/model/KeptScene.h"
 #include "visualiser/model/SceneRenderer.h"
@@ -18,13 +25,14 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 using namespace quill;
 
 namespace {
 
-constexpr int kHeads = 64;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
@@ -39,12 +47,15 @@ QString writeImage(const QTemporaryDir &dir, const QString &name, QRgb a, QRgb b
     return path;
 }
 
-void buildScene(KeptScene &s, const QTemporaryDir &dir, int16_t quality = 18)
+void buildScene(KeptScene &s, const QTemporaryDir &dir, int heads, int16_t quality = 18)
 {
     s.clear();
-    s.setRoomWidth(24);
+    const int columns = int(std::ceil(std::sqrt(double(heads))));
+    const int rows = (heads + columns - 1) / columns;
+    const float pitch = 3;
+    s.setRoomWidth(pitch * float(columns) + 6);
     s.setRoomHeight(10);
-    s.setRoomDepth(24);
+    s.setRoomDepth(pitch * float(rows) + 6);
     s.registerTexture(
         writeImage(dir, QStringLiteral("circle.bmp"), qRgb(255, 255, 255), qRgb(255, 255, 255)));
     s.registerTexture(writeImage(dir, QStringLiteral("gobo.bmp"), qRgb(255, 255, 255), qRgb(0, 0, 0)));
@@ -52,10 +63,11 @@ void buildScene(KeptScene &s, const QTemporaryDir &dir, int16_t quality = 18)
         = s.registerTexture(writeImage(dir, QStringLiteral("wall.bmp"), qRgb(120, 60, 40), qRgb(90, 90, 90)));
     for (int surface = 0; surface < 6; ++surface)
         s.setSurfaceTexture(static_cast<SceneSurface>(surface), wall);
-    for (int i = 0; i < kHeads; ++i) {
+    for (int i = 0; i < heads; ++i) {
         const auto id = static_cast<int16_t>(i + 1);
-        s.addFixture(id, -10.5f + 3 * float(i % 8), 9, -10.5f + 3 * float(i / 8),
-            QStringLiteral("fixture%1").arg(id), 540, 270, Visualiser::kMovingYoke);
+        s.addFixture(id, pitch * (float(i % columns) - float(columns - 1) / 2), 9,
+            pitch * (float(i / columns) - float(rows - 1) / 2), QStringLiteral("fixture%1").arg(id), 540, 270,
+            Visualiser::kMovingYoke);
         s.setBeamAngle(id, 16);
         s.setIntensity(id, 255);
         s.setBeamQuality(id, quality);
@@ -82,9 +94,9 @@ void buildScene(KeptScene &s, const QTemporaryDir &dir, int16_t quality = 18)
     s.setCameraZ(10);
 }
 
-void moveHeads(KeptScene &s, int frame)
+void moveHeads(KeptScene &s, int heads, int frame)
 {
-    for (int i = 0; i < kHeads; ++i) {
+    for (int i = 0; i < heads; ++i) {
         const auto id = static_cast<int16_t>(i + 1);
         s.setPan(id, (frame * 97 + i * 1013) % 65025);
         s.setTilt(id, 65025 / 4 + (frame * 53 + i * 701) % (65025 / 2));
@@ -102,13 +114,14 @@ scene::ViewOptions options()
 
 void BM_BuildFrame(benchmark::State &state)
 {
+    const int heads = int(state.range(0));
     QTemporaryDir dir;
     KeptScene s;
-    buildScene(s, dir);
+    buildScene(s, dir, heads);
     int frame = 0;
     size_t primitives = 0;
     for (auto _ : state) {
-        moveHeads(s, ++frame);
+        moveHeads(s, heads, ++frame);
         const auto list = scene::SceneRenderer::frame(s, options());
         primitives = list.size();
         benchmark::DoNotOptimize(list.data());
@@ -116,19 +129,20 @@ void BM_BuildFrame(benchmark::State &state)
     state.counters["primitives"] = double(primitives);
 }
 
-void BM_BuildAndPaintFrame(benchmark::State &state)
+void BM_PaintFrame(benchmark::State &state)
 {
+    const int heads = int(state.range(0));
     QTemporaryDir dir;
     KeptScene s;
-    buildScene(s, dir, static_cast<int16_t>(state.range(0)));
+    buildScene(s, dir, heads, static_cast<int16_t>(state.range(1)));
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     SceneImages images;
     int frame = 0;
     for (auto _ : state) {
-        moveHeads(s, ++frame);
+        moveHeads(s, heads, ++frame);
         image.fill(Qt::black);
         QPainter painter(&image);
-        SceneView::paintFrame(painter, scene::SceneRenderer::frame(s, options()), s, images);
+        SceneView::paintFrame(painter, scene::SceneRenderer::frame(s, options()), s.state(), images);
     }
     if (qEnvironmentVariableIsSet("QUILL_BENCH_FRAME_PNG"))
         image.save(qEnvironmentVariable("QUILL_BENCH_FRAME_PNG"));
@@ -138,8 +152,69 @@ void BM_BuildAndPaintFrame(benchmark::State &state)
     state.counters["beams"] = beams;
 }
 
-BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildAndPaintFrame)->Arg(6)->Arg(18)->Unit(benchmark::kMillisecond);
+void BM_WorkerFrame(benchmark::State &state)
+{
+    const int heads = int(state.range(0));
+    QTemporaryDir dir;
+    KeptScene s;
+    buildScene(s, dir, heads, 6);
+    SceneFrameWorker worker(SceneFrameWorker::Mode::Threaded);
+    std::mutex m;
+    std::condition_variable finished;
+    uint64_t done = 0;
+    worker.setFinishedNotice([&] {
+        const std::lock_guard lock(m);
+        ++done;
+        finished.notify_one();
+    });
+    int frame = 0;
+    for (auto _ : state) {
+        moveHeads(s, heads, ++frame);
+        worker.submit(s.state(), options());
+        // The bench waits for the frame to time the worker; the view never does.
+        std::unique_lock lock(m);
+        finished.wait(lock, [&] { return done == uint64_t(frame); });
+        lock.unlock();
+        worker.giveBack(worker.takeFinished());
+    }
+    state.counters["fps"] = benchmark::Counter(double(frame), benchmark::Counter::kIsRate);
+}
+
+void BM_GuiThreadFrame(benchmark::State &state)
+{
+    const int heads = int(state.range(0));
+    QTemporaryDir dir;
+    KeptScene s;
+    buildScene(s, dir, heads, 6);
+    // Drawn only when asked, outside the timing: what is timed is the GUI thread's share.
+    SceneFrameWorker worker(SceneFrameWorker::Mode::Manual);
+    QImage screen(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<SceneFrameWorker::Frame> shown;
+    int frame = 0;
+    for (auto _ : state) {
+        moveHeads(s, heads, ++frame);
+        worker.submit(s.state(), options());
+        state.PauseTiming();
+        worker.drawPending();
+        state.ResumeTiming();
+        std::unique_ptr<SceneFrameWorker::Frame> next = worker.takeFinished();
+        worker.giveBack(std::move(shown));
+        shown = std::move(next);
+        QPainter painter(&screen);
+        painter.drawImage(screen.rect(), shown->image);
+    }
+}
+
+BENCHMARK(BM_BuildFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFrame)
+    ->Args({4, 6})
+    ->Args({32, 6})
+    ->Args({128, 6})
+    ->Args({128, 18})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerFrame)->Arg(4)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: each iteration also draws its frame outside the timing.
+BENCHMARK(BM_GuiThreadFrame)->Arg(4)->Arg(32)->Arg(128)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,12 @@ Binds the Art-Net port on 127.0.0.1, starts the desk in the program folder, and 
 arrival of every ArtDmx packet by universe. Reads the desk's CPU time, resident memory and
 its threads' scheduling policies from /proc. Prints the figures when the time is up, then
 ends the desk.
+
+Modes (--mode): playback, the desk as it starts (Playback Mode, the button desk shown);
+idle, the same with nothing playing; programming, one click on the top bar's "Programming
+Mode" once the desk is up (the fixture layout shown with every icon); 3d, one click on the
+top bar's "3D" (the 3-D view open over Playback Mode). The clicks are the operator's, made
+with xdotool on the private X display; the steady run starts a few seconds after them.
 """
 import argparse
 import os
@@ -90,6 +96,53 @@ def frame_steps(frames, step, tick_s):
     return repeats, double_steps, skipped
 
 
+# Where the top bar's buttons are, in the main window's pixels at 96 DPI (the bar's design
+# in twips, 15 to a pixel): the first row holds Playback Mode and Programming Mode, each
+# half the screen wide less 200 twips, Programming Mode from the middle; the second row
+# the command buttons, "3D" from 5355 twips, 780 wide. Rows start at 60 twips, are 42 %
+# of the bar's 1245 twips high, 40 twips apart.
+BAR_BUTTON_HEIGHT = round(1245 * 0.42)
+FIRST_ROW_MIDDLE = (60 + BAR_BUTTON_HEIGHT / 2) / 15.0
+SECOND_ROW_MIDDLE = (60 + BAR_BUTTON_HEIGHT + 40 + BAR_BUTTON_HEIGHT / 2) / 15.0
+THREE_D_MIDDLE = (5355 + 780 / 2) / 15.0
+
+
+def xdotool(*arguments):
+    result = subprocess.run(["xdotool", *arguments], check=False, capture_output=True, text=True)
+    return result.stdout.strip() if result.returncode == 0 else ""
+
+
+def main_window_place():
+    """Left, top, width of the desk's main window on the display, or None."""
+    for window in xdotool("search", "--onlyvisible", "--name", "^Quillmora").split():
+        name = xdotool("getwindowname", window)
+        if "3D" in name:
+            continue
+        geometry = {}
+        for line in xdotool("getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            geometry[key] = int(value) if value.lstrip("-").isdigit() else value
+        if geometry.get("WIDTH", 0) >= 800:
+            return geometry.get("X", 0), geometry.get("Y", 0), geometry["WIDTH"]
+    return None
+
+
+def click_top_bar(mode):
+    """The operator's click that puts the desk into the mode; what was clicked, or None."""
+    place = main_window_place()
+    if place is None:
+        return None
+    left, top, width = place
+    if mode == "programming":
+        # The middle of the button that fills the right half of the first row.
+        x, y, what = left + width * 0.75 - 7, top + FIRST_ROW_MIDDLE, '"Programming Mode"'
+    else:
+        x, y, what = left + THREE_D_MIDDLE, top + SECOND_ROW_MIDDLE, '"3D"'
+    xdotool("mousemove", str(int(x)), str(int(y)))
+    xdotool("click", "1")
+    return f"{what} at {int(x)},{int(y)}"
+
+
 def percentile(sorted_values, p):
     if not sorted_values:
         return 0.0
@@ -106,10 +159,23 @@ def main():
     parser.add_argument("--no-realtime", action="store_true",
                         help="start the desk without the right to a real-time priority")
     parser.add_argument("--idle", action="store_true", help="the show plays nothing: no level moves")
+    parser.add_argument("--mode", choices=("playback", "idle", "programming", "3d"), default="playback",
+                        help="what the desk shows while it is measured")
+    parser.add_argument("--settle", type=float, default=5.0,
+                        help="seconds from the mode's click to the steady run")
     parser.add_argument("--shot", default="", help="a screenshot of the display 10 s into the steady run")
     args = parser.parse_args()
+    if args.idle:
+        args.mode = "idle"
+    args.idle = args.mode == "idle"
+    clicks = args.mode in ("programming", "3d")
+    can_click = bool(os.environ.get("DISPLAY")) and shutil.which("xdotool") is not None
+    if clicks and not can_click:
+        print(f"measure-run: the {args.mode} mode clicks the desk's top bar: it needs an X display (Xvfb)"
+              " and xdotool", file=sys.stderr)
+        return 2
     shot_taken = not (args.shot and os.environ.get("DISPLAY"))
-    dismissed = 0 if os.environ.get("DISPLAY") and shutil.which("xdotool") else 2
+    dismissed = 0 if can_click else 2
 
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4 << 20)
@@ -134,6 +200,10 @@ def main():
                             preexec_fn=limit)
     first = {}  # universe -> first arrival, seconds after the start
     arrivals = {u: [] for u in range(args.universes)}
+    ready_at = None  # every universe sent its first frame
+    clicked_at = None
+    clicked = None
+    view_shown = False
     steady_at = None
     steady_cpu = steady_rss = None
     deadline = started + args.seconds
@@ -147,18 +217,37 @@ def main():
             now = time.monotonic()
             if now >= deadline or desk.poll() is not None:
                 break
-            if dismissed < 2 and steady_at is not None and now - steady_at > 3 + dismissed:
+            if dismissed < 2 and ready_at is not None and now - ready_at > 3 + dismissed:
                 # The operator's OK on the two notices the start-up leaves open ("ArtNet
                 # Output Device Detected and Enabled", "Please select an Input Device"), as
                 # one at the desk would give it.
                 dismissed += 1
                 subprocess.run(["xdotool", "key", "Return"], check=False)
+            if clicks and clicked_at is None and ready_at is not None and now - ready_at > 6:
+                clicked_at = now
+                clicked = click_top_bar(args.mode)
+                if clicked is None:
+                    print("measure-run: the desk's main window is not on the display; nothing clicked",
+                          file=sys.stderr)
+                    break
+            if steady_at is None and ready_at is not None and (
+                    not clicks or (clicked_at is not None and now - clicked_at >= args.settle)):
+                # From here on the figures count: CPU, memory and every universe's frames.
+                steady_at = now
+                steady_cpu = cpu_seconds(desk.pid)
+                steady_rss = rss_mib(desk.pid)
+                real_time = real_time_threads(desk.pid)
+                load_at_start = os.getloadavg()[0]
+                # A clicked mode gets as long a steady run as the desk as it starts would.
+                deadline += steady_at - ready_at
+                if args.mode == "3d":
+                    view_shown = bool(xdotool("search", "--onlyvisible", "--name", "Quillmora 3D Visualizer"))
             if not shot_taken and steady_at is not None and now - steady_at > 10:
                 shot_taken = True
                 subprocess.run(["import", "-window", "root", args.shot], check=False)
             ready, _, _ = select.select([sock], [], [], min(0.5, deadline - now))
             if not ready:
-                if steady_at is None and now - started > 120:
+                if ready_at is None and now - started > 120:
                     print("measure-run: no Art-Net from every universe within 2 minutes", file=sys.stderr)
                     break
                 continue
@@ -187,12 +276,10 @@ def main():
                         if steady_at is not None:
                             steady_levels.append((at, last_level))
                     first.setdefault(universe, at - started)
-            if steady_at is None and len(first) == args.universes:
-                steady_at = time.monotonic()
-                steady_cpu = cpu_seconds(desk.pid)
-                steady_rss = rss_mib(desk.pid)
-                real_time = real_time_threads(desk.pid)
+            if ready_at is None and len(first) == args.universes:
+                ready_at = time.monotonic()
         ended = time.monotonic()
+        load_at_end = os.getloadavg()[0]
         alive = desk.poll() is None
         end_cpu = cpu_seconds(desk.pid) if alive else None
         end_rss = rss_mib(desk.pid) if alive else None
@@ -216,16 +303,18 @@ def main():
     steady = ended - steady_at
     print(f"cpu: {100.0 * (end_cpu - steady_cpu) / steady:.1f} % of a core over the steady {steady:.0f} s,"
           f" {100.0 * end_cpu / (ended - started):.1f} % over the whole run")
-    print(f"rss: {steady_rss:.1f} MiB at the first frame of every universe, {end_rss:.1f} MiB at the end"
+    print(f"rss: {steady_rss:.1f} MiB at the steady run's start, {end_rss:.1f} MiB at the end"
           f" ({(end_rss - steady_rss) * 1024.0 / steady:+.2f} kB/s)")
     print(f"fade: channel 1 changed its level in {changes} of {len(arrivals[0])} frames,"
           f" taking {len(levels_seen)} levels from {min(levels_seen, default=0)} to {max(levels_seen, default=0)}")
     step = 255.0 * args.tick / (1000.0 * args.fade)
+    repeated = "-"
     if args.idle:
         print("frames: idle, nothing fades; repeats are not counted")
     elif step >= 1.0:
         repeats, double_steps, skipped = frame_steps(steady_levels, step, args.tick / 1000.0)
         frames = max(len(steady_levels) - 1, 1)
+        repeated = str(len(repeats))
         print(f"frames: of {len(steady_levels)} frames of universe 0 in the steady run, {len(repeats)}"
               f" ({100.0 * len(repeats) / frames:.2f} %) repeated the levels of the frame before and"
               f" {len(double_steps)} made a double step ({skipped} ticks skipped)")
@@ -239,12 +328,24 @@ def main():
           + (" (started without the right to one)" if args.no_realtime else ""))
     firsts = sorted(first.values())
     print(f"first frame: every universe {firsts[-1]:.2f} s after the start (the first at {firsts[0]:.2f} s)")
+    if clicked:
+        print(f"mode: {args.mode}, clicked {clicked} {clicked_at - started:.1f} s after the start;"
+              f" the steady run from {args.settle:.0f} s later")
+        if args.mode == "3d":
+            print("mode: the 3-D view " + ("was shown" if view_shown else "was not found on the display"))
+    else:
+        print(f"mode: {args.mode}")
+    tick_ms = float(args.tick)
     all_intervals = []
     worst = (0.0, -1)
+    rates = []
+    late_by_universe = []
     for u in range(args.universes):
         times = [t for t in arrivals[u] if t >= steady_at]
         intervals = sorted(1000.0 * (b - a) for a, b in zip(times, times[1:]))
         all_intervals.extend(intervals)
+        rates.append(len(times) / steady if steady > 0 else 0.0)
+        late_by_universe.append(sum(1 for ms in intervals if ms > 2.0 * tick_ms))
         p99 = percentile(intervals, 0.99)
         if p99 > worst[0]:
             worst = (p99, u)
@@ -254,12 +355,35 @@ def main():
         shown = ", ".join(f"{ms:.0f} ms at {at:.1f} s" for at, ms in late[:10])
         print(f"late frames of universe 0 (over twice the tick): {len(late)}: {shown}")
     all_intervals.sort()
+    if not all_intervals:
+        print("measure-run: no universe sent two frames in the steady run")
+        return 1
     if args.idle:
         print("interval: idle, a universe that does not change goes out once a keep-alive;"
               " the intervals are the keep-alive's")
-    print(f"interval (all universes, steady run): median {statistics.median(all_intervals):.2f} ms,"
-          f" p99 {percentile(all_intervals, 0.99):.2f} ms, longest {all_intervals[-1]:.2f} ms,"
+    median = statistics.median(all_intervals)
+    p99 = percentile(all_intervals, 0.99)
+    longest = all_intervals[-1]
+    slowest = min(range(args.universes), key=lambda u: rates[u])
+    late_total = sum(late_by_universe)
+    print(f"interval (all universes, steady run): median {median:.2f} ms,"
+          f" p99 {p99:.2f} ms, longest {longest:.2f} ms,"
           f" {len(all_intervals)} intervals; worst universe p99 {worst[0]:.2f} ms (universe {worst[1]})")
+    print(f"rate: {statistics.mean(rates):.2f} frames a second per universe (the tick's rate"
+          f" {1000.0 / tick_ms:.2f}), the slowest universe {rates[slowest]:.2f} (universe {slowest})")
+    if args.idle:
+        print("late: idle, not counted")
+    else:
+        print(f"late: {late_total} intervals over two ticks in all universes"
+              f" ({max(late_by_universe)} in the worst universe)")
+    cores = os.cpu_count() or 1
+    print(f"load: the machine's 1-minute load average {load_at_start:.1f} at the steady run's start,"
+          f" {load_at_end:.1f} at its end ({cores} cores)")
+    # One line for tools/measure-table.
+    print(f"summary: mode={args.mode} universes={args.universes} rate={statistics.mean(rates):.2f}"
+          f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
+          f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f} rss={end_rss:.1f}"
+          f" repeats={repeated} load={max(load_at_start, load_at_end):.1f}")
     return 0
 
 

@@ -3,9 +3,15 @@
 #include "desk/DeskPages.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace quill {
 namespace buttonTimers {
@@ -145,6 +151,25 @@ QString ButtonTimers::fileOfShow(const QString &show)
     return QDir(deskPages::showFolder(show)).filePath(QStringLiteral("buttonTimers.ini"));
 }
 
+namespace {
+
+std::atomic<uint64_t> gSavesMade {0};
+
+bool saveTimerFile(const QString &path, const IniFile &ini, QString *error)
+{
+    const bool saved = IniFile::save(path, ini, error);
+    if (saved)
+        gSavesMade.fetch_add(1, std::memory_order_relaxed);
+    return saved;
+}
+
+} // namespace
+
+uint64_t ButtonTimers::savesMade()
+{
+    return gSavesMade.load(std::memory_order_relaxed);
+}
+
 ButtonTimers::ButtonTimers(QString path)
     : path_(std::move(path))
 {
@@ -275,7 +300,7 @@ QString ButtonTimers::save(
     }
     if (ini.toBytes() == before)
         return {};
-    if (!IniFile::save(path_, ini, &error))
+    if (!saveTimerFile(path_, ini, &error))
         return error;
     return {};
 }
@@ -303,7 +328,7 @@ QString ButtonTimers::move(
     moveButton(ini, page, name, newPage, newName);
     if (ini.toBytes() == before)
         return {};
-    if (!IniFile::save(path_, ini, &error))
+    if (!saveTimerFile(path_, ini, &error))
         return error;
     return {};
 }
@@ -388,6 +413,160 @@ TimerFiring::Decision TimerFiring::decide(
     }
     out.fire = due;
     return out;
+}
+
+// =========================================================================================
+// ButtonTimerSchedule
+// =========================================================================================
+
+namespace {
+
+// One thread for the reads of every schedule: a read is a few kilobytes, and one after
+// another they never compete with the desk for its cores.
+QThreadPool &timerFileReader()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setObjectName(QStringLiteral("button timer file reads"));
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+// Where a read's result goes: the schedule while it lives. The worker posts under the
+// lock, and the destructor clears the owner under it, so a post never reaches a schedule
+// being destroyed; a call posted before is dropped with the schedule's context object.
+struct ButtonTimerSchedule::Mailbox {
+    std::mutex mutex;
+    ButtonTimerSchedule *owner = nullptr;
+
+    void post(uint64_t request, IniFile ini, QString error)
+    {
+        const std::lock_guard lock(mutex);
+        if (ButtonTimerSchedule *target = owner)
+            QMetaObject::invokeMethod(
+                &target->context_,
+                [target, request, ini = std::move(ini), error = std::move(error)]() mutable {
+                    target->take(request, std::move(ini), std::move(error));
+                },
+                Qt::QueuedConnection);
+    }
+};
+
+ButtonTimerSchedule::ButtonTimerSchedule()
+    : mailbox_(std::make_shared<Mailbox>())
+{
+    mailbox_->owner = this;
+    const auto changed = [this](const QString &) { reread(); };
+    QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, &context_, changed);
+    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &context_, changed);
+}
+
+ButtonTimerSchedule::~ButtonTimerSchedule()
+{
+    const std::lock_guard lock(mailbox_->mutex);
+    mailbox_->owner = nullptr;
+}
+
+void ButtonTimerSchedule::follow(const QString &path)
+{
+    const uint64_t saves = ButtonTimers::savesMade();
+    if (path == path_ && saves == savesSeen_)
+        return;
+    savesSeen_ = saves;
+    const bool newFile = path != path_;
+    if (newFile) {
+        // What was read of another file says nothing about this one.
+        path_ = path;
+        ini_ = IniFile();
+        error_.clear();
+    }
+    // Called from the tick: the watch and the read start once control is back in the event
+    // loop, so that not even a thread's start or a look at the folder waits in it.
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, newFile] {
+            if (newFile)
+                watch();
+            startRead();
+        },
+        Qt::QueuedConnection);
+}
+
+std::optional<TimerEvent> ButtonTimerSchedule::dueEvent(const QDateTime &now, QString *error) const
+{
+    if (!error_.isEmpty()) {
+        if (error)
+            *error = error_;
+        return std::nullopt;
+    }
+    return ButtonTimers::dueEvent(ini_, now);
+}
+
+void ButtonTimerSchedule::reread()
+{
+    if (!path_.isEmpty())
+        startRead();
+}
+
+void ButtonTimerSchedule::startRead()
+{
+    // Only the latest read counts: one started before a later change may find the file as
+    // it was.
+    const uint64_t request = ++request_;
+    timerFileReader().start([mailbox = mailbox_, path = path_, request] {
+        IniFile ini;
+        QString error;
+        if (!IniFile::load(path, ini, &error))
+            ini = IniFile();
+        mailbox->post(request, std::move(ini), std::move(error));
+    });
+}
+
+void ButtonTimerSchedule::take(uint64_t request, IniFile ini, QString error)
+{
+    if (request != request_)
+        return;
+    ini_ = std::move(ini);
+    error_ = std::move(error);
+    ++reads_;
+    // A save through a temporary file puts a new file in the old one's place, which the
+    // file system no longer watches.
+    watch();
+}
+
+void ButtonTimerSchedule::settle()
+{
+    // First what follow left for the event loop, then the reads it and others started.
+    QCoreApplication::sendPostedEvents(&context_);
+    timerFileReader().waitForDone();
+    QCoreApplication::sendPostedEvents(&context_);
+}
+
+QStringList ButtonTimerSchedule::watched() const
+{
+    return watcher_.files() + watcher_.directories();
+}
+
+void ButtonTimerSchedule::watch()
+{
+    const QStringList before = watched();
+    if (!before.isEmpty())
+        watcher_.removePaths(before);
+    if (path_.isEmpty())
+        return;
+    const QFileInfo file(path_);
+    QStringList paths;
+    // The folder tells of the file's coming, going and being replaced.
+    if (file.dir().exists())
+        paths << file.dir().path();
+    if (file.exists())
+        paths << file.filePath();
+    if (!paths.isEmpty())
+        watcher_.addPaths(paths);
 }
 
 } // namespace quill

@@ -3,11 +3,15 @@
 #include "core/IniFile.h"
 
 #include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTime>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,6 +77,9 @@ class ButtonTimers {
 public:
     // The show's file, Sequences\<show>\buttonTimers.ini below the program folder.
     static QString fileOfShow(const QString &show);
+    // Counts the saves of any timer file this class made since the program started: what
+    // holds a file in memory reads it again when the count moved.
+    static uint64_t savesMade();
     explicit ButtonTimers(QString path);
     const QString &path() const { return path_; }
 
@@ -157,6 +164,57 @@ public:
 
 private:
     QString lastTimerEventKey_;
+};
+
+// The show's timer file as the clock reads it every 26th output tick: held in memory, read
+// once and again whenever it changed (a save of ButtonTimers, or a change the file system
+// reports on the file or its folder: a restore, a copy, an edit by hand), and always read
+// on a worker thread: the check inside the tick only looks at what the last read found, so
+// the output never waits for the disk. A check before the first read of a file has come
+// back finds nothing; the clock looks again 1.3 s later, many times within each minute.
+// Lives on the GUI thread; the reads' results come back to it as queued calls.
+class ButtonTimerSchedule {
+public:
+    ButtonTimerSchedule();
+    ~ButtonTimerSchedule();
+    ButtonTimerSchedule(const ButtonTimerSchedule &) = delete;
+    ButtonTimerSchedule &operator=(const ButtonTimerSchedule &) = delete;
+
+    // The file to follow from now on (the current show's); a file not followed before is
+    // read afresh, and one saved since the last read is read again.
+    void follow(const QString &path);
+    const QString &path() const { return path_; }
+    // The action of the minute of now in the file as last read, as ButtonTimers::dueEvent
+    // finds it; error holds why the last read failed.
+    std::optional<TimerEvent> dueEvent(const QDateTime &now, QString *error = nullptr) const;
+
+    // Reads the file again: what a change notice of the file system starts.
+    void reread();
+    // Waits until the reads under way are done and takes what they found. For tests and the
+    // end of the desk; the tick never calls it.
+    void settle();
+    // Reads whose result was taken.
+    uint64_t reads() const { return reads_; }
+    // What the file system watches for changes: the file and its folder while they exist.
+    QStringList watched() const;
+
+private:
+    struct Mailbox;
+    void startRead();
+    void take(uint64_t request, IniFile ini, QString error);
+    void watch();
+
+    QString path_;
+    uint64_t savesSeen_ = 0;
+    uint64_t request_ = 0;
+    uint64_t reads_ = 0;
+    IniFile ini_;
+    QString error_;
+    std::shared_ptr<Mailbox> mailbox_;
+    // What the reads' results and the deferred starts are posted to: they go with it.
+    QObject context_;
+    // Its notices arrive in the GUI thread's event loop, never inside a tick.
+    QFileSystemWatcher watcher_;
 };
 
 } // namespace quill

@@ -173,6 +173,7 @@ void frmSequenceShortcuts::loadPageButtons()
         return;
     }
     pages = deskPages::loadPageFolders(show);
+    followTimerFile(show);
     // Only the page shown reads its folder (cmdPages_Click); the tabs need the names and
     // the bindings alone.
     const QStringList shortcuts = deskPages::pageShortcuts(show, pages);

@@ -809,10 +809,17 @@ public:
     const QString &lastTimerEventKey() const { return timerFiring_.lastTimerEventKey(); }
     // The last problem of the timers said on the status line.
     const QString &lastTimerProblem() const { return lastTimerProblem_; }
+    // The show's timer file as checkTimers reads it: in memory, read again on change.
+    ButtonTimerSchedule &buttonTimerSchedule() { return timerSchedule_; }
 
 private:
     // The timers' own state: said once on the status line, never as a box from the tick.
     void reportTimerProblem(const QString &text);
+    // The show's timer file is the one the schedule follows (read when the show's pages are
+    // loaded, so that the first check finds it).
+    void followTimerFile(const QString &show);
+    ButtonTimerSchedule timerSchedule_;
+    QString timerScheduleShow_; // the show whose file timerSchedule_ follows
     TimerFiring timerFiring_;
     QString lastTimerProblem_;
     struct TimerMarks {

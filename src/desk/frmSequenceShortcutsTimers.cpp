@@ -1,6 +1,7 @@
 // The desk's daily button timers: the clock check every 26th output tick, the press or
 // release it hands on, and the timer mark of the buttons that have a switch-on time. The
-// file and the rule of when an action is due are ButtonTimers'.
+// file and the rule of when an action is due are ButtonTimers'; the check reads the file
+// as ButtonTimerSchedule holds it in memory, never the disk.
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "desk/ButtonTimers.h"
@@ -27,14 +28,27 @@ void frmSequenceShortcuts::reportTimerProblem(const QString &text)
     miscGlobalFunctions::showStatusText(text);
 }
 
+void frmSequenceShortcuts::followTimerFile(const QString &show)
+{
+    // The path is made again only for another show; a save of the desk's own since the last
+    // look is read again.
+    if (show != timerScheduleShow_) {
+        timerScheduleShow_ = show;
+        timerSchedule_.follow(ButtonTimers::fileOfShow(show));
+    } else {
+        timerSchedule_.follow(timerSchedule_.path());
+    }
+}
+
 void frmSequenceShortcuts::checkTimers()
 {
-    const QString show = desk().currentShowName;
+    const QString &show = desk().currentShowName;
     if (show.isEmpty())
         return;
+    followTimerFile(show);
     const QDateTime now = clock().now();
     QString error;
-    const std::optional<TimerEvent> due = ButtonTimers(ButtonTimers::fileOfShow(show)).dueEvent(now, &error);
+    const std::optional<TimerEvent> due = timerSchedule_.dueEvent(now, &error);
     if (!error.isEmpty()) {
         reportTimerProblem(QStringLiteral("Button timers: %1").arg(error));
         return;

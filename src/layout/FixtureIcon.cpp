@@ -146,11 +146,11 @@ QString FixtureIcon::intensityCaption() const
     return percentCaption(intensityPercent_);
 }
 
-void FixtureIcon::requestPaint()
+void FixtureIcon::requestPaint(IconPart part)
 {
     ++paintRequests;
     if (host)
-        host->iconChanged(*this);
+        host->iconChanged(*this, part);
 }
 
 void FixtureIcon::refreshAnyWingHighlight()
@@ -204,7 +204,7 @@ void FixtureIcon::setShutterState(bool open)
     setChildVisible(lblColor, true);
     shutterOpen_ = open;
     if (changed)
-        requestPaint();
+        requestPaint(IconPart::Live);
 }
 
 void FixtureIcon::changeColor(uint32_t colour)
@@ -212,7 +212,7 @@ void FixtureIcon::changeColor(uint32_t colour)
     if (pixelMode_ || fillColour_ == colour)
         return;
     fillColour_ = colour;
-    requestPaint();
+    requestPaint(IconPart::Live);
 }
 
 bool FixtureIcon::changeGobo(const QString &path)
@@ -229,7 +229,7 @@ bool FixtureIcon::changeGobo(const QString &path)
         goboCleared_ = true;
         setChildVisible(imgGobo, false);
         if (changed)
-            requestPaint();
+            requestPaint(IconPart::Live);
         return true;
     }
     bool changed = false;
@@ -246,7 +246,7 @@ bool FixtureIcon::changeGobo(const QString &path)
         changed = true;
     }
     if (changed)
-        requestPaint();
+        requestPaint(IconPart::Live);
     return true;
 }
 
@@ -258,7 +258,7 @@ void FixtureIcon::changeDimmerValue(int32_t level)
     if (percent == intensityPercent_)
         return;
     intensityPercent_ = percent;
-    requestPaint();
+    requestPaint(IconPart::Live);
 }
 
 void FixtureIcon::setFixtureName(const QString &name)

@@ -35,6 +35,10 @@ struct iconControlRecord {
 
 class FixtureIcon;
 
+// What of an icon a change alters: only its live part (the colour patch with the gobo and
+// the intensity caption, what the mirror changes) or the whole of it.
+enum class IconPart : uint8_t { Live, Whole };
+
 // A picture file as the icons show it: its path and its pixels, read once and shared by every
 // icon that shows it (the icons of one profile show one picture, and a chase gives many icons
 // one gobo), so that an icon holds one pointer for both. It reads as its path.
@@ -68,8 +72,8 @@ public:
     virtual ~IconHost() = default;
     // Whether any icon on the layout is wing-highlighted.
     virtual bool anyFixturesHiglighted() const = 0;
-    // Called for every change that alters what the icon draws.
-    virtual void iconChanged(const FixtureIcon &icon) = 0;
+    // Called for every change that alters what the icon draws, with the part it alters.
+    virtual void iconChanged(const FixtureIcon &icon, IconPart part) = 0;
 };
 
 // The control that shows one patched fixture on the layout: frame, fixture picture, colour
@@ -162,6 +166,8 @@ public:
     uint32_t fillColour() const { return fillColour_; }
     // The dimmer's percentage as shown ("0" before the first level).
     QString intensityCaption() const;
+    // The percentage the caption shows; INT32_MIN before the first level.
+    int32_t intensityPercent() const { return intensityPercent_; }
     const QImage &fixturePicture() const { return picturePath.image(); }
     const QImage &goboPicture() const { return gobo_.image(); }
     QString goboPath() const { return gobo_.path(); }
@@ -190,7 +196,7 @@ private:
     static constexpr uint32_t kFrameColours[4]
         = {kBlack, kWingHighlightColour, kHighlightColour, kSoloColour};
     void setFrame(Frame f) { frame_ = f; }
-    void requestPaint();
+    void requestPaint(IconPart part = IconPart::Whole);
     void refreshAnyWingHighlight();
     bool childVisible(Child c) const { return (hiddenChildren_ & (1u << c)) == 0; }
     void setChildVisible(Child c, bool on);

@@ -53,17 +53,21 @@ FixtureIcon &fixture::ensureIcon(int32_t n)
     return Flable[static_cast<size_t>(n)];
 }
 
-void fixture::iconChanged(const FixtureIcon &icon)
+void fixture::iconChanged(const FixtureIcon &icon, IconPart part)
 {
-    // Only the icon's own rectangle is drawn again.
-    if (!icon.Visible)
+    if (!icon.Visible || Flable.empty() || &icon < Flable.data() || &icon >= Flable.data() + Flable.size())
         return;
-    if (paintBatchDepth_ > 0) {
-        batchedRepaints_.push_back(pixelRect(icon));
+    const size_t index = static_cast<size_t>(&icon - Flable.data());
+    // The mirror's changes are drawn at the end of its pass, as far as its time allows;
+    // any other change is drawn by the next paint.
+    const bool urgent = paintBatchDepth_ == 0;
+    canvas_.changed(index, part, urgent);
+    if (!urgent)
         return;
-    }
     ++iconRepaints_;
-    lastIconRepaint_ = QRegion(pixelRect(icon));
+    lastIconRepaint_ = part == IconPart::Live
+        ? QRegion(layout::iconLivePart(icon).translated(layout::iconOrigin(icon)))
+        : QRegion(pixelRect(icon));
     update(lastIconRepaint_);
 }
 
@@ -75,11 +79,50 @@ fixture::PaintBatch::PaintBatch(fixture &window)
 
 fixture::PaintBatch::~PaintBatch()
 {
-    if (--window_.paintBatchDepth_ > 0 || window_.batchedRepaints_.empty())
+    if (--window_.paintBatchDepth_ == 0)
+        window_.drawMirrorChanges();
+}
+
+void fixture::followCanvas()
+{
+    canvas_.setArea(size(), devicePixelRatioF(), background_, palette().color(QPalette::WindowText));
+    canvas_.follow(Flable);
+}
+
+int64_t fixture::drawingDeadline() const
+{
+    // What the tick itself and the copy to the screen need of the interval.
+    constexpr int64_t kTickReserveNs = 3'000'000;
+    const OutputTimer &timer = outputClock().timer();
+    const int64_t interval = int64_t(std::max(timer.interval(), 1)) * 1'000'000;
+    const int64_t now = LayoutCanvas::clock();
+    if (!timer.isActive() || lastOutputTick_ == 0 || now - lastOutputTick_ > 4 * interval)
+        return now + interval;
+    int64_t next = lastOutputTick_ + interval;
+    // A tick that is late comes at once: the least a pass draws.
+    if (next < now)
+        return now;
+    return next - kTickReserveNs;
+}
+
+void fixture::drawMirrorChanges()
+{
+    if (!canvas_.waiting())
         return;
-    std::vector<QRect> &rects = window_.batchedRepaints_;
+    followCanvas();
+    if (!canvas_.valid()) {
+        // A new picture is drawn whole by the next paint.
+        canvas_.leaveToNewPicture();
+        ++iconRepaints_;
+        lastIconRepaint_ = QRegion(rect());
+        update();
+        return;
+    }
+    const std::vector<QRect> rects = canvas_.drawWaiting(Flable, drawingDeadline(), false);
+    if (rects.empty())
+        return;
     // A few rectangles stay apart; many (a chase over the rig) make one rectangle around
-    // them, as a region of thousands costs more to build than the drawing it saves.
+    // them: the repaint only copies the picture's pixels.
     constexpr size_t kSeparateRects = 16;
     QRegion region;
     if (rects.size() <= kSeparateRects) {
@@ -91,10 +134,9 @@ fixture::PaintBatch::~PaintBatch()
             around |= r;
         region = QRegion(around);
     }
-    rects.clear();
-    ++window_.iconRepaints_;
-    window_.lastIconRepaint_ = region;
-    window_.update(region);
+    ++iconRepaints_;
+    lastIconRepaint_ = region;
+    update(region);
 }
 
 bool fixture::mirrorShows() const
@@ -131,13 +173,15 @@ void fixture::mirrorTimerFired()
     }
     const bool moved = levelsMovedSinceDrawn(desk());
     Simulation_timer_Timer();
-    // A held mouse counts the ticks of a drag, moving or not.
-    if (!moved && !mouseHeld)
+    // A held mouse counts the ticks of a drag, moving or not; changes a pass had no time
+    // for are drawn by the next.
+    if (!moved && !mouseHeld && !canvas_.waiting())
         Simulation_timer.sleep();
 }
 
 void fixture::wakeMirrorIfMoved()
 {
+    lastOutputTick_ = LayoutCanvas::clock();
     if (Simulation_timer.asleep() && levelsMovedSinceDrawn(desk()) && mirrorShows())
         Simulation_timer.wake();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/OutputClock.h"
 #include "layout/FixtureIcon.h"
+#include "layout/LayoutCanvas.h"
 #include "layout/model/MirrorPlan.h"
 
 #include <QImage>
@@ -196,7 +197,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void drawIcon(class QPainter &p, const FixtureIcon &icon) const;
     QWidget *frameWidget();
     // Load's place: below the top bar, on the right half of the screen, half its height.
     void placeWindow();
@@ -305,6 +305,11 @@ public:
     // request (what the mirror repaints, read by tests and the benchmark).
     uint64_t iconRepaintRequests() const { return iconRepaints_; }
     const QRegion &lastIconRepaint() const { return lastIconRepaint_; }
+    // The picture the window shows, as the icons were last drawn into it.
+    const LayoutCanvas &canvas() const { return canvas_; }
+    // Until when a pass of the mirror may draw: shortly before the next output tick is
+    // due (one interval from now while the output clock is off).
+    int64_t drawingDeadline() const;
 
     // The output tick's look at the mirror while it sleeps: it wakes it when a level moved
     // since the mirror's last pass and the layout shows.
@@ -315,9 +320,16 @@ public:
     void mirrorTimerFired();
 
 private:
-    void iconChanged(const FixtureIcon &icon) override;
+    void iconChanged(const FixtureIcon &icon, IconPart part) override;
+    // The size, background and places the picture is drawn for, as they are now.
+    void followCanvas();
+    // The mirror's changes into the picture, until the deadline; the rest waits for the
+    // next pass.
+    void drawMirrorChanges();
+    LayoutCanvas canvas_;
+    // When the output clock's last tick ran (LayoutCanvas::clock).
+    int64_t lastOutputTick_ = 0;
     int paintBatchDepth_ = 0;
-    std::vector<QRect> batchedRepaints_;
     uint64_t iconRepaints_ = 0;
     QRegion lastIconRepaint_;
     ClockChore<fixture> mirrorWake_ {

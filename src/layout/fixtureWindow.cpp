@@ -43,6 +43,8 @@ fixture::fixture()
     pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
     setPalette(pal);
     setAutoFillBackground(false);
+    // The picture of the icons covers the whole window.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     Flable.resize(1);
     Flable[0].Top = 1185;

@@ -23,4 +23,9 @@ bool setBarValueDeferred(QProgressBar *bar, int value)
     return true;
 }
 
+QString DisplayBar::text() const
+{
+    return isTextVisible() ? QProgressBar::text() : QString();
+}
+
 } // namespace quill

@@ -1,6 +1,7 @@
 #pragma once
 
-class QProgressBar;
+#include <QProgressBar>
+#include <QString>
 
 namespace quill {
 
@@ -13,5 +14,14 @@ namespace quill {
 // to the bar's own costs nothing. False, with the bar unchanged, for a value outside its
 // range, which the bar refuses.
 bool setBarValueDeferred(QProgressBar *bar, int value);
+
+// A progress bar for a display that sets it many times a second. QProgressBar makes its
+// percentage text at every value it takes (also only to decide whether to repaint): a bar
+// that shows no text makes none, and a value costs no text formatting or allocation.
+class DisplayBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+    QString text() const override;
+};
 
 } // namespace quill

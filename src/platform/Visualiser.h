@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -113,6 +114,15 @@ public:
     virtual void refresh() = 0;
     // The scene's own navigation mode (walk through the room or turn it), toggled.
     virtual void toggleNavigation() = 0;
+
+    // How far a fixture's shutter opens at each of its levels (0 closed .. 255 open), read
+    // from the named ranges of its channel; without it the level itself is the opening.
+    using ShutterOpening = std::array<uint8_t, 256>;
+    virtual void setShutterOpening(int16_t, const ShutterOpening &) { }
+    // A cell of a pixel matrix: a square of side `size` standing upright with its middle
+    // at (x, height, z), facing the front wall; lit in its colour (0 is dark).
+    virtual void addPixel(int16_t, float, float, float, float) { }
+    virtual void setPixelColour(int16_t, int32_t) { }
 
 signals:
     void fixturePicked(const quill::ScenePlacement &place, int16_t id);

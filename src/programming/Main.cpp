@@ -54,7 +54,8 @@ void Main::createPlaybackMirror()
         return b;
     };
     for (size_t i = 0; i < pBar.size(); ++i) {
-        pBar[i] = new QProgressBar(this);
+        // The transition bars follow a running fade many times a second.
+        pBar[i] = new DisplayBar(this);
         pBar[i]->setObjectName(QStringLiteral("pBar%1").arg(i));
         pBar[i]->setRange(0, 100);
         pBar[i]->setValue(0);

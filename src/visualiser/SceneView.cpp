@@ -68,22 +68,22 @@ QImage openDisc()
 
 } // namespace
 
-const QImage &SceneImages::texture(const KeptScene &scene, int32_t number)
+const QImage &SceneImages::texture(const SceneState &scene, int32_t number)
 {
     static const QImage none;
-    if (number < 1 || number > scene.textures().size())
+    if (number < 1 || number > scene.textures.size())
         return none;
-    const QString &path = scene.textures()[number - 1];
+    const QString &path = scene.textures[number - 1];
     auto it = plain.find(path);
     if (it == plain.end())
         it = plain.insert(path, QImage(paths::resolve(paths::toNative(path))));
     return *it;
 }
 
-const QImage &SceneImages::light(const KeptScene &scene, int32_t number, QRgb rgb)
+const QImage &SceneImages::light(const SceneState &scene, int32_t number, QRgb rgb)
 {
     const QImage &source = texture(scene, number);
-    const QString key = (source.isNull() ? QStringLiteral("<disc>") : scene.textures()[number - 1])
+    const QString key = (source.isNull() ? QStringLiteral("<disc>") : scene.textures[number - 1])
         + QLatin1Char('|') + QString::number(rgb, 16);
     auto it = tinted.find(key);
     if (it != tinted.end())
@@ -109,16 +109,35 @@ const QImage &SceneImages::light(const KeptScene &scene, int32_t number, QRgb rg
     return *tinted.insert(key, light);
 }
 
+namespace {
+SceneFrameWorker::Mode workerMode = SceneFrameWorker::Mode::Threaded;
+}
+
+void SceneView::setWorkerMode(SceneFrameWorker::Mode mode)
+{
+    workerMode = mode;
+}
+
 SceneView::SceneView(QWidget *parent)
     : QWidget(parent)
+    , worker_(std::make_unique<SceneFrameWorker>(workerMode))
 {
     setObjectName(QStringLiteral("OvixVisualizer1"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(160, 120);
+    // A finished frame is shown at once; the call is dropped when the view is gone.
+    worker_->setFinishedNotice(
+        [this] { QMetaObject::invokeMethod(this, &SceneView::showLatest, Qt::QueuedConnection); });
     timer_.setInterval(kRepaintMs);
-    connect(&timer_, &QTimer::timeout, this, &SceneView::repaintWhenChanged);
+    connect(&timer_, &QTimer::timeout, this, &SceneView::showLatest);
     timer_.start();
+}
+
+// The worker goes first: no frame is drawn or announced for a view being taken down.
+SceneView::~SceneView()
+{
+    worker_.reset();
 }
 
 KeptScene *SceneView::scene()
@@ -139,11 +158,32 @@ void SceneView::setMarked(int16_t fixture, int16_t object)
     dirty_ = true;
 }
 
-void SceneView::repaintWhenChanged()
+void SceneView::sceneChanged()
+{
+    if (isVisible())
+        handOver();
+}
+
+void SceneView::showLatest()
+{
+    if (std::unique_ptr<SceneFrameWorker::Frame> frame = worker_->takeFinished()) {
+        worker_->giveBack(std::move(shown_));
+        shown_ = std::move(frame);
+        update();
+    }
+    if (isVisible())
+        handOver();
+}
+
+void SceneView::handOver()
 {
     const KeptScene *s = scene();
-    if (isVisible() && (dirty_ || (s && s->revision() != paintedRevision_)))
-        update();
+    if (!s || (!dirty_ && s->revision() == handedRevision_ && size() == handedSize_))
+        return;
+    dirty_ = false;
+    handedRevision_ = s->revision();
+    handedSize_ = size();
+    worker_->submit(s->state(), options());
 }
 
 scene::ViewOptions SceneView::options() const
@@ -167,14 +207,14 @@ std::vector<scene::DrawPrimitive> SceneView::frame() const
 }
 
 void SceneView::paintFrame(
-    QPainter &painter, const std::vector<DrawPrimitive> &frame, const KeptScene &scene, SceneImages &images)
+    QPainter &painter, const std::vector<DrawPrimitive> &frame, const SceneState &scene, SceneImages &images)
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::NoPen);
     // Smooth edges cost about two thirds of a frame's time: the solid faces get them with
     // the high beam quality ("Fast CPU") only, the soft cones, pools and walls never.
     bool smooth = false;
-    for (const auto &[id, f] : scene.fixtures())
+    for (const auto &[id, f] : scene.fixtures)
         smooth = smooth || f.beamQuality >= kSmoothQuality;
     for (const DrawPrimitive &p : frame) {
         painter.save();
@@ -252,21 +292,29 @@ void SceneView::paintFrame(
 void SceneView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(12, 12, 16));
-    const KeptScene *s = scene();
-    if (!s) {
+    if (!scene()) {
+        painter.fillRect(rect(), QColor::fromRgb(kBackground));
         painter.setPen(QColor(208, 208, 208));
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("This scene cannot be drawn."));
         return;
     }
-    paintedRevision_ = s->revision();
-    dirty_ = false;
-    paintFrame(painter, frame(), *s, images_);
+    if (!shown_) {
+        painter.fillRect(rect(), QColor::fromRgb(kBackground));
+        return;
+    }
+    // While the view is resized the last frame is stretched until one of the new size is
+    // finished.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, shown_->image.size() != size());
+    painter.drawImage(rect(), shown_->image);
 }
 
 scene::SceneRenderer::Pick SceneView::pickAt(QPoint at) const
 {
-    return scene::SceneRenderer::pickAt(frame(), {float(at.x()) + 0.5f, float(at.y()) + 0.5f});
+    // A click picks what the frame on the screen shows there.
+    const scene::Point2 point {float(at.x()) + 0.5f, float(at.y()) + 0.5f};
+    if (shown_ && shown_->image.size() == size())
+        return scene::SceneRenderer::pickAt(shown_->primitives, point);
+    return scene::SceneRenderer::pickAt(frame(), point);
 }
 
 void SceneView::mousePressEvent(QMouseEvent *event)
@@ -295,6 +343,7 @@ void SceneView::mouseMoveEvent(QMouseEvent *event)
     pressAt_ = at;
     if (grabbed_.fixture || grabbed_.object) {
         dragGrabbed(*s, moved, buttons, event->modifiers() & Qt::ShiftModifier);
+        handOver();
         return;
     }
     if (!(buttons & Qt::LeftButton))
@@ -306,6 +355,7 @@ void SceneView::mouseMoveEvent(QMouseEvent *event)
     s->setCameraX(std::clamp(angles[0] + float(moved.y()) * 0.4f, -90.0f, 90.0f));
     s->setCameraY(angles[1] + float(moved.x()) * 0.4f);
     s->setCameraZ(angles[2]);
+    handOver();
 }
 
 void SceneView::dragGrabbed(KeptScene &s, QPoint moved, Qt::MouseButtons buttons, bool shift)
@@ -382,7 +432,7 @@ void SceneView::wheelEvent(QWheelEvent *event)
 {
     zoom_ = std::clamp(zoom_ * std::pow(1.1f, float(event->angleDelta().y()) / 120), 0.3f, 8.0f);
     dirty_ = true;
-    update();
+    handOver();
     event->accept();
 }
 

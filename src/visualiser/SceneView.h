@@ -1,5 +1,6 @@
 #pragma once
 
+#include "visualiser/SceneFrameWorker.h"
 #include "visualiser/model/SceneRenderer.h"
 
 #include <QHash>
@@ -18,15 +19,17 @@ struct SceneImages {
     QHash<QString, QImage> plain;
     QHash<QString, QImage> tinted;
     // Texture n of the scene; a null image when there is none or it cannot be read.
-    const QImage &texture(const KeptScene &scene, int32_t number);
+    const QImage &texture(const SceneState &scene, int32_t number);
     // The light of a gobo (its picture's brightness) in the colour rgb; an open disc for
     // a beam without a readable gobo.
-    const QImage &light(const KeptScene &scene, int32_t number, QRgb rgb);
+    const QImage &light(const SceneState &scene, int32_t number, QRgb rgb);
 };
 
-// The visualiser window's 3-D view: paints the desk's scene (platform/Visualiser.h, a
-// KeptScene) as the renderer projects it (visualiser/model/SceneRenderer). It repaints on
-// its own timer when the scene changed, never inside the output tick. A click on a fixture
+// The visualiser window's 3-D view of the desk's scene (platform/Visualiser.h, a
+// KeptScene). Frames are drawn on a worker (SceneFrameWorker) from a copy of the scene, as
+// the renderer projects it (visualiser/model/SceneRenderer); the view only puts the newest
+// finished frame on the screen, and never waits for one. On its own timer, never inside
+// the output tick, it hands the worker a copy when the scene changed. A click on a fixture
 // or an object raises the scene's picked event, a drag of one moves or turns it (and picks
 // it where it was left); a drag of the room turns the camera and the wheel comes closer.
 // The textures are read once per registered file.
@@ -34,8 +37,14 @@ class SceneView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRepaintMs = 40;
+    static constexpr QRgb kBackground = 0xFF0C0C10;
+
+    // Views made from now on draw on a thread of their own (the desk), or only when a test
+    // calls drawPending on their worker.
+    static void setWorkerMode(SceneFrameWorker::Mode mode);
 
     explicit SceneView(QWidget *parent = nullptr);
+    ~SceneView() override;
 
     // The room's haze, the fog density of the window's render options.
     void setHaze(float density);
@@ -46,11 +55,22 @@ public:
 
     // The desk's scene when it is one the view can draw.
     static KeptScene *scene();
-    // The frame as painted at the view's size now.
+    // The frame of the scene as it stands, at the view's size now (projected on the spot).
     std::vector<scene::DrawPrimitive> frame() const;
-    // Paints one frame of the scene into an image of that size (the bench, screenshots).
+    // Paints one frame of the scene into an image of that size (the worker, the bench).
     static void paintFrame(QPainter &painter, const std::vector<scene::DrawPrimitive> &frame,
-        const KeptScene &scene, SceneImages &images);
+        const SceneState &scene, SceneImages &images);
+
+    SceneFrameWorker &worker() { return *worker_; }
+    // The scene changed (the window's push): a copy goes to the worker now rather than
+    // at the next turn of the timer.
+    void sceneChanged();
+    // Takes a frame the worker finished and shows it; hands over a copy of the scene when
+    // it changed since the last one handed over. Runs on the timer and when a frame is
+    // finished.
+    void showLatest();
+    // The frame on the screen; null before the first is finished.
+    const SceneFrameWorker::Frame *shown() const { return shown_.get(); }
     // What a click at the point picks.
     scene::SceneRenderer::Pick pickAt(QPoint at) const;
 
@@ -62,13 +82,15 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    void repaintWhenChanged();
+    void handOver();
     scene::ViewOptions options() const;
     void dragGrabbed(KeptScene &s, QPoint moved, Qt::MouseButtons buttons, bool shift);
 
     QTimer timer_;
-    uint64_t paintedRevision_ = ~uint64_t(0);
-    SceneImages images_;
+    std::unique_ptr<SceneFrameWorker> worker_;
+    std::unique_ptr<SceneFrameWorker::Frame> shown_;
+    uint64_t handedRevision_ = ~uint64_t(0);
+    QSize handedSize_;
     float haze_ = 0.45f;
     int16_t markedFixture_ = 0;
     int16_t markedObject_ = 0;

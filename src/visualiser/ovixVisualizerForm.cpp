@@ -9,6 +9,7 @@
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
 #include "platform/Visualiser.h"
+#include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 #include "visualiser/SceneView.h"
@@ -73,6 +74,9 @@ ovixVisualizerForm &ovixVisualizerForm::openFresh()
     ovixVisualizerForm &w = instance();
     w.load();
     w.show();
+    // Kept above the desk: a click on the desk, a button press or a window the press
+    // opens leaves the view in sight.
+    Formontop::setFormOnTop(&w, Formontop::kTopmost);
     w.raise();
     w.activateWindow();
     return w;
@@ -332,7 +336,6 @@ void ovixVisualizerForm::load()
     miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("GET"));
     chooseFog(clkLowFogDensity, LivePushEngine::kLowFog);
     chooseShadows(false);
-    outputClock().addListener(OutputClock::Stage::FollowOutput, this);
     loaded_ = true;
     HiResTimer1.start();
 }
@@ -346,18 +349,13 @@ void ovixVisualizerForm::unload()
     // Gone from the slot at once: a fresh window may load before this one is deleted.
     if (windowSlot<ovixVisualizerForm>() == this)
         windowSlot<ovixVisualizerForm>() = nullptr;
-    outputClock().removeListener(this);
     readBackRotations();
     readBackPositions();
     miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
     frmInsertObject::unloadIfLoaded();
     frmPlayBackManager::instance().VisualizerVisible = false;
-}
-
-void ovixVisualizerForm::outputTick()
-{
-    if (push_)
-        push_->copyLevels(desk());
+    // The push leaves the clock with the scene it pushed into.
+    push_.reset();
 }
 
 void ovixVisualizerForm::HiResTimer1_Timer()
@@ -370,7 +368,10 @@ void ovixVisualizerForm::HiResTimer1_Timer()
         HiResTimer1.stop();
         dialogs().messageBox(r.message);
         close();
+        return;
     }
+    if (r.sent > 0)
+        sceneView->sceneChanged();
 }
 
 void ovixVisualizerForm::closeEvent(QCloseEvent *event)

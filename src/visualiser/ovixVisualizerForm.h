@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/OutputClock.h"
 #include "visualiser/model/LivePushEngine.h"
 #include "visualiser/model/SceneBuild.h"
 #include "visualiser/model/VisualiserLayout.h"
@@ -27,12 +26,12 @@ class SceneView;
 // "Quillmora 3D Visualizer": the show's rig, room and objects in the desk's visualiser
 // scene (platform/Visualiser.h). Each load builds the whole scene from the show's tables;
 // losing the focus and closing read the fixtures' placement back into the patch tables.
-// A listener of the output clock copies each tick's levels; the window's own 45 ms timer
-// pushes what changed into the scene, never inside the output tick. The coordinate editor
+// The push (LivePushEngine) copies each output tick's levels on the clock by itself; the
+// window's own 45 ms timer pushes what changed into the scene, never inside the output tick. The coordinate editor
 // places fixtures and objects; the menus choose views and render options and open the
 // room size and insert object dialogs. Keys a box of the window takes stay in the box;
 // other keys go to the programming panel's desk-wide keys.
-class ovixVisualizerForm : public QWidget, private OutputClock::Listener {
+class ovixVisualizerForm : public QWidget {
     Q_OBJECT
 public:
     static ovixVisualizerForm &instance();
@@ -102,7 +101,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void outputTick() override;
     void buildMenus();
     void buildCoordinateEditor();
     scene::CoordinateEditorSizes editorSizesForFont() const;

@@ -204,5 +204,30 @@ TEST_F(PlaybackTickDisplayTest, ADeferredBarPaintsWithItsWindowNotOnTheSpot)
     EXPECT_EQ(paints.paints, onTheSpot + 1) << "the same value costs nothing";
 }
 
+TEST_F(PlaybackTickDisplayTest, ThePanelsBarsMakeNoTextForTheValuesTheyAreGiven)
+{
+    // The bars follow a running transition: a text nobody sees is never made.
+    Main &panel = Main::instance();
+    panel.show();
+    QCoreApplication::processEvents();
+    for (QProgressBar *bar : panel.pBar) {
+        SCOPED_TRACE(bar->objectName().toStdString());
+        ASSERT_NE(dynamic_cast<DisplayBar *>(bar), nullptr);
+        EXPECT_FALSE(bar->isTextVisible());
+        bar->setRange(0, 80);
+        EXPECT_TRUE(setBarValueDeferred(bar, 20));
+        EXPECT_EQ(bar->value(), 20);
+        EXPECT_EQ(bar->text(), QString());
+    }
+    // A display bar whose text is shown makes it as any bar does.
+    DisplayBar shown;
+    QProgressBar plain;
+    for (QProgressBar *bar : {static_cast<QProgressBar *>(&shown), &plain}) {
+        bar->setRange(0, 80);
+        bar->setValue(20);
+    }
+    EXPECT_EQ(shown.text(), plain.text());
+}
+
 } // namespace
 } // namespace quill::test

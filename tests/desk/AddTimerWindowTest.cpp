@@ -95,10 +95,13 @@ protected:
         settle();
         return d;
     }
+    // What the event loop runs next, and the reads of the timer file under way (they run on
+    // a worker thread, off the output tick).
     static void settle()
     {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
+        frmSequenceShortcuts::instance().buttonTimerSchedule().settle();
     }
     static void click(QAbstractButton *button)
     {
@@ -160,11 +163,15 @@ protected:
     // Output ticks until channel c of the USB interface shows the level (or a bound).
     // Enough output ticks for the timer check to run (every 26th tick) n times, and what the
     // event loop runs after them.
+    // Each check finds the file as the desk last read it: what changed before is read first.
     std::vector<int> runTimerChecks(int n, int channels)
     {
         std::vector<int> out;
-        for (int t = 0; t < 26 * n; ++t)
-            out = tickAndRead(channels);
+        for (int c = 0; c < n; ++c) {
+            settle();
+            for (int t = 0; t < 26; ++t)
+                out = tickAndRead(channels);
+        }
         settle();
         return out;
     }

@@ -1,6 +1,8 @@
 // The show's button timers as a file: when an action is due and how often the clock check
 // carries it out, what a save writes and takes away, the clashes it refuses and the broken
-// entries a load leaves out. No window: the file on a temporary folder.
+// entries a load leaves out, and the schedule the clock check reads: the file held in
+// memory, read once and again on change, never by the check itself. No window: the file on
+// a temporary folder.
 #include "desk/ButtonTimers.h"
 #include "core/IniFile.h"
 
@@ -289,6 +291,91 @@ TEST_F(ButtonTimersTest, ARenameOrMoveTakesTheRecordAndTheActionsOfThePageAlong)
     EXPECT_EQ(value("Page 3,Flash 2", "TimeOnDaily"), QStringLiteral("08:15 PM,Daily"));
     EXPECT_EQ(value("Page 1,Flash", "TimeOnDaily"), QStringLiteral("<none>"));
     EXPECT_EQ(value("09:00 PM,Daily", "PageName"), QStringLiteral("Page 2"));
+}
+
+TEST_F(ButtonTimersTest, TheScheduleReadsTheFileOnceAndAgainOnlyWhenItChanged)
+{
+    write("[08:15 PM,Daily]\r\nPageName=Page 1\r\nButton=Strobe\r\nStatus=ON\r\n");
+    ButtonTimerSchedule schedule;
+    schedule.follow(path());
+    EXPECT_FALSE(schedule.dueEvent(at(5, 20, 15))) << "the read runs once the check is over";
+    schedule.settle();
+    EXPECT_EQ(schedule.reads(), 1u);
+    std::optional<TimerEvent> due = schedule.dueEvent(at(5, 20, 15, 30));
+    ASSERT_TRUE(due);
+    EXPECT_EQ(due->button, QStringLiteral("Strobe"));
+    EXPECT_TRUE(due->switchOn);
+    EXPECT_FALSE(schedule.dueEvent(at(5, 20, 16)));
+
+    // Checked again and again on a file that stands: nothing is read.
+    for (int i = 0; i < 50; ++i) {
+        schedule.follow(path());
+        schedule.dueEvent(at(5, 20, 15));
+    }
+    schedule.settle();
+    EXPECT_EQ(schedule.reads(), 1u);
+    EXPECT_TRUE(schedule.watched().contains(path())) << "the file system watches the file";
+    EXPECT_TRUE(schedule.watched().contains(dir_.path())) << "and its folder";
+
+    // The desk's own save is read at the next check.
+    ButtonTimerSettings s {side(QTime(21, 0), {0}), {}};
+    ASSERT_EQ(ButtonTimers(path()).save(QStringLiteral("Page 1"), QStringLiteral("Wash"), s), QString());
+    schedule.follow(path());
+    schedule.settle();
+    EXPECT_EQ(schedule.reads(), 2u);
+    due = schedule.dueEvent(at(6, 21, 0));
+    ASSERT_TRUE(due);
+    EXPECT_EQ(due->button, QStringLiteral("Wash"));
+    EXPECT_TRUE(schedule.dueEvent(at(6, 20, 15))) << "the other action stays";
+    EXPECT_TRUE(schedule.watched().contains(path())) << "the new file is watched, not the one it replaced";
+
+    // A change from outside the desk is read when the file system tells of it.
+    write("[09:00 AM,Tuesday]\r\nPageName=Page 2\r\nButton=Fog\r\nStatus=OFF\r\n");
+    schedule.reread();
+    schedule.settle();
+    EXPECT_FALSE(schedule.dueEvent(at(6, 21, 0)));
+    due = schedule.dueEvent(at(6, 9, 0));
+    ASSERT_TRUE(due);
+    EXPECT_EQ(due->page, QStringLiteral("Page 2"));
+    EXPECT_FALSE(due->switchOn);
+}
+
+TEST_F(ButtonTimersTest, TheScheduleFollowsAnotherFileAfreshAndSaysWhyItCannotReadOne)
+{
+    write("[08:15 PM,Daily]\r\nPageName=Page 1\r\nButton=Strobe\r\nStatus=ON\r\n");
+    ButtonTimerSchedule schedule;
+    schedule.follow(path());
+    schedule.settle();
+    ASSERT_TRUE(schedule.dueEvent(at(5, 20, 15)));
+
+    struct Case {
+        const char *what;
+        QString file;
+        bool readable;
+    };
+    const QString missing = dir_.filePath(QStringLiteral("Other/buttonTimers.ini"));
+    const QString folder = dir_.filePath(QStringLiteral("unreadable.ini"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const Case cases[] = {
+        {"another show without a file", missing, true},
+        {"a file that cannot be read", folder, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        schedule.follow(c.file);
+        EXPECT_FALSE(schedule.dueEvent(at(5, 20, 15))) << "nothing of the file followed before";
+        schedule.settle();
+        QString error;
+        EXPECT_FALSE(schedule.dueEvent(at(5, 20, 15), &error));
+        EXPECT_EQ(error.isEmpty(), c.readable);
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << "nothing replaced it";
+
+    // A read still under way when the schedule moves on counts for nothing.
+    schedule.follow(path());
+    schedule.follow(missing);
+    schedule.settle();
+    EXPECT_FALSE(schedule.dueEvent(at(5, 20, 15)));
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -239,6 +240,47 @@ TEST_F(MatrixEditorTest, APaintedCellGoesIntoTheStepTheGridShowsAndTheMirrorShow
     EXPECT_EQ(grid.pixelColor(cell + QPoint(int(w.matrixCellWidth + 2), 0)),
         QColor(seven & 0xFF, (seven >> 8) & 0xFF, seven >> 16));
     saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Mirror"));
+}
+
+TEST_F(MatrixEditorTest, TheGridRepaintedAfterMirrorChangesIsTheGridPaintedWhole)
+{
+    frmVeskoMatrix &w = editor();
+    click(w.cmdColor);
+    click(w.cmdStepColor);
+    w.upDownOffset->setValue(1);
+    run();
+    // The grid painted the plain way: grey, every cell black, the mirror's cells over it.
+    const auto whole = [&w] {
+        QImage grid(w.PicMatrix->size(), QImage::Format_RGB32);
+        grid.fill(QColor(128, 128, 128));
+        QPainter p(&grid);
+        const auto cell = [&w](int32_t c, int32_t r) {
+            return QRectF((2 + w.matrixCellWidth) * c, (2 + w.matrixCellHeight) * r, w.matrixCellWidth,
+                w.matrixCellHeight);
+        };
+        for (int32_t r = 0; r < w.gridHeight; ++r)
+            for (int32_t c = 0; c < w.gridWidth; ++c)
+                p.fillRect(cell(c, r), Qt::black);
+        if (w.mirror().step() > 0)
+            for (const matrix::MatrixMirror::Cell &m : w.mirror().cells())
+                p.fillRect(cell(m.column, m.row),
+                    QColor(m.colour & 0xFF, (m.colour >> 8) & 0xFF, (m.colour >> 16) & 0xFF));
+        return grid;
+    };
+    const auto shown = [&w] { return w.PicMatrix->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const char *colours[] = {"255", "65280", "16711680", "0", "8421504"};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (int32_t j = 1; j <= 8; ++j)
+            desk().channelColorText[3 * (j - 1) + 1] = QLatin1String(colours[(j + round) % 5]);
+        mirror(w);
+        EXPECT_EQ(shown(), whole());
+    }
+    // A resized grid is painted anew.
+    w.txtX->setText(QStringLiteral("2"));
+    w.resizeMatrix();
+    mirror(w);
+    EXPECT_EQ(shown(), whole());
 }
 
 TEST_F(MatrixEditorTest, TheImageLibraryListsPicturesLeavesOtherFilesAndAPickMakesFrames)

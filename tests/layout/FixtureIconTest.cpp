@@ -101,7 +101,7 @@ TEST_F(FixtureIconTest, UnchangedValuesRequestNoDrawing)
     struct CountingHost final : IconHost {
         int repaints = 0;
         bool anyFixturesHiglighted() const override { return false; }
-        void iconChanged(const FixtureIcon &) override { ++repaints; }
+        void iconChanged(const FixtureIcon &, IconPart) override { ++repaints; }
     } host;
     FixtureIcon icon;
     icon.host = &host;

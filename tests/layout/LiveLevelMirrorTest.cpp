@@ -2,12 +2,15 @@
 #include "core/DeskTables.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/OutputClock.h"
+#include "layout/LayoutCanvas.h"
 #include "layout/fixture.h"
 #include "support/DeskFixture.h"
 #include "support/PlaybackFixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <functional>
 
 namespace quill::test {
@@ -337,14 +340,11 @@ TEST_F(LiveLevelMirrorTest, ARepatchOrAProfileEditMakesTheFixturesPlanAgainAndAn
                 desk().fixtureShutterChannel[1] = 22;
             },
             {{21, 255}, {22, 255}, {23, 120}, {24, 230}, {1, 0}, {3, 20}}, {"100%", kGreen, "", true}},
-        {"its shutter channel moved onto a closed channel",
-            [] { desk().fixtureShutterChannel[1] = 7; }, {{1, 128}, {7, 0}, {3, 20}}, {"50%", kWhite, "", false}},
+        {"its shutter channel moved onto a closed channel", [] { desk().fixtureShutterChannel[1] = 7; },
+            {{1, 128}, {7, 0}, {3, 20}}, {"50%", kWhite, "", false}},
         {"its shutter channel taken away: open", [] { desk().fixtureShutterChannel[1] = 0; },
             {{2, 0}, {1, 64}, {3, 120}}, {"25%", kGreen, "", true}},
-        {"the profile's channel count grown to reach the gobo",
-            [] {
-                desk().profile(1).ChannelsUsed = 4;
-            },
+        {"the profile's channel count grown to reach the gobo", [] { desk().profile(1).ChannelsUsed = 4; },
             {{1, 255}, {4, 50}}, {"100%", kWhite, "g1.png", true}},
         {"re-patched onto the RGB mixer: the mixed colour shows",
             [] {
@@ -354,8 +354,9 @@ TEST_F(LiveLevelMirrorTest, ARepatchOrAProfileEditMakesTheFixturesPlanAgainAndAn
                 desk().channelColorText[2] = QStringLiteral("16711680");
             },
             {{1, 255}}, {"100%", kBlue, "", true}},
-        {"made a matrix cell: no icon work", [] { desk().fixtureMatrixFlag[1] = QStringLiteral("YesMatrix"); },
-            {{1, 255}, {3, 120}}, {"4%", kWhite, "", true}},
+        {"made a matrix cell: no icon work",
+            [] { desk().fixtureMatrixFlag[1] = QStringLiteral("YesMatrix"); }, {{1, 255}, {3, 120}},
+            {"4%", kWhite, "", true}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -593,6 +594,252 @@ TEST_F(LiveLevelMirrorTest, FailuresAfterTheFirstNamedRangeOfTheTickAreLeftOut)
 
 // The colour a playback mixes is the colour the layout shows: both ends use the role
 // channel's own number.
+// What the layout shows, drawn the plain way: the window's grey, then every shown icon in
+// full, in order, each part over those before it: fill, frame, picture, colour patch with
+// the gobo (the patch's colour ANDed over both), caption, name label.
+QImage drawnInFull(const fixture &window)
+{
+    using namespace layout;
+    QImage picture(window.size(), QImage::Format_RGB32);
+    picture.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&picture);
+    const auto font = [](const IconChild &c) {
+        QFont f;
+        f.setPointSizeF(c.FontSize > 0 ? c.FontSize : 8.0);
+        return f;
+    };
+    for (size_t i = 1; i < window.Flable.size(); ++i) {
+        const FixtureIcon &icon = window.Flable[i];
+        if (!icon.Visible || icon.pixelMode())
+            continue;
+        p.save();
+        p.translate(iconOrigin(icon));
+        p.fillRect(QRect(QPoint(0, 0), iconWholeRect(icon).size()), vbColour(icon.controlBackColour()));
+        if (const IconChild frame = icon.child(FixtureIcon::Shape1); frame.Visible) {
+            QPen pen(vbColour(icon.frameColour()), 3);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+            p.drawRect(childRect(frame).adjusted(1, 1, -1, -1));
+        }
+        if (const IconChild c = icon.child(FixtureIcon::imgFixtureIcon); c.Visible) {
+            p.drawImage(childRect(c),
+                icon.fixturePicture().isNull() ? defaultFixturePicture() : icon.fixturePicture());
+            p.setPen(QColor(0x80, 0x80, 0x80));
+            p.drawRect(childRect(c).adjusted(0, 0, -1, -1));
+        }
+        if (const IconChild patch = icon.child(FixtureIcon::lblColor); patch.Visible) {
+            p.fillRect(childRect(patch), Qt::white);
+            const IconChild gobo = icon.child(FixtureIcon::imgGobo);
+            if (gobo.Visible && icon.hasGoboPicture())
+                p.drawImage(
+                    childRect(gobo), icon.goboPicture().isNull() ? defaultGoboPicture() : icon.goboPicture());
+            p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            p.fillRect(childRect(patch), vbColour(icon.fillColour()));
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        if (const IconChild c = icon.child(FixtureIcon::lblIntensity); c.Visible) {
+            p.setFont(font(c));
+            p.setPen(vbColour(0xFFFF00));
+            p.drawText(childRect(c), Qt::AlignCenter, icon.intensityCaption());
+        }
+        if (const IconChild c = icon.child(FixtureIcon::lblFixtureName); c.Visible) {
+            p.fillRect(childRect(c), vbColour(icon.nameBackColour()));
+            p.setFont(font(c));
+            p.setPen(window.palette().color(QPalette::WindowText));
+            p.drawText(childRect(c), Qt::AlignCenter | Qt::TextSingleLine, icon.myFixtureName);
+        }
+        p.restore();
+    }
+    return picture;
+}
+
+QImage shown(fixture &window)
+{
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels differ; the two pictures go to the build folder when any does.
+int differingPixels(const QImage &seen, const QImage &expected, const QString &name)
+{
+    if (seen.size() != expected.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x)
+            n += seen.pixel(x, y) != expected.pixel(x, y);
+    if (n > 0) {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        seen.save(folder + QStringLiteral("/%1-seen.png").arg(name));
+        expected.save(folder + QStringLiteral("/%1-expected.png").arg(name));
+    }
+    return n;
+}
+
+// The layout shown, with the mirror's drawing as the operator sees it.
+class MirrorDrawingTest : public LiveLevelMirrorTest {
+protected:
+    void SetUp() override
+    {
+        LiveLevelMirrorTest::SetUp();
+        // A gobo with a pattern that shows how it is stretched onto the patch.
+        QImage gobo(7, 5, QImage::Format_ARGB32);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                gobo.setPixelColor(x, y, (x + y) % 2 ? QColor(255, 255, 255) : QColor(0, 0, 0, x * 30));
+        ASSERT_TRUE(gobo.save(programPath(QStringLiteral("images/g2.png")), "PNG"));
+        fixture &w = fixture::instance();
+        w.resize(900, 500);
+        w.show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        LayoutCanvas::clock = &LayoutCanvas::steadyNow;
+        fixture::instance().hide();
+        LiveLevelMirrorTest::TearDown();
+    }
+    // Fixture f placed at (x, y) pixels, shown, named.
+    static FixtureIcon &place(int f, int start, int slot, int shutter, int x, int y)
+    {
+        FixtureIcon &i = patch(f, start, slot, shutter);
+        i.Left = x * 15;
+        i.Top = y * 15;
+        i.Visible = true;
+        i.setFixtureName(QStringLiteral("Fixture %1").arg(f));
+        i.setBackcolor(0xFFFFFF);
+        return i;
+    }
+};
+
+TEST_F(MirrorDrawingTest, APassShowsTheIntensityColourGoboAndShutterOfTheFullDrawing)
+{
+    spotProfile();
+    rgbProfile();
+    fixture &window = fixture::instance();
+    // Spots with a shutter (open, closed), one without; a colour mixer; a selected and a
+    // highlighted icon; a larger one and one that lies over part of it.
+    place(1, 1, 1, 2, 0, 0);
+    place(2, 11, 1, 12, 100, 0);
+    place(3, 21, 1, 0, 200, 0);
+    place(4, 31, 2, 0, 300, 0);
+    desk().colorMixChannel[4] = true;
+    desk().channelColorText[32] = QStringLiteral("16744448");
+    place(5, 41, 1, 42, 400, 0).setBackcolor(255);
+    place(6, 51, 1, 52, 500, 0).setHighlightMode(true);
+    place(7, 61, 1, 62, 0, 100).changesize(1.4, 1.4);
+    place(8, 71, 1, 72, 60, 130);
+    const QImage before = shown(window);
+    EXPECT_EQ(differingPixels(before, drawnInFull(window), QStringLiteral("mirror-before")), 0);
+
+    // Dimmer, shutter, colour, gobo: every kind of change, then a second round of others.
+    const std::vector<std::vector<std::pair<int, int>>> rounds = {
+        {{1, 128}, {2, 255}, {3, 70}, {4, 230}, {11, 255}, {12, 0}, {13, 20}, {21, 64}, {24, 150}, {31, 200},
+            {41, 255}, {42, 255}, {44, 120}, {51, 1}, {52, 255}, {61, 255}, {62, 255}, {64, 230}, {71, 99},
+            {72, 255}, {74, 150}},
+        {{1, 255}, {2, 0}, {12, 255}, {14, 230}, {23, 120}, {33, 7}, {42, 0}, {61, 3}, {62, 0}, {71, 0}},
+    };
+    int round = 0;
+    for (const auto &levels : rounds) {
+        SCOPED_TRACE(round);
+        for (const auto &[c, v] : levels)
+            level(c, v);
+        desk().channelColorText[32] = round == 0 ? QStringLiteral("16744448") : QStringLiteral("65535");
+        const uint64_t rebuilds = window.canvas().counts().rebuilds;
+        tick();
+        const QImage after = shown(window);
+        EXPECT_EQ(window.canvas().counts().rebuilds, rebuilds) << "only the changed parts were drawn";
+        EXPECT_NE(after, before);
+        EXPECT_EQ(
+            differingPixels(after, drawnInFull(window), QStringLiteral("mirror-after-%1").arg(round)), 0);
+        ++round;
+    }
+    EXPECT_EQ(icon(1).intensityCaption(), "100%");
+    EXPECT_FALSE(icon(1).shutterOpen());
+    EXPECT_TRUE(icon(2).child(FixtureIcon::imgGobo).Visible);
+}
+
+TEST_F(MirrorDrawingTest, AChangeOthersCoverIsNotDrawn)
+{
+    spotProfile();
+    fixture &window = fixture::instance();
+    struct Case {
+        const char *what;
+        QPoint over; // where the second icon lies, from the first one's corner
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"covered whole", {0, 0}, false},
+        {"patch and caption covered, the name shows", {30, -20}, false},
+        {"beside it", {90, 0}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        place(1, 1, 1, 0, 100, 100);
+        place(2, 11, 1, 0, 100 + c.over.x(), 100 + c.over.y());
+        level(1, 10);
+        tick();
+        shown(window);
+        const LayoutCanvas::Counts counts = window.canvas().counts();
+        level(1, 200);
+        tick();
+        EXPECT_EQ(icon(1).intensityCaption(), "78%");
+        const QImage after = shown(window);
+        EXPECT_EQ(window.canvas().counts().iconsDrawn, counts.iconsDrawn + (c.drawn ? 1 : 0));
+        EXPECT_EQ(window.canvas().counts().hiddenSkipped, counts.hiddenSkipped + (c.drawn ? 0 : 1));
+        EXPECT_EQ(differingPixels(after, drawnInFull(window), QStringLiteral("covered")), 0);
+        level(1, 0);
+    }
+}
+
+TEST_F(MirrorDrawingTest, APassOutOfTimeLeavesTheRestToTheNextAndEndsWithTheSamePicture)
+{
+    profile(1, {"dimmer"});
+    fixture &window = fixture::instance();
+    constexpr int kIcons = 60;
+    ASSERT_GE(window.width(), 6 * 88);
+    ASSERT_GE(window.height(), 9 * 44 + 66);
+    // Six to a row, each row over the lower half of the one before: their patches show.
+    for (int f = 1; f <= kIcons; ++f)
+        place(f, f, 1, 0, ((f - 1) % 6) * 88, ((f - 1) / 6) * 44);
+    tick();
+    shown(window);
+    // Every look at the clock finds half the output interval gone: a pass draws the least
+    // it always draws and a few more.
+    static int64_t now = 0;
+    now = 1'000'000'000;
+    LayoutCanvas::clock = [] { return now += 25'000'000; };
+    for (int f = 1; f <= kIcons; ++f)
+        level(f, 255);
+    window.Simulation_timer.start();
+    window.mirrorTimerFired();
+    const size_t left = window.canvas().waitingCount();
+    EXPECT_GT(left, 0u) << "the pass ran out of time";
+    EXPECT_LE(left, size_t(kIcons - LayoutCanvas::kLeastIconsAPass));
+    const QImage partly = shown(window);
+    const QImage full = drawnInFull(window);
+    EXPECT_GT(differingPixels(partly, full, QStringLiteral("budget-partly")), 0);
+    // The changes are drawn in the order they came: the first icon shows its new caption,
+    // the last one its old.
+    const QPoint firstCaption(65, 35);
+    const QPoint lastCaption(5 * 88 + 65, 9 * 44 + 35);
+    EXPECT_EQ(partly.copy(QRect(firstCaption, QSize(15, 8))), full.copy(QRect(firstCaption, QSize(15, 8))));
+    EXPECT_NE(partly.copy(QRect(lastCaption, QSize(15, 8))), full.copy(QRect(lastCaption, QSize(15, 8))));
+
+    // Nothing moves any more, but what is left keeps the mirror awake until it is drawn.
+    size_t passes = 1;
+    while (window.canvas().waitingCount() > 0 && passes < 10) {
+        EXPECT_TRUE(window.Simulation_timer.ticker().isActive()) << passes;
+        window.mirrorTimerFired();
+        ++passes;
+    }
+    EXPECT_GT(passes, 2u) << "the rest took more than one further pass";
+    EXPECT_EQ(window.canvas().waitingCount(), 0u);
+    EXPECT_EQ(differingPixels(shown(window), drawnInFull(window), QStringLiteral("budget-done")), 0);
+    EXPECT_TRUE(window.Simulation_timer.asleep()) << "nothing moved and nothing waits";
+    window.Simulation_timer.stop();
+}
+
 class MirrorAndPlaybackTest : public PlaybackFixture, public MirrorRig { };
 
 TEST_F(MirrorAndPlaybackTest, TheMixedColourOfAPlaybackShowsOnTheIcon)

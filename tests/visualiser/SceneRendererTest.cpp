@@ -6,6 +6,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "visualiser/model/KeptScene.h"
+#include "visualiser/model/SceneBuild.h"
 #include "visualiser/model/SceneRenderer.h"
 #include "visualiser/model/ThreeDsFile.h"
 
@@ -391,9 +392,96 @@ TEST_F(SceneRendererTest, ARoomTheShowNeverSizedIsDrawnLargeEnoughForTheRig)
     EXPECT_LT(box.low.x, -14);
     EXPECT_GT(box.high.z, 30);
     EXPECT_GT(box.high.y, 8);
-    // What the scene answers is still its own room.
-    EXPECT_EQ(s.roomWidth(), 0);
+    // What the scene answers is the room as it is drawn.
+    EXPECT_FLOAT_EQ(s.roomWidth(), box.high.x - box.low.x);
     EXPECT_FALSE(SceneRenderer::frame(s, options).empty());
+}
+
+// Wherever a beam aims (down, at the eye, away, sideways, up), its light ends on the
+// room's surfaces: nothing of it is drawn outside the room as the eye sees it.
+TEST_F(SceneRendererTest, BeamsAreCutWhereTheyMeetTheRoomWhereverTheyAim)
+{
+    addHead(kHead, 0, 0);
+    const scene::RoomBox box = SceneRenderer::room(s);
+    const scene::Camera cam = SceneRenderer::camera(s, options);
+    std::vector<scene::Point2> corners;
+    for (int i = 0; i < 8; ++i) {
+        const scene::Vec3 c {i & 1 ? box.high.x : box.low.x, i & 2 ? box.high.y : box.low.y,
+            i & 4 ? box.high.z : box.low.z};
+        const std::optional<scene::Point2> q = cam.project(c);
+        ASSERT_TRUE(q);
+        corners.push_back(*q);
+    }
+    const std::vector<scene::Point2> outline = scene::convexHull(corners);
+    const auto nearOutline = [&outline](scene::Point2 q) {
+        if (scene::contains(outline, q))
+            return true;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const scene::Point2 a = outline[i], b = outline[(i + 1) % outline.size()];
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            const float t = std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+            if (std::hypot(a.x + t * dx - q.x, a.y + t * dy - q.y) < 1.5f)
+                return true;
+        }
+        return false;
+    };
+    struct Aim {
+        int32_t pan, tilt;
+        const char *what;
+    };
+    // Tilt runs 270 degrees over the level: a third of the way past the middle is 90 degrees.
+    const int32_t quarter = 65025 / 3;
+    bool towardsTheEye = false;
+    for (const Aim a : {Aim {65025 / 2, 65025 / 2, "straight down"}, Aim {65025 / 2, 65025 / 2 + quarter, "level"},
+             Aim {65025 / 2, 65025 / 2 - quarter, "level the other way"}, Aim {0, 65025 / 2 + quarter, "to a side"},
+             Aim {65025 / 2, 65025, "up"}}) {
+        s.setPan(kHead, a.pan);
+        s.setTilt(kHead, a.tilt);
+        towardsTheEye = towardsTheEye || SceneRenderer::aim(s.fixtures().at(kHead)).direction.z > 0.9f;
+        const std::vector<DrawPrimitive> frame = SceneRenderer::frame(s, options);
+        const std::vector<const DrawPrimitive *> beams = of(frame, DrawPrimitive::Kind::Beam);
+        ASSERT_EQ(beams.size(), 1u) << a.what;
+        for (const scene::Point2 &q : beams.front()->points)
+            EXPECT_TRUE(nearOutline(q)) << a.what << ": " << q.x << ", " << q.y;
+    }
+    EXPECT_TRUE(towardsTheEye) << "one of the aims points at the eye";
+}
+
+// A shutter is as open as its channel's named range says: "open" throws the whole beam,
+// "closed" none, a strobe lights it; without ranges any level above 0 is open.
+TEST_F(SceneRendererTest, TheShutterOpensByItsNamedRanges)
+{
+    ClsFixture spot;
+    spot.ChannelsUsed = 2;
+    spot.setChannel_prop(1, QStringLiteral("dimmer"));
+    spot.setChannel_prop(2, QStringLiteral("shutter"));
+    const auto range = [&spot](int r, const char *name, int16_t from, int16_t too) {
+        spot.setProperties(r, 3, QString::fromLatin1(name));
+        spot.setFrom(r, 3, from);
+        spot.setToo(r, 3, too);
+    };
+    range(1, "closed", 0, 9);
+    range(2, "Open", 10, 127);
+    range(3, "strobe slow to fast", 128, 250); // 251..255 named by none
+    const Visualiser::ShutterOpening named = scene::shutterOpening(spot, 2);
+    const Visualiser::ShutterOpening plain = scene::shutterOpening(spot, 1);
+    struct Case {
+        int level;
+        int named, plain;
+    };
+    for (const Case c : {Case {0, 0, 0}, Case {5, 0, 255}, Case {10, 255, 255}, Case {64, 255, 255},
+             Case {127, 255, 255}, Case {200, 255, 255}, Case {255, 255, 255}}) {
+        EXPECT_EQ(named[size_t(c.level)], c.named) << "level " << c.level;
+        EXPECT_EQ(plain[size_t(c.level)], c.plain) << "level " << c.level;
+    }
+    addHead(kHead, 0, 0);
+    s.setShutterOpening(kHead, named);
+    for (const auto &[level, lit] : {std::pair {64, 1.0f}, std::pair {5, 0.0f}, std::pair {200, 1.0f}}) {
+        s.setShutter(kHead, int16_t(level));
+        EXPECT_FLOAT_EQ(SceneRenderer::beamLevel(s.fixtures().at(kHead)), lit) << "level " << level;
+    }
+    s.setShutter(kHead, 5);
+    EXPECT_TRUE(of(SceneRenderer::frame(s, options), DrawPrimitive::Kind::Beam).empty());
 }
 
 TEST_F(SceneRendererTest, ValuesThatAreNoNumberDrawNothingStray)

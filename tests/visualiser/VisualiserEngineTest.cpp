@@ -1,5 +1,5 @@
 // The visualiser's scene without a window, against the recording scene: the build of a
-// small rig as a golden call log, the read-back of the rig (identity, no drift of the
+// small rig as a golden call log, the push fed by the output clock, the read-back of the rig (identity, no drift of the
 // rotation about x, only the fixtures the build added), the live push table and its
 // failure, the object sizes, and the placing of fixtures by typed coordinates.
 #include "support/CoreDeskFixture.h"
@@ -7,10 +7,14 @@
 #include "support/RecordingVisualiser.h"
 #include "visualiser/VisualiserRig.h"
 
+#include "core/DeskTables.h"
+#include "engine/OutputClock.h"
 #include "platform/ProgramFolder.h"
 #include "visualiser/model/LivePushEngine.h"
 #include "visualiser/model/SceneBuild.h"
 #include "visualiser/model/SceneEditing.h"
+
+#include <limits>
 
 // Readable failures: the logged lines, not their bytes.
 inline void PrintTo(const QStringList &lines, std::ostream *os)
@@ -48,6 +52,15 @@ protected:
 
     std::unique_ptr<RecordingVisualiser> scene;
 };
+
+TEST_F(VisualiserEngineTest, TheLargestRigTheDeskHoldsIsBuiltToItsLastFixture)
+{
+    // 64 universes of one-channel fixtures: the fixture count at its largest.
+    tables::redimForMoreUniverses(desk(), 64 * 512);
+    desk().fixtureCount = std::numeric_limits<int16_t>::max();
+    const SceneBuild b = scene::build(desk(), *scene);
+    EXPECT_EQ(b.added, (std::vector<int16_t> {1, 2, 3, 8})) << "the rig's own fixtures, and nothing past them";
+}
 
 TEST_F(VisualiserEngineTest, TheSceneBuildOfASmallRigMatchesItsGoldenCallLog)
 {
@@ -219,6 +232,35 @@ TEST_F(VisualiserEngineTest, AColourMixerIsSentWhenItsColourChangesAndMatrixCell
     EXPECT_EQ(tick(push), QStringList {"23 setFixtureColour 3 16711680"});
 }
 
+// The matrix's cells stand as a wall behind the rig, its first row on top, and take the
+// colour the output gives their red, green and blue (a cell is not a fixture of the scene).
+TEST_F(VisualiserEngineTest, MatrixCellsStandAsLitSquaresBehindTheRig)
+{
+    DeskState &d = desk();
+    for (int cell = 0; cell < 4; ++cell) {
+        d.fixtureMatrixX[4 + cell] = cell % 2 + 1;
+        d.fixtureMatrixY[4 + cell] = cell / 2 + 1;
+        d.fixtureLayer[4 + cell] = QStringLiteral("Wall");
+    }
+    LivePushEngine push(desk(), build());
+    ASSERT_EQ(scene->pixels().size(), 4u);
+    const auto &cells = scene->pixels();
+    EXPECT_LT(cells.at(4).x, cells.at(5).x) << "columns left to right";
+    EXPECT_GT(cells.at(4).y, cells.at(6).y) << "the first row on top";
+    for (const int16_t f : {1, 2, 3, 8})
+        EXPECT_LT(cells.at(4).z, scene->fixtureZ(f)) << "behind fixture " << f;
+    tick(push);
+    for (const auto &[id, cell] : cells)
+        EXPECT_EQ(cell.colour, 0) << id;
+    level(VisualiserRig::kMatrix) = 255; // cell 1 red
+    level(VisualiserRig::kMatrix + 3 * 3 + 1) = 128; // cell 4 half green
+    const QStringList sent = tick(push);
+    EXPECT_FALSE(sent.join('\n').contains("setFixtureColour"));
+    EXPECT_EQ(cells.at(4).colour, 255);
+    EXPECT_EQ(cells.at(7).colour, 128 * 256);
+    EXPECT_EQ(cells.at(5).colour, 0);
+}
+
 TEST_F(VisualiserEngineTest, TheGoboTurnsWithItsChannelAndTheCameraRunsRoundPast360)
 {
     LivePushEngine push(desk(), build());
@@ -241,6 +283,29 @@ TEST_F(VisualiserEngineTest, TheGoboTurnsWithItsChannelAndTheCameraRunsRoundPast
         (QStringList {"3 prepareCamera", "37 setCameraX 10.00", "38 setCameraY 2.00", "39 setCameraZ 0.00"}));
     push.setCameraView(*scene, 90, 0, 0);
     EXPECT_EQ(tick(push), QStringList {});
+}
+
+TEST_F(VisualiserEngineTest, ThePushTakesItsLevelsFromTheOutputClockWithNoWindowMade)
+{
+    OutputClock &clock = outputClock();
+    const size_t listeners = clock.listenerCount();
+    const int pan = VisualiserRig::head(1);
+    {
+        LivePushEngine push(desk(), build());
+        EXPECT_EQ(clock.listenerCount(), listeners + 1);
+        scene->log.clear();
+        push.tick(desk(), *scene); // what the levels were when the push was made
+        level(pan) = 200;
+        scene->log.clear();
+        push.tick(desk(), *scene);
+        EXPECT_FALSE(scene->log.contains(QStringLiteral("8 setPan 1 51000")))
+            << "the push works on what the output sent, not on the table between ticks";
+        clock.tick();
+        scene->log.clear();
+        push.tick(desk(), *scene);
+        EXPECT_TRUE(scene->log.contains(QStringLiteral("8 setPan 1 51000"))) << scene->logText().toStdString();
+    }
+    EXPECT_EQ(clock.listenerCount(), listeners) << "the push leaves the clock when it goes";
 }
 
 TEST_F(VisualiserEngineTest, AFailingSceneEndsTheTickAtOnceWithTheOperatorsMessage)

@@ -30,6 +30,10 @@
 #include "visualiser/model/ThreeDsFile.h"
 #include "visualiser/ovixVisualizerForm.h"
 #include "visualiser/roomSize.h"
+#include "desk/DeskButton.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/model/ScheduleFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,17 +92,24 @@ class VisualiserRoadTest
 protected:
     void SetUp() override
     {
+        openOnRecordingScene();
+        patchFixturesOf(
+            dialogs(), QStringLiteral("Head"), {"pan", "tilt", "dimmer"}, 1, 4, patch::deskPatchHooks());
+        QApplication::processEvents();
+        dialogs().clearRecord();
+    }
+    // The desk opened in Programming Mode on a recording scene, nothing patched.
+    void openOnRecordingScene()
+    {
         DeskRoadFixture::SetUp();
+        // The view's frames are drawn when a case says so, on the test's thread.
+        SceneView::setWorkerMode(SceneFrameWorker::Mode::Manual);
         auto fake = std::make_unique<RecordingVisualiser>(programFolder());
         scene = fake.get();
         installVisualiser(std::move(fake));
         openDesk();
         frmTop::instance().cmdProgramingMode_Click();
         QApplication::processEvents();
-        patchFixturesOf(
-            dialogs(), QStringLiteral("Head"), {"pan", "tilt", "dimmer"}, 1, 4, patch::deskPatchHooks());
-        QApplication::processEvents();
-        dialogs().clearRecord();
     }
     void TearDown() override
     {
@@ -106,6 +117,7 @@ protected:
         QApplication::processEvents();
         DeskRoadFixture::TearDown();
         installVisualiser(nullptr);
+        SceneView::setWorkerMode(SceneFrameWorker::Mode::Threaded);
     }
 
     ovixVisualizerForm &open3D()
@@ -229,6 +241,8 @@ TEST_F(VisualiserRoadTest, ThePushFollowsTheOutputAndStopsOnceAFailingSceneClose
     ovixVisualizerForm &w = open3D();
     ASSERT_TRUE(w.HiResTimer1.isActive());
     EXPECT_EQ(w.HiResTimer1.interval(), 45);
+    // The case ticks the push itself: the timer's own ticks would take the change first.
+    w.HiResTimer1.stop();
     desk().dmxLevels[1] = 255; // head 1's pan
     RoadRig::runOutput(1); // the listener copies the levels
     scene->log.clear();
@@ -262,7 +276,10 @@ TEST_F(VisualiserRoadTest, TheRoomSizeDialogSendsTheRoomAndRebuildsTheScene)
     chooseFromMenuBar(w.menuBar, w.mnuRoom, w.roomSizeClick);
     roomSize &room = roomSize::instance();
     ASSERT_TRUE(room.isVisible());
-    EXPECT_EQ(room.txtroomWidth->text(), QStringLiteral("20")) << "a new show keeps the scene's own room";
+    // A new show never sized its room: the dialog shows the room the scene drew round the
+    // rig as patched.
+    const scene::RoomBox drawn = scene::SceneRenderer::room(*scene);
+    EXPECT_EQ(room.txtroomWidth->text(), QString::number(double(drawn.high.x - drawn.low.x)));
     saveWindowShot(&room, roadShotName(QStringLiteral("roomSize")));
     typeInto(room.txtroomWidth, QStringLiteral("0"));
     dialogs().answer(DialogAnswer::Ok);
@@ -649,6 +666,15 @@ void aimTheHeads(ovixVisualizerForm &w, int pan, int tilt)
     QApplication::processEvents();
 }
 
+// The view once the worker finished a frame of the scene as it stands now.
+QImage finishedShot(SceneView *view)
+{
+    view->sceneChanged();
+    view->worker().drawPending();
+    view->showLatest();
+    return view->grab().toImage();
+}
+
 std::vector<scene::Point2> beamEnds(const std::vector<scene::DrawPrimitive> &frame)
 {
     std::vector<scene::Point2> ends;
@@ -685,7 +711,7 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     EXPECT_EQ(scene->fixtures().at(1).pan, 64 * 255);
     const std::vector<scene::Point2> first = beamEnds(view->frame());
     ASSERT_EQ(first.size(), 4u);
-    const QImage shotA = view->grab().toImage();
+    const QImage shotA = finishedShot(view);
     saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-beams-a")));
 
     aimTheHeads(w, 170, 190);
@@ -693,7 +719,7 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     ASSERT_EQ(second.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_GT(std::hypot(first[i].x - second[i].x, first[i].y - second[i].y), 20) << "beam " << i + 1;
-    const QImage shotB = view->grab().toImage();
+    const QImage shotB = finishedShot(view);
     EXPECT_NE(shotA, shotB);
     saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-beams-b")));
 
@@ -702,7 +728,7 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     chooseFromSubmenu(w.menuBar, w.mnuRendering, w.clkShadowsOn);
     EXPECT_TRUE(w.clkShadowsOn->isChecked());
     EXPECT_FALSE(w.clkShadowsOff->isChecked());
-    w.sceneView->repaint();
+    const QImage shadowShot = finishedShot(view);
     size_t shadowParts = 0, shadows = 0;
     for (const scene::DrawPrimitive &p : view->frame()) {
         if (p.kind != scene::DrawPrimitive::Kind::Shadow)
@@ -712,7 +738,7 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     }
     EXPECT_GE(shadows, 1u);
     EXPECT_GT(shadowParts, shadows) << "a shadow of the truss's triangles, not of one outline";
-    EXPECT_NE(view->grab().toImage(), shotB);
+    EXPECT_NE(shadowShot, shotB);
     saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-shadows")));
 
     // The dimmers at 0: the heads are drawn, their beams are not.
@@ -721,6 +747,212 @@ TEST_F(VisualiserRoadTest, TheViewDrawsTheRigAndItsBeamsFollowPanAndTilt)
     RoadRig::runOutput(1);
     w.HiResTimer1_Timer();
     EXPECT_TRUE(beamEnds(view->frame()).empty());
+}
+
+TEST_F(VisualiserRoadTest, TheViewShowsTheLatestFinishedFrameAndSkipsWhenNoneIsReady)
+{
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    SceneView *view = w.sceneView;
+    aimTheHeads(w, 64, 100);
+    const QImage first = finishedShot(view);
+    ASSERT_TRUE(view->shown());
+    EXPECT_EQ(view->shown()->revision, scene->revision());
+    EXPECT_EQ(first, view->shown()->image.convertToFormat(first.format()));
+
+    // The heads move and the worker has not finished the frame: the view goes on showing
+    // the last finished one, at once.
+    const uint64_t drawn = view->worker().framesDrawn();
+    aimTheHeads(w, 170, 190);
+    view->showLatest();
+    EXPECT_EQ(view->grab().toImage(), first);
+    EXPECT_LT(view->shown()->revision, scene->revision());
+
+    // They move again before the worker got to it: the copy waiting is replaced, that
+    // frame is skipped, and the newest is the one drawn and shown.
+    aimTheHeads(w, 30, 220);
+    view->sceneChanged();
+    EXPECT_TRUE(view->worker().drawPending());
+    EXPECT_FALSE(view->worker().drawPending()) << "the replaced copy is never drawn";
+    EXPECT_EQ(view->worker().framesDrawn(), drawn + 1);
+    QApplication::processEvents(); // the worker's notice shows the frame
+    ASSERT_TRUE(view->shown());
+    EXPECT_EQ(view->shown()->revision, scene->revision());
+    const QImage latest = view->grab().toImage();
+    EXPECT_NE(latest, first);
+    EXPECT_EQ(latest, view->shown()->image.convertToFormat(latest.format()));
+    std::vector<scene::Point2> shownEnds = beamEnds(view->shown()->primitives);
+    std::vector<scene::Point2> nowEnds = beamEnds(view->frame());
+    ASSERT_EQ(shownEnds.size(), 4u);
+    ASSERT_EQ(nowEnds.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(shownEnds[i].x, nowEnds[i].x) << "beam " << i + 1;
+        EXPECT_FLOAT_EQ(shownEnds[i].y, nowEnds[i].y) << "beam " << i + 1;
+    }
+}
+
+// A new show's rig as it comes from the patch: four moving heads with a shutter of named
+// ranges (closed 0..9, open 10..127, strobe 128..255) from channel 1 and an 8 x 8 matrix of
+// RGB pixels after them, at the layout's places, no room set.
+class VisualiserRigRoadTest : public VisualiserRoadTest {
+protected:
+    static constexpr int kSpotChannels = 4; // pan tilt dimmer shutter
+    static constexpr int kMatrixStart = 1 + 4 * kSpotChannels;
+    static int spot(int f) { return 1 + kSpotChannels * (f - 1); }
+
+    void SetUp() override
+    {
+        openOnRecordingScene();
+        ASSERT_EQ(patchFixturesOf(dialogs(), QStringLiteral("Spot"), {"pan", "tilt", "dimmer", "shutter"}, 1,
+                      4, patch::deskPatchHooks())
+                      .end,
+            patch::PatchEnd::Patched);
+        DeskState &d = desk();
+        ClsFixture &profile = d.profile(d.fixtureProfileSlot[1]);
+        profile.setPanRange(540);
+        profile.setTiltRange(270);
+        const auto range = [&profile](int r, const char *name, int16_t from, int16_t too) {
+            profile.setProperties(r, 4 + 1, QString::fromLatin1(name));
+            profile.setFrom(r, 4 + 1, from);
+            profile.setToo(r, 4 + 1, too);
+        };
+        range(1, "closed", 0, 9);
+        range(2, "open", 10, 127);
+        range(3, "strobe slow to fast", 128, 255);
+        patchRgbMatrix(QStringLiteral("Wall"), 8, 64, kMatrixStart);
+        ASSERT_EQ(d.fixtureCount, 4 + 64);
+    }
+
+    // Every head at the pan and tilt levels with its dimmer full and its shutter at the level.
+    void aimTheSpots(ovixVisualizerForm &w, int pan, int tilt, int shutter)
+    {
+        for (int f = 1; f <= 4; ++f) {
+            desk().dmxLevels[spot(f)] = pan + 12 * (f - 1); // a fan, so that the beams part
+            desk().dmxLevels[spot(f) + 1] = tilt;
+            desk().dmxLevels[spot(f) + 2] = 255;
+            desk().dmxLevels[spot(f) + 3] = shutter;
+        }
+        RoadRig::runOutput(1);
+        w.HiResTimer1_Timer();
+    }
+};
+
+// The pixel of the finished frame where the point of the room is seen.
+QRgb seenAt(SceneView *view, const QImage &shot, scene::Vec3 at)
+{
+    scene::ViewOptions o;
+    o.width = view->width();
+    o.height = view->height();
+    const std::optional<scene::Point2> p = scene::SceneRenderer::camera(*SceneView::scene(), o).project(at);
+    if (!p || !shot.rect().contains(int(p->x), int(p->y)))
+        return 0;
+    return shot.pixel(int(p->x), int(p->y));
+}
+
+TEST_F(VisualiserRigRoadTest, AFreshlyPatchedRigStandsInsideTheRoomWithBeamsForAnOpenShutterAndLitPixels)
+{
+    ovixVisualizerForm &w = open3D();
+    SceneView *view = w.sceneView;
+    aimTheSpots(w, 128, 128, 64); // the shutters in their "open" range
+    const scene::RoomBox room = scene::SceneRenderer::room(*scene);
+    const auto inside = [&room](float x, float y, float z) {
+        return x > room.low.x && x < room.high.x && y > room.low.y && y < room.high.y && z > room.low.z
+            && z < room.high.z;
+    };
+    ASSERT_EQ(scene->fixtures().size(), 4u);
+    for (const auto &[id, f] : scene->fixtures()) {
+        EXPECT_TRUE(inside(f.place.x, f.place.y, f.place.z))
+            << "head " << id << " at " << f.place.x << ", " << f.place.y << ", " << f.place.z;
+        EXPECT_LT(f.place.y, room.high.y - 1) << "head " << id << " hangs below the ceiling";
+    }
+    ASSERT_EQ(scene->pixels().size(), 64u) << "every cell of the matrix is drawn";
+    for (const auto &[id, p] : scene->pixels())
+        EXPECT_TRUE(inside(p.x, p.y, p.z)) << "pixel " << id;
+    EXPECT_EQ(desk().sceneRoomSize, (std::array<float, 3> {0, 0, 0})) << "the show's room is left unset";
+
+    // Open shutters: every head throws a beam with the whole of its intensity (the haze's
+    // share of the dimmer), cut where it meets the room.
+    for (const auto &[id, f] : scene->fixtures()) {
+        EXPECT_GT(f.intensity, 100);
+        EXPECT_FLOAT_EQ(scene::SceneRenderer::beamLevel(f), float(f.intensity) / 255) << id;
+    }
+    EXPECT_EQ(beamEnds(view->frame()).size(), 4u);
+    const QImage aimedA = finishedShot(view);
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-rig-a")));
+
+    // The matrix lit: its first row red, its last row blue, the rest dark.
+    for (int j = 1; j <= 64; ++j) {
+        const int c = kMatrixStart + 3 * (j - 1);
+        desk().dmxLevels[c] = j <= 8 ? 255 : 0;
+        desk().dmxLevels[c + 1] = j > 8 && j <= 16 ? 255 : 0;
+        desk().dmxLevels[c + 2] = j > 56 ? 255 : 0;
+    }
+    aimTheSpots(w, 60, 170, 64);
+    const QImage lit = finishedShot(view);
+    EXPECT_NE(lit, aimedA);
+    saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-rig-b-matrix-lit")));
+    const SceneState::Pixel &top = scene->pixels().at(int16_t(4 + 1));
+    const SceneState::Pixel &bottom = scene->pixels().at(int16_t(4 + 64));
+    EXPECT_EQ(top.colour, 255);
+    EXPECT_EQ(scene->pixels().at(int16_t(4 + 9)).colour, 255 * 256);
+    EXPECT_EQ(bottom.colour, 255 * 65536);
+    EXPECT_EQ(scene->pixels().at(int16_t(4 + 30)).colour, 0);
+    EXPECT_GT(top.y, bottom.y) << "the first row on top";
+    const QRgb red = seenAt(view, lit, {top.x, top.y, top.z});
+    const QRgb blue = seenAt(view, lit, {bottom.x, bottom.y, bottom.z});
+    EXPECT_GT(qRed(red), 150);
+    EXPECT_GT(qRed(red), qBlue(red) + 60);
+    EXPECT_GT(qBlue(blue), 150);
+    EXPECT_GT(qBlue(blue), qRed(blue) + 60);
+
+    // Closed shutters: no beams; a strobe lights them.
+    aimTheSpots(w, 60, 170, 0);
+    EXPECT_TRUE(beamEnds(view->frame()).empty());
+    aimTheSpots(w, 60, 170, 200);
+    EXPECT_EQ(beamEnds(view->frame()).size(), 4u);
+}
+
+TEST_F(VisualiserRoadTest, ATimelineButtonPressLeavesTheViewOpenAboveTheDesk)
+{
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    frmSequenceShortcuts &deskWindow = frmSequenceShortcuts::instance();
+    if (desk().currentShowName.isEmpty())
+        desk().currentShowName = QStringLiteral("Show");
+    if (deskWindow.currentPage.isEmpty())
+        deskWindow.currentPage = QStringLiteral("Page 1");
+    const QString folder = frmSequenceShortcuts::pageFolder(deskWindow.currentPage);
+    QDir().mkpath(folder);
+    std::vector<schedule::ScheduleRow> rows(1);
+    rows[0][schedule::kColEventType] = schedule::event::kRestartRelativeTime;
+    rows[0][schedule::kColTrigger] = schedule::trigger::kRelativeTime;
+    rows[0][schedule::kColStart] = schedule::kZeroTime;
+    QFile file(QDir(folder).filePath(QStringLiteral("Show.QSC")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(schedule::encodeSchedule(rows));
+    file.close();
+    deskWindow.saveNewButtonPosition(QStringLiteral("Show"), false);
+    deskWindow.loadPageButtons();
+    ASSERT_GE(deskWindow.cmdPages.size(), 2u);
+    frmTop::instance().cmdPlaybackMode_Click();
+    QApplication::processEvents();
+    RoadRig::click(deskWindow.cmdPages[1]);
+    QApplication::processEvents();
+    int index = 0;
+    for (int i = 1; i < int(deskWindow.cmdSequence.size()); ++i)
+        if (deskWindow.buttonName(i).trimmed() == QStringLiteral("Show"))
+            index = i;
+    ASSERT_GT(index, 0) << "the timeline button is on the page";
+    DeskButton *button = deskWindow.cmdSequence[size_t(index)];
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+        QPoint(twips::toPixelsRounded(562), twips::toPixelsRounded(200)));
+    QApplication::processEvents();
+    ASSERT_TRUE(Scheduler::isLoaded());
+    EXPECT_TRUE(Scheduler::instance().scheduleRunning);
+    ASSERT_TRUE(ovixVisualizerForm::isLoaded()) << "the press closed the 3-D view";
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << "kept above the desk";
 }
 
 TEST_F(VisualiserRoadTest, AClickOnADrawnHeadPicksItForTheCoordinateBoxes)

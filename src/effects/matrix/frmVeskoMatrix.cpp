@@ -868,22 +868,42 @@ void frmVeskoMatrix::showMirror()
 
 void frmVeskoMatrix::paintGrid()
 {
+    GridPicture &g = gridPicture_;
+    const bool cells = gridWidth > 0 && gridHeight > 0 && matrixCellWidth > 0 && matrixCellHeight > 0;
+    const QSize size = PicMatrix->size().expandedTo(QSize(1, 1));
+    if (g.image.size() != size || g.columns != gridWidth || g.rows != gridHeight
+        || g.cellWidth != matrixCellWidth || g.cellHeight != matrixCellHeight) {
+        g.image = QImage(size, QImage::Format_RGB32);
+        g.image.fill(fromColourNumber(kUnlit));
+        g.columns = gridWidth;
+        g.rows = gridHeight;
+        g.cellWidth = matrixCellWidth;
+        g.cellHeight = matrixCellHeight;
+        g.shown.assign(cells ? size_t(gridWidth) * size_t(gridHeight) : 0, -1);
+    }
+    if (cells) {
+        // Every cell black, and the mirror's cells in their colours over it (of two for one
+        // cell the later wins); each cell is one opaque box.
+        g.wanted.assign(g.shown.size(), 0);
+        if (mirror().step() > 0) {
+            for (const matrix::MatrixMirror::Cell &cell : mirror().cells())
+                if (cell.column >= 0 && cell.row >= 0 && cell.column < gridWidth && cell.row < gridHeight)
+                    g.wanted[size_t(cell.row) * size_t(gridWidth) + size_t(cell.column)] = cell.colour;
+        }
+        QPainter p(&g.image);
+        for (size_t k = 0; k < g.wanted.size(); ++k) {
+            if (g.wanted[k] == g.shown[k])
+                continue;
+            const auto c = int32_t(k % size_t(gridWidth));
+            const auto r = int32_t(k / size_t(gridWidth));
+            p.fillRect(QRectF((kCellGap + matrixCellWidth) * c, (kCellGap + matrixCellHeight) * r,
+                           matrixCellWidth, matrixCellHeight),
+                g.wanted[k] == 0 ? QColor(Qt::black) : fromColourNumber(g.wanted[k]));
+            g.shown[k] = g.wanted[k];
+        }
+    }
     QPainter p(PicMatrix);
-    p.fillRect(PicMatrix->rect(), fromColourNumber(kUnlit));
-    if (gridWidth <= 0 || gridHeight <= 0 || matrixCellWidth <= 0 || matrixCellHeight <= 0)
-        return;
-    const auto cellRect = [this](int32_t c, int32_t r) {
-        return QRectF((kCellGap + matrixCellWidth) * c, (kCellGap + matrixCellHeight) * r, matrixCellWidth,
-            matrixCellHeight);
-    };
-    for (int32_t r = 0; r < gridHeight; ++r)
-        for (int32_t c = 0; c < gridWidth; ++c)
-            p.fillRect(cellRect(c, r), Qt::black);
-    if (mirror().step() <= 0)
-        return;
-    for (const matrix::MatrixMirror::Cell &cell : mirror().cells())
-        if (cell.column >= 0 && cell.row >= 0 && cell.column < gridWidth && cell.row < gridHeight)
-            p.fillRect(cellRect(cell.column, cell.row), fromColourNumber(cell.colour));
+    p.drawImage(QPoint(0, 0), g.image);
 }
 
 void frmVeskoMatrix::paintAt(const QPointF &at, Qt::MouseButton button, bool release)

@@ -286,6 +286,18 @@ private:
     void buildOptions();
     void mainInit();
     void paintGrid();
+    // The grid as last painted: a paint draws only the cells whose colour changed since and
+    // copies the rest (a large matrix has thousands of cells).
+    struct GridPicture {
+        QImage image;
+        int32_t columns = 0;
+        int32_t rows = 0;
+        double cellWidth = 0;
+        double cellHeight = 0;
+        std::vector<int32_t> shown; // per cell, packed colour; -1 until painted
+        std::vector<int32_t> wanted;
+    };
+    GridPicture gridPicture_;
     int32_t stepShown() const;
     void chaseSpeedScroll();
     void recordAndAddScene();

@@ -1,5 +1,6 @@
 #include "visualiser/model/KeptScene.h"
 
+#include "visualiser/model/SceneRenderer.h"
 #include "visualiser/model/ThreeDsFile.h"
 
 #include <QFileInfo>
@@ -8,24 +9,25 @@ namespace quill {
 
 KeptScene::Fixture *KeptScene::fixture(int16_t id)
 {
-    const auto it = fixtures_.find(id);
-    return it == fixtures_.end() ? nullptr : &it->second;
+    const auto it = s_.fixtures.find(id);
+    return it == s_.fixtures.end() ? nullptr : &it->second;
 }
 
 const KeptScene::Fixture *KeptScene::fixture(int16_t id) const
 {
-    const auto it = fixtures_.find(id);
-    return it == fixtures_.end() ? nullptr : &it->second;
+    const auto it = s_.fixtures.find(id);
+    return it == s_.fixtures.end() ? nullptr : &it->second;
 }
 
 void KeptScene::clear()
 {
-    ++revision_;
-    fixtures_.clear();
-    objects_.clear();
-    textures_.clear();
-    surfaces_ = {};
-    camera_ = {};
+    ++s_.revision;
+    s_.fixtures.clear();
+    s_.objects.clear();
+    s_.pixels.clear();
+    s_.textures.clear();
+    s_.surfaces = {};
+    s_.camera = {};
     meshes_.clear();
 }
 
@@ -34,7 +36,7 @@ void KeptScene::prepareCamera() { }
 void KeptScene::addFixture(int16_t id, float x, float height, float z, const QString &name, int32_t panRange,
     int32_t tiltRange, int16_t typeCode)
 {
-    ++revision_;
+    ++s_.revision;
     Fixture f;
     f.name = name;
     f.typeCode = typeCode;
@@ -43,40 +45,40 @@ void KeptScene::addFixture(int16_t id, float x, float height, float z, const QSt
     f.place.x = x;
     f.place.y = height;
     f.place.z = z;
-    fixtures_[id] = f;
+    s_.fixtures[id] = f;
 }
 
 void KeptScene::setFixtureBodyScale(int16_t id, float sx, float sy, float sz)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->bodyScale = {sx, sy, sz};
 }
 
 void KeptScene::setPan(int16_t id, int32_t value)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->pan = value;
 }
 
 void KeptScene::setTilt(int16_t id, int32_t value)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->tilt = value;
 }
 
 void KeptScene::setIntensity(int16_t id, int16_t level)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->intensity = level;
 }
 
 void KeptScene::setShutter(int16_t id, int16_t level)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id)) {
         f->shutter = level;
         f->shutterSet = true;
@@ -85,7 +87,7 @@ void KeptScene::setShutter(int16_t id, int16_t level)
 
 void KeptScene::setBeamAngle(int16_t id, float degrees)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->beamAngle = degrees;
 }
@@ -94,7 +96,7 @@ void KeptScene::finishFixture(int16_t) { }
 
 void KeptScene::setFixtureColour(int16_t id, int32_t packedColour)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->colour = packedColour;
 }
@@ -137,93 +139,97 @@ float KeptScene::fixtureRotZ(int16_t id) const
 
 void KeptScene::setFixtureX(int16_t id, float v)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->place.x = v;
 }
 
 void KeptScene::setFixtureHeight(int16_t id, float v)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->place.y = v;
 }
 
 void KeptScene::setFixtureZ(int16_t id, float v)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->place.z = v;
 }
 
 void KeptScene::setFixtureRotX(int16_t id, float degrees)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->place.rotX = degrees;
 }
 
 void KeptScene::setFixtureRotY(int16_t id, float degrees)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->place.rotY = degrees;
 }
 
 void KeptScene::setFixtureRotZ(int16_t id, float degrees)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->place.rotZ = degrees;
 }
 
 void KeptScene::setCameraX(float degrees)
 {
-    ++revision_;
-    camera_[0] = degrees;
+    ++s_.revision;
+    s_.camera[0] = degrees;
 }
 void KeptScene::setCameraY(float degrees)
 {
-    ++revision_;
-    camera_[1] = degrees;
+    ++s_.revision;
+    s_.camera[1] = degrees;
 }
 void KeptScene::setCameraZ(float degrees)
 {
-    ++revision_;
-    camera_[2] = degrees;
+    ++s_.revision;
+    s_.camera[2] = degrees;
 }
 void KeptScene::setRoomDepth(float v)
 {
-    ++revision_;
-    depth_ = v;
+    ++s_.revision;
+    s_.depth = v;
 }
 void KeptScene::setRoomWidth(float v)
 {
-    ++revision_;
-    width_ = v;
+    ++s_.revision;
+    s_.width = v;
 }
 void KeptScene::setRoomHeight(float v)
 {
-    ++revision_;
-    height_ = v;
+    ++s_.revision;
+    s_.height = v;
 }
+// The room as drawn: a side never sent is read back as long as the scene made it.
 float KeptScene::roomDepth() const
 {
-    return depth_;
+    const scene::RoomBox r = scene::SceneRenderer::room(s_);
+    return r.high.z - r.low.z;
 }
 float KeptScene::roomWidth() const
 {
-    return width_;
+    const scene::RoomBox r = scene::SceneRenderer::room(s_);
+    return r.high.x - r.low.x;
 }
 float KeptScene::roomHeight() const
 {
-    return height_;
+    const scene::RoomBox r = scene::SceneRenderer::room(s_);
+    return r.high.y - r.low.y;
 }
 
 QString KeptScene::addObject(
     int16_t id, const SceneObjectLook &look, const QString &modelPath, const QString &name)
 {
-    ++revision_;
+    ++s_.revision;
     if (!QFileInfo(modelPath).isFile())
         return QStringLiteral("The model file %1 could not be loaded.").arg(modelPath);
     Object o {look, modelPath, name, nullptr, {}};
@@ -235,7 +241,7 @@ QString KeptScene::addObject(
     }
     o.mesh = cached.mesh;
     o.modelError = cached.error;
-    objects_[id] = o;
+    s_.objects[id] = o;
     if (!o.mesh)
         return QStringLiteral("The model file %1 could not be read: %2. It is drawn as a box.")
             .arg(modelPath, o.modelError);
@@ -244,66 +250,87 @@ QString KeptScene::addObject(
 
 void KeptScene::removeObject(int16_t id)
 {
-    ++revision_;
-    objects_.erase(id);
+    ++s_.revision;
+    s_.objects.erase(id);
 }
 
 void KeptScene::moveObject(int16_t id, const ScenePlacement &place)
 {
-    ++revision_;
-    const auto it = objects_.find(id);
-    if (it != objects_.end())
+    ++s_.revision;
+    const auto it = s_.objects.find(id);
+    if (it != s_.objects.end())
         it->second.look.place = place;
 }
 
 void KeptScene::setGoboRotation(int16_t id, float degrees)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->goboRotation = degrees;
 }
 
 int32_t KeptScene::registerTexture(const QString &path)
 {
-    ++revision_;
-    textures_.push_back(path);
-    return static_cast<int32_t>(textures_.size());
+    ++s_.revision;
+    s_.textures.push_back(path);
+    return static_cast<int32_t>(s_.textures.size());
 }
 
 void KeptScene::setGobo(int16_t id, int32_t texture)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->gobo = texture;
 }
 
 void KeptScene::setBeamQuality(int16_t id, int16_t quality)
 {
-    ++revision_;
+    ++s_.revision;
     if (Fixture *f = fixture(id))
         f->beamQuality = quality;
 }
 
 void KeptScene::setSurfaceTexture(SceneSurface surface, int32_t texture)
 {
-    ++revision_;
-    surfaces_[static_cast<int>(surface)] = texture;
+    ++s_.revision;
+    s_.surfaces[static_cast<int>(surface)] = texture;
 }
 
 void KeptScene::setShadows(bool on)
 {
-    ++revision_;
-    shadows_ = on;
+    ++s_.revision;
+    s_.shadows = on;
 }
 void KeptScene::refresh()
 {
-    ++revision_;
+    ++s_.revision;
     ++refreshes_;
 }
 void KeptScene::toggleNavigation()
 {
-    ++revision_;
-    walking_ = !walking_;
+    ++s_.revision;
+    s_.walking = !s_.walking;
+}
+
+void KeptScene::setShutterOpening(int16_t id, const ShutterOpening &opening)
+{
+    ++s_.revision;
+    if (Fixture *f = fixture(id))
+        f->shutterOpening = std::make_shared<const ShutterOpening>(opening);
+}
+
+void KeptScene::addPixel(int16_t id, float x, float height, float z, float size)
+{
+    ++s_.revision;
+    s_.pixels[id] = Pixel {x, height, z, size, 0};
+}
+
+void KeptScene::setPixelColour(int16_t id, int32_t packedColour)
+{
+    ++s_.revision;
+    const auto it = s_.pixels.find(id);
+    if (it != s_.pixels.end())
+        it->second.colour = packedColour;
 }
 
 } // namespace quill

@@ -12,12 +12,11 @@ namespace scene {
 struct Mesh;
 }
 
-// A scene that keeps every value it is given: what reads answer, what the window edits,
-// and the state the window's view draws (SceneRenderer). Fixtures and objects are kept by
-// id; object models are read from their .3DS files when they are added.
-class KeptScene : public Visualiser {
-    Q_OBJECT
-public:
+// What a scene holds and a frame is drawn from, as plain values: a copy of it is cheap
+// (the names, paths and models are shared), so the view's worker draws from a copy while
+// the GUI thread goes on changing the scene.
+struct SceneState {
+    using ShutterOpening = Visualiser::ShutterOpening;
     struct Fixture {
         QString name;
         int16_t typeCode = 0;
@@ -33,9 +32,18 @@ public:
         bool shutterSet = false;
         float beamAngle = 0;
         int32_t colour = 0xFFFFFF;
-        int32_t gobo = kOpenBeam;
+        int32_t gobo = Visualiser::kOpenBeam;
         float goboRotation = 0;
         int16_t beamQuality = 6;
+        // The shutter's named ranges; none: the level is the opening.
+        std::shared_ptr<const ShutterOpening> shutterOpening;
+    };
+    struct Pixel {
+        float x = 0;
+        float y = 0; // the middle's height above the floor
+        float z = 0;
+        float size = 0.5f;
+        int32_t colour = 0;
     };
     struct Object {
         SceneObjectLook look;
@@ -46,6 +54,35 @@ public:
         std::shared_ptr<const scene::Mesh> mesh;
         QString modelError;
     };
+
+    std::map<int16_t, Fixture> fixtures;
+    std::map<int16_t, Object> objects;
+    std::map<int16_t, Pixel> pixels;
+    QStringList textures;
+    std::array<int32_t, 6> surfaces {};
+    std::array<float, 3> camera {};
+    // The room as the desk sent it; a side of 0 or less (none sent yet) is as long as what
+    // stands in the room needs (SceneRenderer::room).
+    float depth = 0;
+    float width = 0;
+    float height = 0;
+    bool shadows = false;
+    bool walking = false;
+    // Grows with every change of the scene: a view redraws when it moved.
+    uint64_t revision = 0;
+
+    int32_t surfaceTexture(SceneSurface s) const { return surfaces[static_cast<size_t>(s)]; }
+};
+
+// A scene that keeps every value it is given: what reads answer, what the window edits,
+// and the state the window's view draws (SceneRenderer). Fixtures and objects are kept by
+// id; object models are read from their .3DS files when they are added.
+class KeptScene : public Visualiser {
+    Q_OBJECT
+public:
+    using Fixture = SceneState::Fixture;
+    using Object = SceneState::Object;
+    using Pixel = SceneState::Pixel;
 
     void clear() override;
     void prepareCamera() override;
@@ -94,18 +131,22 @@ public:
     void setShadows(bool on) override;
     void refresh() override;
     void toggleNavigation() override;
+    void setShutterOpening(int16_t id, const ShutterOpening &opening) override;
+    void addPixel(int16_t id, float x, float height, float z, float size) override;
+    void setPixelColour(int16_t id, int32_t packedColour) override;
 
     // --- what the scene holds ---
-    const std::map<int16_t, Fixture> &fixtures() const { return fixtures_; }
-    const std::map<int16_t, Object> &objects() const { return objects_; }
-    const QStringList &textures() const { return textures_; }
-    int32_t surfaceTexture(SceneSurface s) const { return surfaces_[static_cast<int>(s)]; }
-    std::array<float, 3> camera() const { return camera_; }
-    bool shadows() const { return shadows_; }
-    bool walking() const { return walking_; }
+    const SceneState &state() const { return s_; }
+    const std::map<int16_t, Fixture> &fixtures() const { return s_.fixtures; }
+    const std::map<int16_t, Object> &objects() const { return s_.objects; }
+    const std::map<int16_t, Pixel> &pixels() const { return s_.pixels; }
+    const QStringList &textures() const { return s_.textures; }
+    int32_t surfaceTexture(SceneSurface s) const { return s_.surfaceTexture(s); }
+    std::array<float, 3> camera() const { return s_.camera; }
+    bool shadows() const { return s_.shadows; }
+    bool walking() const { return s_.walking; }
     int refreshCount() const { return refreshes_; }
-    // Grows with every change of the scene: a view redraws when it moved.
-    uint64_t revision() const { return revision_; }
+    uint64_t revision() const { return s_.revision; }
 
 protected:
     // Operations on an id the scene does not hold change nothing.
@@ -113,19 +154,8 @@ protected:
     const Fixture *fixture(int16_t id) const;
 
 private:
-    std::map<int16_t, Fixture> fixtures_;
-    std::map<int16_t, Object> objects_;
-    QStringList textures_;
-    std::array<int32_t, 6> surfaces_ {};
-    std::array<float, 3> camera_ {};
-    // The control's own room until the desk sends one.
-    float depth_ = 20;
-    float width_ = 20;
-    float height_ = 10;
-    bool shadows_ = false;
-    bool walking_ = false;
+    SceneState s_;
     int refreshes_ = 0;
-    uint64_t revision_ = 0;
     // Models read once per scene build, by file path.
     struct ModelRead {
         std::shared_ptr<const scene::Mesh> mesh;

@@ -20,10 +20,12 @@ bool isMixerChannelName(const QString &name)
 
 } // namespace
 
-LivePushEngine::LivePushEngine(DeskState &desk, const SceneBuild &built)
+LivePushEngine::LivePushEngine(DeskState &desk, const SceneBuild &built, OutputClock &clock)
     : lastSentLevels_(static_cast<size_t>(desk.channelCount) + 1, 0)
     , lastSentColours_(static_cast<size_t>(desk.channelCount) + 1, 255)
     , levels_(static_cast<size_t>(desk.channelCount) + 1, 0)
+    , desk_(desk)
+    , copyOnTick_(clock, OutputClock::Stage::FollowOutput, *this, &LivePushEngine::copyOutputLevels)
 {
     const int32_t channels = desk.channelCount;
     const auto channel = [channels](int32_t c) { return c >= 1 && c <= channels ? c : 0; };
@@ -76,7 +78,46 @@ LivePushEngine::LivePushEngine(DeskState &desk, const SceneBuild &built)
         }
         fixtures_.push_back(f);
     }
+    for (const int16_t i : built.pixels) {
+        const int slot = desk.fixtureProfileSlot[i];
+        if (slot <= 0 || slot > desk.profileSlotCount())
+            continue;
+        const ClsFixture &p = desk.profile(slot);
+        const int32_t s = desk.fixtureStartChannel[i];
+        Pixel px;
+        px.id = i;
+        for (int k = 1; k <= std::min<int>(p.ChannelsUsed, ClsFixture::kNameSlots); ++k) {
+            const QString name = p.Channel_prop(k).trimmed().toLower();
+            int32_t *part = name == QStringLiteral("red") ? &px.red
+                : name == QStringLiteral("green")         ? &px.green
+                : name == QStringLiteral("blue")          ? &px.blue
+                                                          : nullptr;
+            if (part && !*part)
+                *part = channel(s + k - 1);
+        }
+        px.dimmer = channel(desk.fixtureDimmerChannel[i]);
+        px.shutter = channel(desk.fixtureShutterChannel[i]);
+        if (px.shutter)
+            px.opening = scene::shutterOpening(p, px.shutter - s + 1);
+        pixels_.push_back(px);
+    }
     copyLevels(desk);
+}
+
+void LivePushEngine::pushPixels(Visualiser &v, TickResult &r)
+{
+    for (Pixel &px : pixels_) {
+        int32_t light = px.dimmer ? level(px.dimmer) : 255;
+        if (px.shutter)
+            light = light * px.opening[static_cast<size_t>(std::clamp(level(px.shutter), 0, 255))] / 255;
+        const auto part = [&](int32_t c) { return c ? std::clamp(level(c), 0, 255) * light / 255 : 0; };
+        const int32_t colour = part(px.red) + 256 * part(px.green) + 65536 * part(px.blue);
+        if (colour == px.sent)
+            continue;
+        v.setPixelColour(px.id, colour);
+        px.sent = colour;
+        ++r.sent;
+    }
 }
 
 bool LivePushEngine::changed(int32_t channel) const
@@ -213,6 +254,7 @@ LivePushEngine::TickResult LivePushEngine::tick(DeskState &desk, Visualiser &v)
             }
         }
     }
+    pushPixels(v, r);
     // Fixtures without a dimmer need their full intensity once after the load and once
     // after each change of the fog density.
     fullIntensitySent_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OutputClock.h"
 #include "visualiser/model/SceneBuild.h"
 
 #include <QString>
@@ -13,9 +14,11 @@ struct DeskState;
 class Visualiser;
 
 // The live push of the output levels into a built scene: pan, tilt, intensity, shutter,
-// colour, gobo and gobo rotation of each fixture the build added, sent only when they
-// changed since the last tick, and the camera's auto rotation. It reads the levels a
-// listener copied from the output tick and runs on the window's own 45 ms timer, never
+// colour, gobo and gobo rotation of each fixture the build added and the colour of each
+// pixel-matrix cell as the output lights it, sent only when they
+// changed since the last tick, and the camera's auto rotation. While it lives it is a
+// listener of the output clock that copies each tick's levels (a block copy that
+// allocates nothing); the push works on that copy, on the window's own 45 ms timer, never
 // inside the output tick. The profiles' wheels are looked up once, when the engine is
 // made: the desk closes the window before it patches or loads a show, so they cannot
 // change under it. A tick allocates nothing.
@@ -37,10 +40,12 @@ public:
         int sent = 0;
     };
 
-    LivePushEngine(DeskState &desk, const SceneBuild &built);
+    LivePushEngine(DeskState &desk, const SceneBuild &built, OutputClock &clock = outputClock());
+    LivePushEngine(const LivePushEngine &) = delete;
+    LivePushEngine &operator=(const LivePushEngine &) = delete;
 
-    // The output tick's levels, copied by a listener of the output clock (a block copy
-    // that allocates nothing); the push works on this copy.
+    // The levels the push works on, copied from the desk: on every output tick, and when
+    // the engine is made.
     void copyLevels(const DeskState &desk);
     // One push. It writes the gobos' angles (fixtureGoboAngle) into the desk.
     TickResult tick(DeskState &desk, Visualiser &v);
@@ -81,13 +86,25 @@ private:
         int mixCount = 0;
     };
 
+    // A pixel-matrix cell: its colour as the output lights it, its red, green and blue
+    // times its dimmer and its shutter's opening (absolute channels, 0 none).
+    struct Pixel {
+        int16_t id = 0;
+        int32_t red = 0, green = 0, blue = 0, dimmer = 0, shutter = 0;
+        Visualiser::ShutterOpening opening {};
+        int32_t sent = -1; // the colour last sent; none yet
+    };
+
+    void pushPixels(Visualiser &v, TickResult &r);
     void pushMovement(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r);
     void pushColourMix(const DeskState &desk, Visualiser &v, const Fixture &f, TickResult &r);
     void pushWheels(Visualiser &v, const Fixture &f, TickResult &r);
     bool changed(int32_t channel) const;
     int32_t level(int32_t channel) const { return levels_[static_cast<size_t>(channel)]; }
+    void copyOutputLevels() { copyLevels(desk_); }
 
     std::vector<Fixture> fixtures_;
+    std::vector<Pixel> pixels_;
     std::vector<Range> ranges_; // 50 per wheel
     std::vector<int32_t> lastSentLevels_; // 1..channelCount
     std::vector<int32_t> lastSentColours_;
@@ -97,6 +114,9 @@ private:
     bool fullIntensitySent_ = false;
     bool autoRotateOn_ = false;
     float autoRotateAngle_ = 0;
+    const DeskState &desk_;
+    // Registered last, once the copy is sized: the clock may tick as soon as it is made.
+    ClockChore<LivePushEngine> copyOnTick_;
 };
 
 } // namespace quill

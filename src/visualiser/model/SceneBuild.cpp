@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quill::scene {
@@ -42,6 +43,27 @@ int16_t fixtureTypeCode(const QString &t)
         if (t == s)
             return Visualiser::kStaticFixture;
     return Visualiser::kMovingMirror;
+}
+
+Visualiser::ShutterOpening shutterOpening(const ClsFixture &p, int channel)
+{
+    Visualiser::ShutterOpening opening {};
+    for (size_t level = 1; level < opening.size(); ++level)
+        opening[level] = 255;
+    if (channel < 1 || channel + 1 > ClsFixture::kNameSlots)
+        return opening;
+    // The first range that names a level decides it.
+    for (int r = ClsFixture::kRanges; r >= 1; --r) {
+        const QString name = p.properties(r, channel + 1).trimmed().toLower();
+        if (name.isEmpty())
+            continue;
+        const bool shut = name.contains(QStringLiteral("close")) || name.contains(QStringLiteral("blackout"));
+        const int from = std::clamp<int>(p.from(r, channel + 1), 0, 255);
+        const int too = std::clamp<int>(p.too(r, channel + 1), 0, 255);
+        for (int level = from; level <= too; ++level)
+            opening[size_t(level)] = shut ? 0 : 255;
+    }
+    return opening;
 }
 
 std::optional<float> sizeOfScale(float percent)
@@ -107,7 +129,9 @@ void registerTextures(DeskState &desk, Visualiser &v, SceneBuild &out)
 
 void addFixtures(DeskState &desk, Visualiser &v, SceneBuild &out)
 {
-    for (int16_t i = 1; i <= desk.fixtureCount; ++i) {
+    // Counted wider than the fixture numbers: at the largest rig a 16-bit count would wrap
+    // before it passed the last fixture.
+    for (int32_t i = 1; i <= desk.fixtureCount; ++i) {
         if (isMatrixCell(desk, i) || desk.fixtureProfileSlot[i] <= 0
             || desk.fixtureProfileSlot[i] > desk.profileSlotCount())
             continue;
@@ -130,14 +154,66 @@ void addFixtures(DeskState &desk, Visualiser &v, SceneBuild &out)
         v.finishFixture(i);
         if (const int d = desk.fixtureDimmerChannel[i]; d > 0 && d <= desk.channelCount)
             v.setIntensity(i, static_cast<int16_t>(desk.dmxLevels[d]));
-        if (const int s = desk.fixtureShutterChannel[i]; s > 0 && s <= desk.channelCount)
+        if (const int s = desk.fixtureShutterChannel[i]; s > 0 && s <= desk.channelCount) {
+            v.setShutterOpening(i, shutterOpening(p, s - desk.fixtureStartChannel[i] + 1));
             v.setShutter(i, static_cast<int16_t>(desk.dmxLevels[s]));
+        }
         out.added.push_back(i);
         // A show that never had a room (all 0, as a new show has) keeps the scene's own
         // room rather than shrinking it to nothing.
         const auto &room = desk.sceneRoomSize;
         if (room[0] > 0 && room[1] > 0 && room[2] > 0)
             changeRoomSize(desk, v, room[1], room[0], room[2]);
+    }
+}
+
+void addPixels(const DeskState &desk, Visualiser &v, SceneBuild &out)
+{
+    // The matrices stand behind the rig the build placed, across its middle.
+    float left = 1e30f, right = -1e30f, back = 1e30f;
+    for (const int16_t i : out.added) {
+        left = std::min(left, v.fixtureX(i));
+        right = std::max(right, v.fixtureX(i));
+        back = std::min(back, v.fixtureZ(i));
+    }
+    if (out.added.empty())
+        left = right = back = 0;
+    else
+        back -= 2;
+    struct Matrix {
+        QString name;
+        int32_t columns = 0, rows = 0;
+    };
+    std::vector<Matrix> matrices;
+    std::vector<std::pair<int16_t, size_t>> cells;
+    for (int32_t i = 1; i <= desk.fixtureCount; ++i) {
+        if (!isMatrixCell(desk, i) || desk.fixtureMatrixX[i] < 1 || desk.fixtureMatrixY[i] < 1)
+            continue;
+        const QString &name = desk.fixtureLayer[i];
+        size_t m = 0;
+        while (m < matrices.size() && matrices[m].name != name)
+            ++m;
+        if (m == matrices.size())
+            matrices.push_back({name, 0, 0});
+        matrices[m].columns = std::max(matrices[m].columns, desk.fixtureMatrixX[i]);
+        matrices[m].rows = std::max(matrices[m].rows, desk.fixtureMatrixY[i]);
+        cells.emplace_back(i, m);
+    }
+    constexpr float kGap = 1;
+    float width = -kGap;
+    for (const Matrix &m : matrices)
+        width += float(m.columns) * kPixelSize + kGap;
+    std::vector<float> starts;
+    float at = (left + right) / 2 - width / 2;
+    for (const Matrix &m : matrices) {
+        starts.push_back(at);
+        at += float(m.columns) * kPixelSize + kGap;
+    }
+    for (const auto &[i, m] : cells) {
+        const float x = starts[m] + (float(desk.fixtureMatrixX[i]) - 0.5f) * kPixelSize;
+        const float y = kPixelsAbove + (float(matrices[m].rows - desk.fixtureMatrixY[i]) + 0.5f) * kPixelSize;
+        v.addPixel(i, x, y, back, kPixelSize);
+        out.pixels.push_back(i);
     }
 }
 
@@ -180,6 +256,7 @@ SceneBuild build(DeskState &desk, Visualiser &v)
     SceneBuild out;
     registerTextures(desk, v, out);
     addFixtures(desk, v, out);
+    addPixels(desk, v, out);
     addObjects(desk, v, out);
     assignSurfaceTextures(v, out);
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clsThreeDObject.h"
+#include "fixtures/ClsFixture.h"
 #include "platform/Visualiser.h"
 
 #include <QStringList>
@@ -17,6 +18,8 @@ struct DeskState;
 struct SceneBuild {
     QStringList textures;
     std::vector<int16_t> added;
+    // The pixel-matrix cells it added as lit squares, in fixture order.
+    std::vector<int16_t> pixels;
     // What failed while the textures were registered (empty when nothing did); the build
     // goes on with the fixtures.
     QString textureError;
@@ -36,6 +39,14 @@ inline constexpr float kDefaultHeight = 15;
 inline constexpr float kDefaultBeamAngle = 16;
 
 int16_t fixtureTypeCode(const QString &fixtureType);
+// How far the shutter on the profile's channel (1-based within the fixture) opens at each
+// level: a level inside a range named "closed" (or "close", "blackout") is shut, one inside
+// any other named range ("open", "strobe ...") is open; a level no named range covers is
+// open above 0, as the fixture layout shows it.
+Visualiser::ShutterOpening shutterOpening(const ClsFixture &profile, int channel);
+// The side of a pixel-matrix cell in the scene, and the height of a matrix's lowest row.
+inline constexpr float kPixelSize = 0.5f;
+inline constexpr float kPixelsAbove = 1;
 // The size factor a scale in percent gives (100 = as loaded); none for a scale of 0 or
 // less, which would divide by zero.
 std::optional<float> sizeOfScale(float percent);
@@ -49,6 +60,9 @@ QString goboTexture(const QString &rangeName);
 SceneBuild build(DeskState &desk, Visualiser &v);
 void registerTextures(DeskState &desk, Visualiser &v, SceneBuild &out);
 void addFixtures(DeskState &desk, Visualiser &v, SceneBuild &out);
+// The pixel matrices as walls of cells standing behind the rig, each matrix (by name) beside
+// the one before, its first row at the top.
+void addPixels(const DeskState &desk, Visualiser &v, SceneBuild &out);
 void addObjects(const DeskState &desk, Visualiser &v, SceneBuild &out);
 void assignSurfaceTextures(Visualiser &v, const SceneBuild &built);
 // Sends the room (height, width, depth in that order) and keeps it as the show's room.

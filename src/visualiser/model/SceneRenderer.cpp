@@ -102,6 +102,50 @@ std::optional<float> exitDistance(const RoomBox &box, Vec3 p, Vec3 d)
     return tFar;
 }
 
+// A convex solid given by its faces, cut by the plane dot(n, p) + c = 0: what lies on the
+// side dot(n, p) + c >= 0 stays, closed by the cut.
+std::vector<std::vector<Vec3>> clipConvex(std::vector<std::vector<Vec3>> faces, Vec3 n, float c)
+{
+    const auto side = [&](Vec3 p) { return dot(n, p) + c; };
+    std::vector<std::vector<Vec3>> out;
+    out.reserve(faces.size() + 1);
+    std::vector<Vec3> cut;
+    bool changed = false;
+    for (const std::vector<Vec3> &face : faces) {
+        std::vector<Vec3> kept;
+        kept.reserve(face.size() + 2);
+        for (size_t i = 0; i < face.size(); ++i) {
+            const Vec3 a = face[i], b = face[(i + 1) % face.size()];
+            const float sa = side(a), sb = side(b);
+            if (sa >= 0)
+                kept.push_back(a);
+            else
+                changed = true;
+            if ((sa >= 0) != (sb >= 0)) {
+                const Vec3 at = a + (b - a) * (sa / (sa - sb));
+                kept.push_back(at);
+                cut.push_back(at);
+            }
+        }
+        if (kept.size() >= 3)
+            out.push_back(std::move(kept));
+    }
+    if (changed && cut.size() >= 3) {
+        // The cut face: its corners in order round their middle.
+        Vec3 middle;
+        for (const Vec3 &p : cut)
+            middle = middle + p * (1.0f / float(cut.size()));
+        Vec3 u, v;
+        basisOf(normalised(n), u, v);
+        std::sort(cut.begin(), cut.end(), [&](Vec3 a, Vec3 b) {
+            return std::atan2(dot(a - middle, v), dot(a - middle, u))
+                < std::atan2(dot(b - middle, v), dot(b - middle, u));
+        });
+        out.push_back(std::move(cut));
+    }
+    return out;
+}
+
 struct Surface {
     SceneSurface which;
     Vec3 origin, u, v; // P(s, t) = origin + s u + t v for s, t in 0..1
@@ -155,7 +199,7 @@ const Mesh &boxMesh()
 
 class FrameBuilder {
 public:
-    FrameBuilder(const KeptScene &scene, const ViewOptions &options)
+    FrameBuilder(const SceneState &scene, const ViewOptions &options)
         : scene_(scene)
         , options_(options)
         , room_(SceneRenderer::room(scene))
@@ -170,11 +214,13 @@ public:
     std::vector<DrawPrimitive> build()
     {
         addRoom();
-        for (const auto &[id, f] : scene_.fixtures())
+        for (const auto &[id, f] : scene_.fixtures)
             addFixture(id, f);
-        for (const auto &[id, o] : scene_.objects())
+        for (const auto &[id, p] : scene_.pixels)
+            addPixel(p);
+        for (const auto &[id, o] : scene_.objects)
             addObject(id, o);
-        if (scene_.shadows())
+        if (scene_.shadows)
             addShadows();
         std::stable_sort(out_.begin(), out_.end(), [](const DrawPrimitive &a, const DrawPrimitive &b) {
             if (a.layer != b.layer)
@@ -260,16 +306,11 @@ private:
                 if (dot(eye_ - faceCentre, n) <= 0)
                     continue; // the eye sees the box's other side
                 const Vec3 e1 = axes[(axis + 1) % 3], e2 = axes[(axis + 2) % 3];
-                const std::vector<Vec3> world {
-                    faceCentre - e1 - e2, faceCentre + e1 - e2, faceCentre + e1 + e2, faceCentre - e1 + e2};
-                std::vector<Vec3> cam;
-                for (const Vec3 &p : world)
-                    cam.push_back(cam_.toCamera(p));
                 DrawPrimitive p;
-                p.points = clipAndProject(cam_, cam);
-                if (p.points.empty())
+                if (!projectFace({faceCentre - e1 - e2, faceCentre + e1 - e2, faceCentre + e1 + e2,
+                                     faceCentre - e1 + e2},
+                        p))
                     continue;
-                p.depth = meanDepth(cam);
                 // The face the beam leaves by shows the beam's colour.
                 p.colour = lens && axis == 2 && sign == 1 ? *lens : shaded(colour, shadeOf(n));
                 p.fixture = fixture;
@@ -278,7 +319,7 @@ private:
         }
     }
 
-    void addFixture(int16_t id, const KeptScene::Fixture &f)
+    void addFixture(int16_t id, const SceneState::Fixture &f)
     {
         const Vec3 at {f.place.x, f.place.y, f.place.z};
         const BeamAim aim = SceneRenderer::aim(f);
@@ -312,30 +353,53 @@ private:
         const std::optional<float> exit = exitDistance(room_, lensAt, d);
         const float maxLength = 2 * length(room_.high - room_.low);
         const float beamLength = exit ? std::clamp(*exit, 0.1f, maxLength) : maxLength;
-        const Vec3 end = lensAt + d * beamLength;
         const int sides = std::clamp<int>(f.beamQuality, 3, 64);
-        const float endRadius = lensRadius + beamLength * spread;
-        std::vector<Point2> outline;
-        bool seen = true;
-        for (int k = 0; k < sides && seen; ++k) {
+        // The cone runs on past where its axis leaves the room and is cut by the room's
+        // surfaces: the light of a wide beam ends on the floor and the walls it reaches,
+        // never beyond them, and what lies behind the eye is cut away too.
+        const float coneLength = maxLength;
+        const float endRadius = lensRadius + coneLength * spread;
+        std::vector<Vec3> lensRing(static_cast<size_t>(sides)), endRing(static_cast<size_t>(sides));
+        for (int k = 0; k < sides; ++k) {
             const float a = 2 * kPi * float(k) / float(sides);
             const Vec3 ring = u * std::cos(a) + v * std::sin(a);
-            for (const Vec3 p : {lensAt + ring * lensRadius, end + ring * endRadius}) {
-                const std::optional<Point2> q = cam_.project(p);
-                if (!q) {
-                    seen = false;
-                    break;
-                }
-                outline.push_back(*q);
-            }
+            lensRing[size_t(k)] = lensAt + ring * lensRadius;
+            endRing[size_t(k)] = lensAt + d * coneLength + ring * endRadius;
         }
-        const std::optional<Point2> from = cam_.project(lensAt), to = cam_.project(end);
-        if (seen && from && to) {
+        std::vector<std::vector<Vec3>> cone;
+        cone.reserve(size_t(sides) + 2);
+        for (int k = 0; k < sides; ++k) {
+            const size_t a = size_t(k), b = size_t((k + 1) % sides);
+            cone.push_back({lensRing[a], lensRing[b], endRing[b], endRing[a]});
+        }
+        cone.push_back(lensRing);
+        cone.push_back(endRing);
+        const Vec3 lo = room_.low, hi = room_.high;
+        for (const auto &[n, c] : std::initializer_list<std::pair<Vec3, float>> {{{1, 0, 0}, -lo.x},
+                 {{-1, 0, 0}, hi.x}, {{0, 1, 0}, -lo.y}, {{0, -1, 0}, hi.y}, {{0, 0, 1}, -lo.z},
+                 {{0, 0, -1}, hi.z}})
+            cone = clipConvex(std::move(cone), n, c);
+        // In front of the eye only: the near plane, in the room's terms.
+        const Vec3 forward = rotateY(rotateX(rotateZ({0, 0, -1}, -cam_.az), -cam_.ax), -cam_.ay);
+        cone = clipConvex(std::move(cone), forward, -dot(forward, eye_) - 2 * SceneRenderer::kNear);
+        std::vector<Point2> outline;
+        for (const std::vector<Vec3> &face : cone)
+            for (const Vec3 &p : face)
+                if (const std::optional<Point2> q = cam_.project(p))
+                    outline.push_back(*q);
+        const Vec3 axisEnd = lensAt + d * beamLength;
+        const std::optional<Point2> from = cam_.project(lensAt), to = cam_.project(axisEnd);
+        if (outline.size() >= 3) {
             DrawPrimitive beam;
             beam.kind = DrawPrimitive::Kind::Beam;
             beam.points = convexHull(std::move(outline));
-            beam.from = *from;
-            beam.to = *to;
+            // The light fades from the lens to where the axis leaves the room; an end behind
+            // the eye fades from the middle of what is seen.
+            Point2 middle;
+            for (const Point2 &q : beam.points)
+                middle = {middle.x + q.x / float(beam.points.size()), middle.y + q.y / float(beam.points.size())};
+            beam.from = from ? *from : middle;
+            beam.to = to ? *to : middle;
             beam.colour
                 = {light.r, light.g, light.b, level * std::clamp(0.25f + 0.6f * options_.haze, 0.0f, 1.0f)};
             beam.depth = -cam_.toCamera(lensAt + d * (beamLength / 2)).z;
@@ -346,7 +410,7 @@ private:
     }
 
     // The gobo's square where the beam lands on the surface its axis meets.
-    void addPool(const KeptScene::Fixture &f, Vec3 apex, Vec3 d, Vec3 u, Vec3 v, float spread, Vec3 hit,
+    void addPool(const SceneState::Fixture &f, Vec3 apex, Vec3 d, Vec3 u, Vec3 v, float spread, Vec3 hit,
         float level, Rgba light)
     {
         size_t which = surfaces_.size();
@@ -400,7 +464,36 @@ private:
         landings_.push_back(std::move(landing));
     }
 
-    void addObject(int16_t id, const KeptScene::Object &o)
+    // A flat face of the room's points as the eye sees it, cut at the eye: its outline and
+    // depth; false when nothing of it is in front of the eye.
+    bool projectFace(const std::vector<Vec3> &world, DrawPrimitive &p) const
+    {
+        std::vector<Vec3> cam;
+        cam.reserve(world.size());
+        for (const Vec3 &w : world)
+            cam.push_back(cam_.toCamera(w));
+        p.points = clipAndProject(cam_, cam);
+        p.depth = meanDepth(cam);
+        return !p.points.empty();
+    }
+
+    // A matrix cell: a square facing the front wall, lit in its colour; a dark cell stays
+    // visible as dark glass.
+    void addPixel(const SceneState::Pixel &px)
+    {
+        const float h = std::clamp(px.size, 0.01f, 10.0f) * 0.45f;
+        DrawPrimitive p;
+        if (!projectFace({{px.x - h, px.y - h, px.z}, {px.x + h, px.y - h, px.z}, {px.x + h, px.y + h, px.z},
+                             {px.x - h, px.y + h, px.z}},
+                p))
+            return;
+        const Rgba c = SceneRenderer::colourOf(px.colour);
+        constexpr float kDark = 0.07f;
+        p.colour = {std::max(c.r, kDark), std::max(c.g, kDark), std::max(c.b, kDark), 1};
+        out_.push_back(std::move(p));
+    }
+
+    void addObject(int16_t id, const SceneState::Object &o)
     {
         const Mesh &mesh = o.mesh ? *o.mesh : boxMesh();
         const SceneObjectLook &l = o.look;
@@ -516,7 +609,7 @@ private:
         out_.push_back(std::move(p));
     }
 
-    const KeptScene &scene_;
+    const SceneState &scene_;
     ViewOptions options_;
     RoomBox room_;
     Camera cam_;
@@ -555,36 +648,55 @@ std::optional<Point2> Camera::project(Vec3 world) const
     return projectCamera(c);
 }
 
-RoomBox SceneRenderer::room(const KeptScene &scene)
+RoomBox SceneRenderer::room(const SceneState &scene)
 {
-    float w = scene.roomWidth(), h = scene.roomHeight(), d = scene.roomDepth();
-    // A side the show never set is made long enough for what stands in the room.
-    float needX = 10, needY = 8, needZ = 10;
-    for (const auto &[id, f] : scene.fixtures()) {
-        needX = std::max(needX, std::abs(f.place.x) + 2);
-        needY = std::max(needY, f.place.y + 1.5f);
-        needZ = std::max(needZ, std::abs(f.place.z) + 2);
+    // What stands in the room: the fixtures, the pixel matrices and the objects.
+    Vec3 lo {1e30f, 1e30f, 1e30f}, hi {-1e30f, -1e30f, -1e30f};
+    bool any = false;
+    const auto take = [&](float x, float y, float z, float reach) {
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+            return;
+        any = true;
+        lo = {std::min(lo.x, x - reach), std::min(lo.y, y - reach), std::min(lo.z, z - reach)};
+        hi = {std::max(hi.x, x + reach), std::max(hi.y, y + reach), std::max(hi.z, z + reach)};
+    };
+    for (const auto &[id, f] : scene.fixtures)
+        take(f.place.x, f.place.y, f.place.z, kBodyHalf);
+    for (const auto &[id, p] : scene.pixels)
+        take(p.x, p.y, p.z, p.size / 2);
+    for (const auto &[id, o] : scene.objects)
+        take(o.look.place.x, o.look.place.y, o.look.place.z, 0.5f);
+    float w = scene.width, h = scene.height, d = scene.depth;
+    if (!any) {
+        w = w > 0 ? w : 20;
+        h = h > 0 ? h : 10;
+        d = d > 0 ? d : 20;
+        return {{-w / 2, 0, -d / 2}, {w / 2, h, d / 2}};
     }
-    for (const auto &[id, o] : scene.objects()) {
-        needX = std::max(needX, std::abs(o.look.place.x) + 2);
-        needY = std::max(needY, o.look.place.y + 1.5f);
-        needZ = std::max(needZ, std::abs(o.look.place.z) + 2);
-    }
+    // A side the show never set is as long as the rig needs, with room to walk round it,
+    // and the heads hang below the ceiling.
+    constexpr float kAround = 3, kHeadroom = 2, kLeast = 10;
     if (!(w > 0))
-        w = 2 * needX;
-    if (!(h > 0))
-        h = needY;
+        w = std::max(hi.x - lo.x + 2 * kAround, kLeast);
     if (!(d > 0))
-        d = 2 * needZ;
-    return {{-w / 2, 0, -d / 2}, {w / 2, h, d / 2}};
+        d = std::max(hi.z - lo.z + 2 * kAround, kLeast);
+    if (!(h > 0))
+        h = std::max(hi.y + kHeadroom, 4.0f);
+    // The room stands round the middle of the floor, unless the rig would stand outside it
+    // there (as a rig freshly patched does, at the places of its layout icons): then it
+    // stands round the rig.
+    Vec3 mid;
+    if (lo.x < -w / 2 || hi.x > w / 2 || lo.z < -d / 2 || hi.z > d / 2)
+        mid = {(lo.x + hi.x) / 2, 0, (lo.z + hi.z) / 2};
+    return {{mid.x - w / 2, 0, mid.z - d / 2}, {mid.x + w / 2, h, mid.z + d / 2}};
 }
 
-Camera SceneRenderer::camera(const KeptScene &scene, const ViewOptions &options)
+Camera SceneRenderer::camera(const SceneState &scene, const ViewOptions &options)
 {
     const RoomBox box = room(scene);
     Camera c;
     c.target = (box.low + box.high) * 0.5f;
-    const std::array<float, 3> angles = scene.camera();
+    const std::array<float, 3> angles = scene.camera;
     c.ax = angles[0];
     c.ay = angles[1];
     c.az = angles[2];
@@ -592,7 +704,7 @@ Camera SceneRenderer::camera(const KeptScene &scene, const ViewOptions &options)
     c.focal = (h / 2) / std::tan(radians(kFieldOfView / 2));
     c.cx = w / 2;
     c.cy = h / 2;
-    if (scene.walking()) {
+    if (scene.walking) {
         // The eye stands in the middle of the room at head height and turns there.
         c.target.y = std::min(1.7f, box.high.y * 0.8f);
         c.distance = 0;
@@ -606,7 +718,7 @@ Camera SceneRenderer::camera(const KeptScene &scene, const ViewOptions &options)
     return c;
 }
 
-BeamAim SceneRenderer::aim(const KeptScene::Fixture &f)
+BeamAim SceneRenderer::aim(const SceneState::Fixture &f)
 {
     BeamAim a;
     a.panDegrees = (float(std::clamp(f.pan, 0, int32_t(kFullMove))) / kFullMove - 0.5f) * float(f.panRange);
@@ -617,10 +729,14 @@ BeamAim SceneRenderer::aim(const KeptScene::Fixture &f)
     return a;
 }
 
-float SceneRenderer::beamLevel(const KeptScene::Fixture &f)
+float SceneRenderer::beamLevel(const SceneState::Fixture &f)
 {
     const float intensity = std::clamp(float(f.intensity) / 255, 0.0f, 1.0f);
-    const float shutter = f.shutterSet ? std::clamp(float(f.shutter) / 255, 0.0f, 1.0f) : 1.0f;
+    float shutter = 1;
+    if (f.shutterSet) {
+        const int level = std::clamp<int>(f.shutter, 0, 255);
+        shutter = f.shutterOpening ? float((*f.shutterOpening)[size_t(level)]) / 255 : float(level) / 255;
+    }
     return intensity * shutter;
 }
 
@@ -636,7 +752,7 @@ float SceneRenderer::objectScale(float size)
     return size > 0 ? 33.3f / size : 1.0f;
 }
 
-std::vector<DrawPrimitive> SceneRenderer::frame(const KeptScene &scene, const ViewOptions &options)
+std::vector<DrawPrimitive> SceneRenderer::frame(const SceneState &scene, const ViewOptions &options)
 {
     return FrameBuilder(scene, options).build();
 }

@@ -118,16 +118,25 @@ public:
     static constexpr float kNear = 0.05f;
     static constexpr float kFieldOfView = 50; // degrees, vertical
 
-    static RoomBox room(const KeptScene &scene);
-    static Camera camera(const KeptScene &scene, const ViewOptions &options);
-    static BeamAim aim(const KeptScene::Fixture &f);
+    static RoomBox room(const SceneState &scene);
+    static Camera camera(const SceneState &scene, const ViewOptions &options);
+    static BeamAim aim(const SceneState::Fixture &f);
     // How much light the fixture sends, 0..1: intensity times the shutter's opening.
-    static float beamLevel(const KeptScene::Fixture &f);
+    static float beamLevel(const SceneState::Fixture &f);
     static Rgba colourOf(int32_t packed);
     // An object's size factor as the scene was given it: 33.3 is the model as loaded.
     static float objectScale(float size);
 
-    static std::vector<DrawPrimitive> frame(const KeptScene &scene, const ViewOptions &options);
+    static std::vector<DrawPrimitive> frame(const SceneState &scene, const ViewOptions &options);
+    static RoomBox room(const KeptScene &scene) { return room(scene.state()); }
+    static Camera camera(const KeptScene &scene, const ViewOptions &options)
+    {
+        return camera(scene.state(), options);
+    }
+    static std::vector<DrawPrimitive> frame(const KeptScene &scene, const ViewOptions &options)
+    {
+        return frame(scene.state(), options);
+    }
 
     struct Pick {
         int16_t fixture = 0;

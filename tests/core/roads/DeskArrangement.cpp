@@ -89,14 +89,14 @@ void DeskRoadFixture::patchWashes(int start, int count)
     QApplication::processEvents();
 }
 
-void DeskRoadFixture::patchRgbMatrix(const QString &name, int width, int pixels)
+void DeskRoadFixture::patchRgbMatrix(const QString &name, int width, int pixels, int start)
 {
     patch::PatchRequest r;
     r.editor.channelCountText = QStringLiteral("3");
     r.editor.nameText = QStringLiteral("Pixel");
     for (const char *a : {"red", "green", "blue"})
         r.editor.grid.push_back({QStringLiteral("Channel:"), QLatin1String(a)});
-    r.startText = QStringLiteral("1");
+    r.startText = QString::number(start);
     r.countText = QString::number(pixels);
     r.matrix = true;
     r.widthText = QString::number(width);

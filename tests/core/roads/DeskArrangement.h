@@ -57,10 +57,10 @@ protected:
     // Patches count RGB washes (dimmer, pan, tilt, red, green, blue) from channel start
     // through the patch dialog's operation, with the layout's own hooks.
     void patchWashes(int start, int count);
-    // Patches pixels one-cell RGB fixtures ("Pixel": red, green, blue) from channel 1 as
-    // the matrix name, width cells wide, through the patch dialog's operation; then
+    // Patches pixels one-cell RGB fixtures ("Pixel": red, green, blue) from channel start
+    // as the matrix name, width cells wide, through the patch dialog's operation; then
     // connects the outputs and makes playback 1 the current one.
-    void patchRgbMatrix(const QString &name, int width, int pixels);
+    void patchRgbMatrix(const QString &name, int width, int pixels, int start = 1);
     // Closes the menus a case left open, so the next case starts without a popup.
     static void closePopups();
     // Opens the matrix editor as the operator does (Tools on the top bar, "RGB and

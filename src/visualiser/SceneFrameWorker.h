@@ -1,0 +1,86 @@
+#pragma once
+
+#include "visualiser/model/KeptScene.h"
+#include "visualiser/model/SceneRenderer.h"
+
+#include <QImage>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quill {
+
+struct SceneImages;
+
+// Draws frames of the 3-D view away from the GUI thread. The GUI thread hands over a copy
+// of the scene (submit) and later takes the newest finished frame (takeFinished); the
+// worker projects the copy (SceneRenderer) and paints it into an image of its own. The two
+// meet only under one mutex that each side holds for a pointer swap, so the GUI thread
+// never waits for a frame: a frame not finished yet is simply not there, and a copy the
+// worker has not begun is replaced by a newer one (that frame is skipped).
+//
+// Threaded draws on a thread of its own; Manual draws only when drawPending is called, on
+// the caller's thread, so that tests decide when a frame is finished.
+class SceneFrameWorker {
+public:
+    enum class Mode { Threaded, Manual };
+
+    struct Frame {
+        QImage image;
+        // What the image shows, for picking what a click hits.
+        std::vector<scene::DrawPrimitive> primitives;
+        uint64_t revision = 0;
+        scene::ViewOptions options;
+    };
+
+    explicit SceneFrameWorker(Mode mode);
+    ~SceneFrameWorker();
+    SceneFrameWorker(const SceneFrameWorker &) = delete;
+    SceneFrameWorker &operator=(const SceneFrameWorker &) = delete;
+
+    Mode mode() const { return mode_; }
+    // Called on the drawing thread each time a frame is finished; the view posts itself a
+    // repaint from it. Set before the first submit.
+    void setFinishedNotice(std::function<void()> notice) { notice_ = std::move(notice); }
+
+    // GUI thread: the scene to draw next, at these options.
+    void submit(const SceneState &scene, const scene::ViewOptions &options);
+    // GUI thread: the newest frame finished since the last take; none when no frame has
+    // been finished since (never waits for one under way).
+    std::unique_ptr<Frame> takeFinished();
+    // GUI thread: a frame no longer shown, whose image the worker paints the next one into.
+    void giveBack(std::unique_ptr<Frame> frame);
+
+    // Manual mode: draws the waiting copy, if any, on the caller's thread; false when none
+    // was waiting.
+    bool drawPending();
+    // Frames drawn since the worker was made.
+    uint64_t framesDrawn() const;
+
+private:
+    struct Job {
+        SceneState scene;
+        scene::ViewOptions options;
+    };
+    void run();
+    std::unique_ptr<Frame> draw(const Job &job);
+
+    const Mode mode_;
+    std::function<void()> notice_;
+    mutable std::mutex mutex_; // held for pointer swaps only
+    std::condition_variable wake_;
+    std::unique_ptr<Job> pending_;
+    std::unique_ptr<Frame> finished_;
+    // A frame given back, whose image is painted over when the size stays.
+    std::unique_ptr<Frame> spare_;
+    uint64_t drawn_ = 0;
+    bool stopping_ = false;
+    // The textures and tinted gobos, read and made on the drawing thread only.
+    std::unique_ptr<SceneImages> images_;
+    std::thread thread_;
+};
+
+} // namespace quill
