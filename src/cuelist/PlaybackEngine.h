@@ -217,6 +217,14 @@ public:
         fadeUpCount_.reset();
         fadeDownCount_.reset();
     }
+    // A fade-out-and-clear is over: no manual crossfade holds the playback any more and
+    // its transitions take their own times again.
+    void endFadeOut()
+    {
+        manualCrossfade_ = false;
+        overRideCrossFadeTimes_ = false;
+        stopAndClearAfterFadeOut_ = false;
+    }
     // Back or Forward: the engine stops, and once started again runs one transition.
     void holdAfterOneStep();
     // What Back and Forward end with before their step advance: the counts start over
