@@ -198,6 +198,8 @@ public:
     // Pause and its release: the transition holds where it is, or goes on from there.
     void pause() { timerStatus_ = 0; }
     void resume() { timerStatus_ = -1; }
+    // Runs on (resume) or holds (pause).
+    void run(bool running) { running ? resume() : pause(); }
     // A transition slider dragged by hand: the engine pauses and the count stands where
     // the slider is.
     void holdCountAt(Transition t, int32_t count)
@@ -265,7 +267,6 @@ public:
     // Transition state
     // =====================================================================================
     int16_t timerStatus() const { return timerStatus_; } // -1 running, 0 stopped
-    void setTimerStatus(int16_t status) { timerStatus_ = status; }
     bool running() const { return timerStatus_ != 0; }
 
     float followTicks() const { return followTicks_; }

@@ -282,7 +282,7 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         // This can arise inside the output tick, where nothing may wait on a dialog.
         frmPlayBackManager::instance().reportToOperator(
             QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + describeError(e));
-        engine_.setTimerStatus(0);
+        engine_.pause();
     }
 }
 

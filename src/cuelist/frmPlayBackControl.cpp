@@ -374,7 +374,7 @@ void frmPlayBackControl::unloadWindow()
     auto &manager = frmPlayBackManager::instance();
     miscGlobalFunctions::saveRestoreFormPosition(&manager, QStringLiteral("SET"));
     manager.playbackWindowUnloaded(this);
-    engine_.setTimerStatus(0);
+    engine_.pause();
     // The playback's levels leave the output with it.
     clearValues();
     hide();

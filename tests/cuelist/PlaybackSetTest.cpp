@@ -214,7 +214,7 @@ TEST_F(PlaybackSetTest, AHandLevelReachesThePlaybackWithItsValue)
         p->engine.setRunningLevel(20, 5.0f);
         desk().channelOwnerPlayback[20] = c.owner;
         desk().dmxLevels[20] = 3; // the value comes with the call, not from the output
-        p->engine.setTimerStatus(c.timerStatus);
+        p->engine.run(c.timerStatus != 0);
         p->recordPlusLast = c.recordPlusLast;
         p->sequenceFile = QStringLiteral("C:\\Quillmora\\Sequences\\Show\\Intro.QSQ");
 
@@ -230,6 +230,26 @@ TEST_F(PlaybackSetTest, AHandLevelReachesThePlaybackWithItsValue)
     const auto p = set.add(1);
     loadChase(*p, {{.levels = {{1, 10}}}});
     EXPECT_THROW(PlaybackSet::takeHandLevel(*p, 513, 0), RangeError);
+}
+
+TEST_F(PlaybackSetTest, AHandLevelOnARunningPlaybackGoesOutOnTheNextTicks)
+{
+    patchDimmers();
+    connectOutputs();
+    const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().add(1);
+    loadChase(*p, {{.levels = {{1, 200}, {2, 50}}}, {.levels = {{1, 200}, {2, 50}}}});
+    go(*p);
+    outputClock().tick();
+    ASSERT_EQ(fakePort().interface(0).frames().back().at(3 + 1), char(50));
+
+    // A fader moved to 180 on channel 2: every step holds it, so the chase keeps it on.
+    desk().dmxLevels[2] = 180;
+    PlaybackSet::takeHandLevel(*p, 2, 180);
+    for (int i = 0; i < 6; ++i) {
+        outputClock().tick();
+        EXPECT_EQ(uint8_t(fakePort().interface(0).frames().back().at(3 + 1)), 180) << "tick " << i;
+        EXPECT_EQ(fakeArtNet().flushes.back().data.at(1), (std::pair<int32_t, int32_t> {1, 180}));
+    }
 }
 
 } // namespace
