@@ -58,7 +58,7 @@ inline std::unique_ptr<FadingPlayback> makeFadingPlayback(int32_t n, int32_t cha
     p->cuelist.setCurrentStep(1);
     p->cuelist.setNextStep(2);
     p->engine.calculateStepFadeValues();
-    p->engine.setTimerStatus(-1);
+    p->engine.resume();
     return p;
 }
 

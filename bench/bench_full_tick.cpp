@@ -69,7 +69,7 @@ frmPlayBackControl &makeChase(int32_t n, int32_t channels)
     p.engine().resetCount(Transition::Follow);
     p.engine().resetCounts();
     p.calculateStepFadeValues();
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     return p;
 }
 
@@ -173,7 +173,7 @@ void BM_FullTick(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 
     for (frmPlayBackControl *p : chases)
-        p->engine().setTimerStatus(0);
+        p->engine().pause();
     resetDesk();
 }
 BENCHMARK(BM_FullTick)

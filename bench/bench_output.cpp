@@ -119,7 +119,7 @@ BENCHMARK(BM_OutputClockTick)
 // playback's cuelist, half fading up and half down over a long fade, and owned by
 // playback (c - 1) mod P + 1. Reports the heap allocations per steady tick (should be 0)
 // and the median tick, timed tick by tick without the receiver's draining.
-class FadingPlaybacks final : public quill::OutputClock::EngineRunner {
+class FadingPlaybacks final : public quill::OutputClock::Engine {
 public:
     FadingPlaybacks(int32_t channels, int32_t playbacks)
         : channels_(channels)
@@ -129,7 +129,7 @@ public:
             running_.push_back(quill::bench::makeFadingPlayback(n, channels, 100));
     }
 
-    void runEngines() override
+    void runTick() override
     {
         for (const auto &p : running_)
             benchmark::DoNotOptimize(p->engine.tick());
@@ -172,7 +172,7 @@ void BM_FullOutputTick(benchmark::State &state)
     } chores;
     using Stage = quill::OutputClock::Stage;
     quill::OutputClock clock(quill::dmxOutputs());
-    clock.setEngineRunner(&engines);
+    clock.addEngine(&engines);
     quill::ClockChore<Chores> follow(clock, Stage::FollowOutput, chores, &Chores::chore);
     quill::ClockChore<Chores> slow(clock, Stage::SlowChores, chores, &Chores::chore);
     quill::ClockChore<Chores> every(clock, Stage::EveryTick, chores, &Chores::chore);
@@ -199,7 +199,7 @@ void BM_FullOutputTick(benchmark::State &state)
         rig.drain();
         engines.keepInsideTheFade();
     }
-    clock.setEngineRunner(nullptr);
+    clock.removeEngine(&engines);
     if (!engines.stillInFirstStep()) {
         state.SkipWithError("a step change fell into the measurement");
         return;

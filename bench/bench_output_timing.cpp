@@ -53,7 +53,7 @@ constexpr int kBusyEveryMs = 65;
 constexpr int kBusyForMs = 10;
 constexpr int32_t kPlaybacks = 8;
 
-class FadingEngines final : public quill::OutputClock::EngineRunner {
+class FadingEngines final : public quill::OutputClock::Engine {
 public:
     explicit FadingEngines(int32_t channels)
     {
@@ -61,7 +61,7 @@ public:
         for (int32_t n = 1; n <= kPlaybacks; ++n)
             running_.push_back(quill::bench::makeFadingPlayback(n, channels, 100));
     }
-    void runEngines() override
+    void runTick() override
     {
         for (const auto &p : running_)
             benchmark::DoNotOptimize(p->engine.tick());
@@ -113,7 +113,7 @@ void BM_OutputTiming(benchmark::State &state)
     FadingEngines engines(channels);
     quill::OutputClock &clock = quill::outputClock();
     quill::OutputSender &sender = quill::outputSender();
-    clock.setEngineRunner(&engines);
+    clock.addEngine(&engines);
     clock.timer().setInterval(kTickMs);
     sender.reserve(channels);
     sender.setRealTimePriority(realTime);
@@ -168,7 +168,7 @@ void BM_OutputTiming(benchmark::State &state)
         state.counters["rt_granted"] = sender.realTimeGranted() ? 1.0 : 0.0;
     }
 
-    clock.setEngineRunner(nullptr);
+    clock.removeEngine(&engines);
     {
         const quill::DmxOutputs::DeviceLock devices = outputs.lockDevices();
         outputs.artNetEnabled = false;

@@ -155,7 +155,7 @@ constexpr int kGuessesPerSecond = 50;
 const QString kAccessCode = QStringLiteral("stage-left 42");
 
 // The playbacks' fades, and the instant of every tick of the GUI thread's output clock.
-class TimedFadingEngines final : public OutputClock::EngineRunner {
+class TimedFadingEngines final : public OutputClock::Engine {
 public:
     TimedFadingEngines(int32_t channels, size_t ticks)
     {
@@ -164,7 +164,7 @@ public:
             running_.push_back(bench::makeFadingPlayback(n, channels, 100));
         ticks_.reserve(ticks);
     }
-    void runEngines() override
+    void runTick() override
     {
         if (ticks_.size() < ticks_.capacity())
             ticks_.push_back(bench::SteadyClock::now());
@@ -372,7 +372,7 @@ void BM_OutputWhileTheRemoteIsAsked(benchmark::State &state)
     TimedFadingEngines engines(channels, frames);
     OutputClock &clock = outputClock();
     OutputSender &sender = outputSender();
-    clock.setEngineRunner(&engines);
+    clock.addEngine(&engines);
     clock.timer().setInterval(kOutputTickMs);
     sender.reserve(channels);
 
@@ -452,7 +452,7 @@ void BM_OutputWhileTheRemoteIsAsked(benchmark::State &state)
     }
 
     server.reset();
-    clock.setEngineRunner(nullptr);
+    clock.removeEngine(&engines);
     {
         const DmxOutputs::DeviceLock devices = outputs.lockDevices();
         outputs.artNetEnabled = false;

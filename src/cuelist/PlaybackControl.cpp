@@ -457,21 +457,8 @@ void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, 
         if (recordPlusLast)
             return;
         requireChannel(*this, theChannelNumber);
-        DeskState &d = desk();
         // The callers have stored the new level in the output already.
-        const int32_t level = d.dmxLevels[theChannelNumber];
-        if (engine_.timerStatus() == -1) {
-            const int16_t owner = d.channelOwnerPlayback[theChannelNumber];
-            if (owner == myPlaybackNumber || owner == 0) {
-                requireStep(*this, cuelist_.stepCount());
-                for (int32_t s = 1; s <= cuelist_.stepCount(); ++s)
-                    cuelist_.setLevel(theChannelNumber, s, level);
-                engine_.setRunningLevel(theChannelNumber, float(level));
-            }
-        } else {
-            engine_.setRunningLevel(theChannelNumber, float(level));
-        }
-        markAltered(*this);
+        PlaybackSet::takeHandLevel(*entry_, theChannelNumber, desk().dmxLevels[theChannelNumber]);
     } catch (const std::exception &e) {
         frmPlayBackManager::instance().reportToOperator(
             QStringLiteral("Error in AdjustAllValues:") + describeError(e));

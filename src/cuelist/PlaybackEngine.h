@@ -198,6 +198,8 @@ public:
     // Pause and its release: the transition holds where it is, or goes on from there.
     void pause() { timerStatus_ = 0; }
     void resume() { timerStatus_ = -1; }
+    // Runs on (resume) or holds (pause).
+    void run(bool running) { running ? resume() : pause(); }
     // A transition slider dragged by hand: the engine pauses and the count stands where
     // the slider is.
     void holdCountAt(Transition t, int32_t count)
@@ -216,6 +218,14 @@ public:
     {
         fadeUpCount_.reset();
         fadeDownCount_.reset();
+    }
+    // A fade-out-and-clear is over: no manual crossfade holds the playback any more and
+    // its transitions take their own times again.
+    void endFadeOut()
+    {
+        manualCrossfade_ = false;
+        overRideCrossFadeTimes_ = false;
+        stopAndClearAfterFadeOut_ = false;
     }
     // Back or Forward: the engine stops, and once started again runs one transition.
     void holdAfterOneStep();
@@ -257,7 +267,6 @@ public:
     // Transition state
     // =====================================================================================
     int16_t timerStatus() const { return timerStatus_; } // -1 running, 0 stopped
-    void setTimerStatus(int16_t status) { timerStatus_ = status; }
     bool running() const { return timerStatus_ != 0; }
 
     float followTicks() const { return followTicks_; }

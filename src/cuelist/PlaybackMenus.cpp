@@ -122,7 +122,7 @@ void frmPlayBackControl::clkSaveChangesToSequence_Click()
 
 void frmPlayBackControl::clkClosePlaybackControl_Click()
 {
-    engine_.setTimerStatus(0);
+    engine_.pause();
     releaseMyChannels();
     cmdClear_Click();
     hide();

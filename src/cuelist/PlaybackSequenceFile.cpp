@@ -135,7 +135,7 @@ SequenceFile cuelistAsFile(const frmPlayBackControl &p, int32_t saveMode, const 
 
 void frmPlayBackControl::loadSequence()
 {
-    engine_.setTimerStatus(0);
+    engine_.pause();
     FileDialogRequest request;
     request.title = QStringLiteral("Load Sequence File");
     request.folder = showSequenceFolder();
@@ -158,7 +158,7 @@ void frmPlayBackControl::loadSequence()
         QStringLiteral("Would you like this Sequence Cuelist played back with Auto Trigger activated?"),
         MsgButtons::YesNo);
     Formontop::setFormOnTop(submasters, Formontop::kTopmost);
-    engine_.setTimerStatus(0);
+    engine_.pause();
     const bool autoTrigger = answer == DialogAnswer::Yes;
     const int32_t option = autoTrigger ? 0 : 1;
     optMode[size_t(option)]->setChecked(true);

@@ -65,10 +65,7 @@ void frmPlayBackControl::takeClockInterval()
 
 void frmPlayBackControl::tmrPlayBackEvent_Timer()
 {
-    if (engine_.timerStatus() != -1 || engine_.manualCrossfade())
-        return;
-    // The engine has what it needs: the masters were given to it as they moved.
-    applyTickResult(engine_.tick());
+    playbackSet().tick(*entry_);
 }
 
 void frmPlayBackControl::applyTickResult(const TickResult &r)
@@ -116,9 +113,7 @@ void frmPlayBackControl::applyTickResult(const TickResult &r)
         showFadeOutProgress();
         dropTransitionDisplay();
         clearsequence();
-        engine_.setManualCrossfade(false);
-        engine_.setOverRideCrossFadeTimes(false);
-        engine_.setStopAndClearAfterFadeOut(false);
+        engine_.endFadeOut();
         playbackPriority = 5;
         hide();
         desk().currentPlayback = frmPlayBackManager::instance().returnFirstPlayback();
@@ -287,7 +282,7 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         // This can arise inside the output tick, where nothing may wait on a dialog.
         frmPlayBackManager::instance().reportToOperator(
             QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + describeError(e));
-        engine_.setTimerStatus(0);
+        engine_.pause();
     }
 }
 

@@ -35,9 +35,13 @@
 
 namespace quill {
 
-frmPlayBackControl::frmPlayBackControl(QWidget *parent)
+frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry, QWidget *parent)
     : QMdiSubWindow(parent)
+    , entry_(std::move(entry))
+    , cuelist_(entry_->cuelist)
+    , engine_(entry_->engine)
 {
+    entry_->handler = this;
     setObjectName(QStringLiteral("frmPlayBackControl"));
     // A frame with the playback's caption, to tell it from the windows around it and to
     // move it by; no close, minimise or maximise box: a playback lives until the registry
@@ -58,6 +62,9 @@ frmPlayBackControl::frmPlayBackControl(QWidget *parent)
 
 frmPlayBackControl::~frmPlayBackControl()
 {
+    // The playback ends with its window, however the window goes.
+    entry_->handler = nullptr;
+    playbackSet().remove(entry_.get());
     // A shortcut button reports losing the focus to this window, and the workspace's
     // teardown of the window takes the focus away: the buttons go first, while the
     // window they report to is still whole.
@@ -367,7 +374,7 @@ void frmPlayBackControl::unloadWindow()
     auto &manager = frmPlayBackManager::instance();
     miscGlobalFunctions::saveRestoreFormPosition(&manager, QStringLiteral("SET"));
     manager.playbackWindowUnloaded(this);
-    engine_.setTimerStatus(0);
+    engine_.pause();
     // The playback's levels leave the output with it.
     clearValues();
     hide();

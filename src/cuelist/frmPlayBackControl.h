@@ -4,6 +4,7 @@
 #include "core/Table.h"
 #include "cuelist/Cuelist.h"
 #include "cuelist/PlaybackEngine.h"
+#include "cuelist/model/PlaybackSet.h"
 #include "palettes/clsPalettePreset.h"
 
 #include <QMdiSubWindow>
@@ -44,19 +45,22 @@ struct clsLivePlayback {
     QString myPlaybackName;
 };
 
-// One playback: its cuelist, its engine and its window. The main window creates it as a
-// child window of its workspace, keeps it in the playback registry and addresses it by
-// its number. Everything runs on the GUI thread; the output tick calls the engine's tick
+// The window of one playback: it shows the playback's entry of the playback set (its
+// cuelist and engine, which it keeps alive while it exists) and carries out what each
+// tick leaves to the desk. The main window creates it with the entry, as a child window
+// of its workspace, keeps it in the playback registry and addresses it by its number. Everything runs on the GUI thread; the output tick calls the engine's tick
 // between events, so no operation here interleaves with a tick.
 //
 // Levels: a playback keeps and fades the levels of intensity and colour channels before
 // its dimmer factor; the factor is applied when a level is written into dmxLevels, and a
 // capture of the live output divides by it. Times are seconds, lengths and counts ticks
 // of the output clock.
-class frmPlayBackControl : public QMdiSubWindow {
+class frmPlayBackControl : public QMdiSubWindow, private PlaybackSet::Handler {
     Q_OBJECT
 public:
-    explicit frmPlayBackControl(QWidget *parent = nullptr);
+    frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry, QWidget *parent = nullptr);
+    // The playback this window shows.
+    PlaybackSet::Entry &entry() const { return *entry_; }
     ~frmPlayBackControl() override;
 
     // =====================================================================================
@@ -86,16 +90,19 @@ public:
     // Title and heading together.
     void setCaption(const QString &theCaption);
 
+    // The playback this window shows; first, for the fields that are the entry's own.
+    std::shared_ptr<PlaybackSet::Entry> entry_;
+
     QString originalHeading;
     QString PlaybackAlias;
     bool iAmLivePlayback = false;
-    bool alteredPlayback = false;
-    QString livePlaybackName;
+    bool &alteredPlayback = entry_->altered;
+    QString &livePlaybackName = entry_->liveName;
 
     // =====================================================================================
     // Cuelist in memory
     // =====================================================================================
-    QString theSequenceFilename;
+    QString &theSequenceFilename = entry_->sequenceFile;
     int32_t playbackPriority = 5; // 1..10
 
     // The steps, their tables and where the playback stands in them.
@@ -114,7 +121,8 @@ public:
     // =====================================================================================
     // Engine: tick and per-channel fades
     // =====================================================================================
-    // One tick; called by the output tick for every playback whose timerStatus is -1.
+    // One tick of this playback's engine, as the playback set runs it on every output tick
+    // while it runs.
     void tmrPlayBackEvent_Timer();
     // The integer part of a level, cut toward zero.
     float roundDown(float value) const;
@@ -204,7 +212,7 @@ public:
     int32_t returnMyNextStep() const { return cuelist_.nextStep(); }
     int32_t giveMeMaxStep() const { return cuelist_.stepCount(); }
     bool returnCurrentAutoGO() const;
-    bool recordPlusLast = false;
+    bool &recordPlusLast = entry_->recordPlusLast;
     bool getRecordPlusLast() const { return recordPlusLast; }
     void setRecordPlusLast(bool theBool) { recordPlusLast = theBool; }
     bool showPlaybackShortcuts = false;
@@ -575,6 +583,7 @@ private:
     // Keeps what a tick changed for the display and passes it on; a transition that ended
     // advances the step.
     void applyTickResult(const TickResult &result);
+    void tickDone(const TickResult &result) override { applyTickResult(result); }
     // What the engine's ticks left for the window to show: the transition sliders, the
     // panel's hold bar and the shortcut buttons' fade-out progress. Written inside the
     // tick, shown by the display refresh in the event loop; a flag tells a value waits.
@@ -621,8 +630,8 @@ private:
     // The mode strip and the transition sliders after a fade from or out of the live output.
     void showLiveFade(const LiveFade &fade);
 
-    Cuelist cuelist_;
-    PlaybackEngine engine_ {cuelist_};
+    Cuelist &cuelist_;
+    PlaybackEngine &engine_;
     std::unique_ptr<clsPalettePreset> palettePreset_;
     std::unique_ptr<clsBpmTimer> bpmTimer_;
     std::unique_ptr<clsSoundToMatrix> soundToMatrix_;

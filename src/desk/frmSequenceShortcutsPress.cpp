@@ -235,12 +235,11 @@ bool frmSequenceShortcuts::executecmdSequence(
     auto &manager = frmPlayBackManager::instance();
     int32_t doc = 0;
     const int32_t got = manager.loadSequenceInDoc(doc, file, false, crossFade == 1, level);
-    // A file the playback could not read (it has said why) leaves the button off.
-    const frmPlayBackControl *holder = got > 0 ? manager.playbackWithNumber(got) : nullptr;
+    // A file the playback could not read (it has said why) leaves the button off: the
+    // playback set tells what the playback holds now.
+    const PlaybackSet::Entry *holder = got > 0 ? playbackSet().withNumber(got) : nullptr;
     if (!holder
-        || paths::toStored(holder->returnCurrentSequence(true))
-                .compare(paths::toStored(file), Qt::CaseInsensitive)
-            != 0)
+        || paths::toStored(holder->sequenceFile).compare(paths::toStored(file), Qt::CaseInsensitive) != 0)
         return false;
     lastLoadedPlayback = got;
     desk().currentPlayback = got;

@@ -2,6 +2,7 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "cuelist/model/PlaybackSet.h"
 #include "engine/DmxOutputs.h"
 #include "engine/OutputSender.h"
 #include "platform/DialogService.h"
@@ -126,6 +127,54 @@ void OutputClock::removeListener(Listener *listener)
         std::erase_if(listeners_, [](const Entry &e) { return !e.listener; });
 }
 
+void OutputClock::addEngine(Engine *engine)
+{
+    if (!engine || std::find(engines_.begin(), engines_.end(), engine) != engines_.end()
+        || std::find(enginesAdded_.begin(), enginesAdded_.end(), engine) != enginesAdded_.end())
+        return;
+    // Appending to the list the tick is walking could move it under the walk.
+    if (inTick_)
+        enginesAdded_.push_back(engine);
+    else
+        engines_.push_back(engine);
+}
+
+void OutputClock::removeEngine(Engine *engine)
+{
+    std::erase(enginesAdded_, engine);
+    for (Engine *&e : engines_) {
+        if (e == engine)
+            e = nullptr;
+    }
+    if (inTick_)
+        removedInTick_ = true;
+    else
+        std::erase(engines_, nullptr);
+}
+
+size_t OutputClock::engineCount() const
+{
+    return size_t(std::count_if(engines_.begin(), engines_.end(), [](const Engine *e) { return e; }))
+        + enginesAdded_.size();
+}
+
+void OutputClock::runEngines()
+{
+    // By index: an engine may register another while it runs, which waits for the next tick.
+    for (size_t i = 0; i < engines_.size(); ++i) {
+        Engine *engine = engines_[i];
+        if (!engine)
+            continue;
+        try {
+            engine->runTick();
+        } catch (const std::exception &e) {
+            // The engine reports the errors of what it runs itself; this is the last guard
+            // that keeps the output going.
+            reportToOperator(describeError(e));
+        }
+    }
+}
+
 size_t OutputClock::listenerCount() const
 {
     const auto held
@@ -172,15 +221,7 @@ void OutputClock::tick()
         return;
     inTick_ = true;
 
-    if (runner_) {
-        try {
-            runner_->runEngines();
-        } catch (const std::exception &e) {
-            // The runner reports the errors of each engine itself; this is the last guard
-            // that keeps the output going.
-            reportToOperator(describeError(e));
-        }
-    }
+    runEngines();
 
     if (OutputSender *sender = step_.sender())
         sender->setIntervalMs(timer_.interval());
@@ -212,6 +253,11 @@ void OutputClock::endTick()
     if (removedInTick_) {
         removedInTick_ = false;
         std::erase_if(listeners_, [](const Entry &e) { return !e.listener; });
+        std::erase(engines_, nullptr);
+    }
+    if (!enginesAdded_.empty()) {
+        engines_.insert(engines_.end(), enginesAdded_.begin(), enginesAdded_.end());
+        enginesAdded_.clear();
     }
     if (!added_.empty()) {
         for (const Entry &e : std::exchange(added_, {}))
@@ -269,6 +315,8 @@ OutputClock &outputClock()
     static OutputClock *const clock = [] {
         auto *c = new OutputClock(dmxOutputs());
         c->setSender(&outputSender());
+        // The playbacks run first on every tick, before any other engine registers.
+        playbackSet().attach(c);
         return c;
     }();
     return *clock;

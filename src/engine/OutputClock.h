@@ -15,14 +15,14 @@ namespace quill {
 class DmxOutputs;
 
 // The one clock of the light output. Each tick of its precise timer, on the GUI thread:
-// (1) the running engines, (2) the output step to the USB-DMX interfaces and Art-Net,
+// (1) the registered engines, in the order they registered (first the playbacks), (2) the output step to the USB-DMX interfaces and Art-Net,
 // (3) the listeners other subsystems registered (the windows that follow the output,
 // the pixel matrix, the slow chores every 26th tick, the checks of every tick), then
 // (4) the notices for the operator that came up during the tick, shown once it is over.
 // Every fade of the desk is counted in these ticks.
 //
-// A steady tick allocates nothing: listeners are registered once, by their subsystems,
-// and the notices only cost something when there are any.
+// A steady tick allocates nothing: engines and listeners are registered once, by their
+// subsystems, and the notices only cost something when there are any.
 //
 // The timer is the clock's switch and its interval. While the output sender runs, the
 // ticks keep the sender's instants instead of the timer's: the sender asks for each tick
@@ -45,14 +45,16 @@ public:
     // The slow chores run on the tick the count passes this.
     static constexpr int32_t kSlowChoreTicks = 25;
 
-    // Advances every running engine by one tick. Errors of one engine are its own
-    // business: the runner reports them and goes on with the next.
-    class EngineRunner {
+    // A plain engine the clock advances at the start of every tick (the playbacks, and
+    // each subsystem's own per-tick engine). Errors of what it runs are its own business:
+    // it reports them and goes on; an error that still escapes is told to the operator
+    // and the next engine runs.
+    class Engine {
     public:
-        virtual void runEngines() = 0;
+        virtual void runTick() = 0;
 
     protected:
-        ~EngineRunner() = default;
+        ~Engine() = default;
     };
 
     class Listener {
@@ -91,9 +93,12 @@ public:
     // Ticks counted towards the slow chores since they last ran.
     int32_t choreTickCount() const { return choreTickCount_; }
 
-    // One runner, the main window; nullptr removes it.
-    void setEngineRunner(EngineRunner *runner) { runner_ = runner; }
-    EngineRunner *engineRunner() const { return runner_; }
+    // An engine is registered once, by itself or by whoever makes it, and runs after the
+    // engines registered before it; its owner removes it before it goes. Registered or
+    // removed inside a tick, it takes effect from the next tick on.
+    void addEngine(Engine *engine);
+    void removeEngine(Engine *engine);
+    size_t engineCount() const;
     // A listener is registered once and runs after those registered before it in the
     // same stage; its owner removes it before it goes.
     void addListener(Stage stage, Listener *listener);
@@ -114,7 +119,7 @@ public:
     void setSender(OutputSender *sender);
 
     // Back to a new desk: timer off at the design interval, no count, no notices. The
-    // runner and the listeners stay; each goes with its owner.
+    // engines and the listeners stay; each goes with its owner.
     void reset();
 
 private:
@@ -137,6 +142,7 @@ private:
     };
     // Runs the listeners of one stage; an error ends it and passes on.
     void runStage(Stage stage);
+    void runEngines();
     void runListeners();
     void endTick();
     void showQueuedNotices();
@@ -150,7 +156,9 @@ private:
     int tickAskedFd_ = -1;
     QSocketNotifier *tickAsked_ = nullptr;
     OutputStep step_;
-    EngineRunner *runner_ = nullptr;
+    // In registration order; an engine removed during a tick leaves a gap until it ends.
+    std::vector<Engine *> engines_;
+    std::vector<Engine *> enginesAdded_;
     // By stage, in registration order within a stage.
     std::vector<Entry> listeners_;
     // Registered or removed while a tick runs: merged once it is over.

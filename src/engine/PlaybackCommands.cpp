@@ -423,8 +423,18 @@ void frmPlayBackManager::adjustPlayBackValuesInRealTime(int32_t n, int32_t chann
     // put it out under its fader, so nothing recorded is ever dimmed. A caller that
     // records the output again as it stands gets the base level, not the dimmed one.
     MasterFader::undimOwnOutput(channel);
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->adjustChaserValuesInRealTime(channel, value);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
+        // The callers have stored the value in the output; where the grand master's own
+        // dimmed output stood there, the undimming took it back to its base level, and
+        // that is the level the steps take.
+        const DeskState &d = desk();
+        const int32_t level = channel >= 1 && channel <= d.channelCount ? d.dmxLevels[channel] : value;
+        try {
+            PlaybackSet::takeHandLevel(*p, channel, level);
+        } catch (const std::exception &e) {
+            reportToOperator(QStringLiteral("Error in AdjustAllValues:") + describeError(e));
+        }
+    }
     MasterFader::holdHandLevel(channel);
 }
 

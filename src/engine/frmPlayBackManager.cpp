@@ -62,7 +62,6 @@ frmPlayBackManager::frmPlayBackManager()
     // margin.
     const QRect primary = primaryWorkArea();
     setGeometry(primary.adjusted(0, 0, -primary.width() / 200, 0));
-    outputClock().setEngineRunner(this);
     dmxOutputs().setFailureListener(this);
     // The child window the operator activates becomes the desk's current playback.
     connect(workspace_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *w) {
@@ -74,11 +73,8 @@ frmPlayBackManager::frmPlayBackManager()
 frmPlayBackManager::~frmPlayBackManager()
 {
     notices::setStatusLine(nullptr);
-    // The clock stops with the window that runs its engines, as it did when the window
-    // owned it.
+    // The clock stops with the main window, as it did when the window owned it.
     HiResTimer1.stop();
-    if (outputClock().engineRunner() == static_cast<OutputClock::EngineRunner *>(this))
-        outputClock().setEngineRunner(nullptr);
     if (dmxOutputs().failureListener() == static_cast<DmxOutputs::FailureListener *>(this))
         dmxOutputs().setFailureListener(nullptr);
 }
@@ -140,7 +136,7 @@ frmPlayBackControl *frmPlayBackManager::createPlaybackWindow(int32_t number)
 {
     ++DocumentCount;
     playbackWindows.resize(size_t(DocumentCount) + 1);
-    auto *w = new frmPlayBackControl(workspace_);
+    auto *w = new frmPlayBackControl(playbackSet().add(number), workspace_);
     workspace_->addSubWindow(w);
     registerWindow(w);
     w->hide();
@@ -351,6 +347,7 @@ void frmPlayBackManager::reDimAllPlaybackControls()
 
 void frmPlayBackManager::playbackWindowUnloaded(frmPlayBackControl *window)
 {
+    playbackSet().remove(&window->entry());
     DocumentCount = std::max(DocumentCount - 1, 0);
     for (auto &entry : playbackWindows) {
         if (entry == window)
@@ -642,23 +639,16 @@ void frmPlayBackManager::reportToOperator(const QString &text)
     outputClock().reportToOperator(text);
 }
 
-void frmPlayBackManager::runEngines()
+void frmPlayBackManager::showRunningPlaybacks()
 {
-    // The Tag of each registry window holds its own index, so the i-th entry is the
-    // window the tick reaches.
+    // A playback whose engine runs is seen to run: the playback set ran it while hidden,
+    // and its window comes up once the engines of the tick are done. One whose fade-out
+    // ended in the tick has let its sequence go and stays hidden.
     const int32_t count = DocumentCount;
     for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
         frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (!w || !w->getTimerStatus())
-            continue;
-        if (!w->Visible())
+        if (w && w->entry().ranLastTick && !w->Visible())
             showBehind(w);
-        try {
-            w->tmrPlayBackEvent_Timer();
-        } catch (const std::exception &e) {
-            reportToOperator(
-                QStringLiteral("Error in Playback %1: %2").arg(w->myPlaybackNumber).arg(describeError(e)));
-        }
     }
 }
 

@@ -16,14 +16,13 @@ class QMdiArea;
 namespace quill {
 
 // The main window: it frames every other window of the desk as a child window, keeps the
-// registry of playback windows, runs their engines on each tick of the output clock and
-// takes the USB output down when an interface keeps failing. The rest of the desk
+// registry of playback windows (each the view of its playback in the playback set, whose
+// engines the output clock runs), shows a hidden playback once its engine runs, and takes
+// the USB output down when an interface keeps failing. The rest of the desk
 // addresses a playback by its number through the operations here; each finds the
 // playback window with that number and passes the call on. All of it runs on the GUI
 // thread.
-class frmPlayBackManager : public QMainWindow,
-                           private OutputClock::EngineRunner,
-                           private DmxOutputs::FailureListener {
+class frmPlayBackManager : public QMainWindow, private DmxOutputs::FailureListener {
     Q_OBJECT
 public:
     static frmPlayBackManager &instance();
@@ -303,9 +302,10 @@ private:
         int32_t sentDimmerValue, bool retried);
     bool findFileInPlaybacks(const QString &fileName, int32_t &n, bool mustRun) const;
 
-    // The engine tick of every running playback, in registry order.
-    void runEngines() override;
-    // A playback the tick finds running but hidden, shown behind the operator's windows.
+    // After the engines of a tick: every hidden playback whose engine the tick found
+    // running is shown, in registry order.
+    void showRunningPlaybacks();
+    // A playback the tick found running but hidden, shown behind the operator's windows.
     void showBehind(frmPlayBackControl *w);
     // An interface kept failing: it leaves the output and the interfaces are searched
     // again after the tick.
@@ -322,6 +322,8 @@ private:
         QString sequence;
     };
     std::vector<MasterPaused> masterPaused_;
+    ClockChore<frmPlayBackManager> showRunning_ {
+        outputClock(), OutputClock::Stage::FollowOutput, *this, &frmPlayBackManager::showRunningPlaybacks};
 };
 
 } // namespace quill

@@ -312,7 +312,7 @@ void Main::closeProgram(bool click, const QString &startNew)
         manager.HiResTimer1.stop();
         for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i)
             if (frmPlayBackControl *w = manager.playbackWindows[size_t(i)])
-                w->engine().setTimerStatus(0);
+                w->engine().pause();
     };
     actions.savePanelPosition
         = [this] { miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET")); };

@@ -472,7 +472,7 @@ TEST_F(PlaybackControlTest, MovementNudgeMovesEveryStepOnlyWhileRunning)
         setLevels(p, 2, {{10, 200}});
         p.cuelist().setCurrentStep(2);
         p.engine().setRunningLevel(10, 33.0f);
-        p.engine().setTimerStatus(c.timerStatus);
+        p.engine().run(c.timerStatus != 0);
         p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Sweep.QSQ"));
         p.engine().setCount(Transition::FadeUp, 7);
         p.engine().markRunOut(Transition::FadeDown);
@@ -492,7 +492,7 @@ TEST_F(PlaybackControlTest, MovementNudgeMovesEveryStepOnlyWhileRunning)
 TEST_F(PlaybackControlTest, MovementNudgeWithoutAFileDoesNotMarkTheCuelistAltered)
 {
     frmPlayBackControl &p = makePlayback(1, 2);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     p.movementMoveChannel(10, 5);
     EXPECT_FALSE(p.alteredPlayback);
     EXPECT_EQ(p.livePlaybackName, QString());
@@ -527,7 +527,7 @@ TEST_F(PlaybackControlTest, HandEditCopiesTheOutputIntoTheCuelistByOwnerAndEngin
         p.engine().setRunningLevel(20, 5.0f);
         desk().channelOwnerPlayback[20] = c.owner;
         desk().dmxLevels[20] = 77;
-        p.engine().setTimerStatus(c.timerStatus);
+        p.engine().run(c.timerStatus != 0);
         p.recordPlusLast = c.recordPlusLast;
         p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
 
@@ -543,7 +543,7 @@ TEST_F(PlaybackControlTest, HandEditCopiesTheOutputIntoTheCuelistByOwnerAndEngin
 TEST_F(PlaybackControlTest, HandEditOfAChannelOutsideTheTablesIsReported)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     dialogs().ok();
     p.adjustChaserValuesInRealTime(513, 0);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {"Error in AdjustAllValues:Subscript out of range"});
@@ -588,7 +588,7 @@ TEST_F(PlaybackControlTest, PresetEventReplacesItsMatchesByEngineState)
         SCOPED_TRACE(c.name);
         frmPlayBackControl &p = makePlayback(++number, 6);
         desk().currentPlayback = number;
-        p.engine().setTimerStatus(c.running ? -1 : 0);
+        p.engine().run(c.running);
         EventCollection &events = *p.palettePreset().myEventCollection;
         events = {event("Color", "1,2,", 2), event("Color", "1,2,", 5), event("Color", "3,", 2),
             event("Gobo", "1,2,", 2), event("color", "1,2,", 2)};
@@ -652,7 +652,7 @@ TEST_F(PlaybackControlTest, RunningSequenceIsMarkedOnTheFirstShortcutThatNamesIt
     p.checkActivePlaybacks(QStringLiteral("Show\\Intro.QSQ"));
     EXPECT_EQ(colours(), stopped) << "loaded but not running";
 
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     p.checkActivePlaybacks(QStringLiteral("Show\\Intro.QSQ"));
     EXPECT_EQ(colours(),
         std::vector<int32_t>({rgbNumber(255, 128, 0), rgbNumber(0, 0, 255), rgbNumber(255, 128, 0)}));

@@ -127,7 +127,7 @@ TEST_P(PlaybackScrubTest, HalfWayUpAChannelGoingFrom0To200Over40Ticks)
     p.sliderDimmer->setValueTo(static_cast<int32_t>(std::lround(c.dimmerFactor * 100)));
     p.engine().markRunOut(Transition::FadeUp);
     p.pbFadeIn->setMinMax(0, 40);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
 
     p.pbFadeIn->dragStart();
     EXPECT_EQ(p.engine().timerStatus(), 0) << "the engine pauses while the fade is held";
@@ -163,7 +163,7 @@ TEST_F(PlaybackDisplayTest, ScrubbingWritesOnlyOwnedFadedChannelsThatMoveThatWay
     p.cuelist().setCurrentStep(1);
     p.cuelist().setNextStep(2);
     p.pbFadeOut->setMinMax(0, 40);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
 
     p.pbFadeOut->dragStart();
     p.pbFadeOut->scrollTo(30);
@@ -181,14 +181,14 @@ TEST_F(PlaybackDisplayTest, ScrubbingADelaySetsItsCountAndPausesTheEngine)
     frmPlayBackControl &p = current(1, 4);
     p.pbDelayIn->setMinMax(0, 10);
     p.pbDelayOut->setMinMax(0, 10);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     p.engine().markRunOut(Transition::DelayUp);
     p.pbDelayIn->scrollTo(3);
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.engine().counter(Transition::DelayUp).count, 3);
     EXPECT_FALSE(p.engine().counter(Transition::DelayUp).runOut);
 
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     p.pbDelayOut->scrollTo(7);
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.engine().counter(Transition::DelayDown).count, 7);
@@ -444,7 +444,7 @@ TEST_F(PlaybackDisplayTest, RunningPlaybackGetsTheTimeForEveryStepAndTheSlotAfte
     setFadeTimes(p, 1.0f, 1.0f);
     p.engine().setUseSequenceFadeTime(false);
     p.cuelist().setCurrentStep(2);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     p.engine().setFadeUpTicks(20);
     p.engine().setFadeDownTicks(20);
     p.engine().setCount(Transition::FadeUp, 5);
@@ -467,7 +467,7 @@ TEST_F(PlaybackDisplayTest, HoldingThePanelFadeWritesTheStoredTimesOfEveryStepTo
     frmPlayBackControl &p = current(1, 4);
     setFadeTimes(p, 1.0f, 1.0f);
     p.cuelist().setCurrentStep(1);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     panel().mouseDownOnFade = true;
     p.vsliderFadeTime->scrollTo(500); // 0.3 s
     panel().mouseDownOnFade = false;
@@ -663,7 +663,7 @@ TEST_F(PlaybackDisplayTest, RightButtonHoldsTheEngineAndItsReleaseRestartsItOnAT
 {
     frmPlayBackControl &p = current(1, 4);
     p.cuelist().setCurrentStep(1);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     p.cmbBeatSync_MouseDown(1);
     EXPECT_EQ(p.engine().timerStatus(), -1);
     p.cmbBeatSync_MouseDown(2);

@@ -35,7 +35,7 @@ protected:
         p.engine().resetCount(Transition::Follow);
         p.engine().resetCounts();
         p.calculateStepFadeValues();
-        p.engine().setTimerStatus(-1);
+        p.engine().resume();
     }
     static void presetOutput(int32_t first, int32_t last, int32_t level)
     {
@@ -222,10 +222,10 @@ TEST_F(PlaybackEngineTest, ManualCrossfadeAndStoppedEngineDoNothing)
     EXPECT_EQ(dmx(1), 77);
     EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
     p.engine().setManualCrossfade(false);
-    p.engine().setTimerStatus(0);
+    p.engine().pause();
     tick(p, 5);
     EXPECT_EQ(dmx(1), 77);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     tick(p, 1);
     EXPECT_EQ(dmx(1), 10);
 }
@@ -369,7 +369,7 @@ TEST_F(PlaybackEngineTest, WaitForGoStopsTheEngineOnThatStep)
     tick(p, 40);
     EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(dmx(1), 0);
-    p.engine().setTimerStatus(-1); // GO
+    p.engine().resume(); // GO
     tick(p, 1);
     EXPECT_EQ(dmx(1), 10);
     tick(p, 19);
@@ -388,7 +388,7 @@ TEST_F(PlaybackEngineTest, PlayTriggerAndBackForwardStopAfterEveryStep)
 
     p.engine().setAutoAdvance(true);
     p.engine().setStopAfterStep(true);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     tick(p, 20);
     EXPECT_EQ(p.cuelist().currentStep(), 3);
     EXPECT_EQ(p.engine().timerStatus(), 0);

@@ -59,7 +59,7 @@ protected:
         const StepFades fades = engine.calculateStepFadeValues();
         ASSERT_TRUE(fades.lengthsComputed);
         ASSERT_TRUE(fades.error.isEmpty()) << fades.error.toStdString();
-        engine.setTimerStatus(-1);
+        engine.resume();
     }
 
     TickResult tick(int32_t n = 1)
@@ -568,11 +568,11 @@ TEST_F(PlaybackEngineUnitTest, AStoppedOrManualEngineDoesNotTick)
     patch(1, "dimmer");
     cuelist.setLevel(1, 2, 100);
     startAtStepOne();
-    engine.setTimerStatus(0);
+    engine.pause();
     TickResult r = tick(5);
     EXPECT_FALSE(r.fadesMoved);
     EXPECT_EQ(out(1), 0);
-    engine.setTimerStatus(-1);
+    engine.resume();
     engine.setManualCrossfade(true);
     r = tick(5);
     EXPECT_FALSE(r.fadesMoved);

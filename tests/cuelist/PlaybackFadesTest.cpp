@@ -182,7 +182,7 @@ TEST_F(PlaybackFadesTest, CountersDecideBetweenAFadeAndACut)
         SCOPED_TRACE(c.what);
         startOver();
         frmPlayBackControl &p = makePlayback(1, 3);
-        p.engine().setTimerStatus(c.timerStatus);
+        p.engine().run(c.timerStatus != 0);
         p.engine().setOverRideCrossFadeTimes(c.overRide);
         for (Transition t :
             {Transition::FadeUp, Transition::FadeDown, Transition::DelayUp, Transition::DelayDown})
@@ -217,7 +217,7 @@ TEST_F(PlaybackFadesTest, OverrideFadeBorrowsTheStepBeforeTheTarget)
     EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(4), 2.5f);
     EXPECT_FALSE(stripIsBlue(p));
 
-    p.engine().setTimerStatus(0);
+    p.engine().pause();
     p.engine().setOverRideCrossFadeTimes(true);
     p.fadeFromCurrentOveride(5);
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(4), 4.0f);
@@ -663,7 +663,7 @@ TEST_F(PlaybackDimmerTest, DimmerOfAPlaybackAtStepZeroWritesNothing)
 {
     frmPlayBackControl &p = runningPlayback();
     p.cuelist().setCurrentStep(0);
-    p.engine().setTimerStatus(0);
+    p.engine().pause();
 
     p.setTheSliderValue(30);
 

@@ -145,7 +145,7 @@ TEST_F(PlaybackMenusTest, HideStopsReleasesClearsAndHides)
     for (int32_t c = 1; c <= 4; ++c)
         d.dmxLevels[c] = 90;
     p.show();
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     p.cuelist().setCurrentStep(2);
 
     p.clkClosePlaybackControl->trigger();

@@ -300,7 +300,7 @@ TEST_F(PlaybackRecordingTest, TheDesksTimesGoIntoTheCurrentStepOrEveryStep)
     for (const auto &[text, running] : {std::pair {"-1", false}, {"3", true}}) {
         SCOPED_TRACE(text);
         setDeskTimes({"2", "3", "0.5", "0.75", "1.25", text});
-        p.engine().setTimerStatus(running ? -1 : 0);
+        p.engine().run(running);
         p.setFadeTimesFromMainDesk(true);
         for (int j = 0; j <= 3; ++j)
             EXPECT_EQ(p.cuelist().nextScene(j), 2);

@@ -627,7 +627,7 @@ TEST_F(PlaybackSequenceTest, TheOpenDialogLoadsAndStartsWithTheChosenTrigger)
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes);
         frmPlayBackControl &p = playback(2);
-        p.engine().setTimerStatus(-1);
+        p.engine().resume();
         dialogs().file(path).answer(yes ? DialogAnswer::Yes : DialogAnswer::No);
         p.loadSequence();
         EXPECT_EQ(p.theSequenceFilename, path);

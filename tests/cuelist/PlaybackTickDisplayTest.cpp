@@ -58,7 +58,7 @@ protected:
         p.engine().resetCounts();
         p.calculateStepFadeValues();
         p.updateProgressBars();
-        p.engine().setTimerStatus(-1);
+        p.engine().resume();
         p.show();
         Main::instance().show();
         QCoreApplication::processEvents();
@@ -134,7 +134,7 @@ TEST_F(PlaybackTickDisplayTest, ATickThatChangesNothingShownTouchesNoControl)
     EXPECT_EQ(p.pbFadeIn->Value(), 5) << "the fade that moves is still shown";
 
     // With nothing running, the refresh stops waking the desk.
-    p.engine().setTimerStatus(0);
+    p.engine().pause();
     outputTicks(1);
     eventLoop();
     eventLoop();

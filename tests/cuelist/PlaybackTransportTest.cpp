@@ -190,7 +190,7 @@ TEST_F(PlaybackTransportTest, ForwardAndBackStopAfterOneStepChangeUntilGo)
     int32_t number = 0;
     for (Button press : {&frmPlayBackControl::cmdFoward_Click, &frmPlayBackControl::cmdBack_Click}) {
         frmPlayBackControl &p = makePlayback(++number, 3);
-        p.engine().setTimerStatus(-1);
+        p.engine().resume();
         p.recordPlusLast = true;
         p.cuelist().setCurrentStep(1);
         p.engine().setCount(Transition::FadeUp, 4);
@@ -243,7 +243,7 @@ TEST_F(PlaybackTransportTest, ClearPutsTheOwnedOutputToRestAndKeepsTheCuelist)
     p.theSequenceFilename = QStringLiteral("Intro.QSQ");
     p.cuelist().setCurrentStep(2);
     p.cuelist().setNextStep(3);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     p.engine().setStopAfterStep(true);
     p.recordPlusLast = true;
     p.lblStepNumber->setText(QStringLiteral("2:3"));
@@ -649,7 +649,7 @@ TEST_F(PlaybackTransportTest, ClearSequenceStopsClearsAndReleases)
     desk().dmxLevels[1] = desk().dmxLevels[2] = 200;
     p.theSequenceFilename = QStringLiteral("Intro.QSQ");
     p.cuelist().setCurrentStep(2);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
 
     p.clearsequence();
 
@@ -670,7 +670,7 @@ TEST_F(PlaybackTransportTest, ShortcutMarkingNeedsALoadedFile)
     b->setToolTip(QStringLiteral("Show\\Intro.QSQ"));
     p.shortcutButtons.push_back(b);
     setBackColor(b, rgbNumber(1, 2, 3));
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
 
     p.refreshPlaybackStatusOnShortcuts();
     EXPECT_EQ(backColor(b), rgbNumber(1, 2, 3));
@@ -716,7 +716,7 @@ TEST_F(PlaybackTransportTest, PanelStopGivesHeldChannelsBackAndPauseShowsOnTheSt
 
     panel.stopchase(2, false);
     EXPECT_EQ(panel.BT_OFf->toolTip(), QStringLiteral("Sequence Resumed"));
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     panel.stopchase(2, false);
     EXPECT_EQ(panel.BT_OFf->toolTip(), QStringLiteral("Sequence Paused"));
 }

@@ -274,7 +274,7 @@ protected:
 TEST_F(StepCommandDeskTest, PauseTwiceStopsThePlaybackAndLetsItRunAgain)
 {
     frmPlayBackControl &p = makePlayback(1, 2);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     run(QStringLiteral("2,,1,"), 2);
     EXPECT_EQ(p.engine().timerStatus(), 0);
     run(QStringLiteral("2,,1,"), 2);

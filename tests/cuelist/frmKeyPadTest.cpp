@@ -112,7 +112,7 @@ TEST_F(frmKeyPadTest, AFadeUpForThePanelSetsItsBoxAndEveryStepOfARunningPlayback
     frmPlayBackControl &p = makePlayback(3, 4);
     desk().currentPlayback = 3;
     p.cuelist().setCurrentStep(2);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     setFadeTimes(p, 3.0f, 3.0f);
     Main::instance().txtfadeTime[1]->setText(QStringLiteral("3"));
 

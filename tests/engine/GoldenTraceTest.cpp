@@ -401,6 +401,26 @@ TEST_F(GoldenTraceTest, PriorityTenTakesOverAFixture)
     EXPECT_TRUE(matchesTrace(QStringLiteral("priority-10-takeover")));
 }
 
+// (g) A three-step chase of dimmers that loops: each step fades in 2 ticks, the middle
+// one holds 2 ticks before it leaves, and channel 4 stays at 60 throughout. The cuelist without its
+// window plays the same chase to the same Art-Net frames (PlaybackSetTest).
+TEST_F(GoldenTraceTest, ThreeStepChaseLoops)
+{
+    connectOutputs(1);
+    patch(QStringLiteral("Dimmer"), {QStringLiteral("dimmer")}, 1, 8);
+    const QString path = writeSequence(QStringLiteral("Chase"),
+        {.steps = {
+             {.levels = {{1, 255}, {4, 60}}},
+             {.levels = {{2, 255}, {4, 60}}, .follow = 0.1f},
+             {.levels = {{3, 200}, {4, 60}}},
+         }});
+    startTrace(QStringLiteral("three-step chase"), 4, 1);
+    note(QStringLiteral("Chase loaded into playback 1 and started"));
+    load(1, path);
+    tick(20);
+    EXPECT_TRUE(matchesTrace(QStringLiteral("chase")));
+}
+
 // Case (a) again with the real Art-Net sender to 127.0.0.1: the ArtDmx packets a receiver
 // on this machine gets carry, tick by tick, the levels of the golden trace's Art-Net
 // lines. The receiver binds a port of its own, so that parallel test runs never meet on

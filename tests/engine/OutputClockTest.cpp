@@ -28,10 +28,10 @@ struct Log {
     void add(const std::string &e) { events.push_back(e); }
 };
 
-class FakeEngines final : public OutputClock::EngineRunner {
+class FakeEngines final : public OutputClock::Engine {
 public:
     std::function<void()> onTick;
-    void runEngines() override
+    void runTick() override
     {
         if (onTick)
             onTick();
@@ -69,7 +69,7 @@ protected:
         CoreDeskFixture::SetUp();
         int32_t channels = 1024;
         tables::redimForMoreUniverses(desk(), channels);
-        clock_.setEngineRunner(&engines_);
+        clock_.addEngine(&engines_);
     }
     void TearDown() override
     {
@@ -155,6 +155,44 @@ TEST_F(OutputClockTest, OneTickRunsEnginesOutputListenersThenNotices)
     dialogs().ok();
     clock_.reportToOperator(QStringLiteral("Now"));
     EXPECT_EQ(dialogs().messages().back(), QStringLiteral("Now"));
+}
+
+TEST_F(OutputClockTest, EnginesRunInTheOrderTheyRegisteredAndChangesWaitForTheNextTick)
+{
+    Log log;
+    FakeEngines second, third, late;
+    engines_.onTick = [&] { log.add("first"); };
+    second.onTick = [&] {
+        log.add("second");
+        // An engine that fails: the next one still runs, and the operator hears of it.
+        throw DeskError(QStringLiteral("broken"));
+    };
+    third.onTick = [&] {
+        log.add("third");
+        // Registered and removed inside the tick: only from the next tick on.
+        clock_.addEngine(&late);
+        clock_.removeEngine(&second);
+    };
+    late.onTick = [&] { log.add("late"); };
+    clock_.addEngine(&second);
+    clock_.addEngine(&third);
+    clock_.addEngine(&second); // once only
+    EXPECT_EQ(clock_.engineCount(), 3u);
+
+    dialogs().ok();
+    clock_.tick();
+    EXPECT_EQ(log.events, (std::vector<std::string> {"first", "second", "third"}));
+    EXPECT_EQ(clock_.engineCount(), 3u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs().messages(), std::vector<QString> {QStringLiteral("broken")});
+
+    log.events.clear();
+    third.onTick = [&] { log.add("third"); };
+    clock_.tick();
+    EXPECT_EQ(log.events, (std::vector<std::string> {"first", "third", "late"}));
+    clock_.removeEngine(&third);
+    clock_.removeEngine(&late);
+    EXPECT_EQ(clock_.engineCount(), 1u);
 }
 
 TEST_F(OutputClockTest, SlowChoresRunOnEvery26thTickWhateverTheInterval)

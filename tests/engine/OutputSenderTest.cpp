@@ -59,12 +59,12 @@ public:
 
 // Engines that stand still or move: moving, each tick raises the level of channel 1 by one,
 // and every level they wrote is one the frames must carry.
-class IdleOrMovingEngines final : public OutputClock::EngineRunner {
+class IdleOrMovingEngines final : public OutputClock::Engine {
 public:
     bool moving = false;
     int ticks = 0;
     int32_t level = 0;
-    void runEngines() override
+    void runTick() override
     {
         ++ticks;
         if (moving)
@@ -73,10 +73,10 @@ public:
 };
 
 // Engines that count their ticks, each writing its number as the level of channel 1.
-class CountingEngines final : public OutputClock::EngineRunner {
+class CountingEngines final : public OutputClock::Engine {
 public:
     int ticks = 0;
-    void runEngines() override { desk().dmxLevels[1] = ++ticks; }
+    void runTick() override { desk().dmxLevels[1] = ++ticks; }
 };
 
 class OutputSenderTest : public test::CoreDeskFixture {
@@ -136,7 +136,7 @@ protected:
     // a hand-over or the stop made.
     void restIdle(IdleOrMovingEngines &engines, int32_t keepAliveMs = 3600000)
     {
-        clock_.setEngineRunner(&engines);
+        clock_.addEngine(&engines);
         outputs_.artNetEnabled = true;
         fakeArtNet().keepAliveMs = keepAliveMs;
         sender_.setRestWakeMs(3600000);
@@ -672,7 +672,7 @@ TEST_F(OutputSenderTest, AnInterfaceFailingOnTheSendersThreadIsReportedOnTheGuiT
 TEST_F(OutputSenderTest, WhileTheSenderRunsTheClockTicksAtItsRequestAndNotAtTheTimer)
 {
     CountingEngines engines;
-    clock_.setEngineRunner(&engines);
+    clock_.addEngine(&engines);
     outputs_.artNetEnabled = true;
     clock_.timer().setInterval(60000);
     clock_.timer().start();
@@ -696,7 +696,7 @@ TEST_F(OutputSenderTest, WhileTheSenderRunsTheClockTicksAtItsRequestAndNotAtTheT
     EXPECT_TRUE(clock_.timer().ticking());
     ASSERT_TRUE(QMetaObject::invokeMethod(&clock_.timer(), "timeout"));
     EXPECT_EQ(engines.ticks, 2);
-    clock_.setEngineRunner(nullptr);
+    clock_.removeEngine(&engines);
 }
 
 TEST_F(OutputSenderTest, TheClocksOwnTimerSleepsWhileTheSenderDrivesAndTicksAgainOnceItStops)
@@ -743,7 +743,7 @@ TEST_F(OutputSenderTest, TheClocksOwnTimerSleepsWhileTheSenderDrivesAndTicksAgai
 TEST_F(OutputSenderTest, TicksAskedForWhileTheClockIsOffAreDeclinedAndAskedAgain)
 {
     CountingEngines engines;
-    clock_.setEngineRunner(&engines);
+    clock_.addEngine(&engines);
     outputs_.artNetEnabled = true;
     clock_.timer().stop(); // as around an interface search
     // Levels handed over before the start go out at every instant meanwhile.
@@ -761,7 +761,7 @@ TEST_F(OutputSenderTest, TicksAskedForWhileTheClockIsOffAreDeclinedAndAskedAgain
     ASSERT_TRUE(waitForTicks(engines, 3));
     sender_.stop();
     EXPECT_EQ(sender_.lastTickSent(), sender_.handOvers()) << "the last tick's levels went out";
-    clock_.setEngineRunner(nullptr);
+    clock_.removeEngine(&engines);
 }
 
 // ---- the rest of an idle desk, on the thread ----
@@ -809,7 +809,7 @@ TEST_F(OutputSenderTest, AnIdleDeskRestsOnTheClocksTimerAndEveryChangeLeaves)
         written[i] = int32_t(i);
     EXPECT_EQ(changes, written) << "every level written left, in order";
     EXPECT_EQ(sender_.lastTickSent(), sender_.handOvers());
-    clock_.setEngineRunner(nullptr);
+    clock_.removeEngine(&engines);
 }
 
 TEST_F(OutputSenderTest, AStopWhileRestingSendsTheLastLevelsOnce)
@@ -845,7 +845,7 @@ TEST_F(OutputSenderTest, AStopWhileRestingSendsTheLastLevelsOnce)
     EXPECT_EQ(FakeArtNetOutput::levels(fakeArtNet().flushes.back(), 5)[4], 60);
     EXPECT_EQ(sender_.lastTickSent(), sender_.handOvers());
     EXPECT_TRUE(clock_.timer().ticking()) << "the clock ticks itself once the sender is gone";
-    clock_.setEngineRunner(nullptr);
+    clock_.removeEngine(&engines);
 }
 
 TEST_F(OutputSenderTest, AnInterfaceArrivingWhileRestingGetsAFrameEveryInstant)
@@ -869,7 +869,7 @@ TEST_F(OutputSenderTest, AnInterfaceArrivingWhileRestingGetsAFrameEveryInstant)
     EXPECT_TRUE(clock_.drivenBySender());
     sender_.stop();
     EXPECT_GE(fakePort().interface(0).frames().size(), 3u);
-    clock_.setEngineRunner(nullptr);
+    clock_.removeEngine(&engines);
 }
 
 TEST_F(OutputSenderTest, WhileRestingTheKeepAliveStillGoesAndTheSwitchAndIntervalFollow)
@@ -911,13 +911,13 @@ TEST_F(OutputSenderTest, WhileRestingTheKeepAliveStillGoesAndTheSwitchAndInterva
     EXPECT_EQ(sent.back(), 99);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 7) >= 3, true)
         << "the keep-alive frames carried the levels";
-    clock_.setEngineRunner(nullptr);
+    clock_.removeEngine(&engines);
 }
 
 TEST_F(OutputSenderTest, WithoutAKeepAliveArtNetKeepsTheSenderAwake)
 {
     IdleOrMovingEngines engines;
-    clock_.setEngineRunner(&engines);
+    clock_.addEngine(&engines);
     outputs_.artNetEnabled = true; // and the keep-alive never set: every tick goes out
     clock_.timer().start();
     sender_.start(1);
@@ -925,7 +925,7 @@ TEST_F(OutputSenderTest, WithoutAKeepAliveArtNetKeepsTheSenderAwake)
     EXPECT_EQ(sender_.rests(), 0u);
     EXPECT_TRUE(clock_.drivenBySender());
     sender_.stop();
-    clock_.setEngineRunner(nullptr);
+    clock_.removeEngine(&engines);
 }
 
 } // namespace

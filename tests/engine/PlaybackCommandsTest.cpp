@@ -441,13 +441,13 @@ TEST_F(PlaybackCommandsTest, AFileLoadedInTwoPlaybacksRunsOnlyInTheOneWhoseEngin
     const QString file = programFolder() + QStringLiteral("\\Sequences\\Show\\Intro.QSQ");
     stopped.theSequenceFilename = file;
     running.theSequenceFilename = file;
-    running.engine().setTimerStatus(-1);
+    running.engine().resume();
     int32_t n = 0;
     EXPECT_TRUE(manager().returnIfFilenameIsRunning(QStringLiteral("Show\\Intro.QSQ"), n));
     EXPECT_EQ(n, 4);
     EXPECT_TRUE(manager().returnIfFilenameIsLoaded(QStringLiteral("Show\\Intro.QSQ"), n));
     EXPECT_EQ(n, 3);
-    running.engine().setTimerStatus(0);
+    running.engine().pause();
     n = 99;
     EXPECT_FALSE(manager().returnIfFilenameIsRunning(QStringLiteral("Show\\Intro.QSQ"), n));
     EXPECT_EQ(n, 99);

@@ -366,11 +366,11 @@ TEST_F(FixtureLayoutWindowTest, PlacementWaitsForTheIconArrayAndForgetsTheProfil
     EXPECT_EQ(d.currentFixtureProfileSlot, 3);
     EXPECT_TRUE(icon(1).Visible);
     frmPlayBackControl &p = makePlayback(1, 1);
-    p.engine().setTimerStatus(-1);
+    p.engine().resume();
     d.currentPlayback = 1;
     w.setFixturePosition();
     EXPECT_EQ(d.currentFixtureProfileSlot, 0);
-    p.engine().setTimerStatus(0);
+    p.engine().pause();
 }
 
 TEST_F(FixtureLayoutWindowTest, BuildingIconsHidesOnlyOrReportsTheFirstError)

@@ -83,7 +83,7 @@ protected:
     {
         frmPlayBackControl &p = makePlayback(number, steps);
         p.show();
-        p.engine().setTimerStatus(running ? -1 : 0);
+        p.engine().run(running);
         p.playbackPriority = priority;
         p.blackoutReleased = true;
         return p;
@@ -354,7 +354,7 @@ TEST_F(DeskKeysTest, PlayActsOnTheReleaseOfItsWingKeyThatCameThroughTheMidiInput
     wing(34, 0);
     EXPECT_TRUE(p.getTimerStatus());
     // The same key on channel 2 is another control's.
-    p.engine().setTimerStatus(0);
+    p.engine().pause();
     wing(34, 100, 0x91);
     wing(34, 0, 0x91);
     EXPECT_FALSE(p.getTimerStatus());

@@ -148,7 +148,7 @@ TEST_F(MainRecordingTest, LiveRecordingFoldsTheOutputIntoTheCurrentSceneUnlessAC
         patchChannels(1, 20, QStringLiteral("gobo"), false, false);
         frmPlayBackControl &p = makePlayback(1, c.steps);
         p.cuelist().setCurrentStep(1);
-        p.engine().setTimerStatus(c.running ? -1 : 0);
+        p.engine().run(c.running);
         own(p, 3, 4);
         DeskState &d = desk();
         d.currentPlayback = 1;
@@ -293,7 +293,7 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
     frmPlayBackControl &two = shown(2, 1);
     own(one, 1, 3);
     own(two, 10, 10);
-    one.engine().setTimerStatus(-1);
+    one.engine().resume();
     DeskState &d = desk();
     for (int32_t c : {1, 2, 3, 10})
         d.dmxLevels[c] = 10 * c;

@@ -52,7 +52,7 @@ protected:
     {
         frmPlayBackControl &p = makePlayback(number, steps);
         p.show();
-        p.engine().setTimerStatus(running ? -1 : 0);
+        p.engine().run(running);
         p.playbackPriority = priority;
         p.blackoutReleased = true;
         return p;
@@ -105,7 +105,7 @@ TEST_F(MainTransportTest, StopLeavesALockedCurrentPlaybackRunningAndStopsEveryOt
     // The stop-everything branch is the command's own: it does not depend on the
     // (disabled) button or on the latch having been refreshed.
     panel().cmdAllPlaybacks->setChecked(false);
-    one.engine().setTimerStatus(-1);
+    one.engine().resume();
     panel().BT_OFf->setEnabled(false);
     press();
     EXPECT_FALSE(one.getTimerStatus());
@@ -151,7 +151,7 @@ TEST_F(MainTransportTest, PauseBookkeepingNamesTheStateOnTheStopButton)
     desk().currentPlayback = 4;
     panel().stopchase(2, false);
     EXPECT_EQ(panel().BT_OFf->toolTip(), QStringLiteral("Sequence Paused"));
-    p.engine().setTimerStatus(0);
+    p.engine().pause();
     panel().stopchase(2, false);
     EXPECT_EQ(panel().BT_OFf->toolTip(), QStringLiteral("Sequence Resumed"));
 }

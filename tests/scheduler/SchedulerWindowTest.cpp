@@ -385,7 +385,7 @@ TEST_F(SchedulerDeskTest, StopAllPlaybacksClickedDuringARunStopsEveryPlaybackOfT
     for (int32_t n = 1; n <= 12; ++n) {
         frmPlayBackControl &p = makePlayback(n, 2);
         p.show();
-        p.engine().setTimerStatus(-1);
+        p.engine().resume();
         p.playbackPriority = n == 11 ? 10 : 5;
         playbacks.push_back(&p);
     }

@@ -65,7 +65,7 @@ protected:
         p.engine().resetCount(Transition::Follow);
         p.engine().resetCounts();
         p.calculateStepFadeValues();
-        p.engine().setTimerStatus(-1);
+        p.engine().resume();
         return p;
     }
     static int32_t level(int32_t c) { return desk().dmxLevels[c]; }

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "cuelist/Cuelist.h"
+#include "cuelist/PlaybackEngine.h"
+#include "engine/OutputClock.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quill {
+
+// Every playback of the desk: its cuelist and its engine, one entry per playback, in the
+// order the playbacks were made (the registry's order). An entry is made and ended by the
+// registry's own operations, with or without a window; the set is one engine of the output
+// clock and, each tick, runs the engine of every running playback in that order.
+//
+// A playback window is a view of one entry: it keeps the entry alive while it exists and
+// handles what a tick leaves to the desk (the step advance with its neighbours, the end of
+// a fade-out). An entry without a handler plays on by itself: its transitions advance and
+// a finished fade-out stops it on the slot before its first step.
+//
+// Runs on the GUI thread. A tick allocates nothing.
+class PlaybackSet final : public OutputClock::Engine {
+public:
+    // What the desk does with a tick of one playback: shows it and carries out what the
+    // result leaves to the desk. transitionEnded: advance the step (and its neighbours),
+    // the set then finishes the transition; fadeOutEnded: the playback lets its sequence go.
+    class Handler {
+    public:
+        virtual void tickDone(const TickResult &result) = 0;
+
+    protected:
+        ~Handler() = default;
+    };
+
+    struct Entry {
+        // The engine takes the number once the playback is given it (a window does so
+        // once it is made around the entry).
+        explicit Entry(int32_t playbackNumber)
+            : number(playbackNumber)
+        {
+        }
+        Entry(const Entry &) = delete;
+        Entry &operator=(const Entry &) = delete;
+
+        int32_t number;
+        Cuelist cuelist;
+        PlaybackEngine engine {cuelist};
+        // The sequence file it holds (empty for none).
+        QString sequenceFile;
+        // A scene recorded with "record plus last": hand levels do not reach the steps.
+        bool recordPlusLast = false;
+        // Changed live since it was loaded: no longer what its file says, and named by
+        // its file's base name for the control palette.
+        bool altered = false;
+        QString liveName;
+        Handler *handler = nullptr;
+        // The engine was found running on the last tick: its window, hidden, is shown.
+        // Cleared when that tick ended a fade-out, which let the playback go.
+        bool ranLastTick = false;
+    };
+
+    PlaybackSet() = default;
+    ~PlaybackSet();
+    PlaybackSet(const PlaybackSet &) = delete;
+    PlaybackSet &operator=(const PlaybackSet &) = delete;
+
+    // The clock the set runs on: its interval is the engines' time base and its operator
+    // notices carry the engines' errors. The set registers itself there; nullptr leaves.
+    void attach(OutputClock *clock);
+    OutputClock *clock() const { return clock_; }
+
+    // A new playback with that number, after the others. A window that shows it shares it.
+    std::shared_ptr<Entry> add(int32_t playbackNumber);
+    // The playback ends: the set no longer runs it (a window still showing it keeps what
+    // it shows until it goes). Nothing for an entry the set does not hold.
+    void remove(const Entry *entry);
+    // Every playback ends.
+    void clear();
+
+    size_t size() const { return entries_.size(); }
+    // In the order made, 0-based.
+    Entry &at(size_t index) const { return *entries_[index]; }
+    // The first playback with that number, or none.
+    Entry *withNumber(int32_t playbackNumber) const;
+
+    // A channel set by hand (the control palette, the layout's faders, a preset) reaches
+    // the playback with its level. While the engine runs, a channel the playback owns or
+    // nobody owns takes the level in every step and as its running level; while it is
+    // stopped only the running level moves. A playback recording with "record plus last"
+    // takes nothing. The playback is then altered. A channel or step outside the tables
+    // throws RangeError with nothing changed.
+    static void takeHandLevel(Entry &playback, int32_t channel, int32_t level);
+
+    // One engine tick of every running playback, in order. A playback made during the
+    // tick runs from the next one; one ended during it is not run any more.
+    void runTick() override;
+    // One engine tick of this playback, when it runs and no manual crossfade holds it,
+    // with what the tick leaves to the desk carried out.
+    void tick(Entry &entry);
+
+private:
+    void playOnByItself(Entry &entry, const TickResult &result);
+
+    // An entry ended during a tick leaves an empty slot until the tick is over.
+    std::vector<std::shared_ptr<Entry>> entries_;
+    OutputClock *clock_ = nullptr;
+    bool inTick_ = false;
+    bool removedInTick_ = false;
+};
+
+// The desk's one playback set, on the desk's output clock (the first engine there).
+PlaybackSet &playbackSet();
+
+} // namespace quill

@@ -1,0 +1,256 @@
+// The desk's playback set without a window: its playbacks run on the output clock's
+// ticks, and what they send is what the main window's playbacks sent.
+#include "cuelist/model/PlaybackSet.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "engine/DmxOutputs.h"
+#include "engine/OutputClock.h"
+#include "engine/clsBrevaneDongle.h"
+#include "support/CoreDeskFixture.h"
+#include "support/FrameTraceRecorder.h"
+#include "support/Golden.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quill::test {
+namespace {
+
+struct ChaseStep {
+    std::vector<std::pair<int32_t, int32_t>> levels; // (channel, level); others 0
+    float follow = 0;
+};
+
+class PlaybackSetTest : public CoreDeskFixture {
+protected:
+    void SetUp() override
+    {
+        CoreDeskFixture::SetUp();
+        int32_t channels = 512;
+        tables::redimForMoreUniverses(desk(), channels);
+        outputClock().timer().stop();
+        outputClock().timer().setInterval(50);
+    }
+    void TearDown() override
+    {
+        playbackSet().clear();
+        DmxOutputs &outputs = dmxOutputs();
+        outputs.dmxDongleCollection.clear();
+        outputs.DMXDongle = false;
+        outputs.artNetEnabled = false;
+        CoreDeskFixture::TearDown();
+    }
+
+    // Channels 1..8 as dimmers, faded and scaled by the masters, free for a playback.
+    static void patchDimmers()
+    {
+        DeskState &d = desk();
+        for (int32_t c = 1; c <= 8; ++c) {
+            d.setChannelAttribute(c, QStringLiteral("dimmer"));
+            d.channelFade[c] = true;
+            d.channelFadeOut[c] = true;
+        }
+    }
+
+    // One USB-DMX interface on universe 1 and Art-Net, as the interface search and the
+    // Art-Net start leave them.
+    void connectOutputs()
+    {
+        DmxOutputs &outputs = dmxOutputs();
+        fakePort().addInterface();
+        auto iface = std::make_unique<clsBrevaneDongle>();
+        ASSERT_EQ(iface->openPort(0), FT_OK);
+        iface->myUniverseNumber = 1;
+        outputs.dmxDongleCollection.push_back(std::move(iface));
+        outputs.DMXDongle = true;
+        outputs.artNetEnabled = true;
+    }
+
+    // The cuelist as a sequence file with Auto Trigger and the steps' own times fills it,
+    // its channels claimed by the playback.
+    static void loadChase(PlaybackSet::Entry &p, const std::vector<ChaseStep> &steps)
+    {
+        const auto count = int32_t(steps.size());
+        p.engine.setPlaybackNumber(p.number);
+        p.cuelist.resize(count + 5, 512);
+        p.engine.resizeChannels(512);
+        p.cuelist.setStepCount(count);
+        for (int32_t s = 1; s <= count; ++s) {
+            const ChaseStep &in = steps[size_t(s - 1)];
+            for (const auto &[c, level] : in.levels) {
+                p.cuelist.setLevel(c, s, level);
+                p.cuelist.setInSequence(c, true);
+                desk().channelOwnerPlayback[c] = int16_t(p.number);
+            }
+            p.cuelist.setFadeUpTime(s, 0.1f);
+            p.cuelist.setFadeDownTime(s, 0.1f);
+            p.cuelist.setFollowTime(s, in.follow);
+        }
+    }
+
+    // GO from the dark stage: a cut to step 1, then the engine runs.
+    static void go(PlaybackSet::Entry &p)
+    {
+        p.engine.setTickInterval(outputClock().timer().interval());
+        p.engine.fadeFromCurrent(1, false, 0, true);
+        p.engine.calculateStepFadeValues();
+        p.engine.go();
+    }
+};
+
+TEST_F(PlaybackSetTest, APlaybackWithoutAWindowPlaysAChaseOnTheClockAsTheGoldenTraceHasIt)
+{
+    patchDimmers();
+    connectOutputs();
+    PlaybackSet &set = playbackSet();
+    ASSERT_EQ(set.clock(), &outputClock()) << "the desk's set runs on the desk's clock";
+    const std::shared_ptr<PlaybackSet::Entry> p = set.add(1);
+    ASSERT_EQ(set.withNumber(1), p.get());
+    loadChase(*p,
+        {
+            {.levels = {{1, 255}, {4, 60}}},
+            {.levels = {{2, 255}, {4, 60}}, .follow = 0.1f},
+            {.levels = {{3, 200}, {4, 60}}},
+        });
+
+    FrameTraceRecorder trace(QStringLiteral("three-step chase"), 4);
+    trace.watchUsb(fakePort().interface(0), 1);
+    trace.watchArtNet(fakeArtNet());
+    trace.note(QStringLiteral("Chase loaded into playback 1 and started"));
+    go(*p);
+    for (int i = 0; i < 20; ++i) {
+        outputClock().tick();
+        trace.capture();
+    }
+    EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), trace.text()));
+    EXPECT_TRUE(p->ranLastTick);
+}
+
+// What the desk was handed of each tick, playback by playback.
+struct TickLog final : PlaybackSet::Handler {
+    explicit TickLog(std::vector<int32_t> &log, int32_t number)
+        : log_(log)
+        , number_(number)
+    {
+    }
+    void tickDone(const TickResult &) override { log_.push_back(number_); }
+    std::vector<int32_t> &log_;
+    int32_t number_;
+};
+
+TEST_F(PlaybackSetTest, PlaybacksRunInTheOrderMadeAndAnEndedOneNoLonger)
+{
+    patchDimmers();
+    PlaybackSet set;
+    OutputClock clock(dmxOutputs());
+    set.attach(&clock);
+    EXPECT_EQ(clock.engineCount(), 1u);
+
+    std::vector<int32_t> log;
+    const auto first = set.add(3);
+    const auto second = set.add(1);
+    TickLog firstLog(log, 3), secondLog(log, 1);
+    first->handler = &firstLog;
+    second->handler = &secondLog;
+    for (const auto &p : {first, second}) {
+        loadChase(*p, {{.levels = {{1, 10}}}, {.levels = {{2, 10}}}});
+        go(*p);
+    }
+    clock.tick();
+    EXPECT_EQ(log, (std::vector<int32_t> {3, 1}));
+    EXPECT_TRUE(first->ranLastTick);
+    EXPECT_TRUE(second->ranLastTick);
+
+    // A stopped playback is not run, and says so; one held by a manual crossfade is found
+    // running (its window shows) but its engine holds.
+    log.clear();
+    second->engine.pause();
+    first->engine.setManualCrossfade(true);
+    clock.tick();
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(first->ranLastTick);
+    EXPECT_FALSE(second->ranLastTick);
+    first->engine.setManualCrossfade(false);
+
+    // Ended, a playback is no longer run even while something still holds it.
+    set.remove(first.get());
+    EXPECT_EQ(set.size(), 1u);
+    EXPECT_EQ(set.withNumber(3), nullptr);
+    second->engine.go();
+    clock.tick();
+    EXPECT_EQ(log, std::vector<int32_t> {1});
+
+    set.attach(nullptr);
+    EXPECT_EQ(clock.engineCount(), 0u);
+}
+
+TEST_F(PlaybackSetTest, AHandLevelReachesThePlaybackWithItsValue)
+{
+    struct Case {
+        const char *name;
+        int16_t timerStatus;
+        int16_t owner;
+        bool recordPlusLast;
+        bool stepsWritten;
+        float running;
+        bool altered;
+    };
+    const Case cases[] = {
+        {"running, owned by nobody", -1, 0, false, true, 77.0f, true},
+        {"running, owned by another playback", -1, 2, false, false, 5.0f, true},
+        {"running, owned by this playback", -1, 1, false, true, 77.0f, true},
+        {"stopped", 0, 1, false, false, 77.0f, true},
+        {"recording plus last", -1, 1, true, false, 5.0f, false},
+    };
+    PlaybackSet set;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto p = set.add(1);
+        loadChase(*p, {{.levels = {{20, 10}}}, {.levels = {{20, 20}}}, {.levels = {{20, 30}}}});
+        p->engine.setRunningLevel(20, 5.0f);
+        desk().channelOwnerPlayback[20] = c.owner;
+        desk().dmxLevels[20] = 3; // the value comes with the call, not from the output
+        p->engine.run(c.timerStatus != 0);
+        p->recordPlusLast = c.recordPlusLast;
+        p->sequenceFile = QStringLiteral("C:\\Quillmora\\Sequences\\Show\\Intro.QSQ");
+
+        PlaybackSet::takeHandLevel(*p, 20, 77);
+
+        for (int32_t s = 1; s <= 3; ++s)
+            EXPECT_EQ(p->cuelist.level(20, s), c.stepsWritten ? 77 : 10 * s) << s;
+        EXPECT_EQ(p->engine.runningLevel(20), c.running);
+        EXPECT_EQ(p->altered, c.altered);
+        EXPECT_EQ(p->liveName, c.altered ? QStringLiteral("Intro") : QString());
+        set.remove(p.get());
+    }
+    const auto p = set.add(1);
+    loadChase(*p, {{.levels = {{1, 10}}}});
+    EXPECT_THROW(PlaybackSet::takeHandLevel(*p, 513, 0), RangeError);
+}
+
+TEST_F(PlaybackSetTest, AHandLevelOnARunningPlaybackGoesOutOnTheNextTicks)
+{
+    patchDimmers();
+    connectOutputs();
+    const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().add(1);
+    loadChase(*p, {{.levels = {{1, 200}, {2, 50}}}, {.levels = {{1, 200}, {2, 50}}}});
+    go(*p);
+    outputClock().tick();
+    ASSERT_EQ(fakePort().interface(0).frames().back().at(3 + 1), char(50));
+
+    // A fader moved to 180 on channel 2: every step holds it, so the chase keeps it on.
+    desk().dmxLevels[2] = 180;
+    PlaybackSet::takeHandLevel(*p, 2, 180);
+    for (int i = 0; i < 6; ++i) {
+        outputClock().tick();
+        EXPECT_EQ(uint8_t(fakePort().interface(0).frames().back().at(3 + 1)), 180) << "tick " << i;
+        EXPECT_EQ(fakeArtNet().flushes.back().data.at(1), (std::pair<int32_t, int32_t> {1, 180}));
+    }
+}
+
+} // namespace
+} // namespace quill::test
