@@ -319,6 +319,62 @@ TEST_F(StepCommandDeskTest, ARefusedPathIsReportedAndRunsNothing)
                                               "of the show.")}));
 }
 
+// A looping cuelist passes its steps again and again: a refused command is said once per
+// playback and command text, not on every pass.
+TEST_F(StepCommandDeskTest, ARefusedCommandIsSaidOncePerPlaybackAndCommandOverManyPasses)
+{
+    const QString web = QStringLiteral("6,http://example.com/clip.mp4,,");
+    const QString other = QStringLiteral("6,http://example.com/other.mp4,,");
+    const auto refusal = [](int32_t playback, const char *named) {
+        return QStringLiteral("The step command of playback %1 was not carried out: \"%2\" is a web "
+                              "address, not a file of the show.")
+            .arg(playback)
+            .arg(QLatin1String(named));
+    };
+    const auto startLooping = [](frmPlayBackControl &p) {
+        p.cuelist().setCurrentStep(1);
+        p.cuelist().setNextStep(2);
+        p.engine().resetCount(Transition::Follow);
+        p.engine().resetCounts();
+        p.calculateStepFadeValues();
+        p.engine().setTimerStatus(-1);
+    };
+    // Ticks of the playback until its step 1 has come round `passes` times.
+    const auto pass = [](frmPlayBackControl &p, int passes) {
+        int seen = 0;
+        int32_t last = p.cuelist().currentStep();
+        for (int t = 0; t < 100 * passes && seen < passes; ++t) {
+            tick(p);
+            const int32_t now = p.cuelist().currentStep();
+            seen += now == 1 && last != 1 ? 1 : 0;
+            last = now;
+        }
+        EXPECT_EQ(seen, passes) << "the cuelist stopped looping";
+        EXPECT_TRUE(p.engine().timerStatus() == -1) << "a refusal does not stop the playback";
+    };
+
+    frmPlayBackControl &one = makePlayback(1, 2);
+    one.cuelist().setCommand(1, web);
+    startLooping(one);
+    dialogs().ok(); // one answer: a second box would be a dialog nobody scripted
+    pass(one, 100);
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {refusal(1, "http://example.com/clip.mp4")}));
+
+    // An edited command is another command; the one said before stays quiet.
+    one.cuelist().setCommand(2, other);
+    dialogs().ok();
+    pass(one, 100);
+    // Another playback running the same command is told of its own.
+    frmPlayBackControl &two = makePlayback(2, 2);
+    two.cuelist().setCommand(1, web);
+    startLooping(two);
+    dialogs().ok();
+    pass(two, 100);
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {refusal(1, "http://example.com/clip.mp4"), refusal(1, "http://example.com/other.mp4"),
+            refusal(2, "http://example.com/clip.mp4")}));
+}
+
 TEST_F(StepCommandDeskTest, StartScheduleLoadsStartsAndShowsTheScheduler)
 {
     test::writeFile(programPath(QStringLiteral("Sequences/Show/Day.QSC")), QByteArray()); // an empty schedule
