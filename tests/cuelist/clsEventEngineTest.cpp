@@ -11,6 +11,7 @@
 #include "maintenance/frmMediaPlayer.h"
 #include "scheduler/Scheduler.h"
 #include "support/PlaybackFixture.h"
+#include "support/PlaybackStart.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -331,14 +332,6 @@ TEST_F(StepCommandDeskTest, ARefusedCommandIsSaidOncePerPlaybackAndCommandOverMa
             .arg(playback)
             .arg(QLatin1String(named));
     };
-    const auto startLooping = [](frmPlayBackControl &p) {
-        p.cuelist().setCurrentStep(1);
-        p.cuelist().setNextStep(2);
-        p.engine().resetCount(Transition::Follow);
-        p.engine().resetCounts();
-        p.calculateStepFadeValues();
-        p.engine().setTimerStatus(-1);
-    };
     // Ticks of the playback until its step 1 has come round `passes` times.
     const auto pass = [](frmPlayBackControl &p, int passes) {
         int seen = 0;
@@ -355,7 +348,7 @@ TEST_F(StepCommandDeskTest, ARefusedCommandIsSaidOncePerPlaybackAndCommandOverMa
 
     frmPlayBackControl &one = makePlayback(1, 2);
     one.cuelist().setCommand(1, web);
-    startLooping(one);
+    test::startFrom(one, 1, 2);
     dialogs().ok(); // one answer: a second box would be a dialog nobody scripted
     pass(one, 100);
     EXPECT_EQ(dialogs().messages(), (std::vector<QString> {refusal(1, "http://example.com/clip.mp4")}));
@@ -367,7 +360,7 @@ TEST_F(StepCommandDeskTest, ARefusedCommandIsSaidOncePerPlaybackAndCommandOverMa
     // Another playback running the same command is told of its own.
     frmPlayBackControl &two = makePlayback(2, 2);
     two.cuelist().setCommand(1, web);
-    startLooping(two);
+    test::startFrom(two, 1, 2);
     dialogs().ok();
     pass(two, 100);
     EXPECT_EQ(dialogs().messages(),
