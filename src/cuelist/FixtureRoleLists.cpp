@@ -59,7 +59,9 @@ void FixtureRoleLists::Snapshot::take(const DeskState &d, const Tables &tables, 
     for (const Table<int16_t> *t : tables) {
         const int32_t r = tableRows(*t, n);
         rows.push_back(static_cast<int16_t>(r));
-        rows.insert(rows.end(), t->data() + 1, t->data() + 1 + r);
+        // A desk without fixtures may hold tables never sized, whose data is no array.
+        if (r > 0)
+            rows.insert(rows.end(), t->data() + 1, t->data() + 1 + r);
     }
     profileSlots.clear();
     if (withProfiles) {

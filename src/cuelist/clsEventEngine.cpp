@@ -193,7 +193,8 @@ void clsEventEngine::readAndExecuteEventString(
     auto path = [&]() -> std::optional<QString> {
         QString refusal;
         std::optional<QString> resolved = commandPath(param1, refusal);
-        if (!resolved)
+        // Said once: the step comes round again on every pass of the cuelist.
+        if (!resolved && refusalsSaid_.emplace(theplayback, theString).second)
             desk.reportToOperator(
                 QStringLiteral("The step command of playback %1 was not carried out: \"%2\" %3.")
                     .arg(theplayback)

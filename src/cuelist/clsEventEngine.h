@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <set>
+#include <utility>
 
 namespace quill {
 
@@ -42,12 +44,13 @@ StepCommandDesk &deskStepCommands();
 // Carries out the command of a cuelist step ("type,param1,param2,notes"): stop, start,
 // pause or load another playback, jump the current playback to a step, start a schedule,
 // load or play media, start a sound-to-matrix effect. Each playback owns one; a call
-// stands alone, nothing is kept between calls.
+// stands alone, but for the refusals already said.
 //
 // Paths in commands come from sequence files, so they are taken only below the program
 // folder: a relative path is looked for under the Sequences folder (where the show
 // folders are) and then under the program folder itself; web addresses and paths that
-// lead out of the program folder are refused with a message to the operator.
+// lead out of the program folder are refused with a message to the operator, once per
+// playback and command text: a cuelist that loops passes the step again and again.
 class clsEventEngine {
 public:
     clsEventEngine();
@@ -68,6 +71,8 @@ public:
 
 private:
     StepCommandDesk *desk_;
+    // (playback, command) of every refusal said so far.
+    std::set<std::pair<int32_t, QString>> refusalsSaid_;
 };
 
 } // namespace quill

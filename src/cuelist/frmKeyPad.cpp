@@ -88,7 +88,7 @@ frmKeyPad::frmKeyPad()
     wordFont.setPointSize(7);
 
     // Three columns and five rows below the box.
-    const auto place = [this](QPushButton *b, int column, int row, int columns) {
+    const auto place = [](QPushButton *b, int column, int row, int columns) {
         constexpr int left = 4, top = 30, width = 33, height = 27;
         b->setGeometry(left + (column - 1) * width, top + (row - 1) * height, width * columns, height);
     };

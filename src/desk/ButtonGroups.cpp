@@ -94,8 +94,15 @@ void writePage(const QString &pageFile, const IniFile &ini)
             QStringLiteral("%1 could not be saved: %2").arg(safefile::shownPath(pageFile), error));
 }
 
+// Saturated: a place from outside the page's reader must not make the comparison undefined.
 int32_t wholeTwips(double v)
 {
+    constexpr double lowest = std::numeric_limits<int32_t>::min();
+    constexpr double highest = std::numeric_limits<int32_t>::max();
+    if (!(v >= lowest))
+        return std::numeric_limits<int32_t>::min();
+    if (v >= highest)
+        return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(basic::roundHalfEven(v));
 }
 

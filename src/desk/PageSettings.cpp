@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -126,6 +128,12 @@ bool PageSettings::readButtonPosition(const QString &name, double &top, double &
     const double x = readNumber(name, kX);
     if (x == 0 && y == 0)
         return false;
+    // A place no screen can show is a damaged file, refused as a text that is no number is.
+    for (const auto &[key, v] : {std::pair {kX, x}, std::pair {kY, y}}) {
+        if (!(std::fabs(v) <= kFarthestPlaceTwips))
+            throw DeskError(QStringLiteral("Overflow ([%1] \"%2\" of %3: \"%4\")")
+                                .arg(name, key, QFileInfo(path_).fileName(), read(name, key, QString()).trimmed()));
+    }
     top = x;
     left = y;
     return true;

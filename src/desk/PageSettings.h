@@ -47,8 +47,12 @@ public:
     bool commit(QString *error = nullptr);
 
     // ---- buttons ----
+    // The farthest a button can stand from the desk's corner: X11 keeps window
+    // coordinates in 16 bits, so no screen shows a control beyond 32,767 pixels.
+    static constexpr double kFarthestPlaceTwips = 32767.0 * 15;
     // A stored place: false when "x" and "y" are both 0 (or missing), the values then
-    // untouched; otherwise top = "x" and left = "y".
+    // untouched; otherwise top = "x" and left = "y". A place farther out than
+    // kFarthestPlaceTwips (or one that is no finite number) throws DeskError ("Overflow").
     bool readButtonPosition(const QString &name, double &top, double &left) const;
     // "x" = top, "y" = left and "group" in one write.
     void writeButtonPosition(const QString &name, double top, double left, int32_t group);

@@ -50,8 +50,6 @@ constexpr int kSizeIconWidth = 810;
 constexpr int kSizeIconHeight = 720;
 constexpr int kNewButtonWidth = 1275;
 constexpr int kNewButtonHeight = 1305;
-constexpr int kPagesTop = 10;
-constexpr int kPagesWidthGap = 900;
 constexpr double kNormalHeight = 0.625;
 constexpr double kExpandedHeight = 0.84;
 

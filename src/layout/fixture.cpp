@@ -19,7 +19,6 @@
 namespace quill {
 
 namespace {
-constexpr int kMirrorIntervalMs = 65;
 constexpr int32_t kMatrixGap = 45; // twips between matrix cells
 constexpr int32_t kMinimumCell = twips::kPerPixel; // one pixel: a cell never gets a negative size
 

@@ -126,6 +126,21 @@ TEST_F(FixtureRoleListsTest, TheListsHoldTheMixersAndFineFixturesAndAreMadeAgain
     }
 }
 
+// A desk before its first sizing (no channels, no fixtures): its tables hold no entries at
+// all, and both lists are empty, made once.
+TEST_F(FixtureRoleListsTest, ADeskWhoseTablesWereNeverSizedHasEmptyLists)
+{
+    resetDeskState();
+    ASSERT_EQ(desk().fixtureStartChannel.data(), nullptr);
+    FixtureRoleLists lists;
+    EXPECT_TRUE(lists.mixers(desk()).empty());
+    EXPECT_TRUE(lists.fines(desk()).empty());
+    const uint64_t made = lists.made();
+    EXPECT_TRUE(lists.mixers(desk()).empty());
+    EXPECT_TRUE(lists.fines(desk()).empty());
+    EXPECT_EQ(lists.made(), made) << "nothing changed, nothing made again";
+}
+
 TEST_F(FixtureRoleListsTest, APlaybackColoursAMixerWhereverItIsPatchedNow)
 {
     Cuelist cuelist;

@@ -10,6 +10,7 @@
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"
+#include "support/PlaybackStart.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,14 +29,9 @@ protected:
     // running levels at the current step, counters at 0, lengths computed, engine on.
     static void start(frmPlayBackControl &p, int32_t current, int32_t next)
     {
-        p.cuelist().setCurrentStep(current);
-        p.cuelist().setNextStep(next);
         for (int32_t c = 1; c <= desk().channelCount; ++c)
             p.engine().setRunningLevel(c, static_cast<float>(p.cuelist().level(c, current)));
-        p.engine().resetCount(Transition::Follow);
-        p.engine().resetCounts();
-        p.calculateStepFadeValues();
-        p.engine().resume();
+        startFrom(p, current, next);
     }
     static void presetOutput(int32_t first, int32_t last, int32_t level)
     {

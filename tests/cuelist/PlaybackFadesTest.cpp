@@ -22,7 +22,6 @@ namespace quill::test {
 namespace {
 
 constexpr int32_t kBlue = 0xFF0000;
-constexpr int32_t kDarkRed = 0xC0;
 
 // Channels 1..8 intensity, 9 pan, 10 tilt, 11 gobo; 12 and up free.
 class PlaybackFadesTest : public PlaybackFixture {

@@ -11,6 +11,7 @@
 #include "maintenance/frmMediaPlayer.h"
 #include "scheduler/Scheduler.h"
 #include "support/PlaybackFixture.h"
+#include "support/PlaybackStart.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -317,6 +318,54 @@ TEST_F(StepCommandDeskTest, ARefusedPathIsReportedAndRunsNothing)
         (std::vector<QString> {QStringLiteral("The step command of playback 1 was not carried out: "
                                               "\"http://example.com/Intro.QSQ\" is a web address, not a file "
                                               "of the show.")}));
+}
+
+// A looping cuelist passes its steps again and again: a refused command is said once per
+// playback and command text, not on every pass.
+TEST_F(StepCommandDeskTest, ARefusedCommandIsSaidOncePerPlaybackAndCommandOverManyPasses)
+{
+    const QString web = QStringLiteral("6,http://example.com/clip.mp4,,");
+    const QString other = QStringLiteral("6,http://example.com/other.mp4,,");
+    const auto refusal = [](int32_t playback, const char *named) {
+        return QStringLiteral("The step command of playback %1 was not carried out: \"%2\" is a web "
+                              "address, not a file of the show.")
+            .arg(playback)
+            .arg(QLatin1String(named));
+    };
+    // Ticks of the playback until its step 1 has come round `passes` times.
+    const auto pass = [](frmPlayBackControl &p, int passes) {
+        int seen = 0;
+        int32_t last = p.cuelist().currentStep();
+        for (int t = 0; t < 100 * passes && seen < passes; ++t) {
+            tick(p);
+            const int32_t now = p.cuelist().currentStep();
+            seen += now == 1 && last != 1 ? 1 : 0;
+            last = now;
+        }
+        EXPECT_EQ(seen, passes) << "the cuelist stopped looping";
+        EXPECT_TRUE(p.engine().timerStatus() == -1) << "a refusal does not stop the playback";
+    };
+
+    frmPlayBackControl &one = makePlayback(1, 2);
+    one.cuelist().setCommand(1, web);
+    test::startFrom(one, 1, 2);
+    dialogs().ok(); // one answer: a second box would be a dialog nobody scripted
+    pass(one, 100);
+    EXPECT_EQ(dialogs().messages(), (std::vector<QString> {refusal(1, "http://example.com/clip.mp4")}));
+
+    // An edited command is another command; the one said before stays quiet.
+    one.cuelist().setCommand(2, other);
+    dialogs().ok();
+    pass(one, 100);
+    // Another playback running the same command is told of its own.
+    frmPlayBackControl &two = makePlayback(2, 2);
+    two.cuelist().setCommand(1, web);
+    test::startFrom(two, 1, 2);
+    dialogs().ok();
+    pass(two, 100);
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {refusal(1, "http://example.com/clip.mp4"), refusal(1, "http://example.com/other.mp4"),
+            refusal(2, "http://example.com/clip.mp4")}));
 }
 
 TEST_F(StepCommandDeskTest, StartScheduleLoadsStartsAndShowsTheScheduler)

@@ -136,6 +136,49 @@ TEST_F(DeskPagesTest, ThePageSettingsStoreTopUnderXAndLeftUnderY)
     EXPECT_EQ(s.readGroup(1).color, 12) << "the colour is read leniently; a section ' 1' is group 1";
 }
 
+TEST_F(DeskPagesTest, APlaceNoScreenCanShowIsRefusedAsADamagedNumber)
+{
+    QDir().mkpath(page("P"));
+    const PageSettings s = PageSettings::ofPage(show, "P");
+    const struct {
+        const char *x;
+        const char *y;
+        bool refused;
+    } cases[] = {
+        {"491505", "-491505", false}, // the farthest a screen reaches
+        {"491506", "30", true},
+        {"30", "-491506", true},
+        {"1e30", "30", true},
+        {"-3.4e38", "30", true},
+        {"30", "inf", true},
+        {"nan", "30", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.x) + " / " + c.y);
+        set(s.path(), "B", "x", QString::fromLatin1(c.x));
+        set(s.path(), "B", "y", QString::fromLatin1(c.y));
+        double top = 7;
+        double left = 7;
+        if (!c.refused) {
+            ASSERT_TRUE(s.readButtonPosition("B", top, left));
+            EXPECT_EQ(top, 491505);
+            EXPECT_EQ(left, -491505);
+            continue;
+        }
+        try {
+            s.readButtonPosition("B", top, left);
+            ADD_FAILURE() << "read as a place";
+        } catch (const DeskError &e) {
+            const bool xBad = QString::fromLatin1(c.x) != "30";
+            EXPECT_EQ(e.description(),
+                QStringLiteral("Overflow ([B] \"%1\" of pageSetting.ini: \"%2\")")
+                    .arg(xBad ? "x" : "y", QString::fromLatin1(xBad ? c.x : c.y)));
+        }
+        EXPECT_EQ(top, 7) << "the values stay untouched";
+        EXPECT_EQ(left, 7);
+    }
+}
+
 TEST_F(DeskPagesTest, DeletingButtonThreeKeepsGroupThreeAndTheOtherWayRound)
 {
     QDir().mkpath(page("P"));

@@ -173,6 +173,30 @@ TEST_F(DeskWindowTest, TheTabsNameThePagesAndAClickShowsThePageOnTheGrid)
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
+TEST_F(DeskWindowTest, AButtonPlacedFarOffAnyScreenIsReportedAndThePageStillShows)
+{
+    for (const char *f : {"A.QSQ", "B.QSQ", "C.QSQ"})
+        touch("Far", QLatin1String(f));
+    // A group as large as the damaged place, so that the group's first button is looked for
+    // among places as far out as B's.
+    PageSettings settings = PageSettings::ofPage(show, "Far");
+    settings.writeGroupPlace(1, 0, 0, 1e31, 1e31);
+    ASSERT_TRUE(IniFile::writeString(settingsFile("Far"), "B", "x", "1e30"));
+    ASSERT_TRUE(IniFile::writeString(settingsFile("Far"), "B", "y", "-1e30"));
+    dialogs().ok();
+
+    frmSequenceShortcuts &d = openDesk();
+    ASSERT_EQ(d.currentPage, "Far");
+    ASSERT_EQ(d.currentPageButtonCount, 3);
+    EXPECT_EQ(dialogs().messages(),
+        (std::vector<QString> {
+            QStringLiteral("Error in savePosition:Overflow ([B] \"x\" of pageSetting.ini: \"1e30\")")}));
+    EXPECT_EQ(shownAt(d, 1), QPoint(30, 585));
+    EXPECT_TRUE(d.cmdSequence[1]->isVisible());
+    EXPECT_TRUE(d.cmdSequence[3]->isVisible());
+    EXPECT_EQ(IniFile::readString(settingsFile("Far"), "B", "x", ""), "1e30") << "the damaged place stays as it was";
+}
+
 TEST_F(DeskWindowTest, APageOfMoreThan300ButtonsAndAPageNamedWithADotBothShow)
 {
     for (int i = 1; i <= 305; ++i)

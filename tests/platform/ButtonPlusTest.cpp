@@ -277,7 +277,7 @@ TEST(ButtonPlus, AButtonWithoutAListHoldsNoList)
     QUILL_SKIP_MEMORY_FIGURES_UNDER_SANITIZER();
     constexpr int kButtons = 200;
     QWidget window;
-    const auto perButton = [&window](auto make) {
+    const auto perButton = [](auto make) {
         std::vector<QPushButton *> buttons;
         const double before = heapInUse();
         for (int i = 0; i < kButtons; ++i)

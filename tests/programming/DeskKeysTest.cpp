@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <array>
 #include <functional>
 #include <vector>
@@ -428,6 +429,34 @@ TEST_F(DeskKeysTest, TheFadeWheelMovesThePanelsFaderAndWithTheWingsShiftEveryPla
     EXPECT_FALSE(note(47, 0));
     EXPECT_TRUE(note(91, 127));
     EXPECT_EQ(two.vsliderFadeTime->Value(), 1000);
+}
+
+// A desk with no fixtures and no channels yet (its per-fixture tables never sized) makes
+// new playbacks by the panel's button and by the wing's note, and they run.
+TEST_F(DeskKeysTest, ADeskWithoutFixturesMakesANewPlaybackByTheButtonAndByTheWingNote)
+{
+    resetDesk();
+    openPanelAndWing();
+    ASSERT_EQ(desk().fixtureCount, 0);
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    const int32_t before = manager.DocumentCount;
+    Main &m = panel();
+    m.show();
+    QTest::mouseClick(m.cmdCreateNew[0], Qt::LeftButton, Qt::NoModifier, m.cmdCreateNew[0]->rect().center());
+    ASSERT_EQ(manager.DocumentCount, before + 1) << "the panel's NEW Playback";
+    const int32_t byButton = desk().currentPlayback;
+    wing(43, 127);
+    wing(43, 0);
+    ASSERT_EQ(manager.DocumentCount, before + 2) << "the wing's note 43";
+    const int32_t byNote = desk().currentPlayback;
+    EXPECT_NE(byNote, byButton);
+    for (const int32_t number : {byButton, byNote}) {
+        frmPlayBackControl *p = manager.playbackWithNumber(number);
+        ASSERT_NE(p, nullptr) << number;
+        EXPECT_TRUE(p->Visible());
+        p->engine().setTimerStatus(-1);
+        tick(*p, 3);
+    }
 }
 
 TEST_F(DeskKeysTest, TheWingsPlaybackKeysStepTheCurrentPlaybackWithinThePlaybackWindows)

@@ -245,7 +245,7 @@ void BeatDetect::buildMenu()
 {
     clkMenu = new QMenu(QStringLiteral("menu"), this);
     clkMenu->setObjectName(QStringLiteral("clkMenu"));
-    auto item = [this](QMenu *menu, const char *name, const char *caption) {
+    auto item = [](QMenu *menu, const char *name, const char *caption) {
         QAction *a = menu->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));
         a->setCheckable(true);

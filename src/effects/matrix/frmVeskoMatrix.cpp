@@ -240,7 +240,7 @@ void frmVeskoMatrix::buildTopAndGrid()
     for (auto [updown, box] : {std::pair {UpDownX, txtX}, std::pair {UpDownY, txtY}}) {
         updown->setRange(-matrix::kMostCells, -1);
         updown->setValue(-10);
-        connect(updown, &QScrollBar::valueChanged, this, [this, box](int v) {
+        connect(updown, &QScrollBar::valueChanged, this, [this, box = box](int v) {
             box->setText(QString::number(-v));
             resizeMatrix();
         });
@@ -594,7 +594,7 @@ void frmVeskoMatrix::buildColourPane()
     connect(cmdStepColor, &QPushButton::clicked, this,
         [this] { chooseColourGenerator(ColourGenerator::ColorStep); });
 
-    const auto upDown = [this, p](const char *name, QLineEdit *box, int x, int max, int step) {
+    const auto upDown = [p](const char *name, QLineEdit *box, int x, int max, int step) {
         auto *s = new QSpinBox(p);
         s->setObjectName(QLatin1String(name));
         s->setRange(0, max);

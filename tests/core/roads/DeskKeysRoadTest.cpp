@@ -16,6 +16,7 @@
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "support/FakeMidiDevices.h"
+#include "support/PlaybackStart.h"
 
 #include <QApplication>
 #include <QListView>
@@ -60,12 +61,7 @@ protected:
             p.engine().setRunningLevel(c, 0.0f);
         }
         setFadeTimes(p, 1.0f, 1.0f);
-        p.cuelist().setCurrentStep(1);
-        p.cuelist().setNextStep(2);
-        p.engine().resetCount(Transition::Follow);
-        p.engine().resetCounts();
-        p.calculateStepFadeValues();
-        p.engine().resume();
+        startFrom(p, 1, 2);
         return p;
     }
     static int32_t level(int32_t c) { return desk().dmxLevels[c]; }

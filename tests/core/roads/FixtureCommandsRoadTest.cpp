@@ -206,7 +206,7 @@ TEST_F(FixtureCommandsRoadTest, AGroupMadeFromTheSelectionIsChosenAgainFromTheGr
     // Groups pop-up, where the group is chosen again.
     const QPoint empty(layoutWindow.width() - 5, layoutWindow.height() - 5);
 
-    layout::setPopupMenuRunner([this](QMenu &menu, const QPoint &at) {
+    layout::setPopupMenuRunner([](QMenu &menu, const QPoint &at) {
         menu.popup(at);
         QAction *group = nullptr;
         for (QAction *a : menu.actions())
@@ -317,7 +317,7 @@ TEST_F(FixtureCommandsRoadTest, AGroupIsRenamedAndDeletedFromTheGroupsMenu)
     fixture &layoutWindow = fixture::instance();
     const QPoint empty(layoutWindow.width() - 5, layoutWindow.height() - 5);
     // The group's item in a submenu of the Groups pop-up, by its caption.
-    auto chooseGroupIn = [this](const QString &submenu, const QString &group) {
+    auto chooseGroupIn = [](const QString &submenu, const QString &group) {
         layout::setPopupMenuRunner([submenu, group](QMenu &menu, const QPoint &at) {
             menu.popup(at);
             QAction *entry = entryOf(&menu, submenu);
