@@ -16,6 +16,7 @@
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmStartWizard.h"
 #include "engine/frmPlayBackManager.h"
+#include "maintenance/frmMediaPlayer.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
@@ -217,6 +218,9 @@ void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag,
             }
             shortcutCollection.remove(name);
             forgetPressed(relativeSequenceName(currentPage, name));
+            // No video can play before the video window is loaded: asking loads nothing.
+            if (frmMediaPlayer::isLoaded())
+                frmMediaPlayer::instance().checkIfINeedToStopVideo(name);
             drawButtonFace(index, true, QString());
         }
     } catch (const std::exception &e) {

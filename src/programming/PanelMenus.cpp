@@ -40,6 +40,15 @@
 namespace quill {
 namespace {
 
+// A tool window the menu opens comes back also when the operator minimised it, and in
+// front of the desk.
+void showOnTop(QWidget &window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    Formontop::setFormOnTop(&window, Formontop::kTopmost);
+}
+
 // The key is only ever set: closing the window leaves it.
 void recordWindowOpened(const QString &key)
 {
@@ -217,9 +226,7 @@ void Main::PanelMenus::buildAdvancedMenu()
     connect(Prefrences, &QMenu::aboutToShow, panel_, [panel = panel_] { panel->Prefrences_Click(); });
     connect(schedulerclick, &QAction::triggered, panel_, [panel = panel_] { panel->schedulerclick_Click(); });
     connect(clkViewDmxOutWindow, &QAction::triggered, panel_, [] {
-        frmDmxOutDisplay &monitor = frmDmxOutDisplay::instance();
-        monitor.show();
-        Formontop::setFormOnTop(&monitor, Formontop::kTopmost);
+        showOnTop(frmDmxOutDisplay::instance());
     });
     connect(clkPatchList, &QAction::triggered, panel_,
         [] { interfaceSearch::showPatchList(frmPatchDetails::instance()); });
@@ -227,21 +234,15 @@ void Main::PanelMenus::buildAdvancedMenu()
     connect(dmxChannelConfigurationClick, &QAction::triggered, panel_,
         [] { interfaceSearch::showDmxChannelConfiguration(NewWhat::instance()); });
     connect(shapegenmenu, &QAction::triggered, panel_, [] {
-        ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
-        shapes.show();
-        Formontop::setFormOnTop(&shapes, Formontop::kTopmost);
+        showOnTop(ShapeGeneratorWin::instance());
     });
     connect(clkRGBEditor, &QAction::triggered, panel_, [] { frmRGBEditor::instance().showOnTop(); });
     connect(clkViewVeskoPixel, &QAction::triggered, panel_, [] {
-        frmVeskoMatrix &matrix = frmVeskoMatrix::instance();
-        matrix.show();
-        Formontop::setFormOnTop(&matrix, Formontop::kTopmost);
+        showOnTop(frmVeskoMatrix::instance());
     });
     connect(ovixVisualizer, &QAction::triggered, ovixVisualizer, [] { ovixVisualizerForm::openFresh(); });
     connect(clkTimeLineEditor, &QAction::triggered, panel_, [] {
-        frmTimeLine &timeline = frmTimeLine::instance();
-        timeline.show();
-        Formontop::setFormOnTop(&timeline, Formontop::kTopmost);
+        showOnTop(frmTimeLine::instance());
     });
 }
 

@@ -11,13 +11,16 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/ArtNetControl.h"
 #include "engine/frmPlayBackManager.h"
+#include "maintenance/frmMediaPlayer.h"
 #include "platform/ButtonPlus.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/UdpArtNetOutput.h"
 #include "support/DeskShowFixture.h"
 #include "support/FakeArtNetOutput.h"
+#include "support/FakeMediaBackend.h"
 #include "support/PlaybackFixture.h"
+#include "support/TestFiles.h"
 #include "support/WindowChecks.h"
 
 #include <QApplication>
@@ -99,6 +102,49 @@ TEST_F(DeskPressTest, AClickPlaysTheSequenceOnAFreePlaybackAndASecondClickReleas
     d.refreshPageOnly();
     EXPECT_EQ(d.buttonState(i), "off");
     EXPECT_EQ(recorded("Wash", "Page 1"), "off");
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// The video a button's sequence started stops with that button's release, not with the
+// release of another.
+TEST_F(DeskPressTest, ReleasingAButtonStopsTheVideoItsSequenceStarted)
+{
+    test::FakeMediaBackends backends;
+    writeSequence("Page 1", "Intro", 3, 200);
+    writeSequence("Page 1", "Wash", 4, 100);
+    frmSequenceShortcuts &d = openDesk();
+    const int intro = buttonIndex(d, "Intro");
+    const int wash = buttonIndex(d, "Wash");
+    clickAt(d, intro, 562, 562);
+    clickAt(d, wash, 562, 562);
+    ASSERT_EQ(d.buttonState(intro), "on");
+    ASSERT_EQ(d.buttonState(wash), "on");
+
+    // Intro's step starts a video, as its video command does: the media file and the
+    // playing sequence's file.
+    const QString clip = programPath(QStringLiteral("clip.mp4"));
+    test::writeFile(clip, "video");
+    const QString folder = QDir(dp::showFolder(show)).filePath(QStringLiteral("Page 1"));
+    frmMediaPlayer &video = frmMediaPlayer::instance();
+    video.show();
+    ASSERT_EQ(backends.made.size(), 2u);
+    video.setFileName(clip, QDir(folder).filePath(QStringLiteral("Intro.QSQ")));
+    test::FakeMediaBackend &player = *backends.made[1];
+    ASSERT_EQ(player.source, clip);
+    player.mediaOpens();
+    player.startsPlaying();
+    ASSERT_TRUE(video.MediaPlayer2.Visible);
+
+    clickAt(d, wash, 562, 562);
+    EXPECT_TRUE(d.cmdSequence[size_t(wash)]->fading());
+    EXPECT_EQ(player.playState(), PlayState::Playing) << "another button's release leaves the video";
+    EXPECT_EQ(player.source, clip);
+
+    clickAt(d, intro, 562, 562);
+    EXPECT_TRUE(d.cmdSequence[size_t(intro)]->fading());
+    EXPECT_EQ(player.playState(), PlayState::Stopped) << "the release stops the button's video";
+    EXPECT_EQ(player.source, QString());
+    EXPECT_FALSE(video.MediaPlayer2.Visible);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

@@ -7,6 +7,7 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "effects/shapes/dialogFileShapes.h"
 #include "effects/shapes/myDialog.h"
@@ -20,7 +21,11 @@
 #include "support/RoadRig.h"
 #include "support/WindowChecks.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -30,6 +35,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 namespace quill::test {
 namespace {
@@ -206,6 +212,124 @@ TEST_F(FxToolRoadTest, ACircleFromTheFxToolRunsOnFourHeadsAndBecomesAShapeForTwo
     EXPECT_TRUE(d.sequenceCreated) << "the applied shape is an unsaved change";
     picker.hide();
     tool.hide();
+}
+
+// A desk started without a show: the FX Tool opened before anything is patched, closed,
+// and brought back after the patch; minimised tool windows brought back from Tools.
+class FxToolOnAFreshDeskTest : public DeskRoadFixture {
+protected:
+    void SetUp() override
+    {
+        DeskRoadFixture::SetUp();
+        openDesk();
+        frmTop::instance().cmdProgramingMode_Click();
+        QApplication::processEvents();
+    }
+    static void chooseFromTools(QAction *entry, QMenu *subMenu)
+    {
+        Main::PanelMenus &m = Main::instance().menus();
+        RoadRig::click(frmTop::instance().cmdTop[1]);
+        ASSERT_TRUE(m.Prefrences->isVisible());
+        RoadRig::chooseInOpenMenu(openSubMenu(m.Prefrences, subMenu), entry);
+        QApplication::processEvents();
+    }
+    static QStringList typesOf(const ShapeGeneratorWin &tool)
+    {
+        QStringList types;
+        for (int i = 0; i < tool.Combo1->count(); ++i)
+            types << tool.Combo1->itemText(i);
+        return types;
+    }
+};
+
+TEST_F(FxToolOnAFreshDeskTest, TheChannelTypesFollowThePatchWhetherTheToolWasClosedOrOpen)
+{
+    Main::PanelMenus &m = Main::instance().menus();
+    chooseFromTools(m.shapegenmenu, m.clkAdvancedTools);
+    ShapeGeneratorWin &tool = ShapeGeneratorWin::instance();
+    ASSERT_TRUE(tool.isVisible());
+    EXPECT_EQ(tool.Combo1->count(), 0) << "nothing is patched yet";
+    chooseFromMenuBar(tool.menuBar, tool.mnuShapes, "closeWin");
+    EXPECT_FALSE(tool.isVisible());
+
+    patchFixturesOf(dialogs(), QStringLiteral("Head"), {"pan", "tilt", "dimmer"}, 1, 2, patch::deskPatchHooks());
+    QApplication::processEvents();
+    chooseFromTools(m.shapegenmenu, m.clkAdvancedTools);
+    ASSERT_TRUE(tool.isVisible());
+    EXPECT_EQ(typesOf(tool), QStringList({"dimmer", "pan", "tilt"}));
+    tool.Combo1->setCurrentText(QStringLiteral("dimmer"));
+
+    // Patched while it is open: the list grows, the chosen type stays chosen.
+    patchFixturesOf(dialogs(), QStringLiteral("Wash"), {"red", "green", "blue"}, 7, 1, patch::deskPatchHooks());
+    QApplication::processEvents();
+    EXPECT_EQ(typesOf(tool), QStringList({"CMY", "RGB", "blue", "dimmer", "green", "pan", "red", "tilt"}));
+    EXPECT_EQ(tool.Combo1->currentText(), QStringLiteral("dimmer"));
+
+    // The open list is as readable as the closed box: light text on black.
+    tool.Combo1->showPopup();
+    QApplication::processEvents();
+    const QImage list = tool.Combo1->view()->viewport()->grab().toImage();
+    tool.Combo1->hidePopup();
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = 0; y < list.height(); ++y)
+        for (int x = 0; x < list.width(); ++x) {
+            const int l = list.pixelColor(x, y).lightness();
+            lightest = std::max(lightest, l);
+            darkest = std::min(darkest, l);
+        }
+    EXPECT_LT(darkest, 40) << "a black background";
+    EXPECT_GT(lightest, 200) << "light text on it";
+}
+
+TEST_F(FxToolOnAFreshDeskTest, AMinimisedFxToolOrMatrixEditorComesBackFromTheToolsMenu)
+{
+    Main::PanelMenus &m = Main::instance().menus();
+    struct Case {
+        QAction *entry;
+        QMenu *subMenu;
+        QWidget *(*window)();
+    };
+    const Case cases[] = {
+        {m.shapegenmenu, m.clkAdvancedTools, [] { return static_cast<QWidget *>(&ShapeGeneratorWin::instance()); }},
+        {m.clkViewVeskoPixel, m.clkRGBMatrix, [] { return static_cast<QWidget *>(&frmVeskoMatrix::instance()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry->text().toStdString());
+        chooseFromTools(c.entry, c.subMenu);
+        QWidget *w = c.window();
+        ASSERT_TRUE(w->isVisible());
+        w->showMinimized();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->isMinimized());
+        chooseFromTools(c.entry, c.subMenu);
+        EXPECT_FALSE(w->isMinimized()) << "the menu entry restores it";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint) << "in front of the desk";
+    }
+}
+
+TEST_F(FxToolOnAFreshDeskTest, TheMatrixEditorsMessageBoxesAreDarkTextOnTheirLightBackground)
+{
+    Main::PanelMenus &m = Main::instance().menus();
+    chooseFromTools(m.clkViewVeskoPixel, m.clkRGBMatrix);
+    frmVeskoMatrix &editor = frmVeskoMatrix::instance();
+    // A message box the editor owns, as the dialog service makes it for the active window.
+    QMessageBox box(&editor);
+    box.setText(QStringLiteral("WWWWWWWW"));
+    box.show();
+    QApplication::processEvents();
+    QLabel *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    const QImage shot = text->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            darkest = std::min(darkest, shot.pixelColor(x, y).lightness());
+    EXPECT_LT(darkest, 100) << "the text stands dark on the box's light grey";
+    box.close();
+    // The editor's own labels stay white on its dark grey.
+    EXPECT_EQ(editor.lblStep->palette().color(QPalette::WindowText).lightness(), 255);
 }
 
 } // namespace

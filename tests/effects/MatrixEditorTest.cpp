@@ -780,6 +780,8 @@ TEST_F(MatrixEditorTest, TheAudioPaneWritesTheEffectStepAndACancelledColourChang
     const int32_t step = 1;
     EXPECT_EQ(one->cuelist().command(step), QStringLiteral(" 14,Wall,255,0"));
     EXPECT_TRUE(pane->lblHint->text().contains(QStringLiteral(" 14,Wall,255,0")));
+    EXPECT_TRUE(pane->lblHint->text().contains(QStringLiteral("until the playback is cleared or another effect")))
+        << "the hint says how long the effect draws";
     saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Audio"));
 
     // The window's Preview with the Audio pane lit writes the same step.

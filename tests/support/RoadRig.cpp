@@ -2,6 +2,7 @@
 
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
+#include "effects/matrix/frmMatrixAddressing.h"
 #include "engine/ArtNetControl.h"
 #include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
@@ -20,6 +21,7 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -134,7 +136,7 @@ void RoadRig::installShipped(std::initializer_list<const char *> files)
     }
 }
 
-void RoadRig::patchThroughLibrary(const QString &profile, int start, int count, bool scripted)
+void RoadRig::openPatchDialog(const QString &profile)
 {
     Light_Editor &editor = Light_Editor::instance();
     editor.show();
@@ -155,22 +157,59 @@ void RoadRig::patchThroughLibrary(const QString &profile, int start, int count, 
     clickAt(profiles->viewport(), profiles->visualItemRect(found.front()).center());
     click(editor.cmdLoadIT);
     QApplication::processEvents();
+    ASSERT_TRUE(NewWhat::instance().isVisible());
+}
+
+void RoadRig::typeInto(QLineEdit *box, const QString &text)
+{
+    click(box);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void RoadRig::patchThroughLibrary(const QString &profile, int start, int count, bool scripted)
+{
+    openPatchDialog(profile);
+    if (::testing::Test::HasFatalFailure())
+        return;
     NewWhat &dialog = NewWhat::instance();
-    ASSERT_TRUE(dialog.isVisible());
-    for (auto [box, text] : {std::pair {dialog.Text1[0], QString::number(start)},
-             std::pair {dialog.Text1[1], QString::number(count)}}) {
-        click(box);
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
+    typeInto(dialog.Text1[0], QString::number(start));
+    typeInto(dialog.Text1[1], QString::number(count));
     if (scripted) {
         dialogs_.answer(DialogAnswer::No); // no automatic groups
         dialogs_.ok(); // what was loaded
     }
     click(dialog.newOKbutton);
-    editor.hide();
+    Light_Editor::instance().hide();
     QApplication::processEvents();
     ASSERT_EQ(desk().fixtureCount, count);
+}
+
+void RoadRig::patchMatrixThroughLibrary(
+    const QString &profile, int start, int width, int height, const QString &name)
+{
+    openPatchDialog(profile);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    NewWhat &dialog = NewWhat::instance();
+    typeInto(dialog.Text1[0], QString::number(start));
+    // On its box: the check box's row is wider than its caption.
+    clickAt(dialog.chkMatrix, QPoint(8, dialog.chkMatrix->height() / 2));
+    ASSERT_TRUE(dialog.chkMatrix->isChecked());
+    typeInto(dialog.txtX, QString::number(width));
+    typeInto(dialog.txtY, QString::number(height));
+    ASSERT_EQ(dialog.Text1[1]->text(), QString::number(width * height));
+    ASSERT_TRUE(dialog.txtMatrixName->text().isEmpty()) << "the hint is no text of the box";
+    typeInto(dialog.txtMatrixName, name);
+    dialogs_.answer(DialogAnswer::No); // no automatic groups
+    dialogs_.ok(); // what was loaded
+    click(dialog.newOKbutton);
+    Light_Editor::instance().hide();
+    QApplication::processEvents();
+    frmMatrixAddressing &addressing = frmMatrixAddressing::instance();
+    EXPECT_TRUE(addressing.isVisible()) << "a new matrix is laid out next";
+    addressing.hide();
+    ASSERT_EQ(desk().fixtureCount, width * height);
 }
 
 void RoadRig::patchShipped(const QString &file, int start, int count)

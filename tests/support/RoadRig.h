@@ -6,6 +6,7 @@
 #include <vector>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QWidget;
 
@@ -58,6 +59,10 @@ public:
     // and count typed into the patch dialog, no automatic groups, OK. Without scripted,
     // the boxes of the patch are left to whoever answers the installed dialog service.
     void patchThroughLibrary(const QString &profile, int start, int count, bool scripted = true);
+    // A matrix of width x height fixtures of the shipped profile from channel start, the
+    // same road with "MATRIX" ticked, the size and the matrix name typed into the dialog;
+    // the addressing window the patch opens next is closed unchanged.
+    void patchMatrixThroughLibrary(const QString &profile, int start, int width, int height, const QString &name);
     // The same through the patch operation the dialog calls, with the profile file as the
     // library loads it (its name, channels and ranges of motion), onto "View 1".
     void patchShipped(const QString &file, int start, int count);
@@ -86,6 +91,9 @@ public:
 
 private:
     std::vector<int> usbLevels(const std::vector<int> &channels) const;
+    // The library's Quillmora maker, the profile, "Load": the patch dialog comes up.
+    static void openPatchDialog(const QString &profile);
+    static void typeInto(QLineEdit *box, const QString &text);
 
     FakeDmxPort *port_;
     ScriptedDialogService &dialogs_;

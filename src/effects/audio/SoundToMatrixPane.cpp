@@ -162,8 +162,10 @@ void SoundToMatrixPane::cmdPreviewSoundToMatrix_Click()
                              .arg(editor_.myMatrixName));
         return;
     }
-    lblHint->setText(QStringLiteral("Playback %1, step %2: \"%3\". The effect draws on the matrix from the "
-                                    "sound input while the playback stands on the step.")
+    lblHint->setText(QStringLiteral("Playback %1, step %2: \"%3\". The effect starts when the playback plays "
+                                    "the step and draws on the matrix from the sound input, over the other "
+                                    "steps' frames too, until the playback is cleared or another effect or "
+                                    "colour is picked here.")
                          .arg(desk().currentPlayback)
                          .arg(w->step)
                          .arg(w->scene));

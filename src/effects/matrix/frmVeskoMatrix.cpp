@@ -187,8 +187,11 @@ frmVeskoMatrix::frmVeskoMatrix()
     setWindowTitle(QStringLiteral("Vesko Matrix "));
     setWindowIcon(frmPlayBackManager::instance().windowIcon());
     setAttribute(Qt::WA_StyledBackground, true);
+    // White text belongs on the editor's dark grey only: the message boxes and dialogs it
+    // owns keep their own palette's text on their light background.
     setStyleSheet(QStringLiteral("QWidget#frmVeskoMatrix { background: #404040; } QLabel, QCheckBox, "
-                                 "QRadioButton { color: white; }"));
+                                 "QRadioButton { color: white; } QDialog QLabel, QDialog QCheckBox, "
+                                 "QDialog QRadioButton { color: palette(window-text); }"));
 
     buildTopAndGrid();
     buildTransport();
@@ -1042,8 +1045,28 @@ void frmVeskoMatrix::cmdPreview_Click()
             audioPreview()(*this);
         break;
     }
-    if (cmboMatrixList->text() != QLatin1String(kNoMatrix))
+    if (cmboMatrixList->text() != QLatin1String(kNoMatrix)) {
         writeFramesToPlayback(false);
+        tellGatedPixels();
+    }
+}
+
+void frmVeskoMatrix::tellGatedPixels()
+{
+    const QString name = cmboMatrixList->text();
+    const std::vector<matrix::MatrixFixture> fixtures = matrix::matrixFixtures(desk(), name);
+    const auto gated = std::count_if(
+        fixtures.begin(), fixtures.end(), [](const matrix::MatrixFixture &m) { return m.gated; });
+    // Said on the status line, where it stands without holding up a running show, and
+    // taken away by the Preview of a matrix whose pixels show what the frames write.
+    frmPlayBackManager::instance().setStatusRemark(kGatedTopic,
+        gated == 0 ? QString()
+                   : QStringLiteral("Matrix \"%1\": %2 of its %3 pixels have a dimmer or a shutter, which the "
+                                    "frames leave closed; patch the matrix with \"Quillmora RGB Pixel\" or "
+                                    "open them in the steps")
+                         .arg(name)
+                         .arg(gated)
+                         .arg(fixtures.size()));
 }
 
 void frmVeskoMatrix::cmdEditMatrix_Click()

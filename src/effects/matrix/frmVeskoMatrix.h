@@ -230,6 +230,10 @@ public:
     // step of lblStep, else the frames become the whole sequence and play from step 1. An
     // empty store leaves the playback as it was.
     void writeFramesToPlayback(bool preview);
+    // Whether the chosen matrix has pixels that a dimmer or a shutter keeps dark whatever
+    // colour the frames write: told on the desk's status line under kGatedTopic.
+    void tellGatedPixels();
+    static inline const QString kGatedTopic = QStringLiteral("Matrix");
     void cmboMatrixList_ItemPicked(int index, const QString &text);
     void showPane(Pane pane);
     void cmdPreview_Click();

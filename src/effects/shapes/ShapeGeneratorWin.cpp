@@ -181,7 +181,9 @@ void ShapeGeneratorWin::layOut()
     Combo1 = new QComboBox(client);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setFont(arialBold(9.75));
-    Combo1->setStyleSheet(QStringLiteral("QComboBox { color: white; background: black; }"));
+    // The open list too: white on the style's light list background would be unreadable.
+    Combo1->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { color: white; background: black; "
+                                         "selection-color: black; selection-background-color: white; }"));
     place(Combo1, 120, 1200, 2700, 360);
     label("Step Offset", 3660, 900, 1260);
     ShiftTxt = box("ShiftTxt", "1", 3660, 1170, 1980, 555, true, 20.25);
@@ -534,8 +536,23 @@ void ShapeGeneratorWin::loadChannelTypes()
         names << QStringLiteral("RGB") << QStringLiteral("CMY");
     names.removeDuplicates();
     names.sort();
+    const QString chosen = Combo1->currentText();
     Combo1->clear();
     Combo1->addItems(names);
+    if (names.contains(chosen))
+        Combo1->setCurrentText(chosen);
+}
+
+void ShapeGeneratorWin::refreshChannelTypesIfLoaded()
+{
+    if (!windowSlot<ShapeGeneratorWin>().isNull())
+        instance().loadChannelTypes();
+}
+
+void ShapeGeneratorWin::showEvent(QShowEvent *event)
+{
+    loadChannelTypes();
+    QWidget::showEvent(event);
 }
 
 void ShapeGeneratorWin::updateMyStepRange()

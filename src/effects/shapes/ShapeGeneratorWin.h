@@ -185,15 +185,21 @@ public:
     void writeFxProperties();
     bool makePrecalculatedShape(const QString &paletteName);
 
+    // The channel types of the profiles loaded now, the chosen one kept while it is still
+    // there: at every show of the window, and after a patch while it is loaded (the control
+    // palette's waves read the choice with the window hidden).
+    void loadChannelTypes();
+    static void refreshChannelTypesIfLoaded();
+
 protected:
     void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void layOut();
     void makeMenus();
     void connectControls();
-    void loadChannelTypes();
     // Writes fx's steps, then the shape or wave of its kind; restart plays the playback
     // even when it runs.
     void writeEffect(bool restart);

@@ -188,5 +188,87 @@ TEST_F(PixelMatrixRoadTest, AGradientATextAndALibraryPicturePlayCellByCellOnBoth
     a.close();
 }
 
+// An 8 x 8 matrix patched as a newcomer patches it: the shipped profile chosen in the
+// library, "MATRIX" ticked in the patch dialog. The pixel profile lights what the frames
+// write; a profile with a dimmer and a shutter is told on the status line at the Preview.
+class ShippedMatrixRoadTest : public DeskRoadFixture {
+protected:
+    static constexpr int kSide = 8;
+    static constexpr int kCells = kSide * kSide;
+
+    void SetUp() override
+    {
+        DeskRoadFixture::SetUp();
+        RoadRig::installShipped({"Quillmora RGB Pixel.FIX", "Quillmora RGB Par.FIX"});
+        openDesk();
+    }
+    void TearDown() override
+    {
+        closePopups();
+        DeskRoadFixture::TearDown();
+    }
+    // The text pane's Preview of a short message, scrolling left on playback 1.
+    frmVeskoMatrix &previewText(const QString &profile)
+    {
+        rig().patchMatrixThroughLibrary(profile, 1, kSide, kSide, QStringLiteral("Wall"));
+        rig().connectOutputs();
+        dialogs().clearRecord(); // the patch's and the outputs' own messages
+        desk().currentPlayback = 1;
+        frmVeskoMatrix &w = openMatrixEditor(QStringLiteral("Wall"));
+        w.HSsldVelocity->scrollTo(10);
+        click(w.cmdText);
+        w.TxtMsg->setText(QStringLiteral("HI"));
+        click(w.cmdPreview);
+        return w;
+    }
+};
+
+TEST_F(ShippedMatrixRoadTest, APreviewOnTheShippedPixelProfilePutsLitColoursOnArtNet)
+{
+    frmVeskoMatrix &w = previewText(QStringLiteral("Quillmora RGB Pixel"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(w.txtX->text(), QString::number(kSide));
+    ASSERT_TRUE(w.textFrames);
+    auto &manager = frmPlayBackManager::instance();
+    ASSERT_EQ(manager.getMaxSteps(1), w.textFrames->Count());
+    ASSERT_TRUE(manager.getChaserFlag(1));
+    // Every step the playback stands on reaches Art-Net pixel by pixel, the lit cells lit.
+    int litSteps = 0;
+    for (int tick = 0; tick < 3 * w.textFrames->Count(); ++tick) {
+        RoadRig::runOutput(1);
+        const int32_t step = manager.returnCurrentStep(1);
+        if (step < 1)
+            continue;
+        const FramePtr frame = w.textFrames->GetFrame(step - 1);
+        ASSERT_TRUE(frame);
+        ASSERT_FALSE(rig().artNet()->flushes.empty());
+        const std::vector<int32_t> out = FakeArtNetOutput::levels(rig().artNet()->flushes.back(), 3 * kCells);
+        bool same = true;
+        bool lit = false;
+        for (int j = 1; j <= kCells && same; ++j) {
+            const int32_t cell = (desk().fixtureMatrixY[j] - 1) * kSide + desk().fixtureMatrixX[j] - 1;
+            same = matrixColourIn(out, j) == frame->GetColor(cell);
+            lit = lit || frame->GetColor(cell) != 0;
+        }
+        if (same && lit)
+            ++litSteps;
+    }
+    EXPECT_GT(litSteps, 0) << "the text's lit cells never reached Art-Net";
+    EXPECT_EQ(manager.statusRemark(frmVeskoMatrix::kGatedTopic), QString());
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ShippedMatrixRoadTest, APreviewOnAProfileWithADimmerAndAShutterSaysWhyThePixelsStayDark)
+{
+    previewText(QStringLiteral("Quillmora RGB Par"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString remark = frmPlayBackManager::instance().statusRemark(frmVeskoMatrix::kGatedTopic);
+    EXPECT_TRUE(remark.startsWith(QStringLiteral("Matrix \"Wall\": 64 of its 64 pixels have a dimmer or a shutter")))
+        << remark.toStdString();
+    EXPECT_TRUE(remark.contains(QStringLiteral("\"Quillmora RGB Pixel\""))) << remark.toStdString();
+    EXPECT_TRUE(frmPlayBackManager::instance().windowTitle().contains(remark)) << "on the status line";
+    EXPECT_TRUE(dialogs().messages().empty()) << "nothing holds up the show";
+}
+
 } // namespace
 } // namespace quill::test

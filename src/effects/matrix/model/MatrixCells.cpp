@@ -26,6 +26,7 @@ std::vector<MatrixFixture> matrixFixtures(const DeskState &d, const QString &nam
             m.red = channel(profile->redChannel());
             m.green = channel(profile->greenChannel());
             m.blue = channel(profile->blueChannel());
+            m.gated = profile->dimmmerChannel() > 0 || profile->shutterChannel() > 0;
         }
         members.push_back(m);
     }

@@ -21,6 +21,9 @@ struct MatrixFixture {
     int32_t red = 0; // absolute channels, 0 when the profile has no such role
     int32_t green = 0;
     int32_t blue = 0;
+    // The profile has a dimmer or a shutter: the frames write colour alone, so the pixel
+    // stays as dark as those channels leave it.
+    bool gated = false;
 };
 
 // In fixture order. The cell index of a member is row x width + column.
