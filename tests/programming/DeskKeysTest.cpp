@@ -454,7 +454,7 @@ TEST_F(DeskKeysTest, ADeskWithoutFixturesMakesANewPlaybackByTheButtonAndByTheWin
         frmPlayBackControl *p = manager.playbackWithNumber(number);
         ASSERT_NE(p, nullptr) << number;
         EXPECT_TRUE(p->Visible());
-        p->engine().setTimerStatus(-1);
+        p->engine().resume();
         tick(*p, 3);
     }
 }
