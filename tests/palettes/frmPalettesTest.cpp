@@ -188,6 +188,35 @@ TEST_F(PaletteFadersTest, TheDisplayFollowsTheOutputAfterTheTickAndLeavesTheFade
     EXPECT_EQ(p.fader(1)->myValue(), 90);
 }
 
+TEST_F(PaletteFadersTest, TheFaderNamesTheNamedRangeOfItsLevelPastAnUnusedOne)
+{
+    patch(QStringLiteral("Par"), {"dimmer", "shutter"}, 1, 1);
+    ClsFixture &profile = desk().profile(desk().fixtureProfileSlot[1]);
+    profile.setProperties(1, 3, QStringLiteral("closed"));
+    profile.setFrom(1, 3, 0);
+    profile.setToo(1, 3, 63);
+    // Range 2 is left unused (no name, 0..0).
+    profile.setProperties(3, 3, QStringLiteral("strobe"));
+    profile.setFrom(3, 3, 128);
+    profile.setToo(3, 3, 255);
+    select({1});
+    frmPalettes &p = openFaders();
+    Wheel &shutter = *p.fader(2);
+    ASSERT_EQ(shutter.channelName, QStringLiteral("shutter"));
+    const struct {
+        int16_t level;
+        const char *label;
+    } cases[] = {{200, "strobe"}, {0, "closed"}, {100, "closed"} /* no range: unchanged */, {128, "strobe"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.level);
+        desk().dmxLevels[2] = c.level;
+        p.updateDMXValueDisplay(true);
+        QApplication::processEvents();
+        ASSERT_EQ(shutter.myValue(), c.level);
+        EXPECT_EQ(shutter.lblChannel->text(), QLatin1String(c.label));
+    }
+}
+
 TEST_F(PaletteFadersTest, ThePropertyPickerAppliesARangeToEverySelectedFixtureBehindThePriorityCheck)
 {
     patch(QStringLiteral("Par"), {"dimmer", "shutter"}, 1, 3); // shutters on 2, 4 and 6
