@@ -27,6 +27,14 @@
 namespace quill::test {
 namespace {
 
+// Value range r of the profile's channel slot (channel position + 1).
+void setRange(ClsFixture &profile, int r, int slot, const QString &name, int16_t from, int16_t too)
+{
+    profile.setProperties(r, slot, name);
+    profile.setFrom(r, slot, from);
+    profile.setToo(r, slot, too);
+}
+
 class PaletteFadersTest : public PlaybackFixture {
 protected:
     void SetUp() override
@@ -192,13 +200,9 @@ TEST_F(PaletteFadersTest, TheFaderNamesTheNamedRangeOfItsLevelPastAnUnusedOne)
 {
     patch(QStringLiteral("Par"), {"dimmer", "shutter"}, 1, 1);
     ClsFixture &profile = desk().profile(desk().fixtureProfileSlot[1]);
-    profile.setProperties(1, 3, QStringLiteral("closed"));
-    profile.setFrom(1, 3, 0);
-    profile.setToo(1, 3, 63);
+    setRange(profile, 1, 3, QStringLiteral("closed"), 0, 63);
     // Range 2 is left unused (no name, 0..0).
-    profile.setProperties(3, 3, QStringLiteral("strobe"));
-    profile.setFrom(3, 3, 128);
-    profile.setToo(3, 3, 255);
+    setRange(profile, 3, 3, QStringLiteral("strobe"), 128, 255);
     select({1});
     frmPalettes &p = openFaders();
     Wheel &shutter = *p.fader(2);
@@ -322,12 +326,8 @@ TEST_F(PaletteFadersTest, LampOnAndOffSendTheirRangesToFreeChannels)
 {
     patch(QStringLiteral("Spot"), {"dimmer", "control"}, 1, 2); // control on 2 and 4
     ClsFixture &profile = desk().profile(desk().fixtureProfileSlot[1]);
-    profile.setProperties(1, 3, QStringLiteral("Lamp On"));
-    profile.setFrom(1, 3, 230);
-    profile.setToo(1, 3, 239);
-    profile.setProperties(2, 3, QStringLiteral("lamp off"));
-    profile.setFrom(2, 3, 240);
-    profile.setToo(2, 3, 249);
+    setRange(profile, 1, 3, QStringLiteral("Lamp On"), 230, 239);
+    setRange(profile, 2, 3, QStringLiteral("lamp off"), 240, 249);
     profile.setProperties(40, 3, QStringLiteral("lamp on"));
     profile.setFrom(40, 3, 5);
     lockChannel(4, 0);
