@@ -82,6 +82,9 @@ public:
     // Back colour of the names of unselected icons, decimal text of a Windows colour
     // (quillmora.ini [Fixture Window] "BackColor"; the start-up sets it).
     QString fixtureTextBackColor = QStringLiteral("16777215");
+    // Fore colour of the icons' names, decimal text of a Windows colour
+    // (quillmora.ini [Fixture Window] "ForeColor"; the start-up sets it).
+    QString fixtureTextForeColor = QStringLiteral("0");
 
     // The highest fixture number that has an icon (fixtures 1..fixtureCount).
     int32_t lastIconNumber() const;
@@ -146,6 +149,7 @@ public:
     // "Change Text BackColor": the name labels' back colour from the colour dialog; red
     // (the selection's colour) and black are refused and fall back to white.
     void changeTextBackground_Click();
+    void changeTextColor_Click();
     // Inverts the outline of the rectangle (x1, y1)-(x2, y2), twips: drawing the same box
     // twice erases it. The first box is solid, every later one dotted.
     void drawSelectionBox(float x1, float y1, float x2, float y2);

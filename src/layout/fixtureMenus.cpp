@@ -111,6 +111,16 @@ void fixture::changeTextBackground_Click()
     fixtureTextBackColor = QString::number(kWhite);
 }
 
+void fixture::changeTextColor_Click()
+{
+    const std::optional<int32_t> chosen = dialogs().chooseColor(fixtureTextForeColor.trimmed().toInt());
+    if (!chosen)
+        return;
+    fixtureTextForeColor = QString::number(*chosen);
+    miscGlobalFunctions::writeIniString(
+        iniFilePath(), QStringLiteral("Fixture Window"), QStringLiteral("ForeColor"), fixtureTextForeColor);
+}
+
 } // namespace quill
 
 namespace quill::layout {

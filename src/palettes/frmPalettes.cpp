@@ -891,10 +891,10 @@ void frmPalettes::updateAllWheelProperties(int32_t k)
     const int32_t value = w->myValue();
     for (int r = 1; r <= ClsFixture::kRanges; ++r) {
         const QString name = profile.properties(r, rangeSlot);
-        // The ranges end at the first one without a name, as the picker shows them: an
-        // unused range (0..0) never blanks the fader's label.
+        // A range without a name is unused (0..0 in most profiles): it never blanks the
+        // label, and the named ranges after it still count.
         if (name.trimmed().isEmpty())
-            return;
+            continue;
         if (profile.from(r, rangeSlot) <= value && value <= profile.too(r, rangeSlot)) {
             w->updateProperty(name);
             return;

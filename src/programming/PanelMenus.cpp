@@ -14,6 +14,7 @@
 #include "fixtures/NewWhat.h"
 #include "fixtures/frmPatchList.h"
 #include "layout/FixtureLayout.h"
+#include "layout/fixture.h"
 #include "masters/Submaster.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
@@ -123,7 +124,8 @@ Main::PanelMenus::PanelMenus(Main *panel)
         [panel] { panel->clkChangeTextBackColor_Click(); });
     connect(removefixture, &QAction::triggered, panel, [panel] { panel->removefixture_Click(); });
     connect(clkDeleteMatrix, &QAction::triggered, panel, [panel] { panel->ClkDeleteMatrix_Click(); });
-    answerNotBuiltYet(clkChangeTextColor, QStringLiteral("The layout's text colour"));
+    connect(
+        clkChangeTextColor, &QAction::triggered, panel, [] { fixture::instance().changeTextColor_Click(); });
     // The start-up hides it for good: the strobe settings live in the strobe window.
     clkViewStrobeSettings
         = add(editfixture, QStringLiteral("clkViewStrobeSettings"), QStringLiteral("Strobe Settings"), false);
@@ -244,12 +246,6 @@ void Main::PanelMenus::buildAdvancedMenu()
     connect(clkTimeLineEditor, &QAction::triggered, panel_, [] {
         showOnTop(frmTimeLine::instance());
     });
-}
-
-void Main::PanelMenus::answerNotBuiltYet(QAction *action, const QString &part)
-{
-    connect(action, &QAction::triggered, panel_,
-        [action, part] { notices::notBuiltYet(action->text().trimmed(), part); });
 }
 
 void Main::PanelMenus::refreshLoadedPlaybacks(const std::vector<QString> &loadedPlaybacks)

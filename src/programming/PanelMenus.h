@@ -109,8 +109,6 @@ private:
     void buildSceneCommands();
     void buildAdvancedMenu();
     QAction *add(QMenu *menu, const QString &name, const QString &caption, bool visible = true);
-    // The command's window comes with a later part of the desk: it says so when chosen.
-    void answerNotBuiltYet(QAction *action, const QString &part);
     Main *panel_;
 };
 

@@ -262,6 +262,7 @@ QWidget *Options::buildStartFilePage()
     SelectStartup
         = named(new QPushButton(QStringLiteral("Select Start File")), QStringLiteral("SelectStartup"));
     connect(SelectStartup, &QPushButton::clicked, this, &Options::SelectStartup_Click);
+    Text2->installEventFilter(this);
     return pageWith(QStringLiteral("Startup Show File"), {Text2, SelectStartup});
 }
 
@@ -958,6 +959,15 @@ void Options::cmdSetDMXTiming_Click()
         timing.myInterfaceCls = collection[static_cast<size_t>(selectedPosition_ - 1)].get();
     }
     timing.show();
+}
+
+bool Options::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text2 && event->type() == QEvent::MouseButtonDblClick) {
+        SelectStartup_Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Options::closeEvent(QCloseEvent *event)

@@ -245,6 +245,27 @@ QString showStatusLine()
     return interfaceSearch::currentOutputCaption();
 }
 
+// Names each value range of the show's own profile slots on the splash while the show
+// moves in, so a long load visibly progresses.
+static void showLoadedTraits()
+{
+    DeskState &d = desk();
+    const int last = std::min(d.profileSlotCount(), 25);
+    for (int p = 1; p <= last; ++p) {
+        const ClsFixture &profile = d.profile(p);
+        if (!profile.taken)
+            continue;
+        for (int s = 1; s <= 32; ++s) {
+            for (int r = 1; r <= ClsFixture::kRanges; ++r) {
+                const QString name = profile.properties(r, s);
+                if (!name.isEmpty())
+                    frmQuillmoraSplash::showStatus(QStringLiteral("LOADING FIXTURE TRAITS ")
+                        + QStringLiteral(" '") + name + QStringLiteral("'"));
+            }
+        }
+    }
+}
+
 void loadConfiguration(const QString &fileName, int16_t action)
 {
     // The desk's pages of the show before are whole before another show moves in.
@@ -286,6 +307,7 @@ void loadConfiguration(const QString &fileName, int16_t action)
         const auto preparePanel = [](int32_t channels) {
             Main &panel = Main::instance();
             panel.redimForMoreUniverses(channels);
+            frmPlayBackManager::instance().resizeMyArrays();
             panel.clear(1, channels, false);
         };
         if (!showfile::loadShowFile(path, preparePanel)) {
@@ -296,6 +318,7 @@ void loadConfiguration(const QString &fileName, int16_t action)
                 mirror.start();
             return;
         }
+        showLoadedTraits();
         if (inConfigurations(path)) {
             setShowName(QFileInfo(path).fileName());
             recordStartupShow();

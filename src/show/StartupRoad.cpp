@@ -157,6 +157,7 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
     n.prepareLayout = [](const StartupSettings &settings) {
         fixture &layout = fixture::instance();
         layout.fixtureTextBackColor = QString::number(settings.fixtureTextBackColor);
+        layout.fixtureTextForeColor = QString::number(settings.fixtureTextForeColor);
         layout.setBackgroundPicture(settings.fixtureWindowPicture);
         layout.hostInMainWindow();
     };

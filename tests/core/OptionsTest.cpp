@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTcpServer>
+#include <QTest>
 
 using namespace quill;
 
@@ -165,8 +166,11 @@ TEST_F(OptionsTest, TheStartupShowChangesOnlyTheNextStart)
     QFile show(chosen);
     ASSERT_TRUE(show.open(QIODevice::WriteOnly));
     show.close();
+    // A double click on the start file's box chooses as the button does.
+    o.showPage(Options::StartFilePage);
+    ASSERT_TRUE(o.Text2->isVisible());
     dialogs().file(chosen);
-    o.SelectStartup_Click();
+    QTest::mouseDClick(o.Text2, Qt::LeftButton);
     EXPECT_EQ(ini("StartupConfig", "File"), QStringLiteral("Gala.QCF"));
     EXPECT_EQ(o.Text2->text(), chosen);
     EXPECT_EQ(desk().showFileName, QStringLiteral("Current.QCF")) << "the show in memory keeps its name";

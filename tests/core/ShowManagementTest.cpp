@@ -435,6 +435,49 @@ TEST_F(ShowManagementTest, LoadWithRebuildDerivesFixturesAndStartsTheDeskAgain)
     EXPECT_GE(frmPlayBackManager::instance().DocumentCount, 1);
 }
 
+// What the splash's status label says each time the splash paints.
+class SplashTexts : public QObject {
+public:
+    SplashTexts()
+    {
+        frmQuillmoraSplash::showStatus(QStringLiteral("Loading"));
+        frmQuillmoraSplash::instance().installEventFilter(this);
+    }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && frmQuillmoraSplash::isLoaded()) {
+            const QString text = static_cast<frmQuillmoraSplash *>(watched)->loadlable->text();
+            if (texts.isEmpty() || texts.back() != text)
+                texts << text;
+        }
+        return false;
+    }
+};
+
+TEST_F(ShowManagementTest, TheLoadButtonNamesEachRangeOfTheShowsProfilesOnTheSplash)
+{
+    buildShow();
+    desk().profile(1).setProperties(3, 1, QStringLiteral("Left"));
+    ClsFixture &spare = desk().profile(2);
+    spare.taken = false; // a free slot's ranges are not the show's
+    spare.setProperties(1, 1, QStringLiteral("Unused"));
+    setShow(QStringLiteral("Gig.QCF"));
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    SplashTexts splash;
+
+    dialogs().ok().file(config(QStringLiteral("Gig.QCF")));
+    frmTop::instance().cmdTop[3]->click();
+
+    ASSERT_TRUE(desk().showLoadOk);
+    EXPECT_EQ(splash.texts.filter(QStringLiteral("LOADING")),
+        (QStringList {QStringLiteral("LOADING FIXTURE TRAITS  'Left'"),
+            QStringLiteral("LOADING FIXTURE TRAITS  'Open'")}));
+    EXPECT_FALSE(frmQuillmoraSplash::isLoaded());
+}
+
 TEST_F(ShowManagementTest, FailedLoadWithRebuildStillRestartsTheDesk)
 {
     buildShow();

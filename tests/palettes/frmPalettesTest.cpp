@@ -27,6 +27,14 @@
 namespace quill::test {
 namespace {
 
+// Value range r of the profile's channel slot (channel position + 1).
+void setRange(ClsFixture &profile, int r, int slot, const QString &name, int16_t from, int16_t too)
+{
+    profile.setProperties(r, slot, name);
+    profile.setFrom(r, slot, from);
+    profile.setToo(r, slot, too);
+}
+
 class PaletteFadersTest : public PlaybackFixture {
 protected:
     void SetUp() override
@@ -188,6 +196,31 @@ TEST_F(PaletteFadersTest, TheDisplayFollowsTheOutputAfterTheTickAndLeavesTheFade
     EXPECT_EQ(p.fader(1)->myValue(), 90);
 }
 
+TEST_F(PaletteFadersTest, TheFaderNamesTheNamedRangeOfItsLevelPastAnUnusedOne)
+{
+    patch(QStringLiteral("Par"), {"dimmer", "shutter"}, 1, 1);
+    ClsFixture &profile = desk().profile(desk().fixtureProfileSlot[1]);
+    setRange(profile, 1, 3, QStringLiteral("closed"), 0, 63);
+    // Range 2 is left unused (no name, 0..0).
+    setRange(profile, 3, 3, QStringLiteral("strobe"), 128, 255);
+    select({1});
+    frmPalettes &p = openFaders();
+    Wheel &shutter = *p.fader(2);
+    ASSERT_EQ(shutter.channelName, QStringLiteral("shutter"));
+    const struct {
+        int16_t level;
+        const char *label;
+    } cases[] = {{200, "strobe"}, {0, "closed"}, {100, "closed"} /* no range: unchanged */, {128, "strobe"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.level);
+        desk().dmxLevels[2] = c.level;
+        p.updateDMXValueDisplay(true);
+        QApplication::processEvents();
+        ASSERT_EQ(shutter.myValue(), c.level);
+        EXPECT_EQ(shutter.lblChannel->text(), QLatin1String(c.label));
+    }
+}
+
 TEST_F(PaletteFadersTest, ThePropertyPickerAppliesARangeToEverySelectedFixtureBehindThePriorityCheck)
 {
     patch(QStringLiteral("Par"), {"dimmer", "shutter"}, 1, 3); // shutters on 2, 4 and 6
@@ -293,12 +326,8 @@ TEST_F(PaletteFadersTest, LampOnAndOffSendTheirRangesToFreeChannels)
 {
     patch(QStringLiteral("Spot"), {"dimmer", "control"}, 1, 2); // control on 2 and 4
     ClsFixture &profile = desk().profile(desk().fixtureProfileSlot[1]);
-    profile.setProperties(1, 3, QStringLiteral("Lamp On"));
-    profile.setFrom(1, 3, 230);
-    profile.setToo(1, 3, 239);
-    profile.setProperties(2, 3, QStringLiteral("lamp off"));
-    profile.setFrom(2, 3, 240);
-    profile.setToo(2, 3, 249);
+    setRange(profile, 1, 3, QStringLiteral("Lamp On"), 230, 239);
+    setRange(profile, 2, 3, QStringLiteral("lamp off"), 240, 249);
     profile.setProperties(40, 3, QStringLiteral("lamp on"));
     profile.setFrom(40, 3, 5);
     lockChannel(4, 0);

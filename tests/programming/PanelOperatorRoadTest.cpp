@@ -4,6 +4,7 @@
 // on it and on the layout, files dropped on it, and the desk quit from each road.
 #include "core/DeskState.h"
 #include "core/Notices.h"
+#include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
 #include "effects/matrix/frmVeskoMatrix.h"
@@ -355,12 +356,16 @@ TEST_F(PanelOperatorRoadTest, TheFileAndFixtureMenusCommandsDoWhatTheySay)
     EXPECT_EQ(ends_, 0);
 
     // The fixture menu, as the layout pops it up.
-    dialogs().ok();
     m.editfixture->popup(fixture::instance().mapToGlobal(QPoint(10, 10)));
-    m.clkChangeTextColor->trigger(); // hidden
-    EXPECT_EQ(dialogs().messages().back(),
-        notices::notBuiltYetText(
-            QStringLiteral("Change Text Color"), QStringLiteral("The layout's text colour")));
+    dialogs().cancelColor();
+    m.clkChangeTextColor->trigger(); // hidden; a cancelled colour keeps the old one
+    EXPECT_EQ(fixture::instance().fixtureTextForeColor, QStringLiteral("0"));
+    dialogs().color(0x0000FF);
+    m.clkChangeTextColor->trigger();
+    EXPECT_EQ(fixture::instance().fixtureTextForeColor, QString::number(0x0000FF));
+    EXPECT_EQ(miscGlobalFunctions::readIniString(
+                  iniPath(), QStringLiteral("Fixture Window"), QStringLiteral("ForeColor"), QString()),
+        QString::number(0x0000FF));
     m.editfixture->close();
     m.clkViewStrobeSettings->trigger(); // hidden for good by the start-up
     EXPECT_TRUE(frmStrobe::instance().isVisible());

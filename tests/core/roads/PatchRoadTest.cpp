@@ -8,16 +8,21 @@
 #include "fixtures/NewWhat.h"
 #include "fixtures/frmFixtureProperties.h"
 #include "fixtures/frmPatchList.h"
+#include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
+#include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "show/Dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,6 +135,29 @@ TEST_F(PatchFromTheLibraryTest, AProfileOfTheLibraryIsPatchedThroughThePatchDial
     EXPECT_EQ(FixtureList::instance().rowCount(), 3);
 }
 
+TEST_F(PatchFromTheLibraryTest, AMatrixPatchedFromPlaybackModeShowsItsViewInProgrammingMode)
+{
+    ASSERT_NO_FATAL_FAILURE(openPatchDialogOnThePar());
+    frmTop &top = frmTop::instance();
+    click(top.cmdPlaybackMode);
+    ASSERT_FALSE(top.inProgrammingMode());
+    NewWhat &dialog = NewWhat::instance();
+    typeInto(dialog.Text1[0], QStringLiteral("100"));
+    typeInto(dialog.txtX, QStringLiteral("2"));
+    typeInto(dialog.txtY, QStringLiteral("2"));
+    ASSERT_TRUE(dialog.chkMatrix->isChecked());
+    typeInto(dialog.txtMatrixName, QStringLiteral("Wall"));
+    dialogs().answer(DialogAnswer::No); // no automatic groups
+    dialogs().answer(DialogAnswer::Ok); // what was loaded
+    click(dialog.newOKbutton);
+    QApplication::processEvents();
+
+    ASSERT_EQ(desk().fixtureCount, 4);
+    EXPECT_TRUE(top.inProgrammingMode());
+    EXPECT_EQ(top.cmdLayers[1]->text(), QStringLiteral("Wall"));
+    EXPECT_TRUE(top.cmdLayers[1]->isVisible());
+}
+
 // The faults: letters typed into "how many" were answered with "Please add More Universes
 // to Patch This Amount Of Fixtures:", and the arrows beside the boxes did nothing on a click.
 TEST_F(PatchFromTheLibraryTest, TheCountBoxTakesDigitsOnlyAndTheArrowsStepTheBoxes)
@@ -217,6 +245,71 @@ TEST_F(PatchRoadTest, ADoubleClickOnAnIconShowsItsStartAddressOnTheDipSwitches)
     const QPoint layoutCorner = layoutWindow.mapToGlobal(QPoint(0, 0));
     EXPECT_LE(details.frameGeometry().right(), layoutCorner.x());
     EXPECT_GE(details.frameGeometry().left(), 0);
+}
+
+TEST_F(PatchRoadTest, ClosingTheFixtureDetailsBringsTheDeskToProgrammingMode)
+{
+    QTest::mouseDClick(&fixture::instance(), Qt::LeftButton, Qt::NoModifier, iconCentre(2));
+    frmFixtureProperties &details = frmFixtureProperties::instance();
+    ASSERT_TRUE(details.isVisible());
+    frmTop &top = frmTop::instance();
+    click(top.cmdPlaybackMode);
+    ASSERT_FALSE(top.inProgrammingMode());
+    ASSERT_TRUE(details.close()); // the window's own close button
+    EXPECT_TRUE(top.inProgrammingMode());
+    EXPECT_TRUE(fixture::instance().isVisible());
+}
+
+TEST_F(PatchRoadTest, AfterAPatchMoveThePickedFixturesFadersDriveItsNewChannels)
+{
+    QTest::mouseClick(&fixture::instance(), Qt::LeftButton, Qt::NoModifier, iconCentre(2));
+    ASSERT_EQ(selectedFixtures(), std::vector<int> {2});
+    frmPalettes &palette = frmPalettes::instance();
+    ASSERT_TRUE(palette.isVisible());
+    click(palette.cmdUser);
+    ASSERT_GE(palette.faderCount(), 6);
+    ASSERT_EQ(palette.fader(1)->myChannelNumber, 7);
+    ASSERT_EQ(desk().currentFixtureStartChannel, 7);
+
+    // Wash 2's start box dropped on channel 100 of the patch dialog.
+    NewWhat &dialog = NewWhat::instance();
+    dialog.show();
+    dialog.channel_DragDrop(7, 100);
+    ASSERT_EQ(desk().fixtureStartChannel[2], 100);
+
+    EXPECT_EQ(desk().currentFixtureStartChannel, 100);
+    std::vector<int32_t> channels;
+    for (int32_t k = 1; k <= 6; ++k)
+        channels.push_back(palette.fader(k)->myChannelNumber);
+    EXPECT_EQ(channels, (std::vector<int32_t> {100, 101, 102, 103, 104, 105}));
+}
+
+TEST_F(PatchRoadTest, UpdatingTheLoadedProfileGivesItsFixturesIconsTheProfilesNewPicture)
+{
+    const QString picture = QStringLiteral(QUILL_ROAD_RESOURCES "/images/circle.bmp");
+    ASSERT_TRUE(QDir().mkpath(programPath(QStringLiteral("images/Fixture Icons"))));
+    ASSERT_TRUE(QFile::copy(picture, programPath(QStringLiteral("images/Fixture Icons/circle.bmp"))));
+    // The patch dialog's part of the update stands for its copy of the edited profile into
+    // the show's, here with a new icon; the rest of the editor's road is the desk's own.
+    struct KeepHooks {
+        Light_Editor::Hooks saved = Light_Editor::hooks();
+        ~KeepHooks() { Light_Editor::setHooks(saved); }
+    } keep;
+    ASSERT_TRUE(Light_Editor::hooks().refreshFixtureIcons);
+    Light_Editor::hooks().updateLoadedProfile = [] {
+        desk().profile(desk().fixtureProfileSlot[1]).iconpath = QStringLiteral("\\Fixture Icons\\circle.bmp");
+    };
+    const fixture &layoutWindow = fixture::instance();
+    ASSERT_TRUE(layoutWindow.Flable[1].fixturePicture().isNull());
+
+    Light_Editor &editor = Light_Editor::instance();
+    editor.show();
+    editor.txtFields[1]->setText(QStringLiteral("Wash"));
+    editor.upadteprofileclick->trigger();
+
+    const QSize size = QImage(picture).size();
+    for (size_t f = 1; f <= 4; ++f)
+        EXPECT_EQ(layoutWindow.Flable[f].fixturePicture().size(), size) << "fixture " << f;
 }
 
 TEST_F(PatchRoadTest, TheAliasLabelRenamesTheFixtureThroughTheNamingDialog)
