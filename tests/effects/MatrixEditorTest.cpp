@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <QUrl>
 
@@ -620,11 +621,18 @@ TEST_F(MatrixEditorTest, ThePalettePictureIsSampledByThePointerMovingOverItAndRe
     EXPECT_EQ(w.pctColorPalette->pixmap().toImage().pixelColor(200, 28), QColor(0, 255, 255));
     ASSERT_EQ(w.intSelPointer, 1);
 
-    // No button: every move over the picture takes its colour; no stop changes.
-    QTest::mouseMove(w.imgColorPalette, QPoint(200, 28));
+    // No button: every move over the picture takes its colour; no stop changes. The moves
+    // go to the picture itself: a move through the screen reaches whichever window stands at
+    // that place, and a matrix patch brings Programming Mode's windows up.
+    const auto moveOver = [&w](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w.imgColorPalette->mapToGlobal(at)),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.imgColorPalette, &move);
+    };
+    moveOver(QPoint(200, 28));
     EXPECT_EQ(w.matrixPaintColor, matrix::rgb(0, 255, 255));
     EXPECT_TRUE(w.bolSkipExample);
-    QTest::mouseMove(w.imgColorPalette, QPoint(67, 28));
+    moveOver(QPoint(67, 28));
     EXPECT_EQ(w.hscrColor[0]->value(), 255);
     EXPECT_EQ(w.hscrColor[1]->value(), 0);
     EXPECT_EQ(w.hscrColor[2]->value(), 255);
