@@ -12,9 +12,13 @@
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
+#include "platform/Twips.h"
+#include "programming/Main.h"
+#include "programming/PanelMenus.h"
 #include "support/DeskShowFixture.h"
 #include "support/FakeMidiDevices.h"
 #include "support/TestFiles.h"
+#include "support/WindowChecks.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -300,6 +304,45 @@ TEST_F(ScheduleOnStageTest, ATimelineButtonOnADeskWithoutMidiStartsItsScheduleWi
         settle();
         runUntil(3, 0);
     }
+}
+
+} // namespace
+} // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+// The panel's "TimeLine Button Scheduler" opens the window clear of the desk's "New Button
+// Area", so that the timeline button a save makes there is seen.
+TEST_F(ScheduleOnStageTest, TheSchedulerOpensClearOfTheNewButtonAreaAndItsSavedButtonIsSeen)
+{
+    frmSequenceShortcuts &d = openDesk();
+    Main::instance().menus().schedulerclick->trigger();
+    settle();
+    ASSERT_TRUE(Scheduler::isLoaded());
+    Scheduler &s = Scheduler::instance();
+    ASSERT_TRUE(s.isVisible());
+    const auto globalFrame = [](const QWidget &w) {
+        const QPoint origin = w.parentWidget() ? w.parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint();
+        return w.frameGeometry().translated(origin);
+    };
+    const auto globalRect = [](const QWidget &w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); };
+    EXPECT_FALSE(globalFrame(s).intersects(globalRect(*d.lblNewButton)))
+        << "scheduler " << globalFrame(s).x() << "," << globalFrame(s).y() << " " << globalFrame(s).width() << "x"
+        << globalFrame(s).height() << "; area at " << globalRect(*d.lblNewButton).x() << ","
+        << globalRect(*d.lblNewButton).y();
+    EXPECT_GE(s.width(), twips::toPixelsRounded(Scheduler::kDesignWidth) / 2);
+
+    s.addeventclick_Click();
+    dialogs().file(schedulePath(QStringLiteral("Night")));
+    QTest::mouseClick(s.cmdFIle, Qt::LeftButton);
+    QTest::mouseClick(s.FileClick, Qt::LeftButton, {}, s.FileClick->actionGeometry(s.savescheduleclick).center());
+    settle();
+    const int i = buttonIndex(d, QStringLiteral("Night"));
+    QWidget *button = d.cmdSequence[size_t(i)];
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(globalFrame(s).intersects(globalRect(*button))) << "the new timeline button is not covered";
+    saveWindowShot(&s, QStringLiteral("Scheduler-beside-new-button-area"));
 }
 
 } // namespace
