@@ -249,6 +249,9 @@ TEST_F(ScheduleOnStageTest, DeskButtonsPlayAfterAScheduleStoppedAllPlaybacks)
 {
     writeSequence(QStringLiteral("Page 1"), QStringLiteral("Wash"), 3, 200);
     writeSequence(QStringLiteral("Page 1"), QStringLiteral("Spot"), 4, 150);
+    // The desk's eight playbacks stand ready, as after start-up.
+    for (int32_t n = 1; n <= 8; ++n)
+        frmPlayBackManager::instance().clkAddPlaybackControl(n, false, false, false);
     frmSequenceShortcuts &d = openDesk();
     ASSERT_EQ(pressAndRun(d, QStringLiteral("Wash"), 3, 200), 200);
     const QString path = schedulePath(QStringLiteral("Stop"));
@@ -265,11 +268,11 @@ TEST_F(ScheduleOnStageTest, DeskButtonsPlayAfterAScheduleStoppedAllPlaybacks)
     EXPECT_EQ(runUntil(3, 0), 0) << "the row stops the button's playback";
     EXPECT_EQ(runUntil(4, 0), 0) << "and the schedule's";
 
+    EXPECT_NE(d.buttonState(buttonIndex(d, QStringLiteral("Wash"))), QStringLiteral("on"))
+        << "a stopped button does not stay lit";
+
     EXPECT_EQ(pressAndRun(d, QStringLiteral("Spot"), 4, 150), 150) << "another button plays";
-    clickAt(d, buttonIndex(d, QStringLiteral("Wash")), 562, 562);
-    if (d.buttonState(buttonIndex(d, QStringLiteral("Wash"))) != QStringLiteral("on"))
-        clickAt(d, buttonIndex(d, QStringLiteral("Wash")), 562, 562);
-    EXPECT_EQ(runUntil(3, 200), 200) << "and the stopped one plays again";
+    EXPECT_EQ(pressAndRun(d, QStringLiteral("Wash"), 3, 200), 200) << "and one press plays the stopped one again";
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
