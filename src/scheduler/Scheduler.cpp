@@ -498,6 +498,9 @@ void Scheduler::ScheduleGrid_Click(int row, int column)
     try {
         if (!model_.hasRow(row))
             return;
+        // A click elsewhere leaves the start-time editor: its cell keeps what it shows.
+        if (DTPicker1->isVisible() && (row != currentRow_ || column != currentColumn_))
+            keepStartShown();
         currentRow_ = row;
         currentColumn_ = column;
         if (runner_.scheduleRunning) {
@@ -691,11 +694,22 @@ void Scheduler::DTPicker1_Change()
     model_.row(currentRow_).fired = false;
 }
 
+void Scheduler::keepStartShown()
+{
+    if (currentColumn_ != kColStart || !model_.hasRow(currentRow_) || !DTPicker1->isVisible())
+        return;
+    const bool fired = model_.row(currentRow_).fired;
+    const QString before = model_.row(currentRow_)[kColStart];
+    DTPicker1_Change();
+    if (model_.row(currentRow_)[kColStart] == before)
+        model_.row(currentRow_).fired = fired;
+}
+
 void Scheduler::DTPicker1_KeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // What the editor shows is what the cell keeps, before anything is asked.
-        DTPicker1_Change();
+        keepStartShown();
         if (dialogs().messageBox(QStringLiteral("Would you like to add a new Row"), MsgButtons::YesNo)
             == DialogAnswer::Yes)
             addeventclick_Click();
@@ -716,7 +730,7 @@ bool Scheduler::eventFilter(QObject *watched, QEvent *event)
         Combo1_LostFocus();
     // Leaving the editor keeps the time it shows, also one it opened with and nobody changed.
     if (watched == DTPicker1 && event->type() == QEvent::FocusOut)
-        DTPicker1_Change();
+        keepStartShown();
     if (watched == DTPicker1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {

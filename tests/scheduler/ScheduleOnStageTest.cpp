@@ -242,6 +242,16 @@ TEST_F(ScheduleOnStageTest, AStartTypedAndLeftWithEnterIsKeptAndFires)
     EXPECT_EQ(runUntil(4, 150), 150) << "row 2 fires at 3 seconds";
     EXPECT_EQ(tickAndRead(3)[2], 200) << "beside row 1, not over it";
     (void)d;
+
+    // Over an empty cell the editor shows the last time; leaving it for another cell keeps
+    // that time too.
+    QTest::mouseClick(s.Command2[1], Qt::LeftButton);
+    s.addeventclick_Click();
+    clickCell(s, 4, kColStart);
+    ASSERT_TRUE(s.DTPicker1->isVisible());
+    EXPECT_EQ(cell(s, 4, kColStart), QString());
+    clickCell(s, 4, kColDay);
+    EXPECT_EQ(cell(s, 4, kColStart), QStringLiteral("00:00:03.00"));
 }
 
 // After a schedule's "Stop All Playbacks" the desk's buttons play again.
