@@ -9,6 +9,7 @@
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/audio/BeatDetect.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
@@ -25,6 +26,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -356,6 +358,43 @@ TEST_F(ScheduleOnStageTest, TheSchedulerOpensClearOfTheNewButtonAreaAndItsSavedB
     EXPECT_TRUE(button->isVisible());
     EXPECT_FALSE(globalFrame(s).intersects(globalRect(*button))) << "the new timeline button is not covered";
     saveWindowShot(&s, QStringLiteral("Scheduler-beside-new-button-area"));
+}
+
+} // namespace
+} // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+// A run started while the sound is listened to restarts the sound input: the Audio Trigger
+// window shown, the device closed and opened again, listening on; nobody listening, the
+// start opens nothing.
+TEST_F(ScheduleOnStageTest, StartingARunRestartsTheSoundInputThatIsListenedTo)
+{
+    Scheduler &s = openScheduler();
+    QTest::mouseClick(s.Command2[0], Qt::LeftButton);
+    EXPECT_TRUE(fakeAudio().opened.empty()) << "no sound input opened unasked";
+    QTest::mouseClick(s.Command2[1], Qt::LeftButton);
+
+    BeatDetect &audio = BeatDetect::instance();
+    audio.showWindow();
+    settle();
+    QTest::mouseClick(audio.StartButton, Qt::LeftButton);
+    ASSERT_TRUE(audio.listening());
+    audio.hideWindow();
+    const size_t openings = fakeAudio().opened.size();
+    const int closes = fakeAudio().closes;
+
+    QTest::mouseClick(s.Command2[0], Qt::LeftButton);
+    ASSERT_TRUE(s.scheduleRunning);
+    EXPECT_EQ(fakeAudio().opened.size(), openings + 1) << "opened again";
+    EXPECT_GT(fakeAudio().closes, closes) << "after it was closed";
+    EXPECT_EQ(fakeAudio().opened.back(), fakeAudio().opened.front()) << "on the same device";
+    EXPECT_TRUE(audio.listening());
+    // Its frame in the main window, put away before, is shown again.
+    const QWidget *frame = qobject_cast<QMdiSubWindow *>(audio.parentWidget()) ? audio.parentWidget() : &audio;
+    EXPECT_FALSE(frame->isHidden()) << "the Audio Trigger window is shown";
+    EXPECT_TRUE(dialogs().messages().empty());
 }
 
 } // namespace
