@@ -56,6 +56,8 @@ public:
     void pauseMedia(int) override { }
     void resumeMedia(int) override { }
     void stopMedia(int) override { }
+    bool soundInputListening() override { return false; }
+    void restartSoundInput() override { }
     void message(const QString &) override { }
     void notice(const QString &) override { }
     void closeScheduler() override { }

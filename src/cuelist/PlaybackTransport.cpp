@@ -176,12 +176,12 @@ void frmPlayBackControl::blackOutMyControlledShutters(
             if (blackoutReleased) {
                 setBackColor(cmdBlackOut, kWhite);
                 blackoutReleased = false;
-                // The scheduler's replay reads this record as "go dark".
-                recordTransport(QStringLiteral("Restore Blackout"));
+                // The recorded row does what was pressed when the schedule plays it.
+                recordTransport(QStringLiteral("Blackout Playback"));
             } else {
                 setBackColor(cmdBlackOut, kBlack);
                 blackoutReleased = true;
-                recordTransport(QStringLiteral("Blackout Playback"));
+                recordTransport(QStringLiteral("Restore Blackout"));
             }
         }
 

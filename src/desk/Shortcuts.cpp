@@ -13,6 +13,7 @@
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "scheduler/Scheduler.h"
 #include "show/Dialog.h"
 #include "show/WindowRegistry.h"
 
@@ -137,12 +138,15 @@ void Shortcuts::Form_Load()
     shortcutArea->setWidget(panel);
 }
 
-void Shortcuts::ShortcutCommand_MouseDown(int32_t index, int32_t button, int32_t, double, double)
+void Shortcuts::ShortcutCommand_MouseDown(int32_t index, int32_t button, int32_t, double x, double)
 {
     if (button != 1 || index < 1 || index >= int32_t(ShortcutCommand.size()))
         return;
     QPushButton *b = ShortcutCommand[size_t(index)];
     const QString reference = b->toolTip().trimmed();
+    // A shortcut takes the stage from a running schedule, as the panel's stop does.
+    if (Scheduler::isLoaded() && Scheduler::instance().relativetimego)
+        Scheduler::instance().Command2_Click(1);
     const QString path = sequencesPath(reference);
     auto &manager = frmPlayBackManager::instance();
     DeskState &d = desk();
@@ -160,6 +164,10 @@ void Shortcuts::ShortcutCommand_MouseDown(int32_t index, int32_t button, int32_t
             QStringLiteral("The master shortcut's sequence %1 cannot be played: %2").arg(path, file.error));
         return;
     }
+    // The operator's press becomes a schedule row; a press made by a step or a DMX input
+    // does not.
+    if (x != kPressedByCode && Scheduler::isLoaded() && Scheduler::instance().myRecordMode)
+        Scheduler::instance().recordEvent(reference, QStringLiteral("Sequence"));
     const int32_t home = masterShortcuts::homePlaybackOf(file.value->homePlayback);
     d.currentPlayback = home;
     manager.setUseSequenceFadetime(home, file.value->useSequenceFadeTime);
@@ -203,7 +211,7 @@ bool Shortcuts::pressBySequence(const QString &fileName)
     for (size_t i = 1; i < ShortcutCommand.size(); ++i) {
         if (ShortcutCommand[i]->toolTip() == wanted) {
             desk().currentPlayback = 1;
-            ShortcutCommand_MouseDown(int32_t(i), 1, 0, 22222222, 0);
+            ShortcutCommand_MouseDown(int32_t(i), 1, 0, kPressedByCode, 0);
             return true;
         }
     }

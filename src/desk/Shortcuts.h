@@ -35,7 +35,10 @@ public:
     // With the left button (1) the button is pressed: its sequence plays on its home
     // playback, which becomes the current playback. A sequence file that has gone is told
     // and its assignment removed.
+    // A running schedule stops first; the operator's press is recorded while the scheduler
+    // records (x kPressedByCode marks a press made by code, which is not).
     void ShortcutCommand_MouseDown(int32_t index, int32_t button, int32_t shift, double x, double y);
+    static constexpr double kPressedByCode = 22222222;
     // Buttons whose reference runs on a playback turn blue when theSequence is running;
     // every other assigned button is orange.
     void checkActivePlaybacks(const QString &theSequence);

@@ -35,6 +35,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <cmath>
 
@@ -330,6 +331,31 @@ void Main::Prefrences_Click()
     }
 }
 
+namespace {
+
+void keepNewButtonAreaInSight(QWidget &window, const frmSequenceShortcuts &deskWindow)
+{
+    // A schedule saved from the window becomes a button in the desk's "New Button Area": a
+    // window standing over that corner would hide the button it just made. It ends short of
+    // the corner instead, unless it would be too narrow to work in.
+    const QLabel *area = deskWindow.lblNewButton;
+    if (!area || !deskWindow.isVisible())
+        return;
+    const QRect corner(area->mapToGlobal(QPoint(0, 0)), area->size());
+    const QRect frame = window.frameGeometry();
+    const QPoint origin = window.parentWidget() ? window.parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint();
+    const QRect placed = frame.translated(origin);
+    if (!placed.intersects(corner))
+        return;
+    constexpr int kGap = 8; // pixels
+    const int frameExtra = frame.width() - window.width();
+    const int width = corner.left() - kGap - placed.left() - frameExtra;
+    if (width >= twips::toPixelsRounded(Scheduler::kDesignWidth) / 2)
+        window.resize(width, window.height());
+}
+
+} // namespace
+
 void Main::schedulerclick_Click()
 {
     frmTop::instance().cmdPlaybackMode_Click();
@@ -347,7 +373,9 @@ void Main::schedulerclick_Click()
     // Below a desk that fills the screen it would lie off the screen: the whole frame
     // goes inside the work area.
     placeTopLevelWindow(scheduler);
+    keepNewButtonAreaInSight(scheduler, frmSequenceShortcuts::instance());
 }
+
 // END panel recording members
 
 } // namespace quill

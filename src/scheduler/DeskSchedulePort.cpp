@@ -3,11 +3,13 @@
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/audio/BeatDetect.h"
 #include "engine/frmPlayBackManager.h"
 #include "maintenance/frmMediaPlayer.h"
 #include "platform/DialogService.h"
 #include "programming/Main.h"
 #include "scheduler/Scheduler.h"
+#include "show/DeskComposition.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
 #include <QFileInfo>
@@ -77,8 +79,10 @@ bool DeskSchedulePort::playbackRunning(int32_t playback)
 
 void DeskSchedulePort::blackOutPlayback(int32_t playback, bool restore, bool all)
 {
-    // The state handed over is the one the playback is taken to be in; the call toggles it.
-    frmPlayBackManager::instance().blackOutPlaybacks(playback, restore, all, false, false);
+    // The state handed over is the lit flag the playback is taken to have, which the call
+    // then flips: a blackout takes it as lit, so it ends dark; a restore as dark, so it ends
+    // lit, whatever it was before.
+    frmPlayBackManager::instance().blackOutPlaybacks(playback, !restore, all, false, false);
 }
 
 void DeskSchedulePort::stopChase(int32_t playback)
@@ -166,6 +170,21 @@ void DeskSchedulePort::resumeMedia(int n)
 void DeskSchedulePort::stopMedia(int n)
 {
     player(n).stop();
+}
+
+bool DeskSchedulePort::soundInputListening()
+{
+    return tickEngines().soundInput.listening();
+}
+
+void DeskSchedulePort::restartSoundInput()
+{
+    // Through the Audio Trigger window, whose device box names the device to listen to; a
+    // stop first, so that the start button's toggle starts it whatever state it was left in.
+    BeatDetect &window = BeatDetect::instance();
+    window.showWindow();
+    window.DoStop();
+    window.StartButton_Click();
 }
 
 void DeskSchedulePort::message(const QString &text)

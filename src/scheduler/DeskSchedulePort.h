@@ -31,6 +31,8 @@ public:
     void pauseMedia(int player) override;
     void resumeMedia(int player) override;
     void stopMedia(int player) override;
+    bool soundInputListening() override;
+    void restartSoundInput() override;
     void message(const QString &text) override;
     void notice(const QString &text) override;
     void closeScheduler() override;

@@ -6,6 +6,7 @@
 #include "cuelist/SequenceFile.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "engine/frmPlayBackManager.h"
 #include "maintenance/frmMediaPlayer.h"
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
@@ -328,7 +329,11 @@ void Scheduler::Form_Load()
     try {
         devices = MIDIEngine::getMidiInDevices();
     } catch (const DeskError &e) {
-        showMessage(QStringLiteral("no Midi Devices FOund:") + e.description());
+        // A desk without MIDI is told on the status line, as at start-up, and only once:
+        // a box here would stand in front of every timeline button's show.
+        const QString line = frmTop::kMidiUnavailable + e.description();
+        if (frmPlayBackManager::instance().statusRemark(MIDIEngine::kStatusTopic) != line)
+            MIDIEngine::reportProblem(line);
     }
     for (QAction *a : midiDeviceList)
         midiEnabled->removeAction(a);
@@ -493,6 +498,9 @@ void Scheduler::ScheduleGrid_Click(int row, int column)
     try {
         if (!model_.hasRow(row))
             return;
+        // A click elsewhere leaves the start-time editor: its cell keeps what it shows.
+        if (DTPicker1->isVisible() && (row != currentRow_ || column != currentColumn_))
+            keepStartShown();
         currentRow_ = row;
         currentColumn_ = column;
         if (runner_.scheduleRunning) {
@@ -528,7 +536,7 @@ void Scheduler::ScheduleGrid_Click(int row, int column)
                         + pageFiles(multi ? QStringLiteral("*.mul") : QStringLiteral("*.qsq")),
                     true);
                 if (trimBlanks(model_.row(row)[kColPlayback]).isEmpty())
-                    writeCell(row, kColPlayback, multi ? QStringLiteral("N/A") : QStringLiteral("1"));
+                    writeCell(row, kColPlayback, multi ? QStringLiteral("N/A") : model_.freePlayback(row));
                 if (trimBlanks(model_.row(row)[kColTrigger]).isEmpty())
                     writeCell(row, kColTrigger, model_.defaultTrigger(row));
                 toggleList();
@@ -633,6 +641,9 @@ void Scheduler::Combo1_Click(int index)
         && model_.row(currentRow_)[kColEventType] == event::kSequenceButton)
         writeSequenceLength(currentRow_, choice);
     writeCell(currentRow_, currentColumn_, choice);
+    // A new sequence row plays beside the others, not over the first one's playback.
+    if (currentColumn_ == kColEventType && choice == event::kSequenceButton)
+        writeCell(currentRow_, kColPlayback, model_.freePlayback(currentRow_));
     // Hidden, the list has lost the focus.
     Combo1->hide();
     Combo1_LostFocus();
@@ -683,9 +694,22 @@ void Scheduler::DTPicker1_Change()
     model_.row(currentRow_).fired = false;
 }
 
+void Scheduler::keepStartShown()
+{
+    if (currentColumn_ != kColStart || !model_.hasRow(currentRow_) || !DTPicker1->isVisible())
+        return;
+    const bool fired = model_.row(currentRow_).fired;
+    const QString before = model_.row(currentRow_)[kColStart];
+    DTPicker1_Change();
+    if (model_.row(currentRow_)[kColStart] == before)
+        model_.row(currentRow_).fired = fired;
+}
+
 void Scheduler::DTPicker1_KeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // What the editor shows is what the cell keeps, before anything is asked.
+        keepStartShown();
         if (dialogs().messageBox(QStringLiteral("Would you like to add a new Row"), MsgButtons::YesNo)
             == DialogAnswer::Yes)
             addeventclick_Click();
@@ -704,6 +728,9 @@ bool Scheduler::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Combo1 && event->type() == QEvent::FocusOut)
         Combo1_LostFocus();
+    // Leaving the editor keeps the time it shows, also one it opened with and nobody changed.
+    if (watched == DTPicker1 && event->type() == QEvent::FocusOut)
+        keepStartShown();
     if (watched == DTPicker1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
@@ -912,7 +939,9 @@ void Scheduler::listButtonsForCurrentPage()
     listedPage_ = page;
     const int row = ScheduleGrid->currentRow() + 1;
     if (model_.hasRow(row))
-        writeCell(row, kColPlayback, QStringLiteral("1"));
+        writeCell(row, kColPlayback,
+            trimBlanks(model_.row(row)[kColEventType]) == event::kSequenceButton ? model_.freePlayback(row)
+                                                                                  : QStringLiteral("1"));
 }
 
 // ---- MIDI time code ----

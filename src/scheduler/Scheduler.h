@@ -112,6 +112,9 @@ public:
     void Combo1_Click(int index);
     void Combo1_LostFocus();
     void DTPicker1_Change();
+    // The editor left (Enter, or the focus gone): the cell keeps the time it shows; the row
+    // fires again in this run only when its time changed.
+    void keepStartShown();
     void DTPicker1_KeyDown(int key);
     void cmdRealTimeRecord_Click();
     void cmdOpenTimeLine_Click();

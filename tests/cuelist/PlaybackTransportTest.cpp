@@ -395,7 +395,7 @@ TEST_F(PlaybackTransportTest, TopPriorityPlaybackDarkensNothingButSwitchesItsSta
 
     EXPECT_FALSE(p.blackoutReleased);
     EXPECT_EQ(backColor(p.cmdBlackOut), kWhite);
-    EXPECT_EQ(recordedKinds(), std::vector<QString>({"Restore Blackout"}));
+    EXPECT_EQ(recordedKinds(), std::vector<QString>({"Blackout Playback"}));
     EXPECT_EQ(output(1, 4), std::vector<int32_t>({0, 255, 0, 0}));
     EXPECT_EQ(desk().dmxLevels[11], 200);
     EXPECT_EQ(desk().dmxLevels[18], 150);
@@ -414,8 +414,8 @@ TEST_F(PlaybackTransportTest, SchedulerRecordsGoingDarkThenComingBack)
     Scheduler::instance().setRecordMode(true);
     p.cmdBlackOut_Click(); // dark
     p.cmdBlackOut_Click(); // lit again
-    // The scheduler's replay reads the first as a forced blackout, the second as a release.
-    EXPECT_EQ(recordedKinds(), std::vector<QString>({"Restore Blackout", "Blackout Playback"}));
+    // Each row is named for what was pressed, and plays back as that.
+    EXPECT_EQ(recordedKinds(), std::vector<QString>({"Blackout Playback", "Restore Blackout"}));
 }
 
 TEST_F(PlaybackTransportTest, ForcedBlackoutOfADarkPlaybackKeepsWhatItRemembered)

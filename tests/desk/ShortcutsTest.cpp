@@ -11,7 +11,9 @@
 #include "platform/ProgramFolder.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "platform/ButtonPlus.h"
 #include "programming/PanelMenus.h"
+#include "scheduler/Scheduler.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
 
@@ -112,6 +114,35 @@ TEST_F(ShortcutsTest, AShortcutPlaysOnItsHomePlaybackWhichStaysCurrent)
         EXPECT_EQ(backColor(w.ShortcutCommand[size_t(k)]), rgbNumber(0, 0, 255)) << "marked as playing";
         ++k;
     }
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// A shortcut takes the stage from a running schedule; while the scheduler records, the
+// operator's press becomes a "Sequence Button" row, a press made by a step or DMX input not.
+TEST_F(ShortcutsTest, AnOperatorsPressStopsARunningScheduleAndIsRecorded)
+{
+    writeSequence(QStringLiteral("Intro"), QStringLiteral("3"));
+    desk().shortcutSequencePath[2] = QStringLiteral("Gig\\Intro.QSQ");
+    Shortcuts &w = openWindow();
+    Scheduler &s = Scheduler::instance();
+    s.show();
+    QTest::mouseClick(s.Command2[0], Qt::LeftButton);
+    ASSERT_TRUE(s.relativetimego);
+    pressButton(w, 1);
+    EXPECT_FALSE(s.scheduleRunning) << "the press stops the run";
+    EXPECT_FALSE(s.relativetimego);
+    EXPECT_TRUE(frmPlayBackManager::instance().getChaserFlag(3)) << "and its sequence plays";
+
+    QTest::mouseClick(s.cmdRealTimeRecord, Qt::LeftButton);
+    ASSERT_TRUE(s.myRecordMode);
+    pressButton(w, 1);
+    EXPECT_TRUE(w.pressBySequence(QStringLiteral("Gig\\Intro.QSQ")));
+    std::vector<QString> recorded;
+    for (const schedule::ScheduleRow &row : s.schedule().rows())
+        if (row[schedule::kColEventType] == schedule::event::kSequenceButton)
+            recorded.push_back(row[schedule::kColEventType] + QStringLiteral(" ") + row[schedule::kColEventToExecute]);
+    EXPECT_EQ(recorded, std::vector<QString> {QStringLiteral("Sequence Button Gig\\Intro.QSQ")})
+        << "one row, for the operator's press alone";
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

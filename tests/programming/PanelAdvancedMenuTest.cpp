@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 
@@ -130,7 +131,13 @@ TEST_F(PanelAdvancedMenuTest, TheSchedulerGoesBelowTheDeskAcrossTheScreen)
     // edge: its whole frame is moved inside the work area.
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(work.contains(scheduler.frameGeometry()));
-    EXPECT_EQ(scheduler.frameGeometry().right(), work.right());
+    // It reaches the work area's right edge, unless it ends short of the desk's "New Button
+    // Area" so as not to hide the button a save puts there.
+    const QRect corner(deskWindow.lblNewButton->mapToGlobal(QPoint(0, 0)), deskWindow.lblNewButton->size());
+    const QPoint origin = scheduler.parentWidget() ? scheduler.parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint();
+    const QRect placed = scheduler.frameGeometry().translated(origin);
+    EXPECT_TRUE(scheduler.frameGeometry().right() == work.right() || placed.right() < corner.left());
+    EXPECT_FALSE(placed.intersects(corner));
     EXPECT_FALSE(fixture::instance().isVisible()) << "the desk is in Playback Mode";
     EXPECT_FALSE(frmTop::instance().programingMode);
 }

@@ -96,6 +96,13 @@ public:
         log << QStringLiteral("media resume %1").arg(p);
     }
     void stopMedia(int p) override { playing[p] = false; }
+    bool listening = false;
+    bool soundInputListening() override { return listening; }
+    void restartSoundInput() override
+    {
+        listening = true;
+        log << QStringLiteral("sound input restart");
+    }
     void message(const QString &text) override { messages << text; }
     void notice(const QString &text) override { notices << text; }
     void closeScheduler() override { closed = true; }

@@ -593,3 +593,38 @@ TEST_F(ScheduleRunnerTest, StopEndsTimeCodeAndClearsTheClocks)
 
 } // namespace
 } // namespace quill::schedule
+
+namespace quill::schedule {
+namespace {
+
+// The run's start: a sound input being listened to starts afresh with it, one nobody
+// listens to stays closed; rows whose trigger waits for a missing Start are said, not
+// skipped in silence. A row's own restart of the run does neither again.
+TEST_F(ScheduleRunnerTest, TheRunsStartRestartsAListenedSoundInputAndSaysRowsWithoutAStart)
+{
+    put(1, event::kStopPlayback, kNotApplicable, trigger::kRelativeTime, kZeroTime, "2");
+    put(2, event::kStopPlayback, kNotApplicable, trigger::kRelativeTime, QString(), "3");
+    put(3, event::kPausePlayback, kNotApplicable, trigger::kSystemTime, QString(), "4");
+    put(4, event::kStopPlayback, kNotApplicable, trigger::kManual, QString(), "5");
+    put(5, event::kLoop, QString(), trigger::kLoop, QString(), QString());
+    put(6, event::kRestartRelativeTime, QString(), trigger::kRelativeTime, QStringLiteral("00:00:01.00"), QString());
+    runner->Command2_Click(0);
+    EXPECT_FALSE(port.log.contains(QStringLiteral("sound input restart"))) << "nobody listens: nothing opened";
+    EXPECT_EQ(port.notices, QStringList {QStringLiteral("Schedule rows 2, 3 have no Start and will not fire")});
+
+    runner->Command2_Click(1);
+    port.log.clear();
+    port.notices.clear();
+    port.listening = true;
+    runner->Command2_Click(0);
+    EXPECT_EQ(port.log.filter(QStringLiteral("sound input")), QStringList {QStringLiteral("sound input restart")});
+    model.row(3)[kColStart] = QStringLiteral("23:00:00.00");
+    port.log.clear();
+    port.notices.clear();
+    run(1100); // row 6 restarts the run
+    EXPECT_TRUE(port.log.filter(QStringLiteral("sound input")).isEmpty());
+    EXPECT_TRUE(port.notices.isEmpty());
+}
+
+} // namespace
+} // namespace quill::schedule

@@ -80,6 +80,39 @@ QString ScheduleModel::defaultTrigger(int r) const
     return trigger::kRelativeTime;
 }
 
+QString ScheduleModel::freePlayback(int r) const
+{
+    std::vector<bool> taken(rows_.size() + 2, false);
+    for (int i = 1; i <= rowCount(); ++i) {
+        if (i == r || trimBlanks(row(i)[kColEventType]) != event::kSequenceButton)
+            continue;
+        bool ok = false;
+        const int n = trimBlanks(row(i)[kColPlayback]).toInt(&ok);
+        if (ok && n >= 1 && size_t(n) < taken.size())
+            taken[size_t(n)] = true;
+    }
+    int n = 1;
+    while (taken[size_t(n)])
+        ++n;
+    return QString::number(n);
+}
+
+std::vector<int> ScheduleModel::rowsWithoutStart() const
+{
+    std::vector<int> missing;
+    for (int i = 1; i <= rowCount(); ++i) {
+        const ScheduleRow &r = row(i);
+        const QString type = trimBlanks(r[kColEventType]);
+        if (type.isEmpty() || type == event::kLoop || !trimBlanks(r[kColStart]).isEmpty())
+            continue;
+        const QString t = trimBlanks(r[kColTrigger]);
+        if (t == trigger::kRelativeTime || t == trigger::kSystemTime || t == trigger::kSystemDayTime
+            || t == trigger::kMidiTime)
+            missing.push_back(i);
+    }
+    return missing;
+}
+
 void ScheduleModel::clearFired()
 {
     for (ScheduleRow &r : rows_) {

@@ -41,6 +41,13 @@ public:
     // The Trigger a new row gets: the row above's, else "Relative Time".
     QString defaultTrigger(int r) const;
 
+    // The Playback a new sequence row gets: the lowest number no other "Sequence Button" row
+    // plays on, so that two sequence rows run side by side unless the operator puts them on
+    // one playback.
+    QString freePlayback(int r) const;
+    // The event rows whose trigger waits for a Start they do not have: they never fire.
+    std::vector<int> rowsWithoutStart() const;
+
     void clearFired();
 
     // The grid was edited since the last load or save.

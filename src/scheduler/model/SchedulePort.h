@@ -60,6 +60,12 @@ public:
     virtual void resumeMedia(int player) = 0;
     virtual void stopMedia(int player) = 0;
 
+    // ---- the sound input ----
+    // The desk's sound input is being listened to.
+    virtual bool soundInputListening() = 0;
+    // The sound input starts afresh: its window shown, the capture stopped and started again.
+    virtual void restartSoundInput() = 0;
+
     // ---- the scheduler's own window ----
     // A box with an OK button. The runner has stopped its timer before it asks.
     virtual void message(const QString &text) = 0;

@@ -6,6 +6,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <cmath>
 
 namespace quill::schedule {
@@ -97,10 +98,27 @@ bool ScheduleRunner::saveschedule(const QString &path, QString &error)
 
 void ScheduleRunner::Command2_Click(int32_t index)
 {
-    if (index == 0)
-        startRun();
-    else if (index == 1)
+    if (index == 0) {
+        if (!startRun())
+            return;
+        // A row that waits for a Start it does not have would be skipped without a word.
+        const std::vector<int> missing = model_.rowsWithoutStart();
+        if (!missing.empty()) {
+            QStringList numbers;
+            for (int r : missing)
+                numbers << QString::number(r);
+            port_.notice(missing.size() == 1
+                    ? QStringLiteral("Schedule row %1 has no Start and will not fire").arg(numbers.front())
+                    : QStringLiteral("Schedule rows %1 have no Start and will not fire")
+                          .arg(numbers.join(QStringLiteral(", "))));
+        }
+        // The show's sound starts afresh with its run, so that beats and sound effects follow
+        // it from the first row; a sound input nobody listens to is not opened unasked.
+        if (port_.soundInputListening())
+            port_.restartSoundInput();
+    } else if (index == 1) {
         stopRun();
+    }
 }
 
 bool ScheduleRunner::startRun()
