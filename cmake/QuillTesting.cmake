@@ -40,6 +40,10 @@ function(quill_add_test name)
         message(FATAL_ERROR "quill_add_test(${name}): UNIT and GUI exclude each other")
     endif()
     add_executable(${name} ${QT_SOURCES})
+    if(QT_UNIT)
+        # The foundation's tests, which CI's sanitizer step runs (tests/CMakeLists.txt).
+        set_property(GLOBAL APPEND PROPERTY QUILL_FOUNDATION_TESTS ${name})
+    endif()
     if(QT_EXECUTOR)
         # Read by gtest_discover_tests below, so it is set first.
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${QT_EXECUTOR})

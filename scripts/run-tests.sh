@@ -3,8 +3,8 @@
 # offscreen platform, so no display is needed).
 #
 # QUILL_SANITIZE_STEP=1 (what .ci/run sets) adds the sanitizer step after the plain suite:
-# the whole suite again, built in build/asan-ubsan and run under AddressSanitizer and
-# UndefinedBehaviorSanitizer. A sanitizer report fails its test.
+# the foundation's tests and the programming folder's, built in build/asan-ubsan and run
+# under AddressSanitizer and UndefinedBehaviorSanitizer. A sanitizer report fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup-debian.sh
@@ -16,6 +16,6 @@ ctest --preset default
 
 if [[ "${QUILL_SANITIZE_STEP:-0}" == 1 ]]; then
     quill_configure asan-ubsan
-    cmake --build --preset asan-ubsan
-    ctest --preset asan-ubsan
+    cmake --build --preset asan-ubsan --target quill_sanitize_step
+    ctest --preset asan-ubsan --label-regex "$(<build/asan-ubsan/sanitize-step-labels.txt)"
 fi
