@@ -1,6 +1,7 @@
 #include "maintenance/model/UpdateCheck.h"
 
 #include "support/TestFiles.h"
+#include "support/SigningKeys.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -83,10 +84,9 @@ protected:
     void SetUp() override
     {
         ASSERT_GE(sodium_init(), 0);
-        publicKey_.resize(crypto_sign_PUBLICKEYBYTES);
-        secretKey_.resize(crypto_sign_SECRETKEYBYTES);
-        crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey_.data()),
-            reinterpret_cast<unsigned char *>(secretKey_.data()));
+        const test::SigningKeys keys = test::SigningKeys::make();
+        publicKey_ = keys.publicKey;
+        secretKey_ = keys.secretKey;
         path_ = dir_.filePath(QStringLiteral("setup.bin"));
         // Past one read chunk, so the multi-part hashing is exercised.
         QByteArray body(200000, '\0');
@@ -110,11 +110,7 @@ TEST_F(SignatureTest, OnlyTheMakersSignatureOverTheWholeFileIsValid)
     flipped[10] = char(flipped[10] ^ 1);
     EXPECT_EQ(verifyFile(path_, flipped, publicKey_), Verdict::Invalid);
 
-    QByteArray otherKey(crypto_sign_PUBLICKEYBYTES, '\0');
-    QByteArray otherSecret(crypto_sign_SECRETKEYBYTES, '\0');
-    crypto_sign_keypair(reinterpret_cast<unsigned char *>(otherKey.data()),
-        reinterpret_cast<unsigned char *>(otherSecret.data()));
-    EXPECT_EQ(verifyFile(path_, signature, otherKey), Verdict::Invalid);
+    EXPECT_EQ(verifyFile(path_, signature, test::SigningKeys::make().publicKey), Verdict::Invalid);
 
     QByteArray body = test::readFile(path_);
     body[150000] = char(body[150000] ^ 0x80);

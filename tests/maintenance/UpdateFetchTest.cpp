@@ -1,6 +1,7 @@
 #include "maintenance/model/UpdateFetch.h"
 
 #include "support/FileFaults.h"
+#include "support/SigningKeys.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -129,10 +130,9 @@ protected:
     void SetUp() override
     {
         ASSERT_GE(sodium_init(), 0);
-        publicKey_.resize(crypto_sign_PUBLICKEYBYTES);
-        secretKey_.resize(crypto_sign_SECRETKEYBYTES);
-        crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey_.data()),
-            reinterpret_cast<unsigned char *>(secretKey_.data()));
+        const test::SigningKeys keys = test::SigningKeys::make();
+        publicKey_ = keys.publicKey;
+        secretKey_ = keys.secretKey;
         body_.resize(300000);
         for (int i = 0; i < body_.size(); ++i)
             body_[i] = char(i * 13 + 1);

@@ -5,6 +5,7 @@
 #include "platform/NetworkUpdateFetcher.h"
 #include "platform/ProgramFolder.h"
 #include "support/FileFaults.h"
+#include "support/SigningKeys.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Sanitizers.h"
 #include "support/TestFiles.h"
@@ -77,10 +78,9 @@ protected:
         installUpdateFetcher(makeNetworkUpdateFetcher());
         bringUpDesk();
         ASSERT_GE(sodium_init(), 0);
-        publicKey_.resize(crypto_sign_PUBLICKEYBYTES);
-        secretKey_.resize(crypto_sign_SECRETKEYBYTES);
-        crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey_.data()),
-            reinterpret_cast<unsigned char *>(secretKey_.data()));
+        const test::SigningKeys keys = test::SigningKeys::make();
+        publicKey_ = keys.publicKey;
+        secretKey_ = keys.secretKey;
         setServer(server_.address().toString());
         IniFile::writeString(iniPath(), update::kSettingsSection, update::kPublicKeyKey,
             QString::fromLatin1(publicKey_.toHex()));
