@@ -45,17 +45,20 @@ QString companionPath(const QString &sequencePath)
 
 void loadPresetEvents(frmPlayBackControl &playback, const QString &sequencePath)
 {
-    // A new cuelist with a companion file starts from the events of that file, not from
-    // those of the cuelist it replaces, and the programming panel edits that list; without
-    // a companion the collection stays as it is. The events read are then played into
-    // their steps again with the levels their presets and the fixtures' profiles give now,
-    // so that an edited preset changes every sequence that uses it.
+    // A new cuelist starts from the events of its companion file, not from those of the
+    // cuelist it replaces, and the programming panel edits that list; a cuelist without a
+    // companion has no events. The events read are then played into their steps again
+    // with the levels their presets and the fixtures' profiles give now, so that an edited
+    // preset changes every sequence that uses it.
     clsPalettePreset &presets = playback.palettePreset();
     presets.myPlayback = playback.myPlaybackNumber;
     presets.deskLink = &deskPresets();
     const QString companion = companionPath(sequencePath);
-    if (!tables::fileExists(companion))
+    if (!tables::fileExists(companion)) {
+        presets.myEventCollection = std::make_shared<EventCollection>();
+        Main::instance().eventCollection = presets.myEventCollection;
         return;
+    }
     QString error;
     std::optional<EventCollection> events = presetevents::readFile(companion, &error);
     presets.myEventCollection

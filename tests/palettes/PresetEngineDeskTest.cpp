@@ -198,6 +198,14 @@ TEST_F(PresetEngineDeskTest, ALoadedSequenceFollowsItsPresetWithTheProfilesLevel
     EXPECT_EQ(p.cuelist().level(kSecondGobo, 2), 8) << "head 2 is not the event's";
     EXPECT_FALSE(p.alteredPlayback);
     ASSERT_EQ(p.returnCollection()->size(), 1u);
+
+    // The next cuelist has no companion file: it has no events, not the ones before it.
+    const QString plain = programPath(QStringLiteral("Sequences/Gig/Plain.QSQ"));
+    ASSERT_TRUE(writeSequenceFile(plain, file));
+    ASSERT_EQ(frmPlayBackManager::instance().loadSequenceInDoc(doc, plain, true, false, 100), 1);
+    frmPlayBackControl &q = *frmPlayBackManager::instance().playbackWithNumber(1);
+    EXPECT_TRUE(q.returnCollection()->empty()) << "the previous cuelist's events stayed";
+    EXPECT_EQ(q.cuelist().level(kGobo, 2), 8) << "no event of the previous cuelist is replayed";
 }
 
 } // namespace
