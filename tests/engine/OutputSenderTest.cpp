@@ -501,6 +501,9 @@ TEST_F(OutputSenderTest, UniversesAddedWhileRunningLeaveInEveryFrameAfter)
             clock_.tick();
             ASSERT_TRUE(sender.waitForFrames(sender.framesSent() + 1, kPatience));
         }
+        // A frame the sender had in hand at a tick's hand-over leaves with the tick before;
+        // two instants more and the last tick's levels are sent whatever the timing was.
+        ASSERT_TRUE(sender.waitForFrames(sender.framesSent() + 2, kPatience));
         for (int i = 0; i < 3; ++i)
             EXPECT_GE(sender.frameCapacity(i), 4096u) << "frame " << i;
         if (reserved) {
