@@ -90,47 +90,47 @@ TEST_F(MatrixColourRoadTest, ColoursTakenFromThePalettesBecomeAGradientOnBothOut
     frmVeskoMatrix &w = openEditor();
     click(w.cmdColor);
     expectReachable(&w, QStringLiteral("frmVeskoMatrix with its Color pane"));
-    ASSERT_TRUE(w.imgColorPalette->isVisible());
+    ASSERT_TRUE(w.frmImage1Matrix->imgColorPalette->isVisible());
     auto &manager = frmPlayBackManager::instance();
 
     // The pointer resting on the palette picture, at cyan: the sliders follow; the click
     // on the swatch gives the colour to the selected first stop (its dialog cancelled).
-    hover(w.imgColorPalette, QPoint(200, 28));
-    EXPECT_EQ(w.txtColorDec[0]->text(), "0");
-    EXPECT_EQ(w.txtColorDec[1]->text(), "255");
-    EXPECT_EQ(w.gradientPointers[0].colour, 255) << "a hover alone recolours no stop";
+    hover(w.frmImage1Matrix->imgColorPalette, QPoint(200, 28));
+    EXPECT_EQ(w.frmImage1Matrix->txtColorDec[0]->text(), "0");
+    EXPECT_EQ(w.frmImage1Matrix->txtColorDec[1]->text(), "255");
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[0].colour, 255) << "a hover alone recolours no stop";
     dialogs().cancelColor();
-    click(w.PicColorPicker);
-    EXPECT_EQ(w.gradientPointers[0].colour, kCyan);
+    click(w.frmImage1Matrix->PicColorPicker);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[0].colour, kCyan);
 
     // The second stop pressed: the sliders show it and leave it alone while they move.
     const QPoint second(int(matrix::PointerStrip::pointerCentre(50)), 10);
-    clickAt(w.fraPointer, second);
-    EXPECT_EQ(w.intSelPointer, 2);
-    QScrollBar *red = w.hscrColor[0];
+    clickAt(w.frmImage1Matrix->fraPointer, second);
+    EXPECT_EQ(w.frmImage1Matrix->intSelPointer, 2);
+    QScrollBar *red = w.frmImage1Matrix->hscrColor[0];
     QTest::mouseClick(red, Qt::LeftButton, {}, QPoint(red->width() - 4, red->height() / 2));
-    EXPECT_EQ(w.gradientPointers[1].colour, 65280) << "the slider moved only the swatch";
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[1].colour, 65280) << "the slider moved only the swatch";
     // Pressed and let go on the palette box at magenta: that stop takes magenta.
     const QPoint magenta(67, 28);
-    QTest::mousePress(w.pctColorPalette, Qt::LeftButton, {}, magenta);
-    QTest::mouseMove(w.pctColorPalette, magenta);
-    QTest::mouseRelease(w.pctColorPalette, Qt::LeftButton, {}, magenta);
-    EXPECT_EQ(w.gradientPointers[1].colour, kMagenta);
+    QTest::mousePress(w.frmImage1Matrix->pctColorPalette, Qt::LeftButton, {}, magenta);
+    QTest::mouseMove(w.frmImage1Matrix->pctColorPalette, magenta);
+    QTest::mouseRelease(w.frmImage1Matrix->pctColorPalette, Qt::LeftButton, {}, magenta);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[1].colour, kMagenta);
 
     // A plain drag from the example picture: offered for copying, and nothing changes.
     const int32_t stepsBefore = manager.getMaxSteps(1);
-    QTest::mousePress(w.picExample, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseMove(w.picExample, QPoint(30, 40));
-    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(30, 40));
+    QTest::mousePress(w.frmImage1Matrix->picExample, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(w.frmImage1Matrix->picExample, QPoint(30, 40));
+    QTest::mouseRelease(w.frmImage1Matrix->picExample, Qt::LeftButton, {}, QPoint(30, 40));
     ASSERT_EQ(drags_->drags.size(), 1u);
     EXPECT_EQ(drags_->drags.front().actions, Qt::DropActions(Qt::CopyAction));
-    EXPECT_EQ(drags_->drags.front().data->data(QLatin1String(frmVeskoMatrix::kExampleDragFormat)),
+    EXPECT_EQ(drags_->drags.front().data->data(QLatin1String(MatrixColourPane::kExampleDragFormat)),
         QByteArray("99"));
     EXPECT_EQ(manager.getMaxSteps(1), stepsBefore);
 
     // "Gradient": cyan at the left edge, through magenta, to blue at the right, every row
     // alike, on both outputs.
-    click(w.cmdOption);
+    click(w.frmImage1Matrix->cmdOption);
     EXPECT_EQ(manager.getMaxSteps(1), 10);
     std::vector<int> usb;
     for (int tick = 0; tick < 40 && manager.returnCurrentStep(1) < 1; ++tick)

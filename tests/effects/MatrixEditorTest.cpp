@@ -142,11 +142,11 @@ TEST_F(MatrixEditorTest, ColorStepWritesItsFramesAsTheWholeSequenceAndOffsetZero
     EXPECT_TRUE(w.frmRotateandScroll->isVisible());
     saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Color"));
     // The default offset 0 makes no frame: the playback keeps its step.
-    click(w.cmdStepColor);
-    EXPECT_EQ(w.cmdStepColor->themeColor(), frmVeskoMatrix::kChosen);
+    click(w.frmImage1Matrix->cmdStepColor);
+    EXPECT_EQ(w.frmImage1Matrix->cmdStepColor->themeColor(), frmVeskoMatrix::kChosen);
     EXPECT_EQ(steps(), 1);
     // Offset 1: W x H + 1 frames, each one stop's colour: red, green, blue, red...
-    w.upDownOffset->setValue(1);
+    w.frmImage1Matrix->upDownOffset->setValue(1);
     ASSERT_EQ(steps(), 9);
     for (int32_t j = 1; j <= 8; ++j) {
         EXPECT_EQ(colourOf(j, 1), 255) << j;
@@ -162,14 +162,14 @@ TEST_F(MatrixEditorTest, TheGradientIsSampledCellByCellAndAnAngleTurnsIt)
 {
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    click(w.cmdOption);
+    click(w.frmImage1Matrix->cmdOption);
     // Ten frames of the 8 x 4 picture stretched onto 4 x 2: red on the left, blue right.
     ASSERT_EQ(steps(), 10);
     const matrix::Channels left = matrix::longToRGB(colourOf(1, 1));
     const matrix::Channels right = matrix::longToRGB(colourOf(4, 1));
     EXPECT_GT(left.red, 200);
     EXPECT_GT(right.blue, 150);
-    w.upDownAngle->setValue(180);
+    w.frmImage1Matrix->upDownAngle->setValue(180);
     EXPECT_GT(matrix::longToRGB(colourOf(1, 1)).blue, 150) << "180 degrees: blue on the left";
 }
 
@@ -179,10 +179,10 @@ TEST_F(MatrixEditorTest, TextScrollsAcrossTheMatrixAsOneStepAPixel)
     click(w.cmdText);
     EXPECT_TRUE(w.frmTextMatrix->isVisible());
     EXPECT_FALSE(w.frmRotateandScroll->isVisible());
-    w.TxtMsg->setText(QStringLiteral("Hi"));
-    w.CboConv->setCurrentIndex(1);
+    w.frmTextMatrix->TxtMsg->setText(QStringLiteral("Hi"));
+    w.frmTextMatrix->CboConv->setCurrentIndex(1);
     // Two rows of matrix: the line's top at row 0 puts the capitals' middle in the window.
-    w.HSOffset->setValueTo(-2);
+    w.frmTextMatrix->HSOffset->setValueTo(-2);
     saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Text"));
     click(w.cmdPreview);
     const QFontMetrics metrics(w.drawingFont());
@@ -191,14 +191,14 @@ TEST_F(MatrixEditorTest, TextScrollsAcrossTheMatrixAsOneStepAPixel)
     ASSERT_TRUE(w.textFrames);
     EXPECT_EQ(w.textFrames->Count(), expected);
     // Frame 0 is background only; some step in between lights a pixel in the text colour.
-    EXPECT_EQ(colourOf(1, 1), w.textBackground());
+    EXPECT_EQ(colourOf(1, 1), w.frmTextMatrix->textBackground());
     bool lit = false;
     for (int32_t s = 2; s < expected && !lit; ++s)
         for (int32_t j = 1; j <= 8; ++j)
-            lit = lit || colourOf(j, s) != w.textBackground();
+            lit = lit || colourOf(j, s) != w.frmTextMatrix->textBackground();
     EXPECT_TRUE(lit);
-    click(w.cmdSwing);
-    EXPECT_TRUE(w.swingOn());
+    click(w.frmTextMatrix->cmdSwing);
+    EXPECT_TRUE(w.frmTextMatrix->swingOn());
     click(w.cmdPreview);
     EXPECT_EQ(steps(), 2 * expected);
 }
@@ -207,8 +207,8 @@ TEST_F(MatrixEditorTest, APaintedCellGoesIntoTheStepTheGridShowsAndTheMirrorShow
 {
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    click(w.cmdStepColor);
-    w.upDownOffset->setValue(1);
+    click(w.frmImage1Matrix->cmdStepColor);
+    w.frmImage1Matrix->upDownOffset->setValue(1);
     ASSERT_EQ(steps(), 9);
     run();
     mirror(w);
@@ -222,7 +222,7 @@ TEST_F(MatrixEditorTest, APaintedCellGoesIntoTheStepTheGridShowsAndTheMirrorShow
     QTest::mouseRelease(w.PicMatrix, Qt::LeftButton, {}, cell);
     // Color Step is chosen: the text store is written, the painted picture store is not.
     EXPECT_EQ(colourOf(6, s), colourOf(5, s)) << "the picture store's paint is not written";
-    click(w.cmdOption);
+    click(w.frmImage1Matrix->cmdOption);
     QTest::mousePress(w.PicMatrix, Qt::LeftButton, {}, cell);
     QTest::mouseRelease(w.PicMatrix, Qt::LeftButton, {}, cell);
     EXPECT_EQ(colourOf(6, s), 16777215);
@@ -247,8 +247,8 @@ TEST_F(MatrixEditorTest, TheGridRepaintedAfterMirrorChangesIsTheGridPaintedWhole
 {
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    click(w.cmdStepColor);
-    w.upDownOffset->setValue(1);
+    click(w.frmImage1Matrix->cmdStepColor);
+    w.frmImage1Matrix->upDownOffset->setValue(1);
     run();
     // The grid painted the plain way: grey, every cell black, the mirror's cells over it.
     const auto whole = [&w] {
@@ -355,11 +355,11 @@ TEST_F(MatrixEditorTest, AGifsFramesAreDecodedOneByOneAndStretchedOverTheMatrix)
     const QRect at = w.gifListView->visualItemRect(w.gifListView->item(0));
     QTest::mouseClick(w.gifListView->viewport(), Qt::LeftButton, {}, at.center());
     EXPECT_EQ(w.AnimatedGIF.size(), 3);
-    EXPECT_EQ(w.TxtNroFrames->text(), "2");
+    EXPECT_EQ(w.frmRotateandScroll->TxtNroFrames->text(), "2");
     ASSERT_EQ(steps(), 3);
     EXPECT_EQ(colourOf(1, 1), 255) << "red, packed";
     EXPECT_EQ(colourOf(8, 2), 65280) << "the part frame fills the whole matrix";
-    EXPECT_EQ(colourOf(1, 3), w.textBackground()) << "transparent shows the background";
+    EXPECT_EQ(colourOf(1, 3), w.frmTextMatrix->textBackground()) << "transparent shows the background";
 
     dialogs().ok();
     EXPECT_FALSE(w.loadGifFrames(folder + "/missing.gif"));
@@ -371,16 +371,16 @@ TEST_F(MatrixEditorTest, PictureOptionsZoomAndScrollDirectionsRunTheirFrameCount
 {
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    click(w.cmdOption);
+    click(w.frmImage1Matrix->cmdOption);
     ASSERT_EQ(steps(), 10);
-    click(w.directionButtons[size_t(matrix::ScrollDirection::Left)]);
-    EXPECT_EQ(w.TxtNroFrames->text(), "8") << "two matrix widths";
+    click(w.frmRotateandScroll->directionButtons[size_t(matrix::ScrollDirection::Left)]);
+    EXPECT_EQ(w.frmRotateandScroll->TxtNroFrames->text(), "8") << "two matrix widths";
     EXPECT_EQ(steps(), 8);
-    click(w.ChkZoom[0]);
-    click(w.ChkZoom[1]);
+    click(w.frmRotateandScroll->ChkZoom[0]);
+    click(w.frmRotateandScroll->ChkZoom[1]);
     EXPECT_EQ(steps(), 8 + 2 * 8);
-    click(w.optRotate[0]);
-    EXPECT_EQ(w.TxtNroFrames->text(), "20");
+    click(w.frmRotateandScroll->optRotate[0]);
+    EXPECT_EQ(w.frmRotateandScroll->TxtNroFrames->text(), "20");
     EXPECT_EQ(steps(), 20 + 2 * 8);
 }
 
@@ -388,21 +388,21 @@ TEST_F(MatrixEditorTest, TheColourPaneDragsTheSparePointerOntoTheBarAndDeletesAS
 {
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    ASSERT_EQ(w.gradientPointers.size(), 4u);
-    matrix::PointerStrip *strip = w.fraPointer;
+    ASSERT_EQ(w.frmImage1Matrix->gradientPointers.size(), 4u);
+    matrix::PointerStrip *strip = w.frmImage1Matrix->fraPointer;
     const int y = 10;
     const QPoint spare(int(matrix::PointerStrip::pointerCentre(-1)), y);
     QTest::mousePress(strip, Qt::LeftButton, {}, spare);
     QTest::mouseMove(strip, spare + QPoint(1, 0));
     QTest::mouseMove(strip, QPoint(int(twips::inPixels(2360)), y));
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(int(twips::inPixels(2360)), y));
-    ASSERT_EQ(w.gradientPointers.size(), 5u);
-    EXPECT_NEAR(w.gradientPointers[3].position, 50, 0.5);
-    EXPECT_EQ(w.gradientPointers[4].position, -1) << "a new spare waits";
-    w.deletePointer(2);
-    ASSERT_EQ(w.gradientPointers.size(), 4u);
-    EXPECT_EQ(w.gradientPointers[1].colour, 16711680);
-    EXPECT_EQ(w.intSelPointer, 4) << "the spare is selected";
+    ASSERT_EQ(w.frmImage1Matrix->gradientPointers.size(), 5u);
+    EXPECT_NEAR(w.frmImage1Matrix->gradientPointers[3].position, 50, 0.5);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[4].position, -1) << "a new spare waits";
+    w.frmImage1Matrix->deletePointer(2);
+    ASSERT_EQ(w.frmImage1Matrix->gradientPointers.size(), 4u);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[1].colour, 16711680);
+    EXPECT_EQ(w.frmImage1Matrix->intSelPointer, 4) << "the spare is selected";
 }
 
 TEST_F(MatrixEditorTest, TheAddressingWindowRenumbersTheCellsAndSwapsTwoPixels)
@@ -437,34 +437,34 @@ TEST_F(MatrixEditorTest, TheFontDialogIsPresetFromTheBoxesAndItsChoiceBecomesThe
 {
     frmVeskoMatrix &w = editor();
     click(w.cmdText);
-    ASSERT_TRUE(w.CmdLblFont->isVisible());
+    ASSERT_TRUE(w.frmTextMatrix->CmdLblFont->isVisible());
     // A cancel changes nothing.
     dialogs().cancelFont();
-    click(w.CmdLblFont);
-    EXPECT_EQ(w.TxtFont->text(), "Arial");
-    EXPECT_EQ(w.TxtSize->text(), "9");
+    click(w.frmTextMatrix->CmdLblFont);
+    EXPECT_EQ(w.frmTextMatrix->TxtFont->text(), "Arial");
+    EXPECT_EQ(w.frmTextMatrix->TxtSize->text(), "9");
     EXPECT_EQ(w.drawingFont().pointSizeF(), 7.0) << "the drawing font stays 7 points until a choice";
 
-    click(w.ChkItalic);
+    click(w.frmTextMatrix->ChkItalic);
     dialogs().font(FontRequest {QStringLiteral("DejaVu Sans"), 14, true, false});
-    click(w.CmdLblFont);
+    click(w.frmTextMatrix->CmdLblFont);
     ASSERT_FALSE(dialogs().shown().empty());
     EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("font Arial 9 italic"))
         << "preset from the boxes";
-    EXPECT_EQ(w.TxtFont->text(), "DejaVu Sans");
-    EXPECT_EQ(w.TxtSize->text(), "14");
-    EXPECT_TRUE(w.ChkNegrita->isChecked());
-    EXPECT_FALSE(w.ChkItalic->isChecked());
+    EXPECT_EQ(w.frmTextMatrix->TxtFont->text(), "DejaVu Sans");
+    EXPECT_EQ(w.frmTextMatrix->TxtSize->text(), "14");
+    EXPECT_TRUE(w.frmTextMatrix->ChkNegrita->isChecked());
+    EXPECT_FALSE(w.frmTextMatrix->ChkItalic->isChecked());
     EXPECT_EQ(w.drawingFont().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(w.drawingFont().pointSizeF(), 14.0);
     EXPECT_TRUE(w.drawingFont().bold());
-    EXPECT_EQ(w.TxtMsg->font(), w.drawingFont());
+    EXPECT_EQ(w.frmTextMatrix->TxtMsg->font(), w.drawingFont());
     // The text drawn in it: a larger font makes a longer scroll.
-    w.TxtMsg->setText(QStringLiteral("AB"));
+    w.frmTextMatrix->TxtMsg->setText(QStringLiteral("AB"));
     click(w.cmdPreview);
     const int32_t big = steps();
     dialogs().font(FontRequest {QStringLiteral("DejaVu Sans"), 4, false, false});
-    click(w.CmdLblFont);
+    click(w.frmTextMatrix->CmdLblFont);
     click(w.cmdPreview);
     EXPECT_LT(steps(), big);
 }
@@ -476,42 +476,42 @@ TEST_F(MatrixEditorTest, TheSwatchTakesAColourFromTheScreenAndTheReleaseGivesItT
     installScreenSample(std::move(screen));
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    ASSERT_EQ(w.intSelPointer, 1);
-    ASSERT_EQ(w.gradientPointers[0].colour, 255);
+    ASSERT_EQ(w.frmImage1Matrix->intSelPointer, 1);
+    ASSERT_EQ(w.frmImage1Matrix->gradientPointers[0].colour, 255);
 
     // Pressed on the swatch and dragged out over the screen: the sliders follow the pixel
     // under the mouse; a pixel that cannot be read changes nothing.
     const QPoint away(-60, -40);
-    QTest::mousePress(w.PicColorPicker, Qt::LeftButton, {}, w.PicColorPicker->rect().center());
+    QTest::mousePress(w.frmImage1Matrix->PicColorPicker, Qt::LeftButton, {}, w.frmImage1Matrix->PicColorPicker->rect().center());
     fake->pixel = [](const QPoint &) { return -1; };
-    QTest::mouseMove(w.PicColorPicker, away + QPoint(5, 0));
-    EXPECT_EQ(w.hscrColor[0]->value(), 255);
+    QTest::mouseMove(w.frmImage1Matrix->PicColorPicker, away + QPoint(5, 0));
+    EXPECT_EQ(w.frmImage1Matrix->hscrColor[0]->value(), 255);
     fake->pixel = [](const QPoint &) { return 0x123456; };
-    QTest::mouseMove(w.PicColorPicker, away);
+    QTest::mouseMove(w.frmImage1Matrix->PicColorPicker, away);
     ASSERT_FALSE(fake->reads.empty());
-    EXPECT_EQ(fake->reads.back(), w.PicColorPicker->mapToGlobal(away));
-    EXPECT_EQ(w.hscrColor[0]->value(), 0x56);
-    EXPECT_EQ(w.hscrColor[1]->value(), 0x34);
-    EXPECT_EQ(w.hscrColor[2]->value(), 0x12);
+    EXPECT_EQ(fake->reads.back(), w.frmImage1Matrix->PicColorPicker->mapToGlobal(away));
+    EXPECT_EQ(w.frmImage1Matrix->hscrColor[0]->value(), 0x56);
+    EXPECT_EQ(w.frmImage1Matrix->hscrColor[1]->value(), 0x34);
+    EXPECT_EQ(w.frmImage1Matrix->hscrColor[2]->value(), 0x12);
     EXPECT_EQ(w.matrixPaintColor, 0x123456);
-    EXPECT_EQ(w.gradientPointers[0].colour, 255) << "sampling recolours no stop";
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[0].colour, 255) << "sampling recolours no stop";
     // Let go away from the swatch: the selected stop takes the colour, and no dialog opens.
-    QTest::mouseRelease(w.PicColorPicker, Qt::LeftButton, {}, away);
-    EXPECT_EQ(w.gradientPointers[0].colour, 0x123456);
-    EXPECT_FALSE(w.bolSkipExample);
+    QTest::mouseRelease(w.frmImage1Matrix->PicColorPicker, Qt::LeftButton, {}, away);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[0].colour, 0x123456);
+    EXPECT_FALSE(w.frmImage1Matrix->bolSkipExample);
 
     // The hue palette: pressed and dragged with the left button, its own pixels.
-    const QImage hues = frmVeskoMatrix::huePalette();
+    const QImage hues = MatrixColourPane::huePalette();
     ASSERT_EQ(hues.size(), QSize(400, 29));
     EXPECT_EQ(hues.pixelColor(0, 0), QColor(255, 255, 255)) << "white along the top";
     EXPECT_EQ(hues.pixelColor(0, 28), QColor(255, 0, 0)) << "red at the left, full colour below";
     EXPECT_EQ(hues.pixelColor(67, 28), QColor(255, 0, 255)) << "then magenta";
     EXPECT_EQ(hues.pixelColor(200, 28), QColor(0, 255, 255)) << "cyan half way";
-    ASSERT_TRUE(w.pctColorPalette->isVisible());
-    QTest::mousePress(w.pctColorPalette, Qt::LeftButton, {}, QPoint(10, 5));
-    QTest::mouseMove(w.pctColorPalette, QPoint(200, 28));
-    QTest::mouseRelease(w.pctColorPalette, Qt::LeftButton, {}, QPoint(200, 28));
-    EXPECT_EQ(w.gradientPointers[0].colour, matrix::rgb(0, 255, 255));
+    ASSERT_TRUE(w.frmImage1Matrix->pctColorPalette->isVisible());
+    QTest::mousePress(w.frmImage1Matrix->pctColorPalette, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseMove(w.frmImage1Matrix->pctColorPalette, QPoint(200, 28));
+    QTest::mouseRelease(w.frmImage1Matrix->pctColorPalette, Qt::LeftButton, {}, QPoint(200, 28));
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[0].colour, matrix::rgb(0, 255, 255));
     saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-ColorPalette"));
     installScreenSample(nullptr);
 }
@@ -520,23 +520,23 @@ TEST_F(MatrixEditorTest, AShiftDragOnTheExampleDrawsTheAngleLineAndTheReleaseTur
 {
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    ASSERT_TRUE(w.picExample->isVisible());
+    ASSERT_TRUE(w.frmImage1Matrix->picExample->isVisible());
     // Without Shift no line is drawn.
-    QTest::mousePress(w.picExample, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(w.picExample, QPoint(10, 60));
-    EXPECT_FALSE(w.angleLineShown());
-    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(10, 60));
-    EXPECT_EQ(w.txtGradAngle->text(), "0");
+    QTest::mousePress(w.frmImage1Matrix->picExample, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w.frmImage1Matrix->picExample, QPoint(10, 60));
+    EXPECT_FALSE(w.frmImage1Matrix->angleLineShown());
+    QTest::mouseRelease(w.frmImage1Matrix->picExample, Qt::LeftButton, {}, QPoint(10, 60));
+    EXPECT_EQ(w.frmImage1Matrix->txtGradAngle->text(), "0");
 
     // Shift-pressed at the top, dragged straight down: the line shows while dragged, and the
     // release makes 90 degrees, a top-to-bottom gradient written as the steps.
-    QTest::mousePress(w.picExample, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 10));
-    QTest::mouseMove(w.picExample, QPoint(10, 60));
-    EXPECT_TRUE(w.angleLineShown());
-    EXPECT_EQ(w.lnAngle(), QLine(10, 10, 10, 60));
-    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(10, 60));
-    EXPECT_FALSE(w.angleLineShown()) << "every release hides the line";
-    EXPECT_EQ(w.txtGradAngle->text(), "90");
+    QTest::mousePress(w.frmImage1Matrix->picExample, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 10));
+    QTest::mouseMove(w.frmImage1Matrix->picExample, QPoint(10, 60));
+    EXPECT_TRUE(w.frmImage1Matrix->angleLineShown());
+    EXPECT_EQ(w.frmImage1Matrix->lnAngle(), QLine(10, 10, 10, 60));
+    QTest::mouseRelease(w.frmImage1Matrix->picExample, Qt::LeftButton, {}, QPoint(10, 60));
+    EXPECT_FALSE(w.frmImage1Matrix->angleLineShown()) << "every release hides the line";
+    EXPECT_EQ(w.frmImage1Matrix->txtGradAngle->text(), "90");
     EXPECT_EQ(w.colourGenerator(), frmVeskoMatrix::ColourGenerator::Gradient);
     ASSERT_GE(steps(), 1);
     // Level lines: a row is one colour, red on top, the row below another.
@@ -546,10 +546,10 @@ TEST_F(MatrixEditorTest, AShiftDragOnTheExampleDrawsTheAngleLineAndTheReleaseTur
     EXPECT_LT(matrix::longToRGB(colourOf(5, 1)).red, matrix::longToRGB(colourOf(1, 1)).red);
 
     // Up and to the left: 225 degrees.
-    QTest::mousePress(w.picExample, Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 60));
-    QTest::mouseMove(w.picExample, QPoint(20, 20));
-    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(w.txtGradAngle->text(), "225");
+    QTest::mousePress(w.frmImage1Matrix->picExample, Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 60));
+    QTest::mouseMove(w.frmImage1Matrix->picExample, QPoint(20, 20));
+    QTest::mouseRelease(w.frmImage1Matrix->picExample, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(w.frmImage1Matrix->txtGradAngle->text(), "225");
 }
 
 TEST_F(MatrixEditorTest, APlainDragFromTheExampleOffersItForCopyingAndNoControlOfTheWindowTakesIt)
@@ -559,23 +559,23 @@ TEST_F(MatrixEditorTest, APlainDragFromTheExampleOffersItForCopyingAndNoControlO
     installDragStart(std::move(drags));
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    ASSERT_TRUE(w.picExample->isVisible());
-    EXPECT_EQ(w.picExample->toolTip(), QStringLiteral("Drag to the left box to add to custom"));
+    ASSERT_TRUE(w.frmImage1Matrix->picExample->isVisible());
+    EXPECT_EQ(w.frmImage1Matrix->picExample->toolTip(), QStringLiteral("Drag to the left box to add to custom"));
 
     // Pressed without Shift and moved: one drag, of the data 99, for copying only.
-    QTest::mousePress(w.picExample, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(w.picExample, QPoint(10, 30));
-    QTest::mouseMove(w.picExample, QPoint(10, 60));
+    QTest::mousePress(w.frmImage1Matrix->picExample, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w.frmImage1Matrix->picExample, QPoint(10, 30));
+    QTest::mouseMove(w.frmImage1Matrix->picExample, QPoint(10, 60));
     ASSERT_EQ(fake->drags.size(), 1u) << "one drag a press";
     const FakeDragStart::Drag &drag = fake->drags.front();
-    EXPECT_EQ(drag.source, w.picExample);
+    EXPECT_EQ(drag.source, w.frmImage1Matrix->picExample);
     EXPECT_EQ(drag.actions, Qt::DropActions(Qt::CopyAction));
     ASSERT_TRUE(drag.data);
-    EXPECT_EQ(drag.data->formats(), QStringList {QLatin1String(frmVeskoMatrix::kExampleDragFormat)});
-    EXPECT_EQ(drag.data->data(QLatin1String(frmVeskoMatrix::kExampleDragFormat)), QByteArray("99"));
-    EXPECT_FALSE(w.angleLineShown()) << "a drag draws no angle line";
-    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(10, 60));
-    EXPECT_EQ(w.txtGradAngle->text(), "0");
+    EXPECT_EQ(drag.data->formats(), QStringList {QLatin1String(MatrixColourPane::kExampleDragFormat)});
+    EXPECT_EQ(drag.data->data(QLatin1String(MatrixColourPane::kExampleDragFormat)), QByteArray("99"));
+    EXPECT_FALSE(w.frmImage1Matrix->angleLineShown()) << "a drag draws no angle line";
+    QTest::mouseRelease(w.frmImage1Matrix->picExample, Qt::LeftButton, {}, QPoint(10, 60));
+    EXPECT_EQ(w.frmImage1Matrix->txtGradAngle->text(), "0");
 
     // Carried over every control of the window that takes drops: none takes this one,
     // while the image list takes a file.
@@ -600,10 +600,10 @@ TEST_F(MatrixEditorTest, APlainDragFromTheExampleOffersItForCopyingAndNoControlO
     EXPECT_TRUE(takes(w.ListView1->viewport(), &file));
 
     // A Shift-press still draws the angle line, and starts no drag.
-    QTest::mousePress(w.picExample, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 10));
-    QTest::mouseMove(w.picExample, QPoint(60, 10));
-    EXPECT_TRUE(w.angleLineShown());
-    QTest::mouseRelease(w.picExample, Qt::LeftButton, {}, QPoint(60, 10));
+    QTest::mousePress(w.frmImage1Matrix->picExample, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 10));
+    QTest::mouseMove(w.frmImage1Matrix->picExample, QPoint(60, 10));
+    EXPECT_TRUE(w.frmImage1Matrix->angleLineShown());
+    QTest::mouseRelease(w.frmImage1Matrix->picExample, Qt::LeftButton, {}, QPoint(60, 10));
     EXPECT_EQ(fake->drags.size(), 1u);
     installDragStart(nullptr);
 }
@@ -612,42 +612,42 @@ TEST_F(MatrixEditorTest, ThePalettePictureIsSampledByThePointerMovingOverItAndRe
 {
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    ASSERT_TRUE(w.imgColorPalette->isVisible());
-    ASSERT_TRUE(w.pctColorPalette->isVisible());
-    const QRect palette = w.imgColorPalette->geometry();
+    ASSERT_TRUE(w.frmImage1Matrix->imgColorPalette->isVisible());
+    ASSERT_TRUE(w.frmImage1Matrix->pctColorPalette->isVisible());
+    const QRect palette = w.frmImage1Matrix->imgColorPalette->geometry();
     EXPECT_EQ(palette.size(), QSize(400, 29));
-    EXPECT_FALSE(palette.intersects(w.pctColorPalette->geometry())) << "two palettes side by side";
+    EXPECT_FALSE(palette.intersects(w.frmImage1Matrix->pctColorPalette->geometry())) << "two palettes side by side";
     // The set-up's Image pane painted the palette picture into the palette box.
-    EXPECT_EQ(w.pctColorPalette->pixmap().toImage().pixelColor(200, 28), QColor(0, 255, 255));
-    ASSERT_EQ(w.intSelPointer, 1);
+    EXPECT_EQ(w.frmImage1Matrix->pctColorPalette->pixmap().toImage().pixelColor(200, 28), QColor(0, 255, 255));
+    ASSERT_EQ(w.frmImage1Matrix->intSelPointer, 1);
 
     // No button: every move over the picture takes its colour; no stop changes. The moves
     // go to the picture itself: a move through the screen reaches whichever window stands at
     // that place, and a matrix patch brings Programming Mode's windows up.
     const auto moveOver = [&w](QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w.imgColorPalette->mapToGlobal(at)),
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w.frmImage1Matrix->imgColorPalette->mapToGlobal(at)),
             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w.imgColorPalette, &move);
+        QApplication::sendEvent(w.frmImage1Matrix->imgColorPalette, &move);
     };
     moveOver(QPoint(200, 28));
     EXPECT_EQ(w.matrixPaintColor, matrix::rgb(0, 255, 255));
-    EXPECT_TRUE(w.bolSkipExample);
+    EXPECT_TRUE(w.frmImage1Matrix->bolSkipExample);
     moveOver(QPoint(67, 28));
-    EXPECT_EQ(w.hscrColor[0]->value(), 255);
-    EXPECT_EQ(w.hscrColor[1]->value(), 0);
-    EXPECT_EQ(w.hscrColor[2]->value(), 255);
-    EXPECT_EQ(w.gradientPointers[0].colour, 255) << "no release, no recolouring";
+    EXPECT_EQ(w.frmImage1Matrix->hscrColor[0]->value(), 255);
+    EXPECT_EQ(w.frmImage1Matrix->hscrColor[1]->value(), 0);
+    EXPECT_EQ(w.frmImage1Matrix->hscrColor[2]->value(), 255);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[0].colour, 255) << "no release, no recolouring";
     // While the flag stands a slider moves the swatch only.
-    w.hscrColor[1]->setValue(10);
+    w.frmImage1Matrix->hscrColor[1]->setValue(10);
     EXPECT_EQ(w.matrixPaintColor, matrix::rgb(255, 10, 255));
-    EXPECT_EQ(w.gradientPointers[0].colour, 255);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[0].colour, 255);
 
     // A click on the swatch: its release gives the swatch's colour to the stop, and the
     // dialog that follows, cancelled, changes nothing.
     dialogs().cancelColor();
-    click(w.PicColorPicker);
-    EXPECT_EQ(w.gradientPointers[0].colour, matrix::rgb(255, 10, 255));
-    EXPECT_FALSE(w.bolSkipExample);
+    click(w.frmImage1Matrix->PicColorPicker);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[0].colour, matrix::rgb(255, 10, 255));
+    EXPECT_FALSE(w.frmImage1Matrix->bolSkipExample);
     saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Color"));
 }
 
@@ -659,13 +659,13 @@ TEST_F(MatrixEditorTest, TheSwatchSamplesWhereThePointerRestsWithoutAPress)
     installScreenSample(std::move(screen));
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    const QPoint on = w.PicColorPicker->rect().center();
-    QTest::mouseMove(w.PicColorPicker, on);
+    const QPoint on = w.frmImage1Matrix->PicColorPicker->rect().center();
+    QTest::mouseMove(w.frmImage1Matrix->PicColorPicker, on);
     ASSERT_FALSE(fake->reads.empty()) << "a move without a button samples";
-    EXPECT_EQ(fake->reads.back(), w.PicColorPicker->mapToGlobal(on));
+    EXPECT_EQ(fake->reads.back(), w.frmImage1Matrix->PicColorPicker->mapToGlobal(on));
     EXPECT_EQ(w.matrixPaintColor, 0x00C000);
-    EXPECT_TRUE(w.bolSkipExample);
-    EXPECT_EQ(w.gradientPointers[0].colour, 255);
+    EXPECT_TRUE(w.frmImage1Matrix->bolSkipExample);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[0].colour, 255);
     installScreenSample(nullptr);
 }
 
@@ -673,28 +673,28 @@ TEST_F(MatrixEditorTest, APressOnAPointerLeavesItsColourAloneUntilAColourIsAppli
 {
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    matrix::PointerStrip *strip = w.fraPointer;
+    matrix::PointerStrip *strip = w.frmImage1Matrix->fraPointer;
     const QPoint green(int(matrix::PointerStrip::pointerCentre(50)), 10);
     QTest::mousePress(strip, Qt::LeftButton, {}, green);
     QTest::mouseRelease(strip, Qt::LeftButton, {}, green);
-    EXPECT_EQ(w.intSelPointer, 2);
+    EXPECT_EQ(w.frmImage1Matrix->intSelPointer, 2);
     EXPECT_EQ(strip->frontPointer(), 2) << "the pressed pointer stands in front";
     EXPECT_EQ(w.matrixPaintColor, 65280) << "the sliders show the stop's colour";
-    EXPECT_TRUE(w.bolSkipExample) << "the flag stays after the press";
-    w.hscrColor[0]->setValue(100);
-    EXPECT_EQ(w.gradientPointers[1].colour, 65280);
+    EXPECT_TRUE(w.frmImage1Matrix->bolSkipExample) << "the flag stays after the press";
+    w.frmImage1Matrix->hscrColor[0]->setValue(100);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[1].colour, 65280);
     EXPECT_EQ(w.matrixPaintColor, matrix::rgb(100, 255, 0));
     // A release on the palette box applies the colour taken there and clears the flag;
     // the sliders then recolour the stop again.
-    QTest::mousePress(w.pctColorPalette, Qt::LeftButton, {}, QPoint(200, 28));
-    QTest::mouseMove(w.pctColorPalette, QPoint(200, 28));
-    QTest::mouseRelease(w.pctColorPalette, Qt::LeftButton, {}, QPoint(200, 28));
-    EXPECT_EQ(w.gradientPointers[1].colour, matrix::rgb(0, 255, 255));
-    EXPECT_FALSE(w.bolSkipExample);
-    w.hscrColor[2]->setValue(10);
-    EXPECT_EQ(w.gradientPointers[1].colour, matrix::rgb(0, 255, 10));
+    QTest::mousePress(w.frmImage1Matrix->pctColorPalette, Qt::LeftButton, {}, QPoint(200, 28));
+    QTest::mouseMove(w.frmImage1Matrix->pctColorPalette, QPoint(200, 28));
+    QTest::mouseRelease(w.frmImage1Matrix->pctColorPalette, Qt::LeftButton, {}, QPoint(200, 28));
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[1].colour, matrix::rgb(0, 255, 255));
+    EXPECT_FALSE(w.frmImage1Matrix->bolSkipExample);
+    w.frmImage1Matrix->hscrColor[2]->setValue(10);
+    EXPECT_EQ(w.frmImage1Matrix->gradientPointers[1].colour, matrix::rgb(0, 255, 10));
     // Deleting the pointer in front leaves none in front.
-    w.deletePointer(2);
+    w.frmImage1Matrix->deletePointer(2);
     EXPECT_EQ(strip->frontPointer(), 0);
 }
 
@@ -709,9 +709,9 @@ TEST_F(MatrixEditorTest, TheColourBoxesTakeDigitsOnlyAndSelectTheirTextOnFocus)
         QString shown;
     };
     const Case cases[] = {
-        {w.txtColorDec[0], QStringLiteral("x1y2"), QStringLiteral("12")},
-        {w.txtColorDec[1], QStringLiteral("300"), QStringLiteral("255")},
-        {w.cboPointers->lineEdit(), QStringLiteral("-4a"), QStringLiteral("4")},
+        {w.frmImage1Matrix->txtColorDec[0], QStringLiteral("x1y2"), QStringLiteral("12")},
+        {w.frmImage1Matrix->txtColorDec[1], QStringLiteral("300"), QStringLiteral("255")},
+        {w.frmImage1Matrix->cboPointers->lineEdit(), QStringLiteral("-4a"), QStringLiteral("4")},
     };
     for (const Case &c : cases) {
         QTest::mouseClick(c.box, Qt::LeftButton, {}, QPoint(2, c.box->height() / 2));
@@ -721,30 +721,30 @@ TEST_F(MatrixEditorTest, TheColourBoxesTakeDigitsOnlyAndSelectTheirTextOnFocus)
         QTest::keyClicks(c.box, c.typed);
         EXPECT_EQ(c.box->text(), c.shown) << c.typed.toStdString();
     }
-    EXPECT_EQ(w.hscrColor[0]->value(), 12);
-    EXPECT_EQ(w.hscrColor[1]->value(), 255);
-    EXPECT_EQ(w.fraPointer->guides(), 4);
+    EXPECT_EQ(w.frmImage1Matrix->hscrColor[0]->value(), 12);
+    EXPECT_EQ(w.frmImage1Matrix->hscrColor[1]->value(), 255);
+    EXPECT_EQ(w.frmImage1Matrix->fraPointer->guides(), 4);
     // Backspace edits; a count above 25 marks nothing new, and Return adds nothing to the
     // count's list.
-    QLineEdit *count = w.cboPointers->lineEdit();
+    QLineEdit *count = w.frmImage1Matrix->cboPointers->lineEdit();
     QTest::keyClick(count, Qt::Key_Backspace);
     QTest::keyClicks(count, QStringLiteral("30"));
     QTest::keyClick(count, Qt::Key_Return);
     EXPECT_EQ(count->text(), "30");
-    EXPECT_EQ(w.cboPointers->count(), 25);
-    EXPECT_EQ(w.fraPointer->guides(), 3) << "the 3 typed on the way counted, the 30 not";
+    EXPECT_EQ(w.frmImage1Matrix->cboPointers->count(), 25);
+    EXPECT_EQ(w.frmImage1Matrix->fraPointer->guides(), 3) << "the 3 typed on the way counted, the 30 not";
     QTest::keyClick(count, Qt::Key_Backspace);
     QTest::keyClick(count, Qt::Key_Backspace);
     QTest::keyClicks(count, QStringLiteral("7"));
-    EXPECT_EQ(w.fraPointer->guides(), 7);
+    EXPECT_EQ(w.frmImage1Matrix->fraPointer->guides(), 7);
 }
 
 TEST_F(MatrixEditorTest, RecordOnARunningChaseAddsAStep)
 {
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
-    click(w.cmdStepColor);
-    w.upDownOffset->setValue(1);
+    click(w.frmImage1Matrix->cmdStepColor);
+    w.frmImage1Matrix->upDownOffset->setValue(1);
     ASSERT_EQ(steps(), 9);
     run();
     ASSERT_TRUE(frmPlayBackManager::instance().getChaserFlag(1));

@@ -1,7 +1,7 @@
 #include "effects/matrix/PointerStrip.h"
 
 #include "core/BasicNumbers.h"
-#include "effects/matrix/frmVeskoMatrix.h"
+#include "effects/matrix/MatrixColourPane.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
 
@@ -13,7 +13,7 @@
 
 namespace quill::matrix {
 
-PointerStrip::PointerStrip(frmVeskoMatrix &editor, QWidget *parent)
+PointerStrip::PointerStrip(MatrixColourPane &editor, QWidget *parent)
     : QWidget(parent)
     , editor_(editor)
 {

@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace quill {
-class frmVeskoMatrix;
+class MatrixColourPane;
 }
 
 namespace quill::matrix {
@@ -20,7 +20,7 @@ namespace quill::matrix {
 class PointerStrip : public QWidget {
     Q_OBJECT
 public:
-    explicit PointerStrip(frmVeskoMatrix &editor, QWidget *parent = nullptr);
+    explicit PointerStrip(MatrixColourPane &editor, QWidget *parent = nullptr);
 
     static constexpr int kBarStartTwips = 360;
     static constexpr int kBarEndTwips = 4360;
@@ -49,7 +49,7 @@ private:
     // The pointer under x, 1-based; 0 when none.
     int32_t pointerAt(double x) const;
 
-    frmVeskoMatrix &editor_;
+    MatrixColourPane &editor_;
     int32_t dragged_ = 0;
     bool lockPointer_ = false;
     int32_t guides_ = 20;

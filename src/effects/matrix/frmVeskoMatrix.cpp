@@ -5,6 +5,7 @@
 #include "core/PathHelper.h"
 #include "desk/sequenceProperties.h"
 #include "effects/audio/SoundToMatrixPane.h"
+#include "effects/matrix/MatrixEditorControls.h"
 #include "effects/matrix/MatrixPictures.h"
 #include "effects/matrix/PointerStrip.h"
 #include "effects/matrix/frmMatrixAddressing.h"
@@ -52,6 +53,9 @@
 #include <cmath>
 
 namespace quill {
+
+using namespace matrix::controls;
+
 namespace {
 
 constexpr const char *kNoMatrix = "Select Matrix Here";
@@ -76,82 +80,6 @@ frmVeskoMatrix::AudioPreview &audioPreview()
     static frmVeskoMatrix::AudioPreview preview = &SoundToMatrixPane::preview;
     return preview;
 }
-
-int px(int twips)
-{
-    return twips::toPixelsRounded(twips);
-}
-
-// The number a box holds, as the editor reads its boxes: the number at the start of the
-// text, to the nearest whole number.
-int32_t wholeNumber(const QLineEdit *box)
-{
-    const double v = basic::roundHalfEven(basic::val(box->text()));
-    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
-}
-
-void paintSwatch(QPushButton *swatch, int32_t colour)
-{
-    swatch->setStyleSheet(
-        QStringLiteral("background: %1; border: 1px solid #202020;").arg(fromColourNumber(colour).name()));
-}
-
-// The colour pane's swatch is sampled where the pointer rests on it, so all of it shows
-// the colour: no border whose pixel a hover would take.
-void paintSamplingSwatch(QPushButton *swatch, int32_t colour)
-{
-    swatch->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(fromColourNumber(colour).name()));
-}
-
-ButtonPlus *makeButton(QWidget *parent, const char *name, const QString &caption, QRect at)
-{
-    auto *b = new ButtonPlus(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(at);
-    return b;
-}
-
-QPushButton *makePush(QWidget *parent, const char *name, const QString &caption, QRect at)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(at);
-    return b;
-}
-
-QLineEdit *makeBox(QWidget *parent, const char *name, const QString &text, QRect at)
-{
-    auto *b = new QLineEdit(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(at);
-    return b;
-}
-
-QLabel *makeLabel(QWidget *parent, const QString &text, QRect at)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(at);
-    return l;
-}
-
-QWidget *makePanel(QWidget *parent, const char *name, QRect at)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(at);
-    return w;
-}
-
-// The window's places, pixels: the grid and the transport on the left, the panes right.
-constexpr int kMargin = 8;
-constexpr int kPaneLeft = 392;
-constexpr int kPaneWidth = 440;
-constexpr int kPaneTop = 40;
-constexpr int kFullPaneHeight = 440;
-constexpr int kShortPaneHeight = 200;
-// The colour pane is taller by its two hue palettes; the picture options stand below it.
-constexpr int kColourPaneHeight = 272;
 
 } // namespace
 
@@ -195,10 +123,15 @@ frmVeskoMatrix::frmVeskoMatrix()
 
     buildTopAndGrid();
     buildTransport();
-    buildTextPane();
+    frmTextMatrix = new MatrixTextPane(*this, this);
+    placePane(frmTextMatrix, "frmTextMatrix", QRect(kPaneLeft, kPaneTop, kPaneWidth, kFullPaneHeight));
     buildLibraryPanes();
-    buildColourPane();
-    buildOptions();
+    frmImage1Matrix = new MatrixColourPane(*this, this);
+    placePane(frmImage1Matrix, "frmImage1Matrix", QRect(kPaneLeft, kPaneTop, kPaneWidth, kColourPaneHeight));
+    frmRotateandScroll = new MatrixPictureOptions(*this, this);
+    placePane(frmRotateandScroll, "frmRotateandScroll",
+        QRect(
+            kPaneLeft, kPaneTop + kShortPaneHeight + 6, kPaneWidth, kFullPaneHeight - kShortPaneHeight - 6));
     frmSoundToMatrix
         = makePanel(this, "frmSoundToMatrix", QRect(kPaneLeft, kPaneTop, kPaneWidth, kFullPaneHeight));
     if (audioFiller())
@@ -352,92 +285,6 @@ void frmVeskoMatrix::buildTransport()
     lblStatus->setWordWrap(true);
 }
 
-void frmVeskoMatrix::buildTextPane()
-{
-    frmTextMatrix = makePanel(this, "frmTextMatrix", QRect(kPaneLeft, kPaneTop, kPaneWidth, kFullPaneHeight));
-    QWidget *p = frmTextMatrix;
-    makeLabel(p, QStringLiteral("Enter The Text to Scroll Below"), QRect(8, 4, 300, 20))
-        ->setObjectName(QStringLiteral("lblEnterText"));
-    TxtMsg = makeBox(p, "TxtMsg", QStringLiteral("Enter The Text To Scroll Here"), QRect(8, 26, 424, 28));
-    makeLabel(p, QStringLiteral("Font Name :"), QRect(8, 64, 80, 24));
-    TxtFont = makeBox(p, "TxtFont", QStringLiteral("Arial"), QRect(92, 64, 126, 24));
-    CmdLblFont = makePush(p, "CmdLblFont", QStringLiteral("..."), QRect(220, 64, 28, 24));
-    CmdLblFont->setToolTip(QStringLiteral("Choose the font"));
-    connect(CmdLblFont, &QPushButton::clicked, this, &frmVeskoMatrix::CmdLblFont_Click);
-    makeLabel(p, QStringLiteral("Font Size :"), QRect(252, 64, 70, 24));
-    TxtSize = makeBox(p, "TxtSize", QStringLiteral("9"), QRect(326, 64, 40, 24));
-    // The font boxes are the drawing font: a name or size typed in takes effect.
-    const auto fontFromBoxes = [this] {
-        drawingFont_.setFamily(TxtFont->text());
-        const double size = basic::val(TxtSize->text());
-        if (size > 0)
-            drawingFont_.setPointSizeF(size);
-        TxtMsg->setFont(drawingFont_);
-    };
-    connect(TxtFont, &QLineEdit::editingFinished, this, fontFromBoxes);
-    connect(TxtSize, &QLineEdit::editingFinished, this, fontFromBoxes);
-    ChkNegrita = new QCheckBox(QStringLiteral("Bold"), p);
-    ChkNegrita->setObjectName(QStringLiteral("ChkNegrita"));
-    ChkNegrita->setGeometry(8, 96, 70, 24);
-    ChkItalic = new QCheckBox(QStringLiteral("Italic"), p);
-    ChkItalic->setObjectName(QStringLiteral("ChkItalic"));
-    ChkItalic->setGeometry(84, 96, 70, 24);
-    connect(ChkNegrita, &QCheckBox::clicked, this, [this](bool on) {
-        drawingFont_.setBold(on);
-        TxtMsg->setFont(drawingFont_);
-    });
-    connect(ChkItalic, &QCheckBox::clicked, this, [this](bool on) {
-        drawingFont_.setItalic(on);
-        TxtMsg->setFont(drawingFont_);
-    });
-    CboConv = new QComboBox(p);
-    CboConv->setObjectName(QStringLiteral("CboConv"));
-    CboConv->addItems(
-        {QStringLiteral("Text"), QStringLiteral("Mayus"), QStringLiteral("minus"), QStringLiteral("Proper")});
-    CboConv->setGeometry(164, 96, 100, 24);
-
-    makeLabel(p, QStringLiteral("Font Color :"), QRect(8, 130, 80, 24));
-    PicColorIni = makePush(p, "PicColorIni", QString(), QRect(92, 130, 40, 24));
-    makeLabel(p, QStringLiteral("Bg Color :"), QRect(150, 130, 70, 24));
-    PicBackGroundColor = makePush(p, "PicBackGroundColor", QString(), QRect(224, 130, 40, 24));
-    for (QPushButton *swatch : {PicColorIni, PicBackGroundColor})
-        swatch->setToolTip(QStringLiteral("Selected Color.  Click to generate shades of color."));
-    connect(PicColorIni, &QPushButton::clicked, this, [this] {
-        if (const auto c = askColour(textColour_)) {
-            textColour_ = *c;
-            paintSwatch(PicColorIni, textColour_);
-        }
-    });
-    connect(PicBackGroundColor, &QPushButton::clicked, this, [this] {
-        if (const auto c = askColour(textBackground_)) {
-            textBackground_ = *c;
-            paintSwatch(PicBackGroundColor, textBackground_);
-        }
-    });
-
-    makeLabel(p, QStringLiteral("Offset :"), QRect(8, 164, 60, 24));
-    HSOffset = new Slider(Qt::Horizontal, p);
-    HSOffset->setObjectName(QStringLiteral("HSOffset"));
-    HSOffset->setGeometry(72, 164, 200, 24);
-    connect(HSOffset, &Slider::Scroll, this, &frmVeskoMatrix::cmdPreview_Click);
-
-    makeLabel(p, QStringLiteral("Scroll Direction"), QRect(8, 200, 120, 24));
-    cLeft = makeButton(p, "cLeft", QStringLiteral("\u2190"), QRect(8, 228, 40, 32));
-    cUp = makeButton(p, "cUp", QStringLiteral("\u2191"), QRect(52, 228, 40, 32));
-    cRight = makeButton(p, "cRight", QStringLiteral("\u2192"), QRect(96, 228, 40, 32));
-    cDown = makeButton(p, "cDown", QStringLiteral("\u2193"), QRect(140, 228, 40, 32));
-    cmdSwing = makeButton(p, "cmdSwing", QStringLiteral("Swing"), QRect(196, 228, 80, 32));
-    connect(cLeft, &QPushButton::clicked, this, [this] { chooseTextDirection(matrix::TextDirection::Left); });
-    connect(cUp, &QPushButton::clicked, this, [this] { chooseTextDirection(matrix::TextDirection::Up); });
-    connect(
-        cRight, &QPushButton::clicked, this, [this] { chooseTextDirection(matrix::TextDirection::Right); });
-    connect(cDown, &QPushButton::clicked, this, [this] { chooseTextDirection(matrix::TextDirection::Down); });
-    connect(cmdSwing, &QPushButton::clicked, this, [this] {
-        swing_ = !swing_;
-        cmdSwing->setThemeColor(swing_ ? kChosen : kDirectionIdle);
-    });
-}
-
 void frmVeskoMatrix::buildLibraryPanes()
 {
     frmImage = makePanel(this, "frmImage", QRect(kPaneLeft, kPaneTop, kPaneWidth, kShortPaneHeight));
@@ -482,267 +329,15 @@ void frmVeskoMatrix::buildLibraryPanes()
     connect(gifListView, &QListWidget::itemClicked, this, &frmVeskoMatrix::pickGif);
 }
 
-void frmVeskoMatrix::buildColourPane()
-{
-    frmImage1Matrix
-        = makePanel(this, "frmImage1Matrix", QRect(kPaneLeft, kPaneTop, kPaneWidth, kColourPaneHeight));
-    QWidget *p = frmImage1Matrix;
-    fraPointer = new matrix::PointerStrip(*this, p);
-    fraPointer->setGeometry(0, 0, px(4360 + 200), 34);
-    picGradient = makeLabel(p, QString(), QRect(px(360), 36, px(4000), 14));
-    picGradient->setObjectName(QStringLiteral("picGradient"));
-    cboPointers = new QComboBox(p);
-    cboPointers->setObjectName(QStringLiteral("cboPointers"));
-    for (int i = 1; i <= 25; ++i)
-        cboPointers->addItem(QString::number(i));
-    cboPointers->setEditable(true);
-    cboPointers->setGeometry(px(4360 + 260), 4, 56, 24);
-    // The count box and the number boxes take digits only (and the keys that edit them);
-    // a click into one selects its whole text.
-    const auto digitsOnly = [this](QLineEdit *box) {
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
-        box->installEventFilter(this);
-    };
-    digitsOnly(cboPointers->lineEdit());
-    // The list box takes the focus for its line: it hears the focus arrive.
-    cboPointers->installEventFilter(this);
-    connect(cboPointers, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        // A count outside 1 to 25 marks nothing new.
-        const int32_t n = int32_t(basic::val(text));
-        if (n >= 1 && n <= 25) {
-            intSnapCount = n;
-            fraPointer->setGuides(n);
-        }
-    });
-
-    const char *sliderNames[] = {"hscrColor0", "hscrColor1", "hscrColor2"};
-    const char *boxNames[] = {"txtColorDec0", "txtColorDec1", "txtColorDec2"};
-    const QString captions[] = {QStringLiteral("R :"), QStringLiteral("G :"), QStringLiteral("B :")};
-    for (size_t i = 0; i < 3; ++i) {
-        const int y = 58 + int(i) * 26;
-        makeLabel(p, captions[i], QRect(0, y, 24, 22));
-        hscrColor[i] = new QScrollBar(Qt::Horizontal, p);
-        hscrColor[i]->setObjectName(QLatin1String(sliderNames[i]));
-        hscrColor[i]->setRange(0, 255);
-        hscrColor[i]->setValue(255);
-        hscrColor[i]->setGeometry(26, y, 200, 20);
-        txtColorDec[i] = makeBox(p, boxNames[i], QStringLiteral("255"), QRect(230, y, 44, 22));
-        digitsOnly(txtColorDec[i]);
-        connect(hscrColor[i], &QScrollBar::valueChanged, this, [this, i](int v) {
-            const QSignalBlocker quiet(txtColorDec[i]);
-            txtColorDec[i]->setText(QString::number(v));
-            const int32_t colour
-                = matrix::rgb(hscrColor[0]->value(), hscrColor[1]->value(), hscrColor[2]->value());
-            paintSamplingSwatch(PicColorPicker, colour);
-            matrixPaintColor = colour;
-            const size_t k = size_t(intSelPointer);
-            if (!bolSkipExample && k >= 1 && k <= gradientPointers.size()) {
-                gradientPointers[k - 1].colour = colour;
-                fraPointer->update();
-                PaintExamples();
-            }
-        });
-        connect(txtColorDec[i], &QLineEdit::textEdited, this, [this, i](const QString &text) {
-            int32_t v = int32_t(basic::val(text));
-            if (text.isEmpty())
-                txtColorDec[i]->setText(QStringLiteral("0"));
-            if (v > 255) {
-                v = 255;
-                txtColorDec[i]->setText(QStringLiteral("255"));
-            }
-            hscrColor[i]->setValue(std::max(0, v));
-        });
-    }
-    PicColorPicker = makePush(p, "PicColorPicker", QString(), QRect(282, 58, 46, 72));
-    PicColorPicker->setToolTip(
-        QStringLiteral("Click for the colour dialog; press and drag to take a colour from the screen."));
-    paintSamplingSwatch(PicColorPicker, matrixPaintColor);
-    // Moves without a button sample too.
-    PicColorPicker->setMouseTracking(true);
-    PicColorPicker->installEventFilter(this);
-    picExample = makeLabel(p, QString(), QRect(336, 58, 100, 110));
-    picExample->setObjectName(QStringLiteral("picExample"));
-    picExample->setToolTip(QStringLiteral("Drag to the left box to add to custom"));
-    picExample->installEventFilter(this);
-    // The palette box stays empty until the Image pane's button paints the palette
-    // picture into it (the window's set-up presses that button).
-    pctColorPalette = makeLabel(p, QString(), QRect(0, 204, 400, 29));
-    pctColorPalette->setObjectName(QStringLiteral("pctColorPalette"));
-    pctColorPalette->setToolTip(QStringLiteral("Press and drag to take a colour"));
-    pctColorPalette->setCursor(Qt::CrossCursor);
-    pctColorPalette->installEventFilter(this);
-    imgColorPalette = makeLabel(p, QString(), QRect(0, 238, 400, 29));
-    imgColorPalette->setObjectName(QStringLiteral("imgColorPalette"));
-    imgColorPalette->setPixmap(QPixmap::fromImage(huePalette()));
-    imgColorPalette->setToolTip(QStringLiteral("Move over it to take a colour"));
-    imgColorPalette->setCursor(Qt::CrossCursor);
-    imgColorPalette->setMouseTracking(true);
-    imgColorPalette->installEventFilter(this);
-    connect(PicColorPicker, &QPushButton::clicked, this, [this] {
-        if (const auto c = askColour(matrixPaintColor)) {
-            const matrix::Channels ch = matrix::longToRGB(*c);
-            hscrColor[0]->setValue(ch.red);
-            hscrColor[1]->setValue(ch.green);
-            hscrColor[2]->setValue(ch.blue);
-        }
-    });
-
-    cmdOption = makeButton(p, "cmdOption", QStringLiteral("Gradient"), QRect(0, 142, 100, 26));
-    cmdCircle = makeButton(p, "cmdCircle", QStringLiteral("Circle Effect"), QRect(104, 142, 110, 26));
-    cmdStepColor = makeButton(p, "cmdStepColor", QStringLiteral("Color Step"), QRect(218, 142, 110, 26));
-    connect(
-        cmdOption, &QPushButton::clicked, this, [this] { chooseColourGenerator(ColourGenerator::Gradient); });
-    connect(
-        cmdCircle, &QPushButton::clicked, this, [this] { chooseColourGenerator(ColourGenerator::Circle); });
-    connect(cmdStepColor, &QPushButton::clicked, this,
-        [this] { chooseColourGenerator(ColourGenerator::ColorStep); });
-
-    const auto upDown = [p](const char *name, QLineEdit *box, int x, int max, int step) {
-        auto *s = new QSpinBox(p);
-        s->setObjectName(QLatin1String(name));
-        s->setRange(0, max);
-        s->setSingleStep(step);
-        s->setValue(int(basic::val(box->text())));
-        s->setGeometry(x, 172, 56, 24);
-        return s;
-    };
-    makeLabel(p, QStringLiteral("Angle"), QRect(0, 172, 40, 24));
-    txtGradAngle = makeBox(p, "txtGradAngle", QStringLiteral("0"), QRect(40, 172, 40, 24));
-    upDownAngle = upDown("upDownAngle", txtGradAngle, 82, 360, 45);
-    makeLabel(p, QStringLiteral("Offset"), QRect(146, 172, 44, 24));
-    txtOffset = makeBox(p, "txtOffset", QStringLiteral("0"), QRect(190, 172, 36, 24));
-    upDownOffset = upDown("upDownOffset", txtOffset, 228, 360, 1);
-    txtOffset2 = makeBox(p, "txtOffset2", QStringLiteral("1"), QRect(290, 172, 36, 24));
-    upDownOffset2 = upDown("upDownOffset2", txtOffset2, 328, 360, 1);
-    connect(upDownAngle, &QSpinBox::valueChanged, this, [this](int v) {
-        txtGradAngle->setText(QString::number(v));
-        chooseColourGenerator(ColourGenerator::Gradient);
-    });
-    connect(upDownOffset, &QSpinBox::valueChanged, this, [this](int v) {
-        txtOffset->setText(QString::number(v));
-        makeColourStepFrames();
-    });
-    connect(upDownOffset2, &QSpinBox::valueChanged, this, [this](int v) {
-        txtOffset2->setText(QString::number(v));
-        makeColourStepFrames();
-    });
-}
-
-void frmVeskoMatrix::buildOptions()
-{
-    frmRotateandScroll = makePanel(this, "frmRotateandScroll",
-        QRect(
-            kPaneLeft, kPaneTop + kShortPaneHeight + 6, kPaneWidth, kFullPaneHeight - kShortPaneHeight - 6));
-    QWidget *p = frmRotateandScroll;
-    makeLabel(p, QStringLiteral("Initial Options"), QRect(0, 0, 120, 20));
-    makeLabel(p, QStringLiteral("Frames"), QRect(0, 22, 50, 24));
-    TxtNroFrames = makeBox(p, "TxtNroFrames", QStringLiteral("10"), QRect(52, 22, 44, 24));
-    const QString rotations[] = {QStringLiteral("Rotate Clockwise"), QStringLiteral("Rotate Anti-Clockwise"),
-        QStringLiteral("No Rotation")};
-    for (size_t i = 0; i < 3; ++i) {
-        optRotate[i] = new QRadioButton(rotations[i], p);
-        optRotate[i]->setObjectName(QStringLiteral("optRotate%1").arg(i));
-        optRotate[i]->setGeometry(0, 50 + int(i) * 24, 180, 22);
-        connect(optRotate[i], &QRadioButton::clicked, this, [this, i] {
-            rotationStart_ = i == 1 ? 360 : 0;
-            rotationEnd_ = i == 0 ? 360 : 0;
-            TxtNroFrames->setText(i == 2 ? QStringLiteral("2") : QStringLiteral("20"));
-            cmdPreview_Click();
-        });
-    }
-    optRotate[2]->setChecked(true);
-    makeLabel(p, QStringLiteral("Zoom Frames"), QRect(0, 126, 84, 24));
-    TxtZoomFrame = makeBox(p, "TxtZoomFrame", QStringLiteral("8"), QRect(88, 126, 40, 24));
-    const QString zooms[] = {QStringLiteral("Zoom In"), QStringLiteral("Zoom Out")};
-    for (size_t i = 0; i < 2; ++i) {
-        ChkZoom[i] = new QCheckBox(zooms[i], p);
-        ChkZoom[i]->setObjectName(QStringLiteral("ChkZoom%1").arg(i));
-        ChkZoom[i]->setGeometry(int(i) * 90, 152, 88, 22);
-        connect(ChkZoom[i], &QCheckBox::clicked, this, &frmVeskoMatrix::cmdPreview_Click);
-    }
-    makeLabel(p, QStringLiteral("Background Color"), QRect(0, 180, 110, 24))
-        ->setObjectName(QStringLiteral("lblBack"));
-    PictureBackGroundColor = makePush(p, "PictureBackGroundColor", QString(), QRect(112, 180, 40, 24));
-    connect(PictureBackGroundColor, &QPushButton::clicked, this, [this] {
-        if (const auto c = askColour(pictureBackground_)) {
-            pictureBackground_ = *c;
-            paintSwatch(PictureBackGroundColor, pictureBackground_);
-        }
-    });
-
-    makeLabel(p, QStringLiteral("Scroll Direction"), QRect(220, 0, 120, 20))
-        ->setObjectName(QStringLiteral("lblScrollDirection"));
-    // The nine directions as a compass: none in the middle.
-    struct Place {
-        const char *name;
-        const char *caption;
-        int column, row;
-    };
-    const Place places[9] = {{"cmdNone", "\u25CB", 1, 1}, {"cmdUp", "\u2191", 1, 0},
-        {"cmdDown", "\u2193", 1, 2}, {"cmdLeft", "\u2190", 0, 1}, {"cmdRight", "\u2192", 2, 1},
-        {"cmdUpLeft", "\u2196", 0, 0}, {"cmdUpRight", "\u2197", 2, 0}, {"cmdDownLeft", "\u2199", 0, 2},
-        {"cmdDownRight", "\u2198", 2, 2}};
-    for (size_t i = 0; i < 9; ++i) {
-        directionButtons[i] = makeButton(p, places[i].name, QString::fromUtf8(places[i].caption),
-            QRect(220 + places[i].column * 44, 24 + places[i].row * 36, 40, 32));
-        connect(directionButtons[i], &QPushButton::clicked, this,
-            [this, i] { chooseScrollDirection(matrix::ScrollDirection(i)); });
-    }
-    lblDragDropInstructions = makeLabel(p,
-        QStringLiteral(
-            "Drag and drop Image files in the window above to make it available to the Matrix. Files "
-            "cannot be larger than 50k "),
-        QRect(0, 206, kPaneWidth, 28));
-    lblDragDropInstructions->setObjectName(QStringLiteral("lblDragDropInstructions"));
-    lblDragDropInstructions->setWordWrap(true);
-}
-
 void frmVeskoMatrix::mainInit()
 {
     matrixCellWidth = 20;
     matrixPaintColor = 16777215;
     editorMatrix.setWidth(10);
     editorMatrix.setHeight(10);
-    // The text pane.
-    TxtFont->setText(QStringLiteral("Arial"));
-    TxtSize->setText(QStringLiteral("9"));
-    CboConv->setCurrentIndex(0);
-    ChkNegrita->setChecked(false);
-    ChkItalic->setChecked(false);
-    drawingFont_ = QFont(QStringLiteral("Arial"));
-    drawingFont_.setPointSizeF(7);
-    TxtMsg->setFont(drawingFont_);
-    HSOffset->setMinMax(-10, 10);
-    HSOffset->setValueTo(0);
-    textColour_ = 0;
-    textBackground_ = toColourNumber(palette().color(QPalette::Base));
-    paintSwatch(PicColorIni, textColour_);
-    paintSwatch(PicBackGroundColor, textBackground_);
-    chooseTextDirection(matrix::TextDirection::Left);
-    swing_ = false;
-    cmdSwing->setThemeColor(kDirectionIdle);
-    // The gradient editor: red, green and blue stops and the spare pointer.
-    gradientPointers.clear();
-    circleGradientPointers.clear();
-    NewPointer(255, 2);
-    NewPointer(65280, 50);
-    NewPointer(16711680, 98);
-    NewPointer(0, -1);
-    intSelPointer = 1;
-    circleOffset = 0;
-    cboPointers->setCurrentText(QStringLiteral("20"));
-    fraPointer->setGuides(20);
-    generator_ = ColourGenerator::Gradient;
-    cmdOption->setThemeColor(kChosen);
-    cmdCircle->setThemeColor(kGeneratorIdle);
-    cmdStepColor->setThemeColor(kGeneratorIdle);
-    PaintExamples();
-    // The picture animation.
-    pictureBackground_ = 0;
-    paintSwatch(PictureBackGroundColor, pictureBackground_);
-    for (size_t i = 0; i < directionButtons.size(); ++i)
-        directionButtons[i]->setThemeColor(i == 0 ? kChosen : kDirectionIdle);
-    scrollDirection_ = matrix::ScrollDirection::None;
+    frmTextMatrix->reset();
+    frmImage1Matrix->reset();
+    frmRotateandScroll->reset();
 }
 
 // ---- the matrix and the grid ----
@@ -813,7 +408,7 @@ void frmVeskoMatrix::resizeMatrix()
         UpDownX->setValue(-w);
         UpDownY->setValue(-h);
     }
-    upDownOffset->setMaximum(w * h);
+    frmImage1Matrix->matrixResized(w * h);
     resizeGrid();
 }
 
@@ -932,33 +527,6 @@ void frmVeskoMatrix::paintAt(const QPointF &at, Qt::MouseButton button, bool rel
 
 bool frmVeskoMatrix::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == PicColorPicker || watched == pctColorPalette || watched == imgColorPalette
-            || watched == picExample)
-        && colourPaneEvent(watched, event))
-        return true;
-    if (event->type() == QEvent::KeyPress && cboPointers
-        && (watched == cboPointers || watched == cboPointers->lineEdit()
-            || std::find(txtColorDec.begin(), txtColorDec.end(), watched) != txtColorDec.end())) {
-        // Of the keys that type, digits and backspace only; the others (Return, which
-        // would add the text to the count's list, included) are dropped before they reach
-        // the box, which keeps its selection. Keys that type nothing, Delete and the focus
-        // keys go on.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString typed = key->text();
-        const bool passes = typed.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
-            || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
-            || (typed.size() == 1 && typed.front() >= QLatin1Char('0') && typed.front() <= QLatin1Char('9'));
-        return !passes;
-    }
-    if (event->type() == QEvent::FocusIn) {
-        QLineEdit *box
-            = watched == cboPointers ? cboPointers->lineEdit() : qobject_cast<QLineEdit *>(watched);
-        if (box) {
-            // After the click that gave the focus has placed the text cursor.
-            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
-            return false;
-        }
-    }
     if (watched == PicMatrix) {
         switch (event->type()) {
         case QEvent::Paint:
@@ -1018,10 +586,9 @@ void frmVeskoMatrix::showPane(Pane pane)
     frmRotateandScroll->setVisible(pane == Pane::Image || pane == Pane::Color);
     frmRotateandScroll->move(
         kPaneLeft, kPaneTop + (pane == Pane::Color ? kColourPaneHeight : kShortPaneHeight) + 6);
-    lblDragDropInstructions->setVisible(pane == Pane::Image);
+    frmRotateandScroll->lblDragDropInstructions->setVisible(pane == Pane::Image);
     if (pane == Pane::Image) {
-        pctColorPalette->setPixmap(imgColorPalette->pixmap().scaled(
-            pctColorPalette->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        frmImage1Matrix->showPaletteInBox();
         loadMatrixImages();
     } else if (pane == Pane::Gif)
         loadMatrixGifs();
@@ -1077,86 +644,19 @@ void frmVeskoMatrix::cmdEditMatrix_Click()
     Formontop::setFormOnTop(&w, Formontop::kTopmost);
 }
 
-void frmVeskoMatrix::CmdLblFont_Click()
-{
-    // Preset with the boxes; a size box without a number keeps the drawing font's size.
-    const double boxSize = basic::val(TxtSize->text());
-    const FontRequest preset {TxtFont->text(), boxSize > 0 ? boxSize : drawingFont_.pointSizeF(),
-        ChkNegrita->isChecked(), ChkItalic->isChecked()};
-    const std::optional<FontRequest> chosen = dialogs().chooseFont(preset);
-    // A cancelled dialog changes nothing.
-    if (!chosen)
-        return;
-    TxtFont->setText(chosen->family);
-    if (chosen->pointSize > 0)
-        TxtSize->setText(QString::number(chosen->pointSize));
-    ChkNegrita->setChecked(chosen->bold);
-    ChkItalic->setChecked(chosen->italic);
-    drawingFont_ = QFont(chosen->family);
-    if (chosen->pointSize > 0)
-        drawingFont_.setPointSizeF(chosen->pointSize);
-    drawingFont_.setBold(chosen->bold);
-    drawingFont_.setItalic(chosen->italic);
-    TxtMsg->setFont(drawingFont_);
-}
-
-std::optional<int32_t> frmVeskoMatrix::askColour(int32_t initial)
-{
-    return dialogs().chooseColor(initial);
-}
-
-void frmVeskoMatrix::chooseTextDirection(matrix::TextDirection direction)
-{
-    textDirection_ = direction;
-    cLeft->setThemeColor(direction == matrix::TextDirection::Left ? kChosen : kDirectionIdle);
-    cRight->setThemeColor(direction == matrix::TextDirection::Right ? kChosen : kDirectionIdle);
-    cUp->setThemeColor(direction == matrix::TextDirection::Up ? kChosen : kDirectionIdle);
-    cDown->setThemeColor(direction == matrix::TextDirection::Down ? kChosen : kDirectionIdle);
-}
-
-void frmVeskoMatrix::chooseScrollDirection(matrix::ScrollDirection direction)
-{
-    for (size_t i = 0; i < directionButtons.size(); ++i)
-        directionButtons[i]->setThemeColor(
-            matrix::ScrollDirection(i) == direction ? kChosen : kDirectionIdle);
-    scrollDirection_ = direction;
-    // Two picture widths: a left or right scroll moves one cell a frame.
-    TxtNroFrames->setText(QString::number(2 * editorMatrix.Width()));
-    cmdPreview_Click();
-}
-
 void frmVeskoMatrix::buildTextFrames()
 {
-    const int32_t w = editorMatrix.Width();
-    const int32_t h = editorMatrix.Height();
-    const QString message = matrix::convertCase(TxtMsg->text(), matrix::TextCase(CboConv->currentIndex()));
-    const matrix::Raster work
-        = matrix::drawTextWork(message, drawingFont_, textColour_, textBackground_, w, h, HSOffset->Value());
-    textFrames = matrix::buildTextFrames(work, w, h, textDirection_, swing_);
-}
-
-matrix::PictureOptions frmVeskoMatrix::pictureOptions() const
-{
-    matrix::PictureOptions o;
-    o.rotationFrames = std::max(0, wholeNumber(TxtNroFrames));
-    o.zoomFrames = std::max(0, wholeNumber(TxtZoomFrame));
-    o.zoomIn = ChkZoom[0]->isChecked();
-    o.zoomOut = ChkZoom[1]->isChecked();
-    o.rotationStartAngle = rotationStart_;
-    o.rotationEndAngle = rotationEnd_;
-    o.direction = scrollDirection_;
-    o.background = pictureBackground_;
-    return o;
+    textFrames = frmTextMatrix->buildTextFrames(editorMatrix.Width(), editorMatrix.Height());
 }
 
 void frmVeskoMatrix::buildPictureFrames()
 {
-    const bool circling = pane_ == Pane::Color && generator_ == ColourGenerator::Circle;
+    const bool circling = pane_ == Pane::Color && colourGenerator() == ColourGenerator::Circle;
     std::function<void(matrix::Raster &)> between;
     if (circling)
-        between = [this](matrix::Raster &) { stepCircleGradient(); };
+        between = [this](matrix::Raster &) { frmImage1Matrix->stepCircleGradient(); };
     const matrix::PictureAnimation a = matrix::buildPictureFrames(
-        PicFrom, editorMatrix.Width(), editorMatrix.Height(), pictureOptions(), between);
+        PicFrom, editorMatrix.Width(), editorMatrix.Height(), frmRotateandScroll->pictureOptions(), between);
     // A generation that stopped short is not meant for the playback: nothing to write.
     pictureFrames = a.complete ? a.frames : std::make_shared<ClsMatrix>();
 }
@@ -1172,260 +672,12 @@ void frmVeskoMatrix::buildGifFrames()
         textFrames->setHeight(int16_t(h));
         return;
     }
-    const int32_t last = std::min<int32_t>(wholeNumber(TxtNroFrames), int32_t(AnimatedGIF.size()) - 1);
-    textFrames = matrix::buildGifFrames(AnimatedGIF, last, w, h, textBackground_);
+    const int32_t last
+        = std::min<int32_t>(wholeNumber(frmRotateandScroll->TxtNroFrames), int32_t(AnimatedGIF.size()) - 1);
+    textFrames = matrix::buildGifFrames(AnimatedGIF, last, w, h, frmTextMatrix->textBackground());
     pictureFrames = std::make_shared<ClsMatrix>();
     for (int32_t k = 0; k < textFrames->Count(); ++k)
         pictureFrames->SetFrame(k, textFrames->GetFrame(k));
-}
-
-// ---- the colour pane ----
-
-void frmVeskoMatrix::NewPointer(int32_t colour, float place)
-{
-    gradientPointers.push_back({colour, place});
-    circleGradientPointers.resize(gradientPointers.size());
-    fraPointer->update();
-}
-
-void frmVeskoMatrix::deletePointer(int32_t index)
-{
-    if (index < 1 || index >= int32_t(gradientPointers.size()))
-        return;
-    gradientPointers.erase(gradientPointers.begin() + (index - 1));
-    circleGradientPointers.resize(gradientPointers.size());
-    intSelPointer = int32_t(gradientPointers.size());
-    fraPointer->pointerRemoved(index);
-    PaintExamples();
-}
-
-void frmVeskoMatrix::PaintExamples()
-{
-    matrix::Raster strip(std::max(1, picGradient->width()), std::max(1, picGradient->height()));
-    matrix::drawGradient(strip, gradientPointers, matrix::GradientStyle::Linear, 0, 0, 0);
-    picGradient->setPixmap(QPixmap::fromImage(matrix::toImage(strip)));
-    paintExample();
-}
-
-void frmVeskoMatrix::paintExample()
-{
-    if (!picExample)
-        return;
-    matrix::Raster example(picExample->width(), picExample->height());
-    matrix::drawGradient(example, gradientPointers, matrix::GradientStyle::Linear,
-        float(basic::val(txtGradAngle ? txtGradAngle->text() : QString())), 0, 0);
-    QPixmap shown = QPixmap::fromImage(matrix::toImage(example));
-    if (angleShown_) {
-        QPainter line(&shown);
-        line.setPen(QPen(Qt::white, 2));
-        line.drawLine(angleStart_, angleEnd_);
-    }
-    picExample->setPixmap(shown);
-}
-
-QImage frmVeskoMatrix::huePalette(int width, int height)
-{
-    QImage palette(width, height, QImage::Format_RGB32);
-    for (int x = 0; x < width; ++x) {
-        // Red, magenta, blue, cyan, green, yellow, red: the hue wheel turned backwards.
-        const int hue = (360 - (360 * x) / width) % 360;
-        for (int y = 0; y < height; ++y) {
-            const int saturation = height > 1 ? (255 * y) / (height - 1) : 255;
-            palette.setPixelColor(x, y, QColor::fromHsv(hue, saturation, 255));
-        }
-    }
-    return palette;
-}
-
-void frmVeskoMatrix::sampleColour(int32_t colour)
-{
-    if (colour < 0)
-        return;
-    bolSkipExample = true;
-    const matrix::Channels ch = matrix::longToRGB(colour);
-    hscrColor[0]->setValue(ch.red);
-    hscrColor[1]->setValue(ch.green);
-    hscrColor[2]->setValue(ch.blue);
-}
-
-void frmVeskoMatrix::applySwatchToPointer()
-{
-    const size_t k = size_t(intSelPointer);
-    if (k >= 1 && k <= gradientPointers.size()) {
-        gradientPointers[k - 1].colour = matrixPaintColor;
-        fraPointer->update();
-    }
-    PaintExamples();
-}
-
-bool frmVeskoMatrix::colourPaneEvent(QObject *watched, QEvent *event)
-{
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return false;
-    auto *m = static_cast<QMouseEvent *>(event);
-    if (watched == imgColorPalette) {
-        // The palette picture answers the pointer resting on it, with no button and no
-        // release: the colour reaches the selected pointer through a later release on the
-        // swatch or the palette box.
-        const QPoint local = m->position().toPoint();
-        if (type == QEvent::MouseMove && imgColorPalette->rect().contains(local)) {
-            imgColorPalette->setCursor(Qt::CrossCursor);
-            const QImage hues = imgColorPalette->pixmap().toImage();
-            if (hues.rect().contains(local)) {
-                bolSkipExample = true;
-                sampleColour(toColourNumber(hues.pixelColor(local)));
-            }
-        }
-        return true;
-    }
-    if (watched == PicColorPicker || watched == pctColorPalette) {
-        auto *w = static_cast<QWidget *>(watched);
-        const bool palette = watched == pctColorPalette;
-        if (type == QEvent::MouseButtonPress) {
-            // The picking cursor while the colour is taken; the press holds the mouse,
-            // so the drag may go anywhere on the screen.
-            bolSkipExample = true;
-            w->setCursor(Qt::CrossCursor);
-        } else if (type == QEvent::MouseMove && palette) {
-            // The palette box samples only while the left button is held: its own picture
-            // under it, the screen beyond it.
-            w->setCursor(Qt::CrossCursor);
-            const QPoint local = m->position().toPoint();
-            if (m->buttons() & Qt::LeftButton) {
-                const QImage hues = pctColorPalette->pixmap().toImage();
-                if (pctColorPalette->rect().contains(local) && hues.rect().contains(local))
-                    sampleColour(toColourNumber(hues.pixelColor(local)));
-                else
-                    sampleColour(screenSample().colourAt(m->globalPosition().toPoint()));
-            }
-        } else if (type == QEvent::MouseMove) {
-            // The swatch samples every move: held after a press, wherever the pointer went
-            // on the screen; without a press, the swatch under it.
-            bolSkipExample = true;
-            w->setCursor(Qt::CrossCursor);
-            sampleColour(screenSample().colourAt(m->globalPosition().toPoint()));
-        } else if (type == QEvent::MouseButtonRelease) {
-            if (palette)
-                w->setCursor(Qt::CrossCursor);
-            else
-                w->unsetCursor();
-            bolSkipExample = false;
-            if (m->button() == Qt::LeftButton)
-                applySwatchToPointer();
-        }
-        // The swatch goes on to its click (the colour dialog) as a button does.
-        return palette;
-    }
-    if (watched == picExample) {
-        const QPoint at = m->position().toPoint();
-        const bool shiftOnly = m->modifiers() == Qt::ShiftModifier;
-        if (type == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
-            angleHeld_ = shiftOnly;
-            exampleDragArmed_ = !shiftOnly;
-            if (shiftOnly)
-                angleStart_ = angleEnd_ = at;
-        } else if (type == QEvent::MouseMove && (m->buttons() & Qt::LeftButton)) {
-            // The press decides: with Shift alone it draws the line, else it drags.
-            if (angleHeld_) {
-                angleEnd_ = at;
-                angleShown_ = true;
-                paintExample();
-            } else if (exampleDragArmed_) {
-                // One drag per press; a drag that ends takes the release with it.
-                exampleDragArmed_ = false;
-                angleHeld_ = false;
-                angleShown_ = false;
-                startExampleDrag();
-            }
-        } else if (type == QEvent::MouseButtonRelease) {
-            const bool drawn = angleHeld_ && angleShown_ && angleEnd_ != angleStart_;
-            angleHeld_ = false;
-            angleShown_ = false;
-            exampleDragArmed_ = false;
-            if (drawn && m->button() == Qt::LeftButton) {
-                // The line's direction becomes the gradient's angle, counted as the
-                // gradient counts it: 0 runs left to right, 90 top to bottom.
-                const double degrees = std::atan2(double(angleEnd_.y() - angleStart_.y()),
-                                           double(angleEnd_.x() - angleStart_.x()))
-                    * 180.0 / M_PI;
-                const int angle = int(basic::roundHalfEven(degrees < 0 ? degrees + 360 : degrees)) % 360;
-                if (upDownAngle->value() != angle)
-                    upDownAngle->setValue(angle); // its change draws the gradient
-                else
-                    chooseColourGenerator(ColourGenerator::Gradient);
-            }
-            PaintExamples();
-        }
-        return true;
-    }
-    return false;
-}
-
-void frmVeskoMatrix::startExampleDrag()
-{
-    // Offered for copying only, in a format of the desk's own: no control of this window
-    // takes it (the number and text boxes take text, the libraries files), so it changes
-    // nothing wherever it is let go.
-    auto data = std::make_unique<QMimeData>();
-    data->setData(QLatin1String(kExampleDragFormat), QByteArrayLiteral("99"));
-    dragStart().start(picExample, std::move(data), Qt::CopyAction);
-    PaintExamples();
-}
-
-void frmVeskoMatrix::setSliderColour(int32_t colour)
-{
-    const matrix::Channels ch = matrix::longToRGB(colour);
-    hscrColor[0]->setValue(ch.red);
-    hscrColor[1]->setValue(ch.green);
-    hscrColor[2]->setValue(ch.blue);
-}
-
-void frmVeskoMatrix::chooseColourGenerator(ColourGenerator generator)
-{
-    generator_ = generator;
-    cmdOption->setThemeColor(generator == ColourGenerator::Gradient ? kChosen : kGeneratorIdle);
-    cmdCircle->setThemeColor(generator == ColourGenerator::Circle ? kChosen : kGeneratorIdle);
-    cmdStepColor->setThemeColor(generator == ColourGenerator::ColorStep ? kChosen : kGeneratorIdle);
-    switch (generator) {
-    case ColourGenerator::Gradient: {
-        PicFrom.resize(2 * editorMatrix.Width(), 2 * editorMatrix.Height(), 0);
-        const QString fault = matrix::drawGradient(PicFrom, gradientPointers, matrix::GradientStyle::Linear,
-            float(basic::val(txtGradAngle->text())), 0, 0);
-        if (!fault.isEmpty())
-            dialogs().messageBox(fault);
-        cmdPreview_Click();
-        break;
-    }
-    case ColourGenerator::Circle:
-        if (PicFrom.isEmpty())
-            PicFrom.resize(2 * editorMatrix.Width(), 2 * editorMatrix.Height(), 0);
-        stepCircleGradient();
-        cmdPreview_Click();
-        break;
-    case ColourGenerator::ColorStep:
-        makeColourStepFrames();
-        break;
-    }
-}
-
-void frmVeskoMatrix::stepCircleGradient()
-{
-    const int32_t m
-        = matrix::stepCircleGradient(PicFrom, gradientPointers, circleGradientPointers, circleOffset);
-    if (m > 0)
-        TxtNroFrames->setText(QString::number(m));
-}
-
-void frmVeskoMatrix::makeColourStepFrames()
-{
-    std::vector<int32_t> colours;
-    colours.reserve(gradientPointers.size());
-    for (const matrix::GradientPointer &g : gradientPointers)
-        colours.push_back(g.colour);
-    textFrames = matrix::buildColourStepFrames(colours, editorMatrix.Width(), editorMatrix.Height(),
-        upDownOffset->value(), basic::val(txtOffset2->text()));
-    cmdPreview_Click();
 }
 
 // ---- the picture libraries ----
@@ -1493,7 +745,7 @@ bool frmVeskoMatrix::loadGifFrames(const QString &path)
     if (!frames.isEmpty()) {
         AnimatedGIF = std::move(frames);
         gifLoaded_ = true;
-        TxtNroFrames->setText(QString::number(AnimatedGIF.size() - 1));
+        frmRotateandScroll->TxtNroFrames->setText(QString::number(AnimatedGIF.size() - 1));
     }
     if (!fault.isEmpty()) {
         dialogs().messageBox(QStringLiteral("File not found."), MsgButtons::Ok, QStringLiteral("File Error"),
@@ -1537,7 +789,7 @@ void frmVeskoMatrix::deleteFromLibrary(QListWidget *list)
 
 std::shared_ptr<ClsMatrix> frmVeskoMatrix::storeToWrite() const
 {
-    const bool text = pane_ == Pane::Text || generator_ == ColourGenerator::ColorStep;
+    const bool text = pane_ == Pane::Text || colourGenerator() == ColourGenerator::ColorStep;
     return text ? textFrames : pictureFrames;
 }
 

@@ -6,6 +6,9 @@
 #include "effects/matrix/model/PictureFrames.h"
 #include "effects/matrix/model/TextFrames.h"
 #include "effects/matrix/model/modGradient.h"
+#include "effects/matrix/MatrixColourPane.h"
+#include "effects/matrix/MatrixPictureOptions.h"
+#include "effects/matrix/MatrixTextPane.h"
 #include "engine/OutputClock.h"
 
 #include <QFont>
@@ -72,7 +75,7 @@ public:
     static constexpr int32_t kDirectionIdle = 16576;
 
     enum class Pane { Text, Image, Gif, Color, Audio };
-    enum class ColourGenerator { Gradient, Circle, ColorStep };
+    using ColourGenerator = MatrixColourPane::ColourGenerator;
 
     // ---- the matrix, the grid and the transport ----
     ButtonPlus *cmboMatrixList = nullptr; // "Select Matrix Here" until a matrix is chosen
@@ -89,12 +92,13 @@ public:
     ButtonPlus *cmdGif = nullptr;
     ButtonPlus *cmdColor = nullptr;
     ButtonPlus *cmdAudio = nullptr;
-    QWidget *frmTextMatrix = nullptr;
+    // The panes: each holds its own controls and choices.
+    MatrixTextPane *frmTextMatrix = nullptr;
     QWidget *frmImage = nullptr;
     QWidget *frmGif = nullptr;
-    QWidget *frmImage1Matrix = nullptr;
+    MatrixColourPane *frmImage1Matrix = nullptr;
     QWidget *frmSoundToMatrix = nullptr;
-    QWidget *frmRotateandScroll = nullptr;
+    MatrixPictureOptions *frmRotateandScroll = nullptr;
     QPushButton *cmdPreview = nullptr;
     QPushButton *cmdEditMatrix = nullptr;
     QPushButton *cmdCreatePreset = nullptr;
@@ -109,63 +113,11 @@ public:
     QLabel *lblChaseFadeTIme = nullptr;
     QLabel *lblStatus = nullptr; // what a library load left out, said in one line
 
-    // ---- the text pane ----
-    QLineEdit *TxtMsg = nullptr;
-    QLineEdit *TxtFont = nullptr;
-    QLineEdit *TxtSize = nullptr;
-    QPushButton *CmdLblFont = nullptr; // "...": the font dialog
-    QCheckBox *ChkNegrita = nullptr;
-    QCheckBox *ChkItalic = nullptr;
-    QComboBox *CboConv = nullptr;
-    QPushButton *PicColorIni = nullptr;
-    QPushButton *PicBackGroundColor = nullptr;
-    Slider *HSOffset = nullptr;
-    ButtonPlus *cLeft = nullptr;
-    ButtonPlus *cUp = nullptr;
-    ButtonPlus *cRight = nullptr;
-    ButtonPlus *cDown = nullptr;
-    ButtonPlus *cmdSwing = nullptr;
-
     // ---- the picture libraries ----
     QListWidget *ListView1 = nullptr;
     QListWidget *gifListView = nullptr;
     QMenu *clkImageMenu = nullptr; // "Delete File"
     QMenu *clkGifMenu = nullptr; // "Delete Gif"
-    QLabel *lblDragDropInstructions = nullptr;
-
-    // ---- the colour pane ----
-    matrix::PointerStrip *fraPointer = nullptr;
-    QLabel *picGradient = nullptr;
-    std::array<QScrollBar *, 3> hscrColor {};
-    std::array<QLineEdit *, 3> txtColorDec {};
-    QPushButton *PicColorPicker = nullptr;
-    // The hue palette box, painted from imgColorPalette when the Image pane is chosen and
-    // sampled while the left button is held; imgColorPalette itself, the hue palette
-    // picture, sampled by the mere pointer moving over it; and the example picture, the
-    // gradient at its angle, on which a Shift-drag draws the angle line lnAngle and a plain
-    // drag offers the picture (kExampleDragFormat, "99") for copying.
-    QLabel *pctColorPalette = nullptr;
-    QLabel *imgColorPalette = nullptr;
-    QLabel *picExample = nullptr;
-    static constexpr const char *kExampleDragFormat = "application/x-quillmora-example";
-    QComboBox *cboPointers = nullptr;
-    ButtonPlus *cmdOption = nullptr; // "Gradient"
-    ButtonPlus *cmdCircle = nullptr; // "Circle Effect"
-    ButtonPlus *cmdStepColor = nullptr; // "Color Step"
-    QLineEdit *txtGradAngle = nullptr;
-    QSpinBox *upDownAngle = nullptr;
-    QLineEdit *txtOffset = nullptr;
-    QSpinBox *upDownOffset = nullptr;
-    QLineEdit *txtOffset2 = nullptr;
-    QSpinBox *upDownOffset2 = nullptr;
-
-    // ---- the picture animation's options ----
-    QLineEdit *TxtNroFrames = nullptr;
-    std::array<QRadioButton *, 3> optRotate {};
-    QLineEdit *TxtZoomFrame = nullptr;
-    std::array<QCheckBox *, 2> ChkZoom {};
-    QPushButton *PictureBackGroundColor = nullptr;
-    std::array<ButtonPlus *, 9> directionButtons {}; // in the order of ScrollDirection
 
     // ---- state ----
     // The chosen matrix; empty until one is.
@@ -180,34 +132,17 @@ public:
     int32_t gridHeight = 0;
     double matrixCellWidth = 20;
     double matrixCellHeight = 20;
+    // The cell colour of a left-button paint: the Color pane's sliders set it.
     int32_t matrixPaintColor = 16777215;
-    // The colour stops, the last one the spare pointer, and the circle effect's copy.
-    std::vector<matrix::GradientPointer> gradientPointers;
-    std::vector<matrix::GradientPointer> circleGradientPointers;
-    int32_t intSelPointer = 1; // 1-based
-    // Set by a press on a pointer and by every sample: the sliders then change the swatch
-    // and the paint colour but not the selected pointer, until a release on the swatch or
-    // the palette box gives the swatch's colour to it.
-    bool bolSkipExample = false;
-    // The angle line of the example picture while it is drawn (pixels of picExample).
-    bool angleLineShown() const { return angleShown_; }
-    QLine lnAngle() const { return QLine(angleStart_, angleEnd_); }
-    int32_t circleOffset = 0;
-    int32_t intSnapCount = 20;
     // The source picture of the picture animation (a library picture or the gradient).
     matrix::Raster PicFrom;
     // The loaded GIF's frame pictures.
     QList<QImage> AnimatedGIF;
 
     Pane pane() const { return pane_; }
-    ColourGenerator colourGenerator() const { return generator_; }
-    matrix::TextDirection textDirection() const { return textDirection_; }
-    matrix::ScrollDirection scrollDirection() const { return scrollDirection_; }
-    bool swingOn() const { return swing_; }
-    int32_t textColour() const { return textColour_; }
-    int32_t textBackground() const { return textBackground_; }
-    int32_t pictureBackground() const { return pictureBackground_; }
-    const QFont &drawingFont() const { return drawingFont_; }
+    // Forwards to the panes' choices, for the preview and the sound input.
+    ColourGenerator colourGenerator() const { return frmImage1Matrix->colourGenerator(); }
+    const QFont &drawingFont() const { return frmTextMatrix->drawingFont(); }
 
     // The sound input fills the Audio pane and answers its preview: the pane is handed to
     // the filler once, and the preview runs before the frames are written.
@@ -238,9 +173,6 @@ public:
     void showPane(Pane pane);
     void cmdPreview_Click();
     void cmdEditMatrix_Click();
-    // The font dialog preset with the text pane's boxes; the choice becomes the boxes and
-    // the drawing font.
-    void CmdLblFont_Click();
     // The live mirror's last tick (the desk's matrix mirror runs it on the output clock)
     // onto the grid and the step label.
     void showMirror();
@@ -250,8 +182,6 @@ public:
     void buildTextFrames();
     void buildPictureFrames();
     void buildGifFrames();
-    void makeColourStepFrames();
-    void stepCircleGradient();
     // The libraries from their folders.
     void loadMatrixImages();
     void loadMatrixGifs();
@@ -259,22 +189,6 @@ public:
     // A file dropped on a library list: copied in under its own name.
     void dropIntoLibrary(QListWidget *list, const QString &file);
     void deleteFromLibrary(QListWidget *list);
-    // The hue palette: hue from red through magenta, blue, cyan, green and yellow back to
-    // red left to right, white along the top row fading to the full colour downward.
-    static QImage huePalette(int width = 400, int height = 29);
-    // One sample: the sliders take the colour unless it could not be read (-1).
-    void sampleColour(int32_t colour);
-    // The sampled colour applied: the selected pointer takes the swatch's colour.
-    void applySwatchToPointer();
-    // The sliders take a colour (and, unless bolSkipExample is set, the selected pointer).
-    void setSliderColour(int32_t colour);
-    void NewPointer(int32_t colour, float place);
-    void deletePointer(int32_t index);
-    void PaintExamples();
-    void chooseColourGenerator(ColourGenerator generator);
-    void chooseTextDirection(matrix::TextDirection direction);
-    void chooseScrollDirection(matrix::ScrollDirection direction);
-
     // Painting: a cell under the point takes the paint colour (left) or black (right).
     void paintAt(const QPointF &at, Qt::MouseButton button, bool release);
 
@@ -284,10 +198,7 @@ protected:
 private:
     void buildTopAndGrid();
     void buildTransport();
-    void buildTextPane();
     void buildLibraryPanes();
-    void buildColourPane();
-    void buildOptions();
     void mainInit();
     void paintGrid();
     // The grid as last painted: a paint draws only the cells whose colour changed since and
@@ -311,32 +222,10 @@ private:
     QString libraryFolder(const QListWidget *list) const;
     void pickLibraryPicture(QListWidgetItem *item);
     void pickGif(QListWidgetItem *item);
-    std::optional<int32_t> askColour(int32_t initial);
-    matrix::PictureOptions pictureOptions() const;
     std::shared_ptr<ClsMatrix> storeToWrite() const;
 
     Pane pane_ = Pane::Image;
-    ColourGenerator generator_ = ColourGenerator::Gradient;
-    matrix::TextDirection textDirection_ = matrix::TextDirection::Left;
-    matrix::ScrollDirection scrollDirection_ = matrix::ScrollDirection::None;
-    bool swing_ = false;
-    int32_t textColour_ = 0;
-    int32_t textBackground_ = 16777215;
-    int32_t pictureBackground_ = 0;
-    int32_t rotationStart_ = 0;
-    int32_t rotationEnd_ = 0;
-    QFont drawingFont_;
     bool gifLoaded_ = false;
-    bool angleShown_ = false;
-    bool angleHeld_ = false;
-    // A plain press on the example picture: its first move with the button held starts
-    // the drag.
-    bool exampleDragArmed_ = false;
-    void startExampleDrag();
-    QPoint angleStart_;
-    QPoint angleEnd_;
-    void paintExample();
-    bool colourPaneEvent(QObject *watched, QEvent *event);
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     // The chosen matrix, here and for the mirror.

@@ -105,7 +105,7 @@ TEST_F(PixelMatrixRoadTest, AGradientATextAndALibraryPicturePlayCellByCellOnBoth
 
     // ---- a gradient: ten equal frames, red on the left to blue on the right
     click(w.cmdColor);
-    click(w.cmdOption);
+    click(w.frmImage1Matrix->cmdOption);
     EXPECT_EQ(manager.getMaxSteps(1), 10);
     EXPECT_TRUE(manager.getChaserFlag(1));
     RoadRig::runOutput(4);
@@ -127,7 +127,7 @@ TEST_F(PixelMatrixRoadTest, AGradientATextAndALibraryPicturePlayCellByCellOnBoth
 
     // ---- a text scrolling left, one pixel a step
     click(w.cmdText);
-    w.TxtMsg->setText(QStringLiteral("QUILL"));
+    w.frmTextMatrix->TxtMsg->setText(QStringLiteral("QUILL"));
     click(w.cmdPreview);
     ASSERT_TRUE(w.textFrames);
     EXPECT_EQ(manager.getMaxSteps(1), w.textFrames->Count());
@@ -161,7 +161,7 @@ TEST_F(PixelMatrixRoadTest, AGradientATextAndALibraryPicturePlayCellByCellOnBoth
     ASSERT_EQ(w.ListView1->count(), 1);
     const QRect item = w.ListView1->visualItemRect(w.ListView1->item(0));
     clickAt(w.ListView1->viewport(), item.center());
-    click(w.directionButtons[size_t(matrix::ScrollDirection::Left)]);
+    click(w.frmRotateandScroll->directionButtons[size_t(matrix::ScrollDirection::Left)]);
     EXPECT_EQ(manager.getMaxSteps(1), 2 * kWidth);
     saveWindowShot(&w, roadShotName(QStringLiteral("frmVeskoMatrix-Image")));
 
@@ -217,7 +217,7 @@ protected:
         frmVeskoMatrix &w = openMatrixEditor(QStringLiteral("Wall"));
         w.HSsldVelocity->scrollTo(10);
         click(w.cmdText);
-        w.TxtMsg->setText(QStringLiteral("HI"));
+        w.frmTextMatrix->TxtMsg->setText(QStringLiteral("HI"));
         click(w.cmdPreview);
         return w;
     }
