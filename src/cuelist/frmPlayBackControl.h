@@ -357,9 +357,12 @@ public:
     // Rewrites the start settings (step and mask records, home playback, trigger) of the
     // loaded file in place; its extended and final records stay.
     void saveUseSequenceFadetime();
-    // Rewrites the trigger text of the loaded file: "1" while Auto Trigger is selected,
-    // else "2"; then seeds the tap tempo from the beat detector.
+    // Rewrites the trigger text of the loaded file with the trigger the window shows (its
+    // other bytes stay), written whole or not at all; then seeds the tap tempo from the
+    // beat detector.
     void SaveUseSequenceFadetimeShort();
+    // The trigger as a sequence file stores it: "1" Auto Trigger, "0" Play Trigger, "2" Audio.
+    QString shownTriggerText() const;
 
     // Takes the channels again: from the cuelist in memory for a live or altered cuelist,
     // else by reading the loaded file again.
