@@ -133,6 +133,10 @@ protected:
         EXPECT_TRUE(writeSequenceFile(path, twoSteps(), &error)) << error.toStdString();
         playback().loadSeqenceIntoMemory(path, 0);
         playback().displaySequenceData();
+        // The load of a desk button's sequence leaves another of the desk's windows
+        // active; the operator goes on at the playback window.
+        QApplication::setActiveWindow(&frmPlayBackManager::instance());
+        QApplication::processEvents();
         return path;
     }
 
