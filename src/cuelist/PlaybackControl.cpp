@@ -325,7 +325,7 @@ void frmPlayBackControl::decreaseFadeTimeSliderValue()
 
 void frmPlayBackControl::recieveTheBeat(bool fromMain)
 {
-    if (fromMain || optMode[2]->isChecked()) {
+    if (fromMain || triggerIs(2)) {
         cmbBeatSync_Click();
         showFadetimeOnMain();
     }

@@ -313,9 +313,7 @@ bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &aut
 
 QString frmPlayBackControl::shownTriggerText() const
 {
-    return optMode[0]->isChecked() ? QStringLiteral("1")
-        : optMode[2]->isChecked()  ? QStringLiteral("2")
-                                   : QStringLiteral("0");
+    return triggerIs(0) ? QStringLiteral("1") : triggerIs(2) ? QStringLiteral("2") : QStringLiteral("0");
 }
 
 void frmPlayBackControl::saveUseSequenceFadetime()

@@ -268,11 +268,11 @@ void frmPlayBackControl::setTriggerType(int32_t type)
 int16_t frmPlayBackControl::getTriggerType() const
 {
     int16_t result = 0;
-    if (optMode[0]->isChecked() && engine_.autoAdvance())
+    if (triggerIs(0) && engine_.autoAdvance())
         result = 1;
-    if (optMode[1]->isChecked() && !engine_.autoAdvance())
+    if (triggerIs(1) && !engine_.autoAdvance())
         result = 3;
-    if (optMode[2]->isChecked() && engine_.autoAdvance())
+    if (triggerIs(2) && engine_.autoAdvance())
         result = 2;
     return result;
 }
