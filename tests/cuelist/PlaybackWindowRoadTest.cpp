@@ -133,8 +133,8 @@ protected:
         EXPECT_TRUE(writeSequenceFile(path, twoSteps(), &error)) << error.toStdString();
         playback().loadSeqenceIntoMemory(path, 0);
         playback().displaySequenceData();
-        // The load of a desk button's sequence leaves another of the desk's windows
-        // active; the operator goes on at the playback window.
+        // With a show open the group submaster window has become the active one by now;
+        // the operator goes on at the playback window.
         QApplication::setActiveWindow(&frmPlayBackManager::instance());
         QApplication::processEvents();
         return path;
