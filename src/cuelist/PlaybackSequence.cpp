@@ -217,10 +217,13 @@ void frmPlayBackControl::clearLoadedSequence()
     engine_.setRestoreSavedStep(false);
     blackoutReleased = true;
 
-    // The desk's current playback takes the panel's fade time.
+    // The desk's current playback takes the panel's fade time. With none current nothing
+    // does: for playback 0 the desk would put the time on every playback and switch off
+    // their sequences' own times.
     Main &panel = Main::instance();
-    frmPlayBackManager::instance().setFadeTimeSliderValue(
-        desk().currentPlayback, panel.sldrFadetime->Value());
+    if (desk().currentPlayback != 0)
+        frmPlayBackManager::instance().setFadeTimeSliderValue(
+            desk().currentPlayback, panel.sldrFadetime->Value());
     for (size_t box = 2; box <= 5; ++box)
         panel.txtfadeTime[box]->setText(QStringLiteral("0"));
     recordPlusLast = false;

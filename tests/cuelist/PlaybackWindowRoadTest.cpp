@@ -590,6 +590,18 @@ TEST_F(PlaybackWindowRoadTest, AClearedCuelistTakesThePanelsFadeTimeAtBothScreen
         for (size_t box = 2; box <= 5; ++box)
             EXPECT_EQ(Main::instance().txtfadeTime[box]->text(), QStringLiteral("0")) << box;
     }
+
+    // With no current playback, a clear (a fade-out that ends in one) leaves every other
+    // playback's fade time and its sequence's own times alone.
+    auto &manager = frmPlayBackManager::instance();
+    manager.clkAddPlaybackControl(2, false, false, false);
+    frmPlayBackControl &other = *manager.playbackWithNumber(2);
+    other.setFadeTimeSliderValue(1000);
+    other.setUseSequenceFadetime(true);
+    desk().currentPlayback = 0;
+    playback().clearsequence();
+    EXPECT_EQ(other.vsliderFadeTime->Value(), 1000);
+    EXPECT_TRUE(other.getUseSequenceFadetime());
 }
 
 // ---- keys ----
