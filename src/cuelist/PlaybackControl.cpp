@@ -277,10 +277,8 @@ void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)
     } else {
         setUseSequenceFadetime(true);
     }
-    if (save) {
-        // The trigger type is rewritten in the loaded sequence file here
-        // (SaveUseSequenceFadetimeShort) once the sequence file work provides it.
-    }
+    if (save)
+        SaveUseSequenceFadetimeShort();
 }
 
 // ---- fade-time slider forwarders ----
@@ -327,7 +325,7 @@ void frmPlayBackControl::decreaseFadeTimeSliderValue()
 
 void frmPlayBackControl::recieveTheBeat(bool fromMain)
 {
-    if (fromMain || optMode[2]->isChecked()) {
+    if (fromMain || triggerIs(2)) {
         cmbBeatSync_Click();
         showFadetimeOnMain();
     }

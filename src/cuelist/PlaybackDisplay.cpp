@@ -258,7 +258,7 @@ void frmPlayBackControl::pbFadeOut_DragStart()
 void frmPlayBackControl::optMode_Click(int32_t)
 {
     // With Play Trigger the step advance stops the engine after every step.
-    engine_.setAutoAdvance(optMode[2]->isChecked() || optMode[0]->isChecked());
+    engine_.setAutoAdvance(triggerIs(2) || triggerIs(0));
 }
 
 void frmPlayBackControl::msfgSequenceDetail_MouseDown()
@@ -314,7 +314,7 @@ void frmPlayBackControl::vsliderFadeTime_Changed()
 
     // With the sequence's own times in force the stored times go back into the active
     // ones: the slider then changes the cuelist only while the panel's fade is held.
-    if (running && engine_.useSequenceFadeTime() && !optMode[2]->isChecked())
+    if (running && engine_.useSequenceFadeTime() && !triggerIs(2))
         setUseSequenceFadetime(true);
 
     calculateStepFadeValues();
@@ -340,7 +340,7 @@ void frmPlayBackControl::setFadeTimeSlider(int32_t &bpm)
         return;
     try {
         // A tempo reaches a playback only on Audio, or on every playback with "Global".
-        if (!optMode[2]->isChecked() && !frmSequenceShortcuts::instance().optAllGlobal)
+        if (!triggerIs(2) && !frmSequenceShortcuts::instance().optAllGlobal)
             return;
         const double minimum = vsliderFadeTime->Min();
         const int32_t v = std::min(

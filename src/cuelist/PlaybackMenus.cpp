@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/sequenceProperties.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/VbColour.h"
@@ -102,22 +103,11 @@ void frmPlayBackControl::clkStartnewSequence_Click()
 
 void frmPlayBackControl::clkSaveChangesToSequence_Click()
 {
-    // The cuelist goes back into the file it was loaded from, with the home playback that
-    // file names and the trigger the window shows; a cuelist that has no file yet asks
-    // where to go. (The button desk's sequence-properties dialog, which also places the
-    // sequence on a desk button, is not built; this is the save it ends in.)
-    const bool hasFile = !theSequenceFilename.trimmed().isEmpty();
-    int32_t home = myPlaybackNumber;
-    if (hasFile) {
-        try {
-            if (const int32_t stored = checkPlaybackNumber(theSequenceFilename); stored > 0)
-                home = stored;
-        } catch (const std::exception &) {
-            // A file that can no longer be read keeps this playback as its home; the save
-            // writes it whole again.
-        }
-    }
-    saveSequence(home, QString(), 0, hasFile, QString());
+    // The sequence is saved as a desk button: the dialog names the button, sets how the
+    // sequence starts and writes it into the page the button desk shows.
+    sequenceProperties &dialog = sequenceProperties::instance();
+    dialog.playback = myPlaybackNumber;
+    dialog.showFor(myPlaybackNumber);
 }
 
 void frmPlayBackControl::clkClosePlaybackControl_Click()

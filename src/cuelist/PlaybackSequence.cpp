@@ -9,6 +9,7 @@
 #include "cuelist/SequenceFile.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/Slider.h"
 #include "programming/Main.h"
 
 #include <QCheckBox>
@@ -216,9 +217,13 @@ void frmPlayBackControl::clearLoadedSequence()
     engine_.setRestoreSavedStep(false);
     blackoutReleased = true;
 
-    // frmPlayBackManager.setFadeTimeSliderValue(currentPlayback, Main.sldrFadetime) puts the
-    // panel's fade time on the current playback once the panel has its fade-time slider.
+    // The desk's current playback takes the panel's fade time. With none current nothing
+    // does: for playback 0 the desk would put the time on every playback and switch off
+    // their sequences' own times.
     Main &panel = Main::instance();
+    if (desk().currentPlayback != 0)
+        frmPlayBackManager::instance().setFadeTimeSliderValue(
+            desk().currentPlayback, panel.sldrFadetime->Value());
     for (size_t box = 2; box <= 5; ++box)
         panel.txtfadeTime[box]->setText(QStringLiteral("0"));
     recordPlusLast = false;

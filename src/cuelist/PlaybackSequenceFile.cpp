@@ -311,6 +311,11 @@ bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &aut
     }
 }
 
+QString frmPlayBackControl::shownTriggerText() const
+{
+    return triggerIs(0) ? QStringLiteral("1") : triggerIs(2) ? QStringLiteral("2") : QStringLiteral("0");
+}
+
 void frmPlayBackControl::saveUseSequenceFadetime()
 {
     if (!tables::fileExists(theSequenceFilename))
@@ -335,11 +340,8 @@ void frmPlayBackControl::saveUseSequenceFadetime()
                     .arg(shape.value->universeCount)
                     .arg(cuelist_.stepCount())
                     .arg(playbackseq::deskUniverses()));
-        const QString trigger = optMode[0]->isChecked() ? QStringLiteral("1")
-            : optMode[2]->isChecked()                   ? QStringLiteral("2")
-                                                        : QStringLiteral("0");
-        const QByteArray rewritten
-            = encodeSequence(cuelistAsFile(*this, 0, QString::number(myPlaybackNumber), trigger, nullptr));
+        const QByteArray rewritten = encodeSequence(
+            cuelistAsFile(*this, 0, QString::number(myPlaybackNumber), shownTriggerText(), nullptr));
         const qsizetype stepAndMaskBytes
             = qsizetype(shape.value->universeCount) * (cuelist_.stepCount() + 1) * seqfile::kRecordSize;
         bytes.replace(0, stepAndMaskBytes, rewritten.left(stepAndMaskBytes));
@@ -363,8 +365,9 @@ void frmPlayBackControl::SaveUseSequenceFadetimeShort()
             const SequenceResult<SequenceShape> shape = decodeSequenceShape(bytes);
             if (!shape)
                 throw DeskError(shape.error);
-            setTriggerText(
-                bytes, *shape.value, optMode[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
+            // A Play Trigger stored as "2" would come back as Audio: the file keeps what the
+            // playback shows.
+            setTriggerText(bytes, *shape.value, shownTriggerText());
             if (!safefile::writeAtomically(theSequenceFilename, bytes, &error))
                 throw DeskError(QStringLiteral("The sequence file %1 could not be written: %2")
                                     .arg(theSequenceFilename, error));

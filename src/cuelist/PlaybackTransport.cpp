@@ -268,11 +268,11 @@ void frmPlayBackControl::setTriggerType(int32_t type)
 int16_t frmPlayBackControl::getTriggerType() const
 {
     int16_t result = 0;
-    if (optMode[0]->isChecked() && engine_.autoAdvance())
+    if (triggerIs(0) && engine_.autoAdvance())
         result = 1;
-    if (optMode[1]->isChecked() && !engine_.autoAdvance())
+    if (triggerIs(1) && !engine_.autoAdvance())
         result = 3;
-    if (optMode[2]->isChecked() && engine_.autoAdvance())
+    if (triggerIs(2) && engine_.autoAdvance())
         result = 2;
     return result;
 }
@@ -313,14 +313,9 @@ void frmPlayBackControl::releaseMyChannels()
 void frmPlayBackControl::chkUseMotionfade_Click()
 {
     engine_.setUseMotionfade(chkUseMotionfade->isChecked());
-    // The flag goes to the desk's current playback, which is the one desk actions reach
-    // (the main window's setUseMotionfade); the panel's "  Fade Scenes" box mirrors it
-    // (Main.chkFade) once the panel has that box.
-    if (frmPlayBackControl *current
-        = frmPlayBackManager::instance().playbackWithNumber(desk().currentPlayback)) {
-        current->engine().setUseMotionfade(engine_.useMotionfade());
-        current->chkUseMotionfade->setChecked(engine_.useMotionfade());
-    }
+    // The flag goes to the desk's current playback, the one desk actions reach, and the
+    // panel's "  Fade Scenes" box shows it.
+    frmPlayBackManager::instance().setUseMotionfade(desk().currentPlayback, engine_.useMotionfade());
 }
 
 } // namespace quill

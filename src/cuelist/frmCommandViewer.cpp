@@ -5,6 +5,7 @@
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/Twips.h"
 #include "show/Formontop.h"
@@ -221,10 +222,10 @@ void frmCommandViewer::cmdOpenFile_Click()
         cdSearchFile.filter = QStringLiteral("*.QSQ");
         QString show = desk().showFileName;
         show.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        // The desk's current page (frmSequenceShortcuts.currentPage) joins the path here once
-        // the button desk has pages; until then the show's folder is the one page.
+        // The page the button desk shows, where the sequences of its buttons lie.
         cdSearchFile.folder
-            = paths::inProgramFolder(QStringLiteral("Sequences\\") + libParsePath::getPathPart(show, 4));
+            = paths::inProgramFolder(QStringLiteral("Sequences\\") + libParsePath::getPathPart(show, 4)
+                + QLatin1Char('\\') + frmSequenceShortcuts::instance().currentPage);
     }
     if (const std::optional<QString> chosen = dialogs().openFile(cdSearchFile))
         cdSearchFile.fileName = *chosen;

@@ -187,9 +187,15 @@ void frmPlayBackControl::createControls()
     connect(sliderDimmer, &Slider::Scroll, this, &frmPlayBackControl::sliderDimmer_Scroll);
     connect(vsliderFadeTime, &Slider::Scroll, this, &frmPlayBackControl::vsliderFadeTime_Changed);
     connect(vsliderFadeTime, &Slider::ValueChanged, this, [this](int32_t) { vsliderFadeTime_Changed(); });
-    for (size_t i = 0; i < optMode.size(); ++i)
+    for (size_t i = 0; i < optMode.size(); ++i) {
+        // However an option comes to be selected, the playback's trigger is the one shown.
+        connect(optMode[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                entry_->triggerOption = static_cast<int32_t>(i);
+        });
         connect(
             optMode[i], &QRadioButton::clicked, this, [this, i] { optMode_Click(static_cast<int32_t>(i)); });
+    }
     connect(chkUseMotionfade, &QCheckBox::clicked, this, &frmPlayBackControl::chkUseMotionfade_Click);
     // The box names whether the steps' own times drive the fades; ticking it by hand
     // switches to them, clearing it to the master fade time, so that it never shows a

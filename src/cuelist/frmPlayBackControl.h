@@ -103,7 +103,7 @@ public:
     // Cuelist in memory
     // =====================================================================================
     QString &theSequenceFilename = entry_->sequenceFile;
-    int32_t playbackPriority = 5; // 1..10
+    int32_t &playbackPriority = entry_->priority; // 1..10
 
     // The steps, their tables and where the playback stands in them.
     Cuelist &cuelist() { return cuelist_; }
@@ -200,7 +200,7 @@ public:
     void txtSceneName_LostFocus();
     void txtSceneName_KeyUp(int32_t keyCode);
     void VScroll1_Change();
-    bool applyBpmFadeTime = false;
+    bool &applyBpmFadeTime = entry_->applyBpmFadeTime;
 
     // =====================================================================================
     // Playback control interface
@@ -215,7 +215,7 @@ public:
     bool &recordPlusLast = entry_->recordPlusLast;
     bool getRecordPlusLast() const { return recordPlusLast; }
     void setRecordPlusLast(bool theBool) { recordPlusLast = theBool; }
-    bool showPlaybackShortcuts = false;
+    bool &showPlaybackShortcuts = entry_->showShortcuts;
     bool getShowPlaybackShortcuts() const { return showPlaybackShortcuts; }
     bool getUseSequenceFadetime() const { return engine_.useSequenceFadeTime(); }
     void setFadeStatus(bool theStatus) { engine_.setFadeFromCurrentScene(theStatus); }
@@ -279,7 +279,7 @@ public:
     void refreshPlaybackStatusOnShortcuts();
     void setWaitForGO(bool theValue);
     // True while the playback's fixtures are lit; false while blacked out.
-    bool blackoutReleased = false;
+    bool &blackoutReleased = entry_->blackoutReleased;
     // The pause buttons (the window's, and the panel's while this is the current playback)
     // lit red while Pause holds the playback, grey otherwise: GO and Clear end a pause.
     void showPauseHeld(bool held);
@@ -298,6 +298,8 @@ public:
     void setTriggerType(int32_t type);
     // 1 Auto, 3 Play Trigger, 2 Audio, 0 when the option and autoAdvance disagree.
     int16_t getTriggerType() const;
+    // The trigger option selected: 0 Auto Trigger, 1 Play Trigger, 2 Audio.
+    bool triggerIs(int32_t option) const { return entry_->triggerOption == option; }
     void setPriority(int32_t level) { playbackPriority = level; }
     // Clears the loaded sequence and releases the playback.
     void clearsequence();
@@ -357,9 +359,12 @@ public:
     // Rewrites the start settings (step and mask records, home playback, trigger) of the
     // loaded file in place; its extended and final records stay.
     void saveUseSequenceFadetime();
-    // Rewrites the trigger text of the loaded file: "1" while Auto Trigger is selected,
-    // else "2"; then seeds the tap tempo from the beat detector.
+    // Rewrites the trigger text of the loaded file with the trigger the window shows (its
+    // other bytes stay), written whole or not at all; then seeds the tap tempo from the
+    // beat detector.
     void SaveUseSequenceFadetimeShort();
+    // The trigger as a sequence file stores it: "1" Auto Trigger, "0" Play Trigger, "2" Audio.
+    QString shownTriggerText() const;
 
     // Takes the channels again: from the cuelist in memory for a live or altered cuelist,
     // else by reading the loaded file again.

@@ -169,6 +169,36 @@ TEST_F(ShowManagementTest, SavedShowLoadsBackIntoAClearedDeskAsTheSameTables)
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
+// A show moves into playbacks sized for 20 steps: a long cuelist of the show before leaves
+// no enlarged tables behind, in any playback.
+TEST_F(ShowManagementTest, ALoadShrinksEveryPlaybacksStepTablesToTwentySteps)
+{
+    buildShow();
+    setShow(QStringLiteral("Gig.QCF"));
+    ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    for (const int32_t number : {1, 9}) {
+        manager.clkAddPlaybackControl(number, false, false, false);
+        frmPlayBackControl *p = manager.playbackWithNumber(number);
+        ASSERT_NE(p, nullptr);
+        p->cuelist().setStepCount(100);
+        int32_t steps = 101;
+        p->reDimForStepCount(0, steps);
+        ASSERT_EQ(p->cuelist().upperStep(), 106);
+    }
+
+    showmanagement::loadConfiguration(config(QStringLiteral("Gig.QCF")), 0);
+
+    ASSERT_TRUE(desk().showLoadOk);
+    for (size_t i = 1; i < manager.playbackWindows.size(); ++i) {
+        const frmPlayBackControl *p = manager.playbackWindows[i];
+        if (!p)
+            continue;
+        SCOPED_TRACE(p->myPlaybackNumber);
+        EXPECT_EQ(p->cuelist().upperStep(), 25);
+    }
+}
+
 TEST_F(ShowManagementTest, SaveReplacesTheOldFileWholeAndLeavesNoTemporaryFile)
 {
     writeFile(config(QStringLiteral("Gig.QCF")), QByteArray("an older show"));

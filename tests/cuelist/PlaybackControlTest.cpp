@@ -16,6 +16,7 @@
 #include "support/PlaybackFixture.h"
 
 #include <QMdiArea>
+#include <QTest>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -143,6 +144,36 @@ TEST_F(PlaybackControlTest, PanelShowsTheCurrentPlaybacksPriorityAndBlackout)
     EXPECT_FALSE(panel.cmdAllPlaybacks->isChecked());
     EXPECT_FALSE(panel.cmdBlackOut->isChecked());
     EXPECT_EQ(panel.cmdBlackOut->themeColor(), rgbNumber(255, 255, 255));
+}
+
+// What the desk, the engine and the file read of a playback is its entry of the playback
+// set, whichever way it was changed: the window's option clicked, the desk's commands, a
+// clear.
+TEST_F(PlaybackControlTest, TriggerPriorityAndBlackoutAreThePlaybacksEntryInTheSet)
+{
+    frmPlayBackControl &p = makePlayback(4, 2);
+    const PlaybackSet::Entry *e = playbackSet().withNumber(4);
+    ASSERT_EQ(e, &p.entry());
+    EXPECT_EQ(e->triggerOption, 0) << "a new playback starts with Auto Trigger";
+    EXPECT_EQ(e->priority, 5);
+
+    p.show();
+    QTest::mouseClick(p.optMode[1], Qt::LeftButton, Qt::NoModifier, p.optMode[1]->rect().center());
+    EXPECT_EQ(e->triggerOption, 1);
+    EXPECT_EQ(p.getTriggerType(), 3);
+
+    auto &manager = frmPlayBackManager::instance();
+    manager.setChaseMode(4, 2, false);
+    EXPECT_EQ(e->triggerOption, 2);
+    EXPECT_TRUE(e->applyBpmFadeTime);
+    EXPECT_TRUE(p.optMode[2]->isChecked()) << "the window shows the entry's trigger";
+    manager.setPlaybackPriority(4, 8, false);
+    EXPECT_EQ(e->priority, 8);
+    EXPECT_EQ(p.returnMyPlayBackPriority(), 8);
+
+    p.clearsequence();
+    EXPECT_EQ(e->priority, 5);
+    EXPECT_TRUE(e->blackoutReleased);
 }
 
 // ---- engine control ----

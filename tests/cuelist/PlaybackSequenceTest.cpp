@@ -570,7 +570,8 @@ TEST_F(PlaybackSequenceTest, TheTriggerRewriteChangesOnlyTheLastMaskTrigger)
     frmPlayBackControl &p = playback(2);
     p.theSequenceFilename = path;
 
-    for (const auto &[option, text] : {std::pair {2, '2'}, {0, '1'}, {1, '2'}}) {
+    // What the window shows, Play Trigger included: stored as "2" it would come back as Audio.
+    for (const auto &[option, text] : {std::pair {2, '2'}, {0, '1'}, {1, '0'}}) {
         SCOPED_TRACE(option);
         p.optMode[size_t(option)]->setChecked(true);
         p.SaveUseSequenceFadetimeShort();
@@ -587,6 +588,47 @@ TEST_F(PlaybackSequenceTest, TheTriggerRewriteChangesOnlyTheLastMaskTrigger)
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("ERROR IN SaveUseSequenceFadetimeShort ")));
     EXPECT_EQ(readFile(path), before.left(before.size() - 1));
+}
+
+// The desk's chase-mode command with its save flag: the playback switches and its file
+// keeps the new trigger, every other byte as it was; without the flag the file stays.
+TEST_F(PlaybackSequenceTest, TheChaseModeCommandWithSaveRewritesTheTriggerOfTheLoadedFile)
+{
+    struct Case {
+        const char *name;
+        int32_t mode;
+        bool save;
+        int16_t triggerType;
+        char stored; // 0: the file unchanged
+    };
+    const Case cases[] = {
+        {"Auto Trigger saved", 1, true, 1, '1'},
+        {"Play Trigger saved", 0, true, 3, '0'},
+        {"Audio saved", 2, true, 2, '2'},
+        {"Auto Trigger, not saved", 1, false, 1, 0},
+    };
+    SequenceFile f = emptySequence(1, 2);
+    f.triggerText = QStringLiteral("2");
+    const QString path = write(QStringLiteral("Chase"), f);
+    frmPlayBackControl &p = playback(3);
+    p.loadSeqenceIntoMemory(path, 0);
+    auto &manager = frmPlayBackManager::instance();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from a file that says Audio.
+        ASSERT_TRUE(writeSequenceFile(path, f));
+        const QByteArray before = readFile(path);
+        manager.setChaseMode(3, c.mode, c.save);
+        EXPECT_EQ(p.getTriggerType(), c.triggerType);
+        QByteArray expected = before;
+        if (c.stored)
+            expected.replace(2 * kRec + 578, 30, QByteArray(1, c.stored) + QByteArray(29, ' '));
+        EXPECT_EQ(readFile(path), expected);
+        const SequenceResult<SequenceFile> back = readSequenceFile(path);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back.value->triggerText.trimmed(), QString(QChar(c.stored ? c.stored : '2')));
+    }
+    EXPECT_TRUE(dialogs().messages().empty());
 }
 
 TEST_F(PlaybackSequenceTest, TheStartSettingsRewriteKeepsTheExtendedAndFinalRecords)

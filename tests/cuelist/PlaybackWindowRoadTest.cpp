@@ -7,11 +7,15 @@
 #include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"
+#include "desk/DeskPages.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "show/DialogConfirm.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
 
@@ -28,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTest>
 #include <iostream>
@@ -79,11 +84,16 @@ protected:
     {
         OutputFixture::SetUp();
         desk().showFileName = QStringLiteral("Gig.QCF");
+        desk().currentShowName = QStringLiteral("Gig");
+        QDir().mkpath(programPath(QStringLiteral("Configurations")));
+        QDir().mkpath(pageFolder());
         patchChannels(1, 2);
         showDesk(1920, 1080);
     }
     void TearDown() override
     {
+        if (sequenceProperties::isLoaded())
+            sequenceProperties::instance().close();
         // The panel's desk keys take the unbound keys again, as the panel set them up.
         deskKeys::setFallback(
             [](int16_t keyCode, int16_t shift) { Main::instance().Keyshortcuts(keyCode, shift); }, nullptr);
@@ -109,14 +119,24 @@ protected:
     }
     frmPlayBackControl &playback() { return *frmPlayBackManager::instance().playbackWithNumber(1); }
 
+    // The page the button desk shows, where a desk button's sequence lies.
+    static QString pageFolder()
+    {
+        return deskPages::pageFolder(QStringLiteral("Gig"), QStringLiteral("Page 1"));
+    }
+
+    // A desk button's sequence loaded into playback 1.
     QString loadTwoSteps()
     {
-        const QString path = programPath(QStringLiteral("Sequences/Gig/Two.QSQ"));
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QString path = QDir(pageFolder()).filePath(QStringLiteral("Two.QSQ"));
         QString error;
         EXPECT_TRUE(writeSequenceFile(path, twoSteps(), &error)) << error.toStdString();
         playback().loadSeqenceIntoMemory(path, 0);
         playback().displaySequenceData();
+        // With a show open the group submaster window has become the active one by now;
+        // the operator goes on at the playback window.
+        QApplication::setActiveWindow(&frmPlayBackManager::instance());
+        QApplication::processEvents();
         return path;
     }
 
@@ -151,6 +171,36 @@ protected:
         const QRect place = menu->actionGeometry(action);
         ASSERT_FALSE(place.isEmpty()) << action->text().toStdString();
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
+    }
+
+    // "Save Changes to current Sequence Cuelist" from the window's menu: the dialog that
+    // saves the sequence as a desk button opens for the playback.
+    sequenceProperties &openSaveChanges(frmPlayBackControl &p)
+    {
+        QTest::mouseClick(p.widget(), Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
+        chooseFromMenu(p.clkMenu, p.clkSaveChangesToSequence);
+        QApplication::processEvents();
+        EXPECT_TRUE(sequenceProperties::isLoaded());
+        sequenceProperties &dialog = sequenceProperties::instance();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.playback, p.myPlaybackNumber);
+        return dialog;
+    }
+    static void saveAs(sequenceProperties &dialog, const QString &name)
+    {
+        clickOn(dialog.txtButtonName);
+        QTest::keyClick(dialog.txtButtonName, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.txtButtonName, name);
+        clickOn(dialog.saveButton);
+        QApplication::processEvents();
+    }
+    static int32_t deskButton(const QString &name)
+    {
+        const frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+        for (int32_t i = 1; i <= d.currentPageButtonCount; ++i)
+            if (d.buttonName(i) == name)
+                return i;
+        return 0;
     }
 
     std::vector<int> afterTicks(int ticks)
@@ -346,9 +396,11 @@ TEST_F(PlaybackWindowRoadTest, ASceneNamedInTheGridIsSavedFromThePopUpMenu)
     EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("Intro"));
     EXPECT_FALSE(p.txtSceneName->isVisible());
 
-    QWidget *body = p.widget();
-    QTest::mouseClick(body, Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
-    chooseFromMenu(p.clkMenu, p.clkSaveChangesToSequence);
+    // Saved under its own button's name, which the dialog offers.
+    sequenceProperties &dialog = openSaveChanges(p);
+    EXPECT_EQ(dialog.txtButtonName->text(), QStringLiteral("Two"));
+    clickOn(dialog.saveButton);
+    QApplication::processEvents();
 
     const SequenceResult<SequenceFile> saved = readSequenceFile(path);
     ASSERT_TRUE(saved) << saved.error.toStdString();
@@ -434,8 +486,7 @@ TEST_F(PlaybackWindowRoadTest, ShortcutButtonsPlayTheirSequenceAndScrollWithTheF
 // step, save it back from the same menu.
 TEST_F(PlaybackWindowRoadTest, ASequenceLoadedFromTheMenuPlaysAndSavesBackToItsFile)
 {
-    const QString path = programPath(QStringLiteral("Sequences/Gig/Two.QSQ"));
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString path = QDir(pageFolder()).filePath(QStringLiteral("Two.QSQ"));
     ASSERT_TRUE(writeSequenceFile(path, twoSteps()));
     frmPlayBackControl &p = playback();
     QWidget *body = p.widget();
@@ -451,13 +502,106 @@ TEST_F(PlaybackWindowRoadTest, ASequenceLoadedFromTheMenuPlaysAndSavesBackToItsF
 
     p.cuelist().setSceneName(2, QStringLiteral("Out"));
     // A file chosen through the dialog is a desk button's file: replacing it is asked.
+    sequenceProperties &dialog = openSaveChanges(p);
     dialogs().answer(DialogAnswer::Yes);
-    QTest::mouseClick(body, Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
-    chooseFromMenu(p.clkMenu, p.clkSaveChangesToSequence);
+    clickOn(dialog.saveButton);
+    QApplication::processEvents();
     EXPECT_EQ(dialogs().pending(), 0u);
     const SequenceResult<SequenceFile> saved = readSequenceFile(path);
     ASSERT_TRUE(saved) << saved.error.toStdString();
     EXPECT_EQ(saved.value->steps[1].sceneName.trimmed(), QStringLiteral("Out"));
+}
+
+// The menu's save names a new desk button: the sequence goes into the page the button
+// desk shows and the button stands on it; the window then plays that file.
+TEST_F(PlaybackWindowRoadTest, SaveChangesMakesADeskButtonThroughSequencePropertiesAtBothScreens)
+{
+    for (const QSize screen : {QSize(1920, 1080), QSize(1280, 1024)}) {
+        SCOPED_TRACE(screen.width());
+        frmPlayBackControl &p = showDesk(screen.width(), screen.height());
+        frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
+        buttons.setGeometry(0, 0, screen.width(), screen.height() - 180);
+        buttons.show();
+        loadTwoSteps();
+        const QString name = QStringLiteral("Look %1").arg(screen.width());
+        sequenceProperties &dialog = openSaveChanges(p);
+        saveAs(dialog, name);
+
+        const QString file = QDir(pageFolder()).filePath(name + QStringLiteral(".QSQ"));
+        const SequenceResult<SequenceFile> saved = readSequenceFile(file);
+        ASSERT_TRUE(saved) << saved.error.toStdString();
+        ASSERT_EQ(saved.value->steps.size(), 2u);
+        EXPECT_EQ(static_cast<unsigned char>(saved.value->steps[0].levels[0]), 200);
+        EXPECT_EQ(saved.value->homePlayback.trimmed(), QStringLiteral("1"));
+        EXPECT_GT(deskButton(name), 0) << "the new button is on the page";
+        EXPECT_EQ(p.theSequenceFilename, file);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(dialogs().messages().empty());
+    }
+}
+
+// "Motionfade" clicked on the window switches the current playback's scene fading and the
+// programming panel's "  Fade Scenes" box shows it.
+TEST_F(PlaybackWindowRoadTest, MotionfadeReachesThePanelsFadeScenesAtBothScreens)
+{
+    QCheckBox *fadeScenes = Main::instance().chkFade;
+    ASSERT_NE(fadeScenes, nullptr);
+    for (const QSize screen : {QSize(1920, 1080), QSize(1280, 1024)}) {
+        SCOPED_TRACE(screen.width());
+        frmPlayBackControl &p = showDesk(screen.width(), screen.height());
+        loadTwoSteps();
+        ASSERT_EQ(desk().currentPlayback, 1);
+        fadeScenes->setChecked(true);
+        ASSERT_TRUE(p.chkUseMotionfade->isChecked());
+        clickOn(p.chkUseMotionfade);
+        EXPECT_FALSE(p.engine().useMotionfade());
+        EXPECT_FALSE(fadeScenes->isChecked());
+        clickOn(p.chkUseMotionfade);
+        EXPECT_TRUE(p.engine().useMotionfade());
+        EXPECT_TRUE(fadeScenes->isChecked());
+    }
+}
+
+// A cuelist cleared from the window's menu takes the fade time the programming panel's
+// fader stands at, whatever its own slider showed.
+TEST_F(PlaybackWindowRoadTest, AClearedCuelistTakesThePanelsFadeTimeAtBothScreens)
+{
+    Slider *panelFader = Main::instance().sldrFadetime;
+    for (const auto &[screen, panelValue] : {std::pair {QSize(1920, 1080), 2500}, {QSize(1280, 1024), 400}}) {
+        SCOPED_TRACE(screen.width());
+        frmPlayBackControl &p = showDesk(screen.width(), screen.height());
+        loadTwoSteps();
+        {
+            // The fader was moved while another playback was the current one.
+            const QSignalBlocker hold(panelFader);
+            panelFader->setValueTo(panelValue);
+        }
+        p.setFadeTimeSliderValue(1000);
+        ASSERT_EQ(desk().currentPlayback, 1);
+
+        QTest::mouseClick(p.widget(), Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
+        chooseFromMenu(p.clkMenu, p.clkStartnewSequence);
+        DialogConfirm &question = DialogConfirm::instance();
+        ASSERT_TRUE(question.isVisible());
+        clickOn(question.OkButton);
+
+        EXPECT_EQ(p.cuelist().stepCount(), 0);
+        EXPECT_EQ(p.vsliderFadeTime->Value(), panelValue);
+        for (size_t box = 2; box <= 5; ++box)
+            EXPECT_EQ(Main::instance().txtfadeTime[box]->text(), QStringLiteral("0")) << box;
+    }
+
+    // With no current playback, a clear (a fade-out that ends in one) leaves every other
+    // playback's fade time and its sequence's own times alone.
+    auto &manager = frmPlayBackManager::instance();
+    manager.clkAddPlaybackControl(2, false, false, false);
+    frmPlayBackControl &other = *manager.playbackWithNumber(2);
+    other.setFadeTimeSliderValue(1000);
+    other.setUseSequenceFadetime(true);
+    desk().currentPlayback = 0;
+    playback().clearsequence();
+    EXPECT_EQ(other.vsliderFadeTime->Value(), 1000);
+    EXPECT_TRUE(other.getUseSequenceFadetime());
 }
 
 // ---- keys ----

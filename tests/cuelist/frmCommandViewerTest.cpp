@@ -4,6 +4,7 @@
 #include "cuelist/frmCommandViewer.h"
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "support/PlaybackFixture.h"
 
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace quill::test {
 namespace {
@@ -161,25 +164,29 @@ TEST_F(frmCommandViewerTest, NotesWithACommaOpenUpToTheComma)
     EXPECT_EQ(again.txtNotes->toPlainText(), QStringLiteral("house"));
 }
 
-TEST_F(frmCommandViewerTest, TheSequenceFileDialogStartsInTheShowsFolder)
+TEST_F(frmCommandViewerTest, TheSequenceFileDialogStartsInThePageTheButtonDeskShows)
 {
     desk().showFileName = QStringLiteral("Gala.QCF");
-    frmCommandViewer &w = openOn(QString());
+    frmSequenceShortcuts::instance().currentPage = QStringLiteral("Page 2");
+    frmCommandViewer &w = frmCommandViewer::openAt(QPoint(10, 10));
+    openOn(QString());
     choose(w, QStringLiteral("Load/Start Sequence"));
     EXPECT_EQ(w.cdSearchFile.fileName, QStringLiteral("*.QSQ"));
     EXPECT_EQ(w.cdSearchFile.filter, QStringLiteral("QSQ"));
 
     dialogs().cancelFile();
-    w.cmdOpenFile_Click();
+    ASSERT_TRUE(w.cmdOpenFile->isVisible());
+    QTest::mouseClick(w.cmdOpenFile, Qt::LeftButton);
     EXPECT_EQ(w.txtParamOne->text(), QStringLiteral("*.QSQ")) << "a cancelled dialog leaves its pattern";
     ASSERT_EQ(dialogs().shown().size(), 1u);
     const FileDialogRequest &asked = dialogs().shown()[0].file;
     EXPECT_EQ(asked.filter, QStringLiteral("*.QSQ"));
-    EXPECT_EQ(QDir::cleanPath(asked.folder), QDir::cleanPath(programPath(QStringLiteral("Sequences/Gala"))));
+    EXPECT_EQ(
+        QDir::cleanPath(asked.folder), QDir::cleanPath(programPath(QStringLiteral("Sequences/Gala/Page 2"))));
 
-    const QString chosen = programPath(QStringLiteral("Sequences/Gala/intro.QSQ"));
+    const QString chosen = programPath(QStringLiteral("Sequences/Gala/Page 2/intro.QSQ"));
     dialogs().file(chosen);
-    w.cmdOpenFile_Click();
+    QTest::mouseClick(w.cmdOpenFile, Qt::LeftButton);
     EXPECT_EQ(w.txtParamOne->text(), chosen);
 }
 

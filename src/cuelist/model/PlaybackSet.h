@@ -51,6 +51,17 @@ public:
         QString sequenceFile;
         // A scene recorded with "record plus last": hand levels do not reach the steps.
         bool recordPlusLast = false;
+        // The trigger chosen for it: 0 Auto Trigger, 1 Play Trigger, 2 Audio (a window's
+        // option buttons show it).
+        int32_t triggerOption = 0;
+        // 1..10: how strongly its sequence claims channels as it loads.
+        int32_t priority = 5;
+        // Audio: the fade time follows the tapped tempo.
+        bool applyBpmFadeTime = false;
+        // The playback's own blackout is off: its fixtures are lit.
+        bool blackoutReleased = false;
+        // Its shortcut frame shows.
+        bool showShortcuts = false;
         // Changed live since it was loaded: no longer what its file says, and named by
         // its file's base name for the control palette.
         bool altered = false;
