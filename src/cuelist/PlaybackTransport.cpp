@@ -247,18 +247,18 @@ void frmPlayBackControl::setTriggerType(int32_t type)
 {
     const QString code = QString::number(type).trimmed();
     if (code == QLatin1String("1")) {
-        engine_.setAutoAdvance(true);
+        engine_.changeOption(&PlaybackOptions::autoAdvance, true);
         optMode[0]->setChecked(true);
         optMode_Click(0);
     } else if (code == QLatin1String("0")) {
-        engine_.setAutoAdvance(false);
+        engine_.changeOption(&PlaybackOptions::autoAdvance, false);
         optMode[1]->setChecked(true);
         optMode_Click(1);
     } else if (code == QLatin1String("2")) {
-        engine_.setAutoAdvance(true);
+        engine_.changeOption(&PlaybackOptions::autoAdvance, true);
         optMode[2]->setChecked(true);
         optMode_Click(2);
-        engine_.setUseSequenceFadeTime(false);
+        engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, false);
         int32_t bpm = bpmTimer().myBpm();
         setFadeTimeSlider(bpm);
         applyBpmFadeTime = true;
@@ -312,13 +312,13 @@ void frmPlayBackControl::releaseMyChannels()
 
 void frmPlayBackControl::chkUseMotionfade_Click()
 {
-    engine_.setUseMotionfade(chkUseMotionfade->isChecked());
+    engine_.changeOption(&PlaybackOptions::useMotionfade, chkUseMotionfade->isChecked());
     // The flag goes to the desk's current playback, which is the one desk actions reach
     // (the main window's setUseMotionfade); the panel's "  Fade Scenes" box mirrors it
     // (Main.chkFade) once the panel has that box.
     if (frmPlayBackControl *current
         = frmPlayBackManager::instance().playbackWithNumber(desk().currentPlayback)) {
-        current->engine().setUseMotionfade(engine_.useMotionfade());
+        current->engine().changeOption(&PlaybackOptions::useMotionfade, engine_.useMotionfade());
         current->chkUseMotionfade->setChecked(engine_.useMotionfade());
     }
 }

@@ -30,7 +30,7 @@ protected:
     static void start(frmPlayBackControl &p, int32_t current, int32_t next)
     {
         for (int32_t c = 1; c <= desk().channelCount; ++c)
-            p.engine().setRunningLevel(c, static_cast<float>(p.cuelist().level(c, current)));
+            p.engine().takeLevel(c, static_cast<float>(p.cuelist().level(c, current)));
         startFrom(p, current, next);
     }
     static void presetOutput(int32_t first, int32_t last, int32_t level)
@@ -213,11 +213,11 @@ TEST_F(PlaybackEngineTest, ManualCrossfadeAndStoppedEngineDoNothing)
     setLevels(p, 2, {{1, 200}});
     start(p, 1, 2);
     presetOutput(1, 1, 77);
-    p.engine().setManualCrossfade(true);
+    p.engine().holdUnderCrossfader(true);
     tick(p, 5);
     EXPECT_EQ(dmx(1), 77);
     EXPECT_EQ(p.engine().counter(Transition::FadeUp).count, 0);
-    p.engine().setManualCrossfade(false);
+    p.engine().holdUnderCrossfader(false);
     p.engine().pause();
     tick(p, 5);
     EXPECT_EQ(dmx(1), 77);
@@ -376,14 +376,14 @@ TEST_F(PlaybackEngineTest, WaitForGoStopsTheEngineOnThatStep)
 TEST_F(PlaybackEngineTest, PlayTriggerAndBackForwardStopAfterEveryStep)
 {
     auto &p = makePlayback(1, 4);
-    p.engine().setAutoAdvance(false);
+    p.engine().changeOption(&PlaybackOptions::autoAdvance, false);
     start(p, 1, 2);
     tick(p, 20);
     EXPECT_EQ(p.cuelist().currentStep(), 2);
     EXPECT_EQ(p.engine().timerStatus(), 0);
 
-    p.engine().setAutoAdvance(true);
-    p.engine().setStopAfterStep(true);
+    p.engine().changeOption(&PlaybackOptions::autoAdvance, true);
+    p.engine().holdAfterOneStep();
     p.engine().resume();
     tick(p, 20);
     EXPECT_EQ(p.cuelist().currentStep(), 3);
@@ -482,7 +482,7 @@ TEST_F(PlaybackEngineTest, NegativeRunningLevelsWriteZero)
     own(p, 1, 1);
     setLevels(p, 1, {{1, 100}});
     start(p, 1, 2); // 5 a tick down
-    p.engine().setRunningLevel(1, 3.0f); // the output was moved under the fade
+    p.engine().takeLevel(1, 3.0f); // the output was moved under the fade
     tick(p, 1);
     EXPECT_FLOAT_EQ(p.engine().runningLevel(1), -2.0f);
     EXPECT_EQ(dmx(1), 0);
@@ -551,7 +551,7 @@ TEST_F(PlaybackEngineTest, MotionfadeClearedWritesOnlyAtStepChanges)
     auto &p = makePlayback(1, 2);
     own(p, 1, 1);
     setLevels(p, 2, {{1, 200}});
-    p.engine().setUseMotionfade(false);
+    p.engine().changeOption(&PlaybackOptions::useMotionfade, false);
     start(p, 1, 2);
     presetOutput(1, 1, 77);
     tick(p, 19);
@@ -670,8 +670,13 @@ TEST_F(PlaybackEngineTest, FineChannelsHeldByHandAreLeftAlone)
 TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
 {
     patchChannels(1, 1);
-    patchChannels(2, 3, QStringLiteral("pan"), true, false);
+    patchChannels(2, 2, QStringLiteral("pan"), true, false);
+    patchChannels(3, 3, QStringLiteral("gobo"), true, false);
     auto &keep = makePlayback(2, 1);
+    // The other playback holds the pan at 20 in its current step.
+    keep.cuelist().setInSequence(2, true);
+    keep.cuelist().setCurrentStep(1);
+    setLevels(keep, 1, {{2, 20}});
     keep.show();
     auto &p = makePlayback(1, 2);
     p.show();
@@ -679,24 +684,31 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     setLevels(p, 1, {{1, 200}, {2, 200}, {3, 200}});
     p.sliderDimmer->setValueTo(50);
     p.cuelist().setFollowTime(1, 5.0f); // not waited
-    p.cuelist().setFadeUpTime(1, 2.0f); // the fade-down ends half way through the transition
     p.theSequenceFilename = QStringLiteral("C:\\Quillmora\\Sequences\\Page1\\Wash.QSQ");
-    p.engine().setStacked(2, true); // another playback holds a level for channel 2
     p.playbackPriority = 9;
     start(p, 1, 2);
-    p.engine().setStopAndClearAfterFadeOut(true);
+    // The desk's fade-out times: the fade-down ends half way through the transition.
+    frmPlayBackManager::instance().setfadeInStatusfadeTimes(2.0f, 1.0f, 1);
+    presetOutput(1, 3, 200); // the stage as the playback holds it
+    bool realFade = true;
+    p.fadeOutFromCurrent(realFade, 0);
+    ASSERT_TRUE(realFade);
+    ASSERT_TRUE(p.engine().stopAndClearAfterFadeOut());
+    ASSERT_TRUE(p.engine().stacked(2)); // another playback holds a level for channel 2
+    ASSERT_FALSE(p.engine().stacked(3));
     presetOutput(1, 3, 77);
     const QString key = libParsePath::getPathPart(p.theSequenceFilename, 6);
 
     tick(p, 10);
     showDisplays();
-    EXPECT_EQ(dmx(1), 100); // unscaled running level
-    EXPECT_EQ(dmx(2), 100);
+    EXPECT_EQ(dmx(1), 100); // unscaled running level, towards 0
+    EXPECT_EQ(dmx(2), 110); // towards the other playback's 20
     EXPECT_EQ(dmx(3), 77); // nobody else holds it: left for now
     EXPECT_EQ(frmSequenceShortcuts::instance().fadeOutPercent(key), 50);
 
     tick(p, 10); // the fade-down has ended, the fade-up runs on
     EXPECT_EQ(dmx(1), 0);
+    EXPECT_EQ(dmx(2), 20);
     EXPECT_EQ(dmx(3), 0); // the end of a fade writes every channel
     EXPECT_TRUE(p.engine().stopAndClearAfterFadeOut());
     EXPECT_TRUE(p.Visible());
@@ -711,7 +723,9 @@ TEST_F(PlaybackEngineTest, FadeOutAndClearWritesUnscaledAndEndsTheSequence)
     // Cleared, not advanced: no steps are left and the released pan rests in the centre.
     EXPECT_EQ(p.cuelist().stepCount(), 0);
     EXPECT_EQ(p.cuelist().currentStep(), 0);
-    EXPECT_EQ(dmx(3), 128);
+    EXPECT_EQ(dmx(2), 128);
+    EXPECT_EQ(dmx(3), 0);
+    EXPECT_EQ(desk().channelOwnerPlayback[2], 0);
     EXPECT_EQ(desk().channelOwnerPlayback[3], 0);
 }
 
@@ -911,9 +925,15 @@ TEST_F(PlaybackEngineTest, StepTimesGiveLengthsAndIncrements)
     p.cuelist().setDelayUpTime(1, 1.0f);
     p.cuelist().setDelayDownTime(1, 0.5f);
     p.cuelist().setFollowTime(1, 0.25f);
-    p.engine().setFadeUpIncrement(4, 9.0f); // a free channel keeps what it had
     p.cuelist().setCurrentStep(1);
     p.cuelist().setNextStep(2);
+    // Channel 4 went up before it was freed: a free channel keeps what it had.
+    desk().channelFree[4] = false;
+    setLevels(p, 2, {{4, 180}});
+    p.calculateStepFadeValues();
+    ASSERT_FLOAT_EQ(p.engine().fadeUpIncrement(4), -2.0f);
+    desk().channelFree[4] = true;
+    setLevels(p, 2, {{4, 0}});
     p.calculateStepFadeValues();
     EXPECT_FLOAT_EQ(p.engine().delayUpTicks(), 20.0f);
     EXPECT_FLOAT_EQ(p.engine().delayDownTicks(), 10.0f);
@@ -923,9 +943,9 @@ TEST_F(PlaybackEngineTest, StepTimesGiveLengthsAndIncrements)
     EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(2), 0.0f);
     EXPECT_FLOAT_EQ(p.engine().fadeDownIncrement(2), 0.0f);
     EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(3), -1.25f);
-    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(4), 9.0f);
+    EXPECT_FLOAT_EQ(p.engine().fadeUpIncrement(4), -2.0f);
     // The sequence's own times off: no delays and no follow.
-    p.engine().setUseSequenceFadeTime(false);
+    p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, false);
     p.calculateStepFadeValues();
     EXPECT_FLOAT_EQ(p.engine().delayUpTicks(), 0.0f);
     EXPECT_FLOAT_EQ(p.engine().delayDownTicks(), 0.0f);
