@@ -38,10 +38,10 @@ inline std::unique_ptr<FadingPlayback> makeFadingPlayback(int32_t n, int32_t cha
     p->cuelist.resize(8, channels);
     p->cuelist.setStepCount(2);
     p->engine.resizeChannels(channels);
-    p->engine.setPlaybackNumber(n);
-    p->engine.setTickInterval(25);
-    p->engine.setDimmer(dimmer);
-    p->engine.setGrandMaster(100);
+    p->engine.renumber(n);
+    p->engine.takeClockInterval(25);
+    p->engine.dimmerMoved(dimmer);
+    p->engine.grandMasterMoved(100);
     for (int32_t s = 0; s <= p->cuelist.upperStep(); ++s) {
         p->cuelist.setFadeUpTime(s, kLongFadeSeconds);
         p->cuelist.setStoredFadeUpTime(s, kLongFadeSeconds);
@@ -52,7 +52,7 @@ inline std::unique_ptr<FadingPlayback> makeFadingPlayback(int32_t n, int32_t cha
         const bool up = (c & 1) != 0;
         p->cuelist.setLevel(c, 1, up ? 0 : 255);
         p->cuelist.setLevel(c, 2, up ? 255 : 0);
-        p->engine.setRunningLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
+        p->engine.takeLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
         p->cuelist.setInSequence(c, true);
     }
     p->cuelist.setCurrentStep(1);

@@ -75,7 +75,7 @@ Playbacks buildDesk(int32_t channels, int32_t playbacks, bool rgbFixtures, int32
     Playbacks running;
     for (int32_t n = 1; n <= playbacks; ++n) {
         running.push_back(bench::makeFadingPlayback(n, channels, dimmer));
-        running.back()->engine.setMasterDimmer(master);
+        running.back()->engine.masterDimmerMoved(master);
     }
     return running;
 }
@@ -83,10 +83,9 @@ Playbacks buildDesk(int32_t channels, int32_t playbacks, bool rgbFixtures, int32
 void restartTransitions(const Playbacks &running, int32_t channels)
 {
     for (const auto &p : running) {
-        p->engine.resetCount(Transition::Follow);
-        p->engine.resetCounts();
+        p->engine.restartTransition();
         for (int32_t c = 1; c <= channels; ++c)
-            p->engine.setRunningLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
+            p->engine.takeLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
     }
 }
 

@@ -62,12 +62,11 @@ frmPlayBackControl &makeChase(int32_t n, int32_t channels)
         cuelist.setLevel(c, 1, up ? 0 : 255);
         cuelist.setLevel(c, 2, up ? 255 : 0);
         cuelist.setInSequence(c, true);
-        p.engine().setRunningLevel(c, float(cuelist.level(c, 1)));
+        p.engine().takeLevel(c, float(cuelist.level(c, 1)));
     }
     cuelist.setCurrentStep(1);
     cuelist.setNextStep(2);
-    p.engine().resetCount(Transition::Follow);
-    p.engine().resetCounts();
+    p.engine().restartTransition();
     p.calculateStepFadeValues();
     p.engine().resume();
     return p;

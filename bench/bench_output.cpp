@@ -142,10 +142,9 @@ public:
         if (running_.front()->engine.counter(quill::Transition::FadeUp).count <= 30000)
             return;
         for (const auto &p : running_) {
-            p->engine.resetCount(quill::Transition::Follow);
-            p->engine.resetCounts();
+            p->engine.restartTransition();
             for (int32_t c = 1; c <= channels_; ++c)
-                p->engine.setRunningLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
+                p->engine.takeLevel(c, static_cast<float>(p->cuelist.level(c, 1)));
         }
     }
     bool stillInFirstStep() const { return running_.front()->cuelist.currentStep() == 1; }

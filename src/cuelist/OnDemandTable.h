@@ -76,10 +76,18 @@ public:
     // The memory the table holds, in bytes.
     size_t bytesHeld() const { return held() ? (size_t(upper_) + 1) * sizeof(T) : 0; }
 
-    // Gives back the memory when every entry is at its default: nothing reads differently.
+    // The table takes its memory now and keeps it whatever it holds, as a table held from
+    // its sizing: nothing reads differently.
+    void keep()
+    {
+        data();
+        kept_ = true;
+    }
+    // Gives back the memory when every entry is at its default (and the table is not kept):
+    // nothing reads differently.
     void releaseIfDefault()
     {
-        if (!held())
+        if (!held() || kept_)
             return;
         const T *cells = cells_.data();
         if (std::all_of(cells, cells + upper_ + 1, [](const T &v) { return isDefault(v); }))
@@ -126,6 +134,7 @@ private:
 
     Table<T> cells_; // empty (upper -1) while the table holds no memory
     int upper_ = -1;
+    bool kept_ = false;
 };
 
 // An on-demand table written entry by entry as a Table is: t[i] = v stores v (taking the

@@ -243,14 +243,14 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                     // A fade channel of a running engine gets there by its own fade.
                     const bool showsNow = j == cuelist_.currentStep() && !(running && d.channelFade[c]);
                     if (showsNow && owned) {
-                        engine_.setRunningLevel(c, static_cast<float>(level));
+                        engine_.takeLevel(c, static_cast<float>(level));
                         if (!d.playbackBlackoutFlag[c])
                             d.dmxLevels[c] = roundedLevel(
                                 static_cast<double>(static_cast<float>(level) * engine_.outputFactor(c)));
                     }
                     cuelist_.setLevel(c, j, level);
                     if (showsNow && d.channelOwnerPlayback[c] != 0 && !owned)
-                        engine_.setRunningLevel(c, static_cast<float>(level));
+                        engine_.takeLevel(c, static_cast<float>(level));
                 }
             }
             const bool marked = size_t(u) >= file.maskMarked.size() || file.maskMarked[size_t(u)];

@@ -221,9 +221,7 @@ void frmPlayBackControl::setManualCrossfade(bool theStatus)
 {
     if (theStatus == engine_.manualCrossfade())
         return;
-    engine_.setManualCrossfade(theStatus);
-    engine_.setFadeFromCurrentFadeUpTime(1.0f);
-    engine_.setFadeFromCurrentFadeDownTime(1.0f);
+    engine_.holdUnderCrossfader(theStatus);
     if (!theStatus) {
         // The fader let go of a transition half done: a stopped playback moves on to the
         // step it was fading to, and the rest of the fade is cut.
@@ -252,7 +250,7 @@ QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
 
 void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
 {
-    engine_.setUseSequenceFadeTime(valueBool);
+    engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, valueBool);
     if (valueBool) {
         ckForceFadeTime->setChecked(true);
         const int32_t upper = cuelist_.upperStep();
@@ -304,7 +302,7 @@ void frmPlayBackControl::increaseFadeTimeSliderValue()
         const QSignalBlocker hold(vsliderFadeTime);
         vsliderFadeTime->setValueTo(value + 5);
     }
-    engine_.setUseSequenceFadeTime(false);
+    engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, false);
     vsliderFadeTime_Changed();
     showFadetimeOnMain();
 }
@@ -318,7 +316,7 @@ void frmPlayBackControl::decreaseFadeTimeSliderValue()
         const QSignalBlocker hold(vsliderFadeTime);
         vsliderFadeTime->setValueTo(value - 5);
     }
-    engine_.setUseSequenceFadeTime(false);
+    engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, false);
     vsliderFadeTime_Changed();
     showFadetimeOnMain();
 }
@@ -441,7 +439,7 @@ void frmPlayBackControl::movementMoveChannel(int32_t channel, int32_t increment)
             const int32_t v = std::clamp(cuelist_.level(channel, s) + increment, 0, 255);
             cuelist_.setLevel(channel, s, v);
             if (s == cuelist_.currentStep())
-                engine_.setRunningLevel(channel, float(v));
+                engine_.takeLevel(channel, float(v));
         }
     }
     engine_.restartFades();

@@ -62,11 +62,6 @@ void mirrorOnPanel(const frmPlayBackControl &p, int bar, int32_t value)
         panel.pBar[static_cast<size_t>(bar)]->setMaximum(value + 1);
 }
 
-int32_t wholeLevel(float level)
-{
-    return static_cast<int32_t>(basic::roundHalfEven(static_cast<double>(level)));
-}
-
 QString stepText(int32_t currentStep, int32_t stepCount)
 {
     return QStringLiteral("%1:%2").arg(currentStep).arg(stepCount);
@@ -192,35 +187,12 @@ void frmPlayBackControl::pbDelayOut_ValueChanged(int32_t value)
 
 namespace {
 
-// The operator drags a fade slider: every faded channel of that direction that the
-// playback owns goes to where the fade would be after `v` ticks. Channels another part of
-// the desk holds by itself (lone or spotlight) are left to it, as in the engine.
+// The operator drags a fade slider: the engine moves the owned channels of that direction
+// to where the fade would be after `v` ticks; the colour mixers show the result.
 void scrubFade(frmPlayBackControl &p, bool up, int32_t v)
 {
-    DeskState &d = desk();
-    if (p.cuelist().currentStep() < 0 || p.cuelist().currentStep() > p.cuelist().upperStep()
-        || p.cuelist().nextStep() < 0 || p.cuelist().nextStep() > p.cuelist().upperStep())
-        return;
-    const PlaybackEngine &engine = p.engine();
-    const int32_t last
-        = std::min({d.channelCount, p.cuelist().levelChannels(), engine.channels(), d.dmxLevels.upper()});
-    const int16_t me = static_cast<int16_t>(p.myPlaybackNumber);
-    for (int32_t c = 1; c <= last; ++c) {
-        const float inc = up ? engine.fadeUpIncrement(c) : engine.fadeDownIncrement(c);
-        if (up ? !(inc < 0) : !(inc > 0))
-            continue;
-        if (d.channelOwnerPlayback[c] != me || !d.channelFade[c] || d.loneChannel[c] || d.spotlightChannel[c])
-            continue;
-        const int32_t from = p.cuelist().level(c, p.cuelist().currentStep());
-        if (from == p.cuelist().level(c, p.cuelist().nextStep()))
-            continue;
-        const float level = up ? static_cast<float>(from) + std::fabs(inc) * static_cast<float>(v)
-                               : static_cast<float>(from) - inc * static_cast<float>(v);
-        p.engine().setRunningLevel(c, level);
-        d.dmxLevels[c] = wholeLevel(level * p.engine().outputFactor(c));
-    }
-    p.engine().setCountByHand(up ? Transition::FadeUp : Transition::FadeDown, v);
-    p.updateColorMixers();
+    if (p.engine().scrubFade(up, v))
+        p.updateColorMixers();
 }
 
 } // namespace
@@ -258,7 +230,7 @@ void frmPlayBackControl::pbFadeOut_DragStart()
 void frmPlayBackControl::optMode_Click(int32_t)
 {
     // With Play Trigger the step advance stops the engine after every step.
-    engine_.setAutoAdvance(triggerIs(2) || triggerIs(0));
+    engine_.changeOption(&PlaybackOptions::autoAdvance, triggerIs(2) || triggerIs(0));
 }
 
 void frmPlayBackControl::msfgSequenceDetail_MouseDown()
@@ -346,7 +318,7 @@ void frmPlayBackControl::setFadeTimeSlider(int32_t &bpm)
         const int32_t v = std::min(
             static_cast<int32_t>(basic::roundHalfEven(60.0 / bpm * minimum / 3.0)), kFadeTimeSliderLongest);
         if (v != vsliderFadeTime->Value() || applyBpmFadeTime) {
-            engine_.setUseSequenceFadeTime(false);
+            engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, false);
             const bool changes = v != vsliderFadeTime->Value();
             vsliderFadeTime->setValueTo(v);
             // A slider that already shows the value raises no change, but a playback just

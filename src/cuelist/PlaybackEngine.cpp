@@ -430,13 +430,13 @@ PlaybackEngine::PlaybackEngine(Cuelist &cuelist)
 {
 }
 
-void PlaybackEngine::setDimmer(int32_t value)
+void PlaybackEngine::dimmerMoved(int32_t value)
 {
     dimmerValue_ = std::clamp(value, 0, 100);
     updateDimmerFactor();
 }
 
-void PlaybackEngine::setGrandMaster(int32_t value)
+void PlaybackEngine::grandMasterMoved(int32_t value)
 {
     grandMaster_ = std::clamp(value, 0, 100);
     updateDimmerFactor();
@@ -447,7 +447,7 @@ void PlaybackEngine::updateDimmerFactor()
     dimmerFactor_ = static_cast<float>(double(grandMaster_) / 100.0 * dimmerValue_ / 100.0);
 }
 
-void PlaybackEngine::setMasterDimmer(int32_t value)
+void PlaybackEngine::masterDimmerMoved(int32_t value)
 {
     masterDimmer_ = std::clamp(value, 0, 100);
     // Single precision, as the grand master window scales by it.
@@ -599,6 +599,12 @@ void PlaybackEngine::resetCounts()
     delayDownCount_.reset();
 }
 
+void PlaybackEngine::restartTransition()
+{
+    followCount_.reset();
+    resetCounts();
+}
+
 // =========================================================================================
 // One tick
 // =========================================================================================
@@ -692,7 +698,7 @@ void PlaybackEngine::applyFadeTick(TickResult &result)
         DeskState &d = desk();
         const int32_t channels = d.channelCount;
         // With "Motionfade" cleared no channel is written: every step change cuts.
-        if (useMotionfade_ && channels > 0) {
+        if (options_.useMotionfade && channels > 0) {
             if (d.channelFree.upper() < channels || d.loneChannel.upper() < channels
                 || d.spotlightChannel.upper() < channels || d.channelFade.upper() < channels
                 || d.channelFadeOut.upper() < channels || d.channelOwnerPlayback.upper() < channels
@@ -899,7 +905,7 @@ StepAdvance PlaybackEngine::advanceStep(int32_t keepLevels)
         result.fadeErrorSource = fades.errorSource;
 
         // "Play Trigger": every step change waits for the next GO.
-        if (!autoAdvance_)
+        if (!options_.autoAdvance)
             timerStatus_ = 0;
 
     } catch (const std::exception &e) {
@@ -924,7 +930,7 @@ StepFades PlaybackEngine::calculateStepFadeValues()
         const double perSecond = ticksPerSecond_;
         fadeUpTicks_ = static_cast<float>(double(cuelist_.fadeUpTime(c)) * perSecond);
         fadeDownTicks_ = static_cast<float>(double(cuelist_.fadeDownTime(c)) * perSecond);
-        if (useSequenceFadeTime_) {
+        if (options_.useSequenceFadeTime) {
             delayUpTicks_ = static_cast<float>(double(cuelist_.delayUpTime(c)) * perSecond);
             delayDownTicks_ = static_cast<float>(double(cuelist_.delayDownTime(c)) * perSecond);
             followTicks_ = static_cast<float>(double(cuelist_.followTime(c)) * perSecond);
@@ -1037,6 +1043,36 @@ void PlaybackEngine::go()
     stopAfterStep_ = false;
 }
 
+bool PlaybackEngine::scrubFade(bool up, int32_t count)
+{
+    DeskState &d = desk();
+    const int32_t current = cuelist_.currentStep();
+    const int32_t next = cuelist_.nextStep();
+    if (current < 0 || current > cuelist_.upperStep() || next < 0 || next > cuelist_.upperStep())
+        return false;
+    const int32_t last
+        = std::min({d.channelCount, cuelist_.levelChannels(), channels(), d.dmxLevels.upper()});
+    for (int32_t c = 1; c <= last; ++c) {
+        const float inc = up ? fadeUpIncrements_[c] : fadeDownIncrements_[c];
+        if (up ? !(inc < 0) : !(inc > 0))
+            continue;
+        if (d.channelOwnerPlayback[c] != me_ || !d.channelFade[c] || d.loneChannel[c]
+            || d.spotlightChannel[c])
+            continue;
+        const int32_t from = cuelist_.level(c, current);
+        if (from == cuelist_.level(c, next))
+            continue;
+        const float level = up ? static_cast<float>(from) + std::fabs(inc) * static_cast<float>(count)
+                               : static_cast<float>(from) - inc * static_cast<float>(count);
+        runningLevels_.set(c, level);
+        d.dmxLevels[c]
+            = static_cast<int32_t>(basic::roundHalfEven(static_cast<double>(level * outputFactor(c))));
+    }
+    // A count set by hand stands for itself, never for a run-out part.
+    counterOf(up ? Transition::FadeUp : Transition::FadeDown) = TickCounter {count, false};
+    return true;
+}
+
 void PlaybackEngine::holdAfterOneStep()
 {
     timerStatus_ = 0;
@@ -1060,6 +1096,15 @@ void PlaybackEngine::clear()
     cuelist_.setCurrentStep(0);
     cuelist_.setNextStep(1);
     releaseIdleTables();
+}
+
+void PlaybackEngine::holdChannelMemory()
+{
+    runningLevels_.keep();
+    fadeUpIncrements_.keep();
+    fadeDownIncrements_.keep();
+    stackedChannel_.keep();
+    savedStepLevels_.keep();
 }
 
 void PlaybackEngine::releaseIdleTables()
@@ -1116,16 +1161,16 @@ LiveFade PlaybackEngine::fadeFromCurrent(
 
         if (borrowStep > 0) {
             cuelist_.setCurrentStep(borrowStep);
-            if (overRideCrossFadeTimes_) {
-                cuelist_.setFadeUpTime(borrowStep, fadeFromCurrentFadeUpTime_);
-                cuelist_.setFadeDownTime(borrowStep, fadeFromCurrentFadeDownTime_);
+            if (options_.overRideCrossFadeTimes) {
+                cuelist_.setFadeUpTime(borrowStep, options_.fadeFromCurrentFadeUpTime);
+                cuelist_.setFadeDownTime(borrowStep, options_.fadeFromCurrentFadeDownTime);
             }
         } else if (borrowStep == 0) {
             cuelist_.setCurrentStep(0);
             // The cross-fade into the cuelist takes the fade-up time for the channels that
             // go down as well.
-            cuelist_.setFadeUpTime(0, fadeFromCurrentFadeUpTime_);
-            cuelist_.setFadeDownTime(0, fadeFromCurrentFadeUpTime_);
+            cuelist_.setFadeUpTime(0, options_.fadeFromCurrentFadeUpTime);
+            cuelist_.setFadeDownTime(0, options_.fadeFromCurrentFadeUpTime);
             result.marksStrip = true;
         }
 
@@ -1169,7 +1214,7 @@ LiveFade PlaybackEngine::fadeFromCurrent(
 
         if (timerStatus_ == 0) {
             resetCounts();
-        } else if (!overRideCrossFadeTimes_) {
+        } else if (!options_.overRideCrossFadeTimes) {
             // A running playback without times of its own cuts to the target.
             fadeUpCount_.markRunOut();
             fadeDownCount_.markRunOut();
@@ -1200,20 +1245,20 @@ LiveFade PlaybackEngine::fadeOutFromCurrent(bool &realFade, int32_t borrowStep, 
         if (borrowStep >= 0) {
             if (borrowStep > 0)
                 cuelist_.setCurrentStep(checkedStep(cuelist_, borrowStep));
-            if (overRideCrossFadeTimes_) {
+            if (options_.overRideCrossFadeTimes) {
                 const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
-                cuelist_.setFadeUpTime(step, fadeFromCurrentFadeUpTime_);
-                cuelist_.setFadeDownTime(step, fadeFromCurrentFadeDownTime_);
-            } else if (!fadeFromCurrentScene_) {
+                cuelist_.setFadeUpTime(step, options_.fadeFromCurrentFadeUpTime);
+                cuelist_.setFadeDownTime(step, options_.fadeFromCurrentFadeDownTime);
+            } else if (!options_.fadeFromCurrentScene) {
                 realFade = false;
             }
             result.marksStrip = borrowStep == 0;
         }
         const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
-        if (!overRideCrossFadeTimes_) {
+        if (!options_.overRideCrossFadeTimes) {
             // The fade-down time serves both directions of a fade-out.
-            cuelist_.setFadeUpTime(step, fadeFromCurrentFadeDownTime_);
-            cuelist_.setFadeDownTime(step, fadeFromCurrentFadeDownTime_);
+            cuelist_.setFadeUpTime(step, options_.fadeFromCurrentFadeDownTime);
+            cuelist_.setFadeDownTime(step, options_.fadeFromCurrentFadeDownTime);
         }
 
         DeskState &d = desk();

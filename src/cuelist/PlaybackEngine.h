@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace quill {
 
@@ -95,6 +96,27 @@ struct LiveFade {
     QString error;
 };
 
+// What the operator sets for a playback, given to the engine as one value: the options of
+// its window and of its sequence file, and the desk's override of the fade-from-current
+// times.
+struct PlaybackOptions {
+    // False for Play Trigger: every step change waits for the next GO.
+    bool autoAdvance = true;
+    // The steps' own delays and follow times drive the transition.
+    bool useSequenceFadeTime = true;
+    // With it cleared no channel is written by the tick: every step change cuts.
+    bool useMotionfade = true;
+    // A cuelist loaded on a live stage fades in from what the stage shows.
+    bool fadeFromCurrentScene = false;
+    // The times (seconds) of a fade from or out of the live output.
+    float fadeFromCurrentFadeUpTime = 0.0f;
+    float fadeFromCurrentFadeDownTime = 0.0f;
+    // Those times hold for a running playback and for a borrowed step as well.
+    bool overRideCrossFadeTimes = false;
+
+    bool operator==(const PlaybackOptions &) const = default;
+};
+
 // What the other playbacks hold, for a fade-out towards them and for the blackout's
 // priority rule. The playback window answers through the registry of playbacks.
 class OtherPlaybacks {
@@ -128,9 +150,20 @@ public:
     // What the engine is given
     // =====================================================================================
     int32_t playbackNumber() const { return me_; }
-    void setPlaybackNumber(int32_t number) { me_ = number; }
-    // The output clock's interval in milliseconds (0 fails the step fade computation).
-    void setTickInterval(int32_t milliseconds) { tickInterval_ = milliseconds; }
+    // The registry gives the playback its number: the channels it owns carry it.
+    void renumber(int32_t number) { me_ = number; }
+    // The output clock runs at this interval in milliseconds (0 fails the step fade
+    // computation); the next step fade computation counts in its ticks.
+    void takeClockInterval(int32_t milliseconds) { tickInterval_ = milliseconds; }
+
+    // The operator's options, taken whole; the next tick, step advance or fade follows them.
+    const PlaybackOptions &options() const { return options_; }
+    void applyOptions(const PlaybackOptions &options) { options_ = options; }
+    // One option changes, the others stay: changeOption(&PlaybackOptions::useMotionfade, on).
+    template<typename T> void changeOption(T PlaybackOptions::*option, std::type_identity_t<T> value)
+    {
+        options_.*option = value;
+    }
 
     // =====================================================================================
     // The masters: the playback's dimmer and the desk's grand master
@@ -138,8 +171,8 @@ public:
     // Each 0..100 (a value beyond is taken as the nearest end). Whatever moves a master
     // gives its value here at once; the tick never asks for it. The factor follows at
     // once, but the output only on the next tick or through rescaleOwnedOutput.
-    void setDimmer(int32_t value);
-    void setGrandMaster(int32_t value);
+    void dimmerMoved(int32_t value);
+    void grandMasterMoved(int32_t value);
     int32_t dimmerValue() const { return dimmerValue_; }
     int32_t grandMaster() const { return grandMaster_; }
     // Grand master / 100 x dimmer / 100, worked out in double and kept as a Single, as the
@@ -157,7 +190,7 @@ public:
     // well, on every write of the engine, so that a running playback stays under it. The
     // window writes the channels itself when its fader moves; the engine applies it from
     // its next write on. Not part of dimmerFactor, which the window multiplies by itself.
-    void setMasterDimmer(int32_t value);
+    void masterDimmerMoved(int32_t value);
     int32_t masterDimmer() const { return masterDimmer_; }
     // What a level of the channel goes out times: the dimmer factor on intensity and
     // colour channels, and the master dimmer on a fixture's dimmer channel.
@@ -205,7 +238,8 @@ public:
     void holdCountAt(Transition t, int32_t count)
     {
         pause();
-        setCountByHand(t, count);
+        // A count set by hand stands for itself, never for a run-out part.
+        counterOf(t) = TickCounter {count, false};
     }
     // The fades of the transition under way end: the next tick writes their targets.
     void finishFades()
@@ -219,12 +253,29 @@ public:
         fadeUpCount_.reset();
         fadeDownCount_.reset();
     }
+    // The manual crossfader takes the playback (held) or lets it go: while it holds it the
+    // tick leaves the playback alone, and a fade from the live output then takes a second
+    // each way.
+    void holdUnderCrossfader(bool held)
+    {
+        manualCrossfade_ = held;
+        options_.fadeFromCurrentFadeUpTime = 1.0f;
+        options_.fadeFromCurrentFadeDownTime = 1.0f;
+    }
+    // The operator drags a fade slider (or the crossfader moves it) to `count` ticks of the
+    // fade up or down: every faded channel of that direction that the playback owns goes
+    // to where the fade would be then, and the count stands there. Channels another part of
+    // the desk holds by itself (lone or spotlight) are left to it, as in the tick. Nothing
+    // while the current or next step lies outside the cuelist's tables (false).
+    bool scrubFade(bool up, int32_t count);
+    // A new cuelist comes in: a fade-out-and-clear under way ends without clearing.
+    void dropFadeOut() { stopAndClearAfterFadeOut_ = false; }
     // A fade-out-and-clear is over: no manual crossfade holds the playback any more and
     // its transitions take their own times again.
     void endFadeOut()
     {
         manualCrossfade_ = false;
-        overRideCrossFadeTimes_ = false;
+        options_.overRideCrossFadeTimes = false;
         stopAndClearAfterFadeOut_ = false;
     }
     // Back or Forward: the engine stops, and once started again runs one transition.
@@ -238,6 +289,10 @@ public:
     // Every per-channel table that holds only zeros (false) gives its memory back; what
     // reads it reads the same.
     void releaseIdleTables();
+    // Every per-channel table takes its memory now and keeps it, as the tables held from
+    // their sizing once did; what reads them reads the same. The memory tests compare the
+    // two ways of holding with it.
+    void holdChannelMemory();
     // The owned channels that are not stand-alone go to rest: pan and tilt (exactly those
     // attributes) to the middle, 128, everything else to 0; none stays held by hand.
     void restOwnedOutput();
@@ -274,24 +329,18 @@ public:
     float delayDownTicks() const { return delayDownTicks_; }
     float fadeUpTicks() const { return fadeUpTicks_; }
     float fadeDownTicks() const { return fadeDownTicks_; }
-    void setFollowTicks(float ticks) { followTicks_ = ticks; }
-    void setDelayUpTicks(float ticks) { delayUpTicks_ = ticks; }
-    void setDelayDownTicks(float ticks) { delayDownTicks_ = ticks; }
-    void setFadeUpTicks(float ticks) { fadeUpTicks_ = ticks; }
-    void setFadeDownTicks(float ticks) { fadeDownTicks_ = ticks; }
     int32_t ticksPerSecond() const { return ticksPerSecond_; }
 
     const TickCounter &counter(Transition t) const
     {
         return const_cast<PlaybackEngine *>(this)->counterOf(t);
     }
-    void setCount(Transition t, int32_t count) { counterOf(t).count = count; }
-    // A count set by hand (a dragged slider) stands for itself, never for a run-out part.
-    void setCountByHand(Transition t, int32_t count) { counterOf(t) = TickCounter {count, false}; }
+    // That part of the transition is over at once: the next tick takes it as run out.
     void markRunOut(Transition t) { counterOf(t).markRunOut(); }
-    void resetCount(Transition t) { counterOf(t).reset(); }
-    // Every count of the transition starts over.
+    // Every count of the transition but the follow starts over.
     void resetCounts();
+    // The transition starts over from its first tick: the follow and every count at 0.
+    void restartTransition();
 
     bool followDone() const { return followDone_; }
     bool delayUpDone() const { return delayUpDone_; }
@@ -304,19 +353,17 @@ public:
     // in it, or its tick runs: a playback that plays nothing holds none, and reads 0.
     int32_t channels() const { return runningLevels_.upper(); }
     float runningLevel(int32_t c) const { return runningLevels_[c]; }
-    void setRunningLevel(int32_t c, float level) { runningLevels_.set(c, level); }
+    // The channel stands at the level now (a level set by hand, a claim, a live edit of
+    // the step): its fade goes on from there. A channel outside the table throws RangeError.
+    void takeLevel(int32_t c, float level) { runningLevels_.set(c, level); }
     // Negative or 0; the tick adds the absolute value.
     float fadeUpIncrement(int32_t c) const { return fadeUpIncrements_[c]; }
-    void setFadeUpIncrement(int32_t c, float by) { fadeUpIncrements_.set(c, by); }
     // Positive or 0.
     float fadeDownIncrement(int32_t c) const { return fadeDownIncrements_[c]; }
-    void setFadeDownIncrement(int32_t c, float by) { fadeDownIncrements_.set(c, by); }
     // During a fade-out: another playback holds a level for the channel.
     bool stacked(int32_t c) const { return stackedChannel_[c]; }
-    void setStacked(int32_t c, bool held) { stackedChannel_.set(c, held); }
     // The stored levels of a step that a fade from the current output borrowed.
     int32_t savedStepLevel(int32_t c) const { return savedStepLevels_[c]; }
-    void setSavedStepLevel(int32_t c, int32_t level) { savedStepLevels_.set(c, level); }
     // The bytes the per-channel tables hold.
     size_t channelBytesHeld() const
     {
@@ -324,42 +371,33 @@ public:
             + stackedChannel_.bytesHeld() + savedStepLevels_.bytesHeld();
     }
     bool restoreSavedStep() const { return restoreSavedStep_; }
-    void setRestoreSavedStep(bool restore) { restoreSavedStep_ = restore; }
     int32_t savedStepNumber() const { return savedStepNumber_; }
-    void setSavedStepNumber(int32_t step) { savedStepNumber_ = step; }
+    // The cuelist the borrowed step belonged to is gone: nothing is given back to it.
+    void forgetBorrowedStep() { restoreSavedStep_ = false; }
 
     // =====================================================================================
     // Flags
     // =====================================================================================
     bool manualCrossfade() const { return manualCrossfade_; }
-    void setManualCrossfade(bool manual) { manualCrossfade_ = manual; }
     bool stopAfterStep() const { return stopAfterStep_; }
-    void setStopAfterStep(bool stop) { stopAfterStep_ = stop; }
     bool stopAndClearAfterFadeOut() const { return stopAndClearAfterFadeOut_; }
-    void setStopAndClearAfterFadeOut(bool clear) { stopAndClearAfterFadeOut_ = clear; }
-    // False for Play Trigger: every step change waits for the next GO.
-    bool autoAdvance() const { return autoAdvance_; }
-    void setAutoAdvance(bool advance) { autoAdvance_ = advance; }
-    // The steps' own delays and follow times drive the transition.
-    bool useSequenceFadeTime() const { return useSequenceFadeTime_; }
-    void setUseSequenceFadeTime(bool use) { useSequenceFadeTime_ = use; }
-    // With it cleared no channel is written by the tick: every step change cuts.
-    bool useMotionfade() const { return useMotionfade_; }
-    void setUseMotionfade(bool use) { useMotionfade_ = use; }
-    bool fadeFromCurrentScene() const { return fadeFromCurrentScene_; }
-    void setFadeFromCurrentScene(bool fade) { fadeFromCurrentScene_ = fade; }
-    float fadeFromCurrentFadeUpTime() const { return fadeFromCurrentFadeUpTime_; }
-    void setFadeFromCurrentFadeUpTime(float seconds) { fadeFromCurrentFadeUpTime_ = seconds; }
-    float fadeFromCurrentFadeDownTime() const { return fadeFromCurrentFadeDownTime_; }
-    void setFadeFromCurrentFadeDownTime(float seconds) { fadeFromCurrentFadeDownTime_ = seconds; }
-    bool overRideCrossFadeTimes() const { return overRideCrossFadeTimes_; }
-    void setOverRideCrossFadeTimes(bool overRide) { overRideCrossFadeTimes_ = overRide; }
-    // The step advance of a scene recording (writes no levels, keeps the last step).
+    // The options one by one (see PlaybackOptions).
+    bool autoAdvance() const { return options_.autoAdvance; }
+    bool useSequenceFadeTime() const { return options_.useSequenceFadeTime; }
+    bool useMotionfade() const { return options_.useMotionfade; }
+    bool fadeFromCurrentScene() const { return options_.fadeFromCurrentScene; }
+    float fadeFromCurrentFadeUpTime() const { return options_.fadeFromCurrentFadeUpTime; }
+    float fadeFromCurrentFadeDownTime() const { return options_.fadeFromCurrentFadeDownTime; }
+    bool overRideCrossFadeTimes() const { return options_.overRideCrossFadeTimes; }
+    // A scene recording: its step advance writes no levels and keeps the last step. It
+    // ends once the recorded step is in place.
     bool recordingScene() const { return recordingScene_; }
-    void setRecordingScene(bool recording) { recordingScene_ = recording; }
-    // The grid chose the step: the advance keeps it.
+    void beginSceneRecording() { recordingScene_ = true; }
+    void endSceneRecording() { recordingScene_ = false; }
+    // The grid chose the next step: the step advance keeps it, then the choice is spent.
     bool gridStepPending() const { return gridStepPending_; }
-    void setGridStepPending(bool pending) { gridStepPending_ = pending; }
+    void stepChosenOnGrid() { gridStepPending_ = true; }
+    void gridStepTaken() { gridStepPending_ = false; }
 
 private:
     void updateDimmerFactor();
@@ -397,15 +435,12 @@ private:
     bool stopAfterStep_ = false;
     bool stopAndClearAfterFadeOut_ = false;
     int32_t ticksPerSecond_ = 20;
-    bool autoAdvance_ = true;
-    bool useSequenceFadeTime_ = true;
-    bool useMotionfade_ = true;
-    bool fadeFromCurrentScene_ = false;
-    float fadeFromCurrentFadeUpTime_ = 0.0f;
-    float fadeFromCurrentFadeDownTime_ = 0.0f;
-    bool overRideCrossFadeTimes_ = false;
+    PlaybackOptions options_;
     bool recordingScene_ = false;
     bool gridStepPending_ = false;
+
+    // The unit tests' probe of the tick's channel pass on increments of any bits.
+    friend struct ChannelPassProbe;
 
 public:
     // A patched fixture moved from the channels oldStart.. to newStart.. (count channels,

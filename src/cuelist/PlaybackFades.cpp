@@ -85,7 +85,7 @@ bool frmPlayBackControl::getFadeStatus(bool setStatus)
     if (!flag)
         return false;
     if (setStatus)
-        engine_.setFadeFromCurrentScene(*flag);
+        engine_.changeOption(&PlaybackOptions::fadeFromCurrentScene, *flag);
     return *flag;
 }
 
@@ -95,22 +95,22 @@ bool frmPlayBackControl::getFadeStatus(bool setStatus)
 
 void frmPlayBackControl::followMasters()
 {
-    engine_.setGrandMaster(frmPageSubmasters::instance().grandMasterValue());
-    engine_.setMasterDimmer(MasterFader::masterDimmerValue());
-    engine_.setDimmer(sliderDimmer->Value());
+    engine_.grandMasterMoved(frmPageSubmasters::instance().grandMasterValue());
+    engine_.masterDimmerMoved(MasterFader::masterDimmerValue());
+    engine_.dimmerMoved(sliderDimmer->Value());
     connect(sliderDimmer, &Slider::ValueChanged, this, &frmPlayBackControl::sliderDimmer_Change);
 }
 
 void frmPlayBackControl::sliderDimmer_Change(int32_t value)
 {
     // Whoever moved the slider, the engine's dimmer is what it shows.
-    engine_.setDimmer(value);
+    engine_.dimmerMoved(value);
 }
 
 void frmPlayBackControl::sliderDimmer_Scroll()
 {
     try {
-        engine_.setDimmer(sliderDimmer->Value());
+        engine_.dimmerMoved(sliderDimmer->Value());
         // The output follows on the next tick; only the panel's mirror moves at once.
         if (desk().currentPlayback == myPlaybackNumber)
             Main::instance().sldrDimmer->setValueTo(sliderDimmer->Value());
@@ -126,7 +126,7 @@ void frmPlayBackControl::changeDimmerValue(int32_t theValue)
 
 void frmPlayBackControl::setTheSliderValue(int32_t theValue)
 {
-    engine_.setDimmer(theValue);
+    engine_.dimmerMoved(theValue);
     sliderDimmer->setValueTo(theValue);
     // A playback that has not started its cuelist keeps its output; its start uses the
     // new factor.
@@ -138,7 +138,7 @@ void frmPlayBackControl::setTheSliderValue(int32_t theValue)
 
 void frmPlayBackControl::changeGrandMaster()
 {
-    engine_.setGrandMaster(frmPageSubmasters::instance().grandMasterValue());
+    engine_.grandMasterMoved(frmPageSubmasters::instance().grandMasterValue());
     engine_.rescaleOwnedOutput();
     updateColorMixers();
 }
@@ -147,7 +147,7 @@ void frmPlayBackControl::changeMasterDimmer()
 {
     // The grand master window has written the dimmer channels itself; the engine keeps
     // them under the fader from its next write on.
-    engine_.setMasterDimmer(MasterFader::masterDimmerValue());
+    engine_.masterDimmerMoved(MasterFader::masterDimmerValue());
 }
 
 int16_t frmPlayBackControl::getDimmerValue() const

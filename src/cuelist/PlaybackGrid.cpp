@@ -154,7 +154,7 @@ void frmPlayBackControl::msfgSequenceDetail_Click()
         }
     }
     // The next step advance takes the grid's step.
-    engine_.setGridStepPending(true);
+    engine_.stepChosenOnGrid();
 }
 
 void frmPlayBackControl::updateTimingValues(int32_t column)

@@ -72,9 +72,9 @@ void frmPlayBackControl::Form_Load()
     // scene while its tables are sized.
     int32_t steps = 10;
     reDimForStepCount(0, steps);
-    engine_.setAutoAdvance(true);
+    engine_.changeOption(&PlaybackOptions::autoAdvance, true);
     setUseSequenceFadetime(true);
-    engine_.setUseMotionfade(true);
+    engine_.changeOption(&PlaybackOptions::useMotionfade, true);
     cmdClear_Click();
     setPriority(5);
     shortcutScroller().initializeMe(frmShorstcuts, VScroll1, HScroll1, true, 0);

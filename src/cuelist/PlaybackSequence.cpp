@@ -65,7 +65,7 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         iAmLivePlayback = false;
         alteredPlayback = false;
         livePlaybackName.clear();
-        engine_.setStopAndClearAfterFadeOut(false);
+        engine_.dropFadeOut();
         theSequenceFilename = sequenceName;
     };
     if (bytes.isEmpty()) {
@@ -103,10 +103,10 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         panel.reDimMyVariables(panel.checkForLargestChaser());
 
         // The flag also decides below whether the extended records are read.
-        engine_.setUseSequenceFadeTime(file.useSequenceFadeTime);
+        engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, file.useSequenceFadeTime);
         setUseSequenceFadetime(file.useSequenceFadeTime);
         // The playback's motion fade, with the panel's "  Fade Scenes" box following it.
-        engine_.setUseMotionfade(file.useMotionfade);
+        engine_.changeOption(&PlaybackOptions::useMotionfade, file.useMotionfade);
         chkUseMotionfade->setChecked(engine_.useMotionfade());
         if (panel.chkFade)
             panel.chkFade->setChecked(engine_.useMotionfade());
@@ -135,17 +135,19 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
             cuelist_.setStepTime(j, s.stepTime > 0 ? s.stepTime : 0.5f);
         }
         if (crossFade == 0) {
-            engine_.setFadeFromCurrentScene(file.fadeFromCurrentScene);
-            if (engine_.fadeFromCurrentScene()) {
-                engine_.setFadeFromCurrentFadeUpTime(file.fadeFromCurrentFadeUpTime);
-                engine_.setFadeFromCurrentFadeDownTime(
-                    static_cast<float>(basic::val(file.fadeFromCurrentFadeDownText)));
-                cuelist_.setFadeUpTime(0, engine_.fadeFromCurrentFadeUpTime());
-                cuelist_.setFadeDownTime(0, engine_.fadeFromCurrentFadeDownTime());
-                engine_.setOverRideCrossFadeTimes(false);
+            PlaybackOptions options = engine_.options();
+            options.fadeFromCurrentScene = file.fadeFromCurrentScene;
+            if (options.fadeFromCurrentScene) {
+                options.fadeFromCurrentFadeUpTime = file.fadeFromCurrentFadeUpTime;
+                options.fadeFromCurrentFadeDownTime
+                    = static_cast<float>(basic::val(file.fadeFromCurrentFadeDownText));
+                cuelist_.setFadeUpTime(0, options.fadeFromCurrentFadeUpTime);
+                cuelist_.setFadeDownTime(0, options.fadeFromCurrentFadeDownTime);
+                options.overRideCrossFadeTimes = false;
             }
+            engine_.applyOptions(options);
         } else if (crossFade == 1) {
-            engine_.setFadeFromCurrentScene(true);
+            engine_.changeOption(&PlaybackOptions::fadeFromCurrentScene, true);
         }
 
         for (int32_t j = 1; j <= n; ++j) {
@@ -214,7 +216,7 @@ void frmPlayBackControl::clearLoadedSequence()
     msfgSequenceDetail->clearContents();
     msfgSequenceDetail->setRowCount(2);
     theSequenceFilename.clear();
-    engine_.setRestoreSavedStep(false);
+    engine_.forgetBorrowedStep();
     blackoutReleased = true;
 
     // The desk's current playback takes the panel's fade time. With none current nothing
@@ -273,7 +275,7 @@ void frmPlayBackControl::recordScene(bool addscene)
         return;
     }
     if (addscene) {
-        engine_.setRecordingScene(true);
+        engine_.beginSceneRecording();
         d.sequenceCreated = true;
         recordPlusLast = true;
     }
@@ -288,7 +290,7 @@ void frmPlayBackControl::recordScene(bool addscene)
             Main &panel = Main::instance();
             panel.reDimMyVariables(panel.checkForLargestChaser());
         }
-        engine_.setRecordingScene(true);
+        engine_.beginSceneRecording();
         advanceStep(1);
     }
     if (!makeRoomForStep(cuelist_.currentStep())) {
@@ -296,7 +298,7 @@ void frmPlayBackControl::recordScene(bool addscene)
             QStringLiteral("Step %1 cannot be recorded: a cuelist holds the steps 0 to %2")
                 .arg(cuelist_.currentStep())
                 .arg(seqfile::kMaxSteps));
-        engine_.setRecordingScene(false);
+        engine_.endSceneRecording();
         return;
     }
     setFadeTimesFromMainDesk(false);
@@ -310,7 +312,7 @@ void frmPlayBackControl::recordScene(bool addscene)
     if (!engine_.recordingScene())
         showFadetimeOnMain();
     if (cuelist_.currentStep() < cuelist_.stepCount())
-        engine_.setRecordingScene(false);
+        engine_.endSceneRecording();
     if (!addscene)
         advanceStep(0);
     if (addscene && cuelist_.stepCount() < 2 && !Visible())

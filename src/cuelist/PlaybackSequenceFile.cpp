@@ -164,7 +164,7 @@ void frmPlayBackControl::loadSequence()
     optMode[size_t(option)]->setChecked(true);
     optMode_Click(option);
     fadeFromCurrent(1, true, 0);
-    engine_.setAutoAdvance(autoTrigger);
+    engine_.changeOption(&PlaybackOptions::autoAdvance, autoTrigger);
 }
 
 QString frmPlayBackControl::showSequencePath(const QString &name)

@@ -56,7 +56,7 @@ bool hasCommand(const QString &command)
 
 void frmPlayBackControl::takeClockInterval()
 {
-    engine_.setTickInterval(outputClock().timer().interval());
+    engine_.takeClockInterval(outputClock().timer().interval());
 }
 
 // =========================================================================================
@@ -260,14 +260,14 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
             label->setPalette(pal);
         }
         if (engine_.recordingScene()) {
-            engine_.setRecordingScene(false);
+            engine_.endSceneRecording();
         } else {
             lblStepNumber->setText(stepText);
             showFadetimeOnMain();
         }
         updateProgressBars();
         updateColorMixers();
-        engine_.setGridStepPending(false);
+        engine_.gridStepTaken();
 
         // The command runs only while the playback still runs after the step change.
         if (engine_.timerStatus() == -1) {

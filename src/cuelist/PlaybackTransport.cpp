@@ -247,18 +247,18 @@ void frmPlayBackControl::setTriggerType(int32_t type)
 {
     const QString code = QString::number(type).trimmed();
     if (code == QLatin1String("1")) {
-        engine_.setAutoAdvance(true);
+        engine_.changeOption(&PlaybackOptions::autoAdvance, true);
         optMode[0]->setChecked(true);
         optMode_Click(0);
     } else if (code == QLatin1String("0")) {
-        engine_.setAutoAdvance(false);
+        engine_.changeOption(&PlaybackOptions::autoAdvance, false);
         optMode[1]->setChecked(true);
         optMode_Click(1);
     } else if (code == QLatin1String("2")) {
-        engine_.setAutoAdvance(true);
+        engine_.changeOption(&PlaybackOptions::autoAdvance, true);
         optMode[2]->setChecked(true);
         optMode_Click(2);
-        engine_.setUseSequenceFadeTime(false);
+        engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, false);
         int32_t bpm = bpmTimer().myBpm();
         setFadeTimeSlider(bpm);
         applyBpmFadeTime = true;
@@ -312,7 +312,7 @@ void frmPlayBackControl::releaseMyChannels()
 
 void frmPlayBackControl::chkUseMotionfade_Click()
 {
-    engine_.setUseMotionfade(chkUseMotionfade->isChecked());
+    engine_.changeOption(&PlaybackOptions::useMotionfade, chkUseMotionfade->isChecked());
     // The flag goes to the desk's current playback, the one desk actions reach, and the
     // panel's "  Fade Scenes" box shows it.
     frmPlayBackManager::instance().setUseMotionfade(desk().currentPlayback, engine_.useMotionfade());

@@ -368,7 +368,7 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
         deskSlot = 1;
     }
     myPlaybackNumber = numberToSetTo;
-    engine_.setPlaybackNumber(numberToSetTo);
+    engine_.renumber(numberToSetTo);
     vsliderFadeTime->setValueTo(1000);
     // Kept out of sight until its window settings place it: a hidden window is enough.
     hide();

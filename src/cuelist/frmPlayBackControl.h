@@ -218,7 +218,10 @@ public:
     bool &showPlaybackShortcuts = entry_->showShortcuts;
     bool getShowPlaybackShortcuts() const { return showPlaybackShortcuts; }
     bool getUseSequenceFadetime() const { return engine_.useSequenceFadeTime(); }
-    void setFadeStatus(bool theStatus) { engine_.setFadeFromCurrentScene(theStatus); }
+    void setFadeStatus(bool theStatus)
+    {
+        engine_.changeOption(&PlaybackOptions::fadeFromCurrentScene, theStatus);
+    }
     QString getSceneStringLong() const;
     bool returnAudioToMatrixStatus() const;
     void recieveAudioData(const std::vector<float> &theData);

@@ -65,13 +65,15 @@ QString baseName(const QString &path)
 // switches the override off and keeps the stored times.
 void overrideCrossFadeTimes(frmPlayBackControl &w, float time)
 {
+    PlaybackOptions options = w.engine().options();
     if (time > 0) {
-        w.engine().setFadeFromCurrentFadeDownTime(time);
-        w.engine().setFadeFromCurrentFadeUpTime(time);
-        w.engine().setOverRideCrossFadeTimes(true);
+        options.fadeFromCurrentFadeDownTime = time;
+        options.fadeFromCurrentFadeUpTime = time;
+        options.overRideCrossFadeTimes = true;
     } else {
-        w.engine().setOverRideCrossFadeTimes(false);
+        options.overRideCrossFadeTimes = false;
     }
+    w.engine().applyOptions(options);
 }
 
 // Whether the control palette programs live; never before the palette exists, as nothing
@@ -511,7 +513,7 @@ void frmPlayBackManager::setUseMotionfade(int32_t n, bool flag)
     frmPlayBackControl *w = playbackWithNumber(n);
     if (!w)
         return;
-    w->engine().setUseMotionfade(flag);
+    w->engine().changeOption(&PlaybackOptions::useMotionfade, flag);
     w->chkUseMotionfade->setChecked(flag);
     if (PanelLink *panel = panelLink())
         panel->showMotionFade(flag);
@@ -572,8 +574,10 @@ void frmPlayBackManager::setLiveCrossFadeFlag(
             return;
         w.setManualCrossfade(status);
         if (fadeOverrideTime > 0) {
-            w.engine().setFadeFromCurrentFadeDownTime(fadeOverrideTime);
-            w.engine().setFadeFromCurrentFadeUpTime(fadeOverrideTime);
+            PlaybackOptions options = w.engine().options();
+            options.fadeFromCurrentFadeDownTime = fadeOverrideTime;
+            options.fadeFromCurrentFadeUpTime = fadeOverrideTime;
+            w.engine().applyOptions(options);
         }
     });
 }

@@ -536,7 +536,7 @@ void frmPlayBackManager::returnLivePlaybacks(std::vector<clsLivePlayback> &colle
 void frmPlayBackManager::setoverRideCrossFadeTimes(int32_t n, bool state)
 {
     forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        w.engine().setOverRideCrossFadeTimes(state);
+        w.engine().changeOption(&PlaybackOptions::overRideCrossFadeTimes, state);
         return true;
     });
 }
@@ -546,13 +546,15 @@ void frmPlayBackManager::setfadeInStatusfadeTimes(float upTime, float downTime, 
     frmPlayBackControl *w = playbackWithNumber(n);
     if (!w)
         return;
+    PlaybackOptions options = w->engine().options();
     if (upTime + downTime != 0.0f) {
-        w->engine().setFadeFromCurrentFadeDownTime(downTime);
-        w->engine().setFadeFromCurrentFadeUpTime(upTime);
-        w->engine().setOverRideCrossFadeTimes(true);
+        options.fadeFromCurrentFadeDownTime = downTime;
+        options.fadeFromCurrentFadeUpTime = upTime;
+        options.overRideCrossFadeTimes = true;
     } else {
-        w->engine().setOverRideCrossFadeTimes(false);
+        options.overRideCrossFadeTimes = false;
     }
+    w->engine().applyOptions(options);
 }
 
 void frmPlayBackManager::getfadeInStatusfadeTimes(float &upTime, float &downTime, int32_t n) const

@@ -145,7 +145,7 @@ TEST_F(FixtureRoleListsTest, APlaybackColoursAMixerWhereverItIsPatchedNow)
 {
     Cuelist cuelist;
     PlaybackEngine engine {cuelist};
-    engine.setPlaybackNumber(kMe);
+    engine.renumber(kMe);
     DeskState &d = desk();
     for (int c : {102, 103, 104, 202, 203, 204})
         d.channelOwnerPlayback[c] = kMe;

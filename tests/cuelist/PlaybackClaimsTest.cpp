@@ -237,9 +237,9 @@ TEST_F(PlaybackClaimsTest, TheNewRefreshTakesEveryLitChannelOfALiveCuelist)
     d.channelOwnerPlayback[10] = 1;
     d.spotlightChannel[12] = true;
     d.loneChannel[10] = true;
-    p.engine().setRunningLevel(20, 99.5f);
-    p.engine().setRunningLevel(21, 4.0f); // lit in the engine only, and free
-    p.engine().setRunningLevel(22, 4.0f);
+    p.engine().takeLevel(20, 99.5f);
+    p.engine().takeLevel(21, 4.0f); // lit in the engine only, and free
+    p.engine().takeLevel(22, 4.0f);
     d.channelOwnerPlayback[22] = 1; // lit in the engine only, owned by another: left
     d.dmxLevels[22] = 7;
 
@@ -270,7 +270,7 @@ TEST_F(PlaybackClaimsTest, TheOldRefreshReadsTheFileAgainForChangedLevelsOnly)
     p.loadSeqenceIntoMemory(path, 0);
     p.cuelist().setCurrentStep(1);
     for (int32_t c = 20; c <= 22; ++c) {
-        p.engine().setRunningLevel(c, 33);
+        p.engine().takeLevel(c, 33);
         d.dmxLevels[c] = 33;
     }
     d.loneChannel[22] = true; // held by hand: the file does not take it back
@@ -278,7 +278,7 @@ TEST_F(PlaybackClaimsTest, TheOldRefreshReadsTheFileAgainForChangedLevelsOnly)
     f.steps[0].levels[19] = static_cast<char>(150);
     f.steps[0].levels[21] = static_cast<char>(90);
     f.ownedChannels[22] = static_cast<char>(255);
-    p.engine().setRunningLevel(23, 12.0f);
+    p.engine().takeLevel(23, 12.0f);
     write(QStringLiteral("Refresh"), f);
     p.refreshPlaybackChannels();
 

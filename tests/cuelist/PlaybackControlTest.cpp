@@ -115,7 +115,13 @@ TEST_F(PlaybackControlTest, PanelNamesTheCurrentPlaybackByAliasSequenceOrProgram
         SCOPED_TRACE(c.name);
         p.alteredPlayback = c.altered;
         p.iAmLivePlayback = c.live;
-        p.engine().setStopAndClearAfterFadeOut(c.fadingOut);
+        if (c.fadingOut) {
+            bool realFade = true;
+            p.fadeOutFromCurrent(realFade, 0);
+            ASSERT_TRUE(p.engine().stopAndClearAfterFadeOut());
+        } else {
+            p.engine().dropFadeOut();
+        }
         p.livePlaybackName = QLatin1String(c.liveName);
         p.theSequenceFilename = *c.file ? sequencePath(QLatin1String(c.file)) : QString();
         EXPECT_EQ(Main::instance().returnSequenceNameForCurrentChaser(), QLatin1String(c.text));
@@ -197,8 +203,8 @@ TEST_F(PlaybackControlTest, TimerStatusTogglesAndColoursBothPauseButtons)
 TEST_F(PlaybackControlTest, ManualCrossfadeActsOnlyOnAChangeAndCutsTheRestWhenItEnds)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.engine().setFadeFromCurrentFadeUpTime(3.0f);
-    p.engine().setFadeFromCurrentFadeDownTime(4.0f);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 3.0f);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 4.0f);
 
     p.setManualCrossfade(false); // already off
     EXPECT_FALSE(p.engine().manualCrossfade());
@@ -212,7 +218,7 @@ TEST_F(PlaybackControlTest, ManualCrossfadeActsOnlyOnAChangeAndCutsTheRestWhenIt
     EXPECT_EQ(p.engine().fadeFromCurrentFadeDownTime(), 1.0f);
     EXPECT_FALSE(p.engine().counter(Transition::FadeUp).runOut);
 
-    p.engine().setFadeFromCurrentFadeUpTime(2.0f);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 2.0f);
     p.setManualCrossfade(true); // no change
     EXPECT_EQ(p.engine().fadeFromCurrentFadeUpTime(), 2.0f);
 
@@ -240,7 +246,9 @@ TEST_F(PlaybackControlTest, CurrentSequenceIsFreeWhileFadingOutToClear)
     frmPlayBackControl &p = makePlayback(1, 3);
     p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Intro.QSQ"));
     EXPECT_EQ(p.returnCurrentSequence(false), p.theSequenceFilename);
-    p.engine().setStopAndClearAfterFadeOut(true);
+    bool realFade = true;
+    p.fadeOutFromCurrent(realFade, 0);
+    ASSERT_TRUE(p.engine().stopAndClearAfterFadeOut());
     EXPECT_EQ(p.returnCurrentSequence(false), QString());
     EXPECT_EQ(p.returnCurrentSequence(true), p.theSequenceFilename);
 }
@@ -274,7 +282,7 @@ TEST_F(PlaybackControlTest, AutoTriggerOtherThanAudioSwitchesTheSequenceTimesOn)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     p.cuelist().setStoredFadeUpTime(2, 4.0f);
-    p.engine().setUseSequenceFadeTime(false);
+    p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, false);
     p.ckForceFadeTime->setChecked(false);
 
     p.setAutoTrigger(0, false);
@@ -305,7 +313,7 @@ TEST_F(PlaybackControlTest, FadeTimeSliderStepsStopShortOfBothEnds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         p.vsliderFadeTime->setValueTo(c.before);
-        p.engine().setUseSequenceFadeTime(true);
+        p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, true);
         if (c.increase)
             p.increaseFadeTimeSliderValue();
         else
@@ -502,11 +510,11 @@ TEST_F(PlaybackControlTest, MovementNudgeMovesEveryStepOnlyWhileRunning)
         setLevels(p, 1, {{10, 10}});
         setLevels(p, 2, {{10, 200}});
         p.cuelist().setCurrentStep(2);
-        p.engine().setRunningLevel(10, 33.0f);
-        p.engine().run(c.timerStatus != 0);
+        p.engine().takeLevel(10, 33.0f);
         p.theSequenceFilename = sequencePath(QStringLiteral("Show\\Sweep.QSQ"));
-        p.engine().setCount(Transition::FadeUp, 7);
+        p.engine().holdCountAt(Transition::FadeUp, 7);
         p.engine().markRunOut(Transition::FadeDown);
+        p.engine().run(c.timerStatus != 0);
 
         p.movementMoveChannel(10, c.increment);
 
@@ -555,7 +563,7 @@ TEST_F(PlaybackControlTest, HandEditCopiesTheOutputIntoTheCuelistByOwnerAndEngin
         setLevels(p, 1, {{20, 10}});
         setLevels(p, 2, {{20, 20}});
         setLevels(p, 3, {{20, 30}});
-        p.engine().setRunningLevel(20, 5.0f);
+        p.engine().takeLevel(20, 5.0f);
         desk().channelOwnerPlayback[20] = c.owner;
         desk().dmxLevels[20] = 77;
         p.engine().run(c.timerStatus != 0);

@@ -8,6 +8,7 @@
 #include "programming/Main.h"
 #include "support/FakeMidiOutput.h"
 #include "support/PlaybackFixture.h"
+#include "support/PlaybackStart.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,10 +41,13 @@ protected:
 TEST_F(PlaybackDisplayTest, SliderRangesFollowTheTransitionAndPanelBarsGetOneMore)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.engine().setFadeUpTicks(40);
-    p.engine().setFadeDownTicks(20);
-    p.engine().setDelayUpTicks(6);
-    p.engine().setDelayDownTicks(3);
+    // At 20 ticks a second: fades of 40 and 20 ticks, delays of 6 and 3.
+    setFadeTimes(p, 2.0f, 1.0f);
+    p.cuelist().setDelayUpTime(1, 0.3f);
+    p.cuelist().setDelayDownTime(1, 0.15f);
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setNextStep(2);
+    ASSERT_TRUE(p.engine().calculateStepFadeValues().lengthsComputed);
     p.pbDelayIn->setMinMax(0, 10);
     p.pbDelayIn->setValueTo(5);
     p.updateProgressBars();
@@ -64,8 +68,10 @@ TEST_F(PlaybackDisplayTest, SliderRangesFollowTheTransitionAndPanelBarsGetOneMor
 TEST_F(PlaybackDisplayTest, ABarRefusingAValueGrowsToHoldTheNext)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.engine().setFadeUpTicks(40);
-    p.engine().setFadeDownTicks(20);
+    setFadeTimes(p, 2.0f, 1.0f); // 40 and 20 ticks
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setNextStep(2);
+    ASSERT_TRUE(p.engine().calculateStepFadeValues().lengthsComputed);
     p.updateProgressBars();
 
     p.pbFadeOut_ValueChanged(21);
@@ -122,8 +128,9 @@ TEST_P(PlaybackScrubTest, HalfWayUpAChannelGoingFrom0To200Over40Ticks)
     setLevels(p, 2, {{1, 200}});
     p.cuelist().setCurrentStep(1);
     p.cuelist().setNextStep(2);
-    p.engine().setFadeUpTicks(40);
-    p.engine().setFadeUpIncrement(1, -200.0f / 40.0f);
+    setFadeTimes(p, 2.0f, 2.0f); // 40 ticks: 5 a tick
+    ASSERT_TRUE(p.engine().calculateStepFadeValues().lengthsComputed);
+    ASSERT_FLOAT_EQ(p.engine().fadeUpIncrement(1), -200.0f / 40.0f);
     p.sliderDimmer->setValueTo(static_cast<int32_t>(std::lround(c.dimmerFactor * 100)));
     p.engine().markRunOut(Transition::FadeUp);
     p.pbFadeIn->setMinMax(0, 40);
@@ -152,10 +159,17 @@ TEST_F(PlaybackDisplayTest, ScrubbingWritesOnlyOwnedFadedChannelsThatMoveThatWay
     // 1 goes down; 2 goes up; 3 is held lone by the desk; 4 is owned by another playback
     // (below); 5 is in the same place in both steps; 6 is not owned.
     setLevels(p, 1, {{1, 200}, {2, 0}, {3, 200}, {4, 200}, {5, 80}, {6, 200}});
-    setLevels(p, 2, {{1, 0}, {2, 100}, {3, 0}, {4, 0}, {5, 80}, {6, 0}});
-    for (int32_t ch : {1, 3, 4, 5, 6})
-        p.engine().setFadeDownIncrement(ch, 5.0f);
-    p.engine().setFadeUpIncrement(2, -2.5f);
+    setLevels(p, 2, {{1, 0}, {2, 100}, {3, 0}, {4, 0}, {5, 0}, {6, 0}});
+    p.cuelist().setCurrentStep(1);
+    p.cuelist().setNextStep(2);
+    setFadeTimes(p, 2.0f, 2.0f); // 40 ticks: 5 a tick down, 2.5 up
+    ASSERT_TRUE(p.engine().calculateStepFadeValues().lengthsComputed);
+    for (int32_t ch : {1, 3, 4, 6})
+        ASSERT_FLOAT_EQ(p.engine().fadeDownIncrement(ch), 5.0f) << ch;
+    ASSERT_FLOAT_EQ(p.engine().fadeUpIncrement(2), -2.5f);
+    // Step 2 edited since: channel 5 keeps its increment but stays where it is.
+    setLevels(p, 2, {{5, 80}});
+    ASSERT_GT(p.engine().fadeDownIncrement(5), 0.0f);
     desk().loneChannel[3] = true;
     desk().channelOwnerPlayback[4] = 7;
     for (int32_t ch = 1; ch <= 6; ++ch)
@@ -302,11 +316,11 @@ TEST_F(PanelDisplayTest, RecordingAndStepsOutsideTheCuelistLeaveTheTimeBoxes)
 {
     const std::vector<QString> before = timeBoxes();
     frmPlayBackControl &p = stepThreeOfTwelve(2);
-    p.engine().setRecordingScene(true);
+    p.engine().beginSceneRecording();
     p.showFadetimeOnMain();
     EXPECT_EQ(timeBoxes(), before);
 
-    p.engine().setRecordingScene(false);
+    p.engine().endSceneRecording();
     p.cuelist().setCurrentStep(13);
     p.showFadetimeOnMain();
     EXPECT_EQ(timeBoxes(), before);
@@ -442,12 +456,10 @@ TEST_F(PlaybackDisplayTest, RunningPlaybackGetsTheTimeForEveryStepAndTheSlotAfte
 {
     frmPlayBackControl &p = current(1, 4);
     setFadeTimes(p, 1.0f, 1.0f);
-    p.engine().setUseSequenceFadeTime(false);
-    p.cuelist().setCurrentStep(2);
-    p.engine().resume();
-    p.engine().setFadeUpTicks(20);
-    p.engine().setFadeDownTicks(20);
-    p.engine().setCount(Transition::FadeUp, 5);
+    p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, false);
+    startFrom(p, 2, 3); // fades of 20 ticks
+    tick(p, 5);
+    ASSERT_EQ(p.engine().counter(Transition::FadeUp).count, 5);
     p.vsliderFadeTime->scrollTo(1500);
     for (int s = 0; s <= p.cuelist().upperStep(); ++s) {
         const float expected = s >= 1 && s <= 5 ? 0.9f : 1.0f;
@@ -524,7 +536,7 @@ TEST_F(PlaybackDisplayTest, SameTempoTwiceOnlyResetsTheTapTempoUnlessJustSwitche
     p.setFadeTimeSlider(bpm);
     ASSERT_EQ(p.vsliderFadeTime->Value(), 833);
 
-    p.engine().setUseSequenceFadeTime(true);
+    p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, true);
     p.cuelist().setFadeUpTime(1, 2.0f);
     p.bpmTimer().resetBPM(90);
     p.setFadeTimeSlider(bpm);

@@ -23,6 +23,21 @@ constexpr int32_t kMe = 1;
 constexpr int32_t kOther = 2;
 constexpr int32_t kSixteenUniverses = 16 * 512;
 
+// Another playback that holds a level on one channel, or on none.
+struct OneHeldChannel final : OtherPlaybacks {
+    explicit OneHeldChannel(int32_t held)
+        : channel(held)
+    {
+    }
+    int32_t levelHeldFor(int32_t c, bool &stacked) const override
+    {
+        stacked = c == channel;
+        return stacked ? 90 : -1;
+    }
+    int32_t priorityOf(int32_t) const override { return 5; }
+    int32_t channel;
+};
+
 // Another playback that holds level 90 on channels 3 and 9.
 struct TwoHeldChannels final : OtherPlaybacks {
     int32_t levelHeldFor(int32_t channel, bool &stacked) const override
@@ -40,8 +55,8 @@ protected:
         tables::redimForMoreUniverses(desk(), channels);
         cuelist.resize(10, channels);
         engine.resizeChannels(channels);
-        engine.setPlaybackNumber(kMe);
-        engine.setTickInterval(50);
+        engine.renumber(kMe);
+        engine.takeClockInterval(50);
     }
     // Every channel patched as a faded intensity channel nobody owns, as a show patches
     // its rig before any playback claims it.
@@ -134,18 +149,35 @@ TEST_F(PlaybackEngineMemoryTest, TheFirstTickTakesTheTablesTheFadesMoveAndAFadeO
 TEST_F(PlaybackEngineMemoryTest, ClearGivesBackOnlyTheTablesThatHoldNothingButZeros)
 {
     size(kSixteenUniverses);
-    engine.setRunningLevel(7, 120.0f);
-    engine.setFadeUpIncrement(7, -3.0f);
-    engine.setFadeUpIncrement(7, 0.0f);
-    engine.setStacked(8, true);
+    // A fade-out towards another playback that holds channel 8 marks it stacked.
+    bool realFade = true;
+    engine.fadeOutFromCurrent(realFade, 0, OneHeldChannel {8});
+    ASSERT_TRUE(engine.stacked(8));
+    engine.takeLevel(7, 120.0f);
+    // Channel 7 fades up towards step 2, then step 2 is edited to step 1's level: its
+    // increments are 0 again in a table that took memory for them.
+    desk().setChannelAttribute(7, QStringLiteral("dimmer"));
+    desk().channelFade[7] = true;
+    cuelist.setLevel(7, 2, 60);
+    cuelist.setCurrentStep(1);
+    cuelist.setNextStep(2);
+    const StepFades fades = engine.calculateStepFadeValues();
+    ASSERT_TRUE(fades.error.isEmpty()) << fades.error.toStdString();
+    ASSERT_LT(engine.fadeUpIncrement(7), 0.0f);
+    cuelist.setLevel(7, 2, cuelist.level(7, 1));
+    engine.calculateStepFadeValues();
+    ASSERT_EQ(engine.fadeUpIncrement(7), 0.0f);
+    ASSERT_GT(engine.channelBytesHeld(), 2 * tableBytes(kSixteenUniverses, sizeof(float)));
     cuelist.setInSequence(7, true);
     engine.clear();
     EXPECT_EQ(engine.channelBytesHeld(), tableBytes(kSixteenUniverses, sizeof(float)) + tableBytes(kSixteenUniverses, 1))
         << "the running levels and the stacked marks stay";
     EXPECT_EQ(engine.runningLevel(7), 120.0f);
     EXPECT_TRUE(engine.stacked(8));
-    engine.setRunningLevel(7, 0.0f);
-    engine.setStacked(8, false);
+    engine.takeLevel(7, 0.0f);
+    desk().channelFade[7] = false;
+    engine.fadeOutFromCurrent(realFade, 0, OneHeldChannel {0});
+    ASSERT_FALSE(engine.stacked(8));
     engine.clear();
     EXPECT_EQ(engine.channelBytesHeld(), 0u);
     EXPECT_EQ(engine.runningLevel(7), 0.0f);
@@ -253,16 +285,12 @@ std::vector<std::string> runEveryPath(bool heldFromStart)
     cuelist.resize(10, 512);
     e.resizeChannels(512);
     if (heldFromStart) {
-        // Each table takes its memory as every table did from its sizing. Entry 0, which
-        // no loop of the engine reads, holds something, so that Clear never gives it back.
-        e.setRunningLevel(0, 1.0f);
-        e.setFadeUpIncrement(0, 1.0f);
-        e.setFadeDownIncrement(0, 1.0f);
-        e.setStacked(0, true);
-        e.setSavedStepLevel(0, 1);
+        // Each table takes its memory as every table did from its sizing, and Clear never
+        // gives it back.
+        e.holdChannelMemory();
     }
-    e.setPlaybackNumber(kMe);
-    e.setTickInterval(50);
+    e.renumber(kMe);
+    e.takeClockInterval(50);
     patchRig();
     writeSteps(cuelist);
     Trace t;
@@ -286,8 +314,8 @@ std::vector<std::string> runEveryPath(bool heldFromStart)
     t.tick(e, cuelist, 5);
     e.moveChannels(101, 1, 2);
     cuelist.moveChannels(101, 1, 2);
-    e.setMasterDimmer(60);
-    e.setDimmer(70);
+    e.masterDimmerMoved(60);
+    e.dimmerMoved(70);
     e.rescaleOwnedOutput();
     t.record("masters", e);
     t.tick(e, cuelist, 25);
@@ -297,9 +325,9 @@ std::vector<std::string> runEveryPath(bool heldFromStart)
     e.resizeChannels(512);
     writeSteps(cuelist);
     t.tick(e, cuelist, 10);
-    e.setOverRideCrossFadeTimes(true);
-    e.setFadeFromCurrentFadeUpTime(0.3f);
-    e.setFadeFromCurrentFadeDownTime(0.3f);
+    e.changeOption(&PlaybackOptions::overRideCrossFadeTimes, true);
+    e.changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 0.3f);
+    e.changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 0.3f);
     // Step 4's levels are borrowed for the live output until the next step advance.
     const LiveFade from = e.fadeFromCurrent(2, true, 4, true);
     t.record("fade from current " + from.error.toStdString(), e);

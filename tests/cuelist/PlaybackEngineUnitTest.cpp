@@ -11,7 +11,20 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace quill::test {
+namespace quill {
+
+// The channel pass is held to its rules for every pair of increments, also those no step
+// fade computation leaves (both directions at once, -0, NaN, a negative fade-down): its
+// sixteen-at-a-time walk must answer as the one-by-one walk for any bits in the tables.
+struct ChannelPassProbe {
+    static void putIncrements(PlaybackEngine &engine, int32_t channel, float up, float down)
+    {
+        engine.fadeUpIncrements_.set(channel, up);
+        engine.fadeDownIncrements_.set(channel, down);
+    }
+};
+
+namespace test {
 namespace {
 
 constexpr int32_t kMe = 1;
@@ -24,10 +37,10 @@ protected:
         tables::redimForMoreUniverses(desk(), 512);
         cuelist.resize(10, 512);
         engine.resizeChannels(512);
-        engine.setPlaybackNumber(kMe);
-        engine.setDimmer(100);
-        engine.setGrandMaster(100);
-        engine.setTickInterval(50);
+        engine.renumber(kMe);
+        engine.dimmerMoved(100);
+        engine.grandMasterMoved(100);
+        engine.takeClockInterval(50);
         cuelist.setStepCount(2);
     }
 
@@ -52,7 +65,7 @@ protected:
         cuelist.setCurrentStep(1);
         cuelist.setNextStep(2);
         for (int32_t c = 1; c <= 8; ++c) {
-            engine.setRunningLevel(c, float(cuelist.level(c, 1)));
+            engine.takeLevel(c, float(cuelist.level(c, 1)));
             if (desk().channelOwnerPlayback[c] == kMe)
                 desk().dmxLevels[c] = cuelist.level(c, 1);
         }
@@ -175,8 +188,8 @@ TEST_F(PlaybackEngineUnitTest, TheMastersScaleIntensityChannelsOnly)
     };
     for (const Case c : {Case {100, 100, 200}, Case {50, 100, 100}, Case {100, 25, 50}, Case {50, 50, 50}}) {
         SCOPED_TRACE(testing::Message() << c.dimmer << " x " << c.grandMaster);
-        engine.setDimmer(c.dimmer);
-        engine.setGrandMaster(c.grandMaster);
+        engine.dimmerMoved(c.dimmer);
+        engine.grandMasterMoved(c.grandMaster);
         startAtStepOne();
         engine.markRunOut(Transition::FadeUp);
         engine.markRunOut(Transition::FadeDown);
@@ -245,16 +258,15 @@ TEST_F(MasterDimmerTest, EveryTickOfACrossfadeScalesTheFixturesDimmerChannelsOnc
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        engine.resetCounts();
-        engine.resetCount(Transition::Follow);
-        engine.setDimmer(c.dimmer);
-        engine.setMasterDimmer(c.master);
+        engine.restartTransition();
+        engine.dimmerMoved(c.dimmer);
+        engine.masterDimmerMoved(c.master);
         stepLevels(1, c.from);
         stepLevels(2, c.to);
         for (int32_t s = 0; s <= cuelist.upperStep(); ++s)
             cuelist.setDelayUpTime(s, c.delayUp);
         for (int32_t ch : kChannels)
-            engine.setRunningLevel(ch, float(c.from));
+            engine.takeLevel(ch, float(c.from));
         startAtStepOne();
         const double factor = c.dimmer / 100.0;
         const double master = c.master / 100.0;
@@ -277,7 +289,7 @@ TEST_F(MasterDimmerTest, TheStepAdvanceAndTheRescaleKeepTheMasterDimmer)
     stepLevels(1, 0);
     stepLevels(2, 201);
     cuelist.setCurrentStep(1);
-    engine.setMasterDimmer(50);
+    engine.masterDimmerMoved(50);
     EXPECT_EQ(engine.advanceStep(0).error, QString());
     // 201 x 0.5 = 100.5, halves to even, as the grand master window writes it.
     EXPECT_EQ(out(1), 100);
@@ -288,7 +300,7 @@ TEST_F(MasterDimmerTest, TheStepAdvanceAndTheRescaleKeepTheMasterDimmer)
     EXPECT_FLOAT_EQ(engine.runningLevel(1), 201.0f) << "the running level stays before the masters";
 
     // The playback's dimmer moves: the rescale writes under the master still.
-    engine.setDimmer(50);
+    engine.dimmerMoved(50);
     engine.rescaleOwnedOutput();
     EXPECT_EQ(out(1), 50); // 201 x 0.25 = 50.25
     EXPECT_EQ(out(20), 50);
@@ -298,7 +310,7 @@ TEST_F(MasterDimmerTest, TheStepAdvanceAndTheRescaleKeepTheMasterDimmer)
     EXPECT_FLOAT_EQ(engine.outputFactor(3), 1.0f);
     EXPECT_FLOAT_EQ(engine.dimmerFactor(), 0.5f) << "the master is no part of the factor the window asks for";
 
-    engine.setMasterDimmer(100);
+    engine.masterDimmerMoved(100);
     engine.rescaleOwnedOutput();
     EXPECT_EQ(out(1), 100);
     EXPECT_FLOAT_EQ(engine.outputFactor(1), 0.5f);
@@ -306,7 +318,7 @@ TEST_F(MasterDimmerTest, TheStepAdvanceAndTheRescaleKeepTheMasterDimmer)
 
 TEST_F(MasterDimmerTest, ACaptureOfTheLiveOutputTakesTheMasterOutSoItScalesOnce)
 {
-    engine.setMasterDimmer(50);
+    engine.masterDimmerMoved(50);
     DeskState &d = desk();
     // On stage: the grand master window put the dimmers out at half of 200.
     for (int32_t c : kChannels)
@@ -347,7 +359,7 @@ TEST_F(MasterDimmerTest, AFadeOutFadesFromTheOutputAsItStandsUnderTheMaster)
         }
         int32_t priorityOf(int32_t) const override { return 5; }
     } others;
-    engine.setMasterDimmer(50);
+    engine.masterDimmerMoved(50);
     DeskState &d = desk();
     for (int32_t c : kChannels)
         d.dmxLevels[c] = 100; // the dimmers at half of 200, the rest at 100
@@ -357,8 +369,8 @@ TEST_F(MasterDimmerTest, AFadeOutFadesFromTheOutputAsItStandsUnderTheMaster)
         cuelist.setFadeUpTime(s, 1.0f);
         cuelist.setFadeDownTime(s, 1.0f);
     }
-    engine.setFadeFromCurrentFadeDownTime(1.0f);
-    engine.setOverRideCrossFadeTimes(true);
+    engine.changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 1.0f);
+    engine.changeOption(&PlaybackOptions::overRideCrossFadeTimes, true);
     bool realFade = true;
     const LiveFade fade = engine.fadeOutFromCurrent(realFade, -1, others);
     ASSERT_TRUE(fade.error.isEmpty()) << fade.error.toStdString();
@@ -472,8 +484,7 @@ TEST_F(PlaybackEngineUnitTest, AChannelInTheMiddleOfACrossfadeMovesByTheSameRule
             SCOPED_TRACE(testing::Message() << c.name << ", among " << channels << " channels");
             resetDeskState();
             tables::redimForMoreUniverses(desk(), 512);
-            engine.resetCount(Transition::Follow);
-            engine.resetCounts();
+            engine.restartTransition();
             DeskState &d = desk();
             // The neighbours fade, but hold still, for another playback.
             for (int32_t n = 1; n <= 16; ++n)
@@ -482,18 +493,16 @@ TEST_F(PlaybackEngineUnitTest, AChannelInTheMiddleOfACrossfadeMovesByTheSameRule
             d.channelFade[kAt] = c.fade;
             d.loneChannel[kAt] = c.lone;
             d.spotlightChannel[kAt] = c.spotlight;
-            engine.setDimmer(50);
+            engine.dimmerMoved(50);
             startAtStepOne();
             d.channelCount = channels;
             for (int32_t n = 1; n <= 16; ++n) {
-                engine.setRunningLevel(n, 10.0f);
-                engine.setFadeDownIncrement(n, 0.0f);
-                engine.setFadeUpIncrement(n, 0.0f);
+                engine.takeLevel(n, 10.0f);
+                ChannelPassProbe::putIncrements(engine, n, 0.0f, 0.0f);
                 d.dmxLevels[n] = kUntouched;
             }
-            engine.setRunningLevel(kAt, c.from);
-            engine.setFadeDownIncrement(kAt, c.down);
-            engine.setFadeUpIncrement(kAt, c.up);
+            engine.takeLevel(kAt, c.from);
+            ChannelPassProbe::putIncrements(engine, kAt, c.up, c.down);
 
             tick();
             ASSERT_TRUE(engine.delayUpDone() && engine.delayDownDone());
@@ -529,7 +538,7 @@ TEST_F(PlaybackEngineUnitTest, EveryDifferenceOfLevelsGetsItsIncrementFromTheFad
         cuelist.setLevel(c, 1, std::max(d, 0));
         cuelist.setLevel(c, 2, std::max(-d, 0));
     }
-    engine.setTickInterval(33); // 30 ticks a second: a fade-up of 75 ticks, a fade-down of 11.1
+    engine.takeClockInterval(33); // 30 ticks a second: a fade-up of 75 ticks, a fade-down of 11.1
     for (int32_t s = 0; s <= cuelist.upperStep(); ++s) {
         cuelist.setFadeUpTime(s, 2.5f);
         cuelist.setFadeDownTime(s, 0.37f);
@@ -573,7 +582,7 @@ TEST_F(PlaybackEngineUnitTest, AStoppedOrManualEngineDoesNotTick)
     EXPECT_FALSE(r.fadesMoved);
     EXPECT_EQ(out(1), 0);
     engine.resume();
-    engine.setManualCrossfade(true);
+    engine.holdUnderCrossfader(true);
     r = tick(5);
     EXPECT_FALSE(r.fadesMoved);
     EXPECT_EQ(engine.counter(Transition::FadeUp).count, 0);
@@ -590,7 +599,7 @@ TEST_F(PlaybackEngineUnitTest, AStepThatWaitsForGoAndPlayTriggerStopTheEngine)
     engine.finishTransition();
     EXPECT_EQ(engine.timerStatus(), 0);
 
-    engine.setAutoAdvance(false);
+    engine.changeOption(&PlaybackOptions::autoAdvance, false);
     cuelist.setWaitForGo(2, false);
     startAtStepOne();
     ASSERT_TRUE(tick(20).transitionEnded);
@@ -600,7 +609,7 @@ TEST_F(PlaybackEngineUnitTest, AStepThatWaitsForGoAndPlayTriggerStopTheEngine)
 
 TEST_F(PlaybackEngineUnitTest, AZeroTickIntervalFailsTheFadeComputationWithoutThrowing)
 {
-    engine.setTickInterval(0);
+    engine.takeClockInterval(0);
     cuelist.setCurrentStep(1);
     const StepFades r = engine.calculateStepFadeValues();
     EXPECT_FALSE(r.lengthsComputed);
@@ -609,4 +618,5 @@ TEST_F(PlaybackEngineUnitTest, AZeroTickIntervalFailsTheFadeComputationWithoutTh
 }
 
 } // namespace
-} // namespace quill::test
+} // namespace test
+} // namespace quill

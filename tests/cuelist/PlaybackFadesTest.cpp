@@ -110,13 +110,18 @@ TEST_F(PlaybackFadesTest, StoppedPlaybackBorrowsStepZeroAndStartsATimedFade)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     own(p, 1, 11);
-    p.engine().setFadeFromCurrentFadeUpTime(3.0f);
-    p.engine().setFadeFromCurrentFadeDownTime(7.0f);
-    p.engine().setDelayUpTicks(12);
-    p.engine().setDelayDownTicks(9);
-    p.engine().setCount(Transition::FadeUp, 4);
-    p.engine().setCount(Transition::DelayDown, 2);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 3.0f);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 7.0f);
+    // Stopped part way through a transition with delays of 12 and 9 ticks.
+    p.cuelist().setDelayUpTime(2, 0.6f);
+    p.cuelist().setDelayDownTime(2, 0.45f);
     p.cuelist().setCurrentStep(2);
+    p.cuelist().setNextStep(3);
+    ASSERT_TRUE(p.engine().calculateStepFadeValues().lengthsComputed);
+    ASSERT_GT(p.engine().delayUpTicks(), 0.0f);
+    ASSERT_GT(p.engine().delayDownTicks(), 0.0f);
+    p.engine().holdCountAt(Transition::FadeUp, 4);
+    p.engine().holdCountAt(Transition::DelayDown, 2);
 
     p.fadeFromCurrent(1, true, 0);
 
@@ -181,11 +186,11 @@ TEST_F(PlaybackFadesTest, CountersDecideBetweenAFadeAndACut)
         SCOPED_TRACE(c.what);
         startOver();
         frmPlayBackControl &p = makePlayback(1, 3);
-        p.engine().run(c.timerStatus != 0);
-        p.engine().setOverRideCrossFadeTimes(c.overRide);
+        p.engine().changeOption(&PlaybackOptions::overRideCrossFadeTimes, c.overRide);
         for (Transition t :
             {Transition::FadeUp, Transition::FadeDown, Transition::DelayUp, Transition::DelayDown})
-            p.engine().setCount(t, 6);
+            p.engine().holdCountAt(t, 6);
+        p.engine().run(c.timerStatus != 0);
 
         p.fadeFromCurrent(1, c.realFade, 0);
 
@@ -203,8 +208,8 @@ TEST_F(PlaybackFadesTest, OverrideFadeBorrowsTheStepBeforeTheTarget)
 {
     frmPlayBackControl &p = makePlayback(1, 6);
     setFadeTimes(p, 1.5f, 2.5f);
-    p.engine().setFadeFromCurrentFadeUpTime(4.0f);
-    p.engine().setFadeFromCurrentFadeDownTime(6.0f);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 4.0f);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 6.0f);
     desk().dmxLevels[1] = 90;
 
     p.fadeFromCurrentOveride(5);
@@ -217,7 +222,7 @@ TEST_F(PlaybackFadesTest, OverrideFadeBorrowsTheStepBeforeTheTarget)
     EXPECT_FALSE(stripIsBlue(p));
 
     p.engine().pause();
-    p.engine().setOverRideCrossFadeTimes(true);
+    p.engine().changeOption(&PlaybackOptions::overRideCrossFadeTimes, true);
     p.fadeFromCurrentOveride(5);
     EXPECT_FLOAT_EQ(p.cuelist().fadeUpTime(4), 4.0f);
     EXPECT_FLOAT_EQ(p.cuelist().fadeDownTime(4), 6.0f);
@@ -236,9 +241,14 @@ TEST_F(PlaybackFadesTest, BusyShapeGeneratorRestartsTheTransitionWithoutCapturin
         frmPlayBackControl &p = makePlayback(1, 4);
         own(p, 1, 1);
         setLevels(p, 0, {{1, 10}});
-        p.engine().setRestoreSavedStep(true);
-        p.engine().setSavedStepNumber(2);
-        p.engine().setSavedStepLevel(1, 55);
+        // A fade from the stage borrowed step 2, which held 55, and has not ended yet.
+        setLevels(p, 2, {{1, 55}});
+        ShapeGeneratorWin::instance().sizingShape = false;
+        ShapeGeneratorWin::instance().movingCenter = false;
+        p.fadeFromCurrent(3, true, 2);
+        ASSERT_TRUE(p.engine().restoreSavedStep());
+        ASSERT_EQ(p.engine().savedStepNumber(), 2);
+        ASSERT_EQ(p.engine().savedStepLevel(1), 55);
         p.cuelist().setNextStep(3);
         p.sliderDimmer->setValueTo(25);
         desk().dmxLevels[1] = 100;
@@ -284,9 +294,9 @@ TEST_F(PlaybackFadesTest, FadeOutAloneDarkensIntensityKeepsPositionsAndLeavesThe
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     own(p, 1, 11);
-    p.engine().setFadeFromCurrentScene(true);
-    p.engine().setFadeFromCurrentFadeUpTime(1.0f);
-    p.engine().setFadeFromCurrentFadeDownTime(4.0f);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentScene, true);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 1.0f);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 4.0f);
     p.cuelist().setCurrentStep(2);
     setLevels(p, 2, {{1, 11}, {9, 12}, {10, 13}, {11, 14}});
     DeskState &d = desk();
@@ -368,10 +378,10 @@ TEST_F(PlaybackFadesTest, FadeOutCutsUnlessTheSequenceOrTheCallerGaveTimes)
         startOver();
         frmPlayBackControl &p = makePlayback(1, 3);
         p.cuelist().setCurrentStep(3);
-        p.engine().setFadeFromCurrentScene(c.fadeFromCurrentScene);
-        p.engine().setOverRideCrossFadeTimes(c.overRide);
-        p.engine().setFadeFromCurrentFadeUpTime(1.0f);
-        p.engine().setFadeFromCurrentFadeDownTime(4.0f);
+        p.engine().changeOption(&PlaybackOptions::fadeFromCurrentScene, c.fadeFromCurrentScene);
+        p.engine().changeOption(&PlaybackOptions::overRideCrossFadeTimes, c.overRide);
+        p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 1.0f);
+        p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 4.0f);
         p.engine().markRunOut(Transition::FadeUp);
 
         bool realFade = true;
@@ -394,10 +404,14 @@ TEST_F(PlaybackFadesTest, FadeOutOverAPendingBorrowedStepStartsTheCountsAgain)
         SCOPED_TRACE(pending ? "a borrowed step pending" : "none pending");
         startOver();
         frmPlayBackControl &p = makePlayback(1, 3);
+        if (pending) {
+            // A fade from the stage borrowed the slot before the first step.
+            p.fadeFromCurrent(2, true, 0);
+            ASSERT_TRUE(p.engine().restoreSavedStep());
+            ASSERT_EQ(p.engine().savedStepNumber(), 0);
+        }
         p.cuelist().setCurrentStep(1);
-        p.engine().setRestoreSavedStep(pending);
-        p.engine().setSavedStepNumber(0);
-        p.engine().setCount(Transition::DelayUp, 4);
+        p.engine().holdCountAt(Transition::DelayUp, 4);
         p.engine().markRunOut(Transition::DelayDown);
 
         bool realFade = true;
@@ -424,7 +438,7 @@ TEST_F(PlaybackFadesTest, FadeOutHandsOverToTheLevelsAnotherShownPlaybackHolds)
         GTEST_SKIP() << "the other playback cannot yet answer for its channels";
 
     p.cuelist().setCurrentStep(1);
-    p.engine().setFadeFromCurrentScene(true);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentScene, true);
     p.sliderDimmer->setValueTo(50);
     desk().dmxLevels[9] = 70;
     desk().dmxLevels[10] = 80;
@@ -499,7 +513,7 @@ TEST_F(PlaybackFadesTest, FadeStatusIsReadFromTheFirstMaskRecord)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeSequenceFile(
             p.theSequenceFilename, sequenceWithFlags(c.flag, c.useSequenceFadeTime, c.steps)));
-        p.engine().setFadeFromCurrentScene(!c.flag);
+        p.engine().changeOption(&PlaybackOptions::fadeFromCurrentScene, !c.flag);
         EXPECT_EQ(p.getFadeStatus(false), c.flag);
         EXPECT_EQ(p.engine().fadeFromCurrentScene(), !c.flag) << "kept only when asked";
         EXPECT_EQ(p.getFadeStatus(true), c.flag);
@@ -514,7 +528,7 @@ TEST_F(PlaybackFadesTest, FadeStatusOfNoFileOrABrokenFileIsFalse)
     ASSERT_TRUE(writeSequenceFile(path, sequenceWithFlags(true, false, 2)));
     const QByteArray whole = readFile(path);
 
-    p.engine().setFadeFromCurrentScene(true);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentScene, true);
     p.theSequenceFilename.clear();
     EXPECT_FALSE(p.getFadeStatus(true));
     EXPECT_TRUE(p.engine().fadeFromCurrentScene()) << "nothing read, nothing kept";
@@ -595,7 +609,7 @@ protected:
         own(p, 1, 13);
         p.cuelist().setCurrentStep(1);
         for (int32_t c = 1; c <= 14; ++c)
-            p.engine().setRunningLevel(c, 201);
+            p.engine().takeLevel(c, 201);
         presetOutput();
         return p;
     }
@@ -610,7 +624,7 @@ TEST_F(PlaybackDimmerTest, DimmerRescalesTheDimmerChannelRoundingHalvesToEven)
     };
     for (const Case c : {Case {201, 100}, Case {203, 102}, Case {0, 0}}) {
         SCOPED_TRACE(c.running);
-        p.engine().setRunningLevel(1, c.running);
+        p.engine().takeLevel(1, c.running);
         p.setTheSliderValue(50);
         EXPECT_EQ(desk().dmxLevels[1], c.written);
     }
@@ -677,8 +691,8 @@ TEST_F(PlaybackDimmerTest, RescaleNeverWritesMoreThanAByte)
 {
     // A capture at 50 % keeps 510 for a full channel; the dimmer then goes back to full.
     frmPlayBackControl &p = runningPlayback();
-    p.engine().setRunningLevel(1, 510);
-    p.engine().setRunningLevel(5, 510);
+    p.engine().takeLevel(1, 510);
+    p.engine().takeLevel(5, 510);
     p.setTheSliderValue(100);
     EXPECT_EQ(desk().dmxLevels[1], 255);
     EXPECT_EQ(desk().dmxLevels[5], 255);
@@ -692,7 +706,7 @@ TEST_F(PlaybackDimmerTest, ProfileSlotOrRoleOutsideTheTablesIsSkipped)
     // Blue lands on the desk's last channel, green one beyond it.
     d.fixtureStartChannel[3] = static_cast<int16_t>(d.channelCount);
     d.dmxLevels[d.channelCount] = 77;
-    p.engine().setRunningLevel(d.channelCount, 201);
+    p.engine().takeLevel(d.channelCount, 201);
     own(p, d.channelCount, d.channelCount);
 
     p.setTheSliderValue(50);

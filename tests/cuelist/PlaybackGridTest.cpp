@@ -92,12 +92,12 @@ TEST_F(PlaybackGridTest, AMainPlaybackOnTheSliderShowsTheSliderTimesAndNoDelays)
     p.cuelist().setNextScene(2, 1);
     p.cuelist().setCommand(2, QStringLiteral("1,3,,"));
 
-    p.engine().setUseSequenceFadeTime(false);
+    p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, false);
     p.displaySequenceData();
     EXPECT_EQ(
         row(p, 2), (std::vector<QString> {"2", "2", "02.5", "00.75", "0", "0", "1", "0", "Start Sequence"}));
 
-    p.engine().setUseSequenceFadeTime(true);
+    p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, true);
     p.displaySequenceData();
     EXPECT_EQ(row(p, 2),
         (std::vector<QString> {"2", "2", "04.0", "05.0", "01.0", "02.0", "1", "03.0", "Start Sequence"}));
@@ -162,7 +162,7 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
         SCOPED_TRACE(column);
         frmKeyPad::instance().hide();
         p.txtSceneName->show();
-        p.engine().setGridStepPending(false);
+        p.engine().gridStepTaken();
         grid->setCurrentCell(1, column);
         p.msfgSequenceDetail_Click();
         frmKeyPad &keypad = frmKeyPad::instance();
@@ -174,7 +174,7 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
     }
 
     frmKeyPad::instance().hide();
-    p.engine().setGridStepPending(false);
+    p.engine().gridStepTaken();
     grid->setCurrentCell(3, 1);
     p.msfgSequenceDetail_Click();
     EXPECT_FALSE(p.txtSceneName->isHidden());
@@ -212,7 +212,7 @@ TEST_F(PlaybackGridTest, ClicksBelowTheLastStepOrOnOtherColumnsOnlyMarkTheGridSt
     };
     for (const Case c : {Case {4, 3}, Case {5, 1}, Case {1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
-        p.engine().setGridStepPending(false);
+        p.engine().gridStepTaken();
         grid->setCurrentCell(c.row, c.column);
         p.msfgSequenceDetail_Click();
         EXPECT_TRUE(p.engine().gridStepPending());

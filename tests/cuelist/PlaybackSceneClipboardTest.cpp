@@ -163,8 +163,8 @@ TEST_F(PlaybackSceneClipboardTest, InsertAtStepThreeOfFiveMovesTheLaterStepsUpWh
     std::vector<StepContent> before;
     for (int32_t s = 0; s <= 5; ++s)
         before.push_back(content(p, s));
-    p.engine().setRunningLevel(1, 42.5f); // rounds to the even 42
-    p.engine().setRunningLevel(13, 77.0f);
+    p.engine().takeLevel(1, 42.5f); // rounds to the even 42
+    p.engine().takeLevel(13, 77.0f);
     p.cuelist().setCurrentStep(3);
 
     p.insertscene(false, false);

@@ -118,7 +118,12 @@ TEST_F(PlaybackSequenceTest, LoadingFillsEveryTableOfTheCuelist)
 {
     frmPlayBackControl &p = playback(2);
     p.iAmLivePlayback = p.alteredPlayback = true;
-    p.engine().setStopAndClearAfterFadeOut(true);
+    // Fading out to clear when the load comes; its target step lies beyond the steps the
+    // load brings.
+    p.cuelist().setStepCount(4);
+    bool realFade = true;
+    p.fadeOutFromCurrent(realFade, 0);
+    ASSERT_TRUE(p.engine().stopAndClearAfterFadeOut());
     p.livePlaybackName = QStringLiteral("Live");
     p.cuelist().setCurrentStep(4);
     desk().loneChannel[1] = true;
@@ -216,10 +221,10 @@ TEST_F(PlaybackSequenceTest, TheCrossFadeArgumentDecidesWhereTheFadeFromCurrentC
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         frmPlayBackControl &p = playback(3);
-        p.engine().setFadeFromCurrentScene(false);
-        p.engine().setFadeFromCurrentFadeUpTime(9.0f);
-        p.engine().setFadeFromCurrentFadeDownTime(8.0f);
-        p.engine().setOverRideCrossFadeTimes(true);
+        p.engine().changeOption(&PlaybackOptions::fadeFromCurrentScene, false);
+        p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 9.0f);
+        p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 8.0f);
+        p.engine().changeOption(&PlaybackOptions::overRideCrossFadeTimes, true);
         SequenceFile f = threeSteps();
         f.fadeFromCurrentScene = c.fileFlag;
         p.loadSeqenceIntoMemory(write(QStringLiteral("Fade"), f), c.crossFade);
@@ -333,8 +338,8 @@ TEST_F(PlaybackSequenceTest, TheWriterStoresOnlyOwnedChannelsAndTheGivenStartSet
     setLevels(p, 1, {{1, 100}, {2, 50}});
     setLevels(p, 2, {{1, 510}}); // a capture at a low dimmer: stored as full
     p.cuelist().setSceneName(1, QStringLiteral("A name longer than the fifty characters of the field, cut"));
-    p.engine().setFadeFromCurrentScene(true);
-    p.engine().setFadeFromCurrentFadeDownTime(0.1f);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentScene, true);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeDownTime, 0.1f);
 
     // A save switches the playback to the trigger it stores; one that names none keeps the
     // playback's own (Play Trigger after the row before it), never Audio by default.
@@ -640,7 +645,7 @@ TEST_F(PlaybackSequenceTest, TheStartSettingsRewriteKeepsTheExtendedAndFinalReco
     p.cuelist().setLevel(1, 2, 66);
     p.cuelist().setFadeUpTime(1, 9.0f); // an extended-record field
     p.cuelist().setStoredFadeUpTime(1, 9.0f);
-    p.engine().setFadeFromCurrentFadeUpTime(3.0f);
+    p.engine().changeOption(&PlaybackOptions::fadeFromCurrentFadeUpTime, 3.0f);
     p.optMode[1]->setChecked(true);
 
     p.saveUseSequenceFadetime();

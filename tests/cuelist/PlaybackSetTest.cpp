@@ -75,7 +75,7 @@ protected:
     static void loadChase(PlaybackSet::Entry &p, const std::vector<ChaseStep> &steps)
     {
         const auto count = int32_t(steps.size());
-        p.engine.setPlaybackNumber(p.number);
+        p.engine.renumber(p.number);
         p.cuelist.resize(count + 5, 512);
         p.engine.resizeChannels(512);
         p.cuelist.setStepCount(count);
@@ -95,7 +95,7 @@ protected:
     // GO from the dark stage: a cut to step 1, then the engine runs.
     static void go(PlaybackSet::Entry &p)
     {
-        p.engine.setTickInterval(outputClock().timer().interval());
+        p.engine.takeClockInterval(outputClock().timer().interval());
         p.engine.fadeFromCurrent(1, false, 0, true);
         p.engine.calculateStepFadeValues();
         p.engine.go();
@@ -169,12 +169,12 @@ TEST_F(PlaybackSetTest, PlaybacksRunInTheOrderMadeAndAnEndedOneNoLonger)
     // running (its window shows) but its engine holds.
     log.clear();
     second->engine.pause();
-    first->engine.setManualCrossfade(true);
+    first->engine.holdUnderCrossfader(true);
     clock.tick();
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(first->ranLastTick);
     EXPECT_FALSE(second->ranLastTick);
-    first->engine.setManualCrossfade(false);
+    first->engine.holdUnderCrossfader(false);
 
     // Ended, a playback is no longer run even while something still holds it.
     set.remove(first.get());
@@ -211,7 +211,7 @@ TEST_F(PlaybackSetTest, AHandLevelReachesThePlaybackWithItsValue)
         SCOPED_TRACE(c.name);
         const auto p = set.add(1);
         loadChase(*p, {{.levels = {{20, 10}}}, {.levels = {{20, 20}}}, {.levels = {{20, 30}}}});
-        p->engine.setRunningLevel(20, 5.0f);
+        p->engine.takeLevel(20, 5.0f);
         desk().channelOwnerPlayback[20] = c.owner;
         desk().dmxLevels[20] = 3; // the value comes with the call, not from the output
         p->engine.run(c.timerStatus != 0);

@@ -54,8 +54,7 @@ protected:
         setFadeTimes(p, 2.0f, 2.0f);
         p.cuelist().setCurrentStep(1);
         p.cuelist().setNextStep(2);
-        p.engine().resetCount(Transition::Follow);
-        p.engine().resetCounts();
+        p.engine().restartTransition();
         p.calculateStepFadeValues();
         p.updateProgressBars();
         p.engine().resume();
@@ -163,7 +162,7 @@ TEST_F(PlaybackTickDisplayTest, TheHoldBarIsTheCurrentPlaybacksAtTheTimeOfTheRef
 {
     frmPlayBackControl &p = runningCrossfade();
     p.cuelist().setFollowTime(1, 1.0f); // 20 ticks
-    p.engine().resetCount(Transition::Follow);
+    p.engine().restartTransition();
     p.calculateStepFadeValues();
     Main &panel = Main::instance();
     outputTicks(4);

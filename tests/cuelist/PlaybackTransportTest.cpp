@@ -15,6 +15,7 @@
 #include "scheduler/Scheduler.h"
 #include "support/FakeMidiOutput.h"
 #include "support/PlaybackFixture.h"
+#include "support/PlaybackStart.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -69,7 +70,7 @@ protected:
         setLevels(p, 1, levels);
         for (const auto &[c, level] : levels) {
             desk().dmxLevels[c] = level;
-            p.engine().setRunningLevel(c, float(level));
+            p.engine().takeLevel(c, float(level));
         }
     }
     static std::vector<int32_t> output(int32_t first, int32_t last)
@@ -118,7 +119,7 @@ TEST_F(PlaybackTransportTest, GoRunsTheEngineContinuouslyFromAnyStep)
         SCOPED_TRACE(step);
         frmPlayBackControl &p = makePlayback(step + 1, 3);
         p.cuelist().setCurrentStep(step);
-        p.engine().setStopAfterStep(true);
+        p.engine().holdAfterOneStep();
         p.recordPlusLast = true;
         p.cmdGo_Click();
         EXPECT_EQ(p.engine().timerStatus(), -1);
@@ -190,16 +191,21 @@ TEST_F(PlaybackTransportTest, ForwardAndBackStopAfterOneStepChangeUntilGo)
     int32_t number = 0;
     for (Button press : {&frmPlayBackControl::cmdFoward_Click, &frmPlayBackControl::cmdBack_Click}) {
         frmPlayBackControl &p = makePlayback(++number, 3);
-        p.engine().resume();
         p.recordPlusLast = true;
-        p.cuelist().setCurrentStep(1);
-        p.engine().setCount(Transition::FadeUp, 4);
+        // Part way through a transition with a follow and both delays: every count moved.
+        p.cuelist().setFollowTime(1, 0.1f); // 2 ticks
+        p.cuelist().setDelayUpTime(1, 0.1f); // 2 ticks
+        p.cuelist().setDelayDownTime(1, 0.15f); // 3 ticks
+        startFrom(p, 1, 2);
+        tick(p, 8);
         p.engine().markRunOut(Transition::FadeDown);
-        p.engine().setCount(Transition::DelayUp, 2);
-        p.engine().setCount(Transition::DelayDown, 3);
-        p.engine().setFollowTicks(9.0f);
-        p.engine().setDelayDownTicks(9.0f);
-        p.engine().setDelayUpTicks(9.0f);
+        ASSERT_EQ(p.engine().counter(Transition::FadeUp).count, 4);
+        ASSERT_EQ(p.engine().counter(Transition::DelayUp).count, 2);
+        ASSERT_EQ(p.engine().counter(Transition::DelayDown).count, 3);
+        ASSERT_GT(p.engine().followTicks(), 0.0f);
+        ASSERT_GT(p.engine().delayUpTicks(), 0.0f);
+        ASSERT_GT(p.engine().delayDownTicks(), 0.0f);
+        ASSERT_EQ(p.engine().timerStatus(), -1);
 
         (p.*press)();
 
@@ -236,15 +242,15 @@ TEST_F(PlaybackTransportTest, ClearPutsTheOwnedOutputToRestAndKeepsTheCuelist)
     desk().spotlightChannel[5] = true;
     for (int32_t c = 1; c <= 7; ++c) {
         desk().dmxLevels[c] = 200;
-        p.engine().setRunningLevel(c, 200.0f);
+        p.engine().takeLevel(c, 200.0f);
         desk().loneChannel[c] = true;
         p.cuelist().setLevel(c, 2, 50 + c);
     }
     p.theSequenceFilename = QStringLiteral("Intro.QSQ");
     p.cuelist().setCurrentStep(2);
     p.cuelist().setNextStep(3);
+    p.engine().holdAfterOneStep();
     p.engine().resume();
-    p.engine().setStopAfterStep(true);
     p.recordPlusLast = true;
     p.lblStepNumber->setText(QStringLiteral("2:3"));
     Main::instance().stepNumber->setText(QStringLiteral("5:9"));
@@ -551,7 +557,7 @@ TEST_F(PlaybackTransportTest, TriggerTypeCodesSelectTheOptionAndAdvanceMode)
         frmPlayBackControl &p = makePlayback(++number, 2);
         p.setTriggerType(c.code == 1 ? 0 : 1); // start from another type
         p.applyBpmFadeTime = false;
-        p.engine().setUseSequenceFadeTime(true);
+        p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, true);
 
         p.setTriggerType(c.code);
 
@@ -572,7 +578,7 @@ TEST_F(PlaybackTransportTest, UnknownTriggerTypeChangesNothingAndDisagreementRea
     EXPECT_FALSE(p.engine().autoAdvance());
     EXPECT_EQ(p.getTriggerType(), 3);
 
-    p.engine().setAutoAdvance(true); // the option says Play Trigger
+    p.engine().changeOption(&PlaybackOptions::autoAdvance, true); // the option says Play Trigger
     EXPECT_EQ(p.getTriggerType(), 0);
 }
 

@@ -402,8 +402,8 @@ TEST_F(PlaybackCommandsTest, InsertingAScenePutsTheLiveLookAtTheCurrentStepAndMo
         p.cuelist().setCommand(s, QStringLiteral("2,,%1,").arg(s));
     }
     p.cuelist().setCurrentStep(2);
-    p.engine().setRunningLevel(1, 77.4f);
-    p.engine().setRunningLevel(2, 5.0f);
+    p.engine().takeLevel(1, 77.4f);
+    p.engine().takeLevel(2, 5.0f);
 
     manager().insertscene(3, false);
 

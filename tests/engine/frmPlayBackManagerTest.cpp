@@ -388,7 +388,9 @@ TEST_F(PlaybackRegistryTest, LiveAndLoadedFileQueries)
     int32_t number = 0;
     EXPECT_EQ(m.getCurrentSequence(2, number), inSequences);
     EXPECT_EQ(number, 2);
-    at(2).engine().setStopAndClearAfterFadeOut(true);
+    bool realFade = true;
+    at(2).fadeOutFromCurrent(realFade, 0);
+    ASSERT_TRUE(at(2).engine().stopAndClearAfterFadeOut());
     EXPECT_TRUE(m.getCurrentSequence(2, number).isEmpty()) << "fading out to clear counts as free";
     EXPECT_TRUE(m.returnFadeOutStatus(2));
 

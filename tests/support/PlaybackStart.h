@@ -12,8 +12,7 @@ inline void startFrom(frmPlayBackControl &p, int32_t current, int32_t next)
 {
     p.cuelist().setCurrentStep(current);
     p.cuelist().setNextStep(next);
-    p.engine().resetCount(Transition::Follow);
-    p.engine().resetCounts();
+    p.engine().restartTransition();
     p.calculateStepFadeValues();
     p.engine().resume();
 }

@@ -121,7 +121,7 @@ void PlaybackSet::playOnByItself(Entry &entry, const TickResult &result)
     }
     if (result.transitionEnded) {
         if (clock_)
-            engine.setTickInterval(clock_->timer().interval());
+            engine.takeClockInterval(clock_->timer().interval());
         engine.advanceStep(0);
         engine.finishTransition();
     }
@@ -144,10 +144,10 @@ void PlaybackSet::takeHandLevel(Entry &p, int32_t channel, int32_t level)
                 outOfRange();
             for (int32_t s = 1; s <= steps; ++s)
                 p.cuelist.setLevel(channel, s, level);
-            p.engine.setRunningLevel(channel, float(level));
+            p.engine.takeLevel(channel, float(level));
         }
     } else {
-        p.engine.setRunningLevel(channel, float(level));
+        p.engine.takeLevel(channel, float(level));
     }
     if (p.sequenceFile.isEmpty())
         return;

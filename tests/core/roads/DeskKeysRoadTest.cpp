@@ -58,7 +58,7 @@ protected:
             desk().channelFade[c] = true;
             p.cuelist().setLevel(c, 1, 0);
             p.cuelist().setLevel(c, 2, 200);
-            p.engine().setRunningLevel(c, 0.0f);
+            p.engine().takeLevel(c, 0.0f);
         }
         setFadeTimes(p, 1.0f, 1.0f);
         startFrom(p, 1, 2);
