@@ -19,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTableWidget;
-class QTimer;
 
 namespace quill {
 
@@ -92,7 +91,6 @@ public:
     QDateTimeEdit *DTPicker1 = nullptr;
     // Where the MIDI input's other messages go while the scheduler holds it: nothing acts on them.
     QLineEdit *Text2 = nullptr;
-    QTimer *Scheduletimer = nullptr;
 
     QMenu *FileClick = nullptr;
     QAction *openscheduleclick = nullptr;

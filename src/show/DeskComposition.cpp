@@ -39,7 +39,7 @@ std::unique_ptr<TickEngines> &engines()
 TickEngines::TickEngines()
     : soundInput(audioInput(), soundToLight)
     , matrixMirror(outputClock(), deskPlaybackSteps())
-    , schedule(schedulePort)
+    , schedule(schedulePort, outputClock())
 {
 }
 

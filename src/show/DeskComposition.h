@@ -22,7 +22,7 @@ struct TickEngines {
     SoundInput soundInput;
     // The pixel-matrix editor's live mirror, on the output clock.
     matrix::MatrixMirrorRunner matrixMirror;
-    // The schedule and its runner on their 71 ms timer, acting on the desk through its port.
+    // The schedule and its runner on the output clock, acting on the desk through its port.
     DeskSchedulePort schedulePort;
     schedule::ScheduleEngine schedule;
 };
