@@ -34,7 +34,8 @@ struct MidiMessage;
 // stop, pause), the step buttons, the clocks and the status line, the record and timeline
 // buttons, and the File and Edit menus with MIDI time code. It shows the rows and the
 // state of its schedule runner (scheduler/model/ScheduleRunner.h) and feeds it the clicks
-// and its 71 ms timer; what the rows do to the desk goes through DeskSchedulePort.
+// and switches its tick on and off; what the rows do to the desk goes through
+// DeskSchedulePort.
 //
 // Closing the window unloads it: a new one starts with an empty grid.
 class Scheduler : public QWidget {
