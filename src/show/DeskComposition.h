@@ -2,6 +2,7 @@
 
 #include "effects/audio/DeskSoundToLight.h"
 #include "effects/audio/model/SoundInput.h"
+#include "effects/audio/model/SoundToMatrixRunner.h"
 #include "effects/matrix/model/MatrixMirrorRunner.h"
 #include "scheduler/DeskSchedulePort.h"
 #include "scheduler/model/ScheduleEngine.h"
@@ -20,6 +21,9 @@ struct TickEngines {
     // the playbacks, the desk and the scheduler.
     DeskSoundToLight soundToLight;
     SoundInput soundInput;
+    // The playbacks' sound-to-matrix effects, drawn on the output clock from the blocks
+    // the sound input hands over.
+    SoundToMatrixRunner soundToMatrix;
     // The pixel-matrix editor's live mirror, on the output clock.
     matrix::MatrixMirrorRunner matrixMirror;
     // The schedule and its runner on the output clock, acting on the desk through its port.
