@@ -9,9 +9,11 @@
 
 namespace quill {
 
-// The engines of the newer subsystems that run on their own clocks, whether or not a
-// window shows them: made when the desk is put together, each registered once, and
-// reached by the windows that show them and edit their parameters.
+// The engines of the newer subsystems, running whether or not a window shows them: made
+// when the desk is put together, each registered once, and reached by the windows that
+// show them and edit their parameters. On the output clock, in this order: the sound-to-
+// matrix effects, the schedule, then the playbacks; the matrix mirror follows the output.
+// The sound input keeps its own timers (SoundInput.h).
 struct TickEngines {
     TickEngines();
     TickEngines(const TickEngines &) = delete;
