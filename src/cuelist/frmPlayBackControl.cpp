@@ -6,6 +6,7 @@
 #include "cuelist/clsBpmTimer.h"
 #include "cuelist/clsEventEngine.h"
 #include "effects/SoundToLight.h"
+#include "show/DeskComposition.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
@@ -412,7 +413,7 @@ clsBpmTimer &frmPlayBackControl::bpmTimer()
 clsSoundToMatrix &frmPlayBackControl::soundToMatrix()
 {
     if (!soundToMatrix_)
-        soundToMatrix_ = std::make_unique<clsSoundToMatrix>();
+        soundToMatrix_ = std::make_unique<clsSoundToMatrix>(tickEngines().soundToMatrix);
     return *soundToMatrix_;
 }
 

@@ -9,9 +9,9 @@
 #include "core/DeskTables.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackHandLevel.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/PanelLink.h"
-#include "masters/MasterFader.h"
 #include "palettes/frmPalettes.h"
 #include "platform/DialogService.h"
 #include "platform/VbColour.h"
@@ -421,23 +421,7 @@ int16_t frmPlayBackManager::sendChaserValueFromPlayback(int32_t channel, int32_t
 
 void frmPlayBackManager::adjustPlayBackValuesInRealTime(int32_t n, int32_t channel, int32_t value)
 {
-    // The step takes the level as it was set by hand; only then does the grand master
-    // put it out under its fader, so nothing recorded is ever dimmed. A caller that
-    // records the output again as it stands gets the base level, not the dimmed one.
-    MasterFader::undimOwnOutput(channel);
-    if (PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
-        // The callers have stored the value in the output; where the grand master's own
-        // dimmed output stood there, the undimming took it back to its base level, and
-        // that is the level the steps take.
-        const DeskState &d = desk();
-        const int32_t level = channel >= 1 && channel <= d.channelCount ? d.dmxLevels[channel] : value;
-        try {
-            PlaybackSet::takeHandLevel(*p, channel, level);
-        } catch (const std::exception &e) {
-            reportToOperator(QStringLiteral("Error in AdjustAllValues:") + describeError(e));
-        }
-    }
-    MasterFader::holdHandLevel(channel);
+    handLevelToPlayback(playbackSet(), n, channel, value);
 }
 
 void frmPlayBackManager::ShowEditCommandDialog(int32_t n)
@@ -723,14 +707,6 @@ void frmPlayBackManager::startAudioMatrix(
 void frmPlayBackManager::stopAudioMatrix(int32_t n)
 {
     forEvery(*this, n, [](frmPlayBackControl &w) { w.stopActiveSoundToMatrix(); });
-}
-
-void frmPlayBackManager::sendAudioDataToPlaybacks(const std::vector<float> &audioData)
-{
-    forAll(*this, [&](frmPlayBackControl &w) {
-        if (w.returnAudioToMatrixStatus())
-            w.recieveAudioData(audioData);
-    });
 }
 
 // ---- window display ----

@@ -245,8 +245,6 @@ public:
     void startAudioMatrix(
         const QString &matrixName, int32_t frontColor, int32_t backColor, int32_t eqType, int32_t n);
     void stopAudioMatrix(int32_t n); // every window n
-    // Every window whose sound-to-matrix effect runs.
-    void sendAudioDataToPlaybacks(const std::vector<float> &audioData);
 
     // Window display.
     void showPlaybackMenu(int32_t n); // every window n

@@ -5,6 +5,7 @@
 #include "effects/shapes/PrecalculatedShapes.h"
 #include "engine/OutputClock.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PalettePanel.h"
 #include "palettes/PresetButtonControls.h"
 #include "platform/WidgetColours.h"
 #include "platform/ButtonPlus.h"
@@ -12,7 +13,6 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
-#include "programming/Main.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -733,7 +733,7 @@ void JoystickPage::frmJoystick_MouseDown(int button, double x, double y)
         dragTo(x, y);
         // The marker's centre stands under the pointer already; the pointer goes while the
         // fixtures follow it, so the operator watches the markers and not an arrow.
-        Main::instance().HideMouse();
+        palettePanel().HideMouse();
         pointerHidden_ = true;
     } else if (button == 2) {
         movingCenter = true;
@@ -805,7 +805,7 @@ void JoystickPage::showPointer()
     if (!pointerHidden_)
         return;
     pointerHidden_ = false;
-    Main::instance().ShowMouse();
+    palettePanel().ShowMouse();
 }
 
 void JoystickPage::hideEvent(QHideEvent *event)

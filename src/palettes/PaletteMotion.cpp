@@ -5,10 +5,11 @@
 #include "core/DeskError.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
+#include "layout/Locate.h"
 #include "layout/fixture.h"
+#include "palettes/PalettePanel.h"
 #include "palettes/frmPalettes.h"
 #include "platform/DialogService.h"
-#include "programming/Main.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ public:
         if (colorMixerRefresh())
             colorMixerRefresh()();
     }
-    void autoRecord() override { Main::instance().autoRecord(); }
+    void autoRecord() override { palettePanel().autoRecord(); }
     void highlightOnly(int32_t except, bool highlight) override
     {
         frmPalettes::instance().releaseAllHighlight(except);

@@ -7,8 +7,8 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
+#include "palettes/PalettePanel.h"
 #include "palettes/frmPalettes.h"
-#include "programming/Main.h"
 
 namespace quill {
 namespace {
@@ -61,7 +61,7 @@ public:
         const frmPalettes *palette = frmPalettes::loaded();
         return palette && palette->liveMode;
     }
-    void autoRecord() override { Main::instance().autoRecord(); }
+    void autoRecord() override { palettePanel().autoRecord(); }
 };
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"
-#include "core/ChannelClaims.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/model/PlaybackSet.h"
 #include "desk/DeskKeyDispatch.h"
 #include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/frmPlayBackManager.h"
@@ -17,7 +17,9 @@
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PalettePanel.h"
 #include "palettes/frmAddPreset.h"
+#include "palettes/model/HandFader.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
@@ -25,8 +27,6 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
-#include "programming/Main.h"
-#include "programming/PROPTYPE.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
@@ -256,8 +256,8 @@ void frmPalettes::createBottomRow()
     connect(LampOff, &QPushButton::clicked, this, &frmPalettes::LampOff_Click);
     // The pressed look of the buttons, as every push button of the desk shows it.
     for (ButtonPlus *b : {Init, release, btnReleaseToInit}) {
-        connect(b, &QPushButton::pressed, this, [b] { Main::instance().changeButtonColor(b); });
-        connect(b, &QPushButton::released, this, [b] { Main::instance().changeButtonColorBack(b); });
+        connect(b, &QPushButton::pressed, this, [b] { palettePanel().changeButtonColor(b); });
+        connect(b, &QPushButton::released, this, [b] { palettePanel().changeButtonColorBack(b); });
     }
 }
 
@@ -712,45 +712,20 @@ void frmPalettes::Wheel1_ValueChanged(int32_t k)
     DeskState &d = desk();
     auto &manager = frmPlayBackManager::instance();
     if (faderInHand_ && faderInHandIndex_ == k && inChannelTables(w->myChannelNumber)) {
-        const int32_t value = w->myValue();
-        if (!currentPlaybackRunning()) {
-            // A hand change on a stopped playback asks the priority check like any other:
-            // a channel a higher playback holds keeps its level.
-            int32_t own = w->myChannelNumber;
-            if (channelClaims().claim(desk(), own)) {
-                d.dmxLevels[w->myChannelNumber] = value;
-                manager.adjustPlayBackValuesInRealTime(d.currentPlayback, w->myChannelNumber, value);
-            }
-            // The channel type the operator sets goes into the preset being made.
-            if (frmAddPreset::isLoaded() && frmAddPreset::instance().isVisible())
-                frmAddPreset::instance().enableChannel(w->channelName);
-        }
-        // The same-named channel of every other selected fixture follows.
-        for (const int32_t i : palettemotion::selectedFixtures(d, palettemotion::deskMotion())) {
-            if (i == w->myFixtureNumber)
-                continue;
-            const int32_t slot = d.fixtureProfileSlot[i];
-            if (slot < 1 || slot > d.profileSlotCount())
-                continue;
-            const int32_t start = d.fixtureStartChannel[i];
-            const int32_t used = d.profile(slot).ChannelsUsed;
-            for (int32_t j = start; j <= start + used - 1; ++j) {
-                if (j < 1 || j > d.channelCount || j == w->myChannelNumber)
-                    continue;
-                if (std::as_const(d).channelAttribute[j] != w->channelName)
-                    continue;
-                int32_t channel = j;
-                if (channelClaims().claim(desk(), channel)) {
-                    d.dmxLevels[j] = value;
-                    d.channelOwnerPlayback[j] = d.channelOwnerPlayback[w->myChannelNumber];
-                    manager.adjustPlayBackValuesInRealTime(d.currentPlayback, j, value);
-                    w->updatePlayback(d.channelOwnerPlayback[j]);
-                    if (currentPlaybackRunning() && !liveMode)
-                        d.loneChannel[j] = true;
-                }
-                break;
-            }
-        }
+        HandFaderMove move;
+        move.channel = w->myChannelNumber;
+        move.fixture = w->myFixtureNumber;
+        move.channelName = w->channelName;
+        move.value = w->myValue();
+        move.playbackRunning = currentPlaybackRunning();
+        move.liveMode = liveMode;
+        const std::vector<int32_t> followers
+            = moveHandFader(d, playbackSet(), move, palettemotion::selectedFixtures(d, palettemotion::deskMotion()));
+        // The channel type the operator sets goes into the preset being made.
+        if (!move.playbackRunning && frmAddPreset::isLoaded() && frmAddPreset::instance().isVisible())
+            frmAddPreset::instance().enableChannel(w->channelName);
+        for (const int32_t j : followers)
+            w->updatePlayback(d.channelOwnerPlayback[j]);
     }
     // While the display shows many faders at once, the colour mixers follow once at the
     // end of it rather than once per fader.
@@ -779,7 +754,7 @@ void frmPalettes::Wheel1_ChangeEnd(int32_t k)
     w->maxValue = 255;
     w->minValue = 0;
     recordFaderIntoStep();
-    Main::instance().autoRecord();
+    palettePanel().autoRecord();
     DeskState &d = desk();
     int32_t current = d.currentPlayback;
     frmPlayBackManager::instance().setPlaybackAlias(
@@ -826,7 +801,7 @@ void frmPalettes::Wheel1_ChannelLabelClick(int32_t k)
     // The fader's channel in the channel properties window, which stays open beside the
     // palette and follows the next fader's label.
     if (Wheel *w = fader(k); w && inChannelTables(w->myChannelNumber))
-        PROPTYPE::instance().openFor(w->myChannelNumber);
+        palettePanel().openChannelType(w->myChannelNumber);
 }
 
 void frmPalettes::wheelChange(int32_t index)
@@ -999,7 +974,7 @@ void frmPalettes::mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &, i
         return;
     }
     stepHoveredFader(Rotation);
-    Main::instance().autoRecord();
+    palettePanel().autoRecord();
     recordFaderIntoStep();
 }
 

@@ -21,6 +21,7 @@
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PalettePanel.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
@@ -28,8 +29,6 @@
 #include "platform/Slider.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
-#include "programming/Main.h"
-#include "programming/frmRGBEditor.h"
 
 #include <QAction>
 #include <QDir>
@@ -304,7 +303,7 @@ void frmPalettes::buildPrecalculatedShape()
             const QString name = captionName(QStringLiteral("\\") + caption.mid(1));
             const QString path = fileIn(kShapesPage.folder, name, ".QSH");
             if (QFileInfo::exists(path)
-                && Main::instance().ShapeGenerator(false, path, joystickPage_->sizeX->sliderPosition(),
+                && palettePanel().ShapeGenerator(false, path, joystickPage_->sizeX->sliderPosition(),
                     joystickPage_->sizeY->sliderPosition(), shapeCentreX, shapeCentreY)) {
                 shapeCentreX = 0;
                 shapeCentreY = 0;
@@ -337,7 +336,7 @@ void frmPalettes::buildPrecalculatedShape()
 void frmPalettes::removePositionEvents()
 {
     try {
-        const std::shared_ptr<EventCollection> events = Main::instance().eventCollection;
+        const std::shared_ptr<EventCollection> events = palettePanel().eventCollection();
         if (!events)
             return;
         std::erase_if(*events, [](const std::shared_ptr<clsEvent> &e) {
@@ -699,7 +698,7 @@ void frmPalettes::activateShapePreset(int32_t index, bool append)
         }
         generator.ShiftTxt->setText(offset);
 
-        if (!Main::instance().ShapeGenerator(append, fileIn(kShapesPage.folder, name, ".QSH"), 0, 0, 0, 0))
+        if (!palettePanel().ShapeGenerator(append, fileIn(kShapesPage.folder, name, ".QSH"), 0, 0, 0, 0))
             return; // it said why; nothing was written, so nothing is started
         manager.fadeFromCurrent(static_cast<int16_t>(d.currentPlayback), 1);
 
@@ -715,7 +714,7 @@ void frmPalettes::activateShapePreset(int32_t index, bool append)
             joystickPage_->lstPrecaluculatedShapes->setText(event->eventName);
         generator.stepEnd = manager.getMaxSteps(d.currentPlayback);
         generator.ShiftShape_Click();
-        Main::instance().play(d.currentPlayback, true);
+        palettePanel().play(d.currentPlayback, true);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in Activate Shape: ") + describe(e));
     }
@@ -727,7 +726,7 @@ void frmPalettes::activateRgbProfile(int32_t index)
         if (index <= 0 || !presetButtonLoaded(index))
             return;
         // The profile file the RGB editor runs: RGB\<Tag>.QCP under the program folder.
-        frmRGBEditor::instance().executeRGBProfile(
+        palettePanel().executeRGBProfile(
             fileIn(kRgbPage.folder, imgProperty[size_t(index)]->Tag, ".QCP"));
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in Activate RGB:") + describe(e));
@@ -771,19 +770,16 @@ void frmPalettes::clkDeleteRGBProfile_Click()
 
 void frmPalettes::clkEditRGBProfile_Click()
 {
-    frmRGBEditor &editor = frmRGBEditor::instance();
     // The pressed button's profile, when its file is there; the editor opens either way.
-    if (presetButtonLoaded(menuButtonIndex) && menuButtonIndex >= 1) {
-        const QString file = fileIn(kRgbPage.folder, imgProperty[size_t(menuButtonIndex)]->Tag, ".QCP");
-        if (QFileInfo(file).isFile())
-            editor.openRGBShortcut(file);
-    }
-    editor.showOnTop();
+    QString file;
+    if (presetButtonLoaded(menuButtonIndex) && menuButtonIndex >= 1)
+        file = fileIn(kRgbPage.folder, imgProperty[size_t(menuButtonIndex)]->Tag, ".QCP");
+    palettePanel().showRGBEditor(file);
 }
 
 void frmPalettes::clkShowRGBEditor_Click()
 {
-    frmRGBEditor::instance().showOnTop();
+    palettePanel().showRGBEditor({});
 }
 
 // END movement and RGB effect page members

@@ -5,8 +5,8 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "palettes/PalettePanel.h"
 #include "platform/DialogService.h"
-#include "programming/Main.h"
 
 #include <QAction>
 
@@ -58,14 +58,14 @@ void frmPalettes::showGroupsPage()
 void frmPalettes::highlightSelectedGroups()
 {
     const DeskState &d = desk();
-    const Main &panel = Main::instance();
+    const PalettePanel &panel = palettePanel();
     for (int g = 1; g <= DeskState::kGroups && g <= presetButtonUpper(); ++g) {
         if (!named(d, g) || !presetButtonLoaded(g))
             continue;
         PresetFrame *frame = shapeHighLight[size_t(g)];
-        if (!panel.shiftButton)
+        if (!panel.shiftButton())
             frame->setBorderColor(PresetFrame::kRest);
-        if (size_t(g) < panel.selectgroup.size() && panel.selectgroup[size_t(g)]->isChecked())
+        if (panel.groupChecked(g))
             frame->setBorderColor(PresetFrame::kChosen);
     }
 }

@@ -18,6 +18,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PalettePanel.h"
 #include "palettes/PresetFile.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmShowPresetData.h"
@@ -26,9 +27,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
 #include "platform/Twips.h"
-#include "programming/Main.h"
-#include "programming/SequenceWizardSteps.h"
-#include "programming/frmSequenceWizard.h"
 #include "show/Formontop.h"
 #include "show/frmWorkingDialog.h"
 
@@ -190,8 +188,7 @@ void frmPalettes::udOffset_DownClick(int32_t index)
         return;
     const int32_t k = udOffset[size_t(index)]->Tag.toInt();
     if (myPaletteCls().currentTypeName == u"ShapeShortCuts") {
-        if (frmSequenceWizard::isActive())
-            frmSequenceWizard::instance().recieveStateChange(seqwizard::kPlaying);
+        palettePanel().wizardPlaying();
         applyShapeOffset(k);
         return;
     }
@@ -536,18 +533,18 @@ void frmPalettes::clkShowPresetDataList_Click()
 
 void frmPalettes::updateSequences_Click()
 {
-    Main::instance().clkRefreshSequences_Click();
+    palettePanel().clkRefreshSequences_Click();
 }
 
 void frmPalettes::clkDeleteGroup_Click()
 {
-    Main::instance().deleteAGroup(menuButtonIndex);
+    palettePanel().deleteAGroup(menuButtonIndex);
     showGroupsPage();
 }
 
 void frmPalettes::clkRenameGroup_Click()
 {
-    Main::instance().renameAGroup(menuButtonIndex);
+    palettePanel().renameAGroup(menuButtonIndex);
     showGroupsPage();
 }
 
@@ -576,7 +573,7 @@ void frmPalettes::clkFixture_Click(int32_t index)
     FixtureList &list = FixtureList::instance();
     for (int row = 0; row < list.rowCount(); ++row)
         list.setRowSelected(row, false);
-    Main::instance().listselect(true, index - 1);
+    palettePanel().listselect(true, index - 1);
 }
 // END palette menu members
 

@@ -21,15 +21,13 @@
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PalettePanel.h"
 #include "palettes/PresetFile.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/VbColour.h"
-#include "programming/Main.h"
-#include "programming/SequenceWizardSteps.h"
-#include "programming/frmSequenceWizard.h"
 #include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 
@@ -996,10 +994,7 @@ void frmPalettes::runPressSteps(
         case Step::SelectGroup: {
             if (frame)
                 frame->setBorderColor(PresetFrame::kPressed);
-            Main &panel = Main::instance();
-            panel.shiftButton = modifier;
-            panel.selectgroup_Click(index);
-            panel.shiftButton = false;
+            palettePanel().selectGroup(index, modifier);
             if (frame && presetButtonLoaded(index))
                 shapeHighLight[size_t(index)]->setBorderColor(PresetFrame::kChosen);
             break;
@@ -1011,8 +1006,7 @@ void frmPalettes::runPressSteps(
             if (frame)
                 frame->setBorderColor(PresetFrame::kPressed);
             // A running sequence wizard moves on to its playing page before the shape is laid.
-            if (frmSequenceWizard::isActive())
-                frmSequenceWizard::instance().recieveStateChange(seqwizard::kPlaying);
+            palettePanel().wizardPlaying();
             loadShapeOffsets(index);
             int32_t current = d.currentPlayback;
             manager.setPlaybackAlias(
@@ -1026,8 +1020,7 @@ void frmPalettes::runPressSteps(
         case Step::ApplyRgbProfile: {
             if (frame)
                 frame->setBorderColor(PresetFrame::kPressed);
-            if (frmSequenceWizard::isActive())
-                frmSequenceWizard::instance().recieveStateChange(seqwizard::kPlaying);
+            palettePanel().wizardPlaying();
             int32_t current = d.currentPlayback;
             manager.setPlaybackAlias(
                 onPicture ? caption : QStringLiteral("RGB"), current, QStringLiteral("rgb-fx"));
@@ -1140,7 +1133,7 @@ void frmPalettes::Form_MouseDown(int button, int, float x, float y)
 
 void frmPalettes::Form_MouseMove(int, int, float x, float y)
 {
-    Main::instance().ShowMouse();
+    palettePanel().ShowMouse();
     if (movingPresetIndex > 0 && presetButtonLoaded(movingPresetIndex)) {
         snapToPresetGrid(x, y, 0.05f);
         const auto i = size_t(movingPresetIndex);

@@ -14,11 +14,11 @@
 #include "layout/Wheel.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PalettePanel.h"
 #include "palettes/PictureBox.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
 #include "platform/Slider.h"
-#include "programming/Main.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +74,7 @@ bool programmingMode()
 
 bool fadeTimeMode()
 {
-    return Main::instance().wingFadeTimeAdjust;
+    return palettePanel().wingFadeTimeAdjust();
 }
 
 // The text of a box as a whole number, as the wing's limits read it.
@@ -347,10 +347,10 @@ bool frmPalettes::wingKey(int32_t n, bool keyText, int32_t v, bool &result)
             }
         } else if (v > 0) {
             Init_Click();
-            Main::instance().changeButtonColor(Init);
+            palettePanel().changeButtonColor(Init);
             result = true;
         } else {
-            Main::instance().changeButtonColorBack(Init);
+            palettePanel().changeButtonColorBack(Init);
             result = true;
         }
         return true;
@@ -611,11 +611,11 @@ void frmPalettes::turnMidiDisplay(int32_t exceptFor)
         if (key != exceptFor)
             dark(kPageKeyChannel, key);
     if (exceptFor == kColorPageKey || exceptFor == kJoystickPageKey) {
-        Main::instance().wingFadeTimeAdjust = false;
+        palettePanel().setWingFadeTimeAdjust(false);
         darkBankKeys();
     } else if (exceptFor == kFadersPageKey) {
         darkBankKeys();
-        Main::instance().wingFadeTimeAdjust = false;
+        palettePanel().setWingFadeTimeAdjust(false);
         dark(kLightChannel, kFirstBankKey);
         wingFaderBank_ = 1;
     } else {

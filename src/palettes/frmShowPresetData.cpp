@@ -5,12 +5,12 @@
 #include "cuelist/PlaybackSequenceSupport.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
+#include "palettes/PalettePanel.h"
 #include "palettes/PresetEventFile.h"
 #include "platform/DeskMonitors.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
-#include "programming/Main.h"
 #include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
@@ -207,7 +207,7 @@ void frmShowPresetData::bindTo(
     events_ = std::move(events);
     myFilename = file;
     stepCount_ = stepCount;
-    Main::instance().eventCollection = events_;
+    palettePanel().setEventCollection(events_);
     clearGrid();
     updateCaption();
 }
@@ -391,7 +391,7 @@ void frmShowPresetData::deleteCurrentEvent()
 
 void frmShowPresetData::keyPressedInGrid()
 {
-    Main::instance().eventCollection = events_;
+    palettePanel().setEventCollection(events_);
     dataChanged = true;
     clearGrid();
     fillGrid();
@@ -460,12 +460,12 @@ void frmShowPresetData::showWindow()
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
         frame.right() - inner.right(), frame.bottom() - inner.bottom());
     const QRect available = workAreaOfMonitorUnder(frame) - margins;
-    Main &panel = Main::instance();
+    const QWidget *panel = palettePanel().panelWindow();
     QRect place(QPoint(available.left() + 20, available.top() + 20), size());
-    if (panel.isVisible()) {
-        const QPoint panelTopLeft = panel.mapToGlobal(QPoint(0, 0));
-        place = QRect(panelTopLeft.x(), panelTopLeft.y() + panel.height() + twips::toPixelsTruncated(300),
-            std::max(panel.width(), twips::toPixelsTruncated(9000)), height());
+    if (panel && panel->isVisible()) {
+        const QPoint panelTopLeft = panel->mapToGlobal(QPoint(0, 0));
+        place = QRect(panelTopLeft.x(), panelTopLeft.y() + panel->height() + twips::toPixelsTruncated(300),
+            std::max(panel->width(), twips::toPixelsTruncated(9000)), height());
     }
     place.setWidth(std::min(place.width(), available.width()));
     place.setHeight(std::min(place.height(), available.height()));
@@ -482,7 +482,7 @@ void frmShowPresetData::askToSave()
             const int32_t steps = boundPlayback_ > 0
                 ? frmPlayBackManager::instance().getMaxSteps(boundPlayback_)
                 : stepCount_;
-            Main::instance().saveAsFixtureData(myFilename, *events_, steps);
+            palettePanel().saveAsFixtureData(myFilename, *events_, steps);
         }
     }
     myFilename.clear();

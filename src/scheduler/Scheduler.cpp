@@ -303,7 +303,6 @@ Scheduler::Scheduler()
     connect(cmdOpenTimeLine, &QPushButton::clicked, this, [this] { cmdOpenTimeLine_Click(); });
     connect(cmdFIle, &QPushButton::clicked, this, [this] { cmdFIle_Click(); });
 
-    Scheduletimer = &engine_.timer();
     connect(&engine_, &schedule::ScheduleEngine::ticked, this, &Scheduler::showTick);
 
     // The window's keys are the programming panel's desk keys.
@@ -324,7 +323,7 @@ Scheduler::~Scheduler()
 
 void Scheduler::Form_Load()
 {
-    Scheduletimer->start();
+    engine_.setTicking(true);
     QStringList devices;
     try {
         devices = MIDIEngine::getMidiInDevices();
@@ -1029,7 +1028,7 @@ void Scheduler::closeEvent(QCloseEvent *event)
         }
         model_.changed = false;
     }
-    Scheduletimer->stop();
+    engine_.setTicking(false);
     switchTimeCodeOff();
     port_.stopMedia(1);
     port_.stopMedia(2);

@@ -19,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTableWidget;
-class QTimer;
 
 namespace quill {
 
@@ -35,7 +34,8 @@ struct MidiMessage;
 // stop, pause), the step buttons, the clocks and the status line, the record and timeline
 // buttons, and the File and Edit menus with MIDI time code. It shows the rows and the
 // state of its schedule runner (scheduler/model/ScheduleRunner.h) and feeds it the clicks
-// and its 71 ms timer; what the rows do to the desk goes through DeskSchedulePort.
+// and switches its tick on and off; what the rows do to the desk goes through
+// DeskSchedulePort.
 //
 // Closing the window unloads it: a new one starts with an empty grid.
 class Scheduler : public QWidget {
@@ -92,7 +92,6 @@ public:
     QDateTimeEdit *DTPicker1 = nullptr;
     // Where the MIDI input's other messages go while the scheduler holds it: nothing acts on them.
     QLineEdit *Text2 = nullptr;
-    QTimer *Scheduletimer = nullptr;
 
     QMenu *FileClick = nullptr;
     QAction *openscheduleclick = nullptr;

@@ -1,13 +1,18 @@
 #include "show/DeskComposition.h"
 
 #include "core/ChannelClaims.h"
+#include "cuelist/model/PlaybackHandLevel.h"
+#include "cuelist/model/PlaybackSet.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/OutputClock.h"
 #include "engine/PanelLink.h"
 #include "engine/frmPlayBackManager.h"
+#include "masters/MasterFader.h"
+#include "palettes/PalettePanel.h"
 #include "palettes/PresetDeskLink.h"
 #include "platform/AudioInput.h"
 #include "programming/Main.h"
+#include "programming/PalettePanelLink.h"
 
 #include <memory>
 
@@ -28,6 +33,12 @@ struct DeskClaimPlaybacks final : ChannelClaims::Playbacks {
     bool running(int32_t playback) const override { return frmPlayBackManager::instance().getChaserFlag(playback); }
 };
 
+// The grand master as hand levels meet it: its window's fader, while the window is made.
+struct DeskHandLevelMaster final : HandLevelMaster {
+    void undimOwnOutput(int32_t channel) override { MasterFader::undimOwnOutput(channel); }
+    void holdHandLevel(int32_t channel) override { MasterFader::holdHandLevel(channel); }
+};
+
 std::unique_ptr<TickEngines> &engines()
 {
     static std::unique_ptr<TickEngines> e;
@@ -38,9 +49,18 @@ std::unique_ptr<TickEngines> &engines()
 
 TickEngines::TickEngines()
     : soundInput(audioInput(), soundToLight)
+    , soundToMatrix(outputClock(), soundInput.engine())
     , matrixMirror(outputClock(), deskPlaybackSteps())
-    , schedule(schedulePort)
+    , schedule(schedulePort, outputClock())
 {
+    soundToLight.matrices = &soundToMatrix;
+    // The sound-to-matrix levels came in between two ticks: drawn first, the whole tick
+    // sees them as though written before it began (the playbacks over their own channels,
+    // the colour texts, the matrix mirror, the frame). The playbacks follow them.
+    PlaybackSet &playbacks = playbackSet();
+    OutputClock *clock = playbacks.clock();
+    playbacks.attach(nullptr);
+    playbacks.attach(clock);
 }
 
 void bindDeskPorts()
@@ -49,10 +69,15 @@ void bindDeskPorts()
     // the output side the panel (its close, the current playback's state, the interface
     // search after a failure).
     setPresetDeskProvider(&deskPresets);
+    // The control palette reaches the programming panel and its tools here.
+    bindPalettePanel(&deskPalettePanel());
     setPanelProvider([]() -> PanelLink & { return Main::instance(); });
     // Every hand control asks the one priority rule, over the desk's playbacks.
     static const DeskClaimPlaybacks playbacks;
     bindChannelClaims(&playbacks);
+    // A level set by hand goes into the playback under the grand master.
+    static DeskHandLevelMaster grandMaster;
+    bindHandLevelMaster(&grandMaster);
 }
 
 void composeDesk()

@@ -2,15 +2,18 @@
 
 #include "effects/audio/DeskSoundToLight.h"
 #include "effects/audio/model/SoundInput.h"
+#include "effects/audio/model/SoundToMatrixRunner.h"
 #include "effects/matrix/model/MatrixMirrorRunner.h"
 #include "scheduler/DeskSchedulePort.h"
 #include "scheduler/model/ScheduleEngine.h"
 
 namespace quill {
 
-// The engines of the newer subsystems that run on their own clocks, whether or not a
-// window shows them: made when the desk is put together, each registered once, and
-// reached by the windows that show them and edit their parameters.
+// The engines of the newer subsystems, running whether or not a window shows them: made
+// when the desk is put together, each registered once, and reached by the windows that
+// show them and edit their parameters. On the output clock, in this order: the sound-to-
+// matrix effects, the schedule, then the playbacks; the matrix mirror follows the output.
+// The sound input keeps its own timers (SoundInput.h).
 struct TickEngines {
     TickEngines();
     TickEngines(const TickEngines &) = delete;
@@ -20,9 +23,12 @@ struct TickEngines {
     // the playbacks, the desk and the scheduler.
     DeskSoundToLight soundToLight;
     SoundInput soundInput;
+    // The playbacks' sound-to-matrix effects, drawn on the output clock from the blocks
+    // the sound input hands over.
+    SoundToMatrixRunner soundToMatrix;
     // The pixel-matrix editor's live mirror, on the output clock.
     matrix::MatrixMirrorRunner matrixMirror;
-    // The schedule and its runner on their 71 ms timer, acting on the desk through its port.
+    // The schedule and its runner on the output clock, acting on the desk through its port.
     DeskSchedulePort schedulePort;
     schedule::ScheduleEngine schedule;
 };

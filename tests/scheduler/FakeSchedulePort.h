@@ -11,7 +11,7 @@ namespace quill::test {
 
 // The desk as the runner sees it: playbacks that run, pause and black out, two media players
 // the test moves, and a log of every call in order.
-class FakeSchedulePort final : public schedule::SchedulePort {
+class FakeSchedulePort : public schedule::SchedulePort {
 public:
     QStringList log;
     QStringList messages;

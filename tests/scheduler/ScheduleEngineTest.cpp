@@ -1,9 +1,12 @@
-// The desk's schedule engine with no scheduler window ever made: its 71 ms precise timer,
-// a run that fires its rows tick by tick through the desk's port, the notice after each
-// tick, and a fresh start that drops the rows and the run.
+// The desk's schedule engine with no scheduler window ever made: on the output clock, its
+// tick switched on by a fresh start, a run that fires each row on the first output tick at
+// or after its time through the desk's port, the notice after each tick, the boxes of a
+// row's event kept out of the output tick, and a fresh start that drops the rows and the run.
 #include "scheduler/model/ScheduleEngine.h"
 
 #include "FakeSchedulePort.h"
+#include "engine/DmxOutputs.h"
+#include "platform/DialogService.h"
 #include "support/CoreDeskFixture.h"
 
 #include <QRegularExpression>
@@ -30,30 +33,40 @@ protected:
         row[kColStart] = start;
         row[kColPlayback] = playback;
     }
-    // The engine's ticks for ms of the manual clock, one per 71 ms.
-    void run(ScheduleEngine &e, int64_t ms)
+    // The output clock's ticks for ms of the manual clock, one per output interval.
+    void run(int64_t ms)
     {
-        for (int64_t t = 0; t < ms; t += ScheduleRunner::kTickMs) {
-            clock().advanceMs(ScheduleRunner::kTickMs);
-            e.tick();
+        for (int64_t t = 0; t < ms; t += kIntervalMs) {
+            clock().advanceMs(kIntervalMs);
+            output.tick();
         }
     }
+    static constexpr int kIntervalMs = OutputClock::kDesignIntervalMs;
+    OutputClock output {dmxOutputs()};
 };
 
-TEST_F(ScheduleEngineTest, ItsTimerIsThePreciseSeventyOneMillisecondTickOnFromAFreshStart)
+TEST_F(ScheduleEngineTest, ItTicksOnTheOutputClockOnceAFreshStartSwitchesItsTickOn)
 {
-    ScheduleEngine e(port);
-    EXPECT_EQ(e.timer().interval(), ScheduleRunner::kTickMs);
-    EXPECT_EQ(e.timer().timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(e.timer().objectName(), QStringLiteral("Scheduletimer"));
-    EXPECT_FALSE(e.timer().isActive()) << "nothing ticks before a scheduler is opened";
-    e.startAfresh();
-    EXPECT_TRUE(e.timer().isActive());
+    {
+        ScheduleEngine e(port, output);
+        EXPECT_EQ(output.engineCount(), 1u) << "registered once, when it is made";
+        EXPECT_FALSE(e.ticking());
+        run(10 * kIntervalMs);
+        EXPECT_EQ(e.ticks(), 0) << "nothing ticks before a scheduler is opened";
+        e.startAfresh();
+        EXPECT_TRUE(e.ticking());
+        run(10 * kIntervalMs);
+        EXPECT_EQ(e.ticks(), 10) << "one runner tick per output tick";
+        e.setTicking(false);
+        run(10 * kIntervalMs);
+        EXPECT_EQ(e.ticks(), 10) << "the scheduler closed: its tick is off";
+    }
+    EXPECT_EQ(output.engineCount(), 0u) << "it leaves the clock when it goes";
 }
 
 TEST_F(ScheduleEngineTest, ARunFiresEachRowOnceAtItsTickAndEveryTickIsAnnounced)
 {
-    ScheduleEngine e(port);
+    ScheduleEngine e(port, output);
     e.startAfresh();
     put(e, 1, event::kStopPlayback, trigger::kRelativeTime, QStringLiteral("00:00:01.00"), QStringLiteral("3"));
     put(e, 2, event::kPausePlayback, trigger::kRelativeTime, QStringLiteral("00:00:02.00"), QStringLiteral("4"));
@@ -67,20 +80,20 @@ TEST_F(ScheduleEngineTest, ARunFiresEachRowOnceAtItsTickAndEveryTickIsAnnounced)
     port.log.clear();
 
     struct Step {
-        int64_t ms; // ticks of 71 ms that many milliseconds long
+        int64_t ms; // output ticks that many milliseconds long
         QStringList fired;
     };
     const Step steps[] = {
-        {994, {}}, // 994 ms into the run
-        {71, {QStringLiteral("stop 3")}}, // 1,065 ms: the first tick past row 1's start
-        {923, {}}, // 1,988 ms
-        {71, {QStringLiteral("pause 4")}}, // 2,059 ms
+        {950, {}}, // 950 ms into the run
+        {50, {QStringLiteral("stop 3")}}, // 1,000 ms: the tick at row 1's start
+        {950, {}}, // 1,950 ms
+        {50, {QStringLiteral("pause 4")}}, // 2,000 ms
         {60000, {}}, // each row fired once
     };
     int64_t ticks = 0;
     for (const Step &s : steps) {
-        run(e, s.ms);
-        ticks += (s.ms + ScheduleRunner::kTickMs - 1) / ScheduleRunner::kTickMs;
+        run(s.ms);
+        ticks += s.ms / kIntervalMs;
         EXPECT_EQ(port.log.filter(QRegularExpression(QStringLiteral("^(stop|pause) "))), s.fired) << s.ms;
         port.log.clear();
     }
@@ -95,8 +108,37 @@ TEST_F(ScheduleEngineTest, ARunFiresEachRowOnceAtItsTickAndEveryTickIsAnnounced)
     EXPECT_TRUE(e.model().row(1)[kColEventType].isEmpty());
     EXPECT_FALSE(e.runner().scheduleRunning);
     port.log.clear();
-    run(e, 5000);
+    run(5000);
     EXPECT_TRUE(port.log.isEmpty());
+}
+
+// The desk's port shows its boxes through the desk's OK message, as the scheduler's does.
+struct BoxShowingPort final : FakeSchedulePort {
+    void message(const QString &text) override { showMessage(text); }
+};
+
+TEST_F(ScheduleEngineTest, ABoxARowSetsOffInsideTheOutputTickIsShownOnceTheTickIsOver)
+{
+    BoxShowingPort boxes;
+    ScheduleEngine e(boxes, output);
+    e.startAfresh();
+    // A playback number that is no number: carrying the row out fails with a box.
+    put(e, 1, event::kStopPlayback, trigger::kRelativeTime, QStringLiteral("00:00:00.10"), QStringLiteral("abc"));
+    e.runner().Command2_Click(0);
+    dialogs().clearRecord();
+
+    run(2 * kIntervalMs);
+    EXPECT_TRUE(dialogs().messages().empty()) << "no box waits inside the output tick";
+    ASSERT_EQ(output.queuedNotices().size(), 1);
+    EXPECT_TRUE(output.queuedNotices().front().startsWith(QStringLiteral("Execute Event:  Problem found in schedule")))
+        << output.queuedNotices().front().toStdString();
+    EXPECT_FALSE(e.runner().relativetimego) << "the failed run stopped before its box";
+
+    // Outside the output tick (the window's own calls) the box is shown at once.
+    dialogs().ok();
+    e.runner().executeEvent(1);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().messages().front().startsWith(QStringLiteral("Execute Event:")));
 }
 
 } // namespace

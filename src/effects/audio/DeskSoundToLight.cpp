@@ -1,6 +1,7 @@
 #include "effects/audio/DeskSoundToLight.h"
 
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/audio/model/SoundToMatrixRunner.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 
@@ -15,7 +16,8 @@ constexpr int32_t kDeskLampOut = 16512;
 
 void DeskSoundToLight::sendAudioDataToPlaybacks(const std::vector<float> &spectrum)
 {
-    frmPlayBackManager::instance().sendAudioDataToPlaybacks(spectrum);
+    if (matrices)
+        matrices->takeBlock(spectrum);
 }
 
 void DeskSoundToLight::setFadeTime(int32_t bpm)

@@ -1,43 +1,61 @@
 #include "scheduler/model/ScheduleEngine.h"
 
 #include "platform/Clock.h"
+#include "platform/DialogService.h"
 
 namespace quill::schedule {
 
-ScheduleEngine::ScheduleEngine(SchedulePort &port)
+ScheduleEngine::ScheduleEngine(SchedulePort &port, OutputClock &clock)
     : port_(port)
+    , clock_(clock)
     , model_(std::make_unique<ScheduleModel>())
-    , runner_(std::make_unique<ScheduleRunner>(*model_, port_, clock()))
+    , runner_(std::make_unique<ScheduleRunner>(*model_, port_, quill::clock()))
 {
-    timer_.setObjectName(QStringLiteral("Scheduletimer"));
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(ScheduleRunner::kTickMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    clock_.addEngine(this);
 }
 
-ScheduleEngine::~ScheduleEngine() = default;
+ScheduleEngine::~ScheduleEngine()
+{
+    clock_.removeEngine(this);
+}
 
 void ScheduleEngine::startAfresh()
 {
-    timer_.stop();
+    ticking_ = false;
     // The runner holds the rows: it goes first.
     runner_.reset();
     model_ = std::make_unique<ScheduleModel>();
-    runner_ = std::make_unique<ScheduleRunner>(*model_, port_, clock());
-    timer_.start();
+    runner_ = std::make_unique<ScheduleRunner>(*model_, port_, quill::clock());
+    ticking_ = true;
+}
+
+void ScheduleEngine::runTick()
+{
+    if (!ticking_)
+        return;
+    const MessageRedirect toOperator([this](const QString &text) {
+        if (clock_.inTick())
+            clock_.reportToOperator(text);
+        else
+            dialogs().messageBox(text, MsgButtons::Ok, {});
+    });
+    tick();
 }
 
 void ScheduleEngine::tick()
 {
-    if (ticking_)
+    if (inTick_)
         return;
-    ticking_ = true;
+    inTick_ = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done {inTick_};
     const int revision = model_->revision();
     const int rows = model_->rowCount();
     runner_->tick();
     ++ticks_;
     emit ticked(model_->revision() != revision || model_->rowCount() != rows);
-    ticking_ = false;
 }
 
 } // namespace quill::schedule

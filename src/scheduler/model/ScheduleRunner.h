@@ -15,7 +15,7 @@ class Clock;
 
 namespace quill::schedule {
 
-// Plays a schedule: start, stop, pause, step, and every 71 ms the trigger test of all rows
+// Plays a schedule: start, stop, pause, step, and at every tick the trigger test of all rows
 // against the clocks (the run's relative clock, the time of day and weekday, the position of
 // the player the schedule last started, the received MIDI time code), carrying out each row
 // that falls due once through the desk's port. It also records desk actions as rows.
@@ -26,11 +26,13 @@ namespace quill::schedule {
 // come from the clock's date and time. The Loop's day is counted on the monotonic clock too:
 // setting the clock back or forward neither holds nor hurries it.
 //
-// A plain class on the GUI thread: the window feeds it its timer, buttons and clicks, and
-// shows the texts and colours it keeps. It runs on its own 71 ms timer, never in the output
-// tick.
+// A plain class on the GUI thread: the window feeds it its buttons and clicks, and shows
+// the texts and colours it keeps. Its ticks come from the output clock (ScheduleEngine.h):
+// nothing it decides counts ticks, so any cadence at least as quick as its old timer's
+// fires every row as early as that did.
 class ScheduleRunner {
 public:
+    // The interval of the scheduler's own timer of old, the slowest cadence it was timed for.
     static constexpr int kTickMs = 71;
     static constexpr uint32_t kDayMs = 86400000u;
 
@@ -95,7 +97,7 @@ public:
     void pauseSchedule();
     // The step buttons (clickArg true, +1 or -1); a beat (clickArg false) does nothing.
     void callTheTrigger(bool clickArg, int32_t direction);
-    // The 71 ms timer.
+    // One tick (the output clock's, while the schedule's tick is on).
     void tick();
     // Carries out row r (below 1: row 1).
     void executeEvent(int32_t r);

@@ -16,9 +16,11 @@ namespace quill {
 // emulator share. The capture itself runs on its own thread and hands its blocks over
 // (platform/AudioInput.h); each poll takes what is waiting.
 //
-// The cadences are the sound input's own, not the output's: the beat test and the bands
-// of the sound-to-matrix effects move by blocks and polls, so they keep their timers.
-// The window shows what each poll and beat reports and feeds the operator's settings in.
+// The cadences are the sound input's own, not the output's: the beat test, the tempo's
+// sag, the lamps and the emulated beats count polls and emulator ticks, so they keep
+// their timers. Each analysed block is handed to the sound-to-matrix effects, which draw
+// it on the next output tick (SoundToMatrixRunner.h). The window shows what each poll and
+// beat reports and feeds the operator's settings in.
 class SoundInput : public QObject {
     Q_OBJECT
 public:
