@@ -6,7 +6,7 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 #include "programming/Main.h"
 
 #include <QAction>

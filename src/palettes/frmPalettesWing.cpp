@@ -16,8 +16,8 @@
 #include "palettes/JoystickPage.h"
 #include "palettes/PictureBox.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
 #include "platform/Slider.h"
+#include "platform/model/DialogService.h"
 #include "programming/Main.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 
 #include "core/ChannelClaims.h"
 #include "engine/DeskPlaybackSteps.h"
-#include "engine/OutputClock.h"
-#include "engine/PanelLink.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/OutputClock.h"
+#include "engine/model/PanelLink.h"
 #include "palettes/PresetDeskLink.h"
-#include "platform/AudioInput.h"
+#include "platform/model/AudioInput.h"
 #include "programming/Main.h"
 
 #include <memory>

@@ -4,8 +4,8 @@
 // tap button's right button, the keys passed to the desk once, and the layout at the two
 // screen sizes the desk is used on.
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/SequenceFile.h"
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"

@@ -1,4 +1,4 @@
-#include "cuelist/clsBpmTimer.h"
+#include "cuelist/model/clsBpmTimer.h"
 #include "support/DeskFixture.h"
 
 #include <gtest/gtest.h>

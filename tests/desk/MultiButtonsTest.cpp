@@ -1,8 +1,8 @@
 // Multi and auto-pilot lists as files: a saved multi read back field by field, an empty
 // list as an empty file, a trailing part record left unread, a save that fails saying why,
 // the names an operator may give, and the files a multi's members play.
-#include "desk/MultiButtons.h"
-#include "desk/SequenceListFile.h"
+#include "desk/model/MultiButtons.h"
+#include "desk/model/SequenceListFile.h"
 #include "support/DeskFixture.h"
 #include "support/TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "layout/FixtureTypeDetection.h"
+#include "layout/model/FixtureTypeDetection.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "support/DeskFixture.h"

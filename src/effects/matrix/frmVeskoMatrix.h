@@ -6,7 +6,7 @@
 #include "effects/matrix/model/PictureFrames.h"
 #include "effects/matrix/model/TextFrames.h"
 #include "effects/matrix/model/modGradient.h"
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 
 #include <QFont>
 #include <QImage>

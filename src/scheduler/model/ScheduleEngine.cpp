@@ -1,6 +1,6 @@
 #include "scheduler/model/ScheduleEngine.h"
 
-#include "platform/Clock.h"
+#include "platform/model/Clock.h"
 
 namespace quill::schedule {
 
