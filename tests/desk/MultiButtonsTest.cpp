@@ -3,7 +3,7 @@
 // the names an operator may give, and the files a multi's members play.
 #include "desk/model/MultiButtons.h"
 #include "desk/model/SequenceListFile.h"
-#include "support/DeskFixture.h"
+#include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@
 namespace quill::test {
 namespace {
 
-class MultiButtonsTest : public DeskFixture {
+class MultiButtonsTest : public CoreDeskFixture {
 protected:
     static std::shared_ptr<clsSequence> entry(const QString &name, const QString &page)
     {
