@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
 #include "show/WindowRegistry.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DmxPort.h"
+#include "platform/model/DmxPort.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/DeskState.h"
 #include "core/ShowFile.h"
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/SequenceFile.h"
 #include "programming/Main.h"
 #include "show/WindowRegistry.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/DeskState.h"
-#include "cuelist/Cuelist.h"
-#include "cuelist/PlaybackEngine.h"
+#include "cuelist/model/Cuelist.h"
+#include "cuelist/model/PlaybackEngine.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // stamp of every ArtDmx packet of universe 0, an Art-Net output that notes the instant each
 // flush begins, and the intervals between such instants as the output benchmarks report
 // them (median, 99th percentile, longest).
-#include "platform/ArtNetOutput.h"
 #include "platform/UdpArtNetOutput.h"
+#include "platform/model/ArtNetOutput.h"
 
 #include <QString>
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "CountingDmxPort.h"
 #include "core/DeskState.h"
-#include "engine/DmxOutputs.h"
-#include "engine/clsBrevaneDongle.h"
-#include "platform/ArtNetOutput.h"
-#include "platform/DmxPort.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/clsBrevaneDongle.h"
 #include "platform/UdpArtNetOutput.h"
+#include "platform/model/ArtNetOutput.h"
+#include "platform/model/DmxPort.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>

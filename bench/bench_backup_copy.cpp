@@ -2,7 +2,7 @@
 // sends Art-Net every 25 ms to a receiver on 127.0.0.1: the intervals between the sends show
 // whether the copy holds the output up. Printed, never asserted.
 #include "BenchMain.h"
-#include "maintenance/BackupJob.h"
+#include "maintenance/model/BackupJob.h"
 #include "maintenance/model/BackupRunner.h"
 #include "platform/UdpArtNetOutput.h"
 

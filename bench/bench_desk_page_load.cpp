@@ -6,9 +6,9 @@
 // may take for an operator (tens of milliseconds).
 #include "BenchMain.h"
 #include "core/DeskState.h"
-#include "desk/DeskPages.h"
-#include "desk/PageSettings.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/model/DeskPages.h"
+#include "desk/model/PageSettings.h"
 
 #include <QDir>
 #include <QFile>

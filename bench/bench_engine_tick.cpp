@@ -21,8 +21,8 @@
 #include "FadingPlayback.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "cuelist/Cuelist.h"
-#include "cuelist/PlaybackEngine.h"
+#include "cuelist/model/Cuelist.h"
+#include "cuelist/model/PlaybackEngine.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -19,8 +19,8 @@
 #include "core/DeskTables.h"
 #include "core/DisplayRefresh.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "engine/OutputClock.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/OutputClock.h"
 #include "masters/frmTop.h"
 #include "programming/Main.h"
 

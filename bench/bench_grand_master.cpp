@@ -13,7 +13,7 @@
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "masters/GrandMaster.h"
+#include "masters/model/GrandMaster.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -7,9 +7,9 @@
 #include "core/DeskState.h"
 #include "core/IniFile.h"
 #include "core/SafeFile.h"
-#include "desk/DeskPages.h"
-#include "desk/PageSettings.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/model/DeskPages.h"
+#include "desk/model/PageSettings.h"
 #include "platform/Slider.h"
 
 #include <QDir>

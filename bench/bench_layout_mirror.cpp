@@ -18,8 +18,8 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "layout/fixture.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
 #include "show/WindowRegistry.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "effects/shapes/MovementEngine.h"
+#include "effects/shapes/model/MovementEngine.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

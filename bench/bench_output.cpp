@@ -8,13 +8,13 @@
 #include "OutputRig.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "cuelist/Cuelist.h"
-#include "cuelist/PlaybackEngine.h"
-#include "engine/DmxOutputs.h"
+#include "cuelist/model/Cuelist.h"
+#include "cuelist/model/PlaybackEngine.h"
 #include "engine/InterfaceSearch.h"
-#include "engine/OutputClock.h"
-#include "engine/OutputStep.h"
-#include "engine/clsBrevaneDongle.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputClock.h"
+#include "engine/model/OutputStep.h"
+#include "engine/model/clsBrevaneDongle.h"
 
 #include <QCoreApplication>
 #include <algorithm>

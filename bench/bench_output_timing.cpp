@@ -19,11 +19,11 @@
 #include "FrameTiming.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "engine/DmxOutputs.h"
-#include "engine/OutputClock.h"
-#include "engine/OutputSender.h"
-#include "platform/ArtNetOutput.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputClock.h"
+#include "engine/model/OutputSender.h"
 #include "platform/UdpArtNetOutput.h"
+#include "platform/model/ArtNetOutput.h"
 
 #include <QEventLoop>
 #include <QTimer>

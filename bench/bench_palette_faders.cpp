@@ -12,10 +12,10 @@
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 #include "layout/fixture.h"
 #include "palettes/frmPalettes.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

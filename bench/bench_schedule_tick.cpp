@@ -6,7 +6,7 @@
 #include "BenchMain.h"
 #include "scheduler/model/ScheduleRunner.h"
 
-#include "platform/Clock.h"
+#include "platform/model/Clock.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

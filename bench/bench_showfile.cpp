@@ -2,8 +2,8 @@
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "core/ShowFile.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "show/WindowRegistry.h"
 

@@ -13,7 +13,7 @@
 #include "core/DeskTables.h"
 #include "effects/audio/model/BeatDetectEngine.h"
 #include "effects/audio/model/SoundToMatrixEngine.h"
-#include "fixtures/ClsFixture.h"
+#include "fixtures/model/ClsFixture.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 // the output ticks. Target: under 2 ms at 32,767 rows.
 #include "BenchMain.h"
 #include "core/DeskState.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "scheduler/frmTimeLine.h"
 #include "scheduler/model/ScheduleFile.h"
 

@@ -18,11 +18,11 @@
 #include "FrameTiming.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "desk/WebAccess.h"
 #include "desk/WebRemoteServer.h"
-#include "engine/DmxOutputs.h"
-#include "engine/OutputClock.h"
-#include "engine/OutputSender.h"
+#include "desk/model/WebAccess.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputClock.h"
+#include "engine/model/OutputSender.h"
 
 #include <QDir>
 #include <QElapsedTimer>

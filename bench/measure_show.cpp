@@ -10,7 +10,7 @@
 #include "DimmerShow.h"
 #include "core/DeskState.h"
 #include "core/IniFile.h"
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/SequenceFile.h"
 #include "show/WindowRegistry.h"
 
 #include <QDir>

@@ -19,15 +19,15 @@
 // timer's action.
 #include "core/IniFile.h"
 #include "core/SafeFile.h"
-#include "desk/ButtonCommands.h"
-#include "desk/ButtonGroups.h"
-#include "desk/ButtonTimers.h"
-#include "desk/DeskPages.h"
-#include "desk/PageEditJournal.h"
-#include "desk/PageSettings.h"
-#include "desk/ShortcutBindings.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Trash.h"
+#include "desk/model/ButtonCommands.h"
+#include "desk/model/ButtonGroups.h"
+#include "desk/model/ButtonTimers.h"
+#include "desk/model/DeskPages.h"
+#include "desk/model/PageEditJournal.h"
+#include "desk/model/PageSettings.h"
+#include "desk/model/ShortcutBindings.h"
+#include "platform/model/ProgramFolder.h"
+#include "platform/model/Trash.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,13 +12,13 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/IniFile.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/SequenceFile.h"
 #include "engine/ArtNetControl.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/ArtNetOutput.h"
-#include "platform/ProgramFolder.h"
 #include "platform/UdpArtNetOutput.h"
+#include "platform/model/ArtNetOutput.h"
+#include "platform/model/ProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

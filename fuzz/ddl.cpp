@@ -2,8 +2,8 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "fixtures/DdlImport.h"
-#include "fixtures/FixtureProfileFile.h"
+#include "fixtures/model/DdlImport.h"
+#include "fixtures/model/FixtureProfileFile.h"
 
 namespace quill::fuzz {
 

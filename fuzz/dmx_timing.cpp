@@ -3,7 +3,7 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "engine/DmxTiming.h"
+#include "engine/model/DmxTiming.h"
 
 #include <algorithm>
 

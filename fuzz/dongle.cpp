@@ -5,7 +5,7 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "engine/clsBrevaneDongle.h"
+#include "engine/model/clsBrevaneDongle.h"
 
 #include <algorithm>
 #include <deque>

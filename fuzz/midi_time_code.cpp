@@ -7,8 +7,8 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "masters/MidiTimeCode.h"
-#include "platform/MidiDevices.h"
+#include "masters/model/MidiTimeCode.h"
+#include "platform/model/MidiDevices.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -7,8 +7,8 @@
 
 #include "core/DeskError.h"
 #include "core/IniFile.h"
-#include "desk/ButtonGroups.h"
-#include "desk/PageSettings.h"
+#include "desk/model/ButtonGroups.h"
+#include "desk/model/PageSettings.h"
 
 #include <QSet>
 

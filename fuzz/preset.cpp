@@ -3,7 +3,7 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "palettes/PresetFile.h"
+#include "palettes/model/PresetFile.h"
 
 namespace quill::fuzz {
 namespace {

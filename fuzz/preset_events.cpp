@@ -2,7 +2,7 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "palettes/PresetEventFile.h"
+#include "palettes/model/PresetEventFile.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "fixtures/ClsFixture.h"
-#include "fixtures/FixtureProfileFile.h"
+#include "fixtures/model/ClsFixture.h"
+#include "fixtures/model/FixtureProfileFile.h"
 
 namespace quill::fuzz {
 

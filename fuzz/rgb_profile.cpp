@@ -4,7 +4,7 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "programming/RgbProfileFile.h"
+#include "programming/model/RgbProfileFile.h"
 
 namespace quill::fuzz {
 

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "core/RecordCodec.h"
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/SequenceFile.h"
 
 namespace quill::fuzz {
 

@@ -5,8 +5,8 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "desk/AutoPilot.h"
-#include "desk/SequenceListFile.h"
+#include "desk/model/AutoPilot.h"
+#include "desk/model/SequenceListFile.h"
 
 #include <algorithm>
 #include <bit>

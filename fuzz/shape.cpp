@@ -4,8 +4,8 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "effects/shapes/ShapeFile.h"
-#include "effects/shapes/ShapeFileTrailer.h"
+#include "effects/shapes/model/ShapeFile.h"
+#include "effects/shapes/model/ShapeFileTrailer.h"
 
 namespace quill::fuzz {
 

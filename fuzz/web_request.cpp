@@ -7,8 +7,8 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 
-#include "desk/WebAccess.h"
 #include "desk/WebRemoteServer.h"
+#include "desk/model/WebAccess.h"
 
 #include <QDir>
 #include <QFile>

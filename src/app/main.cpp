@@ -1,13 +1,12 @@
 // The desk program: one GUI process, one main window that frames the others.
 #include "core/DeskState.h"
 #include "core/IniWriteBehind.h"
-#include "engine/OutputSender.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/OutputSender.h"
 #include "platform/DesktopShellOpen.h"
 #include "platform/DragStart.h"
 #include "platform/FtdiDmxPort.h"
 #include "platform/NetworkUpdateFetcher.h"
-#include "platform/PowerControl.h"
 #include "platform/QtAudioInput.h"
 #include "platform/QtDialogService.h"
 #include "platform/QtMediaBackend.h"
@@ -16,9 +15,10 @@
 #include "platform/SystemNetworkAddresses.h"
 #include "platform/TopLevelPlacement.h"
 #include "platform/UdpArtNetOutput.h"
+#include "platform/model/PowerControl.h"
 #include "show/DeskComposition.h"
-#include "show/Startup.h"
 #include "show/StartupRoad.h"
+#include "show/model/Startup.h"
 
 #include <QApplication>
 #include <cstring>

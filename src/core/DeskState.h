@@ -2,8 +2,8 @@
 
 #include "core/Table.h"
 #include "core/clsThreeDObject.h"
-#include "cuelist/OnDemandTable.h"
-#include "fixtures/ClsFixture.h"
+#include "cuelist/model/OnDemandTable.h"
+#include "fixtures/model/ClsFixture.h"
 
 #include <QString>
 #include <array>

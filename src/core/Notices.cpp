@@ -1,6 +1,6 @@
 #include "core/Notices.h"
 
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 
 #include <QStringList>
 #include <utility>

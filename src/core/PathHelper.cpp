@@ -1,6 +1,6 @@
 #include "core/PathHelper.h"
 
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
-#include "fixtures/FixtureProfileFile.h"
-#include "platform/DialogService.h"
+#include "fixtures/model/FixtureProfileFile.h"
+#include "platform/model/DialogService.h"
 
 #include <QFileInfo>
 #include <QSet>

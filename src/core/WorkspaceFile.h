@@ -18,7 +18,7 @@
 // record's Number within the records present, every name one of the desk's windows and
 // every place and size within what a desktop can hold.
 
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <QByteArray>
 #include <QString>

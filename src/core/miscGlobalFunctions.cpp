@@ -7,8 +7,10 @@
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/SequenceFile.h"
+#include "platform/model/DialogService.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -239,6 +241,32 @@ int16_t rotatePointY(int16_t x, int16_t y, int16_t centre, float angle)
 {
     const double a = angle;
     return basic::cint(centre + (x - centre) * std::sin(a) + (y - centre) * std::cos(a));
+}
+
+void copyFolderFiles(const QString &sourceFolder, const QString &targetFolder, int16_t &count)
+{
+    auto withSeparator = [](const QString &folder) {
+        return folder.endsWith(u'\\') || folder.endsWith(u'/') ? folder : folder + u'\\';
+    };
+    const QDir source(paths::resolve(withSeparator(sourceFolder)));
+    const QString target = withSeparator(targetFolder);
+    count = 0;
+    // Ordinary files only: hidden and system files stay behind, as "*.*" leaves them.
+    const QStringList names = source.exists() ? source.entryList(QDir::Files, QDir::Name) : QStringList();
+    for (const QString &name : names) {
+        QByteArray bytes;
+        // Through a temporary file, so a failed copy leaves the target's old file whole.
+        const bool copied = safefile::readAll(source.filePath(name), bytes)
+            && safefile::writeAtomically(target + name, bytes);
+        if (copied) {
+            if (count < std::numeric_limits<int16_t>::max())
+                ++count;
+        } else {
+            dialogs().beep();
+            showMessage(QStringLiteral("Error copying file ") + name);
+        }
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace quill::miscGlobalFunctions

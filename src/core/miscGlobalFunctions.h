@@ -44,6 +44,11 @@ QString trimControlChars(const QString &text);
 // "U:<universe> CH:<channel in the universe>" of an absolute channel (1 and up).
 QString formatChannelAddress(int32_t channel);
 
+// Copies every ordinary file of source (not folders, not hidden files) into target,
+// replacing files of the same name; count receives the number copied. A file that fails
+// beeps and says "Error copying file <name>", and the copy goes on.
+void copyFolderFiles(const QString &sourceFolder, const QString &targetFolder, int16_t &count);
+
 // Whether the path (stored or native form, any case of its parts) names an existing folder.
 bool isFolder(const QString &path);
 

@@ -1,15 +1,15 @@
-#include "cuelist/PlaybackSequenceSupport.h"
+#include "cuelist/model/PlaybackSequenceSupport.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/SafeFile.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/PresetDeskLink.h"
-#include "palettes/PresetEventFile.h"
+#include "palettes/model/PresetEventFile.h"
 #include "programming/Main.h"
 
 #include <algorithm>

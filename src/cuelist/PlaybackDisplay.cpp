@@ -2,15 +2,15 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "cuelist/clsBpmTimer.h"
+#include "cuelist/model/clsBpmTimer.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
+#include "platform/model/DialogService.h"
 #include "programming/Main.h"
 #include "show/clsScrolling.h"
 

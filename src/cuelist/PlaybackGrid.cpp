@@ -8,13 +8,13 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmKeyPad.h"
+#include "cuelist/model/SequenceFile.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Twips.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
+#include "platform/model/Twips.h"
 #include "programming/Main.h"
 
 #include <QCursor>

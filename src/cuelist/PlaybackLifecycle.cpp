@@ -3,7 +3,7 @@
 #include "desk/DeskKeyDispatch.h"
 #include "effects/SoundToLight.h"
 #include "masters/Submaster.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/clsScrolling.h"
 
 #include <QAbstractButton>

@@ -5,8 +5,8 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/libParsePath.h"
-#include "cuelist/PlaybackSequenceSupport.h"
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/PlaybackSequenceSupport.h"
+#include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "programming/Main.h"
 

@@ -4,7 +4,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 
 #include <algorithm>

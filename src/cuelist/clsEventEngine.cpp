@@ -9,7 +9,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "maintenance/frmMediaPlayer.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "scheduler/Scheduler.h"
 
 #include <QDir>

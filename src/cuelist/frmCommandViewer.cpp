@@ -7,7 +7,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/DisplayRefresh.h"
 #include "core/Table.h"
-#include "cuelist/Cuelist.h"
-#include "cuelist/PlaybackEngine.h"
+#include "cuelist/model/Cuelist.h"
+#include "cuelist/model/PlaybackEngine.h"
 #include "cuelist/model/PlaybackSet.h"
-#include "palettes/clsPalettePreset.h"
+#include "palettes/model/clsPalettePreset.h"
 
 #include <QMdiSubWindow>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "desk/ButtonWizardControls.h"
 
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "desk/DeskButton.h"
 
 #include "desk/DeskKeyDispatch.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/Twips.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desk/ButtonFace.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/model/ButtonFace.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 #include "show/ShowBackup.h"
 #include "show/ShowManagement.h"
 

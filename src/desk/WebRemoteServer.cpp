@@ -1,8 +1,8 @@
 #include "desk/WebRemoteServer.h"
 
 #include "core/DeskError.h"
-#include "platform/Clock.h"
-#include "platform/NetworkAddresses.h"
+#include "platform/model/Clock.h"
+#include "platform/model/NetworkAddresses.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desk/WebAccess.h"
-#include "desk/WebRemotePages.h"
+#include "desk/model/WebAccess.h"
+#include "desk/model/WebRemotePages.h"
 
 #include <QByteArray>
 #include <QHostAddress>

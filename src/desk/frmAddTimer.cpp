@@ -3,10 +3,10 @@
 #include "core/DeskState.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "platform/ButtonPlus.h"
-#include "platform/Clock.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/Clock.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/ButtonTimers.h"
+#include "desk/model/ButtonTimers.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,10 +3,10 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "desk/DeskKeyDispatch.h"
-#include "desk/ShortcutBindings.h"
 #include "desk/frmSequenceShortcuts.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
+#include "desk/model/ShortcutBindings.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 
 #include <QCheckBox>

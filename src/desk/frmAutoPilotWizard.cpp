@@ -2,12 +2,12 @@
 
 #include "core/DeskError.h"
 #include "desk/ButtonWizardControls.h"
-#include "desk/MultiButtons.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/model/MultiButtons.h"
 #include "engine/frmDmxTiming.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 
 #include <QCloseEvent>

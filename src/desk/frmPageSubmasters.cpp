@@ -9,14 +9,14 @@
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
 #include "palettes/PictureBox.h"
-#include "platform/WidgetColours.h"
 #include "platform/DeskMonitors.h"
-#include "platform/DialogService.h"
+#include "platform/WidgetColours.h"
+#include "platform/model/DialogService.h"
 #include "programming/Main.h"
 #include "show/WindowRegistry.h"
 
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/Twips.h"
 
 #include <QAction>
 #include <QColor>

@@ -1,10 +1,10 @@
 #include "desk/frmSequencePageOptions.h"
 
 #include "core/DeskError.h"
-#include "desk/ButtonCommands.h"
 #include "desk/frmSequenceShortcuts.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
+#include "desk/model/ButtonCommands.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 
 #include <QAction>

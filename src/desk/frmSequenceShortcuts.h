@@ -1,13 +1,13 @@
 #pragma once
 
-#include "desk/AutoPilot.h"
-#include "desk/ButtonCommands.h"
-#include "desk/ButtonFace.h"
-#include "desk/ButtonGroups.h"
-#include "desk/ButtonTimers.h"
-#include "desk/DeskPages.h"
-#include "desk/SequenceCollection.h"
-#include "engine/OutputClock.h"
+#include "desk/model/AutoPilot.h"
+#include "desk/model/ButtonCommands.h"
+#include "desk/model/ButtonFace.h"
+#include "desk/model/ButtonGroups.h"
+#include "desk/model/ButtonTimers.h"
+#include "desk/model/DeskPages.h"
+#include "desk/model/SequenceCollection.h"
+#include "engine/model/OutputClock.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -47,8 +47,8 @@ class UpDown;
 
 // The button desk "Sequence Shortcuts": a strip of page tabs along the top and below it the
 // buttons of one page. A page is a folder of the show and each button a file in it
-// (desk/DeskPages.h); the window keeps a pool of button controls that every page reuses,
-// places them from the page's "pageSetting.ini" (desk/PageSettings.h) or on the grid, and
+// (desk/model/DeskPages.h); the window keeps a pool of button controls that every page reuses,
+// places them from the page's "pageSetting.ini" (desk/model/PageSettings.h) or on the grid, and
 // shows on each whether what it starts is playing. Pressing a button is the triggering's
 // (the click answers that it is still to come); the page commands, the moves and the
 // faces are here. Button groups and the button menu's commands live in their own files

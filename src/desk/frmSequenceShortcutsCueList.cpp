@@ -8,11 +8,11 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "desk/DeskButton.h"
-#include "desk/GroupCueList.h"
-#include "desk/PageSettings.h"
+#include "desk/model/GroupCueList.h"
+#include "desk/model/PageSettings.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 
 #include <QTimer>
 #include <algorithm>

@@ -8,16 +8,16 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
-#include "desk/ButtonFace.h"
-#include "desk/ButtonTimers.h"
 #include "desk/DeskButton.h"
-#include "desk/DeskPages.h"
-#include "desk/PageSettings.h"
-#include "desk/ShortcutBindings.h"
+#include "desk/model/ButtonFace.h"
+#include "desk/model/ButtonTimers.h"
+#include "desk/model/DeskPages.h"
+#include "desk/model/PageSettings.h"
+#include "desk/model/ShortcutBindings.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 
 #include <QActionGroup>
 #include <QDir>

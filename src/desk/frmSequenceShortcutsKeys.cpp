@@ -5,11 +5,11 @@
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
-#include "desk/DeskPages.h"
-#include "desk/ShortcutBindings.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/model/DeskPages.h"
+#include "desk/model/ShortcutBindings.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -5,13 +5,13 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
-#include "desk/ShortcutBindings.h"
 #include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/model/ShortcutBindings.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 
 #include <QCheckBox>
 #include <QPointer>

@@ -7,16 +7,16 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
-#include "desk/ButtonCommands.h"
 #include "desk/DeskButton.h"
-#include "desk/MultiButtons.h"
-#include "desk/PageSettings.h"
 #include "desk/frmMultiWizard.h"
 #include "desk/frmPageSubmasters.h"
+#include "desk/model/ButtonCommands.h"
+#include "desk/model/MultiButtons.h"
+#include "desk/model/PageSettings.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/DialogService.h"
 #include "platform/Slider.h"
-#include "platform/Twips.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // The desk's share of saving a playback as a button: the place a new button gets.
 #include "core/DeskState.h"
-#include "desk/DeskPages.h"
-#include "desk/PageSettings.h"
-#include "desk/model/NewButtonPlace.h"
 #include "desk/frmSequenceShortcuts.h"
-#include "platform/Twips.h"
+#include "desk/model/DeskPages.h"
+#include "desk/model/NewButtonPlace.h"
+#include "desk/model/PageSettings.h"
+#include "platform/model/Twips.h"
 
 #include <QPointF>
 #include <vector>

@@ -4,12 +4,12 @@
 // as ButtonTimerSchedule holds it in memory, never the disk.
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "desk/ButtonTimers.h"
 #include "desk/DeskButton.h"
-#include "desk/DeskPages.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/model/ButtonTimers.h"
+#include "desk/model/DeskPages.h"
 #include "platform/ButtonPlus.h"
-#include "platform/Clock.h"
+#include "platform/model/Clock.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
 #include <QDir>

@@ -10,13 +10,13 @@
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskButton.h"
-#include "desk/DeskPages.h"
-#include "desk/WebAccess.h"
 #include "desk/WebRemoteServer.h"
+#include "desk/model/DeskPages.h"
+#include "desk/model/WebAccess.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
-#include "platform/NetworkAddresses.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/NetworkAddresses.h"
+#include "platform/model/ProgramFolder.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
 #include <QDir>

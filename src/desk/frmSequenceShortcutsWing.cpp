@@ -3,14 +3,14 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "desk/DeskButton.h"
-#include "desk/ShortcutBindings.h"
 #include "desk/frmAssignKeyboardShortcut.h"
+#include "desk/model/ShortcutBindings.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <QPushButton>
 

@@ -2,11 +2,11 @@
 
 #include "core/DeskError.h"
 #include "core/miscGlobalFunctions.h"
-#include "engine/DmxOutputs.h"
 #include "engine/InterfaceSearch.h"
-#include "platform/ArtNetOutput.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
+#include "engine/model/DmxOutputs.h"
+#include "platform/model/ArtNetOutput.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "core/DeskError.h"
 #include "engine/InterfaceSearch.h"
-#include "engine/PanelLink.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/Clock.h"
-#include "platform/DmxPort.h"
+#include "engine/model/PanelLink.h"
+#include "platform/model/Clock.h"
+#include "platform/model/DmxPort.h"
 
 #include <QPointer>
 #include <QWidget>

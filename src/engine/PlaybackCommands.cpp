@@ -11,10 +11,11 @@
 #include "core/libParsePath.h"
 #include "cuelist/model/PlaybackHandLevel.h"
 #include "desk/frmSequenceShortcuts.h"
-#include "engine/PanelLink.h"
+#include "engine/model/PanelLink.h"
+#include "masters/MasterFader.h"
 #include "palettes/frmPalettes.h"
-#include "platform/DialogService.h"
 #include "platform/VbColour.h"
+#include "platform/model/DialogService.h"
 #include "scheduler/Scheduler.h"
 
 #include <QCheckBox>

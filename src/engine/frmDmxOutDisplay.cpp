@@ -1,7 +1,7 @@
 #include "engine/frmDmxOutDisplay.h"
 
 #include "core/DeskState.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 
 #include <QFont>

@@ -1,10 +1,10 @@
 #include "engine/frmDmxTiming.h"
 
 #include "core/BasicNumbers.h"
-#include "engine/DmxOutputs.h"
 #include "engine/InterfaceSearch.h"
-#include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/clsBrevaneDongle.h"
 #include "show/WindowRegistry.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cuelist/frmPlayBackControl.h"
-#include "engine/DmxOutputs.h"
-#include "engine/OutputClock.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputClock.h"
 
 #include <QMainWindow>
 #include <QPointer>

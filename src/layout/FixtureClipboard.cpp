@@ -3,7 +3,7 @@
 #include "core/ChannelClaims.h"
 #include "core/DeskError.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 #include "programming/Main.h"
 
 #include <algorithm>

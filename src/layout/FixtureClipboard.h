@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DeskState.h"
-#include "palettes/clsPalettePreset.h"
+#include "palettes/model/clsPalettePreset.h"
 
 #include <QString>
 #include <array>

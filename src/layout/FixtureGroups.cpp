@@ -5,7 +5,7 @@
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
 #include "palettes/frmPalettes.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 #include "programming/Main.h"
 #include "show/UserModes.h"
 

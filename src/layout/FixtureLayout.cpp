@@ -2,7 +2,7 @@
 
 #include "core/PathHelper.h"
 #include "layout/fixture.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DeskState.h"
-#include "layout/FixtureTypeDetection.h"
+#include "layout/model/FixtureTypeDetection.h"
 #include "programming/Main.h"
 
 #include <QString>

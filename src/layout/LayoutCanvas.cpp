@@ -1,6 +1,6 @@
 #include "layout/LayoutCanvas.h"
 
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -13,8 +13,8 @@
 #include "layout/frmFixtureList.h"
 #include "masters/frmStrobe.h"
 #include "palettes/frmPalettes.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 

@@ -7,7 +7,7 @@
 // which repaints only what differs from what it shows.
 #include "core/DeskState.h"
 #include "layout/fixture.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 
 #include <QMetaObject>
 

@@ -6,11 +6,11 @@
 #include "core/PathHelper.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
-#include "platform/Clock.h"
 #include "platform/DesignFont.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/Clock.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 #include "programming/Main.h"
 
 #include <QCursor>

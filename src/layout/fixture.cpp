@@ -4,7 +4,7 @@
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 
 #include <QColor>

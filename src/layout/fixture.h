@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 #include "layout/FixtureIcon.h"
 #include "layout/LayoutCanvas.h"
 #include "layout/model/MirrorPlan.h"

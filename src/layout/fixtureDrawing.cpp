@@ -2,7 +2,7 @@
 // over it, and the matrix picture (a child control of its own).
 #include "layout/fixture.h"
 
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -9,8 +9,8 @@
 #include "layout/FixtureLayout.h"
 #include "masters/frmTop.h"
 #include "platform/DeskMonitors.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Twips.h"
+#include "platform/model/ProgramFolder.h"
+#include "platform/model/Twips.h"
 #include "show/Formontop.h"
 #include "show/miscGlobalFunctionsWindows.h"
 

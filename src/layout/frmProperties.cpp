@@ -10,9 +10,9 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/Wheel.h"
 #include "palettes/frmPalettes.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 #include "programming/Main.h"
 #include "show/WindowRegistry.h"
 

@@ -1,9 +1,9 @@
 #include "maintenance/frmAutoUpdate.h"
 
 #include "core/IniFile.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Twips.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "maintenance/model/UpdateFetch.h"
-#include "platform/UpdateFetcher.h"
+#include "platform/model/UpdateFetcher.h"
 
 #include <QString>
 #include <QUrl>
@@ -19,7 +19,7 @@ namespace quill {
 // only. The update server is the [Update] Server setting of quillmora.ini (empty in a new
 // program folder, so nothing is asked of any server until the operator sets one).
 //
-// The window only starts the fetches of the update fetcher (platform/UpdateFetcher.h) and
+// The window only starts the fetches of the update fetcher (platform/model/UpdateFetcher.h) and
 // shows their progress and results: the replies are read, bounded, parsed and written on
 // the fetcher's own thread, so the output clock never waits for the server or the disk.
 // The setup program is written to disk as it arrives into a private folder under a

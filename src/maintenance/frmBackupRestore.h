@@ -1,7 +1,7 @@
 #pragma once
 
 #include "maintenance/model/BackupRunner.h"
-#include "platform/DriveList.h"
+#include "platform/model/DriveList.h"
 
 #include <QWidget>
 #include <memory>

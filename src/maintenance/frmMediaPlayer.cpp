@@ -7,7 +7,7 @@
 #include "platform/DeskMonitors.h"
 #include "platform/QtMediaBackend.h"
 #include "platform/TopLevelPlacement.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 

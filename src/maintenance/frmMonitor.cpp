@@ -2,8 +2,8 @@
 
 #include "platform/ButtonPlus.h"
 #include "platform/DeskMonitors.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/Twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "maintenance/frmQuillmoraSplash.h"
 
 #include "platform/DeskMonitors.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/About.h"
 #include "show/WindowRegistry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MidiDevices.h"
+#include "platform/model/MidiDevices.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +16,7 @@ class MidiTimeCodeDecoder;
 // message from the input goes along, the group submasters' GO 10 ms after a message, the
 // control wing's LEDs and echo, the repeat filter of the wing's encoder keys and the MIDI
 // time code. The driver's thread never runs any of it: the input's hand-off queues the
-// messages to the GUI thread in order, bounded whatever the rate (platform/MidiHandOff.h),
+// messages to the GUI thread in order, bounded whatever the rate (platform/model/MidiHandOff.h),
 // and the top bar decodes each there (frmTop::receive) before it calls in here.
 namespace MIDIEngine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/GrandMaster.h"
+#include "masters/model/GrandMaster.h"
 
 #include <QTimer>
 #include <QWidget>

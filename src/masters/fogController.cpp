@@ -1,10 +1,10 @@
 #include "masters/fogController.h"
 
 #include "platform/ButtonPlus.h"
-#include "platform/Clock.h"
 #include "platform/Slider.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/Clock.h"
+#include "platform/model/Twips.h"
 
 #include <QEvent>
 #include <QFontMetrics>

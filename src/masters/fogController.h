@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/FogTimer.h"
+#include "masters/model/FogTimer.h"
 
 #include <QString>
 #include <QTimer>

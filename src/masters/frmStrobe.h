@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/StrobeAll.h"
+#include "masters/model/StrobeAll.h"
 
 #include <QPushButton>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DisplayRefresh.h"
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 #include "masters/MIDIEngine.h"
 
 #include <QString>
@@ -186,7 +186,7 @@ public:
     // ---- MIDI ----
     // The input chosen under quillmora.ini [Midi Input Device] "Device Name" (the control
     // wing's "Quillmora Control Wing" when the name is empty) and the wing's output when one
-    // is attached, both found by name as platform/MidiPortNames.h matches them: ALSA's
+    // is attached, both found by name as platform/model/MidiPortNames.h matches them: ALSA's
     // "Client:Port 20:0" names whatever their client number, or a Windows device name.
     // "Disable MIDI Input" opens nothing, the wing neither. An input that is not attached
     // opens nothing and says nothing. When the devices cannot be listed at all (a computer

@@ -2,10 +2,10 @@
 #include "layout/fixture.h"
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
-#include "platform/WidgetColours.h"
 #include "platform/DesignFont.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
+#include "platform/WidgetColours.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 
 #include <QMenu>
 #include <QPushButton>

@@ -2,17 +2,18 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
-#include "effects/shapes/PrecalculatedShapes.h"
-#include "engine/OutputClock.h"
+#include "effects/shapes/model/PrecalculatedShapes.h"
+#include "engine/model/OutputClock.h"
 #include "palettes/PaletteButton.h"
-#include "palettes/PalettePanel.h"
+#include "palettes/model/PalettePanel.h"
 #include "palettes/PresetButtonControls.h"
-#include "platform/WidgetColours.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
 #include "platform/Slider.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/WidgetColours.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
+#include "programming/Main.h"
 
 #include <QCursor>
 #include <QFontMetrics>

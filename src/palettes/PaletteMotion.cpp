@@ -5,11 +5,12 @@
 #include "core/DeskError.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
-#include "layout/Locate.h"
 #include "layout/fixture.h"
-#include "palettes/PalettePanel.h"
+#include "layout/model/Locate.h"
+#include "palettes/model/PalettePanel.h"
 #include "palettes/frmPalettes.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
+#include "programming/Main.h"
 
 #include <algorithm>
 #include <cmath>

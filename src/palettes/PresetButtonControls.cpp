@@ -3,8 +3,8 @@
 #include "desk/DeskKeyDispatch.h"
 #include "layout/LayoutSelection.h"
 #include "palettes/PaletteButton.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/Twips.h"
 
 #include <QImageReader>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
-#include "palettes/PalettePanel.h"
+#include "palettes/model/PalettePanel.h"
 #include "palettes/frmPalettes.h"
 
 namespace quill {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palettes/PresetDesk.h"
+#include "palettes/model/PresetDesk.h"
 
 namespace quill {
 

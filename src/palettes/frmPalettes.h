@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 #include "palettes/PresetButtonControls.h"
-#include "palettes/PresetPageModel.h"
 #include "palettes/WheelStrip.h"
-#include "palettes/clsPalettePreset.h"
+#include "palettes/model/PresetPageModel.h"
+#include "palettes/model/clsPalettePreset.h"
 
 #include <QPixmap>
 #include <QSet>

@@ -11,9 +11,9 @@
 #include "palettes/PictureBox.h"
 #include "palettes/PresetButtonControls.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
 #include <QCheckBox>

@@ -5,8 +5,9 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "palettes/PalettePanel.h"
-#include "platform/DialogService.h"
+#include "palettes/model/PalettePanel.h"
+#include "platform/model/DialogService.h"
+#include "programming/Main.h"
 
 #include <QAction>
 

@@ -14,8 +14,8 @@
 #include "palettes/PictureBox.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/Twips.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -14,11 +14,12 @@
 #include "layout/Wheel.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
-#include "palettes/PalettePanel.h"
+#include "palettes/model/PalettePanel.h"
 #include "palettes/PictureBox.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
 #include "platform/Slider.h"
+#include "platform/model/DialogService.h"
+#include "programming/Main.h"
 
 #include <QDir>
 #include <QFileInfo>

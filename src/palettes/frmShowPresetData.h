@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palettes/clsPalettePreset.h"
+#include "palettes/model/clsPalettePreset.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "platform/DeskMonitors.h"
 
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ShellOpen.h"
+#include "platform/model/ShellOpen.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "platform/DragStart.h"
 
-#include "platform/ServiceSlot.h"
+#include "platform/model/ServiceSlot.h"
 
 #include <QDrag>
 #include <QMimeData>

@@ -18,7 +18,7 @@
 //   the area has to be checked against an interface programmed through D2XX.
 #include "platform/FtdiDmxPort.h"
 
-#include "platform/FtdiUsbIds.h"
+#include "platform/model/FtdiUsbIds.h"
 
 #include <ftdi.h>
 #include <libusb.h>

@@ -7,12 +7,12 @@
 // sound, so the desk does not link them: the module holds the real sound capture, media
 // players and video surfaces, and platform/MediaModule loads it the first time one is
 // asked for. The module links Qt alone; everything it shares with the desk is declared
-// here and in platform/MediaBackend.h, as classes whose members are all pure or inline, so
+// here and in platform/model/MediaBackend.h, as classes whose members are all pure or inline, so
 // neither side carries a copy of the other's code or globals. Both sides are built from
 // the same sources; kMediaModuleVersion still refuses a module left over from another
 // build.
 
-#include "platform/MediaBackend.h"
+#include "platform/model/MediaBackend.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ namespace quill::media {
 inline constexpr int kMediaModuleVersion = 1;
 
 // How the capture thread hands over what the device delivers. The desk turns it into its
-// blocks (platform/AudioBlockAssembler.h); the module only reads the device.
+// blocks (platform/model/AudioBlockAssembler.h); the module only reads the device.
 enum class SampleFormat { UInt8, Int16, Int32, Float };
 
 // The desk's side of one capture, called on the module's capture thread.

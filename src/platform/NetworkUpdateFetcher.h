@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UpdateFetcher.h"
+#include "platform/model/UpdateFetcher.h"
 
 namespace quill {
 

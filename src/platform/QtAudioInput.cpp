@@ -1,8 +1,8 @@
 #include "platform/QtAudioInput.h"
 
 #include "core/DeskError.h"
-#include "platform/AudioBlockAssembler.h"
 #include "platform/MediaModule.h"
+#include "platform/model/AudioBlockAssembler.h"
 
 #include <QCoreApplication>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioInput.h"
+#include "platform/model/AudioInput.h"
 
 #include <QString>
 #include <memory>

@@ -211,6 +211,8 @@ public:
         return dlg.selectedFiles().first();
     }
 
+    void beep() override { QApplication::beep(); }
+
     std::optional<FontRequest> chooseFont(const FontRequest &initial) override
     {
         QFont preset(initial.family);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 
 #include <memory>
 

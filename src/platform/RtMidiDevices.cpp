@@ -1,8 +1,8 @@
 #include "platform/RtMidiDevices.h"
 
 #include "core/DeskError.h"
-#include "platform/MidiHandOff.h"
 #include "platform/RtMidiOutput.h"
+#include "platform/model/MidiHandOff.h"
 
 #include <QObject>
 #include <rtmidi/RtMidi.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MidiDevices.h"
+#include "platform/model/MidiDevices.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "platform/TopLevelPlacement.h"
 
 #include "platform/DeskMonitors.h"
-#include "platform/WindowFrame.h"
+#include "platform/model/WindowFrame.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ArtNetOutput.h"
+#include "platform/model/ArtNetOutput.h"
 
 #include <QString>
 #include <netinet/in.h>

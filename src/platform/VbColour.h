@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ColourNumber.h"
+#include "platform/model/ColourNumber.h"
 
 #include <QColor>
 #include <QWidget>

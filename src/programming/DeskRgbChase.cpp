@@ -2,8 +2,8 @@
 
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
-#include "palettes/clsPalettePreset.h"
-#include "programming/PanelRecording.h"
+#include "palettes/model/clsPalettePreset.h"
+#include "programming/model/PanelRecording.h"
 
 namespace quill::rgbchase {
 namespace {

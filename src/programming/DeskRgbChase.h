@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programming/RgbChaseBuilder.h"
+#include "programming/model/RgbChaseBuilder.h"
 
 namespace quill::rgbchase {
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/DisplayRefresh.h"
-#include "engine/OutputClock.h"
-#include "engine/PanelLink.h"
-#include "layout/Locate.h"
-#include "palettes/clsPalettePreset.h"
-#include "programming/DeskStepTables.h"
+#include "engine/model/OutputClock.h"
+#include "engine/model/PanelLink.h"
+#include "layout/model/Locate.h"
+#include "palettes/model/clsPalettePreset.h"
 #include "programming/StepNumberLabel.h"
+#include "programming/model/DeskStepTables.h"
 
 #include <QString>
 #include <QWidget>

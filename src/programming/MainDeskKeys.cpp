@@ -21,8 +21,8 @@
 #include "masters/frmTop.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmPalettes.h"
-#include "platform/DialogService.h"
 #include "platform/Slider.h"
+#include "platform/model/DialogService.h"
 #include "programming/PanelMenus.h"
 
 #include <QAction>

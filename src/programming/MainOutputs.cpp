@@ -3,7 +3,7 @@
 #include "programming/Main.h"
 
 #include "core/DeskState.h"
-#include "engine/DmxOutputs.h"
+#include "engine/model/DmxOutputs.h"
 
 #include <QCheckBox>
 #include <QPushButton>

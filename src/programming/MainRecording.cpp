@@ -7,8 +7,8 @@
 #include "desk/frmMultiWizard.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
-#include "programming/PanelRecording.h"
+#include "platform/model/DialogService.h"
+#include "programming/model/PanelRecording.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
-#include "layout/Locate.h"
+#include "layout/model/Locate.h"
 #include "programming/Main.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
-#include "palettes/PresetEventFile.h"
+#include "palettes/model/PresetEventFile.h"
 
 #include <QCheckBox>
 

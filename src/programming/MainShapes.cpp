@@ -2,10 +2,10 @@
 // src/effects/.
 #include "core/DeskState.h"
 #include "effects/shapes/DeskShapeSteps.h"
-#include "effects/shapes/ShapeFile.h"
-#include "effects/shapes/ShapeSteps.h"
 #include "effects/shapes/dialogFileShapes.h"
-#include "platform/DialogService.h"
+#include "effects/shapes/model/ShapeFile.h"
+#include "effects/shapes/model/ShapeSteps.h"
+#include "platform/model/DialogService.h"
 #include "programming/Main.h"
 #include "show/WindowRegistry.h"
 

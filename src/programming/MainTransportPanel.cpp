@@ -7,7 +7,7 @@
 
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "programming/PROPTYPE.h"
 
 #include "core/DeskState.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 

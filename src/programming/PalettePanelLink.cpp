@@ -1,11 +1,11 @@
 #include "programming/PalettePanelLink.h"
 
-#include "palettes/PalettePanel.h"
+#include "palettes/model/PalettePanel.h"
 #include "programming/Main.h"
 #include "programming/PROPTYPE.h"
-#include "programming/SequenceWizardSteps.h"
 #include "programming/frmRGBEditor.h"
 #include "programming/frmSequenceWizard.h"
+#include "programming/model/SequenceWizardSteps.h"
 
 #include <QAction>
 #include <QFileInfo>

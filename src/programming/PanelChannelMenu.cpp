@@ -6,8 +6,8 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
-#include "fixtures/ClsFixture.h"
-#include "platform/DialogService.h"
+#include "fixtures/model/ClsFixture.h"
+#include "platform/model/DialogService.h"
 #include "programming/PROPTYPE.h"
 
 #include <QAction>

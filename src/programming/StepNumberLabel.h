@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programming/FaderScale.h"
+#include "programming/model/FaderScale.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programming/RgbChaseBuilder.h"
+#include "programming/model/RgbChaseBuilder.h"
 
 #include <QImage>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "effects/audio/BeatDetect.h"
 #include "engine/frmPlayBackManager.h"
 #include "maintenance/frmMediaPlayer.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 #include "programming/Main.h"
 #include "scheduler/Scheduler.h"
 #include "show/DeskComposition.h"

@@ -2,10 +2,10 @@
 
 #include "core/DeskState.h"
 #include "core/SafeFile.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
+#include "platform/model/Twips.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/model/ScheduleFile.h"
 #include "show/WindowRegistry.h"

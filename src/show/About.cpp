@@ -1,8 +1,8 @@
 #include "show/About.h"
 
 #include "platform/DeskMonitors.h"
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 
 #include <QGuiApplication>

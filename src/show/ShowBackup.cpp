@@ -5,8 +5,8 @@
 #include "core/PathHelper.h"
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
 #include "show/frmWorkingDialog.h"
 
 #include <QDir>

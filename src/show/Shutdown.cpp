@@ -4,8 +4,8 @@
 #include "core/IniWriteBehind.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/frmSequenceShortcuts.h"
-#include "platform/DialogService.h"
-#include "platform/PowerControl.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/PowerControl.h"
 #include "show/UserModes.h"
 
 #include <QCoreApplication>

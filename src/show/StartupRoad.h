@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Notices.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/miscGlobalFunctions.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 #include "show/WindowRegistry.h"
 
 #include <QAction>

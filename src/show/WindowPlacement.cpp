@@ -3,7 +3,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/DeskMonitors.h"
 #include "platform/TopLevelPlacement.h"
-#include "platform/WindowFrame.h"
+#include "platform/model/WindowFrame.h"
 
 #include <QApplication>
 #include <QEvent>

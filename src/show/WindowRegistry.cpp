@@ -3,9 +3,9 @@
 #include "core/DeskState.h"
 #include "core/IniWriteBehind.h"
 #include "core/miscGlobalFunctions.h"
-#include "engine/DmxOutputs.h"
-#include "engine/OutputClock.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputClock.h"
 #include "show/DeskComposition.h"
 #include "show/clsScrolling.h"
 

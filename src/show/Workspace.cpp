@@ -9,9 +9,9 @@
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"
 #include "layout/fixture.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Twips.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
+#include "platform/model/Twips.h"
 #include "programming/Main.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "show/clsScrolling.h"
 
-#include "platform/DialogService.h"
-#include "platform/Twips.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/Twips.h"
 
 #include <QAbstractButton>
 #include <QDial>

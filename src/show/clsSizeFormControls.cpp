@@ -1,6 +1,6 @@
 #include "show/clsSizeFormControls.h"
 
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "show/frmWorkingDialog.h"
 
 #include "platform/DeskMonitors.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/Formontop.h"
 
 #include <QGuiApplication>

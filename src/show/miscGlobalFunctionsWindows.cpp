@@ -2,20 +2,14 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "core/PathHelper.h"
-#include "core/SafeFile.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/DialogService.h"
-#include "platform/SettingsStore.h"
-#include "platform/Twips.h"
+#include "platform/model/SettingsStore.h"
+#include "platform/model/Twips.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QMdiSubWindow>
 #include <QStringList>
 #include <QWidget>
 #include <cmath>
-#include <limits>
 
 namespace quill::miscGlobalFunctions {
 namespace {
@@ -115,33 +109,6 @@ void showStatusText(const QString &text)
 void showStatusRemark(const QString &topic, const QString &text)
 {
     frmPlayBackManager::instance().setStatusRemark(topic, text);
-}
-
-void copyFolderFiles(const QString &sourceFolder, const QString &targetFolder, int16_t &count)
-{
-    auto withSeparator = [](const QString &folder) {
-        return folder.endsWith(u'\\') || folder.endsWith(u'/') ? folder : folder + u'\\';
-    };
-    const QDir source(paths::resolve(withSeparator(sourceFolder)));
-    const QString target = withSeparator(targetFolder);
-    count = 0;
-    // Ordinary files only: hidden and system files stay behind, as "*.*" leaves them.
-    const QStringList names = source.exists() ? source.entryList(QDir::Files, QDir::Name) : QStringList();
-    for (const QString &name : names) {
-        QByteArray bytes;
-        // Through a temporary file, so a failed copy leaves the target's old file whole.
-        const bool copied = safefile::readAll(source.filePath(name), bytes)
-            && safefile::writeAtomically(target + name, bytes);
-        if (copied) {
-            if (count < std::numeric_limits<int16_t>::max())
-                ++count;
-        } else {
-            if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-                QApplication::beep();
-            showMessage(QStringLiteral("Error copying file ") + name);
-        }
-        QCoreApplication::processEvents();
-    }
 }
 
 void unloadAllFormsExcept(const QString &)

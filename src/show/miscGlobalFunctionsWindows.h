@@ -21,11 +21,6 @@ void showStatusText(const QString &text);
 // says otherwise (an empty text takes it away): a device missing at the start.
 void showStatusRemark(const QString &topic, const QString &text);
 
-// Copies every ordinary file of source (not folders, not hidden files) into target,
-// replacing files of the same name; count receives the number copied. A file that fails
-// beeps and says "Error copying file <name>", and the copy goes on.
-void copyFolderFiles(const QString &sourceFolder, const QString &targetFolder, int16_t &count);
-
 // Called right before the program ends and after a failed start-up; closes no window.
 void unloadAllFormsExcept(const QString &keepName);
 

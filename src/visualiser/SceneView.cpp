@@ -1,7 +1,7 @@
 #include "visualiser/SceneView.h"
 
 #include "core/PathHelper.h"
-#include "platform/Visualiser.h"
+#include "platform/model/Visualiser.h"
 #include "visualiser/model/KeptScene.h"
 
 #include <QLinearGradient>

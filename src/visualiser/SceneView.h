@@ -25,7 +25,7 @@ struct SceneImages {
     const QImage &light(const SceneState &scene, int32_t number, QRgb rgb);
 };
 
-// The visualiser window's 3-D view of the desk's scene (platform/Visualiser.h, a
+// The visualiser window's 3-D view of the desk's scene (platform/model/Visualiser.h, a
 // KeptScene). Frames are drawn on a worker (SceneFrameWorker) from a copy of the scene, as
 // the renderer projects it (visualiser/model/SceneRenderer); the view only puts the newest
 // finished frame on the screen, and never waits for one. On its own timer, never inside

@@ -2,9 +2,9 @@
 
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Visualiser.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
+#include "platform/model/Visualiser.h"
 #include "show/WindowRegistry.h"
 #include "visualiser/model/ModelFolders.h"
 #include "visualiser/model/SceneBuild.h"

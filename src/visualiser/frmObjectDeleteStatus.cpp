@@ -1,6 +1,6 @@
 #include "visualiser/frmObjectDeleteStatus.h"
 
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 namespace quill {
 

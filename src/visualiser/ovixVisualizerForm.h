@@ -24,7 +24,7 @@ class ButtonPlus;
 class SceneView;
 
 // "Quillmora 3D Visualizer": the show's rig, room and objects in the desk's visualiser
-// scene (platform/Visualiser.h). Each load builds the whole scene from the show's tables;
+// scene (platform/model/Visualiser.h). Each load builds the whole scene from the show's tables;
 // losing the focus and closing read the fixtures' placement back into the patch tables.
 // The push (LivePushEngine) copies each output tick's levels on the clock by itself; the
 // window's own 45 ms timer pushes what changed into the scene, never inside the output tick. The coordinate editor

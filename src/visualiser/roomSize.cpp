@@ -1,9 +1,9 @@
 #include "visualiser/roomSize.h"
 
 #include "core/DeskState.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Visualiser.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ProgramFolder.h"
+#include "platform/model/Visualiser.h"
 #include "show/WindowRegistry.h"
 #include "visualiser/model/SceneEditing.h"
 #include "visualiser/ovixVisualizerForm.h"

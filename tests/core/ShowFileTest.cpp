@@ -2,7 +2,7 @@
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "fixtures/FixtureProfileFile.h"
+#include "fixtures/model/FixtureProfileFile.h"
 #include "support/CoreDeskFixture.h"
 
 #include "support/TestFiles.h"

@@ -1,8 +1,8 @@
 #include "core/newDoEvents.h"
 #include "show/Formontop.h"
-#include "show/clsHideBar.h"
 #include "show/clsScrolling.h"
 #include "show/clsSizeFormControls.h"
+#include "show/model/clsHideBar.h"
 #include "support/DeskFixture.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The cuelist as a table object, without a window: sizing, steps, levels, channels and the
 // command type names.
-#include "cuelist/Cuelist.h"
+#include "cuelist/model/Cuelist.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

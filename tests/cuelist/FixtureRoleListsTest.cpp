@@ -1,11 +1,11 @@
 // The playbacks' lists of colour mixers and fine channels: made from the patch and the
 // profiles, and made again whenever either changed, so the per-tick chores never act on a
 // patch as it was.
+#include "cuelist/model/FixtureRoleLists.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "cuelist/Cuelist.h"
-#include "cuelist/FixtureRoleLists.h"
-#include "cuelist/PlaybackEngine.h"
+#include "cuelist/model/Cuelist.h"
+#include "cuelist/model/PlaybackEngine.h"
 #include "support/CoreDeskFixture.h"
 
 #include <functional>

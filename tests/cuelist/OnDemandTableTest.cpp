@@ -1,7 +1,7 @@
 // The per-channel table that takes memory on demand: it reads as a table of defaults until
 // something else is stored, keeps its entries through a resize like Table, and gives its
 // memory back only when nothing would read differently.
-#include "cuelist/OnDemandTable.h"
+#include "cuelist/model/OnDemandTable.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"

@@ -1,8 +1,8 @@
 // Channel claiming by priority: the claims a sequence load makes per step level and per
 // mask byte, the priority-10 takeover of whole fixtures, and the two refresh methods.
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/SequenceFile.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 

@@ -9,9 +9,9 @@
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
 #include "platform/ButtonPlus.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
+#include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"
 

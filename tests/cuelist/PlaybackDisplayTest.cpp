@@ -1,6 +1,6 @@
 #include "core/DeskState.h"
-#include "cuelist/clsBpmTimer.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/clsBpmTimer.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"

@@ -6,8 +6,8 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "cuelist/Cuelist.h"
-#include "cuelist/PlaybackEngine.h"
+#include "cuelist/model/Cuelist.h"
+#include "cuelist/model/PlaybackEngine.h"
 #include "support/CoreDeskFixture.h"
 
 #include <bit>

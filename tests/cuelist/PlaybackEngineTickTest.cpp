@@ -5,7 +5,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/model/PlaybackSet.h"
-#include "fixtures/ClsFixture.h"
+#include "fixtures/model/ClsFixture.h"
 #include "support/CoreDeskFixture.h"
 #include "support/PlaybackEngineBuilder.h"
 

@@ -2,8 +2,8 @@
 // by hand at 20 ticks a second.
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "cuelist/Cuelist.h"
-#include "cuelist/PlaybackEngine.h"
+#include "cuelist/model/Cuelist.h"
+#include "cuelist/model/PlaybackEngine.h"
 #include "support/CoreDeskFixture.h"
 
 #include <algorithm>

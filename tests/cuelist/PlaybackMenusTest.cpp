@@ -1,8 +1,8 @@
 // The playback window's pop-up menus, their commands, and the menu of its shortcut
 // buttons (delete, rename and move a sequence file).
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"

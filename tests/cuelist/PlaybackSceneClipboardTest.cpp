@@ -1,8 +1,8 @@
 // The desk's scene clipboard on the playbacks: copy and paste between playbacks with their
 // times and the channel priorities, inserting a scene (plain and blackout) and deleting one.
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "support/PlaybackFixture.h"
 

@@ -2,10 +2,10 @@
 // dialog, the writer with its save modes and questions, the two in-place rewrites, and
 // refusing damaged files and failed writes without losing anything.
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "programming/Main.h"
+#include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
+#include "programming/Main.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
 

@@ -1,10 +1,10 @@
 // The playback's shortcut frame: which sequence files get a button on which playback, where
 // the buttons go, and what a press on one does.
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "scheduler/Scheduler.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"

@@ -4,11 +4,11 @@
 // tap button's right button, the keys passed to the desk once, and the layout at the two
 // screen sizes the desk is used on.
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/SequenceFile.h"
 #include "desk/DeskKeyDispatch.h"
-#include "desk/DeskPages.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/model/DeskPages.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"

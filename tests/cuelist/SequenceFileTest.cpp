@@ -1,4 +1,4 @@
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/SequenceFile.h"
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 

@@ -1,6 +1,6 @@
-#include "cuelist/SequenceReaddressing.h"
+#include "cuelist/model/SequenceReaddressing.h"
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/SequenceFile.h"
 #include "fixtures/PatchMove.h"
 #include "support/DeskFixture.h"
 #include "support/TestFiles.h"

@@ -1,12 +1,12 @@
-#include "cuelist/clsBpmTimer.h"
-#include "support/DeskFixture.h"
+#include "cuelist/model/clsBpmTimer.h"
+#include "support/CoreDeskFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace quill::test {
 namespace {
 
-class BpmTimerTest : public DeskFixture {
+class BpmTimerTest : public CoreDeskFixture {
 protected:
     // A press after `ms` milliseconds.
     void pressAfter(int64_t ms)

@@ -1,7 +1,7 @@
 // The auto-pilot's stepper on the manual clock: when a timed step is due (also across the
 // point where a 32-bit millisecond tick wraps after 49.7 days), when beats end a step, the
 // list running in a loop, and that a list no auto-pilot button runs never steps.
-#include "desk/AutoPilot.h"
+#include "desk/model/AutoPilot.h"
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>

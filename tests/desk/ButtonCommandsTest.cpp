@@ -1,11 +1,11 @@
 // The button commands' file work on temporary show trees: copies that never replace,
 // moves, renames that take the button's entries along, deletes that keep what the trash
 // refused, and names that never leave the page folder.
-#include "desk/ButtonCommands.h"
+#include "desk/model/ButtonCommands.h"
 #include "core/DeskState.h"
 #include "core/IniFile.h"
-#include "desk/SequenceListFile.h"
-#include "desk/ShortcutBindings.h"
+#include "desk/model/SequenceListFile.h"
+#include "desk/model/ShortcutBindings.h"
 #include "support/CoreDeskFixture.h"
 #include "support/FakeTrash.h"
 #include "support/FileFaults.h"

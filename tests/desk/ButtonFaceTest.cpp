@@ -1,7 +1,7 @@
 // What a desk button's face prints from its state, bindings and timer (names in one or two
 // lines, "FADING OUT", the binding label and its size, the timer mark), which wing light
 // follows it, the wing's key labels and the scene list of a playing button.
-#include "desk/ButtonFace.h"
+#include "desk/model/ButtonFace.h"
 
 #include <gtest/gtest.h>
 

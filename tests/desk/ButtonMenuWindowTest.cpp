@@ -11,7 +11,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
-#include "platform/Trash.h"
+#include "platform/model/Trash.h"
 #include "support/FakeTrash.h"
 #include "support/FileFaults.h"
 #include "support/PlaybackFixture.h"

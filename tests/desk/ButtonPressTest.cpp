@@ -1,5 +1,5 @@
 // What a click on a desk button does, for every page mode, click zone, state and kind.
-#include "desk/ButtonPress.h"
+#include "desk/model/ButtonPress.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // entries a load leaves out, and the schedule the clock check reads: the file held in
 // memory, read once and again on change, never by the check itself. No window: the file on
 // a temporary folder.
-#include "desk/ButtonTimers.h"
+#include "desk/model/ButtonTimers.h"
 #include "core/IniFile.h"
 
 #include <QDir>

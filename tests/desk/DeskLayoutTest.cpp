@@ -10,14 +10,14 @@
 #include "effects/audio/BeatDetect.h"
 #include "masters/TopBarDesk.h"
 #include "platform/ButtonPlus.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"
 
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/SequenceFile.h"
 #include "desk/DeskButton.h"
-#include "desk/DeskPages.h"
+#include "desk/model/DeskPages.h"
 #include <QDir>
 #include <QFrame>
 #include <QImage>

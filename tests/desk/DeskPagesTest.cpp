@@ -1,13 +1,13 @@
 // The button desk's pages as folders and files, without a window: which files become
 // buttons in which order, the grid, the page settings file (with the section a button and
 // a group share), and the page commands with the key and MIDI bindings that follow them.
-#include "desk/DeskPages.h"
+#include "desk/model/DeskPages.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/IniFile.h"
-#include "desk/PageSettings.h"
-#include "desk/ShortcutBindings.h"
-#include "platform/ProgramFolder.h"
+#include "desk/model/PageSettings.h"
+#include "desk/model/ShortcutBindings.h"
+#include "platform/model/ProgramFolder.h"
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 

@@ -1,7 +1,7 @@
 // A group's buttons stepped as a cue list: next and previous found by the buttons' places,
 // with the gaps each direction accepts, rows by exactly equal tops, the wrap of next once
 // the group has been stepped, and previous standing still at the group's first button.
-#include "desk/GroupCueList.h"
+#include "desk/model/GroupCueList.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 // Multi and auto-pilot lists as files: a saved multi read back field by field, an empty
 // list as an empty file, a trailing part record left unread, a save that fails saying why,
 // the names an operator may give, and the files a multi's members play.
-#include "desk/MultiButtons.h"
-#include "desk/SequenceListFile.h"
-#include "support/DeskFixture.h"
+#include "desk/model/MultiButtons.h"
+#include "desk/model/SequenceListFile.h"
+#include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@
 namespace quill::test {
 namespace {
 
-class MultiButtonsTest : public DeskFixture {
+class MultiButtonsTest : public CoreDeskFixture {
 protected:
     static std::shared_ptr<clsSequence> entry(const QString &name, const QString &page)
     {

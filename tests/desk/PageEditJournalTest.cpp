@@ -1,7 +1,7 @@
 // Edits of a show's desk files that land whole or not at all: on a full disk at every
 // write, in a read-only folder, with a trash that refuses, and cut off at every file change
 // and then recovered as the next page load recovers them.
-#include "desk/PageEditJournal.h"
+#include "desk/model/PageEditJournal.h"
 #include "support/CoreDeskFixture.h"
 #include "support/FakeTrash.h"
 #include "support/FileFaults.h"

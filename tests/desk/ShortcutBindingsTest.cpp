@@ -1,10 +1,10 @@
 // The desk's key and MIDI bindings as files: the names keys are stored under, and what a
 // save, a second save and a delete leave in keyboardShortcuts.ini and MIDIShortcuts.ini of
 // a show on a temporary program folder, entry by entry.
-#include "desk/ShortcutBindings.h"
+#include "desk/model/ShortcutBindings.h"
 #include "core/IniFile.h"
 #include "desk/DeskKeyDispatch.h"
-#include "desk/DeskPages.h"
+#include "desk/model/DeskPages.h"
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 

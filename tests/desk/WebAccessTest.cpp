@@ -2,7 +2,7 @@
 // hash strings told from codes typed by hand, Origin and Referer against Host, the
 // "Listen" setting, the lock-out table on a clock passed in, and the rules that join them,
 // whose new codes are checked on the worker thread while the request waits.
-#include "desk/WebAccess.h"
+#include "desk/model/WebAccess.h"
 #include "support/ManualClock.h"
 
 #include <QSignalSpy>

@@ -3,8 +3,8 @@
 // malformed and overlong credentials get, a hash of another limit, a code typed into the
 // file by hand, the lock-out and its end on the manual clock, and presses from pages of
 // another host. Every refused press must have pressed nothing.
-#include "desk/WebAccess.h"
 #include "desk/WebRemoteServer.h"
+#include "desk/model/WebAccess.h"
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 

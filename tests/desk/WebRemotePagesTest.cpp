@@ -1,6 +1,6 @@
 // What the web remote publishes: the data reply joined from the pages and buttons, each
 // encoded once until it changes, and texts that can never break out of their quotes.
-#include "desk/WebRemotePages.h"
+#include "desk/model/WebRemotePages.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "core/BasicNumbers.h"
 #include "palettes/PictureBox.h"
-#include "platform/ColourNumber.h"
+#include "platform/model/ColourNumber.h"
 #include "support/WindowChecks.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // has, the first beat and one after a long pause only starting the clock), its sag in a
 // silence, and the emulator's beats at it, ticked as its 60 ms timer ticks, including
 // late ticks and tempos it gives no beat at.
-#include "effects/BeatClock.h"
+#include "effects/model/BeatClock.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/StartupRoad.h"
 #include "support/AudioSignals.h"
 #include "support/PlaybackFixture.h"

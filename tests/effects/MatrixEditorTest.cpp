@@ -13,7 +13,7 @@
 #include "fixtures/PatchFixtures.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/DeskComposition.h"
 #include "support/FakeDragStart.h"
 #include "support/FakeScreenSample.h"

@@ -5,7 +5,7 @@
 #include "effects/matrix/model/MatrixMirrorRunner.h"
 
 #include "core/DeskState.h"
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 #include "support/CoreDeskFixture.h"
 #include "support/RecordingPlaybackSteps.h"
 #include "support/RgbMatrixPatch.h"

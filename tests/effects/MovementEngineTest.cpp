@@ -1,7 +1,7 @@
 // The movement effect generator on the desk's tables with a recording stand-in for the
 // playbacks: the movements, waves, chases, shifts, rotation and resize written into the
 // current playback's steps, and the faults they must not have.
-#include "effects/shapes/MovementEngine.h"
+#include "effects/shapes/model/MovementEngine.h"
 #include "RecordingShapeDesk.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"

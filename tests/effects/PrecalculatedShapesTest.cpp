@@ -1,6 +1,6 @@
 // The precalculated movement shapes: the menu's table, the degree step, and the points a
 // shape gives, pinned as golden values.
-#include "effects/shapes/PrecalculatedShapes.h"
+#include "effects/shapes/model/PrecalculatedShapes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // folder: from step 1 the playback becomes the shape, appended it follows the last step,
 // and a damaged file changes no step.
 #include "core/DeskState.h"
-#include "effects/shapes/ShapeFile.h"
+#include "effects/shapes/model/ShapeFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "programming/Main.h"

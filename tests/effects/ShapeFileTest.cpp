@@ -1,6 +1,6 @@
 // The movement shape file (.QSH): its bytes field by field, read back as written, and every
 // file that is not a whole shape refused with a reason instead of read half way.
-#include "effects/shapes/ShapeFile.h"
+#include "effects/shapes/model/ShapeFile.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>

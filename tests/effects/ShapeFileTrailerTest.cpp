@@ -1,6 +1,6 @@
 // The shape-shift trailer of a movement shape file: read from the last three bytes and
 // rewritten in place, every other byte kept; files that are no shape are refused unchanged.
-#include "effects/shapes/ShapeFileTrailer.h"
+#include "effects/shapes/model/ShapeFileTrailer.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // A saved shape laid into a playback's steps and the movement shifted across the fixtures,
 // on the desk's tables with a recording stand-in for the playbacks: which steps get which
 // levels, what is kept, what the step count becomes, and what a damaged file leaves alone.
-#include "effects/shapes/ShapeSteps.h"
+#include "effects/shapes/model/ShapeSteps.h"
 #include "RecordingShapeDesk.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"

@@ -6,7 +6,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "effects/audio/model/SoundToMatrixSceneString.h"
-#include "fixtures/ClsFixture.h"
+#include "fixtures/model/ClsFixture.h"
 #include "support/CoreDeskFixture.h"
 
 #include <gtest/gtest.h>

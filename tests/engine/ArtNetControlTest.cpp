@@ -1,11 +1,11 @@
 // Art-Net start and stop: the destination from quillmora.ini, the pipe routing, the
 // output step's switch and the operator's message.
 #include "engine/ArtNetControl.h"
+#include "core/miscGlobalFunctions.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmPlayBackManager.h"
-#include "core/miscGlobalFunctions.h"
-#include "platform/ArtNetOutput.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ArtNetOutput.h"
+#include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"

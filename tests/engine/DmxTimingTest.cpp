@@ -1,4 +1,4 @@
-#include "engine/DmxTiming.h"
+#include "engine/model/DmxTiming.h"
 
 #include <gtest/gtest.h>
 

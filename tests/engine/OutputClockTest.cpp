@@ -2,13 +2,13 @@
 // listeners, notices), the slow chores, errors in the chores, and an interface that keeps
 // failing; then the output step on its own over fake interfaces and a recording Art-Net.
 // Widget-free: runs under a QCoreApplication.
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "engine/DmxOutputs.h"
-#include "engine/OutputStep.h"
-#include "engine/clsBrevaneDongle.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputStep.h"
+#include "engine/model/clsBrevaneDongle.h"
 #include "support/CoreDeskFixture.h"
 
 #include <QCoreApplication>

@@ -8,12 +8,12 @@
 // back, a stop, an interface, the switch and the interval while it rests. Every wait is for a frame or a tick
 // the sender reports, never a sleep; the fakes are read only once the sender has stopped.
 // Widget-free: runs under a QCoreApplication.
-#include "engine/OutputSender.h"
+#include "engine/model/OutputSender.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "engine/DmxOutputs.h"
-#include "engine/OutputClock.h"
-#include "engine/clsBrevaneDongle.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputClock.h"
+#include "engine/model/clsBrevaneDongle.h"
 #include "support/CoreDeskFixture.h"
 #include "support/Sanitizers.h"
 

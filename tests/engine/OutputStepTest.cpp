@@ -1,17 +1,17 @@
 // The output step through the output tick: USB-DMX frames on fake interfaces (universe
 // per interface, invert), Art-Net by a recording output and by real ArtDmx packets on
 // 127.0.0.1, the previous levels, and the USB output taken down from inside the step.
-#include "engine/OutputStep.h"
+#include "engine/model/OutputStep.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/miscGlobalFunctions.h"
 #include "engine/ArtNetControl.h"
 #include "engine/InterfaceSearch.h"
-#include "engine/clsBrevaneDongle.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/ArtNetOutput.h"
-#include "platform/DmxPort.h"
+#include "engine/model/clsBrevaneDongle.h"
 #include "platform/UdpArtNetOutput.h"
+#include "platform/model/ArtNetOutput.h"
+#include "platform/model/DmxPort.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 #include "support/FakeArtNetOutput.h"

@@ -3,12 +3,12 @@
 // missing playback once and give up with a message, the chaser-value commands, the
 // cross-fade times, the saves, and the tick's deferred page refresh.
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/SequenceFile.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/ProgramFolder.h"
 #include "platform/VbColour.h"
+#include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "scheduler/Scheduler.h"
 #include "show/WindowRegistry.h"

@@ -2,12 +2,12 @@
 // playback starts, fades and steps on the engine and reaches the port tick by tick, and
 // two playbacks at different priorities share channels by the claim rule.
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "engine/clsBrevaneDongle.h"
+#include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/DmxPort.h"
-#include "platform/ProgramFolder.h"
+#include "engine/model/clsBrevaneDongle.h"
+#include "platform/model/DmxPort.h"
+#include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "support/FakeDmxPort.h"
 #include "support/PlaybackFixture.h"

@@ -1,4 +1,4 @@
-#include "engine/clsBrevaneDongle.h"
+#include "engine/model/clsBrevaneDongle.h"
 #include "core/DeskState.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmPlayBackManager.h"

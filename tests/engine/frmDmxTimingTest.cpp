@@ -1,6 +1,6 @@
 #include "engine/frmDmxTiming.h"
 #include "core/DeskState.h"
-#include "engine/clsBrevaneDongle.h"
+#include "engine/model/clsBrevaneDongle.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 #include "support/FakeDmxPort.h"

@@ -1,9 +1,9 @@
 #include "layout/FixtureLayout.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "layout/FixtureTypeDetection.h"
 #include "layout/fixture.h"
-#include "platform/ProgramFolder.h"
+#include "layout/model/FixtureTypeDetection.h"
+#include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
 

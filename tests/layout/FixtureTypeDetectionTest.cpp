@@ -1,18 +1,18 @@
-#include "layout/FixtureTypeDetection.h"
+#include "layout/model/FixtureTypeDetection.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "support/DeskFixture.h"
+#include "support/CoreDeskFixture.h"
 
 namespace quill::test {
 namespace {
 
 constexpr int kStart = 101;
 
-class FixtureTypeDetectionTest : public DeskFixture {
+class FixtureTypeDetectionTest : public CoreDeskFixture {
 protected:
     void SetUp() override
     {
-        DeskFixture::SetUp();
+        CoreDeskFixture::SetUp();
         fresh();
     }
     static void fresh()

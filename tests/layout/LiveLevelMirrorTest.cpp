@@ -1,7 +1,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 #include "layout/LayoutCanvas.h"
 #include "layout/fixture.h"
 #include "support/DeskFixture.h"

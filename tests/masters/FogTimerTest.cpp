@@ -2,7 +2,7 @@
 // pauses second by second (one running across midnight), the switch off in the middle of
 // a burst, the progress bar, the labels; and the fog panel's levels on the fog and
 // haze-fan channels with their holds.
-#include "masters/FogTimer.h"
+#include "masters/model/FogTimer.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "support/CoreDeskFixture.h"

@@ -2,7 +2,7 @@
 // channels with the owning playbacks' exact level factors, the base levels (never taken
 // from output the grand master dimmed itself), the timed fade tick by tick and its
 // requests of the grand blackout, and the restore when the window closes.
-#include "masters/GrandMaster.h"
+#include "masters/model/GrandMaster.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "support/CoreDeskFixture.h"

@@ -3,10 +3,10 @@
 #include "TopBarDesk.h"
 
 #include "core/miscGlobalFunctions.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
-#include "show/HelpPages.h"
+#include "show/model/HelpPages.h"
 #include "support/FakeShellOpen.h"
 #include "support/RoadRig.h"
 

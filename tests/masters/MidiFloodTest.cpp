@@ -8,13 +8,13 @@
 // A check that the desk stays up under any input, not a speed target: the bounds are wide
 // for a loaded machine. The longest interval and the memory are printed for the record.
 #include "desk/frmPageSubmasters.h"
-#include "engine/OutputClock.h"
 #include "engine/frmPlayBackManager.h"
+#include "engine/model/OutputClock.h"
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
-#include "platform/MidiDevices.h"
-#include "platform/MidiHandOff.h"
 #include "platform/Slider.h"
+#include "platform/model/MidiDevices.h"
+#include "platform/model/MidiHandOff.h"
 #include "support/DeskFixture.h"
 #include "support/FakeMidiDevices.h"
 #include "support/ManualClock.h"

@@ -2,7 +2,7 @@
 // burst arrives, in order, on the GUI thread, one call each, a few per turn of the event loop
 // with the loop's other events in between; a flood is bounded (continuous values merged once
 // many wait, the rest dropped and counted); nothing arrives after the hand-off is gone.
-#include "platform/MidiHandOff.h"
+#include "platform/model/MidiHandOff.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
 // MIDI time code from quarter frames: a clean cycle, the rate after a break, time code
 // running backwards, a cycle broken half-way, hours beyond 23 and bytes that are no quarter
 // frame, each as the pieces a source sends.
-#include "masters/MidiTimeCode.h"
+#include "masters/model/MidiTimeCode.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "core/miscGlobalFunctions.h"
 #include "engine/ArtNetControl.h"
 #include "masters/MIDIEngine.h"
-#include "platform/MidiDevices.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/MidiDevices.h"
+#include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "support/FakeMidiDevices.h"
 

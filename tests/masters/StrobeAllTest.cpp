@@ -2,7 +2,7 @@
 // 10), at which level (the rate within each channel's range, the intensity), the holds
 // against the playbacks, and the end that gives exactly the channels it wrote their saved
 // levels back.
-#include "masters/StrobeAll.h"
+#include "masters/model/StrobeAll.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "support/CoreDeskFixture.h"

@@ -5,7 +5,7 @@
 // control where it stands, a choice from a pop-up menu.
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/StartupRoad.h"
 #include "show/UserModes.h"
 #include "support/DeskFixture.h"

@@ -10,7 +10,7 @@
 #include "fixtures/NewWhat.h"
 #include "maintenance/frmBackupRestore.h"
 #include "platform/ButtonPlus.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "show/Progress.h"
 #include "show/frmWorkingDialog.h"
 #include "support/TestFiles.h"

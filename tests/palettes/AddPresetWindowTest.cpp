@@ -3,10 +3,10 @@
 // look picked, and the preset file written into the palette's category folder.
 #include "core/DeskState.h"
 #include "layout/fixture.h"
-#include "palettes/PresetFile.h"
-#include "palettes/clsPalettePreset.h"
 #include "palettes/frmAddPreset.h"
-#include "platform/Twips.h"
+#include "palettes/model/PresetFile.h"
+#include "palettes/model/clsPalettePreset.h"
+#include "platform/model/Twips.h"
 #include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"

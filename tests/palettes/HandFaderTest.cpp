@@ -7,9 +7,9 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/model/PlaybackSet.h"
-#include "engine/DmxOutputs.h"
-#include "engine/OutputClock.h"
-#include "fixtures/ClsFixture.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputClock.h"
+#include "fixtures/model/ClsFixture.h"
 #include "support/CoreDeskFixture.h"
 #include "support/FakeArtNetOutput.h"
 

@@ -2,8 +2,8 @@
 // trailer names, where the file goes and what it replaces.
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "palettes/PresetFile.h"
-#include "palettes/clsPalettePreset.h"
+#include "palettes/model/PresetFile.h"
+#include "palettes/model/clsPalettePreset.h"
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 

@@ -5,9 +5,9 @@
 // replay of preset events into steps.
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "palettes/PresetDesk.h"
-#include "palettes/PresetFile.h"
-#include "palettes/clsPalettePreset.h"
+#include "palettes/model/PresetDesk.h"
+#include "palettes/model/PresetFile.h"
+#include "palettes/model/clsPalettePreset.h"
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"
 

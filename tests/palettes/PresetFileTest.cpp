@@ -1,6 +1,6 @@
 // The palette preset file (.USF): records and trailer spelled byte by byte, the file of no
 // record, and the reader's refusals.
-#include "palettes/PresetFile.h"
+#include "palettes/model/PresetFile.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

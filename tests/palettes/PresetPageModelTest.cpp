@@ -2,7 +2,7 @@
 // face a caption gives, which presets apply to the selection, the stored button places
 // and their file, the drag grid, the slider's percentage, the page's file list and what a
 // press does on each page with each mouse button.
-#include "palettes/PresetPageModel.h"
+#include "palettes/model/PresetPageModel.h"
 
 #include "core/miscGlobalFunctions.h"
 #include "support/CoreDeskFixture.h"

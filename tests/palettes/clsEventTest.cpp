@@ -1,7 +1,7 @@
 // The preset event record: a plain record whose fixture list is kept without the blanks
 // around it, and what of it survives the companion file.
-#include "palettes/PresetEventFile.h"
-#include "palettes/clsPalettePreset.h"
+#include "palettes/model/PresetEventFile.h"
+#include "palettes/model/clsPalettePreset.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "layout/fixture.h"
 #include "layout/frmProperties.h"
 #include "palettes/JoystickPage.h"
-#include "palettes/clsPalettePreset.h"
+#include "palettes/model/clsPalettePreset.h"
 #include "platform/ButtonPlus.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"
 

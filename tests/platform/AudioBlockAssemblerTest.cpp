@@ -2,7 +2,7 @@
 // through sample for sample, other rates, channel counts and sample formats arrive as the
 // same tone in mono 16-bit 11,025 Hz blocks, frames split across reads are kept, and a
 // full hand-over queue drops and counts rather than waits.
-#include "platform/AudioBlockAssembler.h"
+#include "platform/model/AudioBlockAssembler.h"
 
 #include <cmath>
 #include <cstring>

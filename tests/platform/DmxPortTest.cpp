@@ -1,6 +1,6 @@
 // The USB-DMX interface calls: the fake set the driver's tests stand on, and the libftdi
 // set on a machine without an interface.
-#include "platform/DmxPort.h"
+#include "platform/model/DmxPort.h"
 #include "platform/FtdiDmxPort.h"
 #include "support/FakeDmxPort.h"
 

@@ -1,4 +1,4 @@
-#include "platform/DriveList.h"
+#include "platform/model/DriveList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The udev rule the program ships for its USB-DMX interfaces, as udev reads it: every
 // interface the driver opens is given to the operator, and nothing else.
-#include "platform/FtdiUsbIds.h"
+#include "platform/model/FtdiUsbIds.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // MIDI ports found by a stored name across systems and re-plugs: ALSA's names as RtMidi
 // gives them ("Client:Port 20:0"), a client number that moved, Windows device names.
-#include "platform/MidiPortNames.h"
+#include "platform/model/MidiPortNames.h"
 
 #include <gtest/gtest.h>
 

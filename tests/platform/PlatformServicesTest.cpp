@@ -1,6 +1,6 @@
 #include "core/PathHelper.h"
 #include "core/SafeFile.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "support/CoreDeskFixture.h"
 
 #include <QDir>

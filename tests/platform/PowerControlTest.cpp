@@ -1,4 +1,4 @@
-#include "platform/PowerControl.h"
+#include "platform/model/PowerControl.h"
 #include "support/FakePowerControl.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "show/Startup.h"
+#include "show/model/Startup.h"
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "support/DeskFixture.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <gtest/gtest.h>
 

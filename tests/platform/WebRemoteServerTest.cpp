@@ -2,7 +2,7 @@
 // over a real connection on 127.0.0.1.
 #include "desk/WebRemoteServer.h"
 #include "core/DeskError.h"
-#include "platform/NetworkAddresses.h"
+#include "platform/model/NetworkAddresses.h"
 #include "support/DeskFixture.h"
 #include "support/TestFiles.h"
 

@@ -1,5 +1,5 @@
 // The placement rule of the desk's top-level windows: the whole frame inside the work area.
-#include "platform/WindowFrame.h"
+#include "platform/model/WindowFrame.h"
 
 #include <gtest/gtest.h>
 

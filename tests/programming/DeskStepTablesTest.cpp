@@ -1,9 +1,9 @@
 // The programming panel's desk-wide step tables: their sizing by the longest cuelist and
 // by the playbacks the desk has, and the loader's step times landing in the loading
 // playback's own column, also for playbacks from 9 on.
-#include "programming/DeskStepTables.h"
+#include "programming/model/DeskStepTables.h"
 #include "core/DeskState.h"
-#include "cuelist/SequenceFile.h"
+#include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"

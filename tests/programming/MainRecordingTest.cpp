@@ -4,10 +4,10 @@
 #include "desk/frmMultiWizard.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
-#include "palettes/clsPalettePreset.h"
+#include "palettes/model/clsPalettePreset.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
-#include "programming/PanelRecording.h"
+#include "programming/model/PanelRecording.h"
 #include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
 

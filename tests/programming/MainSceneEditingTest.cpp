@@ -2,7 +2,7 @@
 // its number at the moment of the command, and the keys of the menu.
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
-#include "palettes/clsPalettePreset.h"
+#include "palettes/model/clsPalettePreset.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "support/PlaybackFixture.h"

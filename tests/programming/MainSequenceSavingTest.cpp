@@ -6,7 +6,7 @@
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
-#include "palettes/PresetEventFile.h"
+#include "palettes/model/PresetEventFile.h"
 #include "programming/Main.h"
 #include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"

@@ -9,7 +9,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/PatchFixtures.h"
 #include "layout/fixture.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"

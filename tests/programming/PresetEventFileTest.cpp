@@ -1,6 +1,6 @@
 // The preset-event companion file (.UQF): its records byte by byte, the fixture-list and
 // step limits of the writer, and the reader's refusals of damaged files.
-#include "palettes/PresetEventFile.h"
+#include "palettes/model/PresetEventFile.h"
 
 #include "core/RecordCodec.h"
 

@@ -3,10 +3,10 @@
 // fixture kinds (RGB with white and amber, cells, CMY), the live fills, and the faults a
 // build must not have (colours dropped, cells read past the list, half-written chases,
 // a chase spread over two playbacks).
-#include "programming/RgbChaseBuilder.h"
+#include "programming/model/RgbChaseBuilder.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "fixtures/ClsFixture.h"
+#include "fixtures/model/ClsFixture.h"
 #include "support/CoreDeskFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // takes from a file, the bounds of what it lets through to the editor, and the faults of
 // the old reader and writer it must not have (a record count that outgrows the file, an
 // empty save that kept the old profile, a step count or list no playback can hold).
-#include "programming/RgbProfileFile.h"
+#include "programming/model/RgbProfileFile.h"
 #include "core/RecordCodec.h"
 #include "support/CoreDeskFixture.h"
 #include "support/TestFiles.h"

@@ -6,7 +6,7 @@
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
-#include "fixtures/ClsFixture.h"
+#include "fixtures/model/ClsFixture.h"
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "palettes/PaletteMotion.h"

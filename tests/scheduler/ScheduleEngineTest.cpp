@@ -5,8 +5,8 @@
 #include "scheduler/model/ScheduleEngine.h"
 
 #include "FakeSchedulePort.h"
-#include "engine/DmxOutputs.h"
-#include "platform/DialogService.h"
+#include "engine/model/DmxOutputs.h"
+#include "platform/model/DialogService.h"
 #include "support/CoreDeskFixture.h"
 
 #include <QRegularExpression>

@@ -3,14 +3,14 @@
 #include "core/DeskState.h"
 #include "core/IniWriteBehind.h"
 #include "core/miscGlobalFunctions.h"
-#include "engine/DmxOutputs.h"
-#include "engine/OutputClock.h"
-#include "platform/ArtNetOutput.h"
-#include "platform/DmxPort.h"
-#include "platform/DriveList.h"
-#include "platform/MidiOutput.h"
-#include "platform/ProgramFolder.h"
-#include "platform/ShellOpen.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputClock.h"
+#include "platform/model/ArtNetOutput.h"
+#include "platform/model/DmxPort.h"
+#include "platform/model/DriveList.h"
+#include "platform/model/MidiOutput.h"
+#include "platform/model/ProgramFolder.h"
+#include "platform/model/ShellOpen.h"
 
 #include <QDir>
 

@@ -2,11 +2,11 @@
 
 #include "core/DeskState.h"
 #include "desk/DeskButton.h"
-#include "desk/DeskPages.h"
-#include "desk/MultiButtons.h"
-#include "desk/clsSequence.h"
 #include "desk/frmSequenceShortcuts.h"
-#include "platform/Twips.h"
+#include "desk/model/DeskPages.h"
+#include "desk/model/MultiButtons.h"
+#include "desk/model/clsSequence.h"
+#include "platform/model/Twips.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AudioInput.h"
-#include "platform/Clock.h"
+#include "platform/model/AudioInput.h"
+#include "platform/model/Clock.h"
 
 #include <deque>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DriveList.h"
+#include "platform/model/DriveList.h"
 
 namespace quill::test {
 

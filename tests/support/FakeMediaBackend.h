@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MediaBackend.h"
+#include "platform/model/MediaBackend.h"
 
 #include <QString>
 #include <QStringList>

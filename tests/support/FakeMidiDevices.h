@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/DeskError.h"
-#include "platform/MidiDevices.h"
-#include "platform/MidiHandOff.h"
+#include "platform/model/MidiDevices.h"
+#include "platform/model/MidiHandOff.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MidiOutput.h"
+#include "platform/model/MidiOutput.h"
 
 #include <array>
 #include <cstdint>

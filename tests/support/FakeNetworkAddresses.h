@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NetworkAddresses.h"
+#include "platform/model/NetworkAddresses.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenSample.h"
+#include "platform/model/ScreenSample.h"
 
 #include <functional>
 #include <vector>

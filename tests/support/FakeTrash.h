@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Trash.h"
+#include "platform/model/Trash.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "support/FrameTraceRecorder.h"
 
-#include "platform/ArtNetOutput.h"
+#include "platform/model/ArtNetOutput.h"
 
 #include <algorithm>
 

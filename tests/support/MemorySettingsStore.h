@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SettingsStore.h"
+#include "platform/model/SettingsStore.h"
 
 #include <QHash>
 

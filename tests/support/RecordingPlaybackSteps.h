@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cuelist/PlaybackSteps.h"
+#include "cuelist/model/PlaybackSteps.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "fixtures/ClsFixture.h"
+#include "fixtures/model/ClsFixture.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "support/CoreDeskFixture.h"
 #include "support/ThreeDsBytes.h"
 
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "visualiser/model/KeptScene.h"
 #include "visualiser/model/SceneBuild.h"
 #include "visualiser/model/SceneRenderer.h"

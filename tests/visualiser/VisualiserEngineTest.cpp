@@ -8,8 +8,8 @@
 #include "visualiser/VisualiserRig.h"
 
 #include "core/DeskTables.h"
-#include "engine/OutputClock.h"
-#include "platform/ProgramFolder.h"
+#include "engine/model/OutputClock.h"
+#include "platform/model/ProgramFolder.h"
 #include "visualiser/model/LivePushEngine.h"
 #include "visualiser/model/SceneBuild.h"
 #include "visualiser/model/SceneEditing.h"

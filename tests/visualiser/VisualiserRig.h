@@ -2,7 +2,7 @@
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 #include "support/ThreeDsBytes.h"
 
 #include <QDir>

@@ -8,15 +8,19 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
+#include "desk/DeskButton.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "fixtures/Light_Editor.h"
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Twips.h"
+#include "platform/model/ProgramFolder.h"
+#include "platform/model/Twips.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/model/ScheduleFile.h"
 #include "show/DialogConfirm.h"
 #include "show/ShowManagement.h"
 #include "support/PatchHelpers.h"
@@ -30,10 +34,6 @@
 #include "visualiser/model/ThreeDsFile.h"
 #include "visualiser/ovixVisualizerForm.h"
 #include "visualiser/roomSize.h"
-#include "desk/DeskButton.h"
-#include "desk/frmSequenceShortcuts.h"
-#include "scheduler/Scheduler.h"
-#include "scheduler/model/ScheduleFile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "cuelist/model/PlaybackSet.h"
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 
 #include <exception>
 

@@ -6,7 +6,7 @@ namespace quill {
 
 class PlaybackSet;
 
-// The grand master as a level the operator sets by hand meets it (masters/GrandMaster.h):
+// The grand master as a level the operator sets by hand meets it (masters/model/GrandMaster.h):
 // before the level goes into a playback, output the grand master dimmed itself gets its
 // base level back; afterwards a hand level on a dimmer channel goes out under the fader.
 class HandLevelMaster {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cuelist/Cuelist.h"
-#include "cuelist/PlaybackEngine.h"
-#include "engine/OutputClock.h"
+#include "cuelist/model/Cuelist.h"
+#include "cuelist/model/PlaybackEngine.h"
+#include "engine/model/OutputClock.h"
 
 #include <cstdint>
 #include <memory>

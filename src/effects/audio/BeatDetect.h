@@ -1,9 +1,9 @@
 #pragma once
 
-#include "effects/BeatClock.h"
 #include "effects/audio/DeskSoundToLight.h"
 #include "effects/audio/model/AudioTriggerSettings.h"
 #include "effects/audio/model/SoundInput.h"
+#include "effects/model/BeatClock.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -6,8 +6,8 @@
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
-#include "platform/DialogService.h"
 #include "platform/VbColour.h"
+#include "platform/model/DialogService.h"
 
 #include <QLabel>
 #include <QPushButton>

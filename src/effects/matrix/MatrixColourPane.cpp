@@ -6,9 +6,9 @@
 #include "effects/matrix/PointerStrip.h"
 #include "effects/matrix/frmVeskoMatrix.h"
 #include "effects/matrix/model/ColourFrames.h"
-#include "platform/DialogService.h"
 #include "platform/DragStart.h"
-#include "platform/ScreenSample.h"
+#include "platform/model/DialogService.h"
+#include "platform/model/ScreenSample.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

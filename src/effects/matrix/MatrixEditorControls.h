@@ -2,8 +2,8 @@
 
 #include "core/BasicNumbers.h"
 #include "platform/ButtonPlus.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "effects/matrix/MatrixEditorControls.h"
 #include "effects/matrix/frmVeskoMatrix.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

@@ -3,8 +3,8 @@
 #include "effects/matrix/MatrixEditorControls.h"
 #include "effects/matrix/MatrixPictures.h"
 #include "effects/matrix/frmVeskoMatrix.h"
-#include "platform/DialogService.h"
 #include "platform/Slider.h"
+#include "platform/model/DialogService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

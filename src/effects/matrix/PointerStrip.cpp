@@ -2,8 +2,9 @@
 
 #include "core/BasicNumbers.h"
 #include "effects/matrix/MatrixColourPane.h"
-#include "platform/Twips.h"
+#include "effects/matrix/frmVeskoMatrix.h"
 #include "platform/VbColour.h"
+#include "platform/model/Twips.h"
 
 #include <QMenu>
 #include <QMouseEvent>

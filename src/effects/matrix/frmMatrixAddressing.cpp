@@ -3,8 +3,8 @@
 #include "core/DeskState.h"
 #include "effects/matrix/frmVeskoMatrix.h"
 #include "platform/ButtonPlus.h"
-#include "platform/Twips.h"
 #include "platform/VbColour.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 
 #include <QCloseEvent>

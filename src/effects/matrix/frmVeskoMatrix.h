@@ -1,15 +1,15 @@
 #pragma once
 
+#include "effects/matrix/MatrixColourPane.h"
+#include "effects/matrix/MatrixPictureOptions.h"
+#include "effects/matrix/MatrixTextPane.h"
 #include "effects/matrix/model/ClsMatrix.h"
 #include "effects/matrix/model/MatrixMirrorRunner.h"
 #include "effects/matrix/model/MatrixRaster.h"
 #include "effects/matrix/model/PictureFrames.h"
 #include "effects/matrix/model/TextFrames.h"
 #include "effects/matrix/model/modGradient.h"
-#include "effects/matrix/MatrixColourPane.h"
-#include "effects/matrix/MatrixPictureOptions.h"
-#include "effects/matrix/MatrixTextPane.h"
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 
 #include <QFont>
 #include <QImage>

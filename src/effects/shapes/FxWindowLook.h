@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desk/sequenceProperties.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <QPalette>
 #include <QString>

@@ -3,12 +3,12 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "effects/shapes/DeskShapeSteps.h"
-#include "effects/shapes/MovementEngine.h"
-#include "effects/shapes/PrecalculatedShapes.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
+#include "effects/shapes/model/MovementEngine.h"
+#include "effects/shapes/model/PrecalculatedShapes.h"
 #include "effects/shapes/myDialog.h"
 #include "engine/frmPlayBackManager.h"
-#include "platform/DialogService.h"
+#include "platform/model/DialogService.h"
 #include "show/Formontop.h"
 
 #include <QComboBox>

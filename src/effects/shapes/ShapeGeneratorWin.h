@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/shapes/ShapeSteps.h"
+#include "effects/shapes/model/ShapeSteps.h"
 
 #include <QString>
 #include <QWidget>

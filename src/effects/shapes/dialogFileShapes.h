@@ -1,7 +1,7 @@
 #pragma once
 
-#include "effects/shapes/ShapeFile.h"
-#include "effects/shapes/ShapeSteps.h"
+#include "effects/shapes/model/ShapeFile.h"
+#include "effects/shapes/model/ShapeSteps.h"
 
 #include <QImage>
 #include <QString>

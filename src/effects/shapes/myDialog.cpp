@@ -3,7 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "effects/shapes/FxWindowLook.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 #include "show/WindowRegistry.h"
 
 #include <QLabel>

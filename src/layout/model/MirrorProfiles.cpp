@@ -3,7 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/ProgramFolder.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 // Backup of one show to a chosen drive and its restore into the program folder, as plain
-// file work that runs on a worker thread (maintenance/BackupJob.h hands it there).
+// file work that runs on a worker thread (maintenance/model/BackupJob.h hands it there).
 //
 // The backup of show S below a drive root R mirrors the program folder:
 //   R/QuillmoraBackup/S/quillmora.ini              the program's settings file

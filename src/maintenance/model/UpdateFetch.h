@@ -11,7 +11,7 @@
 #include <optional>
 
 // What the update check takes from its server, and how much of it. The network layer
-// (platform/UpdateFetcher.h) reads each reply as it arrives and hands the bytes to a sink
+// (platform/model/UpdateFetcher.h) reads each reply as it arrives and hands the bytes to a sink
 // below; a FetchGuard tells it when a reply has grown past its size or its time. Whatever
 // a server sends, the desk holds at most one file's limit in memory (the version file, the
 // signature) or on disk under a partial name (the setup program), and the setup program

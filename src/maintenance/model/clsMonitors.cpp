@@ -1,7 +1,7 @@
 #include "maintenance/model/clsMonitors.h"
 
 #include "core/BasicNumbers.h"
-#include "platform/Twips.h"
+#include "platform/model/Twips.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 // snapshot from QGuiApplication::screens() (platform/DeskMonitors.h).
 //
 // Every monitor coordinate and desktop extent is in pixels; window places are in twips
-// (15 to a pixel, platform/Twips.h).
+// (15 to a pixel, platform/model/Twips.h).
 namespace quill {
 
 // One monitor as the system reports it. Right and Bottom are exclusive.

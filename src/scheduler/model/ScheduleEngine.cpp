@@ -1,7 +1,7 @@
 #include "scheduler/model/ScheduleEngine.h"
 
-#include "platform/Clock.h"
-#include "platform/DialogService.h"
+#include "platform/model/Clock.h"
+#include "platform/model/DialogService.h"
 
 namespace quill::schedule {
 

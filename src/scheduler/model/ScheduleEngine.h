@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 #include "scheduler/model/ScheduleModel.h"
 #include "scheduler/model/ScheduleRunner.h"
 

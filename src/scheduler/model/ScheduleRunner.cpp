@@ -2,8 +2,8 @@
 
 #include "core/RecordCodec.h"
 #include "core/SafeFile.h"
-#include "platform/Clock.h"
-#include "platform/ProgramFolder.h"
+#include "platform/model/Clock.h"
+#include "platform/model/ProgramFolder.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/MidiTimeCode.h"
+#include "masters/model/MidiTimeCode.h"
 #include "scheduler/model/ScheduleModel.h"
 #include "scheduler/model/SchedulePort.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Visualiser.h"
+#include "platform/model/Visualiser.h"
 
 #include <QStringList>
 #include <array>

@@ -3,7 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "platform/Visualiser.h"
+#include "platform/model/Visualiser.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/clsThreeDObject.h"
-#include "fixtures/ClsFixture.h"
-#include "platform/Visualiser.h"
+#include "fixtures/model/ClsFixture.h"
+#include "platform/model/Visualiser.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "visualiser/model/SceneEditing.h"
 
-#include "platform/Visualiser.h"
+#include "platform/model/Visualiser.h"
 #include "visualiser/model/SceneBuild.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // send Art-Net to 127.0.0.1 while its messages wait for someone to press OK. The test runs
 // in a network namespace of its own (tests/support/private-network.sh), so that it can take
 // the Art-Net port on the loopback without meeting another test or anything outside.
-#include "platform/ArtNetOutput.h"
+#include "platform/model/ArtNetOutput.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

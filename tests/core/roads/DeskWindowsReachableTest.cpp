@@ -29,7 +29,7 @@
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/TopLevelPlacement.h"
-#include "platform/WindowFrame.h"
+#include "platform/model/WindowFrame.h"
 #include "programming/Main.h"
 #include "programming/PROPTYPE.h"
 #include "programming/PanelMenus.h"

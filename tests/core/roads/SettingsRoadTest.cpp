@@ -11,10 +11,10 @@
 #include "engine/ArtNetControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
-#include "platform/ArtNetOutput.h"
 #include "platform/ButtonPlus.h"
-#include "platform/ProgramFolder.h"
 #include "platform/UdpArtNetOutput.h"
+#include "platform/model/ArtNetOutput.h"
+#include "platform/model/ProgramFolder.h"
 #include "show/Options.h"
 #include "support/FakeNetworkAddresses.h"
 

@@ -1,4 +1,4 @@
-#include "desk/ButtonGroups.h"
+#include "desk/model/ButtonGroups.h"
 #include "core/DeskError.h"
 #include "core/IniFile.h"
 #include "support/CoreDeskFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "effects/BeatClock.h"
 #include "effects/audio/model/AudioFFT.h"
+#include "effects/model/BeatClock.h"
 
 #include <array>
 #include <cstdint>

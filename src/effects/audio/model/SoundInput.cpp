@@ -2,7 +2,7 @@
 
 #include "core/DeskError.h"
 #include "effects/audio/model/AudioTriggerSettings.h"
-#include "platform/Clock.h"
+#include "platform/model/Clock.h"
 
 #include <exception>
 

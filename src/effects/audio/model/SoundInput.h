@@ -1,7 +1,7 @@
 #pragma once
 
-#include "effects/BeatClock.h"
 #include "effects/audio/model/SoundInputRunner.h"
+#include "effects/model/BeatClock.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +14,7 @@ namespace quill {
 // (30, 20, 15 or 3 ms by the response setting) while it is listened to, the beat emulator
 // on HiTime1 (60 ms) otherwise, and the desk's one tempo that taps, heard beats and the
 // emulator share. The capture itself runs on its own thread and hands its blocks over
-// (platform/AudioInput.h); each poll takes what is waiting.
+// (platform/model/AudioInput.h); each poll takes what is waiting.
 //
 // The cadences are the sound input's own, not the output's: the beat test, the tempo's
 // sag, the lamps and the emulated beats count polls and emulator ticks, so they keep

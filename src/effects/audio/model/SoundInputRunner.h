@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/BeatClock.h"
 #include "effects/audio/model/BeatDetectEngine.h"
-#include "platform/AudioInput.h"
+#include "effects/model/BeatClock.h"
+#include "platform/model/AudioInput.h"
 
 #include <QString>
 #include <cstdint>

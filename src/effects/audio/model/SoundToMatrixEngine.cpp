@@ -2,7 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "fixtures/ClsFixture.h"
+#include "fixtures/model/ClsFixture.h"
 
 #include <algorithm>
 #include <cmath>

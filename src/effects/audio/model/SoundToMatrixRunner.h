@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/audio/model/SoundToMatrixEngine.h"
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 
 #include <QString>
 #include <array>
@@ -61,7 +61,7 @@ private:
 // or not its window is made.
 //
 // The hand-over and the tick are both on the GUI thread (the capture's own thread ends at
-// the sound input's poll, platform/AudioInput.h), so nothing here locks. A few blocks are
+// the sound input's poll, platform/model/AudioInput.h), so nothing here locks. A few blocks are
 // held in fixed slots: a block comes every 46 ms or so and a tick at least every 99 ms,
 // and were ticks to stop altogether only the newest blocks would wait. Nothing allocates
 // once each slot has held a block.

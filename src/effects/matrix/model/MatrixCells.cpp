@@ -1,6 +1,6 @@
 #include "effects/matrix/model/MatrixCells.h"
 
-#include "fixtures/ClsFixture.h"
+#include "fixtures/model/ClsFixture.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "effects/matrix/model/MatrixMirror.h"
 
 #include "effects/matrix/model/MatrixCells.h"
-#include "fixtures/ClsFixture.h"
+#include "fixtures/model/ClsFixture.h"
 
 namespace quill::matrix {
 

@@ -1,7 +1,7 @@
 #include "effects/matrix/model/MatrixMirrorRunner.h"
 
 #include "core/DeskState.h"
-#include "cuelist/PlaybackSteps.h"
+#include "cuelist/model/PlaybackSteps.h"
 
 namespace quill::matrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/matrix/model/MatrixMirror.h"
-#include "engine/OutputClock.h"
+#include "engine/model/OutputClock.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cuelist/PlaybackSteps.h"
+#include "cuelist/model/PlaybackSteps.h"
 #include "effects/matrix/model/ClsMatrix.h"
 #include "effects/matrix/model/MatrixCells.h"
 

@@ -1,0 +1,1525 @@
+// The playback engine: one tick of its transition (follow, delays, fades), the channel
+// loop that fades and writes the channels it owns, the step advance with the fade
+// computation of the next transition, and the colour mixers' display colours.
+//
+// The tick runs inside the output clock's tick for every running playback, so the
+// channel loop is written for speed: raw table pointers taken once after the sizes were
+// checked, invariants hoisted, cheap flags tested first, nothing allocated, and the middle
+// of a crossfade, where the desk spends most ticks, sixteen channels at a time.
+#include "cuelist/model/PlaybackEngine.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "cuelist/model/Cuelist.h"
+#include "cuelist/model/FixtureRoleLists.h"
+#include "fixtures/model/ClsFixture.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quill {
+
+namespace {
+
+const QString kApplyFadeTickSource = QStringLiteral("frmPlayBackControl.applyFadeTick");
+const QString kStepFadeSource = QStringLiteral("frmPlayBackControl.calculateStepFadeValues");
+
+[[noreturn]] void subscriptOutOfRange()
+{
+    throw RangeError(QStringLiteral("Subscript out of range"));
+}
+
+// Index i of a table, checked in every build: a bad index is an error of the operation,
+// not a write over the neighbouring memory.
+template<class T> T &at(Table<T> &t, int i)
+{
+    if (i < 0 || i > t.upper())
+        subscriptOutOfRange();
+    return t[i];
+}
+template<class T> const T &at(const Table<T> &t, int i)
+{
+    if (i < 0 || i > t.upper())
+        subscriptOutOfRange();
+    return t[i];
+}
+
+// A step of the cuelist's tables, checked in every build like at().
+int32_t checkedStep(const Cuelist &cuelist, int32_t step)
+{
+    if (step < 0 || step > cuelist.upperStep())
+        subscriptOutOfRange();
+    return step;
+}
+
+// What a DMX slot can hold. NaN gives 0.
+int32_t clampLevel(double v)
+{
+    if (!(v >= 0.0))
+        return 0;
+    if (v >= 255.0)
+        return 255;
+    return static_cast<int32_t>(v);
+}
+
+// Writes the colour as decimal text into a channel's colour text. The text is written
+// into the cell's own buffer, and only when it changes, so that the colours of a fade
+// cost no allocation tick after tick.
+// The text is compared through the const table, so that a colour text that stays as it is
+// never makes its block of the table take memory.
+void storeColourText(Table<QString> &texts, int32_t ch, int32_t colour)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, colour);
+    const auto length = static_cast<qsizetype>(result.ptr - buffer);
+    const QString &now = at(std::as_const(texts), ch);
+    // Compared by hand: a handful of digits, far below the cost of a general compare.
+    if (now.size() == length) {
+        const QChar *chars = now.constData();
+        qsizetype i = 0;
+        while (i < length && chars[i].unicode() == char16_t(buffer[i]))
+            ++i;
+        if (i == length)
+            return;
+    }
+    QString &cell = at(texts, ch);
+    cell.resize(length);
+    QChar *out = cell.data();
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QLatin1Char(buffer[i]);
+}
+
+// A colour as the desk stores it: red in the low byte, then green, then blue.
+constexpr int32_t rgbNumber(int32_t r, int32_t g, int32_t b)
+{
+    return r + 256 * g + 65536 * b;
+}
+
+int32_t colourComponent(int32_t level)
+{
+    return std::clamp(level, 0, 255);
+}
+
+// The levels written into dmxLevels for one tick at one dimmer factor and one master
+// dimmer. A channel goes out by its scale class: bit 0 set for intensity and colour (times
+// the dimmer factor), bit 1 for a fixture's dimmer channel under the master dimmer (times
+// it as well). Each class holds whole(k x its factor) for k = 0..255, clamped into a slot;
+// a running level is a Single times the Single factor, a stored step level a Long times
+// the factors (computed in double, as the grand master window computes its own writes).
+struct ScaledLevels {
+    static constexpr uint8_t kFactor = 1;
+    static constexpr uint8_t kMaster = 2;
+    std::array<std::array<int32_t, 256>, 4> running {}; // class 0 unused
+    std::array<std::array<int32_t, 256>, 4> stored {};
+    // Each class's factor for a running level, and its two factors for a stored level.
+    std::array<float, 4> single {1.0f, 1.0f, 1.0f, 1.0f};
+    std::array<double, 4> fullFactor {1.0, 1.0, 1.0, 1.0};
+    std::array<double, 4> fullMaster {1.0, 1.0, 1.0, 1.0};
+
+    void fill(float dimmerFactor, float master = 1.0f)
+    {
+        single = {1.0f, dimmerFactor, master, dimmerFactor * master};
+        fullFactor = {1.0, double(dimmerFactor), 1.0, double(dimmerFactor)};
+        fullMaster = {1.0, 1.0, double(master), double(master)};
+        fillClass(kFactor);
+        // The master at full, the usual case: no channel goes out by its classes (the
+        // engine gives a channel the master bit only below full), so they stay unfilled.
+        if (master == 1.0f)
+            return;
+        fillClass(kMaster);
+        fillClass(kMaster | kFactor);
+    }
+
+    // A running level: its integer part (cut toward zero), scaled by its class, in a slot.
+    // Class 0 needs no table: unscaled levels go out right also before fill.
+    int32_t fromRunning(float r, uint8_t scale) const
+    {
+        if (r > -1.0f && r < 256.0f) {
+            const auto k = static_cast<int32_t>(r);
+            return scale ? running[scale][size_t(k)] : k;
+        }
+        return runningBeyondSlot(r, scale);
+    }
+
+    // A stored step level, scaled by its class, in a slot.
+    int32_t fromStored(int32_t level, uint8_t scale) const
+    {
+        if (level >= 0 && level <= 255)
+            return scale ? stored[scale][size_t(level)] : level;
+        return storedBeyondSlot(level, scale);
+    }
+
+    [[gnu::noinline]] int32_t runningBeyondSlot(float r, uint8_t scale) const
+    {
+        if (std::isnan(r))
+            return 0;
+        const float whole = std::trunc(r);
+        return clampLevel(scale ? basic::roundHalfEven(double(whole * single[scale])) : double(whole));
+    }
+    [[gnu::noinline]] int32_t storedBeyondSlot(int32_t level, uint8_t scale) const
+    {
+        return clampLevel(scale ? basic::roundHalfEven(storedTimes(level, scale)) : double(level));
+    }
+
+private:
+    double storedTimes(int32_t level, uint8_t scale) const
+    {
+        return double(level) * fullFactor[scale] * fullMaster[scale];
+    }
+    void fillClass(uint8_t scale)
+    {
+        const float f = single[scale];
+        if (f == 1.0f) {
+            // No rounding to do.
+            for (int32_t k = 0; k < 256; ++k)
+                running[scale][size_t(k)] = stored[scale][size_t(k)] = k;
+            return;
+        }
+        for (int32_t k = 0; k < 256; ++k) {
+            const double one = double(float(k) * f);
+            const double two = storedTimes(k, scale);
+            running[scale][size_t(k)] = clampLevel(basic::roundHalfEven(one));
+            stored[scale][size_t(k)]
+                = one == two ? running[scale][size_t(k)] : clampLevel(basic::roundHalfEven(two));
+        }
+    }
+};
+
+// One tick's channel loop: the tables it walks (checked to hold every channel) and the
+// state of the transition, fixed for the whole pass.
+struct FadePass {
+    int32_t channels = 0;
+    const bool *free = nullptr; // channelFree
+    const bool *lone = nullptr;
+    const bool *spotlight = nullptr;
+    const bool *fade = nullptr;
+    const bool *fadeOut = nullptr;
+    const int16_t *owner = nullptr;
+    int32_t *dmx = nullptr;
+    float *running = nullptr;
+    const float *upBy = nullptr;
+    const float *downBy = nullptr;
+    const bool *stacked = nullptr;
+    const int32_t *target = nullptr; // the levels of nextStep
+    int32_t me = 0;
+    bool downOpen = false; // the delay-down has run out
+    bool upOpen = false;
+    bool downRunning = false; // the fade-down still counts
+    bool upRunning = false;
+    // Below full, the master dimmer scales the fixtures' dimmer channels: each channel's
+    // fixture (channelFixtureNumber) and the fixtures' dimmer channels, 1..fixtures.
+    bool masterDown = false;
+    const int16_t *fixtureOf = nullptr;
+    const int16_t *dimmerOf = nullptr;
+    int32_t fixtures = 0;
+
+    // The scale class (ScaledLevels) the channel goes out by.
+    uint8_t scaleOf(int32_t c) const
+    {
+        uint8_t scale = fadeOut[c] ? ScaledLevels::kFactor : 0;
+        if (masterDown) {
+            const int32_t f = fixtureOf[c];
+            if (f >= 1 && f <= fixtures && dimmerOf[f] == c)
+                scale |= ScaledLevels::kMaster;
+        }
+        return scale;
+    }
+};
+
+// Below full, the channel loop scales the fixtures' dimmer channels by the master dimmer.
+void watchMasterDimmer(FadePass &pass, const DeskState &d)
+{
+    if (d.channelFixtureNumber.upper() < pass.channels)
+        subscriptOutOfRange();
+    pass.masterDown = true;
+    pass.fixtureOf = d.channelFixtureNumber.data();
+    pass.dimmerOf = d.fixtureDimmerChannel.data();
+    pass.fixtures = std::min<int32_t>(d.fixtureCount, d.fixtureDimmerChannel.upper());
+}
+
+// Levels beyond a slot (a capture at a low dimmer stores more than 255) are kept as they
+// are in the running levels, which are before the dimmer; only what goes into dmxLevels
+// is brought into 0..255. Playing decides the write rules: while a fade-out-and-clear
+// runs, levels go out without the dimmer.
+// Kept out of line: the loop gets the registers to itself.
+template<bool Playing> [[gnu::noinline]] void fadeChannels(const FadePass &p, const ScaledLevels &scaled)
+{
+    const int32_t channels = p.channels;
+    const bool *const free = p.free;
+    const bool *const lone = p.lone;
+    const bool *const spotlight = p.spotlight;
+    const bool *const fade = p.fade;
+    const bool *const fadeOut = p.fadeOut;
+    const int16_t *const owner = p.owner;
+    int32_t *const dmx = p.dmx;
+    float *const running = p.running;
+    const float *const upBy = p.upBy;
+    const float *const downBy = p.downBy;
+    const bool *const stacked = p.stacked;
+    const int32_t *const target = p.target;
+    const int32_t me = p.me;
+    const bool downOpen = p.downOpen;
+    const bool upOpen = p.upOpen;
+    const bool downRunning = p.downRunning;
+    const bool upRunning = p.upRunning;
+
+    for (int32_t c = 1; c <= channels; ++c) {
+        if (!fade[c] | lone[c] | spotlight[c] | free[c])
+            continue;
+        const float down = downBy[c];
+        bool moving;
+        if (down > 0.0f && downOpen) {
+            moving = downRunning;
+            if (moving)
+                running[c] -= down;
+        } else if (down == 0.0f && upOpen) {
+            moving = upRunning;
+            if (moving)
+                running[c] += std::fabs(upBy[c]);
+        } else {
+            // Going down while its delay-down runs, or waiting for the delay-up.
+            continue;
+        }
+        // The running level moves whoever owns the channel; only the owner writes.
+        if (owner[c] != me)
+            continue;
+        if constexpr (Playing) {
+            const uint8_t scale = p.scaleOf(c);
+            dmx[c] = moving ? scaled.fromRunning(running[c], scale) : scaled.fromStored(target[c], scale);
+        } else if (moving) {
+            // A channel without a fader level only where another playback holds a level.
+            if (fadeOut[c] || stacked[c])
+                dmx[c] = scaled.fromRunning(running[c], 0);
+        } else {
+            dmx[c] = scaled.fromStored(target[c], 0);
+        }
+    }
+}
+
+#if defined(__SSE2__)
+// Sixteen channels c..c+15 of the middle of a crossfade at once: their running levels move
+// by the rules of fadeChannelsMidCrossfade below, and the answer has bit i set where
+// channel c + i moved and this playback owns it, so is to be written. A running level
+// takes (0 - decrement) going down and (|increment| - 0) going up: x + (0 - d) is x - d and
+// i - 0 is i, so the levels come out as one channel at a time makes them, to the last bit.
+struct SixteenChannels {
+    const bool *free, *lone, *spotlight, *fade;
+    const int16_t *owner;
+    float *running;
+    const float *upBy, *downBy;
+    __m128i me;
+    // No channel is owned by a number beyond 16 bits.
+    uint32_t ownedMask;
+
+    explicit SixteenChannels(const FadePass &p)
+        : free(p.free)
+        , lone(p.lone)
+        , spotlight(p.spotlight)
+        , fade(p.fade)
+        , owner(p.owner)
+        , running(p.running)
+        , upBy(p.upBy)
+        , downBy(p.downBy)
+        , me(_mm_set1_epi16(static_cast<int16_t>(p.me)))
+        , ownedMask(p.me >= INT16_MIN && p.me <= INT16_MAX ? 0xFFFFu : 0u)
+    {
+    }
+
+    uint32_t move(int32_t c) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        auto bytes = [c](const bool *table) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(table + c));
+        };
+        // Faded: the fade flag set and none of lone, spotlight and free (0xFF per such channel).
+        const __m128i held = _mm_or_si128(_mm_or_si128(bytes(lone), bytes(spotlight)), bytes(free));
+        const __m128i faded = _mm_andnot_si128(_mm_cmpeq_epi8(bytes(fade), zero), _mm_cmpeq_epi8(held, zero));
+        const auto *ownerAt = reinterpret_cast<const __m128i *>(owner + c);
+        const auto owned
+            = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(_mm_loadu_si128(ownerAt), me),
+                  _mm_cmpeq_epi16(_mm_loadu_si128(ownerAt + 1), me))))
+            & ownedMask;
+
+        const __m128 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 none = _mm_setzero_ps();
+        // Four levels from channel c + first, their faded marks in lanes; the bits of those
+        // that moved.
+        auto moveFour = [&](int32_t first, __m128i lanes) {
+            const int32_t at = c + first;
+            const __m128 down = _mm_loadu_ps(downBy + at);
+            const __m128 up = _mm_and_ps(_mm_loadu_ps(upBy + at), noSign);
+            const __m128 r = _mm_loadu_ps(running + at);
+            // Going down: a decrement above 0; going up: one of exactly 0. A negative or
+            // NaN decrement does not move.
+            const __m128 goesDown = _mm_cmpgt_ps(down, none);
+            const __m128 moves = _mm_and_ps(_mm_cmpge_ps(down, none), _mm_castsi128_ps(lanes));
+            const __m128 next = _mm_add_ps(r, _mm_sub_ps(_mm_andnot_ps(goesDown, up), down));
+            _mm_storeu_ps(running + at, _mm_or_ps(_mm_and_ps(moves, next), _mm_andnot_ps(moves, r)));
+            return uint32_t(_mm_movemask_ps(moves)) << first;
+        };
+        // The faded marks widened to one per level.
+        const __m128i low = _mm_unpacklo_epi8(faded, faded);
+        const __m128i high = _mm_unpackhi_epi8(faded, faded);
+        const uint32_t moved = moveFour(0, _mm_unpacklo_epi16(low, low))
+            | moveFour(4, _mm_unpackhi_epi16(low, low)) | moveFour(8, _mm_unpacklo_epi16(high, high))
+            | moveFour(12, _mm_unpackhi_epi16(high, high));
+        return moved & owned;
+    }
+};
+#endif
+
+// The middle of a crossfade, the tick the desk spends most time in: both delays over,
+// both fades counting, the dimmer applied. The same rules as fadeChannels<true> with the
+// transition's state folded in: every faded channel moves and its owner writes it.
+[[gnu::noinline]] void fadeChannelsMidCrossfade(const FadePass &p, const ScaledLevels &scaled)
+{
+    const int32_t channels = p.channels;
+    const bool *const free = p.free;
+    const bool *const lone = p.lone;
+    const bool *const spotlight = p.spotlight;
+    const bool *const fade = p.fade;
+    const int16_t *const owner = p.owner;
+    int32_t *const dmx = p.dmx;
+    float *const running = p.running;
+    const float *const upBy = p.upBy;
+    const float *const downBy = p.downBy;
+    const int32_t me = p.me;
+
+    int32_t c = 1;
+#if defined(__SSE2__)
+    // Sixteen channels at a time while sixteen are left; the rest one by one below.
+    const SixteenChannels sixteen(p);
+    for (; c + 15 <= channels; c += 16) {
+        for (uint32_t writes = sixteen.move(c); writes != 0; writes &= writes - 1) {
+            const int32_t w = c + std::countr_zero(writes);
+            dmx[w] = scaled.fromRunning(running[w], p.scaleOf(w));
+        }
+    }
+#endif
+    for (; c <= channels; ++c) {
+        if (!fade[c] | lone[c] | spotlight[c] | free[c])
+            continue;
+        const float down = downBy[c];
+        float r;
+        if (down > 0.0f)
+            r = running[c] - down;
+        else if (down == 0.0f)
+            r = running[c] + std::fabs(upBy[c]);
+        else
+            continue;
+        running[c] = r;
+        if (owner[c] == me)
+            dmx[c] = scaled.fromRunning(r, p.scaleOf(c));
+    }
+}
+
+} // namespace
+
+PlaybackEngine::PlaybackEngine(Cuelist &cuelist)
+    : cuelist_(cuelist)
+{
+}
+
+void PlaybackEngine::dimmerMoved(int32_t value)
+{
+    dimmerValue_ = std::clamp(value, 0, 100);
+    updateDimmerFactor();
+}
+
+void PlaybackEngine::grandMasterMoved(int32_t value)
+{
+    grandMaster_ = std::clamp(value, 0, 100);
+    updateDimmerFactor();
+}
+
+void PlaybackEngine::updateDimmerFactor()
+{
+    dimmerFactor_ = static_cast<float>(double(grandMaster_) / 100.0 * dimmerValue_ / 100.0);
+}
+
+void PlaybackEngine::masterDimmerMoved(int32_t value)
+{
+    masterDimmer_ = std::clamp(value, 0, 100);
+    // Single precision, as the grand master window scales by it.
+    masterScale_ = static_cast<float>(masterDimmer_) / 100.0f;
+}
+
+bool PlaybackEngine::isFixtureDimmerChannel(const DeskState &d, int32_t channel)
+{
+    if (channel < 1 || channel > d.channelFixtureNumber.upper())
+        return false;
+    const int32_t f = d.channelFixtureNumber[channel];
+    return f >= 1 && f <= d.fixtureCount && f <= d.fixtureDimmerChannel.upper()
+        && d.fixtureDimmerChannel[f] == channel;
+}
+
+uint8_t PlaybackEngine::scaleClass(int32_t channel) const
+{
+    const DeskState &d = desk();
+    uint8_t scale = channel >= 1 && channel <= d.channelFadeOut.upper() && d.channelFadeOut[channel]
+        ? ScaledLevels::kFactor
+        : 0;
+    if (masterDimmer_ < 100 && isFixtureDimmerChannel(d, channel))
+        scale |= ScaledLevels::kMaster;
+    return scale;
+}
+
+float PlaybackEngine::outputFactor(int32_t channel) const
+{
+    return factorOf(scaleClass(channel));
+}
+
+float PlaybackEngine::factorOf(uint8_t scale) const
+{
+    const float factor = scale & ScaledLevels::kFactor ? dimmerFactor_ : 1.0f;
+    return scale & ScaledLevels::kMaster ? factor * masterScale_ : factor;
+}
+
+// =========================================================================================
+// The masters' rescale
+// =========================================================================================
+
+namespace {
+
+// Output levels are bytes: a product of a level and a factor above 1 (a capture at a
+// lowered dimmer stores levels above 255) must not reach the output as more than 255.
+int32_t outputLevel(double level)
+{
+    return std::clamp(static_cast<int32_t>(basic::roundHalfEven(level)), 0, 255);
+}
+
+} // namespace
+
+bool PlaybackEngine::applyDimmerToChannel(int32_t fixture)
+{
+    bool result = false;
+    DeskState &d = desk();
+    if (fixture < 1 || fixture > d.fixtureProfileSlot.upper() || fixture > d.fixtureStartChannel.upper())
+        return false;
+    const int32_t slot = d.fixtureProfileSlot[fixture];
+    if (slot < 1 || slot > d.profileSlotCount())
+        return false;
+    const ClsFixture *profile = d.fixtureProfiles[static_cast<size_t>(slot)].get();
+    if (!profile || profile->dimmmerChannel() != 0)
+        return false;
+
+    const int32_t base = d.fixtureStartChannel[fixture] - 1;
+    const int32_t channelsHeld
+        = std::min({d.channelCount, d.dmxLevels.upper(), d.channelOwnerPlayback.upper(), channels()});
+    // False at the first role channel outside the desk: the rest of the fixture is then
+    // left as it is.
+    auto rescale = [&](int32_t roleSlot) {
+        if (roleSlot <= 0)
+            return true;
+        const int32_t c = base + roleSlot;
+        if (c < 1 || c > channelsHeld)
+            return false;
+        if (d.channelOwnerPlayback[c] == me_) {
+            d.dmxLevels[c] = outputLevel(runningLevels_[c] * dimmerFactor_);
+            result = true;
+        }
+        return true;
+    };
+    if (profile->rgbFixture()) {
+        if (!rescale(profile->redChannel()) || !rescale(profile->blueChannel())
+            || !rescale(profile->greenChannel()))
+            return result;
+    }
+    const int32_t numbered[] = {profile->redChannel1(), profile->blueChannel1(), profile->greenChannel1(),
+        profile->redChannel2(), profile->blueChannel2(), profile->greenChannel2(), profile->redChannel3(),
+        profile->blueChannel3(), profile->greenChannel3()};
+    for (const int32_t roleSlot : numbered) {
+        if (!rescale(roleSlot))
+            return result;
+    }
+    return result;
+}
+
+void PlaybackEngine::rescaleOwnedOutput()
+{
+    DeskState &d = desk();
+    for (int32_t f = 1; f <= d.fixtureCount; ++f) {
+        if (applyDimmerToChannel(f))
+            continue;
+        if (f > d.fixtureDimmerChannel.upper())
+            subscriptOutOfRange();
+        const int32_t dimmer = d.fixtureDimmerChannel[f];
+        if (dimmer <= 0)
+            continue;
+        if (dimmer > d.channelOwnerPlayback.upper() || dimmer > d.dmxLevels.upper() || dimmer > channels())
+            subscriptOutOfRange();
+        // The master dimmer stays on a dimmer channel whatever the playback's own masters do.
+        if (d.channelOwnerPlayback[dimmer] == me_)
+            d.dmxLevels[dimmer]
+                = outputLevel(double(runningLevels_[dimmer] * dimmerFactor_) * double(masterScale_));
+    }
+}
+
+void PlaybackEngine::resizeChannels(int32_t channelCount)
+{
+    fadeDownIncrements_.resize(channelCount);
+    fadeUpIncrements_.resize(channelCount);
+    stackedChannel_.resize(channelCount);
+    runningLevels_.resize(channelCount);
+    savedStepLevels_.resize(channelCount);
+}
+
+TickCounter &PlaybackEngine::counterOf(Transition t)
+{
+    switch (t) {
+    case Transition::Follow:
+        return followCount_;
+    case Transition::DelayUp:
+        return delayUpCount_;
+    case Transition::DelayDown:
+        return delayDownCount_;
+    case Transition::FadeUp:
+        return fadeUpCount_;
+    case Transition::FadeDown:
+        break;
+    }
+    return fadeDownCount_;
+}
+
+void PlaybackEngine::resetCounts()
+{
+    fadeUpCount_.reset();
+    fadeDownCount_.reset();
+    delayUpCount_.reset();
+    delayDownCount_.reset();
+}
+
+void PlaybackEngine::restartTransition()
+{
+    followCount_.reset();
+    resetCounts();
+}
+
+// =========================================================================================
+// One tick
+// =========================================================================================
+
+TickResult PlaybackEngine::tick()
+{
+    TickResult result;
+    if (timerStatus_ != -1 || manualCrossfade_)
+        return result;
+    DeskState &d = desk();
+
+    if (followCount_.pending(followTicks_)) {
+        ++followCount_.count;
+        if (d.currentPlayback == me_) {
+            const double percent = double(followCount_.count) / double(followTicks_) * 100.0;
+            result.followShown = true;
+            result.followPercent = basic::clng(percent);
+        }
+        followDone_ = false;
+    } else {
+        followDone_ = true;
+    }
+    // A fade-out does not wait the follow time.
+    if (stopAndClearAfterFadeOut_)
+        followDone_ = true;
+    if (!followDone_)
+        return result;
+
+    if (delayUpCount_.pending(delayUpTicks_)) {
+        ++delayUpCount_.count;
+        result.delayUpMoved = true;
+        result.delayUpShown = delayUpCount_.shown();
+        delayUpDone_ = false;
+    } else {
+        delayUpDone_ = true;
+    }
+    if (delayDownCount_.pending(delayDownTicks_)) {
+        ++delayDownCount_.count;
+        result.delayDownMoved = true;
+        result.delayDownShown = delayDownCount_.shown();
+        delayDownDone_ = false;
+    } else {
+        delayDownDone_ = true;
+    }
+    // The fade counts run on past their lengths until the whole transition has ended.
+    if (delayUpDone_)
+        ++fadeUpCount_.count;
+    if (delayDownDone_)
+        ++fadeDownCount_.count;
+
+    applyFadeTick(result);
+
+    if (delayDownCount_.pending(delayDownTicks_) || delayUpCount_.pending(delayUpTicks_)
+        || fadeUpCount_.pending(fadeUpTicks_) || fadeDownCount_.pending(fadeDownTicks_))
+        return result;
+
+    if (stopAndClearAfterFadeOut_)
+        result.fadeOutEnded = true;
+    else
+        result.transitionEnded = true;
+    return result;
+}
+
+void PlaybackEngine::finishTransition()
+{
+    // The step advance has reset the follow count already.
+    fadeUpCount_.reset();
+    fadeDownCount_.reset();
+    delayUpCount_.reset();
+    delayDownCount_.reset();
+    if (stopAfterStep_)
+        timerStatus_ = 0;
+    const int32_t c = cuelist_.currentStep();
+    if (c > 0 && c <= cuelist_.upperStep() && cuelist_.waitForGo(c))
+        timerStatus_ = 0;
+}
+
+float PlaybackEngine::roundDown(float value)
+{
+    // Adding 0 turns the -0 of a small negative level into 0.
+    return std::trunc(value) + 0.0f;
+}
+
+// =========================================================================================
+// Channel loop
+// =========================================================================================
+
+void PlaybackEngine::applyFadeTick(TickResult &result)
+{
+    try {
+        DeskState &d = desk();
+        const int32_t channels = d.channelCount;
+        // With "Motionfade" cleared no channel is written: every step change cuts.
+        if (options_.useMotionfade && channels > 0) {
+            if (d.channelFree.upper() < channels || d.loneChannel.upper() < channels
+                || d.spotlightChannel.upper() < channels || d.channelFade.upper() < channels
+                || d.channelFadeOut.upper() < channels || d.channelOwnerPlayback.upper() < channels
+                || d.dmxLevels.upper() < channels || runningLevels_.upper() < channels
+                || fadeUpIncrements_.upper() < channels || fadeDownIncrements_.upper() < channels
+                || stackedChannel_.upper() < channels || cuelist_.levelChannels() < channels
+                || cuelist_.nextStep() < 0 || cuelist_.nextStep() > cuelist_.upperStep())
+                subscriptOutOfRange();
+
+            FadePass pass;
+            pass.channels = channels;
+            pass.free = d.channelFree.data();
+            pass.lone = d.loneChannel.data();
+            pass.spotlight = d.spotlightChannel.data();
+            pass.fade = d.channelFade.data();
+            pass.fadeOut = d.channelFadeOut.data();
+            pass.owner = d.channelOwnerPlayback.data();
+            pass.dmx = d.dmxLevels.data();
+            // The first tick of a playback takes the tables its fades move; the stacked
+            // marks only a fade-out reads.
+            pass.running = runningLevels_.data();
+            pass.upBy = fadeUpIncrements_.data();
+            pass.downBy = fadeDownIncrements_.data();
+            if (stopAndClearAfterFadeOut_)
+                pass.stacked = stackedChannel_.data();
+            pass.target = std::as_const(cuelist_).levelRow(cuelist_.nextStep());
+            pass.me = me_;
+            pass.downOpen = delayDownDone_;
+            pass.upOpen = delayUpDone_;
+            pass.downRunning = fadeDownCount_.pending(fadeDownTicks_);
+            pass.upRunning = fadeUpCount_.pending(fadeUpTicks_);
+            ScaledLevels scaled;
+            if (stopAndClearAfterFadeOut_) {
+                // The levels go out unscaled: a fade-out fades from the output as it stands.
+                fadeChannels<false>(pass, scaled);
+            } else {
+                if (masterDimmer_ < 100)
+                    watchMasterDimmer(pass, d);
+                scaled.fill(dimmerFactor_, masterScale_);
+                if (pass.downOpen && pass.upOpen && pass.downRunning && pass.upRunning)
+                    fadeChannelsMidCrossfade(pass, scaled);
+                else
+                    fadeChannels<true>(pass, scaled);
+            }
+        }
+
+        result.fadesMoved = true;
+        result.fadeUpShown = fadeUpCount_.shown();
+        result.fadeDownShown = fadeDownCount_.shown();
+
+        if (stopAndClearAfterFadeOut_) {
+            int32_t percent = 100;
+            if (!fadeDownCount_.runOut) {
+                if (fadeDownTicks_ == 0.0f)
+                    throw DeskError(QStringLiteral("Division by zero"));
+                percent = basic::clng(double(fadeDownCount_.count) / double(fadeDownTicks_) * 100.0);
+            }
+            result.fadeOutMoved = true;
+            result.fadeOutPercent = percent;
+        }
+
+        updateFineChannels();
+    } catch (const std::exception &e) {
+        // The tick goes on; the fine channels and colour mixers wait for the next tick.
+        result.error = describeError(e);
+        result.errorSource = kApplyFadeTickSource;
+        return;
+    }
+    updateColorMixers();
+}
+
+void PlaybackEngine::updateFineChannels()
+{
+    DeskState &d = desk();
+    const int32_t fixtures = d.fixtureCount;
+    if (fixtures <= 0)
+        return;
+    if (fixtures > d.fixturePanFineChannel.upper() || fixtures > d.fixtureTiltFineChannel.upper()
+        || fixtures > d.fixturePanChannel.upper() || fixtures > d.fixtureTiltChannel.upper())
+        subscriptOutOfRange();
+    const int32_t me = me_;
+
+    // The fine channel carries the fraction of the coarse running level; a whole
+    // coarse level (0) leaves the fine channel as it is.
+    auto follow = [&](int32_t coarse, int32_t fine) {
+        if (at(d.channelOwnerPlayback, coarse) != me || at(d.loneChannel, fine))
+            return;
+        at(d.channelOwnerPlayback, fine) = static_cast<int16_t>(me);
+        const int32_t v = basic::clng(double(runningLevels_.checkedGet(coarse) * 255.0f)) % 255;
+        if (v > 0)
+            at(d.dmxLevels, fine) = v;
+    };
+
+    // Only the fixtures that have both fine channels, listed once from the patch.
+    for (const FixtureRoleLists::Fine &f : fixtureRoleLists().fines(d)) {
+        if (at(d.spotlightChannel, f.panFine))
+            continue;
+        follow(d.fixturePanChannel[f.fixture], f.panFine);
+        follow(d.fixtureTiltChannel[f.fixture], f.tiltFine);
+    }
+}
+
+// =========================================================================================
+// Step advance and step fade computation
+// =========================================================================================
+
+StepAdvance PlaybackEngine::advanceStep(int32_t keepLevels)
+{
+    StepAdvance result;
+    try {
+        delayDownCount_.reset();
+        delayUpCount_.reset();
+        followCount_.reset();
+        cuelist_.setPreviousStep(cuelist_.currentStep());
+
+        // New current and next step.
+        const int32_t S = cuelist_.stepCount();
+        int32_t c = cuelist_.currentStep();
+        auto jump = [&](int32_t s) {
+            const int32_t target = cuelist_.nextScene(checkedStep(cuelist_, s));
+            return target >= 1 && target <= S ? target : 0;
+        };
+        auto follower = [&](int32_t s) {
+            if (const int32_t j = jump(s))
+                return j;
+            return s < S ? s + 1 : 1;
+        };
+        if (gridStepPending_) {
+            if (c < S) {
+                if (cuelist_.nextScene(checkedStep(cuelist_, c)) <= S)
+                    cuelist_.setNextStep(1);
+            } else if (S == 1) {
+                c = 1;
+                cuelist_.setNextStep(1);
+            } else if (c == S && !recordingScene_) {
+                c = jump(S);
+                cuelist_.setNextStep(std::min(c + 1, S));
+            }
+        } else {
+            if (c < S) {
+                const int32_t j = jump(c);
+                c = j ? j : c + 1;
+            } else if (S == 1) {
+                c = 1;
+            } else if (c == S && !recordingScene_) {
+                const int32_t j = jump(S);
+                c = j ? j : 1;
+            }
+            cuelist_.setNextStep(follower(c));
+        }
+        cuelist_.setCurrentStep(c);
+
+        DeskState &d = desk();
+        const int32_t channels = d.channelCount;
+        if (!recordingScene_ && keepLevels == 0 && channels > 0) {
+            if (c < 0 || c > cuelist_.upperStep() || cuelist_.levelChannels() < channels
+                || d.spotlightChannel.upper() < channels || d.channelFree.upper() < channels
+                || d.loneChannel.upper() < channels || d.channelOwnerPlayback.upper() < channels
+                || d.channelFadeOut.upper() < channels || d.dmxLevels.upper() < channels
+                || runningLevels_.upper() < channels)
+                subscriptOutOfRange();
+            const int32_t *levels = std::as_const(cuelist_).levelRow(c);
+            // Taken at the first level other than 0: a table without memory reads 0 already.
+            float *running = runningLevels_.heldData();
+            const int32_t me = me_;
+            ScaledLevels scaled;
+            scaled.fill(dimmerFactor_, masterScale_);
+            for (int32_t ch = 1; ch <= channels; ++ch) {
+                const int32_t level = levels[ch];
+                if (!d.spotlightChannel[ch] && !d.loneChannel[ch] && !d.channelFree[ch]) {
+                    // Brought into a slot like the tick's writes, so that a stored level
+                    // beyond 255 never reaches the output.
+                    if (d.channelOwnerPlayback[ch] == me)
+                        d.dmxLevels[ch] = scaled.fromStored(level, scaleClass(ch));
+                    if (running || level != 0) {
+                        if (!running)
+                            running = runningLevels_.data();
+                        running[ch] = static_cast<float>(level);
+                    }
+                }
+            }
+            result.levelsWritten = true;
+        }
+
+        // Give back the stored levels of a step that a fade from the current output
+        // borrowed.
+        if (restoreSavedStep_) {
+            if (S >= savedStepNumber_ && c >= 1 && channels > 0) {
+                if (savedStepNumber_ < 0 || savedStepNumber_ > cuelist_.upperStep()
+                    || savedStepLevels_.upper() < channels)
+                    subscriptOutOfRange();
+                int32_t *saved = cuelist_.levelRow(savedStepNumber_);
+                if (const int32_t *from = savedStepLevels_.heldData())
+                    std::copy(from + 1, from + channels + 1, saved + 1);
+                else
+                    std::fill(saved + 1, saved + channels + 1, 0);
+            }
+            restoreSavedStep_ = false;
+        }
+
+        const StepFades fades = calculateStepFadeValues();
+        result.lengthsComputed = fades.lengthsComputed;
+        result.fadeError = fades.error;
+        result.fadeErrorSource = fades.errorSource;
+
+        // "Play Trigger": every step change waits for the next GO.
+        if (!options_.autoAdvance)
+            timerStatus_ = 0;
+
+    } catch (const std::exception &e) {
+        result.error = describeError(e);
+        timerStatus_ = 0;
+    }
+    return result;
+}
+
+StepFades PlaybackEngine::calculateStepFadeValues()
+{
+    StepFades result;
+    if (cuelist_.currentStep() < 0)
+        return result;
+    try {
+        const int32_t interval = tickInterval_;
+        if (interval == 0)
+            throw DeskError(QStringLiteral("Division by zero"));
+        ticksPerSecond_ = basic::clng(1000.0 / interval);
+
+        const int32_t c = checkedStep(cuelist_, cuelist_.currentStep());
+        const double perSecond = ticksPerSecond_;
+        fadeUpTicks_ = static_cast<float>(double(cuelist_.fadeUpTime(c)) * perSecond);
+        fadeDownTicks_ = static_cast<float>(double(cuelist_.fadeDownTime(c)) * perSecond);
+        if (options_.useSequenceFadeTime) {
+            delayUpTicks_ = static_cast<float>(double(cuelist_.delayUpTime(c)) * perSecond);
+            delayDownTicks_ = static_cast<float>(double(cuelist_.delayDownTime(c)) * perSecond);
+            followTicks_ = static_cast<float>(double(cuelist_.followTime(c)) * perSecond);
+        } else {
+            delayUpTicks_ = 0;
+            delayDownTicks_ = 0;
+            followTicks_ = 0;
+        }
+        // A zero fade time is a one-second fade, never a cut.
+        if (fadeUpTicks_ == 0.0f)
+            fadeUpTicks_ = static_cast<float>(ticksPerSecond_);
+        if (fadeDownTicks_ == 0.0f)
+            fadeDownTicks_ = static_cast<float>(ticksPerSecond_);
+
+        result.lengthsComputed = true;
+        result.delayUpTicks = delayUpTicks_;
+        result.delayDownTicks = delayDownTicks_;
+        result.fadeUpTicks = fadeUpTicks_;
+        result.fadeDownTicks = fadeDownTicks_;
+
+        DeskState &d = desk();
+        const int32_t channels = d.channelCount;
+        if (channels <= 0)
+            return result;
+        if (d.channelFree.upper() < channels || d.channelFade.upper() < channels
+            || fadeUpIncrements_.upper() < channels || fadeDownIncrements_.upper() < channels
+            || cuelist_.levelChannels() < channels || c > cuelist_.upperStep() || cuelist_.nextStep() < 0
+            || cuelist_.nextStep() > cuelist_.upperStep())
+            subscriptOutOfRange();
+        const bool *free = d.channelFree.data();
+        const bool *fade = d.channelFade.data();
+        // Read only: a step nothing was stored in reads as dark without taking memory.
+        const int32_t *from = std::as_const(cuelist_).levelRow(c);
+        const int32_t *to = std::as_const(cuelist_).levelRow(cuelist_.nextStep());
+        const double upTicks = fadeUpTicks_;
+        const double downTicks = fadeDownTicks_;
+        // A division costs more than the rest of a channel, and the channels of a show
+        // share few differences: those of levels within a byte are divided once when the
+        // show has more channels than there are such differences.
+        constexpr int32_t kByteDifferences = 255;
+        std::array<float, kByteDifferences + 1> upByDifference {};
+        std::array<float, kByteDifferences + 1> downByDifference {};
+        const bool divideOnce = channels > 2 * kByteDifferences;
+        if (divideOnce) {
+            for (int32_t k = 1; k <= kByteDifferences; ++k) {
+                upByDifference[size_t(k)] = static_cast<float>(-k / upTicks);
+                downByDifference[size_t(k)] = static_cast<float>(k / downTicks);
+            }
+        }
+        // The direction comes from the two stored steps, not from the running level. Each
+        // channel's two increments go to store(channel, up, down).
+        const auto computeIncrements = [&](auto &&store) {
+            for (int32_t ch = 1; ch <= channels; ++ch) {
+                if (!fade[ch] || free[ch])
+                    continue;
+                const int32_t delta = from[ch] - to[ch];
+                if (delta < 0) {
+                    store(ch,
+                        divideOnce && delta >= -kByteDifferences ? upByDifference[size_t(-delta)]
+                                                                 : static_cast<float>(delta / upTicks),
+                        0.0f);
+                } else if (delta > 0) {
+                    store(ch, 0.0f,
+                        divideOnce && delta <= kByteDifferences ? downByDifference[size_t(delta)]
+                                                                : static_cast<float>(delta / downTicks));
+                } else {
+                    store(ch, 0.0f, 0.0f);
+                }
+            }
+        };
+        float *up = fadeUpIncrements_.heldData();
+        float *down = fadeDownIncrements_.heldData();
+        if (up && down) {
+            // A playback that ran before: the tables are there to write.
+            computeIncrements([up, down](int32_t ch, float upBy, float downBy) {
+                up[ch] = upBy;
+                down[ch] = downBy;
+            });
+        } else {
+            // Each table taken at its first increment other than 0 (a table without memory
+            // reads 0 already): a playback whose steps are alike holds none.
+            const auto put = [](OnDemandTable<float> &table, float *&row, int32_t ch, float by) {
+                if (!row) {
+                    if (OnDemandTable<float>::isDefault(by))
+                        return;
+                    row = table.data();
+                }
+                row[ch] = by;
+            };
+            computeIncrements([&](int32_t ch, float upBy, float downBy) {
+                put(fadeUpIncrements_, up, ch, upBy);
+                put(fadeDownIncrements_, down, ch, downBy);
+            });
+        }
+    } catch (const std::exception &e) {
+        // The increments computed so far stay.
+        result.error = describeError(e);
+        result.errorSource = kStepFadeSource;
+    }
+    return result;
+}
+
+// =========================================================================================
+// Transport
+// =========================================================================================
+
+void PlaybackEngine::go()
+{
+    timerStatus_ = -1;
+    stopAfterStep_ = false;
+}
+
+bool PlaybackEngine::scrubFade(bool up, int32_t count)
+{
+    DeskState &d = desk();
+    const int32_t current = cuelist_.currentStep();
+    const int32_t next = cuelist_.nextStep();
+    if (current < 0 || current > cuelist_.upperStep() || next < 0 || next > cuelist_.upperStep())
+        return false;
+    const int32_t last
+        = std::min({d.channelCount, cuelist_.levelChannels(), channels(), d.dmxLevels.upper()});
+    for (int32_t c = 1; c <= last; ++c) {
+        const float inc = up ? fadeUpIncrements_[c] : fadeDownIncrements_[c];
+        if (up ? !(inc < 0) : !(inc > 0))
+            continue;
+        if (d.channelOwnerPlayback[c] != me_ || !d.channelFade[c] || d.loneChannel[c]
+            || d.spotlightChannel[c])
+            continue;
+        const int32_t from = cuelist_.level(c, current);
+        if (from == cuelist_.level(c, next))
+            continue;
+        const float level = up ? static_cast<float>(from) + std::fabs(inc) * static_cast<float>(count)
+                               : static_cast<float>(from) - inc * static_cast<float>(count);
+        runningLevels_.set(c, level);
+        d.dmxLevels[c]
+            = static_cast<int32_t>(basic::roundHalfEven(static_cast<double>(level * outputFactor(c))));
+    }
+    // A count set by hand stands for itself, never for a run-out part.
+    counterOf(up ? Transition::FadeUp : Transition::FadeDown) = TickCounter {count, false};
+    return true;
+}
+
+void PlaybackEngine::holdAfterOneStep()
+{
+    timerStatus_ = 0;
+    stopAfterStep_ = true;
+}
+
+StepFades PlaybackEngine::cutFromCurrentStep()
+{
+    resetCounts();
+    const StepFades fades = calculateStepFadeValues();
+    delayUpTicks_ = 0;
+    delayDownTicks_ = 0;
+    followTicks_ = 0;
+    return fades;
+}
+
+void PlaybackEngine::clear()
+{
+    timerStatus_ = 0;
+    stopAfterStep_ = false;
+    cuelist_.setCurrentStep(0);
+    cuelist_.setNextStep(1);
+    releaseIdleTables();
+}
+
+void PlaybackEngine::holdChannelMemory()
+{
+    runningLevels_.keep();
+    fadeUpIncrements_.keep();
+    fadeDownIncrements_.keep();
+    stackedChannel_.keep();
+    savedStepLevels_.keep();
+}
+
+void PlaybackEngine::releaseIdleTables()
+{
+    // Only a table of zeros goes: every later read of it answers as before.
+    runningLevels_.releaseIfDefault();
+    fadeUpIncrements_.releaseIfDefault();
+    fadeDownIncrements_.releaseIfDefault();
+    stackedChannel_.releaseIfDefault();
+    savedStepLevels_.releaseIfDefault();
+}
+
+namespace {
+
+bool isMovementCentreAttribute(const QString &attribute)
+{
+    return attribute == QLatin1String("pan") || attribute == QLatin1String("tilt");
+}
+
+} // namespace
+
+void PlaybackEngine::restOwnedOutput()
+{
+    DeskState &d = desk();
+    // A playback that has no number yet (its window's Load runs before the registry
+    // numbers it) owns nothing: owner 0 marks channels nobody holds, which may be lit by
+    // hand.
+    const int32_t channels = me_ >= 1 ? d.channelCount : 0;
+    for (int32_t c = 1; c <= channels; ++c) {
+        if (d.channelOwnerPlayback[c] != me_ || d.spotlightChannel[c])
+            continue;
+        // Movement rests in the middle of its range, everything else at 0.
+        const int32_t rest = isMovementCentreAttribute(std::as_const(d).channelAttribute[c]) ? 128 : 0;
+        runningLevels_.checkedSet(c, float(rest));
+        d.dmxLevels[c] = rest;
+        d.loneChannel[c] = false;
+    }
+}
+
+// =========================================================================================
+// Fades from and to the live output
+// =========================================================================================
+
+LiveFade PlaybackEngine::fadeFromCurrent(
+    int32_t stepToFadeTo, bool realFade, int32_t borrowStep, bool captureLive)
+{
+    LiveFade result;
+    try {
+        const int32_t lastStep = cuelist_.upperStep();
+        // A step number from a command or a remote that lies outside the cuelist's tables
+        // would make the engine fade towards memory that is not there: refused whole.
+        if (stepToFadeTo < 0 || stepToFadeTo > lastStep || borrowStep > lastStep)
+            return result;
+
+        if (borrowStep > 0) {
+            cuelist_.setCurrentStep(borrowStep);
+            if (options_.overRideCrossFadeTimes) {
+                cuelist_.setFadeUpTime(borrowStep, options_.fadeFromCurrentFadeUpTime);
+                cuelist_.setFadeDownTime(borrowStep, options_.fadeFromCurrentFadeDownTime);
+            }
+        } else if (borrowStep == 0) {
+            cuelist_.setCurrentStep(0);
+            // The cross-fade into the cuelist takes the fade-up time for the channels that
+            // go down as well.
+            cuelist_.setFadeUpTime(0, options_.fadeFromCurrentFadeUpTime);
+            cuelist_.setFadeDownTime(0, options_.fadeFromCurrentFadeUpTime);
+            result.marksStrip = true;
+        }
+
+        if (captureLive) {
+            const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
+            DeskState &d = desk();
+            const int32_t channelsHeld = std::min({cuelist_.levelChannels(), channels(), d.dmxLevels.upper(),
+                d.channelFree.upper(), d.channelFadeOut.upper()});
+            // Every channel with an attribute is captured, whichever playback owns it.
+            for (int32_t c = 1; c <= d.channelCount; ++c) {
+                if (c > channelsHeld)
+                    subscriptOutOfRange();
+                if (d.channelFree[c])
+                    continue;
+                savedStepLevels_.set(c, cuelist_.level(c, step));
+                const int32_t live = d.dmxLevels[c];
+                // A fixture's dimmer channel is under the master dimmer as well: the grand
+                // master window or the playback scaled it once, and the capture takes that
+                // out again, or the master would scale it twice.
+                const uint8_t scale = scaleClass(c);
+                const float factor = factorOf(scale);
+                if (scale != 0 && factor > 0) {
+                    // The engine multiplies by the factor again when it writes, so the
+                    // output stays where it was. The reciprocal is a Single and the product
+                    // a Double, as the stored levels were always computed.
+                    const double q = static_cast<double>(1.0f / factor) * live;
+                    cuelist_.setLevel(c, step, static_cast<int32_t>(basic::roundHalfEven(q)));
+                    runningLevels_.set(c, static_cast<float>(q));
+                } else if (scale != 0) {
+                    cuelist_.setLevel(c, step, 0);
+                    runningLevels_.set(c, 0);
+                } else {
+                    cuelist_.setLevel(c, step, live);
+                    runningLevels_.set(c, static_cast<float>(live));
+                }
+            }
+            restoreSavedStep_ = true;
+            savedStepNumber_ = step;
+            cuelist_.setNextStep(stepToFadeTo);
+        }
+
+        if (timerStatus_ == 0) {
+            resetCounts();
+        } else if (!options_.overRideCrossFadeTimes) {
+            // A running playback without times of its own cuts to the target.
+            fadeUpCount_.markRunOut();
+            fadeDownCount_.markRunOut();
+            delayUpCount_.markRunOut();
+            delayDownCount_.markRunOut();
+        }
+
+        result.fades = calculateStepFadeValues();
+        result.fadesComputed = true;
+        // A fade from the live output has no delays.
+        delayDownTicks_ = 0;
+        delayUpTicks_ = 0;
+        if (!realFade) {
+            fadeUpCount_.markRunOut();
+            fadeDownCount_.markRunOut();
+        }
+        timerStatus_ = -1;
+    } catch (const std::exception &e) {
+        result.error = describeError(e);
+    }
+    return result;
+}
+
+LiveFade PlaybackEngine::fadeOutFromCurrent(bool &realFade, int32_t borrowStep, const OtherPlaybacks &others)
+{
+    LiveFade result;
+    try {
+        if (borrowStep >= 0) {
+            if (borrowStep > 0)
+                cuelist_.setCurrentStep(checkedStep(cuelist_, borrowStep));
+            if (options_.overRideCrossFadeTimes) {
+                const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
+                cuelist_.setFadeUpTime(step, options_.fadeFromCurrentFadeUpTime);
+                cuelist_.setFadeDownTime(step, options_.fadeFromCurrentFadeDownTime);
+            } else if (!options_.fadeFromCurrentScene) {
+                realFade = false;
+            }
+            result.marksStrip = borrowStep == 0;
+        }
+        const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
+        if (!options_.overRideCrossFadeTimes) {
+            // The fade-down time serves both directions of a fade-out.
+            cuelist_.setFadeUpTime(step, options_.fadeFromCurrentFadeDownTime);
+            cuelist_.setFadeDownTime(step, options_.fadeFromCurrentFadeDownTime);
+        }
+
+        DeskState &d = desk();
+        const int32_t channelsHeld = std::min({cuelist_.levelChannels(), channels(), d.dmxLevels.upper(),
+            d.channelFree.upper(), d.channelOwnerPlayback.upper()});
+        // A fade-out writes without the dimmer factor, so the output is taken as it is.
+        for (int32_t c = 1; c <= d.channelCount; ++c) {
+            if (c > channelsHeld)
+                subscriptOutOfRange();
+            if (d.channelFree[c] || d.channelOwnerPlayback[c] != me_)
+                continue;
+            savedStepLevels_.set(c, cuelist_.level(c, step));
+            cuelist_.setLevel(c, step, d.dmxLevels[c]);
+            runningLevels_.set(c, static_cast<float>(d.dmxLevels[c]));
+        }
+
+        if (restoreSavedStep_)
+            resetCounts();
+        restoreSavedStep_ = true;
+        savedStepNumber_ = step;
+        cuelist_.setNextStep(cuelist_.stepCount() + 1);
+        const int32_t target = checkedStep(cuelist_, cuelist_.nextStep());
+
+        for (int32_t c = 1; c <= d.channelCount; ++c) {
+            bool stacked = false;
+            const int32_t v = others.levelHeldFor(c, stacked);
+            int32_t level;
+            const uint8_t scale = scaleClass(c);
+            if (d.channelFadeOut[c]) {
+                // Another playback's borrowed step may hold more than a byte (a capture at a
+                // lowered dimmer), and the factor may exceed 1: the target stays a level.
+                // The fade runs on the output as it stands, so a fixture's dimmer channel
+                // fades towards its level under the master dimmer too.
+                level
+                    = std::min(static_cast<int32_t>(basic::roundHalfEven(double(factorOf(scale)) * v)), 255);
+                if (level == -1)
+                    level = 0;
+            } else if (scale != 0 && v >= 0) {
+                level = std::min(static_cast<int32_t>(basic::roundHalfEven(double(masterScale_) * v)), 255);
+            } else if (!std::as_const(d).channelAttribute[c].startsWith(QLatin1String("pan"))
+                && !std::as_const(d).channelAttribute[c].startsWith(QLatin1String("tilt"))) {
+                level = v; // -1: no level, the channel is left alone while the fade runs
+            } else {
+                // A moving head stays where it is unless another playback positions it.
+                level = stacked && v > 0 ? v : cuelist_.level(c, step);
+            }
+            cuelist_.setLevel(c, target, level);
+            stackedChannel_.checkedSet(c, stacked);
+        }
+
+        result.fades = calculateStepFadeValues();
+        result.fadesComputed = true;
+        delayDownTicks_ = 0;
+        delayUpTicks_ = 0;
+        fadeUpCount_.reset();
+        fadeDownCount_.reset();
+        if (!realFade) {
+            fadeUpCount_.markRunOut();
+            fadeDownCount_.markRunOut();
+            followCount_.markRunOut();
+        }
+        stopAndClearAfterFadeOut_ = true;
+        timerStatus_ = -1;
+    } catch (const std::exception &e) {
+        result.error = describeError(e);
+    }
+    return result;
+}
+
+void PlaybackEngine::takeLiveOutputIntoCurrentStep()
+{
+    DeskState &d = desk();
+    const int32_t step = checkedStep(cuelist_, cuelist_.currentStep());
+    for (int32_t c = 1; c <= d.channelCount; ++c) {
+        if (d.channelOwnerPlayback[c] != me_)
+            continue;
+        const uint8_t scale = scaleClass(c);
+        if (scale != 0) {
+            // The step holds what the masters scale back to the level on stage.
+            const float factor = factorOf(scale);
+            if (factor > 0) {
+                const double level = static_cast<double>(d.dmxLevels[c]) / static_cast<double>(factor);
+                cuelist_.setLevel(c, step, basic::clng(level));
+                runningLevels_.checkedSet(c, static_cast<float>(level));
+            } else {
+                cuelist_.setLevel(c, step, 0);
+                runningLevels_.checkedSet(c, 0);
+            }
+        } else {
+            cuelist_.setLevel(c, step, d.dmxLevels[c]);
+            runningLevels_.checkedSet(c, static_cast<float>(d.dmxLevels[c]));
+        }
+    }
+}
+
+// =========================================================================================
+// Playback blackout
+// =========================================================================================
+
+namespace {
+
+constexpr int32_t kTopPriority = 10;
+
+void requireChannel(int32_t c)
+{
+    if (c < 1 || c > desk().channelCount)
+        subscriptOutOfRange();
+}
+
+// What the blackout leaves lit on a fixture without a shutter: its movement and its strobe.
+bool keptLitThroughBlackout(const DeskState &d, int32_t fixture, int32_t c)
+{
+    if (c == d.fixturePanChannel[fixture] || c == d.fixtureTiltChannel[fixture]
+        || c == d.fixturePanFineChannel[fixture] || c == d.fixtureTiltFineChannel[fixture])
+        return true;
+    const QString attribute = d.channelAttribute[c].toLower();
+    return attribute == QLatin1String("strobe intensity") || attribute == QLatin1String("strobe rate");
+}
+
+// The channel count of a fixture's profile; a slot that holds no profile has none.
+int32_t profileChannelCount(const DeskState &d, int32_t slot)
+{
+    if (slot < 1 || slot > d.profileSlotCount())
+        subscriptOutOfRange();
+    const FixtureProfilePtr &profile = d.fixtureProfiles[size_t(slot)];
+    return profile ? profile->ChannelsUsed : 0;
+}
+
+} // namespace
+
+void PlaybackEngine::applyBlackout(bool dark, bool byPassValues, const OtherPlaybacks &others)
+{
+    DeskState &d = desk();
+    const int16_t me = static_cast<int16_t>(me_);
+    auto remember = [&](int32_t c) {
+        if (!d.playbackBlackoutFlag[c])
+            cuelist_.setSpotlightBeforeBlackout(c, d.spotlightChannel[c]);
+    };
+    auto restore = [&](int32_t c) {
+        if (d.channelOwnerPlayback[c] != me || !d.playbackBlackoutFlag[c])
+            return;
+        if (!byPassValues) {
+            const int32_t level = cuelist_.level(c, checkedStep(cuelist_, cuelist_.currentStep()));
+            runningLevels_.checkedSet(c, float(level));
+            // Intensity and colour come back through the masters like every other write of
+            // the playback: a grand master at 0 keeps them dark.
+            const uint8_t scale = scaleClass(c);
+            d.dmxLevels[c]
+                = scale != 0 ? std::min(basic::clng(double(level) * double(factorOf(scale))), 255) : level;
+        }
+        d.playbackBlackoutFlag[c] = false;
+        d.spotlightChannel[c] = cuelist_.spotlightBeforeBlackout(c);
+    };
+
+    for (int32_t f = 1; f <= d.fixtureCount; ++f) {
+        const int32_t shutter = d.fixtureShutterChannel[f];
+        if (shutter >= 1) {
+            requireChannel(shutter);
+            if (dark) {
+                if (d.channelOwnerPlayback[shutter] != me)
+                    continue;
+                remember(shutter);
+                if (d.spotlightChannel[shutter]
+                    || others.priorityOf(d.channelOwnerPlayback[shutter]) == kTopPriority)
+                    continue;
+                d.spotlightChannel[shutter] = true;
+                d.loneChannel[shutter] = false;
+                runningLevels_.checkedSet(shutter, 0);
+                d.dmxLevels[shutter] = 0;
+                d.playbackBlackoutFlag[shutter] = true;
+            } else {
+                restore(shutter);
+            }
+            continue;
+        }
+        if (shutter != 0)
+            continue;
+        const int32_t start = d.fixtureStartChannel[f];
+        const int32_t count = profileChannelCount(d, d.fixtureProfileSlot[f]);
+        for (int32_t c = start; c <= start + count - 1; ++c) {
+            requireChannel(c);
+            if (dark) {
+                if (d.channelOwnerPlayback[c] != me)
+                    continue;
+                remember(c);
+                if (keptLitThroughBlackout(d, f, c))
+                    continue;
+                if (others.priorityOf(d.channelOwnerPlayback[c]) == kTopPriority)
+                    continue;
+                d.spotlightChannel[c] = true;
+                d.dmxLevels[c] = 0;
+                runningLevels_.checkedSet(c, 0);
+                d.playbackBlackoutFlag[c] = true;
+            } else if (!keptLitThroughBlackout(d, f, c)) {
+                restore(c);
+            }
+        }
+    }
+}
+
+// =========================================================================================
+// Colour mixers
+// =========================================================================================
+
+void PlaybackEngine::updateColorMixers()
+{
+    // A role channel outside the tables ends the pass; the fixtures not reached keep
+    // their colour text until the next call.
+    try {
+        DeskState &d = desk();
+        const int32_t me = me_;
+
+        auto owned = [&](int32_t ch) { return at(d.channelOwnerPlayback, ch) == me; };
+        auto level = [&](int32_t ch) { return at(d.dmxLevels, ch); };
+        auto store = [&](int32_t colour, int32_t a, int32_t b, int32_t c) {
+            storeColourText(d.channelColorText, a, colour);
+            storeColourText(d.channelColorText, b, colour);
+            storeColourText(d.channelColorText, c, colour);
+        };
+        // dmxLevels already carry the dimmer factor of intensity and colour channels.
+        auto rgbOf = [&](int32_t r, int32_t g, int32_t b) {
+            return rgbNumber(colourComponent(level(r)), colourComponent(level(g)), colourComponent(level(b)));
+        };
+
+        // Only the colour mixers' channel sets, listed once from the patch and the profiles.
+        for (const FixtureRoleLists::Mixer &m : fixtureRoleLists().mixers(d)) {
+            switch (m.kind) {
+            case FixtureRoleLists::Mixer::Kind::End:
+                return;
+            case FixtureRoleLists::Mixer::Kind::Rgb:
+                // A red channel that nobody holds follows whichever playback runs this.
+                if (at(d.channelOwnerPlayback, m.a) == 0 || owned(m.a) || owned(m.b) || owned(m.c))
+                    store(rgbOf(m.a, m.b, m.c), m.c, m.a, m.b);
+                break;
+            case FixtureRoleLists::Mixer::Kind::RgbMulti:
+                if (owned(m.a) || owned(m.b) || owned(m.c))
+                    store(rgbOf(m.a, m.b, m.c), m.c, m.a, m.b);
+                break;
+            case FixtureRoleLists::Mixer::Kind::Cmy:
+                if (owned(m.a) || owned(m.b) || owned(m.c)) {
+                    const int32_t colour = rgbNumber(colourComponent(std::abs(255 - level(m.a))),
+                        colourComponent(std::abs(255 - level(m.b))),
+                        colourComponent(std::abs(255 - level(m.c))));
+                    store(colour, m.a, m.b, m.c);
+                }
+                break;
+            }
+        }
+    } catch (const std::exception &) {
+        // Silently: the display colours catch up on the next call.
+    }
+}
+
+void PlaybackEngine::moveChannels(int32_t oldStart, int32_t newStart, int32_t count)
+{
+    // A table without memory holds only zeros, which a move leaves as they are.
+    moveChannelEntries(runningLevels_, oldStart, newStart, count);
+    moveChannelEntries(fadeUpIncrements_, oldStart, newStart, count);
+    moveChannelEntries(fadeDownIncrements_, oldStart, newStart, count);
+    moveChannelEntries(stackedChannel_, oldStart, newStart, count);
+    moveChannelEntries(savedStepLevels_, oldStart, newStart, count);
+}
+
+} // namespace quill

@@ -1,0 +1,333 @@
+#include "desk/model/DeskPages.h"
+
+#include "core/BasicNumbers.h"
+#include "core/DeskError.h"
+#include "core/IniFile.h"
+#include "core/IniWriteBehind.h"
+#include "core/SafeFile.h"
+#include "core/miscGlobalFunctions.h"
+#include "desk/model/ShortcutBindings.h"
+#include "platform/model/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace quill::deskPages {
+namespace {
+
+constexpr ButtonKind kKinds[]
+    = {ButtonKind::Sequence, ButtonKind::AutoPilot, ButtonKind::Multi, ButtonKind::Timeline};
+
+QString extensionOf(ButtonKind kind)
+{
+    switch (kind) {
+    case ButtonKind::Sequence:
+        return QStringLiteral("QSQ");
+    case ButtonKind::AutoPilot:
+        return QStringLiteral("QTO");
+    case ButtonKind::Multi:
+        return QStringLiteral("MUL");
+    case ButtonKind::Timeline:
+        return QStringLiteral("QSC");
+    }
+    return {};
+}
+
+QStringList filesOf(const QDir &dir, const QString &pattern)
+{
+    // Name filters match without regard to case unless asked to; hidden files are buttons too.
+    return dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+}
+
+QStringList subFolders(const QDir &dir)
+{
+    return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+// The file or folder name exists in the folder, whatever the case of its letters: the
+// desk's names come from a file system that does not tell them apart.
+bool nameTaken(const QDir &dir, const QString &name)
+{
+    for (const QString &entry :
+        dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void removeFolderFiles(const QDir &dir)
+{
+    for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(dir.filePath(f));
+}
+
+} // namespace
+
+QString patternOf(ButtonKind kind)
+{
+    return QStringLiteral("*.") + extensionOf(kind);
+}
+
+QString offState(ButtonKind kind)
+{
+    switch (kind) {
+    case ButtonKind::Sequence:
+        return QStringLiteral("off");
+    case ButtonKind::AutoPilot:
+        return QStringLiteral("auto off");
+    case ButtonKind::Multi:
+        return QStringLiteral("multi off");
+    case ButtonKind::Timeline:
+        return QStringLiteral("timeline off");
+    }
+    return {};
+}
+
+QString onState(ButtonKind kind)
+{
+    switch (kind) {
+    case ButtonKind::Sequence:
+        return QStringLiteral("on");
+    case ButtonKind::AutoPilot:
+        return QStringLiteral("auto on");
+    case ButtonKind::Multi:
+        return QStringLiteral("multi on");
+    case ButtonKind::Timeline:
+        return QStringLiteral("timeline on");
+    }
+    return {};
+}
+
+ButtonKind kindOfState(const QString &state)
+{
+    if (state.startsWith(QStringLiteral("auto ")))
+        return ButtonKind::AutoPilot;
+    if (state.startsWith(QStringLiteral("multi ")))
+        return ButtonKind::Multi;
+    if (state.startsWith(QStringLiteral("timeline ")))
+        return ButtonKind::Timeline;
+    return ButtonKind::Sequence;
+}
+
+bool isOnState(const QString &state)
+{
+    return state == onState(kindOfState(state));
+}
+
+QString showFolder(const QString &show)
+{
+    return QDir(programFolder()).filePath(QStringLiteral("Sequences/") + show);
+}
+
+QString pageFolder(const QString &show, const QString &page)
+{
+    return QDir(showFolder(show)).filePath(page);
+}
+
+QString keyboardShortcutsFile(const QString &show)
+{
+    return QDir(showFolder(show)).filePath(QStringLiteral("keyboardShortcuts.ini"));
+}
+
+QString midiShortcutsFile(const QString &show)
+{
+    return QDir(showFolder(show)).filePath(QStringLiteral("MIDIShortcuts.ini"));
+}
+
+QStringList loadPageFolders(const QString &show)
+{
+    QDir dir(showFolder(show));
+    if (!dir.exists() && !QDir().mkpath(dir.path()))
+        throw DeskError(QStringLiteral("Path not found (%1)").arg(dir.path()));
+    QStringList folders = subFolders(dir);
+    if (!folders.isEmpty())
+        return folders;
+    const QString first = QStringLiteral("Page 1");
+    if (!dir.mkdir(first))
+        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.filePath(first)));
+    int16_t copied = 0;
+    miscGlobalFunctions::copyFolderFiles(dir.path(), dir.filePath(first), copied);
+    return subFolders(dir);
+}
+
+std::vector<ButtonFile> listButtonFiles(const QString &folder)
+{
+    std::vector<ButtonFile> buttons;
+    const QDir dir(folder);
+    for (ButtonKind kind : kKinds) {
+        for (const QString &file : filesOf(dir, patternOf(kind)))
+            buttons.push_back({QFileInfo(file).completeBaseName(), file, kind});
+    }
+    return buttons;
+}
+
+bool findButtonKind(const QString &folder, const QString &name, ButtonKind &kind)
+{
+    const QDir dir(folder);
+    for (ButtonKind k : kKinds) {
+        if (!filesOf(dir, name + QLatin1Char('.') + extensionOf(k)).isEmpty()) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t buttonsPerRow(double deskWidthTwips)
+{
+    const double q = basic::roundHalfEven(deskWidthTwips / kButtonSize - 1);
+    return q < 1 ? 1 : static_cast<int32_t>(q);
+}
+
+GridPlacer::Place GridPlacer::place(int32_t index, int32_t perRow, double previousLeft)
+{
+    const int32_t q = perRow < 1 ? 1 : perRow;
+    if (index % q != 0)
+        return {rowTop_, previousLeft + kButtonSize + kGridGap};
+    const int32_t r = index / q;
+    rowTop_ = double(r) * kButtonSize + kTemplateTop + double(r) * kGridGap;
+    return {rowTop_, double(kGridGap)};
+}
+
+QString pageShortcut(const QString &show, const QString &page)
+{
+    const QString key = shortcutBindings::keyboardBinding(show, page, page);
+    return key.isEmpty() ? shortcutBindings::midiBinding(show, page, page) : key;
+}
+
+QStringList pageShortcuts(const QString &show, const QStringList &pages)
+{
+    const auto readFile = [](const QString &path) {
+        QByteArray bytes;
+        if (!path.isEmpty() && safefile::readAll(path, bytes))
+            return IniFile::fromBytes(bytes);
+        return IniFile();
+    };
+    const IniFile keys = readFile(keyboardShortcutsFile(show));
+    std::optional<IniFile> notes; // only read when some page has no key
+    QStringList shortcuts;
+    shortcuts.reserve(pages.size());
+    for (const QString &page : pages) {
+        QString binding = keys.value(page, page).value_or(QString()).left(IniFile::kMaxValueLength);
+        if (binding.isEmpty()) {
+            if (!notes)
+                notes = readFile(midiShortcutsFile(show));
+            binding = notes->value(page, page).value_or(QString()).left(IniFile::kMaxValueLength);
+        }
+        shortcuts.push_back(binding);
+    }
+    return shortcuts;
+}
+
+QString tabCaption(const QString &page, const QString &shortcut)
+{
+    return page + QLatin1Char('(') + shortcut + QLatin1Char(')');
+}
+
+QString pageNameFromTyped(const QString &typed)
+{
+    QString name = typed;
+    name.replace(QLatin1Char('.'), QLatin1Char(','));
+    name.replace(QLatin1Char('/'), QLatin1Char('&'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('&'));
+    return name.trimmed();
+}
+
+void createPage(const QString &show, const QString &name)
+{
+    QDir dir(showFolder(show));
+    if (name.isEmpty() || nameTaken(dir, name))
+        throw DeskError(QStringLiteral("Path/File access error (%1 exists already)").arg(name));
+    if (!QDir().mkpath(dir.filePath(name)))
+        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.filePath(name)));
+}
+
+bool renamePage(
+    const QString &show, const QString &oldName, const QString &newName, const QStringList &buttonNames)
+{
+    QDir dir(showFolder(show));
+    if (newName.isEmpty() || nameTaken(dir, newName))
+        return false;
+    // A level written behind lands under the old name, before the folder moves.
+    iniWriteBehind().flushUnder(dir.filePath(oldName));
+    if (dir.exists(oldName) && !dir.rename(oldName, newName))
+        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.filePath(oldName)));
+    const QString pageKey = shortcutBindings::keyboardBinding(show, oldName, oldName);
+    if (!pageKey.isEmpty())
+        shortcutBindings::renamePageAssignment(show, oldName, newName, pageKey);
+    const QString pageNote = shortcutBindings::midiBinding(show, oldName, oldName);
+    if (!pageNote.isEmpty())
+        shortcutBindings::renamePageAssignment(show, oldName, newName, pageNote);
+    for (const QString &button : buttonNames) {
+        const QString key = shortcutBindings::keyboardBinding(show, oldName, button);
+        if (!key.isEmpty())
+            shortcutBindings::renameButtonAssignment(show, newName, button, button, key, oldName);
+        const QString note = shortcutBindings::midiBinding(show, oldName, button);
+        if (!note.isEmpty())
+            shortcutBindings::renameButtonAssignment(show, newName, button, button, note, oldName);
+    }
+    return true;
+}
+
+QString duplicatePage(const QString &show, const QString &page)
+{
+    QDir dir(showFolder(show));
+    const QString copy = page + QStringLiteral(" Copy");
+    if (nameTaken(dir, copy))
+        throw DeskError(QStringLiteral("File already exists (%1)").arg(copy));
+    // The copy takes the page's levels as the desk shows them.
+    iniWriteBehind().flushUnder(dir.filePath(page));
+    if (!dir.mkdir(copy))
+        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.filePath(copy)));
+    const QDir source(dir.filePath(page));
+    for (const QString &f : source.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (!QFile::copy(source.filePath(f), QDir(dir.filePath(copy)).filePath(f)))
+            throw DeskError(QStringLiteral("Path/File access error (%1)").arg(f));
+    }
+    return copy;
+}
+
+void deletePage(const QString &show, const QString &page, const QStringList &buttonNames)
+{
+    QDir dir(pageFolder(show, page));
+    if (page.isEmpty() || !dir.exists())
+        throw DeskError(QStringLiteral("Path not found (%1)").arg(dir.path()));
+    // Nothing pending may land in the folder after it has gone, and bring it back.
+    iniWriteBehind().flushUnder(dir.path());
+    for (const QString &button : buttonNames) {
+        const QString note = shortcutBindings::midiBinding(show, page, button);
+        if (!note.isEmpty())
+            shortcutBindings::deleteOldMidiAssignment(show, page, button,
+                note.section(QLatin1Char(','), 0, 0), note.section(QLatin1Char(','), 1, 1));
+        shortcutBindings::deleteKeyboardShortcut(show, page, button);
+    }
+    removeFolderFiles(dir);
+    if (!QDir(showFolder(show)).rmdir(page))
+        throw DeskError(QStringLiteral("Path/File access error (%1)").arg(dir.path()));
+}
+
+void deleteAllPages(const QString &show, const QStringList &pages)
+{
+    if (show.trimmed().isEmpty())
+        return;
+    QDir dir(showFolder(show));
+    iniWriteBehind().flushUnder(dir.path());
+    // The tabs' pages, and any page folder no tab shows (left by an earlier show of this
+    // name): a desk emptied for a new show keeps none of them.
+    QStringList all = pages;
+    for (const QString &folder : subFolders(dir))
+        if (!all.contains(folder))
+            all << folder;
+    for (const QString &page : all) {
+        if (page.isEmpty())
+            continue;
+        removeFolderFiles(QDir(dir.filePath(page)));
+        dir.rmdir(page);
+    }
+    removeFolderFiles(dir);
+}
+
+} // namespace quill::deskPages

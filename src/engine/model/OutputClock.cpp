@@ -1,0 +1,325 @@
+#include "engine/model/OutputClock.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "cuelist/model/PlaybackSet.h"
+#include "engine/model/DmxOutputs.h"
+#include "engine/model/OutputSender.h"
+#include "platform/model/DialogService.h"
+
+#include <algorithm>
+#include <exception>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <utility>
+
+namespace quill {
+
+OutputClock::OutputClock(DmxOutputs &outputs, QObject *parent)
+    : QObject(parent)
+    , outputs_(outputs)
+{
+    setObjectName(QStringLiteral("outputClock"));
+    timer_.setInterval(kDesignIntervalMs);
+    connect(&timer_, &OutputTimer::timeout, this, &OutputClock::timerTicked);
+    tickAskedFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (tickAskedFd_ >= 0) {
+        tickAsked_ = new QSocketNotifier(tickAskedFd_, QSocketNotifier::Read, this);
+        connect(tickAsked_, &QSocketNotifier::activated, this, &OutputClock::runTickAsked);
+    }
+}
+
+OutputClock::~OutputClock()
+{
+    timer_.stop();
+    if (OutputSender *sender = step_.sender()) {
+        // A sender left running would ask a clock that is gone.
+        if (sender->tickRequests() == this) {
+            sender->stop();
+            sender->setTickRequests(nullptr);
+        }
+    }
+    delete tickAsked_;
+    if (tickAskedFd_ >= 0)
+        ::close(tickAskedFd_);
+}
+
+void OutputClock::setSender(OutputSender *sender)
+{
+    if (OutputSender *old = step_.sender(); old && old->tickRequests() == this)
+        old->setTickRequests(nullptr);
+    step_.setSender(sender);
+    if (sender && tickAsked_)
+        sender->setTickRequests(this);
+    holdTimerWhileDriven();
+}
+
+bool OutputClock::drivenBySender() const
+{
+    const OutputSender *sender = step_.sender();
+    return tickAsked_ && sender && sender->running() && sender->tickRequests() == this && !sender->resting();
+}
+
+void OutputClock::tickWanted()
+{
+    // Never blocks: the count only grows until the GUI thread reads it.
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(tickAskedFd_, &one, sizeof one);
+}
+
+void OutputClock::runTickAsked()
+{
+    uint64_t asked = 0;
+    [[maybe_unused]] const ssize_t read = ::read(tickAskedFd_, &asked, sizeof asked);
+    OutputSender *sender = step_.sender();
+    if (!sender)
+        return;
+    const uint64_t before = sender->handOvers();
+    // The timer's own ticks would be dropped while the sender's requests come.
+    holdTimerWhileDriven();
+    if (timer_.isActive() && drivenBySender())
+        tick();
+    // Switched off, re-entered, or a step that ended before its hand-over: the sender
+    // asks again at its next instant rather than wait for levels that will not come.
+    if (sender->handOvers() == before)
+        sender->tickDeclined();
+}
+
+void OutputClock::timerTicked()
+{
+    // The sender's instants drive the ticks while it runs; the timer only keeps the switch,
+    // and is held from now on.
+    if (drivenBySender()) {
+        holdTimerWhileDriven();
+        return;
+    }
+    tick();
+}
+
+void OutputClock::insertListener(const Entry &entry)
+{
+    const auto after = std::upper_bound(listeners_.begin(), listeners_.end(), entry.stage,
+        [](Stage stage, const Entry &e) { return stage < e.stage; });
+    listeners_.insert(after, entry);
+}
+
+void OutputClock::addListener(Stage stage, Listener *listener)
+{
+    if (!listener)
+        return;
+    // Inserting into the list the tick is walking would run a listener twice or skip one.
+    if (inTick_)
+        added_.push_back({stage, listener});
+    else
+        insertListener({stage, listener});
+}
+
+void OutputClock::removeListener(Listener *listener)
+{
+    std::erase_if(added_, [listener](const Entry &e) { return e.listener == listener; });
+    for (Entry &e : listeners_) {
+        if (e.listener == listener)
+            e.listener = nullptr;
+    }
+    if (inTick_)
+        removedInTick_ = true;
+    else
+        std::erase_if(listeners_, [](const Entry &e) { return !e.listener; });
+}
+
+void OutputClock::addEngine(Engine *engine)
+{
+    if (!engine || std::find(engines_.begin(), engines_.end(), engine) != engines_.end()
+        || std::find(enginesAdded_.begin(), enginesAdded_.end(), engine) != enginesAdded_.end())
+        return;
+    // Appending to the list the tick is walking could move it under the walk.
+    if (inTick_)
+        enginesAdded_.push_back(engine);
+    else
+        engines_.push_back(engine);
+}
+
+void OutputClock::removeEngine(Engine *engine)
+{
+    std::erase(enginesAdded_, engine);
+    for (Engine *&e : engines_) {
+        if (e == engine)
+            e = nullptr;
+    }
+    if (inTick_)
+        removedInTick_ = true;
+    else
+        std::erase(engines_, nullptr);
+}
+
+size_t OutputClock::engineCount() const
+{
+    return size_t(std::count_if(engines_.begin(), engines_.end(), [](const Engine *e) { return e; }))
+        + enginesAdded_.size();
+}
+
+void OutputClock::runEngines()
+{
+    // By index: an engine may register another while it runs, which waits for the next tick.
+    for (size_t i = 0; i < engines_.size(); ++i) {
+        Engine *engine = engines_[i];
+        if (!engine)
+            continue;
+        try {
+            engine->runTick();
+        } catch (const std::exception &e) {
+            // The engine reports the errors of what it runs itself; this is the last guard
+            // that keeps the output going.
+            reportToOperator(describeError(e));
+        }
+    }
+}
+
+size_t OutputClock::listenerCount() const
+{
+    const auto held
+        = std::count_if(listeners_.begin(), listeners_.end(), [](const Entry &e) { return e.listener; });
+    return size_t(held) + added_.size();
+}
+
+void OutputClock::runStage(Stage stage)
+{
+    // The list is sorted by stage: the first entry of the stage, then on while it lasts.
+    auto it = std::lower_bound(
+        listeners_.begin(), listeners_.end(), stage, [](const Entry &e, Stage s) { return e.stage < s; });
+    for (; it != listeners_.end() && it->stage == stage; ++it) {
+        if (it->listener)
+            it->listener->outputTick();
+    }
+}
+
+void OutputClock::runListeners()
+{
+    try {
+        runStage(Stage::FollowOutput);
+    } catch (const std::exception &) {
+        // Like the output step itself: the windows follow again on the next tick.
+    }
+
+    try {
+        runStage(Stage::PixelMatrix);
+        ++choreTickCount_;
+        if (choreTickCount_ > kSlowChoreTicks) {
+            runStage(Stage::SlowChores);
+            choreTickCount_ = 0;
+        }
+        runStage(Stage::EveryTick);
+    } catch (const std::exception &e) {
+        reportToOperator(QStringLiteral(" Error Updating Matrix:") + describeError(e));
+    }
+}
+
+void OutputClock::tick()
+{
+    // A dialog's event loop inside a tick would deliver the next tick into this one.
+    if (inTick_)
+        return;
+    inTick_ = true;
+
+    runEngines();
+
+    if (OutputSender *sender = step_.sender())
+        sender->setIntervalMs(timer_.interval());
+    try {
+        step_.run(desk(), outputs_);
+    } catch (const std::exception &) {
+        // The step ends for this tick without a word; the next tick starts over.
+    }
+    // The hand-over may have let the sender rest or woken it: the timer ticks from now on
+    // while it rests, and is held while it asks.
+    holdTimerWhileDriven();
+
+    runListeners();
+
+    // An interface that failed inside the step is taken down now that nothing walks the
+    // collection any more.
+    try {
+        outputs_.deliverInterfaceFailure();
+    } catch (const std::exception &e) {
+        reportToOperator(describeError(e));
+    }
+
+    endTick();
+}
+
+void OutputClock::endTick()
+{
+    inTick_ = false;
+    if (removedInTick_) {
+        removedInTick_ = false;
+        std::erase_if(listeners_, [](const Entry &e) { return !e.listener; });
+        std::erase(engines_, nullptr);
+    }
+    if (!enginesAdded_.empty()) {
+        engines_.insert(engines_.end(), enginesAdded_.begin(), enginesAdded_.end());
+        enginesAdded_.clear();
+    }
+    if (!added_.empty()) {
+        for (const Entry &e : std::exchange(added_, {}))
+            insertListener(e);
+    }
+
+    // A failure that did not come back on this tick is over; should it come again it is
+    // reported again.
+    if (!noticesThisTick_.isEmpty() || !repeatingNotices_.isEmpty()) {
+        repeatingNotices_.swap(noticesThisTick_);
+        noticesThisTick_.clear();
+    }
+    if (!queuedNotices_.isEmpty() && !noticeReportPosted_) {
+        noticeReportPosted_ = true;
+        QMetaObject::invokeMethod(this, &OutputClock::showQueuedNotices, Qt::QueuedConnection);
+    }
+}
+
+void OutputClock::reportToOperator(const QString &text)
+{
+    if (!inTick_) {
+        showMessage(text);
+        return;
+    }
+    if (!noticesThisTick_.contains(text))
+        noticesThisTick_ << text;
+    if (!repeatingNotices_.contains(text) && !queuedNotices_.contains(text))
+        queuedNotices_ << text;
+}
+
+void OutputClock::showQueuedNotices()
+{
+    noticeReportPosted_ = false;
+    const QStringList notices = std::exchange(queuedNotices_, {});
+    for (const QString &text : notices)
+        showMessage(text);
+}
+
+void OutputClock::reset()
+{
+    timer_.stop();
+    timer_.setInterval(kDesignIntervalMs);
+    choreTickCount_ = 0;
+    inTick_ = false;
+    queuedNotices_.clear();
+    noticesThisTick_.clear();
+    repeatingNotices_.clear();
+    // A report already posted finds the queue empty.
+}
+
+OutputClock &outputClock()
+{
+    // Never destroyed: its timer must not outlive the application object it belongs to,
+    // and the listeners of windows still alive at exit keep pointing at it.
+    static OutputClock *const clock = [] {
+        auto *c = new OutputClock(dmxOutputs());
+        c->setSender(&outputSender());
+        // The playbacks run first on every tick, before any other engine registers.
+        playbackSet().attach(c);
+        return c;
+    }();
+    return *clock;
+}
+
+} // namespace quill

@@ -1,3 +1,0 @@
-// clsHideBar has no behaviour beyond its header: the request is recorded, nothing else
-// can be done about the desktop's panel from here.
-#include "show/clsHideBar.h"
