@@ -26,6 +26,9 @@ QUILL_MEASURE_PACKAGES=(xvfb xdotool)
 # What only the fuzz preset needs (tools/run-fuzz): clang with libFuzzer and the sanitizers'
 # runtime.
 QUILL_FUZZ_PACKAGES=(clang)
+# What only tools/docs-screenshots needs: an X display with a window manager, xdotool for
+# the walk's clicks, and ImageMagick to cut and shrink the pictures (xwininfo finds windows).
+QUILL_DOCS_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils iproute2 util-linux)
 
 quill_missing_packages() {
     local missing=()

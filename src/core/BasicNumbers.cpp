@@ -91,8 +91,8 @@ bool isSkippable(QChar c)
 
 double valRadix(const QString &t, qsizetype i, int radix)
 {
-    // &H and &O values are 32-bit in the original; wrap the same way so "&HFFFF" is -1
-    // only when it is 16-bit sized, which is what Val does for four hex digits.
+    // &H and &O values are 32-bit; wrap the same way so "&HFFFF" is -1 only when it is
+    // 16-bit sized, which is what Val does for four hex digits.
     uint64_t v = 0;
     int digits = 0;
     for (; i < t.size(); ++i) {

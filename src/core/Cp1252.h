@@ -16,7 +16,7 @@ inline QString decode(const QByteArray &bytes)
 // Characters the code page does not hold become '?', as the Windows conversion does.
 QByteArray encode(const QString &text);
 
-// The single byte of one character (the code of Asc in the original).
+// The single byte of one character, the code that Asc gives in the desk's number helpers.
 unsigned char toByte(QChar c);
 QChar fromByte(unsigned char b);
 

@@ -15,7 +15,8 @@ namespace quill {
 //   - blanks and tabs around keys and values are dropped; a value in matching double or
 //     single quotes loses them
 //   - a line starting with ';' is a comment; lines without '=' are not keys
-//   - a value read is at most 254 characters (the original read buffer), the default too
+//   - a value read is at most 254 characters (the desk's read buffer; longer values in
+//     existing files are cut there, as they always were), the default too
 //   - a write keeps every other line as it was, replaces a key's line in place, appends a
 //     missing key at the end of its section and a missing section at the end of the file
 //   - the file is Windows-1252 text with CR LF line ends

@@ -12,8 +12,9 @@ namespace quill::notices {
 
 void report(const QString &text);
 
-// The one answer of a command whose window comes with a later part of the desk: the command
-// stays where the operator expects it and says, in one line, what it is waiting for.
+// The one answer of a command whose window the desk does not have (every command of the
+// shipped desk has its window; this stays for one whose window is left out): the command
+// stays where the operator expects it and says, in one line, what is missing.
 // `part` names that part of the desk ("The 3-D visualiser").
 void notBuiltYet(const QString &command, const QString &part);
 QString notBuiltYetText(const QString &command, const QString &part);

@@ -25,8 +25,8 @@ public:
     using DeskError::DeskError;
 };
 
-// Trims blanks (only 0x20) at both ends, as the original's Trim does; QString::trimmed
-// also removes tabs and line ends, which a fixed field may legitimately hold.
+// Trims blanks (only 0x20) at both ends, the padding a fixed field is written with;
+// QString::trimmed also removes tabs and line ends, which a fixed field may legitimately hold.
 QString trimBlanks(const QString &text);
 
 class ByteWriter {

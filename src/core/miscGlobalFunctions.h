@@ -17,8 +17,8 @@ QString readIniString(
 // stored as one blank, so a value never spans lines. A failed write is reported as a
 // notice naming the file, the key and the system's reason.
 void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value);
-// Removes one key, or a whole section with every key in it (what the original profile
-// calls did when given no value or no key); a missing file, section or key is no error.
+// Removes one key (deleteIniKey), or a whole section with every key in it
+// (deleteIniSection); a missing file, section or key is no error.
 // A failed write is reported as writeIniString reports it.
 void deleteIniKey(const QString &path, const QString &section, const QString &key);
 void deleteIniSection(const QString &path, const QString &section);

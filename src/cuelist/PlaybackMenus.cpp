@@ -170,8 +170,8 @@ void frmPlayBackControl::clkMoveShortcut_Click()
     QPushButton *button = shortcutMenuIndex >= 1 ? cmdShortcut(shortcutMenuIndex) : nullptr;
     if (!button)
         return;
-    // Automatic drag mode; where a dragged shortcut may be dropped comes with the button
-    // desk's pages.
+    // Automatic drag mode: the button turns red and carries the mark; no window drops a
+    // marked shortcut anywhere (the desk's pages take buttons from "Save Sequence As Button").
     button->setProperty("DragMode", 1);
     setBackColor(button, rgbNumber(255, 0, 0));
 }

@@ -172,7 +172,7 @@ frmPalettes::frmPalettes()
 
     createTabs();
     createBottomRow();
-    // The Color page's picker and the page's scrolling; the wheel strip comes with the load.
+    // The Color page's picker and the page's scrolling; the wheel strip is built by the load.
     createColorPicker();
     connectPageScrolling();
     // The bare window keeps the mouse wheel's reference point as the pointer moves.

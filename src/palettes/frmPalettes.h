@@ -145,7 +145,7 @@ public:
     void clearPageControls();
     void cmdUser_Click();
     void cmdMisc1_Click();
-    // A tab whose page comes with another part of the desk.
+    // A tab without a page of its own says so in one line instead of doing nothing.
     void unbuiltTab_Click(ButtonPlus *tab);
 
     // The Faders page.

@@ -222,8 +222,8 @@ public:
 
     // ---- the current playback's state on the panel ----
     // BEGIN playback mirror members
-    // The panel's controls that the current playback writes. Their places on the panel
-    // come with the panel's transport.
+    // The panel's controls that the current playback writes. The panel's transport
+    // (MainTransportPanel) lays them out.
     // "Fade Up", "Fade Dwn", "Delay Up", "DelayDown", "Hold Time".
     std::array<QProgressBar *, 5> pBar {};
     // Like the bought bar: a value above the maximum is refused (false) and changes nothing.
@@ -380,8 +380,8 @@ public:
     void lblMaster_Click();
     // The fog and haze panel shown, and recorded as opened (quillmora.ini [Windows]).
     void showFogWindow();
-    // The fixture list shown on top, below the layout, and recorded as opened; its
-    // "Locate Fixture" switch comes with it.
+    // The fixture list shown on top, below the layout, and recorded as opened, with its
+    // "Locate Fixture" switch.
     void showFixtureListWindow();
     // Toggles whether the current step waits for GO, with the wing's auto-GO light.
     void cmdAutoFollow_MouseUp();

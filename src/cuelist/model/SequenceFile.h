@@ -48,9 +48,9 @@
 //       96   512  step command text                       fixed(512)
 //
 // Readers rely on N at 516 of record 1 and U at 574 of the last record; the other
-// copies of a field are redundant and written the way the original writer left them
-// (one record buffer whose fields keep their values until set again), so that files
-// stay byte-identical with the ones the desk has always written.
+// copies of a field are redundant and written as one record buffer leaves them (its
+// fields keep their values until set again), so that files stay byte-identical with the
+// ones the desk has always written.
 namespace quill::seqfile {
 
 constexpr int kRecordSize = 608;

@@ -136,10 +136,6 @@ frmVeskoMatrix::frmVeskoMatrix()
         = makePanel(this, "frmSoundToMatrix", QRect(kPaneLeft, kPaneTop, kPaneWidth, kFullPaneHeight));
     if (audioFiller())
         audioFiller()(*this, *frmSoundToMatrix);
-    else
-        makeLabel(frmSoundToMatrix, QStringLiteral("The sound-to-matrix effects come with the sound input."),
-            QRect(8, 8, kPaneWidth - 16, 24))
-            ->setObjectName(QStringLiteral("lblAudioNotBuilt"));
     setFixedSize(kPaneLeft + kPaneWidth + kMargin, kPaneTop + kFullPaneHeight + 80);
 
     // Set-up.

@@ -29,7 +29,8 @@ QString floatText(float v)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-// A field of the shape text by its leading number, as the original's Val reads it.
+// A field of the shape text by its leading number, read as basic::val reads text (0 where
+// no number leads), which the stored shape texts rely on.
 double shapeField(const QStringList &fields, int index)
 {
     return index < fields.size() ? basic::val(fields[index]) : 0.0;

@@ -17,7 +17,8 @@ public:
 
 SettingsStore &settingsStore();
 void installSettingsStore(std::unique_ptr<SettingsStore> store);
-// Stored under the program's executable name, as the original kept its application key.
+// Stored under the organisation "Quillmora" and the program's executable name, so each
+// program keeps its window places under its own name.
 std::unique_ptr<SettingsStore> makeQSettingsStore();
 
 } // namespace quill

@@ -10,7 +10,8 @@ namespace quill {
 // The scene string of a step that starts a playback's sound-to-matrix effect, as the
 // matrix editor's Audio pane writes it and the playback's step-command executor reads
 // it: mode, matrix name, front colour and back colour, separated by commas, the mode with
-// the blank the original number-to-text conversion put before a positive number:
+// a blank before it where a sign would stand (a positive number's text keeps room for the
+// sign in every .QSQ the desk has written):
 //     " 9,Ceiling,65280,0"
 // Stored in .QSQ steps, so it is byte-exact.
 struct SoundToMatrixSceneString {
