@@ -839,6 +839,15 @@ void frmSequenceShortcuts::deleteAllPages()
     }
 }
 
+void frmSequenceShortcuts::putPageAway()
+{
+    for (size_t i = 1; i < cmdSequence.size(); ++i) {
+        cmdSequence[i]->hide();
+        cmdSequence[i]->tag.clear();
+    }
+    currentPageButtonCount = 0;
+}
+
 // ---------------------------------------------------------------------------------------
 // The buttons
 // ---------------------------------------------------------------------------------------

@@ -266,8 +266,8 @@ TEST_F(DeskWindowTest, AddNewPageBeforeTheShowIsSavedSaysToSaveItAndMakesNoFolde
     dialogs().ok();
     click(d.cmdPages[0]);
     ASSERT_EQ(dialogs().shown().size(), 1u) << "no name is asked for";
-    EXPECT_EQ(dialogs().messages().back(),
-        "Save the show first (the top bar's Save): its pages are kept with it.");
+    EXPECT_EQ(
+        dialogs().messages().back(), "Save the show first (the top bar's Save): its pages are kept with it.");
     EXPECT_EQ(sequences.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     EXPECT_EQ(d.cmdPages.size(), 1u);
 }
