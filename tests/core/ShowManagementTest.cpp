@@ -143,6 +143,16 @@ protected:
         desk().showFileName = name;
         desk().currentShowName = QFileInfo(name).completeBaseName();
     }
+    // The top bar's "New", and OK in its question.
+    static void pressNewAndConfirm()
+    {
+        frmTop &top = frmTop::instance();
+        top.show();
+        QTest::mouseClick(top.cmdTop[2], Qt::LeftButton);
+        DialogConfirm &confirm = DialogConfirm::instance();
+        ASSERT_EQ(confirm.Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
+        QTest::mouseClick(confirm.OkButton, Qt::LeftButton);
+    }
 };
 
 TEST_F(ShowManagementTest, SavedShowLoadsBackIntoAClearedDeskAsTheSameTables)
@@ -753,12 +763,7 @@ TEST_F(ShowManagementTest, ANewShowStartsItsButtonDeskWithOnePageAndLeavesTheOld
 
     dialogs().clearRecord();
     dialogs().cancelFile();
-    frmTop &top = frmTop::instance();
-    top.show();
-    QTest::mouseClick(top.cmdTop[2], Qt::LeftButton);
-    DialogConfirm &confirm = DialogConfirm::instance();
-    ASSERT_EQ(confirm.Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
-    QTest::mouseClick(confirm.OkButton, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(pressNewAndConfirm());
     ASSERT_EQ(desk().currentShowName, QStringLiteral("newConfiguration"));
     EXPECT_EQ(buttonDesk.pages, QStringList {QStringLiteral("Page 1")}) << "one empty first page";
     ASSERT_EQ(buttonDesk.cmdPages.size(), 2u);
@@ -811,12 +816,7 @@ TEST_F(ShowManagementTest, NewWhileAButtonPlaysWritesNoOldButtonStateIntoTheNewS
         if (desk().currentShowName != QStringLiteral("Gig"))
             buttonDesk.refreshPageOnly();
     });
-    frmTop &top = frmTop::instance();
-    top.show();
-    QTest::mouseClick(top.cmdTop[2], Qt::LeftButton);
-    DialogConfirm &confirm = DialogConfirm::instance();
-    ASSERT_EQ(confirm.Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
-    QTest::mouseClick(confirm.OkButton, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(pressNewAndConfirm());
     QApplication::processEvents();
     dialogs().whileShowing({});
     ASSERT_EQ(desk().currentShowName, QStringLiteral("Second"));
