@@ -460,8 +460,13 @@ void frmPlayBackControl::showEvent(QShowEvent *event)
 
 void frmPlayBackControl::placeBesideThePanel()
 {
-    if (!placed_ && isVisible())
+    if (!isVisible())
+        return;
+    if (!placed_)
         takeFirstPlace();
+    // Programming Mode shows the fixture layout over the workspace's windows; a playback
+    // window standing over the layout's lower part would be out of reach beneath it.
+    raise();
 }
 
 void frmPlayBackControl::takeFirstPlace()

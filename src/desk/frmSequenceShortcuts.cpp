@@ -45,6 +45,9 @@ namespace {
 // and binding), before the doubling of "&" that the push button needs.
 constexpr const char *kTabCaption = "caption";
 
+const QString kSaveTheShowFirst
+    = QStringLiteral("Save the show first (the top bar's Save): its pages are kept with it.");
+
 } // namespace
 
 frmSequenceShortcuts &frmSequenceShortcuts::instance()
@@ -713,6 +716,12 @@ void frmSequenceShortcuts::cmdPages_Click(int32_t index)
     try {
         const QString show = desk().currentShowName;
         if (index <= 0 || cmdPages.size() < 2) {
+            // A show without a name has no folder of its own: a page made now would land
+            // beside the shows in "Sequences" and never be seen.
+            if (show.trimmed().isEmpty()) {
+                showMessage(kSaveTheShowFirst);
+                return;
+            }
             const auto typed = dialogs().inputBox(
                 QStringLiteral("Please Enter Name for New Page"), QStringLiteral("New Page"), QString());
             const QString name = deskPages::pageNameFromTyped(typed.value_or(QString()));
@@ -828,6 +837,15 @@ void frmSequenceShortcuts::deleteAllPages()
     } catch (const std::exception &) {
         // Every step goes on after an error; what could not be removed stays.
     }
+}
+
+void frmSequenceShortcuts::putPageAway()
+{
+    for (size_t i = 1; i < cmdSequence.size(); ++i) {
+        cmdSequence[i]->hide();
+        cmdSequence[i]->tag.clear();
+    }
+    currentPageButtonCount = 0;
 }
 
 // ---------------------------------------------------------------------------------------

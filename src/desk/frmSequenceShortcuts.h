@@ -106,6 +106,9 @@ public:
     void clkDuplicatePage_Click();
     // The new-show command: every page and the show's desk files go, "Page 1" is made.
     void deleteAllPages();
+    // The shown page's buttons go before another show takes the desk, so that no face
+    // refreshed afterwards writes an old button's state into the new show's folder.
+    void putPageAway();
 
     // ---- the buttons of the page ----
     // The pool: element 0 is the hidden template, 1..count the buttons of the page shown.

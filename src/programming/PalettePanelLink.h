@@ -5,7 +5,7 @@ namespace quill {
 class PalettePanel;
 
 // The programming panel and its tools as the control palette asks after them
-// (palettes/PalettePanel.h); the desk binds it when it is put together.
+// (palettes/model/PalettePanel.h); the desk binds it when it is put together.
 PalettePanel &deskPalettePanel();
 
 } // namespace quill

@@ -643,6 +643,11 @@ void Scheduler::Combo1_Click(int index)
     // A new sequence row plays beside the others, not over the first one's playback.
     if (currentColumn_ == kColEventType && choice == event::kSequenceButton)
         writeCell(currentRow_, kColPlayback, model_.freePlayback(currentRow_));
+    // Every event row fires by its Trigger, and only the button rows' Event To Execute
+    // gives one: a "Stop All Playbacks" row left without one would never fire.
+    if (currentColumn_ == kColEventType && !trimBlanks(choice).isEmpty() && choice != event::kLoop
+        && trimBlanks(model_.row(currentRow_)[kColTrigger]).isEmpty())
+        writeCell(currentRow_, kColTrigger, model_.defaultTrigger(currentRow_));
     // Hidden, the list has lost the focus.
     Combo1->hide();
     Combo1_LostFocus();

@@ -140,6 +140,9 @@ void DialogConfirm::startNewShow()
     Main &panel = Main::instance();
     clearSequenceOf(d.currentPlayback);
     panel.clear(1, d.channelCount, true);
+    // Before the name changes: a face refreshed while the new show is named would write an
+    // old button's state into the new show's folder, which may not exist yet.
+    frmSequenceShortcuts::instance().putPageAway();
     d.showFileName = QStringLiteral("newConfiguration.QCF");
     d.currentShowName = libParsePath::getPathPart(d.showFileName, 4);
     d.showChanged = true;

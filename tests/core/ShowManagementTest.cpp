@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/ShowFile.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/DeskButton.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/DeskPages.h"
 #include "engine/frmPlayBackManager.h"
@@ -16,10 +17,12 @@
 #include "show/DialogConfirm.h"
 #include "support/DeskFixture.h"
 #include "support/PatchHelpers.h"
+#include "support/PlaybackFixture.h"
 #include "support/ScriptedDialogService.h"
 
 #include "support/TestFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +33,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using namespace quill;
+    using namespace quill;
 using test::readFile;
 using test::writeFile;
 
@@ -139,6 +142,16 @@ protected:
     {
         desk().showFileName = name;
         desk().currentShowName = QFileInfo(name).completeBaseName();
+    }
+    // The top bar's "New", and OK in its question.
+    static void pressNewAndConfirm()
+    {
+        frmTop &top = frmTop::instance();
+        top.show();
+        QTest::mouseClick(top.cmdTop[2], Qt::LeftButton);
+        DialogConfirm &confirm = DialogConfirm::instance();
+        ASSERT_EQ(confirm.Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
+        QTest::mouseClick(confirm.OkButton, Qt::LeftButton);
     }
 };
 
@@ -780,12 +793,7 @@ TEST_F(ShowManagementTest, ANewShowStartsItsButtonDeskWithOnePageAndLeavesTheOld
 
     dialogs().clearRecord();
     dialogs().cancelFile();
-    frmTop &top = frmTop::instance();
-    top.show();
-    QTest::mouseClick(top.cmdTop[2], Qt::LeftButton);
-    DialogConfirm &confirm = DialogConfirm::instance();
-    ASSERT_EQ(confirm.Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
-    QTest::mouseClick(confirm.OkButton, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(pressNewAndConfirm());
     ASSERT_EQ(desk().currentShowName, QStringLiteral("newConfiguration"));
     EXPECT_EQ(buttonDesk.pages, QStringList {QStringLiteral("Page 1")}) << "one empty first page";
     ASSERT_EQ(buttonDesk.cmdPages.size(), 2u);
@@ -804,6 +812,56 @@ TEST_F(ShowManagementTest, ANewShowStartsItsButtonDeskWithOnePageAndLeavesTheOld
     EXPECT_TRUE(QFile::exists(QDir(dp::pageFolder(QStringLiteral("Gig"), QStringLiteral("Page 1")))
                                   .filePath(QStringLiteral("Wash.QSQ"))));
     EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// "New" while a button of the show plays, the new show named in the save dialog: its
+// folder gets no state of the old show's button and nothing says it could not be saved.
+TEST_F(ShowManagementTest, NewWhileAButtonPlaysWritesNoOldButtonStateIntoTheNewShow)
+{
+    makeShow(dialogs(), QStringLiteral("Gig"), 2, {});
+    ASSERT_TRUE(test::writeLookSequence(
+        QStringLiteral("Gig"), QStringLiteral("Page 1"), QStringLiteral("Wash"), 1, 200));
+    showmanagement::loadTheConfiguration(false, config(QStringLiteral("Gig.QCF")));
+    ASSERT_TRUE(desk().showLoadOk);
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    buttonDesk.show();
+    QApplication::processEvents();
+    ASSERT_EQ(buttonDesk.cmdPages.size(), 2u);
+    QTest::mouseClick(buttonDesk.cmdPages[1], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(buttonDesk.currentPage, QStringLiteral("Page 1"));
+    ASSERT_GE(buttonDesk.currentPageButtonCount, 1);
+    ASSERT_EQ(buttonDesk.buttonName(1), QStringLiteral("Wash"));
+    QTest::mouseClick(buttonDesk.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QApplication::processEvents();
+    ASSERT_EQ(buttonDesk.buttonState(1), QStringLiteral("on"));
+
+    dialogs().clearRecord();
+    // The clear asks for the playbacks to be stopped first, and goes on.
+    dialogs().ok();
+    dialogs().file(config(QStringLiteral("Second.QCF")));
+    // While the new show's save dialog waits, the desk's faces are refreshed, as its timers
+    // do while a real dialog runs its event loop.
+    dialogs().whileShowing([&buttonDesk](const test::ScriptedDialogService::Shown &) {
+        if (desk().currentShowName != QStringLiteral("Gig"))
+            buttonDesk.refreshPageOnly();
+    });
+    ASSERT_NO_FATAL_FAILURE(pressNewAndConfirm());
+    QApplication::processEvents();
+    dialogs().whileShowing({});
+    ASSERT_EQ(desk().currentShowName, QStringLiteral("Second"));
+    for (const QString &m : dialogs().messages())
+        EXPECT_FALSE(m.contains(QStringLiteral("could not be saved"))) << m.toStdString();
+    for (const QString &name : {QStringLiteral("newConfiguration"), QStringLiteral("Second")}) {
+        const QString status
+            = QDir(deskPages::showFolder(name)).filePath(QStringLiteral("shortcutsStatus.ini"));
+        EXPECT_EQ(IniFile::readString(
+                      status, QStringLiteral("Wash"), QStringLiteral("Page 1"), QStringLiteral("none")),
+            QStringLiteral("none"))
+            << name.toStdString();
+    }
+    EXPECT_EQ(buttonDesk.pages, QStringList {QStringLiteral("Page 1")});
+    EXPECT_EQ(buttonDesk.currentPageButtonCount, 0);
 }
 
 TEST_F(ShowManagementTest, APatchShowsItsFixturesInEveryWindowAndAMatrixGetsItsViewButton)

@@ -253,6 +253,25 @@ TEST_F(DeskWindowTest, PlayingButtonsShowOnAndLockedAndAreRecorded)
     EXPECT_EQ(IniFile::readString(status, "Intro", "P", ""), "off");
 }
 
+// A desk whose show has no name yet keeps no pages: "Add New Page" says to save the show
+// and makes no folder among the shows.
+TEST_F(DeskWindowTest, AddNewPageBeforeTheShowIsSavedSaysToSaveItAndMakesNoFolder)
+{
+    desk().currentShowName.clear();
+    frmSequenceShortcuts &d = openDesk();
+    ASSERT_EQ(d.cmdPages.size(), 1u);
+    const QDir sequences(QDir(programFolder()).filePath(QStringLiteral("Sequences")));
+    const QStringList before = sequences.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    dialogs().ok();
+    click(d.cmdPages[0]);
+    ASSERT_EQ(dialogs().shown().size(), 1u) << "no name is asked for";
+    EXPECT_EQ(
+        dialogs().messages().back(), "Save the show first (the top bar's Save): its pages are kept with it.");
+    EXPECT_EQ(sequences.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(d.cmdPages.size(), 1u);
+}
+
 TEST_F(DeskWindowTest, TheTabsAndThePageMenuMakeRenameDuplicateAndDeletePages)
 {
     touch("Intro", "Go.QSQ");

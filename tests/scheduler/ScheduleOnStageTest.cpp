@@ -256,6 +256,33 @@ TEST_F(ScheduleOnStageTest, AStartTypedAndLeftWithEnterIsKeptAndFires)
     EXPECT_EQ(cell(s, 4, kColStart), QStringLiteral("00:00:03.00"));
 }
 
+// A "Stop All Playbacks" row given its type and Start alone fires at its time: the type's
+// pick gives it the Trigger a button row gets from its Event To Execute.
+TEST_F(ScheduleOnStageTest, AStopAllRowGivenItsTypeAndStartAloneFiresAtItsTime)
+{
+    writeSequence(QStringLiteral("Page 1"), QStringLiteral("Wash"), 3, 200);
+    frmSequenceShortcuts &d = openDesk();
+    ASSERT_EQ(pressAndRun(d, QStringLiteral("Wash"), 3, 200), 200);
+    Scheduler &s = openScheduler();
+    clickCell(s, 1, kColEventType);
+    choose(s.Combo1, event::kStopAllPlaybacks);
+    EXPECT_EQ(cell(s, 1, kColTrigger), trigger::kRelativeTime);
+    clickCell(s, 1, kColStart);
+    s.DTPicker1->setSelectedSection(QDateTimeEdit::SecondSection);
+    QTest::keyClicks(s.DTPicker1, QStringLiteral("02"));
+    dialogs().answer(DialogAnswer::No);
+    QTest::keyClick(s.DTPicker1, Qt::Key_Return);
+    ASSERT_EQ(cell(s, 1, kColStart), QStringLiteral("00:00:02.00"));
+
+    QTest::mouseClick(s.Command2[0], Qt::LeftButton);
+    ASSERT_TRUE(s.scheduleRunning);
+    scheduleAfter(s, 71);
+    EXPECT_EQ(tickAndRead(3)[2], 200) << "the button plays on until the row's time";
+    scheduleAfter(s, 2000);
+    EXPECT_EQ(s.lblStatus->text(), QStringLiteral("Event 1 Active"));
+    EXPECT_EQ(runUntil(3, 0), 0) << "the row stops the button's playback at 2 seconds";
+}
+
 // After a schedule's "Stop All Playbacks" the desk's buttons play again.
 TEST_F(ScheduleOnStageTest, DeskButtonsPlayAfterAScheduleStoppedAllPlaybacks)
 {

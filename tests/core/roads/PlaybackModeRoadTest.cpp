@@ -393,6 +393,14 @@ TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInP
         const QRect screen = QRect(QPoint(0, 0), roadScreenSize());
         const QPoint bottom = w->mapToGlobal(QPoint(0, w->height() - 1));
         EXPECT_LT(bottom.y(), screen.bottom() + 1) << "its last row is below the screen";
+        // No window the mode shows stands over it (the fixture layout it is placed over).
+        const QList<QMdiSubWindow *> order = manager.workspace()->subWindowList(QMdiArea::StackingOrder);
+        for (qsizetype i = order.indexOf(w) + 1; i < order.size(); ++i)
+            if (order[i]->isVisible() && order[i]->geometry().intersects(w->geometry()))
+                ADD_FAILURE() << "covered by "
+                              << (order[i]->widget() ? order[i]->widget()->objectName()
+                                                     : order[i]->objectName())
+                                     .toStdString();
     }
     EXPECT_GT(checked, 0) << "the button played on no playback window of its own";
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
