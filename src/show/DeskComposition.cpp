@@ -5,6 +5,7 @@
 #include "engine/OutputClock.h"
 #include "engine/PanelLink.h"
 #include "engine/frmPlayBackManager.h"
+#include "layout/LayoutIconSelection.h"
 #include "palettes/PresetDeskLink.h"
 #include "platform/AudioInput.h"
 #include "programming/Main.h"
@@ -50,6 +51,8 @@ void bindDeskPorts()
     // search after a failure).
     setPresetDeskProvider(&deskPresets);
     setPanelProvider([]() -> PanelLink & { return Main::instance(); });
+    // Every generator and window asks the layout's icons which fixtures are selected.
+    bindDeskSelection(&layout::layoutIconSelection());
     // Every hand control asks the one priority rule, over the desk's playbacks.
     static const DeskClaimPlaybacks playbacks;
     bindChannelClaims(&playbacks);
