@@ -4,6 +4,7 @@
 // every head's pan and tilt change every tick, as a running movement does. BM_PadDrag: one
 // drag step of the pad writing 16-bit pan and tilt to the 64 heads.
 #include "BenchMain.h"
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "palettes/JoystickPage.h"
@@ -18,11 +19,15 @@ namespace {
 constexpr int32_t kHeads = 64;
 constexpr int32_t kHeadChannels = 5; // pan, pan fine, tilt, tilt fine, dimmer
 
-// Every head selected; the playbacks and the panel take no part.
-class AllSelected final : public palettemotion::MotionDesk {
+// Every head selected (the desk's selection while it stands); the playbacks and the panel
+// take no part.
+class AllSelected final : public palettemotion::MotionDesk, public DeskSelection {
 public:
+    AllSelected() { bindDeskSelection(this); }
+    ~AllSelected() { bindDeskSelection(nullptr); }
+    AllSelected(const AllSelected &) = delete;
+    AllSelected &operator=(const AllSelected &) = delete;
     bool isSelected(int32_t) const override { return true; }
-    bool checkPriorities(int32_t &) override { return true; }
     void adjustPlayBackValuesInRealTime(int32_t, int32_t, int32_t) override { }
     bool getChaserFlag(int32_t) const override { return false; }
     void movePanAndTilt(int32_t, int32_t) override { }

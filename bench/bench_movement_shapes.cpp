@@ -4,6 +4,7 @@
 // BM_Movement64x64: a circle on a stopped playback. BM_Wave64x64: an RGB wave on the same
 // rig. BM_Rotate64x64: the rotation of the whole movement.
 #include "BenchMain.h"
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "effects/shapes/model/MovementEngine.h"
@@ -20,15 +21,19 @@ constexpr int32_t kSteps = 64;
 constexpr int32_t kHeadChannels = 8; // pan, pan fine, tilt, tilt fine, red, green, blue, dimmer
 
 // One playback's steps as a table of levels per step and channel, grown on write as the
-// playback manager's are; every head selected and every channel the playback's to take.
-class TablePlayback final : public shapesteps::ShapeDesk, public PlaybackSteps {
+// playback manager's are; every head selected (the desk's selection while it stands) and
+// every channel the playback's to take.
+class TablePlayback final : public shapesteps::ShapeDesk, public PlaybackSteps, public DeskSelection {
 public:
     explicit TablePlayback(int32_t channels)
         : channels_(channels)
     {
+        bindDeskSelection(this);
     }
+    ~TablePlayback() override { bindDeskSelection(nullptr); }
+    TablePlayback(const TablePlayback &) = delete;
+    TablePlayback &operator=(const TablePlayback &) = delete;
     bool isSelected(int32_t) const override { return true; }
-    bool checkPriorities(int32_t &) override { return true; }
     PlaybackSteps &playbackSteps() override { return *this; }
     int32_t getMaxSteps(int32_t) const override { return steps_; }
     void setMaxStepsValue(int32_t, int32_t steps) override

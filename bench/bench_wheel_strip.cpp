@@ -7,6 +7,7 @@
 // each, 3,276 pars), every other par selected; the Color page's wheels. BM_WheelDrag: one
 // move of the red wheel (its level written to 1,638 reds). BM_WheelShiftStep: one Shift
 // step of the green wheel. BM_WheelValues: the wheels filled from the selection.
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "palettes/WheelStrip.h"
@@ -18,15 +19,24 @@ using namespace quill;
 
 namespace {
 
-class BenchMotion final : public palettemotion::MotionDesk {
+class BenchSelection final : public DeskSelection {
 public:
     std::vector<char> selected;
-    int64_t recorded = 0;
     bool isSelected(int32_t f) const override
     {
         return f >= 0 && size_t(f) < selected.size() && selected[size_t(f)];
     }
-    bool checkPriorities(int32_t &) override { return true; }
+};
+
+BenchSelection &benchSelection()
+{
+    static BenchSelection selection;
+    return selection;
+}
+
+class BenchMotion final : public palettemotion::MotionDesk {
+public:
+    int64_t recorded = 0;
     void adjustPlayBackValuesInRealTime(int32_t, int32_t, int32_t) override { ++recorded; }
     bool getChaserFlag(int32_t) const override { return false; }
     void movePanAndTilt(int32_t, int32_t) override { }
@@ -50,6 +60,7 @@ Rig &rig()
 {
     static Rig r = [] {
         Rig made;
+        bindDeskSelection(&benchSelection());
         DeskState &d = desk();
         tables::redimForMoreUniverses(d, kUniverses * DeskState::kUniverseSize);
         static const char *channels[kParChannels] = {"dimmer", "red", "green", "blue", "shutter"};
@@ -59,7 +70,7 @@ Rig &rig()
         for (int c = 1; c <= kParChannels; ++c)
             p.setChannel_prop(c, QLatin1String(channels[c - 1]));
         const int32_t pars = d.channelCount / kParChannels;
-        made.motion.selected.assign(size_t(pars) + 1, 0);
+        benchSelection().selected.assign(size_t(pars) + 1, 0);
         for (int32_t f = 1; f <= pars; ++f) {
             const int32_t start = (f - 1) * kParChannels + 1;
             d.fixtureProfileSlot[f] = 1;
@@ -68,7 +79,7 @@ Rig &rig()
                 d.setChannelAttribute(start + c, QLatin1String(channels[c]));
                 d.channelFixtureNumber[start + c] = static_cast<int16_t>(f);
             }
-            made.motion.selected[size_t(f)] = f % 2;
+            benchSelection().selected[size_t(f)] = f % 2;
         }
         d.fixtureCount = static_cast<int16_t>(pars);
         wheelstrip::namesForCategory(QStringLiteral("Color"), made.names);

@@ -14,6 +14,7 @@ QUILL_PACKAGES=(
     libqrencode-dev                    # the web remote's address as a QR code for phones
     libgtest-dev libgmock-dev          # tests
     libbenchmark-dev                   # benchmarks
+    clang-format                       # the layout of the sources (tools/format-sources, the format-check test)
 )
 # What only the tests need: a browser for the web remote's own page, the tools that give
 # that test a network namespace of its own, and an X display for the video window's real

@@ -53,6 +53,8 @@ public:
     // playback as its owner, and, while that playback runs, the channel held against its
     // fades.
     void setByHand(DeskState &d, int32_t channel, int32_t level) const;
+    // The playbacks the rule asks (a test puts back the ones it found).
+    const Playbacks &playbacks() const { return playbacks_; }
 
 private:
     const Playbacks &playbacks_;

@@ -22,13 +22,6 @@
 namespace quill::miscGlobalFunctions {
 namespace {
 
-// Record 1 of a sequence file: 608 bytes, its last field the home playback as a
-// 30-character text.
-constexpr qsizetype kSequenceRecordSize = 608;
-constexpr qsizetype kPlaybackFieldOffset = 578;
-constexpr int kPlaybackFieldWidth = 30;
-static_assert(kPlaybackFieldOffset + kPlaybackFieldWidth == kSequenceRecordSize);
-
 struct TokenScan {
     int position = 0; // 1-based; 0 = no scan under way
     int delimiterLength = 0;

@@ -5,8 +5,8 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/frmPlayBackControl.h"
-#include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "maintenance/frmMediaPlayer.h"
 #include "platform/model/ProgramFolder.h"
@@ -20,16 +20,11 @@
 namespace quill {
 namespace {
 
-class DeskStepCommands final : public StepCommandDesk {
+class DeskStepCommands final : public StepCommandDesk, public DeskPlaybackVerbs {
 public:
-    void stopLoadedSequence(int16_t playback) override { manager().stopLoadedSequence(playback); }
     void playLoadedSequence(int16_t playback, bool fadeFrom, bool autoMode, bool fromStack) override
     {
         manager().playLoadedSequence(playback, fadeFrom, autoMode, fromStack);
-    }
-    void setTimerStatus(int32_t playback, bool allFlag) override
-    {
-        manager().setTimerStatus(playback, allFlag);
     }
     bool dimmerOf(int32_t playback, int32_t &dimmer) override
     {
@@ -49,7 +44,6 @@ public:
     {
         manager().loadSequenceInDoc(doc, sequenceName, doNotFadeCurrent, crossFade, dimmer);
     }
-    int32_t currentPlayback() override { return desk().currentPlayback; }
     void fadeFromCurrent(int16_t playback, int32_t step) override
     {
         manager().fadeFromCurrent(playback, step);
@@ -70,7 +64,6 @@ public:
             start();
     }
     void loadMedia(const QString &path) override { frmMediaPlayer::instance().MediaPlayer1.URL = path; }
-    void startMedia() override { frmMediaPlayer::instance().MediaPlayer1.play(); }
     void startAndLoadMedia(const QString &path, const QString &fromSequence) override
     {
         frmMediaPlayer::instance().setFileName(path, fromSequence);
@@ -80,7 +73,6 @@ public:
     {
         manager().startAudioMatrix(matrixName, frontColor, backColor, eqType, playback);
     }
-    void refreshPageOnly() override { frmSequenceShortcuts::instance().refreshPageOnly(); }
     void reportToOperator(const QString &text) override { manager().reportToOperator(text); }
 
 private:
@@ -203,11 +195,11 @@ void clsEventEngine::readAndExecuteEventString(
     };
 
     if (type == 0) {
-        desk.stopLoadedSequence(basic::cint(target));
+        desk.stopPlayback(basic::cint(target));
     } else if (type == 1) {
         desk.playLoadedSequence(basic::cint(target), true, true, false);
     } else if (type == 2) {
-        desk.setTimerStatus(target, false);
+        desk.togglePlaybackPause(target);
         return;
     } else if (type == 3) {
         const std::optional<QString> sequence = path();
@@ -236,7 +228,7 @@ void clsEventEngine::readAndExecuteEventString(
             return;
         desk.loadMedia(*media);
     } else if (type == 7) {
-        desk.startMedia();
+        desk.resumeMedia(1);
     } else if (type == 8) {
         const std::optional<QString> media = path();
         if (!media)
@@ -249,7 +241,7 @@ void clsEventEngine::readAndExecuteEventString(
             param1, hasTarget ? target : 0, basic::clng(back), basic::clng(type), theplayback);
         return;
     }
-    desk.refreshPageOnly();
+    desk.refreshDeskPage();
 }
 
 } // namespace quill

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cuelist/model/PlaybackVerbs.h"
+
 #include <QString>
 #include <cstdint>
 #include <set>
@@ -7,15 +9,14 @@
 
 namespace quill {
 
-// What a step command reaches on the desk: the playbacks through the main window, the
-// desk's page, the scheduler and the video window. The desk's own windows unless a test
-// hands the executor another.
-class StepCommandDesk {
+// What a step command reaches on the desk: the playbacks, the desk's page and the video
+// window's players as the schedule reaches them too (PlaybackVerbs), and its own: a
+// playback's load, start and step, the scheduler, a media file for the first player and
+// the sound-to-matrix effect. The desk's own windows unless a test hands the executor
+// another.
+class StepCommandDesk : public virtual PlaybackVerbs {
 public:
-    virtual ~StepCommandDesk() = default;
-    virtual void stopLoadedSequence(int16_t playback) = 0;
     virtual void playLoadedSequence(int16_t playback, bool fadeFrom, bool autoMode, bool fromStack) = 0;
-    virtual void setTimerStatus(int32_t playback, bool allFlag) = 0;
     // The dimmer of the first playback with the number; false when none has it.
     virtual bool dimmerOf(int32_t playback, int32_t &dimmer) = 0;
     virtual void clkAddPlaybackControl(
@@ -24,17 +25,15 @@ public:
     virtual void loadSequenceInDoc(
         int32_t &doc, const QString &sequenceName, bool doNotFadeCurrent, bool crossFade, int32_t dimmer)
         = 0;
-    virtual int32_t currentPlayback() = 0;
     virtual void fadeFromCurrent(int16_t playback, int32_t step) = 0;
     // Loads the schedule (an empty path asks for one), starts it and shows the scheduler.
     virtual void startSchedule(const QString &path) = 0;
+    // The first player takes the file, to play when it is started.
     virtual void loadMedia(const QString &path) = 0;
-    virtual void startMedia() = 0;
     virtual void startAndLoadMedia(const QString &path, const QString &fromSequence) = 0;
     virtual void startAudioMatrix(
         const QString &matrixName, int32_t frontColor, int32_t backColor, int32_t eqType, int32_t playback)
         = 0;
-    virtual void refreshPageOnly() = 0;
     virtual void reportToOperator(const QString &text) = 0;
 };
 

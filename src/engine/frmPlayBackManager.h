@@ -257,7 +257,9 @@ public:
     // Fields hosted for other windows.
     int32_t sceneMemoryBelongsToPlayBackNumber = 0;
     int32_t sceneCopiedFrom = 0;
-    bool VisualizerVisible = false;
+    // The 3-D visualiser window is loaded: the window tells it as it loads and unloads.
+    bool VisualizerVisible() const { return visualizerVisible_; }
+    void visualiserLoaded(bool loaded) { visualizerVisible_ = loaded; }
 
     // ---- output clock ----
     // The output clock's precise timer (at the DMX refresh interval); every fade of the
@@ -293,6 +295,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool visualizerVisible_ = false;
     template<class F> void forEachWithNumber(int32_t n, F &&f) const;
     frmPlayBackControl *createPlaybackWindow(int32_t number);
     void applyLiveMarking(frmPlayBackControl &w, bool livePlayback, const int32_t *heading);

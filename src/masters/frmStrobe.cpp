@@ -5,7 +5,6 @@
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
-#include "layout/fixture.h"
 #include "platform/DeskMonitors.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
@@ -141,12 +140,6 @@ void frmStrobe::showSelectionCaptions(bool anySelected)
 {
     StrobeButton[1]->setText(anySelected ? QStringLiteral("Strobe Selected") : QStringLiteral("Strobe All"));
     StrobeButton[0]->setText(anySelected ? QStringLiteral("Chase Selected") : QStringLiteral("Chase All"));
-}
-
-bool frmStrobe::isSelected(int32_t fixture) const
-{
-    const class fixture &layout = fixture::instance();
-    return fixture >= 1 && fixture < layout.iconCount() && layout.Flable[size_t(fixture)].isSelected();
 }
 
 int32_t frmStrobe::priorityOf(int32_t playback) const

@@ -51,7 +51,6 @@ public:
     const StrobeAll &engine() const { return engine_; }
 
 private:
-    bool isSelected(int32_t fixture) const override;
     int32_t priorityOf(int32_t playback) const override;
     void recordEvent(const QString &event) override;
     void placeOnLoad();

@@ -21,6 +21,7 @@
 #include "platform/DesignFont.h"
 #include "platform/DeskMonitors.h"
 #include "platform/Slider.h"
+#include "platform/VbColour.h"
 #include "platform/WidgetColours.h"
 #include "platform/WrappedCaption.h"
 #include "platform/model/Clock.h"
@@ -86,13 +87,6 @@ QRect inTwips(const QRect &p)
 {
     return {twips::fromPixels(p.x()), twips::fromPixels(p.y()), twips::fromPixels(p.width()),
         twips::fromPixels(p.height())};
-}
-
-// Windows colours are &HBBGGRR.
-void setColours(QPushButton *button, uint32_t colour, Qt::GlobalColor text)
-{
-    setButtonColours(button, QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)),
-        QColor(text));
 }
 
 // A desk window hosted in the main window's area is shown and hidden with its frame.
@@ -213,7 +207,7 @@ frmTop::frmTop()
     cmdBlackOut->setObjectName(QStringLiteral("cmdBlackOut"));
     cmdBlackOut->setToolTip(QStringLiteral("Blackout (Delete key on your keyboard)"));
     cmdBlackOut->setFont(arial(9.75, true));
-    setColours(cmdBlackOut, 0xFFFFFF, Qt::black);
+    setButtonColours(cmdBlackOut, fromColourNumber(int32_t(0xFFFFFF)), Qt::black);
     connect(cmdBlackOut, &QPushButton::clicked, this, &frmTop::cmdBlackOut_Click);
 
     buildStrip();
@@ -531,9 +525,9 @@ void frmTop::cmdBlackOut_Click()
 void frmTop::showGrandBlackout(bool on)
 {
     if (on)
-        setColours(cmdBlackOut, 0x000000, Qt::white);
+        setButtonColours(cmdBlackOut, fromColourNumber(int32_t(0x000000)), Qt::white);
     else
-        setColours(cmdBlackOut, 0xFFFFFF, Qt::black);
+        setButtonColours(cmdBlackOut, fromColourNumber(int32_t(0xFFFFFF)), Qt::black);
     cmdBlackOut->setText(on ? QStringLiteral("BLACKOUT") : QString());
     // The group submasters' blackout button shows the same state.
     if (frmPageSubmasters *submasters = windowSlot<frmPageSubmasters>())
@@ -632,7 +626,7 @@ uint32_t frmTop::modeButtonColour(const QPushButton *button) const
 void frmTop::setModeButtonColour(QPushButton *button, uint32_t colour)
 {
     button->setProperty("themeColour", colour);
-    setColours(button, colour, Qt::white);
+    setButtonColours(button, fromColourNumber(int32_t(colour)), Qt::white);
 }
 
 void frmTop::colourModeButtons(bool programming)

@@ -2,11 +2,12 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
+#include "core/DeskSelection.h"
 #include "effects/shapes/model/PrecalculatedShapes.h"
 #include "engine/model/OutputClock.h"
 #include "palettes/PaletteButton.h"
-#include "palettes/model/PalettePanel.h"
 #include "palettes/PresetButtonControls.h"
+#include "palettes/model/PalettePanel.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
@@ -557,7 +558,7 @@ void JoystickPage::showForSelection()
     int32_t last = 0;
     const int32_t count = std::min<int32_t>(d_.fixtureCount, d_.fixturePanChannel.upper());
     for (int32_t f = count; f >= 1 && last == 0; --f) {
-        if (motion_.isSelected(f))
+        if (deskSelection().isSelected(f))
             last = f;
     }
     showMovementCenter(last);
@@ -583,7 +584,7 @@ void JoystickPage::loadAllSelectedFixturePositions(bool loadTheIcons)
     int32_t k = 0;
     for (int32_t f = first; f <= last; ++f) {
         const int32_t pan = d_.fixturePanChannel[f];
-        if (!motion_.isSelected(f) || pan < 1 || pan > d_.channelCount)
+        if (!deskSelection().isSelected(f) || pan < 1 || pan > d_.channelCount)
             continue;
         const int32_t index = draggedMarker > 0 ? draggedMarker : ++k;
         if (loadTheIcons) {

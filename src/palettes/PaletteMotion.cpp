@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/ChannelClaims.h"
 #include "core/DeskError.h"
+#include "core/DeskSelection.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
@@ -28,12 +29,6 @@ std::function<void()> &colorMixerRefresh()
 
 class DeskMotion final : public MotionDesk {
 public:
-    bool isSelected(int32_t f) const override
-    {
-        const fixture &layout = fixture::instance();
-        return f >= 1 && f < layout.iconCount() && layout.Flable[static_cast<size_t>(f)].isSelected();
-    }
-    bool checkPriorities(int32_t &channel) override { return channelClaims().claim(desk(), channel); }
     void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) override
     {
         frmPlayBackManager::instance().adjustPlayBackValuesInRealTime(playback, channel, value);
@@ -125,8 +120,7 @@ void writeAxis(DeskState &d, MotionDesk &m, int32_t coarse, int32_t fine, const 
 {
     if (!inDesk(d, coarse))
         return;
-    int32_t checked = coarse;
-    if (!m.checkPriorities(checked))
+    if (!channelClaims().claim(d, coarse))
         return;
     writeByHand(d, m, coarse, a.coarse, running);
     if (inDesk(d, fine))
@@ -191,14 +185,9 @@ void setColorMixerRefresh(std::function<void()> refresh)
     colorMixerRefresh() = std::move(refresh);
 }
 
-std::vector<int32_t> selectedFixtures(const DeskState &d, const MotionDesk &m)
+std::vector<int32_t> selectedFixtures(const DeskState &d, const MotionDesk &)
 {
-    std::vector<int32_t> out;
-    const int32_t count = fixtures(d);
-    for (int32_t f = 1; f <= count; ++f)
-        if (m.isSelected(f))
-            out.push_back(f);
-    return out;
+    return deskSelection().selectedFixtures(fixtures(d));
 }
 
 // ---- the XY pad ----
@@ -248,7 +237,7 @@ std::pair<PadAxis, PadAxis> applyJoystickPosition(DeskState &d, MotionDesk &m, i
     const int32_t last = grabbedFixture > 0 ? std::min(grabbedFixture, count) : count;
     const bool running = m.getChaserFlag(d.currentPlayback);
     for (int32_t f = first; f <= last; ++f) {
-        if (!m.isSelected(f) || d.fixturePanChannel[f] < 1 || d.fixtureTiltChannel[f] < 1)
+        if (!deskSelection().isSelected(f) || d.fixturePanChannel[f] < 1 || d.fixtureTiltChannel[f] < 1)
             continue;
         if (!locks.pan)
             writeAxis(d, m, d.fixturePanChannel[f], d.fixturePanFineChannel[f], pan, running);
@@ -334,7 +323,7 @@ void initFan(const DeskState &d, const MotionDesk &m, FanAnchors &anchors)
     const int32_t count = fixtures(d);
     int32_t selected = 0;
     for (int32_t f = 1; f <= count; ++f) {
-        if (!m.isSelected(f))
+        if (!deskSelection().isSelected(f))
             continue;
         if (selected == 0)
             anchors.firstFixture = f;
@@ -365,7 +354,7 @@ void applyFanSpread(DeskState &d, MotionDesk &m, const NudgeRequest &request)
     const int32_t count = fixtures(d);
     float k = 0;
     for (int32_t f = 1; f <= count; ++f) {
-        if (!m.isSelected(f))
+        if (!deskSelection().isSelected(f))
             continue;
         k += 1; // every selected fixture counts, with or without pan and tilt
         const int32_t pan = d.fixturePanChannel[f];
@@ -397,7 +386,7 @@ void nudgeTick(
         const int32_t count = fixtures(d);
         bool centreMoved = false;
         for (int32_t f = 1; f <= count; ++f) {
-            if (!m.isSelected(f))
+            if (!deskSelection().isSelected(f))
                 continue;
             const int32_t pan = d.fixturePanChannel[f];
             const int32_t tilt = d.fixtureTiltChannel[f];
@@ -442,7 +431,7 @@ void joystickMove(DeskState &d, MotionDesk &m, int32_t vertical, int32_t horizon
     const bool running = m.getChaserFlag(d.currentPlayback);
     const int32_t count = fixtures(d);
     for (int32_t f = 1; f <= count; ++f) {
-        if (!m.isSelected(f) || d.fixturePanChannel[f] < 1 || d.fixtureTiltChannel[f] < 1)
+        if (!deskSelection().isSelected(f) || d.fixturePanChannel[f] < 1 || d.fixtureTiltChannel[f] < 1)
             continue;
         int32_t channel = 0;
         Nudge held = Nudge::None;
@@ -511,7 +500,7 @@ void flipPan360(DeskState &d, const MotionDesk &m)
     try {
         const int32_t count = fixtures(d);
         for (int32_t f = 1; f <= count; ++f) {
-            if (!m.isSelected(f))
+            if (!deskSelection().isSelected(f))
                 continue;
             const ClsFixture *p = profileOf(d, f);
             const int32_t pan = d.fixturePanChannel[f];
@@ -539,7 +528,7 @@ void releaseSelectedChannels(DeskState &d, MotionDesk &m)
 {
     const int32_t count = fixtures(d);
     for (int32_t f = 1; f <= count; ++f) {
-        if (!m.isSelected(f))
+        if (!deskSelection().isSelected(f))
             continue;
         const auto [first, last] = channelsOf(d, f);
         for (int32_t c = first; c <= last; ++c) {
@@ -553,7 +542,7 @@ void releaseSelectedChannels(DeskState &d, MotionDesk &m)
     m.updatePlaybacksColorMixers(d.currentPlayback);
     m.updateColorMixerChannels();
     for (int32_t f = 1; f <= count; ++f) {
-        if (!m.isSelected(f))
+        if (!deskSelection().isSelected(f))
             continue;
         const auto [first, last] = channelsOf(d, f);
         for (int32_t c = first; c <= last; ++c) {
@@ -597,8 +586,7 @@ void setNamedRanges(DeskState &d, MotionDesk &m, int32_t f, const ClsFixture &p,
                 continue;
             if (!matches(range.toLower()))
                 continue;
-            int32_t checked = ch;
-            if (!m.checkPriorities(checked))
+            if (!channelClaims().claim(d, ch))
                 continue;
             writeForCurrent(d, m, ch, p.from(k, c + 1));
         }
@@ -611,7 +599,7 @@ void setLampProperty(DeskState &d, MotionDesk &m, const QString &name)
 {
     const int32_t count = fixtures(d);
     for (int32_t f = 1; f <= count; ++f) {
-        if (!m.isSelected(f))
+        if (!deskSelection().isSelected(f))
             continue;
         if (const ClsFixture *p = profileOf(d, f))
             setNamedRanges(d, m, f, *p, [&name](const QString &range) { return range == name; });
@@ -627,14 +615,12 @@ void lampOffClick(DeskState &d, MotionDesk &m)
 void turnOnLights(DeskState &d, MotionDesk &m, bool forceCenter)
 {
     const auto write = [&](int32_t channel, int32_t level) { writeForCurrent(d, m, channel, level); };
-    const auto allowed = [&](int32_t channel) {
-        int32_t checked = channel;
-        return inDesk(d, channel) && m.checkPriorities(checked);
-    };
+    const auto allowed
+        = [&](int32_t channel) { return inDesk(d, channel) && channelClaims().claim(d, channel); };
     try {
         const int32_t count = fixtures(d);
         for (int32_t f = 1; f <= count; ++f) {
-            if (!m.isSelected(f))
+            if (!deskSelection().isSelected(f))
                 continue;
             const ClsFixture *p = profileOf(d, f);
             const auto valueOf = [p](const char *range, const char *channel) {

@@ -14,17 +14,12 @@
 // them. Everything runs on the GUI thread.
 namespace quill::palettemotion {
 
-// What these operations use of the rest of the desk. The desk's own (deskMotion()) asks
-// the layout's icons, the playback manager and the programming panel; the tables tests
-// put a recording one in its place.
+// What these operations use of the rest of the desk beside the selection (deskSelection())
+// and the priority rule (channelClaims()). The desk's own (deskMotion()) asks the playback
+// manager and the programming panel; the tables tests put a recording one in its place.
 class MotionDesk {
 public:
     virtual ~MotionDesk() = default;
-    // The fixture's layout icon reports isSelected.
-    virtual bool isSelected(int32_t fixture) const = 0;
-    // The programming panel's priority check; it may make the channel's owner the current
-    // playback.
-    virtual bool checkPriorities(int32_t &channel) = 0;
     // The channel's live level goes into the playback's current step.
     virtual void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) = 0;
     virtual bool getChaserFlag(int32_t playback) const = 0;

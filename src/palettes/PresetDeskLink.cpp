@@ -15,11 +15,6 @@ namespace {
 
 class DeskPresets final : public PresetDesk {
 public:
-    bool isSelected(int32_t f) const override
-    {
-        const fixture &layout = fixture::instance();
-        return f >= 1 && f < layout.iconCount() && layout.Flable[static_cast<size_t>(f)].isSelected();
-    }
     void selectOnly(const std::vector<int32_t> &fixtures) override
     {
         fixture &layout = fixture::instance();
@@ -33,7 +28,6 @@ public:
             icon.isSelected(true);
         }
     }
-    bool checkPriorities(int32_t &channel) override { return channelClaims().claim(desk(), channel); }
     void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) override
     {
         frmPlayBackManager::instance().adjustPlayBackValuesInRealTime(playback, channel, value);

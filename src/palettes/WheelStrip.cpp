@@ -1,6 +1,7 @@
 #include "palettes/WheelStrip.h"
 
 #include "core/BasicNumbers.h"
+#include "core/DeskSelection.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -48,7 +49,7 @@ bool inDesk(const DeskState &d, int32_t channel)
 bool fixtureSelected(const DeskState &d, const MotionDesk &m, int32_t channel)
 {
     const int32_t f = d.channelFixtureNumber[channel];
-    return f >= 1 && f <= d.fixtureCount && m.isSelected(f);
+    return f >= 1 && f <= d.fixtureCount && deskSelection().isSelected(f);
 }
 
 // The wheel's two names, trimmed once for a walk over all channels.
@@ -121,7 +122,7 @@ void takeWheelValues(const DeskState &d, const MotionDesk &m, const WheelNames &
         w[size_t(i)] = wanted(names, i);
     const int32_t fixtures = lastFixture(d);
     for (int32_t f = 1; f <= fixtures; ++f) {
-        if (!m.isSelected(f))
+        if (!deskSelection().isSelected(f))
             continue;
         const ClsFixture *p = profileOf(d, f);
         if (!p)
@@ -232,7 +233,7 @@ QStringList labelLines(const QString &name)
 int32_t lastSelectedFixture(const DeskState &d, const MotionDesk &m)
 {
     for (int32_t f = lastFixture(d); f >= 1; --f)
-        if (m.isSelected(f))
+        if (deskSelection().isSelected(f))
             return f;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "palettes/frmAddPreset.h"
 
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
@@ -390,10 +391,8 @@ void frmAddPreset::cmdCreatePreset_Click()
         ownEngine.currentTypeName = trimBlanks(myPalleteToSave);
         engine = &ownEngine;
     }
-    const fixture *layout = &fixture::instance();
-    const auto isSelected = [layout](int32_t n) {
-        return n >= 1 && n < layout->iconCount() && layout->Flable[size_t(n)].isSelected();
-    };
+    const clsPalettePreset::SelectionTest isSelected
+        = [](int32_t n) { return deskSelection().isSelected(n); };
     // An empty preset would be a file of no bytes in place of one of the same name, which
     // its page then drops: the operator's preset would be gone.
     if (types.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "palettes/frmPalettes.h"
 
 #include "core/DeskError.h"
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/PathHelper.h"
@@ -142,9 +143,8 @@ void frmPalettes::showPresetAdjustSlider(int32_t index)
 
     const PresetLabel *label = imgProperty[size_t(index)];
     QString name = label->Tag;
-    const fixture &layout = fixture::instance();
-    const std::optional<clsMinMax> range = presetpage::mouseWheelProperties(myPaletteCls(), name,
-        [&layout](int32_t f) { return f < layout.iconCount() && layout.Flable[size_t(f)].isSelected(); });
+    const std::optional<clsMinMax> range = presetpage::mouseWheelProperties(
+        myPaletteCls(), name, [](int32_t f) { return deskSelection().isSelected(f); });
     const clsMinMax r = range.value_or(clsMinMax {});
     if (r.MAX - r.min >= 1) {
         upDown->setMaximum(r.MAX);

@@ -6,6 +6,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "core/PathHelper.h"
@@ -670,7 +671,7 @@ void frmPalettes::buildPresetPage()
         const fixture &layout = fixture::instance();
         presetpage::Selection selection;
         selection.fixtureCount = std::min<int32_t>(d.fixtureCount, layout.iconCount() - 1);
-        selection.isSelected = [&layout](int32_t f) { return layout.Flable[size_t(f)].isSelected(); };
+        selection.isSelected = [](int32_t f) { return deskSelection().isSelected(f); };
         selection.mixesColour
             = [&d](int32_t f) { return f <= d.colorMixChannel.upper() && d.colorMixChannel[f]; };
         const bool colorPage = tabActive(cmdColor);

@@ -1,5 +1,6 @@
 #include "programming/DeskRgbChase.h"
 
+#include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "palettes/model/clsPalettePreset.h"
@@ -15,11 +16,6 @@ frmPlayBackManager &manager()
 
 class DeskNeighbours final : public RgbChaseDesk {
 public:
-    bool isSelected(int32_t f) const override
-    {
-        const fixture &layout = fixture::instance();
-        return f >= 1 && f < layout.iconCount() && layout.Flable[size_t(f)].isSelected();
-    }
     bool priorityAllows(int32_t channel, int32_t playback) const override
     {
         // The programming panel's rule, asked for the chase's playback; its move of the
@@ -42,33 +38,17 @@ public:
             return 0;
         return c.level(channel, step);
     }
-    int32_t getMaxSteps(int32_t playback) const override { return manager().getMaxSteps(playback); }
-    bool getChaserFlag(int32_t playback) const override { return manager().getChaserFlag(playback); }
     int32_t channelNamed(const QString &name, int32_t f) const override
     {
         return clsPalettePreset::returnAChannelNumberForAChannelName(name, f);
     }
-    void setMaxStepsValue(int32_t playback, int32_t steps) override
+    PlaybackSteps &playbackSteps() override { return deskPlaybackSteps(); }
+    void preparePlayback(int32_t playback) override
     {
-        // A chase on a playback that has no window yet makes it, hidden, as the first
-        // stored level would.
+        // As the first stored level would, a chase makes the window of a playback that has
+        // none yet, hidden.
         if (!manager().playbackWithNumber(playback) && playback >= 1)
             manager().clkAddPlaybackControl(playback, true, false, false);
-        manager().setMaxStepsValue(playback, steps);
-    }
-    void recieveChaserValueData(int32_t channel, int32_t step, int32_t level, int32_t playback) override
-    {
-        // The playback's own priority check may make the channel's owner current; the
-        // chase, and the operator, stay on the playback the chase was built for.
-        DeskState &d = desk();
-        const int32_t keep = d.currentPlayback;
-        d.currentPlayback = playback;
-        manager().recieveChaserValueData(channel, step, level, static_cast<int16_t>(playback));
-        d.currentPlayback = keep;
-    }
-    void SendMefadeTimeFromMain(int32_t playback, bool allSteps) override
-    {
-        manager().SendMefadeTimeFromMain(playback, allSteps ? -1 : 0);
     }
     void setCurrentStep(int32_t playback, int32_t step) override
     {

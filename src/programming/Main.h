@@ -315,9 +315,12 @@ public:
 
     // BEGIN clear sequence question members
     // "Clear Current Sequence/ Start New Sequence": puts the question whether to clear the
-    // current playback's sequence and release it (the confirmation dialog does the clear
-    // on OK), and starts the sequence being edited without preset events.
+    // current playback's sequence and release it (clearCurrentPlayback on OK), and starts
+    // the sequence being edited without preset events.
     void clearsequence_Click();
+    // The confirmed clear: the current playback's cuelist goes, the playback stops, lets
+    // its channels go and hides, and playback 1 becomes current.
+    void clearCurrentPlayback();
     // END clear sequence question members
 
     // BEGIN panel transport members

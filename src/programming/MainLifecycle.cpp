@@ -4,6 +4,7 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "show/DialogConfirm.h"
 #include "show/Formontop.h"
+#include "show/ShowManagement.h"
 
 #include <QLabel>
 
@@ -15,9 +16,8 @@ namespace quill {
 void Main::clearall_Click()
 {
     DialogConfirm &confirm = DialogConfirm::instance();
-    confirm.setWindowTitle(QStringLiteral("Quillmora stage Doviziro Controller"));
-    confirm.Dialoglabel->setText(DialogConfirm::kNewShowQuestion);
-    confirm.show();
+    confirm.ask(QStringLiteral("Quillmora stage Doviziro Controller"), DialogConfirm::kNewShowQuestion,
+        [] { showmanagement::startNewShow(); });
     Formontop::setFormOnTop(&confirm, Formontop::kTopmost);
 }
 

@@ -5,6 +5,7 @@
 #include "programming/Main.h"
 
 #include "core/DeskError.h"
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/libParsePath.h"
@@ -55,16 +56,6 @@ QStringList assignedSequenceCompanions(const QString &show)
         }
     }
     return companions;
-}
-
-// The layout's selection, to be given back once the events have selected their fixtures.
-std::vector<int32_t> selectedFixtures()
-{
-    std::vector<int32_t> selected;
-    for (int32_t f = 1; f <= desk().fixtureCount; ++f)
-        if (presetDesk().isSelected(f))
-            selected.push_back(f);
-    return selected;
 }
 
 // Loads the sequence of the companion path into the playback its file names, without a
@@ -151,7 +142,8 @@ void Main::refreshAssignedSequences()
     // The replay names each event's category on the palette's engine; the page shown keeps
     // its own, as the operator keeps the selection.
     const QString typeShown = engine.currentTypeName;
-    const std::vector<int32_t> selection = selectedFixtures();
+    // The layout's selection, given back once the events have selected their fixtures.
+    const std::vector<int32_t> selection = deskSelection().selectedFixtures(desk().fixtureCount);
     const bool outputRan = manager.HiResTimer1.isActive();
 
     // Every sequence agreed to lands with its companion in one edit: all of them, or none.

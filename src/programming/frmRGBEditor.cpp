@@ -2,6 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/SafeFile.h"
 #include "engine/frmPlayBackManager.h"
@@ -71,12 +72,7 @@ FileDialogRequest profileDialog(const QString &title)
 
 int32_t selectedFixtures()
 {
-    const rgbchase::RgbChaseDesk &m = rgbchase::deskRgbChase();
-    int32_t n = 0;
-    for (int32_t f = 1; f <= desk().fixtureCount; ++f)
-        if (m.isSelected(f))
-            ++n;
-    return n;
+    return int32_t(deskSelection().selectedFixtures(desk().fixtureCount).size());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "programming/frmSequenceWizard.h"
 
 #include "core/DeskError.h"
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -436,7 +437,7 @@ namespace {
 const ClsFixture *selectedProfile(int32_t f)
 {
     const DeskState &d = desk();
-    if (!palettemotion::deskMotion().isSelected(f))
+    if (!deskSelection().isSelected(f))
         return nullptr;
     const int slot = d.fixtureProfileSlot[f];
     if (slot < 1 || slot > d.profileSlotCount())

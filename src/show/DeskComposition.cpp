@@ -9,6 +9,7 @@
 #include "palettes/model/PalettePanel.h"
 #include "engine/model/OutputClock.h"
 #include "engine/model/PanelLink.h"
+#include "layout/LayoutIconSelection.h"
 #include "palettes/PresetDeskLink.h"
 #include "platform/model/AudioInput.h"
 #include "programming/Main.h"
@@ -72,6 +73,8 @@ void bindDeskPorts()
     // The control palette reaches the programming panel and its tools here.
     bindPalettePanel(&deskPalettePanel());
     setPanelProvider([]() -> PanelLink & { return Main::instance(); });
+    // Every generator and window asks the layout's icons which fixtures are selected.
+    bindDeskSelection(&layout::layoutIconSelection());
     // Every hand control asks the one priority rule, over the desk's playbacks.
     static const DeskClaimPlaybacks playbacks;
     bindChannelClaims(&playbacks);

@@ -14,8 +14,6 @@
 #include "programming/Main.h"
 #include "show/ShowManagement.h"
 #include "show/WindowRegistry.h"
-#include "show/miscGlobalFunctionsWindows.h"
-#include "visualiser/ovixVisualizerForm.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -23,19 +21,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <new>
+#include <utility>
 
 namespace quill {
-
-namespace {
-
-// The playback's loaded sequence is emptied; its window stays.
-void clearSequenceOf(int32_t playback)
-{
-    if (frmPlayBackControl *w = frmPlayBackManager::instance().playbackWithNumber(playback))
-        w->clearLoadedSequence();
-}
-
-} // namespace
 
 DialogConfirm &DialogConfirm::instance()
 {
@@ -89,12 +77,12 @@ DialogConfirm::~DialogConfirm() = default;
 
 void DialogConfirm::OkButton_Click()
 {
-    const QString question = Dialoglabel->text();
+    // Only the question it was asked with: a label changed since carries out nothing.
+    if (!onOk_ || Dialoglabel->text() != question_)
+        return;
     try {
-        if (question == kClearPlaybackQuestion)
-            clearCurrentPlayback();
-        else if (question == kNewShowQuestion)
-            startNewShow();
+        onOk_();
+        unload();
     } catch (const DeskError &e) {
         showMessage(QStringLiteral("Error clearing sequence ") + e.description());
     } catch (const std::bad_alloc &) {
@@ -102,6 +90,15 @@ void DialogConfirm::OkButton_Click()
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error clearing sequence ") + QString::fromLocal8Bit(e.what()));
     }
+}
+
+void DialogConfirm::ask(const QString &caption, const QString &question, std::function<void()> onOk)
+{
+    setWindowTitle(caption);
+    Dialoglabel->setText(question);
+    question_ = question;
+    onOk_ = std::move(onOk);
+    show();
 }
 
 void DialogConfirm::cancelButton_Click()
@@ -113,63 +110,6 @@ void DialogConfirm::unload()
 {
     hide();
     deleteLater();
-}
-
-void DialogConfirm::clearCurrentPlayback()
-{
-    DeskState &d = desk();
-    frmPlayBackManager &manager = frmPlayBackManager::instance();
-    Main &panel = Main::instance();
-    // The whole clear: the cuelist goes, the playback stops and lets its channels go.
-    manager.clearSequenceInChaser(static_cast<int16_t>(d.currentPlayback));
-    panel.updateSequenceDetails(QString());
-    manager.hidePlayback(d.currentPlayback);
-    if (panel.cmdAllPlaybacks)
-        panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
-    d.currentPlayback = 1;
-    unload();
-}
-
-void DialogConfirm::startNewShow()
-{
-    // The visualiser's placement goes into the tables before they are emptied; read back
-    // after the clear, it would put the old rig's places into the new show.
-    ovixVisualizerForm::unloadIfLoaded();
-    DeskState &d = desk();
-    frmPlayBackManager &manager = frmPlayBackManager::instance();
-    Main &panel = Main::instance();
-    clearSequenceOf(d.currentPlayback);
-    panel.clear(1, d.channelCount, true);
-    // Before the name changes: a face refreshed while the new show is named would write an
-    // old button's state into the new show's folder, which may not exist yet.
-    frmSequenceShortcuts::instance().putPageAway();
-    d.showFileName = QStringLiteral("newConfiguration.QCF");
-    d.currentShowName = libParsePath::getPathPart(d.showFileName, 4);
-    d.showChanged = true;
-    // Cancel in the save dialog leaves the new show unsaved under its working name.
-    showmanagement::saveConfiguration(true, true, false);
-
-    // The new show's palette folders, where its presets will be kept.
-    clsPalettePreset::makePalleteDirectories();
-
-    manager.refreshShortcuts(1, true);
-    // The same rebuild as after a load, on the emptied tables: no icon, row, group or view
-    // of the old show stays in a window, and the profiles find their role channels again.
-    showmanagement::rebuildAroundShow();
-    fixture::instance().show();
-    frmTop &top = frmTop::instance();
-    top.cmdPlaybackMode_Click();
-    top.cmdProgramingMode_Click();
-    top.switchSoftwareMode();
-    panel.cmdCreateNew_Click(0);
-    miscGlobalFunctions::showStatusText(showmanagement::showStatusLine());
-    // The new show's presets start from scratch, from what the (emptied) patch names.
-    frmPalettes::instance().myPaletteCls().regenerateDefaultPresets(true);
-    // The button desk of the new show starts empty, with its one first page: whatever an
-    // earlier show of that name left in its desk folder goes; the old show's desk is not
-    // touched, as it lives in its own folder.
-    frmSequenceShortcuts::instance().deleteAllPages();
-    unload();
 }
 
 } // namespace quill

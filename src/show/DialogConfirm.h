@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -10,8 +11,8 @@ class QPushButton;
 
 namespace quill {
 
-// The confirmation dialog: one question whose OK is chosen by the question's text. Openers
-// set the caption and Dialoglabel and show it; it is not modal. An OK that fails says
+// The confirmation dialog: one question, and what its OK carries out given by the opener
+// (ask); it is not modal and knows none of the windows it acts on. An OK that fails says
 // "Error clearing sequence " with the reason and stays open; what was done stays done.
 class DialogConfirm : public QWidget {
     Q_OBJECT
@@ -33,13 +34,17 @@ public:
     // Kept for the openers that set it; nothing reads it.
     std::vector<int32_t> ChaserValues;
 
+    // Shows the question under the caption; OK then runs onOk and closes the dialog.
+    void ask(const QString &caption, const QString &question, std::function<void()> onOk);
+
     void OkButton_Click();
     void cancelButton_Click();
 
 private:
-    void clearCurrentPlayback();
-    void startNewShow();
     void unload();
+
+    QString question_;
+    std::function<void()> onOk_;
 };
 
 } // namespace quill

@@ -9,6 +9,7 @@
 #include "core/ShowFile.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/frmPlayBackManager.h"
@@ -17,6 +18,7 @@
 #include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
 #include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
@@ -453,6 +455,49 @@ void loadTheConfiguration(bool ask, const QString &fileName)
     frmTop::instance().cmdProgramingMode_Click();
     manager.clkAddPlaybackControl(0, true, false, false);
     panel.refreshLoadedFixtureTypes();
+}
+
+void startNewShow()
+{
+    // The visualiser's placement goes into the tables before they are emptied; read back
+    // after the clear, it would put the old rig's places into the new show.
+    ovixVisualizerForm::unloadIfLoaded();
+    DeskState &d = desk();
+    frmPlayBackManager &manager = frmPlayBackManager::instance();
+    Main &panel = Main::instance();
+    // The current playback's loaded sequence is emptied; its window stays.
+    if (frmPlayBackControl *w = manager.playbackWithNumber(d.currentPlayback))
+        w->clearLoadedSequence();
+    panel.clear(1, d.channelCount, true);
+    // Before the name changes: a face refreshed while the new show is named would write an
+    // old button's state into the new show's folder, which may not exist yet.
+    frmSequenceShortcuts::instance().putPageAway();
+    d.showFileName = QStringLiteral("newConfiguration.QCF");
+    d.currentShowName = libParsePath::getPathPart(d.showFileName, 4);
+    d.showChanged = true;
+    // Cancel in the save dialog leaves the new show unsaved under its working name.
+    saveConfiguration(true, true, false);
+
+    // The new show's palette folders, where its presets will be kept.
+    clsPalettePreset::makePalleteDirectories();
+
+    manager.refreshShortcuts(1, true);
+    // The same rebuild as after a load, on the emptied tables: no icon, row, group or view
+    // of the old show stays in a window, and the profiles find their role channels again.
+    rebuildAroundShow();
+    fixture::instance().show();
+    frmTop &top = frmTop::instance();
+    top.cmdPlaybackMode_Click();
+    top.cmdProgramingMode_Click();
+    top.switchSoftwareMode();
+    panel.cmdCreateNew_Click(0);
+    miscGlobalFunctions::showStatusText(showStatusLine());
+    // The new show's presets start from scratch, from what the (emptied) patch names.
+    frmPalettes::instance().myPaletteCls().regenerateDefaultPresets(true);
+    // The button desk of the new show starts empty, with its one first page: whatever an
+    // earlier show of that name left in its desk folder goes; the old show's desk is not
+    // touched, as it lives in its own folder.
+    frmSequenceShortcuts::instance().deleteAllPages();
 }
 
 } // namespace quill::showmanagement

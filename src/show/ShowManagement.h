@@ -43,6 +43,11 @@ void resaveShow(const QString &newConfigName);
 // group menu, role and sync channels, strobe ranges, the fixture list and the top bar's
 // views. The load, the start-up and the new show call it once the tables hold the show.
 void rebuildAroundShow();
+// A new, empty show in place of the loaded one (the confirmed "new show" of the programming
+// panel): the tables cleared to one universe, saved under the name the operator gives it
+// (or left unsaved as newConfiguration on Cancel), the windows rebuilt around it, its
+// default presets made and its button desk emptied.
+void startNewShow();
 
 // Every window that shows the show's tables shows them again, and nothing of a show
 // before: one layout icon per fixture (icons past fixtureCount go), the group menu's named

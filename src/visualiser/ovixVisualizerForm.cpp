@@ -326,7 +326,7 @@ void ovixVisualizerForm::load()
     Visualiser &v = visualiser();
     HiResTimer1.stop();
     v.clear();
-    frmPlayBackManager::instance().VisualizerVisible = true;
+    frmPlayBackManager::instance().visualiserLoaded(true);
     built_ = scene::build(d, v);
     if (!built_.textureError.isEmpty())
         dialogs().messageBox(built_.textureError);
@@ -353,7 +353,7 @@ void ovixVisualizerForm::unload()
     readBackPositions();
     miscGlobalFunctions::saveRestoreFormPosition(this, QStringLiteral("SET"));
     frmInsertObject::unloadIfLoaded();
-    frmPlayBackManager::instance().VisualizerVisible = false;
+    frmPlayBackManager::instance().visualiserLoaded(false);
     // The push leaves the clock with the scene it pushed into.
     push_.reset();
 }

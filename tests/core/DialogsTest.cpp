@@ -354,10 +354,10 @@ TEST_F(DialogsTest, ConfirmingTheClearReleasesTheCurrentPlayback)
     pb->cuelist().setStepCount(4);
     desk().currentPlayback = 3;
 
+    Main::instance().clearsequence_Click();
     DialogConfirm &dlg = DialogConfirm::instance();
-    dlg.setWindowTitle(QStringLiteral("Playback 3"));
-    dlg.Dialoglabel->setText(DialogConfirm::kClearPlaybackQuestion);
-    dlg.show();
+    ASSERT_EQ(dlg.windowTitle(), QStringLiteral("Playback 3"));
+    ASSERT_EQ(dlg.Dialoglabel->text(), DialogConfirm::kClearPlaybackQuestion);
     dlg.OkButton->click();
 
     EXPECT_EQ(desk().currentPlayback, 1);
@@ -400,9 +400,9 @@ TEST_F(DialogsTest, ConfirmingANewShowStartsFromOneEmptyUniverse)
         else
             dialogs().file(programPath(QStringLiteral("Configurations/Fresh.QCF")));
 
+        Main::instance().clearall_Click();
         DialogConfirm &dlg = DialogConfirm::instance();
-        dlg.Dialoglabel->setText(DialogConfirm::kNewShowQuestion);
-        dlg.show();
+        ASSERT_EQ(dlg.Dialoglabel->text(), DialogConfirm::kNewShowQuestion);
         dlg.OkButton->click();
 
         const DeskState &d = desk();

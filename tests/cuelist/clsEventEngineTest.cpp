@@ -31,7 +31,28 @@ public:
     std::map<int32_t, int32_t> dimmers; // the playbacks that exist, with their dimmers
     int32_t current = 1;
 
-    void stopLoadedSequence(int16_t playback) override { calls << QStringLiteral("stop %1").arg(playback); }
+    // The verbs shared with the schedule; those no step command uses are recorded as such.
+    int32_t playbackCount() override { return unused(QStringLiteral("playbackCount")), 0; }
+    int32_t currentPlayback() override { return current; }
+    void setCurrentPlayback(int32_t) override { unused(QStringLiteral("setCurrentPlayback")); }
+    bool playSequence(int32_t, const QString &) override
+    {
+        return unused(QStringLiteral("playSequence")), false;
+    }
+    void stopPlayback(int32_t playback) override { calls << QStringLiteral("stop %1").arg(playback); }
+    void togglePlaybackPause(int32_t playback) override { calls << QStringLiteral("pause %1").arg(playback); }
+    bool playbackRunning(int32_t) override { return unused(QStringLiteral("playbackRunning")), false; }
+    void blackOutPlayback(int32_t, bool, bool) override { unused(QStringLiteral("blackOutPlayback")); }
+    void refreshDeskPage() override { calls << QStringLiteral("page"); }
+    bool mediaPlaying(int) override { return unused(QStringLiteral("mediaPlaying")), false; }
+    bool mediaFinished(int) override { return unused(QStringLiteral("mediaFinished")), false; }
+    double mediaPosition(int) override { return unused(QStringLiteral("mediaPosition")), -1; }
+    void setMediaPosition(int, double) override { unused(QStringLiteral("setMediaPosition")); }
+    void startMedia(int, const QString &) override { unused(QStringLiteral("startMedia")); }
+    void pauseMedia(int) override { unused(QStringLiteral("pauseMedia")); }
+    void resumeMedia(int player) override { calls << QStringLiteral("media play %1").arg(player); }
+    void stopMedia(int) override { unused(QStringLiteral("stopMedia")); }
+
     void playLoadedSequence(int16_t playback, bool fadeFrom, bool autoMode, bool fromStack) override
     {
         calls << QStringLiteral("play %1 fade=%2 auto=%3 stack=%4")
@@ -39,10 +60,6 @@ public:
                      .arg(int(fadeFrom))
                      .arg(int(autoMode))
                      .arg(int(fromStack));
-    }
-    void setTimerStatus(int32_t playback, bool allFlag) override
-    {
-        calls << QStringLiteral("pause %1 all=%2").arg(playback).arg(int(allFlag));
     }
     bool dimmerOf(int32_t playback, int32_t &dimmer) override
     {
@@ -71,14 +88,12 @@ public:
                      .arg(int(crossFade))
                      .arg(dimmer);
     }
-    int32_t currentPlayback() override { return current; }
     void fadeFromCurrent(int16_t playback, int32_t step) override
     {
         calls << QStringLiteral("fade %1 to %2").arg(playback).arg(step);
     }
     void startSchedule(const QString &path) override { calls << QStringLiteral("schedule ") + path; }
     void loadMedia(const QString &path) override { calls << QStringLiteral("media ") + path; }
-    void startMedia() override { calls << QStringLiteral("media play"); }
     void startAndLoadMedia(const QString &path, const QString &fromSequence) override
     {
         calls << QStringLiteral("media %1 for %2").arg(path, fromSequence);
@@ -93,8 +108,10 @@ public:
                      .arg(eqType)
                      .arg(playback);
     }
-    void refreshPageOnly() override { calls << QStringLiteral("page"); }
     void reportToOperator(const QString &text) override { calls << QStringLiteral("report ") + text; }
+
+private:
+    void unused(const QString &verb) { calls << QStringLiteral("unused ") + verb; }
 };
 
 class StepCommandTest : public test::PlaybackFixture {
@@ -139,13 +156,13 @@ TEST_F(StepCommandTest, EachCommandTextMakesItsCall)
         {"1,,3.5,", {"play 4 fade=1 auto=1 stack=0", "page"}},
         {"1,,1 2,", {"play 12 fade=1 auto=1 stack=0", "page"}},
         {"&H1,,2,", {"play 2 fade=1 auto=1 stack=0", "page"}},
-        {"2,,1,", {"pause 1 all=0"}},
-        {"2,,,", {"pause 3 all=0"}},
+        {"2,,1,", {"pause 1"}},
+        {"2,,,", {"pause 3"}},
         {" 4 ,,7,", {"fade 1 to 7"}},
         {"4.0,,7,", {"fade 1 to 7"}},
         {"4,,,", {}},
         {"4,,0,", {}},
-        {"7,,,", {"media play", "page"}},
+        {"7,,,", {"media play 1", "page"}},
         {"12,Stage Matrix,255,65280", {"matrix [Stage Matrix] front=255 back=65280 mode=12 playback=3"}},
         // Four hex digits read as a 16-bit number, so a colour is written with six.
         {"12, Stage Matrix ,&HFF,&H00FF00",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/shapes/model/ShapeSteps.h"
+#include "support/DeskPortStands.h"
 #include "support/RecordingPlaybackSteps.h"
 
 #include <map>
@@ -10,18 +11,17 @@
 
 namespace quill::test {
 
-// The shape operations' neighbours as a recorder over a table of playback steps; the
-// refused channels fail the priority check as well.
-class RecordingShapeDesk final : public shapesteps::ShapeDesk, public RecordingPlaybackSteps {
+// The shape operations' neighbours as a recorder over a table of playback steps, with the
+// desk's selection while it stands.
+class RecordingShapeDesk final : public shapesteps::ShapeDesk,
+                                 public RecordingPlaybackSteps,
+                                 public SelectionStand {
 public:
-    std::set<int32_t> selected;
     int32_t keptX = 0, keptY = 0;
     std::vector<int32_t> filledOthers;
     int32_t reDims = 0;
     std::vector<std::pair<int32_t, bool>> fadeTimes;
 
-    bool isSelected(int32_t f) const override { return selected.count(f) > 0; }
-    bool checkPriorities(int32_t &channel) override { return refused.count(channel) == 0; }
     PlaybackSteps &playbackSteps() override { return *this; }
     void fillInOtherActiveFixturesOnCurrentPlayback(int32_t k) override { filledOthers.push_back(k); }
     void localCentre(int32_t, int32_t &x, int32_t &y) const override

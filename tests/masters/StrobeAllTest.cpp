@@ -6,6 +6,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "support/CoreDeskFixture.h"
+#include "support/DeskPortStands.h"
 
 #include <map>
 #include <set>
@@ -13,11 +14,9 @@
 namespace quill::test {
 namespace {
 
-struct FakeNeighbours final : StrobeAll::Neighbours {
-    std::set<int32_t> selected;
+struct FakeNeighbours final : StrobeAll::Neighbours, SelectionStand {
     std::map<int32_t, int32_t> priorities; // by playback; a number not listed has no window
     QStringList events;
-    bool isSelected(int32_t fixture) const override { return selected.count(fixture) > 0; }
     int32_t priorityOf(int32_t playback) const override
     {
         const auto it = priorities.find(playback);

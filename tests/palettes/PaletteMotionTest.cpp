@@ -200,7 +200,7 @@ TEST_F(PaletteMotionTest, PadLocksAndARefusedPriorityLeaveTheirAxis)
     EXPECT_EQ(tilt(1), 128);
 
     pan(1) = 50;
-    motion.refused.insert(d.fixturePanChannel[1]);
+    motion.claims.refuse(d, d.fixturePanChannel[1]);
     applyJoystickPosition(d, motion, 0, 4096, 4096, kSide, kSide, {});
     EXPECT_EQ(pan(1), 50);
     EXPECT_EQ(panFine(1), 0);
@@ -572,7 +572,7 @@ TEST_F(PaletteMotionTest, LampRangesByOwnerAndPriority)
     const Case cases[] = {
         {0, true, true}, {1, true, true}, // the current playback's
         {3, true, false}, // another playback's channel is left alone
-        {0, false, false}, // the priority check refuses
+        {4, false, false}, // the priority check refuses: playback 4 outranks the current
     };
     makeProfile(1, {"dimmer", "control"}, 0,
         {{2, Range {3, QStringLiteral("Lamp On"), 220}}, {2, Range {4, QStringLiteral("lamp off"), 240}}});
@@ -584,9 +584,7 @@ TEST_F(PaletteMotionTest, LampRangesByOwnerAndPriority)
         SCOPED_TRACE(testing::Message() << "owner " << c.owner << (c.allowed ? "" : ", refused"));
         d.dmxLevels[2] = 9;
         d.channelOwnerPlayback[2] = c.owner;
-        motion.refused.clear();
-        if (!c.allowed)
-            motion.refused.insert(2);
+        motion.claims.priorities[c.owner] = c.allowed ? 0 : 10;
         motion.adjusted.clear();
         setLampProperty(d, motion, kLampOn);
         EXPECT_EQ(d.dmxLevels[2], c.written ? 220 : 9);

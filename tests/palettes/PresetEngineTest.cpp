@@ -9,6 +9,7 @@
 #include "palettes/model/PresetFile.h"
 #include "palettes/model/clsPalettePreset.h"
 #include "support/CoreDeskFixture.h"
+#include "support/DeskPortStands.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -20,10 +21,9 @@
 namespace quill::test {
 namespace {
 
-class RecordingDesk final : public PresetDesk, public PlaybackSteps {
+class RecordingDesk final : public PresetDesk, public PlaybackSteps, public SelectionStand {
 public:
-    std::set<int32_t> selected;
-    std::set<int32_t> refused; // channels whose priority check fails
+    ClaimStand claims;
     bool running = false;
     bool live = false;
     int32_t steps = 3;
@@ -32,21 +32,14 @@ public:
     std::vector<std::tuple<int32_t, int32_t, int32_t>> adjusted; // playback, channel, value
     std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> stepLevels; // channel, step, value, playback
     std::vector<std::pair<int32_t, std::shared_ptr<clsEvent>>> events;
-    std::vector<int32_t> checked;
     std::vector<std::vector<int32_t>> selections;
     int32_t autoRecords = 0;
     int32_t mixerRefreshes = 0;
 
-    bool isSelected(int32_t f) const override { return selected.count(f) > 0; }
     void selectOnly(const std::vector<int32_t> &fixtures) override
     {
         selections.push_back(fixtures);
         selected = std::set<int32_t>(fixtures.begin(), fixtures.end());
-    }
-    bool checkPriorities(int32_t &channel) override
-    {
-        checked.push_back(channel);
-        return refused.count(channel) == 0;
     }
     void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) override
     {
@@ -473,9 +466,9 @@ TEST_F(PresetEngineTest, AChannelTheCurrentPlaybackMayNotTakeKeepsItsLevelAndOwn
     writePreset(QStringLiteral("Gobo"), QStringLiteral("Gobo 1"),
         {{1, 0, "Gobo 1", "gobo"}, {2, 0, "Gobo 1", "gobo"}});
     link.selected = {1, 2};
-    link.refused = {13};
     desk().dmxLevels[13] = 200;
     desk().channelOwnerPlayback[13] = 7;
+    link.claims.priorities[7] = 10; // above the current playback's
     apply(QStringLiteral("Gobo 1"));
     EXPECT_EQ(level(3), 10);
     EXPECT_EQ(level(13), 200);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palettes/PaletteMotion.h"
+#include "support/DeskPortStands.h"
 
 #include <QString>
 #include <set>
@@ -10,13 +11,11 @@
 namespace quill::test {
 
 // The control palette's neighbours as a recorder: the selection is a set, the priority
-// check refuses the channels named, and every call to a playback or the panel is counted
-// or kept.
-class RecordingMotion final : public palettemotion::MotionDesk {
+// rule asks the claims' playbacks, and every call to a playback or the panel is counted or
+// kept.
+class RecordingMotion final : public palettemotion::MotionDesk, public SelectionStand {
 public:
-    std::set<int32_t> selected;
-    std::set<int32_t> refused; // channels whose priority check fails
-    int32_t ownerTakesOver = 0; // a check of such a channel makes its owner current
+    ClaimStand claims;
     bool running = false;
     std::vector<std::tuple<int32_t, int32_t, int32_t>> adjusted; // playback, channel, value
     std::vector<std::pair<int32_t, int32_t>> moved; // increment, channel
@@ -27,8 +26,6 @@ public:
     int32_t centreX = 127;
     int32_t centreY = 127;
 
-    bool isSelected(int32_t f) const override { return selected.count(f) > 0; }
-    bool checkPriorities(int32_t &channel) override { return refused.count(channel) == 0; }
     void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) override
     {
         adjusted.emplace_back(playback, channel, value);

@@ -8,6 +8,7 @@
 #include "core/DeskTables.h"
 #include "fixtures/model/ClsFixture.h"
 #include "support/CoreDeskFixture.h"
+#include "support/DeskPortStands.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -24,9 +25,8 @@ using rgbchase::RgbChaseBuilder;
 
 // The playbacks as a table of (playback, channel, step) levels; what is written and
 // started is recorded.
-class RecordingChaseDesk final : public rgbchase::RgbChaseDesk {
+class RecordingChaseDesk final : public rgbchase::RgbChaseDesk, public PlaybackSteps, public SelectionStand {
 public:
-    std::set<int32_t> selected;
     std::set<int32_t> refused; // channels the priority check keeps from the chase's playback
     std::set<int32_t> running; // playbacks whose chase runs
     std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> levels;
@@ -37,7 +37,6 @@ public:
     // A store moves the desk's current playback, as the panel's check does for an owner.
     int32_t moveCurrentTo = 0;
 
-    bool isSelected(int32_t f) const override { return selected.count(f) != 0; }
     bool priorityAllows(int32_t channel, int32_t) const override { return refused.count(channel) == 0; }
     int32_t storedLevel(int32_t channel, int32_t step, int32_t playback) const override
     {
@@ -51,6 +50,15 @@ public:
         if (fixture == throwOnFixture)
             throw std::runtime_error("Subscript out of range");
         return clsPalettePresetChannel(name, fixture);
+    }
+    PlaybackSteps &playbackSteps() override { return *this; }
+    void preparePlayback(int32_t playback) override
+    {
+        calls.push_back(QStringLiteral("prepare %1").arg(playback));
+    }
+    int32_t sendChaserValueFromPlayback(int32_t channel, int32_t step, int32_t playback) override
+    {
+        return storedLevel(channel, step, playback);
     }
     void setMaxStepsValue(int32_t playback, int32_t steps) override
     {
@@ -250,11 +258,12 @@ TEST_F(RgbChaseBuilderTest, EachFixtureRunsTheChaseAStepAheadOfTheOneBefore)
         EXPECT_EQ(run(start + 6, 4), std::vector<int32_t>(4, 0)) << "white of fixture " << f;
         EXPECT_EQ(run(start + 7, 4), reds[size_t(f - 1)]) << "amber of fixture " << f;
     }
-    // Written, then the step count, the panel's fade times, the start with the automatic
-    // trigger and no fade from the current look.
+    // The playback made ready, written, then the step count, the panel's fade times, the
+    // start with the automatic trigger and no fade from the current look.
     EXPECT_EQ(m.calls,
-        (std::vector<QString> {QStringLiteral("steps 3 4"), QStringLiteral("fade times 3 1"),
-            QStringLiteral("current step 3 0"), QStringLiteral("play 3 0 1 0")}));
+        (std::vector<QString> {QStringLiteral("prepare 3"), QStringLiteral("steps 3 4"),
+            QStringLiteral("fade times 3 1"), QStringLiteral("current step 3 0"),
+            QStringLiteral("play 3 0 1 0")}));
 }
 
 TEST_F(RgbChaseBuilderTest, AFixtureOffsetOfTwoKeepsPairsOnOnePhase)

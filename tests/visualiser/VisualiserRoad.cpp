@@ -145,7 +145,7 @@ TEST_F(VisualiserRoadTest, AHeadMovedWithTheCoordinateBoxesKeepsItsPlaceInTheSav
 {
     ovixVisualizerForm &w = open3D();
     ASSERT_EQ(w.built().added, (std::vector<int16_t> {1, 2, 3, 4}));
-    EXPECT_TRUE(frmPlayBackManager::instance().VisualizerVisible);
+    EXPECT_TRUE(frmPlayBackManager::instance().VisualizerVisible());
     chooseFromMenuBar(w.menuBar, w.mnuRoom, w.clkEditMode);
     ASSERT_TRUE(w.frm3DCoordinates->isVisible());
     chooseFixture(w, 2);
@@ -169,7 +169,7 @@ TEST_F(VisualiserRoadTest, AHeadMovedWithTheCoordinateBoxesKeepsItsPlaceInTheSav
     w.close();
     QApplication::processEvents();
     EXPECT_FALSE(ovixVisualizerForm::isLoaded());
-    EXPECT_FALSE(frmPlayBackManager::instance().VisualizerVisible);
+    EXPECT_FALSE(frmPlayBackManager::instance().VisualizerVisible());
     DeskState &d = desk();
     EXPECT_EQ(d.fixtureIconLeft[2], scene::kHalfScreenTwips + 3 * 700 + 5600);
     EXPECT_EQ(d.fixtureSceneHeight[2], 650);
@@ -565,7 +565,7 @@ TEST_F(VisualiserRoadTest, ANewShowAndTheProfileEditorCloseTheWindowAfterItsRead
     QApplication::processEvents();
     EXPECT_TRUE(Light_Editor::instance().isVisible());
     EXPECT_FALSE(ovixVisualizerForm::isLoaded());
-    EXPECT_FALSE(frmPlayBackManager::instance().VisualizerVisible);
+    EXPECT_FALSE(frmPlayBackManager::instance().VisualizerVisible());
     EXPECT_EQ(desk().fixtureIconLeft[2], scene::kHalfScreenTwips + basic::clng(1.5 * 700) + 5600);
     Light_Editor::instance().close();
     QApplication::processEvents();
@@ -583,7 +583,7 @@ TEST_F(VisualiserRoadTest, ANewShowAndTheProfileEditorCloseTheWindowAfterItsRead
     RoadRig::click(confirm.OkButton);
     QApplication::processEvents();
     EXPECT_FALSE(ovixVisualizerForm::isLoaded());
-    EXPECT_FALSE(frmPlayBackManager::instance().VisualizerVisible);
+    EXPECT_FALSE(frmPlayBackManager::instance().VisualizerVisible());
     ASSERT_EQ(desk().fixtureCount, 0);
     for (int f = 1; f <= 4; ++f) {
         EXPECT_EQ(desk().fixtureIconLeft[f], 0) << "fixture " << f;
@@ -603,7 +603,7 @@ TEST_F(VisualiserRoadTest, RemovingAFixtureRebuildsTheOpenWindowFromTheRigThatIs
     ASSERT_TRUE(ovixVisualizerForm::isLoaded()) << "open before, open after";
     ovixVisualizerForm &w = ovixVisualizerForm::instance();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(frmPlayBackManager::instance().VisualizerVisible);
+    EXPECT_TRUE(frmPlayBackManager::instance().VisualizerVisible());
     EXPECT_EQ(w.built().added, (std::vector<int16_t> {1, 2, 3}));
     // The head that was number 4 is number 3 now, and it kept the place it had in the scene.
     EXPECT_EQ(desk().fixtureIconLeft[3], scene::kHalfScreenTwips + 3 * 700 + 5600);

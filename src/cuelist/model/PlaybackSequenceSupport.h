@@ -17,7 +17,6 @@ struct DeskState;
 
 namespace playbackseq {
 
-// The description of an error as the operator sees it after a context text.
 // Universes the desk has now (channelCount / 512).
 int32_t deskUniverses();
 // Told when a file holds more universe blocks than the desk has universes; the blocks the

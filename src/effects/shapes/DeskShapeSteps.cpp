@@ -12,12 +12,6 @@ namespace {
 
 class DeskNeighbours final : public ShapeDesk {
 public:
-    bool isSelected(int32_t f) const override
-    {
-        const fixture &layout = fixture::instance();
-        return f >= 1 && f < layout.iconCount() && layout.Flable[size_t(f)].isSelected();
-    }
-    bool checkPriorities(int32_t &channel) override { return channelClaims().claim(desk(), channel); }
     PlaybackSteps &playbackSteps() override { return deskPlaybackSteps(); }
     void fillInOtherActiveFixturesOnCurrentPlayback(int32_t k) override
     {

@@ -1,6 +1,7 @@
 #include "effects/shapes/ShapeGeneratorWin.h"
 
 #include "core/BasicNumbers.h"
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "desk/DeskKeyDispatch.h"
@@ -670,11 +671,10 @@ void ShapeGeneratorWin::resizeShape()
 void ShapeGeneratorWin::RefreshShape_Click()
 {
     const DeskState &d = desk();
-    const fixture &layout = fixture::instance();
     Frame2->path = {};
     int32_t first = 0;
-    for (int32_t f = 1; f <= d.fixtureCount && f < layout.iconCount() && first == 0; ++f)
-        if (layout.Flable[size_t(f)].isSelected())
+    for (int32_t f = 1; f <= d.fixtureCount && first == 0; ++f)
+        if (deskSelection().isSelected(f))
             first = f;
     if (first > 0) {
         auto &manager = frmPlayBackManager::instance();
@@ -748,7 +748,7 @@ void ShapeGeneratorWin::CmdCreateChase_Click()
         const QString channel = cmbChannelList->currentText().trimmed();
         int32_t first = 0;
         for (int32_t f = 1; f <= d.fixtureCount && first == 0; ++f)
-            if (m.isSelected(f))
+            if (deskSelection().isSelected(f))
                 first = f;
         // An enabled box names a range of the channel, a disabled one holds a fader's level.
         const auto value = [&](const QComboBox *box) {
@@ -784,7 +784,7 @@ void ShapeGeneratorWin::setCenterForAllSelected()
     localCenterY_.assign(localCenterX_.size(), 0);
     shapesteps::ShapeDesk &m = shapesteps::deskShapeSteps();
     for (int32_t k = 1; k <= d.fixtureCount; ++k)
-        if (m.isSelected(k))
+        if (deskSelection().isSelected(k))
             m.returnXYCenter(d.currentPlayback, k, localCenterX_[size_t(k)], localCenterY_[size_t(k)]);
 }
 

@@ -1,6 +1,7 @@
 #include "masters/model/StrobeAll.h"
 
 #include "core/BasicNumbers.h"
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 
 #include <algorithm>
@@ -65,13 +66,13 @@ void StrobeAll::on(DeskState &d, Neighbours &n)
 
     bool anySelected = false;
     for (int32_t f = 1; f <= d.fixtureCount && !anySelected; ++f)
-        anySelected = n.isSelected(f);
+        anySelected = deskSelection().isSelected(f);
 
     for (int32_t ch = 1; ch <= channels; ++ch) {
         wrote_[ch] = false;
         if (d.channelFree[ch])
             continue;
-        if (anySelected && !n.isSelected(d.channelFixtureNumber[ch]))
+        if (anySelected && !deskSelection().isSelected(d.channelFixtureNumber[ch]))
             continue;
         const bool range = d.strobeRangeChannel[ch];
         const bool rate = d.strobeRateFlag[ch];

@@ -23,11 +23,9 @@ struct DeskState;
 // and the button and calls it. GUI thread only, between output ticks.
 class StrobeAll {
 public:
-    // What Strobe All asks of the rest of the desk.
+    // What Strobe All asks of the rest of the desk beside the selection (deskSelection()).
     class Neighbours {
     public:
-        // The fixture's icon on the layout is selected.
-        virtual bool isSelected(int32_t fixture) const = 0;
         // The priority of the playback with that number; 0 when no playback window
         // carries it.
         virtual int32_t priorityOf(int32_t playback) const = 0;

@@ -10,22 +10,18 @@
 namespace quill {
 
 // What the preset engine asks of the rest of the desk when it applies a preset or replays
-// one into a step: the layout's selection, the programming panel's priority check and
-// recording, the playbacks and the control palette's live mode. The engine stays free of
-// windows; the desk's own (PresetDeskLink.cpp) reaches the windows, tests put a recording
-// one in its place. Everything is called on the GUI thread.
+// one into a step: the layout's selection to set, the programming panel's recording, the
+// playbacks and the control palette's live mode. Which fixtures are selected and whether a
+// channel may be taken it asks of deskSelection() and channelClaims(), as every generator. The engine stays
+// free of windows; the desk's own (PresetDeskLink.cpp) reaches the windows, tests put a recording one in its
+// place. Everything is called on the GUI thread.
 class PresetDesk {
 public:
     virtual ~PresetDesk() = default;
 
-    // The fixture's layout icon reports isSelected.
-    virtual bool isSelected(int32_t fixture) const = 0;
     // The layout's selection becomes exactly these fixtures, as a click on an empty spot
     // and then a click on each of them would leave it.
     virtual void selectOnly(const std::vector<int32_t> &fixtures) = 0;
-    // The programming panel's priority check of a live change; it may make the channel's
-    // owner the current playback.
-    virtual bool checkPriorities(int32_t &channel) = 0;
     // The playback takes over the channel's live level (its running level, and while it
     // runs every step).
     virtual void adjustPlayBackValuesInRealTime(int32_t playback, int32_t channel, int32_t value) = 0;

@@ -1,7 +1,9 @@
 #include "palettes/model/clsPalettePreset.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
 #include "core/DeskError.h"
+#include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/Notices.h"
@@ -36,9 +38,7 @@ QString &activeCategory()
 // A desk without windows: what the engine meets before the desk library provides its own.
 class NoPresetDesk final : public PresetDesk {
 public:
-    bool isSelected(int32_t) const override { return false; }
     void selectOnly(const std::vector<int32_t> &) override { }
-    bool checkPriorities(int32_t &) override { return true; }
     void adjustPlayBackValuesInRealTime(int32_t, int32_t, int32_t) override { }
     PlaybackSteps &playbackSteps() override { return noPlaybackSteps(); }
     int32_t thecurrentStep(int32_t) const override { return 0; }
@@ -491,7 +491,7 @@ void mixNumericColour(DeskState &d, PresetDesk &link, const QString &name, bool 
     const int32_t white = std::min({255, r, g, b});
     const int32_t fixtures = static_cast<int32_t>(colourSet.size()) - 1;
     for (int32_t f = 1; f <= fixtures; ++f) {
-        if (colourSet[size_t(f)] || !link.isSelected(f))
+        if (colourSet[size_t(f)] || !deskSelection().isSelected(f))
             continue;
         const ClsFixture *p = profileOf(d, f);
         if (!d.colorMixChannel[f] && !(p && p->hasWhiteOrAmber()))
@@ -506,7 +506,7 @@ void mixNumericColour(DeskState &d, PresetDesk &link, const QString &name, bool 
                 return;
             int32_t channel = start + role - 1;
             requireChannel(d, channel);
-            if (link.checkPriorities(channel))
+            if (channelClaims().claim(d, channel))
                 presetWrite(d, link, channel, level, hold);
         };
         if (p->colorChannel() != 0 || !p->rgbFixture()) {
@@ -561,7 +561,7 @@ void clsPalettePreset::executePreset(QString &presetName, int32_t &overrideValue
             const presetfile::PresetFile preset = readPreset(path, presetfile::CountRule::RecordsPresent);
             for (const presetfile::PresetFixtureRecord &r : preset.records) {
                 const int32_t f = r.fixtureNumber;
-                if (f < 1 || f > fixtures || !link.isSelected(f))
+                if (f < 1 || f > fixtures || !deskSelection().isSelected(f))
                     continue;
                 if (!isFixtureInList(fixtureList, QLatin1Char(' ') + QString::number(f)))
                     fixtureList += listEntry(f);
@@ -574,7 +574,7 @@ void clsPalettePreset::executePreset(QString &presetName, int32_t &overrideValue
                 if (channel < 1)
                     continue; // a fixture without a start channel has nothing to write
                 requireChannel(d, channel);
-                if (!link.checkPriorities(channel))
+                if (!channelClaims().claim(d, channel))
                     continue;
                 const bool rangeFound = foundValue >= 0;
                 const int32_t fromFile = rangeFound ? foundValue : r.value;
@@ -706,11 +706,9 @@ bool clsPalettePreset::currentLookRecordsAnything(const QStringList &channelType
 bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual,
     const QStringList &channelTypes, bool allFixtures, bool fromProfileRanges, QString *error)
 {
-    PresetDesk &link = neighbours();
     if (!fromProfileRanges)
-        return makeCustomPresetFile(
-            path, visual, channelTypes, allFixtures, [&link](int32_t n) { return link.isSelected(n); },
-            error);
+        return makeCustomPresetFile(path, visual, channelTypes, allFixtures,
+            SelectionTest([](int32_t n) { return deskSelection().isSelected(n); }), error);
 
     DeskState &d = desk();
     const QString name = basePart(path);
@@ -1062,12 +1060,12 @@ void clsPalettePreset::loadPresetIntoChaser(
                 continue;
             if (foundValue >= 0) {
                 link.playbackSteps().recieveChaserValueData(channel, step, foundValue, playback);
-                if (link.checkPriorities(channel))
+                if (channelClaims().claim(d, channel))
                     d.channelOwnerPlayback[channel] = static_cast<int16_t>(playback);
                 foundValue = 0;
                 foundChannel = 0;
             } else {
-                if (link.checkPriorities(channel))
+                if (channelClaims().claim(d, channel))
                     d.channelOwnerPlayback[channel] = static_cast<int16_t>(playback);
                 link.playbackSteps().recieveChaserValueData(channel, step, dmxLevel(r.value), playback);
             }
@@ -1093,7 +1091,7 @@ void clsPalettePreset::executePresetOnChaser(
         const int32_t fixtures = fixturesInTables(d);
         for (const presetfile::PresetFixtureRecord &r : preset.records) {
             const int32_t f = r.fixtureNumber;
-            if (f < 1 || f > fixtures || !link.isSelected(f))
+            if (f < 1 || f > fixtures || !deskSelection().isSelected(f))
                 continue;
             returnAValueForAPropertyName(f, r.rangeName(), r.channelName);
             int32_t channel = foundChannel;
@@ -1101,14 +1099,14 @@ void clsPalettePreset::executePresetOnChaser(
                 continue;
             if (foundValue >= 0) {
                 link.playbackSteps().recieveChaserValueData(channel, step, foundValue, d.currentPlayback);
-                if (link.checkPriorities(channel))
+                if (channelClaims().claim(d, channel))
                     d.channelOwnerPlayback[channel] = static_cast<int16_t>(d.currentPlayback);
                 foundValue = 0;
                 foundChannel = 0;
             } else {
                 link.playbackSteps().recieveChaserValueData(
                     channel, step, dmxLevel(r.value), d.currentPlayback);
-                if (link.checkPriorities(channel))
+                if (channelClaims().claim(d, channel))
                     d.channelOwnerPlayback[channel] = static_cast<int16_t>(d.currentPlayback);
             }
         }

@@ -1,6 +1,7 @@
 #include "programming/model/RgbChaseBuilder.h"
 
 #include "core/DeskError.h"
+#include "core/DeskSelection.h"
 #include "core/RecordCodec.h"
 #include "fixtures/model/ClsFixture.h"
 #include "platform/model/DialogService.h"
@@ -184,9 +185,16 @@ void RgbChaseBuilder::store(int32_t channel, int32_t step, int32_t level)
 
 void RgbChaseBuilder::commit()
 {
-    for (const auto &[channel, steps] : stored_)
-        for (const auto &[step, level] : steps)
-            m_.recieveChaserValueData(channel, step, level, playback_);
+    // The playback's own priority check may make a channel's owner current; the chase, and
+    // the operator, stay on the playback the chase was built for.
+    PlaybackSteps &steps = m_.playbackSteps();
+    const int32_t keep = d_.currentPlayback;
+    for (const auto &[channel, levels] : stored_)
+        for (const auto &[step, level] : levels) {
+            d_.currentPlayback = playback_;
+            steps.recieveChaserValueData(channel, step, level, playback_);
+            d_.currentPlayback = keep;
+        }
 }
 
 void RgbChaseBuilder::FillInData(int32_t fixture, int32_t step)
@@ -200,7 +208,7 @@ void RgbChaseBuilder::FillInData(int32_t fixture, int32_t step)
         bool mayFill = true;
         if (isMovementChannel(std::as_const(d_).channelAttribute[c])) {
             const int32_t owner = ownerOf(c);
-            mayFill = owner > 0 && !m_.getChaserFlag(owner);
+            mayFill = owner > 0 && !m_.playbackSteps().getChaserFlag(owner);
         }
         const int32_t live = d_.dmxLevels[c];
         if (mayFill && live > 0)
@@ -210,7 +218,7 @@ void RgbChaseBuilder::FillInData(int32_t fixture, int32_t step)
 
 void RgbChaseBuilder::fillInOtherActiveFixturesOnCurrentPlayback(int32_t fixture, int32_t steps)
 {
-    if (m_.isSelected(fixture))
+    if (deskSelection().isSelected(fixture))
         return;
     const auto [first, last] = channelsOf(fixture);
     for (int32_t s = 1; s <= steps; ++s)
@@ -227,7 +235,7 @@ void RgbChaseBuilder::rgbShiftShape(
     const QString name = trimBlanks(channelName);
     std::vector<int32_t> selected;
     for (int32_t f = 1; f <= d_.fixtureCount; ++f)
-        if (m_.isSelected(f))
+        if (deskSelection().isSelected(f))
             selected.push_back(f);
     const auto firstNamed = [&](int32_t f) {
         const auto [first, last] = channelsOf(f);
@@ -269,7 +277,7 @@ bool RgbChaseBuilder::buildRgbChase(DeskState &d, RgbChaseDesk &m, int32_t playb
     try {
         stage(QStringLiteral(" Error in RGB CHase Create: "), {}, [&] {
             for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-                if (!m.isSelected(f))
+                if (!deskSelection().isSelected(f))
                     continue;
                 const ClsFixture *p = profileOf(d, f);
                 if (!p)
@@ -319,9 +327,10 @@ bool RgbChaseBuilder::buildRgbChase(DeskState &d, RgbChaseDesk &m, int32_t playb
     }
     // The finished chase goes in whole: the playback is N steps long first, so that every
     // step it takes fits, and then every step takes the panel's fade times.
-    m.setMaxStepsValue(playback, n);
+    m.preparePlayback(playback);
+    m.playbackSteps().setMaxStepsValue(playback, n);
     b.commit();
-    m.SendMefadeTimeFromMain(playback, true);
+    m.playbackSteps().SendMefadeTimeFromMain(playback, true);
     m.setCurrentStep(playback, 0);
     m.playLoadedSequence(playback, false, true, false);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeskState.h"
+#include "cuelist/model/PlaybackSteps.h"
 
 #include <QString>
 #include <cstdint>
@@ -20,29 +21,28 @@
 // current playback, so a chase never spreads over two playbacks.
 namespace quill::rgbchase {
 
-// What the builder uses of the rest of the desk. The desk's own (programming/
-// DeskRgbChase.h) asks the layout's icons, the playback manager and the programming panel;
+// What the builder uses of the rest of the desk beside the selection (deskSelection()). The
+// desk's own (programming/DeskRgbChase.h) asks the playback manager and the programming panel;
 // tests of the tables put a recording one in its place.
 class RgbChaseDesk {
 public:
     virtual ~RgbChaseDesk() = default;
-    virtual bool isSelected(int32_t fixture) const = 0;
     // Whether the playback may take the channel from its owner. Asks only: the current
     // playback stays where it is.
     virtual bool priorityAllows(int32_t channel, int32_t playback) const = 0;
     // The level the playback's sequence holds for the channel in the step; 0 for none.
     // Asks only: reading grows no step table.
     virtual int32_t storedLevel(int32_t channel, int32_t step, int32_t playback) const = 0;
-    virtual int32_t getMaxSteps(int32_t playback) const = 0;
-    virtual bool getChaserFlag(int32_t playback) const = 0;
     // The absolute channel of the fixture's channel of that name; 0 when it has none.
     virtual int32_t channelNamed(const QString &name, int32_t fixture) const = 0;
 
-    // Writing the finished chase. The store keeps the playback's priority check and leaves
-    // the current playback where it was.
-    virtual void setMaxStepsValue(int32_t playback, int32_t steps) = 0;
-    virtual void recieveChaserValueData(int32_t channel, int32_t step, int32_t level, int32_t playback) = 0;
-    virtual void SendMefadeTimeFromMain(int32_t playback, bool allSteps) = 0;
+    // The playbacks' steps the finished chase is written into, as every generator writes
+    // them. A store keeps the playback's own priority check, which may move the desk's
+    // current playback: the builder puts it back after each store.
+    virtual PlaybackSteps &playbackSteps() = 0;
+    // A playback that has no window yet gets one, hidden, before the chase goes in.
+    virtual void preparePlayback(int32_t playback) = 0;
+    // Starting the finished chase.
     virtual void setCurrentStep(int32_t playback, int32_t step) = 0;
     virtual void playLoadedSequence(int32_t playback, bool fadeFrom, bool autoMode, bool fromStack) = 0;
 };

@@ -1,6 +1,8 @@
 #include "effects/shapes/model/MovementEngine.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
+#include "core/DeskSelection.h"
 #include "effects/shapes/model/PrecalculatedShapes.h"
 #include "platform/model/DialogService.h"
 
@@ -54,7 +56,7 @@ int32_t selectedCount(const DeskState &d, const ShapeDesk &m)
 {
     int32_t n = 0;
     for (int32_t f = 1; f <= d.fixtureCount; ++f)
-        n += m.isSelected(f) ? 1 : 0;
+        n += deskSelection().isSelected(f) ? 1 : 0;
     return n;
 }
 
@@ -76,8 +78,7 @@ void fillFromLive(DeskState &d, ShapeDesk &m, int32_t f, int32_t step)
         if (isMovementChannel(std::as_const(d).channelAttribute[c]) && owner > 0
             && m.playbackSteps().getChaserFlag(owner))
             continue;
-        int32_t checked = c;
-        if (!m.checkPriorities(checked) || d.dmxLevels[c] <= 0)
+        if (!channelClaims().claim(d, c) || d.dmxLevels[c] <= 0)
             continue;
         write(d, m, c, step, d.dmxLevels[c]);
     }
@@ -113,7 +114,7 @@ MovementResult drawMovement(DeskState &d, ShapeDesk &m, const MovementRequest &r
     std::vector<std::vector<shapes::ShapePoint>> points(size_t(std::max<int32_t>(d.fixtureCount, 0)) + 1);
     int32_t lastCount = 0;
     for (int32_t k = 1; k <= d.fixtureCount; ++k) {
-        if (!m.isSelected(k))
+        if (!deskSelection().isSelected(k))
             continue;
         int32_t x = r.useSetCenter ? r.centreX : 127;
         int32_t y = r.useSetCenter ? r.centreY : 127;
@@ -137,21 +138,20 @@ MovementResult drawMovement(DeskState &d, ShapeDesk &m, const MovementRequest &r
     }
     result.written = stepsToWrite(d, m, steps, lastCount);
     for (int32_t k = 1; k <= d.fixtureCount; ++k) {
-        if (m.isSelected(k)) {
+        if (deskSelection().isSelected(k)) {
             const auto [first, last] = fixtureChannels(d, k);
             const std::vector<shapes::ShapePoint> &path = points[size_t(k)];
             for (int32_t s = 1; s <= result.written; ++s) {
                 int32_t pan = d.fixturePanChannel[k];
                 const int32_t tilt = d.fixtureTiltChannel[k];
-                if (hasPanAndTilt(d, k) && size_t(s) <= path.size() && m.checkPriorities(pan)) {
+                if (hasPanAndTilt(d, k) && size_t(s) <= path.size() && channelClaims().claim(d, pan)) {
                     write(d, m, d.fixturePanChannel[k], s, path[size_t(s - 1)].pan);
                     write(d, m, tilt, s, path[size_t(s - 1)].tilt);
                 }
                 for (int32_t c = first; c <= last; ++c) {
                     const int32_t v = m.playbackSteps().sendChaserValueFromPlayback(c, s, d.currentPlayback);
-                    int32_t checked = c;
                     if (isMovementChannel(std::as_const(d).channelAttribute[c])
-                        || !m.checkPriorities(checked))
+                        || !channelClaims().claim(d, c))
                         continue;
                     if (v == 0 && d.channelOwnerPlayback[c] == d.currentPlayback && d.dmxLevels[c] > 0)
                         m.playbackSteps().recieveChaserValueData(c, s, d.dmxLevels[c], d.currentPlayback);
@@ -165,7 +165,7 @@ MovementResult drawMovement(DeskState &d, ShapeDesk &m, const MovementRequest &r
 
 void fillOtherActiveFixture(DeskState &d, ShapeDesk &m, int32_t k)
 {
-    if (m.isSelected(k))
+    if (deskSelection().isSelected(k))
         return;
     const auto [first, last] = fixtureChannels(d, k);
     const int32_t steps = m.playbackSteps().getMaxSteps(d.currentPlayback);
@@ -173,8 +173,7 @@ void fillOtherActiveFixture(DeskState &d, ShapeDesk &m, int32_t k)
         for (int32_t c = first; c <= last; ++c) {
             if (d.dmxLevels[c] <= 0 || d.channelOwnerPlayback[c] != d.currentPlayback)
                 continue;
-            int32_t checked = c;
-            if (!m.checkPriorities(checked))
+            if (!channelClaims().claim(d, c))
                 continue;
             if (m.playbackSteps().sendChaserValueFromPlayback(c, s, d.currentPlayback) == 0)
                 m.playbackSteps().recieveChaserValueData(c, s, d.dmxLevels[c], d.currentPlayback);
@@ -223,7 +222,7 @@ int32_t createWave(DeskState &d, ShapeDesk &m, const WaveRequest &r)
     const bool colours = attributesOfType(type).size() > 1;
     const QStringList colourNames = attributesOfType(QStringLiteral("RGB"));
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-        if (m.isSelected(f)) {
+        if (deskSelection().isSelected(f)) {
             const auto [first, last] = fixtureChannels(d, f);
             for (int32_t s = 1; s <= written && size_t(s) <= points.size(); ++s) {
                 const int32_t level = points[size_t(s - 1)];
@@ -233,8 +232,7 @@ int32_t createWave(DeskState &d, ShapeDesk &m, const WaveRequest &r)
                     // write makes its own.
                     if (colours && colourNames.contains(attribute))
                         write(d, m, c, s, level);
-                    int32_t checked = c;
-                    if (attribute.trimmed() == type && m.checkPriorities(checked))
+                    if (attribute.trimmed() == type && channelClaims().claim(d, c))
                         write(d, m, c, s, level);
                 }
             }
@@ -281,7 +279,7 @@ int32_t createChannelChase(DeskState &d, ShapeDesk &m, const ChaseRequest &r)
         return slot > 0 && inChannels(d, c) ? c : 0;
     };
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-        if (!m.isSelected(f))
+        if (!deskSelection().isSelected(f))
             continue;
         for (int32_t s = 1; s <= m.playbackSteps().getMaxSteps(d.currentPlayback); ++s)
             fillFromLive(d, m, f, s);
@@ -290,7 +288,7 @@ int32_t createChannelChase(DeskState &d, ShapeDesk &m, const ChaseRequest &r)
                 m.playbackSteps().recieveChaserValueData(c, s, 0, d.currentPlayback);
     }
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-        if (!m.isSelected(f))
+        if (!deskSelection().isSelected(f))
             continue;
         if (const int32_t c = chaseChannel(f)) {
             m.playbackSteps().recieveChaserValueData(c, 1, level255(r.value1), d.currentPlayback);
@@ -342,7 +340,7 @@ QStringList commonChannelTypes(const DeskState &d, const ShapeDesk &m)
 {
     QStringList names;
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-        const ClsFixture *p = m.isSelected(f) ? profileOf(d, f) : nullptr;
+        const ClsFixture *p = deskSelection().isSelected(f) ? profileOf(d, f) : nullptr;
         if (!p)
             continue;
         for (int slot = 1; slot < ClsFixture::kNameSlots; ++slot)
@@ -361,7 +359,7 @@ QStringList commonRangeNames(const DeskState &d, const ShapeDesk &m, const QStri
 {
     QStringList names;
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-        const ClsFixture *p = m.isSelected(f) ? profileOf(d, f) : nullptr;
+        const ClsFixture *p = deskSelection().isSelected(f) ? profileOf(d, f) : nullptr;
         if (!p)
             continue;
         for (int slot = 1; slot + 1 < ClsFixture::kNameSlots; ++slot) {
@@ -411,7 +409,7 @@ bool shiftChannelSteps(DeskState &d, ShapeDesk &m, const ChannelShiftRequest &r)
     const size_t bufferSize = size_t(2 * std::max(steps, end) + 1);
     std::vector<int32_t> buffer(bufferSize, 0);
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-        const int32_t c = m.isSelected(f) ? channelOf(f) : 0;
+        const int32_t c = deskSelection().isSelected(f) ? channelOf(f) : 0;
         if (c == 0)
             continue;
         for (int32_t t = 1; t <= steps + 1; t += range)
@@ -422,7 +420,7 @@ bool shiftChannelSteps(DeskState &d, ShapeDesk &m, const ChannelShiftRequest &r)
     }
     OffsetWalk walk(end, r.fixtureOffset, r.stepOffset);
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-        if (!m.isSelected(f))
+        if (!deskSelection().isSelected(f))
             continue;
         const int32_t o = walk.next();
         const int32_t c = channelOf(f);
@@ -462,7 +460,7 @@ void rotateMovement(DeskState &d, ShapeDesk &m, const RotateRequest &r)
     std::vector<int32_t> pans;
     std::vector<int32_t> tilts;
     for (int32_t k = 1; k <= d.fixtureCount; ++k) {
-        if (!m.isSelected(k))
+        if (!deskSelection().isSelected(k))
             continue;
         if (r.fixtureOffset == counter) {
             panAngle = float(r.panDegrees) / 180.0f * kPi * float(k);
@@ -505,7 +503,7 @@ void resizeMovement(DeskState &d, ShapeDesk &m, const ResizeRequest &r)
     const int32_t steps = m.playbackSteps().getMaxSteps(d.currentPlayback);
     for (int32_t s = 1; s <= steps; ++s) {
         for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-            if (!m.isSelected(f))
+            if (!deskSelection().isSelected(f))
                 continue;
             const auto [first, last] = fixtureChannels(d, f);
             for (int32_t c = first; c <= last; ++c) {

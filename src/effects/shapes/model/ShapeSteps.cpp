@@ -1,6 +1,8 @@
 #include "effects/shapes/model/ShapeSteps.h"
 
 #include "core/BasicNumbers.h"
+#include "core/ChannelClaims.h"
+#include "core/DeskSelection.h"
 #include "platform/model/DialogService.h"
 
 #include <QFileInfo>
@@ -38,7 +40,7 @@ int32_t selectedCount(const DeskState &d, const ShapeDesk &m)
 {
     int32_t n = 0;
     for (int32_t f = 1; f <= d.fixtureCount; ++f)
-        if (m.isSelected(f))
+        if (deskSelection().isSelected(f))
             ++n;
     return n;
 }
@@ -81,7 +83,7 @@ bool applyShape(DeskState &d, ShapeDesk &m, const shapefile::ShapeFile &shape, c
         const int32_t s = base + 1 + i;
         const shapefile::ShapeStep &point = shape.steps[size_t(i)];
         for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-            if (!m.isSelected(f))
+            if (!deskSelection().isSelected(f))
                 continue;
             const int32_t pan = d.fixturePanChannel[f];
             const int32_t tilt = d.fixtureTiltChannel[f];
@@ -90,15 +92,13 @@ bool applyShape(DeskState &d, ShapeDesk &m, const shapefile::ShapeFile &shape, c
             m.localCentre(f, keptX, keptY);
             if (inChannels(d, pan)) {
                 const int32_t level = shapeLevel(r, Axis::Pan, point.pan, running, d.dmxLevels[pan], keptX);
-                int32_t checked = pan;
-                m.checkPriorities(checked); // for the owner it may change; the playback checks again
+                channelClaims().claim(d, pan); // for the owner it may change; the playback checks again
                 m.playbackSteps().recieveChaserValueData(pan, s, level, d.currentPlayback);
             }
             if (inChannels(d, tilt)) {
                 const int32_t level
                     = shapeLevel(r, Axis::Tilt, point.tilt, running, d.dmxLevels[tilt], keptY);
-                int32_t checked = tilt;
-                m.checkPriorities(checked);
+                channelClaims().claim(d, tilt);
                 m.playbackSteps().recieveChaserValueData(tilt, s, level, d.currentPlayback);
             }
             // The fixture's other channels that this playback lights keep their look.
@@ -165,7 +165,7 @@ std::optional<shapefile::ShapeFile> captureShape(const DeskState &d, ShapeDesk &
     };
     int32_t first = 0;
     for (int32_t f = 1; f <= d.fixtureCount && first == 0; ++f)
-        if (m.isSelected(f))
+        if (deskSelection().isSelected(f))
             first = f;
     if (first == 0)
         return refuse(kNoFixturesSelected);
@@ -287,7 +287,7 @@ void shiftShapeSteps(DeskState &d, ShapeDesk &m, const StepShiftRequest &r)
                             = m.playbackSteps().sendChaserValueFromPlayback(channel, s, d.currentPlayback);
         };
         for (int32_t f = 1; f <= d.fixtureCount; ++f) {
-            if (!m.isSelected(f) || d.fixturePanChannel[f] <= 0 || d.fixtureTiltChannel[f] <= 0)
+            if (!deskSelection().isSelected(f) || d.fixturePanChannel[f] <= 0 || d.fixtureTiltChannel[f] <= 0)
                 continue;
             Fixture x {f, {}, {}};
             fill(d.fixturePanChannel[f], x.pan);

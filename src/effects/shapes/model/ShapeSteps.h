@@ -17,16 +17,14 @@
 // another playback current half way.
 namespace quill::shapesteps {
 
-// What these operations use of the rest of the desk. The desk's own (effects/shapes/
-// DeskShapeSteps.h) asks the layout's icons, the playback manager, the programming panel
-// and the shape generator; tests of the tables put a recording one in its place.
+// What these operations use of the rest of the desk beside the selection (deskSelection())
+// and the priority rule (channelClaims()), which it shares with every generator. The desk's
+// own (effects/shapes/DeskShapeSteps.h) asks the playback manager, the programming panel
+// and the shape generator; tests of the tables put a recording one in its place. The
+// priority check may make another playback current half way.
 class ShapeDesk {
 public:
     virtual ~ShapeDesk() = default;
-    // The fixture's layout icon reports isSelected.
-    virtual bool isSelected(int32_t fixture) const = 0;
-    // The programming panel's priority check; it may make another playback current.
-    virtual bool checkPriorities(int32_t &channel) = 0;
     // The playbacks' steps the operations read and write.
     virtual PlaybackSteps &playbackSteps() = 0;
     // A fixture that is not selected keeps its lit channels of the current playback in

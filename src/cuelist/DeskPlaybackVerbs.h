@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cuelist/model/PlaybackVerbs.h"
+
+namespace quill {
+
+// The playbacks and the video window's players on the desk: the playback manager's load,
+// play, stop, pause and blackout, the button desk's page faces and the media window's two
+// players, each through the operation the desk's own windows call. The schedule's and the
+// step commands' desk ports take these verbs from here, so both act alike.
+class DeskPlaybackVerbs : public virtual PlaybackVerbs {
+public:
+    int32_t playbackCount() override;
+    int32_t currentPlayback() override;
+    void setCurrentPlayback(int32_t playback) override;
+    bool playSequence(int32_t playback, const QString &path) override;
+    void stopPlayback(int32_t playback) override;
+    void togglePlaybackPause(int32_t playback) override;
+    bool playbackRunning(int32_t playback) override;
+    void blackOutPlayback(int32_t playback, bool restore, bool all) override;
+    void refreshDeskPage() override;
+    bool mediaPlaying(int player) override;
+    bool mediaFinished(int player) override;
+    double mediaPosition(int player) override;
+    void setMediaPosition(int player, double seconds) override;
+    void startMedia(int player, const QString &path) override;
+    void pauseMedia(int player) override;
+    void resumeMedia(int player) override;
+    void stopMedia(int player) override;
+};
+
+} // namespace quill
