@@ -165,9 +165,11 @@ def main():
                         help="seconds from the mode's click to the steady run")
     parser.add_argument("--shot", default="", help="a screenshot of the display 10 s into the steady run")
     args = parser.parse_args()
-    if args.idle:
+    # --idle alone is the idle mode; with a clicked mode it is that mode over the still show.
+    args.idle = args.idle or args.mode == "idle"
+    still = args.idle and args.mode != "idle" and args.mode != "playback"
+    if args.idle and args.mode == "playback":
         args.mode = "idle"
-    args.idle = args.mode == "idle"
     clicks = args.mode in ("programming", "3d")
     can_click = bool(os.environ.get("DISPLAY")) and shutil.which("xdotool") is not None
     if clicks and not can_click:
@@ -380,7 +382,7 @@ def main():
     print(f"load: the machine's 1-minute load average {load_at_start:.1f} at the steady run's start,"
           f" {load_at_end:.1f} at its end ({cores} cores)")
     # One line for tools/measure-table.
-    print(f"summary: mode={args.mode} universes={args.universes} rate={statistics.mean(rates):.2f}"
+    print(f"summary: mode={args.mode + ('-still' if still else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
           f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
           f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f} rss={end_rss:.1f}"
           f" repeats={repeated} load={max(load_at_start, load_at_end):.1f}")
