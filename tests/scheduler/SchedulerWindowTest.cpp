@@ -69,6 +69,23 @@ protected:
         QCoreApplication::processEvents();
         return s;
     }
+    // A schedule of "Look n" sequence buttons starting at these times, opened in the
+    // timeline from the scheduler's button as the operator opens it.
+    frmTimeLine &openTimeline(const QString &name, const std::vector<const char *> &starts)
+    {
+        const QString path = programPath(QStringLiteral("Sequences/Show/Page 1/") + name);
+        std::vector<ScheduleRow> rows(starts.size());
+        for (size_t i = 0; i < starts.size(); ++i) {
+            rows[i][kColEventType] = event::kSequenceButton;
+            rows[i][kColEventToExecute] = QStringLiteral("Show\\Page 1\\Look %1.qsq").arg(i + 1);
+            rows[i][kColStart] = QString::fromLatin1(starts[i]);
+        }
+        writeFile(path, encodeSchedule(rows));
+        Scheduler &s = open();
+        dialogs().file(path);
+        QTest::mouseClick(s.cmdOpenTimeLine, Qt::LeftButton);
+        return frmTimeLine::instance();
+    }
     static void clickCell(Scheduler &s, int row, int column)
     {
         QTableWidget *g = s.ScheduleGrid;
@@ -346,19 +363,8 @@ TEST_F(SchedulerWindowTest, MediaRowsFollowThePlayersPositionAndTheirEnd)
 
 TEST_F(SchedulerWindowTest, TimelineDrawsTheRowsAsBars)
 {
-    const QString path = programPath(QStringLiteral("Sequences/Show/Page 1/Bars.QSC"));
-    std::vector<ScheduleRow> rows(4);
-    const char *const starts[4] = {"00:00:00.00", "00:00:10.00", "00:00:25.00", "00:03:00.00"};
-    for (int i = 0; i < 4; ++i) {
-        rows[size_t(i)][kColEventType] = event::kSequenceButton;
-        rows[size_t(i)][kColEventToExecute] = QStringLiteral("Show\\Page 1\\Look %1.qsq").arg(i + 1);
-        rows[size_t(i)][kColStart] = QString::fromLatin1(starts[i]);
-    }
-    writeFile(path, encodeSchedule(rows));
-    Scheduler &s = open();
-    dialogs().file(path);
-    QTest::mouseClick(s.cmdOpenTimeLine, Qt::LeftButton);
-    frmTimeLine &t = frmTimeLine::instance();
+    frmTimeLine &t
+        = openTimeline(QStringLiteral("Bars.QSC"), {"00:00:00.00", "00:00:10.00", "00:00:25.00", "00:03:00.00"});
     ASSERT_TRUE(t.isVisible());
     EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("Open Schedule File"));
     ASSERT_EQ(t.cmdTrack().size(), 5u);
@@ -379,19 +385,7 @@ TEST_F(SchedulerWindowTest, TimelineDrawsTheRowsAsBars)
 // and the tooltip names the bar under the pointer.
 TEST_F(SchedulerWindowTest, TimelineBarsLookAsBoxedLabelsAndOverlapInRowOrder)
 {
-    const QString path = programPath(QStringLiteral("Sequences/Show/Page 1/Overlap.QSC"));
-    std::vector<ScheduleRow> rows(3);
-    const char *const starts[3] = {"00:00:01.00", "00:00:11.00", "00:00:40.00"};
-    for (int i = 0; i < 3; ++i) {
-        rows[size_t(i)][kColEventType] = event::kSequenceButton;
-        rows[size_t(i)][kColEventToExecute] = QStringLiteral("Show\\Page 1\\Look %1.qsq").arg(i + 1);
-        rows[size_t(i)][kColStart] = QString::fromLatin1(starts[i]);
-    }
-    writeFile(path, encodeSchedule(rows));
-    Scheduler &s = open();
-    dialogs().file(path);
-    QTest::mouseClick(s.cmdOpenTimeLine, Qt::LeftButton);
-    frmTimeLine &t = frmTimeLine::instance();
+    frmTimeLine &t = openTimeline(QStringLiteral("Overlap.QSC"), {"00:00:01.00", "00:00:11.00", "00:00:40.00"});
     ASSERT_TRUE(t.isVisible());
     ASSERT_EQ(t.cmdTrack().size(), 4u);
     const QImage track = t.Frame1->grab().toImage().convertToFormat(QImage::Format_RGB32);
