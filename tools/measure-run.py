@@ -98,7 +98,7 @@ def frame_steps(frames, step, tick_s):
 
 # Where the top bar's buttons are, in the main window's pixels at 96 DPI (the bar's design
 # in twips, 15 to a pixel): the first row holds Playback Mode and Programming Mode, each
-# half the screen wide less 200 twips, Programming Mode from the middle; the second row
+# half the screen wide less 200 twips, Programming Mode from the screen's middle; the second row
 # the command buttons, "3D" from 5355 twips, 780 wide. Rows start at 60 twips, are 42 %
 # of the bar's 1245 twips high, 40 twips apart.
 BAR_BUTTON_HEIGHT = round(1245 * 0.42)
@@ -135,7 +135,14 @@ def click_top_bar(mode):
     left, top, width = place
     if mode == "programming":
         # The middle of the button that fills the right half of the first row.
-        x, y, what = left + width * 0.75 - 7, top + FIRST_ROW_MIDDLE, '"Programming Mode"'
+        # The bar sizes its mode buttons by the screen, not by the window: Programming Mode
+        # runs from the screen's middle to 200 twips before its edge, and a window narrower
+        # than the screen shows only the start of it. The click goes into what shows.
+        screen = xdotool("getdisplaygeometry").split()
+        screen_width = int(screen[0]) if screen and screen[0].isdigit() else width
+        start = screen_width / 2.0
+        end = min(width, screen_width - 200 / 15.0)
+        x, y, what = left + (start + end) / 2.0, top + FIRST_ROW_MIDDLE, '"Programming Mode"'
     else:
         x, y, what = left + THREE_D_MIDDLE, top + SECOND_ROW_MIDDLE, '"3D"'
     xdotool("mousemove", str(int(x)), str(int(y)))
