@@ -1,9 +1,9 @@
 // The timeline view of a large schedule: its loading and its painting, on the offscreen
 // platform. Rows start one second apart, so the 20-second bars lie some twenty deep, as a
 // dense show's do. BM_TimelineLoad: the file read and a bar made per row.
-// BM_TimelinePaint: a scroll of the track by one page at 1920 pixels, with its paint (the bars are child
-// controls of the track, which the scroll moves): what the operator's scrolling costs the GUI thread, between
-// the output ticks. Target: under 2 ms at 32,767 rows.
+// BM_TimelinePaint: a scroll of the track by one page at 1920 pixels, with its paint (the track paints the
+// bars the page shows, each where no later bar lies over it): what the operator's scrolling costs the GUI
+// thread, between the output ticks. Target: under 2 ms at 32,767 rows.
 #include "BenchMain.h"
 #include "core/DeskState.h"
 #include "platform/model/ProgramFolder.h"
@@ -57,7 +57,7 @@ void BM_TimelineLoad(benchmark::State &state)
         w.loadschedule(path);
         benchmark::ClobberMemory();
     }
-    state.counters["bars"] = double(w.cmdTrack.size() - 1);
+    state.counters["bars"] = double(w.cmdTrack().size() - 1);
     w.close();
     QCoreApplication::processEvents();
 }

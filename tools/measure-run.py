@@ -98,7 +98,7 @@ def frame_steps(frames, step, tick_s):
 
 # Where the top bar's buttons are, in the main window's pixels at 96 DPI (the bar's design
 # in twips, 15 to a pixel): the first row holds Playback Mode and Programming Mode, each
-# half the screen wide less 200 twips, Programming Mode from the middle; the second row
+# half the screen wide less 200 twips, Programming Mode from the screen's middle; the second row
 # the command buttons, "3D" from 5355 twips, 780 wide. Rows start at 60 twips, are 42 %
 # of the bar's 1245 twips high, 40 twips apart.
 BAR_BUTTON_HEIGHT = round(1245 * 0.42)
@@ -135,7 +135,14 @@ def click_top_bar(mode):
     left, top, width = place
     if mode == "programming":
         # The middle of the button that fills the right half of the first row.
-        x, y, what = left + width * 0.75 - 7, top + FIRST_ROW_MIDDLE, '"Programming Mode"'
+        # The bar sizes its mode buttons by the screen, not by the window: Programming Mode
+        # runs from the screen's middle to 200 twips before its edge, and a window narrower
+        # than the screen shows only the start of it. The click goes into what shows.
+        screen = xdotool("getdisplaygeometry").split()
+        screen_width = int(screen[0]) if screen and screen[0].isdigit() else width
+        start = screen_width / 2.0
+        end = min(width, screen_width - 200 / 15.0)
+        x, y, what = left + (start + end) / 2.0, top + FIRST_ROW_MIDDLE, '"Programming Mode"'
     else:
         x, y, what = left + THREE_D_MIDDLE, top + SECOND_ROW_MIDDLE, '"3D"'
     xdotool("mousemove", str(int(x)), str(int(y)))
@@ -165,9 +172,11 @@ def main():
                         help="seconds from the mode's click to the steady run")
     parser.add_argument("--shot", default="", help="a screenshot of the display 10 s into the steady run")
     args = parser.parse_args()
-    if args.idle:
+    # --idle alone is the idle mode; with a clicked mode it is that mode over the still show.
+    args.idle = args.idle or args.mode == "idle"
+    still = args.idle and args.mode != "idle" and args.mode != "playback"
+    if args.idle and args.mode == "playback":
         args.mode = "idle"
-    args.idle = args.mode == "idle"
     clicks = args.mode in ("programming", "3d")
     can_click = bool(os.environ.get("DISPLAY")) and shutil.which("xdotool") is not None
     if clicks and not can_click:
@@ -380,7 +389,7 @@ def main():
     print(f"load: the machine's 1-minute load average {load_at_start:.1f} at the steady run's start,"
           f" {load_at_end:.1f} at its end ({cores} cores)")
     # One line for tools/measure-table.
-    print(f"summary: mode={args.mode} universes={args.universes} rate={statistics.mean(rates):.2f}"
+    print(f"summary: mode={args.mode + ('-still' if still else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
           f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
           f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f} rss={end_rss:.1f}"
           f" repeats={repeated} load={max(load_at_start, load_at_end):.1f}")

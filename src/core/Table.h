@@ -4,16 +4,34 @@
 
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
 namespace quill {
 
+namespace detail {
+// Write stamps of different tables never meet: each table starts, and starts again on a
+// resize or an assignment, from a range of its own (2^32 writes wide), so that a stamp kept
+// from a table that is gone never matches the one made in its place.
+inline std::atomic<uint64_t> tableStampRanges {0};
+inline uint64_t freshTableStamp()
+{
+    return (tableStampRanges.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
+}
+} // namespace detail
+
 // A 1-based table of the desk (entry 0 exists and stays unused unless a table uses it).
 // Grows and shrinks in place keeping its entries; new entries get the given value.
 // Debug builds check every index, so a stray channel number fails a test instead of
 // writing over the neighbouring table.
+//
+// Its write stamp changes with every access that may write (a non-const element or data(),
+// a resize, a fill, an assignment), whether or not it wrote: a reader that keeps what it
+// made from the table and the stamp it saw then knows the table unchanged while the stamp
+// stays, without comparing it entry by entry. Readers that only look go through a const
+// table and leave the stamp alone.
 template<class T> class Table {
 public:
     Table() = default;
@@ -26,11 +44,28 @@ public:
             std::copy(o.data_.get(), o.data_.get() + o.size_, copy.get());
             data_ = std::move(copy);
             size_ = o.size_;
+            stamp_ = detail::freshTableStamp();
         }
         return *this;
     }
-    Table(Table &&) noexcept = default;
-    Table &operator=(Table &&) noexcept = default;
+    Table(Table &&o) noexcept
+        : data_(std::move(o.data_))
+        , size_(std::exchange(o.size_, 0))
+    {
+        o.stamp_ = detail::freshTableStamp();
+    }
+    Table &operator=(Table &&o) noexcept
+    {
+        if (this != &o) {
+            data_ = std::move(o.data_);
+            size_ = std::exchange(o.size_, 0);
+            stamp_ = detail::freshTableStamp();
+            o.stamp_ = detail::freshTableStamp();
+        }
+        return *this;
+    }
+
+    uint64_t writeStamp() const { return stamp_; }
 
     // Highest valid index.
     int upper() const { return static_cast<int>(size_) - 1; }
@@ -44,13 +79,19 @@ public:
         std::fill(grown.get() + keep, grown.get() + n, fill);
         data_ = std::move(grown);
         size_ = n;
+        stamp_ = detail::freshTableStamp();
     }
 
-    void fill(const T &v) { std::fill(data_.get(), data_.get() + size_, v); }
+    void fill(const T &v)
+    {
+        ++stamp_;
+        std::fill(data_.get(), data_.get() + size_, v);
+    }
 
     T &operator[](int i)
     {
         check(i);
+        ++stamp_;
         return data_[static_cast<size_t>(i)];
     }
     const T &operator[](int i) const
@@ -60,7 +101,11 @@ public:
     }
 
     // Raw entries 0..upper() for loops on hot paths that checked their bounds once.
-    T *data() { return data_.get(); }
+    T *data()
+    {
+        ++stamp_;
+        return data_.get();
+    }
     const T *data() const { return data_.get(); }
 
     bool operator==(const Table &o) const
@@ -79,6 +124,7 @@ private:
 
     std::unique_ptr<T[]> data_;
     size_t size_ = 0;
+    uint64_t stamp_ = detail::freshTableStamp();
 };
 
 // A table of texts takes memory only for the blocks of entries that hold different texts.

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quill {
 
 SceneFrameWorker::SceneFrameWorker(Mode mode)
@@ -28,13 +30,73 @@ SceneFrameWorker::~SceneFrameWorker()
 void SceneFrameWorker::submit(const SceneState &scene, const scene::ViewOptions &options)
 {
     // The copy is made before the lock: the worker waits on nothing but a pointer swap.
-    auto job = std::make_unique<Job>(Job {scene, options});
+    auto job = std::make_unique<Job>();
+    job->scene = std::make_unique<SceneState>(scene);
+    job->revision = scene.revision;
+    job->options = options;
+    hand(std::move(job));
+}
+
+void SceneFrameWorker::submitChanges(
+    std::vector<SceneChange> changes, uint64_t revision, const scene::ViewOptions &options)
+{
+    auto job = std::make_unique<Job>();
+    job->changes = std::move(changes);
+    job->revision = revision;
+    job->options = options;
+    hand(std::move(job));
+}
+
+void SceneFrameWorker::hand(std::unique_ptr<Job> job)
+{
+    std::unique_ptr<Job> waiting;
+    if (!job->scene) {
+        // A job the worker never began holds the scene or the changes the new ones build
+        // on: it is taken back and brought up to date, each value once, so that a worker
+        // slower than the handovers never gathers more than the scene holds.
+        {
+            const std::lock_guard lock(mutex_);
+            waiting.swap(pending_);
+        }
+        if (waiting) {
+            waiting->changes.insert(waiting->changes.end(), job->changes.begin(), job->changes.end());
+            keepLastOfEach(waiting->changes);
+            waiting->revision = job->revision;
+            waiting->options = job->options;
+            job.swap(waiting);
+        }
+    }
     {
         const std::lock_guard lock(mutex_);
         pending_.swap(job);
     }
     wake_.notify_one();
-    // job now holds the copy the worker never began, if any: it goes here, outside the lock.
+    // job now holds what the worker never began, if any: it goes here, outside the lock.
+}
+
+void SceneFrameWorker::keepLastOfEach(std::vector<SceneChange> &changes)
+{
+    // Values of different fixtures or kinds do not touch each other, so only the last of
+    // each is kept, in the order they stood.
+    constexpr size_t kinds = size_t(SceneChange::What::CameraZ) + 1;
+    seen_.assign(seen_.size(), false);
+    std::vector<SceneChange> kept;
+    kept.reserve(changes.size());
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+        const size_t key = size_t(std::max<int>(c->id, 0)) * kinds + size_t(c->what);
+        if (c->id < 0) {
+            kept.push_back(*c);
+            continue;
+        }
+        if (seen_.size() <= key)
+            seen_.resize(key + 1, false);
+        if (seen_[key])
+            continue;
+        seen_[key] = true;
+        kept.push_back(*c);
+    }
+    std::reverse(kept.begin(), kept.end());
+    changes.swap(kept);
 }
 
 std::unique_ptr<SceneFrameWorker::Frame> SceneFrameWorker::takeFinished()
@@ -95,8 +157,14 @@ void SceneFrameWorker::run()
     }
 }
 
-std::unique_ptr<SceneFrameWorker::Frame> SceneFrameWorker::draw(const Job &job)
+std::unique_ptr<SceneFrameWorker::Frame> SceneFrameWorker::draw(Job &job)
 {
+    if (job.scene)
+        sceneCopy_ = std::move(*job.scene);
+    for (const SceneChange &c : job.changes)
+        c.applyTo(sceneCopy_);
+    sceneCopy_.revision = job.revision;
+    const SceneState &scene = sceneCopy_;
     std::unique_ptr<Frame> frame;
     {
         const std::lock_guard lock(mutex_);
@@ -108,11 +176,11 @@ std::unique_ptr<SceneFrameWorker::Frame> SceneFrameWorker::draw(const Job &job)
     if (frame->image.size() != size)
         frame->image = QImage(size, QImage::Format_ARGB32_Premultiplied);
     frame->image.fill(SceneView::kBackground);
-    frame->primitives = scene::SceneRenderer::frame(job.scene, job.options);
-    frame->revision = job.scene.revision;
+    frame->primitives = scene::SceneRenderer::frame(scene, job.options);
+    frame->revision = scene.revision;
     frame->options = job.options;
     QPainter painter(&frame->image);
-    SceneView::paintFrame(painter, frame->primitives, job.scene, *images_);
+    SceneView::paintFrame(painter, frame->primitives, scene, *images_);
     return frame;
 }
 

@@ -48,6 +48,10 @@ public:
 
     // GUI thread: the scene to draw next, at these options.
     void submit(const SceneState &scene, const scene::ViewOptions &options);
+    // GUI thread: the scene last submitted, with these live values since (in order) and
+    // now at this revision: the worker brings its own copy up to date, and the GUI thread
+    // copies nothing. Only after a submit of the whole scene.
+    void submitChanges(std::vector<SceneChange> changes, uint64_t revision, const scene::ViewOptions &options);
     // GUI thread: the newest frame finished since the last take; none when no frame has
     // been finished since (never waits for one under way).
     std::unique_ptr<Frame> takeFinished();
@@ -62,11 +66,16 @@ public:
 
 private:
     struct Job {
-        SceneState scene;
+        // The whole scene, or none: the worker's copy with the changes applied.
+        std::unique_ptr<SceneState> scene;
+        std::vector<SceneChange> changes;
+        uint64_t revision = 0;
         scene::ViewOptions options;
     };
+    void hand(std::unique_ptr<Job> job);
+    void keepLastOfEach(std::vector<SceneChange> &changes);
     void run();
-    std::unique_ptr<Frame> draw(const Job &job);
+    std::unique_ptr<Frame> draw(Job &job);
 
     const Mode mode_;
     std::function<void()> notice_;
@@ -78,6 +87,10 @@ private:
     std::unique_ptr<Frame> spare_;
     uint64_t drawn_ = 0;
     bool stopping_ = false;
+    // Which values keepLastOfEach met already (GUI thread).
+    std::vector<bool> seen_;
+    // The scene as the drawing thread last drew it, its own copy.
+    SceneState sceneCopy_;
     // The textures and tinted gobos, read and made on the drawing thread only.
     std::unique_ptr<SceneImages> images_;
     std::thread thread_;

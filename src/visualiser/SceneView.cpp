@@ -177,13 +177,23 @@ void SceneView::showLatest()
 
 void SceneView::handOver()
 {
-    const KeptScene *s = scene();
+    KeptScene *s = scene();
     if (!s || (!dirty_ && s->revision() == handedRevision_ && size() == handedSize_))
         return;
+    const bool sameLayout = s == handedScene_ && s->layout() == handedLayout_;
     dirty_ = false;
     handedRevision_ = s->revision();
     handedSize_ = size();
-    worker_->submit(s->state(), options());
+    // The worker keeps its own copy: while the layout stands, only the live values since
+    // go over, and the GUI thread copies nothing of a scene of thousands of fixtures.
+    std::vector<SceneChange> changes = s->takeChanges();
+    if (!sameLayout) {
+        handedScene_ = s;
+        handedLayout_ = s->layout();
+        worker_->submit(s->state(), options());
+    } else {
+        worker_->submitChanges(std::move(changes), s->revision(), options());
+    }
 }
 
 scene::ViewOptions SceneView::options() const

@@ -90,6 +90,9 @@ private:
     std::unique_ptr<SceneFrameWorker> worker_;
     std::unique_ptr<SceneFrameWorker::Frame> shown_;
     uint64_t handedRevision_ = ~uint64_t(0);
+    // The scene and its layout the worker's copy was made from.
+    const KeptScene *handedScene_ = nullptr;
+    uint64_t handedLayout_ = ~uint64_t(0);
     QSize handedSize_;
     float haze_ = 0.45f;
     int16_t markedFixture_ = 0;

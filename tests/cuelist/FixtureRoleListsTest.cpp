@@ -141,6 +141,42 @@ TEST_F(FixtureRoleListsTest, ADeskWhoseTablesWereNeverSizedHasEmptyLists)
     EXPECT_EQ(lists.made(), made) << "nothing changed, nothing made again";
 }
 
+// The playbacks ask for the lists every tick: while no patch table was written they are
+// neither compared nor made again; a write that leaves the rows as they were costs one
+// compare, a real change makes them again.
+TEST_F(FixtureRoleListsTest, TicksCompareThePatchOnlyAfterAWrite)
+{
+    Cuelist cuelist;
+    PlaybackEngine engine {cuelist};
+    engine.setPlaybackNumber(kMe);
+    DeskState &d = desk();
+    FixtureRoleLists &lists = fixtureRoleLists();
+    engine.updateColorMixers();
+    lists.fines(d);
+    const uint64_t made = lists.made();
+    const uint64_t compared = lists.compared();
+    for (int tick = 0; tick < 5; ++tick) {
+        engine.updateColorMixers();
+        lists.fines(d);
+    }
+    EXPECT_EQ(lists.compared(), compared) << "nothing written: no compare";
+    EXPECT_EQ(lists.made(), made);
+
+    d.fixtureStartChannel[1] = d.fixtureStartChannel[1];
+    d.fixturePanFineChannel[2] = d.fixturePanFineChannel[2];
+    engine.updateColorMixers();
+    lists.fines(d);
+    EXPECT_EQ(lists.compared(), compared + 2) << "written: each list compared once";
+    EXPECT_EQ(lists.made(), made) << "the same rows: nothing made";
+    engine.updateColorMixers();
+    lists.fines(d);
+    EXPECT_EQ(lists.compared(), compared + 2) << "the new stamps kept";
+
+    d.fixtureTiltFineChannel[2] = 0;
+    EXPECT_TRUE(lists.fines(d).empty());
+    EXPECT_EQ(lists.made(), made + 1);
+}
+
 TEST_F(FixtureRoleListsTest, APlaybackColoursAMixerWhereverItIsPatchedNow)
 {
     Cuelist cuelist;

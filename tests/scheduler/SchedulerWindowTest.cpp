@@ -12,6 +12,7 @@
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
+#include "platform/VbColour.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
@@ -33,6 +34,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 
 namespace quill::test {
 namespace {
@@ -65,6 +68,23 @@ protected:
         s.show();
         QCoreApplication::processEvents();
         return s;
+    }
+    // A schedule of "Look n" sequence buttons starting at these times, opened in the
+    // timeline from the scheduler's button as the operator opens it.
+    frmTimeLine &openTimeline(const QString &name, const std::vector<const char *> &starts)
+    {
+        const QString path = programPath(QStringLiteral("Sequences/Show/Page 1/") + name);
+        std::vector<ScheduleRow> rows(starts.size());
+        for (size_t i = 0; i < starts.size(); ++i) {
+            rows[i][kColEventType] = event::kSequenceButton;
+            rows[i][kColEventToExecute] = QStringLiteral("Show\\Page 1\\Look %1.qsq").arg(i + 1);
+            rows[i][kColStart] = QString::fromLatin1(starts[i]);
+        }
+        writeFile(path, encodeSchedule(rows));
+        Scheduler &s = open();
+        dialogs().file(path);
+        QTest::mouseClick(s.cmdOpenTimeLine, Qt::LeftButton);
+        return frmTimeLine::instance();
     }
     static void clickCell(Scheduler &s, int row, int column)
     {
@@ -343,32 +363,65 @@ TEST_F(SchedulerWindowTest, MediaRowsFollowThePlayersPositionAndTheirEnd)
 
 TEST_F(SchedulerWindowTest, TimelineDrawsTheRowsAsBars)
 {
-    const QString path = programPath(QStringLiteral("Sequences/Show/Page 1/Bars.QSC"));
-    std::vector<ScheduleRow> rows(4);
-    const char *const starts[4] = {"00:00:00.00", "00:00:10.00", "00:00:25.00", "00:03:00.00"};
-    for (int i = 0; i < 4; ++i) {
-        rows[size_t(i)][kColEventType] = event::kSequenceButton;
-        rows[size_t(i)][kColEventToExecute] = QStringLiteral("Show\\Page 1\\Look %1.qsq").arg(i + 1);
-        rows[size_t(i)][kColStart] = QString::fromLatin1(starts[i]);
-    }
-    writeFile(path, encodeSchedule(rows));
-    Scheduler &s = open();
-    dialogs().file(path);
-    QTest::mouseClick(s.cmdOpenTimeLine, Qt::LeftButton);
-    frmTimeLine &t = frmTimeLine::instance();
+    frmTimeLine &t
+        = openTimeline(QStringLiteral("Bars.QSC"), {"00:00:00.00", "00:00:10.00", "00:00:25.00", "00:03:00.00"});
     ASSERT_TRUE(t.isVisible());
     EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("Open Schedule File"));
-    ASSERT_EQ(t.cmdTrack.size(), 5u);
-    EXPECT_EQ(t.cmdTrack[1]->x(), 0);
-    EXPECT_EQ(t.cmdTrack[2]->x(), twips::toPixelsRounded(1000));
-    EXPECT_EQ(t.cmdTrack[3]->x(), twips::toPixelsRounded(2500));
-    EXPECT_EQ(t.cmdTrack[2]->width(), twips::toPixelsRounded(2000));
-    EXPECT_EQ(t.cmdTrack[4]->text(), QStringLiteral("Show\\Page 1\\Look 4.qsq"));
+    ASSERT_EQ(t.cmdTrack().size(), 5u);
+    EXPECT_EQ(t.cmdTrack()[1].x(), 0);
+    EXPECT_EQ(t.cmdTrack()[2].x(), twips::toPixelsRounded(1000));
+    EXPECT_EQ(t.cmdTrack()[3].x(), twips::toPixelsRounded(2500));
+    EXPECT_EQ(t.cmdTrack()[2].width(), twips::toPixelsRounded(2000));
+    EXPECT_EQ(t.cmdTrack()[4].text(), QStringLiteral("Show\\Page 1\\Look 4.qsq"));
     // The bar three minutes in lies past the window: the track scrolls to it.
-    EXPECT_GT(t.cmdTrack[4]->geometry().right(), t.track->viewport()->width());
-    t.track->ensureWidgetVisible(t.cmdTrack[4]);
+    EXPECT_GT(t.cmdTrack()[4].geometry().right(), t.track->viewport()->width());
+    const QRect far = t.cmdTrack()[4].geometry();
+    t.track->ensureVisible(far.center().x(), far.center().y(), far.width() / 2 + 50, far.height() / 2 + 50);
     EXPECT_GT(t.track->horizontalScrollBar()->value(), 0);
     saveWindowShot(&t, QStringLiteral("frmTimeLine"));
+}
+
+// The painted bars look as boxed labels did, a later row's bar lies over an earlier one's,
+// and the tooltip names the bar under the pointer.
+TEST_F(SchedulerWindowTest, TimelineBarsLookAsBoxedLabelsAndOverlapInRowOrder)
+{
+    frmTimeLine &t = openTimeline(QStringLiteral("Overlap.QSC"), {"00:00:01.00", "00:00:11.00", "00:00:40.00"});
+    ASSERT_TRUE(t.isVisible());
+    ASSERT_EQ(t.cmdTrack().size(), 4u);
+    const QImage track = t.Frame1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // The label each bar used to be, drawn alone.
+    const auto label = [&](const TimelineBar &bar) {
+        QLabel l(bar.text());
+        QFont font = t.Frame1->font();
+        l.setFont(font);
+        l.setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        setColours(&l, 0, 0xFFFFFF);
+        l.setAutoFillBackground(true);
+        l.setFrameShape(QFrame::Box);
+        l.resize(bar.geometry().size());
+        return l.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // The third bar stands alone: every pixel of it as its label's.
+    const TimelineBar &alone = t.cmdTrack()[3];
+    EXPECT_EQ(track.copy(alone.geometry()), label(alone));
+    // The second lies over the first from its left edge on: there it is whole, and of the
+    // first only the part before it shows, as the first label's own pixels.
+    const TimelineBar &first = t.cmdTrack()[1];
+    const TimelineBar &second = t.cmdTrack()[2];
+    ASSERT_GT(first.geometry().right(), second.x());
+    EXPECT_EQ(track.copy(second.geometry()), label(second));
+    const QRect before(first.x(), first.geometry().y(), second.x() - first.x(), first.geometry().height());
+    EXPECT_EQ(track.copy(before), label(first).copy(before.translated(-first.x(), -first.geometry().y())));
+
+    // Where they overlap, the tooltip is the later bar's; before it, the earlier one's.
+    EXPECT_EQ(t.Frame1->barAt(second.geometry().center()), 2);
+    EXPECT_EQ(t.Frame1->barAt(QPoint(first.x() + 2, first.geometry().center().y())), 1);
+    EXPECT_EQ(t.Frame1->barAt(QPoint(alone.geometry().right() + 5, alone.geometry().center().y())), -1);
+    const QPoint over = second.geometry().center();
+    QHelpEvent help(QEvent::ToolTip, over, t.Frame1->mapToGlobal(over));
+    QApplication::sendEvent(t.Frame1, &help);
+    EXPECT_EQ(QToolTip::text(), second.text());
 }
 
 } // namespace

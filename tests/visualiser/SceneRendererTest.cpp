@@ -508,6 +508,60 @@ TEST_F(SceneRendererTest, ValuesThatAreNoNumberDrawNothingStray)
 
 // The .3DS reader.
 
+// The live values a drawing copy follows: each changed value once, as it stands now; a value
+// set again as it stood is no change (a still scene is not drawn again); anything else
+// changes the layout, and the copy is made anew. A copy brought up to date by the list
+// reads as the scene.
+TEST(KeptSceneTest, LiveValuesAreListedOnceEachAndTheRestChangesTheLayout)
+{
+    KeptScene s;
+    s.addFixture(1, 0, 3, 0, QStringLiteral("Head 1"), 540, 270, 1);
+    s.addFixture(2, 2, 3, 0, QStringLiteral("Head 2"), 540, 270, 1);
+    s.addPixel(7, 0, 1, 0, 0.5f);
+    const uint64_t layout = s.layout();
+    const SceneState before = s.state();
+    EXPECT_TRUE(s.takeChanges().empty());
+
+    s.setIntensity(1, 10);
+    s.setPan(2, 300);
+    s.setIntensity(1, 200);
+    s.setShutter(2, 40);
+    s.setPixelColour(7, 0x00FF00);
+    s.setCameraY(35.5f);
+    s.setGoboRotation(1, 12.25f);
+    EXPECT_EQ(s.layout(), layout) << "live values leave the layout";
+    std::vector<SceneChange> changes = s.takeChanges();
+    EXPECT_EQ(changes.size(), 7u - 1u) << "the intensity set twice is listed once";
+    SceneState copy = before;
+    for (const SceneChange &c : changes)
+        c.applyTo(copy);
+    EXPECT_EQ(copy.fixtures.at(1).intensity, 200);
+    EXPECT_EQ(copy.fixtures.at(1).goboRotation, 12.25f);
+    EXPECT_EQ(copy.fixtures.at(2).pan, 300);
+    EXPECT_EQ(copy.fixtures.at(2).shutter, 40);
+    EXPECT_TRUE(copy.fixtures.at(2).shutterSet);
+    EXPECT_EQ(copy.pixels.at(7).colour, 0x00FF00);
+    EXPECT_EQ(copy.camera[1], 35.5f);
+    EXPECT_TRUE(s.takeChanges().empty()) << "taken";
+
+    const uint64_t revision = s.revision();
+    s.setIntensity(1, 200);
+    s.setPan(2, 300);
+    s.setCameraY(35.5f);
+    EXPECT_EQ(s.revision(), revision) << "the same values again change nothing";
+    EXPECT_TRUE(s.takeChanges().empty());
+    s.setIntensity(9, 50);
+    EXPECT_EQ(s.revision(), revision) << "nor does a fixture the scene does not hold";
+
+    s.setIntensity(2, 99);
+    s.setFixtureX(1, 4);
+    EXPECT_NE(s.layout(), layout);
+    EXPECT_TRUE(s.takeChanges().empty()) << "a new layout goes over whole";
+    s.clear();
+    s.setIntensity(1, 5);
+    EXPECT_TRUE(s.takeChanges().empty()) << "a cleared scene holds no fixture 1";
+}
+
 TEST(ThreeDsFileTest, AHandBuiltPyramidReadsAsItsVerticesAndTrianglesInTheScenesAxes)
 {
     scene::Mesh mesh;

@@ -791,6 +791,39 @@ TEST_F(VisualiserRoadTest, TheViewShowsTheLatestFinishedFrameAndSkipsWhenNoneIsR
     }
 }
 
+// While the layout stands the view hands its worker only the live values, and the worker's
+// own copy draws the frame a whole copy would; levels that did not change hand over and
+// draw nothing.
+TEST_F(VisualiserRoadTest, TheWorkersCopyFollowsTheLiveValuesAndAStillSceneIsNotDrawnAgain)
+{
+    hangTheHeads();
+    ovixVisualizerForm &w = open3D();
+    SceneView *view = w.sceneView;
+    aimTheHeads(w, 64, 100);
+    finishedShot(view);
+    const uint64_t layout = scene->layout();
+    aimTheHeads(w, 170, 190);
+    EXPECT_EQ(scene->layout(), layout) << "the heads moved: live values only";
+    finishedShot(view);
+    ASSERT_TRUE(view->shown());
+    ASSERT_EQ(view->shown()->revision, scene->revision());
+    SceneFrameWorker whole(SceneFrameWorker::Mode::Manual);
+    whole.submit(scene->state(), view->shown()->options);
+    ASSERT_TRUE(whole.drawPending());
+    const std::unique_ptr<SceneFrameWorker::Frame> fromWhole = whole.takeFinished();
+    ASSERT_TRUE(fromWhole);
+    EXPECT_EQ(view->shown()->image, fromWhole->image) << "the followed copy draws as the whole scene";
+
+    const uint64_t revision = scene->revision();
+    const uint64_t drawn = view->worker().framesDrawn();
+    aimTheHeads(w, 170, 190);
+    view->sceneChanged();
+    view->showLatest();
+    EXPECT_EQ(scene->revision(), revision);
+    EXPECT_FALSE(view->worker().drawPending()) << "nothing handed over";
+    EXPECT_EQ(view->worker().framesDrawn(), drawn);
+}
+
 // A new show's rig as it comes from the patch: four moving heads with a shutter of named
 // ranges (closed 0..9, open 10..127, strobe 128..255) from channel 1 and an 8 x 8 matrix of
 // RGB pixels after them, at the layout's places, no room set.

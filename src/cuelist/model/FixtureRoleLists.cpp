@@ -21,21 +21,19 @@ FixtureRoleLists &fixtureRoleLists()
     return lists;
 }
 
-bool FixtureRoleLists::Snapshot::same(const DeskState &d, const Tables &tables) const
+bool FixtureRoleLists::Snapshot::same(const DeskState &d, const Tables &tables, uint64_t &compared)
 {
     if (!made || d.fixtureCount != fixtures)
         return false;
-    const int32_t n = std::max<int32_t>(fixtures, 0);
-    size_t at = 0;
-    for (const Table<int16_t> *t : tables) {
-        const int32_t r = tableRows(*t, n);
-        // A table that grew or shrank under the count changes how many rows the list saw.
-        if (rows[at] != r)
+    bool written = false;
+    for (size_t t = 0; t < tables.size(); ++t)
+        written = written || tables[t]->writeStamp() != stamps[t];
+    if (written) {
+        ++compared;
+        if (!sameRows(d, tables))
             return false;
-        ++at;
-        if (r > 0 && std::memcmp(t->data() + 1, rows.data() + at, size_t(r) * sizeof(int16_t)) != 0)
-            return false;
-        at += size_t(r);
+        for (size_t t = 0; t < tables.size(); ++t)
+            stamps[t] = tables[t]->writeStamp();
     }
     if (!profiles)
         return true;
@@ -49,6 +47,23 @@ bool FixtureRoleLists::Snapshot::same(const DeskState &d, const Tables &tables) 
     return true;
 }
 
+bool FixtureRoleLists::Snapshot::sameRows(const DeskState &d, const Tables &tables) const
+{
+    const int32_t n = std::max<int32_t>(fixtures, 0);
+    size_t at = 0;
+    for (const Table<int16_t> *t : tables) {
+        const int32_t r = tableRows(*t, n);
+        // A table that grew or shrank under the count changes how many rows the list saw.
+        if (rows[at] != r)
+            return false;
+        ++at;
+        if (r > 0 && std::memcmp(t->data() + 1, rows.data() + at, size_t(r) * sizeof(int16_t)) != 0)
+            return false;
+        at += size_t(r);
+    }
+    return true;
+}
+
 void FixtureRoleLists::Snapshot::take(const DeskState &d, const Tables &tables, bool withProfiles)
 {
     made = true;
@@ -56,6 +71,8 @@ void FixtureRoleLists::Snapshot::take(const DeskState &d, const Tables &tables, 
     fixtures = d.fixtureCount;
     const int32_t n = std::max<int32_t>(fixtures, 0);
     rows.clear();
+    for (size_t t = 0; t < tables.size(); ++t)
+        stamps[t] = tables[t]->writeStamp();
     for (const Table<int16_t> *t : tables) {
         const int32_t r = tableRows(*t, n);
         rows.push_back(static_cast<int16_t>(r));

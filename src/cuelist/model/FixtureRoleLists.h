@@ -39,21 +39,26 @@ public:
     // changed.
     const std::vector<Mixer> &mixers(const DeskState &d)
     {
-        if (!mixersFrom_.same(d, mixerTables(d)))
+        if (!mixersFrom_.same(d, mixerTables(d), compared_))
             makeMixers(d);
         return mixers_;
     }
     const std::vector<Fine> &fines(const DeskState &d)
     {
-        if (!finesFrom_.same(d, fineTables(d)))
+        if (!finesFrom_.same(d, fineTables(d), compared_))
             makeFines(d);
         return fines_;
     }
 
-    // How often a list was made (read by tests).
+    // How often a list was made, and how often a table was compared row by row (read by
+    // tests).
     uint64_t made() const
     {
         return made_;
+    }
+    uint64_t compared() const
+    {
+        return compared_;
     }
 
 private:
@@ -68,18 +73,22 @@ private:
     }
 
     // What a list was made from: the fixture count, the rows of its per-fixture tables and,
-    // for the mixers, every profile slot's object and revision.
+    // for the mixers, every profile slot's object and revision. The tables' write stamps
+    // spare the row compare while no table was written; a written table whose rows read
+    // as before has its new stamp kept.
     struct Snapshot {
         bool made = false;
         bool profiles = false;
         int32_t fixtures = 0;
         std::vector<int16_t> rows; // per table: its row count, then its rows
+        std::array<uint64_t, 2> stamps {};
         struct ProfileSeen {
             const ClsFixture *profile = nullptr;
             uint64_t revision = 0;
         };
         std::vector<ProfileSeen> profileSlots;
-        bool same(const DeskState &d, const Tables &tables) const;
+        bool same(const DeskState &d, const Tables &tables, uint64_t &compared);
+        bool sameRows(const DeskState &d, const Tables &tables) const;
         void take(const DeskState &d, const Tables &tables, bool withProfiles);
     };
 
@@ -91,6 +100,7 @@ private:
     Snapshot mixersFrom_;
     Snapshot finesFrom_;
     uint64_t made_ = 0;
+    uint64_t compared_ = 0;
 };
 
 // The desk's one set of lists, shared by every playback.

@@ -32,6 +32,11 @@ bool OutputStep::levelsMoved(const DeskState &d, int32_t channels)
     const bool *invert = d.channelInvert.data() + 1;
     static_assert(sizeof(bool) == sizeof(char), "the invert flags are compared as bytes");
     const size_t n = size_t(std::max(channels, 0));
+    if (channels == lastChannels_ && d.dmxLevels.writeStamp() == levelsStamp_
+        && d.channelInvert.writeStamp() == invertStamp_)
+        return false;
+    levelsStamp_ = d.dmxLevels.writeStamp();
+    invertStamp_ = d.channelInvert.writeStamp();
     if (channels == lastChannels_
         && (n == 0
             || (std::memcmp(levels, lastLevels_.data(), n * sizeof(int32_t)) == 0

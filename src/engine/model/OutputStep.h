@@ -59,6 +59,10 @@ private:
     std::vector<int32_t> lastLevels_;
     std::vector<char> lastInvert_;
     int32_t lastChannels_ = -1;
+    // The write stamps of the level and invert tables at the last compare: while neither
+    // table was written since, nothing moved and nothing is compared.
+    uint64_t levelsStamp_ = 0;
+    uint64_t invertStamp_ = 0;
     // The levels of the tick, as the step sends them itself.
     OutputFrame frame_;
     UsbFrameBuffer usbFrameBuffer_ {};

@@ -4,8 +4,10 @@
 
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace quill {
 namespace scene {
@@ -72,6 +74,22 @@ struct SceneState {
     uint64_t revision = 0;
 
     int32_t surfaceTexture(SceneSurface s) const { return surfaces[static_cast<size_t>(s)]; }
+};
+
+// One live value the output gave the scene (what the desk's levels move every tick): a
+// copy of the scene made before it is brought up to date by applying these, in order,
+// without copying the scene again.
+struct SceneChange {
+    enum class What : uint8_t {
+        Pan, Tilt, Intensity, Shutter, BeamAngle, Colour, Gobo, GoboRotation, BeamQuality,
+        PixelColour, CameraX, CameraY, CameraZ,
+    };
+    What what = What::Pan;
+    int16_t id = 0;
+    // The value; a float's bits for the angles.
+    int32_t value = 0;
+
+    void applyTo(SceneState &scene) const;
 };
 
 // A scene that keeps every value it is given: what reads answer, what the window edits,
@@ -148,14 +166,37 @@ public:
     int refreshCount() const { return refreshes_; }
     uint64_t revision() const { return s_.revision; }
 
+    // What a drawing copy of the scene needs. The layout changes with every change that is
+    // no live value (a fixture or object added, moved or removed, a texture, the room): a
+    // copy of another layout is made anew. The live values changed since the last take
+    // come as they stand now, each once however often it changed.
+    uint64_t layout() const { return layout_; }
+    std::vector<SceneChange> takeChanges();
+
 protected:
     // Operations on an id the scene does not hold change nothing.
     Fixture *fixture(int16_t id);
     const Fixture *fixture(int16_t id) const;
 
 private:
+    static uint64_t newLayout();
+    void changeLayout();
+    void note(SceneChange::What what, int16_t id);
+    void forgetChanges();
+    Fixture *indexed(int16_t id);
+
     SceneState s_;
     int refreshes_ = 0;
+    uint64_t layout_ = newLayout();
+    // The live values changed since the last take: per fixture a bit for each kind, and
+    // the fixtures and pixels in the order they first changed.
+    std::vector<uint16_t> fixtureChanges_;
+    std::vector<int16_t> fixturesChanged_;
+    std::vector<bool> pixelChanges_;
+    std::vector<int16_t> pixelsChanged_;
+    uint8_t cameraChanges_ = 0;
+    // The fixtures by id (none below 0), for the live values of every tick.
+    std::vector<Fixture *> byId_;
     // Models read once per scene build, by file path.
     struct ModelRead {
         std::shared_ptr<const scene::Mesh> mesh;

@@ -229,11 +229,11 @@ TEST_F(SchedulerRoad, MadeSavedRunRecordedAndRunAgainFromTheDesk)
     click(s.cmdOpenTimeLine);
     frmTimeLine &t = frmTimeLine::instance();
     ASSERT_TRUE(t.isVisible());
-    ASSERT_EQ(t.cmdTrack.size(), 4u);
-    EXPECT_EQ(t.cmdTrack[1]->x(), twips::toPixelsRounded(100));
-    EXPECT_EQ(t.cmdTrack[2]->x(), twips::toPixelsRounded(200));
-    EXPECT_EQ(t.cmdTrack[3]->x(), twips::toPixelsRounded(400));
-    EXPECT_EQ(t.cmdTrack[1]->text(), QStringLiteral("Show\\Page 1\\Wash.QSQ"));
+    ASSERT_EQ(t.cmdTrack().size(), 4u);
+    EXPECT_EQ(t.cmdTrack()[1].x(), twips::toPixelsRounded(100));
+    EXPECT_EQ(t.cmdTrack()[2].x(), twips::toPixelsRounded(200));
+    EXPECT_EQ(t.cmdTrack()[3].x(), twips::toPixelsRounded(400));
+    EXPECT_EQ(t.cmdTrack()[1].text(), QStringLiteral("Show\\Page 1\\Wash.QSQ"));
     EXPECT_TRUE(screen.contains(t.frameGeometry()));
     saveWindowShot(&t, roadShotName(QStringLiteral("frmTimeLine")));
     t.close();
