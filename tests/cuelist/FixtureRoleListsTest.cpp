@@ -148,7 +148,7 @@ TEST_F(FixtureRoleListsTest, TicksCompareThePatchOnlyAfterAWrite)
 {
     Cuelist cuelist;
     PlaybackEngine engine {cuelist};
-    engine.setPlaybackNumber(kMe);
+    engine.renumber(kMe);
     DeskState &d = desk();
     FixtureRoleLists &lists = fixtureRoleLists();
     engine.updateColorMixers();
