@@ -12,7 +12,6 @@
 #include "cuelist/model/PlaybackHandLevel.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/model/PanelLink.h"
-#include "masters/MasterFader.h"
 #include "palettes/frmPalettes.h"
 #include "platform/VbColour.h"
 #include "platform/model/DialogService.h"

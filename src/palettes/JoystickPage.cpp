@@ -14,7 +14,6 @@
 #include "platform/WidgetColours.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/Twips.h"
-#include "programming/Main.h"
 
 #include <QCursor>
 #include <QFontMetrics>

@@ -11,7 +11,6 @@
 #include "palettes/model/PalettePanel.h"
 #include "palettes/frmPalettes.h"
 #include "platform/model/DialogService.h"
-#include "programming/Main.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,6 @@
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
-#include "layout/fixture.h"
 #include "palettes/model/PresetFile.h"
 #include "palettes/model/clsPalettePreset.h"
 #include "platform/DeskMonitors.h"

@@ -29,8 +29,6 @@
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
-#include "programming/Main.h"
-#include "programming/frmRGBEditor.h"
 
 #include <QAction>
 #include <QDir>

@@ -7,7 +7,6 @@
 #include "core/DeskState.h"
 #include "palettes/model/PalettePanel.h"
 #include "platform/model/DialogService.h"
-#include "programming/Main.h"
 
 #include <QAction>
 

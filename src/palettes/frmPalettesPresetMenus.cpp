@@ -28,9 +28,6 @@
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
-#include "programming/Main.h"
-#include "programming/frmSequenceWizard.h"
-#include "programming/model/SequenceWizardSteps.h"
 #include "show/Formontop.h"
 #include "show/frmWorkingDialog.h"
 

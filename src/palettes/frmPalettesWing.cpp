@@ -19,7 +19,6 @@
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/model/DialogService.h"
-#include "programming/Main.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,7 +11,6 @@
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
-#include "programming/Main.h"
 #include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"

@@ -3,8 +3,6 @@
 #include "core/DeskState.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/audio/BeatDetect.h"
-#include "engine/frmPlayBackManager.h"
-#include "maintenance/frmMediaPlayer.h"
 #include "platform/model/DialogService.h"
 #include "programming/Main.h"
 #include "scheduler/Scheduler.h"

@@ -1,18 +1,8 @@
 #include "show/DialogConfirm.h"
 
 #include "core/DeskError.h"
-#include "core/DeskState.h"
-#include "core/libParsePath.h"
-#include "cuelist/frmPlayBackControl.h"
-#include "desk/frmSequenceShortcuts.h"
-#include "engine/frmPlayBackManager.h"
-#include "layout/fixture.h"
-#include "masters/frmTop.h"
-#include "palettes/frmPalettes.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/Twips.h"
-#include "programming/Main.h"
-#include "show/ShowManagement.h"
 #include "show/WindowRegistry.h"
 
 #include <QFont>

@@ -2,7 +2,6 @@
 
 #include "core/BasicNumbers.h"
 #include "effects/matrix/MatrixColourPane.h"
-#include "effects/matrix/frmVeskoMatrix.h"
 #include "platform/VbColour.h"
 #include "platform/model/Twips.h"
 

@@ -11,7 +11,6 @@
 #include "effects/shapes/model/MovementEngine.h"
 #include "effects/shapes/myDialog.h"
 #include "engine/frmPlayBackManager.h"
-#include "layout/fixture.h"
 #include "platform/VbColour.h"
 #include "platform/WidgetColours.h"
 #include "platform/model/DialogService.h"
