@@ -21,6 +21,7 @@ namespace quill {
 
 class MidiInput;
 struct MidiMessage;
+class TopBarMidi;
 
 // The top bar across the top of the main window. First row: the Playback and Programming
 // Mode buttons. Second row: the ten commands for the show and the program, then, from the
@@ -261,21 +262,11 @@ private:
     static void showWindowsNamed(const QString &name, bool show);
 
     std::array<QPushButton *, 7> strip_ {};
-    std::unique_ptr<MidiInput> midiIn_;
-    // The stored input name initMidi looks for; empty while MIDI is disabled or unavailable.
-    QString midiSought_;
-    QString wingOutputName_; // the wing's output port, while it is open
-    QString midiLostName_; // the input that went and is waited for
-    QStringList knownMidiInputs_; // the ports as the last look found them
-    QStringList knownMidiOutputs_;
-    // The output port of the wing among outputs ("Quillmora Control Wing" or "USB Audio
-    // Device" by name); -1 when none.
-    static int wingOutputIn(const QStringList &outputs);
+    // The MIDI ports the bar opens.
+    TopBarMidi *midi_ = nullptr;
     int barHeight_ = kDesignHeight; // twips
     int screenWidth_ = 0; // twips, as the bar was laid out
-    bool ownsOutput_ = false; // the installed MIDI output is the wing's, opened here
     bool programmingShown_ = false;
-    bool arrivalFollowed_ = false;
     bool deskSized_ = false; // the arrangement has sized the button desk once
     int currentView_ = 0;
     QRect viewRow_; // twips: from the middle of the screen to the right margin, second row

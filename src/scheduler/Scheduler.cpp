@@ -18,6 +18,7 @@
 #include "platform/model/MidiDevices.h"
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
+#include "scheduler/ScheduleGridEditor.h"
 #include "scheduler/frmTimeLine.h"
 #include "show/DeskComposition.h"
 #include "show/WindowRegistry.h"
@@ -226,12 +227,13 @@ Scheduler::Scheduler()
     fileFont.setBold(true);
     cmdFIle->setFont(fileFont);
 
+    gridEditor = new ScheduleGridEditor(*this, model_, runner_);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setMaxVisibleItems(16);
     Combo1->hide();
-    Combo1->installEventFilter(this);
+    Combo1->installEventFilter(gridEditor);
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int index) { Combo1_Click(index); });
 
     DTPicker1 = new QDateTimeEdit(this);
@@ -240,7 +242,7 @@ Scheduler::Scheduler()
     DTPicker1->setDisplayFormat(QStringLiteral("HH:mm:ss.yy"));
     DTPicker1->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
     DTPicker1->hide();
-    DTPicker1->installEventFilter(this);
+    DTPicker1->installEventFilter(gridEditor);
     for (QWidget *editor : {static_cast<QWidget *>(Combo1), static_cast<QWidget *>(DTPicker1)})
         editor->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
     connect(DTPicker1, &QDateTimeEdit::dateTimeChanged, this, [this] { DTPicker1_Change(); });
@@ -452,297 +454,38 @@ void Scheduler::showTick(bool rowsChanged)
     refreshLabels();
 }
 
-void Scheduler::hideEditors()
-{
-    Combo1->hide();
-    DTPicker1->hide();
-}
-
-void Scheduler::placeOver(QWidget *editor, int row, int column)
-{
-    const QRect cell = ScheduleGrid->visualRect(ScheduleGrid->model()->index(row - 1, column));
-    const QPoint at = ScheduleGrid->viewport()->mapTo(this, cell.topLeft());
-    editor->setGeometry(
-        at.x(), at.y(), std::max(cell.width(), 60), std::max(cell.height(), editor->sizeHint().height()));
-    editor->raise();
-}
-
-void Scheduler::fillCombo(const QStringList &items, bool setFirst)
-{
-    Combo1->clear();
-    Combo1->addItems(items);
-    if (setFirst && !items.isEmpty())
-        Combo1->setEditText(items.first());
-    else
-        Combo1->setEditText(QString());
-}
-
-QStringList Scheduler::pageFiles(const QString &pattern) const
-{
-    const QString show = desk().currentShowName;
-    const QString page = frmSequenceShortcuts::instance().currentPage;
-    QStringList items;
-    if (show.isEmpty() || page.isEmpty())
-        return items;
-    const QDir folder(frmSequenceShortcuts::pageFolder(page));
-    for (const QString &f :
-        folder.entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase))
-        if (!trimBlanks(f).isEmpty())
-            items << show + QLatin1Char('\\') + page + QLatin1Char('\\') + f;
-    return items;
-}
-
 void Scheduler::ScheduleGrid_Click(int row, int column)
 {
-    try {
-        if (!model_.hasRow(row))
-            return;
-        // A click elsewhere leaves the start-time editor: its cell keeps what it shows.
-        if (DTPicker1->isVisible() && (row != currentRow_ || column != currentColumn_))
-            keepStartShown();
-        currentRow_ = row;
-        currentColumn_ = column;
-        if (runner_.scheduleRunning) {
-            runner_.executeEvent(row);
-            refreshGrid();
-            refreshLabels();
-        }
-        const QString type = model_.row(row)[kColEventType];
-        const auto toggleList = [this, row, column] {
-            if (runner_.scheduleRunning)
-                return;
-            placeOver(Combo1, row, column);
-            Combo1->setVisible(!Combo1->isVisible());
-            if (Combo1->isVisible())
-                Combo1->setFocus();
-        };
-        if (column != kColStart)
-            DTPicker1->hide();
-        switch (column) {
-        case kColEventType: {
-            QStringList items {QString()};
-            for (const QString &t : eventTypes())
-                items << t;
-            fillCombo(items, true);
-            writeCell(row, kColPlayback, QStringLiteral("1"));
-            toggleList();
-            break;
-        }
-        case kColEventToExecute: {
-            if (type == event::kSequenceButton || type == event::kMultiButton) {
-                const bool multi = type == event::kMultiButton;
-                fillCombo(QStringList {QString()}
-                        + pageFiles(multi ? QStringLiteral("*.mul") : QStringLiteral("*.qsq")),
-                    true);
-                if (trimBlanks(model_.row(row)[kColPlayback]).isEmpty())
-                    writeCell(row, kColPlayback, multi ? QStringLiteral("N/A") : model_.freePlayback(row));
-                if (trimBlanks(model_.row(row)[kColTrigger]).isEmpty())
-                    writeCell(row, kColTrigger, model_.defaultTrigger(row));
-                toggleList();
-            } else if (type == event::kLoadSchedule || type == event::kStartMediaFile) {
-                Combo1->hide();
-                FileDialogRequest request;
-                request.folder = programFolder();
-                const bool media = type == event::kStartMediaFile;
-                request.title
-                    = media ? QStringLiteral("Select Media File") : QStringLiteral("Select Schedule File");
-                request.filter = media
-                    ? QStringLiteral(
-                        "(*.mp3,*.wav,*.avi,*.mid,*.mpg) Media files|*.mp3;*.mpg;*.avi;*.wav;*.mid|(*.wav) "
-                        "WAVE files|*.wav|(*.mp3) MP3 Files|*.mp3|(*.*) All Files|*.*")
-                    : QStringLiteral("(*.qsc) Schedule files|*.qsc|");
-                request.defaultExtension = media ? QStringLiteral("mp3") : QStringLiteral("QSC");
-                const std::optional<QString> chosen = dialogs().openFile(request);
-                // A cancelled dialog writes nothing.
-                if (!chosen || chosen->isEmpty())
-                    return;
-                writeCell(row, kColEventToExecute, *chosen);
-                if (media) {
-                    writeCell(row, kColPlayback, QStringLiteral("1"));
-                    probeMediaLength(row, *chosen);
-                } else {
-                    ScheduleGrid->setToolTip(*chosen);
-                }
-            } else if (type == event::kSetVolumeLevel) {
-                QStringList items;
-                for (int i = 1; i <= 100; ++i)
-                    items << QString::number(i);
-                fillCombo(items, true);
-                toggleList();
-            } else {
-                fillCombo({kNotApplicable}, false);
-                toggleList();
-            }
-            break;
-        }
-        case kColTrigger: {
-            QStringList items {QString()};
-            for (const QString &t : triggerTypes())
-                items << t;
-            fillCombo(items, true);
-            toggleList();
-            break;
-        }
-        case kColDay: {
-            QStringList items {QString()};
-            for (const QString &d : dayNames())
-                items << d;
-            fillCombo(items, true);
-            toggleList();
-            break;
-        }
-        case kColStart: {
-            Combo1->hide();
-            const QString t = trimBlanks(model_.row(row)[kColStart]);
-            if (!t.isEmpty()) {
-                const int h = t.left(2).toInt();
-                const int m = t.left(5).right(2).toInt();
-                const int s = t.right(5).left(2).toInt();
-                const int y = t.right(2).toInt();
-                const QSignalBlocker block(DTPicker1);
-                DTPicker1->setDateTime(QDateTime(QDate(2000 + std::clamp(y, 0, 99), 1, 1),
-                    QTime(std::clamp(h, 0, 23), std::clamp(m, 0, 59), std::clamp(s, 0, 59))));
-            }
-            placeOver(DTPicker1, row, column);
-            DTPicker1->show();
-            DTPicker1->setFocus();
-            break;
-        }
-        case kColLength:
-            hideEditors();
-            break;
-        case kColPlayback: {
-            QStringList items {QString(), kAllPlaybacks};
-            for (int i = 1; i <= 100; ++i)
-                items << QString::number(i);
-            fillCombo(items, true);
-            if (!runner_.scheduleRunning) {
-                placeOver(Combo1, row, column);
-                Combo1->show();
-                Combo1->setFocus();
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    } catch (const std::exception &) {
-        // A failing dialog or file ends the click; what was written stays.
-    }
+    gridEditor->ScheduleGrid_Click(row, column);
 }
 
 void Scheduler::Combo1_Click(int index)
 {
-    if (!model_.hasRow(currentRow_) || index < 0)
-        return;
-    const QString choice = Combo1->itemText(index);
-    if (currentColumn_ == kColEventToExecute
-        && model_.row(currentRow_)[kColEventType] == event::kSequenceButton)
-        writeSequenceLength(currentRow_, choice);
-    writeCell(currentRow_, currentColumn_, choice);
-    // A new sequence row plays beside the others, not over the first one's playback.
-    if (currentColumn_ == kColEventType && choice == event::kSequenceButton)
-        writeCell(currentRow_, kColPlayback, model_.freePlayback(currentRow_));
-    // Every event row fires by its Trigger, and only the button rows' Event To Execute
-    // gives one: a "Stop All Playbacks" row left without one would never fire.
-    if (currentColumn_ == kColEventType && !trimBlanks(choice).isEmpty() && choice != event::kLoop
-        && trimBlanks(model_.row(currentRow_)[kColTrigger]).isEmpty())
-        writeCell(currentRow_, kColTrigger, model_.defaultTrigger(currentRow_));
-    // Hidden, the list has lost the focus.
-    Combo1->hide();
-    Combo1_LostFocus();
-    model_.changed = true;
+    gridEditor->Combo1_Click(index);
 }
 
 void Scheduler::Combo1_LostFocus()
 {
-    if (model_.hasRow(currentRow_) && model_.row(currentRow_)[kColEventType] == event::kLoop)
-        writeCell(currentRow_, kColTrigger, trigger::kLoop);
-}
-
-void Scheduler::writeSequenceLength(int row, const QString &item)
-{
-    const std::optional<QString> path = sequencePath(programFolder(), item);
-    if (!path)
-        return;
-    const SequenceResult<SequenceFile> file = readSequenceFile(*path);
-    if (!file)
-        return;
-    double total = 0;
-    for (const SequenceStep &step : file.value->steps)
-        total += double(step.stepTime);
-    writeCell(row, kColLength, sequenceLengthText(total));
-}
-
-void Scheduler::probeMediaLength(int row, const QString &path)
-{
-    // A player of its own learns the duration: the video window's players may be on air.
-    // Without the media module the length stays empty, as for a file that cannot be played.
-    QPointer<Scheduler> self(this);
-    const QString wanted = path;
-    mediaModule().probeDuration(this, path, [self, row, wanted](double seconds) {
-        if (self && self->model_.hasRow(row) && self->model_.row(row)[kColEventToExecute] == wanted)
-            self->writeCell(row, kColLength, mediaLengthText(seconds));
-    });
+    gridEditor->Combo1_LostFocus();
 }
 
 void Scheduler::DTPicker1_Change()
 {
-    if (currentColumn_ != kColStart || !model_.hasRow(currentRow_) || !DTPicker1->isVisible())
-        return;
-    const QDateTime t = DTPicker1->dateTime();
-    writeCell(currentRow_, kColStart,
-        t.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('.')
-            + QStringLiteral("%1").arg(t.date().year() % 100, 2, 10, QLatin1Char('0')));
-    // The edited row may fire again in this run.
-    model_.row(currentRow_).fired = false;
+    gridEditor->DTPicker1_Change();
 }
 
 void Scheduler::keepStartShown()
 {
-    if (currentColumn_ != kColStart || !model_.hasRow(currentRow_) || !DTPicker1->isVisible())
-        return;
-    const bool fired = model_.row(currentRow_).fired;
-    const QString before = model_.row(currentRow_)[kColStart];
-    DTPicker1_Change();
-    if (model_.row(currentRow_)[kColStart] == before)
-        model_.row(currentRow_).fired = fired;
+    gridEditor->keepStartShown();
 }
 
 void Scheduler::DTPicker1_KeyDown(int key)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // What the editor shows is what the cell keeps, before anything is asked.
-        keepStartShown();
-        if (dialogs().messageBox(QStringLiteral("Would you like to add a new Row"), MsgButtons::YesNo)
-            == DialogAnswer::Yes)
-            addeventclick_Click();
-        else
-            DTPicker1->hide();
-        return;
-    }
-    if (key == Qt::Key_Delete) {
-        DTPicker1->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
-        return;
-    }
-    DTPicker1_Change();
+    gridEditor->DTPicker1_KeyDown(key);
 }
 
 bool Scheduler::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Combo1 && event->type() == QEvent::FocusOut)
-        Combo1_LostFocus();
-    // Leaving the editor keeps the time it shows, also one it opened with and nobody changed.
-    if (watched == DTPicker1 && event->type() == QEvent::FocusOut)
-        keepStartShown();
-    if (watched == DTPicker1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
-            DTPicker1_KeyDown(key);
-            return true;
-        }
-        QTimer::singleShot(0, this, [this] { DTPicker1_Change(); });
-    }
     if (watched == ScheduleGrid->viewport()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *e = static_cast<QDropEvent *>(event);
@@ -794,7 +537,7 @@ void Scheduler::loadschedule(const QString &whichone)
     }
     desk().sequenceCreated = false;
     if (runner_.loadschedule(path)) {
-        hideEditors();
+        gridEditor->hideEditors();
         refreshGrid();
     }
     refreshLabels();
@@ -834,7 +577,7 @@ bool Scheduler::savescheduleclick_Click()
 void Scheduler::Command2_Click(int32_t Index)
 {
     if (Index == 0 || Index == 1)
-        hideEditors();
+        gridEditor->hideEditors();
     runner_.Command2_Click(Index);
     refreshGrid();
     refreshLabels();
@@ -900,7 +643,7 @@ void Scheduler::cmdFIle_Click()
 void Scheduler::addeventclick_Click()
 {
     model_.addRow();
-    hideEditors();
+    gridEditor->hideEditors();
     refreshGrid();
 }
 
@@ -908,7 +651,7 @@ void Scheduler::insertevent_Click()
 {
     const int current = ScheduleGrid->currentRow() + 1;
     model_.insertRowBelow(std::max(current, 0));
-    hideEditors();
+    gridEditor->hideEditors();
     refreshGrid();
 }
 
@@ -917,21 +660,21 @@ void Scheduler::removeeventclick_Click()
     const int selected = ScheduleGrid->currentRow() + 1;
     if (!model_.removeRow(selected))
         showMessage(QStringLiteral(" First Row cannot be removed"));
-    hideEditors();
+    gridEditor->hideEditors();
     refreshGrid();
 }
 
 void Scheduler::clearSchedulerClick_Click()
 {
     model_.clear();
-    hideEditors();
+    gridEditor->hideEditors();
     layoutControls();
     Form_Load();
 }
 
 void Scheduler::listButtonsForCurrentPage()
 {
-    const QStringList items = pageFiles(QStringLiteral("*.qsq"));
+    const QStringList items = gridEditor->pageFiles(QStringLiteral("*.qsq"));
     Combo1->clear();
     Combo1->addItems(items);
     Combo1->setEditText(items.isEmpty() ? QString() : items.first());
@@ -945,7 +688,7 @@ void Scheduler::listButtonsForCurrentPage()
     if (model_.hasRow(row))
         writeCell(row, kColPlayback,
             trimBlanks(model_.row(row)[kColEventType]) == event::kSequenceButton ? model_.freePlayback(row)
-                                                                                  : QStringLiteral("1"));
+                                                                                 : QStringLiteral("1"));
 }
 
 // ---- MIDI time code ----
@@ -981,7 +724,7 @@ void Scheduler::midiDeviceList_Click(int index)
     Label2[1]->setToolTip(QStringLiteral("MIDI TIME CODE"));
     Label2[1]->adjustSize();
     runner_.setTimeCode(true);
-    hideEditors();
+    gridEditor->hideEditors();
     refreshLabels();
 }
 

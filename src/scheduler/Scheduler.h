@@ -28,6 +28,7 @@ QString askForScheduleFile();
 
 class ButtonPlus;
 class MidiInput;
+class ScheduleGridEditor;
 struct MidiMessage;
 
 // The scheduler window: the schedule grid with its in-cell editors, the transport (start,
@@ -133,6 +134,10 @@ public:
     // The grid and the labels from the rows and the runner.
     void refreshGrid();
     void refreshLabels();
+    // One cell of the grid and its row, written by code (no edit event).
+    void writeCell(int row, int column, const QString &text);
+    // The in-cell editors of the grid.
+    ScheduleGridEditor *gridEditor = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -142,13 +147,6 @@ protected:
 private:
     void Form_Load();
     void layoutControls();
-    void hideEditors();
-    void placeOver(QWidget *editor, int row, int column);
-    void fillCombo(const QStringList &items, bool setFirst);
-    QStringList pageFiles(const QString &pattern) const;
-    void writeSequenceLength(int row, const QString &item);
-    void probeMediaLength(int row, const QString &path);
-    void writeCell(int row, int column, const QString &text);
     void receiveMidi(const MidiMessage &message);
 
     // The desk's schedule (made when the desk was put together), fresh for this window.
@@ -159,8 +157,6 @@ private:
     schedule::ScheduleModel &model_;
     schedule::SchedulePort &port_;
     schedule::ScheduleRunner &runner_;
-    int currentRow_ = 0; // 1-based model row of the grid's current cell
-    int currentColumn_ = 0;
     bool filling_ = false; // the grid is written by code: its change events are not edits
     bool showTimeCodeRate = false;
     int midiTimeCodeDevice = 0;

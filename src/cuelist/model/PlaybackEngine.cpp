@@ -1,427 +1,32 @@
-// The playback engine: one tick of its transition (follow, delays, fades), the channel
-// loop that fades and writes the channels it owns, the step advance with the fade
-// computation of the next transition, and the colour mixers' display colours.
-//
-// The tick runs inside the output clock's tick for every running playback, so the
-// channel loop is written for speed: raw table pointers taken once after the sizes were
-// checked, invariants hoisted, cheap flags tested first, nothing allocated, and the middle
-// of a crossfade, where the desk spends most ticks, sixteen channels at a time.
+// The playback engine: one tick of its transition (follow, delays, fades), the step
+// advance with the fade computation of the next transition, and the colour mixers'
+// display colours. The channel loop of the tick lives in ChannelPass.
 #include "cuelist/model/PlaybackEngine.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "cuelist/model/ChannelPass.h"
 #include "cuelist/model/Cuelist.h"
-#include "cuelist/model/FixtureRoleLists.h"
+#include "cuelist/model/FixtureRolePasses.h"
+#include "cuelist/model/StepFadeIncrements.h"
 #include "fixtures/model/ClsFixture.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace quill {
+
+using namespace engine;
 
 namespace {
 
 const QString kApplyFadeTickSource = QStringLiteral("frmPlayBackControl.applyFadeTick");
 const QString kStepFadeSource = QStringLiteral("frmPlayBackControl.calculateStepFadeValues");
-
-[[noreturn]] void subscriptOutOfRange()
-{
-    throw RangeError(QStringLiteral("Subscript out of range"));
-}
-
-// Index i of a table, checked in every build: a bad index is an error of the operation,
-// not a write over the neighbouring memory.
-template<class T> T &at(Table<T> &t, int i)
-{
-    if (i < 0 || i > t.upper())
-        subscriptOutOfRange();
-    return t[i];
-}
-template<class T> const T &at(const Table<T> &t, int i)
-{
-    if (i < 0 || i > t.upper())
-        subscriptOutOfRange();
-    return t[i];
-}
-
-// A step of the cuelist's tables, checked in every build like at().
-int32_t checkedStep(const Cuelist &cuelist, int32_t step)
-{
-    if (step < 0 || step > cuelist.upperStep())
-        subscriptOutOfRange();
-    return step;
-}
-
-// What a DMX slot can hold. NaN gives 0.
-int32_t clampLevel(double v)
-{
-    if (!(v >= 0.0))
-        return 0;
-    if (v >= 255.0)
-        return 255;
-    return static_cast<int32_t>(v);
-}
-
-// Writes the colour as decimal text into a channel's colour text. The text is written
-// into the cell's own buffer, and only when it changes, so that the colours of a fade
-// cost no allocation tick after tick.
-// The text is compared through the const table, so that a colour text that stays as it is
-// never makes its block of the table take memory.
-void storeColourText(Table<QString> &texts, int32_t ch, int32_t colour)
-{
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, colour);
-    const auto length = static_cast<qsizetype>(result.ptr - buffer);
-    const QString &now = at(std::as_const(texts), ch);
-    // Compared by hand: a handful of digits, far below the cost of a general compare.
-    if (now.size() == length) {
-        const QChar *chars = now.constData();
-        qsizetype i = 0;
-        while (i < length && chars[i].unicode() == char16_t(buffer[i]))
-            ++i;
-        if (i == length)
-            return;
-    }
-    QString &cell = at(texts, ch);
-    cell.resize(length);
-    QChar *out = cell.data();
-    for (qsizetype i = 0; i < length; ++i)
-        out[i] = QLatin1Char(buffer[i]);
-}
-
-// A colour as the desk stores it: red in the low byte, then green, then blue.
-constexpr int32_t rgbNumber(int32_t r, int32_t g, int32_t b)
-{
-    return r + 256 * g + 65536 * b;
-}
-
-int32_t colourComponent(int32_t level)
-{
-    return std::clamp(level, 0, 255);
-}
-
-// The levels written into dmxLevels for one tick at one dimmer factor and one master
-// dimmer. A channel goes out by its scale class: bit 0 set for intensity and colour (times
-// the dimmer factor), bit 1 for a fixture's dimmer channel under the master dimmer (times
-// it as well). Each class holds whole(k x its factor) for k = 0..255, clamped into a slot;
-// a running level is a Single times the Single factor, a stored step level a Long times
-// the factors (computed in double, as the grand master window computes its own writes).
-struct ScaledLevels {
-    static constexpr uint8_t kFactor = 1;
-    static constexpr uint8_t kMaster = 2;
-    std::array<std::array<int32_t, 256>, 4> running {}; // class 0 unused
-    std::array<std::array<int32_t, 256>, 4> stored {};
-    // Each class's factor for a running level, and its two factors for a stored level.
-    std::array<float, 4> single {1.0f, 1.0f, 1.0f, 1.0f};
-    std::array<double, 4> fullFactor {1.0, 1.0, 1.0, 1.0};
-    std::array<double, 4> fullMaster {1.0, 1.0, 1.0, 1.0};
-
-    void fill(float dimmerFactor, float master = 1.0f)
-    {
-        single = {1.0f, dimmerFactor, master, dimmerFactor * master};
-        fullFactor = {1.0, double(dimmerFactor), 1.0, double(dimmerFactor)};
-        fullMaster = {1.0, 1.0, double(master), double(master)};
-        fillClass(kFactor);
-        // The master at full, the usual case: no channel goes out by its classes (the
-        // engine gives a channel the master bit only below full), so they stay unfilled.
-        if (master == 1.0f)
-            return;
-        fillClass(kMaster);
-        fillClass(kMaster | kFactor);
-    }
-
-    // A running level: its integer part (cut toward zero), scaled by its class, in a slot.
-    // Class 0 needs no table: unscaled levels go out right also before fill.
-    int32_t fromRunning(float r, uint8_t scale) const
-    {
-        if (r > -1.0f && r < 256.0f) {
-            const auto k = static_cast<int32_t>(r);
-            return scale ? running[scale][size_t(k)] : k;
-        }
-        return runningBeyondSlot(r, scale);
-    }
-
-    // A stored step level, scaled by its class, in a slot.
-    int32_t fromStored(int32_t level, uint8_t scale) const
-    {
-        if (level >= 0 && level <= 255)
-            return scale ? stored[scale][size_t(level)] : level;
-        return storedBeyondSlot(level, scale);
-    }
-
-    [[gnu::noinline]] int32_t runningBeyondSlot(float r, uint8_t scale) const
-    {
-        if (std::isnan(r))
-            return 0;
-        const float whole = std::trunc(r);
-        return clampLevel(scale ? basic::roundHalfEven(double(whole * single[scale])) : double(whole));
-    }
-    [[gnu::noinline]] int32_t storedBeyondSlot(int32_t level, uint8_t scale) const
-    {
-        return clampLevel(scale ? basic::roundHalfEven(storedTimes(level, scale)) : double(level));
-    }
-
-private:
-    double storedTimes(int32_t level, uint8_t scale) const
-    {
-        return double(level) * fullFactor[scale] * fullMaster[scale];
-    }
-    void fillClass(uint8_t scale)
-    {
-        const float f = single[scale];
-        if (f == 1.0f) {
-            // No rounding to do.
-            for (int32_t k = 0; k < 256; ++k)
-                running[scale][size_t(k)] = stored[scale][size_t(k)] = k;
-            return;
-        }
-        for (int32_t k = 0; k < 256; ++k) {
-            const double one = double(float(k) * f);
-            const double two = storedTimes(k, scale);
-            running[scale][size_t(k)] = clampLevel(basic::roundHalfEven(one));
-            stored[scale][size_t(k)]
-                = one == two ? running[scale][size_t(k)] : clampLevel(basic::roundHalfEven(two));
-        }
-    }
-};
-
-// One tick's channel loop: the tables it walks (checked to hold every channel) and the
-// state of the transition, fixed for the whole pass.
-struct FadePass {
-    int32_t channels = 0;
-    const bool *free = nullptr; // channelFree
-    const bool *lone = nullptr;
-    const bool *spotlight = nullptr;
-    const bool *fade = nullptr;
-    const bool *fadeOut = nullptr;
-    const int16_t *owner = nullptr;
-    int32_t *dmx = nullptr;
-    float *running = nullptr;
-    const float *upBy = nullptr;
-    const float *downBy = nullptr;
-    const bool *stacked = nullptr;
-    const int32_t *target = nullptr; // the levels of nextStep
-    int32_t me = 0;
-    bool downOpen = false; // the delay-down has run out
-    bool upOpen = false;
-    bool downRunning = false; // the fade-down still counts
-    bool upRunning = false;
-    // Below full, the master dimmer scales the fixtures' dimmer channels: each channel's
-    // fixture (channelFixtureNumber) and the fixtures' dimmer channels, 1..fixtures.
-    bool masterDown = false;
-    const int16_t *fixtureOf = nullptr;
-    const int16_t *dimmerOf = nullptr;
-    int32_t fixtures = 0;
-
-    // The scale class (ScaledLevels) the channel goes out by.
-    uint8_t scaleOf(int32_t c) const
-    {
-        uint8_t scale = fadeOut[c] ? ScaledLevels::kFactor : 0;
-        if (masterDown) {
-            const int32_t f = fixtureOf[c];
-            if (f >= 1 && f <= fixtures && dimmerOf[f] == c)
-                scale |= ScaledLevels::kMaster;
-        }
-        return scale;
-    }
-};
-
-// Below full, the channel loop scales the fixtures' dimmer channels by the master dimmer.
-void watchMasterDimmer(FadePass &pass, const DeskState &d)
-{
-    if (d.channelFixtureNumber.upper() < pass.channels)
-        subscriptOutOfRange();
-    pass.masterDown = true;
-    pass.fixtureOf = d.channelFixtureNumber.data();
-    pass.dimmerOf = d.fixtureDimmerChannel.data();
-    pass.fixtures = std::min<int32_t>(d.fixtureCount, d.fixtureDimmerChannel.upper());
-}
-
-// Levels beyond a slot (a capture at a low dimmer stores more than 255) are kept as they
-// are in the running levels, which are before the dimmer; only what goes into dmxLevels
-// is brought into 0..255. Playing decides the write rules: while a fade-out-and-clear
-// runs, levels go out without the dimmer.
-// Kept out of line: the loop gets the registers to itself.
-template<bool Playing> [[gnu::noinline]] void fadeChannels(const FadePass &p, const ScaledLevels &scaled)
-{
-    const int32_t channels = p.channels;
-    const bool *const free = p.free;
-    const bool *const lone = p.lone;
-    const bool *const spotlight = p.spotlight;
-    const bool *const fade = p.fade;
-    const bool *const fadeOut = p.fadeOut;
-    const int16_t *const owner = p.owner;
-    int32_t *const dmx = p.dmx;
-    float *const running = p.running;
-    const float *const upBy = p.upBy;
-    const float *const downBy = p.downBy;
-    const bool *const stacked = p.stacked;
-    const int32_t *const target = p.target;
-    const int32_t me = p.me;
-    const bool downOpen = p.downOpen;
-    const bool upOpen = p.upOpen;
-    const bool downRunning = p.downRunning;
-    const bool upRunning = p.upRunning;
-
-    for (int32_t c = 1; c <= channels; ++c) {
-        if (!fade[c] | lone[c] | spotlight[c] | free[c])
-            continue;
-        const float down = downBy[c];
-        bool moving;
-        if (down > 0.0f && downOpen) {
-            moving = downRunning;
-            if (moving)
-                running[c] -= down;
-        } else if (down == 0.0f && upOpen) {
-            moving = upRunning;
-            if (moving)
-                running[c] += std::fabs(upBy[c]);
-        } else {
-            // Going down while its delay-down runs, or waiting for the delay-up.
-            continue;
-        }
-        // The running level moves whoever owns the channel; only the owner writes.
-        if (owner[c] != me)
-            continue;
-        if constexpr (Playing) {
-            const uint8_t scale = p.scaleOf(c);
-            dmx[c] = moving ? scaled.fromRunning(running[c], scale) : scaled.fromStored(target[c], scale);
-        } else if (moving) {
-            // A channel without a fader level only where another playback holds a level.
-            if (fadeOut[c] || stacked[c])
-                dmx[c] = scaled.fromRunning(running[c], 0);
-        } else {
-            dmx[c] = scaled.fromStored(target[c], 0);
-        }
-    }
-}
-
-#if defined(__SSE2__)
-// Sixteen channels c..c+15 of the middle of a crossfade at once: their running levels move
-// by the rules of fadeChannelsMidCrossfade below, and the answer has bit i set where
-// channel c + i moved and this playback owns it, so is to be written. A running level
-// takes (0 - decrement) going down and (|increment| - 0) going up: x + (0 - d) is x - d and
-// i - 0 is i, so the levels come out as one channel at a time makes them, to the last bit.
-struct SixteenChannels {
-    const bool *free, *lone, *spotlight, *fade;
-    const int16_t *owner;
-    float *running;
-    const float *upBy, *downBy;
-    __m128i me;
-    // No channel is owned by a number beyond 16 bits.
-    uint32_t ownedMask;
-
-    explicit SixteenChannels(const FadePass &p)
-        : free(p.free)
-        , lone(p.lone)
-        , spotlight(p.spotlight)
-        , fade(p.fade)
-        , owner(p.owner)
-        , running(p.running)
-        , upBy(p.upBy)
-        , downBy(p.downBy)
-        , me(_mm_set1_epi16(static_cast<int16_t>(p.me)))
-        , ownedMask(p.me >= INT16_MIN && p.me <= INT16_MAX ? 0xFFFFu : 0u)
-    {
-    }
-
-    uint32_t move(int32_t c) const
-    {
-        const __m128i zero = _mm_setzero_si128();
-        auto bytes = [c](const bool *table) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(table + c));
-        };
-        // Faded: the fade flag set and none of lone, spotlight and free (0xFF per such channel).
-        const __m128i held = _mm_or_si128(_mm_or_si128(bytes(lone), bytes(spotlight)), bytes(free));
-        const __m128i faded = _mm_andnot_si128(_mm_cmpeq_epi8(bytes(fade), zero), _mm_cmpeq_epi8(held, zero));
-        const auto *ownerAt = reinterpret_cast<const __m128i *>(owner + c);
-        const auto owned
-            = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(_mm_loadu_si128(ownerAt), me),
-                  _mm_cmpeq_epi16(_mm_loadu_si128(ownerAt + 1), me))))
-            & ownedMask;
-
-        const __m128 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-        const __m128 none = _mm_setzero_ps();
-        // Four levels from channel c + first, their faded marks in lanes; the bits of those
-        // that moved.
-        auto moveFour = [&](int32_t first, __m128i lanes) {
-            const int32_t at = c + first;
-            const __m128 down = _mm_loadu_ps(downBy + at);
-            const __m128 up = _mm_and_ps(_mm_loadu_ps(upBy + at), noSign);
-            const __m128 r = _mm_loadu_ps(running + at);
-            // Going down: a decrement above 0; going up: one of exactly 0. A negative or
-            // NaN decrement does not move.
-            const __m128 goesDown = _mm_cmpgt_ps(down, none);
-            const __m128 moves = _mm_and_ps(_mm_cmpge_ps(down, none), _mm_castsi128_ps(lanes));
-            const __m128 next = _mm_add_ps(r, _mm_sub_ps(_mm_andnot_ps(goesDown, up), down));
-            _mm_storeu_ps(running + at, _mm_or_ps(_mm_and_ps(moves, next), _mm_andnot_ps(moves, r)));
-            return uint32_t(_mm_movemask_ps(moves)) << first;
-        };
-        // The faded marks widened to one per level.
-        const __m128i low = _mm_unpacklo_epi8(faded, faded);
-        const __m128i high = _mm_unpackhi_epi8(faded, faded);
-        const uint32_t moved = moveFour(0, _mm_unpacklo_epi16(low, low))
-            | moveFour(4, _mm_unpackhi_epi16(low, low)) | moveFour(8, _mm_unpacklo_epi16(high, high))
-            | moveFour(12, _mm_unpackhi_epi16(high, high));
-        return moved & owned;
-    }
-};
-#endif
-
-// The middle of a crossfade, the tick the desk spends most time in: both delays over,
-// both fades counting, the dimmer applied. The same rules as fadeChannels<true> with the
-// transition's state folded in: every faded channel moves and its owner writes it.
-[[gnu::noinline]] void fadeChannelsMidCrossfade(const FadePass &p, const ScaledLevels &scaled)
-{
-    const int32_t channels = p.channels;
-    const bool *const free = p.free;
-    const bool *const lone = p.lone;
-    const bool *const spotlight = p.spotlight;
-    const bool *const fade = p.fade;
-    const int16_t *const owner = p.owner;
-    int32_t *const dmx = p.dmx;
-    float *const running = p.running;
-    const float *const upBy = p.upBy;
-    const float *const downBy = p.downBy;
-    const int32_t me = p.me;
-
-    int32_t c = 1;
-#if defined(__SSE2__)
-    // Sixteen channels at a time while sixteen are left; the rest one by one below.
-    const SixteenChannels sixteen(p);
-    for (; c + 15 <= channels; c += 16) {
-        for (uint32_t writes = sixteen.move(c); writes != 0; writes &= writes - 1) {
-            const int32_t w = c + std::countr_zero(writes);
-            dmx[w] = scaled.fromRunning(running[w], p.scaleOf(w));
-        }
-    }
-#endif
-    for (; c <= channels; ++c) {
-        if (!fade[c] | lone[c] | spotlight[c] | free[c])
-            continue;
-        const float down = downBy[c];
-        float r;
-        if (down > 0.0f)
-            r = running[c] - down;
-        else if (down == 0.0f)
-            r = running[c] + std::fabs(upBy[c]);
-        else
-            continue;
-        running[c] = r;
-        if (owner[c] == me)
-            dmx[c] = scaled.fromRunning(r, p.scaleOf(c));
-    }
-}
 
 } // namespace
 
@@ -760,7 +365,7 @@ void PlaybackEngine::applyFadeTick(TickResult &result)
             result.fadeOutPercent = percent;
         }
 
-        updateFineChannels();
+        followFineChannels(desk(), me_, runningLevels_);
     } catch (const std::exception &e) {
         // The tick goes on; the fine channels and colour mixers wait for the next tick.
         result.error = describeError(e);
@@ -768,37 +373,6 @@ void PlaybackEngine::applyFadeTick(TickResult &result)
         return;
     }
     updateColorMixers();
-}
-
-void PlaybackEngine::updateFineChannels()
-{
-    DeskState &d = desk();
-    const int32_t fixtures = d.fixtureCount;
-    if (fixtures <= 0)
-        return;
-    if (fixtures > d.fixturePanFineChannel.upper() || fixtures > d.fixtureTiltFineChannel.upper()
-        || fixtures > d.fixturePanChannel.upper() || fixtures > d.fixtureTiltChannel.upper())
-        subscriptOutOfRange();
-    const int32_t me = me_;
-
-    // The fine channel carries the fraction of the coarse running level; a whole
-    // coarse level (0) leaves the fine channel as it is.
-    auto follow = [&](int32_t coarse, int32_t fine) {
-        if (at(d.channelOwnerPlayback, coarse) != me || at(d.loneChannel, fine))
-            return;
-        at(d.channelOwnerPlayback, fine) = static_cast<int16_t>(me);
-        const int32_t v = basic::clng(double(runningLevels_.checkedGet(coarse) * 255.0f)) % 255;
-        if (v > 0)
-            at(d.dmxLevels, fine) = v;
-    };
-
-    // Only the fixtures that have both fine channels, listed once from the patch.
-    for (const FixtureRoleLists::Fine &f : fixtureRoleLists().fines(d)) {
-        if (at(d.spotlightChannel, f.panFine))
-            continue;
-        follow(d.fixturePanChannel[f.fixture], f.panFine);
-        follow(d.fixtureTiltChannel[f.fixture], f.tiltFine);
-    }
 }
 
 // =========================================================================================
@@ -951,80 +525,8 @@ StepFades PlaybackEngine::calculateStepFadeValues()
         result.fadeUpTicks = fadeUpTicks_;
         result.fadeDownTicks = fadeDownTicks_;
 
-        DeskState &d = desk();
-        const int32_t channels = d.channelCount;
-        if (channels <= 0)
-            return result;
-        if (d.channelFree.upper() < channels || d.channelFade.upper() < channels
-            || fadeUpIncrements_.upper() < channels || fadeDownIncrements_.upper() < channels
-            || cuelist_.levelChannels() < channels || c > cuelist_.upperStep() || cuelist_.nextStep() < 0
-            || cuelist_.nextStep() > cuelist_.upperStep())
-            subscriptOutOfRange();
-        const bool *free = d.channelFree.data();
-        const bool *fade = d.channelFade.data();
-        // Read only: a step nothing was stored in reads as dark without taking memory.
-        const int32_t *from = std::as_const(cuelist_).levelRow(c);
-        const int32_t *to = std::as_const(cuelist_).levelRow(cuelist_.nextStep());
-        const double upTicks = fadeUpTicks_;
-        const double downTicks = fadeDownTicks_;
-        // A division costs more than the rest of a channel, and the channels of a show
-        // share few differences: those of levels within a byte are divided once when the
-        // show has more channels than there are such differences.
-        constexpr int32_t kByteDifferences = 255;
-        std::array<float, kByteDifferences + 1> upByDifference {};
-        std::array<float, kByteDifferences + 1> downByDifference {};
-        const bool divideOnce = channels > 2 * kByteDifferences;
-        if (divideOnce) {
-            for (int32_t k = 1; k <= kByteDifferences; ++k) {
-                upByDifference[size_t(k)] = static_cast<float>(-k / upTicks);
-                downByDifference[size_t(k)] = static_cast<float>(k / downTicks);
-            }
-        }
-        // The direction comes from the two stored steps, not from the running level. Each
-        // channel's two increments go to store(channel, up, down).
-        const auto computeIncrements = [&](auto &&store) {
-            for (int32_t ch = 1; ch <= channels; ++ch) {
-                if (!fade[ch] || free[ch])
-                    continue;
-                const int32_t delta = from[ch] - to[ch];
-                if (delta < 0) {
-                    store(ch,
-                        divideOnce && delta >= -kByteDifferences ? upByDifference[size_t(-delta)]
-                                                                 : static_cast<float>(delta / upTicks),
-                        0.0f);
-                } else if (delta > 0) {
-                    store(ch, 0.0f,
-                        divideOnce && delta <= kByteDifferences ? downByDifference[size_t(delta)]
-                                                                : static_cast<float>(delta / downTicks));
-                } else {
-                    store(ch, 0.0f, 0.0f);
-                }
-            }
-        };
-        float *up = fadeUpIncrements_.heldData();
-        float *down = fadeDownIncrements_.heldData();
-        if (up && down) {
-            // A playback that ran before: the tables are there to write.
-            computeIncrements([up, down](int32_t ch, float upBy, float downBy) {
-                up[ch] = upBy;
-                down[ch] = downBy;
-            });
-        } else {
-            // Each table taken at its first increment other than 0 (a table without memory
-            // reads 0 already): a playback whose steps are alike holds none.
-            const auto put = [](OnDemandTable<float> &table, float *&row, int32_t ch, float by) {
-                if (!row) {
-                    if (OnDemandTable<float>::isDefault(by))
-                        return;
-                    row = table.data();
-                }
-                row[ch] = by;
-            };
-            computeIncrements([&](int32_t ch, float upBy, float downBy) {
-                put(fadeUpIncrements_, up, ch, upBy);
-                put(fadeDownIncrements_, down, ch, downBy);
-            });
-        }
+        computeStepIncrements(
+            desk(), cuelist_, c, fadeUpTicks_, fadeDownTicks_, fadeUpIncrements_, fadeDownIncrements_);
     } catch (const std::exception &e) {
         // The increments computed so far stay.
         result.error = describeError(e);
@@ -1459,57 +961,9 @@ void PlaybackEngine::applyBlackout(bool dark, bool byPassValues, const OtherPlay
     }
 }
 
-// =========================================================================================
-// Colour mixers
-// =========================================================================================
-
 void PlaybackEngine::updateColorMixers()
 {
-    // A role channel outside the tables ends the pass; the fixtures not reached keep
-    // their colour text until the next call.
-    try {
-        DeskState &d = desk();
-        const int32_t me = me_;
-
-        auto owned = [&](int32_t ch) { return at(d.channelOwnerPlayback, ch) == me; };
-        auto level = [&](int32_t ch) { return at(d.dmxLevels, ch); };
-        auto store = [&](int32_t colour, int32_t a, int32_t b, int32_t c) {
-            storeColourText(d.channelColorText, a, colour);
-            storeColourText(d.channelColorText, b, colour);
-            storeColourText(d.channelColorText, c, colour);
-        };
-        // dmxLevels already carry the dimmer factor of intensity and colour channels.
-        auto rgbOf = [&](int32_t r, int32_t g, int32_t b) {
-            return rgbNumber(colourComponent(level(r)), colourComponent(level(g)), colourComponent(level(b)));
-        };
-
-        // Only the colour mixers' channel sets, listed once from the patch and the profiles.
-        for (const FixtureRoleLists::Mixer &m : fixtureRoleLists().mixers(d)) {
-            switch (m.kind) {
-            case FixtureRoleLists::Mixer::Kind::End:
-                return;
-            case FixtureRoleLists::Mixer::Kind::Rgb:
-                // A red channel that nobody holds follows whichever playback runs this.
-                if (at(d.channelOwnerPlayback, m.a) == 0 || owned(m.a) || owned(m.b) || owned(m.c))
-                    store(rgbOf(m.a, m.b, m.c), m.c, m.a, m.b);
-                break;
-            case FixtureRoleLists::Mixer::Kind::RgbMulti:
-                if (owned(m.a) || owned(m.b) || owned(m.c))
-                    store(rgbOf(m.a, m.b, m.c), m.c, m.a, m.b);
-                break;
-            case FixtureRoleLists::Mixer::Kind::Cmy:
-                if (owned(m.a) || owned(m.b) || owned(m.c)) {
-                    const int32_t colour = rgbNumber(colourComponent(std::abs(255 - level(m.a))),
-                        colourComponent(std::abs(255 - level(m.b))),
-                        colourComponent(std::abs(255 - level(m.c))));
-                    store(colour, m.a, m.b, m.c);
-                }
-                break;
-            }
-        }
-    } catch (const std::exception &) {
-        // Silently: the display colours catch up on the next call.
-    }
+    updateColourMixerTexts(desk(), me_);
 }
 
 void PlaybackEngine::moveChannels(int32_t oldStart, int32_t newStart, int32_t count)

@@ -409,7 +409,6 @@ private:
     bool applyDimmerToChannel(int32_t fixture);
     TickCounter &counterOf(Transition t);
     void applyFadeTick(TickResult &result);
-    void updateFineChannels();
 
     Cuelist &cuelist_;
     int32_t me_ = 0;

@@ -12,21 +12,24 @@
 #include "core/SafeFile.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "palettes/model/DefaultPresetLists.h"
 #include "palettes/model/PresetDesk.h"
 #include "palettes/model/PresetFile.h"
+#include "palettes/model/PresetFixtures.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <utility>
 
 namespace quill {
+
+using namespace presetfixtures;
+
 namespace {
 
 QString &activeCategory()
@@ -73,29 +76,6 @@ const char *const kShowFolders[] = {"Color", "Gobo", "Shutter", "Beam", "Functio
 const char *const kColourChannelNames[] = {"color", "color1", "color2", "red", "green", "blue", "cyan",
     "magenta", "yellow", "white", "white1", "amber"};
 
-// The per-fixture tables are sized by the channel count; a fixture count beyond them
-// (a damaged show) is never indexed.
-int32_t fixturesInTables(const DeskState &d)
-{
-    return std::min<int32_t>(d.fixtureCount, d.fixtureStartChannel.upper());
-}
-
-// The fixture's profile, or none (an unpatched number, an empty slot): nothing is found in it.
-const ClsFixture *profileOf(const DeskState &d, int32_t fixture)
-{
-    if (fixture < 1 || fixture > fixturesInTables(d))
-        return nullptr;
-    const int slot = d.fixtureProfileSlot[fixture];
-    if (slot < 1 || slot > d.profileSlotCount())
-        return nullptr;
-    return d.fixtureProfiles[size_t(slot)].get();
-}
-
-int32_t startChannelOf(const DeskState &d, int32_t fixture)
-{
-    return fixture >= 1 && fixture <= d.fixtureStartChannel.upper() ? d.fixtureStartChannel[fixture] : 0;
-}
-
 QString lowerTrim(const QString &text)
 {
     return trimBlanks(text).toLower();
@@ -140,11 +120,6 @@ int firstMatchingRange(const ClsFixture &p, int channel, const QString &rangeNam
             return k;
     }
     return 0;
-}
-
-QString listEntry(int32_t fixture)
-{
-    return QLatin1Char(' ') + QString::number(fixture) + QLatin1Char(',');
 }
 
 // The fixture numbers of a fixture list, in its order; entries that are no number are
@@ -744,134 +719,14 @@ bool clsPalettePreset::makeCustomPresetFile(QString &path, const QString &visual
 
 // ---- the default presets ----
 
-namespace {
-
-enum CategoryList { ColorList, GoboList, ShutterList, BeamList, FunctionList, RotationList, SpeedList };
-
-const char *const kGeneratedCategories[]
-    = {"Color", "Gobo", "Shutter", "Beam", "Function", "Rotation", "Speed"};
-
-// The channel types each generated category records (Shutter has its own writer).
-const QStringList &channelTypesOf(CategoryList list)
-{
-    static const QStringList color = {QStringLiteral("color"), QStringLiteral("color1"),
-        QStringLiteral("color2"), QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue"),
-        QStringLiteral("amber"), QStringLiteral("white"), QStringLiteral("white1")};
-    static const QStringList gobo
-        = {QStringLiteral("gobo"), QStringLiteral("gobo1"), QStringLiteral("gobo2")};
-    static const QStringList beam = {QStringLiteral("dimmer"), QStringLiteral("iris"),
-        QStringLiteral("effects wheel"), QStringLiteral("prism"), QStringLiteral("focus"),
-        QStringLiteral("intensity"), QStringLiteral("frost"), QStringLiteral("zoom")};
-    static const QStringList function = {QStringLiteral("color function"), QStringLiteral("gobo function"),
-        QStringLiteral("color function 1"), QStringLiteral("color function 2"), QStringLiteral("control")};
-    static const QStringList rotation = {QStringLiteral("rotating gobo"), QStringLiteral("gobo rotation"),
-        QStringLiteral("rotation fine"), QStringLiteral("gobo1 rotation"), QStringLiteral("gobo2 rotation"),
-        QStringLiteral("prism rotation"), QStringLiteral("prism rotate")};
-    static const QStringList speed = {QStringLiteral("m speed")};
-    static const QStringList none;
-    switch (list) {
-    case ColorList:
-        return color;
-    case GoboList:
-        return gobo;
-    case BeamList:
-        return beam;
-    case FunctionList:
-        return function;
-    case RotationList:
-        return rotation;
-    case SpeedList:
-        return speed;
-    case ShutterList:
-        break;
-    }
-    return none;
-}
-
-// One category list: names in the order first offered, each once whatever its letter case.
-class NameList {
-public:
-    explicit NameList(QStringList &names)
-        : names_(names)
-    {
-        names_.clear();
-    }
-    void offer(const QString &name)
-    {
-        if (trimBlanks(name).isEmpty())
-            return;
-        const QString key = name.toLower();
-        if (keys_.contains(key))
-            return;
-        keys_.insert(key);
-        names_.push_back(name);
-    }
-
-private:
-    QStringList &names_;
-    QSet<QString> keys_;
-};
-
-} // namespace
-
 void clsPalettePreset::addPropertiesToCollection()
 {
-    using Role = ClsFixture::Role;
-    const DeskState &d = desk();
-    std::vector<const ClsFixture *> profiles;
-    for (int slot = 1; slot <= std::min(d.profileCount, d.profileSlotCount()); ++slot)
-        if (const ClsFixture *p = d.fixtureProfiles[size_t(slot)].get())
-            profiles.push_back(p);
-
-    // The names of range k of channel c; a channel whose ranges lie outside the profile's
-    // table (its 37th) names none.
-    const auto rangeName = [](const ClsFixture &p, int32_t c, int k) {
-        return c >= 1 && c < ClsFixture::kNameSlots ? p.properties(k, c + 1) : QString();
-    };
-    const auto pass = [&](NameList &list, std::initializer_list<Role> roles) {
-        for (const ClsFixture *p : profiles)
-            for (Role role : roles)
-                for (int k = 1; k <= ClsFixture::kRanges; ++k)
-                    list.offer(rangeName(*p, p->role(role), k));
-    };
-    NameList color(categoryLists_[ColorList]);
-    NameList gobo(categoryLists_[GoboList]);
-    NameList shutter(categoryLists_[ShutterList]);
-    NameList beam(categoryLists_[BeamList]);
-    NameList function(categoryLists_[FunctionList]);
-    NameList rotation(categoryLists_[RotationList]);
-    NameList speed(categoryLists_[SpeedList]);
-
-    pass(color,
-        {Role::colorChannel, Role::colorChannel1, Role::colorChannel2, Role::redChannel, Role::blueChannel,
-            Role::greenChannel, Role::whiteChannel, Role::white1Channel, Role::amberChannel});
-    pass(gobo, {Role::goboChannel, Role::goboChannel1, Role::goboChannel2});
-    pass(shutter, {Role::shutterChannel});
-    // Focus and dimmer range by range, then each of the other beam channels whole.
-    for (const ClsFixture *p : profiles)
-        for (int k = 1; k <= ClsFixture::kRanges; ++k) {
-            beam.offer(rangeName(*p, p->focusChannel(), k));
-            beam.offer(rangeName(*p, p->dimmmerChannel(), k));
-        }
-    for (Role role :
-        {Role::irisChannel, Role::dimmmerChannel, Role::prismChannel, Role::frostChannel, Role::zoomChannel})
-        pass(beam, {role});
-    for (Role role : {Role::controlChannel, Role::theColorFunctionChannel, Role::colorFunction1,
-             Role::colorFunction2, Role::goboFunctionChannel})
-        pass(function, {role});
-    for (Role role : {Role::goboRotationChannel, Role::gobo1RotationChannel, Role::gobo2RotationChannel,
-             Role::prismRotationChannel, Role::effectRotationChannel})
-        pass(rotation, {role});
-    pass(speed, {Role::speedChannel});
+    categoryLists_.rebuild(desk());
 }
 
 const QStringList &clsPalettePreset::propertiesOfCategory(const QString &category) const
 {
-    static const QStringList none;
-    for (size_t i = 0; i < categoryLists_.size(); ++i)
-        if (category == QLatin1String(kGeneratedCategories[i]))
-            return categoryLists_[i];
-    return none;
+    return categoryLists_.namesOf(category);
 }
 
 bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing, QStringList &cutLists)
@@ -892,46 +747,18 @@ bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing, 
         error = QStringLiteral("Path not found");
         return false;
     };
-    for (size_t i = 0; i < categoryLists_.size(); ++i) {
-        const auto list = static_cast<CategoryList>(i);
-        const char *category = kGeneratedCategories[i];
-        if (list == ShutterList) {
+    for (int32_t i = 0; i < DefaultPresetLists::kCategories; ++i) {
+        const auto list = static_cast<DefaultPresetLists::Category>(i);
+        const char *category = DefaultPresetLists::categoryName(list);
+        if (list == DefaultPresetLists::ShutterList) {
             if (d.fixtureCount <= 0)
                 continue;
-            for (const QString &name : categoryLists_[i]) {
+            for (const QString &name : categoryLists_.names(list)) {
                 d.currentFilePath = fileOf(category, name);
                 if (!folderReady(category))
                     return false;
-                presetfile::PresetFile preset;
-                preset.trailerWithoutRecords = true;
-                QString fixtures;
-                const int32_t count = fixturesInTables(d);
-                for (int32_t k = 1; k <= count; ++k) {
-                    const ClsFixture *p = profileOf(d, k);
-                    const int32_t s = p ? p->shutterChannel() : 0;
-                    if (s <= 0 || s >= ClsFixture::kNameSlots)
-                        continue;
-                    presetfile::PresetFixtureRecord r;
-                    r.fixtureName = std::as_const(d).fixtureAlias[k];
-                    r.fixtureNumber = k;
-                    r.dmxChannel = d.fixtureStartChannel[k] + s - 1;
-                    r.channelName = p->Channel_prop(s);
-                    r.propertyName = QStringLiteral("none");
-                    // Here the name must be the range's own, letter case and blanks included.
-                    for (int range = 1; range <= ClsFixture::kRanges; ++range) {
-                        const QString have = p->properties(range, s + 1);
-                        if (!trimBlanks(have).isEmpty() && have == name) {
-                            r.value = p->from(range, s + 1);
-                            r.propertyName = have;
-                            fixtures += listEntry(k);
-                            break;
-                        }
-                    }
-                    preset.records.push_back(std::move(r));
-                }
-                preset.trailer.presetName = name;
-                preset.trailer.presetVisual = name;
-                preset.trailer.fixtureList = fixtures;
+                const presetfile::PresetFile preset = DefaultPresetLists::shutterPreset(d, name);
+                const QString &fixtures = preset.trailer.fixtureList;
                 if (!presetfile::fixtureListFits(fixtures))
                     cutLists.push_back(name);
                 if (!safefile::writeAtomically(d.currentFilePath, presetfile::encode(preset), &error))
@@ -939,15 +766,17 @@ bool clsPalettePreset::writeDefaultPresets(QString &error, bool &folderMissing, 
             }
             continue;
         }
-        for (const QString &name : categoryLists_[i]) {
+        for (const QString &name : categoryLists_.names(list)) {
             currentTypeName = QString::fromLatin1(category);
             d.currentFilePath = fileOf(category, name);
             if (!folderReady(category))
                 return false;
             // The picture of a gobo keeps its extension (gobo3.bmp); the others show the name.
-            const QString visual = list == GoboList ? safeName(name) : safeName(nameBase(name));
+            const QString visual
+                = list == DefaultPresetLists::GoboList ? safeName(name) : safeName(nameBase(name));
             QString path = d.currentFilePath;
-            if (!makeCustomPresetFile(path, visual, channelTypesOf(list), false, true, &error))
+            if (!makeCustomPresetFile(
+                    path, visual, DefaultPresetLists::channelTypesOf(list), false, true, &error))
                 return false;
             // The writer leaves the list it wrote in foundFixtureList.
             if (!presetfile::fixtureListFits(foundFixtureList))

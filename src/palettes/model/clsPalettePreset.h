@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palettes/model/DefaultPresetLists.h"
+
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
@@ -255,8 +257,7 @@ private:
     // cutLists receives the presets whose fixture list was too long for the file.
     bool writeDefaultPresets(QString &error, bool &folderMissing, QStringList &cutLists);
 
-    // Color, Gobo, Shutter, Beam, Function, Rotation, Speed.
-    std::array<QStringList, 7> categoryLists_;
+    DefaultPresetLists categoryLists_;
 };
 
 // The palette category whose page the control palette shows ("Color", "Gobo", ...): the
