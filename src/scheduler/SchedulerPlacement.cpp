@@ -4,9 +4,7 @@
 #include "platform/model/Twips.h"
 #include "scheduler/Scheduler.h"
 
-#include <QGuiApplication>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,20 +23,17 @@ QRect screenFrameOf(const QWidget &window)
 
 void keepSchedulerClearOfPanel(QWidget &scheduler, const QRect &panelFrame)
 {
-    const QRect frame = screenFrameOf(scheduler);
-    if (panelFrame.isEmpty() || !frame.intersects(panelFrame))
+    // The window manager's frame counts: its title bar must not come down over the panel.
+    const QMargins frame = frameMarginsFor(scheduler);
+    const QRect outer = scheduler.geometry().marginsAdded(frame);
+    if (panelFrame.isEmpty() || !outer.intersects(panelFrame))
         return;
-    const QScreen *screen = scheduler.screen() ? scheduler.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect work = screen->availableGeometry();
-    const int top = panelFrame.bottom() + 1;
-    const int frameExtra = frame.height() - scheduler.height();
-    const int room = work.bottom() + 1 - top - frameExtra;
+    const QRect work = workAreaFor(outer);
+    const int top = panelFrame.bottom() + 1 + frame.top();
+    const int room = work.bottom() + 1 - frame.bottom() - top;
     if (room < twips::toPixelsRounded(Scheduler::kDesignHeight) / 2)
         return;
-    scheduler.resize(scheduler.width(), std::min(scheduler.height(), room));
-    scheduler.move(scheduler.x(), top);
+    scheduler.setGeometry(scheduler.x(), top, scheduler.width(), std::min(scheduler.height(), room));
     placeTopLevelWindow(scheduler);
 }
 

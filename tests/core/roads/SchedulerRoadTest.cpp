@@ -337,17 +337,32 @@ TEST_F(SchedulerRoad, TheSchedulerStandsClearOfThePanelAndTheDeskAndItsButtonSho
     EXPECT_TRUE(seen == button || button->isAncestorOf(seen));
     EXPECT_FALSE(s.frameGeometry().intersects(onScreen(*button)));
 
-    // Back in Programming Mode the panel is not covered.
+    // Back in Programming Mode the panel is not covered; a schedule saved there is a
+    // button of the page when the desk comes back.
     click(frmTop::instance().cmdProgramingMode);
     settle();
-    if (s.isVisible()) {
-        ASSERT_TRUE(Main::instance().isVisible());
-        expectClear(s, "in Programming Mode");
-    }
-
-    // The timeline button opens it again, clear of both.
+    ASSERT_TRUE(s.isVisible());
+    ASSERT_TRUE(Main::instance().isVisible());
+    expectClear(s, "in Programming Mode");
+    const QString late = QDir(deskPages::pageFolder(kShow, kPage)).filePath(QStringLiteral("Late.QSC"));
+    dialogs().file(late);
+    click(s.cmdFIle);
+    clickItem(s.FileClick, s.savescheduleclick);
+    ASSERT_TRUE(QFileInfo::exists(late));
     click(frmTop::instance().cmdPlaybackMode);
     settle();
+    int lateButton = 0;
+    for (int i = 1; i <= d.currentPageButtonCount; ++i)
+        if (d.buttonName(i) == QStringLiteral("Late"))
+            lateButton = i;
+    ASSERT_GT(lateButton, 0) << "the schedule saved in Programming Mode is no button of the page";
+    EXPECT_TRUE(d.cmdSequence[size_t(lateButton)]->isVisible());
+    // Night keeps its number: the page lists its buttons by name.
+    for (int i = 1; i <= d.currentPageButtonCount; ++i)
+        if (d.buttonName(i) == QStringLiteral("Night"))
+            night = i;
+
+    // The timeline button opens it again, clear of both.
     s.exitschedulerclick_Click();
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
