@@ -61,6 +61,28 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
         settle();
     }
+    // Tools, Advanced, "TimeLine Button Scheduler".
+    static void openSchedulerFromTools()
+    {
+        Main::PanelMenus &m = Main::instance().menus();
+        click(frmTop::instance().cmdTop[1]);
+        ASSERT_TRUE(m.Prefrences->isVisible());
+        QTest::mouseMove(
+            m.Prefrences, m.Prefrences->actionGeometry(m.clkAdvancedTools->menuAction()).center());
+        m.Prefrences->setActiveAction(m.clkAdvancedTools->menuAction());
+        if (!m.clkAdvancedTools->isVisible())
+            QTest::keyClick(m.Prefrences, Qt::Key_Right);
+        clickItem(m.clkAdvancedTools, m.schedulerclick);
+    }
+    // The desk's pages read afresh, the first one shown through its tab.
+    static void showFirstPage(frmSequenceShortcuts &d)
+    {
+        d.loadPageButtons();
+        settle();
+        ASSERT_GT(d.cmdPages.size(), 1u);
+        click(d.cmdPages[1]);
+        settle();
+    }
     static void clickCell(Scheduler &s, int row, int column)
     {
         QTableWidget *g = s.ScheduleGrid;
@@ -146,21 +168,11 @@ TEST_F(SchedulerRoad, MadeSavedRunRecordedAndRunAgainFromTheDesk)
     rig().connectOutputs();
     dialogs().clearRecord();
     frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
-    d.loadPageButtons();
-    settle();
-    ASSERT_GT(d.cmdPages.size(), 1u);
-    click(d.cmdPages[1]);
-    settle();
+    showFirstPage(d);
+    ASSERT_FALSE(HasFatalFailure());
 
-    // Tools, Advanced, "TimeLine Button Scheduler".
-    Main::PanelMenus &m = Main::instance().menus();
-    click(frmTop::instance().cmdTop[1]);
-    ASSERT_TRUE(m.Prefrences->isVisible());
-    QTest::mouseMove(m.Prefrences, m.Prefrences->actionGeometry(m.clkAdvancedTools->menuAction()).center());
-    m.Prefrences->setActiveAction(m.clkAdvancedTools->menuAction());
-    if (!m.clkAdvancedTools->isVisible())
-        QTest::keyClick(m.Prefrences, Qt::Key_Right);
-    clickItem(m.clkAdvancedTools, m.schedulerclick);
+    openSchedulerFromTools();
+    ASSERT_FALSE(HasFatalFailure());
     Scheduler &s = Scheduler::instance();
     ASSERT_TRUE(s.isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -278,11 +290,8 @@ TEST_F(SchedulerRoad, TheSchedulerStandsClearOfThePanelAndTheDeskAndItsButtonSho
     openDesk();
     dialogs().clearRecord();
     frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
-    d.loadPageButtons();
-    settle();
-    ASSERT_GT(d.cmdPages.size(), 1u);
-    click(d.cmdPages[1]);
-    settle();
+    showFirstPage(d);
+    ASSERT_FALSE(HasFatalFailure());
     // Wash stands in the new-button corner; the schedule's button goes left of it.
     d.saveNewButtonPosition(QStringLiteral("Wash"), true);
     d.refreshCurrentPage();
@@ -306,14 +315,8 @@ TEST_F(SchedulerRoad, TheSchedulerStandsClearOfThePanelAndTheDeskAndItsButtonSho
                     << "covers the desk's button " << d.buttonName(i).toStdString();
     };
 
-    Main::PanelMenus &m = Main::instance().menus();
-    click(frmTop::instance().cmdTop[1]);
-    ASSERT_TRUE(m.Prefrences->isVisible());
-    QTest::mouseMove(m.Prefrences, m.Prefrences->actionGeometry(m.clkAdvancedTools->menuAction()).center());
-    m.Prefrences->setActiveAction(m.clkAdvancedTools->menuAction());
-    if (!m.clkAdvancedTools->isVisible())
-        QTest::keyClick(m.Prefrences, Qt::Key_Right);
-    clickItem(m.clkAdvancedTools, m.schedulerclick);
+    openSchedulerFromTools();
+    ASSERT_FALSE(HasFatalFailure());
     Scheduler &s = Scheduler::instance();
     ASSERT_TRUE(s.isVisible());
     expectClear(s, "opened from Tools");
