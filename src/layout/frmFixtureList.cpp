@@ -23,8 +23,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quill {
@@ -52,6 +54,27 @@ QSizeF screenTwips()
 {
     return QSizeF(primaryMonitorTwips());
 }
+
+// Raises a window whenever the one it stands on comes to the front.
+class StayAbove : public QObject {
+public:
+    StayAbove(QWidget *above, QObject *parent)
+        : QObject(parent)
+        , above_(above)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange && above_ && above_->isVisible())
+            above_->raise();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> above_;
+};
 
 // Draws a row selected when the rows say so: the selection is kept with the rows, not in
 // the view's selection model, and is drawn with the list's own selected look.
@@ -141,6 +164,10 @@ void FixtureList::hostInMainWindow()
     QMdiSubWindow *sub = frmPlayBackManager::instance().workspace()->addSubWindow(
         this, Qt::FramelessWindowHint | Qt::SubWindow);
     sub->setObjectName(objectName());
+    // It stands in the layout's area: a click on the layout, which brings the layout to the
+    // front, would otherwise hide the list the operator works with beside it.
+    if (QWidget *layoutFrame = frameOf(&fixture::instance()); layoutFrame != &fixture::instance())
+        layoutFrame->installEventFilter(new StayAbove(sub, layoutFrame));
 }
 
 void FixtureList::Form_Load()
@@ -151,11 +178,15 @@ void FixtureList::Form_Load()
     if (layoutFrame != &layoutWindow)
         hostInMainWindow();
     const QSizeF screen = screenTwips();
-    const double top
-        = twips::fromPixels(layoutFrame->y()) + layoutWindow.heightTwips() + 0.005 * screen.height();
-    const double left = twips::fromPixels(layoutFrame->x()) + layoutWindow.widthTwips() / 2;
     const double width = screen.width() / 4 - 60;
     const double height = 0.12 * screen.height();
+    // On the layout's lower edge, inside its area: right below the layout the programming
+    // panel starts, whose fade controls at its right end the list would cover.
+    const QRectF layoutArea(twips::fromPixels(layoutFrame->x()), twips::fromPixels(layoutFrame->y()),
+        twips::fromPixels(layoutFrame->width()), twips::fromPixels(layoutFrame->height()));
+    const double left = std::max(layoutArea.left(),
+        std::min(layoutArea.left() + layoutWindow.widthTwips() / 2, layoutArea.right() - width));
+    const double top = std::max(layoutArea.top(), layoutArea.bottom() - height - 0.005 * screen.height());
     frameOf(this)->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
     // The window's own resize rule runs first; the list then takes its height from the
     // screen, and the button sits below it.

@@ -27,6 +27,7 @@
 #include "platform/model/Twips.h"
 #include "programming/frmRGBEditor.h"
 #include "scheduler/Scheduler.h"
+#include "scheduler/SchedulerPlacement.h"
 #include "scheduler/frmTimeLine.h"
 #include "show/Formontop.h"
 #include "show/UserModes.h"
@@ -362,10 +363,13 @@ void Main::schedulerclick_Click()
     Scheduler &scheduler = Scheduler::instance();
     scheduler.show();
     Formontop::setFormOnTop(&scheduler, Formontop::kTopmost);
-    const QWidget &deskWindow = frmSequenceShortcuts::instance();
+    // The desk and the panel stand in the main window's area, the scheduler on the screen:
+    // their places are taken on the screen.
+    const QRect deskFrame = screenFrameOf(frmSequenceShortcuts::instance());
+    const QRect panelFrame = screenFrameOf(*this);
     const QRect screenRect = primaryMonitorRect();
-    const PanelMenus::TwipsRect r = PanelMenus::schedulerPlacement(twips::fromPixels(deskWindow.y()),
-        twips::fromPixels(deskWindow.frameGeometry().height()), twips::fromPixels(x()),
+    const PanelMenus::TwipsRect r = PanelMenus::schedulerPlacement(twips::fromPixels(deskFrame.y()),
+        twips::fromPixels(deskFrame.height()), twips::fromPixels(panelFrame.x()),
         twips::fromPixels(screenRect.width()), twips::fromPixels(screenRect.height()));
     // Top, Left and Height are the windows' outer measures, frames included.
     scheduler.move(twips::toPixelsTruncated(r.left), twips::toPixelsTruncated(r.top));
@@ -373,6 +377,7 @@ void Main::schedulerclick_Click()
     // Below a desk that fills the screen it would lie off the screen: the whole frame
     // goes inside the work area.
     placeTopLevelWindow(scheduler);
+    keepSchedulerClearOfPanel(scheduler, panelFrame);
     keepNewButtonAreaInSight(scheduler, frmSequenceShortcuts::instance());
 }
 

@@ -568,7 +568,13 @@ bool Scheduler::savescheduleclick_Click()
     frmSequenceShortcuts &deskWindow = frmSequenceShortcuts::instance();
     deskWindow.saveNewButtonPosition(QFileInfo(path).completeBaseName(), false);
     deskWindow.setFlashButton();
-    deskWindow.refreshCurrentPage();
+    // The page is shown again through its tab only while the desk is on the screen; saved in
+    // Programming Mode, the new button is loaded now, so that the desk shows it when it
+    // comes back.
+    if (deskWindow.isVisible())
+        deskWindow.refreshCurrentPage();
+    else
+        deskWindow.getPageDataForCurrentPage();
     return true;
 }
 

@@ -51,8 +51,7 @@ void hover(QWidget *control, QPoint at)
     QApplication::sendEvent(control, &move);
 }
 
-class MatrixColourRoadTest
-    : public DeskRoadFixture {
+class MatrixColourRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {
@@ -80,7 +79,6 @@ protected:
         w->HSsldVelocity->scrollTo(10);
         return *w;
     }
-
 
     FakeDragStart *drags_ = nullptr;
 };
@@ -153,6 +151,50 @@ TEST_F(MatrixColourRoadTest, ColoursTakenFromThePalettesBecomeAGradientOnBothOut
     const QImage grid = w.PicMatrix->grab().toImage();
     EXPECT_EQ(grid.pixelColor(int(w.matrixCellWidth / 2), int(w.matrixCellHeight / 2)), QColor(0, 255, 255));
     saveWindowShot(&w, roadShotName(QStringLiteral("frmVeskoMatrix-ColorPalettes")));
+}
+
+// The Color pane's Preview before any generator button: the Gradient, chosen when the pane
+// opens, is what it shows, the same steps the "Gradient" button writes, on both outputs.
+TEST_F(MatrixColourRoadTest, AFirstPreviewShowsTheChosenGradient)
+{
+    frmVeskoMatrix &w = openEditor();
+    click(w.cmdColor);
+    dialogs().clearRecord();
+    EXPECT_EQ(w.colourGenerator(), frmVeskoMatrix::ColourGenerator::Gradient);
+    auto &manager = frmPlayBackManager::instance();
+    click(w.cmdPreview);
+    ASSERT_TRUE(w.pictureFrames);
+    ASSERT_EQ(manager.getMaxSteps(1), 10);
+    for (int tick = 0; tick < 40 && manager.returnCurrentStep(1) < 1; ++tick)
+        RoadRig::runOutput(1);
+    RoadRig::runOutput(2);
+    const std::vector<int> usb = rig().usbLevels(3 * kPixels);
+    const std::vector<int32_t> artNet = FakeArtNetOutput::levels(rig().artNet()->flushes.back(), 3 * kPixels);
+    EXPECT_EQ(std::vector<int>(artNet.begin(), artNet.end()), usb);
+    EXPECT_EQ(matrixColourIn(usb, 1), 255) << "the red stop at the left";
+    const matrix::Channels right = matrix::longToRGB(matrixColourIn(usb, kWidth));
+    EXPECT_GT(right.blue, right.green) << "blue-ish at the right";
+    EXPECT_EQ(right.red, 0);
+    const std::vector<QByteArray> previewed = [&] {
+        std::vector<QByteArray> levels;
+        for (int32_t s = 1; s <= manager.getMaxSteps(1); ++s) {
+            QByteArray step;
+            for (int c = 1; c <= 3 * kPixels; ++c)
+                step.append(char(manager.sendChaserValueFromPlayback(c, s, 1)));
+            levels.push_back(step);
+        }
+        return levels;
+    }();
+
+    // The "Gradient" button writes the very same steps.
+    click(w.frmImage1Matrix->cmdOption);
+    ASSERT_EQ(manager.getMaxSteps(1), int32_t(previewed.size()));
+    for (int32_t s = 1; s <= manager.getMaxSteps(1); ++s)
+        for (int c = 1; c <= 3 * kPixels; ++c)
+            ASSERT_EQ(manager.sendChaserValueFromPlayback(c, s, 1), uint8_t(previewed[size_t(s - 1)][c - 1]))
+                << "step " << s << ", channel " << c;
+    for (const QString &m : dialogs().messages())
+        ADD_FAILURE() << "said: " << m.toStdString();
 }
 
 } // namespace

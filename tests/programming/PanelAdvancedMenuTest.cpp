@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
 
@@ -126,7 +127,12 @@ TEST_F(PanelAdvancedMenuTest, TheSchedulerGoesBelowTheDeskAcrossTheScreen)
     Scheduler &scheduler = Scheduler::instance();
     EXPECT_TRUE(scheduler.isVisible());
     EXPECT_TRUE(scheduler.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(scheduler.y(), deskWindow.y() + deskWindow.frameGeometry().height());
+    // Right below the desk as the screen shows it, or higher where the desk's monitor ends
+    // sooner (the panel fills this small screen, so the scheduler cannot stand clear of it).
+    const QWidget *deskFrame
+        = qobject_cast<QMdiSubWindow *>(deskWindow.parentWidget()) ? deskWindow.parentWidget() : &deskWindow;
+    EXPECT_LE(scheduler.y(), deskFrame->mapToGlobal(QPoint(0, 0)).y() + deskFrame->height());
+    EXPECT_GE(scheduler.y(), deskWindow.y() + deskWindow.frameGeometry().height());
     // At the panel's left edge as wide as the screen it would stand past the screen's right
     // edge: its whole frame is moved inside the work area.
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
@@ -134,7 +140,8 @@ TEST_F(PanelAdvancedMenuTest, TheSchedulerGoesBelowTheDeskAcrossTheScreen)
     // It reaches the work area's right edge, unless it ends short of the desk's "New Button
     // Area" so as not to hide the button a save puts there.
     const QRect corner(deskWindow.lblNewButton->mapToGlobal(QPoint(0, 0)), deskWindow.lblNewButton->size());
-    const QPoint origin = scheduler.parentWidget() ? scheduler.parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint();
+    const QPoint origin
+        = scheduler.parentWidget() ? scheduler.parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint();
     const QRect placed = scheduler.frameGeometry().translated(origin);
     EXPECT_TRUE(scheduler.frameGeometry().right() == work.right() || placed.right() < corner.left());
     EXPECT_FALSE(placed.intersects(corner));

@@ -188,6 +188,7 @@ void RoadRig::patchThroughLibrary(const QString &profile, int start, int count, 
 void RoadRig::patchMatrixThroughLibrary(
     const QString &profile, int start, int width, int height, const QString &name)
 {
+    const int32_t before = desk().fixtureCount;
     openPatchDialog(profile);
     if (::testing::Test::HasFatalFailure())
         return;
@@ -209,7 +210,7 @@ void RoadRig::patchMatrixThroughLibrary(
     frmMatrixAddressing &addressing = frmMatrixAddressing::instance();
     EXPECT_TRUE(addressing.isVisible()) << "a new matrix is laid out next";
     addressing.hide();
-    ASSERT_EQ(desk().fixtureCount, width * height);
+    ASSERT_EQ(desk().fixtureCount, before + width * height);
 }
 
 void RoadRig::patchShipped(const QString &file, int start, int count)

@@ -207,6 +207,7 @@ void MatrixColourPane::reset()
     cboPointers->setCurrentText(QStringLiteral("20"));
     fraPointer->setGuides(20);
     generator_ = ColourGenerator::Gradient;
+    drawn_ = false;
     cmdOption->setThemeColor(frmVeskoMatrix::kChosen);
     cmdCircle->setThemeColor(frmVeskoMatrix::kGeneratorIdle);
     cmdStepColor->setThemeColor(frmVeskoMatrix::kGeneratorIdle);
@@ -421,8 +422,8 @@ bool MatrixColourPane::exampleEvent(QEvent *event)
         if (drawn && m->button() == Qt::LeftButton) {
             // The line's direction becomes the gradient's angle, counted as the gradient
             // counts it: 0 runs left to right, 90 top to bottom.
-            const double degrees = std::atan2(double(angleEnd_.y() - angleStart_.y()),
-                                       double(angleEnd_.x() - angleStart_.x()))
+            const double degrees
+                = std::atan2(double(angleEnd_.y() - angleStart_.y()), double(angleEnd_.x() - angleStart_.x()))
                 * 180.0 / M_PI;
             const int angle = int(basic::roundHalfEven(degrees < 0 ? degrees + 360 : degrees)) % 360;
             if (upDownAngle->value() != angle)
@@ -463,29 +464,34 @@ void MatrixColourPane::chooseColourGenerator(ColourGenerator generator)
         generator == ColourGenerator::Circle ? frmVeskoMatrix::kChosen : frmVeskoMatrix::kGeneratorIdle);
     cmdStepColor->setThemeColor(
         generator == ColourGenerator::ColorStep ? frmVeskoMatrix::kChosen : frmVeskoMatrix::kGeneratorIdle);
+    drawChosenGenerator();
+    editor_.cmdPreview_Click();
+}
+
+void MatrixColourPane::drawChosenGenerator()
+{
     matrix::Raster &source = editor_.PicFrom;
     const int32_t w = editor_.editorMatrix.Width();
     const int32_t h = editor_.editorMatrix.Height();
-    switch (generator) {
+    switch (generator_) {
     case ColourGenerator::Gradient: {
         source.resize(2 * w, 2 * h, 0);
         const QString fault = matrix::drawGradient(source, gradientPointers, matrix::GradientStyle::Linear,
             float(basic::val(txtGradAngle->text())), 0, 0);
         if (!fault.isEmpty())
             dialogs().messageBox(fault);
-        editor_.cmdPreview_Click();
         break;
     }
     case ColourGenerator::Circle:
         if (source.isEmpty())
             source.resize(2 * w, 2 * h, 0);
         stepCircleGradient();
-        editor_.cmdPreview_Click();
         break;
     case ColourGenerator::ColorStep:
-        makeColourStepFrames();
+        buildColourStepFrames();
         break;
     }
+    drawn_ = true;
 }
 
 void MatrixColourPane::stepCircleGradient()
@@ -498,13 +504,18 @@ void MatrixColourPane::stepCircleGradient()
 
 void MatrixColourPane::makeColourStepFrames()
 {
+    buildColourStepFrames();
+    editor_.cmdPreview_Click();
+}
+
+void MatrixColourPane::buildColourStepFrames()
+{
     std::vector<int32_t> colours;
     colours.reserve(gradientPointers.size());
     for (const matrix::GradientPointer &g : gradientPointers)
         colours.push_back(g.colour);
     editor_.textFrames = matrix::buildColourStepFrames(colours, editor_.editorMatrix.Width(),
         editor_.editorMatrix.Height(), upDownOffset->value(), basic::val(txtOffset2->text()));
-    editor_.cmdPreview_Click();
 }
 
 } // namespace quill

@@ -92,6 +92,12 @@ public:
     void deletePointer(int32_t index);
     void PaintExamples();
     void chooseColourGenerator(ColourGenerator generator);
+    // What the chosen generator makes its frames of, drawn without the preview: the source
+    // picture of a gradient or a circle step, or the colour steps themselves.
+    void drawChosenGenerator();
+    // The chosen generator has drawn since the pane was reset, so a Preview shows its
+    // drawing rather than an empty picture.
+    bool generatorDrawn() const { return drawn_; }
     void stepCircleGradient();
     void makeColourStepFrames();
     // The hue palette: hue from red through magenta, blue, cyan, green and yellow back to
@@ -116,9 +122,11 @@ private:
     bool exampleEvent(QEvent *event);
     void paintExample();
     void startExampleDrag();
+    void buildColourStepFrames();
 
     frmVeskoMatrix &editor_;
     ColourGenerator generator_ = ColourGenerator::Gradient;
+    bool drawn_ = false;
     bool angleShown_ = false;
     bool angleHeld_ = false;
     // A plain press on the example picture: its first move with the button held starts

@@ -597,6 +597,12 @@ void frmVeskoMatrix::cmdPreview_Click()
         buildTextFrames();
         break;
     case Pane::Color:
+        // A first Preview shows the generator the pane has chosen (the Gradient when the
+        // operator chose none), not an empty picture.
+        if (!frmImage1Matrix->generatorDrawn())
+            frmImage1Matrix->drawChosenGenerator();
+        buildPictureFrames();
+        break;
     case Pane::Image:
         buildPictureFrames();
         break;

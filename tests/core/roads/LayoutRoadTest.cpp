@@ -1,6 +1,6 @@
 // The fixture layout and the fixture list as the operator finds them in Programming Mode:
-// the list below the layout, keys on either reaching the desk once, and the fixture
-// pop-up's "Change Fixture View/Layer" moving the fixture it was opened on.
+// the list on the layout's lower edge, clear of the programming panel, keys on either reaching the desk once,
+// and the fixture pop-up's "Change Fixture View/Layer" moving the fixture it was opened on.
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
@@ -10,8 +10,8 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
-#include "programming/Main.h"
 #include "platform/ButtonPlus.h"
+#include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "show/frmWorkingDialog.h"
 
@@ -28,8 +28,7 @@
 namespace quill::test {
 namespace {
 
-class LayoutRoadTest
-    : public DeskRoadFixture {
+class LayoutRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {
@@ -57,15 +56,20 @@ protected:
     std::vector<int16_t> downs, ups;
 };
 
-TEST_F(LayoutRoadTest, TheListStandsBelowTheLayoutWithARowPerFixture)
+TEST_F(LayoutRoadTest, TheListStandsInTheLayoutsAreaWithARowPerFixture)
 {
     fixture &layoutWindow = fixture::instance();
     FixtureList &list = FixtureList::instance();
     const QRect layoutFrame = frameOf(&layoutWindow)->geometry();
     const QRect listFrame = frameOf(&list)->geometry();
     const QSize screen = roadScreenSize();
-    EXPECT_GE(listFrame.top(), layoutFrame.bottom()) << "the list does not stand below the layout";
-    EXPECT_GE(listFrame.left(), layoutFrame.left());
+    // A few pixels of slack: the list was placed when the layout first stood, before the
+    // arrangement gave the layout its last pixel.
+    EXPECT_TRUE(layoutFrame.adjusted(-4, -4, 4, 4).contains(listFrame))
+        << "the list at " << listFrame.x() << "," << listFrame.y() << " " << listFrame.width() << "x"
+        << listFrame.height() << " stands outside the layout's area " << layoutFrame.x() << ","
+        << layoutFrame.y() << " " << layoutFrame.width() << "x" << layoutFrame.height();
+    EXPECT_GE(listFrame.bottom(), layoutFrame.center().y()) << "on the layout's lower edge";
     // Not a collapsed title bar: a tenth of the screen high at least, a list inside.
     EXPECT_GE(listFrame.height(), screen.height() / 10);
     EXPECT_GE(listFrame.width(), screen.width() / 5);
@@ -75,6 +79,46 @@ TEST_F(LayoutRoadTest, TheListStandsBelowTheLayoutWithARowPerFixture)
 
     expectReachable(frameOf(&list), QStringLiteral("FixtureList"));
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("ProgrammingMode")));
+}
+
+// Shown from Tools, the list covers none of the programming panel's controls (its fade-time
+// slider and check boxes at the right end stand right below the layout), and a click on the
+// layout leaves it in sight.
+TEST_F(LayoutRoadTest, TheListCoversNoControlOfTheProgrammingPanel)
+{
+    click(frmTop::instance().cmdProgramingMode);
+    QApplication::processEvents();
+    showFixtureListFromTools();
+    FixtureList &list = FixtureList::instance();
+    QWidget *frame = frameOf(&list);
+    ASSERT_TRUE(frame->isVisible());
+    const QRect listOnScreen(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    Main &panel = Main::instance();
+    ASSERT_TRUE(panel.isVisible());
+    int controls = 0;
+    for (QWidget *control : panel.findChildren<QWidget *>()) {
+        if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
+            continue;
+        ++controls;
+        const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
+        EXPECT_FALSE(at.intersects(listOnScreen))
+            << "covers the panel's " << control->metaObject()->className() << " \""
+            << control->objectName().toStdString() << "\" at " << at.x() << "," << at.y();
+    }
+    EXPECT_GT(controls, 20);
+
+    // A press on the layout's background, then on a fixture: the list stays on top of it.
+    fixture &layoutWindow = fixture::instance();
+    QTest::mouseClick(&layoutWindow, Qt::LeftButton, {}, QPoint(5, 5));
+    clickAt(&layoutWindow, iconCentre(1));
+    QApplication::processEvents();
+    QWidget *area = frame->parentWidget();
+    for (const QPoint &at : {frame->geometry().center(), frame->geometry().topLeft() + QPoint(4, 4)}) {
+        QWidget *seen = area->childAt(at);
+        EXPECT_TRUE(seen == frame || frame->isAncestorOf(seen))
+            << "the list is hidden at " << at.x() << "," << at.y() << " by "
+            << (seen ? seen->objectName().toStdString() : "nothing");
+    }
 }
 
 TEST_F(LayoutRoadTest, ProgrammingModePutsTheListAwayAndToolsBringsItBackWithLocate)

@@ -6,6 +6,12 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "cuelist/model/SequenceFile.h"
+#include "desk/DeskButton.h"
+#include "desk/frmSequenceShortcuts.h"
+#include "desk/sequenceProperties.h"
+#include "effects/matrix/MatrixColourPane.h"
+#include "effects/matrix/MatrixPictureOptions.h"
 #include "effects/matrix/frmMatrixAddressing.h"
 #include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/frmPlayBackManager.h"
@@ -13,6 +19,7 @@
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
+#include "platform/model/Twips.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "support/FakeArtNetOutput.h"
@@ -26,6 +33,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <set>
 
 namespace quill::test {
 namespace {
@@ -34,8 +43,7 @@ constexpr int kWidth = 16;
 constexpr int kHeight = 8;
 constexpr int kPixels = kWidth * kHeight;
 
-class PixelMatrixRoadTest
-    : public DeskRoadFixture {
+class PixelMatrixRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {
@@ -59,7 +67,6 @@ protected:
         w->HSsldVelocity->scrollTo(10);
         return *w;
     }
-
 
     // Within a few output ticks both outputs carry, cell by cell, the frame of the step the
     // playback stands on (a chase fades from step to step in between).
@@ -263,11 +270,121 @@ TEST_F(ShippedMatrixRoadTest, APreviewOnAProfileWithADimmerAndAShutterSaysWhyThe
     previewText(QStringLiteral("Quillmora RGB Par"));
     ASSERT_FALSE(HasFatalFailure());
     const QString remark = frmPlayBackManager::instance().statusRemark(frmVeskoMatrix::kGatedTopic);
-    EXPECT_TRUE(remark.startsWith(QStringLiteral("Matrix \"Wall\": 64 of its 64 pixels have a dimmer or a shutter")))
+    EXPECT_TRUE(
+        remark.startsWith(QStringLiteral("Matrix \"Wall\": 64 of its 64 pixels have a dimmer or a shutter")))
         << remark.toStdString();
     EXPECT_TRUE(remark.contains(QStringLiteral("\"Quillmora RGB Pixel\""))) << remark.toStdString();
     EXPECT_TRUE(frmPlayBackManager::instance().windowTitle().contains(remark)) << "on the status line";
     EXPECT_TRUE(dialogs().messages().empty()) << "nothing holds up the show";
+}
+
+// The walk of an effects show: four spots on channels 1 to 48 and the matrix after them, a
+// scrolled gradient previewed on a new playback and saved through the panel's "Save
+// Sequence As Button" as "Rainbow"; after "CLEAR ALL" the button plays the colours the
+// preview put on Art-Net, frame for frame.
+TEST_F(ShippedMatrixRoadTest, AGradientSavedAsAButtonPlaysTheColoursOfItsPreview)
+{
+    constexpr int kFirst = 49;
+    RoadRig::installShipped({"Quillmora Spot 12.FIX"});
+    desk().currentShowName = QStringLiteral("Show");
+    desk().showFileName = QStringLiteral("Show.QCF");
+    frmTop &top = frmTop::instance();
+    frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
+    click(top.cmdPlaybackMode);
+    dialogs().text(QStringLiteral("Page 1"));
+    click(buttons.cmdPages[0]);
+    ASSERT_GE(buttons.cmdPages.size(), 2u);
+    click(buttons.cmdPages[1]);
+    click(top.cmdProgramingMode);
+    rig().patchThroughLibrary(QStringLiteral("Quillmora Spot 12"), 1, 4);
+    rig().patchMatrixThroughLibrary(
+        QStringLiteral("Quillmora RGB Pixel"), kFirst, kSide, kSide, QStringLiteral("Wall"));
+    rig().connectOutputs();
+    dialogs().clearRecord();
+
+    // A first gradient plays; "NEW Playback", and the gradient scrolled is previewed.
+    Main &panel = Main::instance();
+    frmVeskoMatrix &w = openMatrixEditor(QStringLiteral("Wall"));
+    w.HSsldVelocity->scrollTo(10);
+    click(w.cmdColor);
+    click(w.frmImage1Matrix->cmdOption);
+    click(panel.cmdCreateNew[0]); // "NEW Playback"
+    const int32_t made = desk().currentPlayback;
+    click(w.frmRotateandScroll->directionButtons[size_t(matrix::ScrollDirection::Left)]);
+    click(w.cmdPreview);
+    EXPECT_EQ(desk().currentPlayback, made) << "the preview stays the current playback";
+    auto &manager = frmPlayBackManager::instance();
+    const int32_t playback = desk().currentPlayback;
+    ASSERT_TRUE(w.pictureFrames);
+    const int32_t frames = w.pictureFrames->Count();
+    ASSERT_GT(frames, 1);
+    ASSERT_EQ(manager.getMaxSteps(playback), frames);
+
+    // The matrix's levels on Art-Net, tick by tick.
+    const auto matrixOut = [this] {
+        std::vector<int32_t> all
+            = FakeArtNetOutput::levels(rig().artNet()->flushes.back(), kFirst - 1 + 3 * kCells);
+        return std::vector<int32_t>(all.begin() + (kFirst - 1), all.end());
+    };
+    const auto lit = [](const std::vector<int32_t> &levels) {
+        return std::any_of(levels.begin(), levels.end(), [](int32_t v) { return v > 0; });
+    };
+    std::set<std::vector<int32_t>> previewed;
+    for (int tick = 0; tick < 3 * frames; ++tick) {
+        RoadRig::runOutput(1);
+        if (manager.returnCurrentStep(playback) >= 1 && lit(matrixOut()))
+            previewed.insert(matrixOut());
+    }
+    ASSERT_FALSE(previewed.empty()) << "the preview lit the matrix";
+
+    click(panel.cmdSaveChanges);
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    sequenceProperties &dialog = sequenceProperties::instance();
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.txtButtonName->setText(QStringLiteral("Rainbow"));
+    click(dialog.saveButton);
+    QApplication::processEvents();
+
+    // Every step of the file holds the frame it was made of.
+    const QString file = QDir(buttons.currentPageFolder()).filePath(QStringLiteral("Rainbow.QSQ"));
+    const SequenceResult<SequenceFile> saved = readSequenceFile(file);
+    ASSERT_TRUE(saved) << saved.error.toStdString();
+    ASSERT_EQ(int32_t(saved.value->steps.size()), frames);
+    for (int32_t f = 0; f < frames; ++f)
+        for (int j = 1; j <= kCells; ++j) {
+            const int fixture = 4 + j;
+            const int32_t cell
+                = (desk().fixtureMatrixY[fixture] - 1) * kSide + desk().fixtureMatrixX[fixture] - 1;
+            const QByteArray &levels = saved.value->steps[size_t(f)].levels;
+            const int c = kFirst - 1 + 3 * (j - 1);
+            const int32_t colour
+                = uint8_t(levels[c]) + 256 * uint8_t(levels[c + 1]) + 65536 * uint8_t(levels[c + 2]);
+            ASSERT_EQ(colour, w.pictureFrames->GetFrame(f)->GetColor(cell))
+                << "step " << f + 1 << ", pixel " << j;
+        }
+
+    click(panel.cmdCreateNew[2]); // "CLEAR ALL"
+    RoadRig::runOutput(4);
+    EXPECT_FALSE(lit(matrixOut())) << "the matrix is dark after CLEAR ALL";
+    if (top.programingMode)
+        click(top.cmdPlaybackMode);
+    QApplication::processEvents();
+    int button = 0;
+    for (int i = 1; i <= buttons.currentPageButtonCount; ++i)
+        if (buttons.buttonName(i) == QStringLiteral("Rainbow"))
+            button = i;
+    ASSERT_GT(button, 0) << "the saved button is on the page";
+    clickAt(buttons.cmdSequence[size_t(button)],
+        QPoint(twips::toPixelsRounded(562), twips::toPixelsRounded(600)));
+    QApplication::processEvents();
+    int played = 0;
+    for (int tick = 0; tick < 3 * frames; ++tick) {
+        RoadRig::runOutput(1);
+        if (previewed.count(matrixOut()) > 0)
+            ++played;
+    }
+    EXPECT_GT(played, 0) << "the button never put a frame of the preview on Art-Net";
+    EXPECT_TRUE(dialogs().messages().empty());
 }
 
 } // namespace

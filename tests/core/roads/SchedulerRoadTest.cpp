@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,8 +41,7 @@ using namespace schedule;
 const QString kShow = QStringLiteral("Show");
 const QString kPage = QStringLiteral("Page 1");
 
-class SchedulerRoad
-    : public DeskRoadFixture {
+class SchedulerRoad : public DeskRoadFixture {
 protected:
     void TearDown() override
     {
@@ -59,6 +59,28 @@ protected:
     {
         ASSERT_TRUE(menu->isVisible()) << menu->title().toStdString() << " is not open";
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        settle();
+    }
+    // Tools, Advanced, "TimeLine Button Scheduler".
+    static void openSchedulerFromTools()
+    {
+        Main::PanelMenus &m = Main::instance().menus();
+        click(frmTop::instance().cmdTop[1]);
+        ASSERT_TRUE(m.Prefrences->isVisible());
+        QTest::mouseMove(
+            m.Prefrences, m.Prefrences->actionGeometry(m.clkAdvancedTools->menuAction()).center());
+        m.Prefrences->setActiveAction(m.clkAdvancedTools->menuAction());
+        if (!m.clkAdvancedTools->isVisible())
+            QTest::keyClick(m.Prefrences, Qt::Key_Right);
+        clickItem(m.clkAdvancedTools, m.schedulerclick);
+    }
+    // The desk's pages read afresh, the first one shown through its tab.
+    static void showFirstPage(frmSequenceShortcuts &d)
+    {
+        d.loadPageButtons();
+        settle();
+        ASSERT_GT(d.cmdPages.size(), 1u);
+        click(d.cmdPages[1]);
         settle();
     }
     static void clickCell(Scheduler &s, int row, int column)
@@ -114,14 +136,12 @@ protected:
     }
     int level(int channel) const
     {
-        const std::vector<int> usb
-            = const_cast<SchedulerRoad *>(this)->rig().usbLevels({channel});
+        const std::vector<int> usb = const_cast<SchedulerRoad *>(this)->rig().usbLevels({channel});
         return usb.empty() ? -1 : usb[0];
     }
     int artNet(int channel) const
     {
-        const std::vector<int> a
-            = const_cast<SchedulerRoad *>(this)->rig().artNetLevels({channel});
+        const std::vector<int> a = const_cast<SchedulerRoad *>(this)->rig().artNetLevels({channel});
         return a.empty() ? -1 : a[0];
     }
     // Ticks until the channel shows the level at both outputs (at most 200); what the
@@ -148,21 +168,11 @@ TEST_F(SchedulerRoad, MadeSavedRunRecordedAndRunAgainFromTheDesk)
     rig().connectOutputs();
     dialogs().clearRecord();
     frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
-    d.loadPageButtons();
-    settle();
-    ASSERT_GT(d.cmdPages.size(), 1u);
-    click(d.cmdPages[1]);
-    settle();
+    showFirstPage(d);
+    ASSERT_FALSE(HasFatalFailure());
 
-    // Tools, Advanced, "TimeLine Button Scheduler".
-    Main::PanelMenus &m = Main::instance().menus();
-    click(frmTop::instance().cmdTop[1]);
-    ASSERT_TRUE(m.Prefrences->isVisible());
-    QTest::mouseMove(m.Prefrences, m.Prefrences->actionGeometry(m.clkAdvancedTools->menuAction()).center());
-    m.Prefrences->setActiveAction(m.clkAdvancedTools->menuAction());
-    if (!m.clkAdvancedTools->isVisible())
-        QTest::keyClick(m.Prefrences, Qt::Key_Right);
-    clickItem(m.clkAdvancedTools, m.schedulerclick);
+    openSchedulerFromTools();
+    ASSERT_FALSE(HasFatalFailure());
     Scheduler &s = Scheduler::instance();
     ASSERT_TRUE(s.isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -266,6 +276,107 @@ TEST_F(SchedulerRoad, MadeSavedRunRecordedAndRunAgainFromTheDesk)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Scheduler::isLoaded());
     EXPECT_EQ(d.buttonState(night), QStringLiteral("timeline off"));
+}
+
+// Opened from Tools and again by the timeline button its Save made, the scheduler stands
+// clear of the programming panel's controls and of every button of the desk, and the
+// button shows on the page at once.
+TEST_F(SchedulerRoad, TheSchedulerStandsClearOfThePanelAndTheDeskAndItsButtonShowsAtOnce)
+{
+    desk().currentShowName = kShow;
+    desk().showFileName = kShow + QStringLiteral(".QCF");
+    patchChannels(1, 8);
+    ASSERT_TRUE(writeLookSequence(kShow, kPage, QStringLiteral("Wash"), 3, 200));
+    openDesk();
+    dialogs().clearRecord();
+    frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
+    showFirstPage(d);
+    ASSERT_FALSE(HasFatalFailure());
+    // Wash stands in the new-button corner; the schedule's button goes left of it.
+    d.saveNewButtonPosition(QStringLiteral("Wash"), true);
+    d.refreshCurrentPage();
+    settle();
+
+    const auto onScreen = [](const QWidget &w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); };
+    const auto expectClear = [&](Scheduler &s, const char *when) {
+        SCOPED_TRACE(when);
+        const QRect frame = s.frameGeometry();
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(frame));
+        EXPECT_GE(s.height(), twips::toPixelsRounded(Scheduler::kDesignHeight) / 2);
+        for (QWidget *control : Main::instance().findChildren<QWidget *>()) {
+            if (control->isHidden() || control->width() <= 0 || !control->isVisibleTo(&Main::instance()))
+                continue;
+            EXPECT_FALSE(frame.intersects(onScreen(*control)))
+                << "covers the panel's \"" << control->objectName().toStdString() << "\"";
+        }
+        for (int i = 1; i <= d.currentPageButtonCount; ++i)
+            if (d.cmdSequence[size_t(i)]->isVisible())
+                EXPECT_FALSE(frame.intersects(onScreen(*d.cmdSequence[size_t(i)])))
+                    << "covers the desk's button " << d.buttonName(i).toStdString();
+    };
+
+    openSchedulerFromTools();
+    ASSERT_FALSE(HasFatalFailure());
+    Scheduler &s = Scheduler::instance();
+    ASSERT_TRUE(s.isVisible());
+    expectClear(s, "opened from Tools");
+
+    row(s, 1, event::kSequenceButton, QStringLiteral("Show\\Page 1\\Wash.QSQ"), QStringLiteral("2"), 1);
+    const QString file = QDir(deskPages::pageFolder(kShow, kPage)).filePath(QStringLiteral("Night.QSC"));
+    dialogs().file(file);
+    click(s.cmdFIle);
+    clickItem(s.FileClick, s.savescheduleclick);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    // Seen on the page at once, no tab clicked.
+    int night = 0;
+    for (int i = 1; i <= d.currentPageButtonCount; ++i)
+        if (d.buttonName(i) == QStringLiteral("Night"))
+            night = i;
+    ASSERT_GT(night, 0) << "the saved schedule is no button of the page";
+    DeskButton *button = d.cmdSequence[size_t(night)];
+    ASSERT_TRUE(button->isVisible());
+    const QPoint centre = button->mapTo(&d, button->rect().center());
+    QWidget *seen = d.childAt(centre);
+    EXPECT_TRUE(seen == button || button->isAncestorOf(seen));
+    EXPECT_FALSE(s.frameGeometry().intersects(onScreen(*button)));
+
+    // Back in Programming Mode the panel is not covered; a schedule saved there is a
+    // button of the page when the desk comes back.
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    ASSERT_TRUE(s.isVisible());
+    ASSERT_TRUE(Main::instance().isVisible());
+    expectClear(s, "in Programming Mode");
+    const QString late = QDir(deskPages::pageFolder(kShow, kPage)).filePath(QStringLiteral("Late.QSC"));
+    dialogs().file(late);
+    click(s.cmdFIle);
+    clickItem(s.FileClick, s.savescheduleclick);
+    ASSERT_TRUE(QFileInfo::exists(late));
+    click(frmTop::instance().cmdPlaybackMode);
+    settle();
+    int lateButton = 0;
+    for (int i = 1; i <= d.currentPageButtonCount; ++i)
+        if (d.buttonName(i) == QStringLiteral("Late"))
+            lateButton = i;
+    ASSERT_GT(lateButton, 0) << "the schedule saved in Programming Mode is no button of the page";
+    EXPECT_TRUE(d.cmdSequence[size_t(lateButton)]->isVisible());
+    // Night keeps its number: the page lists its buttons by name.
+    for (int i = 1; i <= d.currentPageButtonCount; ++i)
+        if (d.buttonName(i) == QStringLiteral("Night"))
+            night = i;
+
+    // The timeline button opens it again, clear of both.
+    s.exitschedulerclick_Click();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click(d.cmdSequence[size_t(night)]);
+    settle();
+    Scheduler &again = Scheduler::instance();
+    ASSERT_TRUE(again.isVisible());
+    expectClear(again, "opened by its timeline button");
+    saveWindowShot(&again, roadShotName(QStringLiteral("Scheduler_clear")));
+    click(d.cmdSequence[size_t(night)]);
+    settle();
 }
 
 } // namespace
