@@ -15,6 +15,7 @@
 #include "platform/DisplayControls.h"
 #include "platform/Slider.h"
 #include "platform/model/DialogService.h"
+#include "programming/PanelTransport.h"
 #include "show/WidgetTreeFilter.h"
 #include "show/WindowRegistry.h"
 
@@ -37,7 +38,7 @@ Main::Main()
     createPlaybackMirror();
     createRecordingControls();
     layOutPanel();
-    connectTransport();
+    transport_->connectControls();
     // The panel sees keys before its controls and hands them to the desk; what is typed
     // into its text boxes stays there.
     deskKeys::previewKeysOf(this);

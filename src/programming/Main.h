@@ -29,6 +29,7 @@ class FixtureClipboard;
 }
 
 class ButtonPlus;
+class PanelTransport;
 class Slider;
 class clsBrevaneDongle;
 
@@ -230,8 +231,6 @@ public:
     bool setBarValue(int index, int32_t value);
     // Fade up, fade down, delay up, delay down, hold (seconds as text) and next scene.
     std::array<QLineEdit *, 6> txtfadeTime {};
-    // A click on box index opens the keypad for it at the panel's lower right.
-    void txtfadeTime_Click(int32_t index);
     // "current step:step count"; it takes the small font from step 1000 on.
     StepNumberLabel *stepNumber = nullptr;
     QLineEdit *txtSequenceDetails = nullptr;
@@ -269,22 +268,13 @@ public:
     // below it.
     Slider *sldrFadetime = nullptr;
     QLabel *lblSpeed = nullptr;
-    // Its drag start: a current playback that holds a sequence takes the panel's fade time
-    // over the sequence's own ("FADETIME Overide" ticked); the fader is held until the drag
-    // ends. Any change of its value goes to the current playback's fade-time fader.
-    void sldrFadetime_DragStart();
-    void sldrFadetime_Change();
-    void sldrFadetime_DragEnd();
-    // The operator moved it: the value goes to the current playback.
-    void sldrFadetime_Scroll();
+    // Its handlers are the transport's.
     // The fade time and its tempo under the fader ("0.60 Seconds", "100BPM").
     QLabel *lblFadeTime = nullptr;
     QLabel *lblBPM = nullptr;
     // Moves the fader as the operator would (the control wing's wheel, the group submasters,
     // the pixel matrix) and ticks "FADETIME Overide".
     void setFadeTimeSlider(int32_t value);
-    // The current playback's sequence grid shows its times again (when its window is shown).
-    void useseqfadecheck_Click();
     // True while the panel's fade-time slider is held or set by code.
     bool mouseDownOnFade = false;
     // The text printed over the panel ("LOCKED"), empty when cleared.
@@ -321,96 +311,28 @@ public:
     // END clear sequence question members
 
     // BEGIN panel transport members
-    // ---- controls of the transport, the lock and the blackouts ----
-    ButtonPlus *cmdOveride = nullptr; // "Playback": a drop-down of the shown playbacks
-    QLabel *lblBlackout = nullptr; // the grand blackout: opaque while it is on
+    // The transport's controls and handlers (PanelTransport); it lays nothing out, the
+    // panel's rows hold its controls with the others.
+    PanelTransport &transport() const { return *transport_; }
     QLabel *lblMaster = nullptr; // "Master": opens the grand master
     QCheckBox *chkFade = nullptr; // "  Fade Scenes"
     QCheckBox *chkUseFadetime = nullptr; // "FADETIME Overide"
-
-    // The captions of the shown playback windows in window order, each under its
-    // playback number in decimal; rebuilt whole by updateLoadedPlaybackCollection.
-    struct LoadedPlayback {
-        QString key;
-        QString caption;
-    };
-    std::vector<LoadedPlayback> loadedPlaybacks;
-    void updateLoadedPlaybackCollection();
 
     // The pressed look of any push button of any window: the button's colour is kept and
     // it shows white until changeButtonColorBack. One colour is kept for every button.
     void changeButtonColor(QPushButton *theButton);
     void changeButtonColorBack(QPushButton *theButton);
 
-    // Whether a command of the panel may act now. The controls a priority-10 current
-    // playback locks are refused while it is current, and the controls the user mode
-    // guards are refused outside "Programmer/User", also when the command comes from a
-    // key or a wing note rather than from the (then disabled) button.
-    bool panelCommandAllowed(const QWidget *control) const;
-    // True while the current playback has priority 10.
-    bool currentPlaybackLocked() const;
-    // Whether a command may record into or edit the current playback's cuelist now: never
-    // while it is locked, whichever button, key, menu or wing note calls the command. The
-    // refusal is silent; the panel shows "LOCKED" all the while.
-    bool mayEditCurrentPlayback() const;
-
-    // Play, pause and stop of the current playback. Stop with the current playback
-    // locked stops every other running playback instead.
-    void BTON_MouseDown();
-    void BTON_MouseUp();
-    void cmdPause_MouseDown();
-    void cmdPause_Click();
-    void cmdPause_MouseUp();
+    // The transport's commands other windows give (the schedule, the start-up, the fixture
+    // clipboard, the top bar, the grand master, the pixel matrix, the shortcuts).
     void BT_OFf_MouseDown(Qt::MouseButton button, int32_t shift, float x, float y);
     void BT_OFf_MouseUp();
-    // The previous and next step of the current playback.
     void StepFoward_Click();
     void StepPrevious_Click();
-
-    // Lock (priority 10) and unlock (priority 5) of the current playback.
-    void cmdAllPlaybacks_Click();
-    // Blackout of the current playback, and the grand blackout of every shown playback.
-    void cmdBlackout_MouseUp();
-    // The one switch of the grand blackout: every other control that offers it (the top
-    // bar's button, the Delete key, the grand master) clicks this label. The label and the
-    // top bar's button then show the new state.
-    void lblBlackout_Click();
-    void lblBlackout_MouseMove();
-    // "Master": the grand master window, on top.
-    void lblMaster_Click();
-    // The fog and haze panel shown, and recorded as opened (quillmora.ini [Windows]).
-    void showFogWindow();
-    // The fixture list shown on top, below the layout, and recorded as opened, with its
-    // "Locate Fixture" switch.
-    void showFixtureListWindow();
-    // Toggles whether the current step waits for GO, with the wing's auto-GO light.
-    void cmdAutoFollow_MouseUp();
-    void chkFade_Click();
-    void chkUseFadetime_Click();
-
-    // "NEW Playback" (0), "Clear Current PB" (1), "CLEAR ALL" (2); other indexes do nothing.
-    void cmdCreateNew_MouseDown(int32_t index);
     void cmdCreateNew_Click(int32_t index);
-    void cmdCreateNew_MouseUp(int32_t index);
-
-    // The playback selector and the scene list.
-    void cmdOveride_Dropdown();
-    void cmdOveride_ItemPicked(int32_t index, const QString &caption);
-    void cmdSceneList_Dropdown();
-    void cmdSceneList_ItemPicked(int32_t index);
-    void cmdEdit_Click();
-    void cmdShowProperties_Click();
-
-    // Selects on the layout the fixtures whose channels the current playback owns and shows
-    // their view.
+    void lblBlackout_Click();
+    bool mayEditCurrentPlayback() const;
     void selectCurrentChaserActiveFixtures();
-    // True when a window of exactly that name is loaded.
-    bool checkIfForIsLoaded(const QString &theName) const;
-    // The panel became the active window: the splash screen goes.
-    void Form_Activate();
-    // The operator typed into the scene-name box: the text names the current playback's
-    // current scene. Text the desk puts there itself names nothing.
-    void txtSequenceDetails_Change();
 
     // ---- desk step tables ----
     // The length of the longest cuelist held by a playback window, plus one; 0 with none.
@@ -442,8 +364,7 @@ protected:
 
 private:
     void layOutPanel();
-    void connectTransport();
-    void clearLayoutSelection();
+    PanelTransport *transport_ = nullptr;
     int32_t pressedButtonColor = 0x404040;
     std::unique_ptr<DeskStepTables> deskStepTables_ = std::make_unique<DeskStepTables>();
 

@@ -24,6 +24,7 @@
 #include "platform/Slider.h"
 #include "platform/model/DialogService.h"
 #include "programming/PanelMenus.h"
+#include "programming/PanelTransport.h"
 
 #include <QAction>
 #include <QEvent>
@@ -204,16 +205,16 @@ bool Main::recieveMidiNote(const QString &note, const QString &channel, const QS
         switch (n) {
         case 34:
             if (press)
-                BTON_MouseDown();
+                transport_->BTON_MouseDown();
             else
-                BTON_MouseUp();
+                transport_->BTON_MouseUp();
             return press;
         case 35:
             if (press) {
-                cmdPause_MouseDown();
-                cmdPause_Click();
+                transport_->cmdPause_MouseDown();
+                transport_->cmdPause_Click();
             } else {
-                cmdPause_MouseUp();
+                transport_->cmdPause_MouseUp();
             }
             return press;
         case 36:
@@ -244,16 +245,16 @@ bool Main::recieveMidiNote(const QString &note, const QString &channel, const QS
         case 40: {
             const int32_t index = n == 43 ? 0 : n == 44 ? 1 : 2;
             if (press) {
-                cmdCreateNew_MouseDown(index);
+                transport_->cmdCreateNew_MouseDown(index);
                 cmdCreateNew_Click(index);
             } else {
-                cmdCreateNew_MouseUp(index);
+                transport_->cmdCreateNew_MouseUp(index);
             }
             return press;
         }
         case 45:
             if (!press)
-                cmdAutoFollow_MouseUp();
+                transport_->cmdAutoFollow_MouseUp();
             return press;
         case 39:
             if (press)
@@ -304,7 +305,7 @@ bool Main::recieveMidiNote(const QString &note, const QString &channel, const QS
 void Main::saveFromWing()
 {
     // The save button's refusals: a locked current playback, a user mode without saving.
-    if (!panelCommandAllowed(cmdSaveChanges))
+    if (!transport_->panelCommandAllowed(cmdSaveChanges))
         return;
     // A second press while the save dialog shows saves at once.
     if (sequenceProperties::isLoaded() && sequenceProperties::instance().isVisible()) {
@@ -326,7 +327,7 @@ bool Main::turnFadeTimeWheel(int32_t step)
         const QSignalBlocker quiet(sldrFadetime);
         sldrFadetime->setValueTo(sldrFadetime->Value() + step);
     }
-    sldrFadetime_Change();
+    transport_->sldrFadetime_Change();
     sldrFadetime->dragEnd();
     if (wingShiftHeld_)
         frmPlayBackManager::instance().setFadeTimeSliderValue(0, sldrFadetime->Value());

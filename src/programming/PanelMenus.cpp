@@ -1,4 +1,5 @@
 #include "programming/PanelMenus.h"
+#include "programming/PanelTransport.h"
 
 #include "core/DeskState.h"
 #include "core/Notices.h"
@@ -214,9 +215,11 @@ void Main::PanelMenus::buildAdvancedMenu()
         = add(clkLiveMasters, QStringLiteral("clkFogController"), QStringLiteral("Fog Controller"));
     clkAudioTrigger = add(clkLiveMasters, QStringLiteral("clkAudioTrigger"), QStringLiteral("Audio Trigger"));
     connect(clkAudioTrigger, &QAction::triggered, panel_, [this] { showAudioTrigger(); });
-    connect(clkMasterDimmer, &QAction::triggered, panel_, [panel = panel_] { panel->lblMaster_Click(); });
+    connect(clkMasterDimmer, &QAction::triggered, panel_,
+        [panel = panel_] { panel->transport().lblMaster_Click(); });
     connect(clkPlaybackSubmasters, &QAction::triggered, panel_, [this] { showSubmasterPanel(); });
-    connect(clkFogController, &QAction::triggered, panel_, [panel = panel_] { panel->showFogWindow(); });
+    connect(clkFogController, &QAction::triggered, panel_,
+        [panel = panel_] { panel->transport().showFogWindow(); });
 
     ovixVisualizer = add(Prefrences, QStringLiteral("ovixVisualizer"),
         QStringLiteral("Ovix Visualizer  / Offline Visualizer"), false);
@@ -233,7 +236,8 @@ void Main::PanelMenus::buildAdvancedMenu()
     });
     connect(clkPatchList, &QAction::triggered, panel_,
         [] { interfaceSearch::showPatchList(frmPatchDetails::instance()); });
-    connect(clkFixtureList, &QAction::triggered, panel_, [panel = panel_] { panel->showFixtureListWindow(); });
+    connect(clkFixtureList, &QAction::triggered, panel_,
+        [panel = panel_] { panel->transport().showFixtureListWindow(); });
     connect(dmxChannelConfigurationClick, &QAction::triggered, panel_,
         [] { interfaceSearch::showDmxChannelConfiguration(NewWhat::instance()); });
     connect(shapegenmenu, &QAction::triggered, panel_, [] {
@@ -321,9 +325,9 @@ void Main::Prefrences_Click()
 {
     try {
         // The captions of the shown playback windows, in the order of their numbers.
-        updateLoadedPlaybackCollection();
+        transport_->updateLoadedPlaybackCollection();
         std::vector<QString> loaded;
-        for (const LoadedPlayback &e : loadedPlaybacks)
+        for (const PanelTransport::LoadedPlayback &e : transport_->loadedPlaybacks)
             loaded.push_back(e.caption);
         menus().refreshLoadedPlaybacks(loaded);
     } catch (const std::exception &e) {
