@@ -15,6 +15,8 @@
 #include "platform/DisplayControls.h"
 #include "platform/Slider.h"
 #include "platform/model/DialogService.h"
+#include "programming/PanelDeskKeys.h"
+#include "programming/PanelRecorder.h"
 #include "programming/PanelTransport.h"
 #include "show/WidgetTreeFilter.h"
 #include "show/WindowRegistry.h"
@@ -36,7 +38,7 @@ Main::Main()
 {
     setObjectName(QStringLiteral("Main"));
     createPlaybackMirror();
-    createRecordingControls();
+    recorder_ = new PanelRecorder(*this);
     layOutPanel();
     transport_->connectControls();
     // The panel sees keys before its controls and hands them to the desk; what is typed
@@ -44,7 +46,7 @@ Main::Main()
     deskKeys::previewKeysOf(this);
     takeDropsOnControls();
     storePlaceOnDeactivation();
-    connectDeskKeys();
+    keys_ = new PanelDeskKeys(*this);
 }
 
 void Main::createPlaybackMirror()

@@ -29,6 +29,8 @@ class FixtureClipboard;
 }
 
 class ButtonPlus;
+class PanelDeskKeys;
+class PanelRecorder;
 class PanelTransport;
 class Slider;
 class clsBrevaneDongle;
@@ -388,17 +390,14 @@ public:
     void ShowMouse();
     // END selection neighbour members
     // BEGIN desk keys members
-    // ---- the desk keys and the control wing's notes ----
-    // The desk keys, for the keys no page or button of the desk is bound to, with a Windows
-    // key code and the shift bits (1 Shift, 2 Ctrl, 4 Alt). Key-down, with no modifier held
-    // and the scene-name box not being edited: Space holds "Strobe All" until its key-up,
-    // End taps the BPM, Delete is the top bar's blackout, Insert holds the fog, Pause pauses
-    // or resumes every playback. Key-up: Shift+Esc is CLEAR ALL.
+    // The desk keys and the control wing's notes (PanelDeskKeys).
+    PanelDeskKeys &keys() const { return *keys_; }
+    // The desk keys and wing notes other windows hand to the panel (the fixture list, the
+    // MIDI input, the group submasters).
     void Keyshortcuts(int32_t keyCode, int32_t shift);
-    void keyshortcutsup(int32_t keyCode, int32_t shift);
-    // True from the operator's first touch of the scene-name box until the focus moves to
-    // another control; the key-downs do nothing meanwhile.
-    bool textEditActive = false;
+    bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity);
+    // Wing note 47 is held: the fade-time wheel reaches every playback.
+    bool wingShiftHeld() const;
     // The name typed into the scene-name box for the look being set up: the next Rec+ gives
     // it to the scene it makes (and the scene the typing renamed meanwhile gets its name
     // back). Until then the typing renames the current scene, as the box always did.
@@ -408,25 +407,9 @@ public:
         QString nameBefore;
     };
     std::optional<TypedSceneName> typedSceneName;
-    // A note of the control wing, as the MIDI input decoded it (decimal texts); true when
-    // the panel consumed it. Only channel "1" with the wing in use; each note presses the
-    // panel's control it stands for, under the same lock and user-mode refusals.
-    bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity);
-    // Wing note 47 is held: the fade-time wheel reaches every playback.
-    bool wingShiftHeld() const { return wingShiftHeld_; }
-    // Space has pressed "Strobe All" and its key-up has not come yet.
-    bool spaceKeyDown() const { return spaceKeyDown_; }
 
 private:
-    void connectDeskKeys();
-    // Notes 91 and 92: the fade-time wheel by step (+10 or -10).
-    bool turnFadeTimeWheel(int32_t step);
-    // Notes 114 and 116: the previous or next playback becomes the current one.
-    bool stepCurrentPlayback(int32_t step);
-    // Note 39: the current playback is saved as a button.
-    void saveFromWing();
-    bool spaceKeyDown_ = false;
-    bool wingShiftHeld_ = false;
+    PanelDeskKeys *keys_ = nullptr;
 
 public:
     // END desk keys members
@@ -455,37 +438,16 @@ public:
     // True while the control wing's wheels belong to the panel (its fade time).
     bool mainHasPanTiltWheels() const { return wingFadeTimeAdjust; }
     bool wingFadeTimeAdjust = false;
-    QPushButton *cmdSaveMulti = nullptr; // "Save Multi"
-    ButtonPlus *cmdBPM = nullptr; // "Static Snapshot"
-    // "Record Over current scene".
-    void bt_store_Click();
-    // "Record scene and add new scene".
-    void cmdRecordAndAddScene_Click();
-    // "Save Sequence As Button": the save-sequence command.
-    void cmdSaveChanges_Click();
-    void cmdSaveMulti_Click();
-    // The Static Snapshot: a new playback takes every owned channel and every preset event,
-    // then the look is saved as a button.
-    void cmdBPM_MouseDown();
-    void cmdBPM_MouseUp();
-    void takeStaticSnapshot();
+    // The record and save buttons' handlers, the static snapshot and the scene commands of
+    // the Edit menu (PanelRecorder).
+    PanelRecorder &recorder() const { return *recorder_; }
 
     // ---- saving sequences ----
-    // "Save Sequence": records a first scene into an empty current playback and opens the
-    // save dialog for it.
-    void SaveSeq_Click();
     // Writes eventCollection as the preset-event companion at path (the sequence's path
     // with ".UQF"). The old file is replaced only by a complete new one.
     void saveAsFixtureData(const QString &path);
     // The same for the events of one playback's cuelist of stepCount steps (its own save).
     void saveAsFixtureData(const QString &path, const EventCollection &events, int32_t stepCount);
-
-    // ---- scene editing (the Edit menu) ----
-    void copyscene_Click();
-    void pastescene_Click();
-    void insertscene_Click();
-    void clkInsertBlackoutScene_Click();
-    void removescene_Click();
 
     // ---- Advanced menu ----
     // Runs when the Advanced menu opens: the loaded playbacks are listed again.
@@ -494,7 +456,7 @@ public:
     void schedulerclick_Click();
 
 private:
-    void createRecordingControls();
+    PanelRecorder *recorder_ = nullptr;
 
 public:
     // END panel recording members

@@ -3,6 +3,7 @@
 // controls across the top of the main window.
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "programming/PanelRecorder.h"
 #include "programming/PanelTransport.h"
 
 #include "platform/ButtonPlus.h"
@@ -102,8 +103,8 @@ void Main::layOutPanel()
              static_cast<QWidget *>(cmdCreateNew[2]), static_cast<QWidget *>(cmdSceneList),
              static_cast<QWidget *>(cmdEdit), static_cast<QWidget *>(cmdShowProperties),
              static_cast<QWidget *>(bt_store), static_cast<QWidget *>(cmdRecordAndAddScene),
-             static_cast<QWidget *>(cmdSaveChanges), static_cast<QWidget *>(cmdSaveMulti),
-             static_cast<QWidget *>(cmdBPM)})
+             static_cast<QWidget *>(cmdSaveChanges), static_cast<QWidget *>(recorder_->cmdSaveMulti),
+             static_cast<QWidget *>(recorder_->cmdBPM)})
         playbacks->addWidget(w);
     playbacks->addWidget(txtSequenceDetails, 3);
     rows->addLayout(playbacks);
@@ -147,7 +148,7 @@ void Main::layOutPanel()
     // and snapshot buttons act on their own press and release.
     cmdBlackOut->setMenu(nullptr);
     cmdAutoFollow->setMenu(nullptr);
-    cmdBPM->setMenu(nullptr);
+    recorder_->cmdBPM->setMenu(nullptr);
 
     // The desk's dark panel, its labels in white.
     QPalette pal = palette();

@@ -1,4 +1,5 @@
 #include "programming/PanelMenus.h"
+#include "programming/PanelRecorder.h"
 #include "programming/PanelTransport.h"
 
 #include "core/DeskState.h"
@@ -90,7 +91,7 @@ Main::PanelMenus::PanelMenus(Main *panel)
     // Asks for the file name, and before writing over a show, without renaming.
     connect(STOREall, &QAction::triggered, panel, [panel] { panel->saveConfiguration(true, true, false); });
     SaveSeq = add(fileMenu, QStringLiteral("SaveSeq"), QStringLiteral("Save Sequence"));
-    connect(SaveSeq, &QAction::triggered, panel, [panel] { panel->SaveSeq_Click(); });
+    connect(SaveSeq, &QAction::triggered, panel, [panel] { panel->recorder().SaveSeq_Click(); });
     clkBackupConfig = add(
         fileMenu, QStringLiteral("clkBackupConfig"), QStringLiteral("Backup Current configuration"), false);
     // False: the backup's closing message is shown.
@@ -151,23 +152,25 @@ void Main::PanelMenus::buildSceneCommands()
         const char *name;
         const char *caption;
         QKeySequence key;
-        void (Main::*handler)();
+        void (PanelRecorder::*handler)();
     };
     const Command commands[] = {
-        {copyscene, "copyscene", "Copy Scene", QKeySequence(Qt::CTRL | Qt::Key_C), &Main::copyscene_Click},
+        {copyscene, "copyscene", "Copy Scene", QKeySequence(Qt::CTRL | Qt::Key_C),
+            &PanelRecorder::copyscene_Click},
         {pastescene, "pastescene", "Paste Scene", QKeySequence(Qt::CTRL | Qt::Key_V),
-            &Main::pastescene_Click},
+            &PanelRecorder::pastescene_Click},
         {insertscene, "insertscene", "Insert Scene", QKeySequence(Qt::CTRL | Qt::Key_I),
-            &Main::insertscene_Click},
+            &PanelRecorder::insertscene_Click},
         {clkInsertBlackoutScene, "clkInsertBlackoutScene", "Insert Blackout Scene", QKeySequence(),
-            &Main::clkInsertBlackoutScene_Click},
-        {removescene, "removescene", "Remove Scene", QKeySequence(Qt::Key_Delete), &Main::removescene_Click},
+            &PanelRecorder::clkInsertBlackoutScene_Click},
+        {removescene, "removescene", "Remove Scene", QKeySequence(Qt::Key_Delete),
+            &PanelRecorder::removescene_Click},
     };
     for (const Command &c : commands) {
         c.action = add(editMenu, QLatin1String(c.name), QLatin1String(c.caption));
         c.action->setShortcut(c.key);
         connect(c.action, &QAction::triggered, panel_,
-            [panel = panel_, handler = c.handler] { (panel->*handler)(); });
+            [panel = panel_, handler = c.handler] { (panel->recorder().*handler)(); });
     }
     // Ctrl+C, Ctrl+V and Ctrl+I act whenever the panel has the focus, the menu popped up or
     // not. Del removes a scene only from the open menu: on the panel it stays the desk's

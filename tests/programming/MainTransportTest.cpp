@@ -15,6 +15,7 @@
 #include "platform/ButtonPlus.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "programming/PanelDeskKeys.h"
 #include "programming/PanelTransport.h"
 #include "scheduler/Scheduler.h"
 #include "show/UserModes.h"
@@ -325,7 +326,7 @@ TEST_F(MainTransportTest, ThePanelGoesWithItsLabelsAndSceneNameBoxInUse)
         QApplication::setActiveWindow(window);
         m.txtSequenceDetails->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(m.txtSequenceDetails->hasFocus());
-        ASSERT_TRUE(m.textEditActive);
+        ASSERT_TRUE(m.keys().textEditActive);
 
         QPointer<Main> shown(&m);
         dropAllWindows();
