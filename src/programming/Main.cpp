@@ -15,6 +15,9 @@
 #include "platform/DisplayControls.h"
 #include "platform/Slider.h"
 #include "platform/model/DialogService.h"
+#include "programming/PanelDeskKeys.h"
+#include "programming/PanelRecorder.h"
+#include "programming/PanelTransport.h"
 #include "show/WidgetTreeFilter.h"
 #include "show/WindowRegistry.h"
 
@@ -35,15 +38,15 @@ Main::Main()
 {
     setObjectName(QStringLiteral("Main"));
     createPlaybackMirror();
-    createRecordingControls();
+    recorder_ = new PanelRecorder(*this);
     layOutPanel();
-    connectTransport();
+    transport_->connectControls();
     // The panel sees keys before its controls and hands them to the desk; what is typed
     // into its text boxes stays there.
     deskKeys::previewKeysOf(this);
     takeDropsOnControls();
     storePlaceOnDeactivation();
-    connectDeskKeys();
+    keys_ = new PanelDeskKeys(*this);
 }
 
 void Main::createPlaybackMirror()

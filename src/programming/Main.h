@@ -29,6 +29,9 @@ class FixtureClipboard;
 }
 
 class ButtonPlus;
+class PanelDeskKeys;
+class PanelRecorder;
+class PanelTransport;
 class Slider;
 class clsBrevaneDongle;
 
@@ -230,8 +233,6 @@ public:
     bool setBarValue(int index, int32_t value);
     // Fade up, fade down, delay up, delay down, hold (seconds as text) and next scene.
     std::array<QLineEdit *, 6> txtfadeTime {};
-    // A click on box index opens the keypad for it at the panel's lower right.
-    void txtfadeTime_Click(int32_t index);
     // "current step:step count"; it takes the small font from step 1000 on.
     StepNumberLabel *stepNumber = nullptr;
     QLineEdit *txtSequenceDetails = nullptr;
@@ -269,22 +270,13 @@ public:
     // below it.
     Slider *sldrFadetime = nullptr;
     QLabel *lblSpeed = nullptr;
-    // Its drag start: a current playback that holds a sequence takes the panel's fade time
-    // over the sequence's own ("FADETIME Overide" ticked); the fader is held until the drag
-    // ends. Any change of its value goes to the current playback's fade-time fader.
-    void sldrFadetime_DragStart();
-    void sldrFadetime_Change();
-    void sldrFadetime_DragEnd();
-    // The operator moved it: the value goes to the current playback.
-    void sldrFadetime_Scroll();
+    // Its handlers are the transport's.
     // The fade time and its tempo under the fader ("0.60 Seconds", "100BPM").
     QLabel *lblFadeTime = nullptr;
     QLabel *lblBPM = nullptr;
     // Moves the fader as the operator would (the control wing's wheel, the group submasters,
     // the pixel matrix) and ticks "FADETIME Overide".
     void setFadeTimeSlider(int32_t value);
-    // The current playback's sequence grid shows its times again (when its window is shown).
-    void useseqfadecheck_Click();
     // True while the panel's fade-time slider is held or set by code.
     bool mouseDownOnFade = false;
     // The text printed over the panel ("LOCKED"), empty when cleared.
@@ -324,96 +316,28 @@ public:
     // END clear sequence question members
 
     // BEGIN panel transport members
-    // ---- controls of the transport, the lock and the blackouts ----
-    ButtonPlus *cmdOveride = nullptr; // "Playback": a drop-down of the shown playbacks
-    QLabel *lblBlackout = nullptr; // the grand blackout: opaque while it is on
+    // The transport's controls and handlers (PanelTransport); it lays nothing out, the
+    // panel's rows hold its controls with the others.
+    PanelTransport &transport() const { return *transport_; }
     QLabel *lblMaster = nullptr; // "Master": opens the grand master
     QCheckBox *chkFade = nullptr; // "  Fade Scenes"
     QCheckBox *chkUseFadetime = nullptr; // "FADETIME Overide"
-
-    // The captions of the shown playback windows in window order, each under its
-    // playback number in decimal; rebuilt whole by updateLoadedPlaybackCollection.
-    struct LoadedPlayback {
-        QString key;
-        QString caption;
-    };
-    std::vector<LoadedPlayback> loadedPlaybacks;
-    void updateLoadedPlaybackCollection();
 
     // The pressed look of any push button of any window: the button's colour is kept and
     // it shows white until changeButtonColorBack. One colour is kept for every button.
     void changeButtonColor(QPushButton *theButton);
     void changeButtonColorBack(QPushButton *theButton);
 
-    // Whether a command of the panel may act now. The controls a priority-10 current
-    // playback locks are refused while it is current, and the controls the user mode
-    // guards are refused outside "Programmer/User", also when the command comes from a
-    // key or a wing note rather than from the (then disabled) button.
-    bool panelCommandAllowed(const QWidget *control) const;
-    // True while the current playback has priority 10.
-    bool currentPlaybackLocked() const;
-    // Whether a command may record into or edit the current playback's cuelist now: never
-    // while it is locked, whichever button, key, menu or wing note calls the command. The
-    // refusal is silent; the panel shows "LOCKED" all the while.
-    bool mayEditCurrentPlayback() const;
-
-    // Play, pause and stop of the current playback. Stop with the current playback
-    // locked stops every other running playback instead.
-    void BTON_MouseDown();
-    void BTON_MouseUp();
-    void cmdPause_MouseDown();
-    void cmdPause_Click();
-    void cmdPause_MouseUp();
+    // The transport's commands other windows give (the schedule, the start-up, the fixture
+    // clipboard, the top bar, the grand master, the pixel matrix, the shortcuts).
     void BT_OFf_MouseDown(Qt::MouseButton button, int32_t shift, float x, float y);
     void BT_OFf_MouseUp();
-    // The previous and next step of the current playback.
     void StepFoward_Click();
     void StepPrevious_Click();
-
-    // Lock (priority 10) and unlock (priority 5) of the current playback.
-    void cmdAllPlaybacks_Click();
-    // Blackout of the current playback, and the grand blackout of every shown playback.
-    void cmdBlackout_MouseUp();
-    // The one switch of the grand blackout: every other control that offers it (the top
-    // bar's button, the Delete key, the grand master) clicks this label. The label and the
-    // top bar's button then show the new state.
-    void lblBlackout_Click();
-    void lblBlackout_MouseMove();
-    // "Master": the grand master window, on top.
-    void lblMaster_Click();
-    // The fog and haze panel shown, and recorded as opened (quillmora.ini [Windows]).
-    void showFogWindow();
-    // The fixture list shown on top, below the layout, and recorded as opened, with its
-    // "Locate Fixture" switch.
-    void showFixtureListWindow();
-    // Toggles whether the current step waits for GO, with the wing's auto-GO light.
-    void cmdAutoFollow_MouseUp();
-    void chkFade_Click();
-    void chkUseFadetime_Click();
-
-    // "NEW Playback" (0), "Clear Current PB" (1), "CLEAR ALL" (2); other indexes do nothing.
-    void cmdCreateNew_MouseDown(int32_t index);
     void cmdCreateNew_Click(int32_t index);
-    void cmdCreateNew_MouseUp(int32_t index);
-
-    // The playback selector and the scene list.
-    void cmdOveride_Dropdown();
-    void cmdOveride_ItemPicked(int32_t index, const QString &caption);
-    void cmdSceneList_Dropdown();
-    void cmdSceneList_ItemPicked(int32_t index);
-    void cmdEdit_Click();
-    void cmdShowProperties_Click();
-
-    // Selects on the layout the fixtures whose channels the current playback owns and shows
-    // their view.
+    void lblBlackout_Click();
+    bool mayEditCurrentPlayback() const;
     void selectCurrentChaserActiveFixtures();
-    // True when a window of exactly that name is loaded.
-    bool checkIfForIsLoaded(const QString &theName) const;
-    // The panel became the active window: the splash screen goes.
-    void Form_Activate();
-    // The operator typed into the scene-name box: the text names the current playback's
-    // current scene. Text the desk puts there itself names nothing.
-    void txtSequenceDetails_Change();
 
     // ---- desk step tables ----
     // The length of the longest cuelist held by a playback window, plus one; 0 with none.
@@ -445,8 +369,7 @@ protected:
 
 private:
     void layOutPanel();
-    void connectTransport();
-    void clearLayoutSelection();
+    PanelTransport *transport_ = nullptr;
     int32_t pressedButtonColor = 0x404040;
     std::unique_ptr<DeskStepTables> deskStepTables_ = std::make_unique<DeskStepTables>();
 
@@ -470,17 +393,14 @@ public:
     void ShowMouse();
     // END selection neighbour members
     // BEGIN desk keys members
-    // ---- the desk keys and the control wing's notes ----
-    // The desk keys, for the keys no page or button of the desk is bound to, with a Windows
-    // key code and the shift bits (1 Shift, 2 Ctrl, 4 Alt). Key-down, with no modifier held
-    // and the scene-name box not being edited: Space holds "Strobe All" until its key-up,
-    // End taps the BPM, Delete is the top bar's blackout, Insert holds the fog, Pause pauses
-    // or resumes every playback. Key-up: Shift+Esc is CLEAR ALL.
+    // The desk keys and the control wing's notes (PanelDeskKeys).
+    PanelDeskKeys &keys() const { return *keys_; }
+    // The desk keys and wing notes other windows hand to the panel (the fixture list, the
+    // MIDI input, the group submasters).
     void Keyshortcuts(int32_t keyCode, int32_t shift);
-    void keyshortcutsup(int32_t keyCode, int32_t shift);
-    // True from the operator's first touch of the scene-name box until the focus moves to
-    // another control; the key-downs do nothing meanwhile.
-    bool textEditActive = false;
+    bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity);
+    // Wing note 47 is held: the fade-time wheel reaches every playback.
+    bool wingShiftHeld() const;
     // The name typed into the scene-name box for the look being set up: the next Rec+ gives
     // it to the scene it makes (and the scene the typing renamed meanwhile gets its name
     // back). Until then the typing renames the current scene, as the box always did.
@@ -490,25 +410,9 @@ public:
         QString nameBefore;
     };
     std::optional<TypedSceneName> typedSceneName;
-    // A note of the control wing, as the MIDI input decoded it (decimal texts); true when
-    // the panel consumed it. Only channel "1" with the wing in use; each note presses the
-    // panel's control it stands for, under the same lock and user-mode refusals.
-    bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity);
-    // Wing note 47 is held: the fade-time wheel reaches every playback.
-    bool wingShiftHeld() const { return wingShiftHeld_; }
-    // Space has pressed "Strobe All" and its key-up has not come yet.
-    bool spaceKeyDown() const { return spaceKeyDown_; }
 
 private:
-    void connectDeskKeys();
-    // Notes 91 and 92: the fade-time wheel by step (+10 or -10).
-    bool turnFadeTimeWheel(int32_t step);
-    // Notes 114 and 116: the previous or next playback becomes the current one.
-    bool stepCurrentPlayback(int32_t step);
-    // Note 39: the current playback is saved as a button.
-    void saveFromWing();
-    bool spaceKeyDown_ = false;
-    bool wingShiftHeld_ = false;
+    PanelDeskKeys *keys_ = nullptr;
 
 public:
     // END desk keys members
@@ -537,37 +441,16 @@ public:
     // True while the control wing's wheels belong to the panel (its fade time).
     bool mainHasPanTiltWheels() const { return wingFadeTimeAdjust; }
     bool wingFadeTimeAdjust = false;
-    QPushButton *cmdSaveMulti = nullptr; // "Save Multi"
-    ButtonPlus *cmdBPM = nullptr; // "Static Snapshot"
-    // "Record Over current scene".
-    void bt_store_Click();
-    // "Record scene and add new scene".
-    void cmdRecordAndAddScene_Click();
-    // "Save Sequence As Button": the save-sequence command.
-    void cmdSaveChanges_Click();
-    void cmdSaveMulti_Click();
-    // The Static Snapshot: a new playback takes every owned channel and every preset event,
-    // then the look is saved as a button.
-    void cmdBPM_MouseDown();
-    void cmdBPM_MouseUp();
-    void takeStaticSnapshot();
+    // The record and save buttons' handlers, the static snapshot and the scene commands of
+    // the Edit menu (PanelRecorder).
+    PanelRecorder &recorder() const { return *recorder_; }
 
     // ---- saving sequences ----
-    // "Save Sequence": records a first scene into an empty current playback and opens the
-    // save dialog for it.
-    void SaveSeq_Click();
     // Writes eventCollection as the preset-event companion at path (the sequence's path
     // with ".UQF"). The old file is replaced only by a complete new one.
     void saveAsFixtureData(const QString &path);
     // The same for the events of one playback's cuelist of stepCount steps (its own save).
     void saveAsFixtureData(const QString &path, const EventCollection &events, int32_t stepCount);
-
-    // ---- scene editing (the Edit menu) ----
-    void copyscene_Click();
-    void pastescene_Click();
-    void insertscene_Click();
-    void clkInsertBlackoutScene_Click();
-    void removescene_Click();
 
     // ---- Advanced menu ----
     // Runs when the Advanced menu opens: the loaded playbacks are listed again.
@@ -576,7 +459,7 @@ public:
     void schedulerclick_Click();
 
 private:
-    void createRecordingControls();
+    PanelRecorder *recorder_ = nullptr;
 
 public:
     // END panel recording members

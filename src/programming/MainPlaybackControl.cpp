@@ -1,5 +1,6 @@
 // BEGIN playback control members
 #include "programming/Main.h"
+#include "programming/PanelTransport.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
@@ -74,7 +75,7 @@ void Main::play(int32_t chasertoplay, bool fromChaser)
     const DeskState &d = desk();
     auto &manager = frmPlayBackManager::instance();
     const auto current = static_cast<int16_t>(d.currentPlayback);
-    useseqfadecheck_Click();
+    transport_->useseqfadecheck_Click();
     if (fromChaser) {
         // The panel started the playback itself: its loaded sequence plays from step 1,
         // as an Auto Trigger sequence on the times stored with it (not saved to the file).

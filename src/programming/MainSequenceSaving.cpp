@@ -2,31 +2,10 @@
 #include "programming/Main.h"
 
 #include "core/DeskState.h"
-#include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
-#include "masters/frmTop.h"
 #include "palettes/model/PresetEventFile.h"
 
-#include <QCheckBox>
-
 namespace quill {
-
-void Main::SaveSeq_Click()
-{
-    DeskState &d = desk();
-    auto &manager = frmPlayBackManager::instance();
-    if (chkUseFadetime)
-        chkUseFadetime->setChecked(false);
-    const auto current = static_cast<int16_t>(d.currentPlayback);
-    if (manager.getMaxSteps(current) == 0)
-        manager.pressRecord(current, true);
-    // The save dialog names the button and writes the sequence with its preset events;
-    // pressRecord may have made the current playback, so it is read again.
-    sequenceProperties::openForPlayback(d.currentPlayback);
-    frmTop &top = frmTop::instance();
-    if (top.getDualMode())
-        top.cmdProgramingMode_Click();
-}
 
 void Main::saveAsFixtureData(const QString &path)
 {

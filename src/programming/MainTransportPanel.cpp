@@ -1,113 +1,28 @@
 // BEGIN panel transport members
 // The programming panel's face: the strip of transport, playback, recording and time
-// controls across the top of the main window, and the wiring of their events to the
-// panel's handlers.
+// controls across the top of the main window.
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "programming/PanelRecorder.h"
+#include "programming/PanelTransport.h"
 
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/model/Twips.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <functional>
-#include <memory>
 
 namespace quill {
 namespace {
-
-// A left click on a text box (on its release, as a click), which a line edit does not
-// report of its own.
-class BoxClicks : public QObject {
-public:
-    BoxClicks(QWidget *box, std::function<void()> clicked)
-        : QObject(box)
-        , clicked_(std::move(clicked))
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            clicked_();
-        return false;
-    }
-
-private:
-    std::function<void()> clicked_;
-};
-
-// The label takes its clicks and the mouse passing over it from this filter, as the
-// desk's labels have no click of their own. What each event calls is fixed when the
-// filter is made, and the panel is reached only for the label's own mouse events: the
-// panel's teardown hides the label after the panel's part of the object is gone, and that
-// hide passes through this filter too.
-class LabelEvents : public QObject {
-public:
-    using Handler = void (Main::*)();
-
-    LabelEvents(Main *panel, QLabel *label, Handler clicked, Handler moved = nullptr)
-        : QObject(label)
-        , panel_(panel)
-        , clicked_(clicked)
-        , moved_(moved)
-    {
-        label->setMouseTracking(true);
-        label->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease)
-            (panel_->*clicked_)();
-        else if (event->type() == QEvent::MouseMove && moved_)
-            (panel_->*moved_)();
-        return false;
-    }
-
-private:
-    Main *panel_;
-    Handler clicked_;
-    Handler moved_;
-};
-
-// The panel's own window activation, whether it is a window of its own or a child window
-// of the main window.
-class ActivationEvents : public QObject {
-public:
-    explicit ActivationEvents(Main *panel)
-        : QObject(panel)
-        , panel_(panel)
-    {
-        panel->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowActivate)
-            panel_->Form_Activate();
-        return false;
-    }
-
-private:
-    Main *panel_;
-};
 
 void describe(QWidget *w, const QString &toolTip)
 {
@@ -118,33 +33,11 @@ void describe(QWidget *w, const QString &toolTip)
 
 void Main::layOutPanel()
 {
-    cmdOveride = new ButtonPlus(QStringLiteral("Playback"), this);
-    cmdOveride->setObjectName(QStringLiteral("cmdOveride"));
-    menus().playbackSelector = cmdOveride;
-    lblBlackout = new QLabel(QStringLiteral("BlackOut"), this);
-    lblBlackout->setObjectName(QStringLiteral("lblBlackout"));
-    lblBlackout->setAlignment(Qt::AlignCenter);
-    {
-        // Opaque (the dark red shows) only while the grand blackout is on.
-        QPalette pal = lblBlackout->palette();
-        pal.setColor(QPalette::Window, QColor(0xC0, 0, 0));
-        pal.setColor(QPalette::WindowText, Qt::white);
-        lblBlackout->setPalette(pal);
-        lblBlackout->setAutoFillBackground(false);
-    }
-    new LabelEvents(this, lblBlackout, &Main::lblBlackout_Click, &Main::lblBlackout_MouseMove);
-    lblMaster = new QLabel(QStringLiteral("Master"), this);
-    lblMaster->setObjectName(QStringLiteral("lblMaster"));
-    lblMaster->setAlignment(Qt::AlignCenter);
-    lblMaster->setCursor(Qt::PointingHandCursor);
-    new LabelEvents(this, lblMaster, &Main::lblMaster_Click);
-    chkFade = new QCheckBox(QStringLiteral("  Fade Scenes"), this);
-    chkFade->setObjectName(QStringLiteral("chkFade"));
-    chkFade->setChecked(true);
-    chkUseFadetime = new QCheckBox(QStringLiteral("FADETIME Overide"), this);
-    chkUseFadetime->setObjectName(QStringLiteral("chkUseFadetime"));
-    cmdCreateNew[2] = new QPushButton(QStringLiteral("CLEAR ALL"), this);
-    cmdCreateNew[2]->setObjectName(QStringLiteral("cmdCreateNew2"));
+    // The transport makes its own controls first, so they keep their place among the
+    // panel's children.
+    transport_ = new PanelTransport(*this);
+    auto *cmdOveride = transport_->cmdOveride;
+    auto *lblBlackout = transport_->lblBlackout;
 
     cmdCreateNew[0]->setText(QStringLiteral("NEW Playback"));
     cmdCreateNew[1]->setText(QStringLiteral("Clear Current PB"));
@@ -210,8 +103,8 @@ void Main::layOutPanel()
              static_cast<QWidget *>(cmdCreateNew[2]), static_cast<QWidget *>(cmdSceneList),
              static_cast<QWidget *>(cmdEdit), static_cast<QWidget *>(cmdShowProperties),
              static_cast<QWidget *>(bt_store), static_cast<QWidget *>(cmdRecordAndAddScene),
-             static_cast<QWidget *>(cmdSaveChanges), static_cast<QWidget *>(cmdSaveMulti),
-             static_cast<QWidget *>(cmdBPM)})
+             static_cast<QWidget *>(cmdSaveChanges), static_cast<QWidget *>(recorder_->cmdSaveMulti),
+             static_cast<QWidget *>(recorder_->cmdBPM)})
         playbacks->addWidget(w);
     playbacks->addWidget(txtSequenceDetails, 3);
     rows->addLayout(playbacks);
@@ -255,7 +148,7 @@ void Main::layOutPanel()
     // and snapshot buttons act on their own press and release.
     cmdBlackOut->setMenu(nullptr);
     cmdAutoFollow->setMenu(nullptr);
-    cmdBPM->setMenu(nullptr);
+    recorder_->cmdBPM->setMenu(nullptr);
 
     // The desk's dark panel, its labels in white.
     QPalette pal = palette();
@@ -269,74 +162,6 @@ void Main::layOutPanel()
         text.setColor(QPalette::WindowText, Qt::white);
         w->setPalette(text);
     }
-}
-
-void Main::connectTransport()
-{
-    connect(BTON, &QPushButton::pressed, this, [this] { BTON_MouseDown(); });
-    connect(BTON, &QPushButton::released, this, [this] { BTON_MouseUp(); });
-    connect(cmdPause, &QPushButton::pressed, this, [this] { cmdPause_MouseDown(); });
-    connect(cmdPause, &QPushButton::released, this, [this] { cmdPause_MouseUp(); });
-    connect(cmdPause, &QPushButton::clicked, this, [this] { cmdPause_Click(); });
-    connect(BT_OFf, &QPushButton::pressed, this, [this] { BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0); });
-    connect(BT_OFf, &QPushButton::released, this, [this] { BT_OFf_MouseUp(); });
-    for (QPushButton *step : {StepFoward, StepPrevious}) {
-        connect(step, &QPushButton::pressed, this, [this, step] { changeButtonColor(step); });
-        connect(step, &QPushButton::released, this, [this, step] { changeButtonColorBack(step); });
-    }
-    connect(StepFoward, &QPushButton::clicked, this, [this] { StepFoward_Click(); });
-    connect(StepPrevious, &QPushButton::clicked, this, [this] { StepPrevious_Click(); });
-    // The latch is the program's: a click must not toggle it before the handler reads it.
-    connect(cmdAllPlaybacks, &QPushButton::clicked, this, [this](bool checked) {
-        cmdAllPlaybacks->setChecked(!checked);
-        cmdAllPlaybacks_Click();
-    });
-    // Qt turns a checkable button's latch over before it reports the release: the
-    // handler reads the latch as it was at the press.
-    auto latchedAtPress = std::make_shared<bool>(false);
-    connect(cmdBlackOut, &QPushButton::pressed, this,
-        [this, latchedAtPress] { *latchedAtPress = cmdBlackOut->isChecked(); });
-    connect(cmdBlackOut, &QPushButton::released, this, [this, latchedAtPress] {
-        cmdBlackOut->setChecked(*latchedAtPress);
-        cmdBlackout_MouseUp();
-    });
-    // Only what the operator does sends the dimmer to the playback: a drag (Scroll), and a
-    // click on the groove, a key or the wheel, which move the slider without dragging it.
-    // A value set by code (the playback's own dimmer, the mode switch) shows and goes
-    // nowhere.
-    connect(sldrDimmer, &Slider::ValueChanged, this, [this](int32_t value) { sldrDimmer_Change(value); });
-    connect(sldrDimmer, &Slider::Scroll, this, [this] { sldrDimmer_Scroll(); });
-    connect(sldrDimmer, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderMove || !sldrDimmer->isSliderDown())
-            sldrDimmer_Scroll();
-    });
-    connect(sldrFadetime, &Slider::DragStart, this, [this] { sldrFadetime_DragStart(); });
-    connect(sldrFadetime, &Slider::ValueChanged, this, [this] { sldrFadetime_Change(); });
-    connect(sldrFadetime, &Slider::Scroll, this, [this] { sldrFadetime_Scroll(); });
-    for (int i = 0; i < int(txtfadeTime.size()); ++i)
-        new BoxClicks(txtfadeTime[size_t(i)], [this, i] { txtfadeTime_Click(i); });
-    connect(sldrFadetime, &Slider::DragEnd, this, [this] { sldrFadetime_DragEnd(); });
-    connect(cmdAutoFollow, &QPushButton::released, this, [this] { cmdAutoFollow_MouseUp(); });
-    connect(chkFade, &QCheckBox::clicked, this, [this] { chkFade_Click(); });
-    connect(chkUseFadetime, &QCheckBox::clicked, this, [this] { chkUseFadetime_Click(); });
-    for (int i = 0; i < int(cmdCreateNew.size()); ++i) {
-        QPushButton *b = cmdCreateNew[size_t(i)];
-        connect(b, &QPushButton::pressed, this, [this, i] { cmdCreateNew_MouseDown(i); });
-        connect(b, &QPushButton::released, this, [this, i] { cmdCreateNew_MouseUp(i); });
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdCreateNew_Click(i); });
-    }
-    connect(cmdOveride, &ButtonPlus::Dropdown, this, [this] { cmdOveride_Dropdown(); });
-    connect(cmdOveride, &ButtonPlus::ItemPicked, this,
-        [this](int index, const QString &text) { cmdOveride_ItemPicked(index, text); });
-    connect(cmdSceneList, &ButtonPlus::Dropdown, this, [this] { cmdSceneList_Dropdown(); });
-    connect(cmdSceneList, &ButtonPlus::ItemPicked, this,
-        [this](int index, const QString &) { cmdSceneList_ItemPicked(index); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdShowProperties, &QPushButton::clicked, this, [this] { cmdShowProperties_Click(); });
-    // Only what the operator types names the scene; the desk's own updates of the box
-    // (a refresh, CLEAR ALL) do not.
-    connect(txtSequenceDetails, &QLineEdit::textEdited, this, [this] { txtSequenceDetails_Change(); });
-    new ActivationEvents(this);
 }
 
 void Main::paintEvent(QPaintEvent *event)

@@ -1,4 +1,6 @@
 #include "programming/PanelMenus.h"
+#include "programming/PanelRecorder.h"
+#include "programming/PanelTransport.h"
 
 #include "core/DeskState.h"
 #include "core/Notices.h"
@@ -90,7 +92,7 @@ Main::PanelMenus::PanelMenus(Main *panel)
     // Asks for the file name, and before writing over a show, without renaming.
     connect(STOREall, &QAction::triggered, panel, [panel] { panel->saveConfiguration(true, true, false); });
     SaveSeq = add(fileMenu, QStringLiteral("SaveSeq"), QStringLiteral("Save Sequence"));
-    connect(SaveSeq, &QAction::triggered, panel, [panel] { panel->SaveSeq_Click(); });
+    connect(SaveSeq, &QAction::triggered, panel, [panel] { panel->recorder().SaveSeq_Click(); });
     clkBackupConfig = add(
         fileMenu, QStringLiteral("clkBackupConfig"), QStringLiteral("Backup Current configuration"), false);
     // False: the backup's closing message is shown.
@@ -151,23 +153,25 @@ void Main::PanelMenus::buildSceneCommands()
         const char *name;
         const char *caption;
         QKeySequence key;
-        void (Main::*handler)();
+        void (PanelRecorder::*handler)();
     };
     const Command commands[] = {
-        {copyscene, "copyscene", "Copy Scene", QKeySequence(Qt::CTRL | Qt::Key_C), &Main::copyscene_Click},
+        {copyscene, "copyscene", "Copy Scene", QKeySequence(Qt::CTRL | Qt::Key_C),
+            &PanelRecorder::copyscene_Click},
         {pastescene, "pastescene", "Paste Scene", QKeySequence(Qt::CTRL | Qt::Key_V),
-            &Main::pastescene_Click},
+            &PanelRecorder::pastescene_Click},
         {insertscene, "insertscene", "Insert Scene", QKeySequence(Qt::CTRL | Qt::Key_I),
-            &Main::insertscene_Click},
+            &PanelRecorder::insertscene_Click},
         {clkInsertBlackoutScene, "clkInsertBlackoutScene", "Insert Blackout Scene", QKeySequence(),
-            &Main::clkInsertBlackoutScene_Click},
-        {removescene, "removescene", "Remove Scene", QKeySequence(Qt::Key_Delete), &Main::removescene_Click},
+            &PanelRecorder::clkInsertBlackoutScene_Click},
+        {removescene, "removescene", "Remove Scene", QKeySequence(Qt::Key_Delete),
+            &PanelRecorder::removescene_Click},
     };
     for (const Command &c : commands) {
         c.action = add(editMenu, QLatin1String(c.name), QLatin1String(c.caption));
         c.action->setShortcut(c.key);
         connect(c.action, &QAction::triggered, panel_,
-            [panel = panel_, handler = c.handler] { (panel->*handler)(); });
+            [panel = panel_, handler = c.handler] { (panel->recorder().*handler)(); });
     }
     // Ctrl+C, Ctrl+V and Ctrl+I act whenever the panel has the focus, the menu popped up or
     // not. Del removes a scene only from the open menu: on the panel it stays the desk's
@@ -215,9 +219,11 @@ void Main::PanelMenus::buildAdvancedMenu()
         = add(clkLiveMasters, QStringLiteral("clkFogController"), QStringLiteral("Fog Controller"));
     clkAudioTrigger = add(clkLiveMasters, QStringLiteral("clkAudioTrigger"), QStringLiteral("Audio Trigger"));
     connect(clkAudioTrigger, &QAction::triggered, panel_, [this] { showAudioTrigger(); });
-    connect(clkMasterDimmer, &QAction::triggered, panel_, [panel = panel_] { panel->lblMaster_Click(); });
+    connect(clkMasterDimmer, &QAction::triggered, panel_,
+        [panel = panel_] { panel->transport().lblMaster_Click(); });
     connect(clkPlaybackSubmasters, &QAction::triggered, panel_, [this] { showSubmasterPanel(); });
-    connect(clkFogController, &QAction::triggered, panel_, [panel = panel_] { panel->showFogWindow(); });
+    connect(clkFogController, &QAction::triggered, panel_,
+        [panel = panel_] { panel->transport().showFogWindow(); });
 
     ovixVisualizer = add(Prefrences, QStringLiteral("ovixVisualizer"),
         QStringLiteral("Ovix Visualizer  / Offline Visualizer"), false);
@@ -234,7 +240,8 @@ void Main::PanelMenus::buildAdvancedMenu()
     });
     connect(clkPatchList, &QAction::triggered, panel_,
         [] { interfaceSearch::showPatchList(frmPatchDetails::instance()); });
-    connect(clkFixtureList, &QAction::triggered, panel_, [panel = panel_] { panel->showFixtureListWindow(); });
+    connect(clkFixtureList, &QAction::triggered, panel_,
+        [panel = panel_] { panel->transport().showFixtureListWindow(); });
     connect(dmxChannelConfigurationClick, &QAction::triggered, panel_,
         [] { interfaceSearch::showDmxChannelConfiguration(NewWhat::instance()); });
     connect(shapegenmenu, &QAction::triggered, panel_, [] {
@@ -322,9 +329,9 @@ void Main::Prefrences_Click()
 {
     try {
         // The captions of the shown playback windows, in the order of their numbers.
-        updateLoadedPlaybackCollection();
+        transport_->updateLoadedPlaybackCollection();
         std::vector<QString> loaded;
-        for (const LoadedPlayback &e : loadedPlaybacks)
+        for (const PanelTransport::LoadedPlayback &e : transport_->loadedPlaybacks)
             loaded.push_back(e.caption);
         menus().refreshLoadedPlaybacks(loaded);
     } catch (const std::exception &e) {

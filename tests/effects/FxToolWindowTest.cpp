@@ -13,6 +13,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "programming/Main.h"
+#include "programming/PanelDeskKeys.h"
 #include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"
 #include "support/WindowChecks.h"
@@ -241,7 +242,7 @@ TEST_F(FxToolWindowTest, KeysReachThePanelOnlyWhileNoBoxIsEdited)
     QTest::keyClick(w.Command1, Qt::Key_Insert);
     EXPECT_EQ(downs.size(), 2u);
     deskKeys::setFallback([](int16_t key, int16_t shift) { Main::instance().Keyshortcuts(key, shift); },
-        [](int16_t key, int16_t shift) { Main::instance().keyshortcutsup(key, shift); });
+        [](int16_t key, int16_t shift) { Main::instance().keys().keyshortcutsup(key, shift); });
 }
 
 TEST_F(FxToolWindowTest, TheJoystickPlacesTheCentreResizeScalesAndValuesShowTheirColour)

@@ -19,6 +19,7 @@
 #include "platform/Slider.h"
 #include "platform/model/MidiDevices.h"
 #include "programming/Main.h"
+#include "programming/PanelDeskKeys.h"
 #include "show/UserModes.h"
 #include "show/WindowRegistry.h"
 #include "support/FakeMidiDevices.h"
@@ -131,11 +132,11 @@ TEST_F(DeskKeysTest, EachDeskKeyActsOnItsKeyDownOrItsKeyUp)
         {"Space held", 32, 0, 3,
             [&] {
                 EXPECT_TRUE(strobeAll()->isDown());
-                EXPECT_TRUE(panel().spaceKeyDown());
+                EXPECT_TRUE(panel().keys().spaceKeyDown());
             },
             [&] {
                 EXPECT_FALSE(strobeAll()->isDown());
-                EXPECT_FALSE(panel().spaceKeyDown());
+                EXPECT_FALSE(panel().keys().spaceKeyDown());
             },
             {}},
         {"Shift+Space: no strobe, its key-up releases all the same", 32, kShift, 1,
@@ -203,7 +204,7 @@ TEST_F(DeskKeysTest, WhileTheSceneNameIsEditedTheKeyDownsDoNothing)
     // The operator's click into the box, then a key from another window (the fixture list
     // passes every key to the desk keys).
     m.txtSequenceDetails->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(m.textEditActive);
+    ASSERT_TRUE(m.keys().textEditActive);
     deskKeys::panelKeyDown(19, 0);
     deskKeys::panelKeyDown(32, 0);
     EXPECT_TRUE(p.getTimerStatus());
@@ -212,7 +213,7 @@ TEST_F(DeskKeysTest, WhileTheSceneNameIsEditedTheKeyDownsDoNothing)
 
     // Another control of the panel takes the focus: the keys act again.
     m.BTON->setFocus(Qt::TabFocusReason);
-    EXPECT_FALSE(m.textEditActive);
+    EXPECT_FALSE(m.keys().textEditActive);
     deskKeys::panelKeyDown(19, 0);
     EXPECT_FALSE(p.getTimerStatus());
 }

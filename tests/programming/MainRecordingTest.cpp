@@ -7,6 +7,7 @@
 #include "palettes/model/clsPalettePreset.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
+#include "programming/PanelRecorder.h"
 #include "programming/model/PanelRecording.h"
 #include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
@@ -267,11 +268,11 @@ TEST_F(MainRecordingTest, RecordAndAddAppendsOnlyAtTheLastStep)
 TEST_F(MainRecordingTest, SaveMultiNeedsTwoShownPlaybacks)
 {
     Main &panel = Main::instance();
-    EXPECT_EQ(panel.cmdSaveMulti->text(), QStringLiteral("Save Multi"));
+    EXPECT_EQ(panel.recorder().cmdSaveMulti->text(), QStringLiteral("Save Multi"));
     shown(1, 1);
     makePlayback(2, 1); // hidden
     dialogs().ok();
-    panel.cmdSaveMulti->click();
+    panel.recorder().cmdSaveMulti->click();
     EXPECT_EQ(dialogs().messages(),
         std::vector<QString> {QStringLiteral("More Than 1 Playback must be active to Save Multi button")});
     EXPECT_EQ(dialogs().shown().back().title, kProgramTitle);
@@ -280,7 +281,7 @@ TEST_F(MainRecordingTest, SaveMultiNeedsTwoShownPlaybacks)
     // Two shown, neither running: the wizard opens in its all-playbacks mode.
     frmPlayBackManager::instance().showPlayback(2);
     dialogs().clearRecord();
-    panel.cmdSaveMulti->click();
+    panel.recorder().cmdSaveMulti->click();
     EXPECT_TRUE(dialogs().shown().empty());
     EXPECT_TRUE(frmMultiWizard::instance().isVisible());
     EXPECT_EQ(frmMultiWizard::instance().wizardMode, QStringLiteral("multiPlaybackMode"));
@@ -303,10 +304,10 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
     d.currentPlayback = 1;
 
     Main &panel = Main::instance();
-    EXPECT_EQ(panel.cmdBPM->text(), QStringLiteral("Static Snapshot"));
-    EXPECT_EQ(
-        panel.cmdBPM->toolTip(), QStringLiteral("Satic Snap Shot of current scene. Will Save to Button."));
-    panel.cmdBPM_MouseDown();
+    EXPECT_EQ(panel.recorder().cmdBPM->text(), QStringLiteral("Static Snapshot"));
+    EXPECT_EQ(panel.recorder().cmdBPM->toolTip(),
+        QStringLiteral("Satic Snap Shot of current scene. Will Save to Button."));
+    panel.recorder().cmdBPM_MouseDown();
     ASSERT_EQ(manager.DocumentCount, 3);
     EXPECT_EQ(d.currentPlayback, 3);
     frmPlayBackControl *snap = manager.playbackWithNumber(3);
@@ -325,8 +326,8 @@ TEST_F(MainRecordingTest, TheSnapshotTakesEveryOwnedChannelAndEventIntoANewPlayb
     EXPECT_TRUE(sequenceProperties::instance().isVisible());
     EXPECT_EQ(sequenceProperties::instance().playback, 3);
 
-    panel.cmdBPM_MouseUp();
-    EXPECT_EQ(panel.cmdBPM->themeColor(), 0x404040);
+    panel.recorder().cmdBPM_MouseUp();
+    EXPECT_EQ(panel.recorder().cmdBPM->themeColor(), 0x404040);
 }
 
 TEST_F(MainRecordingTest, ASnapshotOfNothingRecordsAnEmptyStep)
@@ -334,8 +335,8 @@ TEST_F(MainRecordingTest, ASnapshotOfNothingRecordsAnEmptyStep)
     // Taken with the right mouse button on the button itself.
     Main &panel = Main::instance();
     panel.show();
-    QTest::mouseClick(panel.cmdBPM, Qt::RightButton);
-    EXPECT_EQ(panel.cmdBPM->themeColor(), 0x404040) << "the release";
+    QTest::mouseClick(panel.recorder().cmdBPM, Qt::RightButton);
+    EXPECT_EQ(panel.recorder().cmdBPM->themeColor(), 0x404040) << "the release";
     frmPlayBackControl *snap = frmPlayBackManager::instance().playbackWithNumber(desk().currentPlayback);
     ASSERT_NE(snap, nullptr);
     EXPECT_EQ(snap->cuelist().stepCount(), 1);

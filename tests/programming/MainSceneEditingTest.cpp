@@ -5,6 +5,7 @@
 #include "palettes/model/clsPalettePreset.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "programming/PanelRecorder.h"
 #include "support/PlaybackFixture.h"
 
 #include <QAction>
@@ -188,9 +189,9 @@ TEST_F(MainSceneEditingTest, ALockedCurrentPlaybackRefusesEveryRecordingAndEdit)
         {"Edit menu: Insert Scene", [] { menus().insertscene->trigger(); }},
         {"Edit menu: Insert Blackout Scene", [] { menus().clkInsertBlackoutScene->trigger(); }},
         {"Edit menu: Remove Scene (and wing note 41)", [] { menus().removescene->trigger(); }},
-        {"Record Over current scene", [&panel] { panel.bt_store_Click(); }},
+        {"Record Over current scene", [&panel] { panel.recorder().bt_store_Click(); }},
         {"Record scene and add new scene (and wing note 42)",
-            [&panel] { panel.cmdRecordAndAddScene_Click(); }},
+            [&panel] { panel.recorder().cmdRecordAndAddScene_Click(); }},
         {"live recording of a palette", [&panel] { panel.autoRecord(); }},
     };
     for (const Command &c : commands) {

@@ -8,6 +8,7 @@
 #include "masters/frmTop.h"
 #include "palettes/model/PresetEventFile.h"
 #include "programming/Main.h"
+#include "programming/PanelRecorder.h"
 #include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
@@ -196,7 +197,7 @@ TEST_F(MainSequenceSavingTest, OnOneMonitorTheSaveLeavesTheDeskInItsMode)
     makePlayback(1, 1);
     desk().currentPlayback = 1;
     frmTop::instance().programingMode = false;
-    Main::instance().SaveSeq_Click();
+    Main::instance().recorder().SaveSeq_Click();
     EXPECT_FALSE(frmTop::instance().programingMode);
 }
 

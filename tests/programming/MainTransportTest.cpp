@@ -15,6 +15,8 @@
 #include "platform/ButtonPlus.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "programming/PanelDeskKeys.h"
+#include "programming/PanelTransport.h"
 #include "scheduler/Scheduler.h"
 #include "show/UserModes.h"
 #include "show/WindowRegistry.h"
@@ -163,9 +165,9 @@ TEST_F(MainTransportTest, PlayStartsTheCurrentPlaybackAsAutoTriggerAndGivesTheSh
     frmPlayBackControl &p = playback(3, 7, false);
     p.setTriggerType(0);
     desk().currentPlayback = 3;
-    panel().BTON_MouseDown();
+    panel().transport().BTON_MouseDown();
     EXPECT_EQ(backColor(panel().BTON), kWhite) << "pressed";
-    panel().BTON_MouseUp();
+    panel().transport().BTON_MouseUp();
     EXPECT_TRUE(p.getTimerStatus());
     EXPECT_EQ(p.getTriggerType(), 1) << "Auto Trigger";
     EXPECT_EQ(ShapeGeneratorWin::instance().stepStart, 1);
@@ -180,10 +182,10 @@ TEST_F(MainTransportTest, PauseTogglesOnlyTheCurrentPlayback)
     frmPlayBackControl &one = playback(1, 2, true);
     frmPlayBackControl &two = playback(2, 2, true);
     desk().currentPlayback = 2;
-    panel().cmdPause_Click();
+    panel().transport().cmdPause_Click();
     EXPECT_FALSE(two.getTimerStatus());
     EXPECT_TRUE(one.getTimerStatus());
-    panel().cmdPause_Click();
+    panel().transport().cmdPause_Click();
     EXPECT_TRUE(two.getTimerStatus());
 }
 
@@ -193,14 +195,14 @@ TEST_F(MainTransportTest, LockSetsPriorityTenAndUnlockFiveWithTheirColoursAndNam
 {
     frmPlayBackControl &p = playback(3, 2, false);
     desk().currentPlayback = 3;
-    panel().cmdAllPlaybacks_Click();
+    panel().transport().cmdAllPlaybacks_Click();
     EXPECT_EQ(p.returnMyPlayBackPriority(), 10);
     EXPECT_TRUE(panel().cmdAllPlaybacks->isChecked());
     EXPECT_EQ(backColor(panel().cmdAllPlaybacks), kRed);
     EXPECT_FALSE(panel().BTON->isEnabled()) << "the playback's refresh locks the panel";
     EXPECT_EQ(panel().printedText, QStringLiteral("LOCKED"));
 
-    panel().cmdAllPlaybacks_Click();
+    panel().transport().cmdAllPlaybacks_Click();
     EXPECT_EQ(p.returnMyPlayBackPriority(), 5);
     EXPECT_FALSE(panel().cmdAllPlaybacks->isChecked());
     EXPECT_EQ(backColor(panel().cmdAllPlaybacks), kNormal);
@@ -218,26 +220,26 @@ TEST_F(MainTransportTest, CommandsOfALockedCurrentPlaybackAreRefusedAlsoWhenCall
     Main &m = panel();
     m.cmdAutoFollow->setThemeColor(kRed);
 
-    m.BTON_MouseUp(); // wing note 34, the Play key
+    m.transport().BTON_MouseUp(); // wing note 34, the Play key
     EXPECT_FALSE(p.getTimerStatus()) << "play";
-    m.cmdPause_Click(); // wing note 35
+    m.transport().cmdPause_Click(); // wing note 35
     EXPECT_FALSE(p.getTimerStatus()) << "pause";
     p.cuelist().setNextStep(2);
     m.cmdCreateNew_Click(1); // wing note 44
     EXPECT_EQ(p.cuelist().nextStep(), 2) << "Clear Current PB: no fade-out";
-    m.cmdAutoFollow_MouseUp(); // wing note 45
+    m.transport().cmdAutoFollow_MouseUp(); // wing note 45
     EXPECT_FALSE(p.cuelist().waitForGo(1)) << "Auto GO";
     m.StepFoward_Click(); // wing note 38
     EXPECT_EQ(p.cuelist().currentStep(), 1) << "step forward";
-    m.cmdSceneList_ItemPicked(3);
+    m.transport().cmdSceneList_ItemPicked(3);
     EXPECT_EQ(p.cuelist().currentStep(), 1) << "scene list";
-    EXPECT_FALSE(m.panelCommandAllowed(m.bt_store));
-    EXPECT_FALSE(m.panelCommandAllowed(m.cmdRecordAndAddScene));
-    EXPECT_TRUE(m.panelCommandAllowed(m.cmdCreateNew[0])) << "NEW Playback stays available";
-    EXPECT_TRUE(m.panelCommandAllowed(m.cmdAllPlaybacks)) << "the unlock stays available";
+    EXPECT_FALSE(m.transport().panelCommandAllowed(m.bt_store));
+    EXPECT_FALSE(m.transport().panelCommandAllowed(m.cmdRecordAndAddScene));
+    EXPECT_TRUE(m.transport().panelCommandAllowed(m.cmdCreateNew[0])) << "NEW Playback stays available";
+    EXPECT_TRUE(m.transport().panelCommandAllowed(m.cmdAllPlaybacks)) << "the unlock stays available";
 
     p.playbackPriority = 5;
-    m.BTON_MouseUp();
+    m.transport().BTON_MouseUp();
     EXPECT_TRUE(p.getTimerStatus()) << "unlocked, play acts";
 }
 
@@ -247,14 +249,14 @@ TEST_F(MainTransportTest, UserModesRefuseTheGuardedCommandsButKeepPlaybackAvaila
     desk().currentPlayback = 1;
     Main &m = panel();
     userModes::applyMode(userModes::kUserOnly, false);
-    EXPECT_FALSE(m.panelCommandAllowed(m.cmdSaveChanges)) << "saving is guarded";
-    EXPECT_TRUE(m.panelCommandAllowed(m.BTON));
-    m.BTON_MouseUp();
+    EXPECT_FALSE(m.transport().panelCommandAllowed(m.cmdSaveChanges)) << "saving is guarded";
+    EXPECT_TRUE(m.transport().panelCommandAllowed(m.BTON));
+    m.transport().BTON_MouseUp();
     EXPECT_TRUE(p.getTimerStatus()) << "playing stays available";
     m.BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0);
     EXPECT_FALSE(p.getTimerStatus()) << "and so does stopping";
     userModes::applyMode(userModes::kProgrammerUser, false);
-    EXPECT_TRUE(m.panelCommandAllowed(m.cmdSaveChanges));
+    EXPECT_TRUE(m.transport().panelCommandAllowed(m.cmdSaveChanges));
 }
 
 // ---- blackouts and Auto GO ----
@@ -263,11 +265,11 @@ TEST_F(MainTransportTest, BlackoutOfTheCurrentPlaybackTogglesItsLitFlagAndTheBut
 {
     frmPlayBackControl &p = playback(2, 2, false);
     desk().currentPlayback = 2;
-    panel().cmdBlackout_MouseUp();
+    panel().transport().cmdBlackout_MouseUp();
     EXPECT_FALSE(manager().reportBlackoutStatus(2)) << "blacked out";
     EXPECT_TRUE(panel().cmdBlackOut->isChecked());
     EXPECT_EQ(panel().cmdBlackOut->themeColor(), kBlack);
-    panel().cmdBlackout_MouseUp();
+    panel().transport().cmdBlackout_MouseUp();
     EXPECT_TRUE(p.returnMyBlackOutStatus()) << "lit again";
     EXPECT_FALSE(panel().cmdBlackOut->isChecked());
     EXPECT_EQ(panel().cmdBlackOut->themeColor(), kWhite);
@@ -282,7 +284,7 @@ TEST_F(MainTransportTest, GrandBlackoutReachesEveryShownPlaybackAndLeavesHiddenO
     Main &m = panel();
     m.lblBlackout_Click();
     EXPECT_TRUE(m.returnGrandBlackoutState());
-    EXPECT_TRUE(m.lblBlackout->autoFillBackground()) << "opaque";
+    EXPECT_TRUE(m.transport().lblBlackout->autoFillBackground()) << "opaque";
     EXPECT_FALSE(one.returnMyBlackOutStatus());
     EXPECT_FALSE(three.returnMyBlackOutStatus());
     EXPECT_TRUE(two.returnMyBlackOutStatus()) << "a hidden playback other than 1 is left alone";
@@ -311,20 +313,20 @@ TEST_F(MainTransportTest, ThePanelGoesWithItsLabelsAndSceneNameBoxInUse)
             host.workspace()->addSubWindow(&m);
         }
         m.show();
-        ASSERT_TRUE(m.lblBlackout->isVisible());
-        const QPoint at = m.lblBlackout->rect().center();
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(m.lblBlackout->mapToGlobal(at)),
+        ASSERT_TRUE(m.transport().lblBlackout->isVisible());
+        const QPoint at = m.transport().lblBlackout->rect().center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(m.transport().lblBlackout->mapToGlobal(at)),
             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(m.lblBlackout, &move);
-        EXPECT_EQ(toColourNumber(m.lblBlackout->palette().color(QPalette::WindowText)), 0xFF0000)
+        QApplication::sendEvent(m.transport().lblBlackout, &move);
+        EXPECT_EQ(toColourNumber(m.transport().lblBlackout->palette().color(QPalette::WindowText)), 0xFF0000)
             << "blue under the mouse";
         const bool blackout = m.returnGrandBlackoutState();
-        QTest::mouseClick(m.lblBlackout, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseClick(m.transport().lblBlackout, Qt::LeftButton, Qt::NoModifier, at);
         ASSERT_NE(m.returnGrandBlackoutState(), blackout) << "the click reaches the panel";
         QApplication::setActiveWindow(window);
         m.txtSequenceDetails->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(m.txtSequenceDetails->hasFocus());
-        ASSERT_TRUE(m.textEditActive);
+        ASSERT_TRUE(m.keys().textEditActive);
 
         QPointer<Main> shown(&m);
         dropAllWindows();
@@ -341,10 +343,10 @@ TEST_F(MainTransportTest, AutoGoPressedTwiceRestoresTheStepAndTheButton)
     desk().currentPlayback = 1;
     Main &m = panel();
     m.cmdAutoFollow->setThemeColor(kBlack);
-    m.cmdAutoFollow_MouseUp();
+    m.transport().cmdAutoFollow_MouseUp();
     EXPECT_FALSE(p.cuelist().waitForGo(1));
     EXPECT_EQ(m.cmdAutoFollow->themeColor(), kRed);
-    m.cmdAutoFollow_MouseUp();
+    m.transport().cmdAutoFollow_MouseUp();
     EXPECT_TRUE(p.cuelist().waitForGo(1));
     EXPECT_EQ(m.cmdAutoFollow->themeColor(), kBlack);
 }
@@ -356,10 +358,10 @@ TEST_F(MainTransportTest, FadeSwitchesReachTheCurrentPlayback)
     Main &m = panel();
     EXPECT_TRUE(m.chkFade->isChecked()) << "ticked at start";
     m.chkFade->setChecked(false);
-    m.chkFade_Click();
+    m.transport().chkFade_Click();
     EXPECT_FALSE(p.engine().useMotionfade());
     m.chkUseFadetime->setChecked(true);
-    m.chkUseFadetime_Click();
+    m.transport().chkUseFadetime_Click();
     EXPECT_FALSE(p.getUseSequenceFadetime()) << "the override ignores the sequence's times";
 }
 
@@ -463,21 +465,21 @@ TEST_F(MainTransportTest, SelectorListsEachShownCaptionOnceAndChoosesByCaption)
     four.hide();
     Main &m = panel();
 
-    m.cmdOveride_Dropdown();
-    ASSERT_EQ(m.loadedPlaybacks.size(), 3u);
-    EXPECT_EQ(m.loadedPlaybacks[2].key, QStringLiteral("3"));
-    EXPECT_EQ(m.loadedPlaybacks[2].caption, QStringLiteral("Same"));
-    ASSERT_EQ(m.cmdOveride->itemCount(), 2);
-    EXPECT_EQ(m.cmdOveride->itemKey(1), QStringLiteral("Intro"));
-    EXPECT_EQ(m.cmdOveride->itemText(2), QStringLiteral("Same"));
-    m.cmdOveride_Dropdown();
-    EXPECT_EQ(m.cmdOveride->itemCount(), 2) << "the drop-down starts the list again";
+    m.transport().cmdOveride_Dropdown();
+    ASSERT_EQ(m.transport().loadedPlaybacks.size(), 3u);
+    EXPECT_EQ(m.transport().loadedPlaybacks[2].key, QStringLiteral("3"));
+    EXPECT_EQ(m.transport().loadedPlaybacks[2].caption, QStringLiteral("Same"));
+    ASSERT_EQ(m.transport().cmdOveride->itemCount(), 2);
+    EXPECT_EQ(m.transport().cmdOveride->itemKey(1), QStringLiteral("Intro"));
+    EXPECT_EQ(m.transport().cmdOveride->itemText(2), QStringLiteral("Same"));
+    m.transport().cmdOveride_Dropdown();
+    EXPECT_EQ(m.transport().cmdOveride->itemCount(), 2) << "the drop-down starts the list again";
 
-    m.cmdOveride->pickItem(2);
+    m.transport().cmdOveride->pickItem(2);
     EXPECT_EQ(desk().currentPlayback, 2) << "the first window of that caption";
     two.setWindowTitle(QStringLiteral("Renamed"));
     three.setWindowTitle(QStringLiteral("Renamed"));
-    m.cmdOveride->pickItem(2);
+    m.transport().cmdOveride->pickItem(2);
     EXPECT_EQ(desk().currentPlayback, 1) << "no window has the caption any more";
 }
 
@@ -490,7 +492,7 @@ TEST_F(MainTransportTest, SceneListIsKeyedByStepSoEverySceneAppears)
     p.cuelist().setSceneName(1, QStringLiteral("  A1  "));
     p.cuelist().setSceneName(11, QStringLiteral("A"));
     Main &m = panel();
-    m.cmdSceneList_Dropdown();
+    m.transport().cmdSceneList_Dropdown();
     ASSERT_EQ(m.cmdSceneList->itemCount(), 12) << "no entry is lost to a repeated key";
     EXPECT_EQ(m.cmdSceneList->itemText(1), QStringLiteral("A1"));
     EXPECT_EQ(m.cmdSceneList->itemText(11), QStringLiteral("A"));
@@ -501,7 +503,7 @@ TEST_F(MainTransportTest, SceneListIsKeyedByStepSoEverySceneAppears)
 
     // The empty playback lists nothing.
     desk().currentPlayback = 5;
-    m.cmdSceneList_Dropdown();
+    m.transport().cmdSceneList_Dropdown();
     EXPECT_EQ(m.cmdSceneList->itemCount(), 0);
 }
 
@@ -511,7 +513,7 @@ TEST_F(MainTransportTest, ChoosingASceneCrossFadesToItAsPlayTrigger)
     p.setTriggerType(1);
     desk().currentPlayback = 1;
     Main &m = panel();
-    m.cmdSceneList_Dropdown();
+    m.transport().cmdSceneList_Dropdown();
     m.cmdSceneList->pickItem(4);
     EXPECT_EQ(p.getTriggerType(), 3) << "Play Trigger";
     EXPECT_EQ(p.cuelist().nextStep(), 4) << "the cross-fade runs to the chosen step";
@@ -600,16 +602,16 @@ TEST_F(MainTransportTest, TheCurrentPlaybacksFixturesAreSelectedAndTheirViewShow
 TEST_F(MainTransportTest, LoadedWindowsAreFoundByTheirExactName)
 {
     Main &m = panel();
-    EXPECT_TRUE(m.checkIfForIsLoaded(QStringLiteral("Main")));
-    EXPECT_FALSE(m.checkIfForIsLoaded(QStringLiteral("main")));
-    EXPECT_FALSE(m.checkIfForIsLoaded(QStringLiteral("BT_OFf"))) << "a control is no window";
+    EXPECT_TRUE(m.transport().checkIfForIsLoaded(QStringLiteral("Main")));
+    EXPECT_FALSE(m.transport().checkIfForIsLoaded(QStringLiteral("main")));
+    EXPECT_FALSE(m.transport().checkIfForIsLoaded(QStringLiteral("BT_OFf"))) << "a control is no window";
 
     auto *splash = new QWidget;
     splash->setObjectName(QStringLiteral("frmSplash"));
     splash->show();
-    EXPECT_TRUE(m.checkIfForIsLoaded(QStringLiteral("frmSplash")));
+    EXPECT_TRUE(m.transport().checkIfForIsLoaded(QStringLiteral("frmSplash")));
     QPointer<QWidget> watch(splash);
-    m.Form_Activate();
+    m.transport().Form_Activate();
     EXPECT_FALSE(splash->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull()) << "the splash is unloaded";

@@ -11,6 +11,7 @@
 #include "layout/fixture.h"
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
+#include "programming/PanelRecorder.h"
 #include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"
 
@@ -93,7 +94,7 @@ TEST_F(PanelEndToEndTest, TwoScenesRecordedOnThePanelAreSavedLoadedAgainAndPlaye
     d.currentShowName = QStringLiteral("Gala");
     QDir().mkpath(programFolder() + QStringLiteral("/Configurations"));
     const QString path = programFolder() + QStringLiteral("/Sequences/Gala/Page 1/Looks.QSQ");
-    panel.SaveSeq_Click();
+    panel.recorder().SaveSeq_Click();
     ASSERT_TRUE(sequenceProperties::isLoaded());
     sequenceProperties &save = sequenceProperties::instance();
     save.txtButtonName->setText(QStringLiteral("Looks"));

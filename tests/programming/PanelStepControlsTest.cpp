@@ -11,6 +11,7 @@
 #include "layout/fixture.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
+#include "programming/PanelDeskKeys.h"
 #include "programming/PanelMenus.h"
 #include "programming/model/FaderScale.h"
 #include "support/PatchHelpers.h"
@@ -277,12 +278,12 @@ TEST_F(PanelStepControlsTest, AStepTimeTypedOnTheKeypadItsBoxOpensAndASceneNamed
     // the desk keys are not taken.
     QLineEdit *name = panel().txtSequenceDetails;
     click(name);
-    EXPECT_TRUE(panel().textEditActive);
+    EXPECT_TRUE(panel().keys().textEditActive);
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Amber"));
     EXPECT_EQ(p.cuelist().sceneName(step).trimmed(), QStringLiteral("Amber"));
     panel().txtfadeTime[5]->setFocus(Qt::MouseFocusReason);
-    EXPECT_FALSE(panel().textEditActive) << "the focus went elsewhere";
+    EXPECT_FALSE(panel().keys().textEditActive) << "the focus went elsewhere";
 }
 
 TEST_F(PanelStepControlsTest, SoloFromTheFixturePopupHoldsTheFixtureAgainstTheRunningPlayback)

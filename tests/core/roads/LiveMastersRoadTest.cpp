@@ -24,6 +24,7 @@
 #include "platform/Slider.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "programming/PanelTransport.h"
 #include "support/PatchHelpers.h"
 #include "support/SliderHands.h"
 
@@ -423,7 +424,7 @@ TEST_F(LiveMastersRoadTest, TheGrandBlackoutIsOneStateForThePanelTheTopBarAndThe
     Main &panel = Main::instance();
     frmTop &top = frmTop::instance();
 
-    click(panel.lblBlackout);
+    click(panel.transport().lblBlackout);
     EXPECT_TRUE(panel.returnGrandBlackoutState());
     EXPECT_TRUE(top.blackOutShown()) << "the top bar shows the panel's blackout";
     expectOut({1, 7}, {0, 0}, "blacked out");
@@ -436,7 +437,7 @@ TEST_F(LiveMastersRoadTest, TheGrandBlackoutIsOneStateForThePanelTheTopBarAndThe
     // And the top bar's press starts it, which the panel's label then ends.
     top.cmdBlackOut->click();
     EXPECT_TRUE(panel.returnGrandBlackoutState());
-    click(panel.lblBlackout);
+    click(panel.transport().lblBlackout);
     EXPECT_FALSE(panel.returnGrandBlackoutState());
     EXPECT_FALSE(top.blackOutShown());
 }

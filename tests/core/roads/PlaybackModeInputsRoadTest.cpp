@@ -34,6 +34,7 @@
 #include "platform/model/MidiDevices.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
+#include "programming/PanelRecorder.h"
 #include "support/AudioSignals.h"
 #include "support/FakeMidiDevices.h"
 #include "support/TestFiles.h"
@@ -657,7 +658,7 @@ TEST_F(PlaybackModeInputs, SaveMultiNamesTheMembersByPlaybackAndAsksBeforeReplac
     writeFile(member("3 Finale.QSQ"), earlier);
 
     Main &panel = Main::instance();
-    click(panel.cmdSaveMulti);
+    click(panel.recorder().cmdSaveMulti);
     ASSERT_TRUE(frmMultiWizard::isLoaded());
     frmMultiWizard &wizard = frmMultiWizard::instance();
     wizard.txtFileName->setFocus();
