@@ -1,5 +1,9 @@
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskKeyDispatch.h"
+#include "desk/DeskMidiBindings.h"
+#include "desk/DeskMultiButtons.h"
+#include "desk/DeskWebRemote.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -12,7 +16,6 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskButton.h"
 #include "desk/PageSettings.h"
-#include "desk/WebRemoteServer.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -53,6 +56,9 @@ frmSequenceShortcuts &frmSequenceShortcuts::instance()
 }
 
 frmSequenceShortcuts::frmSequenceShortcuts()
+    : midiBindings_(std::make_unique<DeskMidiBindings>(*this))
+    , webRemote(std::make_unique<DeskWebRemote>(*this))
+    , multiPane(std::make_unique<DeskMultiButtons>(*this))
 {
     setObjectName(QStringLiteral("frmSequenceShortcuts"));
     setWindowTitle(QStringLiteral("Sequence Shortcuts"));
@@ -85,7 +91,7 @@ frmSequenceShortcuts::frmSequenceShortcuts()
     buttonTimer = new QTimer(this);
     buttonTimer->setInterval(100);
     connect(buttonTimer, &QTimer::timeout, this, [this] { buttonTimer_Timer(); });
-    createAutoPilotControls();
+    frmAutoPilot = new DeskAutoPilotPane(*this);
     createLayoutControls();
 
     Form_Load();
@@ -343,7 +349,8 @@ void frmSequenceShortcuts::loadPage(const QString &page)
                 break;
             }
             case ButtonKind::AutoPilot: {
-                const bool on = !autoPilotButtonName.isEmpty() && file.name == autoPilotButtonName;
+                const bool on = !frmAutoPilot->autoPilotButtonName.isEmpty()
+                    && file.name == frmAutoPilot->autoPilotButtonName;
                 b->tag = on ? QStringLiteral("auto on") : QStringLiteral("auto off");
                 setFace(i, on ? Face::AutoOn : Face::AutoOff);
                 break;
@@ -557,7 +564,8 @@ void frmSequenceShortcuts::refreshFaces()
                 break;
             }
             case deskPages::ButtonKind::AutoPilot:
-                if (!autoPilotButtonName.isEmpty() && name == autoPilotButtonName) {
+                if (!frmAutoPilot->autoPilotButtonName.isEmpty()
+                    && name == frmAutoPilot->autoPilotButtonName) {
                     cmdSequence[size_t(i)]->tag = QStringLiteral("auto on");
                     setFace(i, Face::AutoOn);
                     drawButtonFace(i, false, QString());
@@ -626,8 +634,9 @@ void frmSequenceShortcuts::updateCurrentPage()
             }
             case deskPages::ButtonKind::AutoPilot:
                 setFace(i,
-                    state == QStringLiteral("auto on") && name == autoPilotButtonName ? Face::AutoOn
-                                                                                      : Face::AutoOff);
+                    state == QStringLiteral("auto on") && name == frmAutoPilot->autoPilotButtonName
+                        ? Face::AutoOn
+                        : Face::AutoOff);
                 drawButtonFace(i, false, QString());
                 break;
             case deskPages::ButtonKind::Multi: {
@@ -689,11 +698,8 @@ void frmSequenceShortcuts::removeAllButtonCollections()
     shortcutCollection.clear();
     multiButtons.clear();
     autoPilotButtons.clear();
-    stopAutoPilot();
-    autoPilot.autoPilotCollection.clear();
-    if (lstSequences)
-        lstSequences->clear();
-    multiCollection.clear();
+    frmAutoPilot->clearList();
+    multiPane->multiCollection.clear();
     activeMultiNames.clear();
     refreshPage();
 }
@@ -720,7 +726,7 @@ void frmSequenceShortcuts::cmdPages_Click(int32_t index)
                 deskPages::createPage(show, name);
                 loadPageButtons();
             }
-            updateWebInterface();
+            webRemote->updateWebInterface();
         } else {
             if (index >= int32_t(cmdPages.size()))
                 throw DeskError(QStringLiteral("Control array element '%1' doesn't exist").arg(index));
@@ -768,7 +774,7 @@ void frmSequenceShortcuts::clkRenamePage_Click()
         currentPage = name;
         loadPageButtons();
         refreshCurrentPage();
-        updateWebInterface();
+        webRemote->updateWebInterface();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Renameing Page: ") + describeError(e));
     }
@@ -810,7 +816,7 @@ void frmSequenceShortcuts::deleteCurrentPage()
             return;
         }
     }
-    updateWebInterface();
+    webRemote->updateWebInterface();
 }
 
 void frmSequenceShortcuts::deleteAllPages()
@@ -888,7 +894,7 @@ void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
     const QString statusFile
         = QDir(deskPages::showFolder(desk().currentShowName)).filePath(QStringLiteral("shortcutsStatus.ini"));
     miscGlobalFunctions::writeIniString(statusFile, buttonName(index), currentPage, state);
-    setWebButtonState(index, state);
+    webRemote->setWebButtonState(index, state);
     // BEGIN press: a button that has gone off is no longer locked, so the next start does
     // not lock it again when it is pressed without a lock later.
     if (wasOn && state == QStringLiteral("off"))
@@ -1030,7 +1036,7 @@ void frmSequenceShortcuts::Form_MouseUp(int32_t button, int32_t shift, double x,
         if (flashButton) {
             // Any click on the page ends the new button's flash.
             flashButton = false;
-            updateLapseTimer();
+            frmAutoPilot->updateLapseTimer();
             if (lblNewButton)
                 lblNewButton->setAutoFillBackground(false);
         }
@@ -1083,7 +1089,7 @@ void frmSequenceShortcuts::savePosition(const QString &name, double top, double 
         PageSettings::ofPage(desk().currentShowName, currentPage)
             .writeButtonPosition(name, top, left, returnGroupAtPoint(left, top));
         positionErrorShown_.clear();
-        updateWebInterface();
+        webRemote->updateWebInterface();
     } catch (const std::exception &e) {
         // The desk shows the place until the page loads again.
         reportPositionError(describeError(e));

@@ -8,6 +8,7 @@
 #include "core/DeskError.h"
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskPages.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
@@ -293,7 +294,7 @@ void frmSequenceShortcuts::layoutBottomStrip()
     autoDMXShape->raise();
     frmTapSync->raise();
     cmdShowHideBottom->raise();
-    layoutAutoPilotStrip(!hidden);
+    frmAutoPilot->layoutAutoPilotStrip(!hidden);
 }
 
 void frmSequenceShortcuts::cmdSizeUpDown_Click()

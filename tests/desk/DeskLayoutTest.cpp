@@ -5,6 +5,7 @@
 // corner, the user modes that lock the icons, the top bar's "Group Buttons" switch and the
 // background picture of the program folder. Nothing sticks out of the screen or is covered.
 #include "core/IniFile.h"
+#include "desk/DeskAutoPilotPane.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/audio/BeatDetect.h"
@@ -124,8 +125,8 @@ TEST_F(DeskLayoutTest, TheStripIconHidesTheBottomToolsForGoodAndTheUserModesLock
     EXPECT_TRUE(d.optAll[1]->isChecked()) << "\"Audio Only\" is chosen at start";
     EXPECT_EQ(d.cmdSettings->text(), "Trigger Settings");
     EXPECT_EQ(d.cmdShowHideBottom->x(), px(4100)) << "right after the strip";
-    EXPECT_TRUE(d.cmdStart->isVisible()) << "the auto-pilot strip is one of the bottom tools";
-    EXPECT_TRUE(d.lstSequences->isVisible());
+    EXPECT_TRUE(d.frmAutoPilot->cmdStart->isVisible()) << "the auto-pilot strip is one of the bottom tools";
+    EXPECT_TRUE(d.frmAutoPilot->lstSequences->isVisible());
 
     click(d.cmdShowHideBottom);
     EXPECT_FALSE(d.frmTapSync->isVisible());

@@ -20,6 +20,7 @@
 #include "desk/DeskPages.h"
 #include "desk/SequenceListFile.h"
 #include "desk/frmMultiWizard.h"
+#include "desk/DeskAutoPilotPane.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/SoundToLight.h"
 #include "effects/audio/model/SoundToMatrixSceneString.h"
@@ -204,16 +205,16 @@ protected:
     // A line of the desk's step list, clicked where the list shows it.
     static void clickLine(frmSequenceShortcuts &d, int row, Qt::MouseButton mouse = Qt::LeftButton)
     {
-        QListWidgetItem *item = d.lstSequences->item(row);
+        QListWidgetItem *item = d.frmAutoPilot->lstSequences->item(row);
         ASSERT_TRUE(item) << "line " << row;
-        clickAt(d.lstSequences->viewport(), d.lstSequences->visualItemRect(item).center(), mouse);
+        clickAt(d.frmAutoPilot->lstSequences->viewport(), d.frmAutoPilot->lstSequences->visualItemRect(item).center(), mouse);
         settle();
     }
     static QStringList lines(const frmSequenceShortcuts &d)
     {
         QStringList out;
-        for (int i = 0; i < d.lstSequences->count(); ++i)
-            out << d.lstSequences->item(i)->text();
+        for (int i = 0; i < d.frmAutoPilot->lstSequences->count(); ++i)
+            out << d.frmAutoPilot->lstSequences->item(i)->text();
         return out;
     }
     static QToolButton *arrow(UpDown *updown, bool up)
@@ -372,47 +373,47 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
     EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.cmdSizeUpDown->geometry()));
     EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.lblNewButton->geometry()));
     expectReachable(d.frmAutoPilot, QStringLiteral("the auto-pilot strip"));
-    for (QPushButton *b : {static_cast<QPushButton *>(d.cmdTime), static_cast<QPushButton *>(d.cmdBeats)})
+    for (QPushButton *b : {static_cast<QPushButton *>(d.frmAutoPilot->cmdTime), static_cast<QPushButton *>(d.frmAutoPilot->cmdBeats)})
         expectCaptionFits(b);
 
     press(d, QStringLiteral("Show"));
     EXPECT_EQ(state(d, QStringLiteral("Show")), QStringLiteral("auto on"));
     EXPECT_EQ(lines(d), (QStringList {"Wash  Release: True", "Beam  Release: True"}));
-    EXPECT_EQ(d.cmdStart->text(), QStringLiteral("Stop"));
-    EXPECT_EQ(d.txtTime->text(), QStringLiteral("1")) << "the first step's minute";
-    EXPECT_EQ(d.cmdTime->themeColor(), 255);
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(d.frmAutoPilot->txtTime->text(), QStringLiteral("1")) << "the first step's minute";
+    EXPECT_EQ(d.frmAutoPilot->cmdTime->themeColor(), 255);
     expectOut({1, 7}, {200, 0}, "the first step");
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("playback-mode-autopilot")));
 
     // A click on the second line steps to it at once; the list may now be saved.
     clickLine(d, 1);
     EXPECT_EQ(state(d, QStringLiteral("Beam")), QStringLiteral("on"));
-    EXPECT_EQ(d.cmdStart->text(), QStringLiteral("Save Changes"));
-    EXPECT_EQ(d.txtBeats->text(), QStringLiteral("4"));
-    EXPECT_EQ(d.cmdBeats->themeColor(), 255) << "Beam's beats chose the unit";
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), QStringLiteral("Save Changes"));
+    EXPECT_EQ(d.frmAutoPilot->txtBeats->text(), QStringLiteral("4"));
+    EXPECT_EQ(d.frmAutoPilot->cmdBeats->themeColor(), 255) << "Beam's beats chose the unit";
     expectOut({1, 7}, {0, 150}, "the clicked line");
 
     // "Delete Event" on the first line, from the list's menu.
     clickLine(d, 0, Qt::RightButton);
-    chooseInOpenMenu(d.clkAutoPilotMenu, d.clkDeleteAutoEvent);
+    chooseInOpenMenu(d.frmAutoPilot->clkAutoPilotMenu, d.frmAutoPilot->clkDeleteAutoEvent);
     EXPECT_EQ(lines(d), (QStringList {"Beam  Release: True"}));
 
     // "Insert Event" after Beam: the next press on the page goes into the list.
     clickLine(d, 0, Qt::RightButton);
     dialogs().ok();
-    chooseInOpenMenu(d.clkAutoPilotMenu, d.clkInsertAutoEvent);
+    chooseInOpenMenu(d.frmAutoPilot->clkAutoPilotMenu, d.frmAutoPilot->clkInsertAutoEvent);
     EXPECT_EQ(
         dialogs().messages().back(), QStringLiteral("Press The Button On the Pages Above to Insert NOW"));
     press(d, QStringLiteral("Spot"));
     EXPECT_EQ(lines(d), (QStringList {"Beam  Release: True", "Spot  Release: True"}));
-    EXPECT_FALSE(d.autoPilotInsertMode) << "one press inserts one event";
+    EXPECT_FALSE(d.frmAutoPilot->autoPilotInsertMode) << "one press inserts one event";
     expectOut({4, 7}, {90, 0}, "the press that was inserted plays too");
 
     // The beats' up arrow: Beam, the current step, lasts 16 beats more.
-    click(arrow(d.UdBeat, true));
-    EXPECT_EQ(d.txtBeats->text(), QStringLiteral("20"));
-    click(d.cmdStart);
-    EXPECT_EQ(d.cmdStart->text(), QStringLiteral("Stop"));
+    click(arrow(d.frmAutoPilot->UdBeat, true));
+    EXPECT_EQ(d.frmAutoPilot->txtBeats->text(), QStringLiteral("20"));
+    click(d.frmAutoPilot->cmdStart);
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), QStringLiteral("Stop"));
     const std::vector<seqlist::SequenceListRecord> saved = seqlist::decodeSequenceList(readFile(file));
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].name.trimmed(), QStringLiteral("Beam"));
@@ -425,14 +426,14 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
     // Back to Beam by its line (Spot, which the insert played, goes), saved as it is.
     clickLine(d, 0);
     EXPECT_EQ(state(d, QStringLiteral("Beam")), QStringLiteral("on"));
-    EXPECT_EQ(d.txtBeats->text(), QStringLiteral("20"));
-    click(d.cmdStart);
+    EXPECT_EQ(d.frmAutoPilot->txtBeats->text(), QStringLiteral("20"));
+    click(d.frmAutoPilot->cmdStart);
     expectOut({4, 7}, {0, 150}, "Beam by its line");
 
     // Nobody taps and no sound comes: five seconds on, the beat emulator gives the beats
     // and the status line says so.
     clock().advanceMs(5001);
-    d.tmrLapse_Timer();
+    d.frmAutoPilot->tmrLapse_Timer();
     EXPECT_TRUE(BeatDetect::instance().beatsComing());
     EXPECT_TRUE(statusLine().contains(QStringLiteral("beat emulator"))) << statusLine().toStdString();
     // At 120 BPM Beam's 20 beats are through after about eleven seconds; Spot follows.
@@ -455,13 +456,13 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
     EXPECT_EQ(d.cmdTap->text(), QStringLiteral("150 BPM"));
 
     // Stop: the button goes off and the list stays; Start runs the button again.
-    click(d.cmdStart);
-    EXPECT_EQ(d.cmdStart->text(), QStringLiteral("Start"));
+    click(d.frmAutoPilot->cmdStart);
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), QStringLiteral("Start"));
     EXPECT_EQ(state(d, QStringLiteral("Show")), QStringLiteral("auto off"));
     EXPECT_EQ(lines(d).size(), 2);
-    click(d.cmdStart);
+    click(d.frmAutoPilot->cmdStart);
     EXPECT_EQ(state(d, QStringLiteral("Show")), QStringLiteral("auto on"));
-    EXPECT_EQ(d.cmdStart->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), QStringLiteral("Stop"));
     saveWindowShot(&d, roadShotName(QStringLiteral("desk-autopilot-strip")));
     EXPECT_EQ(messages().join(QLatin1Char('\n')).toStdString(),
         "Press The Button On the Pages Above to Insert NOW");
@@ -490,21 +491,21 @@ TEST_F(PlaybackModeInputs, InsertEventWhileTheAutoPilotRunsTakesTheOperatorsPres
 
     clickLine(d, 0, Qt::RightButton);
     dialogs().ok();
-    chooseInOpenMenu(d.clkAutoPilotMenu, d.clkInsertAutoEvent);
-    ASSERT_TRUE(d.autoPilotInsertMode);
+    chooseInOpenMenu(d.frmAutoPilot->clkAutoPilotMenu, d.frmAutoPilot->clkInsertAutoEvent);
+    ASSERT_TRUE(d.frmAutoPilot->autoPilotInsertMode);
     // The minute is over: the list presses its own next step, Beam.
     clock().advanceMs(61000);
-    d.tmrLapse_Timer();
+    d.frmAutoPilot->tmrLapse_Timer();
     settle();
     EXPECT_EQ(state(d, QStringLiteral("Beam")), QStringLiteral("on")) << "the list did not step";
     EXPECT_EQ(lines(d), (QStringList {"Wash  Release: True", "Beam  Release: True"}))
         << "the list's own step was inserted as an event";
-    EXPECT_TRUE(d.autoPilotInsertMode) << "the insert still waits for the operator's press";
+    EXPECT_TRUE(d.frmAutoPilot->autoPilotInsertMode) << "the insert still waits for the operator's press";
 
     // After the line now selected: the list's step moved the selection to Beam.
     press(d, QStringLiteral("Spot"));
     EXPECT_EQ(lines(d), (QStringList {"Wash  Release: True", "Beam  Release: True", "Spot  Release: True"}));
-    EXPECT_FALSE(d.autoPilotInsertMode);
+    EXPECT_FALSE(d.frmAutoPilot->autoPilotInsertMode);
 }
 
 TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTriggerHears)
