@@ -1,5 +1,6 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/DeskMidiBindings.h"
 #include "desk/DeskMultiButtons.h"
@@ -259,7 +260,8 @@ void frmSequenceShortcuts::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (frmPages)
         layoutTabs();
-    layoutBottomStrip();
+    if (bottomTools)
+        bottomTools->layoutBottomStrip();
     showExpandIcons();
 }
 

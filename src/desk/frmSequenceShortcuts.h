@@ -44,6 +44,7 @@ class WebAccess;
 }
 class PageSettings;
 class ButtonPlus;
+class DeskBottomTools;
 class DeskButton;
 class UpDown;
 
@@ -591,12 +592,8 @@ public:
 
     // ---- the desk window's layout (frmSequenceShortcutsLayout.cpp) ----
     QWidget *Shape1 = nullptr; // frame line around the page tabs
-    QWidget *autoDMXShape = nullptr; // background of the bottom strip
-    QFrame *frmTapSync = nullptr;
-    ButtonPlus *cmdTap = nullptr; // "Tap Sync"
-    QRadioButton *optAll[2] = {nullptr, nullptr}; // "Global", "Audio Only"
-    ButtonPlus *cmdSettings = nullptr; // "Trigger Settings"
-    QToolButton *cmdShowHideBottom = nullptr; // hides and shows the bottom strip
+    // The tap-sync strip and its hide arrow at the bottom left.
+    DeskBottomTools *bottomTools = nullptr;
     QToolButton *cmdSizeUpDown = nullptr; // normal and expanded height
     QLabel *lblNewButton = nullptr; // "New Button Area", bottom right
     ButtonPlus *cmdCreateButtonGroup = nullptr; // the desk's own group button, hidden
@@ -612,12 +609,7 @@ public:
     void showExpandIcons();
     // The program folder's "background.jpg", else "background.bmp", under the buttons.
     void loadBackImage();
-    // The bottom strip at the desk's bottom left, hidden as quillmora.ini says.
-    void layoutBottomStrip();
     void cmdSizeUpDown_Click();
-    void cmdShowHideBottom_Click();
-    void cmdSettings_Click();
-    void cmdTap_Click();
     void paintEvent(QPaintEvent *event) override;
     // END autopilot members
 
@@ -725,6 +717,7 @@ protected:
 private:
     friend class DeskButton;
     friend class DeskAutoPilotPane;
+    friend class DeskBottomTools;
     friend class DeskMidiBindings;
     friend class DeskMultiButtons;
     friend class DeskWebRemote;

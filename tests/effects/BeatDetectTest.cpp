@@ -5,6 +5,7 @@
 #include "effects/audio/BeatDetect.h"
 #include "core/IniFile.h"
 #include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
@@ -168,7 +169,7 @@ TEST_F(BeatDetectTest, TheTapTheTempoSliderTheSkipButtonsAndStopBeat)
     clock().advanceMs(500);
     click(b.cmdBPM);
     EXPECT_EQ(b.cmdBPM->text(), QStringLiteral("120 BPM"));
-    EXPECT_EQ(frmSequenceShortcuts::instance().cmdTap->text(), QStringLiteral("120 BPM"));
+    EXPECT_EQ(frmSequenceShortcuts::instance().bottomTools->cmdTap->text(), QStringLiteral("120 BPM"));
 
     // The tempo slider: its value on the tap button, the emulator at it.
     b.hsldrTempo->scrollTo(100);

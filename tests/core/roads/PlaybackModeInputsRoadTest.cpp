@@ -16,6 +16,7 @@
 #include "cuelist/SequenceFile.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/ButtonFace.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/DeskButton.h"
 #include "desk/DeskPages.h"
 #include "desk/SequenceListFile.h"
@@ -446,14 +447,14 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
     }
     EXPECT_EQ(state(d, QStringLiteral("Spot")), QStringLiteral("on"));
     EXPECT_NEAR(ticks * BeatClock::kTickMs, 21 * 500, 500) << "21 beats of 500 ms";
-    EXPECT_EQ(d.cmdTap->text(), QStringLiteral("120 BPM"));
-    EXPECT_EQ(d.cmdTap->themeColor(), 16711680) << "lit with the beat";
+    EXPECT_EQ(d.bottomTools->cmdTap->text(), QStringLiteral("120 BPM"));
+    EXPECT_EQ(d.bottomTools->cmdTap->themeColor(), 16711680) << "lit with the beat";
 
     // Tap Sync: two taps 400 ms apart read 150, the one tempo measured.
-    click(d.cmdTap);
+    click(d.bottomTools->cmdTap);
     clock().advanceMs(400);
-    click(d.cmdTap);
-    EXPECT_EQ(d.cmdTap->text(), QStringLiteral("150 BPM"));
+    click(d.bottomTools->cmdTap);
+    EXPECT_EQ(d.bottomTools->cmdTap->text(), QStringLiteral("150 BPM"));
 
     // Stop: the button goes off and the list stays; Start runs the button again.
     click(d.frmAutoPilot->cmdStart);
@@ -532,12 +533,12 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     frmSequenceShortcuts &d = playbackMode();
 
     // "Trigger Settings" beside the tap-tempo frame shows the Audio Trigger at its left edge.
-    click(d.cmdSettings);
+    click(d.bottomTools->cmdSettings);
     BeatDetect &trigger = BeatDetect::instance();
     ASSERT_TRUE(trigger.isShown());
-    EXPECT_EQ(d.cmdSettings->text(), QStringLiteral("Press to Hide"));
-    EXPECT_EQ(d.cmdSettings->themeColor(), 0xFF);
-    EXPECT_EQ(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)).x(), d.frmTapSync->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_EQ(d.bottomTools->cmdSettings->text(), QStringLiteral("Press to Hide"));
+    EXPECT_EQ(d.bottomTools->cmdSettings->themeColor(), 0xFF);
+    EXPECT_EQ(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)).x(), d.bottomTools->frmTapSync->mapToGlobal(QPoint(0, 0)).x());
     const QRect screen(QPoint(0, 0), roadScreenSize());
     EXPECT_TRUE(
         screen.contains(QRect(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)), frameOf(&trigger)->size())))
@@ -573,17 +574,17 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     EXPECT_EQ(state(d, QStringLiteral("Spot")), QStringLiteral("on"));
     EXPECT_NEAR(polls * trigger.Timer1.interval(), 4 * 469, 469) << "Beam's four beats at 128";
     expectOut({4, 7}, {90, 0}, "Spot after Beam's beats");
-    EXPECT_TRUE(d.cmdTap->text().endsWith(QStringLiteral(" BPM")));
-    EXPECT_NEAR(d.cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4) << "the tempo heard";
+    EXPECT_TRUE(d.bottomTools->cmdTap->text().endsWith(QStringLiteral(" BPM")));
+    EXPECT_NEAR(d.bottomTools->cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4) << "the tempo heard";
     EXPECT_NE(one.vsliderFadeTime->Value(), fadeAtStart) << "the tempo reached the playback's fade time";
     EXPECT_NEAR(trigger.getBpm(), 128.0, 4.0);
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("audio-trigger-listening")));
     saveWindowShot(&trigger, roadShotName(QStringLiteral("BeatDetect")));
 
     // "Press to Hide" puts it away again.
-    click(d.cmdSettings);
+    click(d.bottomTools->cmdSettings);
     EXPECT_FALSE(trigger.isShown());
-    EXPECT_EQ(d.cmdSettings->text(), QStringLiteral("Trigger Settings"));
+    EXPECT_EQ(d.bottomTools->cmdSettings->text(), QStringLiteral("Trigger Settings"));
 }
 
 TEST_F(PlaybackModeInputs, ASoundToMatrixStepDrawsTheClickTrackOnTheWashesOutOfBothOutputs)
