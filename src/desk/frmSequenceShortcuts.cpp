@@ -57,7 +57,8 @@ frmSequenceShortcuts &frmSequenceShortcuts::instance()
 }
 
 frmSequenceShortcuts::frmSequenceShortcuts()
-    : midiBindings_(std::make_unique<DeskMidiBindings>(*this))
+    : buttonTimers(std::make_unique<DeskButtonTimers>(*this))
+    , midiBindings_(std::make_unique<DeskMidiBindings>(*this))
     , webRemote(std::make_unique<DeskWebRemote>(*this))
     , multiPane(std::make_unique<DeskMultiButtons>(*this))
 {
@@ -180,7 +181,7 @@ void frmSequenceShortcuts::loadPageButtons()
         return;
     }
     pages = deskPages::loadPageFolders(show);
-    followTimerFile(show);
+    buttonTimers->followTimerFile(show);
     // Only the page shown reads its folder (cmdPages_Click); the tabs need the names and
     // the bindings alone.
     const QStringList shortcuts = deskPages::pageShortcuts(show, pages);

@@ -5,6 +5,7 @@
 #include "desk/ButtonGroups.h"
 #include "desk/ButtonTimers.h"
 #include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskButtonTimers.h"
 #include "desk/DeskMidiBindings.h"
 #include "desk/DeskMultiButtons.h"
 #include "desk/DeskPages.h"
@@ -627,47 +628,10 @@ public:
     // END save members
 
     // BEGIN timers members
-    // Every 26th output tick: the show's button timer of the current minute (Daily first,
-    // else today's weekday) is carried out once in that minute, right after the tick, by
-    // fireButtonTimerEvent; the same action the next day fires again.
-    void checkTimers();
-    // The timer's button of its own page is clicked when it is off and the flag says on, or
-    // on and the flag says off; its page is shown first. A page or button that is not
-    // there, or a sequence file that has gone, is said once on the status line.
-    void fireButtonTimerEvent(const QString &page, const QString &button, bool switchOn);
-    // The button of the shown page has a switch-on time: its face carries the timer mark.
-    bool hasTimerMark(const QString &name) const;
-    // The marks are read from the file again at the next face drawn.
-    void forgetTimerMarks() { timerMarks_.read = false; }
-    const QString &lastTimerEventKey() const { return timerFiring_.lastTimerEventKey(); }
-    // The last problem of the timers said on the status line.
-    const QString &lastTimerProblem() const { return lastTimerProblem_; }
-    // The show's timer file as checkTimers reads it: in memory, read again on change.
-    ButtonTimerSchedule &buttonTimerSchedule() { return timerSchedule_; }
-
-private:
-    // The timers' own state: said once on the status line, never as a box from the tick.
-    void reportTimerProblem(const QString &text);
-    // The show's timer file is the one the schedule follows (read when the show's pages are
-    // loaded, so that the first check finds it).
-    void followTimerFile(const QString &show);
-    ButtonTimerSchedule timerSchedule_;
-    QString timerScheduleShow_; // the show whose file timerSchedule_ follows
-    TimerFiring timerFiring_;
-    QString lastTimerProblem_;
-    struct TimerMarks {
-        bool read = false;
-        QString file;
-        QString page;
-        QDateTime modified;
-        qint64 size = -1;
-        QSet<QString> names; // lower case
-    };
-    mutable TimerMarks timerMarks_;
-    ClockChore<frmSequenceShortcuts> timerCheck_ {
-        outputClock(), OutputClock::Stage::SlowChores, *this, &frmSequenceShortcuts::checkTimers};
-
-public:
+    // The daily button timers (desk/DeskButtonTimers.h), checked on the output clock; the
+    // timer window has the marks read again after a save.
+    void forgetTimerMarks() { buttonTimers->forgetTimerMarks(); }
+    const std::unique_ptr<DeskButtonTimers> buttonTimers;
     // END timers members
 
     // BEGIN faces members
