@@ -2,6 +2,7 @@
 
 #include "core/DeskError.h"
 #include "desk/ButtonWizardControls.h"
+#include "desk/DeskMultiButtons.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/MultiButtons.h"
 #include "engine/frmDmxTiming.h"
@@ -111,7 +112,7 @@ frmAutoPilotWizard::frmAutoPilotWizard()
     connect(cmdTime, &QPushButton::clicked, this, &frmAutoPilotWizard::cmdTime_Click);
     // The desk's step appender reads the interval from its own boxes.
     connect(txtTime, &QLineEdit::textChanged, this,
-        [](const QString &text) { frmSequenceShortcuts::instance().autoPilotTimeText = text; });
+        [](const QString &text) { frmSequenceShortcuts::instance().multiPane->autoPilotTimeText = text; });
 
     // Form Load: page 1, Beats out of use, Time chosen here and on the desk.
     wizardStep = 0;
@@ -121,7 +122,7 @@ frmAutoPilotWizard::frmAutoPilotWizard()
     txtBeats->setEnabled(false);
     cmdBeats->setThemeColor(0);
     cmdTime_Click();
-    frmSequenceShortcuts::instance().autoPilotTimeText = txtTime->text();
+    frmSequenceShortcuts::instance().multiPane->autoPilotTimeText = txtTime->text();
 }
 
 void frmAutoPilotWizard::toggleWizardUnit()
@@ -139,8 +140,8 @@ void frmAutoPilotWizard::cmdTime_Click()
 {
     toggleWizardUnit();
     frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
-    buttons.autoPilotBeatsColour = cmdBeats->themeColor();
-    buttons.autoPilotTimeColour = cmdTime->themeColor();
+    buttons.multiPane->autoPilotBeatsColour = cmdBeats->themeColor();
+    buttons.multiPane->autoPilotTimeColour = cmdTime->themeColor();
 }
 
 void frmAutoPilotWizard::showIntervalControls(bool shown)

@@ -1,5 +1,10 @@
 #include "desk/frmSequenceShortcuts.h"
+#include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/DeskKeyDispatch.h"
+#include "desk/DeskMidiBindings.h"
+#include "desk/DeskMultiButtons.h"
+#include "desk/DeskWebRemote.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -56,6 +61,10 @@ frmSequenceShortcuts &frmSequenceShortcuts::instance()
 }
 
 frmSequenceShortcuts::frmSequenceShortcuts()
+    : buttonTimers(std::make_unique<DeskButtonTimers>(*this))
+    , midiBindings_(std::make_unique<DeskMidiBindings>(*this))
+    , webRemote(std::make_unique<DeskWebRemote>(*this))
+    , multiPane(std::make_unique<DeskMultiButtons>(*this))
 {
     setObjectName(QStringLiteral("frmSequenceShortcuts"));
     setWindowTitle(QStringLiteral("Sequence Shortcuts"));
@@ -88,7 +97,7 @@ frmSequenceShortcuts::frmSequenceShortcuts()
     buttonTimer = new QTimer(this);
     buttonTimer->setInterval(100);
     connect(buttonTimer, &QTimer::timeout, this, [this] { buttonTimer_Timer(); });
-    createAutoPilotControls();
+    frmAutoPilot = new DeskAutoPilotPane(*this);
     createLayoutControls();
 
     Form_Load();
@@ -176,7 +185,7 @@ void frmSequenceShortcuts::loadPageButtons()
         return;
     }
     pages = deskPages::loadPageFolders(show);
-    followTimerFile(show);
+    buttonTimers->followTimerFile(show);
     // Only the page shown reads its folder (cmdPages_Click); the tabs need the names and
     // the bindings alone.
     const QStringList shortcuts = deskPages::pageShortcuts(show, pages);
@@ -256,7 +265,8 @@ void frmSequenceShortcuts::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (frmPages)
         layoutTabs();
-    layoutBottomStrip();
+    if (bottomTools)
+        bottomTools->layoutBottomStrip();
     showExpandIcons();
 }
 
@@ -346,7 +356,8 @@ void frmSequenceShortcuts::loadPage(const QString &page)
                 break;
             }
             case ButtonKind::AutoPilot: {
-                const bool on = !autoPilotButtonName.isEmpty() && file.name == autoPilotButtonName;
+                const bool on = !frmAutoPilot->autoPilotButtonName.isEmpty()
+                    && file.name == frmAutoPilot->autoPilotButtonName;
                 b->tag = on ? QStringLiteral("auto on") : QStringLiteral("auto off");
                 setFace(i, on ? Face::AutoOn : Face::AutoOff);
                 break;
@@ -560,7 +571,8 @@ void frmSequenceShortcuts::refreshFaces()
                 break;
             }
             case deskPages::ButtonKind::AutoPilot:
-                if (!autoPilotButtonName.isEmpty() && name == autoPilotButtonName) {
+                if (!frmAutoPilot->autoPilotButtonName.isEmpty()
+                    && name == frmAutoPilot->autoPilotButtonName) {
                     cmdSequence[size_t(i)]->tag = QStringLiteral("auto on");
                     setFace(i, Face::AutoOn);
                     drawButtonFace(i, false, QString());
@@ -629,8 +641,9 @@ void frmSequenceShortcuts::updateCurrentPage()
             }
             case deskPages::ButtonKind::AutoPilot:
                 setFace(i,
-                    state == QStringLiteral("auto on") && name == autoPilotButtonName ? Face::AutoOn
-                                                                                      : Face::AutoOff);
+                    state == QStringLiteral("auto on") && name == frmAutoPilot->autoPilotButtonName
+                        ? Face::AutoOn
+                        : Face::AutoOff);
                 drawButtonFace(i, false, QString());
                 break;
             case deskPages::ButtonKind::Multi: {
@@ -692,11 +705,8 @@ void frmSequenceShortcuts::removeAllButtonCollections()
     shortcutCollection.clear();
     multiButtons.clear();
     autoPilotButtons.clear();
-    stopAutoPilot();
-    autoPilot.autoPilotCollection.clear();
-    if (lstSequences)
-        lstSequences->clear();
-    multiCollection.clear();
+    frmAutoPilot->clearList();
+    multiPane->multiCollection.clear();
     activeMultiNames.clear();
     refreshPage();
 }
@@ -729,7 +739,7 @@ void frmSequenceShortcuts::cmdPages_Click(int32_t index)
                 deskPages::createPage(show, name);
                 loadPageButtons();
             }
-            updateWebInterface();
+            webRemote->updateWebInterface();
         } else {
             if (index >= int32_t(cmdPages.size()))
                 throw DeskError(QStringLiteral("Control array element '%1' doesn't exist").arg(index));
@@ -777,7 +787,7 @@ void frmSequenceShortcuts::clkRenamePage_Click()
         currentPage = name;
         loadPageButtons();
         refreshCurrentPage();
-        updateWebInterface();
+        webRemote->updateWebInterface();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Renameing Page: ") + describeError(e));
     }
@@ -819,7 +829,7 @@ void frmSequenceShortcuts::deleteCurrentPage()
             return;
         }
     }
-    updateWebInterface();
+    webRemote->updateWebInterface();
 }
 
 void frmSequenceShortcuts::deleteAllPages()
@@ -906,7 +916,7 @@ void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
     const QString statusFile
         = QDir(deskPages::showFolder(desk().currentShowName)).filePath(QStringLiteral("shortcutsStatus.ini"));
     miscGlobalFunctions::writeIniString(statusFile, buttonName(index), currentPage, state);
-    setWebButtonState(index, state);
+    webRemote->setWebButtonState(index, state);
     // BEGIN press: a button that has gone off is no longer locked, so the next start does
     // not lock it again when it is pressed without a lock later.
     if (wasOn && state == QStringLiteral("off"))
@@ -1048,7 +1058,7 @@ void frmSequenceShortcuts::Form_MouseUp(int32_t button, int32_t shift, double x,
         if (flashButton) {
             // Any click on the page ends the new button's flash.
             flashButton = false;
-            updateLapseTimer();
+            frmAutoPilot->updateLapseTimer();
             if (lblNewButton)
                 lblNewButton->setAutoFillBackground(false);
         }
@@ -1101,7 +1111,7 @@ void frmSequenceShortcuts::savePosition(const QString &name, double top, double 
         PageSettings::ofPage(desk().currentShowName, currentPage)
             .writeButtonPosition(name, top, left, returnGroupAtPoint(left, top));
         positionErrorShown_.clear();
-        updateWebInterface();
+        webRemote->updateWebInterface();
     } catch (const std::exception &e) {
         // The desk shows the place until the page loads again.
         reportPositionError(describeError(e));

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskButtonTimers.h"
+#include "desk/DeskMidiBindings.h"
+#include "desk/DeskMultiButtons.h"
+#include "desk/DeskWebRemote.h"
 #include "desk/model/AutoPilot.h"
 #include "desk/model/ButtonCommands.h"
 #include "desk/model/ButtonFace.h"
@@ -36,12 +41,12 @@ class QToolButton;
 namespace quill {
 
 class Slider;
-class WebRemoteServer;
 namespace webaccess {
 class WebAccess;
 }
 class PageSettings;
 class ButtonPlus;
+class DeskBottomTools;
 class DeskButton;
 class UpDown;
 
@@ -173,7 +178,6 @@ public:
     bool flashButton = false;
     float theCurrentY = 0;
     QString currentMultiEditing;
-    QString autoPilotButtonName; // the running auto-pilot button
     QStringList activeMultiNames; // the multi buttons that are on
     QString pageButtonMode; // "Default", "Release", "Stack"
 
@@ -315,9 +319,6 @@ public:
     void cmdReset_Click();
     // ---- end button commands ----
 
-    // The web remote's lists of pages and buttons are rebuilt with the triggering.
-    void updateWebInterface();
-
     // Controls.
     QFrame *frmPages = nullptr;
     std::vector<ButtonPlus *> cmdPages; // 0: "Add New Page"
@@ -367,50 +368,20 @@ public:
     // The desk has a monitor of its own (dual view), set by the top bar's Programming Mode.
     bool dualViewMode = false;
 
-    // ---- web remote ----
-    // A port of 0 takes quillmora.ini [Webserver] "Port" (default "8080") when
-    // [Webserver] "Enabled" is "True", else stays 0 and nothing starts. Otherwise a new
-    // server serves the program folder's Web on that port (a running one is stopped).
-    void StartServer(int32_t &port);
-    void StopServer();
-    // The address and port of the running server; empty and 0 when none runs.
-    QString getIP() const;
-    int32_t getPort() const;
-    // 0 while quillmora.ini [Webserver] "Enabled" is off, else its "Port" ("8080" when it
-    // is missing; a port the desk cannot use is said and "8080" taken).
-    int32_t getWebServerMode() const;
-    // The running server, null when none runs (tests read what it publishes).
-    WebRemoteServer *webServer() const { return webServer_.get(); }
-    // Who the remote lets in: one set of rules for the desk's whole life, so that its
-    // lock-outs and its count of refused requests outlive a server switched off and on.
-    webaccess::WebAccess &webAccess();
-    // quillmora.ini [Webserver] "Access Code" and "View Code" become the rules; a value that
-    // is no hash string keeps the remote closed and the status line says which code to set
-    // again in Preferences (when the remote runs).
-    void applyWebCodes();
-    // Where the remote listens by [Webserver] "Listen": every address ("All", the default),
-    // this computer only ("Local") or one IPv4 address of this computer. Anything else
-    // gives this computer only; with report, the status line says so.
-    QHostAddress webListenAddress(bool report) const;
-    // Preferences: the code is hashed on the worker thread and stored under key ("Access
-    // Code" or "View Code"), and a running remote follows it at once. done(error) runs on
-    // the GUI thread afterwards, error empty when the code was stored; not at all when the
-    // desk is gone by then.
-    void setWebCode(const QString &key, const QString &code, std::function<void(const QString &error)> done);
-    // The key is removed; a running remote follows at once. False (with the reason said)
-    // when quillmora.ini could not be written.
-    bool clearWebCode(const QString &key);
-    // Stops a running remote and starts it again on its port, so that a new "Listen" holds
-    // at once.
-    void restartServer();
-    // A press from a browser: only a page and a button the desk shows are pressed, and
-    // never the "Add New Page" tab, whose click would ask the operator for a name; what
-    // is refused throws, and the browser gets the error object.
-    void webButtonPressed(const QString &pageId, const QString &buttonId, const QString &action);
-    // Shows the page (a tab index) and clicks the button with the left button at 0, 0.
-    void pressButtonOnPage(int16_t button, int16_t page);
-    // The published on state of a button of the current page follows its state text.
-    void setWebButtonState(int32_t index, const QString &state);
+    // ---- web remote (desk/DeskWebRemote.h) ----
+    // What the top bar, Preferences, the show commands and the shutdown call of the remote.
+    void StartServer(int32_t &port) { webRemote->StartServer(port); }
+    void StopServer() { webRemote->StopServer(); }
+    QString getIP() const { return webRemote->getIP(); }
+    int32_t getPort() const { return webRemote->getPort(); }
+    webaccess::WebAccess &webAccess() { return webRemote->webAccess(); }
+    QHostAddress webListenAddress(bool report) const { return webRemote->webListenAddress(report); }
+    void setWebCode(const QString &key, const QString &code, std::function<void(const QString &error)> done)
+    {
+        webRemote->setWebCode(key, code, std::move(done));
+    }
+    bool clearWebCode(const QString &key) { return webRemote->clearWebCode(key); }
+    void restartServer() { webRemote->restartServer(); }
 
     // A playback's fade has ended. Calls closer together than 0.8 s (unless byPass) only
     // defer the refresh of the page to checkDoneWithFadeDelay, so that a run of playbacks
@@ -490,9 +461,12 @@ public:
     void forgetPressed(const QString &sequenceFile);
     // END press members
 
-    // The desk's MIDI bindings (frmSequenceShortcutsMidi.cpp): the engine offers every
+    // The desk's MIDI bindings (desk/DeskMidiBindings.h): the engine offers every
     // message here in the second place of its chain; true when a binding took it.
-    bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity);
+    bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity)
+    {
+        return midiBindings_->recieveMidiNote(note, channel, velocity);
+    }
     // BEGIN bindings members
     // The key bindings of keyboardShortcuts.ini (frmSequenceShortcutsKeys.cpp), reached from
     // every window through the key dispatch: a key bound on the current page clicks its
@@ -509,24 +483,16 @@ public:
     // button of that index (just "Trigger" for an index of 0 or less).
     QString getMyKeyboardShortcutLatch(const QString &section, int32_t index);
     QString getMyMIDIAssignmentLatch(const QString &section, int32_t index);
-    // MIDI bindings of MIDIShortcuts.ini (frmSequenceShortcutsMidi.cpp). midiAssign stores the
-    // binding of note and channel for the named button or group command on the current page
-    // (the page itself for an empty name), with the assignment dialog's "Latch" box as its
-    // trigger mode, and shows the page again.
+    // MIDI bindings of MIDIShortcuts.ini (desk/DeskMidiBindings.h); the assignment dialog
+    // stores a binding through midiAssign.
     void midiAssign(
-        const QString &presentShortcut, const QString &name, const QString &channel, const QString &note);
-    // The current page's entries of the binding and of lastButtonName; with wholeSections
-    // both sections go entirely (a page or a button deleted for good).
-    void deleteOldMidiAssignment(const QString &note, const QString &channel, bool wholeSections);
-    QString returnIfMidiIsAssigned(const QString &bindingKey);
-    // The re-arm level of the group commands that act on a rising value.
-    int32_t midiCommandLevel = 0;
+        const QString &presentShortcut, const QString &name, const QString &channel, const QString &note)
+    {
+        midiBindings_->midiAssign(presentShortcut, name, channel, note);
+    }
     // (private helpers of the bindings)
     void connectBindings();
     void clickFromBinding(int32_t index, double y);
-    bool runGroupCommand(const QString &command, int32_t velocity);
-    void reportMidiError(const QString &text);
-    QString lastMidiError_;
     // END bindings members
 
     // The control wing's own desk roles (frmSequenceShortcutsWing.cpp), offered every
@@ -592,173 +558,47 @@ public:
     // END cuelist members
 
     // BEGIN multi members
-    // Multi and auto-pilot buttons: building them from the desk (the wizards feed these),
-    // their files, and multi buttons played (frmSequenceShortcutsMulti.cpp).
-    // The members of the multi being saved, or of the multi button loaded last.
-    SequenceCollection multiCollection;
-    // The multi button whose members multiCollection holds after a load.
-    QString currentMultiName;
-    // The steps the Auto Pilot wizard collects from the buttons pressed meanwhile.
-    SequenceCollection autoPilotCollection;
-    // True while the Auto Pilot wizard collects steps: every button press is appended.
-    bool collectingAutoPilot = false;
-    // The lines of the list the wizards build: one per member or step, as the list was
-    // last built or saved.
-    QStringList stepListLines;
-    // The interval a collected step gets, as the desk's auto-pilot unit buttons and boxes
-    // hold it: the wizard mirrors its own onto them. The chosen unit is the button whose
-    // theme colour is 255.
-    int32_t autoPilotTimeColour = 255;
-    int32_t autoPilotBeatsColour = 0;
-    QString autoPilotTimeText = QStringLiteral("1"); // minutes
-    QString autoPilotBeatsText = QStringLiteral("32"); // beats
-
-    // The pressed buttons saved as a multi button of the current page under the name
-    // (with ".MUL"); with nothing pressed the Multi wizard closes with a message. True
-    // when the file was written.
-    bool saveMultiButtonClicked(const QString &theNameSent);
-    // multiCollection := the records of shortcutCollection (the same records), in order.
-    void copyPressedToMultiCollection();
-    void addToMultiCollection(const std::shared_ptr<clsSequence> &theSequence);
-    void setMultiCollectionToNothing();
-    // Writes multiCollection as the current page's file theName (with ".MUL"); hidden
-    // True marks every record a hidden member. A failure is told and gives false.
-    bool saveMultiButton(const QString &theName, bool isNewHiddenMultiType);
-    // Writes autoPilotCollection as the current page's file theFilename (with ".QTO") and
-    // reloads the page; overWrite false flashes the new-button area. False when it failed.
-    bool saveAutoVIVEvudi(const QString &theFilename, bool overWrite);
-    // multiCollection from a multi file: withName a full path (or theIndex 0 or less),
-    // else button theIndex of the current page.
-    void loadMultiButton(int32_t theIndex, const QString &withName);
-    // True starts collecting steps afresh; false stops, keeping what was collected.
-    void createNewAutoPilot(bool on);
-    // While steps are collected, the pressed button becomes a step (stackFlag 0 releases
-    // the page, 1 stacks) with the desk's present unit and interval. After "Insert Event"
-    // the press goes into the auto-pilot list after its selected line instead.
-    void recordPressInList(int32_t index, int32_t stackFlag);
-    // Starts (turnOn) or stops the members now in multiCollection; index is not read.
-    void executeMulti(int32_t index, bool turnOn);
-    // Switches off the page's running multi buttons: all, or those of the calling
-    // button's group (CallingIndex 0: those in no group).
-    void releaseAllMultiOnPage(int32_t CallingIndex, bool all);
-    // Every running multi button of the page off, then the page reloaded.
-    void clearMultiCollection();
-    // The "New Button Area" flashes for the button just made (lastButtonName).
-    void setFlashButton();
-
-private:
-    // The click on a multi button: on (stacked or after its group) or off.
-    void multiButtonOn(int32_t index, bool stack);
-    void multiButtonOff(int32_t index);
-    // The level of group g's dimmer on the shown page; 100 without one.
-    int32_t multiMemberLevel(int32_t group) const;
-    QString listFilePath(const QString &fileName) const;
-
-public:
+    // Multi and auto-pilot buttons: their lists, files and playing (desk/DeskMultiButtons.h).
+    // The wizards, the playback commands, the scheduler and the sequence windows call
+    // these.
+    bool saveMultiButtonClicked(const QString &theNameSent)
+    {
+        return multiPane->saveMultiButtonClicked(theNameSent);
+    }
+    void addToMultiCollection(const std::shared_ptr<clsSequence> &theSequence)
+    {
+        multiPane->addToMultiCollection(theSequence);
+    }
+    void setMultiCollectionToNothing() { multiPane->setMultiCollectionToNothing(); }
+    bool saveMultiButton(const QString &theName, bool isNewHiddenMultiType)
+    {
+        return multiPane->saveMultiButton(theName, isNewHiddenMultiType);
+    }
+    bool saveAutoVIVEvudi(const QString &theFilename, bool overWrite)
+    {
+        return multiPane->saveAutoVIVEvudi(theFilename, overWrite);
+    }
+    void loadMultiButton(int32_t theIndex, const QString &withName)
+    {
+        multiPane->loadMultiButton(theIndex, withName);
+    }
+    void createNewAutoPilot(bool on) { multiPane->createNewAutoPilot(on); }
+    void executeMulti(int32_t index, bool turnOn) { multiPane->executeMulti(index, turnOn); }
+    void clearMultiCollection() { multiPane->clearMultiCollection(); }
+    void setFlashButton() { multiPane->setFlashButton(); }
     // END multi members
 
     // BEGIN autopilot members
-    // ---- the auto-pilot (frmSequenceShortcutsAutoPilot.cpp) ----
-    // The list, its unit and step lengths, running, the beat count: desk/AutoPilot. The
-    // strip of auto-pilot controls at the desk's bottom, beside the size icon, shows them
-    // and changes them.
-    AutoPilot autoPilot;
-    // The check timer: steps the running auto-pilot and flashes "New Button Area".
-    QTimer *tmrLapse = nullptr;
-    QFrame *frmAutoPilot = nullptr; // the strip
-    ButtonPlus *cmdTime = nullptr; // "Time", colour 255 while minutes are the unit
-    ButtonPlus *cmdBeats = nullptr; // "Beats", then "Beats:" and the count
-    ButtonPlus *cmdStart = nullptr; // "Start"; "Stop" and colour 255 while running
-    QListWidget *lstSequences = nullptr; // one line per step
-    QLineEdit *txtTime = nullptr; // minutes per step
-    QLineEdit *txtBeats = nullptr; // beats per step
-    UpDown *UdTime = nullptr; // 0 to 10 by 1
-    UpDown *UdBeat = nullptr; // 0 to 5000 by 16
-    // The list's menu (a click on it with any button but the left).
-    QMenu *clkAutoPilotMenu = nullptr;
-    QAction *clkDeleteAutoEvent = nullptr; // "Delete Event"
-    QAction *clkInsertAutoEvent = nullptr; // "Insert Event"
-    // The next press of a desk button goes into the list after its selected line.
-    bool autoPilotInsertMode = false;
-    // True while the running auto-pilot presses its own step's button: that press is the
-    // list playing, not the operator's press to insert or collect.
-    bool autoPilotPressing_ = false;
-    // The auto-pilot button whose list the strip shows and its page: kept while the list
-    // is stopped, so that Start runs that button again and "Save Changes" writes its file.
-    QString autoPilotOwner;
-    QString autoPilotOwnerPage;
-    // The clicks of the unit buttons both switch the unit.
-    void cmdTime_Click() { toggleAutoPilotUnit(); }
-    void cmdBeats_Click() { toggleAutoPilotUnit(); }
-    void toggleAutoPilotUnit();
-    void selectAutoPilotUnit(bool isTime);
-    // "Save Changes" writes the list over its button's file. Otherwise Stop switches the
-    // running button off (its list stays shown) and Start runs the list's button again
-    // from its first item.
-    void cmdStart_Click();
-    // A click on the list: the left button steps to that line at once (and offers "Save
-    // Changes"), any other opens the list's menu at the point.
-    void lstSequences_MouseUp(Qt::MouseButton button, const QPoint &at);
-    void clkDeleteAutoEvent_Click();
-    void clkInsertAutoEvent_Click();
-    // The arrows beside the boxes: their unit is chosen and the current item takes the
-    // box's length.
-    void UdTime_Change();
-    void UdBeat_Change();
-    void storeAutoPilotStepLength(bool isTime);
-    // The running auto-pilot button of the page goes "auto off" and the stepping stops;
-    // with none running nothing changes.
-    void stopAutoPilot();
+    // ---- the auto-pilot strip (desk/DeskAutoPilotPane.h) ----
+    DeskAutoPilotPane *frmAutoPilot = nullptr;
     // One beat of the beat detector (audio or its tap-tempo generator).
-    void recieveBeat();
-    void tmrLapse_Timer();
-    // One step: position 0 the next item, else that item. Its button is clicked on its
-    // page (the desk shows that page first).
-    void autoPilotNextStep(int32_t position);
-    void selectAutoPilotLine(int32_t position);
-    // Reads the button's .QTO file on the current page into the list and starts it.
-    void loadAutoPilotFile(int32_t index);
-    // The click on an "auto off" button starts its list at the first step; on an "auto on"
-    // button stops it.
-    void startAutoPilotButton(int32_t index);
-    void stopAutoPilotButton(int32_t index);
-    // The timer runs while an auto-pilot runs or the new-button area flashes.
-    void updateLapseTimer();
-    // The page of the running auto-pilot button (empty when none runs).
-    QString autoPilotPage;
-    // When "New Button Area" last changed its colour (steady milliseconds).
-    int64_t flashToggleTime = 0;
-    // Private helpers of the auto-pilot and the layout.
-    void createAutoPilotControls();
-    void showAutoPilotState();
-    void showAutoPilotList();
-    // The strip beside the size icon at the desk's bottom edge, shown with the bottom tools.
-    void layoutAutoPilotStrip(bool shown);
-    // The list's stepping on and off, as Start and Stop and the buttons switch it.
-    void startAutoPilotStepping();
-    void stopAutoPilotStepping();
-    // Writes the list over the file of its button; false (and said) when it failed.
-    bool saveAutoPilotChanges();
-    // The press after "Insert Event": the button goes into the list after the selected line.
-    void insertAutoPilotEvent(int32_t index);
-    // A list on beats that hears none starts the beat emulator, and says so once.
-    void keepAutoPilotBeatsComing();
-    // The list was changed since it was loaded or saved: cmdStart offers "Save Changes".
-    bool autoPilotChanged_ = false;
-    // A failure while the desk steps on its own: said once on the status line, not as a
-    // box per tick.
-    void reportTimerError(const QString &text);
-    QString lastTimerReport_;
+    void recieveBeat() { frmAutoPilot->recieveBeat(); }
     void createLayoutControls();
 
     // ---- the desk window's layout (frmSequenceShortcutsLayout.cpp) ----
     QWidget *Shape1 = nullptr; // frame line around the page tabs
-    QWidget *autoDMXShape = nullptr; // background of the bottom strip
-    QFrame *frmTapSync = nullptr;
-    ButtonPlus *cmdTap = nullptr; // "Tap Sync"
-    QRadioButton *optAll[2] = {nullptr, nullptr}; // "Global", "Audio Only"
-    ButtonPlus *cmdSettings = nullptr; // "Trigger Settings"
-    QToolButton *cmdShowHideBottom = nullptr; // hides and shows the bottom strip
+    // The tap-sync strip and its hide arrow at the bottom left.
+    DeskBottomTools *bottomTools = nullptr;
     QToolButton *cmdSizeUpDown = nullptr; // normal and expanded height
     QLabel *lblNewButton = nullptr; // "New Button Area", bottom right
     ButtonPlus *cmdCreateButtonGroup = nullptr; // the desk's own group button, hidden
@@ -774,12 +614,7 @@ public:
     void showExpandIcons();
     // The program folder's "background.jpg", else "background.bmp", under the buttons.
     void loadBackImage();
-    // The bottom strip at the desk's bottom left, hidden as quillmora.ini says.
-    void layoutBottomStrip();
     void cmdSizeUpDown_Click();
-    void cmdShowHideBottom_Click();
-    void cmdSettings_Click();
-    void cmdTap_Click();
     void paintEvent(QPaintEvent *event) override;
     // END autopilot members
 
@@ -797,47 +632,10 @@ public:
     // END save members
 
     // BEGIN timers members
-    // Every 26th output tick: the show's button timer of the current minute (Daily first,
-    // else today's weekday) is carried out once in that minute, right after the tick, by
-    // fireButtonTimerEvent; the same action the next day fires again.
-    void checkTimers();
-    // The timer's button of its own page is clicked when it is off and the flag says on, or
-    // on and the flag says off; its page is shown first. A page or button that is not
-    // there, or a sequence file that has gone, is said once on the status line.
-    void fireButtonTimerEvent(const QString &page, const QString &button, bool switchOn);
-    // The button of the shown page has a switch-on time: its face carries the timer mark.
-    bool hasTimerMark(const QString &name) const;
-    // The marks are read from the file again at the next face drawn.
-    void forgetTimerMarks() { timerMarks_.read = false; }
-    const QString &lastTimerEventKey() const { return timerFiring_.lastTimerEventKey(); }
-    // The last problem of the timers said on the status line.
-    const QString &lastTimerProblem() const { return lastTimerProblem_; }
-    // The show's timer file as checkTimers reads it: in memory, read again on change.
-    ButtonTimerSchedule &buttonTimerSchedule() { return timerSchedule_; }
-
-private:
-    // The timers' own state: said once on the status line, never as a box from the tick.
-    void reportTimerProblem(const QString &text);
-    // The show's timer file is the one the schedule follows (read when the show's pages are
-    // loaded, so that the first check finds it).
-    void followTimerFile(const QString &show);
-    ButtonTimerSchedule timerSchedule_;
-    QString timerScheduleShow_; // the show whose file timerSchedule_ follows
-    TimerFiring timerFiring_;
-    QString lastTimerProblem_;
-    struct TimerMarks {
-        bool read = false;
-        QString file;
-        QString page;
-        QDateTime modified;
-        qint64 size = -1;
-        QSet<QString> names; // lower case
-    };
-    mutable TimerMarks timerMarks_;
-    ClockChore<frmSequenceShortcuts> timerCheck_ {
-        outputClock(), OutputClock::Stage::SlowChores, *this, &frmSequenceShortcuts::checkTimers};
-
-public:
+    // The daily button timers (desk/DeskButtonTimers.h), checked on the output clock; the
+    // timer window has the marks read again after a save.
+    void forgetTimerMarks() { buttonTimers->forgetTimerMarks(); }
+    const std::unique_ptr<DeskButtonTimers> buttonTimers;
     // END timers members
 
     // BEGIN faces members
@@ -886,6 +684,11 @@ protected:
 
 private:
     friend class DeskButton;
+    friend class DeskAutoPilotPane;
+    friend class DeskBottomTools;
+    friend class DeskMidiBindings;
+    friend class DeskMultiButtons;
+    friend class DeskWebRemote;
     // The button menu's items and the mode button (button commands).
     void createButtonCommands();
     void prepareButtonMenu();
@@ -938,8 +741,15 @@ private:
     // the button and then the frame in front.
     void placeCueFrame(int32_t group, int32_t index);
     // END cuelist private
-    std::unique_ptr<WebRemoteServer> webServer_;
-    std::shared_ptr<webaccess::WebAccess> webAccess_;
+    const std::unique_ptr<DeskMidiBindings> midiBindings_;
+
+public:
+    // The web remote: its server and who it lets in, for the desk's whole life.
+    const std::unique_ptr<DeskWebRemote> webRemote;
+    // The multi and auto-pilot buttons' lists and files.
+    const std::unique_ptr<DeskMultiButtons> multiPane;
+
+private:
     int64_t lastDoneWithFadeMs_ = -1;
     bool refreshPending_ = false;
     int32_t pageRefreshCount_ = 0;

@@ -7,6 +7,7 @@
 #include "core/Notices.h"
 #include "core/PathHelper.h"
 #include "desk/DeskButton.h"
+#include "desk/DeskWebRemote.h"
 #include "desk/frmAddTimer.h"
 #include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/frmSequencePageOptions.h"
@@ -185,7 +186,7 @@ ButtonCommands::Place frmSequenceShortcuts::newButtonPlace() const
 void frmSequenceShortcuts::placeCopiedButton(const QString &targetPage, const QString &)
 {
     pressPageButton(targetPage);
-    updateWebInterface();
+    webRemote->updateWebInterface();
     pressActivePageButton();
 }
 
@@ -393,7 +394,7 @@ void frmSequenceShortcuts::clkRenameShortcut_Click()
                 manager.clearSequenceInChaser(static_cast<int16_t>(playback));
             }
         }
-        updateWebInterface();
+        webRemote->updateWebInterface();
         pressActivePageButton();
         regroupButtons();
     } catch (const std::exception &e) {
@@ -435,7 +436,7 @@ void frmSequenceShortcuts::clkDeleteShortcut_Click()
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Deleting Button: ") + describeError(e));
     }
-    updateWebInterface();
+    webRemote->updateWebInterface();
     pressActivePageButton();
 }
 

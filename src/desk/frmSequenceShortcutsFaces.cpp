@@ -45,7 +45,7 @@ bool frmSequenceShortcuts::isButtonTimerActive(const QString &name, const QStrin
 {
     // The shown page's marks are read once per change of the file, not once per face.
     if (page == currentPage)
-        return hasTimerMark(name);
+        return buttonTimers->hasTimerMark(name);
     return ButtonTimers(ButtonTimers::fileOfShow(desk().currentShowName))
         .activeButtons(page)
         .contains(name.toLower());

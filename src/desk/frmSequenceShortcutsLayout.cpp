@@ -8,6 +8,8 @@
 #include "core/DeskError.h"
 #include "core/Notices.h"
 #include "core/miscGlobalFunctions.h"
+#include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/model/DeskPages.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
@@ -40,12 +42,6 @@ namespace quill {
 namespace {
 
 // Design places and sizes, twips.
-constexpr int kStripLeft = 135;
-constexpr int kStripHeight = 795;
-constexpr int kStripFromBottom = 850;
-constexpr int kTapSyncWidth = 3930;
-constexpr int kShowHideWidth = 720;
-constexpr int kShowHideHeight = 810;
 constexpr int kSizeIconWidth = 810;
 constexpr int kSizeIconHeight = 720;
 constexpr int kNewButtonWidth = 1275;
@@ -58,63 +54,11 @@ QRect px(int left, int top, int width, int height)
     return twips::toPixelsRounded(left, top, width, height);
 }
 
-bool iniTrue(const QString &section)
-{
-    return miscGlobalFunctions::readIniString(
-               iniFilePath(), section, QStringLiteral("value"), QStringLiteral("False"))
-               .trimmed()
-               .compare(QStringLiteral("True"), Qt::CaseInsensitive)
-        == 0;
-}
-
-void storeIni(const QString &section, bool value)
-{
-    miscGlobalFunctions::writeIniString(iniFilePath(), section, QStringLiteral("value"),
-        value ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
 // The primary monitor, twips.
 QSize screenTwips()
 {
     return primaryMonitorTwips();
 }
-
-// The layout icons do nothing for the operators who may only play the show.
-bool layoutLocked()
-{
-    const QString mode = Main::instance().userMode;
-    return mode == QStringLiteral("Playback Only") || mode == QStringLiteral("User Only");
-}
-
-// A strip of pixels drawn as a filled rectangle with a border.
-class FilledShape : public QWidget {
-public:
-    FilledShape(QWidget *parent, int32_t fill, int borderWidth, int radius)
-        : QWidget(parent)
-        , fill_(fill)
-        , border_(borderWidth)
-        , radius_(radius)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r
-            = QRectF(rect()).adjusted(border_ / 2.0, border_ / 2.0, -border_ / 2.0, -border_ / 2.0);
-        p.setPen(QPen(QColor(128, 128, 128), border_));
-        p.setBrush(fill_ < 0 ? QBrush(Qt::NoBrush) : QBrush(fromColourNumber(fill_)));
-        p.drawRoundedRect(r, radius_, radius_);
-    }
-
-private:
-    int32_t fill_;
-    int border_;
-    int radius_;
-};
 
 } // namespace
 
@@ -124,43 +68,7 @@ void frmSequenceShortcuts::createLayoutControls()
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->lower();
 
-    autoDMXShape = new FilledShape(this, 0x404040, 2, 0);
-    autoDMXShape->setObjectName(QStringLiteral("autoDMXShape"));
-
-    frmTapSync = new QFrame(this);
-    frmTapSync->setObjectName(QStringLiteral("frmTapSync"));
-    setColours(frmTapSync, 0x000000, 0xFFFFFF);
-    frmTapSync->resize(px(0, 0, kTapSyncWidth, kStripHeight).size());
-    cmdTap = new ButtonPlus(QStringLiteral("Tap Sync"), frmTapSync);
-    cmdTap->setObjectName(QStringLiteral("cmdTap"));
-    cmdTap->setToolTip(QStringLiteral("Tap to the Beat or press the END key on your keyboard to activate"));
-    cmdTap->setGeometry(px(45, 45, 1590, 690));
-    optAll[0] = new QRadioButton(QStringLiteral("Global"), frmTapSync);
-    optAll[1] = new QRadioButton(QStringLiteral("Audio Only"), frmTapSync);
-    optAll[0]->setGeometry(px(1665, 45, 1320, 375));
-    optAll[1]->setGeometry(px(1665, 420, 1320, 375));
-    for (QRadioButton *o : optAll) {
-        QPalette pal = o->palette();
-        pal.setColor(QPalette::WindowText, Qt::white);
-        o->setPalette(pal);
-    }
-    optAll[0]->setObjectName(QStringLiteral("optAll_0"));
-    optAll[1]->setObjectName(QStringLiteral("optAll_1"));
-    optAll[optAllGlobal ? 0 : 1]->setChecked(true);
-    connect(optAll[0], &QRadioButton::toggled, this, [this](bool on) { optAllGlobal = on; });
-    cmdSettings = new WrappedCaption<ButtonPlus>(QStringLiteral("Trigger Settings"), frmTapSync);
-    cmdSettings->setObjectName(QStringLiteral("cmdSettings"));
-    cmdSettings->setToolTip(QStringLiteral("Activate audio input and adjust other settings"));
-    cmdSettings->setThemeColor(0x40C0);
-    cmdSettings->setGeometry(px(3015, 45, 870, 690));
-    connect(cmdTap, &QPushButton::clicked, this, [this] { cmdTap_Click(); });
-    connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
-
-    cmdShowHideBottom = new QToolButton(this);
-    cmdShowHideBottom->setObjectName(QStringLiteral("cmdShowHideBottom"));
-    cmdShowHideBottom->setToolTip(QStringLiteral("Hide or show the bottom tools"));
-    cmdShowHideBottom->resize(px(0, 0, kShowHideWidth, kShowHideHeight).size());
-    connect(cmdShowHideBottom, &QToolButton::clicked, this, [this] { cmdShowHideBottom_Click(); });
+    bottomTools = new DeskBottomTools(*this);
 
     cmdSizeUpDown = new QToolButton(this);
     cmdSizeUpDown->setObjectName(QStringLiteral("cmdSizeUpDown"));
@@ -216,7 +124,7 @@ static QRect deskPlaceTwips(const QWidget &deskWindow)
 
 bool frmSequenceShortcuts::expandedLayoutStored()
 {
-    return iniTrue(QStringLiteral("expandShortcutWindow"));
+    return DeskBottomTools::storedTrue(QStringLiteral("expandShortcutWindow"));
 }
 
 void frmSequenceShortcuts::sizeForm()
@@ -267,76 +175,14 @@ void frmSequenceShortcuts::showExpandIcons()
     cmdSizeUpDown->raise();
 }
 
-void frmSequenceShortcuts::layoutBottomStrip()
-{
-    if (!frmTapSync)
-        return;
-    // The group, reset and mode buttons stay hidden: the top bar's Playback Mode strip
-    // offers grouping, page reset and the button mode.
-    for (QWidget *w : std::initializer_list<QWidget *> {cmdLockorStack, cmdCreateButtonGroup})
-        if (w)
-            w->hide();
-    const int H = twips::fromPixels(height());
-    const int stripTop = H - kStripFromBottom;
-    const int tapLeft = kStripLeft + 10;
-    frmTapSync->move(px(tapLeft, stripTop, 0, 0).topLeft());
-    const int stripWidth = kTapSyncWidth + tapLeft - 110;
-    autoDMXShape->setGeometry(px(kStripLeft, stripTop, stripWidth, kStripHeight));
-    const int iconTop = stripTop - 10;
-    const bool hidden = iniTrue(QStringLiteral("HideBottomTools"));
-    frmTapSync->setVisible(!hidden);
-    autoDMXShape->setVisible(!hidden);
-    cmdShowHideBottom->setGeometry(
-        px(hidden ? 0 : kStripLeft + stripWidth, iconTop, kShowHideWidth, kShowHideHeight));
-    cmdShowHideBottom->setArrowType(hidden ? Qt::RightArrow : Qt::LeftArrow);
-    cmdShowHideBottom->show();
-    autoDMXShape->raise();
-    frmTapSync->raise();
-    cmdShowHideBottom->raise();
-    layoutAutoPilotStrip(!hidden);
-}
-
 void frmSequenceShortcuts::cmdSizeUpDown_Click()
 {
-    if (layoutLocked())
+    if (DeskBottomTools::layoutLocked())
         return;
     const int screenH = screenTwips().height();
     const int H = deskPlaceTwips(*this).height();
-    storeIni(QStringLiteral("expandShortcutWindow"), H <= basic::clng(screenH * kNormalHeight));
+    DeskBottomTools::store(QStringLiteral("expandShortcutWindow"), H <= basic::clng(screenH * kNormalHeight));
     sizeForm();
-}
-
-void frmSequenceShortcuts::cmdShowHideBottom_Click()
-{
-    if (layoutLocked())
-        return;
-    storeIni(QStringLiteral("HideBottomTools"), frmTapSync->isVisible());
-    layoutBottomStrip();
-}
-
-void frmSequenceShortcuts::cmdSettings_Click()
-{
-    BeatDetect &trigger = BeatDetect::instance();
-    if (trigger.isShown()) {
-        trigger.hideWindow();
-        cmdSettings->setText(QStringLiteral("Trigger Settings"));
-        cmdSettings->setThemeColor(0x4080);
-        return;
-    }
-    // At the left edge of the tap-tempo frame, in the main window's work area where both
-    // windows stand.
-    const QWidget *area = trigger.parentWidget() ? trigger.parentWidget()->parentWidget() : nullptr;
-    const int left
-        = frmTapSync->mapToGlobal(QPoint(0, 0)).x() - (area ? area->mapToGlobal(QPoint(0, 0)).x() : 0);
-    const QWidget *deskFrame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-    trigger.showWindow(left, deskFrame);
-    cmdSettings->setText(QStringLiteral("Press to Hide"));
-    cmdSettings->setThemeColor(0xFF);
-}
-
-void frmSequenceShortcuts::cmdTap_Click()
-{
-    BeatDetect::instance().cmdBPM_Click();
 }
 
 void frmSequenceShortcuts::loadBackImage()

@@ -9,7 +9,9 @@
 #include "core/PathHelper.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskButton.h"
+#include "desk/DeskMultiButtons.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmStartWizard.h"
 #include "desk/model/ButtonPress.h"
@@ -108,16 +110,16 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
             releaseAllAndCreateNew(false);
             break;
         case Action::StartAutoPilot:
-            startAutoPilotButton(index);
+            frmAutoPilot->startAutoPilotButton(index);
             break;
         case Action::StopAutoPilot:
-            stopAutoPilotButton(index);
+            frmAutoPilot->stopAutoPilotButton(index);
             break;
         case Action::MultiOn:
-            multiButtonOn(index, d.stack);
+            multiPane->multiButtonOn(index, d.stack);
             break;
         case Action::MultiOff:
-            multiButtonOff(index);
+            multiPane->multiButtonOff(index);
             break;
         case Action::TimelineOn:
             // Also from the start-up's restore: a schedule that ran at the last close runs again.
@@ -162,7 +164,7 @@ void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag,
 {
     try {
         // While the Auto Pilot wizard collects, every press becomes a step.
-        recordPressInList(index, stackFlag);
+        multiPane->recordPressInList(index, stackFlag);
         const QString state = buttonState(index);
         const QString name = buttonName(index).trimmed();
         auto &manager = frmPlayBackManager::instance();
@@ -175,7 +177,7 @@ void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag,
                 return;
             }
             if (stackFlag != 1) {
-                releaseAllMultiOnPage(index, false);
+                multiPane->releaseAllMultiOnPage(index, false);
                 releaseAllOnPage(index);
             }
             auto record = std::make_shared<clsSequence>();
@@ -303,9 +305,9 @@ void frmSequenceShortcuts::releaseAllAndCreateNew(bool release)
         frmStartWizard::openTask();
         return;
     }
-    releaseAllMultiOnPage(0, true);
+    multiPane->releaseAllMultiOnPage(0, true);
     releaseAllOnPage(-1);
-    stopAutoPilot();
+    frmAutoPilot->stopAutoPilot();
     stopTimelineButtons();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/DeskButton.h"
 #include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/model/ShortcutBindings.h"
@@ -196,7 +197,7 @@ void frmSequenceShortcuts::autoAssignPosition(const QString &buttonName)
         return;
     const int32_t strip = label.right(1).toInt();
     const double buttonWidth = twips::fromPixels(cmdSequence[0]->width());
-    const QRect strip0 = autoDMXShape ? autoDMXShape->geometry() : QRect();
+    const QRect strip0 = bottomTools->autoDMXShape ? bottomTools->autoDMXShape->geometry() : QRect();
     const double top = std::max(0, twips::fromPixels(height()) - 2400);
     const double left = (buttonWidth + 70) * strip + twips::fromPixels(strip0.x())
         + twips::fromPixels(strip0.width()) - 100;

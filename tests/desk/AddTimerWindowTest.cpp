@@ -101,7 +101,7 @@ protected:
     {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
-        frmSequenceShortcuts::instance().buttonTimerSchedule().settle();
+        frmSequenceShortcuts::instance().buttonTimers->buttonTimerSchedule().settle();
     }
     static void click(QAbstractButton *button)
     {
@@ -295,7 +295,7 @@ TEST_F(AddTimerWindowTest, TheTimerPressesItsOwnPagesButtonEveryDayThroughTheOut
     EXPECT_EQ(d.buttonState(i), QStringLiteral("on"));
     EXPECT_EQ(runUntil(3, 200), 200) << "the USB-DMX interface gets the button's level";
     EXPECT_EQ(tickAndRead(4).back(), 0) << "page 1's Strobe stays off";
-    EXPECT_TRUE(d.lastTimerEventKey().startsWith(QStringLiteral("2026-01-05 20:15")));
+    EXPECT_TRUE(d.buttonTimers->lastTimerEventKey().startsWith(QStringLiteral("2026-01-05 20:15")));
 
     // Released by hand within the minute: the clock does not press it again.
     QTest::mouseClick(d.cmdSequence[size_t(i)], Qt::LeftButton, Qt::NoModifier,

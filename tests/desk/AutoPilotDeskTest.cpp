@@ -6,6 +6,7 @@
 #include "core/DeskState.h"
 #include "core/IniFile.h"
 #include "cuelist/model/SequenceFile.h"
+#include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskButton.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/DeskPages.h"
@@ -120,7 +121,7 @@ protected:
     void tickLapse(frmSequenceShortcuts &d, int64_t ms)
     {
         clock().advanceMs(ms);
-        d.tmrLapse_Timer();
+        d.frmAutoPilot->tmrLapse_Timer();
         settle();
     }
 };
@@ -135,14 +136,14 @@ TEST_F(AutoPilotDeskTest, AClickStartsTheListItsStepsPressTheButtonsInOrderAndAS
     EXPECT_EQ(state(d, "Show"), "auto on");
     EXPECT_EQ(d.cmdSequence[size_t(buttonIndex(d, "Show"))]->face(), frmSequenceShortcuts::Face::AutoOn);
     EXPECT_EQ(recorded("Show"), "auto on");
-    EXPECT_EQ(d.autoPilotButtonName, "Show");
-    EXPECT_EQ(d.cmdStart->text(), "Stop");
-    EXPECT_TRUE(d.tmrLapse->isActive());
-    EXPECT_EQ(d.tmrLapse->interval(), 250);
-    ASSERT_EQ(d.lstSequences->count(), 2);
-    EXPECT_EQ(d.lstSequences->item(0)->text(), "Wash  Release: True");
-    EXPECT_EQ(d.lstSequences->currentRow(), 0);
-    EXPECT_TRUE(d.autoPilot.timeChosen()) << "the item's minutes chose the unit";
+    EXPECT_EQ(d.frmAutoPilot->autoPilotButtonName, "Show");
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), "Stop");
+    EXPECT_TRUE(d.frmAutoPilot->tmrLapse->isActive());
+    EXPECT_EQ(d.frmAutoPilot->tmrLapse->interval(), 250);
+    ASSERT_EQ(d.frmAutoPilot->lstSequences->count(), 2);
+    EXPECT_EQ(d.frmAutoPilot->lstSequences->item(0)->text(), "Wash  Release: True");
+    EXPECT_EQ(d.frmAutoPilot->lstSequences->currentRow(), 0);
+    EXPECT_TRUE(d.frmAutoPilot->autoPilot.timeChosen()) << "the item's minutes chose the unit";
     EXPECT_EQ(state(d, "Wash"), "on") << "the first step is clicked at once";
     EXPECT_TRUE(pressed(d, "Wash"));
     EXPECT_EQ(runUntil(3, 200), 200);
@@ -153,7 +154,7 @@ TEST_F(AutoPilotDeskTest, AClickStartsTheListItsStepsPressTheButtonsInOrderAndAS
     tickLapse(d, 1000);
     EXPECT_TRUE(pressed(d, "Beam")) << "a minute after the first step the second is clicked";
     EXPECT_FALSE(pressed(d, "Wash")) << "in the release zone: the page's other buttons go";
-    EXPECT_EQ(d.lstSequences->currentRow(), 1);
+    EXPECT_EQ(d.frmAutoPilot->lstSequences->currentRow(), 1);
     EXPECT_EQ(runUntil(4, 150), 150);
     EXPECT_EQ(runUntil(3, 0), 0);
     finishFades(d);
@@ -172,10 +173,10 @@ TEST_F(AutoPilotDeskTest, AClickStartsTheListItsStepsPressTheButtonsInOrderAndAS
     EXPECT_EQ(state(d, "Show"), "auto off");
     EXPECT_EQ(d.cmdSequence[size_t(buttonIndex(d, "Show"))]->face(), frmSequenceShortcuts::Face::AutoOff);
     EXPECT_EQ(recorded("Show"), "auto off");
-    EXPECT_TRUE(d.autoPilotButtonName.isEmpty());
-    EXPECT_EQ(d.cmdStart->text(), "Start");
-    EXPECT_FALSE(d.tmrLapse->isActive());
-    EXPECT_EQ(d.lstSequences->count(), 0);
+    EXPECT_TRUE(d.frmAutoPilot->autoPilotButtonName.isEmpty());
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), "Start");
+    EXPECT_FALSE(d.frmAutoPilot->tmrLapse->isActive());
+    EXPECT_EQ(d.frmAutoPilot->lstSequences->count(), 0);
 
     // A stopped list clicks nothing, whatever calls the check.
     tickLapse(d, 600000);
@@ -190,17 +191,17 @@ TEST_F(AutoPilotDeskTest, BeatsStepTheListAndAStackedStepKeepsWhatPlays)
     frmSequenceShortcuts &d = openDesk();
     click(d, "Groove");
     ASSERT_TRUE(pressed(d, "Wash"));
-    EXPECT_TRUE(d.autoPilot.beatsChosen());
+    EXPECT_TRUE(d.frmAutoPilot->autoPilot.beatsChosen());
 
     for (int b = 0; b < 4; ++b)
         d.recieveBeat();
-    EXPECT_EQ(d.cmdBeats->text(), "Beats:4");
+    EXPECT_EQ(d.frmAutoPilot->cmdBeats->text(), "Beats:4");
     EXPECT_FALSE(pressed(d, "Beam")) << "the fourth beat itself does not step";
     d.recieveBeat();
     EXPECT_TRUE(pressed(d, "Beam")) << "the fifth beat does, at once";
     EXPECT_TRUE(pressed(d, "Wash")) << "stacked: Wash plays on";
-    EXPECT_EQ(d.cmdBeats->text(), "Beats:0");
-    EXPECT_EQ(d.tmrLapse->interval(), 1000) << "the check timer keeps a one-second period";
+    EXPECT_EQ(d.frmAutoPilot->cmdBeats->text(), "Beats:0");
+    EXPECT_EQ(d.frmAutoPilot->tmrLapse->interval(), 1000) << "the check timer keeps a one-second period";
     EXPECT_EQ(runUntil(4, 150), 150);
     EXPECT_EQ(tickAndRead(3).back(), 200);
 
@@ -216,7 +217,7 @@ TEST_F(AutoPilotDeskTest, BeatsStepTheListAndAStackedStepKeepsWhatPlays)
     click(d, "Groove");
     for (int b = 0; b < 40; ++b)
         d.recieveBeat();
-    EXPECT_EQ(d.cmdBeats->text(), "Beats:40");
+    EXPECT_EQ(d.frmAutoPilot->cmdBeats->text(), "Beats:40");
     EXPECT_FALSE(pressed(d, "Wash"));
     EXPECT_TRUE(pressed(d, "Beam"));
     EXPECT_TRUE(dialogs().messages().empty());
@@ -243,7 +244,7 @@ TEST_F(AutoPilotDeskTest, AStepThatFailsSaysSoOnceOnTheStatusLineAndOpensNoBox)
     tickLapse(d, 60000); // Beam
     EXPECT_EQ(frmPlayBackManager::instance().windowTitle(), "Playing");
     EXPECT_TRUE(dialogs().messages().empty());
-    EXPECT_EQ(d.autoPilotButtonName, "Show") << "the auto-pilot runs on";
+    EXPECT_EQ(d.frmAutoPilot->autoPilotButtonName, "Show") << "the auto-pilot runs on";
 }
 
 TEST_F(AutoPilotDeskTest, TheRestoreStartsARecordedAutoPilotAndLeavesARunningOneOn)
@@ -253,24 +254,24 @@ TEST_F(AutoPilotDeskTest, TheRestoreStartsARecordedAutoPilotAndLeavesARunningOne
     frmSequenceShortcuts &d = openDesk();
     d.startUpSequencesFromIniFile();
     EXPECT_EQ(state(d, "Show"), "auto on");
-    EXPECT_EQ(d.autoPilotButtonName, "Show");
+    EXPECT_EQ(d.frmAutoPilot->autoPilotButtonName, "Show");
     EXPECT_TRUE(pressed(d, "Wash"));
 
     // The walk again, as when the web remote is switched on: a second click would stop it.
     d.startUpSequencesFromIniFile();
     EXPECT_EQ(state(d, "Show"), "auto on");
-    EXPECT_EQ(d.autoPilotButtonName, "Show");
-    EXPECT_TRUE(d.tmrLapse->isActive());
+    EXPECT_EQ(d.frmAutoPilot->autoPilotButtonName, "Show");
+    EXPECT_TRUE(d.frmAutoPilot->tmrLapse->isActive());
 
     // A page release stops it too, and the status file follows.
     d.releaseAllAndCreateNew(true);
     EXPECT_EQ(state(d, "Show"), "auto off");
-    EXPECT_TRUE(d.autoPilotButtonName.isEmpty());
-    EXPECT_FALSE(d.tmrLapse->isActive());
+    EXPECT_TRUE(d.frmAutoPilot->autoPilotButtonName.isEmpty());
+    EXPECT_FALSE(d.frmAutoPilot->tmrLapse->isActive());
     EXPECT_EQ(recorded("Show"), "auto off");
     // With none running, stopping changes nothing.
-    d.stopAutoPilot();
-    EXPECT_EQ(d.cmdStart->text(), "Start");
+    d.frmAutoPilot->stopAutoPilot();
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), "Start");
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -285,9 +286,9 @@ TEST_F(AutoPilotDeskTest, AnotherAutoPilotButtonTakesOverFromTheRunningOne)
     EXPECT_EQ(state(d, "First"), "auto off");
     EXPECT_EQ(recorded("First"), "auto off");
     EXPECT_EQ(state(d, "Second"), "auto on");
-    EXPECT_EQ(d.autoPilotButtonName, "Second");
+    EXPECT_EQ(d.frmAutoPilot->autoPilotButtonName, "Second");
     EXPECT_TRUE(pressed(d, "Beam"));
-    EXPECT_TRUE(d.tmrLapse->isActive());
+    EXPECT_TRUE(d.frmAutoPilot->tmrLapse->isActive());
 }
 
 TEST_F(AutoPilotDeskTest, TheNewButtonAreaFlashesOnTheCheckTimerWithoutStoppingARunningList)
@@ -295,8 +296,8 @@ TEST_F(AutoPilotDeskTest, TheNewButtonAreaFlashesOnTheCheckTimerWithoutStoppingA
     writeAutoPilot("Show", {{"Wash", true, true, 1}, {"Beam", true, true, 1}});
     frmSequenceShortcuts &d = openDesk();
     d.flashButton = true;
-    d.updateLapseTimer();
-    EXPECT_TRUE(d.tmrLapse->isActive());
+    d.frmAutoPilot->updateLapseTimer();
+    EXPECT_TRUE(d.frmAutoPilot->tmrLapse->isActive());
     tickLapse(d, 250);
     const int32_t first = backColor(d.lblNewButton);
     tickLapse(d, 250);
@@ -307,8 +308,8 @@ TEST_F(AutoPilotDeskTest, TheNewButtonAreaFlashesOnTheCheckTimerWithoutStoppingA
 
     click(d, "Show");
     d.flashButton = false;
-    d.updateLapseTimer();
-    EXPECT_TRUE(d.tmrLapse->isActive()) << "the flashing ends, the running list goes on";
+    d.frmAutoPilot->updateLapseTimer();
+    EXPECT_TRUE(d.frmAutoPilot->tmrLapse->isActive()) << "the flashing ends, the running list goes on";
     tickLapse(d, 60000);
     EXPECT_TRUE(pressed(d, "Beam"));
 }

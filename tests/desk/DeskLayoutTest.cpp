@@ -5,6 +5,8 @@
 // corner, the user modes that lock the icons, the top bar's "Group Buttons" switch and the
 // background picture of the program folder. Nothing sticks out of the screen or is covered.
 #include "core/IniFile.h"
+#include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/audio/BeatDetect.h"
@@ -59,14 +61,14 @@ protected:
         EXPECT_TRUE(screen.contains(deskOnScreen));
         const WindowCheckReport r = checkControlsReachable(&d);
         EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
-        for (QWidget *w :
-            std::initializer_list<QWidget *> {d.cmdSizeUpDown, d.lblNewButton, d.cmdShowHideBottom}) {
+        for (QWidget *w : std::initializer_list<QWidget *> {
+                 d.cmdSizeUpDown, d.lblNewButton, d.bottomTools->cmdShowHideBottom}) {
             EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
             EXPECT_TRUE(d.rect().contains(w->geometry())) << w->objectName().toStdString() << " sticks out";
         }
-        if (d.frmTapSync->isVisible()) {
-            EXPECT_TRUE(d.rect().contains(d.frmTapSync->geometry()));
-            EXPECT_TRUE(d.rect().contains(d.autoDMXShape->geometry()));
+        if (d.bottomTools->frmTapSync->isVisible()) {
+            EXPECT_TRUE(d.rect().contains(d.bottomTools->frmTapSync->geometry()));
+            EXPECT_TRUE(d.rect().contains(d.bottomTools->autoDMXShape->geometry()));
             // The auto-pilot strip beside the size icon, clear of it and of the corner.
             EXPECT_TRUE(d.frmAutoPilot->isVisible());
             EXPECT_TRUE(d.rect().contains(d.frmAutoPilot->geometry()));
@@ -82,7 +84,7 @@ TEST_F(DeskLayoutTest, TheSizeIconExpandsAndShrinksTheDeskAndTheNextArrangementK
     frmSequenceShortcuts &d = openPlaybackMode();
     const int H = screenHeightTwips();
     EXPECT_NEAR(heightTwips(&d), 0.625 * H, 30) << "a first run without the settings: the normal height";
-    EXPECT_TRUE(d.frmTapSync->isVisible()) << "and the bottom strip shown";
+    EXPECT_TRUE(d.bottomTools->frmTapSync->isVisible()) << "and the bottom strip shown";
     expectWhollyOnScreen(d);
     // The icons where the operator looks for them.
     EXPECT_EQ(d.lblNewButton->geometry().bottomRight(), d.rect().bottomRight());
@@ -100,7 +102,7 @@ TEST_F(DeskLayoutTest, TheSizeIconExpandsAndShrinksTheDeskAndTheNextArrangementK
     expectWhollyOnScreen(d);
     EXPECT_EQ(d.lblNewButton->geometry().bottomRight(), d.rect().bottomRight())
         << "the corner follows the desk";
-    EXPECT_EQ(d.frmTapSync->geometry().bottom() + 1, d.height() - px(850) + px(795));
+    EXPECT_EQ(d.bottomTools->frmTapSync->geometry().bottom() + 1, d.height() - px(850) + px(795));
     saveWindowShot(
         &frmPlayBackManager::instance(), QStringLiteral("frmSequenceShortcuts-expanded-") + screenName());
 
@@ -119,30 +121,30 @@ TEST_F(DeskLayoutTest, TheSizeIconExpandsAndShrinksTheDeskAndTheNextArrangementK
 TEST_F(DeskLayoutTest, TheStripIconHidesTheBottomToolsForGoodAndTheUserModesLockTheIcons)
 {
     frmSequenceShortcuts &d = openPlaybackMode();
-    ASSERT_TRUE(d.frmTapSync->isVisible());
-    EXPECT_EQ(d.cmdTap->text(), "Tap Sync");
-    EXPECT_TRUE(d.optAll[1]->isChecked()) << "\"Audio Only\" is chosen at start";
-    EXPECT_EQ(d.cmdSettings->text(), "Trigger Settings");
-    EXPECT_EQ(d.cmdShowHideBottom->x(), px(4100)) << "right after the strip";
-    EXPECT_TRUE(d.cmdStart->isVisible()) << "the auto-pilot strip is one of the bottom tools";
-    EXPECT_TRUE(d.lstSequences->isVisible());
+    ASSERT_TRUE(d.bottomTools->frmTapSync->isVisible());
+    EXPECT_EQ(d.bottomTools->cmdTap->text(), "Tap Sync");
+    EXPECT_TRUE(d.bottomTools->optAll[1]->isChecked()) << "\"Audio Only\" is chosen at start";
+    EXPECT_EQ(d.bottomTools->cmdSettings->text(), "Trigger Settings");
+    EXPECT_EQ(d.bottomTools->cmdShowHideBottom->x(), px(4100)) << "right after the strip";
+    EXPECT_TRUE(d.frmAutoPilot->cmdStart->isVisible()) << "the auto-pilot strip is one of the bottom tools";
+    EXPECT_TRUE(d.frmAutoPilot->lstSequences->isVisible());
 
-    click(d.cmdShowHideBottom);
-    EXPECT_FALSE(d.frmTapSync->isVisible());
-    EXPECT_FALSE(d.autoDMXShape->isVisible());
+    click(d.bottomTools->cmdShowHideBottom);
+    EXPECT_FALSE(d.bottomTools->frmTapSync->isVisible());
+    EXPECT_FALSE(d.bottomTools->autoDMXShape->isVisible());
     EXPECT_FALSE(d.frmAutoPilot->isVisible());
-    EXPECT_EQ(d.cmdShowHideBottom->x(), 0);
+    EXPECT_EQ(d.bottomTools->cmdShowHideBottom->x(), 0);
     EXPECT_EQ(ini("HideBottomTools"), "True");
     // A resize keeps it hidden.
     frameOf(&d)->resize(frameOf(&d)->width() - 40, frameOf(&d)->height() - 30);
     settle();
-    EXPECT_FALSE(d.frmTapSync->isVisible());
-    EXPECT_EQ(d.cmdShowHideBottom->x(), 0);
+    EXPECT_FALSE(d.bottomTools->frmTapSync->isVisible());
+    EXPECT_EQ(d.bottomTools->cmdShowHideBottom->x(), 0);
     expectWhollyOnScreen(d);
     saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-stripHidden-") + screenName());
 
-    click(d.cmdShowHideBottom);
-    EXPECT_TRUE(d.frmTapSync->isVisible());
+    click(d.bottomTools->cmdShowHideBottom);
+    EXPECT_TRUE(d.bottomTools->frmTapSync->isVisible());
     EXPECT_EQ(ini("HideBottomTools"), "False");
 
     // An operator who may only play the show cannot change the layout.
@@ -150,24 +152,24 @@ TEST_F(DeskLayoutTest, TheStripIconHidesTheBottomToolsForGoodAndTheUserModesLock
         Main::instance().userMode = QString::fromLatin1(mode);
         const int before = heightTwips(&d);
         click(d.cmdSizeUpDown);
-        click(d.cmdShowHideBottom);
+        click(d.bottomTools->cmdShowHideBottom);
         EXPECT_EQ(heightTwips(&d), before) << mode;
-        EXPECT_TRUE(d.frmTapSync->isVisible()) << mode;
+        EXPECT_TRUE(d.bottomTools->frmTapSync->isVisible()) << mode;
         EXPECT_EQ(ini("expandShortcutWindow"), "<none>") << mode;
     }
     Main::instance().userMode = QStringLiteral("Programmer/User");
 
     // Tap Sync taps the tempo; the trigger settings open the Audio Trigger window.
-    click(d.cmdTap);
-    EXPECT_EQ(d.cmdTap->text(), "120 BPM") << "a first tap keeps the tempo";
-    EXPECT_EQ(d.cmdTap->themeColor(), 16711680) << "lit with the beat";
-    click(d.cmdSettings);
+    click(d.bottomTools->cmdTap);
+    EXPECT_EQ(d.bottomTools->cmdTap->text(), "120 BPM") << "a first tap keeps the tempo";
+    EXPECT_EQ(d.bottomTools->cmdTap->themeColor(), 16711680) << "lit with the beat";
+    click(d.bottomTools->cmdSettings);
     EXPECT_TRUE(dialogs().messages().empty());
     EXPECT_TRUE(BeatDetect::instance().isVisible());
-    EXPECT_EQ(d.cmdSettings->text(), "Press to Hide");
-    click(d.cmdSettings);
+    EXPECT_EQ(d.bottomTools->cmdSettings->text(), "Press to Hide");
+    click(d.bottomTools->cmdSettings);
     EXPECT_FALSE(BeatDetect::instance().isVisible());
-    EXPECT_EQ(d.cmdSettings->text(), "Trigger Settings");
+    EXPECT_EQ(d.bottomTools->cmdSettings->text(), "Trigger Settings");
 }
 
 TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)

@@ -8,6 +8,7 @@
 #include "core/IniWriteBehind.h"
 #include "core/SafeFile.h"
 #include "cuelist/model/SequenceFile.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/DeskButton.h"
 #include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/frmPageSubmasters.h"
@@ -316,7 +317,7 @@ TEST_F(MidiWingDeskTest, ANewButtonBoundToAWingFaderMovesAboveItsStrip)
     wing(0xB0, 58, 64);
     EXPECT_EQ(d.getMyKeyboardShortcut(0, QStringLiteral("New")), "58,33");
     const double width = twips::fromPixels(d.cmdSequence[0]->width());
-    const QRect strip = d.autoDMXShape->geometry();
+    const QRect strip = d.bottomTools->autoDMXShape->geometry();
     const double left
         = (width + 70) * 3 + twips::fromPixels(strip.x()) + twips::fromPixels(strip.width()) - 100;
     EXPECT_NEAR(IniFile::readString(file, "New", "x", "").toDouble(), newTop - 1200, 1) << "above the strip";

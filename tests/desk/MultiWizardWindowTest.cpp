@@ -7,6 +7,7 @@
 #include "core/DeskState.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskButton.h"
+#include "desk/DeskMultiButtons.h"
 #include "desk/frmAutoPilotWizard.h"
 #include "desk/frmMultiWizard.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -203,7 +204,7 @@ TEST_F(MultiWizardWindowTest, TheMultiWizardSavesThePressedButtonsOfEveryPageUnd
     EXPECT_EQ(saved[1].name, QStringLiteral("Spot"));
     EXPECT_EQ(saved[1].page, QStringLiteral("Page 2"));
     EXPECT_EQ(saved[1].mySequenceType, 0);
-    EXPECT_EQ(d.stepListLines, (QStringList {QStringLiteral("Wash"), QStringLiteral("Spot")}));
+    EXPECT_EQ(d.multiPane->stepListLines, (QStringList {QStringLiteral("Wash"), QStringLiteral("Spot")}));
     EXPECT_TRUE(d.activeMultiNames.isEmpty());
     const int both = buttonIndex(d, "Both");
     ASSERT_GT(both, 0) << "the page shows the new multi button";
@@ -335,30 +336,30 @@ TEST_F(MultiWizardWindowTest, TheAutoPilotWizardCollectsThePressesBetweenItsPage
     EXPECT_FALSE(wizard.txtBeats->isEnabled());
     EXPECT_FALSE(wizard.UdBeat->isEnabled());
     EXPECT_EQ(wizard.cmdTime->themeColor(), 255);
-    EXPECT_EQ(d.autoPilotTimeColour, 255) << "the desk's Time button is chosen too";
-    EXPECT_EQ(d.autoPilotBeatsColour, 0);
+    EXPECT_EQ(d.multiPane->autoPilotTimeColour, 255) << "the desk's Time button is chosen too";
+    EXPECT_EQ(d.multiPane->autoPilotBeatsColour, 0);
     expectInsideScreen(&wizard);
     saveWindowShot(&wizard, QStringLiteral("frmAutoPilotWizard-interval"));
 
     // Two minutes a step, with the up arrow beside the box.
     click(wizard.UdTime->childAt(wizard.UdTime->width() / 2, 2));
     EXPECT_EQ(wizard.txtTime->text(), QStringLiteral("2"));
-    EXPECT_EQ(d.autoPilotTimeText, QStringLiteral("2"));
+    EXPECT_EQ(d.multiPane->autoPilotTimeText, QStringLiteral("2"));
 
     click(wizard.cmdNext);
     EXPECT_EQ(wizard.wizardStep, 2);
     EXPECT_FALSE(wizard.cmdTime->isVisible());
-    EXPECT_TRUE(d.collectingAutoPilot);
+    EXPECT_TRUE(d.multiPane->collectingAutoPilot);
     saveWindowShot(&wizard, QStringLiteral("frmAutoPilotWizard-collect"));
     clickAt(d, buttonIndex(d, "Wash"), 562, 100); // the upper part: releases first
     clickAt(d, buttonIndex(d, "Spot"), 562, 800); // the lower part: stacks
-    ASSERT_EQ(d.autoPilotCollection.count(), 2);
-    EXPECT_EQ(d.stepListLines,
+    ASSERT_EQ(d.multiPane->autoPilotCollection.count(), 2);
+    EXPECT_EQ(d.multiPane->stepListLines,
         (QStringList {QStringLiteral("Wash  Release: True"), QStringLiteral("Spot  Release: False")}));
 
     click(wizard.cmdNext);
     EXPECT_EQ(wizard.wizardStep, 3);
-    EXPECT_FALSE(d.collectingAutoPilot);
+    EXPECT_FALSE(d.multiPane->collectingAutoPilot);
     EXPECT_EQ(wizard.cmdNext->text(), QStringLiteral("Save"));
     EXPECT_TRUE(wizard.txtFileName->isVisible());
     saveWindowShot(&wizard, QStringLiteral("frmAutoPilotWizard-name"));
@@ -367,7 +368,7 @@ TEST_F(MultiWizardWindowTest, TheAutoPilotWizardCollectsThePressesBetweenItsPage
     EXPECT_EQ(
         dialogs().messages(), std::vector<QString> {QStringLiteral("Enter Name for Auto Pilot Button")});
     EXPECT_TRUE(frmAutoPilotWizard::isLoaded());
-    EXPECT_EQ(d.autoPilotCollection.count(), 2) << "the steps stay";
+    EXPECT_EQ(d.multiPane->autoPilotCollection.count(), 2) << "the steps stay";
 
     typeName(wizard.txtFileName, QStringLiteral("Show Run"));
     QTest::keyClick(wizard.txtFileName, Qt::Key_Return);
@@ -397,11 +398,11 @@ TEST_F(MultiWizardWindowTest, BackDiscardsTheStepsAndClosingTheWizardStopsCollec
     click(wizard.cmdNext);
     clickAt(d, buttonIndex(d, "Wash"), 562, 100);
     click(wizard.cmdNext);
-    ASSERT_EQ(d.autoPilotCollection.count(), 1);
+    ASSERT_EQ(d.multiPane->autoPilotCollection.count(), 1);
     click(wizard.cmdBack);
     EXPECT_EQ(wizard.wizardStep, 2);
-    EXPECT_TRUE(d.autoPilotCollection.isEmpty()) << "back to page 2 starts the list again";
-    EXPECT_TRUE(d.collectingAutoPilot);
+    EXPECT_TRUE(d.multiPane->autoPilotCollection.isEmpty()) << "back to page 2 starts the list again";
+    EXPECT_TRUE(d.multiPane->collectingAutoPilot);
     click(wizard.cmdBack);
     click(wizard.cmdBack);
     EXPECT_EQ(wizard.wizardStep, 0) << "Back on page 1 leaves page 1 on screen";
@@ -409,13 +410,13 @@ TEST_F(MultiWizardWindowTest, BackDiscardsTheStepsAndClosingTheWizardStopsCollec
     click(wizard.cmdNext);
     EXPECT_EQ(wizard.wizardStep, 1);
     click(wizard.cmdNext);
-    ASSERT_TRUE(d.collectingAutoPilot);
+    ASSERT_TRUE(d.multiPane->collectingAutoPilot);
 
     wizard.close();
     settle();
-    EXPECT_FALSE(d.collectingAutoPilot) << "a closed wizard collects no more";
+    EXPECT_FALSE(d.multiPane->collectingAutoPilot) << "a closed wizard collects no more";
     clickAt(d, buttonIndex(d, "Wash"), 562, 100);
-    EXPECT_TRUE(d.autoPilotCollection.isEmpty());
+    EXPECT_TRUE(d.multiPane->autoPilotCollection.isEmpty());
 }
 
 TEST_F(MultiWizardWindowTest, AMultiButtonPlaysItsMembersOnPlaybacksAndASecondPressReleasesThem)

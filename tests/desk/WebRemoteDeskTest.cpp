@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskButton.h"
+#include "desk/DeskWebRemote.h"
 #include "desk/WebRemoteServer.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/DeskPages.h"
@@ -217,12 +218,12 @@ TEST_F(WebRemoteDeskTest, SwitchedOffTheRemoteStopsAndABadPortFallsBackToTheDefa
     EXPECT_EQ(d.getPort(), 0);
     EXPECT_EQ(IniFile::readString(iniFilePath(), "Webserver", "Enabled", ""), "False");
     EXPECT_EQ(get(port, "/CGI/GETDATA.ASP"), "not connected");
-    EXPECT_EQ(d.getWebServerMode(), 0);
+    EXPECT_EQ(d.webRemote->getWebServerMode(), 0);
 
     IniFile::writeString(iniFilePath(), "Webserver", "Enabled", "True");
     IniFile::writeString(iniFilePath(), "Webserver", "Port", "eighty");
     dialogs().ok();
-    EXPECT_EQ(d.getWebServerMode(), 8080);
+    EXPECT_EQ(d.webRemote->getWebServerMode(), 8080);
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(dialogs().messages()[0].contains("\"eighty\"")) << dialogs().messages()[0].toStdString();
 }

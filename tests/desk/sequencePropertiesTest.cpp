@@ -8,6 +8,7 @@
 #include "core/DeskState.h"
 #include "core/Notices.h"
 #include "cuelist/model/SequenceFile.h"
+#include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskButton.h"
 #include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -212,10 +213,10 @@ TEST_F(SequencePropertiesTest, AnUntouchedNameSavesTheDefaultButtonWithTwoBlanks
     // The new-button area flashes for it until the operator clicks on the page.
     EXPECT_TRUE(desk_.flashButton);
     EXPECT_EQ(desk_.lastButtonIndex, i);
-    EXPECT_TRUE(desk_.tmrLapse->isActive());
+    EXPECT_TRUE(desk_.frmAutoPilot->tmrLapse->isActive());
     QTest::mouseClick(&desk_, Qt::LeftButton, Qt::NoModifier, QPoint(desk_.width() / 2, desk_.height() / 2));
     EXPECT_FALSE(desk_.flashButton);
-    EXPECT_FALSE(desk_.tmrLapse->isActive());
+    EXPECT_FALSE(desk_.frmAutoPilot->tmrLapse->isActive());
     // Home playback and start code went into the file.
     const auto file = readSequenceFile(pageFile(expected + QStringLiteral(".QSQ")));
     ASSERT_TRUE(file) << file.error.toStdString();

@@ -4,6 +4,8 @@
 // and its saves, the close that stops the capture and keeps every setting. A screenshot.
 #include "effects/audio/BeatDetect.h"
 #include "core/IniFile.h"
+#include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
@@ -109,8 +111,10 @@ TEST_F(BeatDetectTest, StartListensToThePickedDeviceAndAFailureStopsItVisibly)
 
     // The scheduler takes each beat first, the desk's auto-pilot after it.
     QStringList order;
-    b.deskLink().schedulerBeat
-        = [&] { order << QStringLiteral("scheduler ") + frmSequenceShortcuts::instance().cmdBeats->text(); };
+    b.deskLink().schedulerBeat = [&] {
+        order << QStringLiteral("scheduler ")
+                + frmSequenceShortcuts::instance().frmAutoPilot->cmdBeats->text();
+    };
     fakeAudio().feed(clickTrack(128, 3));
     click(b.StartButton);
     EXPECT_EQ(fakeAudio().opened, (std::vector<int> {1}));
@@ -124,7 +128,7 @@ TEST_F(BeatDetectTest, StartListensToThePickedDeviceAndAFailureStopsItVisibly)
 
     listen(b, 2000);
     EXPECT_GT(b.volBar->value(), 0);
-    EXPECT_EQ(frmSequenceShortcuts::instance().cmdBeats->text(), QStringLiteral("Beats:5"))
+    EXPECT_EQ(frmSequenceShortcuts::instance().frmAutoPilot->cmdBeats->text(), QStringLiteral("Beats:5"))
         << "the clicks of two seconds at 128";
     ASSERT_EQ(order.size(), 5);
     EXPECT_EQ(order.first(), QStringLiteral("scheduler Beats")) << "before the desk counted it";
@@ -165,7 +169,7 @@ TEST_F(BeatDetectTest, TheTapTheTempoSliderTheSkipButtonsAndStopBeat)
     clock().advanceMs(500);
     click(b.cmdBPM);
     EXPECT_EQ(b.cmdBPM->text(), QStringLiteral("120 BPM"));
-    EXPECT_EQ(frmSequenceShortcuts::instance().cmdTap->text(), QStringLiteral("120 BPM"));
+    EXPECT_EQ(frmSequenceShortcuts::instance().bottomTools->cmdTap->text(), QStringLiteral("120 BPM"));
 
     // The tempo slider: its value on the tap button, the emulator at it.
     b.hsldrTempo->scrollTo(100);
@@ -175,7 +179,7 @@ TEST_F(BeatDetectTest, TheTapTheTempoSliderTheSkipButtonsAndStopBeat)
         clock().advanceMs(BeatClock::kTickMs);
         b.HiTime1_Timer();
     }
-    EXPECT_EQ(frmSequenceShortcuts::instance().cmdBeats->text(), QStringLiteral("Beats:100"))
+    EXPECT_EQ(frmSequenceShortcuts::instance().frmAutoPilot->cmdBeats->text(), QStringLiteral("Beats:100"))
         << "a minute of emulated beats at 100";
 
     // Skip 2 (the second button): red, the others grey; sixteen detections a beat.
@@ -264,13 +268,13 @@ TEST_F(BeatDetectTest, TheTapButtonHeldDownIsDarkBlueWithoutBeatsAndLetGoTheEmul
     EXPECT_EQ(b.cmdBPM->themeColor(), BeatDetect::kLampPressed);
     EXPECT_FALSE(b.beatsComing()) << "no emulated beat while the button is held";
     // Held for two seconds: not one beat reaches the desk.
-    const QString beats = frmSequenceShortcuts::instance().cmdBeats->text();
+    const QString beats = frmSequenceShortcuts::instance().frmAutoPilot->cmdBeats->text();
     for (int i = 0; i < 40; ++i) {
         clock().advanceMs(BeatClock::kTickMs);
         if (b.HiTime1.isActive())
             b.HiTime1_Timer();
     }
-    EXPECT_EQ(frmSequenceShortcuts::instance().cmdBeats->text(), beats);
+    EXPECT_EQ(frmSequenceShortcuts::instance().frmAutoPilot->cmdBeats->text(), beats);
 
     // Let go outside the button: no tap, the lamp out and the emulator on again.
     QTest::mouseRelease(b.cmdBPM, Qt::LeftButton, {}, QPoint(-20, -20));

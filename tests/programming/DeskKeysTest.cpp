@@ -4,6 +4,7 @@
 // which a key or a note meets as the button does.
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/DeskKeyDispatch.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/sequenceProperties.h"
@@ -158,7 +159,8 @@ TEST_F(DeskKeysTest, EachDeskKeyActsOnItsKeyDownOrItsKeyUp)
             [&] {
                 untouched();
                 EXPECT_TRUE(BeatDetect::instance().beatsComing());
-                EXPECT_EQ(frmSequenceShortcuts::instance().cmdTap->text(), QStringLiteral("120 BPM"));
+                EXPECT_EQ(
+                    frmSequenceShortcuts::instance().bottomTools->cmdTap->text(), QStringLiteral("120 BPM"));
             },
             untouched, {}},
         {"Insert held: the fog button of the fog panel, pressed until the key goes up", 45, 0, 3,

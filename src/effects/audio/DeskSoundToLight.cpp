@@ -1,5 +1,6 @@
 #include "effects/audio/DeskSoundToLight.h"
 
+#include "desk/DeskBottomTools.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "effects/audio/model/SoundToMatrixRunner.h"
 #include "engine/frmPlayBackManager.h"
@@ -34,7 +35,7 @@ void DeskSoundToLight::beat()
 
 void DeskSoundToLight::showTapLamp(bool lit, const QString &caption)
 {
-    ButtonPlus *tap = frmSequenceShortcuts::instance().cmdTap;
+    ButtonPlus *tap = frmSequenceShortcuts::instance().bottomTools->cmdTap;
     if (!tap)
         return;
     tap->setThemeColor(lit ? kDeskLampLit : kDeskLampOut);

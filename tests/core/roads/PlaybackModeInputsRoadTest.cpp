@@ -15,6 +15,8 @@
 #include "core/IniFile.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
+#include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/DeskButton.h"
 #include "desk/frmMultiWizard.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -205,16 +207,16 @@ protected:
     // A line of the desk's step list, clicked where the list shows it.
     static void clickLine(frmSequenceShortcuts &d, int row, Qt::MouseButton mouse = Qt::LeftButton)
     {
-        QListWidgetItem *item = d.lstSequences->item(row);
+        QListWidgetItem *item = d.frmAutoPilot->lstSequences->item(row);
         ASSERT_TRUE(item) << "line " << row;
-        clickAt(d.lstSequences->viewport(), d.lstSequences->visualItemRect(item).center(), mouse);
+        clickAt(d.frmAutoPilot->lstSequences->viewport(), d.frmAutoPilot->lstSequences->visualItemRect(item).center(), mouse);
         settle();
     }
     static QStringList lines(const frmSequenceShortcuts &d)
     {
         QStringList out;
-        for (int i = 0; i < d.lstSequences->count(); ++i)
-            out << d.lstSequences->item(i)->text();
+        for (int i = 0; i < d.frmAutoPilot->lstSequences->count(); ++i)
+            out << d.frmAutoPilot->lstSequences->item(i)->text();
         return out;
     }
     static QToolButton *arrow(UpDown *updown, bool up)
@@ -373,47 +375,47 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
     EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.cmdSizeUpDown->geometry()));
     EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.lblNewButton->geometry()));
     expectReachable(d.frmAutoPilot, QStringLiteral("the auto-pilot strip"));
-    for (QPushButton *b : {static_cast<QPushButton *>(d.cmdTime), static_cast<QPushButton *>(d.cmdBeats)})
+    for (QPushButton *b : {static_cast<QPushButton *>(d.frmAutoPilot->cmdTime), static_cast<QPushButton *>(d.frmAutoPilot->cmdBeats)})
         expectCaptionFits(b);
 
     press(d, QStringLiteral("Show"));
     EXPECT_EQ(state(d, QStringLiteral("Show")), QStringLiteral("auto on"));
     EXPECT_EQ(lines(d), (QStringList {"Wash  Release: True", "Beam  Release: True"}));
-    EXPECT_EQ(d.cmdStart->text(), QStringLiteral("Stop"));
-    EXPECT_EQ(d.txtTime->text(), QStringLiteral("1")) << "the first step's minute";
-    EXPECT_EQ(d.cmdTime->themeColor(), 255);
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(d.frmAutoPilot->txtTime->text(), QStringLiteral("1")) << "the first step's minute";
+    EXPECT_EQ(d.frmAutoPilot->cmdTime->themeColor(), 255);
     expectOut({1, 7}, {200, 0}, "the first step");
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("playback-mode-autopilot")));
 
     // A click on the second line steps to it at once; the list may now be saved.
     clickLine(d, 1);
     EXPECT_EQ(state(d, QStringLiteral("Beam")), QStringLiteral("on"));
-    EXPECT_EQ(d.cmdStart->text(), QStringLiteral("Save Changes"));
-    EXPECT_EQ(d.txtBeats->text(), QStringLiteral("4"));
-    EXPECT_EQ(d.cmdBeats->themeColor(), 255) << "Beam's beats chose the unit";
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), QStringLiteral("Save Changes"));
+    EXPECT_EQ(d.frmAutoPilot->txtBeats->text(), QStringLiteral("4"));
+    EXPECT_EQ(d.frmAutoPilot->cmdBeats->themeColor(), 255) << "Beam's beats chose the unit";
     expectOut({1, 7}, {0, 150}, "the clicked line");
 
     // "Delete Event" on the first line, from the list's menu.
     clickLine(d, 0, Qt::RightButton);
-    chooseInOpenMenu(d.clkAutoPilotMenu, d.clkDeleteAutoEvent);
+    chooseInOpenMenu(d.frmAutoPilot->clkAutoPilotMenu, d.frmAutoPilot->clkDeleteAutoEvent);
     EXPECT_EQ(lines(d), (QStringList {"Beam  Release: True"}));
 
     // "Insert Event" after Beam: the next press on the page goes into the list.
     clickLine(d, 0, Qt::RightButton);
     dialogs().ok();
-    chooseInOpenMenu(d.clkAutoPilotMenu, d.clkInsertAutoEvent);
+    chooseInOpenMenu(d.frmAutoPilot->clkAutoPilotMenu, d.frmAutoPilot->clkInsertAutoEvent);
     EXPECT_EQ(
         dialogs().messages().back(), QStringLiteral("Press The Button On the Pages Above to Insert NOW"));
     press(d, QStringLiteral("Spot"));
     EXPECT_EQ(lines(d), (QStringList {"Beam  Release: True", "Spot  Release: True"}));
-    EXPECT_FALSE(d.autoPilotInsertMode) << "one press inserts one event";
+    EXPECT_FALSE(d.frmAutoPilot->autoPilotInsertMode) << "one press inserts one event";
     expectOut({4, 7}, {90, 0}, "the press that was inserted plays too");
 
     // The beats' up arrow: Beam, the current step, lasts 16 beats more.
-    click(arrow(d.UdBeat, true));
-    EXPECT_EQ(d.txtBeats->text(), QStringLiteral("20"));
-    click(d.cmdStart);
-    EXPECT_EQ(d.cmdStart->text(), QStringLiteral("Stop"));
+    click(arrow(d.frmAutoPilot->UdBeat, true));
+    EXPECT_EQ(d.frmAutoPilot->txtBeats->text(), QStringLiteral("20"));
+    click(d.frmAutoPilot->cmdStart);
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), QStringLiteral("Stop"));
     const std::vector<seqlist::SequenceListRecord> saved = seqlist::decodeSequenceList(readFile(file));
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].name.trimmed(), QStringLiteral("Beam"));
@@ -426,14 +428,14 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
     // Back to Beam by its line (Spot, which the insert played, goes), saved as it is.
     clickLine(d, 0);
     EXPECT_EQ(state(d, QStringLiteral("Beam")), QStringLiteral("on"));
-    EXPECT_EQ(d.txtBeats->text(), QStringLiteral("20"));
-    click(d.cmdStart);
+    EXPECT_EQ(d.frmAutoPilot->txtBeats->text(), QStringLiteral("20"));
+    click(d.frmAutoPilot->cmdStart);
     expectOut({4, 7}, {0, 150}, "Beam by its line");
 
     // Nobody taps and no sound comes: five seconds on, the beat emulator gives the beats
     // and the status line says so.
     clock().advanceMs(5001);
-    d.tmrLapse_Timer();
+    d.frmAutoPilot->tmrLapse_Timer();
     EXPECT_TRUE(BeatDetect::instance().beatsComing());
     EXPECT_TRUE(statusLine().contains(QStringLiteral("beat emulator"))) << statusLine().toStdString();
     // At 120 BPM Beam's 20 beats are through after about eleven seconds; Spot follows.
@@ -446,23 +448,23 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
     }
     EXPECT_EQ(state(d, QStringLiteral("Spot")), QStringLiteral("on"));
     EXPECT_NEAR(ticks * BeatClock::kTickMs, 21 * 500, 500) << "21 beats of 500 ms";
-    EXPECT_EQ(d.cmdTap->text(), QStringLiteral("120 BPM"));
-    EXPECT_EQ(d.cmdTap->themeColor(), 16711680) << "lit with the beat";
+    EXPECT_EQ(d.bottomTools->cmdTap->text(), QStringLiteral("120 BPM"));
+    EXPECT_EQ(d.bottomTools->cmdTap->themeColor(), 16711680) << "lit with the beat";
 
     // Tap Sync: two taps 400 ms apart read 150, the one tempo measured.
-    click(d.cmdTap);
+    click(d.bottomTools->cmdTap);
     clock().advanceMs(400);
-    click(d.cmdTap);
-    EXPECT_EQ(d.cmdTap->text(), QStringLiteral("150 BPM"));
+    click(d.bottomTools->cmdTap);
+    EXPECT_EQ(d.bottomTools->cmdTap->text(), QStringLiteral("150 BPM"));
 
     // Stop: the button goes off and the list stays; Start runs the button again.
-    click(d.cmdStart);
-    EXPECT_EQ(d.cmdStart->text(), QStringLiteral("Start"));
+    click(d.frmAutoPilot->cmdStart);
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), QStringLiteral("Start"));
     EXPECT_EQ(state(d, QStringLiteral("Show")), QStringLiteral("auto off"));
     EXPECT_EQ(lines(d).size(), 2);
-    click(d.cmdStart);
+    click(d.frmAutoPilot->cmdStart);
     EXPECT_EQ(state(d, QStringLiteral("Show")), QStringLiteral("auto on"));
-    EXPECT_EQ(d.cmdStart->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(d.frmAutoPilot->cmdStart->text(), QStringLiteral("Stop"));
     saveWindowShot(&d, roadShotName(QStringLiteral("desk-autopilot-strip")));
     EXPECT_EQ(messages().join(QLatin1Char('\n')).toStdString(),
         "Press The Button On the Pages Above to Insert NOW");
@@ -491,21 +493,21 @@ TEST_F(PlaybackModeInputs, InsertEventWhileTheAutoPilotRunsTakesTheOperatorsPres
 
     clickLine(d, 0, Qt::RightButton);
     dialogs().ok();
-    chooseInOpenMenu(d.clkAutoPilotMenu, d.clkInsertAutoEvent);
-    ASSERT_TRUE(d.autoPilotInsertMode);
+    chooseInOpenMenu(d.frmAutoPilot->clkAutoPilotMenu, d.frmAutoPilot->clkInsertAutoEvent);
+    ASSERT_TRUE(d.frmAutoPilot->autoPilotInsertMode);
     // The minute is over: the list presses its own next step, Beam.
     clock().advanceMs(61000);
-    d.tmrLapse_Timer();
+    d.frmAutoPilot->tmrLapse_Timer();
     settle();
     EXPECT_EQ(state(d, QStringLiteral("Beam")), QStringLiteral("on")) << "the list did not step";
     EXPECT_EQ(lines(d), (QStringList {"Wash  Release: True", "Beam  Release: True"}))
         << "the list's own step was inserted as an event";
-    EXPECT_TRUE(d.autoPilotInsertMode) << "the insert still waits for the operator's press";
+    EXPECT_TRUE(d.frmAutoPilot->autoPilotInsertMode) << "the insert still waits for the operator's press";
 
     // After the line now selected: the list's step moved the selection to Beam.
     press(d, QStringLiteral("Spot"));
     EXPECT_EQ(lines(d), (QStringList {"Wash  Release: True", "Beam  Release: True", "Spot  Release: True"}));
-    EXPECT_FALSE(d.autoPilotInsertMode);
+    EXPECT_FALSE(d.frmAutoPilot->autoPilotInsertMode);
 }
 
 TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTriggerHears)
@@ -532,12 +534,12 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     frmSequenceShortcuts &d = playbackMode();
 
     // "Trigger Settings" beside the tap-tempo frame shows the Audio Trigger at its left edge.
-    click(d.cmdSettings);
+    click(d.bottomTools->cmdSettings);
     BeatDetect &trigger = BeatDetect::instance();
     ASSERT_TRUE(trigger.isShown());
-    EXPECT_EQ(d.cmdSettings->text(), QStringLiteral("Press to Hide"));
-    EXPECT_EQ(d.cmdSettings->themeColor(), 0xFF);
-    EXPECT_EQ(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)).x(), d.frmTapSync->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_EQ(d.bottomTools->cmdSettings->text(), QStringLiteral("Press to Hide"));
+    EXPECT_EQ(d.bottomTools->cmdSettings->themeColor(), 0xFF);
+    EXPECT_EQ(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)).x(), d.bottomTools->frmTapSync->mapToGlobal(QPoint(0, 0)).x());
     const QRect screen(QPoint(0, 0), roadScreenSize());
     EXPECT_TRUE(
         screen.contains(QRect(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)), frameOf(&trigger)->size())))
@@ -573,17 +575,17 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     EXPECT_EQ(state(d, QStringLiteral("Spot")), QStringLiteral("on"));
     EXPECT_NEAR(polls * trigger.Timer1.interval(), 4 * 469, 469) << "Beam's four beats at 128";
     expectOut({4, 7}, {90, 0}, "Spot after Beam's beats");
-    EXPECT_TRUE(d.cmdTap->text().endsWith(QStringLiteral(" BPM")));
-    EXPECT_NEAR(d.cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4) << "the tempo heard";
+    EXPECT_TRUE(d.bottomTools->cmdTap->text().endsWith(QStringLiteral(" BPM")));
+    EXPECT_NEAR(d.bottomTools->cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4) << "the tempo heard";
     EXPECT_NE(one.vsliderFadeTime->Value(), fadeAtStart) << "the tempo reached the playback's fade time";
     EXPECT_NEAR(trigger.getBpm(), 128.0, 4.0);
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("audio-trigger-listening")));
     saveWindowShot(&trigger, roadShotName(QStringLiteral("BeatDetect")));
 
     // "Press to Hide" puts it away again.
-    click(d.cmdSettings);
+    click(d.bottomTools->cmdSettings);
     EXPECT_FALSE(trigger.isShown());
-    EXPECT_EQ(d.cmdSettings->text(), QStringLiteral("Trigger Settings"));
+    EXPECT_EQ(d.bottomTools->cmdSettings->text(), QStringLiteral("Trigger Settings"));
 }
 
 TEST_F(PlaybackModeInputs, ASoundToMatrixStepDrawsTheClickTrackOnTheWashesOutOfBothOutputs)

@@ -11,6 +11,7 @@
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskButton.h"
 #include "desk/frmPageSubmasters.h"
+#include "desk/DeskAutoPilotPane.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/DeskPages.h"
 #include "desk/model/MultiButtons.h"
@@ -245,17 +246,17 @@ TEST_F(PlaybackMode, ClearAllStopsTheRunningAutoPilotWithEverythingElse)
     frmSequenceShortcuts &d = openPlaybackMode();
 
     press(d, QStringLiteral("Tour"));
-    ASSERT_EQ(d.autoPilotButtonName, QStringLiteral("Tour"));
+    ASSERT_EQ(d.frmAutoPilot->autoPilotButtonName, QStringLiteral("Tour"));
     ASSERT_EQ(runUntil(3, 200), 200) << "the first step plays at once";
 
     click(frmTop::instance().cmdClealAll);
-    EXPECT_TRUE(d.autoPilotButtonName.isEmpty()) << "the desk reset stops the auto-pilot";
+    EXPECT_TRUE(d.frmAutoPilot->autoPilotButtonName.isEmpty()) << "the desk reset stops the auto-pilot";
     EXPECT_EQ(d.buttonState(indexOf(d, QStringLiteral("Tour"))), QStringLiteral("auto off"));
     EXPECT_EQ(runUntil(3, 0), 0);
 
     // A minute on, the list's next step would have pressed Spot.
     clock().advanceMs(61000);
-    d.tmrLapse_Timer();
+    d.frmAutoPilot->tmrLapse_Timer();
     settle();
     RoadRig::runOutput(50);
     EXPECT_EQ(rig().usbLevels({4}), std::vector<int> {0}) << "a stopped auto-pilot presses nothing";
@@ -470,7 +471,7 @@ TEST_F(PlaybackMode, AFirstPageIsMadeAndANewButtonIsSeenWhereItLands)
     // While the corner flashes for it, too.
     ASSERT_TRUE(d.flashButton);
     for (int flash = 0; flash < 2; ++flash) {
-        d.tmrLapse_Timer();
+        d.frmAutoPilot->tmrLapse_Timer();
         settle();
         EXPECT_TRUE(seenAt(button.center())) << "flash " << flash;
     }

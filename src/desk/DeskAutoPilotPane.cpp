@@ -2,13 +2,14 @@
 // of its list one after the other, each step lasting its minutes or its beats. The list
 // and the decisions are desk/AutoPilot; here the desk starts and stops it, clicks the
 // steps' buttons through the one click every input uses, and counts the beats.
-#include "desk/frmSequenceShortcuts.h"
+#include "desk/DeskAutoPilotPane.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskButton.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "desk/model/DeskPages.h"
 #include "desk/model/MultiButtons.h"
 #include "desk/model/SequenceListFile.h"
@@ -100,42 +101,43 @@ QString statusFilePath()
 
 } // namespace
 
-void frmSequenceShortcuts::createAutoPilotControls()
+DeskAutoPilotPane::DeskAutoPilotPane(frmSequenceShortcuts &desk)
+    : QFrame(&desk)
+    , desk_(desk)
 {
     tmrLapse = new QTimer(this);
     tmrLapse->setInterval(AutoPilot::kCheckPeriodMs);
     connect(tmrLapse, &QTimer::timeout, this, [this] { tmrLapse_Timer(); });
 
-    frmAutoPilot = new QFrame(this);
-    frmAutoPilot->setObjectName(QStringLiteral("frmAutoPilot"));
-    setColours(frmAutoPilot, 0x000000, 0xFFFFFF);
-    frmAutoPilot->setAutoFillBackground(true);
+    setObjectName(QStringLiteral("frmAutoPilot"));
+    setColours(this, 0x000000, 0xFFFFFF);
+    setAutoFillBackground(true);
 
-    lstSequences = new QListWidget(frmAutoPilot);
+    lstSequences = new QListWidget(this);
     lstSequences->setObjectName(QStringLiteral("lstSequences"));
     lstSequences->setToolTip(QStringLiteral("The auto pilot's steps: click one to jump to it, right click to "
                                             "delete or insert one"));
     new ListMouseUp(lstSequences->viewport(),
         [this](Qt::MouseButton button, const QPoint &at) { lstSequences_MouseUp(button, at); });
 
-    cmdTime = new ButtonPlus(QStringLiteral("Time"), frmAutoPilot);
+    cmdTime = new ButtonPlus(QStringLiteral("Time"), this);
     cmdTime->setObjectName(QStringLiteral("cmdTime"));
     cmdTime->setToolTip(QStringLiteral("Steps last the minutes in the box"));
-    txtTime = new QLineEdit(autoPilot.txtTime, frmAutoPilot);
+    txtTime = new QLineEdit(autoPilot.txtTime, this);
     txtTime->setObjectName(QStringLiteral("txtTime"));
-    UdTime = new UpDown(txtTime, kTimeLowest, kTimeHighest, kTimeStep, 1, frmAutoPilot);
+    UdTime = new UpDown(txtTime, kTimeLowest, kTimeHighest, kTimeStep, 1, this);
     UdTime->setObjectName(QStringLiteral("UdTime"));
 
-    cmdBeats = new ButtonPlus(QStringLiteral("Beats"), frmAutoPilot);
+    cmdBeats = new ButtonPlus(QStringLiteral("Beats"), this);
     cmdBeats->setObjectName(QStringLiteral("cmdBeats"));
     cmdBeats->setToolTip(QStringLiteral("Steps last the beats in the box (Tap Sync or the End key taps the "
                                         "tempo)"));
-    txtBeats = new QLineEdit(autoPilot.txtBeats, frmAutoPilot);
+    txtBeats = new QLineEdit(autoPilot.txtBeats, this);
     txtBeats->setObjectName(QStringLiteral("txtBeats"));
-    UdBeat = new UpDown(txtBeats, kBeatsLowest, kBeatsHighest, kBeatsStep, 32, frmAutoPilot);
+    UdBeat = new UpDown(txtBeats, kBeatsLowest, kBeatsHighest, kBeatsStep, 32, this);
     UdBeat->setObjectName(QStringLiteral("UdBeat"));
 
-    cmdStart = new WrappedCaption<ButtonPlus>(QStringLiteral("Start"), frmAutoPilot);
+    cmdStart = new WrappedCaption<ButtonPlus>(QStringLiteral("Start"), this);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
 
     // White captions: the unit not chosen and a stopped Start are black (colour 0).
@@ -163,24 +165,22 @@ void frmSequenceShortcuts::createAutoPilotControls()
     showAutoPilotState();
 }
 
-void frmSequenceShortcuts::layoutAutoPilotStrip(bool shown)
+void DeskAutoPilotPane::layoutAutoPilotStrip(bool shown)
 {
-    if (!frmAutoPilot)
-        return;
-    const int W = twips::fromPixels(width());
-    const int H = twips::fromPixels(height());
+    const int W = twips::fromPixels(desk_.width());
+    const int H = twips::fromPixels(desk_.height());
     const int left = W / 2 + kBesideSizeIcon;
     // Never over the "New Button Area" corner: on a narrow desk the list gives up width,
     // and a desk too narrow even for a short list has no strip.
     const int room = W - kNewButtonCorner - left;
     const int list = std::min(kWidestList, room - kBesideList);
     const bool fits = list >= kNarrowestList;
-    frmAutoPilot->setVisible(shown && fits);
+    setVisible(shown && fits);
     if (!fits)
         return;
     const auto place
         = [](QWidget *w, int x, int y, int width, int height) { w->setGeometry(px(x, y, width, height)); };
-    frmAutoPilot->setGeometry(px(left, H - kAutoPilotFromBottom, list + kBesideList, kAutoPilotHeight));
+    setGeometry(px(left, H - kAutoPilotFromBottom, list + kBesideList, kAutoPilotHeight));
     place(lstSequences, 45, 45, list, 705);
     const int x = list + 90;
     place(cmdTime, x, 45, 960, 330);
@@ -190,45 +190,45 @@ void frmSequenceShortcuts::layoutAutoPilotStrip(bool shown)
     place(txtBeats, x + 990, 420, 480, 330);
     place(UdBeat, x + 1485, 420, 300, 330);
     place(cmdStart, x + 1830, 45, 1235, 705);
-    frmAutoPilot->raise();
+    raise();
 }
 
-void frmSequenceShortcuts::showAutoPilotState()
+void DeskAutoPilotPane::showAutoPilotState()
 {
     cmdTime->setThemeColor(autoPilot.timeChosen() ? kChosen : 0);
     cmdBeats->setThemeColor(autoPilot.beatsChosen() ? kChosen : 0);
-    cmdStart->setThemeColor(autoPilot.running() && !autoPilotChanged_ ? kChosen : 0);
-    cmdStart->setText(autoPilotChanged_ ? QStringLiteral("Save Changes")
-            : autoPilot.running()       ? QStringLiteral("Stop")
-                                        : QStringLiteral("Start"));
+    cmdStart->setThemeColor(autoPilot.running() && !changed_ ? kChosen : 0);
+    cmdStart->setText(changed_    ? QStringLiteral("Save Changes")
+            : autoPilot.running() ? QStringLiteral("Stop")
+                                  : QStringLiteral("Start"));
     if (txtTime && txtTime->text() != autoPilot.txtTime)
         txtTime->setText(autoPilot.txtTime);
     if (txtBeats && txtBeats->text() != autoPilot.txtBeats)
         txtBeats->setText(autoPilot.txtBeats);
 }
 
-void frmSequenceShortcuts::showAutoPilotList()
+void DeskAutoPilotPane::showAutoPilotList()
 {
     lstSequences->clear();
     for (const QString &line : autoPilot.listLines())
         lstSequences->addItem(line);
 }
 
-void frmSequenceShortcuts::toggleAutoPilotUnit()
+void DeskAutoPilotPane::toggleAutoPilotUnit()
 {
     autoPilot.toggleAutoPilotUnit();
     showAutoPilotState();
 }
 
-void frmSequenceShortcuts::selectAutoPilotUnit(bool isTime)
+void DeskAutoPilotPane::selectAutoPilotUnit(bool isTime)
 {
     autoPilot.selectAutoPilotUnit(isTime);
     showAutoPilotState();
 }
 
-void frmSequenceShortcuts::updateLapseTimer()
+void DeskAutoPilotPane::updateLapseTimer()
 {
-    const bool needed = autoPilot.running() || flashButton;
+    const bool needed = autoPilot.running() || desk_.flashButton;
     tmrLapse->setInterval(autoPilot.checkPeriodMs());
     if (needed && !tmrLapse->isActive())
         tmrLapse->start();
@@ -236,7 +236,7 @@ void frmSequenceShortcuts::updateLapseTimer()
         tmrLapse->stop();
 }
 
-void frmSequenceShortcuts::startAutoPilotStepping()
+void DeskAutoPilotPane::startAutoPilotStepping()
 {
     autoPilot.start(clock().elapsedMs());
     lastTimerReport_.clear();
@@ -244,18 +244,18 @@ void frmSequenceShortcuts::startAutoPilotStepping()
     updateLapseTimer();
 }
 
-void frmSequenceShortcuts::stopAutoPilotStepping()
+void DeskAutoPilotPane::stopAutoPilotStepping()
 {
     autoPilot.stop();
     showAutoPilotState();
     updateLapseTimer();
 }
 
-void frmSequenceShortcuts::cmdStart_Click()
+void DeskAutoPilotPane::cmdStart_Click()
 {
-    if (autoPilotChanged_) {
+    if (changed_) {
         if (saveAutoPilotChanges())
-            autoPilotChanged_ = false;
+            changed_ = false;
         showAutoPilotState();
         return;
     }
@@ -264,30 +264,29 @@ void frmSequenceShortcuts::cmdStart_Click()
         return;
     }
     // The list's own button runs again, on its page.
-    if (!autoPilotOwner.isEmpty() && !autoPilot.autoPilotCollection.empty()) {
-        autoPilotButtonName = autoPilotOwner;
-        autoPilotPage = autoPilotOwnerPage;
-        miscGlobalFunctions::writeIniString(
-            statusFilePath(), autoPilotOwner, autoPilotOwnerPage, QStringLiteral("auto on"));
-        if (currentPage == autoPilotOwnerPage)
-            for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i)
-                if (buttonName(i) == autoPilotOwner && buttonState(i) == QStringLiteral("auto off")) {
-                    cmdSequence[size_t(i)]->tag = QStringLiteral("auto on");
-                    setFace(i, Face::AutoOn);
-                    drawButtonFace(i, false, QString());
+    if (!owner_.isEmpty() && !autoPilot.autoPilotCollection.empty()) {
+        autoPilotButtonName = owner_;
+        autoPilotPage = ownerPage_;
+        miscGlobalFunctions::writeIniString(statusFilePath(), owner_, ownerPage_, QStringLiteral("auto on"));
+        if (desk_.currentPage == ownerPage_)
+            for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size());
+                 ++i)
+                if (desk_.buttonName(i) == owner_ && desk_.buttonState(i) == QStringLiteral("auto off")) {
+                    desk_.cmdSequence[size_t(i)]->tag = QStringLiteral("auto on");
+                    desk_.setFace(i, frmSequenceShortcuts::Face::AutoOn);
+                    desk_.drawButtonFace(i, false, QString());
                 }
     }
     startAutoPilotStepping();
     keepAutoPilotBeatsComing();
 }
 
-bool frmSequenceShortcuts::saveAutoPilotChanges()
+bool DeskAutoPilotPane::saveAutoPilotChanges()
 {
     try {
-        if (autoPilotOwner.isEmpty())
+        if (owner_.isEmpty())
             throw DeskError(QStringLiteral("The list belongs to no auto pilot button."));
-        const QString file
-            = buttonCommands().buttonFile(autoPilotOwnerPage, autoPilotOwner, ButtonKind::AutoPilot);
+        const QString file = desk_.buttonCommands().buttonFile(ownerPage_, owner_, ButtonKind::AutoPilot);
         SequenceCollection list;
         for (const clsSequence &item : autoPilot.autoPilotCollection)
             list.append(std::make_shared<clsSequence>(item));
@@ -301,7 +300,7 @@ bool frmSequenceShortcuts::saveAutoPilotChanges()
     }
 }
 
-void frmSequenceShortcuts::lstSequences_MouseUp(Qt::MouseButton button, const QPoint &at)
+void DeskAutoPilotPane::lstSequences_MouseUp(Qt::MouseButton button, const QPoint &at)
 {
     if (button != Qt::LeftButton) {
         clkDeleteAutoEvent->setEnabled(lstSequences->currentRow() >= 0);
@@ -319,11 +318,11 @@ void frmSequenceShortcuts::lstSequences_MouseUp(Qt::MouseButton button, const QP
     }
     if (row >= 0)
         lstSequences->setCurrentRow(row);
-    autoPilotChanged_ = true;
+    changed_ = true;
     showAutoPilotState();
 }
 
-void frmSequenceShortcuts::clkDeleteAutoEvent_Click()
+void DeskAutoPilotPane::clkDeleteAutoEvent_Click()
 {
     try {
         if (!autoPilot.removeAutoPilotItem(lstSequences->currentRow() + 1))
@@ -331,25 +330,25 @@ void frmSequenceShortcuts::clkDeleteAutoEvent_Click()
         showAutoPilotList();
         autoPilot.autoPilotIndex = 1;
         selectAutoPilotLine(1);
-        autoPilotChanged_ = true;
+        changed_ = true;
         showAutoPilotState();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error deleting AutoPilot sequence shortcut:") + describeError(e));
     }
 }
 
-void frmSequenceShortcuts::clkInsertAutoEvent_Click()
+void DeskAutoPilotPane::clkInsertAutoEvent_Click()
 {
     autoPilotInsertMode = true;
     showMessage(QStringLiteral("Press The Button On the Pages Above to Insert NOW"));
 }
 
-void frmSequenceShortcuts::insertAutoPilotEvent(int32_t index)
+void DeskAutoPilotPane::insertAutoPilotEvent(int32_t index)
 {
     autoPilotInsertMode = false;
     clsSequence item;
-    item.setTheName(buttonName(index).trimmed());
-    item.setMyPage(currentPage);
+    item.setTheName(desk_.buttonName(index).trimmed());
+    item.setMyPage(desk_.currentPage);
     if (autoPilot.beatsChosen()) {
         item.setBeatBool(true);
         item.setTheBeat(float(basic::val(autoPilot.txtBeats)));
@@ -362,34 +361,34 @@ void frmSequenceShortcuts::insertAutoPilotEvent(int32_t index)
     autoPilot.insertAutoPilotItem(after, item);
     showAutoPilotList();
     selectAutoPilotLine(after >= 1 ? after + 1 : int32_t(autoPilot.autoPilotCollection.size()));
-    autoPilotChanged_ = true;
+    changed_ = true;
     showAutoPilotState();
 }
 
-void frmSequenceShortcuts::UdTime_Change()
+void DeskAutoPilotPane::UdTime_Change()
 {
     autoPilot.txtTime = txtTime->text();
     selectAutoPilotUnit(true);
     storeAutoPilotStepLength(true);
 }
 
-void frmSequenceShortcuts::UdBeat_Change()
+void DeskAutoPilotPane::UdBeat_Change()
 {
     autoPilot.txtBeats = txtBeats->text();
     selectAutoPilotUnit(false);
     storeAutoPilotStepLength(false);
 }
 
-void frmSequenceShortcuts::storeAutoPilotStepLength(bool isTime)
+void DeskAutoPilotPane::storeAutoPilotStepLength(bool isTime)
 {
     if (autoPilot.autoPilotCollection.empty())
         return;
     autoPilot.storeAutoPilotStepLength(isTime);
-    autoPilotChanged_ = true;
+    changed_ = true;
     showAutoPilotState();
 }
 
-void frmSequenceShortcuts::keepAutoPilotBeatsComing()
+void DeskAutoPilotPane::keepAutoPilotBeatsComing()
 {
     BeatDetect &beats = BeatDetect::instance();
     if (beats.beatsComing() || !autoPilot.beatsSilent(clock().elapsedMs(), !autoPilotButtonName.isEmpty()))
@@ -401,17 +400,18 @@ void frmSequenceShortcuts::keepAutoPilotBeatsComing()
             .arg(beats.beatClock().caption()));
 }
 
-void frmSequenceShortcuts::stopAutoPilot()
+void DeskAutoPilotPane::stopAutoPilot()
 {
     if (autoPilotButtonName.isEmpty() && !autoPilot.running())
         return;
     const QString name = autoPilotButtonName;
     const QString page = autoPilotPage;
-    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
-        if (!name.isEmpty() && buttonName(i) == name && buttonState(i) == QStringLiteral("auto on")) {
-            cmdSequence[size_t(i)]->tag = QStringLiteral("auto off");
-            setFace(i, Face::AutoOff);
-            drawButtonFace(i, false, QString());
+    for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i) {
+        if (!name.isEmpty() && desk_.buttonName(i) == name
+            && desk_.buttonState(i) == QStringLiteral("auto on")) {
+            desk_.cmdSequence[size_t(i)]->tag = QStringLiteral("auto off");
+            desk_.setFace(i, frmSequenceShortcuts::Face::AutoOff);
+            desk_.drawButtonFace(i, false, QString());
         }
     }
     // The status file follows, so that the next start does not bring back an auto-pilot
@@ -424,10 +424,10 @@ void frmSequenceShortcuts::stopAutoPilot()
     autoPilotPage.clear();
 }
 
-void frmSequenceShortcuts::loadAutoPilotFile(int32_t index)
+void DeskAutoPilotPane::loadAutoPilotFile(int32_t index)
 {
-    const QString file
-        = QDir(pageFolder(currentPage)).filePath(buttonName(index).trimmed() + QStringLiteral(".QTO"));
+    const QString file = QDir(desk_.pageFolder(desk_.currentPage))
+                             .filePath(desk_.buttonName(index).trimmed() + QStringLiteral(".QTO"));
     QByteArray bytes;
     QFile f(file);
     if (f.exists()) {
@@ -437,87 +437,87 @@ void frmSequenceShortcuts::loadAutoPilotFile(int32_t index)
     }
     autoPilot.setList(seqlist::decodeSequenceList(bytes));
     showAutoPilotList();
-    autoPilotOwner = buttonName(index).trimmed();
-    autoPilotOwnerPage = currentPage;
-    autoPilotChanged_ = false;
+    owner_ = desk_.buttonName(index).trimmed();
+    ownerPage_ = desk_.currentPage;
+    changed_ = false;
     autoPilotInsertMode = false;
     startAutoPilotStepping();
 }
 
-void frmSequenceShortcuts::startAutoPilotButton(int32_t index)
+void DeskAutoPilotPane::startAutoPilotButton(int32_t index)
 {
     stopAutoPilot();
-    setFace(index, Face::AutoOn);
-    drawButtonFace(index, false, QString());
-    setButtonStatus(index, QStringLiteral("auto on"));
+    desk_.setFace(index, frmSequenceShortcuts::Face::AutoOn);
+    desk_.drawButtonFace(index, false, QString());
+    desk_.setButtonStatus(index, QStringLiteral("auto on"));
     loadAutoPilotFile(index);
     autoPilot.autoPilotIndex = 0;
-    autoPilotButtonName = buttonName(index);
-    autoPilotPage = currentPage;
+    autoPilotButtonName = desk_.buttonName(index);
+    autoPilotPage = desk_.currentPage;
     autoPilotNextStep(0);
     keepAutoPilotBeatsComing();
 }
 
-void frmSequenceShortcuts::stopAutoPilotButton(int32_t index)
+void DeskAutoPilotPane::stopAutoPilotButton(int32_t index)
 {
-    setFace(index, Face::AutoOff);
-    drawButtonFace(index, false, QString());
-    setButtonStatus(index, QStringLiteral("auto off"));
+    desk_.setFace(index, frmSequenceShortcuts::Face::AutoOff);
+    desk_.drawButtonFace(index, false, QString());
+    desk_.setButtonStatus(index, QStringLiteral("auto off"));
     autoPilotButtonName.clear();
     autoPilotPage.clear();
     lstSequences->clear();
     autoPilot.autoPilotCollection.clear();
-    autoPilotOwner.clear();
-    autoPilotOwnerPage.clear();
-    autoPilotChanged_ = false;
+    owner_.clear();
+    ownerPage_.clear();
+    changed_ = false;
     autoPilotInsertMode = false;
     if (autoPilot.running())
         stopAutoPilotStepping();
     showAutoPilotState();
 }
 
-void frmSequenceShortcuts::autoPilotNextStep(int32_t position)
+void DeskAutoPilotPane::autoPilotNextStep(int32_t position)
 {
     const clsSequence *found = autoPilot.beginStep(position);
     if (found) {
         // The click below may load another page into the desk; the step works on a copy.
         const clsSequence item = *found;
         const QString page = item.myPage().trimmed();
-        for (int32_t tab = 1; tab < int32_t(cmdPages.size()); ++tab) {
-            if (cmdPages[size_t(tab)]->toolTip() == page
-                && cmdPages[size_t(tab)]->themeColor() != kShownTabColour) {
-                cmdPages_Click(tab);
+        for (int32_t tab = 1; tab < int32_t(desk_.cmdPages.size()); ++tab) {
+            if (desk_.cmdPages[size_t(tab)]->toolTip() == page
+                && desk_.cmdPages[size_t(tab)]->themeColor() != frmSequenceShortcuts::kShownTabColour) {
+                desk_.cmdPages_Click(tab);
                 break;
             }
         }
         const QString name = item.theName().trimmed();
-        for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
-            if (buttonName(i) != name)
+        for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i) {
+            if (desk_.buttonName(i) != name)
                 continue;
             autoPilot.takeItemLength(item);
             showAutoPilotState();
             // The release zone at the button's top, the stacking zone below it.
-            autoPilotPressing_ = true;
-            cmdSequence_MouseUp(i, 1, 0, 0, item.releaseActive() ? 0 : 501);
-            autoPilotPressing_ = false;
+            pressing_ = true;
+            desk_.cmdSequence_MouseUp(i, 1, 0, 0, item.releaseActive() ? 0 : 501);
+            pressing_ = false;
             autoPilot.stepClicked(item.releaseActive(), clock().elapsedMs());
             break;
         }
     }
     selectAutoPilotLine(autoPilot.autoPilotIndex);
     // A step ends any press-and-hold on a button.
-    holdTicks_ = 0;
-    heldButton_ = 0;
-    buttonTimer->stop();
+    desk_.holdTicks_ = 0;
+    desk_.heldButton_ = 0;
+    desk_.buttonTimer->stop();
 }
 
-void frmSequenceShortcuts::selectAutoPilotLine(int32_t position)
+void DeskAutoPilotPane::selectAutoPilotLine(int32_t position)
 {
     if (position >= 1 && lstSequences->count() >= position)
         lstSequences->setCurrentRow(position - 1);
 }
 
-void frmSequenceShortcuts::reportTimerError(const QString &text)
+void DeskAutoPilotPane::reportTimerError(const QString &text)
 {
     // Once on the status line: the next tick must not pile the same failure up again.
     if (text == lastTimerReport_)
@@ -526,7 +526,7 @@ void frmSequenceShortcuts::reportTimerError(const QString &text)
     miscGlobalFunctions::showStatusText(text);
 }
 
-void frmSequenceShortcuts::tmrLapse_Timer()
+void DeskAutoPilotPane::tmrLapse_Timer()
 {
     const int64_t now = clock().elapsedMs();
     {
@@ -539,14 +539,22 @@ void frmSequenceShortcuts::tmrLapse_Timer()
             reportTimerError(QStringLiteral("Auto Pilot: ") + describeError(e));
         }
     }
-    if (flashButton && lblNewButton && now > flashToggleTime + 100) {
-        flashToggleTime = now;
-        lblNewButton->setAutoFillBackground(true);
-        setBackColor(lblNewButton, backColor(lblNewButton) == kFlashDark ? kFlashYellow : kFlashDark);
+    if (desk_.flashButton && desk_.lblNewButton && now > flashToggleTime_ + 100) {
+        flashToggleTime_ = now;
+        desk_.lblNewButton->setAutoFillBackground(true);
+        setBackColor(
+            desk_.lblNewButton, backColor(desk_.lblNewButton) == kFlashDark ? kFlashYellow : kFlashDark);
     }
 }
 
-void frmSequenceShortcuts::recieveBeat()
+void DeskAutoPilotPane::clearList()
+{
+    stopAutoPilot();
+    autoPilot.autoPilotCollection.clear();
+    lstSequences->clear();
+}
+
+void DeskAutoPilotPane::recieveBeat()
 {
     autoPilot.lastBeatTick = clock().elapsedMs();
     if (autoPilot.recieveBeat()) {

@@ -1,7 +1,7 @@
 // The desk's side of the web remote: starting and stopping its server with the desk and
 // the settings, publishing the show's pages and buttons, and pressing a button for a
 // browser.
-#include "desk/frmSequenceShortcuts.h"
+#include "desk/DeskWebRemote.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -13,6 +13,7 @@
 #include "desk/WebRemoteServer.h"
 #include "desk/model/DeskPages.h"
 #include "desk/model/WebAccess.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "platform/ButtonPlus.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/NetworkAddresses.h"
@@ -78,7 +79,14 @@ int16_t idNumber(const QString &text, const char *what)
 
 } // namespace
 
-int32_t frmSequenceShortcuts::getWebServerMode() const
+DeskWebRemote::DeskWebRemote(frmSequenceShortcuts &desk)
+    : desk_(desk)
+{
+}
+
+DeskWebRemote::~DeskWebRemote() = default;
+
+int32_t DeskWebRemote::getWebServerMode() const
 {
     if (!webRemoteEnabled())
         return 0;
@@ -98,7 +106,7 @@ int32_t frmSequenceShortcuts::getWebServerMode() const
     return kDefaultPort;
 }
 
-void frmSequenceShortcuts::StartServer(int32_t &port)
+void DeskWebRemote::StartServer(int32_t &port)
 {
     if (port == 0)
         port = getWebServerMode();
@@ -122,7 +130,7 @@ void frmSequenceShortcuts::StartServer(int32_t &port)
     updateWebInterface();
 }
 
-void frmSequenceShortcuts::restartServer()
+void DeskWebRemote::restartServer()
 {
     if (!webServer_ || !webServer_->running())
         return;
@@ -130,14 +138,14 @@ void frmSequenceShortcuts::restartServer()
     StartServer(port);
 }
 
-webaccess::WebAccess &frmSequenceShortcuts::webAccess()
+webaccess::WebAccess &DeskWebRemote::webAccess()
 {
     if (!webAccess_)
         webAccess_ = std::make_shared<webaccess::WebAccess>();
     return *webAccess_;
 }
 
-void frmSequenceShortcuts::applyWebCodes()
+void DeskWebRemote::applyWebCodes()
 {
     const webaccess::Codes codes
         = webaccess::Codes::fromSettings(webSetting(QLatin1String(webaccess::kAccessCodeKey), QString()),
@@ -150,7 +158,7 @@ void frmSequenceShortcuts::applyWebCodes()
                 .arg(codes.brokenKey));
 }
 
-QHostAddress frmSequenceShortcuts::webListenAddress(bool report) const
+QHostAddress DeskWebRemote::webListenAddress(bool report) const
 {
     const QString value = webSetting(QLatin1String(webaccess::kListenKey), QStringLiteral("All"));
     const webaccess::ListenChoice choice = webaccess::parseListen(value, addressesOfThisComputer());
@@ -171,7 +179,7 @@ QHostAddress frmSequenceShortcuts::webListenAddress(bool report) const
     return QHostAddress(QHostAddress::LocalHost);
 }
 
-void frmSequenceShortcuts::setWebCode(
+void DeskWebRemote::setWebCode(
     const QString &key, const QString &code, std::function<void(const QString &)> done)
 {
     const bool access = key == QLatin1String(webaccess::kAccessCodeKey);
@@ -194,7 +202,7 @@ void frmSequenceShortcuts::setWebCode(
         });
 }
 
-bool frmSequenceShortcuts::clearWebCode(const QString &key)
+bool DeskWebRemote::clearWebCode(const QString &key)
 {
     QString error;
     const bool ok = IniFile::editFile(
@@ -205,24 +213,24 @@ bool frmSequenceShortcuts::clearWebCode(const QString &key)
     return ok;
 }
 
-void frmSequenceShortcuts::StopServer()
+void DeskWebRemote::StopServer()
 {
     if (webServer_)
         webServer_->StopServer();
     webServer_.reset();
 }
 
-QString frmSequenceShortcuts::getIP() const
+QString DeskWebRemote::getIP() const
 {
     return webServer_ ? webServer_->getTheIP() : QString();
 }
 
-int32_t frmSequenceShortcuts::getPort() const
+int32_t DeskWebRemote::getPort() const
 {
     return webServer_ ? webServer_->getThePort() : 0;
 }
 
-void frmSequenceShortcuts::updateWebInterface()
+void DeskWebRemote::updateWebInterface()
 {
     if (!webServer_ || !webRemoteEnabled())
         return;
@@ -233,8 +241,8 @@ void frmSequenceShortcuts::updateWebInterface()
         const QString statusFile = QDir(deskPages::showFolder(desk().currentShowName))
                                        .filePath(QStringLiteral("shortcutsStatus.ini"));
         // The ids are the desk's own indexes: a page's is its tab, a button's its control.
-        for (size_t tab = 1; tab < cmdPages.size(); ++tab) {
-            const QString page = cmdPages[tab]->toolTip();
+        for (size_t tab = 1; tab < desk_.cmdPages.size(); ++tab) {
+            const QString page = desk_.cmdPages[tab]->toolTip();
             if (page.isEmpty())
                 continue;
             webremote::clsPageInfo &published = pages.AddPage(QString::number(tab));
@@ -257,24 +265,25 @@ void frmSequenceShortcuts::updateWebInterface()
     }
 }
 
-void frmSequenceShortcuts::setWebButtonState(int32_t index, const QString &state)
+void DeskWebRemote::setWebButtonState(int32_t index, const QString &state)
 {
     if (!webServer_)
         return;
-    if (webremote::clsPageInfo *page = webServer_->published().Pages(QString::number(currentPageIndex)))
+    if (webremote::clsPageInfo *page = webServer_->published().Pages(QString::number(desk_.currentPageIndex)))
         if (webremote::clsButtonInfo *button = page->Buttons(QString::number(index)))
             button->setIsOn(deskPages::isOnState(state));
 }
 
-void frmSequenceShortcuts::webButtonPressed(const QString &pageId, const QString &buttonId, const QString &)
+void DeskWebRemote::webButtonPressed(const QString &pageId, const QString &buttonId, const QString &)
 {
     const int16_t page = idNumber(pageId, "PageID");
     const int16_t button = idNumber(buttonId, "ButtonID");
     // Only what the remote published, and what still lies on the page, is pressed: a
     // press from the network must not open a question on the desk.
-    if (page < 1 || size_t(page) >= cmdPages.size() || cmdPages[size_t(page)]->toolTip().isEmpty())
+    if (page < 1 || size_t(page) >= desk_.cmdPages.size()
+        || desk_.cmdPages[size_t(page)]->toolTip().isEmpty())
         throw DeskError(QStringLiteral("There is no page %1 on the desk").arg(page));
-    const QString pageName = cmdPages[size_t(page)]->toolTip();
+    const QString pageName = desk_.cmdPages[size_t(page)]->toolTip();
     const std::vector<deskPages::ButtonFile> files
         = deskPages::listButtonFiles(deskPages::pageFolder(desk().currentShowName, pageName));
     if (button < 1 || size_t(button) > files.size())
@@ -285,14 +294,14 @@ void frmSequenceShortcuts::webButtonPressed(const QString &pageId, const QString
     pressButtonOnPage(button, page);
 }
 
-void frmSequenceShortcuts::pressButtonOnPage(int16_t button, int16_t page)
+void DeskWebRemote::pressButtonOnPage(int16_t button, int16_t page)
 {
-    if (page != currentPageIndex)
-        cmdPages_Click(page);
-    if (button < 1 || button > currentPageButtonCount || size_t(button) >= cmdSequence.size())
+    if (page != desk_.currentPageIndex)
+        desk_.cmdPages_Click(page);
+    if (button < 1 || button > desk_.currentPageButtonCount || size_t(button) >= desk_.cmdSequence.size())
         return;
-    cmdSequence_MouseDown(button, 1, 0, 0, 0);
-    cmdSequence_MouseUp(button, 1, 0, 0, 0);
+    desk_.cmdSequence_MouseDown(button, 1, 0, 0, 0);
+    desk_.cmdSequence_MouseUp(button, 1, 0, 0, 0);
 }
 
 } // namespace quill

@@ -2,6 +2,8 @@
 // release it hands on, and the timer mark of the buttons that have a switch-on time. The
 // file and the rule of when an action is due are ButtonTimers'; the check reads the file
 // as ButtonTimerSchedule holds it in memory, never the disk.
+#include "desk/DeskButtonTimers.h"
+
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "desk/DeskButton.h"
@@ -18,7 +20,12 @@
 
 namespace quill {
 
-void frmSequenceShortcuts::reportTimerProblem(const QString &text)
+DeskButtonTimers::DeskButtonTimers(frmSequenceShortcuts &desk)
+    : desk_(desk)
+{
+}
+
+void DeskButtonTimers::reportTimerProblem(const QString &text)
 {
     // The check runs every 1.3 s on the output tick: a box there would hold the output, and
     // one failure would come back box after box.
@@ -28,7 +35,7 @@ void frmSequenceShortcuts::reportTimerProblem(const QString &text)
     miscGlobalFunctions::showStatusText(text);
 }
 
-void frmSequenceShortcuts::followTimerFile(const QString &show)
+void DeskButtonTimers::followTimerFile(const QString &show)
 {
     // The path is made again only for another show; a save of the desk's own since the last
     // look is read again.
@@ -40,7 +47,7 @@ void frmSequenceShortcuts::followTimerFile(const QString &show)
     }
 }
 
-void frmSequenceShortcuts::checkTimers()
+void DeskButtonTimers::checkTimers()
 {
     const QString &show = desk().currentShowName;
     if (show.isEmpty())
@@ -53,7 +60,7 @@ void frmSequenceShortcuts::checkTimers()
         reportTimerProblem(QStringLiteral("Button timers: %1").arg(error));
         return;
     }
-    const TimerFiring::Decision decision = timerFiring_.decide(due, now, pages);
+    const TimerFiring::Decision decision = timerFiring_.decide(due, now, desk_.pages);
     if (!decision.problem.isEmpty())
         reportTimerProblem(decision.problem);
     if (!decision.fire)
@@ -62,16 +69,16 @@ void frmSequenceShortcuts::checkTimers()
     // never hold the output step.
     const TimerEvent e = *decision.fire;
     QMetaObject::invokeMethod(
-        this, [this, e] { fireButtonTimerEvent(e.page, e.button, e.switchOn); }, Qt::QueuedConnection);
+        &desk_, [this, e] { fireButtonTimerEvent(e.page, e.button, e.switchOn); }, Qt::QueuedConnection);
 }
 
-void frmSequenceShortcuts::fireButtonTimerEvent(const QString &page, const QString &button, bool switchOn)
+void DeskButtonTimers::fireButtonTimerEvent(const QString &page, const QString &button, bool switchOn)
 {
     try {
-        if (page != currentPage) {
+        if (page != desk_.currentPage) {
             int32_t tab = 0;
-            for (size_t i = 1; i < cmdPages.size() && tab == 0; ++i)
-                if (cmdPages[i]->toolTip() == page)
+            for (size_t i = 1; i < desk_.cmdPages.size() && tab == 0; ++i)
+                if (desk_.cmdPages[i]->toolTip() == page)
                     tab = int32_t(i);
             if (tab == 0) {
                 reportTimerProblem(QStringLiteral(
@@ -79,13 +86,14 @@ void frmSequenceShortcuts::fireButtonTimerEvent(const QString &page, const QStri
                                        .arg(page, button));
                 return;
             }
-            cmdPages_Click(tab);
-            if (currentPage != page)
+            desk_.cmdPages_Click(tab);
+            if (desk_.currentPage != page)
                 return; // the page could not be shown; it said why
         }
         int32_t index = 0;
-        for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()) && index == 0; ++i)
-            if (buttonName(i) == button)
+        for (int32_t i = 1;
+             i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()) && index == 0; ++i)
+            if (desk_.buttonName(i) == button)
                 index = i;
         if (index == 0) {
             reportTimerProblem(
@@ -93,12 +101,13 @@ void frmSequenceShortcuts::fireButtonTimerEvent(const QString &page, const QStri
                     .arg(page, button));
             return;
         }
-        const QString state = buttonState(index);
+        const QString state = desk_.buttonState(index);
         const bool off = state.right(3) == QStringLiteral("off");
         if (off != switchOn)
             return;
         if (switchOn && deskPages::kindOfState(state) == deskPages::ButtonKind::Sequence) {
-            const QString file = QDir(pageFolder(page)).filePath(button.trimmed() + QStringLiteral(".QSQ"));
+            const QString file
+                = QDir(desk_.pageFolder(page)).filePath(button.trimmed() + QStringLiteral(".QSQ"));
             if (!QFileInfo::exists(file)) {
                 reportTimerProblem(
                     QStringLiteral("Button timer: the sequence of button \"%1\" is missing: %2")
@@ -107,13 +116,13 @@ void frmSequenceShortcuts::fireButtonTimerEvent(const QString &page, const QStri
             }
         }
         // A click at the button's top-left corner, as every input presses a button.
-        cmdSequence_MouseUp(index, 1, 0, 0, 0);
+        desk_.cmdSequence_MouseUp(index, 1, 0, 0, 0);
     } catch (const std::exception &e) {
         reportTimerProblem(QStringLiteral("Button timer: ") + describeError(e));
     }
 }
 
-bool frmSequenceShortcuts::hasTimerMark(const QString &name) const
+bool DeskButtonTimers::hasTimerMark(const QString &name) const
 {
     const QString show = desk().currentShowName;
     if (show.isEmpty() || name.isEmpty())
@@ -123,11 +132,11 @@ bool frmSequenceShortcuts::hasTimerMark(const QString &name) const
     if (!info.exists())
         return false;
     TimerMarks &m = timerMarks_;
-    if (!m.read || m.file != file || m.page != currentPage || m.modified != info.lastModified()
+    if (!m.read || m.file != file || m.page != desk_.currentPage || m.modified != info.lastModified()
         || m.size != info.size()) {
-        m.names = ButtonTimers(file).activeButtons(currentPage);
+        m.names = ButtonTimers(file).activeButtons(desk_.currentPage);
         m.file = file;
-        m.page = currentPage;
+        m.page = desk_.currentPage;
         m.modified = info.lastModified();
         m.size = info.size();
         m.read = true;

@@ -1,6 +1,8 @@
 // The desk's MIDI bindings: the MIDI engine offers each message here; the show's
 // MIDIShortcuts.ini, read afresh for every message, says which button, page or group
 // command of the current page it works.
+#include "desk/DeskMidiBindings.h"
+
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -41,23 +43,28 @@ int32_t number(const QString &text)
 
 } // namespace
 
-void frmSequenceShortcuts::reportMidiError(const QString &text)
+DeskMidiBindings::DeskMidiBindings(frmSequenceShortcuts &desk)
+    : desk_(desk)
 {
-    // A fader sends a stream of messages: the same failure is told once, not once a value.
+}
+
+void DeskMidiBindings::reportMidiError(const QString &text)
+{
     if (text == lastMidiError_)
         return;
     lastMidiError_ = text;
     showMessage(text);
 }
 
-bool frmSequenceShortcuts::recieveMidiNote(
+bool DeskMidiBindings::recieveMidiNote(
     const QString &note, const QString &channelIn, const QString &velocityIn)
 {
     bool result = false;
     try {
-        QString channel = shortcutBindings::normaliseChannel(note, channelIn, velocityIn, wingShiftHeld);
+        QString channel
+            = shortcutBindings::normaliseChannel(note, channelIn, velocityIn, desk_.wingShiftHeld);
         int32_t velocity = number(velocityIn);
-        const bool wing = controlWingEnabled();
+        const bool wing = frmSequenceShortcuts::controlWingEnabled();
         const int32_t n = number(note);
         if (wing && channel == u"1"
             && std::find(kWingFaderNotes.begin(), kWingFaderNotes.end(), n) != kWingFaderNotes.end()) {
@@ -66,38 +73,38 @@ bool frmSequenceShortcuts::recieveMidiNote(
         }
         const QString key = shortcutBindings::bindingKey(note, channel);
         const shortcutBindings::MidiLookup m
-            = shortcutBindings::midiLookup(desk().currentShowName, currentPage, key);
+            = shortcutBindings::midiLookup(desk().currentShowName, desk_.currentPage, key);
         if (m.channel != channel)
             return false;
         if (m.value.isEmpty()) {
             if (m.pageName.isEmpty())
                 return false;
-            for (int32_t i = 1; i <= int32_t(pages.size()) && i < int32_t(cmdPages.size()); ++i) {
-                if (pages[size_t(i - 1)] == m.pageName) {
-                    cmdPages_Click(i);
+            for (int32_t i = 1; i <= int32_t(desk_.pages.size()) && i < int32_t(desk_.cmdPages.size()); ++i) {
+                if (desk_.pages[size_t(i - 1)] == m.pageName) {
+                    desk_.cmdPages_Click(i);
                     return true;
                 }
             }
             return false;
         }
         const bool wingKey = wing && n <= 15;
-        for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
-            if (buttonName(i) != m.value)
+        for (int32_t i = 1; i <= desk_.currentPageButtonCount; ++i) {
+            if (desk_.buttonName(i) != m.value)
                 continue;
-            const bool running = isRunning(buttonState(i));
+            const bool running = isRunning(desk_.buttonState(i));
             const bool click = wingKey ? (velocity > 1 || m.trigger == u"0")
                                        : ((velocity > 1 && !running) || (velocity == 0 && running));
             if (click) {
-                cmdSequence_MouseUp(i, 1, 0, 0, kMidiClickY);
+                desk_.cmdSequence_MouseUp(i, 1, 0, 0, kMidiClickY);
                 result = true;
             } else {
-                holdTicks_ = 0;
-                heldButton_ = 0;
-                buttonTimer->stop();
+                desk_.holdTicks_ = 0;
+                desk_.heldButton_ = 0;
+                desk_.buttonTimer->stop();
             }
             break;
         }
-        const int32_t playback = returnPlaybackForButton(m.value);
+        const int32_t playback = desk_.returnPlaybackForButton(m.value);
         if (playback != 0 && !wingKey)
             frmPlayBackManager::instance().setDimmerValue(
                 int32_t(basic::roundHalfEven(velocity * 100.0 / 127.0)), playback);
@@ -109,7 +116,7 @@ bool frmSequenceShortcuts::recieveMidiNote(
     return result;
 }
 
-bool frmSequenceShortcuts::runGroupCommand(const QString &command, int32_t velocity)
+bool DeskMidiBindings::runGroupCommand(const QString &command, int32_t velocity)
 {
     const QString name = command.section(QLatin1Char(','), 0, 0);
     if (!command.contains(QLatin1Char(',')))
@@ -161,37 +168,38 @@ bool frmSequenceShortcuts::runGroupCommand(const QString &command, int32_t veloc
     return true;
 }
 
-void frmSequenceShortcuts::midiAssign(
+void DeskMidiBindings::midiAssign(
     const QString &presentShortcut, const QString &name, const QString &channel, const QString &note)
 {
     try {
         QString present = presentShortcut;
-        if (controlWingEnabled())
-            present = getMyKeyboardShortcut(0, name);
+        if (frmSequenceShortcuts::controlWingEnabled())
+            present = desk_.getMyKeyboardShortcut(0, name);
         const frmAssignKeyboardShortcut *dialog = frmAssignKeyboardShortcut::loaded();
         const bool latch = !dialog || dialog->latchChecked();
         shortcutBindings::midiAssign(
-            desk().currentShowName, currentPage, present, name, channel, note, latch);
+            desk().currentShowName, desk_.currentPage, present, name, channel, note, latch);
         if (name.isEmpty())
-            loadPageButtons();
+            desk_.loadPageButtons();
         else
-            getPageDataForCurrentPage();
+            desk_.getPageDataForCurrentPage();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in midiAssign:") + describeError(e));
     }
 }
 
-void frmSequenceShortcuts::deleteOldMidiAssignment(
+void DeskMidiBindings::deleteOldMidiAssignment(
     const QString &note, const QString &channel, bool wholeSections)
 {
     shortcutBindings::deleteOldMidiAssignment(
-        desk().currentShowName, currentPage, lastButtonName, note, channel, wholeSections);
+        desk().currentShowName, desk_.currentPage, desk_.lastButtonName, note, channel, wholeSections);
 }
 
-QString frmSequenceShortcuts::returnIfMidiIsAssigned(const QString &bindingKey)
+QString DeskMidiBindings::returnIfMidiIsAssigned(const QString &bindingKey)
 {
     try {
-        return shortcutBindings::returnIfMidiIsAssigned(desk().currentShowName, currentPage, bindingKey);
+        return shortcutBindings::returnIfMidiIsAssigned(
+            desk().currentShowName, desk_.currentPage, bindingKey);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Returning Midi Shortcut") + describeError(e));
         return QString();

@@ -1,15 +1,17 @@
 // Multi and auto-pilot buttons on the desk: the lists the wizards build from the buttons
 // pressed meanwhile, their files on the current page, and a multi button switched on and
 // off: its members played on playbacks and released again.
-#include "desk/frmSequenceShortcuts.h"
+#include "desk/DeskMultiButtons.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
+#include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskButton.h"
 #include "desk/frmMultiWizard.h"
 #include "desk/frmPageSubmasters.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "desk/model/ButtonCommands.h"
 #include "desk/model/MultiButtons.h"
 #include "desk/model/PageSettings.h"
@@ -45,45 +47,50 @@ bool holdsName(const QStringList &names, const QString &name)
 
 } // namespace
 
+DeskMultiButtons::DeskMultiButtons(frmSequenceShortcuts &desk)
+    : desk_(desk)
+{
+}
+
 // ---- building lists ----
 
-bool frmSequenceShortcuts::saveMultiButtonClicked(const QString &theNameSent)
+bool DeskMultiButtons::saveMultiButtonClicked(const QString &theNameSent)
 {
     stepListLines.clear();
-    activeMultiNames.clear();
+    desk_.activeMultiNames.clear();
     copyPressedToMultiCollection();
-    if (shortcutCollection.isEmpty()) {
+    if (desk_.shortcutCollection.isEmpty()) {
         frmMultiWizard::unload();
         showMessage(QStringLiteral("Try Again. Please Select one or More buttons to create a Multi Button"));
         return false;
     }
     if (!saveMultiButton(theNameSent, false))
         return false;
-    refreshCurrentPage();
+    desk_.refreshCurrentPage();
     return true;
 }
 
-void frmSequenceShortcuts::copyPressedToMultiCollection()
+void DeskMultiButtons::copyPressedToMultiCollection()
 {
     multiCollection.clear();
-    for (const SequenceCollection::Entry &e : shortcutCollection.entries()) {
+    for (const SequenceCollection::Entry &e : desk_.shortcutCollection.entries()) {
         multiCollection.append(e.record);
         stepListLines << e.record->theName();
     }
 }
 
-void frmSequenceShortcuts::addToMultiCollection(const std::shared_ptr<clsSequence> &theSequence)
+void DeskMultiButtons::addToMultiCollection(const std::shared_ptr<clsSequence> &theSequence)
 {
     if (theSequence)
         multiCollection.append(theSequence);
 }
 
-void frmSequenceShortcuts::setMultiCollectionToNothing()
+void DeskMultiButtons::setMultiCollectionToNothing()
 {
     multiCollection.clear();
 }
 
-void frmSequenceShortcuts::createNewAutoPilot(bool on)
+void DeskMultiButtons::createNewAutoPilot(bool on)
 {
     collectingAutoPilot = on;
     if (!on)
@@ -92,19 +99,19 @@ void frmSequenceShortcuts::createNewAutoPilot(bool on)
     autoPilotCollection.clear();
 }
 
-void frmSequenceShortcuts::recordPressInList(int32_t index, int32_t stackFlag)
+void DeskMultiButtons::recordPressInList(int32_t index, int32_t stackFlag)
 {
-    if (autoPilotPressing_)
+    if (desk_.frmAutoPilot->pressing())
         return;
-    if (autoPilotInsertMode && (stackFlag == 0 || stackFlag == 1)) {
-        insertAutoPilotEvent(index);
+    if (desk_.frmAutoPilot->autoPilotInsertMode && (stackFlag == 0 || stackFlag == 1)) {
+        desk_.frmAutoPilot->insertAutoPilotEvent(index);
         return;
     }
     if (!collectingAutoPilot || (stackFlag != 0 && stackFlag != 1))
         return;
     auto step = std::make_shared<clsSequence>();
-    step->setTheName(buttonName(index).trimmed());
-    step->setMyPage(currentPage);
+    step->setTheName(desk_.buttonName(index).trimmed());
+    step->setMyPage(desk_.currentPage);
     if (autoPilotBeatsColour == 255) {
         step->setBeatBool(true);
         step->setTheBeat(float(basic::val(autoPilotBeatsText)));
@@ -121,19 +128,19 @@ void frmSequenceShortcuts::recordPressInList(int32_t index, int32_t stackFlag)
 
 // ---- the files ----
 
-QString frmSequenceShortcuts::listFilePath(const QString &fileName) const
+QString DeskMultiButtons::listFilePath(const QString &fileName) const
 {
     QString error;
     const QString safe = multiButtons::safeButtonName(baseNameOf(fileName), &error);
     if (safe.isEmpty() || safe != baseNameOf(fileName))
         throw DeskError(error.isEmpty() ? ButtonCommands::unsafeNameText(fileName) : error);
-    const QString folder = const_cast<frmSequenceShortcuts *>(this)->currentPageFolder();
+    const QString folder = desk_.currentPageFolder();
     if (folder.isEmpty())
         throw DeskError(QStringLiteral("No show is open to hold the button."));
     return QDir(folder).filePath(fileName);
 }
 
-bool frmSequenceShortcuts::saveMultiButton(const QString &theName, bool isNewHiddenMultiType)
+bool DeskMultiButtons::saveMultiButton(const QString &theName, bool isNewHiddenMultiType)
 {
     try {
         const QString path = listFilePath(theName);
@@ -141,7 +148,7 @@ bool frmSequenceShortcuts::saveMultiButton(const QString &theName, bool isNewHid
         if (!multiButtons::writeList(path, multiCollection, isNewHiddenMultiType, &error))
             throw DeskError(error);
         desk().sequenceCreated = false;
-        saveNewButtonPosition(baseNameOf(theName), false);
+        desk_.saveNewButtonPosition(baseNameOf(theName), false);
         setFlashButton();
         return true;
     } catch (const std::exception &e) {
@@ -150,7 +157,7 @@ bool frmSequenceShortcuts::saveMultiButton(const QString &theName, bool isNewHid
     }
 }
 
-bool frmSequenceShortcuts::saveAutoVIVEvudi(const QString &theFilename, bool overWrite)
+bool DeskMultiButtons::saveAutoVIVEvudi(const QString &theFilename, bool overWrite)
 {
     try {
         const QString path = listFilePath(theFilename);
@@ -158,10 +165,10 @@ bool frmSequenceShortcuts::saveAutoVIVEvudi(const QString &theFilename, bool ove
         if (!multiButtons::writeList(path, autoPilotCollection, false, &error))
             throw DeskError(error);
         desk().sequenceCreated = false;
-        saveNewButtonPosition(baseNameOf(theFilename), false);
+        desk_.saveNewButtonPosition(baseNameOf(theFilename), false);
         if (!overWrite)
             setFlashButton();
-        refreshCurrentPage();
+        desk_.refreshCurrentPage();
         return true;
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("The Auto Pilot Button was not saved: ") + describeError(e));
@@ -169,17 +176,17 @@ bool frmSequenceShortcuts::saveAutoVIVEvudi(const QString &theFilename, bool ove
     }
 }
 
-void frmSequenceShortcuts::loadMultiButton(int32_t theIndex, const QString &withName)
+void DeskMultiButtons::loadMultiButton(int32_t theIndex, const QString &withName)
 {
     QString path = withName;
     QString name;
     if (!withName.isEmpty() || theIndex <= 0) {
         name = baseNameOf(withName);
     } else {
-        name = buttonName(theIndex).trimmed();
+        name = desk_.buttonName(theIndex).trimmed();
         if (!ButtonCommands::isSafeName(name))
             throw DeskError(ButtonCommands::unsafeNameText(name));
-        path = buttonCommands().buttonFile(currentPage, name, ButtonKind::Multi);
+        path = desk_.buttonCommands().buttonFile(desk_.currentPage, name, ButtonKind::Multi);
     }
     QString error;
     // The reader reports nothing itself: its callers tell what they were doing.
@@ -188,30 +195,30 @@ void frmSequenceShortcuts::loadMultiButton(int32_t theIndex, const QString &with
     currentMultiName = name;
 }
 
-void frmSequenceShortcuts::setFlashButton()
+void DeskMultiButtons::setFlashButton()
 {
-    flashButton = true;
-    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
-        if (buttonName(i) == lastButtonName) {
-            lastButtonIndex = i;
+    desk_.flashButton = true;
+    for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i) {
+        if (desk_.buttonName(i) == desk_.lastButtonName) {
+            desk_.lastButtonIndex = i;
             break;
         }
     }
     // The check timer runs the flash.
-    updateLapseTimer();
+    desk_.frmAutoPilot->updateLapseTimer();
 }
 
 // ---- multi buttons played ----
 
-int32_t frmSequenceShortcuts::multiMemberLevel(int32_t group) const
+int32_t DeskMultiButtons::multiMemberLevel(int32_t group) const
 {
-    const bool hasDimmer = group > 0 && group <= pageGroupCount && size_t(group) < sldrDimmer.size()
-        && sldrDimmer[size_t(group)];
-    return multiButtons::memberLevel(
-        group, hasDimmer ? pageGroupCount : 0, hasDimmer ? sldrDimmer[size_t(group)]->Value() : 100);
+    const bool hasDimmer = group > 0 && group <= desk_.pageGroupCount
+        && size_t(group) < desk_.sldrDimmer.size() && desk_.sldrDimmer[size_t(group)];
+    return multiButtons::memberLevel(group, hasDimmer ? desk_.pageGroupCount : 0,
+        hasDimmer ? desk_.sldrDimmer[size_t(group)]->Value() : 100);
 }
 
-void frmSequenceShortcuts::executeMulti(int32_t /*index*/, bool turnOn)
+void DeskMultiButtons::executeMulti(int32_t /*index*/, bool turnOn)
 {
     auto &manager = frmPlayBackManager::instance();
     const QString show = desk().currentShowName;
@@ -225,23 +232,23 @@ void frmSequenceShortcuts::executeMulti(int32_t /*index*/, bool turnOn)
             // Locked members go too: the multi button itself was switched off.
             manager.fadeOutSequence(int16_t(p));
             manager.hidePlayback(p);
-            shortcutCollection.remove(e.record->theName().trimmed());
+            desk_.shortcutCollection.remove(e.record->theName().trimmed());
         }
-        removeName(activeMultiNames, currentMultiName);
+        removeName(desk_.activeMultiNames, currentMultiName);
         return;
     }
 
     int32_t g = 0;
     QStringList missing;
     try {
-        const int32_t multiGroup = findGroupOfButton(currentMultiName);
+        const int32_t multiGroup = desk_.findGroupOfButton(currentMultiName);
         for (const SequenceCollection::Entry &e : multiCollection.entries()) {
             const std::shared_ptr<clsSequence> &member = e.record;
             const QString name = member->theName().trimmed();
             const QString full = multiButtons::memberFullFile(sequences, show, *member);
             int32_t p = 0;
             manager.returnIfFilenameIsLoaded(multiButtons::memberRelativeFile(show, *member), p);
-            g = multiButtons::memberGroup(multiGroup, multiGroup > 0 ? 0 : findGroupOfButton(name));
+            g = multiButtons::memberGroup(multiGroup, multiGroup > 0 ? 0 : desk_.findGroupOfButton(name));
             // A member whose sequence has gone is passed over: it must not take over
             // whatever a playback last loaded.
             if (!QFileInfo::exists(full)) {
@@ -259,8 +266,8 @@ void frmSequenceShortcuts::executeMulti(int32_t /*index*/, bool turnOn)
             member->setMyMulti(currentMultiName);
             member->setMyButtonGroup(QString::number(g));
             member->setIsRunning(true);
-            member->setMyPage(currentPage);
-            lightWingGroupStrip(member, name);
+            member->setMyPage(desk_.currentPage);
+            desk_.lightWingGroupStrip(member, name);
         }
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Execute Multi: One of the Sequence did not finish Fading Out ")
@@ -268,8 +275,8 @@ void frmSequenceShortcuts::executeMulti(int32_t /*index*/, bool turnOn)
     }
     // The button shows "multi on" whatever happened: so it is listed as running, and its
     // next click stops the members that did start.
-    if (!holdsName(activeMultiNames, currentMultiName))
-        activeMultiNames << currentMultiName;
+    if (!holdsName(desk_.activeMultiNames, currentMultiName))
+        desk_.activeMultiNames << currentMultiName;
     // The strip of the last member's group on the group submasters names the multi button
     // as the group's current sequence.
     frmPageSubmasters::instance().setGroupsCurrrentSequence(g, currentMultiName);
@@ -278,20 +285,20 @@ void frmSequenceShortcuts::executeMulti(int32_t /*index*/, bool turnOn)
                         .arg(currentMultiName, missing.join(QStringLiteral(", "))));
 }
 
-void frmSequenceShortcuts::releaseAllMultiOnPage(int32_t CallingIndex, bool all)
+void DeskMultiButtons::releaseAllMultiOnPage(int32_t CallingIndex, bool all)
 {
     auto &manager = frmPlayBackManager::instance();
     const QString show = desk().currentShowName;
     QPointF at(0, 0);
-    if (CallingIndex > 0 && CallingIndex < int32_t(cmdSequence.size()))
-        at = buttonPlace(CallingIndex);
-    const int32_t callingGroup = returnGroupAtPoint(at.x(), at.y());
-    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+    if (CallingIndex > 0 && CallingIndex < int32_t(desk_.cmdSequence.size()))
+        at = desk_.buttonPlace(CallingIndex);
+    const int32_t callingGroup = desk_.returnGroupAtPoint(at.x(), at.y());
+    for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i) {
         // A button that fails is passed over; the rest of the page still goes.
         try {
-            if (buttonState(i) != QStringLiteral("multi on"))
+            if (desk_.buttonState(i) != QStringLiteral("multi on"))
                 continue;
-            if (!all && returnGroupOfButtonIndex(i, currentPage) != callingGroup)
+            if (!all && desk_.returnGroupOfButtonIndex(i, desk_.currentPage) != callingGroup)
                 continue;
             loadMultiButton(i, QString());
             for (const SequenceCollection::Entry &e : multiCollection.entries()) {
@@ -303,58 +310,58 @@ void frmSequenceShortcuts::releaseAllMultiOnPage(int32_t CallingIndex, bool all)
                     continue;
                 manager.setPlaybackPriority(p, 5, false);
                 manager.fadeOutSequence(int16_t(p));
-                shortcutCollection.remove(e.record->theName().trimmed());
+                desk_.shortcutCollection.remove(e.record->theName().trimmed());
             }
-            currentMultiName = buttonName(i);
-            removeName(activeMultiNames, currentMultiName);
-            setFace(i, Face::MultiOff);
-            setButtonStatus(i, QStringLiteral("multi off"));
-            drawButtonFace(i, false, QString());
+            currentMultiName = desk_.buttonName(i);
+            removeName(desk_.activeMultiNames, currentMultiName);
+            desk_.setFace(i, frmSequenceShortcuts::Face::MultiOff);
+            desk_.setButtonStatus(i, QStringLiteral("multi off"));
+            desk_.drawButtonFace(i, false, QString());
         } catch (const std::exception &) {
             continue;
         }
     }
 }
 
-void frmSequenceShortcuts::clearMultiCollection()
+void DeskMultiButtons::clearMultiCollection()
 {
     releaseAllMultiOnPage(0, true);
-    refreshCurrentPage();
+    desk_.refreshCurrentPage();
 }
 
-void frmSequenceShortcuts::multiButtonOn(int32_t index, bool stack)
+void DeskMultiButtons::multiButtonOn(int32_t index, bool stack)
 {
     if (stack) {
         recordPressInList(index, 1);
     } else {
         releaseAllMultiOnPage(index, false);
-        releaseAllOnPage(index);
+        desk_.releaseAllOnPage(index);
         recordPressInList(index, 0);
     }
-    setFace(index, Face::MultiOn);
-    setButtonStatus(index, QStringLiteral("multi on"));
-    drawButtonFace(index, false, QString());
+    desk_.setFace(index, frmSequenceShortcuts::Face::MultiOn);
+    desk_.setButtonStatus(index, QStringLiteral("multi on"));
+    desk_.drawButtonFace(index, false, QString());
     try {
         loadMultiButton(index, QString());
     } catch (...) {
         // An unreadable file starts nothing: the button stays off.
-        setFace(index, Face::MultiOff);
-        setButtonStatus(index, QStringLiteral("multi off"));
-        drawButtonFace(index, false, QString());
+        desk_.setFace(index, frmSequenceShortcuts::Face::MultiOff);
+        desk_.setButtonStatus(index, QStringLiteral("multi off"));
+        desk_.drawButtonFace(index, false, QString());
         throw;
     }
     executeMulti(1, true);
-    refreshPageOnly();
+    desk_.refreshPageOnly();
 }
 
-void frmSequenceShortcuts::multiButtonOff(int32_t index)
+void DeskMultiButtons::multiButtonOff(int32_t index)
 {
-    setFace(index, Face::MultiOff);
-    setButtonStatus(index, QStringLiteral("multi off"));
-    drawButtonFace(index, false, QString());
+    desk_.setFace(index, frmSequenceShortcuts::Face::MultiOff);
+    desk_.setButtonStatus(index, QStringLiteral("multi off"));
+    desk_.drawButtonFace(index, false, QString());
     loadMultiButton(index, QString());
     executeMulti(1, false);
-    refreshPageOnly();
+    desk_.refreshPageOnly();
 }
 
 } // namespace quill
