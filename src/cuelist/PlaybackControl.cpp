@@ -251,17 +251,17 @@ QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
 void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
 {
     engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, valueBool);
-    if (valueBool) {
-        ckForceFadeTime->setChecked(true);
-        const int32_t upper = cuelist_.upperStep();
-        for (int32_t s = 1; s <= upper; ++s) {
-            cuelist_.setFadeUpTime(s, cuelist_.storedFadeUpTime(s));
-            cuelist_.setFadeDownTime(s, cuelist_.storedFadeDownTime(s));
-        }
-    } else {
-        ckForceFadeTime->setChecked(false);
+    if (valueBool)
+        PlaybackSet::useStoredFadeTimes(entry());
+    sequenceFadeTimeTaken(valueBool);
+}
+
+void frmPlayBackControl::sequenceFadeTimeTaken(bool useSequenceFadeTime)
+{
+    ckForceFadeTime->setChecked(useSequenceFadeTime);
+    // Without the sequence's own times the step takes the slider's.
+    if (!useSequenceFadeTime)
         vsliderFadeTime_Changed();
-    }
 }
 
 void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)
