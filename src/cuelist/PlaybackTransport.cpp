@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "cuelist/PlaybackSequenceSupport.h"
 #include "cuelist/clsBpmTimer.h"
+#include "cuelist/model/PlaybackEntrySteps.h"
 #include "desk/Shortcuts.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
@@ -234,11 +235,7 @@ void frmPlayBackControl::refreshPlaybackStatusOnShortcuts()
 
 void frmPlayBackControl::setWaitForGO(bool theValue)
 {
-    if (cuelist_.currentStep() <= 0)
-        return;
-    if (cuelist_.currentStep() > cuelist_.upperStep())
-        throw RangeError(QStringLiteral("Subscript out of range"));
-    cuelist_.setWaitForGo(cuelist_.currentStep(), theValue);
+    playbackentry::setCurrentWaitForGo(entry(), theValue);
 }
 
 // ---- trigger type, priority, release ----

@@ -14,6 +14,7 @@
 #include "support/TestFiles.h"
 
 #include "cuelist/SequenceFile.h"
+#include "cuelist/model/PlaybackEntrySteps.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -270,6 +271,38 @@ TEST_F(PlaybackSetTest, ASequenceFileThatCannotBeLoadedLeavesThePlaybackAsItWas)
     const QString nowhere = folder.filePath(QStringLiteral("no/such/folder/Chase.QSQ"));
     EXPECT_FALSE(PlaybackSet::saveSequence(*p, nowhere, QStringLiteral("1"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(PlaybackSetTest, ThePlaybacksStepsAreNamedAndAskedWithoutAWindow)
+{
+    const auto p = playbackSet().add(1);
+    loadChase(*p, {{.levels = {{1, 10}}}, {.levels = {{1, 20}}}, {.levels = {{1, 30}}}});
+
+    // Step 0 names the step shown, and says which one it named.
+    p->cuelist.setCurrentStep(2);
+    int32_t step = 0;
+    playbackentry::setSceneName(*p, step, QStringLiteral("Intro"));
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(playbackentry::sceneName(*p, 2), QStringLiteral("Intro"));
+    // Beyond the last step nothing is named and nothing is asked.
+    step = 4;
+    playbackentry::setSceneName(*p, step, QStringLiteral("Beyond"));
+    EXPECT_EQ(playbackentry::sceneName(*p, 4), QString());
+
+    playbackentry::setCurrentWaitForGo(*p, true);
+    EXPECT_TRUE(playbackentry::currentWaitsForGo(*p));
+    EXPECT_TRUE(p->cuelist.waitForGo(2));
+    p->cuelist.setCommand(2, QStringLiteral("0,,,"));
+    EXPECT_EQ(playbackentry::currentCommand(*p), QStringLiteral("0,,,"));
+    // Before the first step there is nothing to wait on.
+    p->cuelist.setCurrentStep(0);
+    playbackentry::setCurrentWaitForGo(*p, true);
+    EXPECT_FALSE(p->cuelist.waitForGo(0));
+
+    // A step outside the tables is refused as the desk's tables refuse it.
+    p->cuelist.setCurrentStep(p->cuelist.upperStep() + 1);
+    EXPECT_THROW(playbackentry::currentCommand(*p), RangeError);
+    EXPECT_THROW(playbackentry::setCurrentWaitForGo(*p, true), RangeError);
 }
 
 // What the desk was handed of each tick, playback by playback.
