@@ -7,6 +7,7 @@
 #include "core/SafeFile.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
+#include "cuelist/model/SequenceClaims.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/PresetDeskLink.h"
 #include "palettes/model/PresetEventFile.h"
@@ -79,56 +80,7 @@ void loadPresetEvents(frmPlayBackControl &playback, const QString &sequencePath)
     playback.livePlaybackName = alias;
 }
 
-ClaimRules::ClaimRules(const frmPlayBackControl &playback)
-    : playback_(playback.myPlaybackNumber)
-    , priority_(playback.playbackPriority)
-{
-}
-
-bool ClaimRules::priorityPasses(int32_t owner)
-{
-    auto it = ownerPriorities_.constFind(owner);
-    if (it == ownerPriorities_.constEnd())
-        it = ownerPriorities_.insert(owner, frmPlayBackManager::instance().reportPlayBackPriority(owner));
-    return priority_ >= it.value();
-}
-
-bool ClaimRules::standAlone(const DeskState &d, int32_t channel)
-{
-    return d.spotlightChannel[channel] && !d.playbackBlackoutFlag[channel];
-}
-
-void ClaimRules::stepClaim(frmPlayBackControl &playback, int32_t channel, int32_t step, int32_t level)
-{
-    DeskState &d = desk();
-    if (std::as_const(d).channelAttribute[channel] == u"none")
-        return;
-    const int32_t owner = d.channelOwnerPlayback[channel];
-    if (level != 0 || owner == playback_) {
-        if (!priorityPasses(owner) || standAlone(d, channel))
-            return;
-        d.channelOwnerPlayback[channel] = static_cast<int16_t>(playback_);
-        playback.cuelist().setInSequence(channel, true);
-        if (level != 0)
-            d.loneChannel[channel] = false;
-        playback.cuelist().setLevel(channel, step, level);
-        return;
-    }
-    playback.cuelist().setLevel(channel, step, 0);
-}
-
-void ClaimRules::maskClaim(frmPlayBackControl &playback, int32_t channel)
-{
-    DeskState &d = desk();
-    if (!priorityPasses(d.channelOwnerPlayback[channel]))
-        return;
-    d.channelOwnerPlayback[channel] = static_cast<int16_t>(playback_);
-    playback.cuelist().setInSequence(channel, true);
-}
-
 } // namespace playbackseq
-
-using playbackseq::ClaimRules;
 
 namespace {
 
@@ -225,7 +177,8 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
         const int32_t steps = std::min({cuelist_.stepCount(), n, cuelist_.upperStep()});
         const auto me = static_cast<int16_t>(myPlaybackNumber);
         const bool running = engine_.timerStatus() != 0;
-        ClaimRules rules(*this);
+        SequenceClaims rules(myPlaybackNumber, playbackPriority,
+            [](int32_t owner) { return frmPlayBackManager::instance().reportPlayBackPriority(owner); });
         for (int32_t u = 0; u < file.universeCount; ++u) {
             const int32_t first = u * DeskState::kUniverseSize;
             const int32_t last = std::min(first + DeskState::kUniverseSize, channels);
@@ -237,7 +190,7 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
                         continue;
                     const bool owned = d.channelOwnerPlayback[c] == me;
                     if (!(level != 0 || owned) || !rules.priorityPasses(d.channelOwnerPlayback[c])
-                        || ClaimRules::standAlone(d, c) || (d.loneChannel[c] && !alteredPlayback))
+                        || SequenceClaims::standAlone(d, c) || (d.loneChannel[c] && !alteredPlayback))
                         continue;
                     d.loneChannel[c] = false;
                     // A fade channel of a running engine gets there by its own fade.
@@ -274,32 +227,7 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
 
 void frmPlayBackControl::takeOverHighPriorityChannels()
 {
-    if (playbackPriority != 10)
-        return;
-    DeskState &d = desk();
-    const auto me = static_cast<int16_t>(myPlaybackNumber);
-    const int32_t channels = d.channelCount;
-    const int32_t fixtures
-        = std::min<int32_t>({d.fixtureCount, d.fixtureProfileSlot.upper(), d.fixtureStartChannel.upper()});
-    for (int32_t f = 1; f <= fixtures; ++f) {
-        const int32_t slot = d.fixtureProfileSlot[f];
-        // A fixture without a profile, or one with no channels, is passed over.
-        if (slot < 1 || slot > d.profileSlotCount() || !d.fixtureProfiles[size_t(slot)])
-            continue;
-        const int32_t n = d.fixtureProfiles[size_t(slot)]->ChannelsUsed;
-        const int32_t start = d.fixtureStartChannel[f];
-        if (n <= 0 || start < 1)
-            continue;
-        const int32_t end = std::min(start + n - 1, channels);
-        int32_t owned = 0;
-        for (int32_t c = start; c <= end; ++c)
-            if (d.channelOwnerPlayback[c] == me)
-                ++owned;
-        if (static_cast<double>(owned) / n > 0.35) {
-            for (int32_t c = start; c <= end; ++c)
-                d.channelOwnerPlayback[c] = me;
-        }
-    }
+    PlaybackSet::takeOverHighPriorityChannels(entry());
 }
 
 } // namespace quill

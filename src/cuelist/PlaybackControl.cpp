@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackEntrySteps.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
@@ -155,14 +156,12 @@ void frmPlayBackControl::showSequenceName()
 
 bool frmPlayBackControl::returnCurrentAutoGO() const
 {
-    requireStep(*this, cuelist_.currentStep());
-    return cuelist_.waitForGo(cuelist_.currentStep());
+    return playbackentry::currentWaitsForGo(entry());
 }
 
 QString frmPlayBackControl::getSceneStringLong() const
 {
-    requireStep(*this, cuelist_.currentStep());
-    return cuelist_.command(cuelist_.currentStep());
+    return playbackentry::currentCommand(entry());
 }
 
 bool frmPlayBackControl::returnAudioToMatrixStatus() const
@@ -251,17 +250,17 @@ QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
 void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
 {
     engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, valueBool);
-    if (valueBool) {
-        ckForceFadeTime->setChecked(true);
-        const int32_t upper = cuelist_.upperStep();
-        for (int32_t s = 1; s <= upper; ++s) {
-            cuelist_.setFadeUpTime(s, cuelist_.storedFadeUpTime(s));
-            cuelist_.setFadeDownTime(s, cuelist_.storedFadeDownTime(s));
-        }
-    } else {
-        ckForceFadeTime->setChecked(false);
+    if (valueBool)
+        PlaybackSet::useStoredFadeTimes(entry());
+    sequenceFadeTimeTaken(valueBool);
+}
+
+void frmPlayBackControl::sequenceFadeTimeTaken(bool useSequenceFadeTime)
+{
+    ckForceFadeTime->setChecked(useSequenceFadeTime);
+    // Without the sequence's own times the step takes the slider's.
+    if (!useSequenceFadeTime)
         vsliderFadeTime_Changed();
-    }
 }
 
 void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)
@@ -387,20 +386,12 @@ void frmPlayBackControl::setMyFadeTimes(
 
 void frmPlayBackControl::setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename)
 {
-    if (stepNumber == 0)
-        stepNumber = cuelist_.currentStep();
-    if (stepNumber > cuelist_.stepCount())
-        return;
-    requireStep(*this, stepNumber);
-    cuelist_.setSceneName(stepNumber, scenename);
+    playbackentry::setSceneName(entry(), stepNumber, scenename);
 }
 
 QString frmPlayBackControl::getSceneNameForPlayback(int32_t stepNumber) const
 {
-    if (stepNumber > cuelist_.stepCount())
-        return {};
-    requireStep(*this, stepNumber);
-    return cuelist_.sceneName(stepNumber);
+    return playbackentry::sceneName(entry(), stepNumber);
 }
 
 void frmPlayBackControl::setSceneStringLong(const QString &theString, int32_t stepNumber)

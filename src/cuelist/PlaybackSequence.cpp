@@ -20,8 +20,6 @@
 
 namespace quill {
 
-using playbackseq::ClaimRules;
-
 namespace {
 
 // A name the open dialog leaves when nothing was chosen, or no name at all: nothing to
@@ -41,7 +39,6 @@ void frmPlayBackControl::loadSeqenceIntoMemory(const QString &sequenceName, int3
 bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade)
 {
     auto &manager = frmPlayBackManager::instance();
-    DeskState &d = desk();
     if (isBadFileName(sequenceName))
         return false;
     if (!tables::fileExists(sequenceName)) {
@@ -60,13 +57,9 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         return false;
     }
     const auto startLoading = [&] {
-        d.currentPlayback = myPlaybackNumber;
+        PlaybackSet::beginSequence(entry(), sequenceName);
         palettePreset().myPlayback = myPlaybackNumber;
         iAmLivePlayback = false;
-        alteredPlayback = false;
-        livePlaybackName.clear();
-        engine_.dropFadeOut();
-        theSequenceFilename = sequenceName;
     };
     if (bytes.isEmpty()) {
         // An empty file names the playback's sequence but holds no cuelist to replace it.
@@ -79,102 +72,13 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         return false;
     }
     const SequenceFile &file = *decoded.value;
-    const auto n = static_cast<int32_t>(file.steps.size());
     if (file.universeCount > playbackseq::deskUniverses())
         manager.reportToOperator(playbackseq::missingUniversesText(file.universeCount));
 
     try {
         startLoading();
-        cuelist_.setUniverseCount(file.universeCount);
-        cuelist_.setStepCount(n);
-        if (n > 0) {
-            int32_t size = n + 1;
-            reDimForStepCount(0, size);
-        }
-        if (cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
-            || cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
-            || cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
-            || cuelist_.upperStep() < n || cuelist_.upperStep() < n || cuelist_.upperStep() < n
-            || cuelist_.upperStep() < n)
-            throw DeskError(QStringLiteral("The cuelist has no room for %1 steps").arg(n));
-        // The programming panel's desk-wide step tables keep the step times as well, in
-        // this playback's own column whatever its number.
-        Main &panel = Main::instance();
-        panel.reDimMyVariables(panel.checkForLargestChaser());
-
-        // The flag also decides below whether the extended records are read.
-        engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, file.useSequenceFadeTime);
-        setUseSequenceFadetime(file.useSequenceFadeTime);
-        // The playback's motion fade, with the panel's "  Fade Scenes" box following it.
-        engine_.changeOption(&PlaybackOptions::useMotionfade, file.useMotionfade);
-        chkUseMotionfade->setChecked(engine_.useMotionfade());
-        if (panel.chkFade)
-            panel.chkFade->setChecked(engine_.useMotionfade());
-
-        // A block beyond the desk's channels is never read into the channel tables.
-        const int32_t channels = std::min({d.channelCount, cuelist_.channels(), cuelist_.levelChannels()});
-        ClaimRules rules(*this);
-        for (int32_t u = 0; u < file.universeCount; ++u) {
-            const int32_t first = u * DeskState::kUniverseSize;
-            const int32_t last = std::min(first + DeskState::kUniverseSize, channels);
-            for (int32_t j = 1; j <= n; ++j) {
-                const SequenceStep &s = file.steps[size_t(j - 1)];
-                for (int32_t c = first + 1; c <= last; ++c)
-                    rules.stepClaim(*this, c, j, static_cast<uint8_t>(s.levels[c - 1]));
-            }
-            const bool marked = size_t(u) >= file.maskMarked.size() || file.maskMarked[size_t(u)];
-            if (marked) {
-                for (int32_t c = first + 1; c <= last; ++c)
-                    if (static_cast<uint8_t>(file.ownedChannels[c - 1]) == 255)
-                        rules.maskClaim(*this, c);
-            }
-        }
-        for (int32_t j = 1; j <= n; ++j) {
-            const SequenceStep &s = file.steps[size_t(j - 1)];
-            cuelist_.setSceneName(j, s.sceneName);
-            cuelist_.setStepTime(j, s.stepTime > 0 ? s.stepTime : 0.5f);
-        }
-        if (crossFade == 0) {
-            PlaybackOptions options = engine_.options();
-            options.fadeFromCurrentScene = file.fadeFromCurrentScene;
-            if (options.fadeFromCurrentScene) {
-                options.fadeFromCurrentFadeUpTime = file.fadeFromCurrentFadeUpTime;
-                options.fadeFromCurrentFadeDownTime
-                    = static_cast<float>(basic::val(file.fadeFromCurrentFadeDownText));
-                cuelist_.setFadeUpTime(0, options.fadeFromCurrentFadeUpTime);
-                cuelist_.setFadeDownTime(0, options.fadeFromCurrentFadeDownTime);
-                options.overRideCrossFadeTimes = false;
-            }
-            engine_.applyOptions(options);
-        } else if (crossFade == 1) {
-            engine_.changeOption(&PlaybackOptions::fadeFromCurrentScene, true);
-        }
-
-        for (int32_t j = 1; j <= n; ++j) {
-            const SequenceStep &s = file.steps[size_t(j - 1)];
-            cuelist_.setCommand(j, QString());
-            // A file of an older desk, or one whose steps' own times are not used, keeps
-            // the times, jumps and waits the steps had.
-            if (s.hasStepTimes && file.useSequenceFadeTime) {
-                cuelist_.setFadeUpTime(j, s.fadeUpTime);
-                cuelist_.setStoredFadeUpTime(j, s.fadeUpTime);
-                cuelist_.setFadeDownTime(j, s.fadeDownTime);
-                cuelist_.setStoredFadeDownTime(j, s.fadeDownTime);
-                cuelist_.setDelayUpTime(j, s.delayUpTime);
-                cuelist_.setDelayDownTime(j, s.delayDownTime);
-                cuelist_.setFollowTime(j, s.followTime);
-                cuelist_.setNextScene(j, s.nextScene);
-                cuelist_.setWaitForGo(j, s.waitForGo);
-                cuelist_.setCommand(j, s.command);
-            }
-            panel.storeDeskStepTimes(myPlaybackNumber, j,
-                {cuelist_.storedFadeUpTime(j), cuelist_.storedFadeDownTime(j), cuelist_.delayUpTime(j),
-                    cuelist_.delayDownTime(j), cuelist_.followTime(j), cuelist_.nextScene(j)});
-        }
-
-        setTriggerType(triggerTypeOf(file.triggerText));
-        cuelist_.setCurrentStep(0);
-        takeOverHighPriorityChannels();
+        PlaybackSet::takeSequence(entry(), file, crossFade,
+            [&manager](int32_t owner) { return manager.reportPlayBackPriority(owner); });
         playbackseq::loadPresetEvents(*this, sequenceName);
         blackOutMyControlledShutters(true, Main::instance().returnGrandBlackoutState(), false, false);
         // The loaded playback is the current one now: the panel and the window's heading
@@ -185,6 +89,32 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
         manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + describeError(e));
         return false;
     }
+}
+
+// ---- what the window and the panel show of a sequence loading ----
+
+void frmPlayBackControl::stepTablesSized()
+{
+    // The programming panel's desk-wide step tables keep the step times as well, in this
+    // playback's own column whatever its number.
+    Main &panel = Main::instance();
+    panel.reDimMyVariables(panel.checkForLargestChaser());
+}
+
+void frmPlayBackControl::motionfadeTaken(bool useMotionfade)
+{
+    // The panel's "  Fade Scenes" box follows the playback's motion fade.
+    chkUseMotionfade->setChecked(useMotionfade);
+    Main &panel = Main::instance();
+    if (panel.chkFade)
+        panel.chkFade->setChecked(useMotionfade);
+}
+
+void frmPlayBackControl::stepTimesTaken(int32_t step)
+{
+    Main::instance().storeDeskStepTimes(myPlaybackNumber, step,
+        {cuelist_.storedFadeUpTime(step), cuelist_.storedFadeDownTime(step), cuelist_.delayUpTime(step),
+            cuelist_.delayDownTime(step), cuelist_.followTime(step), cuelist_.nextScene(step)});
 }
 
 void frmPlayBackControl::clearLoadedSequence()

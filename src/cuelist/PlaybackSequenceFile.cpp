@@ -56,81 +56,6 @@ QString currentPageFolder()
     return page.isEmpty() ? showSequenceFolder() : page;
 }
 
-bool isAttribute(const QString &attribute, const char *prefix)
-{
-    return attribute.startsWith(QLatin1String(prefix));
-}
-
-// The cuelist as the sequence file stores it. saveMode 1 keeps the pan and tilt channels
-// (attributes beginning "pan" or "tilt"), 2 every other channel; the channels a mode drops
-// are stored as 0, left out of the mask and listed in released. Every other mode stores
-// every channel the playback owns.
-SequenceFile cuelistAsFile(const frmPlayBackControl &p, int32_t saveMode, const QString &homePlayback,
-    const QString &triggerText, std::vector<int32_t> *released)
-{
-    const DeskState &d = desk();
-    const int32_t universes = playbackseq::deskUniverses();
-    const int32_t steps = p.cuelist().stepCount();
-    const int32_t stepUpper = p.cuelist().upperStep();
-    if (steps < 0 || steps > stepUpper)
-        throw DeskError(QStringLiteral("the cuelist's %1 steps are not all in memory").arg(steps));
-    if (steps > seqfile::kMaxSteps)
-        throw DeskError(QStringLiteral("a sequence file holds at most %1 steps, the cuelist has %2")
-                            .arg(seqfile::kMaxSteps)
-                            .arg(steps));
-
-    SequenceFile f;
-    f.universeCount = universes;
-    f.useSequenceFadeTime = p.engine().useSequenceFadeTime();
-    f.useMotionfade = p.engine().useMotionfade();
-    f.homePlayback = homePlayback;
-    f.fadeFromCurrentScene = p.engine().fadeFromCurrentScene();
-    f.fadeFromCurrentFadeUpTime = p.engine().fadeFromCurrentFadeUpTime();
-    f.fadeFromCurrentFadeDownText
-        = QString::number(static_cast<double>(p.engine().fadeFromCurrentFadeDownTime()), 'g', 7);
-    f.triggerText = triggerText;
-
-    const qsizetype bytes = qsizetype(universes) * DeskState::kUniverseSize;
-    const int32_t channels = std::min<int32_t>(static_cast<int32_t>(bytes), p.cuelist().levelChannels());
-    const auto me = static_cast<int16_t>(p.myPlaybackNumber);
-    std::vector<int32_t> stored; // the channels whose levels go into the file
-    f.ownedChannels = QByteArray(bytes, '\0');
-    for (int32_t c = 1; c <= channels; ++c) {
-        if (d.channelOwnerPlayback[c] != me)
-            continue;
-        const bool panTilt
-            = isAttribute(d.channelAttribute[c], "pan") || isAttribute(d.channelAttribute[c], "tilt");
-        const bool kept = saveMode == 1 ? panTilt : saveMode == 2 ? !panTilt : true;
-        if (!kept) {
-            if (released)
-                released->push_back(c);
-            continue;
-        }
-        stored.push_back(c);
-        f.ownedChannels[c - 1] = static_cast<char>(255);
-    }
-    f.steps.resize(size_t(steps));
-    for (int32_t j = 1; j <= steps; ++j) {
-        SequenceStep &s = f.steps[size_t(j - 1)];
-        s.levels = QByteArray(bytes, '\0');
-        // A level is a byte in the file; a stored level above 255 (a capture made at a low
-        // dimmer) is kept as full.
-        for (const int32_t c : stored)
-            s.levels[c - 1] = static_cast<char>(std::clamp(p.cuelist().level(c, j), 0, 255));
-        s.sceneName = p.cuelist().sceneName(j);
-        s.stepTime = p.cuelist().stepTime(j);
-        s.fadeUpTime = p.cuelist().fadeUpTime(j);
-        s.fadeDownTime = p.cuelist().fadeDownTime(j);
-        s.delayUpTime = p.cuelist().delayUpTime(j);
-        s.delayDownTime = p.cuelist().delayDownTime(j);
-        s.followTime = p.cuelist().followTime(j);
-        s.nextScene = p.cuelist().nextScene(j);
-        s.waitForGo = p.cuelist().waitForGo(j);
-        s.command = p.cuelist().command(j);
-    }
-    return f;
-}
-
 } // namespace
 
 void frmPlayBackControl::loadSequence()
@@ -174,17 +99,7 @@ QString frmPlayBackControl::showSequencePath(const QString &name)
 
 QString frmPlayBackControl::storedTriggerText(const QString &autoPlay) const
 {
-    // A save that names no trigger (the shutdown, the preset rebuild, the desk) keeps the
-    // playback's own: storing Audio there would turn a cuelist that waits for GO into one
-    // that runs on the beat at the next show.
-    QString wanted = autoPlay;
-    if (wanted.isEmpty()) {
-        const int16_t current = getTriggerType();
-        wanted = current == 1 ? QStringLiteral("1")
-            : current == 3    ? QStringLiteral("0")
-                              : QStringLiteral("2");
-    }
-    return wanted == u"1" ? QStringLiteral("1") : wanted == u"0" ? QStringLiteral("0") : QStringLiteral("2");
+    return PlaybackSet::storedTriggerText(entry(), autoPlay);
 }
 
 frmPlayBackControl::FilesForSave frmPlayBackControl::filesForSave(int32_t saveToPlayback)
@@ -193,8 +108,8 @@ frmPlayBackControl::FilesForSave frmPlayBackControl::filesForSave(int32_t saveTo
         throw DeskError(QStringLiteral("The sequence has no file name to be saved under"));
     FilesForSave files;
     files.sequencePath = theSequenceFilename;
-    files.sequence = encodeSequence(
-        cuelistAsFile(*this, 0, QString::number(saveToPlayback), storedTriggerText(QString()), nullptr));
+    files.sequence = encodeSequence(PlaybackSet::sequenceFileOf(
+        entry(), 0, QString::number(saveToPlayback), storedTriggerText(QString()), nullptr));
     files.companionPath = playbackseq::companionPath(theSequenceFilename);
     const std::shared_ptr<EventCollection> events = returnCollection();
     presetevents::EncodeResult encoded
@@ -266,8 +181,8 @@ bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &aut
         const QString triggerText = storedTriggerText(autoPlay);
         const bool newFile = !tables::fileExists(target);
         std::vector<int32_t> released;
-        const SequenceFile file
-            = cuelistAsFile(*this, saveMode, QString::number(saveToPlayback), triggerText, &released);
+        const SequenceFile file = PlaybackSet::sequenceFileOf(
+            entry(), saveMode, QString::number(saveToPlayback), triggerText, &released);
         // The file is written whole to a temporary file and put in place of the old one
         // only when complete: a failed save keeps the old file, and the playback, as they
         // were.
@@ -340,8 +255,8 @@ void frmPlayBackControl::saveUseSequenceFadetime()
                     .arg(shape.value->universeCount)
                     .arg(cuelist_.stepCount())
                     .arg(playbackseq::deskUniverses()));
-        const QByteArray rewritten = encodeSequence(
-            cuelistAsFile(*this, 0, QString::number(myPlaybackNumber), shownTriggerText(), nullptr));
+        const QByteArray rewritten = encodeSequence(PlaybackSet::sequenceFileOf(
+            entry(), 0, QString::number(myPlaybackNumber), shownTriggerText(), nullptr));
         const qsizetype stepAndMaskBytes
             = qsizetype(shape.value->universeCount) * (cuelist_.stepCount() + 1) * seqfile::kRecordSize;
         bytes.replace(0, stepAndMaskBytes, rewritten.left(stepAndMaskBytes));

@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackSequenceSupport.h"
 #include "cuelist/model/clsBpmTimer.h"
 #include "desk/Shortcuts.h"
@@ -234,47 +235,33 @@ void frmPlayBackControl::refreshPlaybackStatusOnShortcuts()
 
 void frmPlayBackControl::setWaitForGO(bool theValue)
 {
-    if (cuelist_.currentStep() <= 0)
-        return;
-    if (cuelist_.currentStep() > cuelist_.upperStep())
-        throw RangeError(QStringLiteral("Subscript out of range"));
-    cuelist_.setWaitForGo(cuelist_.currentStep(), theValue);
+    playbackentry::setCurrentWaitForGo(entry(), theValue);
 }
 
 // ---- trigger type, priority, release ----
 
 void frmPlayBackControl::setTriggerType(int32_t type)
 {
-    const QString code = QString::number(type).trimmed();
-    if (code == QLatin1String("1")) {
-        engine_.changeOption(&PlaybackOptions::autoAdvance, true);
-        optMode[0]->setChecked(true);
-        optMode_Click(0);
-    } else if (code == QLatin1String("0")) {
-        engine_.changeOption(&PlaybackOptions::autoAdvance, false);
-        optMode[1]->setChecked(true);
-        optMode_Click(1);
-    } else if (code == QLatin1String("2")) {
-        engine_.changeOption(&PlaybackOptions::autoAdvance, true);
-        optMode[2]->setChecked(true);
-        optMode_Click(2);
-        engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, false);
+    PlaybackSet::takeTrigger(entry(), type);
+}
+
+void frmPlayBackControl::triggerTaken(int32_t type)
+{
+    // The option shown is the trigger taken, and clicking it once more changes nothing.
+    const int32_t option = type == 1 ? 0 : type == 0 ? 1 : type == 2 ? 2 : -1;
+    if (option < 0)
+        return;
+    optMode[size_t(option)]->setChecked(true);
+    optMode_Click(option);
+    if (type == 2) {
         int32_t bpm = bpmTimer().myBpm();
         setFadeTimeSlider(bpm);
-        applyBpmFadeTime = true;
     }
 }
 
 int16_t frmPlayBackControl::getTriggerType() const
 {
-    int16_t result = 0;
-    if (triggerIs(0) && engine_.autoAdvance())
-        result = 1;
-    if (triggerIs(1) && !engine_.autoAdvance())
-        result = 3;
-    if (triggerIs(2) && engine_.autoAdvance())
-        result = 2;
-    return result;
+    return PlaybackSet::triggerType(entry());
 }
 
 void frmPlayBackControl::clearsequence()

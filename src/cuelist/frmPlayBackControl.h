@@ -592,6 +592,12 @@ private:
     // advances the step.
     void applyTickResult(const TickResult &result);
     void tickDone(const TickResult &result) override { applyTickResult(result); }
+    // What the window and the programming panel show of a sequence loading into it.
+    void stepTablesSized() override;
+    void sequenceFadeTimeTaken(bool useSequenceFadeTime) override;
+    void motionfadeTaken(bool useMotionfade) override;
+    void stepTimesTaken(int32_t step) override;
+    void triggerTaken(int32_t triggerType) override;
     // What the engine's ticks left for the window to show: the transition sliders, the
     // panel's hold bar and the shortcut buttons' fade-out progress. Written inside the
     // tick, shown by the display refresh in the event loop; a flag tells a value waits.

@@ -1,6 +1,8 @@
-// The main window's playback commands: each finds the playback window by its number and
-// passes the call on. Windows are always found by number, never by their place in the
-// registry, because a playback created for a forced number need not sit at that index.
+// The main window's playback commands. A command that asks or sets only what the playback
+// holds (its steps, times, options, priority) acts on its entry of the playback set; the
+// others find the playback window by its number and pass the call on. Playbacks are always
+// found by number, never by their place in the registry, because a playback created for a
+// forced number need not sit at that index.
 #include "engine/frmPlayBackManager.h"
 
 #include "core/BasicNumbers.h"
@@ -9,7 +11,9 @@
 #include "core/DeskTables.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackHandLevel.h"
+#include "cuelist/model/SequenceFile.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/model/PanelLink.h"
 #include "palettes/frmPalettes.h"
@@ -139,8 +143,8 @@ void frmPlayBackManager::setCurrentStep(int16_t n, int32_t step)
 
 void frmPlayBackManager::setWaitForGO(int16_t n, bool value)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setWaitForGO(value);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::setCurrentWaitForGo(*p, value);
 }
 
 void frmPlayBackManager::setChaseMode(int16_t n, int32_t chaseMode, bool save)
@@ -360,14 +364,14 @@ void frmPlayBackManager::pastescene(int32_t n)
 
 void frmPlayBackManager::setSceneName(int32_t n, int32_t step, const QString &name)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setSceneNameForPlayback(step, name);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::setSceneName(*p, step, name);
 }
 
 QString frmPlayBackManager::getSceneName(int32_t n, int32_t step) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w ? w->getSceneNameForPlayback(step) : QString();
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p ? playbackentry::sceneName(*p, step) : QString();
 }
 
 void frmPlayBackManager::setSceneStringLong(int32_t n, const QString &text, int32_t step)
@@ -378,8 +382,8 @@ void frmPlayBackManager::setSceneStringLong(int32_t n, const QString &text, int3
 
 QString frmPlayBackManager::getSceneStringLong(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w ? w->getSceneStringLong() : QString();
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p ? playbackentry::currentCommand(*p) : QString();
 }
 
 void frmPlayBackManager::updateSceneValues(int32_t n)
@@ -461,8 +465,9 @@ void frmPlayBackManager::setCurrentCrossfadeTime(int32_t n, float crossFadeTime)
 
 bool frmPlayBackManager::getFadeInStatus(int32_t n)
 {
-    frmPlayBackControl *w = playbackWithNumber(n);
-    return w && w->getFadeStatus(false);
+    // What its sequence file says, not what the playback does now.
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p && readFadeFromCurrentFlag(p->sequenceFile).value_or(false);
 }
 
 void frmPlayBackManager::SendMefadeTimeFromMain(int32_t n, int16_t allSteps)
@@ -576,8 +581,8 @@ void frmPlayBackManager::setDimmerValue(int32_t value, int32_t n)
 
 int16_t frmPlayBackManager::getDimmerValue(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w ? w->getDimmerValue() : int16_t(0);
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p ? static_cast<int16_t>(p->engine.dimmerValue()) : int16_t(0);
 }
 
 double frmPlayBackManager::getSliderValue(int32_t n) const
@@ -588,13 +593,15 @@ double frmPlayBackManager::getSliderValue(int32_t n) const
 
 void frmPlayBackManager::setPlaybackPriority(int32_t n, int32_t priority, bool refresh)
 {
-    frmPlayBackControl *w = playbackWithNumber(n);
-    if (!w)
+    PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    if (!p)
         return;
+    // The refresh rereads the sequence file into what the window shows as well.
     if (refresh)
-        w->refreshPlaybackChannels();
-    w->setPriority(priority);
-    w->takeOverHighPriorityChannels();
+        if (frmPlayBackControl *w = playbackWithNumber(n))
+            w->refreshPlaybackChannels();
+    p->priority = priority;
+    PlaybackSet::takeOverHighPriorityChannels(*p);
 }
 
 void frmPlayBackManager::blackOutPlaybacks(
@@ -632,14 +639,14 @@ void frmPlayBackManager::updatePlaybacksColorMixers(int32_t n)
 
 bool frmPlayBackManager::getCurrentAutoGo(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w && w->returnCurrentAutoGO();
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p && playbackentry::currentWaitsForGo(*p);
 }
 
 bool frmPlayBackManager::returnGoMode(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w && w->getTriggerType() == 3;
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p && PlaybackSet::triggerType(*p) == 3;
 }
 
 int16_t frmPlayBackManager::returnChaseType(int32_t n) const

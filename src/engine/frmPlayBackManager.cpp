@@ -357,22 +357,22 @@ void frmPlayBackManager::playbackWindowUnloaded(frmPlayBackControl *window)
 
 int32_t frmPlayBackManager::getMaxSteps(int32_t theDoc) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(theDoc);
-    return w ? w->giveMeMaxStep() : 0;
+    const PlaybackSet::Entry *p = playbackSet().withNumber(theDoc);
+    return p ? p->cuelist.stepCount() : 0;
 }
 
 void frmPlayBackManager::giveMeMaxStepsInDoc(int32_t theDoc, int32_t &theAmount) const
 {
-    if (const frmPlayBackControl *w = playbackWithNumber(theDoc))
-        theAmount = w->giveMeMaxStep();
+    if (const PlaybackSet::Entry *p = playbackSet().withNumber(theDoc))
+        theAmount = p->cuelist.stepCount();
 }
 
 // ---- playback commands ----
 
 bool frmPlayBackManager::getChaserFlag(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w && w->getTimerStatus();
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p && p->engine.running();
 }
 
 void frmPlayBackManager::setTimerStatus(int32_t n, bool allFlag)
@@ -426,8 +426,8 @@ void frmPlayBackManager::masterPause()
 
 int16_t frmPlayBackManager::returnCurrentStep(int16_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w ? static_cast<int16_t>(w->returnMyCurrentStep()) : int16_t(0);
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p ? static_cast<int16_t>(p->cuelist.currentStep()) : int16_t(0);
 }
 
 int32_t frmPlayBackManager::thecurrentStep(int32_t n) const
@@ -452,20 +452,19 @@ int32_t frmPlayBackManager::theNextStep(int32_t n) const
 
 int32_t frmPlayBackManager::reportPlayBackPriority(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w ? w->returnMyPlayBackPriority() : 0;
+    return playbackSet().priorityOf(n);
 }
 
 bool frmPlayBackManager::reportBlackoutStatus(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w && w->returnMyBlackOutStatus();
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p && p->blackoutReleased;
 }
 
 bool frmPlayBackManager::getRecordPlusLast(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w && w->getRecordPlusLast();
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p && p->recordPlusLast;
 }
 
 QString frmPlayBackManager::getCurrentSequence(int32_t n, int32_t &number) const
@@ -543,10 +542,10 @@ void frmPlayBackManager::setoverRideCrossFadeTimes(int32_t n, bool state)
 
 void frmPlayBackManager::setfadeInStatusfadeTimes(float upTime, float downTime, int32_t n)
 {
-    frmPlayBackControl *w = playbackWithNumber(n);
-    if (!w)
+    PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    if (!p)
         return;
-    PlaybackOptions options = w->engine().options();
+    PlaybackOptions options = p->engine.options();
     if (upTime + downTime != 0.0f) {
         options.fadeFromCurrentFadeDownTime = downTime;
         options.fadeFromCurrentFadeUpTime = upTime;
@@ -554,14 +553,14 @@ void frmPlayBackManager::setfadeInStatusfadeTimes(float upTime, float downTime, 
     } else {
         options.overRideCrossFadeTimes = false;
     }
-    w->engine().applyOptions(options);
+    p->engine.applyOptions(options);
 }
 
 void frmPlayBackManager::getfadeInStatusfadeTimes(float &upTime, float &downTime, int32_t n) const
 {
-    if (const frmPlayBackControl *w = playbackWithNumber(n)) {
-        upTime = w->engine().fadeFromCurrentFadeUpTime();
-        downTime = w->engine().fadeFromCurrentFadeDownTime();
+    if (const PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
+        upTime = p->engine.fadeFromCurrentFadeUpTime();
+        downTime = p->engine.fadeFromCurrentFadeDownTime();
     }
 }
 
@@ -593,8 +592,8 @@ bool frmPlayBackManager::getSequencefadetimeStatus(int32_t n) const
 
 bool frmPlayBackManager::getUseMotionfade(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w && w->engine().useMotionfade();
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p && p->engine.useMotionfade();
 }
 
 void frmPlayBackManager::showPlayback(int32_t n)

@@ -11,7 +11,12 @@
 #include "support/CoreDeskFixture.h"
 #include "support/FrameTraceRecorder.h"
 #include "support/Golden.h"
+#include "support/TestFiles.h"
 
+#include "cuelist/model/PlaybackEntrySteps.h"
+#include "cuelist/model/SequenceFile.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
@@ -100,6 +105,51 @@ protected:
         p.engine.calculateStepFadeValues();
         p.engine.go();
     }
+
+    // GO, then a second of the clock's ticks as the chase trace records them.
+    QByteArray chaseTrace(PlaybackSet::Entry &p)
+    {
+        FrameTraceRecorder trace(QStringLiteral("three-step chase"), 4);
+        trace.watchUsb(fakePort().interface(0), 1);
+        trace.watchArtNet(fakeArtNet());
+        trace.note(QStringLiteral("Chase loaded into playback 1 and started"));
+        go(p);
+        for (int i = 0; i < 20; ++i) {
+            outputClock().tick();
+            trace.capture();
+        }
+        return trace.text();
+    }
+
+    // The chase as the sequence file a desk saves for it on playback 1: Auto Trigger, the
+    // steps' own times, motion fade, channels 1..4 owned.
+    static SequenceFile chaseFile(const std::vector<ChaseStep> &steps)
+    {
+        SequenceFile f;
+        f.universeCount = 1;
+        f.useSequenceFadeTime = true;
+        f.useMotionfade = true;
+        f.homePlayback = QStringLiteral("1");
+        f.fadeFromCurrentFadeDownText = QStringLiteral("0");
+        f.triggerText = QStringLiteral("1");
+        f.ownedChannels = QByteArray(512, '\0');
+        for (int32_t s = 1; s <= int32_t(steps.size()); ++s) {
+            const ChaseStep &in = steps[size_t(s - 1)];
+            SequenceStep out;
+            out.levels = QByteArray(512, '\0');
+            for (const auto &[c, level] : in.levels) {
+                out.levels[c - 1] = char(level);
+                f.ownedChannels[c - 1] = char(255);
+            }
+            out.sceneName = QStringLiteral("Scene %1").arg(s).leftJustified(50);
+            out.stepTime = 0.5f;
+            out.fadeUpTime = 0.1f;
+            out.fadeDownTime = 0.1f;
+            out.followTime = in.follow;
+            f.steps.push_back(out);
+        }
+        return f;
+    }
 };
 
 TEST_F(PlaybackSetTest, APlaybackWithoutAWindowPlaysAChaseOnTheClockAsTheGoldenTraceHasIt)
@@ -117,17 +167,142 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowPlaysAChaseOnTheClockAsTheGoldenT
             {.levels = {{3, 200}, {4, 60}}},
         });
 
-    FrameTraceRecorder trace(QStringLiteral("three-step chase"), 4);
-    trace.watchUsb(fakePort().interface(0), 1);
-    trace.watchArtNet(fakeArtNet());
-    trace.note(QStringLiteral("Chase loaded into playback 1 and started"));
-    go(*p);
-    for (int i = 0; i < 20; ++i) {
-        outputClock().tick();
-        trace.capture();
-    }
-    EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), trace.text()));
+    EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), chaseTrace(*p)));
     EXPECT_TRUE(p->ranLastTick);
+}
+
+TEST_F(PlaybackSetTest, APlaybackWithoutAWindowLoadsItsSequenceFilePlaysItAndSavesItUnchanged)
+{
+    patchDimmers();
+    connectOutputs();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Chase.QSQ"));
+    const QByteArray stored = encodeSequence(chaseFile({
+        {.levels = {{1, 255}, {4, 60}}},
+        {.levels = {{2, 255}, {4, 60}}, .follow = 0.1f},
+        {.levels = {{3, 200}, {4, 60}}},
+    }));
+    writeFile(path, stored);
+    PlaybackSet &set = playbackSet();
+    const auto p = set.add(1);
+    p->engine.renumber(1);
+
+    QString error;
+    ASSERT_TRUE(set.loadSequence(*p, path, 0, &error)) << error.toStdString();
+    EXPECT_EQ(p->handler, nullptr) << "no window shows the playback";
+    EXPECT_EQ(p->sequenceFile, path);
+    EXPECT_EQ(desk().currentPlayback, 1);
+    EXPECT_EQ(p->cuelist.stepCount(), 3);
+    EXPECT_EQ(p->cuelist.currentStep(), 0);
+    EXPECT_EQ(p->triggerOption, 0) << "Auto Trigger";
+    EXPECT_TRUE(p->engine.autoAdvance());
+    EXPECT_EQ(PlaybackSet::triggerType(*p), 1);
+    for (int32_t c = 1; c <= 4; ++c)
+        EXPECT_EQ(desk().channelOwnerPlayback[c], 1) << c;
+    EXPECT_EQ(p->cuelist.followTime(2), 0.1f);
+    EXPECT_EQ(p->cuelist.storedFadeUpTime(3), 0.1f);
+
+    // Saved as it was loaded, the file is the same to the byte.
+    const QString copy = folder.filePath(QStringLiteral("Copy.QSQ"));
+    ASSERT_TRUE(PlaybackSet::saveSequence(*p, copy, QStringLiteral("1"), &error)) << error.toStdString();
+    EXPECT_EQ(readFile(copy), stored);
+
+    EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), chaseTrace(*p)));
+}
+
+TEST_F(PlaybackSetTest, ALoadingSequenceTakesOnlyTheChannelsItsPriorityAllows)
+{
+    patchDimmers();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Claims.QSQ"));
+    writeFile(path, encodeSequence(chaseFile({{.levels = {{1, 255}, {2, 255}, {3, 255}}}})));
+    // Channel 1 is held by a playback of higher priority, channel 2 by one of lower,
+    // channel 3 by a number no playback has (priority 0).
+    PlaybackSet &set = playbackSet();
+    const auto high = set.add(3);
+    high->priority = 8;
+    const auto low = set.add(2);
+    low->priority = 3;
+    desk().channelOwnerPlayback[1] = 3;
+    desk().channelOwnerPlayback[2] = 2;
+    desk().channelOwnerPlayback[3] = 9;
+    const auto p = set.add(1);
+
+    QString error;
+    ASSERT_TRUE(set.loadSequence(*p, path, 0, &error)) << error.toStdString();
+    EXPECT_EQ(desk().channelOwnerPlayback[1], 3);
+    EXPECT_EQ(p->cuelist.level(1, 1), 0);
+    EXPECT_EQ(desk().channelOwnerPlayback[2], 1);
+    EXPECT_EQ(p->cuelist.level(2, 1), 255);
+    EXPECT_EQ(desk().channelOwnerPlayback[3], 1);
+
+    high->priority = 10;
+    EXPECT_EQ(set.priorityOf(3), 10);
+    EXPECT_EQ(set.priorityOf(7), 0);
+}
+
+TEST_F(PlaybackSetTest, ASequenceFileThatCannotBeLoadedLeavesThePlaybackAsItWas)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString damaged = folder.filePath(QStringLiteral("Damaged.QSQ"));
+    QByteArray bytes = encodeSequence(chaseFile({{.levels = {{1, 255}}}, {.levels = {{2, 255}}}}));
+    bytes.chop(100);
+    writeFile(damaged, bytes);
+    PlaybackSet &set = playbackSet();
+    const auto p = set.add(1);
+    p->engine.renumber(1);
+    loadChase(*p, {{.levels = {{7, 10}}}});
+    p->sequenceFile = QStringLiteral("Old.QSQ");
+
+    for (const QString &path : {damaged, folder.filePath(QStringLiteral("Missing.QSQ"))}) {
+        QString error;
+        EXPECT_FALSE(set.loadSequence(*p, path, 0, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(p->sequenceFile, QStringLiteral("Old.QSQ"));
+        EXPECT_EQ(p->cuelist.stepCount(), 1);
+        EXPECT_EQ(p->cuelist.level(7, 1), 10);
+        EXPECT_EQ(desk().channelOwnerPlayback[1], 0);
+    }
+    // A save that cannot be written reports it and leaves nothing behind.
+    QString error;
+    const QString nowhere = folder.filePath(QStringLiteral("no/such/folder/Chase.QSQ"));
+    EXPECT_FALSE(PlaybackSet::saveSequence(*p, nowhere, QStringLiteral("1"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(PlaybackSetTest, ThePlaybacksStepsAreNamedAndAskedWithoutAWindow)
+{
+    const auto p = playbackSet().add(1);
+    loadChase(*p, {{.levels = {{1, 10}}}, {.levels = {{1, 20}}}, {.levels = {{1, 30}}}});
+
+    // Step 0 names the step shown, and says which one it named.
+    p->cuelist.setCurrentStep(2);
+    int32_t step = 0;
+    playbackentry::setSceneName(*p, step, QStringLiteral("Intro"));
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(playbackentry::sceneName(*p, 2), QStringLiteral("Intro"));
+    // Beyond the last step nothing is named and nothing is asked.
+    step = 4;
+    playbackentry::setSceneName(*p, step, QStringLiteral("Beyond"));
+    EXPECT_EQ(playbackentry::sceneName(*p, 4), QString());
+
+    playbackentry::setCurrentWaitForGo(*p, true);
+    EXPECT_TRUE(playbackentry::currentWaitsForGo(*p));
+    EXPECT_TRUE(p->cuelist.waitForGo(2));
+    p->cuelist.setCommand(2, QStringLiteral("0,,,"));
+    EXPECT_EQ(playbackentry::currentCommand(*p), QStringLiteral("0,,,"));
+    // Before the first step there is nothing to wait on.
+    p->cuelist.setCurrentStep(0);
+    playbackentry::setCurrentWaitForGo(*p, true);
+    EXPECT_FALSE(p->cuelist.waitForGo(0));
+
+    // A step outside the tables is refused as the desk's tables refuse it.
+    p->cuelist.setCurrentStep(p->cuelist.upperStep() + 1);
+    EXPECT_THROW(playbackentry::currentCommand(*p), RangeError);
+    EXPECT_THROW(playbackentry::setCurrentWaitForGo(*p, true), RangeError);
 }
 
 // What the desk was handed of each tick, playback by playback.

@@ -5,10 +5,13 @@
 #include "engine/model/OutputClock.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace quill {
+
+struct SequenceFile;
 
 // Every playback of the desk: its cuelist and its engine, one entry per playback, in the
 // order the playbacks were made (the registry's order). An entry is made and ended by the
@@ -29,6 +32,16 @@ public:
     class Handler {
     public:
         virtual void tickDone(const TickResult &result) = 0;
+
+        // A sequence loading into the playback (takeSequence), at the points where what
+        // shows it follows: the step tables were sized; the sequence's own fade times and
+        // its motion fade were taken; a step's times were read; the trigger was taken (the
+        // entry already holds its option).
+        virtual void stepTablesSized() { }
+        virtual void sequenceFadeTimeTaken(bool /*useSequenceFadeTime*/) { }
+        virtual void motionfadeTaken(bool /*useMotionfade*/) { }
+        virtual void stepTimesTaken(int32_t /*step*/) { }
+        virtual void triggerTaken(int32_t /*triggerType*/) { }
 
     protected:
         ~Handler() = default;
@@ -103,6 +116,54 @@ public:
     // takes nothing. The playback is then altered. A channel or step outside the tables
     // throws RangeError with nothing changed.
     static void takeHandLevel(Entry &playback, int32_t channel, int32_t level);
+
+    // The sequence file loads into the playback, with no window needed: the file is read
+    // and checked whole first, and a file that is missing or damaged changes nothing and
+    // gives false with the reason in error. Of a file with more universe blocks than the
+    // desk has universes the blocks the desk has are used. The channels go to it by the
+    // priority of their owners, the playbacks of this set.
+    bool loadSequence(Entry &playback, const QString &path, int32_t crossFade, QString *error = nullptr);
+    // The playback's cuelist, written whole as its sequence file at path (the old file
+    // stays when the write fails); homePlayback is the number stored in it. False with the
+    // reason in error when nothing was written.
+    static bool saveSequence(
+        const Entry &playback, const QString &path, const QString &homePlayback, QString *error = nullptr);
+
+    // A sequence starts loading into the playback: it is the desk's current one, holds
+    // that file and is neither altered nor fading out.
+    static void beginSequence(Entry &playback, const QString &path);
+    // A checked sequence file goes into the playback's cuelist and options (crossFade 0:
+    // its fade from the current look as the file says, 1: fade from the current look, else
+    // as it was): its step tables are sized, it claims the channels the file gives it
+    // where priorityOf (the priority of a playback by number, 0 for none) lets it, and
+    // its trigger is the file's. Throws DeskError when the cuelist has no room; the
+    // playback's handler follows at its points.
+    static void takeSequence(Entry &playback, const SequenceFile &file, int32_t crossFade,
+        const std::function<int32_t(int32_t)> &priorityOf);
+    // The cuelist as the sequence file stores it. saveMode 1 keeps the pan and tilt
+    // channels (attributes beginning "pan" or "tilt"), 2 every other channel; the channels
+    // a mode drops are stored as 0, left out of the mask and listed in released. Every
+    // other mode stores every channel the playback owns. Throws DeskError for a cuelist
+    // a file cannot hold.
+    static SequenceFile sequenceFileOf(const Entry &playback, int32_t saveMode, const QString &homePlayback,
+        const QString &triggerText, std::vector<int32_t> *released = nullptr);
+
+    // The trigger of a file's trigger type, as the entry holds it and its engine runs on
+    // it: 1 Auto Trigger, 0 Play Trigger, 2 Audio (whose fade time then follows the
+    // tempo); any other type changes nothing. The handler follows.
+    static void takeTrigger(Entry &playback, int32_t triggerType);
+    // The trigger a playback runs on: 1 Auto Trigger, 3 Play Trigger, 2 Audio, 0 when its
+    // option and its engine's advance disagree.
+    static int16_t triggerType(const Entry &playback);
+    // The trigger text a save stores: autoPlay when it names one ("1", "0", otherwise
+    // "2"), else the playback's own.
+    static QString storedTriggerText(const Entry &playback, const QString &autoPlay);
+    // The steps' fade times become the ones the steps store (the sequence's own times).
+    static void useStoredFadeTimes(Entry &playback);
+    // A playback of priority 10 takes every fixture of which it owns more than 35 %.
+    static void takeOverHighPriorityChannels(const Entry &playback);
+    // The priority of the playback with that number in this set, 0 for none.
+    int32_t priorityOf(int32_t playbackNumber) const;
 
     // One engine tick of every running playback, in order. A playback made during the
     // tick runs from the next one; one ended during it is not run any more.
