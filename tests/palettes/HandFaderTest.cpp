@@ -60,7 +60,7 @@ protected:
     static std::shared_ptr<PlaybackSet::Entry> loadPlaybackOne()
     {
         const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().add(1);
-        p->engine.setPlaybackNumber(1);
+        p->engine.renumber(1);
         p->cuelist.resize(7, 512);
         p->engine.resizeChannels(512);
         p->cuelist.setStepCount(2);
@@ -118,7 +118,7 @@ TEST_F(HandFaderTest, AFaderValueReachesTheArtNetFrameThroughThePlaybackSetWithN
 
     // The chase runs: the fader's own channel is the chase's, the other fixtures' dimmers
     // go into every step and stay out on the ticks that follow, held apart from the fades.
-    p->engine.setTickInterval(outputClock().timer().interval());
+    p->engine.takeClockInterval(outputClock().timer().interval());
     p->engine.fadeFromCurrent(1, false, 0, true);
     p->engine.calculateStepFadeValues();
     p->engine.go();
