@@ -16,8 +16,11 @@
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteMotion.h"
 #include "palettes/PalettePanel.h"
+#include "palettes/PalettePresetPage.h"
+#include "palettes/PaletteWing.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/model/HandFader.h"
 #include "platform/ButtonPlus.h"
@@ -145,6 +148,9 @@ frmPalettes::frmPalettes()
     faderDisplay_.setSingleShot(true);
     faderDisplay_.setInterval(0);
     connect(&faderDisplay_, &QTimer::timeout, this, &frmPalettes::showChangedFaderLevels);
+    categoryPage = new PaletteCategoryPage(*this);
+    presetPage = new PalettePresetPage(*this);
+    wing = new PaletteWing(*this);
 
     pageArea = new QScrollArea(this);
     pageArea->setObjectName(QStringLiteral("pageArea"));
@@ -290,7 +296,7 @@ void frmPalettes::Form_Load()
         createWheelStrip();
         showWheelStrip(true);
         loaded_ = true;
-        openCategoryPage(cmdColor, QStringLiteral("Color"), true, false);
+        categoryPage->openCategoryPage(cmdColor, QStringLiteral("Color"), true, false);
         showWheelStrip(true);
     }
 }
@@ -478,23 +484,71 @@ bool frmPalettes::tabActive(const ButtonPlus *tab) const
 
 void frmPalettes::openTab(ButtonPlus *tab)
 {
-    using Click = void (frmPalettes::*)();
-    const std::pair<ButtonPlus *, Click> clicks[]
-        = {{cmdColor, &frmPalettes::cmdColor_Click}, {cmdGobo, &frmPalettes::cmdGobo_Click},
-            {cmdShutter, &frmPalettes::cmdShutter_Click}, {cmdBeam, &frmPalettes::cmdBeam_Click},
-            {cmdFunction, &frmPalettes::cmdFunction_Click}, {cmdRotation, &frmPalettes::cmdRotation_Click},
-            {cmdSpeed, &frmPalettes::cmdSpeed_Click}, {cmdPosition, &frmPalettes::cmdPosition_Click},
-            {cmdGroups, &frmPalettes::cmdGroups_Click}, {cmdMovements, &frmPalettes::cmdMovements_Click},
-            {cmdRGB, &frmPalettes::cmdRGB_Click}, {cmdUser, &frmPalettes::cmdUser_Click},
-            {cmdMisc1, &frmPalettes::cmdMisc1_Click}, {cmdMisc2, &frmPalettes::cmdMisc2_Click},
-            {cmdMisc3, &frmPalettes::cmdMisc3_Click}, {cmdMisc4, &frmPalettes::cmdMisc4_Click}};
+    PaletteCategoryPage &pages = *categoryPage;
+    using Click = void (PaletteCategoryPage::*)();
+    const std::pair<ButtonPlus *, Click> clicks[] = {{cmdColor, &PaletteCategoryPage::cmdColor_Click},
+        {cmdGobo, &PaletteCategoryPage::cmdGobo_Click}, {cmdShutter, &PaletteCategoryPage::cmdShutter_Click},
+        {cmdBeam, &PaletteCategoryPage::cmdBeam_Click},
+        {cmdFunction, &PaletteCategoryPage::cmdFunction_Click},
+        {cmdRotation, &PaletteCategoryPage::cmdRotation_Click},
+        {cmdSpeed, &PaletteCategoryPage::cmdSpeed_Click},
+        {cmdPosition, &PaletteCategoryPage::cmdPosition_Click},
+        {cmdGroups, &PaletteCategoryPage::cmdGroups_Click},
+        {cmdMovements, &PaletteCategoryPage::cmdMovements_Click},
+        {cmdRGB, &PaletteCategoryPage::cmdRGB_Click}, {cmdMisc2, &PaletteCategoryPage::cmdMisc2_Click},
+        {cmdMisc3, &PaletteCategoryPage::cmdMisc3_Click}, {cmdMisc4, &PaletteCategoryPage::cmdMisc4_Click}};
+    if (tab == cmdUser) {
+        cmdUser_Click();
+        return;
+    }
+    if (tab == cmdMisc1) {
+        cmdMisc1_Click();
+        return;
+    }
     for (const auto &[button, click] : clicks) {
         if (button == tab) {
-            (this->*click)();
+            (pages.*click)();
             return;
         }
     }
     unbuiltTab_Click(tab);
+}
+
+void frmPalettes::cmdColor_Click()
+{
+    categoryPage->cmdColor_Click();
+}
+void frmPalettes::cmdGobo_Click()
+{
+    categoryPage->cmdGobo_Click();
+}
+void frmPalettes::cmdGroups_Click()
+{
+    categoryPage->cmdGroups_Click();
+}
+void frmPalettes::cmdMovements_Click()
+{
+    categoryPage->cmdMovements_Click();
+}
+void frmPalettes::cmdRGB_Click()
+{
+    categoryPage->cmdRGB_Click();
+}
+void frmPalettes::updateCurrentActivePalettePreset()
+{
+    presetPage->updateCurrentActivePalettePreset();
+}
+bool frmPalettes::recieveMidiNote(const QString &channel, const QString &note, const QString &velocity)
+{
+    return wing->recieveMidiNote(channel, note, velocity);
+}
+void frmPalettes::showActiveWheels(QString turnOn)
+{
+    wing->showActiveWheels(std::move(turnOn));
+}
+void frmPalettes::sendWheelLights(const QString &turnOn)
+{
+    PaletteWing::sendWheelLights(turnOn);
 }
 
 void frmPalettes::unbuiltTab_Click(ButtonPlus *tab)
@@ -582,11 +636,11 @@ void frmPalettes::cmdUser_Click()
     resetCategoryButtons();
     cmdUser->setThemeColor(kActiveTab);
     // The wing's strips start on the first bank, its key half lit.
-    turnMidiDisplay(27);
+    wing->turnMidiDisplay(27);
     MIDIEngine::sendWingNoteOn(1, 114, 64);
-    wingFaderBank_ = 1;
+    wing->resetFaderBank();
     showFadersPage();
-    drawFaderBankNumbers(true);
+    wing->drawFaderBankNumbers(true);
     updateDMXValueDisplay(true);
     showWheelStrip(false);
     myPaletteCls();
@@ -601,9 +655,9 @@ void frmPalettes::cmdMisc1_Click()
     // Recording on this page replaces the events of the pad's movement shapes.
     setPaletteCurrentlyActive(QStringLiteral("Joystick Shape"));
     resetCategoryButtons();
-    turnMidiDisplay(28);
+    wing->turnMidiDisplay(28);
     clearPageControls();
-    showActiveWheels(QStringLiteral("joystick"));
+    wing->showActiveWheels(QStringLiteral("joystick"));
     // The pad's page brings its own create button.
     shapeHighLight[0]->hide();
     imgProperty[0]->hide();
@@ -626,7 +680,7 @@ void frmPalettes::showFadersPage()
 {
     DeskState &d = desk();
     try {
-        showActiveWheels(QString());
+        wing->showActiveWheels(QString());
         pageArea->verticalScrollBar()->setValue(0);
         clearPageControls();
         faderPlaces_[0] = QPoint(kFaderLeftTwips, kFaderTopTwips);
@@ -719,8 +773,8 @@ void frmPalettes::Wheel1_ValueChanged(int32_t k)
         move.value = w->myValue();
         move.playbackRunning = currentPlaybackRunning();
         move.liveMode = liveMode;
-        const std::vector<int32_t> followers
-            = moveHandFader(d, playbackSet(), move, palettemotion::selectedFixtures(d, palettemotion::deskMotion()));
+        const std::vector<int32_t> followers = moveHandFader(
+            d, playbackSet(), move, palettemotion::selectedFixtures(d, palettemotion::deskMotion()));
         // The channel type the operator sets goes into the preset being made.
         if (!move.playbackRunning && frmAddPreset::isLoaded() && frmAddPreset::instance().isVisible())
             frmAddPreset::instance().enableChannel(w->channelName);
@@ -1011,10 +1065,10 @@ void frmPalettes::refreshButtons()
         if (joystickPage_)
             joystickPage_->loadAllSelectedFixturePositions(true);
     } else if (tabActive(cmdMisc4)) {
-        showLivePlaybackButtons();
+        presetPage->showLivePlaybackButtons();
     } else if (!tabActive(cmdRGB)) {
-        buildPresetPage();
-        updateCurrentActivePalettePreset();
+        presetPage->buildPresetPage();
+        presetPage->updateCurrentActivePalettePreset();
     }
     const int32_t colour = pageFixtures.empty() ? kTabColour : kReleaseReady;
     for (ButtonPlus *b : {release, btnReleaseToInit})

@@ -32,6 +32,9 @@ class ButtonPlus;
 class JoystickPage;
 class PictureBox;
 class OffsetUpDown;
+class PaletteCategoryPage;
+class PalettePresetPage;
+class PaletteWing;
 class Slider;
 class Wheel;
 
@@ -333,59 +336,19 @@ public:
     // END preset button members
 
     // BEGIN category page members
-    // The Clicks of the tabs (other windows call them as well).
+    // The tabs opening their pages (PaletteCategoryPage.h), and the preset pages' buttons
+    // (PalettePresetPage.h).
+    PaletteCategoryPage *categoryPage = nullptr;
+    PalettePresetPage *presetPage = nullptr;
+    // The tabs other windows open.
     void cmdColor_Click();
     void cmdGobo_Click();
-    void cmdShutter_Click();
-    void cmdBeam_Click();
-    void cmdFunction_Click();
-    void cmdRotation_Click();
-    void cmdSpeed_Click();
-    void cmdPosition_Click();
     void cmdGroups_Click();
     void cmdMovements_Click();
     void cmdRGB_Click();
-    void cmdMisc2_Click();
-    void cmdMisc3_Click();
-    void cmdMisc4_Click();
-    // The press of the Matrix, User 3 and LIVE! tabs: the page at once, and the Tab Menu
-    // for a right press on the first two.
-    void cmdMisc_MouseDown(ButtonPlus *tab, int button);
-    // The tab of the last Misc press, for "Rename Tab".
-    QString tabToRename;
-    // The hidden file list the category pages point at their folder ("*.USF").
-    struct FileList {
-        QString Path;
-        QString Pattern = QStringLiteral("*.USF");
-        QStringList entries;
-        void refresh();
-    } flbPaleteHolder;
-    // The show's palette folder (native path), with the category's folder text appended.
-    QString showPaletteFolder(const QString &folderText = {}) const;
-    // END category page members
-
-    // BEGIN preset page members
-    // A preset file that cannot be read gets no button; the operator is told which files
-    // and why in one notice, once per file as it stands (a page opened again, or another
-    // file going bad, does not repeat what was said).
-    void buildPresetPage();
-    bool readPresetPosition(const QString &presetName, float &top, float &left) const;
-    void savePresetPosition(const QString &presetName);
-    void enablePresetButtons(bool enabled);
-    void snapToPresetGrid(float x, float y, float step);
-    // The frames of the presets recorded on the current step turn cyan.
+    // The playback display marks the presets of the current step.
     void updateCurrentActivePalettePreset();
-    // The LIVE! page: one button per live playback.
-    void showLivePlaybackButtons();
-    // Clears live playback button index, or with all every one of them.
-    void clearLivePresets(int32_t index, bool all);
-    // The background of the page: its mouse press and move.
-    void Form_MouseDown(int button, int shift, float x, float y);
-    void Form_MouseMove(int button, int shift, float x, float y);
-    // A preset pressed on the page: its name on the live playback, the preset applied to
-    // the selected fixtures and recorded on the current step, the live record.
-    void applyPresetOfButton(int32_t index, const QString &aliasName);
-    // END preset page members
+    // END category page members
 
     // BEGIN precalculated shape members
     // The Joystick page's ready-made movement shapes (frmPalettesEffectsPages.cpp): a shape
@@ -540,44 +503,13 @@ public:
     // END movement and RGB effect page members
 
     // BEGIN control wing members
-    // The control wing (frmPalettesWing.cpp): its notes on the palette's controls, the wing
-    // cursor through the page buttons, and the wing's lights. The wing has no screen: the
-    // cursor is the yellow frame (PresetFrame::kChosen) of the lowest such button, and the
-    // lights are sent, never stored.
-    //
-    // A Note On of the first MIDI channel (channel "1"; a release is velocity 0) from the
-    // dispatcher; true when the palette consumed it and the desk's other receivers must not
-    // see it.
+    // The control wing's notes, cursor and lights (PaletteWing.h).
+    PaletteWing *wing = nullptr;
+    // The MIDI dispatcher offers the palette every note first; true when the wing took it.
     bool recieveMidiNote(const QString &channel, const QString &note, const QString &velocity);
-    // The wing's shift key (note 47) is held; the Faders page bank (1..3) its eight strips
-    // move: strip k is fader k + 1 + 8 x (bank - 1).
-    bool wingShift() const { return wingShift_; }
-    int32_t wingFaderBank() const { return wingFaderBank_; }
-    // The wing cursor (0: none) and its moves, with wrap-around over the shown buttons.
-    int32_t getHighlightedPreset() const;
-    int32_t getNextPreset();
-    int32_t returnFirst();
-    int32_t returnLast();
-    int32_t getLast();
-    void moveNextHighLight();
-    void movePreviousHighLight();
-    void clearPresetHighlights();
-    void pressHighlightedPreset();
-    void deleteHighlightedPreset();
-    void refreshAfterPresetKey();
-    // The lights: the page key exceptFor (16..31) lit and the other page keys dark, the
-    // fader-bank keys dark; the wheels' lights for "palettes", "joystick" or, empty, what
-    // the fade-time mode on the XY pad page makes it.
-    void turnMidiDisplay(int32_t exceptFor);
+    // The desk's keys light the wheels for what the palette shows.
     void showActiveWheels(QString turnOn);
-    // The wheels' lights for a text already resolved: all dark, then those of turnOn lit.
     static void sendWheelLights(const QString &turnOn);
-    // The keys of the first 16 shown page buttons lit, the others of the 16 dark.
-    void sendWingPresetKeys(int32_t shownCount);
-    // The numbers 1..8 printed under the faders of the wing's bank (with the wing only).
-    void drawFaderBankNumbers(bool always = true);
-    // The XY pad page's nudge: one step of the arrow just marked held, then none held.
-    void nudgeOnce();
     // END control wing members
 
     // The fixtures the page was last built for, ascending, and how often it was built.
@@ -593,6 +525,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class PaletteCategoryPage;
+    friend class PalettePresetPage;
+    friend class PaletteWing;
+
     void createTabs();
     // The preset buttons' templates, the adjust slider and the pop-up menus.
     void createPresetControls();
@@ -601,15 +537,12 @@ private:
     void connectPresetButton(int32_t i);
     void runPressSteps(
         int32_t index, const std::vector<presetpage::Step> &steps, const PageMouse &mouse, bool onPicture);
-    // Opens a category page of preset buttons (Color and its kind). mayAsk false: the
-    // desk opens it, not the operator; a show without the category's folder then shows the
-    // create button alone instead of asking.
-    void openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage, bool mayAsk = true);
     void applyButtonFace(int32_t index);
     // The presets of the loaded profiles' value ranges, made anew; false when none were.
     bool generateDefaultPresets();
     QString presetFileOfButton(int32_t index);
     bool wingEnabled() const;
+    bool inProgrammingMode() const;
     bool categoryPageOpen() const;
     void createBottomRow();
     void layOutBottomRow();
@@ -641,8 +574,6 @@ private:
         bool on_;
     };
     bool batchingLook_ = false;
-    // The unreadable preset files the operator was told of: path, size and time written.
-    QSet<QString> reportedPresetFiles_;
     // A click beside the adjust slider's handle (or a key) moved it: its value change is
     // the operator's.
     bool adjustStepPending_ = false;
@@ -662,20 +593,6 @@ private:
     bool routeMouseWheelToSliders(int32_t rotation);
     int32_t pendingWheel_ = -1;
     // ---- end of the wheel strip and the colour picker ----
-
-    // ---- the control wing ----
-    bool wingShift_ = false;
-    int32_t wingFaderBank_ = 1;
-    bool wingNote(int32_t n, const QString &noteText, int32_t velocity, bool &result);
-    bool wingPadNote(int32_t n, int32_t velocity, bool &result);
-    bool wingWheelNote(int32_t n, int32_t velocity, bool &result);
-    bool wingFaderNote(int32_t n, int32_t velocity, bool &result);
-    bool wingKey(int32_t n, bool keyText, int32_t velocity, bool &result);
-    void wingPresetKey(int32_t n, int32_t velocity, bool &result);
-    bool stepWheelFromWing(int32_t wheel, bool up);
-    bool shownButton(int32_t i) const;
-    void highlightButton(int32_t i, int width);
-    // ---- end of the control wing ----
 
     std::array<ButtonPlus *, 16> tabs_ {};
     std::unique_ptr<clsPalettePreset> paletteCls_;

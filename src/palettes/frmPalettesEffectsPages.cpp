@@ -2,6 +2,8 @@
 // colour-chase profiles as page buttons with their preview pictures, the shape offset box
 // under a pressed shape button, the saved shape applied to the selected fixtures on the
 // current playback, and the two pages' pop-up menus.
+#include "palettes/PaletteCategoryPage.h"
+#include "palettes/PalettePresetPage.h"
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"
@@ -22,6 +24,7 @@
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
 #include "palettes/PalettePanel.h"
+#include "palettes/PaletteWing.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
@@ -500,12 +503,12 @@ namespace {
 // Builds the page of one effect folder on the palette's button arrays. Throws what fails.
 void buildEffectPage(frmPalettes &palette, const EffectPage &page)
 {
-    palette.showActiveWheels(QStringLiteral("palettes"));
+    palette.wing->showActiveWheels(QStringLiteral("palettes"));
     // The folder as it is spelt on the disk, whatever the case of its name.
-    palette.flbPaleteHolder.Path = paths::resolve(folderOf(page));
-    palette.flbPaleteHolder.Pattern = QLatin1String(page.pattern);
-    palette.flbPaleteHolder.refresh();
-    const QStringList files = palette.flbPaleteHolder.entries;
+    palette.categoryPage->flbPaleteHolder.Path = paths::resolve(folderOf(page));
+    palette.categoryPage->flbPaleteHolder.Pattern = QLatin1String(page.pattern);
+    palette.categoryPage->flbPaleteHolder.refresh();
+    const QStringList files = palette.categoryPage->flbPaleteHolder.entries;
     const auto n = static_cast<int32_t>(files.size());
     palette.clearPageControls();
     const bool framesFirst = &page == &kRgbPage;
@@ -726,8 +729,7 @@ void frmPalettes::activateRgbProfile(int32_t index)
         if (index <= 0 || !presetButtonLoaded(index))
             return;
         // The profile file the RGB editor runs: RGB\<Tag>.QCP under the program folder.
-        palettePanel().executeRGBProfile(
-            fileIn(kRgbPage.folder, imgProperty[size_t(index)]->Tag, ".QCP"));
+        palettePanel().executeRGBProfile(fileIn(kRgbPage.folder, imgProperty[size_t(index)]->Tag, ".QCP"));
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in Activate RGB:") + describe(e));
     }

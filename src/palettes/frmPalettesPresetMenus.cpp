@@ -3,6 +3,8 @@
 // User 3 tab and the fixture list of the page's background; with the commands behind them
 // (a new preset from the current look, regenerating the presets, deleting, re-saving and
 // editing a preset, moving and resetting the button places).
+#include "palettes/PaletteCategoryPage.h"
+#include "palettes/PalettePresetPage.h"
 #include "palettes/frmPalettes.h"
 
 #include "core/DeskError.h"
@@ -76,19 +78,19 @@ frmAddPreset &addPresetDialog(frmPalettes &palette)
     dialog.setPaletteEngine(&palette.myPaletteCls());
     dialog.setPageOpener([&palette](const QString &page) {
         if (page == u"position")
-            palette.cmdPosition_Click();
+            palette.categoryPage->cmdPosition_Click();
         else if (page == u"color")
-            palette.cmdColor_Click();
+            palette.categoryPage->cmdColor_Click();
         else if (page == u"gobo")
-            palette.cmdGobo_Click();
+            palette.categoryPage->cmdGobo_Click();
         else if (page == u"beam")
-            palette.cmdBeam_Click();
+            palette.categoryPage->cmdBeam_Click();
         else if (page == u"rotation")
-            palette.cmdRotation_Click();
+            palette.categoryPage->cmdRotation_Click();
         else if (page == u"shutter")
-            palette.cmdShutter_Click();
+            palette.categoryPage->cmdShutter_Click();
         else if (page == u"function")
-            palette.cmdFunction_Click();
+            palette.categoryPage->cmdFunction_Click();
     });
     return dialog;
 }
@@ -338,7 +340,7 @@ void frmPalettes::clkAddPreset_Click()
     if (tabActive(cmdMisc1) || tabActive(cmdPosition)) {
         engine.currentTypeName = QStringLiteral("Position");
         panAndTilt = true;
-        cmdPosition_Click();
+        categoryPage->cmdPosition_Click();
     } else {
         const std::pair<ButtonPlus *, const char *> families[] = {{cmdColor, "color"}, {cmdGobo, "gobo"},
             {cmdBeam, "beam"}, {cmdRotation, "rotation"}, {cmdShutter, "shutter"}, {cmdFunction, "function"}};
@@ -380,9 +382,9 @@ void frmPalettes::createPalletes(const QString &answer)
     frmWorkingDialog &working = frmWorkingDialog::instance();
     working.showWorking(QStringLiteral("Working....... Please Wait"));
     Formontop::setFormOnTop(&working, Formontop::kTopmost);
-    flbPaleteHolder.Path.clear();
+    categoryPage->flbPaleteHolder.Path.clear();
     myPaletteCls().regenerateDefaultPresets(value == 6);
-    cmdColor_Click();
+    categoryPage->cmdColor_Click();
     working.unload();
 }
 
@@ -409,7 +411,7 @@ void frmPalettes::clkDeletePreset_Click()
     if (tabActive(cmdMovements))
         showMovementFxPage();
     else
-        buildPresetPage();
+        presetPage->buildPresetPage();
 }
 
 void frmPalettes::clkPresetCurrentLook_Click()
@@ -497,7 +499,7 @@ void frmPalettes::clkCreateButtonFromPreset_Click()
 void frmPalettes::clkMovePresetPosition_Click()
 {
     movingPresetIndex = menuButtonIndex;
-    enablePresetButtons(false);
+    presetPage->enablePresetButtons(false);
 }
 
 void frmPalettes::clkResetPresetPositions_Click()
@@ -551,7 +553,7 @@ void frmPalettes::clkRenameGroup_Click()
 void frmPalettes::clkCreateGroupFromSelectedFixtures_Click()
 {
     fixture::instance().creategroup_Click();
-    cmdGroups_Click();
+    categoryPage->cmdGroups_Click();
 }
 
 void frmPalettes::clkRenameTab_Click()
@@ -561,11 +563,11 @@ void frmPalettes::clkRenameTab_Click()
     if (!answer || answer->isEmpty())
         return;
     for (ButtonPlus *tab : tabs_)
-        if (tab->objectName() == tabToRename)
+        if (tab->objectName() == categoryPage->tabToRename)
             tab->setText(*answer);
     layoutCategoryButtons();
     miscGlobalFunctions::writeIniString(presetpage::tabNamesFile(programFolder(), desk().showFileName),
-        QStringLiteral("Presets"), tabToRename, *answer);
+        QStringLiteral("Presets"), categoryPage->tabToRename, *answer);
 }
 
 void frmPalettes::clkFixture_Click(int32_t index)

@@ -11,6 +11,7 @@
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PaletteWing.h"
 #include "palettes/PictureBox.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
@@ -452,7 +453,7 @@ void frmPalettes::VScroll1_Change()
 {
     // The scroll area has moved the page already.
     if (tabActive(cmdUser)) {
-        drawFaderBankNumbers(true);
+        wing->drawFaderBankNumbers(true);
         return;
     }
     drawPresetLabels();
