@@ -8,6 +8,7 @@
 #include "core/miscGlobalFunctions.h"
 #include "effects/matrix/frmVeskoMatrix.h"
 #include "layout/fixture.h"
+#include "palettes/PaletteEffectPages.h"
 #include "palettes/PalettePresetPage.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/PresetPageModel.h"
@@ -149,7 +150,7 @@ void PaletteCategoryPage::cmdMovements_Click()
     w_.activePageName = QStringLiteral("m-fx");
     try {
         w_.clearPageControls();
-        w_.showMovementFxPage();
+        w_.effectPages->showMovementFxPage();
         w_.setupWheelsForCategory();
         w_.updateWheelTags();
         w_.showWheelStrip(true);
@@ -171,7 +172,7 @@ void PaletteCategoryPage::cmdRGB_Click()
     w_.activePageName = QStringLiteral("rgb-fx");
     try {
         w_.clearPageControls();
-        w_.showRgbFxPage();
+        w_.effectPages->showRgbFxPage();
         w_.showWheelStrip(true);
         w_.fitPagePlane();
     } catch (const std::exception &e) {

@@ -17,7 +17,9 @@
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteCategoryPage.h"
+#include "palettes/PaletteEffectPages.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PalettePadShapes.h"
 #include "palettes/PalettePanel.h"
 #include "palettes/PalettePresetPage.h"
 #include "palettes/PaletteWing.h"
@@ -183,7 +185,8 @@ frmPalettes::frmPalettes()
     setMouseTracking(true);
     createPresetControls();
     createPaletteMenus();
-    createEffectMenus();
+    effectPages = new PaletteEffectPages(*this);
+    padShapes = new PalettePadShapes(*this);
     setJoystickPage(new JoystickPage(desk(), palettemotion::deskMotion(), pagePlane));
     // A release from the pad's page or the control wing refreshes these faders' colours.
     palettemotion::setColorMixerRefresh([this] { updateColorMixerChannels(); });
@@ -408,9 +411,9 @@ void frmPalettes::fitPagePlane()
     for (const PresetFrame *frame : shapeHighLight)
         if (frame && frame->isVisibleTo(pagePlane))
             bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height() + 300);
-    if (sldrSpeed && sldrSpeed->isVisibleTo(pagePlane))
-        bottomTwips
-            = std::max(bottomTwips, twips::fromPixels(sldrSpeed->geometry().bottom()) + kPageTopTwips + 100);
+    if (effectPages->sldrSpeed && effectPages->sldrSpeed->isVisibleTo(pagePlane))
+        bottomTwips = std::max(bottomTwips,
+            twips::fromPixels(effectPages->sldrSpeed->geometry().bottom()) + kPageTopTwips + 100);
     if (vsldrAdjust && vsldrAdjust->isVisibleTo(pagePlane))
         bottomTwips = std::max(
             bottomTwips, twips::fromPixels(lblPercentage->geometry().bottom()) + kPageTopTwips + 100);
@@ -470,7 +473,7 @@ void frmPalettes::setJoystickPage(JoystickPage *page)
         return;
     page->setParent(pagePlane);
     page->hide();
-    fillPrecalculatedShapeMenu();
+    padShapes->fillPrecalculatedShapeMenu();
     if (shown)
         cmdMisc1_Click();
 }
@@ -534,6 +537,11 @@ void frmPalettes::cmdRGB_Click()
 {
     categoryPage->cmdRGB_Click();
 }
+void frmPalettes::setShapeSpeed(int32_t speed)
+{
+    effectPages->setShapeSpeed(speed);
+}
+
 void frmPalettes::updateCurrentActivePalettePreset()
 {
     presetPage->updateCurrentActivePalettePreset();
@@ -564,9 +572,9 @@ void frmPalettes::resetCategoryButtons()
     if (clkGroups)
         clkGroups->hide();
     pageArea->verticalScrollBar()->setValue(0);
-    if (sldrSpeed) {
-        sldrSpeed->hide();
-        lblSpeed->hide();
+    if (effectPages->sldrSpeed) {
+        effectPages->sldrSpeed->hide();
+        effectPages->lblSpeed->hide();
     }
     if (vsldrAdjust && vsldrAdjust->isVisibleTo(this)) {
         vsldrAdjust->hide();

@@ -33,6 +33,8 @@ class JoystickPage;
 class PictureBox;
 class OffsetUpDown;
 class PaletteCategoryPage;
+class PaletteEffectPages;
+class PalettePadShapes;
 class PalettePresetPage;
 class PaletteWing;
 class Slider;
@@ -351,46 +353,8 @@ public:
     // END category page members
 
     // BEGIN precalculated shape members
-    // The Joystick page's ready-made movement shapes (frmPalettesEffectsPages.cpp): a shape
-    // picked from lstPrecaluculatedShapes is written for the selected fixtures into the
-    // current playback's steps by the shape generator and runs there as an automatic chase;
-    // the size sliders and the Total Steps, Step Shift and Fixture Offset boxes rebuild the
-    // running shape in place and fade back into the step it showed.
-    void buildPrecalculatedShape();
-    void removePositionEvents();
-    // "Apply Offset": the generator's step shift over all of the current playback's steps.
-    void lstApplyOffset_Click();
-    void lstApplyRotation_Click();
-    // Picture n of the shape frame: entry n + 1 of the shape menu, as a pick there.
-    void imgShape_Click(int32_t index);
-    void sizeSlider_DragStart();
-    void sizeSlider_Dragging(Slider *slider);
-    void sizeSlider_Scroll(Slider *slider);
-    void sizeSlider_DragEnd();
-    void txtTotalSteps_Change();
-    void txtStepShift_Change();
-    void txtFixtureOffset_Change();
-    // The XY pad's centre drag on a running playback: the shape built again around the
-    // centre (pan x, tilt y) and faded into the step shown at the press.
-    void moveShapeCentre(int32_t x, int32_t y);
-    // The pad's "+": the centre to the middle, the running shape built again there.
-    void resetShapeCentre();
-    // Ends a size or centre drag whose release never came: tmrRelease every 250 ms, a drag
-    // counting as released 150 ms after its last change.
-    void tmrRelease_Timer();
-    static constexpr int kReleaseTimerMs = 250;
-    static constexpr int64_t kReleaseAfterMs = 150;
-    QTimer tmrRelease;
-    // The page's size sliders and boxes to the handlers above, once per page.
-    void connectShapeControls();
-    int32_t shapeEditStep = 0;
-    // The centre last chosen on the XY pad (pan, tilt 0..255); 0 for none.
-    int32_t shapeCentreX = 0;
-    int32_t shapeCentreY = 0;
-    // The monotonic clock's milliseconds at the last rebuild by a size slider.
-    int64_t lastSizeChangeMs = 0;
-    // ... and at the last step of a drag of the shape's centre on the XY pad.
-    int64_t lastCentreMoveMs = 0;
+    // The XY pad page's ready-made movement shapes (PalettePadShapes.h).
+    PalettePadShapes *padShapes = nullptr;
     // END precalculated shape members
 
     // BEGIN groups page members
@@ -457,49 +421,10 @@ public:
     // END palette menu members
 
     // BEGIN movement and RGB effect page members
-    // The M FX page: one button per saved movement shape (Shapes\*.QSH under the program
-    // folder) with its preview from images\Shapes, and "Create New Shape", which opens the
-    // shape generator. A press applies the shape to the selected fixtures on the current
-    // playback and shows the shape's step offset under the button; the offset's arrows
-    // write a new offset into the shape file and apply the shape again.
-    // The RGB FX page: one button per RGB colour-chase profile (RGB\*.QCP) with its
-    // preview from images\RGB, and "Create New  RGB-EFX".
-    // Built in frmPalettesEffectsPages.cpp. The presses of those pages' buttons call
-    // activateShapePreset, loadShapeOffsets and activateRgbProfile, and open clkShapes
-    // ("Shapes Menu") and clkRGBMenu ("RGB Menu"); createEffectMenus makes them as the
-    // palette is created.
-    QMenu *clkShapes = nullptr;
-    QAction *clkDeleteShapeShortcut = nullptr;
-    QMenu *clkRGBMenu = nullptr;
-    QAction *clkDeleteRGBProfile = nullptr;
-    QAction *clkEditRGBProfile = nullptr;
-    QAction *clkShowRGBEditor = nullptr;
-    void createEffectMenus();
-    // The M FX page's shape-speed fader (0 to 100) under its buttons, its value beside
-    // it; a shape applied from the page keeps the value in its event. The sequence
-    // wizard's fade fader sets it while the page is open.
-    Slider *sldrSpeed = nullptr;
-    QLabel *lblSpeed = nullptr;
+    // The M FX and RGB FX pages and their menus (PaletteEffectPages.h).
+    PaletteEffectPages *effectPages = nullptr;
+    // The sequence wizard's fade fader sets the M FX page's shape speed.
     void setShapeSpeed(int32_t speed);
-    // An arrow of the offset up-down under shape button `button` on the M FX page.
-    void applyShapeOffset(int32_t button);
-    void showMovementFxPage();
-    void showRgbFxPage();
-    void loadShapeOffsets(int32_t index);
-    void activateShapePreset(int32_t index, bool append);
-    void activateRgbProfile(int32_t index);
-    // The ten ready-made shapes into the pad page's shape menu, in the menu's order.
-    void fillPrecalculatedShapeMenu();
-    // A ready-made shape picked from that menu.
-    void lstPrecaluculatedShapes_ItemPicked(int index, const QString &text);
-    // The shape file of shape button index (Shapes\<name>.QSH under the program folder,
-    // native path; empty for a button that is not loaded).
-    QString shapeFileOfButton(int32_t index) const;
-    // The menus' commands.
-    void clkDeleteShapeShortcut_Click();
-    void clkDeleteRGBProfile_Click();
-    void clkEditRGBProfile_Click();
-    void clkShowRGBEditor_Click();
     // END movement and RGB effect page members
 
     // BEGIN control wing members
@@ -526,6 +451,8 @@ protected:
 
 private:
     friend class PaletteCategoryPage;
+    friend class PaletteEffectPages;
+    friend class PalettePadShapes;
     friend class PalettePresetPage;
     friend class PaletteWing;
 

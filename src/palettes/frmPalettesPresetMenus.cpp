@@ -3,8 +3,6 @@
 // User 3 tab and the fixture list of the page's background; with the commands behind them
 // (a new preset from the current look, regenerating the presets, deleting, re-saving and
 // editing a preset, moving and resetting the button places).
-#include "palettes/PaletteCategoryPage.h"
-#include "palettes/PalettePresetPage.h"
 #include "palettes/frmPalettes.h"
 
 #include "core/DeskError.h"
@@ -20,7 +18,10 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PaletteCategoryPage.h"
+#include "palettes/PaletteEffectPages.h"
 #include "palettes/PalettePanel.h"
+#include "palettes/PalettePresetPage.h"
 #include "palettes/PresetFile.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmShowPresetData.h"
@@ -191,7 +192,7 @@ void frmPalettes::udOffset_DownClick(int32_t index)
     const int32_t k = udOffset[size_t(index)]->Tag.toInt();
     if (myPaletteCls().currentTypeName == u"ShapeShortCuts") {
         palettePanel().wizardPlaying();
-        applyShapeOffset(k);
+        effectPages->applyShapeOffset(k);
         return;
     }
     if (!presetButtonLoaded(k))
@@ -409,7 +410,7 @@ void frmPalettes::clkDeletePreset_Click()
         showMessage(QStringLiteral("The Preset file could not be moved to the trash: ")
             + QDir::toNativeSeparators(file));
     if (tabActive(cmdMovements))
-        showMovementFxPage();
+        effectPages->showMovementFxPage();
     else
         presetPage->buildPresetPage();
 }

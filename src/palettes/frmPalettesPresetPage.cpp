@@ -1,7 +1,5 @@
 // The control palette's preset buttons, shared by every page: their arrays, faces, rows,
 // printed labels, and the presses and releases that act by the open page.
-#include "palettes/PaletteCategoryPage.h"
-#include "palettes/PalettePresetPage.h"
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"
@@ -21,7 +19,10 @@
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PaletteCategoryPage.h"
+#include "palettes/PaletteEffectPages.h"
 #include "palettes/PalettePanel.h"
+#include "palettes/PalettePresetPage.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/PresetFile.h"
 #include "platform/ButtonPlus.h"
@@ -509,7 +510,7 @@ void frmPalettes::runPressSteps(
             clkCreateGroupFromSelectedFixtures_Click();
             break;
         case Step::EditRgbProfile:
-            clkEditRGBProfile_Click();
+            effectPages->clkEditRGBProfile_Click();
             break;
         case Step::ShowShapeGenerator: {
             ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
@@ -536,22 +537,22 @@ void frmPalettes::runPressSteps(
             break;
         }
         case Step::ShapesMenu:
-            popUpMenu(clkShapes);
+            popUpMenu(effectPages->clkShapes);
             break;
         case Step::ApplyShape: {
             if (frame)
                 frame->setBorderColor(PresetFrame::kPressed);
             // A running sequence wizard moves on to its playing page before the shape is laid.
             palettePanel().wizardPlaying();
-            loadShapeOffsets(index);
+            effectPages->loadShapeOffsets(index);
             int32_t current = d.currentPlayback;
             manager.setPlaybackAlias(
                 onPicture ? caption : QStringLiteral("Shapes"), current, QStringLiteral("shape"));
-            activateShapePreset(index, modifier);
+            effectPages->activateShapePreset(index, modifier);
             break;
         }
         case Step::RgbMenu:
-            popUpMenu(clkRGBMenu);
+            popUpMenu(effectPages->clkRGBMenu);
             break;
         case Step::ApplyRgbProfile: {
             if (frame)
@@ -560,7 +561,7 @@ void frmPalettes::runPressSteps(
             int32_t current = d.currentPlayback;
             manager.setPlaybackAlias(
                 onPicture ? caption : QStringLiteral("RGB"), current, QStringLiteral("rgb-fx"));
-            activateRgbProfile(index);
+            effectPages->activateRgbProfile(index);
             break;
         }
         case Step::ClearLivePlayback:

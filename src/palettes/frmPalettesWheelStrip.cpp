@@ -11,6 +11,7 @@
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PalettePadShapes.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/PictureBox.h"
 #include "platform/ButtonPlus.h"
@@ -416,9 +417,9 @@ bool frmPalettes::routeMouseWheelToSliders(int32_t rotation)
             if (!under(size))
                 continue;
             size->setValue(size->value() + step);
-            sizeSlider_DragStart();
-            sizeSlider_Scroll(size);
-            sizeSlider_DragEnd();
+            padShapes->sizeSlider_DragStart();
+            padShapes->sizeSlider_Scroll(size);
+            padShapes->sizeSlider_DragEnd();
             return true;
         }
     }

@@ -21,6 +21,7 @@
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PalettePadShapes.h"
 #include "palettes/PresetButtonControls.h"
 #include "palettes/clsPalettePreset.h"
 #include "palettes/frmPalettes.h"
@@ -624,7 +625,7 @@ TEST_F(EffectPagesRoadTest, ThePadPagesShapeMenuListsTheTenReadyMadeShapes)
     expectReachable(&pal, QStringLiteral("frmPalettes, Joystick"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Joystick-shapes")));
     // Filled again, the menu keeps one list and one answer per pick.
-    pal.fillPrecalculatedShapeMenu();
+    pal.padShapes->fillPrecalculatedShapeMenu();
     EXPECT_EQ(menu->itemCount(), 10);
     menu->pickItem(3);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
@@ -932,8 +933,8 @@ TEST_F(PadShapesRoadTest, StepShiftAndFixtureOffsetMoveTheSecondHeadAlongTheShap
 TEST_F(PadShapesRoadTest, TheWatchdogEndsASizingWhoseReleaseNeverCame)
 {
     frmPalettes &pal = palette();
-    EXPECT_TRUE(pal.tmrRelease.isActive());
-    EXPECT_EQ(pal.tmrRelease.interval(), 250);
+    EXPECT_TRUE(pal.padShapes->tmrRelease.isActive());
+    EXPECT_EQ(pal.padShapes->tmrRelease.interval(), 250);
     pickShape(QStringLiteral("Wiggle"));
     ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
     // A press on the handle and a move; the release is lost.
@@ -942,10 +943,10 @@ TEST_F(PadShapesRoadTest, TheWatchdogEndsASizingWhoseReleaseNeverCame)
     page->sizeY->scrollTo(100);
     EXPECT_EQ(generator.shapeSizeY, 100);
     clock().advanceMs(100);
-    pal.tmrRelease_Timer();
+    pal.padShapes->tmrRelease_Timer();
     EXPECT_TRUE(generator.sizingShape) << "0.1 s after the last change";
     clock().advanceMs(100);
-    pal.tmrRelease_Timer();
+    pal.padShapes->tmrRelease_Timer();
     EXPECT_FALSE(generator.sizingShape) << "0.2 s after the last change";
 
     // A stopped playback: moving the slider changes nothing but the slider.
@@ -989,8 +990,8 @@ TEST_F(PadShapesRoadTest, DraggingTheCentreCrossMovesTheRunningShapeAndPlusCentr
     EXPECT_FALSE(generator.movingCenter);
     EXPECT_FALSE(page->movingCenter);
     EXPECT_EQ(pad->cursor().shape(), Qt::CrossCursor);
-    EXPECT_EQ(pal.shapeCentreX, wantX);
-    EXPECT_EQ(pal.shapeCentreY, wantY);
+    EXPECT_EQ(pal.padShapes->shapeCentreX, wantX);
+    EXPECT_EQ(pal.padShapes->shapeCentreY, wantY);
     EXPECT_NEAR(page->centerImage.center().x(), to.x() * 15, 20) << "the cross follows the pointer";
     EXPECT_NEAR(page->centerImage.center().y(), to.y() * 15, 20);
     // Both heads now circle around the new centre, as small as the sliders say.
@@ -1014,10 +1015,10 @@ TEST_F(PadShapesRoadTest, DraggingTheCentreCrossMovesTheRunningShapeAndPlusCentr
     QTest::mousePress(pad, Qt::RightButton, Qt::NoModifier, from);
     ASSERT_TRUE(page->movingCenter);
     clock().advanceMs(100);
-    pal.tmrRelease_Timer();
+    pal.padShapes->tmrRelease_Timer();
     EXPECT_TRUE(generator.movingCenter) << "0.1 s after the press";
     clock().advanceMs(100);
-    pal.tmrRelease_Timer();
+    pal.padShapes->tmrRelease_Timer();
     EXPECT_FALSE(generator.movingCenter) << "0.2 s after the press";
     EXPECT_FALSE(page->movingCenter);
     QTest::mouseRelease(pad, Qt::RightButton, Qt::NoModifier, from);
