@@ -9,6 +9,7 @@
 #include "effects/matrix/frmVeskoMatrix.h"
 #include "layout/fixture.h"
 #include "palettes/PaletteEffectPages.h"
+#include "palettes/PaletteMenus.h"
 #include "palettes/PalettePresetPage.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/PresetPageModel.h"
@@ -119,7 +120,7 @@ void PaletteCategoryPage::openCategoryPage(
         if (answer != DialogAnswer::Ok || desk().showFileName.isEmpty())
             return;
         clsPalettePreset::makePalleteDirectories();
-        if (w_.generateDefaultPresets())
+        if (w_.menus->generateDefaultPresets())
             openCategoryPage(tab, category, colorPage);
     }
 }
@@ -235,7 +236,7 @@ void PaletteCategoryPage::cmdMisc_MouseDown(ButtonPlus *tab, int button)
     tabToRename = tab->objectName();
     constexpr int kRightButton = 2;
     if (button == kRightButton && (tab == w_.cmdMisc2 || tab == w_.cmdMisc3))
-        w_.popUpMenu(w_.clkTabMenu);
+        w_.popUpMenu(w_.menus->clkTabMenu);
 }
 
 } // namespace quill

@@ -13,6 +13,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "palettes/PaletteCategoryPage.h"
+#include "palettes/PaletteMenus.h"
 #include "palettes/PalettePanel.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/PresetFile.h"
@@ -325,15 +326,15 @@ void PalettePresetPage::Form_MouseDown(int button, int, float x, float y)
     if (button != presetpage::kLeftButton)
         return;
     // One entry per line of the fixture list, each the alias of its fixture.
-    const QList<QAction *> old = w_.clkFixtureList->actions();
+    const QList<QAction *> old = w_.menus->clkFixtureList->actions();
     for (int k = 1; k < old.size(); ++k)
         delete old[k];
     const FixtureList &list = FixtureList::instance();
     const DeskState &d = desk();
     for (int k = 1; k <= list.rowCount() && k <= d.fixtureCount; ++k) {
-        QAction *item = w_.clkFixtureList->addAction(d.fixtureAlias[k]);
+        QAction *item = w_.menus->clkFixtureList->addAction(d.fixtureAlias[k]);
         item->setObjectName(QStringLiteral("clkFixture"));
-        connect(item, &QAction::triggered, this, [this, k] { w_.clkFixture_Click(k); });
+        connect(item, &QAction::triggered, this, [this, k] { w_.menus->clkFixture_Click(k); });
     }
     if (w_.movingPresetIndex > 0) {
         enablePresetButtons(true);
@@ -346,7 +347,7 @@ void PalettePresetPage::Form_MouseDown(int button, int, float x, float y)
     const int shownY = int(y) - twips::fromPixels(w_.pageArea->verticalScrollBar()->value());
     (void)x;
     if (!livePage && shownY > 0.8 * twips::fromPixels(w_.height()))
-        w_.popUpMenu(w_.clkFixtureList);
+        w_.popUpMenu(w_.menus->clkFixtureList);
 }
 
 void PalettePresetPage::Form_MouseMove(int, int, float x, float y)

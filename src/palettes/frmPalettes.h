@@ -34,6 +34,7 @@ class PictureBox;
 class OffsetUpDown;
 class PaletteCategoryPage;
 class PaletteEffectPages;
+class PaletteMenus;
 class PalettePadShapes;
 class PalettePresetPage;
 class PaletteWing;
@@ -383,39 +384,8 @@ public:
     // END adjust slider members
 
     // BEGIN palette menu members
-    QMenu *clkPresetMenuButton = nullptr; // "Preset Menu Button"
-    QAction *clkDeletePreset = nullptr;
-    QAction *clkPresetCurrentLook = nullptr;
-    QAction *clkChangePresetrepresetation = nullptr;
-    QAction *clkCreateButtonFromPreset = nullptr;
-    QAction *clkMovePresetPosition = nullptr;
-    QAction *clkResetPresetPositions = nullptr;
-    QAction *clkRegenPresets = nullptr;
-    QAction *clkShowPresetDataList = nullptr;
-    QAction *updateSequences = nullptr;
-    QMenu *clkGroups = nullptr; // "Groups Menu"
-    QAction *clkDeleteGroup = nullptr;
-    QAction *clkRenameGroup = nullptr;
-    QAction *clkCreateGroupFromSelectedFixtures = nullptr;
-    QMenu *clkTabMenu = nullptr; // "Tab Menu"
-    QAction *clkRenameTab = nullptr;
-    QMenu *clkFixtureList = nullptr; // "FixturList"
-    void clkAddPreset_Click();
-    void clkCreatePalettesFiles_Click();
-    void createPalletes(const QString &answer);
-    void clkDeletePreset_Click();
-    void clkPresetCurrentLook_Click();
-    void clkChangePresetrepresetation_Click();
-    void clkCreateButtonFromPreset_Click();
-    void clkMovePresetPosition_Click();
-    void clkResetPresetPositions_Click();
-    void clkShowPresetDataList_Click();
-    void updateSequences_Click();
-    void clkDeleteGroup_Click();
-    void clkRenameGroup_Click();
-    void clkCreateGroupFromSelectedFixtures_Click();
-    void clkRenameTab_Click();
-    void clkFixture_Click(int32_t index);
+    // The pages' pop-up menus and their commands (PaletteMenus.h).
+    PaletteMenus *menus = nullptr;
     // Shows a pop-up menu of the window at the mouse (modal; tests choose from it).
     void popUpMenu(QMenu *menu);
     // END palette menu members
@@ -452,21 +422,20 @@ protected:
 private:
     friend class PaletteCategoryPage;
     friend class PaletteEffectPages;
+    friend class PaletteMenus;
     friend class PalettePadShapes;
     friend class PalettePresetPage;
     friend class PaletteWing;
 
     void createTabs();
-    // The preset buttons' templates, the adjust slider and the pop-up menus.
+    // The preset buttons' templates.
     void createPresetControls();
-    void createPaletteMenus();
+    void createAdjustSlider();
     void paintPrintedText();
     void connectPresetButton(int32_t i);
     void runPressSteps(
         int32_t index, const std::vector<presetpage::Step> &steps, const PageMouse &mouse, bool onPicture);
     void applyButtonFace(int32_t index);
-    // The presets of the loaded profiles' value ranges, made anew; false when none were.
-    bool generateDefaultPresets();
     QString presetFileOfButton(int32_t index);
     bool wingEnabled() const;
     bool inProgrammingMode() const;

@@ -21,6 +21,7 @@
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteEffectPages.h"
+#include "palettes/PaletteMenus.h"
 #include "palettes/PalettePanel.h"
 #include "palettes/PalettePresetPage.h"
 #include "palettes/PaletteWing.h"
@@ -504,10 +505,10 @@ void frmPalettes::runPressSteps(
     for (const Step step : steps) {
         switch (step) {
         case Step::AddPreset:
-            clkAddPreset_Click();
+            menus->clkAddPreset_Click();
             break;
         case Step::CreateGroup:
-            clkCreateGroupFromSelectedFixtures_Click();
+            menus->clkCreateGroupFromSelectedFixtures_Click();
             break;
         case Step::EditRgbProfile:
             effectPages->clkEditRGBProfile_Click();
@@ -526,7 +527,7 @@ void frmPalettes::runPressSteps(
             break;
         }
         case Step::GroupsMenu:
-            popUpMenu(clkGroups);
+            popUpMenu(menus->clkGroups);
             break;
         case Step::SelectGroup: {
             if (frame)
@@ -580,7 +581,7 @@ void frmPalettes::runPressSteps(
             presetPage->applyPresetOfButton(index, onPicture ? caption : imgProperty[size_t(index)]->Tag);
             break;
         case Step::PresetMenu:
-            popUpMenu(clkPresetMenuButton);
+            popUpMenu(menus->clkPresetMenuButton);
             break;
         }
     }

@@ -18,6 +18,7 @@
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
+#include "palettes/PaletteMenus.h"
 #include "palettes/PresetEventFile.h"
 #include "palettes/PresetFile.h"
 #include "palettes/frmAddPreset.h"
@@ -404,10 +405,10 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     pressOnPage(pal.imgProperty[button()], Qt::RightButton);
     ASSERT_TRUE(frmShowPresetData::isLoaded());
     EXPECT_TRUE(frmShowPresetData::instance().isVisible());
-    EXPECT_TRUE(pal.clkShowPresetDataList->isChecked());
+    EXPECT_TRUE(pal.menus->clkShowPresetDataList->isChecked());
     pressOnPage(pal.imgProperty[button()], Qt::RightButton);
     EXPECT_FALSE(frmShowPresetData::instance().isVisible());
-    EXPECT_FALSE(pal.clkShowPresetDataList->isChecked());
+    EXPECT_FALSE(pal.menus->clkShowPresetDataList->isChecked());
 
     // "Create Button From This Preset" starts playback 1 over with the preset as its one
     // look and opens the save dialog for it.
