@@ -19,6 +19,7 @@
 #include "effects/shapes/ShapeSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteAdjustSlider.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteEffectFiles.h"
@@ -229,9 +230,9 @@ void PaletteEffectPages::loadShapeOffsets(int32_t index)
         if (!w_.presetButtonLoaded(index))
             return;
         // One box at a time: the one of the button pressed before goes.
-        w_.loadOffsetEditor();
-        box = w_.txtOffsetValue[1];
-        arrows = w_.udOffset[1];
+        w_.adjustSlider->loadOffsetEditor();
+        box = w_.adjustSlider->txtOffsetValue[1];
+        arrows = w_.adjustSlider->udOffset[1];
         box->setObjectName(QStringLiteral("txtOffsetValue_1"));
         arrows->setObjectName(QStringLiteral("udOffset_1"));
         box->setText(QStringLiteral("1"));
@@ -281,14 +282,16 @@ void PaletteEffectPages::loadShapeOffsets(int32_t index)
 void PaletteEffectPages::applyShapeOffset(int32_t button)
 {
     try {
-        if (w_.txtOffsetValue.size() < 2 || !w_.txtOffsetValue[1] || !w_.presetButtonLoaded(button))
+        if (w_.adjustSlider->txtOffsetValue.size() < 2 || !w_.adjustSlider->txtOffsetValue[1]
+            || !w_.presetButtonLoaded(button))
             return;
         DeskState &d = desk();
-        const std::optional<uint8_t> offset = shapefile::offsetFromText(w_.txtOffsetValue[1]->text());
+        const std::optional<uint8_t> offset
+            = shapefile::offsetFromText(w_.adjustSlider->txtOffsetValue[1]->text());
         if (!offset) {
             showMessage(
                 QStringLiteral("Error in Shape Offset: the step offset is a whole number from 0 to 255, not ")
-                + w_.txtOffsetValue[1]->text());
+                + w_.adjustSlider->txtOffsetValue[1]->text());
             return;
         }
         d.shapeStepOffset = *offset;

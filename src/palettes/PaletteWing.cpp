@@ -14,6 +14,7 @@
 #include "layout/Wheel.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteAdjustSlider.h"
 #include "palettes/PalettePanel.h"
 #include "palettes/PalettePresetPage.h"
 #include "palettes/PictureBox.h"
@@ -394,9 +395,10 @@ bool PaletteWing::wingKey(int32_t n, bool keyText, int32_t v, bool &result)
         result = false;
         if (v != 0 || !otherPage)
             return true;
-        if (w_.vsldrAdjust && w_.vsldrAdjust->isVisibleTo(&w_)) {
-            w_.vsldrAdjust->setValueTo(w_.vsldrAdjust->Value() + (n == 88 ? -1 : 1));
-            w_.vsldrAdjust_Scroll();
+        if (w_.adjustSlider->vsldrAdjust && w_.adjustSlider->vsldrAdjust->isVisibleTo(&w_)) {
+            w_.adjustSlider->vsldrAdjust->setValueTo(
+                w_.adjustSlider->vsldrAdjust->Value() + (n == 88 ? -1 : 1));
+            w_.adjustSlider->vsldrAdjust_Scroll();
             result = true;
         } else if (!MIDIEngine::filterRepeatedNote(QString::number(n))) {
             if (n == 88)
@@ -579,8 +581,8 @@ void PaletteWing::movePreviousHighLight()
 
 void PaletteWing::pressHighlightedPreset()
 {
-    if (w_.vsldrAdjust && w_.vsldrAdjust->isVisibleTo(&w_)) {
-        w_.vsldrAdjust_DragEnd();
+    if (w_.adjustSlider->vsldrAdjust && w_.adjustSlider->vsldrAdjust->isVisibleTo(&w_)) {
+        w_.adjustSlider->vsldrAdjust_DragEnd();
         return;
     }
     const int32_t c = getHighlightedPreset();

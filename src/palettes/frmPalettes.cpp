@@ -9,12 +9,14 @@
 #include "desk/DeskKeyDispatch.h"
 #include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/frmPlayBackManager.h"
+#include "layout/LayoutSelection.h"
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "layout/frmProperties.h"
 #include "layout/modMouseWheel.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteAdjustSlider.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteEffectPages.h"
@@ -36,6 +38,7 @@
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -162,7 +165,7 @@ frmPalettes::frmPalettes()
     // The bare window keeps the mouse wheel's reference point as the pointer moves.
     setMouseTracking(true);
     createPresetControls();
-    createAdjustSlider();
+    adjustSlider = new PaletteAdjustSlider(*this);
     menus = new PaletteMenus(*this);
     effectPages = new PaletteEffectPages(*this);
     padShapes = new PalettePadShapes(*this);
@@ -393,9 +396,9 @@ void frmPalettes::fitPagePlane()
     if (effectPages->sldrSpeed && effectPages->sldrSpeed->isVisibleTo(pagePlane))
         bottomTwips = std::max(bottomTwips,
             twips::fromPixels(effectPages->sldrSpeed->geometry().bottom()) + kPageTopTwips + 100);
-    if (vsldrAdjust && vsldrAdjust->isVisibleTo(pagePlane))
-        bottomTwips = std::max(
-            bottomTwips, twips::fromPixels(lblPercentage->geometry().bottom()) + kPageTopTwips + 100);
+    if (adjustSlider->vsldrAdjust && adjustSlider->vsldrAdjust->isVisibleTo(pagePlane))
+        bottomTwips = std::max(bottomTwips,
+            twips::fromPixels(adjustSlider->lblPercentage->geometry().bottom()) + kPageTopTwips + 100);
     // The viewport takes its new width only at the area's next layout; the plane follows
     // the area's own width at once, less the vertical bar while it shows.
     const QScrollBar *bar = pageArea->verticalScrollBar();
@@ -538,6 +541,12 @@ void frmPalettes::sendWheelLights(const QString &turnOn)
     PaletteWing::sendWheelLights(turnOn);
 }
 
+void frmPalettes::popUpMenu(QMenu *menu)
+{
+    if (menu)
+        layout::runPopupMenu(*menu, QCursor::pos());
+}
+
 void frmPalettes::unbuiltTab_Click(ButtonPlus *tab)
 {
     notices::notBuiltYet(tab->text(), QStringLiteral("Palette presets"));
@@ -555,14 +564,14 @@ void frmPalettes::resetCategoryButtons()
         effectPages->sldrSpeed->hide();
         effectPages->lblSpeed->hide();
     }
-    if (vsldrAdjust && vsldrAdjust->isVisibleTo(this)) {
-        vsldrAdjust->hide();
-        lblPercentage->hide();
-        lblPropertyName->hide();
+    if (adjustSlider->vsldrAdjust && adjustSlider->vsldrAdjust->isVisibleTo(this)) {
+        adjustSlider->vsldrAdjust->hide();
+        adjustSlider->lblPercentage->hide();
+        adjustSlider->lblPropertyName->hide();
     }
-    if (udOffset.size() > 1) {
-        udOffset[1]->hide();
-        txtOffsetValue[1]->hide();
+    if (adjustSlider->udOffset.size() > 1) {
+        adjustSlider->udOffset[1]->hide();
+        adjustSlider->txtOffsetValue[1]->hide();
     }
 }
 
@@ -594,7 +603,7 @@ void frmPalettes::clearPageControls()
     faderBehindOutput_.assign(1, 0);
     if (joystickPage_ && joystickPage_->isVisibleTo(this)) {
         joystickPage_->hide();
-        unloadOffsetEditor();
+        adjustSlider->unloadOffsetEditor();
         imgProperty[0]->hide();
         shapeHighLight[0]->hide();
         Image1[0]->hide();

@@ -32,6 +32,7 @@ class ButtonPlus;
 class JoystickPage;
 class PictureBox;
 class OffsetUpDown;
+class PaletteAdjustSlider;
 class PaletteCategoryPage;
 class PaletteEffectPages;
 class PaletteMenus;
@@ -364,23 +365,9 @@ public:
     // END groups page members
 
     // BEGIN adjust slider members
-    // The slider under a pressed preset button, over the preset's range on the selection.
-    Slider *vsldrAdjust = nullptr;
-    QLabel *lblPercentage = nullptr;
-    QLabel *lblPropertyName = nullptr;
-    // Element 1 of each holds the range and value the slider applies (created hidden by
-    // showPresetAdjustSlider; the M FX page shows them as the shape offset).
-    std::vector<OffsetUpDown *> udOffset;
-    std::vector<QLineEdit *> txtOffsetValue;
-    void showPresetAdjustSlider(int32_t index);
-    void udOffset_UpClick(int32_t index);
-    void udOffset_DownClick(int32_t index);
-    void vsldrAdjust_Scroll();
-    void vsldrAdjust_Dragging();
-    void vsldrAdjust_DragEnd();
-    // Element 1 of udOffset and txtOffsetValue, made anew beside the page's button.
-    void loadOffsetEditor();
-    void unloadOffsetEditor();
+    // The adjust slider under a pressed preset button and the offset editor
+    // (PaletteAdjustSlider.h).
+    PaletteAdjustSlider *adjustSlider = nullptr;
     // END adjust slider members
 
     // BEGIN palette menu members
@@ -420,6 +407,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class PaletteAdjustSlider;
     friend class PaletteCategoryPage;
     friend class PaletteEffectPages;
     friend class PaletteMenus;
@@ -430,7 +418,6 @@ private:
     void createTabs();
     // The preset buttons' templates.
     void createPresetControls();
-    void createAdjustSlider();
     void paintPrintedText();
     void connectPresetButton(int32_t i);
     void runPressSteps(
@@ -470,9 +457,6 @@ private:
         bool on_;
     };
     bool batchingLook_ = false;
-    // A click beside the adjust slider's handle (or a key) moved it: its value change is
-    // the operator's.
-    bool adjustStepPending_ = false;
 
     // ---- the wheel strip and the colour picker ----
     void layOutWheelStrip();

@@ -18,6 +18,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
+#include "palettes/PaletteAdjustSlider.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteEffectPages.h"
@@ -573,7 +574,7 @@ void frmPalettes::runPressSteps(
             fixture::instance().getOutOfHighLightForPresetSave();
             break;
         case Step::ShowAdjustSlider:
-            showPresetAdjustSlider(index);
+            adjustSlider->showPresetAdjustSlider(index);
             break;
         case Step::ApplyPreset:
             if (frame)

@@ -9,6 +9,7 @@
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteAdjustSlider.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
 #include "palettes/PalettePadShapes.h"
@@ -423,10 +424,10 @@ bool frmPalettes::routeMouseWheelToSliders(int32_t rotation)
             return true;
         }
     }
-    if (!under(vsldrAdjust))
+    if (!under(adjustSlider->vsldrAdjust))
         return false;
     // As the operator's drag by one: the slider keeps the value within its range.
-    vsldrAdjust->scrollTo(vsldrAdjust->Value() + step);
+    adjustSlider->vsldrAdjust->scrollTo(adjustSlider->vsldrAdjust->Value() + step);
     return true;
 }
 

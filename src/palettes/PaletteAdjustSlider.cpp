@@ -1,6 +1,6 @@
-// The control palette's adjust slider under a pressed preset button, and the opening of its
-// pages' pop-up menus (PaletteMenus.h holds the menus and their commands).
-#include "palettes/frmPalettes.h"
+// The control palette's adjust slider under a pressed preset button and the M FX page's
+// offset editor.
+#include "palettes/PaletteAdjustSlider.h"
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -21,6 +21,7 @@
 #include "palettes/PalettePresetPage.h"
 #include "palettes/PresetFile.h"
 #include "palettes/frmAddPreset.h"
+#include "palettes/frmPalettes.h"
 #include "palettes/frmShowPresetData.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DialogService.h"
@@ -64,15 +65,46 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
 
 } // namespace
 
-// BEGIN adjust slider members
-void frmPalettes::loadOffsetEditor()
+PaletteAdjustSlider::PaletteAdjustSlider(frmPalettes &palette)
+    : QObject(&palette)
+    , w_(palette)
+{
+    vsldrAdjust = new Slider(Qt::Horizontal, w_.pagePlane);
+    vsldrAdjust->setObjectName(QStringLiteral("vsldrAdjust"));
+    vsldrAdjust->setFocusPolicy(Qt::NoFocus);
+    vsldrAdjust->hide();
+    lblPercentage = makeLabel(w_.pagePlane, "lblPercentage", QStringLiteral("100%"));
+    lblPropertyName = makeLabel(w_.pagePlane, "lblPropertyName", QString());
+    connect(vsldrAdjust, &Slider::Scroll, this, &PaletteAdjustSlider::vsldrAdjust_Scroll);
+    connect(vsldrAdjust, &QSlider::sliderMoved, this, &PaletteAdjustSlider::vsldrAdjust_Dragging);
+    connect(vsldrAdjust, &Slider::PointerOver, this, &PaletteAdjustSlider::vsldrAdjust_Dragging);
+    connect(vsldrAdjust, &Slider::DragEnd, this, &PaletteAdjustSlider::vsldrAdjust_DragEnd);
+    // A click beside the handle or a key moves it as a drag does.
+    connect(vsldrAdjust, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
+            adjustStepPending_ = true;
+    });
+    connect(vsldrAdjust, &QAbstractSlider::valueChanged, this, [this] {
+        if (!adjustStepPending_)
+            return;
+        adjustStepPending_ = false;
+        vsldrAdjust_Scroll();
+    });
+    // Element 0 of the offset editor: the template, never shown.
+    udOffset.push_back(new OffsetUpDown(w_.pagePlane));
+    txtOffsetValue.push_back(new QLineEdit(w_.pagePlane));
+    txtOffsetValue[0]->setObjectName(QStringLiteral("txtOffsetValue"));
+    txtOffsetValue[0]->hide();
+}
+
+void PaletteAdjustSlider::loadOffsetEditor()
 {
     unloadOffsetEditor();
-    auto *box = new QLineEdit(pagePlane);
+    auto *box = new QLineEdit(w_.pagePlane);
     box->setObjectName(QStringLiteral("txtOffsetValue"));
     box->setMaxLength(3);
     box->hide();
-    auto *upDown = new OffsetUpDown(pagePlane);
+    auto *upDown = new OffsetUpDown(w_.pagePlane);
     upDown->buddy = box;
     connect(upDown, &OffsetUpDown::UpClick, this, [this] { udOffset_UpClick(1); });
     connect(upDown, &OffsetUpDown::DownClick, this, [this] { udOffset_DownClick(1); });
@@ -80,7 +112,7 @@ void frmPalettes::loadOffsetEditor()
     udOffset.push_back(upDown);
 }
 
-void frmPalettes::unloadOffsetEditor()
+void PaletteAdjustSlider::unloadOffsetEditor()
 {
     for (size_t i = udOffset.size(); i-- > 1;) {
         udOffset[i]->hide();
@@ -95,9 +127,9 @@ void frmPalettes::unloadOffsetEditor()
     txtOffsetValue.resize(1);
 }
 
-void frmPalettes::showPresetAdjustSlider(int32_t index)
+void PaletteAdjustSlider::showPresetAdjustSlider(int32_t index)
 {
-    if (tabActive(cmdPosition) || !presetButtonLoaded(index))
+    if (w_.tabActive(w_.cmdPosition) || !w_.presetButtonLoaded(index))
         return;
     loadOffsetEditor();
     OffsetUpDown *upDown = udOffset[1];
@@ -106,10 +138,10 @@ void frmPalettes::showPresetAdjustSlider(int32_t index)
     upDown->Tag = QString::number(index);
     box->setProperty("Tag", QString::number(index));
 
-    const PresetLabel *label = imgProperty[size_t(index)];
+    const PresetLabel *label = w_.imgProperty[size_t(index)];
     QString name = label->Tag;
     const fixture &layout = fixture::instance();
-    const std::optional<clsMinMax> range = presetpage::mouseWheelProperties(myPaletteCls(), name,
+    const std::optional<clsMinMax> range = presetpage::mouseWheelProperties(w_.myPaletteCls(), name,
         [&layout](int32_t f) { return f < layout.iconCount() && layout.Flable[size_t(f)].isSelected(); });
     const clsMinMax r = range.value_or(clsMinMax {});
     if (r.MAX - r.min >= 1) {
@@ -143,33 +175,33 @@ void frmPalettes::showPresetAdjustSlider(int32_t index)
         w->show();
         w->raise();
     }
-    fitPagePlane();
+    w_.fitPagePlane();
 }
 
-void frmPalettes::udOffset_UpClick(int32_t index)
+void PaletteAdjustSlider::udOffset_UpClick(int32_t index)
 {
     udOffset_DownClick(index);
 }
 
-void frmPalettes::udOffset_DownClick(int32_t index)
+void PaletteAdjustSlider::udOffset_DownClick(int32_t index)
 {
     if (index < 1 || size_t(index) >= udOffset.size())
         return;
     const int32_t k = udOffset[size_t(index)]->Tag.toInt();
-    if (myPaletteCls().currentTypeName == u"ShapeShortCuts") {
+    if (w_.myPaletteCls().currentTypeName == u"ShapeShortCuts") {
         palettePanel().wizardPlaying();
-        effectPages->applyShapeOffset(k);
+        w_.effectPages->applyShapeOffset(k);
         return;
     }
-    if (!presetButtonLoaded(k))
+    if (!w_.presetButtonLoaded(k))
         return;
-    QString name = imgProperty[size_t(k)]->Tag;
+    QString name = w_.imgProperty[size_t(k)]->Tag;
     int32_t value = udOffset[size_t(index)]->value();
     bool noWhiteAmber = false;
-    myPaletteCls().executePreset(name, value, noWhiteAmber);
+    w_.myPaletteCls().executePreset(name, value, noWhiteAmber);
 }
 
-void frmPalettes::vsldrAdjust_Scroll()
+void PaletteAdjustSlider::vsldrAdjust_Scroll()
 {
     if (udOffset.size() < 2)
         return;
@@ -186,59 +218,19 @@ void frmPalettes::vsldrAdjust_Scroll()
     lblPropertyName->move(lblPercentage->geometry().right() + 6, lblPercentage->y());
 }
 
-void frmPalettes::vsldrAdjust_Dragging()
+void PaletteAdjustSlider::vsldrAdjust_Dragging()
 {
-    const QPoint at = vsldrAdjust->mapTo(this, QPoint(0, 0));
-    localX = twips::fromPixels(at.x()) + 1;
-    localY = twips::fromPixels(at.y()) + 1;
+    const QPoint at = vsldrAdjust->mapTo(&w_, QPoint(0, 0));
+    w_.localX = twips::fromPixels(at.x()) + 1;
+    w_.localY = twips::fromPixels(at.y()) + 1;
 }
 
-void frmPalettes::vsldrAdjust_DragEnd()
+void PaletteAdjustSlider::vsldrAdjust_DragEnd()
 {
     vsldrAdjust->hide();
     lblPercentage->hide();
     lblPropertyName->hide();
-    drawPresetLabels();
+    w_.drawPresetLabels();
 }
-void frmPalettes::createAdjustSlider()
-{
-    vsldrAdjust = new Slider(Qt::Horizontal, pagePlane);
-    vsldrAdjust->setObjectName(QStringLiteral("vsldrAdjust"));
-    vsldrAdjust->setFocusPolicy(Qt::NoFocus);
-    vsldrAdjust->hide();
-    lblPercentage = makeLabel(pagePlane, "lblPercentage", QStringLiteral("100%"));
-    lblPropertyName = makeLabel(pagePlane, "lblPropertyName", QString());
-    connect(vsldrAdjust, &Slider::Scroll, this, &frmPalettes::vsldrAdjust_Scroll);
-    connect(vsldrAdjust, &QSlider::sliderMoved, this, &frmPalettes::vsldrAdjust_Dragging);
-    connect(vsldrAdjust, &Slider::PointerOver, this, &frmPalettes::vsldrAdjust_Dragging);
-    connect(vsldrAdjust, &Slider::DragEnd, this, &frmPalettes::vsldrAdjust_DragEnd);
-    // A click beside the handle or a key moves it as a drag does.
-    connect(vsldrAdjust, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
-            adjustStepPending_ = true;
-    });
-    connect(vsldrAdjust, &QAbstractSlider::valueChanged, this, [this] {
-        if (!adjustStepPending_)
-            return;
-        adjustStepPending_ = false;
-        vsldrAdjust_Scroll();
-    });
-    // Element 0 of the offset editor: the template, never shown.
-    udOffset.push_back(new OffsetUpDown(pagePlane));
-    txtOffsetValue.push_back(new QLineEdit(pagePlane));
-    txtOffsetValue[0]->setObjectName(QStringLiteral("txtOffsetValue"));
-    txtOffsetValue[0]->hide();
-}
-
-// END adjust slider members
-
-// BEGIN palette menu members
-void frmPalettes::popUpMenu(QMenu *menu)
-{
-    if (menu)
-        layout::runPopupMenu(*menu, QCursor::pos());
-}
-
-// END palette menu members
 
 } // namespace quill
