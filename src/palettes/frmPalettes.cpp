@@ -9,17 +9,25 @@
 #include "desk/DeskKeyDispatch.h"
 #include "effects/matrix/frmVeskoMatrix.h"
 #include "engine/frmPlayBackManager.h"
+#include "layout/LayoutSelection.h"
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "layout/frmProperties.h"
 #include "layout/modMouseWheel.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteAdjustSlider.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PaletteCategoryPage.h"
+#include "palettes/PaletteEffectPages.h"
+#include "palettes/PaletteMenus.h"
 #include "palettes/PaletteMotion.h"
-#include "palettes/model/PalettePanel.h"
+#include "palettes/PalettePadShapes.h"
+#include "palettes/PalettePresetPage.h"
+#include "palettes/PaletteWing.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/model/HandFader.h"
+#include "palettes/model/PalettePanel.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DeskMonitors.h"
 #include "platform/Slider.h"
@@ -30,6 +38,7 @@
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -53,20 +62,7 @@ constexpr int kTabHeightTwips = 420;
 // The left edge of each tab column at the design width (the tabs' Tags).
 constexpr int kTabTags[8] = {195, 1155, 2085, 3015, 3960, 4905, 5850, 6795};
 
-constexpr int32_t kHeldGrey = 0xC0C0C0;
-constexpr int32_t kHoldOrange = 0x0040C0;
-constexpr int32_t kNormalGrey = 0x808080;
 constexpr int32_t kReleaseReady = 0x400000;
-
-// The fifteen colour channels whose fader shows the fixture's colour.
-bool isColourChannelName(const QString &name)
-{
-    static const QString names[] = {QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue"),
-        QStringLiteral("red1"), QStringLiteral("green1"), QStringLiteral("blue1"), QStringLiteral("red2"),
-        QStringLiteral("green2"), QStringLiteral("blue2"), QStringLiteral("red3"), QStringLiteral("green3"),
-        QStringLiteral("blue3"), QStringLiteral("cyan"), QStringLiteral("magenta"), QStringLiteral("yellow")};
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
 
 QPointer<frmPalettes> &theWindow()
 {
@@ -82,16 +78,6 @@ int px(int twips)
 QSize screenTwips()
 {
     return primaryMonitorTwips();
-}
-
-bool inChannelTables(int32_t channel)
-{
-    return channel >= 1 && channel <= desk().channelCount;
-}
-
-bool currentPlaybackRunning()
-{
-    return frmPlayBackManager::instance().getChaserFlag(desk().currentPlayback);
 }
 
 // A caption too wide for its button at the design's font is drawn smaller, never cut.
@@ -145,6 +131,9 @@ frmPalettes::frmPalettes()
     faderDisplay_.setSingleShot(true);
     faderDisplay_.setInterval(0);
     connect(&faderDisplay_, &QTimer::timeout, this, &frmPalettes::showChangedFaderLevels);
+    categoryPage = new PaletteCategoryPage(*this);
+    presetPage = new PalettePresetPage(*this);
+    wing = new PaletteWing(*this);
 
     pageArea = new QScrollArea(this);
     pageArea->setObjectName(QStringLiteral("pageArea"));
@@ -176,8 +165,10 @@ frmPalettes::frmPalettes()
     // The bare window keeps the mouse wheel's reference point as the pointer moves.
     setMouseTracking(true);
     createPresetControls();
-    createPaletteMenus();
-    createEffectMenus();
+    adjustSlider = new PaletteAdjustSlider(*this);
+    menus = new PaletteMenus(*this);
+    effectPages = new PaletteEffectPages(*this);
+    padShapes = new PalettePadShapes(*this);
     setJoystickPage(new JoystickPage(desk(), palettemotion::deskMotion(), pagePlane));
     // A release from the pad's page or the control wing refreshes these faders' colours.
     palettemotion::setColorMixerRefresh([this] { updateColorMixerChannels(); });
@@ -290,7 +281,7 @@ void frmPalettes::Form_Load()
         createWheelStrip();
         showWheelStrip(true);
         loaded_ = true;
-        openCategoryPage(cmdColor, QStringLiteral("Color"), true, false);
+        categoryPage->openCategoryPage(cmdColor, QStringLiteral("Color"), true, false);
         showWheelStrip(true);
     }
 }
@@ -402,12 +393,12 @@ void frmPalettes::fitPagePlane()
     for (const PresetFrame *frame : shapeHighLight)
         if (frame && frame->isVisibleTo(pagePlane))
             bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height() + 300);
-    if (sldrSpeed && sldrSpeed->isVisibleTo(pagePlane))
-        bottomTwips
-            = std::max(bottomTwips, twips::fromPixels(sldrSpeed->geometry().bottom()) + kPageTopTwips + 100);
-    if (vsldrAdjust && vsldrAdjust->isVisibleTo(pagePlane))
-        bottomTwips = std::max(
-            bottomTwips, twips::fromPixels(lblPercentage->geometry().bottom()) + kPageTopTwips + 100);
+    if (effectPages->sldrSpeed && effectPages->sldrSpeed->isVisibleTo(pagePlane))
+        bottomTwips = std::max(bottomTwips,
+            twips::fromPixels(effectPages->sldrSpeed->geometry().bottom()) + kPageTopTwips + 100);
+    if (adjustSlider->vsldrAdjust && adjustSlider->vsldrAdjust->isVisibleTo(pagePlane))
+        bottomTwips = std::max(bottomTwips,
+            twips::fromPixels(adjustSlider->lblPercentage->geometry().bottom()) + kPageTopTwips + 100);
     // The viewport takes its new width only at the area's next layout; the plane follows
     // the area's own width at once, less the vertical bar while it shows.
     const QScrollBar *bar = pageArea->verticalScrollBar();
@@ -464,7 +455,7 @@ void frmPalettes::setJoystickPage(JoystickPage *page)
         return;
     page->setParent(pagePlane);
     page->hide();
-    fillPrecalculatedShapeMenu();
+    padShapes->fillPrecalculatedShapeMenu();
     if (shown)
         cmdMisc1_Click();
 }
@@ -478,23 +469,82 @@ bool frmPalettes::tabActive(const ButtonPlus *tab) const
 
 void frmPalettes::openTab(ButtonPlus *tab)
 {
-    using Click = void (frmPalettes::*)();
-    const std::pair<ButtonPlus *, Click> clicks[]
-        = {{cmdColor, &frmPalettes::cmdColor_Click}, {cmdGobo, &frmPalettes::cmdGobo_Click},
-            {cmdShutter, &frmPalettes::cmdShutter_Click}, {cmdBeam, &frmPalettes::cmdBeam_Click},
-            {cmdFunction, &frmPalettes::cmdFunction_Click}, {cmdRotation, &frmPalettes::cmdRotation_Click},
-            {cmdSpeed, &frmPalettes::cmdSpeed_Click}, {cmdPosition, &frmPalettes::cmdPosition_Click},
-            {cmdGroups, &frmPalettes::cmdGroups_Click}, {cmdMovements, &frmPalettes::cmdMovements_Click},
-            {cmdRGB, &frmPalettes::cmdRGB_Click}, {cmdUser, &frmPalettes::cmdUser_Click},
-            {cmdMisc1, &frmPalettes::cmdMisc1_Click}, {cmdMisc2, &frmPalettes::cmdMisc2_Click},
-            {cmdMisc3, &frmPalettes::cmdMisc3_Click}, {cmdMisc4, &frmPalettes::cmdMisc4_Click}};
+    PaletteCategoryPage &pages = *categoryPage;
+    using Click = void (PaletteCategoryPage::*)();
+    const std::pair<ButtonPlus *, Click> clicks[] = {{cmdColor, &PaletteCategoryPage::cmdColor_Click},
+        {cmdGobo, &PaletteCategoryPage::cmdGobo_Click}, {cmdShutter, &PaletteCategoryPage::cmdShutter_Click},
+        {cmdBeam, &PaletteCategoryPage::cmdBeam_Click},
+        {cmdFunction, &PaletteCategoryPage::cmdFunction_Click},
+        {cmdRotation, &PaletteCategoryPage::cmdRotation_Click},
+        {cmdSpeed, &PaletteCategoryPage::cmdSpeed_Click},
+        {cmdPosition, &PaletteCategoryPage::cmdPosition_Click},
+        {cmdGroups, &PaletteCategoryPage::cmdGroups_Click},
+        {cmdMovements, &PaletteCategoryPage::cmdMovements_Click},
+        {cmdRGB, &PaletteCategoryPage::cmdRGB_Click}, {cmdMisc2, &PaletteCategoryPage::cmdMisc2_Click},
+        {cmdMisc3, &PaletteCategoryPage::cmdMisc3_Click}, {cmdMisc4, &PaletteCategoryPage::cmdMisc4_Click}};
+    if (tab == cmdUser) {
+        cmdUser_Click();
+        return;
+    }
+    if (tab == cmdMisc1) {
+        cmdMisc1_Click();
+        return;
+    }
     for (const auto &[button, click] : clicks) {
         if (button == tab) {
-            (this->*click)();
+            (pages.*click)();
             return;
         }
     }
     unbuiltTab_Click(tab);
+}
+
+void frmPalettes::cmdColor_Click()
+{
+    categoryPage->cmdColor_Click();
+}
+void frmPalettes::cmdGobo_Click()
+{
+    categoryPage->cmdGobo_Click();
+}
+void frmPalettes::cmdGroups_Click()
+{
+    categoryPage->cmdGroups_Click();
+}
+void frmPalettes::cmdMovements_Click()
+{
+    categoryPage->cmdMovements_Click();
+}
+void frmPalettes::cmdRGB_Click()
+{
+    categoryPage->cmdRGB_Click();
+}
+void frmPalettes::setShapeSpeed(int32_t speed)
+{
+    effectPages->setShapeSpeed(speed);
+}
+
+void frmPalettes::updateCurrentActivePalettePreset()
+{
+    presetPage->updateCurrentActivePalettePreset();
+}
+bool frmPalettes::recieveMidiNote(const QString &channel, const QString &note, const QString &velocity)
+{
+    return wing->recieveMidiNote(channel, note, velocity);
+}
+void frmPalettes::showActiveWheels(QString turnOn)
+{
+    wing->showActiveWheels(std::move(turnOn));
+}
+void frmPalettes::sendWheelLights(const QString &turnOn)
+{
+    PaletteWing::sendWheelLights(turnOn);
+}
+
+void frmPalettes::popUpMenu(QMenu *menu)
+{
+    if (menu)
+        layout::runPopupMenu(*menu, QCursor::pos());
 }
 
 void frmPalettes::unbuiltTab_Click(ButtonPlus *tab)
@@ -507,21 +557,21 @@ void frmPalettes::resetCategoryButtons()
     for (ButtonPlus *tab : tabs_)
         if (tab->themeColor() != kTabColour)
             tab->setThemeColor(kTabColour);
-    if (clkGroups)
-        clkGroups->hide();
+    if (menus->clkGroups)
+        menus->clkGroups->hide();
     pageArea->verticalScrollBar()->setValue(0);
-    if (sldrSpeed) {
-        sldrSpeed->hide();
-        lblSpeed->hide();
+    if (effectPages->sldrSpeed) {
+        effectPages->sldrSpeed->hide();
+        effectPages->lblSpeed->hide();
     }
-    if (vsldrAdjust && vsldrAdjust->isVisibleTo(this)) {
-        vsldrAdjust->hide();
-        lblPercentage->hide();
-        lblPropertyName->hide();
+    if (adjustSlider->vsldrAdjust && adjustSlider->vsldrAdjust->isVisibleTo(this)) {
+        adjustSlider->vsldrAdjust->hide();
+        adjustSlider->lblPercentage->hide();
+        adjustSlider->lblPropertyName->hide();
     }
-    if (udOffset.size() > 1) {
-        udOffset[1]->hide();
-        txtOffsetValue[1]->hide();
+    if (adjustSlider->udOffset.size() > 1) {
+        adjustSlider->udOffset[1]->hide();
+        adjustSlider->txtOffsetValue[1]->hide();
     }
 }
 
@@ -553,7 +603,7 @@ void frmPalettes::clearPageControls()
     faderBehindOutput_.assign(1, 0);
     if (joystickPage_ && joystickPage_->isVisibleTo(this)) {
         joystickPage_->hide();
-        unloadOffsetEditor();
+        adjustSlider->unloadOffsetEditor();
         imgProperty[0]->hide();
         shapeHighLight[0]->hide();
         Image1[0]->hide();
@@ -582,11 +632,11 @@ void frmPalettes::cmdUser_Click()
     resetCategoryButtons();
     cmdUser->setThemeColor(kActiveTab);
     // The wing's strips start on the first bank, its key half lit.
-    turnMidiDisplay(27);
+    wing->turnMidiDisplay(27);
     MIDIEngine::sendWingNoteOn(1, 114, 64);
-    wingFaderBank_ = 1;
+    wing->resetFaderBank();
     showFadersPage();
-    drawFaderBankNumbers(true);
+    wing->drawFaderBankNumbers(true);
     updateDMXValueDisplay(true);
     showWheelStrip(false);
     myPaletteCls();
@@ -601,9 +651,9 @@ void frmPalettes::cmdMisc1_Click()
     // Recording on this page replaces the events of the pad's movement shapes.
     setPaletteCurrentlyActive(QStringLiteral("Joystick Shape"));
     resetCategoryButtons();
-    turnMidiDisplay(28);
+    wing->turnMidiDisplay(28);
     clearPageControls();
-    showActiveWheels(QStringLiteral("joystick"));
+    wing->showActiveWheels(QStringLiteral("joystick"));
     // The pad's page brings its own create button.
     shapeHighLight[0]->hide();
     imgProperty[0]->hide();
@@ -618,364 +668,6 @@ void frmPalettes::cmdMisc1_Click()
     joystickPage_->show();
     fitPagePlane();
     joystickPage_->showForSelection();
-}
-
-// ---- the Faders page ----
-
-void frmPalettes::showFadersPage()
-{
-    DeskState &d = desk();
-    try {
-        showActiveWheels(QString());
-        pageArea->verticalScrollBar()->setValue(0);
-        clearPageControls();
-        faderPlaces_[0] = QPoint(kFaderLeftTwips, kFaderTopTwips);
-
-        // One set of faders per profile name, standing for its lowest selected fixture.
-        std::vector<std::pair<QString, int32_t>> types; // profile name, representative
-        for (const int32_t f : palettemotion::selectedFixtures(d, palettemotion::deskMotion())) {
-            const int32_t slot = d.fixtureProfileSlot[f];
-            if (slot < 1 || slot > d.profileSlotCount())
-                continue;
-            const QString name = d.profile(slot).Name;
-            if (std::none_of(types.begin(), types.end(), [&name](const auto &t) { return t.first == name; }))
-                types.emplace_back(name, f);
-        }
-
-        const int windowWidth = twips::fromPixels(width());
-        BatchedLook batch(*this, true);
-        for (const auto &type : types) {
-            const int32_t f = type.second;
-            const int32_t slot = d.fixtureProfileSlot[f];
-            const ClsFixture &profile = d.profile(slot);
-            for (int32_t c = 1; c <= profile.ChannelsUsed; ++c) {
-                const int32_t k = faderCount() + 1;
-                auto *w = new Wheel(pagePlane);
-                w->setObjectName(QStringLiteral("Wheel1_%1").arg(k));
-                w->hide();
-                w->hostLiveMode = &liveMode;
-                w->myChannelNumberLightClass = c;
-                w->myChannelNumber = d.fixtureStartChannel[f] + c - 1;
-                w->myFixtureNumber = f;
-                w->myFixtureStartChannel = d.fixtureStartChannel[f];
-                w->channelLightClass = slot;
-                w->changeChannelName(profile.Channel_prop(c));
-
-                // Beside the fader before it while the row has room, else a row down.
-                const QPoint previous = faderPlaces_.back();
-                QPoint at;
-                if (previous.x() + Wheel::kWidthTwips < windowWidth - 1000) {
-                    at = QPoint(previous.x() + Wheel::kWidthTwips, faderPlaces_[0].y());
-                } else {
-                    at = QPoint(kFaderLeftTwips, previous.y() + Wheel::kHeightTwips + 250);
-                    faderPlaces_[0].setY(at.y());
-                }
-                if (k == 1)
-                    at.setX(kFaderLeftTwips);
-                Wheel1.push_back(w);
-                faderPlaces_.push_back(at);
-                faderBehindOutput_.push_back(0);
-                w->move(px(at.x()), px(at.y() - kPageTopTwips));
-
-                connect(w, &Wheel::ValueChanged, this, [this, k] { Wheel1_ValueChanged(k); });
-                connect(w, &Wheel::ChangeStart, this, [this, k] { Wheel1_ChangeStart(k); });
-                connect(w, &Wheel::ChangeEnd, this, [this, k] { Wheel1_ChangeEnd(k); });
-                connect(
-                    w, &Wheel::FaderMouseMove, this, [this, k](float, float) { Wheel1_FaderMouseMove(k); });
-                connect(w, &Wheel::PropertyButtonClick, this,
-                    [this, k](float, float) { Wheel1_PropertyButtonClick(k); });
-                connect(w, &Wheel::ChannelLabelClick, this, [this, k] { Wheel1_ChannelLabelClick(k); });
-
-                faderInHand_ = false;
-                faderInHandIndex_ = 0;
-                if (inChannelTables(w->myChannelNumber))
-                    w->setMyValue(d.dmxLevels[w->myChannelNumber]);
-            }
-        }
-        fitPagePlane();
-        for (int32_t k = 1; k <= faderCount(); ++k)
-            Wheel1[size_t(k)]->show();
-        // The page has no create-new button.
-        shapeHighLight[0]->hide();
-        imgProperty[0]->hide();
-        Image1[0]->hide();
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral(" Error Showing Faders: ") + QString::fromUtf8(e.what()));
-    }
-}
-
-void frmPalettes::Wheel1_ValueChanged(int32_t k)
-{
-    Wheel *w = fader(k);
-    if (!w)
-        return;
-    DeskState &d = desk();
-    auto &manager = frmPlayBackManager::instance();
-    if (faderInHand_ && faderInHandIndex_ == k && inChannelTables(w->myChannelNumber)) {
-        HandFaderMove move;
-        move.channel = w->myChannelNumber;
-        move.fixture = w->myFixtureNumber;
-        move.channelName = w->channelName;
-        move.value = w->myValue();
-        move.playbackRunning = currentPlaybackRunning();
-        move.liveMode = liveMode;
-        const std::vector<int32_t> followers
-            = moveHandFader(d, playbackSet(), move, palettemotion::selectedFixtures(d, palettemotion::deskMotion()));
-        // The channel type the operator sets goes into the preset being made.
-        if (!move.playbackRunning && frmAddPreset::isLoaded() && frmAddPreset::instance().isVisible())
-            frmAddPreset::instance().enableChannel(w->channelName);
-        for (const int32_t j : followers)
-            w->updatePlayback(d.channelOwnerPlayback[j]);
-    }
-    // While the display shows many faders at once, the colour mixers follow once at the
-    // end of it rather than once per fader.
-    if (!batchingLook_)
-        manager.updatePlaybacksColorMixers(d.currentPlayback);
-    updateAllWheelProperties(k);
-}
-
-void frmPalettes::Wheel1_ChangeStart(int32_t k)
-{
-    faderInHand_ = true;
-    faderInHandIndex_ = k;
-    lastTouchedFader_ = k;
-    Wheel *w = fader(k);
-    if (w && inChannelTables(w->myChannelNumber) && currentPlaybackRunning() && !liveMode)
-        desk().loneChannel[w->myChannelNumber] = true;
-}
-
-void frmPalettes::Wheel1_ChangeEnd(int32_t k)
-{
-    faderInHand_ = false;
-    faderInHandIndex_ = 0;
-    Wheel *w = fader(k);
-    if (!w)
-        return;
-    w->maxValue = 255;
-    w->minValue = 0;
-    recordFaderIntoStep();
-    palettePanel().autoRecord();
-    DeskState &d = desk();
-    int32_t current = d.currentPlayback;
-    frmPlayBackManager::instance().setPlaybackAlias(
-        QStringLiteral("Fader : ") + w->channelName, current, QStringLiteral("fader"));
-    const bool held = inChannelTables(w->myChannelNumber) && d.loneChannel[w->myChannelNumber];
-    w->changeActiveColor(held ? kHoldOrange : kNormalGrey);
-}
-
-void frmPalettes::Wheel1_FaderMouseMove(int32_t k)
-{
-    lastTouchedFader_ = k;
-}
-
-void frmPalettes::Wheel1_PropertyButtonClick(int32_t k)
-{
-    Wheel *w = fader(k);
-    if (!w)
-        return;
-    try {
-        for (int32_t i = 1; i <= faderCount(); ++i)
-            Wheel1[size_t(i)]->resetColor();
-        // The pressed fader's button shows white while it is held.
-        if (w->ButtonPlus1->isDown())
-            w->ButtonPlus1->setThemeColor(0xFFFFFF);
-        desk().currentFixtureProfileSlot = w->channelLightClass;
-        // The picker opens below the fader, at its left edge.
-        const QPoint below = w->mapToGlobal(QPoint(0, w->height() + px(1300)));
-        const QRect screen = workAreaOfMonitorUnder(QRect(below, QSize(1, 1)));
-        frmProperties &picker = frmProperties::instance();
-        QPoint at = below;
-        at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - picker.width())));
-        at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - picker.height())));
-        picker.openFor(w->myChannelNumberLightClass, k, w->channelName, at);
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("Error list channel Properties, Check Fixture Profile:")
-            + QString::fromUtf8(e.what()));
-        if (frmProperties *picker = frmProperties::loaded())
-            picker->close();
-    }
-}
-
-void frmPalettes::Wheel1_ChannelLabelClick(int32_t k)
-{
-    // The fader's channel in the channel properties window, which stays open beside the
-    // palette and follows the next fader's label.
-    if (Wheel *w = fader(k); w && inChannelTables(w->myChannelNumber))
-        palettePanel().openChannelType(w->myChannelNumber);
-}
-
-void frmPalettes::wheelChange(int32_t index)
-{
-    faderInHand_ = true;
-    faderInHandIndex_ = index;
-    Wheel1_ValueChanged(index);
-    faderInHand_ = false;
-    faderInHandIndex_ = 0;
-}
-
-void frmPalettes::stepHoveredFader(int32_t rotation)
-{
-    Wheel *w = fader(lastTouchedFader_);
-    if (!w)
-        return;
-    w->moveLines(rotation < 0 ? 5 : -5);
-    faderInHand_ = true;
-    faderInHandIndex_ = lastTouchedFader_;
-    Wheel1_ValueChanged(lastTouchedFader_);
-    faderInHand_ = false;
-    faderInHandIndex_ = 0;
-}
-
-void frmPalettes::recordFaderIntoStep()
-{
-    Wheel *w = fader(lastTouchedFader_);
-    if (!w || !currentPlaybackRunning())
-        return;
-    DeskState &d = desk();
-    auto &manager = frmPlayBackManager::instance();
-    try {
-        for (int32_t c = 1; c <= d.channelCount; ++c) {
-            if (std::as_const(d).channelAttribute[c] == w->channelName
-                && d.channelOwnerPlayback[c] == d.currentPlayback)
-                manager.adjustPlayBackValuesInRealTime(d.currentPlayback, c, w->myValue());
-        }
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("Error UpdatingAllValues: ") + QString::fromUtf8(e.what()));
-    }
-}
-
-void frmPalettes::updateAllWheelProperties(int32_t k)
-{
-    Wheel *w = fader(k);
-    if (!w || !inChannelTables(w->myChannelNumber))
-        return;
-    DeskState &d = desk();
-    w->updatePlayback(d.channelOwnerPlayback[w->myChannelNumber]);
-    w->changeActiveColor(w->mouseDownFlag       ? kHeldGrey
-            : d.loneChannel[w->myChannelNumber] ? kHoldOrange
-                                                : kNormalGrey);
-    if (!batchingLook_)
-        updateColorMixerChannels();
-    if (w->colorMixChannel)
-        return;
-    const int32_t slot = w->channelLightClass;
-    const int rangeSlot = w->myChannelNumberLightClass + 1;
-    if (slot < 1 || slot > d.profileSlotCount() || rangeSlot < 1 || rangeSlot > ClsFixture::kNameSlots)
-        return;
-    const ClsFixture &profile = d.profile(slot);
-    const int32_t value = w->myValue();
-    for (int r = 1; r <= ClsFixture::kRanges; ++r) {
-        const QString name = profile.properties(r, rangeSlot);
-        // A range without a name is unused (0..0 in most profiles): it never blanks the
-        // label, and the named ranges after it still count.
-        if (name.trimmed().isEmpty())
-            continue;
-        if (profile.from(r, rangeSlot) <= value && value <= profile.too(r, rangeSlot)) {
-            w->updateProperty(name);
-            return;
-        }
-    }
-}
-
-bool frmPalettes::updateColorMixerChannels()
-{
-    DeskState &d = desk();
-    bool any = false;
-    for (int32_t k = 1; k <= faderCount(); ++k) {
-        Wheel *w = Wheel1[size_t(k)];
-        const int32_t slot = w->channelLightClass;
-        if (slot < 1 || slot > d.profileSlotCount() || !d.profile(slot).rgbFixture())
-            continue;
-        any = true;
-        if (isColourChannelName(w->channelName) && inChannelTables(w->myChannelNumber))
-            w->updateProperty(std::as_const(d).channelColorText[w->myChannelNumber]);
-    }
-    return any;
-}
-
-frmPalettes::BatchedLook::BatchedLook(frmPalettes &palette, bool on)
-    : palette_(palette)
-    , on_(on && !palette.batchingLook_)
-{
-    if (on_)
-        palette_.batchingLook_ = true;
-}
-
-frmPalettes::BatchedLook::~BatchedLook()
-{
-    if (!on_)
-        return;
-    palette_.batchingLook_ = false;
-    frmPlayBackManager::instance().updatePlaybacksColorMixers(desk().currentPlayback);
-    palette_.updateColorMixerChannels();
-}
-
-void frmPalettes::updateDMXValueDisplay(bool firstTime)
-{
-    if (!tabActive(cmdUser))
-        return;
-    DeskState &d = desk();
-    try {
-        bool behind = false;
-        BatchedLook batch(*this, firstTime);
-        for (int32_t i = 1; i <= faderCount(); ++i) {
-            Wheel *w = Wheel1[size_t(i)];
-            if (!inChannelTables(w->myChannelNumber) || i == refreshTimerActive)
-                continue;
-            const int32_t level = d.dmxLevels[w->myChannelNumber];
-            if (firstTime) {
-                w->setMyValue(level);
-                updateAllWheelProperties(i);
-            } else if (w->myValue() != level && !faderBehindOutput_[size_t(i)]) {
-                // The tick only notes it; the fader shows it once the tick is over.
-                faderBehindOutput_[size_t(i)] = 1;
-                behind = true;
-            }
-        }
-        if (behind && !faderDisplay_.isActive())
-            faderDisplay_.start();
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral(" Error Updating Fader Values:") + QString::fromUtf8(e.what()));
-    }
-}
-
-void frmPalettes::showChangedFaderLevels()
-{
-    if (!tabActive(cmdUser))
-        return;
-    DeskState &d = desk();
-    BatchedLook batch(*this, true);
-    for (int32_t i = 1; i <= faderCount() && size_t(i) < faderBehindOutput_.size(); ++i) {
-        if (!faderBehindOutput_[size_t(i)])
-            continue;
-        faderBehindOutput_[size_t(i)] = 0;
-        Wheel *w = Wheel1[size_t(i)];
-        if (!inChannelTables(w->myChannelNumber) || i == refreshTimerActive)
-            continue;
-        const int32_t level = d.dmxLevels[w->myChannelNumber];
-        if (w->myValue() == level)
-            continue;
-        w->setMyValue(level);
-        updateAllWheelProperties(i);
-        w->updatePlayback(d.channelOwnerPlayback[w->myChannelNumber]);
-    }
-}
-
-void frmPalettes::mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &, int32_t &)
-{
-    // A wheel of the strip under the reference point steps and leaves the turn to the rest.
-    routeMouseWheelToStrip(MouseKeys, Rotation);
-    if (routeMouseWheelToSliders(Rotation))
-        return;
-    const bool fadersShown = tabActive(cmdUser) && faderCount() > 0 && Wheel1[1]->isVisible();
-    if (!fadersShown) {
-        setWindowTitle(
-            QStringLiteral("Form Scroll ") + (Rotation < 0 ? QStringLiteral("Down") : QStringLiteral("Up")));
-        return;
-    }
-    stepHoveredFader(Rotation);
-    palettePanel().autoRecord();
-    recordFaderIntoStep();
 }
 
 // ---- selection and the bottom row ----
@@ -1011,10 +703,10 @@ void frmPalettes::refreshButtons()
         if (joystickPage_)
             joystickPage_->loadAllSelectedFixturePositions(true);
     } else if (tabActive(cmdMisc4)) {
-        showLivePlaybackButtons();
+        presetPage->showLivePlaybackButtons();
     } else if (!tabActive(cmdRGB)) {
-        buildPresetPage();
-        updateCurrentActivePalettePreset();
+        presetPage->buildPresetPage();
+        presetPage->updateCurrentActivePalettePreset();
     }
     const int32_t colour = pageFixtures.empty() ? kTabColour : kReleaseReady;
     for (ButtonPlus *b : {release, btnReleaseToInit})

@@ -32,6 +32,13 @@ class ButtonPlus;
 class JoystickPage;
 class PictureBox;
 class OffsetUpDown;
+class PaletteAdjustSlider;
+class PaletteCategoryPage;
+class PaletteEffectPages;
+class PaletteMenus;
+class PalettePadShapes;
+class PalettePresetPage;
+class PaletteWing;
 class Slider;
 class Wheel;
 
@@ -333,101 +340,23 @@ public:
     // END preset button members
 
     // BEGIN category page members
-    // The Clicks of the tabs (other windows call them as well).
+    // The tabs opening their pages (PaletteCategoryPage.h), and the preset pages' buttons
+    // (PalettePresetPage.h).
+    PaletteCategoryPage *categoryPage = nullptr;
+    PalettePresetPage *presetPage = nullptr;
+    // The tabs other windows open.
     void cmdColor_Click();
     void cmdGobo_Click();
-    void cmdShutter_Click();
-    void cmdBeam_Click();
-    void cmdFunction_Click();
-    void cmdRotation_Click();
-    void cmdSpeed_Click();
-    void cmdPosition_Click();
     void cmdGroups_Click();
     void cmdMovements_Click();
     void cmdRGB_Click();
-    void cmdMisc2_Click();
-    void cmdMisc3_Click();
-    void cmdMisc4_Click();
-    // The press of the Matrix, User 3 and LIVE! tabs: the page at once, and the Tab Menu
-    // for a right press on the first two.
-    void cmdMisc_MouseDown(ButtonPlus *tab, int button);
-    // The tab of the last Misc press, for "Rename Tab".
-    QString tabToRename;
-    // The hidden file list the category pages point at their folder ("*.USF").
-    struct FileList {
-        QString Path;
-        QString Pattern = QStringLiteral("*.USF");
-        QStringList entries;
-        void refresh();
-    } flbPaleteHolder;
-    // The show's palette folder (native path), with the category's folder text appended.
-    QString showPaletteFolder(const QString &folderText = {}) const;
+    // The playback display marks the presets of the current step.
+    void updateCurrentActivePalettePreset();
     // END category page members
 
-    // BEGIN preset page members
-    // A preset file that cannot be read gets no button; the operator is told which files
-    // and why in one notice, once per file as it stands (a page opened again, or another
-    // file going bad, does not repeat what was said).
-    void buildPresetPage();
-    bool readPresetPosition(const QString &presetName, float &top, float &left) const;
-    void savePresetPosition(const QString &presetName);
-    void enablePresetButtons(bool enabled);
-    void snapToPresetGrid(float x, float y, float step);
-    // The frames of the presets recorded on the current step turn cyan.
-    void updateCurrentActivePalettePreset();
-    // The LIVE! page: one button per live playback.
-    void showLivePlaybackButtons();
-    // Clears live playback button index, or with all every one of them.
-    void clearLivePresets(int32_t index, bool all);
-    // The background of the page: its mouse press and move.
-    void Form_MouseDown(int button, int shift, float x, float y);
-    void Form_MouseMove(int button, int shift, float x, float y);
-    // A preset pressed on the page: its name on the live playback, the preset applied to
-    // the selected fixtures and recorded on the current step, the live record.
-    void applyPresetOfButton(int32_t index, const QString &aliasName);
-    // END preset page members
-
     // BEGIN precalculated shape members
-    // The Joystick page's ready-made movement shapes (frmPalettesEffectsPages.cpp): a shape
-    // picked from lstPrecaluculatedShapes is written for the selected fixtures into the
-    // current playback's steps by the shape generator and runs there as an automatic chase;
-    // the size sliders and the Total Steps, Step Shift and Fixture Offset boxes rebuild the
-    // running shape in place and fade back into the step it showed.
-    void buildPrecalculatedShape();
-    void removePositionEvents();
-    // "Apply Offset": the generator's step shift over all of the current playback's steps.
-    void lstApplyOffset_Click();
-    void lstApplyRotation_Click();
-    // Picture n of the shape frame: entry n + 1 of the shape menu, as a pick there.
-    void imgShape_Click(int32_t index);
-    void sizeSlider_DragStart();
-    void sizeSlider_Dragging(Slider *slider);
-    void sizeSlider_Scroll(Slider *slider);
-    void sizeSlider_DragEnd();
-    void txtTotalSteps_Change();
-    void txtStepShift_Change();
-    void txtFixtureOffset_Change();
-    // The XY pad's centre drag on a running playback: the shape built again around the
-    // centre (pan x, tilt y) and faded into the step shown at the press.
-    void moveShapeCentre(int32_t x, int32_t y);
-    // The pad's "+": the centre to the middle, the running shape built again there.
-    void resetShapeCentre();
-    // Ends a size or centre drag whose release never came: tmrRelease every 250 ms, a drag
-    // counting as released 150 ms after its last change.
-    void tmrRelease_Timer();
-    static constexpr int kReleaseTimerMs = 250;
-    static constexpr int64_t kReleaseAfterMs = 150;
-    QTimer tmrRelease;
-    // The page's size sliders and boxes to the handlers above, once per page.
-    void connectShapeControls();
-    int32_t shapeEditStep = 0;
-    // The centre last chosen on the XY pad (pan, tilt 0..255); 0 for none.
-    int32_t shapeCentreX = 0;
-    int32_t shapeCentreY = 0;
-    // The monotonic clock's milliseconds at the last rebuild by a size slider.
-    int64_t lastSizeChangeMs = 0;
-    // ... and at the last step of a drag of the shape's centre on the XY pad.
-    int64_t lastCentreMoveMs = 0;
+    // The XY pad page's ready-made movement shapes (PalettePadShapes.h).
+    PalettePadShapes *padShapes = nullptr;
     // END precalculated shape members
 
     // BEGIN groups page members
@@ -436,148 +365,33 @@ public:
     // END groups page members
 
     // BEGIN adjust slider members
-    // The slider under a pressed preset button, over the preset's range on the selection.
-    Slider *vsldrAdjust = nullptr;
-    QLabel *lblPercentage = nullptr;
-    QLabel *lblPropertyName = nullptr;
-    // Element 1 of each holds the range and value the slider applies (created hidden by
-    // showPresetAdjustSlider; the M FX page shows them as the shape offset).
-    std::vector<OffsetUpDown *> udOffset;
-    std::vector<QLineEdit *> txtOffsetValue;
-    void showPresetAdjustSlider(int32_t index);
-    void udOffset_UpClick(int32_t index);
-    void udOffset_DownClick(int32_t index);
-    void vsldrAdjust_Scroll();
-    void vsldrAdjust_Dragging();
-    void vsldrAdjust_DragEnd();
-    // Element 1 of udOffset and txtOffsetValue, made anew beside the page's button.
-    void loadOffsetEditor();
-    void unloadOffsetEditor();
+    // The adjust slider under a pressed preset button and the offset editor
+    // (PaletteAdjustSlider.h).
+    PaletteAdjustSlider *adjustSlider = nullptr;
     // END adjust slider members
 
     // BEGIN palette menu members
-    QMenu *clkPresetMenuButton = nullptr; // "Preset Menu Button"
-    QAction *clkDeletePreset = nullptr;
-    QAction *clkPresetCurrentLook = nullptr;
-    QAction *clkChangePresetrepresetation = nullptr;
-    QAction *clkCreateButtonFromPreset = nullptr;
-    QAction *clkMovePresetPosition = nullptr;
-    QAction *clkResetPresetPositions = nullptr;
-    QAction *clkRegenPresets = nullptr;
-    QAction *clkShowPresetDataList = nullptr;
-    QAction *updateSequences = nullptr;
-    QMenu *clkGroups = nullptr; // "Groups Menu"
-    QAction *clkDeleteGroup = nullptr;
-    QAction *clkRenameGroup = nullptr;
-    QAction *clkCreateGroupFromSelectedFixtures = nullptr;
-    QMenu *clkTabMenu = nullptr; // "Tab Menu"
-    QAction *clkRenameTab = nullptr;
-    QMenu *clkFixtureList = nullptr; // "FixturList"
-    void clkAddPreset_Click();
-    void clkCreatePalettesFiles_Click();
-    void createPalletes(const QString &answer);
-    void clkDeletePreset_Click();
-    void clkPresetCurrentLook_Click();
-    void clkChangePresetrepresetation_Click();
-    void clkCreateButtonFromPreset_Click();
-    void clkMovePresetPosition_Click();
-    void clkResetPresetPositions_Click();
-    void clkShowPresetDataList_Click();
-    void updateSequences_Click();
-    void clkDeleteGroup_Click();
-    void clkRenameGroup_Click();
-    void clkCreateGroupFromSelectedFixtures_Click();
-    void clkRenameTab_Click();
-    void clkFixture_Click(int32_t index);
+    // The pages' pop-up menus and their commands (PaletteMenus.h).
+    PaletteMenus *menus = nullptr;
     // Shows a pop-up menu of the window at the mouse (modal; tests choose from it).
     void popUpMenu(QMenu *menu);
     // END palette menu members
 
     // BEGIN movement and RGB effect page members
-    // The M FX page: one button per saved movement shape (Shapes\*.QSH under the program
-    // folder) with its preview from images\Shapes, and "Create New Shape", which opens the
-    // shape generator. A press applies the shape to the selected fixtures on the current
-    // playback and shows the shape's step offset under the button; the offset's arrows
-    // write a new offset into the shape file and apply the shape again.
-    // The RGB FX page: one button per RGB colour-chase profile (RGB\*.QCP) with its
-    // preview from images\RGB, and "Create New  RGB-EFX".
-    // Built in frmPalettesEffectsPages.cpp. The presses of those pages' buttons call
-    // activateShapePreset, loadShapeOffsets and activateRgbProfile, and open clkShapes
-    // ("Shapes Menu") and clkRGBMenu ("RGB Menu"); createEffectMenus makes them as the
-    // palette is created.
-    QMenu *clkShapes = nullptr;
-    QAction *clkDeleteShapeShortcut = nullptr;
-    QMenu *clkRGBMenu = nullptr;
-    QAction *clkDeleteRGBProfile = nullptr;
-    QAction *clkEditRGBProfile = nullptr;
-    QAction *clkShowRGBEditor = nullptr;
-    void createEffectMenus();
-    // The M FX page's shape-speed fader (0 to 100) under its buttons, its value beside
-    // it; a shape applied from the page keeps the value in its event. The sequence
-    // wizard's fade fader sets it while the page is open.
-    Slider *sldrSpeed = nullptr;
-    QLabel *lblSpeed = nullptr;
+    // The M FX and RGB FX pages and their menus (PaletteEffectPages.h).
+    PaletteEffectPages *effectPages = nullptr;
+    // The sequence wizard's fade fader sets the M FX page's shape speed.
     void setShapeSpeed(int32_t speed);
-    // An arrow of the offset up-down under shape button `button` on the M FX page.
-    void applyShapeOffset(int32_t button);
-    void showMovementFxPage();
-    void showRgbFxPage();
-    void loadShapeOffsets(int32_t index);
-    void activateShapePreset(int32_t index, bool append);
-    void activateRgbProfile(int32_t index);
-    // The ten ready-made shapes into the pad page's shape menu, in the menu's order.
-    void fillPrecalculatedShapeMenu();
-    // A ready-made shape picked from that menu.
-    void lstPrecaluculatedShapes_ItemPicked(int index, const QString &text);
-    // The shape file of shape button index (Shapes\<name>.QSH under the program folder,
-    // native path; empty for a button that is not loaded).
-    QString shapeFileOfButton(int32_t index) const;
-    // The menus' commands.
-    void clkDeleteShapeShortcut_Click();
-    void clkDeleteRGBProfile_Click();
-    void clkEditRGBProfile_Click();
-    void clkShowRGBEditor_Click();
     // END movement and RGB effect page members
 
     // BEGIN control wing members
-    // The control wing (frmPalettesWing.cpp): its notes on the palette's controls, the wing
-    // cursor through the page buttons, and the wing's lights. The wing has no screen: the
-    // cursor is the yellow frame (PresetFrame::kChosen) of the lowest such button, and the
-    // lights are sent, never stored.
-    //
-    // A Note On of the first MIDI channel (channel "1"; a release is velocity 0) from the
-    // dispatcher; true when the palette consumed it and the desk's other receivers must not
-    // see it.
+    // The control wing's notes, cursor and lights (PaletteWing.h).
+    PaletteWing *wing = nullptr;
+    // The MIDI dispatcher offers the palette every note first; true when the wing took it.
     bool recieveMidiNote(const QString &channel, const QString &note, const QString &velocity);
-    // The wing's shift key (note 47) is held; the Faders page bank (1..3) its eight strips
-    // move: strip k is fader k + 1 + 8 x (bank - 1).
-    bool wingShift() const { return wingShift_; }
-    int32_t wingFaderBank() const { return wingFaderBank_; }
-    // The wing cursor (0: none) and its moves, with wrap-around over the shown buttons.
-    int32_t getHighlightedPreset() const;
-    int32_t getNextPreset();
-    int32_t returnFirst();
-    int32_t returnLast();
-    int32_t getLast();
-    void moveNextHighLight();
-    void movePreviousHighLight();
-    void clearPresetHighlights();
-    void pressHighlightedPreset();
-    void deleteHighlightedPreset();
-    void refreshAfterPresetKey();
-    // The lights: the page key exceptFor (16..31) lit and the other page keys dark, the
-    // fader-bank keys dark; the wheels' lights for "palettes", "joystick" or, empty, what
-    // the fade-time mode on the XY pad page makes it.
-    void turnMidiDisplay(int32_t exceptFor);
+    // The desk's keys light the wheels for what the palette shows.
     void showActiveWheels(QString turnOn);
-    // The wheels' lights for a text already resolved: all dark, then those of turnOn lit.
     static void sendWheelLights(const QString &turnOn);
-    // The keys of the first 16 shown page buttons lit, the others of the 16 dark.
-    void sendWingPresetKeys(int32_t shownCount);
-    // The numbers 1..8 printed under the faders of the wing's bank (with the wing only).
-    void drawFaderBankNumbers(bool always = true);
-    // The XY pad page's nudge: one step of the arrow just marked held, then none held.
-    void nudgeOnce();
     // END control wing members
 
     // The fixtures the page was last built for, ascending, and how often it was built.
@@ -593,23 +407,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class PaletteAdjustSlider;
+    friend class PaletteCategoryPage;
+    friend class PaletteEffectPages;
+    friend class PaletteMenus;
+    friend class PalettePadShapes;
+    friend class PalettePresetPage;
+    friend class PaletteWing;
+
     void createTabs();
-    // The preset buttons' templates, the adjust slider and the pop-up menus.
+    // The preset buttons' templates.
     void createPresetControls();
-    void createPaletteMenus();
     void paintPrintedText();
     void connectPresetButton(int32_t i);
     void runPressSteps(
         int32_t index, const std::vector<presetpage::Step> &steps, const PageMouse &mouse, bool onPicture);
-    // Opens a category page of preset buttons (Color and its kind). mayAsk false: the
-    // desk opens it, not the operator; a show without the category's folder then shows the
-    // create button alone instead of asking.
-    void openCategoryPage(ButtonPlus *tab, const QString &category, bool colorPage, bool mayAsk = true);
     void applyButtonFace(int32_t index);
-    // The presets of the loaded profiles' value ranges, made anew; false when none were.
-    bool generateDefaultPresets();
     QString presetFileOfButton(int32_t index);
     bool wingEnabled() const;
+    bool inProgrammingMode() const;
     bool categoryPageOpen() const;
     void createBottomRow();
     void layOutBottomRow();
@@ -641,11 +457,6 @@ private:
         bool on_;
     };
     bool batchingLook_ = false;
-    // The unreadable preset files the operator was told of: path, size and time written.
-    QSet<QString> reportedPresetFiles_;
-    // A click beside the adjust slider's handle (or a key) moved it: its value change is
-    // the operator's.
-    bool adjustStepPending_ = false;
 
     // ---- the wheel strip and the colour picker ----
     void layOutWheelStrip();
@@ -662,20 +473,6 @@ private:
     bool routeMouseWheelToSliders(int32_t rotation);
     int32_t pendingWheel_ = -1;
     // ---- end of the wheel strip and the colour picker ----
-
-    // ---- the control wing ----
-    bool wingShift_ = false;
-    int32_t wingFaderBank_ = 1;
-    bool wingNote(int32_t n, const QString &noteText, int32_t velocity, bool &result);
-    bool wingPadNote(int32_t n, int32_t velocity, bool &result);
-    bool wingWheelNote(int32_t n, int32_t velocity, bool &result);
-    bool wingFaderNote(int32_t n, int32_t velocity, bool &result);
-    bool wingKey(int32_t n, bool keyText, int32_t velocity, bool &result);
-    void wingPresetKey(int32_t n, int32_t velocity, bool &result);
-    bool stepWheelFromWing(int32_t wheel, bool up);
-    bool shownButton(int32_t i) const;
-    void highlightButton(int32_t i, int width);
-    // ---- end of the control wing ----
 
     std::array<ButtonPlus *, 16> tabs_ {};
     std::unique_ptr<clsPalettePreset> paletteCls_;

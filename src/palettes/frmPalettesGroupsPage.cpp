@@ -5,6 +5,7 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "palettes/PaletteWing.h"
 #include "palettes/model/PalettePanel.h"
 #include "platform/model/DialogService.h"
 
@@ -27,7 +28,7 @@ void frmPalettes::showGroupsPage()
     DeskState &d = desk();
     int reached = 0;
     try {
-        showActiveWheels(QStringLiteral("palettes"));
+        wing->showActiveWheels(QStringLiteral("palettes"));
         clearPageControls();
         for (int g = 1; g <= DeskState::kGroups; ++g) {
             reached = g;

@@ -9,8 +9,11 @@
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteAdjustSlider.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PalettePadShapes.h"
+#include "palettes/PaletteWing.h"
 #include "palettes/PictureBox.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
@@ -415,16 +418,16 @@ bool frmPalettes::routeMouseWheelToSliders(int32_t rotation)
             if (!under(size))
                 continue;
             size->setValue(size->value() + step);
-            sizeSlider_DragStart();
-            sizeSlider_Scroll(size);
-            sizeSlider_DragEnd();
+            padShapes->sizeSlider_DragStart();
+            padShapes->sizeSlider_Scroll(size);
+            padShapes->sizeSlider_DragEnd();
             return true;
         }
     }
-    if (!under(vsldrAdjust))
+    if (!under(adjustSlider->vsldrAdjust))
         return false;
     // As the operator's drag by one: the slider keeps the value within its range.
-    vsldrAdjust->scrollTo(vsldrAdjust->Value() + step);
+    adjustSlider->vsldrAdjust->scrollTo(adjustSlider->vsldrAdjust->Value() + step);
     return true;
 }
 
@@ -452,7 +455,7 @@ void frmPalettes::VScroll1_Change()
 {
     // The scroll area has moved the page already.
     if (tabActive(cmdUser)) {
-        drawFaderBankNumbers(true);
+        wing->drawFaderBankNumbers(true);
         return;
     }
     drawPresetLabels();

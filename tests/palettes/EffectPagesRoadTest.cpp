@@ -20,7 +20,9 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteAdjustSlider.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PalettePadShapes.h"
 #include "palettes/PresetButtonControls.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/clsPalettePreset.h"
@@ -327,9 +329,9 @@ TEST_F(EffectPagesRoadTest, AShapeButtonLaysTheShapeIntoTheCurrentPlaybackAndRun
     EXPECT_EQ(event.eventStepNumber, 1);
 
     // The offset box under the shape's picture shows the file's offset.
-    ASSERT_GE(pal.txtOffsetValue.size(), 2u);
-    QLineEdit *box = pal.txtOffsetValue[1];
-    OffsetUpDown *arrows = pal.udOffset[1];
+    ASSERT_GE(pal.adjustSlider->txtOffsetValue.size(), 2u);
+    QLineEdit *box = pal.adjustSlider->txtOffsetValue[1];
+    OffsetUpDown *arrows = pal.adjustSlider->udOffset[1];
     ASSERT_TRUE(box->isVisible());
     ASSERT_TRUE(arrows->isVisible());
     EXPECT_EQ(box->text(), QStringLiteral("2"));
@@ -371,8 +373,9 @@ TEST_F(EffectPagesRoadTest, AShapeButtonLaysTheShapeIntoTheCurrentPlaybackAndRun
         std::sort(both.begin(), both.end());
         EXPECT_EQ(sortedLevels(pan ? kPan1 : kTilt1, 1, 12), both) << (pan ? "pan" : "tilt");
     }
-    EXPECT_EQ(pal.txtOffsetValue[1]->text(), QStringLiteral("1")) << "the box moved to the wave";
-    EXPECT_EQ(pal.udOffset[1]->Tag, QString::number(waveButton));
+    EXPECT_EQ(pal.adjustSlider->txtOffsetValue[1]->text(), QStringLiteral("1"))
+        << "the box moved to the wave";
+    EXPECT_EQ(pal.adjustSlider->udOffset[1]->Tag, QString::number(waveButton));
     EXPECT_EQ(pal.joystickPage()->lstPrecaluculatedShapes->text(), QStringLiteral("@Wave"));
 }
 
@@ -383,13 +386,13 @@ TEST_F(EffectPagesRoadTest, TheOffsetUpArrowWritesTheOffsetIntoTheShapeFile)
     const int32_t circleButton = buttonOf(QStringLiteral("Circle"));
     ASSERT_GT(circleButton, 0);
     pressOnPage(faceOf(circleButton));
-    ASSERT_GE(pal.udOffset.size(), 2u);
+    ASSERT_GE(pal.adjustSlider->udOffset.size(), 2u);
     const QByteArray before = readFile(circlePath());
     ASSERT_EQ(before.size(), 37) << "eight steps: 2 + 8 x 4 + 3 bytes";
 
-    clickOffsetUp(pal.udOffset[1]);
+    clickOffsetUp(pal.adjustSlider->udOffset[1]);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
-    EXPECT_EQ(pal.txtOffsetValue[1]->text(), QStringLiteral("3"));
+    EXPECT_EQ(pal.adjustSlider->txtOffsetValue[1]->text(), QStringLiteral("3"));
     const QByteArray after = readFile(circlePath());
     ASSERT_EQ(after.size(), before.size()) << "the file keeps its length";
     EXPECT_EQ(after.left(34).toHex(), before.left(34).toHex()) << "bytes 1..34 are kept";
@@ -405,7 +408,7 @@ TEST_F(EffectPagesRoadTest, TheOffsetUpArrowWritesTheOffsetIntoTheShapeFile)
     // A file that is no shape (a byte cut off) is left as it is, and the operator is told.
     writeFile(circlePath(), after.left(after.size() - 1));
     dialogs().ok();
-    clickOffsetUp(pal.udOffset[1]);
+    clickOffsetUp(pal.adjustSlider->udOffset[1]);
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(dialogs().messages().front().startsWith(QStringLiteral("Error in Shape Offset: ")))
         << dialogs().messages().front().toStdString();
@@ -432,9 +435,10 @@ TEST_F(EffectPagesRoadTest, ADamagedShapeFileIsRefusedWithoutAStepWritten)
     EXPECT_EQ(manager.getMaxSteps(current), stepsBefore) << "no step written";
     EXPECT_FALSE(manager.getChaserFlag(current)) << "nothing started";
     EXPECT_EQ(readFile(wavePath()), QByteArray("not a shape at all"));
-    ASSERT_GE(pal.txtOffsetValue.size(), 2u);
-    EXPECT_FALSE(pal.txtOffsetValue[1]->isVisible()) << "the box of a refused file stays hidden";
-    EXPECT_FALSE(pal.udOffset[1]->isVisible());
+    ASSERT_GE(pal.adjustSlider->txtOffsetValue.size(), 2u);
+    EXPECT_FALSE(pal.adjustSlider->txtOffsetValue[1]->isVisible())
+        << "the box of a refused file stays hidden";
+    EXPECT_FALSE(pal.adjustSlider->udOffset[1]->isVisible());
 }
 
 TEST_F(EffectPagesRoadTest, TheShapesMenuMovesAShapeFileToTheTrashAfterAsking)
@@ -624,7 +628,7 @@ TEST_F(EffectPagesRoadTest, ThePadPagesShapeMenuListsTheTenReadyMadeShapes)
     expectReachable(&pal, QStringLiteral("frmPalettes, Joystick"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Joystick-shapes")));
     // Filled again, the menu keeps one list and one answer per pick.
-    pal.fillPrecalculatedShapeMenu();
+    pal.padShapes->fillPrecalculatedShapeMenu();
     EXPECT_EQ(menu->itemCount(), 10);
     menu->pickItem(3);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
@@ -932,8 +936,8 @@ TEST_F(PadShapesRoadTest, StepShiftAndFixtureOffsetMoveTheSecondHeadAlongTheShap
 TEST_F(PadShapesRoadTest, TheWatchdogEndsASizingWhoseReleaseNeverCame)
 {
     frmPalettes &pal = palette();
-    EXPECT_TRUE(pal.tmrRelease.isActive());
-    EXPECT_EQ(pal.tmrRelease.interval(), 250);
+    EXPECT_TRUE(pal.padShapes->tmrRelease.isActive());
+    EXPECT_EQ(pal.padShapes->tmrRelease.interval(), 250);
     pickShape(QStringLiteral("Wiggle"));
     ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
     // A press on the handle and a move; the release is lost.
@@ -942,10 +946,10 @@ TEST_F(PadShapesRoadTest, TheWatchdogEndsASizingWhoseReleaseNeverCame)
     page->sizeY->scrollTo(100);
     EXPECT_EQ(generator.shapeSizeY, 100);
     clock().advanceMs(100);
-    pal.tmrRelease_Timer();
+    pal.padShapes->tmrRelease_Timer();
     EXPECT_TRUE(generator.sizingShape) << "0.1 s after the last change";
     clock().advanceMs(100);
-    pal.tmrRelease_Timer();
+    pal.padShapes->tmrRelease_Timer();
     EXPECT_FALSE(generator.sizingShape) << "0.2 s after the last change";
 
     // A stopped playback: moving the slider changes nothing but the slider.
@@ -989,8 +993,8 @@ TEST_F(PadShapesRoadTest, DraggingTheCentreCrossMovesTheRunningShapeAndPlusCentr
     EXPECT_FALSE(generator.movingCenter);
     EXPECT_FALSE(page->movingCenter);
     EXPECT_EQ(pad->cursor().shape(), Qt::CrossCursor);
-    EXPECT_EQ(pal.shapeCentreX, wantX);
-    EXPECT_EQ(pal.shapeCentreY, wantY);
+    EXPECT_EQ(pal.padShapes->shapeCentreX, wantX);
+    EXPECT_EQ(pal.padShapes->shapeCentreY, wantY);
     EXPECT_NEAR(page->centerImage.center().x(), to.x() * 15, 20) << "the cross follows the pointer";
     EXPECT_NEAR(page->centerImage.center().y(), to.y() * 15, 20);
     // Both heads now circle around the new centre, as small as the sliders say.
@@ -1014,10 +1018,10 @@ TEST_F(PadShapesRoadTest, DraggingTheCentreCrossMovesTheRunningShapeAndPlusCentr
     QTest::mousePress(pad, Qt::RightButton, Qt::NoModifier, from);
     ASSERT_TRUE(page->movingCenter);
     clock().advanceMs(100);
-    pal.tmrRelease_Timer();
+    pal.padShapes->tmrRelease_Timer();
     EXPECT_TRUE(generator.movingCenter) << "0.1 s after the press";
     clock().advanceMs(100);
-    pal.tmrRelease_Timer();
+    pal.padShapes->tmrRelease_Timer();
     EXPECT_FALSE(generator.movingCenter) << "0.2 s after the press";
     EXPECT_FALSE(page->movingCenter);
     QTest::mouseRelease(pad, Qt::RightButton, Qt::NoModifier, from);

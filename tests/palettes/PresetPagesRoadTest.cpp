@@ -18,6 +18,8 @@
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
+#include "palettes/PaletteAdjustSlider.h"
+#include "palettes/PaletteMenus.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/frmShowPresetData.h"
@@ -256,10 +258,10 @@ TEST_F(PresetPagesRoadTest, ALookMadeAColorPresetIsAppliedFromItsButton)
 
     // The adjust slider stands under the button; moved, it applies the preset's channels
     // at its value.
-    Slider *slider = pal.vsldrAdjust;
+    Slider *slider = pal.adjustSlider->vsldrAdjust;
     ASSERT_TRUE(slider->isVisible());
     EXPECT_EQ(slider->y(), pal.imgProperty[size_t(button)]->geometry().bottom() + 1);
-    EXPECT_EQ(pal.lblPropertyName->text(), QStringLiteral("Deep Red"));
+    EXPECT_EQ(pal.adjustSlider->lblPropertyName->text(), QStringLiteral("Deep Red"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color-slider")));
     QStyleOptionSlider option;
     option.initFrom(slider);
@@ -280,8 +282,8 @@ TEST_F(PresetPagesRoadTest, ALookMadeAColorPresetIsAppliedFromItsButton)
     EXPECT_EQ(desk().dmxLevels[2], value);
     EXPECT_EQ(desk().dmxLevels[3], value) << "every channel of the preset takes the value";
     EXPECT_EQ(desk().dmxLevels[2 + kParChannels], value);
-    EXPECT_EQ(
-        pal.lblPercentage->text(), presetpage::percentText(value, slider->minimum(), slider->maximum()));
+    EXPECT_EQ(pal.adjustSlider->lblPercentage->text(),
+        presetpage::percentText(value, slider->minimum(), slider->maximum()));
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_FALSE(slider->isVisible()) << "the release puts the slider away";
     frame = rig().tickAndRead(2 * kParChannels);
@@ -404,10 +406,10 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     pressOnPage(pal.imgProperty[button()], Qt::RightButton);
     ASSERT_TRUE(frmShowPresetData::isLoaded());
     EXPECT_TRUE(frmShowPresetData::instance().isVisible());
-    EXPECT_TRUE(pal.clkShowPresetDataList->isChecked());
+    EXPECT_TRUE(pal.menus->clkShowPresetDataList->isChecked());
     pressOnPage(pal.imgProperty[button()], Qt::RightButton);
     EXPECT_FALSE(frmShowPresetData::instance().isVisible());
-    EXPECT_FALSE(pal.clkShowPresetDataList->isChecked());
+    EXPECT_FALSE(pal.menus->clkShowPresetDataList->isChecked());
 
     // "Create Button From This Preset" starts playback 1 over with the preset as its one
     // look and opens the save dialog for it.

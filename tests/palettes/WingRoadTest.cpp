@@ -18,6 +18,7 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteWing.h"
 #include "palettes/PictureBox.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PresetFile.h"
@@ -48,8 +49,7 @@ constexpr int32_t kGreen1 = 5;
 constexpr int32_t kBlue1 = 6;
 constexpr int32_t kPan1 = 2;
 
-class WingRoadTest
-    : public DeskRoadFixture {
+class WingRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {
@@ -166,11 +166,11 @@ TEST_F(WingRoadTest, PageKeysOpenPagesAndPresetKeysPressTheShownPresets)
     EXPECT_EQ(level(kRed1), 0);
     // With shift held the keys reach the seventeenth shown preset and on: none here.
     wing(47, 127);
-    EXPECT_TRUE(pal.wingShift());
+    EXPECT_TRUE(pal.wing->wingShift());
     press(2);
     EXPECT_EQ(level(kRed1), 0);
     wing(47, 0);
-    EXPECT_FALSE(pal.wingShift());
+    EXPECT_FALSE(pal.wing->wingShift());
     EXPECT_TRUE(dialogs().messages().empty());
     saveWindowShot(frameOf(&pal), roadShotName(QStringLiteral("frmPalettes-wing-Color")));
 }
@@ -181,26 +181,27 @@ TEST_F(WingRoadTest, TheCursorWalksTheShownPresetsAndItsKeyPressesThem)
     const int32_t blue = buttonOf(QStringLiteral("Blue"));
     const int32_t green = buttonOf(QStringLiteral("Green"));
     const int32_t red = buttonOf(QStringLiteral("Red"));
-    EXPECT_EQ(pal.getHighlightedPreset(), 0);
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), 0);
     // The cursor keys act on their release, one in three of an encoder's notches.
     turn(89);
-    EXPECT_EQ(pal.getHighlightedPreset(), blue);
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), blue);
     EXPECT_EQ(pal.shapeHighLight[size_t(blue)]->BorderWidth(), 4);
     turn(89);
-    EXPECT_EQ(pal.getHighlightedPreset(), green);
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), green);
     EXPECT_EQ(pal.shapeHighLight[size_t(blue)]->BorderColor(), PresetFrame::kRest);
     turn(89);
     turn(89);
-    EXPECT_EQ(pal.getHighlightedPreset(), blue) << "past the last shown, back to the first shown, not Amber";
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), blue)
+        << "past the last shown, back to the first shown, not Amber";
     turn(88);
-    EXPECT_EQ(pal.getHighlightedPreset(), red) << "before the first, the last";
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), red) << "before the first, the last";
     // A press of the cursor is no move.
     turn(88, 127);
-    EXPECT_EQ(pal.getHighlightedPreset(), red);
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), red);
 
     // Key 90 presses the preset under the cursor.
     turn(88);
-    ASSERT_EQ(pal.getHighlightedPreset(), green);
+    ASSERT_EQ(pal.wing->getHighlightedPreset(), green);
     wing(90, 127);
     EXPECT_EQ(level(kGreen1), 200);
     wing(90, 0);
@@ -231,7 +232,7 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
     press(27);
     ASSERT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab);
     ASSERT_EQ(pal.faderCount(), 12);
-    EXPECT_EQ(pal.wingFaderBank(), 1);
+    EXPECT_EQ(pal.wing->wingFaderBank(), 1);
     // Strip 0's key: half, full, off.
     for (int32_t expected : {127, 255, 0}) {
         wing(52, 127);
@@ -242,14 +243,14 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
     // which steps the current playback). Bank 2: strip 2's up key is fader 11, the spot's
     // fifth channel.
     wing(115, 0);
-    EXPECT_EQ(pal.wingFaderBank(), 2);
+    EXPECT_EQ(pal.wing->wingFaderBank(), 2);
     EXPECT_FALSE(Main::instance().wingFadeTimeAdjust) << "the palette took key 115";
     const int32_t spot = pal.fader(11)->myValue();
     wing(61, 127);
     EXPECT_EQ(pal.fader(11)->myValue(), spot + 1);
     // Bank 3 has no fader 17: the note is no palette's.
     wing(116, 0);
-    EXPECT_EQ(pal.wingFaderBank(), 3);
+    EXPECT_EQ(pal.wing->wingFaderBank(), 3);
     EXPECT_FALSE(pal.recieveMidiNote(QStringLiteral("1"), QStringLiteral("51"), QStringLiteral("127")));
     // The numbers under the faders of bank 2: 1 to 4 under faders 9 to 12.
     wing(115, 0);
@@ -351,30 +352,30 @@ TEST_F(WingRoadTest, WithoutACursorTheFirstStepBackOnlyMarksTheFirstFrame)
 {
     frmPalettes &pal = palette();
     // Button 1 is the hidden Amber: marked all the same, at its rest width.
-    pal.movePreviousHighLight();
-    EXPECT_EQ(pal.getHighlightedPreset(), 1);
+    pal.wing->movePreviousHighLight();
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), 1);
     EXPECT_EQ(pal.shapeHighLight[1]->BorderWidth(), 3);
-    pal.moveNextHighLight();
-    EXPECT_EQ(pal.getHighlightedPreset(), buttonOf(QStringLiteral("Blue")));
+    pal.wing->moveNextHighLight();
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), buttonOf(QStringLiteral("Blue")));
     EXPECT_EQ(pal.shapeHighLight[1]->BorderColor(), PresetFrame::kRest);
     // Two yellow frames: the lower is the cursor, and a move clears both.
     pal.shapeHighLight[4]->setBorder(PresetFrame::kChosen, 4);
-    EXPECT_EQ(pal.getHighlightedPreset(), 2);
-    pal.moveNextHighLight();
-    EXPECT_EQ(pal.getHighlightedPreset(), 3);
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), 2);
+    pal.wing->moveNextHighLight();
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), 3);
     EXPECT_EQ(pal.shapeHighLight[4]->BorderColor(), PresetFrame::kRest);
     // The cursor's delete takes the preset file to the trash without applying it.
     const QString red = programPath(QStringLiteral("Palettes/Road/Color/Red.USF"));
     ASSERT_TRUE(QFile::exists(red));
     turn(89);
-    ASSERT_EQ(pal.getHighlightedPreset(), buttonOf(QStringLiteral("Red")));
+    ASSERT_EQ(pal.wing->getHighlightedPreset(), buttonOf(QStringLiteral("Red")));
     wing(47, 127);
     wing(113, 127);
     wing(47, 0);
     EXPECT_FALSE(QFile::exists(red));
     EXPECT_EQ(level(kRed1), 0) << "the deleted preset was not applied";
     EXPECT_EQ(buttonOf(QStringLiteral("Red")), 0);
-    EXPECT_EQ(pal.getHighlightedPreset(), 0) << "the rebuilt page has no cursor";
+    EXPECT_EQ(pal.wing->getHighlightedPreset(), 0) << "the rebuilt page has no cursor";
 }
 
 // What the palette takes and what it leaves to the desk's other receivers.

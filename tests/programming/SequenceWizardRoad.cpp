@@ -18,6 +18,7 @@
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
+#include "palettes/PaletteEffectPages.h"
 #include "palettes/PresetButtonControls.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/clsPalettePreset.h"
@@ -532,28 +533,28 @@ TEST_F(SequenceWizardRoadTest, TheFaderSetsTheShapeSpeedWhileThePaletteShowsTheS
         next();
     ASSERT_EQ(w.wizardPage, kFadeTime);
     ASSERT_TRUE(tabOpen(pal.cmdUser));
-    const int32_t before = pal.sldrSpeed->Value();
+    const int32_t before = pal.effectPages->sldrSpeed->Value();
     w.HSlider1->setFocus();
     QTest::keyClick(w.HSlider1, Qt::Key_End);
-    EXPECT_EQ(pal.sldrSpeed->Value(), before) << "the faders page is open, not the shapes";
-    EXPECT_FALSE(pal.sldrSpeed->isVisible());
+    EXPECT_EQ(pal.effectPages->sldrSpeed->Value(), before) << "the faders page is open, not the shapes";
+    EXPECT_FALSE(pal.effectPages->sldrSpeed->isVisible());
 
     next();
     ASSERT_TRUE(tabOpen(pal.cmdMovements));
-    EXPECT_TRUE(pal.sldrSpeed->isVisible()) << "the speed fader comes with the shapes";
+    EXPECT_TRUE(pal.effectPages->sldrSpeed->isVisible()) << "the speed fader comes with the shapes";
     const int32_t squareButton = buttonOf(QStringLiteral("Square"));
     ASSERT_GT(squareButton, 0);
     pressOnPage(faceOf(squareButton));
     ASSERT_EQ(w.wizardPage, kPlaying);
     ASSERT_TRUE(fadeControlsShown());
     // Below the shapes, clear of every button, and inside the page.
-    const QRect speed = pal.sldrSpeed->geometry();
+    const QRect speed = pal.effectPages->sldrSpeed->geometry();
     for (size_t i = 0; i < pal.imgProperty.size(); ++i) {
         if (pal.imgProperty[i] && pal.imgProperty[i]->isVisible()) {
             EXPECT_FALSE(speed.intersects(pal.imgProperty[i]->geometry())) << "over button " << i;
         }
     }
-    EXPECT_TRUE(pal.sldrSpeed->parentWidget()->rect().contains(speed));
+    EXPECT_TRUE(pal.effectPages->sldrSpeed->parentWidget()->rect().contains(speed));
 
     struct Case {
         Qt::Key key; // Qt::Key_unknown: a drag to value
@@ -573,8 +574,8 @@ TEST_F(SequenceWizardRoadTest, TheFaderSetsTheShapeSpeedWhileThePaletteShowsTheS
             QTest::keyClick(w.HSlider1, c.key);
         }
         ASSERT_EQ(w.HSlider1->Value(), c.value);
-        EXPECT_EQ(pal.sldrSpeed->Value(), c.speed);
-        EXPECT_EQ(pal.lblSpeed->text(), QStringLiteral("Shape Speed: %1").arg(c.speed));
+        EXPECT_EQ(pal.effectPages->sldrSpeed->Value(), c.speed);
+        EXPECT_EQ(pal.effectPages->lblSpeed->text(), QStringLiteral("Shape Speed: %1").arg(c.speed));
     }
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-shapeSpeed")));
 

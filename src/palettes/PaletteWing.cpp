@@ -4,7 +4,7 @@
 // 54 + 5k, the shift key 47, and keys and encoders up to 116. Every note reaches
 // recieveMidiNote before any other receiver of the desk; what it returns true for goes no
 // further.
-#include "palettes/frmPalettes.h"
+#include "palettes/PaletteWing.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -14,8 +14,12 @@
 #include "layout/Wheel.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
-#include "palettes/model/PalettePanel.h"
+#include "palettes/PaletteAdjustSlider.h"
+#include "palettes/PalettePresetPage.h"
 #include "palettes/PictureBox.h"
+#include "palettes/frmPalettes.h"
+#include "palettes/model/PalettePanel.h"
+#include "palettes/model/PresetPageModel.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/model/DialogService.h"
@@ -87,9 +91,20 @@ const PageMouse kLeftPress {1, 0, 0, 0};
 
 } // namespace
 
+PaletteWing::PaletteWing(frmPalettes &palette)
+    : QObject(&palette)
+    , w_(palette)
+{
+}
+
+void PaletteWing::resetFaderBank()
+{
+    wingFaderBank_ = 1;
+}
+
 // ---- the note map ----
 
-bool frmPalettes::recieveMidiNote(const QString &channel, const QString &note, const QString &velocity)
+bool PaletteWing::recieveMidiNote(const QString &channel, const QString &note, const QString &velocity)
 {
     bool result = false;
     try {
@@ -114,7 +129,7 @@ bool frmPalettes::recieveMidiNote(const QString &channel, const QString &note, c
     return result;
 }
 
-bool frmPalettes::wingNote(int32_t n, const QString &noteText, int32_t v, bool &result)
+bool PaletteWing::wingNote(int32_t n, const QString &noteText, int32_t v, bool &result)
 {
     if (wingPadNote(n, v, result))
         return true;
@@ -128,10 +143,10 @@ bool frmPalettes::wingNote(int32_t n, const QString &noteText, int32_t v, bool &
     return true;
 }
 
-bool frmPalettes::wingPadNote(int32_t n, int32_t v, bool &result)
+bool PaletteWing::wingPadNote(int32_t n, int32_t v, bool &result)
 {
-    JoystickPage *page = joystickPage_;
-    if (!page || !tabActive(cmdMisc1) || fadeTimeMode() || !programmingMode() || v <= 1)
+    JoystickPage *page = w_.joystickPage_;
+    if (!page || !w_.tabActive(w_.cmdMisc1) || fadeTimeMode() || !programmingMode() || v <= 1)
         return false;
     const auto size = [&](Slider *slider, int32_t step) {
         slider->setValueTo(slider->Value() + step);
@@ -242,9 +257,9 @@ bool frmPalettes::wingPadNote(int32_t n, int32_t v, bool &result)
     }
 }
 
-bool frmPalettes::wingWheelNote(int32_t n, int32_t v, bool &result)
+bool PaletteWing::wingWheelNote(int32_t n, int32_t v, bool &result)
 {
-    if (tabActive(cmdUser) || !programmingMode())
+    if (w_.tabActive(w_.cmdUser) || !programmingMode())
         return false;
     // The strips' encoders: 51 + 5k up, 50 + 5k down, for wheel k.
     if (n >= 50 && n <= 87 && v > 1) {
@@ -281,11 +296,11 @@ bool frmPalettes::wingWheelNote(int32_t n, int32_t v, bool &result)
     return false;
 }
 
-bool frmPalettes::stepWheelFromWing(int32_t wheel, bool up)
+bool PaletteWing::stepWheelFromWing(int32_t wheel, bool up)
 {
-    if (wheel < 0 || size_t(wheel) >= oneWheel.size())
+    if (wheel < 0 || size_t(wheel) >= w_.oneWheel.size())
         return false;
-    PictureBox *w = oneWheel[size_t(wheel)];
+    PictureBox *w = w_.oneWheel[size_t(wheel)];
     // A wheel without a channel type has no value to turn.
     if (w->tag.isEmpty())
         return false;
@@ -295,23 +310,23 @@ bool frmPalettes::stepWheelFromWing(int32_t wheel, bool up)
         return false;
     w->tag = QString::number(to);
     // The move of a drag that has not moved: the wheel shows and writes the value it has.
-    wheelPressY = 0;
-    wheelLastDelta = 0;
-    oneWheel_MouseMove(wheel, 1, wingShift_ ? 1 : 0, 0, 0);
+    w_.wheelPressY = 0;
+    w_.wheelLastDelta = 0;
+    w_.oneWheel_MouseMove(wheel, 1, wingShift_ ? 1 : 0, 0, 0);
     if (wingShift_)
-        stepWheelChannels(wheel, up ? 1 : -1);
+        w_.stepWheelChannels(wheel, up ? 1 : -1);
     return true;
 }
 
-bool frmPalettes::wingFaderNote(int32_t n, int32_t v, bool &result)
+bool PaletteWing::wingFaderNote(int32_t n, int32_t v, bool &result)
 {
-    if (!tabActive(cmdUser) || !programmingMode() || n < 50 || n > 87 || v <= 0)
+    if (!w_.tabActive(w_.cmdUser) || !programmingMode() || n < 50 || n > 87 || v <= 0)
         return false;
     for (int32_t base = 50; base <= 52; ++base) {
         if ((n - base) % 5 != 0)
             continue;
         const int32_t f = (n - base) / 5 + 1 + 8 * (wingFaderBank_ - 1);
-        Wheel *w = fader(f);
+        Wheel *w = w_.fader(f);
         if (!w)
             continue;
         if (base == 50) {
@@ -335,22 +350,23 @@ bool frmPalettes::wingFaderNote(int32_t n, int32_t v, bool &result)
     return result;
 }
 
-bool frmPalettes::wingKey(int32_t n, bool keyText, int32_t v, bool &result)
+bool PaletteWing::wingKey(int32_t n, bool keyText, int32_t v, bool &result)
 {
-    const bool otherPage = !tabActive(cmdMisc2) && !tabActive(cmdMisc1) && !tabActive(cmdUser);
+    const bool otherPage
+        = !w_.tabActive(w_.cmdMisc2) && !w_.tabActive(w_.cmdMisc1) && !w_.tabActive(w_.cmdUser);
     if (n == 33) {
         if (wingShift_) {
-            releaseSelectedChannels();
+            w_.releaseSelectedChannels();
             if (v > 0) {
-                releaseSelectedChannels();
+                w_.releaseSelectedChannels();
                 result = true;
             }
         } else if (v > 0) {
-            Init_Click();
-            palettePanel().changeButtonColor(Init);
+            w_.Init_Click();
+            palettePanel().changeButtonColor(w_.Init);
             result = true;
         } else {
-            palettePanel().changeButtonColorBack(Init);
+            palettePanel().changeButtonColorBack(w_.Init);
             result = true;
         }
         return true;
@@ -361,9 +377,9 @@ bool frmPalettes::wingKey(int32_t n, bool keyText, int32_t v, bool &result)
         // The page opens as the key is let go; the press only counts as taken.
         if (v == 0) {
             if (wingShift_)
-                imgProperty_MouseDown(0, kLeftPress);
+                w_.imgProperty_MouseDown(0, kLeftPress);
             else
-                openTab(tabs_[size_t(n - kFirstPageKey)]);
+                w_.openTab(w_.tabs_[size_t(n - kFirstPageKey)]);
         }
         result = true;
         return true;
@@ -372,16 +388,17 @@ bool frmPalettes::wingKey(int32_t n, bool keyText, int32_t v, bool &result)
     case 46:
         result = programmingMode() && v > 0;
         if (result)
-            release_Click();
+            w_.release_Click();
         return true;
     case 88:
     case 89:
         result = false;
         if (v != 0 || !otherPage)
             return true;
-        if (vsldrAdjust && vsldrAdjust->isVisibleTo(this)) {
-            vsldrAdjust->setValueTo(vsldrAdjust->Value() + (n == 88 ? -1 : 1));
-            vsldrAdjust_Scroll();
+        if (w_.adjustSlider->vsldrAdjust && w_.adjustSlider->vsldrAdjust->isVisibleTo(&w_)) {
+            w_.adjustSlider->vsldrAdjust->setValueTo(
+                w_.adjustSlider->vsldrAdjust->Value() + (n == 88 ? -1 : 1));
+            w_.adjustSlider->vsldrAdjust_Scroll();
             result = true;
         } else if (!MIDIEngine::filterRepeatedNote(QString::number(n))) {
             if (n == 88)
@@ -417,7 +434,7 @@ bool frmPalettes::wingKey(int32_t n, bool keyText, int32_t v, bool &result)
     case 114:
     case 115:
     case 116:
-        result = tabActive(cmdUser) && v == 0;
+        result = w_.tabActive(w_.cmdUser) && v == 0;
         if (result) {
             turnMidiDisplay(kFadersPageKey);
             wingFaderBank_ = n - kFirstBankKey + 1;
@@ -430,27 +447,27 @@ bool frmPalettes::wingKey(int32_t n, bool keyText, int32_t v, bool &result)
     }
 }
 
-void frmPalettes::wingPresetKey(int32_t n, int32_t v, bool &result)
+void PaletteWing::wingPresetKey(int32_t n, int32_t v, bool &result)
 {
     if (n < 0 || n >= kPresetKeys || !programmingMode())
         return;
     // With shift the sixteen keys reach the shown buttons 17 to 32.
     const int32_t wanted = (wingShift_ ? n + kPresetKeys : n) + 1;
-    const bool onPicture = tabActive(cmdMovements) || tabActive(cmdRGB);
+    const bool onPicture = w_.tabActive(w_.cmdMovements) || w_.tabActive(w_.cmdRGB);
     int32_t count = 0;
-    for (int32_t i = 1; i <= presetButtonUpper(); ++i) {
+    for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i) {
         if (!shownButton(i) || ++count != wanted)
             continue;
         if (v > 0) {
             if (onPicture)
-                Image1_MouseDown(i, kLeftPress);
+                w_.Image1_MouseDown(i, kLeftPress);
             else
-                imgProperty_MouseDown(i, kLeftPress);
+                w_.imgProperty_MouseDown(i, kLeftPress);
         } else {
             if (onPicture)
-                Image1_MouseUp(i, kLeftPress);
+                w_.Image1_MouseUp(i, kLeftPress);
             else
-                imgProperty_MouseUp(i, kLeftPress);
+                w_.imgProperty_MouseUp(i, kLeftPress);
             refreshAfterPresetKey();
         }
         result = true;
@@ -458,9 +475,9 @@ void frmPalettes::wingPresetKey(int32_t n, int32_t v, bool &result)
     }
 }
 
-void frmPalettes::nudgeOnce()
+void PaletteWing::nudgeOnce()
 {
-    JoystickPage *page = joystickPage_;
+    JoystickPage *page = w_.joystickPage_;
     if (!page)
         return;
     page->moveTimer_Tick();
@@ -471,50 +488,50 @@ void frmPalettes::nudgeOnce()
 
 // ---- the wing cursor ----
 
-bool frmPalettes::shownButton(int32_t i) const
+bool PaletteWing::shownButton(int32_t i) const
 {
-    return presetButtonLoaded(i) && shapeHighLight[size_t(i)]->FillStyle() == 1;
+    return w_.presetButtonLoaded(i) && w_.shapeHighLight[size_t(i)]->FillStyle() == 1;
 }
 
-void frmPalettes::highlightButton(int32_t i, int width)
+void PaletteWing::highlightButton(int32_t i, int width)
 {
-    if (presetButtonLoaded(i))
-        shapeHighLight[size_t(i)]->setBorder(PresetFrame::kChosen, width);
+    if (w_.presetButtonLoaded(i))
+        w_.shapeHighLight[size_t(i)]->setBorder(PresetFrame::kChosen, width);
 }
 
-int32_t frmPalettes::getHighlightedPreset() const
+int32_t PaletteWing::getHighlightedPreset() const
 {
-    for (int32_t i = 1; i <= presetButtonUpper(); ++i)
-        if (presetButtonLoaded(i) && shapeHighLight[size_t(i)]->BorderColor() == PresetFrame::kChosen)
+    for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i)
+        if (w_.presetButtonLoaded(i) && w_.shapeHighLight[size_t(i)]->BorderColor() == PresetFrame::kChosen)
             return i;
     return 0;
 }
 
-int32_t frmPalettes::getNextPreset()
+int32_t PaletteWing::getNextPreset()
 {
-    for (int32_t i = getHighlightedPreset() + 1; i <= presetButtonUpper(); ++i)
+    for (int32_t i = getHighlightedPreset() + 1; i <= w_.presetButtonUpper(); ++i)
         if (shownButton(i))
             return i;
     return 0;
 }
 
-int32_t frmPalettes::returnFirst()
+int32_t PaletteWing::returnFirst()
 {
-    for (int32_t i = 1; i <= presetButtonUpper(); ++i)
+    for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i)
         if (shownButton(i))
             return i;
     return 0;
 }
 
-int32_t frmPalettes::returnLast()
+int32_t PaletteWing::returnLast()
 {
-    for (int32_t i = presetButtonUpper(); i >= 1; --i)
+    for (int32_t i = w_.presetButtonUpper(); i >= 1; --i)
         if (shownButton(i))
             return i;
     return 0;
 }
 
-int32_t frmPalettes::getLast()
+int32_t PaletteWing::getLast()
 {
     const int32_t c = getHighlightedPreset();
     if (c < 2)
@@ -525,14 +542,14 @@ int32_t frmPalettes::getLast()
     return 0;
 }
 
-void frmPalettes::clearPresetHighlights()
+void PaletteWing::clearPresetHighlights()
 {
-    for (int32_t i = 0; i <= presetButtonUpper(); ++i)
-        if (presetButtonLoaded(i))
-            shapeHighLight[size_t(i)]->setBorder(PresetFrame::kRest, kRestWidth);
+    for (int32_t i = 0; i <= w_.presetButtonUpper(); ++i)
+        if (w_.presetButtonLoaded(i))
+            w_.shapeHighLight[size_t(i)]->setBorder(PresetFrame::kRest, kRestWidth);
 }
 
-void frmPalettes::moveNextHighLight()
+void PaletteWing::moveNextHighLight()
 {
     int32_t t = getNextPreset();
     if (t == 0)
@@ -543,14 +560,14 @@ void frmPalettes::moveNextHighLight()
     highlightButton(t, kCursorWidth);
 }
 
-void frmPalettes::movePreviousHighLight()
+void PaletteWing::movePreviousHighLight()
 {
-    if (presetButtonUpper() < 1)
+    if (w_.presetButtonUpper() < 1)
         return;
     if (getHighlightedPreset() == 0) {
         // The first press only shows where the cursor starts, shown button or not.
-        if (presetButtonLoaded(1))
-            shapeHighLight[1]->setBorderColor(PresetFrame::kChosen);
+        if (w_.presetButtonLoaded(1))
+            w_.shapeHighLight[1]->setBorderColor(PresetFrame::kChosen);
         return;
     }
     int32_t t = getLast();
@@ -562,48 +579,48 @@ void frmPalettes::movePreviousHighLight()
     highlightButton(t, kCursorWidth);
 }
 
-void frmPalettes::pressHighlightedPreset()
+void PaletteWing::pressHighlightedPreset()
 {
-    if (vsldrAdjust && vsldrAdjust->isVisibleTo(this)) {
-        vsldrAdjust_DragEnd();
+    if (w_.adjustSlider->vsldrAdjust && w_.adjustSlider->vsldrAdjust->isVisibleTo(&w_)) {
+        w_.adjustSlider->vsldrAdjust_DragEnd();
         return;
     }
     const int32_t c = getHighlightedPreset();
-    if (c < 1 || c > presetButtonUpper())
+    if (c < 1 || c > w_.presetButtonUpper())
         return;
-    imgProperty_MouseDown(c, kLeftPress);
-    imgProperty_MouseUp(c, kLeftPress);
+    w_.imgProperty_MouseDown(c, kLeftPress);
+    w_.imgProperty_MouseUp(c, kLeftPress);
 }
 
-void frmPalettes::refreshAfterPresetKey()
+void PaletteWing::refreshAfterPresetKey()
 {
-    drawPresetLabels();
-    setupWheelsForCategory();
-    updateWheelTags();
-    showWheelStrip(true);
+    w_.drawPresetLabels();
+    w_.setupWheelsForCategory();
+    w_.updateWheelTags();
+    w_.showWheelStrip(true);
 }
 
-void frmPalettes::deleteHighlightedPreset()
+void PaletteWing::deleteHighlightedPreset()
 {
     const int32_t c = getHighlightedPreset();
-    if (c < 1 || c > presetButtonUpper())
+    if (c < 1 || c > w_.presetButtonUpper())
         return;
     // Only a category page's presets are files of their own. The file is found without
     // pressing the button: a press would apply the preset, record it on the step and
     // send an event for a file that is about to go.
-    if (openButtonPage() != presetpage::Page::Preset || tabActive(cmdMisc2))
+    if (w_.openButtonPage() != presetpage::Page::Preset || w_.tabActive(w_.cmdMisc2))
         return;
-    const QString file = paths::resolve(presetFileOfButton(c));
-    if (QFileInfo(file).isFile() && !miscGlobalFunctions::recycleFile(file, this, true))
+    const QString file = paths::resolve(w_.presetFileOfButton(c));
+    if (QFileInfo(file).isFile() && !miscGlobalFunctions::recycleFile(file, &w_, true))
         showMessage(QStringLiteral("The Preset file could not be moved to the trash: ")
             + QDir::toNativeSeparators(file));
-    buildPresetPage();
-    Form_MouseMove(0, 0, 0, 0);
+    w_.presetPage->buildPresetPage();
+    w_.presetPage->Form_MouseMove(0, 0, 0, 0);
 }
 
 // ---- the wing's lights ----
 
-void frmPalettes::turnMidiDisplay(int32_t exceptFor)
+void PaletteWing::turnMidiDisplay(int32_t exceptFor)
 {
     if (!frmTop::instance().QuillmoraControlWing)
         return;
@@ -624,16 +641,16 @@ void frmPalettes::turnMidiDisplay(int32_t exceptFor)
     lit(kPageKeyChannel, exceptFor);
 }
 
-void frmPalettes::showActiveWheels(QString turnOn)
+void PaletteWing::showActiveWheels(QString turnOn)
 {
     // The wheels are the panel's fade time's: on the XY pad page the wing's pad lights show
     // which ones still aim the fixtures.
-    if (turnOn.isEmpty() && fadeTimeMode() && tabActive(cmdMisc1))
+    if (turnOn.isEmpty() && fadeTimeMode() && w_.tabActive(w_.cmdMisc1))
         turnOn = QStringLiteral("joystick");
     sendWheelLights(turnOn);
 }
 
-void frmPalettes::sendWheelLights(const QString &turnOn)
+void PaletteWing::sendWheelLights(const QString &turnOn)
 {
     for (int32_t note : {90, 93, 96})
         dark(kLightChannel, note);
@@ -647,7 +664,7 @@ void frmPalettes::sendWheelLights(const QString &turnOn)
     }
 }
 
-void frmPalettes::sendWingPresetKeys(int32_t shownCount)
+void PaletteWing::sendWingPresetKeys(int32_t shownCount)
 {
     for (int32_t note = 0; note < std::min(shownCount, kPresetKeys); ++note)
         lit(kLightChannel, note);
@@ -655,21 +672,21 @@ void frmPalettes::sendWingPresetKeys(int32_t shownCount)
         dark(kLightChannel, note);
 }
 
-void frmPalettes::drawFaderBankNumbers(bool)
+void PaletteWing::drawFaderBankNumbers(bool)
 {
     if (!frmTop::instance().QuillmoraControlWing)
         return;
     try {
-        clearPrintedText();
+        w_.clearPrintedText();
         const int32_t first = 8 * (wingFaderBank_ - 1) + 1;
-        for (int32_t m = 1; m <= 8 && first + m - 1 <= faderCount(); ++m) {
-            const QPoint at = faderPlaceTwips(first + m - 1);
-            printedText.push_back({QString::number(m), at.x() + Wheel::kWidthTwips / 2 - 100,
+        for (int32_t m = 1; m <= 8 && first + m - 1 <= w_.faderCount(); ++m) {
+            const QPoint at = w_.faderPlaceTwips(first + m - 1);
+            w_.printedText.push_back({QString::number(m), at.x() + Wheel::kWidthTwips / 2 - 100,
                 at.y() + Wheel::kHeightTwips + 30, true, 9});
         }
-        pagePlane->update();
-        for (int32_t k = 1; k <= faderCount(); ++k)
-            fader(k)->refreshMe();
+        w_.pagePlane->update();
+        for (int32_t k = 1; k <= w_.faderCount(); ++k)
+            w_.fader(k)->refreshMe();
     } catch (const std::exception &e) {
         showMessage(describeError(e));
     }
