@@ -13,6 +13,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "palettes/PaletteCategoryPage.h"
+#include "palettes/PaletteColourPicker.h"
 #include "palettes/PaletteMenus.h"
 #include "palettes/PalettePanel.h"
 #include "palettes/PaletteWing.h"
@@ -162,7 +163,7 @@ void PalettePresetPage::buildPresetPage()
         w_.setupCreateButton(QStringLiteral("Create New  Preset"), w_.imgCreateNew());
         // The Color page's colour picture stands beside the create-new button.
         if (colorPage)
-            w_.drawColorPicker();
+            w_.colourPicker->drawColorPicker();
         updateCurrentActivePalettePreset();
         w_.drawPresetLabels();
         if (!w_.tabActive(w_.cmdMisc2)) {
