@@ -15,6 +15,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "palettes/PaletteCategoryPage.h"
+#include "palettes/PaletteColourPicker.h"
 #include "palettes/PaletteMenus.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/frmPalettes.h"
@@ -164,7 +165,7 @@ void PalettePresetPage::buildPresetPage()
         w_.setupCreateButton(QStringLiteral("Create New  Preset"), w_.imgCreateNew());
         // The Color page's colour picture stands beside the create-new button.
         if (colorPage)
-            w_.drawColorPicker();
+            w_.colourPicker->drawColorPicker();
         updateCurrentActivePalettePreset();
         w_.drawPresetLabels();
         if (!w_.tabActive(w_.cmdMisc2)) {

@@ -19,6 +19,7 @@
 #include "palettes/PaletteAdjustSlider.h"
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteCategoryPage.h"
+#include "palettes/PaletteColourPicker.h"
 #include "palettes/PaletteEffectPages.h"
 #include "palettes/PaletteMenus.h"
 #include "palettes/PaletteMotion.h"
@@ -159,8 +160,13 @@ frmPalettes::frmPalettes()
 
     createTabs();
     createBottomRow();
+<<<<<<< HEAD
     // The Color page's picker and the page's scrolling; the wheel strip is built by the load.
     createColorPicker();
+=======
+    // The Color page's picker and the page's scrolling; the wheel strip comes with the load.
+    colourPicker = new PaletteColourPicker(*this);
+>>>>>>> theirs
     connectPageScrolling();
     // The bare window keeps the mouse wheel's reference point as the pointer moves.
     setMouseTracking(true);
@@ -612,7 +618,7 @@ void frmPalettes::clearPageControls()
     // Only the pad's page is ever wider than the area.
     pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pageArea->horizontalScrollBar()->setValue(0);
-    hideColorPicker();
+    colourPicker->hideColorPicker();
     // The pixel-matrix window belongs to the Matrix page.
     if (frmVeskoMatrix *matrix = frmVeskoMatrix::loaded())
         matrix->hide();

@@ -34,6 +34,7 @@ class PictureBox;
 class OffsetUpDown;
 class PaletteAdjustSlider;
 class PaletteCategoryPage;
+class PaletteColourPicker;
 class PaletteEffectPages;
 class PaletteMenus;
 class PalettePadShapes;
@@ -232,25 +233,8 @@ public:
     // The highest-numbered selected fixture, 0 when none is.
     int16_t getLastSelectedFixture();
 
-    // The colour picker of the Color page, right of the create-new button: a press or a
-    // drag applies the colour under the pointer to the selected fixtures, the release names
-    // the live playback after it, a double-click offers the colour dialog. The Color page's
-    // build calls drawColorPicker once its buttons stand; clearPageControls hides it.
-    PictureBox *pctColorPalette = nullptr;
-    QCheckBox *chkAdustWhite = nullptr;
-    QWidget *Shape1 = nullptr;
-    ButtonPlus *btnChangeColorMode = nullptr;
-    int32_t colorPickerMode = 0;
-    // The picker takes its place from the create-new button's label (imgProperty element
-    // 0, window twips).
-    void drawColorPicker();
-    void btnChangeColorMode_Click();
-    // x and y in pixels of the picture; both come back kept inside it.
-    void CheckColor(double &x, double &y);
-    void pctColorPalette_MouseDown(int32_t button, int32_t shift, double x, double y);
-    void pctColorPalette_MouseMove(int32_t button, int32_t shift, double x, double y);
-    void pctColorPalette_MouseUp(int32_t button, int32_t shift, double x, double y);
-    void pctColorPalette_DblClick();
+    // The Color page's colour picker (PaletteColourPicker.h).
+    PaletteColourPicker *colourPicker = nullptr;
 
     // The page area's vertical scroll bar: a change redraws what the page prints (the
     // Faders page's bank numbers, the preset labels) and the wheels; a drag of the thumb
@@ -409,6 +393,7 @@ protected:
 private:
     friend class PaletteAdjustSlider;
     friend class PaletteCategoryPage;
+    friend class PaletteColourPicker;
     friend class PaletteEffectPages;
     friend class PaletteMenus;
     friend class PalettePadShapes;
@@ -460,11 +445,6 @@ private:
 
     // ---- the wheel strip and the colour picker ----
     void layOutWheelStrip();
-    void createColorPicker();
-    void hideColorPicker();
-    // The colour number under a point of the picture, -1 where there is none.
-    int32_t colourAt(int x, int y) const;
-    void applyColour(int32_t colour, bool whiteAmber);
     void connectPageScrolling();
     // The mouse wheel over a wheel steps it; true when one was under the mouse.
     bool routeMouseWheelToStrip(int32_t keys, int32_t rotation);

@@ -10,6 +10,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
+#include "palettes/PaletteColourPicker.h"
 #include "palettes/PictureBox.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
@@ -69,7 +70,7 @@ protected:
         pal->setupWheelsForCategory();
         pal->updateWheelTags();
         pal->showWheelStrip(true);
-        pal->drawColorPicker();
+        pal->colourPicker->drawColorPicker();
         QApplication::processEvents();
     }
 
@@ -160,7 +161,7 @@ TEST_F(WheelStripWindowTest, TheStripFitsOnTheColorPageAndInDualViewAndHidesOnTh
     EXPECT_FALSE(wheel(0)->isVisible());
     EXPECT_FALSE(pal->shpWheelBackground->isVisible());
     EXPECT_EQ(pal->pageArea->geometry().bottom() + 1, pal->Init->y());
-    EXPECT_FALSE(pal->pctColorPalette->isVisible());
+    EXPECT_FALSE(pal->colourPicker->pctColorPalette->isVisible());
     openColorPage();
     click(pal->cmdMisc1);
     EXPECT_FALSE(wheel(10)->isVisible());
@@ -301,50 +302,51 @@ TEST_F(WheelStripWindowTest, TheColourPictureStandsRightOfTheCreateNewButtonAndC
 {
     RoadRig::selectOnLayout({1});
     openColorPage();
-    PictureBox *picture = pal->pctColorPalette;
+    PictureBox *picture = pal->colourPicker->pctColorPalette;
     ASSERT_TRUE(picture->isVisible());
-    ASSERT_TRUE(pal->btnChangeColorMode->isVisible());
+    ASSERT_TRUE(pal->colourPicker->btnChangeColorMode->isVisible());
     // 100 twips right of the create-new label, 50 above it; the mode button 100 right of it.
     EXPECT_EQ(
         picture->mapTo(pal, QPoint(0, 0)), QPoint(70, 68 - pal->pageArea->verticalScrollBar()->value()));
     EXPECT_EQ(picture->width(), (pal->width() * 15 - 2500 + 10 + 7) / 15);
-    EXPECT_LE(pal->btnChangeColorMode->mapTo(pal, QPoint(0, 0)).x() + pal->btnChangeColorMode->width(),
+    EXPECT_LE(pal->colourPicker->btnChangeColorMode->mapTo(pal, QPoint(0, 0)).x()
+            + pal->colourPicker->btnChangeColorMode->width(),
         pal->width());
-    EXPECT_EQ(pal->chkAdustWhite->toolTip(), QStringLiteral("Use White/Amber In Color Mix"));
+    EXPECT_EQ(pal->colourPicker->chkAdustWhite->toolTip(), QStringLiteral("Use White/Amber In Color Mix"));
     expectReachable(pal, QStringLiteral("frmPalettes, Color page with its picker"));
     saveWindowShot(pal, roadShotName(QStringLiteral("frmPalettes-ColourPicker")));
 
     const char *captions[] = {"RGB", "Rosco", "Lee", "Normal"};
     for (const char *caption : captions) {
-        click(pal->btnChangeColorMode);
-        EXPECT_EQ(pal->btnChangeColorMode->text(), QLatin1String(caption));
+        click(pal->colourPicker->btnChangeColorMode);
+        EXPECT_EQ(pal->colourPicker->btnChangeColorMode->text(), QLatin1String(caption));
         saveWindowShot(
             pal, roadShotName(QStringLiteral("frmPalettes-ColourPicker-") + QLatin1String(caption)));
     }
-    EXPECT_EQ(pal->colorPickerMode, 0);
+    EXPECT_EQ(pal->colourPicker->colorPickerMode, 0);
 
     // The marker follows the press, kept 3 pixels inside the right and bottom edges.
     double x = 0.5;
     double y = 9999;
-    pal->CheckColor(x, y);
+    pal->colourPicker->CheckColor(x, y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, picture->height() - 3);
-    EXPECT_EQ(pal->Shape1->geometry().center().y(), picture->height() - 3);
+    EXPECT_EQ(pal->colourPicker->Shape1->geometry().center().y(), picture->height() - 3);
 
     // Another page shows neither picture nor mode button.
     click(pal->cmdUser);
     EXPECT_FALSE(picture->isVisible());
-    EXPECT_FALSE(pal->btnChangeColorMode->isVisible());
+    EXPECT_FALSE(pal->colourPicker->btnChangeColorMode->isVisible());
 }
 
 TEST_F(WheelStripWindowTest, AClickOnTheColourPictureColoursTheSelectedParsAndTheDialogsColourToo)
 {
     RoadRig::selectOnLayout({1, 2});
     openColorPage();
-    PictureBox *picture = pal->pctColorPalette;
+    PictureBox *picture = pal->colourPicker->pctColorPalette;
     // The plain colours: the first swatch is red, the last black.
-    click(pal->btnChangeColorMode);
-    ASSERT_EQ(pal->btnChangeColorMode->text(), QStringLiteral("RGB"));
+    click(pal->colourPicker->btnChangeColorMode);
+    ASSERT_EQ(pal->colourPicker->btnChangeColorMode->text(), QStringLiteral("RGB"));
     const double slot = picture->width() / 17.0;
     const QPoint redSwatch(int(slot / 2), picture->height() / 2);
     ASSERT_EQ(picture->point(redSwatch.x(), redSwatch.y()), 255);
@@ -360,7 +362,7 @@ TEST_F(WheelStripWindowTest, AClickOnTheColourPictureColoursTheSelectedParsAndTh
     EXPECT_EQ(p.cuelist().level(redOf(1), 1), 255);
     EXPECT_EQ(p.cuelist().level(greenOf(1), 1), 0);
     EXPECT_EQ(d.dmxLevels[redOf(3)], 0) << "the unselected par";
-    EXPECT_EQ(pal->Shape1->geometry().center(), redSwatch);
+    EXPECT_EQ(pal->colourPicker->Shape1->geometry().center(), redSwatch);
     EXPECT_EQ(
         rig().tickAndRead({redOf(1), greenOf(1), blueOf(1), redOf(2)}), (std::vector<int> {255, 0, 0, 255}));
     // The wheels show the new colour once the page is refreshed for the selection.
@@ -391,7 +393,7 @@ TEST_F(WheelStripWindowTest, AClickOnTheColourPictureColoursTheSelectedParsAndTh
     d.dmxLevels[greenOf(2)] = 2;
     d.dmxLevels[blueOf(2)] = 3;
     dialogs().cancelColor();
-    pal->pctColorPalette_DblClick();
+    pal->colourPicker->pctColorPalette_DblClick();
     EXPECT_EQ((std::vector<int> {d.dmxLevels[redOf(2)], d.dmxLevels[greenOf(2)], d.dmxLevels[blueOf(2)]}),
         (std::vector<int> {1, 2, 3}))
         << "a cancelled dialog applied a colour";

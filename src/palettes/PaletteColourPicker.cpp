@@ -1,7 +1,7 @@
 // The control palette's colour picker on the Color page: its four pictures and the mode
 // button that cycles them, the colour under the pointer applied to the selected fixtures,
 // the live playback named after the colour at the release, and the colour dialog.
-#include "palettes/frmPalettes.h"
+#include "palettes/PaletteColourPicker.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
@@ -10,6 +10,7 @@
 #include "palettes/PaletteButton.h"
 #include "palettes/PictureBox.h"
 #include "palettes/PresetButtonControls.h"
+#include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/VbColour.h"
 #include "platform/model/DialogService.h"
@@ -34,11 +35,11 @@ constexpr int kCheckBoxTwips = 195;
 
 } // namespace
 
-void frmPalettes::createColorPicker()
+PaletteColourPicker::PaletteColourPicker(frmPalettes &palette)
+    : QObject(&palette)
+    , w_(palette)
 {
-    if (pctColorPalette)
-        return;
-    pctColorPalette = new PictureBox(pagePlane);
+    pctColorPalette = new PictureBox(w_.pagePlane);
     pctColorPalette->setObjectName(QStringLiteral("pctColorPalette"));
     pctColorPalette->setCursor(Qt::CrossCursor);
     pctColorPalette->hide();
@@ -65,16 +66,16 @@ void frmPalettes::createColorPicker()
     // Shown from the first pick on.
     Shape1->hide();
 
-    btnChangeColorMode = makePaletteButton(
-        pagePlane, QStringLiteral("btnChangeColorMode"), QStringLiteral("Normal"), 8.25, true, kTabColour);
+    btnChangeColorMode = makePaletteButton(w_.pagePlane, QStringLiteral("btnChangeColorMode"),
+        QStringLiteral("Normal"), 8.25, true, frmPalettes::kTabColour);
     QPalette p = btnChangeColorMode->palette();
     p.setColor(QPalette::ButtonText, Qt::white);
     btnChangeColorMode->setPalette(p);
     btnChangeColorMode->hide();
-    connect(btnChangeColorMode, &QPushButton::clicked, this, &frmPalettes::btnChangeColorMode_Click);
+    connect(btnChangeColorMode, &QPushButton::clicked, this, &PaletteColourPicker::btnChangeColorMode_Click);
 }
 
-void frmPalettes::hideColorPicker()
+void PaletteColourPicker::hideColorPicker()
 {
     if (pctColorPalette)
         pctColorPalette->hide();
@@ -82,10 +83,9 @@ void frmPalettes::hideColorPicker()
         btnChangeColorMode->hide();
 }
 
-void frmPalettes::drawColorPicker()
+void PaletteColourPicker::drawColorPicker()
 {
-    createColorPicker();
-    if (!tabActive(cmdColor)) {
+    if (!w_.tabActive(w_.cmdColor)) {
         btnChangeColorMode->hide();
         return;
     }
@@ -93,17 +93,17 @@ void frmPalettes::drawColorPicker()
     // 100 more; the box a little larger, just right of that label.
     // The label's design place while the page has not placed it.
     QRect label(203, 1065, 750, 750);
-    if (!imgProperty.empty() && imgProperty[0])
-        label = QRect(
-            imgProperty[0]->Left(), imgProperty[0]->Top(), imgProperty[0]->Width(), imgProperty[0]->Height());
-    const int pictureWidth = std::max(15, twips::fromPixels(width()) - 2500);
+    if (!w_.imgProperty.empty() && w_.imgProperty[0])
+        label = QRect(w_.imgProperty[0]->Left(), w_.imgProperty[0]->Top(), w_.imgProperty[0]->Width(),
+            w_.imgProperty[0]->Height());
+    const int pictureWidth = std::max(15, twips::fromPixels(w_.width()) - 2500);
     const int pictureHeight = label.height() + 100;
     const int top = label.top() - 50;
     const int left = label.left() + label.width() + 100;
     const int boxWidth = pictureWidth + 10;
     const int boxHeight = pictureHeight + 30;
     // The page plane stands under the tabs.
-    pctColorPalette->move(px(left), px(top - kPageTopTwips));
+    pctColorPalette->move(px(left), px(top - w_.kPageTopTwips));
     const QSize box(px(boxWidth), px(boxHeight));
     QImage surface(box, QImage::Format_RGB32);
     surface.fill(Qt::black);
@@ -115,26 +115,25 @@ void frmPalettes::drawColorPicker()
     pctColorPalette->setPicture(surface);
     pctColorPalette->show();
     btnChangeColorMode->setGeometry(
-        px(left + boxWidth + 100), px(top - kPageTopTwips), px(800), std::max(1, px(boxHeight)));
+        px(left + boxWidth + 100), px(top - w_.kPageTopTwips), px(800), std::max(1, px(boxHeight)));
     btnChangeColorMode->setText(colourpicker::modeCaption(colorPickerMode));
     btnChangeColorMode->show();
-    fitPagePlane();
+    w_.fitPagePlane();
 }
 
-void frmPalettes::btnChangeColorMode_Click()
+void PaletteColourPicker::btnChangeColorMode_Click()
 {
     colorPickerMode = colourpicker::nextMode(colorPickerMode);
-    createColorPicker();
     btnChangeColorMode->setText(colourpicker::modeCaption(colorPickerMode));
     drawColorPicker();
 }
 
-int32_t frmPalettes::colourAt(int x, int y) const
+int32_t PaletteColourPicker::colourAt(int x, int y) const
 {
     return pctColorPalette ? pctColorPalette->point(x, y) : -1;
 }
 
-void frmPalettes::CheckColor(double &x, double &y)
+void PaletteColourPicker::CheckColor(double &x, double &y)
 {
     if (!pctColorPalette)
         return;
@@ -161,19 +160,19 @@ void frmPalettes::CheckColor(double &x, double &y)
     }
 }
 
-void frmPalettes::pctColorPalette_MouseDown(int32_t button, int32_t, double x, double y)
+void PaletteColourPicker::pctColorPalette_MouseDown(int32_t button, int32_t, double x, double y)
 {
     if (button == 1)
         CheckColor(x, y);
 }
 
-void frmPalettes::pctColorPalette_MouseMove(int32_t button, int32_t, double x, double y)
+void PaletteColourPicker::pctColorPalette_MouseMove(int32_t button, int32_t, double x, double y)
 {
     if (button == 1)
         CheckColor(x, y);
 }
 
-void frmPalettes::pctColorPalette_MouseUp(int32_t, int32_t, double x, double y)
+void PaletteColourPicker::pctColorPalette_MouseUp(int32_t, int32_t, double x, double y)
 {
     // Black, or a point off the picture, names nothing.
     const int32_t colour
@@ -185,7 +184,7 @@ void frmPalettes::pctColorPalette_MouseUp(int32_t, int32_t, double x, double y)
         QString::number(colour), playback, QStringLiteral("color"));
 }
 
-void frmPalettes::pctColorPalette_DblClick()
+void PaletteColourPicker::pctColorPalette_DblClick()
 {
     const QPoint marker = Shape1 ? Shape1->geometry().center() : QPoint();
     const int32_t initial = std::max(0, colourAt(marker.x(), marker.y()));
@@ -196,14 +195,14 @@ void frmPalettes::pctColorPalette_DblClick()
     applyColour(*chosen & 0xFFFFFF, false);
 }
 
-void frmPalettes::applyColour(int32_t colour, bool whiteAmber)
+void PaletteColourPicker::applyColour(int32_t colour, bool whiteAmber)
 {
     // A preset named by a colour number is that colour, mixed into the selected colour
     // mixers.
     QString name = QString::number(colour);
     int32_t noOverride = -1;
     bool addWhiteAmber = whiteAmber;
-    myPaletteCls().executePreset(name, noOverride, addWhiteAmber);
+    w_.myPaletteCls().executePreset(name, noOverride, addWhiteAmber);
 }
 
 } // namespace quill
