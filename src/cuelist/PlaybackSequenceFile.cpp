@@ -103,8 +103,8 @@ frmPlayBackControl::FilesForSave frmPlayBackControl::filesForSave(int32_t saveTo
         throw DeskError(QStringLiteral("The sequence has no file name to be saved under"));
     FilesForSave files;
     files.sequencePath = theSequenceFilename;
-    files.sequence = encodeSequence(PlaybackSet::sequenceFileOf(
-        entry(), 0, QString::number(saveToPlayback), PlaybackSet::storedTriggerText(entry(), QString()), nullptr));
+    files.sequence = encodeSequence(PlaybackSet::sequenceFileOf(entry(), 0, QString::number(saveToPlayback),
+        PlaybackSet::storedTriggerText(entry(), QString()), nullptr));
     files.companionPath = playbackseq::companionPath(theSequenceFilename);
     const std::shared_ptr<EventCollection> events = returnCollection();
     presetevents::EncodeResult encoded
