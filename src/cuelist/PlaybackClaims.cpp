@@ -225,9 +225,4 @@ void frmPlayBackControl::oldrefreshPlaybackChannels()
     }
 }
 
-void frmPlayBackControl::takeOverHighPriorityChannels()
-{
-    PlaybackSet::takeOverHighPriorityChannels(entry());
-}
-
 } // namespace quill

@@ -97,19 +97,14 @@ QString frmPlayBackControl::showSequencePath(const QString &name)
     return QDir(showSequenceFolder()).filePath(name + QStringLiteral(".QSQ"));
 }
 
-QString frmPlayBackControl::storedTriggerText(const QString &autoPlay) const
-{
-    return PlaybackSet::storedTriggerText(entry(), autoPlay);
-}
-
 frmPlayBackControl::FilesForSave frmPlayBackControl::filesForSave(int32_t saveToPlayback)
 {
     if (theSequenceFilename.trimmed().isEmpty())
         throw DeskError(QStringLiteral("The sequence has no file name to be saved under"));
     FilesForSave files;
     files.sequencePath = theSequenceFilename;
-    files.sequence = encodeSequence(PlaybackSet::sequenceFileOf(
-        entry(), 0, QString::number(saveToPlayback), storedTriggerText(QString()), nullptr));
+    files.sequence = encodeSequence(PlaybackSet::sequenceFileOf(entry(), 0, QString::number(saveToPlayback),
+        PlaybackSet::storedTriggerText(entry(), QString()), nullptr));
     files.companionPath = playbackseq::companionPath(theSequenceFilename);
     const std::shared_ptr<EventCollection> events = returnCollection();
     presetevents::EncodeResult encoded
@@ -178,7 +173,7 @@ bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &aut
                 return false;
         }
 
-        const QString triggerText = storedTriggerText(autoPlay);
+        const QString triggerText = PlaybackSet::storedTriggerText(entry(), autoPlay);
         const bool newFile = !tables::fileExists(target);
         std::vector<int32_t> released;
         const SequenceFile file = PlaybackSet::sequenceFileOf(

@@ -213,7 +213,6 @@ public:
     int32_t giveMeMaxStep() const { return cuelist_.stepCount(); }
     bool returnCurrentAutoGO() const;
     bool &recordPlusLast = entry_->recordPlusLast;
-    bool getRecordPlusLast() const { return recordPlusLast; }
     void setRecordPlusLast(bool theBool) { recordPlusLast = theBool; }
     bool &showPlaybackShortcuts = entry_->showShortcuts;
     bool getShowPlaybackShortcuts() const { return showPlaybackShortcuts; }
@@ -355,8 +354,6 @@ public:
         std::vector<QString> shortenedEvents; // events whose fixture list was cut to fit
     };
     FilesForSave filesForSave(int32_t saveToPlayback);
-    // The trigger text a save stores: autoPlay's, or the playback's own when it names none.
-    QString storedTriggerText(const QString &autoPlay) const;
     // The file a copy saved under a button name (saveMode -1) goes to: the show's folder.
     static QString showSequencePath(const QString &name);
     // Rewrites the start settings (step and mask records, home playback, trigger) of the
@@ -374,9 +371,6 @@ public:
     void refreshPlaybackChannels();
     void newRefreshPlaybackChannels();
     void oldrefreshPlaybackChannels();
-    // At priority 10: every fixture more than 35 % of whose channels this playback owns
-    // becomes wholly this playback's.
-    void takeOverHighPriorityChannels();
 
     void setCurrentStep(int32_t step);
     // Stores the live output of the owned channels into the current step (divided by the

@@ -283,7 +283,7 @@ void frmPlayBackManager::refreshPlaybackChannels(int32_t n)
 {
     forEvery(*this, n, [](frmPlayBackControl &w) {
         w.refreshPlaybackChannels();
-        w.takeOverHighPriorityChannels();
+        PlaybackSet::takeOverHighPriorityChannels(w.entry());
     });
 }
 

@@ -208,7 +208,7 @@ TEST_F(PlaybackClaimsTest, APriorityTenPlaybackTakesFixturesItOwnsMoreThanAThird
         for (const Fixture &f : fixtures)
             for (int k = 0; k < f.owned; ++k)
                 d.channelOwnerPlayback[f.start + k] = 5;
-        p.takeOverHighPriorityChannels();
+        PlaybackSet::takeOverHighPriorityChannels(p.entry());
         for (const Fixture &f : fixtures) {
             SCOPED_TRACE(f.name);
             const bool taken = priority == 10 && f.takenAtTen;
