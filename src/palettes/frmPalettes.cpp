@@ -160,13 +160,8 @@ frmPalettes::frmPalettes()
 
     createTabs();
     createBottomRow();
-<<<<<<< HEAD
     // The Color page's picker and the page's scrolling; the wheel strip is built by the load.
-    createColorPicker();
-=======
-    // The Color page's picker and the page's scrolling; the wheel strip comes with the load.
     colourPicker = new PaletteColourPicker(*this);
->>>>>>> theirs
     connectPageScrolling();
     // The bare window keeps the mouse wheel's reference point as the pointer moves.
     setMouseTracking(true);
