@@ -207,7 +207,8 @@ void threeDsSeeds()
     using namespace quill::test;
     const QByteArray pyramid = threeDsPyramid();
     seed("three_ds", pyramid);
-    seed("three_ds", threeDsFile({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}}));
+    seed("three_ds",
+        threeDsFile({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}}));
     seed("three_ds", pyramid.left(pyramid.size() - 5)); // cut
     seed("three_ds", threeDsFile({{0, 0, 0}, {1, 0, 0}}, {{0, 1, 2}})); // a face beyond the vertices
 }
@@ -403,8 +404,10 @@ void matrixGifSeeds()
     namespace g = test::gif;
     // Three frames, one of them a part of the screen, one transparent; and a frame whose
     // data carries the bytes of a control block's start after its end code.
-    seed("matrix_gif", g::file(4, 4, {g::image(0, 0, 4, 4, 0xFF0000), g::image(1, 2, 2, 1, 0x00FF00, true),
-                                         g::image(0, 0, 1, 1, 0x0000FF)}));
+    seed("matrix_gif",
+        g::file(4, 4,
+            {g::image(0, 0, 4, 4, 0xFF0000), g::image(1, 2, 2, 1, 0x00FF00, true),
+                g::image(0, 0, 1, 1, 0x0000FF)}));
     seed("matrix_gif", g::file(2, 2, {g::image(0, 0, 2, 2, 0xFFFFFF, false, QByteArray::fromHex("0021f9"))}));
 }
 

@@ -1,7 +1,7 @@
 // Headers of the window tests: the core tests' set and the widgets they drive.
 #pragma once
-#include "tests-core.h"
 #include "desk.h"
+#include "tests-core.h"
 
 #include <QApplication>
 #include <QComboBox>

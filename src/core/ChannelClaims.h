@@ -38,8 +38,8 @@ public:
         int32_t currentPlayback = 0;
     };
     // The rule on its own: owner 0 is a free channel.
-    static Decision decide(int32_t owner, int32_t ownerPriority, int32_t currentPlayback, int32_t currentPriority,
-        bool currentHoldsSequence);
+    static Decision decide(int32_t owner, int32_t ownerPriority, int32_t currentPlayback,
+        int32_t currentPriority, bool currentHoldsSequence);
 
     explicit ChannelClaims(const Playbacks &playbacks)
         : playbacks_(playbacks)

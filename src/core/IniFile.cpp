@@ -32,15 +32,15 @@ struct FileIdentity {
     timespec changed {};
     bool operator==(const FileIdentity &o) const
     {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
-            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
-            && changed.tv_nsec == o.changed.tv_nsec;
+        return device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
     }
 };
 
 std::optional<FileIdentity> identityOf(const QString &file)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return FileIdentity {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
@@ -55,7 +55,8 @@ bool changedJustBefore(const FileIdentity &id)
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     const auto ns = [](const timespec &t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
-    return ns(now) - std::max(ns(id.modified), ns(id.changed)) < gFreshChangeNs.load(std::memory_order_relaxed);
+    return ns(now) - std::max(ns(id.modified), ns(id.changed))
+        < gFreshChangeNs.load(std::memory_order_relaxed);
 }
 
 struct ReadCache {

@@ -359,8 +359,8 @@ private:
 // panel's per-playback fade steps.
 // Entry [r][c] of a table of rows 0..rows and columns 0..cols; debug builds check it, as
 // they check a table's index.
-inline void checkCell([[maybe_unused]] int r, [[maybe_unused]] int c, [[maybe_unused]] int rows,
-    [[maybe_unused]] int cols)
+inline void checkCell(
+    [[maybe_unused]] int r, [[maybe_unused]] int c, [[maybe_unused]] int rows, [[maybe_unused]] int cols)
 {
 #ifdef QUILL_CHECKED_TABLES
     if (r < 0 || r > rows || c < 0 || c > cols)

@@ -48,8 +48,9 @@ struct clsLivePlayback {
 // The window of one playback: it shows the playback's entry of the playback set (its
 // cuelist and engine, which it keeps alive while it exists) and carries out what each
 // tick leaves to the desk. The main window creates it with the entry, as a child window
-// of its workspace, keeps it in the playback registry and addresses it by its number. Everything runs on the GUI thread; the output tick calls the engine's tick
-// between events, so no operation here interleaves with a tick.
+// of its workspace, keeps it in the playback registry and addresses it by its number. Everything runs on the
+// GUI thread; the output tick calls the engine's tick between events, so no operation here interleaves with a
+// tick.
 //
 // Levels: a playback keeps and fades the levels of intensity and colour channels before
 // its dimmer factor; the factor is applied when a level is written into dmxLevels, and a

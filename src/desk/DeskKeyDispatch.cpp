@@ -8,11 +8,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include <vector>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
+#include <vector>
 
 namespace quill::deskKeys {
 namespace {

@@ -97,9 +97,8 @@ void frmPlayBackManager::Form_Load()
         top.show();
     }
     showMaximized();
-    connect(
-        QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &frmPlayBackManager::Form_Unload,
-        Qt::UniqueConnection);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+        &frmPlayBackManager::Form_Unload, Qt::UniqueConnection);
 }
 
 void frmPlayBackManager::Form_Unload()

@@ -8,8 +8,8 @@
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
 #include "layout/model/Locate.h"
-#include "palettes/model/PalettePanel.h"
 #include "palettes/frmPalettes.h"
+#include "palettes/model/PalettePanel.h"
 #include "platform/model/DialogService.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
 #include "layout/fixture.h"
-#include "palettes/model/PalettePanel.h"
 #include "palettes/frmPalettes.h"
+#include "palettes/model/PalettePanel.h"
 
 namespace quill {
 namespace {

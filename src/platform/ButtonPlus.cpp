@@ -148,8 +148,8 @@ void ButtonPlus::applyTheme()
     // style sheet (its window's, or one set on it) keeps the style sheet: those rules
     // decide its look there.
     const Theme was = theme_;
-    const bool sheet = hasThemeColor_
-        && (underStyleSheet() || (was != Theme::Sheet && !styleSheet().isEmpty()));
+    const bool sheet
+        = hasThemeColor_ && (underStyleSheet() || (was != Theme::Sheet && !styleSheet().isEmpty()));
     if (was == Theme::Palette && (!hasThemeColor_ || sheet)) {
         QPalette p = palette();
         for (QPalette::ColorRole role : kBackRoles)

@@ -4,9 +4,9 @@
 #include "platform/model/WindowFrame.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 

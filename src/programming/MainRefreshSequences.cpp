@@ -157,8 +157,7 @@ void Main::refreshAssignedSequences()
         QString why;
         try {
             // The file keeps the home playback it was stored with.
-            const SequenceResult<SequenceFile> stored
-                = readSequenceFile(sequenceOf(companion));
+            const SequenceResult<SequenceFile> stored = readSequenceFile(sequenceOf(companion));
             const int32_t home = stored ? stored.value->homePlayback.trimmed().toInt() : 0;
             if (frmPlayBackControl *window = regenerateOnItsPlayback(engine, companion))
                 files = window->filesForSave(home);

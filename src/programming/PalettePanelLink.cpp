@@ -20,9 +20,12 @@ public:
     void HideMouse() override { Main::instance().HideMouse(); }
     void ShowMouse() override { Main::instance().ShowMouse(); }
     void changeButtonColor(QPushButton *theButton) override { Main::instance().changeButtonColor(theButton); }
-    void changeButtonColorBack(QPushButton *theButton) override { Main::instance().changeButtonColorBack(theButton); }
-    bool ShapeGenerator(
-        bool append, const QString &path, int32_t sizeX, int32_t sizeY, int32_t centreX, int32_t centreY) override
+    void changeButtonColorBack(QPushButton *theButton) override
+    {
+        Main::instance().changeButtonColorBack(theButton);
+    }
+    bool ShapeGenerator(bool append, const QString &path, int32_t sizeX, int32_t sizeY, int32_t centreX,
+        int32_t centreY) override
     {
         return Main::instance().ShapeGenerator(append, path, sizeX, sizeY, centreX, centreY);
     }
@@ -35,13 +38,17 @@ public:
     {
         Main::instance().saveAsFixtureData(path, events, stepCount);
     }
-    void play(int32_t chasertoplay, bool fromChaser) override { Main::instance().play(chasertoplay, fromChaser); }
+    void play(int32_t chasertoplay, bool fromChaser) override
+    {
+        Main::instance().play(chasertoplay, fromChaser);
+    }
     void clkRefreshSequences_Click() override { Main::instance().clkRefreshSequences_Click(); }
     bool shiftButton() const override { return Main::instance().shiftButton; }
     bool groupChecked(int32_t group) const override
     {
         const Main &panel = Main::instance();
-        return group >= 0 && size_t(group) < panel.selectgroup.size() && panel.selectgroup[size_t(group)]->isChecked();
+        return group >= 0 && size_t(group) < panel.selectgroup.size()
+            && panel.selectgroup[size_t(group)]->isChecked();
     }
     void selectGroup(int32_t group, bool shift) override
     {

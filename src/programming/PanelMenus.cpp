@@ -235,26 +235,19 @@ void Main::PanelMenus::buildAdvancedMenu()
 
     connect(Prefrences, &QMenu::aboutToShow, panel_, [panel = panel_] { panel->Prefrences_Click(); });
     connect(schedulerclick, &QAction::triggered, panel_, [panel = panel_] { panel->schedulerclick_Click(); });
-    connect(clkViewDmxOutWindow, &QAction::triggered, panel_, [] {
-        showOnTop(frmDmxOutDisplay::instance());
-    });
+    connect(
+        clkViewDmxOutWindow, &QAction::triggered, panel_, [] { showOnTop(frmDmxOutDisplay::instance()); });
     connect(clkPatchList, &QAction::triggered, panel_,
         [] { interfaceSearch::showPatchList(frmPatchDetails::instance()); });
     connect(clkFixtureList, &QAction::triggered, panel_,
         [panel = panel_] { panel->transport().showFixtureListWindow(); });
     connect(dmxChannelConfigurationClick, &QAction::triggered, panel_,
         [] { interfaceSearch::showDmxChannelConfiguration(NewWhat::instance()); });
-    connect(shapegenmenu, &QAction::triggered, panel_, [] {
-        showOnTop(ShapeGeneratorWin::instance());
-    });
+    connect(shapegenmenu, &QAction::triggered, panel_, [] { showOnTop(ShapeGeneratorWin::instance()); });
     connect(clkRGBEditor, &QAction::triggered, panel_, [] { frmRGBEditor::instance().showOnTop(); });
-    connect(clkViewVeskoPixel, &QAction::triggered, panel_, [] {
-        showOnTop(frmVeskoMatrix::instance());
-    });
+    connect(clkViewVeskoPixel, &QAction::triggered, panel_, [] { showOnTop(frmVeskoMatrix::instance()); });
     connect(ovixVisualizer, &QAction::triggered, ovixVisualizer, [] { ovixVisualizerForm::openFresh(); });
-    connect(clkTimeLineEditor, &QAction::triggered, panel_, [] {
-        showOnTop(frmTimeLine::instance());
-    });
+    connect(clkTimeLineEditor, &QAction::triggered, panel_, [] { showOnTop(frmTimeLine::instance()); });
 }
 
 void Main::PanelMenus::refreshLoadedPlaybacks(const std::vector<QString> &loadedPlaybacks)

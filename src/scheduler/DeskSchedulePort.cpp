@@ -73,7 +73,8 @@ void DeskSchedulePort::closeScheduler()
 {
     // Closed once the row's execution has returned: the runner is still on the stack.
     if (Scheduler::isLoaded())
-        QTimer::singleShot(0, &Scheduler::instance(), [w = &Scheduler::instance()] { w->exitschedulerclick_Click(); });
+        QTimer::singleShot(
+            0, &Scheduler::instance(), [w = &Scheduler::instance()] { w->exitschedulerclick_Click(); });
 }
 
 void DeskSchedulePort::timeCodeOff()

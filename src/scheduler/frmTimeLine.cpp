@@ -112,8 +112,8 @@ void TimelineTrack::paintEvent(QPaintEvent *event)
         if (from < right)
             shows += QRect(from, bar.place.top(), right - from, bar.place.height());
         // The bar's columns join the taken runs, merged with those they touch.
-        auto first = std::lower_bound(taken.begin(), taken.end(), left,
-            [](const auto &r, int x) { return r.second < x; });
+        auto first = std::lower_bound(
+            taken.begin(), taken.end(), left, [](const auto &r, int x) { return r.second < x; });
         auto last = first;
         int joinedLeft = left;
         int joinedRight = right;

@@ -2,8 +2,8 @@
 
 #include <QFrame>
 #include <QHash>
-#include <QStaticText>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <utility>

@@ -5,12 +5,12 @@
 #include "cuelist/model/PlaybackSet.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
-#include "masters/MasterFader.h"
-#include "palettes/model/PalettePanel.h"
 #include "engine/model/OutputClock.h"
 #include "engine/model/PanelLink.h"
 #include "layout/LayoutIconSelection.h"
+#include "masters/MasterFader.h"
 #include "palettes/PresetDeskLink.h"
+#include "palettes/model/PalettePanel.h"
 #include "platform/model/AudioInput.h"
 #include "programming/Main.h"
 #include "programming/PalettePanelLink.h"
@@ -31,7 +31,10 @@ struct DeskClaimPlaybacks final : ChannelClaims::Playbacks {
         int32_t found = playback;
         return !frmPlayBackManager::instance().getCurrentSequence(playback, found).isEmpty();
     }
-    bool running(int32_t playback) const override { return frmPlayBackManager::instance().getChaserFlag(playback); }
+    bool running(int32_t playback) const override
+    {
+        return frmPlayBackManager::instance().getChaserFlag(playback);
+    }
 };
 
 // The grand master as hand levels meet it: its window's fader, while the window is made.

@@ -51,7 +51,8 @@ public:
     // GUI thread: the scene last submitted, with these live values since (in order) and
     // now at this revision: the worker brings its own copy up to date, and the GUI thread
     // copies nothing. Only after a submit of the whole scene.
-    void submitChanges(std::vector<SceneChange> changes, uint64_t revision, const scene::ViewOptions &options);
+    void submitChanges(
+        std::vector<SceneChange> changes, uint64_t revision, const scene::ViewOptions &options);
     // GUI thread: the newest frame finished since the last take; none when no frame has
     // been finished since (never waits for one under way).
     std::unique_ptr<Frame> takeFinished();

@@ -27,10 +27,10 @@ class SceneView;
 // scene (platform/model/Visualiser.h). Each load builds the whole scene from the show's tables;
 // losing the focus and closing read the fixtures' placement back into the patch tables.
 // The push (LivePushEngine) copies each output tick's levels on the clock by itself; the
-// window's own 45 ms timer pushes what changed into the scene, never inside the output tick. The coordinate editor
-// places fixtures and objects; the menus choose views and render options and open the
-// room size and insert object dialogs. Keys a box of the window takes stay in the box;
-// other keys go to the programming panel's desk-wide keys.
+// window's own 45 ms timer pushes what changed into the scene, never inside the output tick. The coordinate
+// editor places fixtures and objects; the menus choose views and render options and open the room size and
+// insert object dialogs. Keys a box of the window takes stay in the box; other keys go to the programming
+// panel's desk-wide keys.
 class ovixVisualizerForm : public QWidget {
     Q_OBJECT
 public:

@@ -74,8 +74,8 @@ TEST_F(ChannelClaimsTest, TheClaimIsDecidedBeforeTheCurrentPlaybackMovesToTheOwn
         EXPECT_EQ(d.currentPlayback, c.currentAfter);
         EXPECT_EQ(d.channelOwnerPlayback[5], c.owner) << "the claim itself takes no channel";
         // The rule alone gives the same.
-        const ChannelClaims::Decision rule = ChannelClaims::decide(c.owner, c.ownerPriority, c.current,
-            c.currentPriority, c.currentHoldsSequence);
+        const ChannelClaims::Decision rule = ChannelClaims::decide(
+            c.owner, c.ownerPriority, c.current, c.currentPriority, c.currentHoldsSequence);
         EXPECT_EQ(rule.granted, c.granted);
         EXPECT_EQ(rule.currentPlayback, c.currentAfter);
     }

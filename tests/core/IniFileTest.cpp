@@ -59,14 +59,17 @@ TEST_F(IniFileTest, AFileReadBeforeIsReadAgainOnlyWhenItChanged)
         {"written in place, longer", [&] { put("[S]\r\nK=bbbbbb\r\n"); }, QStringLiteral("bbbbbb")},
         {"saved through the desk", [&] { IniFile::writeString(iniPath(), s, k, QStringLiteral("cc")); },
             QStringLiteral("cc")},
-        {"replaced by another file", [&] {
-             const QString other = iniPath() + QStringLiteral(".new");
-             QFile f(other);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("[S]\r\nK=dd\r\n");
-             f.close();
-             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(iniPath()).constData()), 0);
-         },
+        {"replaced by another file",
+            [&] {
+                const QString other = iniPath() + QStringLiteral(".new");
+                QFile f(other);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("[S]\r\nK=dd\r\n");
+                f.close();
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(other).constData(), QFile::encodeName(iniPath()).constData()),
+                    0);
+            },
             QStringLiteral("dd")},
         {"removed", [&] { ASSERT_TRUE(QFile::remove(iniPath())); }, none},
         {"there again", [&] { put("[S]\r\nK=ee\r\n"); }, QStringLiteral("ee")},

@@ -33,7 +33,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-    using namespace quill;
+using namespace quill;
 using test::readFile;
 using test::writeFile;
 

@@ -620,7 +620,8 @@ TEST_F(StartupRoadTest, AShowChosenAtTheStartLeavesPlaybackModesButtonDeskUncove
 
     EXPECT_FALSE(frmTop::instance().inProgrammingMode());
     QWidget &palette = frmTop::controlPalette();
-    const auto shown = [](QWidget &w) { return w.isVisible() && (!w.parentWidget() || w.parentWidget()->isVisible()); };
+    const auto shown
+        = [](QWidget &w) { return w.isVisible() && (!w.parentWidget() || w.parentWidget()->isVisible()); };
     EXPECT_FALSE(shown(palette)) << "the control palette stands over the button desk";
     EXPECT_FALSE(shown(fixture::instance())) << "the fixture layout stands over the button desk";
     EXPECT_TRUE(shown(frmSequenceShortcuts::instance()));

@@ -80,9 +80,10 @@ TEST_F(FixtureRoleListsTest, TheListsHoldTheMixersAndFineFixturesAndAreMadeAgain
         size_t fines;
     };
     const Case cases[] = {
-        {"the mixer moved to another start channel",
-            [](DeskState &s) { s.fixtureStartChannel[1] = 201; }, 1, 202, 1},
-        {"the profile is no mixer any more", [](DeskState &s) { s.profile(1).set_rgbFixture(false); }, 0, 0, 1},
+        {"the mixer moved to another start channel", [](DeskState &s) { s.fixtureStartChannel[1] = 201; }, 1,
+            202, 1},
+        {"the profile is no mixer any more", [](DeskState &s) { s.profile(1).set_rgbFixture(false); }, 0, 0,
+            1},
         {"the profile mixes CMY instead",
             [](DeskState &s) {
                 ClsFixture &p = s.profile(1);
@@ -91,8 +92,8 @@ TEST_F(FixtureRoleListsTest, TheListsHoldTheMixersAndFineFixturesAndAreMadeAgain
                 p.set_cyanChannel(2);
             },
             1, 102, 1},
-        {"the dimmer re-patched onto the mixer's profile", [](DeskState &s) { s.fixtureProfileSlot[2] = 1; }, 2,
-            102, 1},
+        {"the dimmer re-patched onto the mixer's profile", [](DeskState &s) { s.fixtureProfileSlot[2] = 1; },
+            2, 102, 1},
         {"a fine channel taken away", [](DeskState &s) { s.fixtureTiltFineChannel[2] = 0; }, 1, 102, 0},
         {"a fixture added with fine channels",
             [](DeskState &s) {

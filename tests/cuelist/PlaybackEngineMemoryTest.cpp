@@ -69,7 +69,10 @@ protected:
             d.channelFadeOut[c] = true;
         }
     }
-    static size_t tableBytes(int32_t channels, size_t entryBytes) { return size_t(channels + 1) * entryBytes; }
+    static size_t tableBytes(int32_t channels, size_t entryBytes)
+    {
+        return size_t(channels + 1) * entryBytes;
+    }
 
     Cuelist cuelist;
     PlaybackEngine engine {cuelist};
@@ -170,7 +173,8 @@ TEST_F(PlaybackEngineMemoryTest, ClearGivesBackOnlyTheTablesThatHoldNothingButZe
     ASSERT_GT(engine.channelBytesHeld(), 2 * tableBytes(kSixteenUniverses, sizeof(float)));
     cuelist.setInSequence(7, true);
     engine.clear();
-    EXPECT_EQ(engine.channelBytesHeld(), tableBytes(kSixteenUniverses, sizeof(float)) + tableBytes(kSixteenUniverses, 1))
+    EXPECT_EQ(engine.channelBytesHeld(),
+        tableBytes(kSixteenUniverses, sizeof(float)) + tableBytes(kSixteenUniverses, 1))
         << "the running levels and the stacked marks stay";
     EXPECT_EQ(engine.runningLevel(7), 120.0f);
     EXPECT_TRUE(engine.stacked(8));

@@ -116,7 +116,8 @@ TEST_F(PlaybackEngineTest, StepChangeCutsOwnedChannelsAndFillsTheMasterMemories)
     EXPECT_EQ(p.lblStepNumber->text(), QStringLiteral("2:3"));
 }
 
-TEST_F(PlaybackEngineTest, AStepLevelBeyondSixteenBitsFailsTheStepChangeAfterThePanelMemoryTookTheLevelsBeforeIt)
+TEST_F(
+    PlaybackEngineTest, AStepLevelBeyondSixteenBitsFailsTheStepChangeAfterThePanelMemoryTookTheLevelsBeforeIt)
 {
     patchChannels(1, 3);
     auto &p = makePlayback(1, 3);

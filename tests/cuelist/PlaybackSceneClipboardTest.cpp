@@ -273,7 +273,7 @@ TEST_F(PlaybackSceneClipboardTest, JumpTargetsFollowTheStepsTheyNameOverADeleteA
             p.insertscene(false, false);
         else
             p.clkDeleteScene_Click();
-        std::vector<int32_t> got{0};
+        std::vector<int32_t> got {0};
         for (int32_t s = 1; s <= p.cuelist().stepCount(); ++s)
             got.push_back(p.cuelist().nextScene(s));
         EXPECT_EQ(got, c.want);

@@ -381,8 +381,8 @@ TEST_F(StepCommandDeskTest, ARefusedCommandIsSaidOncePerPlaybackAndCommandOverMa
     dialogs().ok();
     pass(two, 100);
     EXPECT_EQ(dialogs().messages(),
-        (std::vector<QString> {refusal(1, "http://example.com/clip.mp4"), refusal(1, "http://example.com/other.mp4"),
-            refusal(2, "http://example.com/clip.mp4")}));
+        (std::vector<QString> {refusal(1, "http://example.com/clip.mp4"),
+            refusal(1, "http://example.com/other.mp4"), refusal(2, "http://example.com/clip.mp4")}));
 }
 
 TEST_F(StepCommandDeskTest, StartScheduleLoadsStartsAndShowsTheScheduler)

@@ -28,8 +28,8 @@ TEST(NewButtonPlaceTest, TheCornerWhenFreeElseTheNearestFreePlace)
             {10800, 4800}},
         {"one dragged over the corner off the grid: the two places it touches are skipped", {{10500, 5800}},
             {8400, 6000}},
-        {"the corner and the place left of it taken, the one above free", {corner, {9600, 6000}, {8400, 6000},
-            {7200, 6000}}, {10800, 4800}},
+        {"the corner and the place left of it taken, the one above free",
+            {corner, {9600, 6000}, {8400, 6000}, {7200, 6000}}, {10800, 4800}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

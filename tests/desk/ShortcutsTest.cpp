@@ -140,7 +140,8 @@ TEST_F(ShortcutsTest, AnOperatorsPressStopsARunningScheduleAndIsRecorded)
     std::vector<QString> recorded;
     for (const schedule::ScheduleRow &row : s.schedule().rows())
         if (row[schedule::kColEventType] == schedule::event::kSequenceButton)
-            recorded.push_back(row[schedule::kColEventType] + QStringLiteral(" ") + row[schedule::kColEventToExecute]);
+            recorded.push_back(
+                row[schedule::kColEventType] + QStringLiteral(" ") + row[schedule::kColEventToExecute]);
     EXPECT_EQ(recorded, std::vector<QString> {QStringLiteral("Sequence Button Gig\\Intro.QSQ")})
         << "one row, for the operator's press alone";
     EXPECT_TRUE(dialogs().messages().empty());

@@ -194,7 +194,8 @@ TEST_F(DeskWindowTest, AButtonPlacedFarOffAnyScreenIsReportedAndThePageStillShow
     EXPECT_EQ(shownAt(d, 1), QPoint(30, 585));
     EXPECT_TRUE(d.cmdSequence[1]->isVisible());
     EXPECT_TRUE(d.cmdSequence[3]->isVisible());
-    EXPECT_EQ(IniFile::readString(settingsFile("Far"), "B", "x", ""), "1e30") << "the damaged place stays as it was";
+    EXPECT_EQ(IniFile::readString(settingsFile("Far"), "B", "x", ""), "1e30")
+        << "the damaged place stays as it was";
 }
 
 TEST_F(DeskWindowTest, APageOfMoreThan300ButtonsAndAPageNamedWithADotBothShow)

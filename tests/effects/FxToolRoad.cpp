@@ -24,15 +24,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
-#include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -69,8 +69,7 @@ void typeInto(QLineEdit *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
-class FxToolRoadTest
-    : public DeskRoadFixture {
+class FxToolRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {
@@ -252,7 +251,8 @@ TEST_F(FxToolOnAFreshDeskTest, TheChannelTypesFollowThePatchWhetherTheToolWasClo
     chooseFromMenuBar(tool.menuBar, tool.mnuShapes, "closeWin");
     EXPECT_FALSE(tool.isVisible());
 
-    patchFixturesOf(dialogs(), QStringLiteral("Head"), {"pan", "tilt", "dimmer"}, 1, 2, patch::deskPatchHooks());
+    patchFixturesOf(
+        dialogs(), QStringLiteral("Head"), {"pan", "tilt", "dimmer"}, 1, 2, patch::deskPatchHooks());
     QApplication::processEvents();
     chooseFromTools(m.shapegenmenu, m.clkAdvancedTools);
     ASSERT_TRUE(tool.isVisible());
@@ -260,7 +260,8 @@ TEST_F(FxToolOnAFreshDeskTest, TheChannelTypesFollowThePatchWhetherTheToolWasClo
     tool.Combo1->setCurrentText(QStringLiteral("dimmer"));
 
     // Patched while it is open: the list grows, the chosen type stays chosen.
-    patchFixturesOf(dialogs(), QStringLiteral("Wash"), {"red", "green", "blue"}, 7, 1, patch::deskPatchHooks());
+    patchFixturesOf(
+        dialogs(), QStringLiteral("Wash"), {"red", "green", "blue"}, 7, 1, patch::deskPatchHooks());
     QApplication::processEvents();
     EXPECT_EQ(typesOf(tool), QStringList({"CMY", "RGB", "blue", "dimmer", "green", "pan", "red", "tilt"}));
     EXPECT_EQ(tool.Combo1->currentText(), QStringLiteral("dimmer"));
@@ -291,8 +292,10 @@ TEST_F(FxToolOnAFreshDeskTest, AMinimisedFxToolOrMatrixEditorComesBackFromTheToo
         QWidget *(*window)();
     };
     const Case cases[] = {
-        {m.shapegenmenu, m.clkAdvancedTools, [] { return static_cast<QWidget *>(&ShapeGeneratorWin::instance()); }},
-        {m.clkViewVeskoPixel, m.clkRGBMatrix, [] { return static_cast<QWidget *>(&frmVeskoMatrix::instance()); }},
+        {m.shapegenmenu, m.clkAdvancedTools,
+            [] { return static_cast<QWidget *>(&ShapeGeneratorWin::instance()); }},
+        {m.clkViewVeskoPixel, m.clkRGBMatrix,
+            [] { return static_cast<QWidget *>(&frmVeskoMatrix::instance()); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry->text().toStdString());

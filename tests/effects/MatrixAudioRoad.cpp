@@ -54,8 +54,7 @@ std::vector<AudioBlock> bandClicks(double bpm, double seconds)
     return blocks;
 }
 
-class MatrixAudioRoadTest
-    : public DeskRoadFixture {
+class MatrixAudioRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {

@@ -32,12 +32,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QMouseEvent>
 #include <QTest>
 #include <QUrl>
 
@@ -482,7 +482,8 @@ TEST_F(MatrixEditorTest, TheSwatchTakesAColourFromTheScreenAndTheReleaseGivesItT
     // Pressed on the swatch and dragged out over the screen: the sliders follow the pixel
     // under the mouse; a pixel that cannot be read changes nothing.
     const QPoint away(-60, -40);
-    QTest::mousePress(w.frmImage1Matrix->PicColorPicker, Qt::LeftButton, {}, w.frmImage1Matrix->PicColorPicker->rect().center());
+    QTest::mousePress(w.frmImage1Matrix->PicColorPicker, Qt::LeftButton, {},
+        w.frmImage1Matrix->PicColorPicker->rect().center());
     fake->pixel = [](const QPoint &) { return -1; };
     QTest::mouseMove(w.frmImage1Matrix->PicColorPicker, away + QPoint(5, 0));
     EXPECT_EQ(w.frmImage1Matrix->hscrColor[0]->value(), 255);
@@ -560,7 +561,8 @@ TEST_F(MatrixEditorTest, APlainDragFromTheExampleOffersItForCopyingAndNoControlO
     frmVeskoMatrix &w = editor();
     click(w.cmdColor);
     ASSERT_TRUE(w.frmImage1Matrix->picExample->isVisible());
-    EXPECT_EQ(w.frmImage1Matrix->picExample->toolTip(), QStringLiteral("Drag to the left box to add to custom"));
+    EXPECT_EQ(
+        w.frmImage1Matrix->picExample->toolTip(), QStringLiteral("Drag to the left box to add to custom"));
 
     // Pressed without Shift and moved: one drag, of the data 99, for copying only.
     QTest::mousePress(w.frmImage1Matrix->picExample, Qt::LeftButton, {}, QPoint(10, 10));
@@ -616,17 +618,20 @@ TEST_F(MatrixEditorTest, ThePalettePictureIsSampledByThePointerMovingOverItAndRe
     ASSERT_TRUE(w.frmImage1Matrix->pctColorPalette->isVisible());
     const QRect palette = w.frmImage1Matrix->imgColorPalette->geometry();
     EXPECT_EQ(palette.size(), QSize(400, 29));
-    EXPECT_FALSE(palette.intersects(w.frmImage1Matrix->pctColorPalette->geometry())) << "two palettes side by side";
+    EXPECT_FALSE(palette.intersects(w.frmImage1Matrix->pctColorPalette->geometry()))
+        << "two palettes side by side";
     // The set-up's Image pane painted the palette picture into the palette box.
-    EXPECT_EQ(w.frmImage1Matrix->pctColorPalette->pixmap().toImage().pixelColor(200, 28), QColor(0, 255, 255));
+    EXPECT_EQ(
+        w.frmImage1Matrix->pctColorPalette->pixmap().toImage().pixelColor(200, 28), QColor(0, 255, 255));
     ASSERT_EQ(w.frmImage1Matrix->intSelPointer, 1);
 
     // No button: every move over the picture takes its colour; no stop changes. The moves
     // go to the picture itself: a move through the screen reaches whichever window stands at
     // that place, and a matrix patch brings Programming Mode's windows up.
     const auto moveOver = [&w](QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w.frmImage1Matrix->imgColorPalette->mapToGlobal(at)),
-            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at),
+            QPointF(w.frmImage1Matrix->imgColorPalette->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
         QApplication::sendEvent(w.frmImage1Matrix->imgColorPalette, &move);
     };
     moveOver(QPoint(200, 28));
@@ -788,7 +793,8 @@ TEST_F(MatrixEditorTest, TheAudioPaneWritesTheEffectStepAndACancelledColourChang
     const int32_t step = 1;
     EXPECT_EQ(one->cuelist().command(step), QStringLiteral(" 14,Wall,255,0"));
     EXPECT_TRUE(pane->lblHint->text().contains(QStringLiteral(" 14,Wall,255,0")));
-    EXPECT_TRUE(pane->lblHint->text().contains(QStringLiteral("until the playback is cleared or another effect")))
+    EXPECT_TRUE(
+        pane->lblHint->text().contains(QStringLiteral("until the playback is cleared or another effect")))
         << "the hint says how long the effect draws";
     saveWindowShot(&w, QStringLiteral("frmVeskoMatrix-Audio"));
 

@@ -89,7 +89,10 @@ TEST_F(MatrixMirrorRunnerTest, FollowsTheCurrentPlaybacksStepAndPaintsNothingAtS
     }
     // The runner goes with its owner: the clock no longer calls it.
     const size_t listeners = outputClock().listenerCount();
-    { matrix::MatrixMirrorRunner other(outputClock(), steps_); EXPECT_EQ(outputClock().listenerCount(), listeners + 1); }
+    {
+        matrix::MatrixMirrorRunner other(outputClock(), steps_);
+        EXPECT_EQ(outputClock().listenerCount(), listeners + 1);
+    }
     EXPECT_EQ(outputClock().listenerCount(), listeners);
 }
 

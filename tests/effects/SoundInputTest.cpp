@@ -13,9 +13,9 @@
 #include "support/CoreDeskFixture.h"
 #include "support/RgbMatrixPatch.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace quill::test {
 namespace {
@@ -156,8 +156,8 @@ TEST_F(SoundInputTest, ASoundToMatrixEffectDrawsFromThePollsAndTheNextOutputTick
     ASSERT_FALSE(fakeArtNet().flushes.empty());
     const auto &sent = fakeArtNet().flushes.back().data;
     for (int32_t ch = 1; ch <= 12; ++ch) {
-        const auto it = std::find_if(
-            sent.begin(), sent.end(), [&](const std::pair<int32_t, int32_t> &s) { return s.first == ch - 1; });
+        const auto it = std::find_if(sent.begin(), sent.end(),
+            [&](const std::pair<int32_t, int32_t> &s) { return s.first == ch - 1; });
         ASSERT_NE(it, sent.end()) << ch;
         EXPECT_EQ(it->second, d.dmxLevels[ch]) << ch;
     }

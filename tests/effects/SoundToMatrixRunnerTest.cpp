@@ -13,9 +13,9 @@
 #include "support/CoreDeskFixture.h"
 #include "support/RgbMatrixPatch.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace quill::test {
@@ -98,7 +98,8 @@ TEST_F(SoundToMatrixRunnerTest, TheBlocksOfThePollsAreDrawnAtTheNextOutputTickAn
     for (int tick = 0; tick < 50; ++tick) {
         const Table<int32_t> before = d.dmxLevels;
         // The polls that fall within one output interval.
-        for (; polledMs < int64_t(tick + 1) * OutputClock::kDesignIntervalMs; polledMs += input.pollTimer().interval()) {
+        for (; polledMs < int64_t(tick + 1) * OutputClock::kDesignIntervalMs;
+             polledMs += input.pollTimer().interval()) {
             clock().advanceMs(input.pollTimer().interval());
             input.poll();
         }
@@ -112,8 +113,8 @@ TEST_F(SoundToMatrixRunnerTest, TheBlocksOfThePollsAreDrawnAtTheNextOutputTickAn
         const auto &sent = fakeArtNet().flushes.back().data;
         for (int32_t ch = 1; ch <= 12; ++ch) {
             EXPECT_EQ(d.dmxLevels[ch], atOnce[ch]) << "tick " << tick << ", channel " << ch;
-            const auto it = std::find_if(
-                sent.begin(), sent.end(), [&](const std::pair<int32_t, int32_t> &s) { return s.first == ch - 1; });
+            const auto it = std::find_if(sent.begin(), sent.end(),
+                [&](const std::pair<int32_t, int32_t> &s) { return s.first == ch - 1; });
             ASSERT_NE(it, sent.end()) << ch;
             EXPECT_EQ(it->second, atOnce[ch]) << "tick " << tick << ", channel " << ch;
         }

@@ -120,16 +120,19 @@ TEST_F(ArtNetControlTest, TheCaptionNamesArtNetWhileItSends)
         iniFilePath(), QStringLiteral("ArtNet"), QStringLiteral("Destination"), QStringLiteral("127.0.0.1"));
     interfaceSearch::run(&Main::instance()); // no interface attached
     frmPlayBackManager &main = frmPlayBackManager::instance();
-    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("No DMX Output"))) << main.windowTitle().toStdString();
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("No DMX Output")))
+        << main.windowTitle().toStdString();
 
     dialogs().ok();
     ASSERT_TRUE(startArtNet());
-    EXPECT_TRUE(main.windowTitle().startsWith(QStringLiteral("Quillmora Stage Doviziro Controller Art-Net Output ")))
+    EXPECT_TRUE(
+        main.windowTitle().startsWith(QStringLiteral("Quillmora Stage Doviziro Controller Art-Net Output ")))
         << main.windowTitle().toStdString();
     EXPECT_EQ(Main::instance().windowTitle(), main.windowTitle());
 
     stopArtNet();
-    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("No DMX Output"))) << main.windowTitle().toStdString();
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("No DMX Output")))
+        << main.windowTitle().toStdString();
     EXPECT_TRUE(Main::instance().windowTitle().contains(QStringLiteral("No DMX Output")));
 }
 

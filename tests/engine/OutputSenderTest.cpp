@@ -351,8 +351,8 @@ TEST_F(OutputSenderTest, AnUnchangedDeskRestsAndAChangeWakesIt)
             true},
         // Rest handed over and ended again before the sender saw it: it never rests.
         {"a rest ended before any instant", "CSSSsC", {1, 1, 1, 1, 2}, 6, 0, 0, 1, false},
-        {"an interface ends it and keeps it awake", "CSSSSISSSSSS", std::vector<int32_t>(12, 1), 11, 1, 0,
-            0, false},
+        {"an interface ends it and keeps it awake", "CSSSSISSSSSS", std::vector<int32_t>(12, 1), 11, 1, 0, 0,
+            false},
         {"no timer to tick: never rests", "CSSSSSSS", std::vector<int32_t>(8, 1), 9, 0, 0, 0, false, false},
         {"no keep-alive: never rests", "CSSSSSSS", std::vector<int32_t>(8, 1), 9, 0, 0, 0, false, true, 0},
     };

@@ -276,8 +276,8 @@ TEST_F(OutputStepTest, ArtDmxPacketsReachTheLoopbackPerUniverseWhenChangedOrEver
     for (const Case c : {Case {nullptr, false}, Case {"0", true}}) {
         SCOPED_TRACE(c.keepAlive ? c.keepAlive : "unset");
         if (c.keepAlive)
-            miscGlobalFunctions::writeIniString(
-                iniPath(), QStringLiteral("ArtNet"), QStringLiteral("Keep Alive"), QString::fromLatin1(c.keepAlive));
+            miscGlobalFunctions::writeIniString(iniPath(), QStringLiteral("ArtNet"),
+                QStringLiteral("Keep Alive"), QString::fromLatin1(c.keepAlive));
         dialogs().ok();
         ASSERT_TRUE(startArtNet());
         d.dmxLevels[600] = 0;

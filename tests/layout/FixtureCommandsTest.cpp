@@ -352,7 +352,8 @@ TEST_F(FixturePasteTest, APasteRemovesOnlyThePresetEventsItReplaces)
     pick(2);
     panel.pastefixscenewopanandtilt_Click();
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0]->eventFixtureNumbers.text(), QStringLiteral("1, 3,")) << "the other fixtures keep the event";
+    EXPECT_EQ(events[0]->eventFixtureNumbers.text(), QStringLiteral("1, 3,"))
+        << "the other fixtures keep the event";
     EXPECT_EQ(events[1]->eventStepNumber, 2) << "another step's event stays";
     EXPECT_EQ(events[2]->eventFixtureNumbers.text(), QStringLiteral("1,"));
 }

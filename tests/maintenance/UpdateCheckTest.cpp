@@ -1,7 +1,7 @@
 #include "maintenance/model/UpdateCheck.h"
 
-#include "support/TestFiles.h"
 #include "support/SigningKeys.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -96,8 +96,7 @@ void writePreview(const QString &path, QRgb colour)
     ASSERT_TRUE(image.save(path, "BMP"));
 }
 
-class EffectPagesRoadTest
-    : public DeskRoadFixture {
+class EffectPagesRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {
@@ -646,8 +645,7 @@ TEST_F(EffectPagesRoadTest, ThePadPagesShapeMenuListsTheTenReadyMadeShapes)
 // "Select Shapes" menu runs on the current playback as a chase and the interface carries
 // the heads round it; the width slider rebuilds it smaller; the Total Steps box rebuilds
 // it with other steps and refuses a count that is none.
-class PadShapesRoadTest
-    : public EffectPagesRoadTest {
+class PadShapesRoadTest : public EffectPagesRoadTest {
 protected:
     void SetUp() override
     {

@@ -103,7 +103,8 @@ TEST_F(HandFaderTest, AFaderValueReachesTheArtNetFrameThroughThePlaybackSetWithN
 
     // A stopped playback: the fader's own channel and the dimmers of the other selected
     // fixtures take the value, but the one a higher playback holds.
-    const std::vector<int32_t> followers = moveHandFader(d, playbackSet(), dimmerOfFixtureOne(200, false), {1, 2, 3});
+    const std::vector<int32_t> followers
+        = moveHandFader(d, playbackSet(), dimmerOfFixtureOne(200, false), {1, 2, 3});
     EXPECT_EQ(followers, (std::vector<int32_t> {3}));
     EXPECT_EQ(p->engine.runningLevel(1), 200.0f);
     EXPECT_EQ(p->engine.runningLevel(3), 200.0f);
@@ -124,7 +125,8 @@ TEST_F(HandFaderTest, AFaderValueReachesTheArtNetFrameThroughThePlaybackSetWithN
     p->engine.go();
     outputClock().tick();
     d.currentPlayback = 1;
-    EXPECT_EQ(moveHandFader(d, playbackSet(), dimmerOfFixtureOne(90, true), {1, 4}), (std::vector<int32_t> {7}));
+    EXPECT_EQ(
+        moveHandFader(d, playbackSet(), dimmerOfFixtureOne(90, true), {1, 4}), (std::vector<int32_t> {7}));
     for (int32_t s = 1; s <= 2; ++s)
         EXPECT_EQ(p->cuelist.level(7, s), 90) << "step " << s;
     EXPECT_TRUE(d.loneChannel[7]);

@@ -28,8 +28,7 @@ namespace {
 constexpr int kHeadChannels = 12;
 constexpr int kSecondHead = 1 + kHeadChannels;
 
-class JoystickPageTest
-    : public DeskRoadFixture {
+class JoystickPageTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {

@@ -54,8 +54,7 @@ namespace {
 // The shipped par: dimmer, red, green, blue, shutter.
 constexpr int kParChannels = 5;
 
-class PresetPagesRoadTest
-    : public DeskRoadFixture {
+class PresetPagesRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {
@@ -524,8 +523,7 @@ TEST_F(PresetPagesRoadTest, CreateButtonFromThePresetLeavesThePlaybackOfTheScene
 }
 
 // The fault: a damaged preset file went from its page without a word.
-TEST_F(
-    PresetPagesRoadTest, AnUnreadablePresetFileIsNamedOnceAndACountPastItsRecordsKeepsItsButton)
+TEST_F(PresetPagesRoadTest, AnUnreadablePresetFileIsNamedOnceAndACountPastItsRecordsKeepsItsButton)
 {
     patchPars(1, 2);
     RoadRig::selectOnLayout({1, 2});
@@ -659,8 +657,8 @@ TEST_F(PresetPagesRoadTest, ReCreatingTheAssignedSequencesWritesThePresetsOfNowI
     const int32_t button = buttonOf(QStringLiteral("Deep Red"));
     ASSERT_GT(button, 0);
     QStringList working;
-    const QMetaObject::Connection watch = QObject::connect(&frmWorkingDialog::instance(), &WorkingWindow::captionShown,
-        [&working](const QString &text) { working << text; });
+    const QMetaObject::Connection watch = QObject::connect(&frmWorkingDialog::instance(),
+        &WorkingWindow::captionShown, [&working](const QString &text) { working << text; });
     const QString replace
         = QStringLiteral("Button Name Already Exists, would you like to replace the current Button Sequence");
 

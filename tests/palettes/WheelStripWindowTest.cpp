@@ -43,8 +43,7 @@ int blueOf(int f)
     return 4 + (f - 1) * kParChannels;
 }
 
-class WheelStripWindowTest
-    : public DeskRoadFixture {
+class WheelStripWindowTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {

@@ -7,13 +7,13 @@
 #include <QPalette>
 #include <QPixmapCache>
 #include <QPushButton>
-#include <malloc.h>
-#include <memory>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <memory>
 
 using quill::ButtonPlus;
 
@@ -34,7 +34,8 @@ TEST(ButtonPlus, WithoutEntriesItClicksAndWithEntriesItOpensItsList)
     button->addListItem(QStringLiteral("b"), QStringLiteral("Second"));
     QSignalSpy picked(button, &ButtonPlus::ItemPicked);
     int dropped = 0;
-    const QMetaObject::Connection dropping = QObject::connect(button, &ButtonPlus::Dropdown, [&dropped] { ++dropped; });
+    const QMetaObject::Connection dropping
+        = QObject::connect(button, &ButtonPlus::Dropdown, [&dropped] { ++dropped; });
     // The list opens modally on the press; pick its second entry as the operator would.
     QTimer::singleShot(0, [button] {
         QMenu *list = button->menu();
@@ -195,8 +196,8 @@ TEST(ButtonPlus, ACaptionColourInThePaletteOutlivesTheThemeColour)
 // when the window gets its sheet after the button got its colour.
 TEST(ButtonPlus, UnderAWindowsStyleSheetTheThemeColourWinsAsBefore)
 {
-    const QString windowSheet = QStringLiteral(
-        "QPushButton { color: white; background-color: rgb(48, 48, 48); border: 1px solid rgb(96, 96, 96); }");
+    const QString windowSheet = QStringLiteral("QPushButton { color: white; background-color: rgb(48, 48, "
+                                               "48); border: 1px solid rgb(96, 96, 96); }");
     for (const bool sheetFirst : {true, false}) {
         SCOPED_TRACE(sheetFirst);
         QWidget window;

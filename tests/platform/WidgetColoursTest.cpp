@@ -27,7 +27,8 @@ TEST(WidgetColours, AColouredCaptionLooksAsItsStyleSheetDid)
         {"color: rgb(255, 255, 128)", QColor(255, 255, 128), QColor(), false},
         {"color: white; background: transparent;", Qt::white, QColor(), false},
         {"color: white; background: black;", Qt::white, Qt::black, false},
-        {"background-color: #404040; color: #ffffff; border: none;", Qt::white, QColor(0x40, 0x40, 0x40), true},
+        {"background-color: #404040; color: #ffffff; border: none;", Qt::white, QColor(0x40, 0x40, 0x40),
+            true},
         {"background-color: #0000ff; color: #ffffff; border: none;", Qt::white, QColor(0, 0, 255), true},
     };
     for (const bool windowSheet : {false, true})

@@ -42,8 +42,7 @@ constexpr int32_t kRed = 255;
 constexpr int32_t kGreen = 0xFF00;
 constexpr int32_t kBlue = 0xFF0000;
 
-class RgbEditorRoadTest
-    : public DeskRoadFixture {
+class RgbEditorRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {

@@ -65,8 +65,7 @@ shapefile::ShapeFile square()
     return s;
 }
 
-class SequenceWizardRoadTest
-    : public DeskRoadFixture {
+class SequenceWizardRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {

@@ -68,8 +68,10 @@ TEST_F(ScheduleEngineTest, ARunFiresEachRowOnceAtItsTickAndEveryTickIsAnnounced)
 {
     ScheduleEngine e(port, output);
     e.startAfresh();
-    put(e, 1, event::kStopPlayback, trigger::kRelativeTime, QStringLiteral("00:00:01.00"), QStringLiteral("3"));
-    put(e, 2, event::kPausePlayback, trigger::kRelativeTime, QStringLiteral("00:00:02.00"), QStringLiteral("4"));
+    put(e, 1, event::kStopPlayback, trigger::kRelativeTime, QStringLiteral("00:00:01.00"),
+        QStringLiteral("3"));
+    put(e, 2, event::kPausePlayback, trigger::kRelativeTime, QStringLiteral("00:00:02.00"),
+        QStringLiteral("4"));
     int announced = 0;
     bool rowsChanged = true;
     QObject::connect(&e, &ScheduleEngine::ticked, [&](bool changed) {
@@ -123,14 +125,16 @@ TEST_F(ScheduleEngineTest, ABoxARowSetsOffInsideTheOutputTickIsShownOnceTheTickI
     ScheduleEngine e(boxes, output);
     e.startAfresh();
     // A playback number that is no number: carrying the row out fails with a box.
-    put(e, 1, event::kStopPlayback, trigger::kRelativeTime, QStringLiteral("00:00:00.10"), QStringLiteral("abc"));
+    put(e, 1, event::kStopPlayback, trigger::kRelativeTime, QStringLiteral("00:00:00.10"),
+        QStringLiteral("abc"));
     e.runner().Command2_Click(0);
     dialogs().clearRecord();
 
     run(2 * kIntervalMs);
     EXPECT_TRUE(dialogs().messages().empty()) << "no box waits inside the output tick";
     ASSERT_EQ(output.queuedNotices().size(), 1);
-    EXPECT_TRUE(output.queuedNotices().front().startsWith(QStringLiteral("Execute Event:  Problem found in schedule")))
+    EXPECT_TRUE(output.queuedNotices().front().startsWith(
+        QStringLiteral("Execute Event:  Problem found in schedule")))
         << output.queuedNotices().front().toStdString();
     EXPECT_FALSE(e.runner().relativetimego) << "the failed run stopped before its box";
 

@@ -58,9 +58,11 @@ protected:
 
     QString schedulePath(const QString &name) const
     {
-        return QDir(deskPages::pageFolder(show, QStringLiteral("Page 1"))).filePath(name + QStringLiteral(".QSC"));
+        return QDir(deskPages::pageFolder(show, QStringLiteral("Page 1")))
+            .filePath(name + QStringLiteral(".QSC"));
     }
-    static ScheduleRow row(const QString &type, const QString &what, const QString &start, const QString &playback)
+    static ScheduleRow row(
+        const QString &type, const QString &what, const QString &start, const QString &playback)
     {
         ScheduleRow r;
         r[kColEventType] = type;
@@ -84,7 +86,8 @@ protected:
         dialogs().file(path);
         QTest::mouseClick(s.cmdFIle, Qt::LeftButton);
         ASSERT_TRUE(s.FileClick->isVisible());
-        QTest::mouseClick(s.FileClick, Qt::LeftButton, {}, s.FileClick->actionGeometry(s.openscheduleclick).center());
+        QTest::mouseClick(
+            s.FileClick, Qt::LeftButton, {}, s.FileClick->actionGeometry(s.openscheduleclick).center());
         settle();
         QTest::mouseClick(s.Command2[0], Qt::LeftButton);
         ASSERT_TRUE(s.scheduleRunning);
@@ -98,7 +101,8 @@ protected:
     static void clickCell(Scheduler &s, int r, int column)
     {
         QTableWidget *g = s.ScheduleGrid;
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r - 1, column)).center());
+        QTest::mouseClick(
+            g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r - 1, column)).center());
     }
     static void choose(QComboBox *combo, const QString &text)
     {
@@ -216,7 +220,8 @@ TEST_F(ScheduleOnStageTest, AStartTypedAndLeftWithEnterIsKeptAndFires)
     ASSERT_EQ(s.schedule().rowCount(), 2);
     sequenceRow(2, QStringLiteral("Spot"));
     EXPECT_EQ(cell(s, 1, kColPlayback), QStringLiteral("1"));
-    EXPECT_EQ(cell(s, 2, kColPlayback), QStringLiteral("2")) << "the second sequence row plays beside the first";
+    EXPECT_EQ(cell(s, 2, kColPlayback), QStringLiteral("2"))
+        << "the second sequence row plays beside the first";
     // Typed 3 seconds and Enter, No: kept, and the editor goes.
     clickCell(s, 2, kColStart);
     s.DTPicker1->setSelectedSection(QDateTimeEdit::SecondSection);
@@ -311,7 +316,8 @@ TEST_F(ScheduleOnStageTest, DeskButtonsPlayAfterAScheduleStoppedAllPlaybacks)
         << "a stopped button does not stay lit";
 
     EXPECT_EQ(pressAndRun(d, QStringLiteral("Spot"), 4, 150), 150) << "another button plays";
-    EXPECT_EQ(pressAndRun(d, QStringLiteral("Wash"), 3, 200), 200) << "and one press plays the stopped one again";
+    EXPECT_EQ(pressAndRun(d, QStringLiteral("Wash"), 3, 200), 200)
+        << "and one press plays the stopped one again";
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -370,15 +376,16 @@ TEST_F(ScheduleOnStageTest, TheSchedulerOpensClearOfTheNewButtonAreaAndItsSavedB
     };
     const auto globalRect = [](const QWidget &w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); };
     EXPECT_FALSE(globalFrame(s).intersects(globalRect(*d.lblNewButton)))
-        << "scheduler " << globalFrame(s).x() << "," << globalFrame(s).y() << " " << globalFrame(s).width() << "x"
-        << globalFrame(s).height() << "; area at " << globalRect(*d.lblNewButton).x() << ","
+        << "scheduler " << globalFrame(s).x() << "," << globalFrame(s).y() << " " << globalFrame(s).width()
+        << "x" << globalFrame(s).height() << "; area at " << globalRect(*d.lblNewButton).x() << ","
         << globalRect(*d.lblNewButton).y();
     EXPECT_GE(s.width(), twips::toPixelsRounded(Scheduler::kDesignWidth) / 2);
 
     s.addeventclick_Click();
     dialogs().file(schedulePath(QStringLiteral("Night")));
     QTest::mouseClick(s.cmdFIle, Qt::LeftButton);
-    QTest::mouseClick(s.FileClick, Qt::LeftButton, {}, s.FileClick->actionGeometry(s.savescheduleclick).center());
+    QTest::mouseClick(
+        s.FileClick, Qt::LeftButton, {}, s.FileClick->actionGeometry(s.savescheduleclick).center());
     settle();
     const int i = buttonIndex(d, QStringLiteral("Night"));
     QWidget *button = d.cmdSequence[size_t(i)];
@@ -419,7 +426,8 @@ TEST_F(ScheduleOnStageTest, StartingARunRestartsTheSoundInputThatIsListenedTo)
     EXPECT_EQ(fakeAudio().opened.back(), fakeAudio().opened.front()) << "on the same device";
     EXPECT_TRUE(audio.listening());
     // Its frame in the main window, put away before, is shown again.
-    const QWidget *frame = qobject_cast<QMdiSubWindow *>(audio.parentWidget()) ? audio.parentWidget() : &audio;
+    const QWidget *frame
+        = qobject_cast<QMdiSubWindow *>(audio.parentWidget()) ? audio.parentWidget() : &audio;
     EXPECT_FALSE(frame->isHidden()) << "the Audio Trigger window is shown";
     EXPECT_TRUE(dialogs().messages().empty());
 }

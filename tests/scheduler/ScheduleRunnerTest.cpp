@@ -607,17 +607,21 @@ TEST_F(ScheduleRunnerTest, TheRunsStartRestartsAListenedSoundInputAndSaysRowsWit
     put(3, event::kPausePlayback, kNotApplicable, trigger::kSystemTime, QString(), "4");
     put(4, event::kStopPlayback, kNotApplicable, trigger::kManual, QString(), "5");
     put(5, event::kLoop, QString(), trigger::kLoop, QString(), QString());
-    put(6, event::kRestartRelativeTime, QString(), trigger::kRelativeTime, QStringLiteral("00:00:01.00"), QString());
+    put(6, event::kRestartRelativeTime, QString(), trigger::kRelativeTime, QStringLiteral("00:00:01.00"),
+        QString());
     runner->Command2_Click(0);
-    EXPECT_FALSE(port.log.contains(QStringLiteral("sound input restart"))) << "nobody listens: nothing opened";
-    EXPECT_EQ(port.notices, QStringList {QStringLiteral("Schedule rows 2, 3 have no Start and will not fire")});
+    EXPECT_FALSE(port.log.contains(QStringLiteral("sound input restart")))
+        << "nobody listens: nothing opened";
+    EXPECT_EQ(
+        port.notices, QStringList {QStringLiteral("Schedule rows 2, 3 have no Start and will not fire")});
 
     runner->Command2_Click(1);
     port.log.clear();
     port.notices.clear();
     port.listening = true;
     runner->Command2_Click(0);
-    EXPECT_EQ(port.log.filter(QStringLiteral("sound input")), QStringList {QStringLiteral("sound input restart")});
+    EXPECT_EQ(
+        port.log.filter(QStringLiteral("sound input")), QStringList {QStringLiteral("sound input restart")});
     model.row(3)[kColStart] = QStringLiteral("23:00:00.00");
     port.log.clear();
     port.notices.clear();

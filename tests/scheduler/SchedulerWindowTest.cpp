@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -35,7 +36,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
-#include <QHelpEvent>
 
 namespace quill::test {
 namespace {
@@ -363,8 +363,8 @@ TEST_F(SchedulerWindowTest, MediaRowsFollowThePlayersPositionAndTheirEnd)
 
 TEST_F(SchedulerWindowTest, TimelineDrawsTheRowsAsBars)
 {
-    frmTimeLine &t
-        = openTimeline(QStringLiteral("Bars.QSC"), {"00:00:00.00", "00:00:10.00", "00:00:25.00", "00:03:00.00"});
+    frmTimeLine &t = openTimeline(
+        QStringLiteral("Bars.QSC"), {"00:00:00.00", "00:00:10.00", "00:00:25.00", "00:03:00.00"});
     ASSERT_TRUE(t.isVisible());
     EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("Open Schedule File"));
     ASSERT_EQ(t.cmdTrack().size(), 5u);
@@ -385,7 +385,8 @@ TEST_F(SchedulerWindowTest, TimelineDrawsTheRowsAsBars)
 // and the tooltip names the bar under the pointer.
 TEST_F(SchedulerWindowTest, TimelineBarsLookAsBoxedLabelsAndOverlapInRowOrder)
 {
-    frmTimeLine &t = openTimeline(QStringLiteral("Overlap.QSC"), {"00:00:01.00", "00:00:11.00", "00:00:40.00"});
+    frmTimeLine &t
+        = openTimeline(QStringLiteral("Overlap.QSC"), {"00:00:01.00", "00:00:11.00", "00:00:40.00"});
     ASSERT_TRUE(t.isVisible());
     ASSERT_EQ(t.cmdTrack().size(), 4u);
     const QImage track = t.Frame1->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -62,7 +62,8 @@ public:
     // A matrix of width x height fixtures of the shipped profile from channel start, the
     // same road with "MATRIX" ticked, the size and the matrix name typed into the dialog;
     // the addressing window the patch opens next is closed unchanged.
-    void patchMatrixThroughLibrary(const QString &profile, int start, int width, int height, const QString &name);
+    void patchMatrixThroughLibrary(
+        const QString &profile, int start, int width, int height, const QString &name);
     // The same through the patch operation the dialog calls, with the profile file as the
     // library loads it (its name, channels and ranges of motion), onto "View 1".
     void patchShipped(const QString &file, int start, int count);

@@ -13,12 +13,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolButton>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 
 namespace quill::test {
@@ -56,7 +56,8 @@ bool isPartOfCompound(const QWidget *w, const QWidget *window)
 const QWidget *scrollViewport(const QWidget *w, const QWidget *window)
 {
     for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
-        if (auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()); area && area->viewport() == p)
+        if (auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+            area && area->viewport() == p)
             return p;
     }
     return nullptr;
@@ -117,10 +118,12 @@ bool actionIsConnected(const QAction *action)
     for (const QObject *o : action->associatedObjects()) {
         if (qobject_cast<const QMenu *>(o) || qobject_cast<const QMenuBar *>(o))
             ++shownBy;
-        else if (auto *button = qobject_cast<const QToolButton *>(o); button && button->defaultAction() == action)
+        else if (auto *button = qobject_cast<const QToolButton *>(o);
+                 button && button->defaultAction() == action)
             ++shownBy;
     }
-    if (receiverCount(action, SIGNAL(triggered(bool))) > shownBy || receiverCount(action, SIGNAL(toggled(bool))) > 0)
+    if (receiverCount(action, SIGNAL(triggered(bool))) > shownBy
+        || receiverCount(action, SIGNAL(toggled(bool))) > 0)
         return true;
     if (const QActionGroup *group = action->actionGroup())
         return receiverCount(group, SIGNAL(triggered(QAction *))) > 0;
@@ -152,15 +155,16 @@ WindowCheckReport checkControlsReachable(QWidget *window)
             }
             const QWidget *parent = w->parentWidget();
             if (parent != window && !parent->rect().contains(QRect(w->pos(), w->size()))) {
-                report.problems.append(describe(w, r) + QLatin1String(": cut off by ") + describe(parent,
-                    QRect(parent->mapTo(window, QPoint(0, 0)), parent->size())));
+                report.problems.append(describe(w, r) + QLatin1String(": cut off by ")
+                    + describe(parent, QRect(parent->mapTo(window, QPoint(0, 0)), parent->size())));
                 continue;
             }
         }
         QWidget *hit = window->childAt(r.center());
         if (hit != w && !w->isAncestorOf(hit))
             report.problems.append(describe(w, r) + QLatin1String(": covered by ")
-                + (hit ? describe(hit, QRect(hit->mapTo(window, QPoint(0, 0)), hit->size())) : QStringLiteral("nothing")));
+                + (hit ? describe(hit, QRect(hit->mapTo(window, QPoint(0, 0)), hit->size()))
+                       : QStringLiteral("nothing")));
     }
     return report;
 }

@@ -406,8 +406,8 @@ TEST_F(SceneRendererTest, BeamsAreCutWhereTheyMeetTheRoomWhereverTheyAim)
     const scene::Camera cam = SceneRenderer::camera(s, options);
     std::vector<scene::Point2> corners;
     for (int i = 0; i < 8; ++i) {
-        const scene::Vec3 c {i & 1 ? box.high.x : box.low.x, i & 2 ? box.high.y : box.low.y,
-            i & 4 ? box.high.z : box.low.z};
+        const scene::Vec3 c {
+            i & 1 ? box.high.x : box.low.x, i & 2 ? box.high.y : box.low.y, i & 4 ? box.high.z : box.low.z};
         const std::optional<scene::Point2> q = cam.project(c);
         ASSERT_TRUE(q);
         corners.push_back(*q);
@@ -419,7 +419,8 @@ TEST_F(SceneRendererTest, BeamsAreCutWhereTheyMeetTheRoomWhereverTheyAim)
         for (size_t i = 0; i < outline.size(); ++i) {
             const scene::Point2 a = outline[i], b = outline[(i + 1) % outline.size()];
             const float dx = b.x - a.x, dy = b.y - a.y;
-            const float t = std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+            const float t
+                = std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
             if (std::hypot(a.x + t * dx - q.x, a.y + t * dy - q.y) < 1.5f)
                 return true;
         }
@@ -432,9 +433,10 @@ TEST_F(SceneRendererTest, BeamsAreCutWhereTheyMeetTheRoomWhereverTheyAim)
     // Tilt runs 270 degrees over the level: a third of the way past the middle is 90 degrees.
     const int32_t quarter = 65025 / 3;
     bool towardsTheEye = false;
-    for (const Aim a : {Aim {65025 / 2, 65025 / 2, "straight down"}, Aim {65025 / 2, 65025 / 2 + quarter, "level"},
-             Aim {65025 / 2, 65025 / 2 - quarter, "level the other way"}, Aim {0, 65025 / 2 + quarter, "to a side"},
-             Aim {65025 / 2, 65025, "up"}}) {
+    for (const Aim a :
+        {Aim {65025 / 2, 65025 / 2, "straight down"}, Aim {65025 / 2, 65025 / 2 + quarter, "level"},
+            Aim {65025 / 2, 65025 / 2 - quarter, "level the other way"},
+            Aim {0, 65025 / 2 + quarter, "to a side"}, Aim {65025 / 2, 65025, "up"}}) {
         s.setPan(kHead, a.pan);
         s.setTilt(kHead, a.tilt);
         towardsTheEye = towardsTheEye || SceneRenderer::aim(s.fixtures().at(kHead)).direction.z > 0.9f;

@@ -1,7 +1,7 @@
 // The visualiser's scene without a window, against the recording scene: the build of a
-// small rig as a golden call log, the push fed by the output clock, the read-back of the rig (identity, no drift of the
-// rotation about x, only the fixtures the build added), the live push table and its
-// failure, the object sizes, and the placing of fixtures by typed coordinates.
+// small rig as a golden call log, the push fed by the output clock, the read-back of the rig (identity, no
+// drift of the rotation about x, only the fixtures the build added), the live push table and its failure, the
+// object sizes, and the placing of fixtures by typed coordinates.
 #include "support/CoreDeskFixture.h"
 #include "support/Golden.h"
 #include "support/RecordingVisualiser.h"
@@ -59,7 +59,8 @@ TEST_F(VisualiserEngineTest, TheLargestRigTheDeskHoldsIsBuiltToItsLastFixture)
     tables::redimForMoreUniverses(desk(), 64 * 512);
     desk().fixtureCount = std::numeric_limits<int16_t>::max();
     const SceneBuild b = scene::build(desk(), *scene);
-    EXPECT_EQ(b.added, (std::vector<int16_t> {1, 2, 3, 8})) << "the rig's own fixtures, and nothing past them";
+    EXPECT_EQ(b.added, (std::vector<int16_t> {1, 2, 3, 8}))
+        << "the rig's own fixtures, and nothing past them";
 }
 
 TEST_F(VisualiserEngineTest, TheSceneBuildOfASmallRigMatchesItsGoldenCallLog)
@@ -303,7 +304,8 @@ TEST_F(VisualiserEngineTest, ThePushTakesItsLevelsFromTheOutputClockWithNoWindow
         clock.tick();
         scene->log.clear();
         push.tick(desk(), *scene);
-        EXPECT_TRUE(scene->log.contains(QStringLiteral("8 setPan 1 51000"))) << scene->logText().toStdString();
+        EXPECT_TRUE(scene->log.contains(QStringLiteral("8 setPan 1 51000")))
+            << scene->logText().toStdString();
     }
     EXPECT_EQ(clock.listenerCount(), listeners) << "the push leaves the clock when it goes";
 }

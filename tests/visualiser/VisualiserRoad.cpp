@@ -87,8 +87,7 @@ void chooseFromSubmenu(QMenuBar *bar, QMenu *menu, QAction *action)
     QApplication::processEvents();
 }
 
-class VisualiserRoadTest
-    : public DeskRoadFixture {
+class VisualiserRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {
@@ -298,8 +297,7 @@ TEST_F(VisualiserRoadTest, TheRoomSizeDialogSendsTheRoomAndRebuildsTheScene)
     EXPECT_TRUE(ovixVisualizerForm::isLoaded());
 }
 
-TEST_F(
-    VisualiserRoadTest, AnObjectInsertedFrom3dObjectsIsSavedWithTheShowAndDeletedWithTheDeleteKey)
+TEST_F(VisualiserRoadTest, AnObjectInsertedFrom3dObjectsIsSavedWithTheShowAndDeletedWithTheDeleteKey)
 {
     ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/3dObjects")));
     QFile model(programFolder() + QStringLiteral("/3dObjects/truss.3ds"));
@@ -362,8 +360,7 @@ void doubleClickEntry(QListWidget *list, QListWidgetItem *item)
     QApplication::processEvents();
 }
 
-TEST_F(
-    VisualiserRoadTest, TheInsertDialogBrowsesTheFoldersOf3dObjectsAndNeverLeavesTheProgramFolder)
+TEST_F(VisualiserRoadTest, TheInsertDialogBrowsesTheFoldersOf3dObjectsAndNeverLeavesTheProgramFolder)
 {
     const QString objects = programFolder() + QStringLiteral("/3dObjects");
     for (const char *file : {"Trusses/Beam.3DS", "Trusses/Box/Cube.3ds", "Set/riser.3ds", "pyramid.3ds"}) {
@@ -1037,7 +1034,8 @@ TEST_F(VisualiserRoadTest, AClickOnADrawnHeadPicksItForTheCoordinateBoxes)
     // the screen, the window inside it.
     const WindowCheckReport report = checkControlsReachable(&w);
     EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry())) << roadScreenName().toStdString();
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry()))
+        << roadScreenName().toStdString();
     saveWindowShot(&w, roadShotName(QStringLiteral("ovixVisualizerForm-picked")));
 
     // A click on the empty floor picks nothing.

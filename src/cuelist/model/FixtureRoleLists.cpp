@@ -120,8 +120,8 @@ void FixtureRoleLists::makeMixers(const DeskState &d)
             }
         }
         if (profile->cmyFixture())
-            mixers_.push_back({Mixer::Kind::Cmy, base + profile->cyanChannel(), base + profile->magentaChannel(),
-                base + profile->YellowChannel()});
+            mixers_.push_back({Mixer::Kind::Cmy, base + profile->cyanChannel(),
+                base + profile->magentaChannel(), base + profile->YellowChannel()});
     }
     // Fixtures past a table's end end the chore there, as a slot outside the table does.
     if (listed < n)
@@ -134,7 +134,8 @@ void FixtureRoleLists::makeFines(const DeskState &d)
     finesFrom_.take(d, fineTables(d), false);
     fines_.clear();
     const int32_t n = std::max<int32_t>(d.fixtureCount, 0);
-    const int32_t fineRows = std::min(tableRows(d.fixturePanFineChannel, n), tableRows(d.fixtureTiltFineChannel, n));
+    const int32_t fineRows
+        = std::min(tableRows(d.fixturePanFineChannel, n), tableRows(d.fixtureTiltFineChannel, n));
     for (int32_t f = 1; f <= fineRows; ++f) {
         const int32_t panFine = d.fixturePanFineChannel.data()[f];
         const int32_t tiltFine = d.fixtureTiltFineChannel.data()[f];

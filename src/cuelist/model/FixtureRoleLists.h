@@ -52,21 +52,12 @@ public:
 
     // How often a list was made, and how often a table was compared row by row (read by
     // tests).
-    uint64_t made() const
-    {
-        return made_;
-    }
-    uint64_t compared() const
-    {
-        return compared_;
-    }
+    uint64_t made() const { return made_; }
+    uint64_t compared() const { return compared_; }
 
 private:
     using Tables = std::array<const Table<int16_t> *, 2>;
-    static Tables mixerTables(const DeskState &d)
-    {
-        return {&d.fixtureStartChannel, &d.fixtureProfileSlot};
-    }
+    static Tables mixerTables(const DeskState &d) { return {&d.fixtureStartChannel, &d.fixtureProfileSlot}; }
     static Tables fineTables(const DeskState &d)
     {
         return {&d.fixturePanFineChannel, &d.fixtureTiltFineChannel};

@@ -2,10 +2,10 @@
 
 #include "desk/model/DeskPages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QThreadPool>

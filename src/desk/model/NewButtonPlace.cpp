@@ -19,8 +19,9 @@ QPoint newButtonPlace(QSize desk, const std::vector<QPoint> &taken, int buttonSi
     const QPoint corner(std::max(0, desk.width() - kCornerInset), std::max(0, desk.height() - kCornerInset));
     const auto isFree = [&](const QPoint &at) {
         const QRect wanted(at, QSize(buttonSize, buttonSize));
-        return std::none_of(taken.begin(), taken.end(),
-            [&](const QPoint &other) { return wanted.intersects(QRect(other, QSize(buttonSize, buttonSize))); });
+        return std::none_of(taken.begin(), taken.end(), [&](const QPoint &other) {
+            return wanted.intersects(QRect(other, QSize(buttonSize, buttonSize)));
+        });
     };
     QPoint best = corner;
     int64_t bestDistance = std::numeric_limits<int64_t>::max();

@@ -131,8 +131,9 @@ bool PageSettings::readButtonPosition(const QString &name, double &top, double &
     // A place no screen can show is a damaged file, refused as a text that is no number is.
     for (const auto &[key, v] : {std::pair {kX, x}, std::pair {kY, y}}) {
         if (!(std::fabs(v) <= kFarthestPlaceTwips))
-            throw DeskError(QStringLiteral("Overflow ([%1] \"%2\" of %3: \"%4\")")
-                                .arg(name, key, QFileInfo(path_).fileName(), read(name, key, QString()).trimmed()));
+            throw DeskError(
+                QStringLiteral("Overflow ([%1] \"%2\" of %3: \"%4\")")
+                    .arg(name, key, QFileInfo(path_).fileName(), read(name, key, QString()).trimmed()));
     }
     top = x;
     left = y;

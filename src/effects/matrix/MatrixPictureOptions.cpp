@@ -113,8 +113,9 @@ void MatrixPictureOptions::reset()
 void MatrixPictureOptions::chooseScrollDirection(matrix::ScrollDirection direction)
 {
     for (size_t i = 0; i < directionButtons.size(); ++i)
-        directionButtons[i]->setThemeColor(
-            matrix::ScrollDirection(i) == direction ? frmVeskoMatrix::kChosen : frmVeskoMatrix::kDirectionIdle);
+        directionButtons[i]->setThemeColor(matrix::ScrollDirection(i) == direction
+                ? frmVeskoMatrix::kChosen
+                : frmVeskoMatrix::kDirectionIdle);
     scrollDirection_ = direction;
     // Two picture widths: a left or right scroll moves one cell a frame.
     TxtNroFrames->setText(QString::number(2 * editor_.editorMatrix.Width()));

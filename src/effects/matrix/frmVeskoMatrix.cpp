@@ -629,13 +629,14 @@ void frmVeskoMatrix::tellGatedPixels()
     // Said on the status line, where it stands without holding up a running show, and
     // taken away by the Preview of a matrix whose pixels show what the frames write.
     frmPlayBackManager::instance().setStatusRemark(kGatedTopic,
-        gated == 0 ? QString()
-                   : QStringLiteral("Matrix \"%1\": %2 of its %3 pixels have a dimmer or a shutter, which the "
-                                    "frames leave closed; patch the matrix with \"Quillmora RGB Pixel\" or "
-                                    "open them in the steps")
-                         .arg(name)
-                         .arg(gated)
-                         .arg(fixtures.size()));
+        gated == 0
+            ? QString()
+            : QStringLiteral("Matrix \"%1\": %2 of its %3 pixels have a dimmer or a shutter, which the "
+                             "frames leave closed; patch the matrix with \"Quillmora RGB Pixel\" or "
+                             "open them in the steps")
+                  .arg(name)
+                  .arg(gated)
+                  .arg(fixtures.size()));
 }
 
 void frmVeskoMatrix::cmdEditMatrix_Click()

@@ -182,8 +182,9 @@ void ShapeGeneratorWin::layOut()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setFont(arialBold(9.75));
     // The open list too: white on the style's light list background would be unreadable.
-    Combo1->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { color: white; background: black; "
-                                         "selection-color: black; selection-background-color: white; }"));
+    Combo1->setStyleSheet(
+        QStringLiteral("QComboBox, QComboBox QAbstractItemView { color: white; background: black; "
+                       "selection-color: black; selection-background-color: white; }"));
     place(Combo1, 120, 1200, 2700, 360);
     label("Step Offset", 3660, 900, 1260);
     ShiftTxt = box("ShiftTxt", "1", 3660, 1170, 1980, 555, true, 20.25);

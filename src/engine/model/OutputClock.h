@@ -15,11 +15,11 @@ namespace quill {
 class DmxOutputs;
 
 // The one clock of the light output. Each tick of its precise timer, on the GUI thread:
-// (1) the registered engines, in the order they registered (first the playbacks), (2) the output step to the USB-DMX interfaces and Art-Net,
-// (3) the listeners other subsystems registered (the windows that follow the output,
-// the pixel matrix, the slow chores every 26th tick, the checks of every tick), then
-// (4) the notices for the operator that came up during the tick, shown once it is over.
-// Every fade of the desk is counted in these ticks.
+// (1) the registered engines, in the order they registered (first the playbacks), (2) the output step to the
+// USB-DMX interfaces and Art-Net, (3) the listeners other subsystems registered (the windows that follow the
+// output, the pixel matrix, the slow chores every 26th tick, the checks of every tick), then (4) the notices
+// for the operator that came up during the tick, shown once it is over. Every fade of the desk is counted in
+// these ticks.
 //
 // A steady tick allocates nothing: engines and listeners are registered once, by their
 // subsystems, and the notices only cost something when there are any.

@@ -52,7 +52,8 @@ void MirrorPlan::make(DeskState &d, int32_t i, Fixture &f)
     if (f.matrix)
         position = profile.redChannel();
     else if (f.colourMixer)
-        position = profile.rgbFixture() ? profile.redChannel() : (profile.cmyFixture() ? profile.cyanChannel() : 0);
+        position = profile.rgbFixture() ? profile.redChannel()
+                                        : (profile.cmyFixture() ? profile.cyanChannel() : 0);
     if (position >= 1) {
         f.colourText = f.start + position - 1;
         f.colourPast = f.colourText > colourTexts_;
@@ -76,9 +77,9 @@ void MirrorPlan::prepare(DeskState &d)
         const ClsFixture &profile = d.profile(slot);
         profiles_.workOutSlot(slot, profile, std::min<int>(profile.ChannelsUsed, ClsFixture::kNameSlots));
     }
-    const int32_t fixtures = std::min<int32_t>({d.fixtureCount, d.fixtureProfileSlot.upper(),
-        d.fixtureStartChannel.upper(), d.fixtureMatrixFlag.upper(), d.fixtureShutterChannel.upper(),
-        d.colorMixChannel.upper()});
+    const int32_t fixtures
+        = std::min<int32_t>({d.fixtureCount, d.fixtureProfileSlot.upper(), d.fixtureStartChannel.upper(),
+            d.fixtureMatrixFlag.upper(), d.fixtureShutterChannel.upper(), d.colorMixChannel.upper()});
     sizeFor(fixtures);
     for (int32_t i = 1; i <= fixtures; ++i)
         fixture(d, i);

@@ -91,25 +91,17 @@ public:
     void prepare(DeskState &d);
 
     // How many plans were made since the start (read by tests).
-    uint64_t plansMade() const
-    {
-        return plansMade_;
-    }
+    uint64_t plansMade() const { return plansMade_; }
 
     // The tables' channel count the plans were made for.
-    int32_t channels() const
-    {
-        return channels_;
-    }
+    int32_t channels() const { return channels_; }
 
 private:
-    static bool isMatrixFlag(const QString &flag)
-    {
-        return flag.size() == 9 && flag == u"YesMatrix";
-    }
+    static bool isMatrixFlag(const QString &flag) { return flag.size() == 9 && flag == u"YesMatrix"; }
     bool current(const DeskState &d, int32_t i, const Fixture &f) const
     {
-        if (!f.planned || f.slot != d.fixtureProfileSlot.data()[i] || f.start != d.fixtureStartChannel.data()[i]
+        if (!f.planned || f.slot != d.fixtureProfileSlot.data()[i]
+            || f.start != d.fixtureStartChannel.data()[i]
             || f.shutterChannel != d.fixtureShutterChannel.data()[i]
             || f.colourMixer != d.colorMixChannel.data()[i]
             || f.matrix != isMatrixFlag(d.fixtureMatrixFlag[i]))

@@ -50,10 +50,7 @@ public:
         return slots_[static_cast<size_t>(slot)].channels[static_cast<size_t>(k)].channel;
     }
     // Grows each time the work starts afresh (what was read of known() is stale then).
-    uint64_t generation() const
-    {
-        return generation_;
-    }
+    uint64_t generation() const { return generation_; }
 
     // At the start of every tick: gobo paths lie in the program folder, so a moved folder
     // (only tests move it) starts the work afresh.

@@ -64,7 +64,7 @@ public:
     }
     // The system's warning sound, for a failure the operator should hear as well as read; a
     // service without a screen stays silent.
-    virtual void beep() {}
+    virtual void beep() { }
 };
 
 // The service in use; the program installs the Qt one (QtDialogService.h) at start, tests

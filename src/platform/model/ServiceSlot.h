@@ -7,8 +7,7 @@ namespace quill {
 // Holds the one instance of a platform service. The program installs the real ones at
 // start; tests install fakes; whoever asks before anything was installed gets the default
 // the service names (for devices and the network: one that does nothing).
-template<class Service>
-class ServiceSlot {
+template<class Service> class ServiceSlot {
 public:
     using Factory = std::unique_ptr<Service> (*)();
     explicit constexpr ServiceSlot(Factory makeDefault)

@@ -457,7 +457,8 @@ void KeptScene::moveObject(int16_t id, const ScenePlacement &place)
 
 void KeptScene::setGoboRotation(int16_t id, float degrees)
 {
-    if (Fixture *f = indexed(id); f && assign(f->goboRotation, decltype(f->goboRotation)(degrees), s_.revision))
+    if (Fixture *f = indexed(id);
+        f && assign(f->goboRotation, decltype(f->goboRotation)(degrees), s_.revision))
         note(SceneChange::What::GoboRotation, id);
 }
 
@@ -518,7 +519,8 @@ void KeptScene::addPixel(int16_t id, float x, float height, float z, float size)
 void KeptScene::setPixelColour(int16_t id, int32_t packedColour)
 {
     const auto it = s_.pixels.find(id);
-    if (it != s_.pixels.end() && assign(it->second.colour, decltype(it->second.colour)(packedColour), s_.revision))
+    if (it != s_.pixels.end()
+        && assign(it->second.colour, decltype(it->second.colour)(packedColour), s_.revision))
         note(SceneChange::What::PixelColour, id);
 }
 

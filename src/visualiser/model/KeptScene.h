@@ -81,8 +81,19 @@ struct SceneState {
 // without copying the scene again.
 struct SceneChange {
     enum class What : uint8_t {
-        Pan, Tilt, Intensity, Shutter, BeamAngle, Colour, Gobo, GoboRotation, BeamQuality,
-        PixelColour, CameraX, CameraY, CameraZ,
+        Pan,
+        Tilt,
+        Intensity,
+        Shutter,
+        BeamAngle,
+        Colour,
+        Gobo,
+        GoboRotation,
+        BeamQuality,
+        PixelColour,
+        CameraX,
+        CameraY,
+        CameraZ,
     };
     What what = What::Pan;
     int16_t id = 0;

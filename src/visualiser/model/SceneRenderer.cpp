@@ -375,9 +375,9 @@ private:
         cone.push_back(lensRing);
         cone.push_back(endRing);
         const Vec3 lo = room_.low, hi = room_.high;
-        for (const auto &[n, c] : std::initializer_list<std::pair<Vec3, float>> {{{1, 0, 0}, -lo.x},
-                 {{-1, 0, 0}, hi.x}, {{0, 1, 0}, -lo.y}, {{0, -1, 0}, hi.y}, {{0, 0, 1}, -lo.z},
-                 {{0, 0, -1}, hi.z}})
+        for (const auto &[n, c] :
+            std::initializer_list<std::pair<Vec3, float>> {{{1, 0, 0}, -lo.x}, {{-1, 0, 0}, hi.x},
+                {{0, 1, 0}, -lo.y}, {{0, -1, 0}, hi.y}, {{0, 0, 1}, -lo.z}, {{0, 0, -1}, hi.z}})
             cone = clipConvex(std::move(cone), n, c);
         // In front of the eye only: the near plane, in the room's terms.
         const Vec3 forward = rotateY(rotateX(rotateZ({0, 0, -1}, -cam_.az), -cam_.ax), -cam_.ay);
@@ -397,7 +397,8 @@ private:
             // the eye fades from the middle of what is seen.
             Point2 middle;
             for (const Point2 &q : beam.points)
-                middle = {middle.x + q.x / float(beam.points.size()), middle.y + q.y / float(beam.points.size())};
+                middle = {
+                    middle.x + q.x / float(beam.points.size()), middle.y + q.y / float(beam.points.size())};
             beam.from = from ? *from : middle;
             beam.to = to ? *to : middle;
             beam.colour

@@ -28,8 +28,7 @@
 namespace quill::test {
 namespace {
 
-class DeskKeysRoadTest
-    : public DeskRoadFixture {
+class DeskKeysRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {

@@ -288,9 +288,7 @@ const std::vector<DeskWindow> &deskWindows()
 // it leaves this list.
 const QStringList kKnownUnfinished {};
 
-class DeskWindowsReachable
-    : public DeskRoadFixture
-    , public ::testing::WithParamInterface<size_t> { };
+class DeskWindowsReachable : public DeskRoadFixture, public ::testing::WithParamInterface<size_t> { };
 
 TEST_P(DeskWindowsReachable, EveryControlCanBeReachedAndTheWindowStandsOnTheScreen)
 {
@@ -325,8 +323,7 @@ TEST_P(DeskWindowsReachable, EveryControlCanBeReachedAndTheWindowStandsOnTheScre
     EXPECT_TRUE(problems.isEmpty()) << report.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, DeskWindowsReachable,
-    ::testing::Range<size_t>(0, deskWindows().size()),
+INSTANTIATE_TEST_SUITE_P(EveryWindow, DeskWindowsReachable, ::testing::Range<size_t>(0, deskWindows().size()),
     [](const ::testing::TestParamInfo<size_t> &info) { return std::string(deskWindows()[info.param].name); });
 
 } // namespace

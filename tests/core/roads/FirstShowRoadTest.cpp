@@ -25,8 +25,7 @@ namespace {
 // The washes: dimmer, pan, tilt, red, green, blue.
 constexpr int kWashChannels = 6;
 
-class FirstShowRoadTest
-    : public DeskRoadFixture { };
+class FirstShowRoadTest : public DeskRoadFixture { };
 
 // The faults: Cancel in "Sequence Properties" switched the desk to Playback Mode; the first
 // save of a show that never had a name said "Show Not Fully Copied and Renamed" twice, and

@@ -29,8 +29,7 @@
 namespace quill::test {
 namespace {
 
-class FixtureCommandsRoadTest
-    : public DeskRoadFixture {
+class FixtureCommandsRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {
@@ -227,8 +226,7 @@ TEST_F(FixtureCommandsRoadTest, AGroupMadeFromTheSelectionIsChosenAgainFromTheGr
     EXPECT_EQ(FixtureList::instance().selectedRowCount(), 2);
 }
 
-TEST_F(FixtureCommandsRoadTest,
-    TheSoloEntrySwitchesTheFixtureAndTheDetailsOpenBesideAndFollowARename)
+TEST_F(FixtureCommandsRoadTest, TheSoloEntrySwitchesTheFixtureAndTheDetailsOpenBesideAndFollowARename)
 {
     DeskState &d = desk();
     choose({QStringLiteral("spotlightModeClick")});

@@ -45,8 +45,7 @@
 namespace quill::test {
 namespace {
 
-class LiveMastersRoadTest
-    : public DeskRoadFixture {
+class LiveMastersRoadTest : public DeskRoadFixture {
 protected:
     void TearDown() override
     {
@@ -278,8 +277,7 @@ TEST_F(LiveMastersRoadTest, ARunningChaseStaysUnderTheGrandMasterTickByTick)
     }
 }
 
-TEST_F(
-    LiveMastersRoadTest, AHandLevelOnThePaletteFadersGoesOutUnderTheGrandMasterAndIsRecordedAsSet)
+TEST_F(LiveMastersRoadTest, AHandLevelOnThePaletteFadersGoesOutUnderTheGrandMasterAndIsRecordedAsSet)
 {
     RoadRig::installShipped({"Quillmora RGB Par.FIX"});
     openDesk();

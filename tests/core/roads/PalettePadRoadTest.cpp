@@ -52,8 +52,7 @@ constexpr int kSecondHead = 1 + kHeadChannels;
 // The shipped par: dimmer, red, green, blue, shutter.
 constexpr int kParChannels = 5;
 
-class PalettePadRoadTest
-    : public DeskRoadFixture {
+class PalettePadRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {

@@ -33,8 +33,7 @@
 namespace quill::test {
 namespace {
 
-class PaletteRoadTest
-    : public DeskRoadFixture {
+class PaletteRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {

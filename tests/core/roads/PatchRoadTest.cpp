@@ -35,8 +35,7 @@
 namespace quill::test {
 namespace {
 
-class PatchRoadTest
-    : public DeskRoadFixture {
+class PatchRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {
@@ -62,8 +61,7 @@ protected:
 // The patch road from the profile editor, which the top bar's "Patch" opens: the desk's own
 // profiles in the library panel, "Select Current Fixture to Patch", then the patch
 // dialog's boxes and "Load / Patch Fixtures".
-class PatchFromTheLibraryTest
-    : public DeskRoadFixture {
+class PatchFromTheLibraryTest : public DeskRoadFixture {
 protected:
     // The shipped par installed, the desk opened, and the patch dialog opened on the par
     // from the profile editor's library: the manufacturer from the drop-down, the profile

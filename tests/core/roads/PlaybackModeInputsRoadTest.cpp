@@ -66,8 +66,7 @@ const QString kWing = QStringLiteral("Quillmora Control Wing:Quillmora Control W
 // The same wing plugged in again: the sequencer gives it another client number.
 const QString kWingAgain = QStringLiteral("Quillmora Control Wing:Quillmora Control Wing MIDI 1 24:0");
 
-class PlaybackModeInputs
-    : public DeskRoadFixture {
+class PlaybackModeInputs : public DeskRoadFixture {
 protected:
     const QString show = QStringLiteral("Gala");
     const QString page = QStringLiteral("Page 1");
@@ -209,7 +208,8 @@ protected:
     {
         QListWidgetItem *item = d.frmAutoPilot->lstSequences->item(row);
         ASSERT_TRUE(item) << "line " << row;
-        clickAt(d.frmAutoPilot->lstSequences->viewport(), d.frmAutoPilot->lstSequences->visualItemRect(item).center(), mouse);
+        clickAt(d.frmAutoPilot->lstSequences->viewport(),
+            d.frmAutoPilot->lstSequences->visualItemRect(item).center(), mouse);
         settle();
     }
     static QStringList lines(const frmSequenceShortcuts &d)
@@ -375,7 +375,8 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
     EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.cmdSizeUpDown->geometry()));
     EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.lblNewButton->geometry()));
     expectReachable(d.frmAutoPilot, QStringLiteral("the auto-pilot strip"));
-    for (QPushButton *b : {static_cast<QPushButton *>(d.frmAutoPilot->cmdTime), static_cast<QPushButton *>(d.frmAutoPilot->cmdBeats)})
+    for (QPushButton *b : {static_cast<QPushButton *>(d.frmAutoPilot->cmdTime),
+             static_cast<QPushButton *>(d.frmAutoPilot->cmdBeats)})
         expectCaptionFits(b);
 
     press(d, QStringLiteral("Show"));
@@ -539,7 +540,8 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     ASSERT_TRUE(trigger.isShown());
     EXPECT_EQ(d.bottomTools->cmdSettings->text(), QStringLiteral("Press to Hide"));
     EXPECT_EQ(d.bottomTools->cmdSettings->themeColor(), 0xFF);
-    EXPECT_EQ(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)).x(), d.bottomTools->frmTapSync->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_EQ(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)).x(),
+        d.bottomTools->frmTapSync->mapToGlobal(QPoint(0, 0)).x());
     const QRect screen(QPoint(0, 0), roadScreenSize());
     EXPECT_TRUE(
         screen.contains(QRect(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)), frameOf(&trigger)->size())))
@@ -576,7 +578,8 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     EXPECT_NEAR(polls * trigger.Timer1.interval(), 4 * 469, 469) << "Beam's four beats at 128";
     expectOut({4, 7}, {90, 0}, "Spot after Beam's beats");
     EXPECT_TRUE(d.bottomTools->cmdTap->text().endsWith(QStringLiteral(" BPM")));
-    EXPECT_NEAR(d.bottomTools->cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4) << "the tempo heard";
+    EXPECT_NEAR(d.bottomTools->cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4)
+        << "the tempo heard";
     EXPECT_NE(one.vsliderFadeTime->Value(), fadeAtStart) << "the tempo reached the playback's fade time";
     EXPECT_NEAR(trigger.getBpm(), 128.0, 4.0);
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("audio-trigger-listening")));

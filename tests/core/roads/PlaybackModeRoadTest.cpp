@@ -9,9 +9,9 @@
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
+#include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskButton.h"
 #include "desk/frmPageSubmasters.h"
-#include "desk/DeskAutoPilotPane.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/DeskPages.h"
 #include "desk/model/MultiButtons.h"
@@ -60,8 +60,7 @@ int px(double twipsValue)
     return twips::toPixelsRounded(twipsValue);
 }
 
-class PlaybackMode
-    : public DeskRoadFixture {
+class PlaybackMode : public DeskRoadFixture {
 protected:
     void TearDown() override
     {
@@ -185,8 +184,7 @@ protected:
     }
     int artNet(int channel) const
     {
-        const std::vector<int> art
-            = const_cast<PlaybackMode *>(this)->rig().artNetLevels({channel});
+        const std::vector<int> art = const_cast<PlaybackMode *>(this)->rig().artNetLevels({channel});
         return art.empty() ? -1 : art[0];
     }
     // Ticks until the released buttons' fades are through and their faces are off.

@@ -27,8 +27,7 @@
 namespace quill::test {
 namespace {
 
-class ProgrammingModeRoadTest
-    : public DeskRoadFixture {
+class ProgrammingModeRoadTest : public DeskRoadFixture {
 protected:
     void SetUp() override
     {

@@ -10,7 +10,8 @@ namespace {
 
 [[maybe_unused]] const bool roadScreenChosen = [] {
     if (!qgetenv("QT_QPA_PLATFORM").contains("configfile="))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray(QUILL_ROAD_DEFAULT_SCREEN));
+        qputenv(
+            "QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray(QUILL_ROAD_DEFAULT_SCREEN));
     return true;
 }();
 

@@ -32,8 +32,7 @@
 namespace quill::test {
 namespace {
 
-class SettingsRoadTest
-    : public DeskRoadFixture {
+class SettingsRoadTest : public DeskRoadFixture {
 protected:
     // The top bar's "Settings" (it acts on the press), then the "Hardware" page button.
     Options &openHardwarePage()
@@ -177,7 +176,8 @@ TEST_F(SettingsRoadTest, TheCaptionStillNamesArtNetAfterTheFirstSave)
     dialogs().answer(DialogAnswer::Ok); // "ArtNet Output Device Detected and Enabled"
     click(o.chkEnableArtNet);
     frmPlayBackManager &main = frmPlayBackManager::instance();
-    ASSERT_TRUE(main.windowTitle().contains(QStringLiteral("Art-Net Output"))) << main.windowTitle().toStdString();
+    ASSERT_TRUE(main.windowTitle().contains(QStringLiteral("Art-Net Output")))
+        << main.windowTitle().toStdString();
 
     // The top bar's Save: its note, then the new show's name.
     dialogs().answer(DialogAnswer::Ok);
@@ -185,8 +185,10 @@ TEST_F(SettingsRoadTest, TheCaptionStillNamesArtNetAfterTheFirstSave)
     click(frmTop::instance().cmdTop[4]);
     QCoreApplication::processEvents();
     ASSERT_EQ(desk().showFileName, QStringLiteral("Gala.QCF"));
-    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("Art-Net Output"))) << main.windowTitle().toStdString();
-    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("Show Name: Gala"))) << main.windowTitle().toStdString();
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("Art-Net Output")))
+        << main.windowTitle().toStdString();
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("Show Name: Gala")))
+        << main.windowTitle().toStdString();
 }
 
 TEST_F(SettingsRoadTest, WhatIsNoAddressIsRefusedAndTheDestinationStays)

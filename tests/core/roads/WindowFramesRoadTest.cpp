@@ -257,9 +257,7 @@ const std::vector<FramedWindow> &framedWindows()
     return windows;
 }
 
-class WindowFrames
-    : public DeskRoadFixture
-    , public ::testing::WithParamInterface<size_t> {
+class WindowFrames : public DeskRoadFixture, public ::testing::WithParamInterface<size_t> {
 protected:
     // Problems of a window's place: its frame as the window manager would draw it, and its
     // frame as the platform draws it, each inside the work area.
@@ -324,8 +322,8 @@ TEST_P(WindowFrames, TheWindowOpensWithItsWholeFrameOnTheWorkArea)
     dialogs().clearRecord();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFramedWindow, WindowFrames,
-    ::testing::Range<size_t>(0, framedWindows().size()), [](const ::testing::TestParamInfo<size_t> &info) {
+INSTANTIATE_TEST_SUITE_P(EveryFramedWindow, WindowFrames, ::testing::Range<size_t>(0, framedWindows().size()),
+    [](const ::testing::TestParamInfo<size_t> &info) {
         return std::string(framedWindows()[info.param].name);
     });
 

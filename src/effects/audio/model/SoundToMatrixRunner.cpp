@@ -37,7 +37,8 @@ void clsSoundToMatrix::recieveAudioData(const std::vector<float> &theData)
     if (!active_ || !runner_)
         return;
     engine_.receive(theData,
-        SoundToMatrixEngine::divisor(runner_->sensitivity(), BeatDetectEngine::kMaxSensitivity), desk().dmxLevels);
+        SoundToMatrixEngine::divisor(runner_->sensitivity(), BeatDetectEngine::kMaxSensitivity),
+        desk().dmxLevels);
 }
 
 SoundToMatrixRunner::SoundToMatrixRunner(OutputClock &clock, const BeatDetectEngine &settings)
@@ -71,7 +72,8 @@ void SoundToMatrixRunner::remove(clsSoundToMatrix *effect)
 
 bool SoundToMatrixRunner::anyActive() const
 {
-    return std::any_of(effects_.begin(), effects_.end(), [](const clsSoundToMatrix *e) { return e->isActive(); });
+    return std::any_of(
+        effects_.begin(), effects_.end(), [](const clsSoundToMatrix *e) { return e->isActive(); });
 }
 
 void SoundToMatrixRunner::takeBlock(const std::vector<float> &spectrum)
