@@ -4,9 +4,10 @@
 #include "core/Table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace quill {
@@ -109,8 +110,10 @@ public:
 
     static bool isDefault(const T &value)
     {
-        static constexpr T zero {};
-        return std::memcmp(&value, &zero, sizeof(T)) == 0;
+        if constexpr (std::is_floating_point_v<T>)
+            return value == T {} && !std::signbit(value);
+        else
+            return value == T {};
     }
 
 private:

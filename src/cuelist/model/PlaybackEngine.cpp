@@ -584,7 +584,7 @@ void PlaybackEngine::holdAfterOneStep()
 StepFades PlaybackEngine::cutFromCurrentStep()
 {
     resetCounts();
-    const StepFades fades = calculateStepFadeValues();
+    StepFades fades = calculateStepFadeValues();
     delayUpTicks_ = 0;
     delayDownTicks_ = 0;
     followTicks_ = 0;

@@ -294,82 +294,78 @@ void KeptScene::setFixtureColour(int16_t id, int32_t packedColour)
         note(SceneChange::What::Colour, id);
 }
 
-float KeptScene::fixtureX(int16_t id) const
+float KeptScene::placeOf(int16_t id, float ScenePlacement::*part) const
 {
     const Fixture *f = fixture(id);
-    return f ? f->place.x : 0;
+    return f ? f->place.*part : 0;
+}
+
+void KeptScene::setPlace(int16_t id, float ScenePlacement::*part, float value)
+{
+    // A place set as it stood still counts as a change of the layout, as every setter did.
+    changeLayout();
+    if (Fixture *f = fixture(id))
+        f->place.*part = value;
+}
+
+float KeptScene::fixtureX(int16_t id) const
+{
+    return placeOf(id, &ScenePlacement::x);
 }
 
 float KeptScene::fixtureHeight(int16_t id) const
 {
-    const Fixture *f = fixture(id);
-    return f ? f->place.y : 0;
+    return placeOf(id, &ScenePlacement::y);
 }
 
 float KeptScene::fixtureZ(int16_t id) const
 {
-    const Fixture *f = fixture(id);
-    return f ? f->place.z : 0;
+    return placeOf(id, &ScenePlacement::z);
 }
 
 float KeptScene::fixtureRotX(int16_t id) const
 {
-    const Fixture *f = fixture(id);
-    return f ? f->place.rotX : 0;
+    return placeOf(id, &ScenePlacement::rotX);
 }
 
 float KeptScene::fixtureRotY(int16_t id) const
 {
-    const Fixture *f = fixture(id);
-    return f ? f->place.rotY : 0;
+    return placeOf(id, &ScenePlacement::rotY);
 }
 
 float KeptScene::fixtureRotZ(int16_t id) const
 {
-    const Fixture *f = fixture(id);
-    return f ? f->place.rotZ : 0;
+    return placeOf(id, &ScenePlacement::rotZ);
 }
 
 void KeptScene::setFixtureX(int16_t id, float v)
 {
-    changeLayout();
-    if (Fixture *f = fixture(id))
-        f->place.x = v;
+    setPlace(id, &ScenePlacement::x, v);
 }
 
 void KeptScene::setFixtureHeight(int16_t id, float v)
 {
-    changeLayout();
-    if (Fixture *f = fixture(id))
-        f->place.y = v;
+    setPlace(id, &ScenePlacement::y, v);
 }
 
 void KeptScene::setFixtureZ(int16_t id, float v)
 {
-    changeLayout();
-    if (Fixture *f = fixture(id))
-        f->place.z = v;
+    setPlace(id, &ScenePlacement::z, v);
 }
 
 void KeptScene::setFixtureRotX(int16_t id, float degrees)
 {
-    changeLayout();
-    if (Fixture *f = fixture(id))
-        f->place.rotX = degrees;
+    setPlace(id, &ScenePlacement::rotX, degrees);
 }
 
 void KeptScene::setFixtureRotY(int16_t id, float degrees)
 {
-    changeLayout();
-    if (Fixture *f = fixture(id))
-        f->place.rotY = degrees;
+    setPlace(id, &ScenePlacement::rotY, degrees);
 }
 
 void KeptScene::setFixtureRotZ(int16_t id, float degrees)
 {
-    changeLayout();
-    if (Fixture *f = fixture(id))
-        f->place.rotZ = degrees;
+    setPlace(id, &ScenePlacement::rotZ, degrees);
 }
 
 void KeptScene::setCameraX(float degrees)

@@ -188,6 +188,8 @@ protected:
     // Operations on an id the scene does not hold change nothing.
     Fixture *fixture(int16_t id);
     const Fixture *fixture(int16_t id) const;
+    float placeOf(int16_t id, float ScenePlacement::*part) const;
+    void setPlace(int16_t id, float ScenePlacement::*part, float value);
 
 private:
     static uint64_t newLayout();

@@ -269,7 +269,7 @@ void shiftShapeSteps(DeskState &d, ShapeDesk &m, const StepShiftRequest &r)
             return;
         const int32_t range = end - start + 1;
         // Positions 0 .. 2 x the longer of the steps and the range; the reads stay inside.
-        const size_t bufferSize = size_t(2 * std::max(steps, end) + 1);
+        const size_t bufferSize = 2 * size_t(std::max(steps, end)) + 1;
         struct Fixture {
             int32_t number;
             std::vector<int32_t> pan;
@@ -282,8 +282,8 @@ void shiftShapeSteps(DeskState &d, ShapeDesk &m, const StepShiftRequest &r)
             // twice, in 1..S and S+1..2S.
             for (int32_t t = 1; t <= steps + 1; t += range)
                 for (int32_t s = 1; s <= steps; ++s)
-                    if (size_t(t - 1 + s) < bufferSize)
-                        buffer[size_t(t - 1 + s)]
+                    if (const size_t at = size_t(t) - 1 + size_t(s); at < bufferSize)
+                        buffer[at]
                             = m.playbackSteps().sendChaserValueFromPlayback(channel, s, d.currentPlayback);
         };
         for (int32_t f = 1; f <= d.fixtureCount; ++f) {
