@@ -4,6 +4,7 @@
 // BM_Movement64x64: a circle on a stopped playback. BM_Wave64x64: an RGB wave on the same
 // rig. BM_Rotate64x64: the rotation of the whole movement.
 #include "BenchMain.h"
+#include "TablePlayback.h"
 #include "core/DeskSelection.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
@@ -16,58 +17,11 @@ using namespace quill;
 
 namespace {
 
+using bench::TablePlayback;
+
 constexpr int32_t kHeads = 64;
 constexpr int32_t kSteps = 64;
 constexpr int32_t kHeadChannels = 8; // pan, pan fine, tilt, tilt fine, red, green, blue, dimmer
-
-// One playback's steps as a table of levels per step and channel, grown on write as the
-// playback manager's are; every head selected (the desk's selection while it stands) and
-// every channel the playback's to take.
-class TablePlayback final : public shapesteps::ShapeDesk, public PlaybackSteps, public DeskSelection {
-public:
-    explicit TablePlayback(int32_t channels)
-        : channels_(channels)
-    {
-        bindDeskSelection(this);
-    }
-    ~TablePlayback() override { bindDeskSelection(nullptr); }
-    TablePlayback(const TablePlayback &) = delete;
-    TablePlayback &operator=(const TablePlayback &) = delete;
-    bool isSelected(int32_t) const override { return true; }
-    PlaybackSteps &playbackSteps() override { return *this; }
-    int32_t getMaxSteps(int32_t) const override { return steps_; }
-    void setMaxStepsValue(int32_t, int32_t steps) override
-    {
-        steps_ = steps;
-        levels_.resize(size_t(steps + 1) * size_t(channels_ + 1), 0);
-    }
-    bool running = false;
-    bool getChaserFlag(int32_t) const override { return running; }
-    void recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int32_t) override
-    {
-        if (step > steps_)
-            setMaxStepsValue(0, step);
-        levels_[index(channel, step)] = value;
-    }
-    int32_t sendChaserValueFromPlayback(int32_t channel, int32_t step, int32_t) override
-    {
-        return step >= 1 && step <= steps_ ? levels_[index(channel, step)] : 0;
-    }
-    void fillInOtherActiveFixturesOnCurrentPlayback(int32_t) override { }
-    void localCentre(int32_t, int32_t &x, int32_t &y) const override { x = y = 0; }
-    void returnXYCenter(int32_t, int32_t, int32_t &x, int32_t &y) const override { x = y = 127; }
-    void reDimForLongestSequence() override { }
-    void SendMefadeTimeFromMain(int32_t, bool) override { }
-
-private:
-    size_t index(int32_t channel, int32_t step) const
-    {
-        return size_t(step) * size_t(channels_ + 1) + size_t(channel);
-    }
-    int32_t channels_;
-    int32_t steps_ = 0;
-    std::vector<int32_t> levels_;
-};
 
 void buildRig()
 {

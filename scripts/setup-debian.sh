@@ -21,9 +21,10 @@ QUILL_PACKAGES=(
 # playback, with two monitors made by xrandr for the full-screen test (tests/support/xvfb.sh,
 # tests/support/xvfb-two-monitors.sh).
 QUILL_TEST_PACKAGES=(chromium iproute2 util-linux xvfb x11-xserver-utils)
-# What only tools/measure-run needs: an X display, and xdotool for the operator's clicks of
-# its Programming Mode and 3-D view runs (and the OK on the start-up notices).
-QUILL_MEASURE_PACKAGES=(xvfb xdotool)
+# What only tools/measure-run needs: an X display, xdotool for the operator's clicks of
+# its Programming Mode and 3-D view runs (and the OK on the start-up notices), and the X
+# libraries it counts the 3-D view's frames through (the server's damage reports).
+QUILL_MEASURE_PACKAGES=(xvfb xdotool libx11-6 libxdamage1)
 # What only the fuzz preset needs (tools/run-fuzz): clang with libFuzzer and the sanitizers'
 # runtime.
 QUILL_FUZZ_PACKAGES=(clang)

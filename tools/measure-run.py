@@ -13,6 +13,8 @@ top bar's "3D" (the 3-D view open over Playback Mode). The clicks are the operat
 with xdotool on the private X display; the steady run starts a few seconds after them.
 """
 import argparse
+import ctypes
+import ctypes.util
 import os
 import resource
 import select
@@ -150,6 +152,84 @@ def click_top_bar(mode):
     return f"{what} at {int(x)},{int(y)}"
 
 
+class ViewFrames:
+    """Counts the frames a window puts on the X display, from the X server's damage reports.
+
+    Each frame the desk shows is drawn into the window's area, which the server reports as
+    damage; the reports of one frame come within a few milliseconds of each other, frames
+    tens of milliseconds apart, so reports closer than GAP_MS to the frame before count with
+    it. The count is what reached the screen, whoever drew it.
+    """
+
+    GAP_MS = 5
+    RAW_RECTANGLES = 0
+
+    class _Rectangle(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                    ("width", ctypes.c_ushort), ("height", ctypes.c_ushort)]
+
+    class _DamageNotify(ctypes.Structure):
+        pass
+
+    _DamageNotify._fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                              ("display", ctypes.c_void_p), ("drawable", ctypes.c_ulong),
+                              ("damage", ctypes.c_ulong), ("level", ctypes.c_int), ("more", ctypes.c_int),
+                              ("timestamp", ctypes.c_ulong), ("area", _Rectangle), ("geometry", _Rectangle)]
+
+    def __init__(self, window):
+        """window: the X id of the window; raises OSError when the display or its damage
+        extension is not there."""
+        x11 = ctypes.util.find_library("X11")
+        damage = ctypes.util.find_library("Xdamage")
+        if not x11 or not damage:
+            raise OSError("libX11 or libXdamage is missing")
+        self._x = ctypes.CDLL(x11)
+        self._damage = ctypes.CDLL(damage)
+        self._x.XOpenDisplay.restype = ctypes.c_void_p
+        self._x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XPending", "XConnectionNumber", "XFlush", "XCloseDisplay"):
+            getattr(self._x, name).argtypes = [ctypes.c_void_p]
+        self._x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self._damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                                       ctypes.POINTER(ctypes.c_int)]
+        self._damage.XDamageCreate.restype = ctypes.c_ulong
+        self._damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        self._display = self._x.XOpenDisplay(None)
+        if not self._display:
+            raise OSError("the X display does not open")
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not self._damage.XDamageQueryExtension(self._display, ctypes.byref(event_base),
+                                                  ctypes.byref(error_base)):
+            self._x.XCloseDisplay(self._display)
+            raise OSError("the X server has no damage extension")
+        self._notify = event_base.value  # XDamageNotify is the extension's first event
+        self._damage.XDamageCreate(self._display, window, self.RAW_RECTANGLES)
+        self._x.XFlush(self._display)
+        # XEvent is a union of 24 longs.
+        self._event = (ctypes.c_long * 24)()
+        self._last_ms = None
+        self.frames = 0  # since counting began
+        self.counting = False
+
+    def fileno(self):
+        return self._x.XConnectionNumber(self._display)
+
+    def read(self):
+        """Takes every report waiting; the frames among them count once counting is on."""
+        while self._x.XPending(self._display):
+            self._x.XNextEvent(self._display, ctypes.byref(self._event))
+            notify = ctypes.cast(ctypes.byref(self._event), ctypes.POINTER(self._DamageNotify)).contents
+            if notify.type != self._notify:
+                continue
+            at = notify.timestamp
+            if self._last_ms is None or (at - self._last_ms) & 0xFFFFFFFF >= self.GAP_MS:
+                self.frames += self.counting
+            self._last_ms = at
+
+    def close(self):
+        self._x.XCloseDisplay(self._display)
+
+
 def percentile(sorted_values, p):
     if not sorted_values:
         return 0.0
@@ -171,6 +251,8 @@ def main():
     parser.add_argument("--settle", type=float, default=5.0,
                         help="seconds from the mode's click to the steady run")
     parser.add_argument("--shot", default="", help="a screenshot of the display 10 s into the steady run")
+    parser.add_argument("--heads", type=int, default=0,
+                        help="the show is that many moving heads running a circle, not the dimmers' fade")
     args = parser.parse_args()
     # --idle alone is the idle mode; with a clicked mode it is that mode over the still show.
     args.idle = args.idle or args.mode == "idle"
@@ -213,6 +295,9 @@ def main():
     clicked_at = None
     clicked = None
     view_shown = False
+    view = None  # the 3-D view's frames on the display (ViewFrames), from view_from on
+    view_from = None
+    view_error = ""
     steady_at = None
     steady_cpu = steady_rss = None
     deadline = started + args.seconds
@@ -250,12 +335,22 @@ def main():
                 # A clicked mode gets as long a steady run as the desk as it starts would.
                 deadline += steady_at - ready_at
                 if args.mode == "3d":
-                    view_shown = bool(xdotool("search", "--onlyvisible", "--name", "Quillmora 3D Visualizer"))
+                    windows = xdotool("search", "--onlyvisible", "--name", "Quillmora 3D Visualizer").split()
+                    view_shown = bool(windows)
+                    if windows:
+                        try:
+                            view = ViewFrames(int(windows[0]))
+                            view.counting = True
+                            view_from = now
+                        except OSError as e:
+                            view_error = str(e)
             if not shot_taken and steady_at is not None and now - steady_at > 10:
                 shot_taken = True
                 subprocess.run(["import", "-window", "root", args.shot], check=False)
-            ready, _, _ = select.select([sock], [], [], min(0.5, deadline - now))
-            if not ready:
+            ready, _, _ = select.select([sock] + ([view] if view else []), [], [], min(0.5, deadline - now))
+            if view:
+                view.read()
+            if sock not in ready:
                 if ready_at is None and now - started > 120:
                     print("measure-run: no Art-Net from every universe within 2 minutes", file=sys.stderr)
                     break
@@ -288,6 +383,9 @@ def main():
             if ready_at is None and len(first) == args.universes:
                 ready_at = time.monotonic()
         ended = time.monotonic()
+        if view:
+            view.read()
+            view.close()
         load_at_end = os.getloadavg()[0]
         alive = desk.poll() is None
         end_cpu = cpu_seconds(desk.pid) if alive else None
@@ -320,6 +418,9 @@ def main():
     repeated = "-"
     if args.idle:
         print("frames: idle, nothing fades; repeats are not counted")
+    elif args.heads:
+        print(f"frames: {args.heads} moving heads run a circle, channel 1 (a pan) does not move by a"
+              " fixed step; repeats are not counted")
     elif step >= 1.0:
         repeats, double_steps, skipped = frame_steps(steady_levels, step, args.tick / 1000.0)
         frames = max(len(steady_levels) - 1, 1)
@@ -342,6 +443,11 @@ def main():
               f" the steady run from {args.settle:.0f} s later")
         if args.mode == "3d":
             print("mode: the 3-D view " + ("was shown" if view_shown else "was not found on the display"))
+            if view:
+                print(f"view: the 3-D view showed {view.frames} frames in the steady {ended - view_from:.0f} s,"
+                      f" {view.frames / max(ended - view_from, 1e-9):.1f} a second")
+            elif view_error:
+                print(f"view: its frames were not counted: {view_error}")
     else:
         print(f"mode: {args.mode}")
     tick_ms = float(args.tick)
@@ -389,10 +495,11 @@ def main():
     print(f"load: the machine's 1-minute load average {load_at_start:.1f} at the steady run's start,"
           f" {load_at_end:.1f} at its end ({cores} cores)")
     # One line for tools/measure-table.
-    print(f"summary: mode={args.mode + ('-still' if still else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
+    print(f"summary: mode={args.mode + ('-still' if still else '') + (f'-{args.heads}heads' if args.heads else '')} universes={args.universes} rate={statistics.mean(rates):.2f}"
           f" median={median:.2f} p99={p99:.2f} max={longest:.2f} late={'-' if args.idle else late_total}"
           f" cpu={100.0 * (end_cpu - steady_cpu) / steady:.2f} rss={end_rss:.1f}"
-          f" repeats={repeated} load={max(load_at_start, load_at_end):.1f}")
+          f" repeats={repeated} load={max(load_at_start, load_at_end):.1f}"
+          + (f" view={view.frames / max(ended - view_from, 1e-9):.1f}" if view else ""))
     return 0
 
 

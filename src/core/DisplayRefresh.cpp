@@ -13,7 +13,12 @@ DisplayRefresh::DisplayRefresh(QObject *parent)
     // A coarse timer is enough for a display and lets the system bundle the wake-ups.
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.setInterval(kIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, &DisplayRefresh::refresh);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        // The ticks stopped: the timer refreshes at its own interval again.
+        if (std::exchange(standingBy_, false))
+            timer_.setInterval(kIntervalMs);
+        refresh();
+    });
 }
 
 DisplayRefresh::~DisplayRefresh()
@@ -56,6 +61,7 @@ void DisplayRefresh::refresh()
     if (inRefresh_)
         return;
     inRefresh_ = true;
+    ticksSinceRefresh_ = 0;
     const bool marked = std::exchange(marked_, false);
     for (size_t i = 0; i < displays_.size(); ++i) {
         Display *d = displays_[i];
@@ -77,6 +83,23 @@ void DisplayRefresh::refresh()
     // shown. (A display marked from inside this refresh has set marked_ again.)
     if (!marked && !marked_)
         timer_.stop();
+}
+
+void DisplayRefresh::afterTick(int tickMs)
+{
+    tickMs = std::max(tickMs, 1);
+    const int ticksPerRefresh = std::max(1, (kIntervalMs + tickMs / 2) / tickMs);
+    // Counted while nothing waits too: values marked after a pause are shown at once.
+    ticksSinceRefresh_ = std::min(ticksSinceRefresh_ + 1, ticksPerRefresh);
+    if (!timer_.isActive())
+        return;
+    if (ticksSinceRefresh_ >= ticksPerRefresh)
+        refresh();
+    if (!timer_.isActive())
+        return;
+    // Started again at each tick, it fires only when a tick is overdue.
+    standingBy_ = true;
+    timer_.start(std::max(kIntervalMs, ticksPerRefresh * tickMs) + tickMs);
 }
 
 DisplayRefresh &displayRefresh()

@@ -19,6 +19,12 @@ namespace quill {
 // allocates nothing). A refresh after which no display was marked stops the timer: an
 // idle desk is not woken for its displays.
 //
+// While the output clock ticks, the refresh rides on its ticks: the clock calls afterTick
+// from the event loop once each tick is over, and every few ticks (as many as come nearest
+// the refresh interval) that call refreshes, so the GUI thread wakes once for both. The
+// timer then only stands by, a tick longer than the ticks' refresh waits, for ticks that
+// stop coming.
+//
 // GUI thread only, like the tick.
 class DisplayRefresh : public QObject {
     Q_OBJECT
@@ -68,6 +74,10 @@ public:
     // it where the event loop would. A display that fails stays as far as it got; the
     // others are still refreshed.
     void refresh();
+    // The output clock's tick of tickMs is over (the event loop, never inside the tick):
+    // while displays have something to show, a refresh when as many ticks as come nearest
+    // kIntervalMs went by since the last one, and the timer put back to stand by.
+    void afterTick(int tickMs);
     // Refreshes run while displays have something to show.
     bool active() const { return timer_.isActive(); }
     QTimer &timer() { return timer_; }
@@ -80,6 +90,10 @@ private:
     bool marked_ = false;
     bool inRefresh_ = false;
     bool removedInRefresh_ = false;
+    // Ticks over since the last refresh; whether the timer waits at the longer interval of
+    // a refresh that rides on the ticks.
+    int ticksSinceRefresh_ = 0;
+    bool standingBy_ = false;
 };
 
 // The desk's one display refresh. It lives for the whole process.

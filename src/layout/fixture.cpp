@@ -181,7 +181,17 @@ void fixture::mirrorTimerFired()
 void fixture::wakeMirrorIfMoved()
 {
     lastOutputTick_ = LayoutCanvas::clock();
-    if (Simulation_timer.asleep() && levelsMovedSinceDrawn(desk()) && mirrorShows())
+    if (!Simulation_timer.asleep())
+        return;
+    const DeskState &d = desk();
+    const std::tuple stamps {d.dmxLevels.writeStamp(), d.layoutDrawnLevels.writeStamp(), d.channelCount};
+    if (stamps == stillStamps_)
+        return;
+    if (!levelsMovedSinceDrawn(d)) {
+        stillStamps_ = stamps;
+        return;
+    }
+    if (mirrorShows())
         Simulation_timer.wake();
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -333,6 +334,10 @@ private:
     LayoutCanvas canvas_;
     // When the output clock's last tick ran (LayoutCanvas::clock).
     int64_t lastOutputTick_ = 0;
+    // The write stamps of the live and the drawn levels, and the channel count, when the
+    // tick last found nothing moved: while all three stand, nothing has, and the tick
+    // compares nothing.
+    std::tuple<uint64_t, uint64_t, int32_t> stillStamps_ {};
     int paintBatchDepth_ = 0;
     uint64_t iconRepaints_ = 0;
     QRegion lastIconRepaint_;

@@ -47,11 +47,17 @@ PalettePadShapes::PalettePadShapes(frmPalettes &palette)
     : QObject(&palette)
     , w_(palette)
 {
-    // The watchdog of the shape drags runs for as long as the palette exists.
+    // The watchdog of the shape drags runs while a drag waits for its release (watchRelease);
+    // an idle desk is not woken for it.
     tmrRelease.setObjectName(QStringLiteral("tmrRelease"));
     tmrRelease.setInterval(kReleaseTimerMs);
     connect(&tmrRelease, &QTimer::timeout, this, &PalettePadShapes::tmrRelease_Timer, Qt::UniqueConnection);
-    tmrRelease.start();
+}
+
+void PalettePadShapes::watchRelease()
+{
+    if (!tmrRelease.isActive())
+        tmrRelease.start();
 }
 
 void PalettePadShapes::fillPrecalculatedShapeMenu()
@@ -115,6 +121,7 @@ void PalettePadShapes::connectShapeControls()
         if (moving) {
             ShapeGeneratorWin::instance().movingCenter = true;
             lastCentreMoveMs = clock().elapsedMs();
+            watchRelease();
         }
     };
     page->shapeCentre.moved = [this](int32_t x, int32_t y) { moveShapeCentre(x, y); };
@@ -130,6 +137,7 @@ void PalettePadShapes::moveShapeCentre(int32_t x, int32_t y)
     lastCentreMoveMs = clock().elapsedMs();
     // The generator builds around the centre given while it is being moved.
     generator.movingCenter = true;
+    watchRelease();
     shapeCentreX = x;
     shapeCentreY = y;
     generator.setCenter(x, y);
@@ -267,6 +275,7 @@ void PalettePadShapes::sizeSlider_DragStart()
     ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
     generator.setCenterForAllSelected();
     generator.sizingShape = true;
+    watchRelease();
 }
 
 void PalettePadShapes::sizeSlider_Dragging(Slider *slider)
@@ -377,6 +386,9 @@ void PalettePadShapes::tmrRelease_Timer()
         w_.joystickPage_->frmJoystick_MouseUp(2, 0, 0);
         generator.movingCenter = false;
     }
+    if (!generator.sizingShape && !generator.movingCenter
+        && !(w_.joystickPage_ && w_.joystickPage_->movingCenter))
+        tmrRelease.stop();
 }
 
 } // namespace quill

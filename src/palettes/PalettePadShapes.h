@@ -42,8 +42,11 @@ public:
     // The pad's "+": the centre to the middle, the running shape built again there.
     void resetShapeCentre();
     // Ends a size or centre drag whose release never came: tmrRelease every 250 ms, a drag
-    // counting as released 150 ms after its last change.
+    // counting as released 150 ms after its last change. The timer runs from a drag's start
+    // until a look finds no drag under way.
     void tmrRelease_Timer();
+    // A size or centre drag began or moved: the watchdog runs.
+    void watchRelease();
     static constexpr int kReleaseTimerMs = 250;
     static constexpr int64_t kReleaseAfterMs = 150;
     QTimer tmrRelease;

@@ -1,10 +1,12 @@
 // The display refresh: a display marked stale is shown once on the next refresh, however
 // often it was marked; a refresh with nothing stale stops the timer; displays that go or
 // fail inside a refresh leave the others refreshed; the timer drives it from the event
-// loop.
+// loop, or the output clock's ticks while they come, the timer standing by for ticks that
+// stop.
 #include "core/DisplayRefresh.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -110,6 +112,62 @@ TEST(DisplayRefreshTest, TheEventLoopRefreshesAndTheTickOnlyMarks)
     QCoreApplication::processEvents();
     EXPECT_EQ(a.shown, 1);
     EXPECT_FALSE(refresh.active());
+}
+
+TEST(DisplayRefreshTest, WhileTheClockTicksTheRefreshRidesOnEveryFewTicks)
+{
+    struct Case {
+        int tickMs;
+        int ticksPerRefresh; // the whole number of ticks nearest the refresh interval
+    };
+    for (const Case c : {Case {25, 2}, Case {50, 1}, Case {10, 4}, Case {40, 1}, Case {0, 40}}) {
+        SCOPED_TRACE(c.tickMs);
+        DisplayRefresh refresh;
+        Window a;
+        RefreshedDisplay<Window> da(refresh, a, &Window::show);
+        for (int t = 0; t < c.ticksPerRefresh; ++t)
+            refresh.afterTick(c.tickMs);
+        EXPECT_FALSE(refresh.active()) << "nothing to show: the ticks start no timer";
+        da.markStale();
+        // The first refresh comes at once: the ticks went by since the last one.
+        refresh.afterTick(c.tickMs);
+        EXPECT_EQ(a.shown, 1);
+        for (int round = 1; round <= 3; ++round) {
+            for (int t = 1; t < c.ticksPerRefresh; ++t) {
+                da.markStale();
+                refresh.afterTick(c.tickMs);
+            }
+            da.markStale();
+            EXPECT_EQ(a.shown, round) << "not before its tick";
+            refresh.afterTick(c.tickMs);
+            EXPECT_EQ(a.shown, round + 1);
+        }
+        EXPECT_TRUE(refresh.active());
+        EXPECT_GT(refresh.timer().interval(), std::max(c.tickMs, 1) * c.ticksPerRefresh)
+            << "the timer stands by past the tick that refreshes";
+        refresh.afterTick(c.tickMs);
+        for (int t = 1; t < c.ticksPerRefresh; ++t)
+            refresh.afterTick(c.tickMs);
+        EXPECT_FALSE(refresh.active()) << "a refresh with nothing stale stops the timer";
+    }
+}
+
+TEST(DisplayRefreshTest, WhenTheTicksStopTheTimerRefreshesAtItsOwnIntervalAgain)
+{
+    DisplayRefresh refresh;
+    Window a;
+    RefreshedDisplay<Window> da(refresh, a, &Window::show);
+    da.markStale();
+    refresh.afterTick(25);
+    ASSERT_EQ(a.shown, 0) << "not on the first tick of 25 ms";
+    ASSERT_TRUE(refresh.active());
+    ASSERT_NE(refresh.timer().interval(), DisplayRefresh::kIntervalMs);
+    // The overdue tick, without waiting for it.
+    refresh.timer().setInterval(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.shown, 1) << "the values waiting are shown without a tick";
+    EXPECT_TRUE(refresh.active());
+    EXPECT_EQ(refresh.timer().interval(), DisplayRefresh::kIntervalMs);
 }
 
 } // namespace

@@ -206,6 +206,9 @@ TEST_F(LiveLevelMirrorTest, TheMirrorSleepsWhileNothingMovesAndTheOutputTickWake
     EXPECT_TRUE(window.Simulation_timer.isActive()) << "but it stays switched on";
     outputClock().tick();
     EXPECT_TRUE(window.Simulation_timer.asleep()) << "an output tick without a move leaves it asleep";
+    level(1, 255);
+    outputClock().tick();
+    EXPECT_TRUE(window.Simulation_timer.asleep()) << "a level written again as it stood is no move";
 
     level(1, 128);
     outputClock().tick();

@@ -934,13 +934,14 @@ TEST_F(PadShapesRoadTest, StepShiftAndFixtureOffsetMoveTheSecondHeadAlongTheShap
 TEST_F(PadShapesRoadTest, TheWatchdogEndsASizingWhoseReleaseNeverCame)
 {
     frmPalettes &pal = palette();
-    EXPECT_TRUE(pal.padShapes->tmrRelease.isActive());
+    EXPECT_FALSE(pal.padShapes->tmrRelease.isActive()) << "no drag: nothing to watch";
     EXPECT_EQ(pal.padShapes->tmrRelease.interval(), 250);
     pickShape(QStringLiteral("Wiggle"));
     ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
     // A press on the handle and a move; the release is lost.
     page->sizeY->dragStart();
     EXPECT_TRUE(generator.sizingShape);
+    EXPECT_TRUE(pal.padShapes->tmrRelease.isActive());
     page->sizeY->scrollTo(100);
     EXPECT_EQ(generator.shapeSizeY, 100);
     clock().advanceMs(100);
@@ -949,6 +950,7 @@ TEST_F(PadShapesRoadTest, TheWatchdogEndsASizingWhoseReleaseNeverCame)
     clock().advanceMs(100);
     pal.padShapes->tmrRelease_Timer();
     EXPECT_FALSE(generator.sizingShape) << "0.2 s after the last change";
+    EXPECT_FALSE(pal.padShapes->tmrRelease.isActive()) << "the drag is over: the watchdog rests";
 
     // A stopped playback: moving the slider changes nothing but the slider.
     frmPlayBackManager::instance().stopLoadedSequence(static_cast<int16_t>(desk().currentPlayback));
@@ -1015,6 +1017,7 @@ TEST_F(PadShapesRoadTest, DraggingTheCentreCrossMovesTheRunningShapeAndPlusCentr
     // A right press whose release never comes: the watchdog ends the centre move.
     QTest::mousePress(pad, Qt::RightButton, Qt::NoModifier, from);
     ASSERT_TRUE(page->movingCenter);
+    EXPECT_TRUE(pal.padShapes->tmrRelease.isActive());
     clock().advanceMs(100);
     pal.padShapes->tmrRelease_Timer();
     EXPECT_TRUE(generator.movingCenter) << "0.1 s after the press";
@@ -1022,6 +1025,7 @@ TEST_F(PadShapesRoadTest, DraggingTheCentreCrossMovesTheRunningShapeAndPlusCentr
     pal.padShapes->tmrRelease_Timer();
     EXPECT_FALSE(generator.movingCenter) << "0.2 s after the press";
     EXPECT_FALSE(page->movingCenter);
+    EXPECT_FALSE(pal.padShapes->tmrRelease.isActive());
     QTest::mouseRelease(pad, Qt::RightButton, Qt::NoModifier, from);
 }
 

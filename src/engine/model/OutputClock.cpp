@@ -2,6 +2,7 @@
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/DisplayRefresh.h"
 #include "cuelist/model/PlaybackSet.h"
 #include "engine/model/DmxOutputs.h"
 #include "engine/model/OutputSender.h"
@@ -83,6 +84,8 @@ void OutputClock::runTickAsked()
     // asks again at its next instant rather than wait for levels that will not come.
     if (sender->handOvers() == before)
         sender->tickDeclined();
+    else if (!inTick_)
+        displayRefresh().afterTick(timer_.interval());
 }
 
 void OutputClock::timerTicked()
@@ -94,6 +97,10 @@ void OutputClock::timerTicked()
         return;
     }
     tick();
+    // A tick run from a dialog's event loop inside another tick leaves the refresh to
+    // the event loop.
+    if (!inTick_)
+        displayRefresh().afterTick(timer_.interval());
 }
 
 void OutputClock::insertListener(const Entry &entry)
