@@ -231,6 +231,46 @@ TEST_F(DeskLayoutTest, APlaybackStartedFromTheDeskRunsBehindItAndCoversNoButton)
     saveWindowShot(&m, QStringLiteral("desk-with-a-running-playback"));
 }
 
+// A playback the ticks bring up behind the desk is not chosen by coming up: the playback
+// the operator chose since stays the current one, the one the panel records and saves.
+TEST_F(DeskLayoutTest, APlaybackTheTicksBringUpLeavesThePlaybackTheOperatorChoseCurrent)
+{
+    frmSequenceShortcuts &d = openPlaybackMode();
+    frmPlayBackManager &m = frmPlayBackManager::instance();
+    // The ticks come when the test gives them.
+    m.HiResTimer1.stop();
+    desk().currentShowName = QStringLiteral("Show");
+    ASSERT_TRUE(
+        writeLookSequence(QStringLiteral("Show"), QStringLiteral("Page 1"), QStringLiteral("Look"), 1, 200));
+    d.loadPageButtons();
+    settle();
+    click(d.cmdPages[1]);
+    ASSERT_EQ(d.buttonName(1), "Look");
+    QTest::mouseClick(d.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    settle();
+    const int32_t pb = d.returnPlaybackForButton(QStringLiteral("Look"));
+    ASSERT_GT(pb, 0);
+    ASSERT_FALSE(m.playbackWithNumber(pb)->Visible());
+
+    // Before the next tick the operator clicks into another playback's window.
+    const int32_t chosen = pb == 2 ? 3 : 2;
+    frmPlayBackControl *other = m.playbackWithNumber(chosen);
+    ASSERT_TRUE(other);
+    other->show();
+    settle();
+    QTest::mouseClick(
+        other, Qt::LeftButton, Qt::NoModifier, QPoint(other->width() / 2, other->height() - 10));
+    settle();
+    ASSERT_EQ(desk().currentPlayback, chosen);
+
+    for (int t = 0; t < 5; ++t)
+        m.HiResTimer1_Timer();
+    settle();
+    EXPECT_TRUE(m.playbackWithNumber(pb)->Visible()) << "the running playback is shown";
+    EXPECT_EQ(desk().currentPlayback, chosen) << "and the operator's playback stays current";
+    EXPECT_EQ(m.workspace()->activeSubWindow(), other) << "and active";
+}
+
 TEST_F(DeskLayoutTest, TheProgramFoldersBackgroundPictureLiesUnderTheButtons)
 {
     frmSequenceShortcuts &d = openPlaybackMode();
