@@ -35,6 +35,13 @@ QString storedPath(QString path)
     return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
+// A playback that neither runs nor holds a sequence file: a new sequence or a load may take
+// it over without taking anything off the stage or out of a desk button.
+bool isFree(const frmPlayBackControl &w)
+{
+    return !w.getTimerStatus() && w.returnCurrentSequence(false).isEmpty();
+}
+
 } // namespace
 
 frmPlayBackManager &frmPlayBackManager::instance()
@@ -167,9 +174,12 @@ void frmPlayBackManager::clkAddPlaybackControl(
     DeskState &d = desk();
     if (forceNumber == 0) {
         frmPlayBackControl *hidden = nullptr;
+        // Reserving a hidden playback to show it clears it. The desk's buttons play on hidden
+        // playbacks, so one that runs or holds a sequence file is passed over: clearing it
+        // would take its look off the stage or its sequence out of the button.
         for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
             frmPlayBackControl *w = playbackWindows[size_t(i)];
-            if (w && !w->Visible()) {
+            if (w && !w->Visible() && (!makeVisible || isFree(*w))) {
                 hidden = w;
                 break;
             }
@@ -247,7 +257,7 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
             frmPlayBackControl *free = nullptr;
             for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
                 frmPlayBackControl *w = playbackWindows[size_t(i)];
-                if (w && !w->getTimerStatus() && w->returnCurrentSequence(false).isEmpty()) {
+                if (w && isFree(*w)) {
                     free = w;
                     break;
                 }
