@@ -77,6 +77,23 @@ protected:
         }
     }
     static int heightTwips(QWidget *w) { return twips::fromPixels(frameOf(w)->height()); }
+    // A page whose one button "Look" lights channel 1, pressed while the main window holds
+    // the operator's focus, as on the stage: the playback the button plays on.
+    int32_t pressLook(frmSequenceShortcuts &d)
+    {
+        desk().currentShowName = QStringLiteral("Show");
+        EXPECT_TRUE(writeLookSequence(
+            QStringLiteral("Show"), QStringLiteral("Page 1"), QStringLiteral("Look"), 1, 200));
+        d.loadPageButtons();
+        settle();
+        frmPlayBackManager::instance().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frmPlayBackManager::instance()));
+        click(d.cmdPages[1]);
+        EXPECT_EQ(d.buttonName(1), "Look");
+        QTest::mouseClick(d.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+        settle();
+        return d.returnPlaybackForButton(QStringLiteral("Look"));
+    }
 };
 
 TEST_F(DeskLayoutTest, TheSizeIconExpandsAndShrinksTheDeskAndTheNextArrangementKeepsIt)
@@ -193,19 +210,7 @@ TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)
 TEST_F(DeskLayoutTest, APlaybackStartedFromTheDeskRunsBehindItAndCoversNoButton)
 {
     frmSequenceShortcuts &d = openPlaybackMode();
-    desk().currentShowName = QStringLiteral("Show");
-    ASSERT_TRUE(
-        writeLookSequence(QStringLiteral("Show"), QStringLiteral("Page 1"), QStringLiteral("Look"), 1, 200));
-    d.loadPageButtons();
-    settle();
-    // The main window holds the operator's focus, as on the stage.
-    frmPlayBackManager::instance().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frmPlayBackManager::instance()));
-    click(d.cmdPages[1]);
-    ASSERT_EQ(d.buttonName(1), "Look");
-    QTest::mouseClick(d.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
-    settle();
-    const int32_t pb = d.returnPlaybackForButton(QStringLiteral("Look"));
+    const int32_t pb = pressLook(d);
     ASSERT_GT(pb, 0);
     frmPlayBackManager &m = frmPlayBackManager::instance();
     for (int t = 0; t < 5; ++t)
@@ -239,16 +244,7 @@ TEST_F(DeskLayoutTest, APlaybackTheTicksBringUpLeavesThePlaybackTheOperatorChose
     frmPlayBackManager &m = frmPlayBackManager::instance();
     // The ticks come when the test gives them.
     m.HiResTimer1.stop();
-    desk().currentShowName = QStringLiteral("Show");
-    ASSERT_TRUE(
-        writeLookSequence(QStringLiteral("Show"), QStringLiteral("Page 1"), QStringLiteral("Look"), 1, 200));
-    d.loadPageButtons();
-    settle();
-    click(d.cmdPages[1]);
-    ASSERT_EQ(d.buttonName(1), "Look");
-    QTest::mouseClick(d.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
-    settle();
-    const int32_t pb = d.returnPlaybackForButton(QStringLiteral("Look"));
+    const int32_t pb = pressLook(d);
     ASSERT_GT(pb, 0);
     ASSERT_FALSE(m.playbackWithNumber(pb)->Visible());
 

@@ -6,6 +6,7 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskButton.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -22,6 +23,7 @@
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "programming/PanelTransport.h"
 #include "support/FakeArtNetOutput.h"
 #include "support/FrameTraceRecorder.h"
 #include "support/Golden.h"
@@ -277,6 +279,25 @@ protected:
         return out;
     }
 
+    // Of three rounds of ticks, those whose matrix output is one of the frames given.
+    int ticksShowing(const std::set<std::vector<int32_t>> &frames, int32_t count)
+    {
+        int showing = 0;
+        for (int tick = 0; tick < 3 * count; ++tick) {
+            RoadRig::runOutput(1);
+            if (frames.count(matrixOut()) > 0)
+                ++showing;
+        }
+        return showing;
+    }
+    // The matrix editor on the wall, at the quickest chase.
+    frmVeskoMatrix &openTheWall()
+    {
+        frmVeskoMatrix &w = openMatrixEditor(QStringLiteral("Wall"));
+        w.HSsldVelocity->scrollTo(10);
+        return w;
+    }
+
     // "Save Sequence As Button" for the current playback, the name typed, "Save Sequence".
     void saveAsButton(const QString &name)
     {
@@ -387,8 +408,7 @@ TEST_F(ShippedMatrixRoadTest, AGradientSavedAsAButtonPlaysTheColoursOfItsPreview
     ASSERT_FALSE(HasFatalFailure());
     // A first gradient plays; "NEW Playback", and the gradient scrolled is previewed.
     Main &panel = Main::instance();
-    frmVeskoMatrix &w = openMatrixEditor(QStringLiteral("Wall"));
-    w.HSsldVelocity->scrollTo(10);
+    frmVeskoMatrix &w = openTheWall();
     click(w.cmdColor);
     click(w.frmImage1Matrix->cmdOption);
     click(panel.cmdCreateNew[0]); // "NEW Playback"
@@ -415,13 +435,7 @@ TEST_F(ShippedMatrixRoadTest, AGradientSavedAsAButtonPlaysTheColoursOfItsPreview
     EXPECT_FALSE(lit(matrixOut())) << "the matrix is dark after CLEAR ALL";
     pressButton(QStringLiteral("Rainbow"));
     ASSERT_FALSE(HasFatalFailure());
-    int played = 0;
-    for (int tick = 0; tick < 3 * frames; ++tick) {
-        RoadRig::runOutput(1);
-        if (previewed.count(matrixOut()) > 0)
-            ++played;
-    }
-    EXPECT_GT(played, 0) << "the button never put a frame of the preview on Art-Net";
+    EXPECT_GT(ticksShowing(previewed, frames), 0) << "the button never put a frame of the preview on Art-Net";
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -433,8 +447,7 @@ TEST_F(ShippedMatrixRoadTest, NewPlaybackWhileAGradientPlaysLeavesItAndSavesTheP
     ASSERT_FALSE(HasFatalFailure());
     Main &panel = Main::instance();
     auto &manager = frmPlayBackManager::instance();
-    frmVeskoMatrix &w = openMatrixEditor(QStringLiteral("Wall"));
-    w.HSsldVelocity->scrollTo(10);
+    frmVeskoMatrix &w = openTheWall();
     click(w.cmdColor);
     click(w.frmImage1Matrix->cmdOption);
     const int32_t first = desk().currentPlayback;
@@ -464,6 +477,57 @@ TEST_F(ShippedMatrixRoadTest, NewPlaybackWhileAGradientPlaysLeavesItAndSavesTheP
     saveAsButton(QStringLiteral("Rainbow"));
     ASSERT_FALSE(HasFatalFailure());
     expectFileHoldsFrames(QStringLiteral("Rainbow"), *w.pictureFrames);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// The walk's order: a scrolled gradient previewed on a new playback, then a text previewed on
+// another new playback over the same matrix; the gradient's playback chosen again in the
+// panel's "Playback" list and saved as "Rainbow". Its button holds the gradient's colours.
+TEST_F(ShippedMatrixRoadTest, AGradientSavedAfterATextTookTheMatrixKeepsItsColours)
+{
+    openTheWalkedShow();
+    ASSERT_FALSE(HasFatalFailure());
+    Main &panel = Main::instance();
+    auto &manager = frmPlayBackManager::instance();
+    frmVeskoMatrix &w = openTheWall();
+    click(panel.cmdCreateNew[0]); // "NEW Playback"
+    const int32_t gradient = desk().currentPlayback;
+    click(w.cmdColor);
+    click(w.frmRotateandScroll->directionButtons[size_t(matrix::ScrollDirection::Left)]);
+    click(w.cmdPreview);
+    ASSERT_TRUE(w.pictureFrames);
+    const ClsMatrix frames = *w.pictureFrames;
+    ASSERT_EQ(manager.getMaxSteps(gradient), frames.Count());
+    const std::set<std::vector<int32_t>> previewed = litFramesOut(gradient, frames.Count());
+    ASSERT_FALSE(previewed.empty());
+
+    click(panel.cmdCreateNew[0]); // "NEW Playback"
+    const int32_t text = desk().currentPlayback;
+    ASSERT_NE(text, gradient);
+    click(w.cmdText);
+    w.frmTextMatrix->TxtMsg->setText(QStringLiteral("HELLO"));
+    click(w.cmdPreview);
+    ASSERT_GT(manager.getMaxSteps(text), 0);
+    ASSERT_FALSE(litFramesOut(text, manager.getMaxSteps(text)).empty());
+    w.close();
+
+    const frmPlayBackControl *chosen = manager.playbackWithNumber(gradient);
+    ASSERT_NE(chosen, nullptr);
+    RoadRig::chooseFromList(panel.transport().cmdOveride, chosen->Caption());
+    ASSERT_EQ(desk().currentPlayback, gradient);
+    saveAsButton(QStringLiteral("Rainbow"));
+    ASSERT_FALSE(HasFatalFailure());
+    expectFileHoldsFrames(QStringLiteral("Rainbow"), frames);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // After "CLEAR ALL" the button lights the matrix with the gradient.
+    click(panel.cmdCreateNew[2]); // "CLEAR ALL"
+    RoadRig::runOutput(4);
+    ASSERT_FALSE(lit(matrixOut()));
+    pressButton(QStringLiteral("Rainbow"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(ticksShowing(previewed, frames.Count()), 0)
+        << "the button never put a frame of the gradient on Art-Net";
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
