@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -32,6 +33,13 @@ namespace {
 QString storedPath(QString path)
 {
     return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+// A playback that neither runs nor holds a sequence file: a new sequence or a load may take
+// it over without taking anything off the stage or out of a desk button.
+bool isFree(const frmPlayBackControl &w)
+{
+    return !w.getTimerStatus() && w.returnCurrentSequence(false).isEmpty();
 }
 
 } // namespace
@@ -64,7 +72,9 @@ frmPlayBackManager::frmPlayBackManager()
     setGeometry(primary.adjusted(0, 0, -primary.width() / 200, 0));
     dmxOutputs().setFailureListener(this);
     // The child window the operator activates becomes the desk's current playback.
-    connect(workspace_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *w) {
+    connect(workspace_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        if (showingBehind_)
+            return;
         if (auto *playback = qobject_cast<frmPlayBackControl *>(w))
             playback->Form_Activate();
     });
@@ -164,9 +174,12 @@ void frmPlayBackManager::clkAddPlaybackControl(
     DeskState &d = desk();
     if (forceNumber == 0) {
         frmPlayBackControl *hidden = nullptr;
+        // Reserving a hidden playback to show it clears it. The desk's buttons play on hidden
+        // playbacks, so one that runs or holds a sequence file is passed over: clearing it
+        // would take its look off the stage or its sequence out of the button.
         for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
             frmPlayBackControl *w = playbackWindows[size_t(i)];
-            if (w && !w->Visible()) {
+            if (w && !w->Visible() && (!makeVisible || isFree(*w))) {
                 hidden = w;
                 break;
             }
@@ -244,7 +257,7 @@ int32_t frmPlayBackManager::loadSequenceOnce(int32_t &doc, const QString &sequen
             frmPlayBackControl *free = nullptr;
             for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
                 frmPlayBackControl *w = playbackWindows[size_t(i)];
-                if (w && !w->getTimerStatus() && w->returnCurrentSequence(false).isEmpty()) {
+                if (w && isFree(*w)) {
                     free = w;
                     break;
                 }
@@ -658,21 +671,32 @@ void frmPlayBackManager::showBehind(frmPlayBackControl *w)
     // button desk must not cover the desk's buttons. Being shown makes it the area's active
     // window, and the next window made active would lift it back over the desk; so the
     // operator's window (the active one, else the frontmost shown) is made active again. A
-    // playback the operator was working in stays as it was.
+    // playback the operator was working in stays the active one. Coming up by itself, the
+    // playback is not chosen: the current playback stays the one the panel's records,
+    // previews and saves go to.
     const auto isPlayback = [](QMdiSubWindow *s) { return qobject_cast<frmPlayBackControl *>(s) != nullptr; };
     QMdiSubWindow *working = workspace_->activeSubWindow();
-    const bool inPlayback = working && working->isVisible() && isPlayback(working);
+    QMdiSubWindow *const operatorsPlayback
+        = working && working->isVisible() && isPlayback(working) ? working : nullptr;
     if (working && (!working->isVisible() || isPlayback(working)))
         working = nullptr;
-    if (!working && !inPlayback) {
+    if (!working && !operatorsPlayback) {
         const QList<QMdiSubWindow *> stack = workspace_->subWindowList(QMdiArea::StackingOrder);
         for (auto it = stack.rbegin(); it != stack.rend() && !working; ++it)
             if ((*it)->isVisible() && !isPlayback(*it))
                 working = *it;
     }
-    w->show();
-    if (working)
-        workspace_->setActiveSubWindow(working);
+    {
+        const QScopedValueRollback<bool> quiet(showingBehind_, true);
+        w->show();
+        if (working)
+            workspace_->setActiveSubWindow(working);
+        else if (operatorsPlayback)
+            workspace_->setActiveSubWindow(operatorsPlayback);
+    }
+    // The playback a press made current is shown as the current one.
+    if (w->myPlaybackNumber == desk().currentPlayback)
+        w->Form_Activate();
     w->lower();
 }
 

@@ -313,6 +313,8 @@ private:
     void interfaceFailed() override;
 
     QMdiArea *workspace_ = nullptr;
+    // A playback being shown behind by the clock: its activation chooses no playback.
+    bool showingBehind_ = false;
     bool dropInterfacesPosted_ = false;
     void showStatusLine();
     QString statusText_;

@@ -243,6 +243,49 @@ TEST_F(PlaybackSetTest, ALoadingSequenceTakesOnlyTheChannelsItsPriorityAllows)
     EXPECT_EQ(set.priorityOf(7), 0);
 }
 
+// A save keeps the channels of the sequence: those the playback holds on stage, and those
+// another playback has taken since; one the playback let go stays out, and a Pan/Tilt Only
+// save lets go only channels that are still the playback's own.
+TEST_F(PlaybackSetTest, ASaveKeepsTheSequencesChannelsAnotherPlaybackHasTakenSince)
+{
+    patchDimmers();
+    desk().setChannelAttribute(5, QStringLiteral("pan"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Look.QSQ"));
+    writeFile(path, encodeSequence(chaseFile({{.levels = {{1, 200}, {2, 150}, {3, 100}, {5, 90}}}})));
+    PlaybackSet &set = playbackSet();
+    const auto p = set.add(1);
+    QString error;
+    ASSERT_TRUE(set.loadSequence(*p, path, 0, &error)) << error.toStdString();
+    for (int32_t c : {1, 2, 3, 5})
+        ASSERT_EQ(desk().channelOwnerPlayback[c], 1) << c;
+    ASSERT_TRUE(p->cuelist.inSequence(2));
+    set.add(2);
+    desk().channelOwnerPlayback[2] = 2; // taken by a later playback
+    desk().channelOwnerPlayback[3] = 0; // let go
+    p->cuelist.setInSequence(3, false);
+    desk().channelOwnerPlayback[5] = 2;
+
+    const SequenceFile all = PlaybackSet::sequenceFileOf(*p, 0, QStringLiteral("1"), QString(), nullptr);
+    ASSERT_EQ(all.steps.size(), 1u);
+    const auto level = [](const SequenceFile &f, int c) { return uint8_t(f.steps[0].levels[c - 1]); };
+    const auto owned = [](const SequenceFile &f, int c) { return uint8_t(f.ownedChannels[c - 1]); };
+    EXPECT_EQ(level(all, 1), 200);
+    EXPECT_EQ(level(all, 2), 150) << "taken by playback 2 since, still the sequence's";
+    EXPECT_EQ(owned(all, 2), 255);
+    EXPECT_EQ(level(all, 3), 0) << "let go";
+    EXPECT_EQ(owned(all, 3), 0);
+    EXPECT_EQ(level(all, 5), 90);
+
+    std::vector<int32_t> released;
+    const SequenceFile panTilt
+        = PlaybackSet::sequenceFileOf(*p, 1, QStringLiteral("1"), QString(), &released);
+    EXPECT_EQ(level(panTilt, 5), 90);
+    EXPECT_EQ(level(panTilt, 1), 0);
+    EXPECT_EQ(released, std::vector<int32_t> {1}) << "playback 2's channel 2 is not let go from it";
+}
+
 TEST_F(PlaybackSetTest, ASequenceFileThatCannotBeLoadedLeavesThePlaybackAsItWas)
 {
     QTemporaryDir folder;

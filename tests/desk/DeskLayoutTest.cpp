@@ -77,6 +77,23 @@ protected:
         }
     }
     static int heightTwips(QWidget *w) { return twips::fromPixels(frameOf(w)->height()); }
+    // A page whose one button "Look" lights channel 1, pressed while the main window holds
+    // the operator's focus, as on the stage: the playback the button plays on.
+    int32_t pressLook(frmSequenceShortcuts &d)
+    {
+        desk().currentShowName = QStringLiteral("Show");
+        EXPECT_TRUE(writeLookSequence(
+            QStringLiteral("Show"), QStringLiteral("Page 1"), QStringLiteral("Look"), 1, 200));
+        d.loadPageButtons();
+        settle();
+        frmPlayBackManager::instance().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frmPlayBackManager::instance()));
+        click(d.cmdPages[1]);
+        EXPECT_EQ(d.buttonName(1), "Look");
+        QTest::mouseClick(d.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+        settle();
+        return d.returnPlaybackForButton(QStringLiteral("Look"));
+    }
 };
 
 TEST_F(DeskLayoutTest, TheSizeIconExpandsAndShrinksTheDeskAndTheNextArrangementKeepsIt)
@@ -193,19 +210,7 @@ TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)
 TEST_F(DeskLayoutTest, APlaybackStartedFromTheDeskRunsBehindItAndCoversNoButton)
 {
     frmSequenceShortcuts &d = openPlaybackMode();
-    desk().currentShowName = QStringLiteral("Show");
-    ASSERT_TRUE(
-        writeLookSequence(QStringLiteral("Show"), QStringLiteral("Page 1"), QStringLiteral("Look"), 1, 200));
-    d.loadPageButtons();
-    settle();
-    // The main window holds the operator's focus, as on the stage.
-    frmPlayBackManager::instance().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frmPlayBackManager::instance()));
-    click(d.cmdPages[1]);
-    ASSERT_EQ(d.buttonName(1), "Look");
-    QTest::mouseClick(d.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
-    settle();
-    const int32_t pb = d.returnPlaybackForButton(QStringLiteral("Look"));
+    const int32_t pb = pressLook(d);
     ASSERT_GT(pb, 0);
     frmPlayBackManager &m = frmPlayBackManager::instance();
     for (int t = 0; t < 5; ++t)
@@ -229,6 +234,37 @@ TEST_F(DeskLayoutTest, APlaybackStartedFromTheDeskRunsBehindItAndCoversNoButton)
         after.indexOf(qobject_cast<QMdiSubWindow *>(frameOf(&d))))
         << "still behind the desk once another window is worked in";
     saveWindowShot(&m, QStringLiteral("desk-with-a-running-playback"));
+}
+
+// A playback the ticks bring up behind the desk is not chosen by coming up: the playback
+// the operator chose since stays the current one, the one the panel records and saves.
+TEST_F(DeskLayoutTest, APlaybackTheTicksBringUpLeavesThePlaybackTheOperatorChoseCurrent)
+{
+    frmSequenceShortcuts &d = openPlaybackMode();
+    frmPlayBackManager &m = frmPlayBackManager::instance();
+    // The ticks come when the test gives them.
+    m.HiResTimer1.stop();
+    const int32_t pb = pressLook(d);
+    ASSERT_GT(pb, 0);
+    ASSERT_FALSE(m.playbackWithNumber(pb)->Visible());
+
+    // Before the next tick the operator clicks into another playback's window.
+    const int32_t chosen = pb == 2 ? 3 : 2;
+    frmPlayBackControl *other = m.playbackWithNumber(chosen);
+    ASSERT_TRUE(other);
+    other->show();
+    settle();
+    QTest::mouseClick(
+        other, Qt::LeftButton, Qt::NoModifier, QPoint(other->width() / 2, other->height() - 10));
+    settle();
+    ASSERT_EQ(desk().currentPlayback, chosen);
+
+    for (int t = 0; t < 5; ++t)
+        m.HiResTimer1_Timer();
+    settle();
+    EXPECT_TRUE(m.playbackWithNumber(pb)->Visible()) << "the running playback is shown";
+    EXPECT_EQ(desk().currentPlayback, chosen) << "and the operator's playback stays current";
+    EXPECT_EQ(m.workspace()->activeSubWindow(), other) << "and active";
 }
 
 TEST_F(DeskLayoutTest, TheProgramFoldersBackgroundPictureLiesUnderTheButtons)

@@ -127,15 +127,46 @@ TEST_F(PlaybackRegistryTest, CreatesOrReservesPlaybacksByCase)
 TEST_F(PlaybackRegistryTest, ReservingAHiddenPlaybackClearsWhatItHeld)
 {
     createStartupPlaybacks();
-    at(1).loadSeqenceIntoMemory(sequenceFile(QStringLiteral("Seq/Old.QSQ")), 0);
     at(1).cuelist().setStepCount(4);
     at(1).playbackPriority = 9;
     manager().clkAddPlaybackControl(0, false, true, false);
     EXPECT_TRUE(at(1).Visible());
+    EXPECT_EQ(desk().currentPlayback, 1);
     EXPECT_TRUE(at(1).theSequenceFilename.isEmpty());
     EXPECT_EQ(manager().getMaxSteps(1), 0);
     EXPECT_EQ(manager().reportPlayBackPriority(1), 5);
     EXPECT_TRUE(manager().reportBlackoutStatus(1));
+}
+
+// The desk's buttons play on hidden playbacks: a new playback is never one that runs or
+// holds a sequence file, hidden or not.
+TEST_F(PlaybackRegistryTest, ReservingPassesOverHiddenPlaybacksThatRunOrHoldASequence)
+{
+    auto &m = manager();
+    createStartupPlaybacks();
+    const QString held = sequenceFile(QStringLiteral("Seq/Held.QSQ"));
+    at(1).loadSeqenceIntoMemory(held, 0);
+    at(2).cuelist().setStepCount(3);
+    at(2).setTimerStatus();
+    ASSERT_TRUE(at(2).getTimerStatus());
+    m.clkAddPlaybackControl(0, false, true, false);
+    EXPECT_EQ(desk().currentPlayback, 3) << "the first free hidden playback";
+    EXPECT_TRUE(at(3).Visible());
+    EXPECT_EQ(at(1).theSequenceFilename, held);
+    EXPECT_FALSE(at(1).Visible());
+    EXPECT_EQ(m.getMaxSteps(2), 3);
+    EXPECT_TRUE(at(2).getTimerStatus());
+    EXPECT_FALSE(at(2).Visible());
+
+    // With every hidden playback busy a new one is made, shown and made current.
+    for (int i = 4; i <= 8; ++i)
+        at(i).loadSeqenceIntoMemory(sequenceFile(QStringLiteral("Seq/Busy%1.QSQ").arg(i)), 0);
+    m.clkAddPlaybackControl(0, false, true, false);
+    ASSERT_EQ(m.DocumentCount, 9);
+    EXPECT_TRUE(at(9).Visible());
+    EXPECT_EQ(desk().currentPlayback, 9);
+    for (int i = 4; i <= 8; ++i)
+        EXPECT_FALSE(at(i).theSequenceFilename.isEmpty()) << i;
 }
 
 TEST_F(PlaybackRegistryTest, FindsPlaybacksByTheirNumberNotTheirIndex)

@@ -216,13 +216,19 @@ SequenceFile PlaybackSet::sequenceFileOf(const Entry &p, int32_t saveMode, const
     std::vector<int32_t> stored; // the channels whose levels go into the file
     f.ownedChannels = QByteArray(bytes, '\0');
     for (int32_t c = 1; c <= channels; ++c) {
-        if (d.channelOwnerPlayback[c] != me)
+        // A channel of this sequence that another playback has taken on stage since stays
+        // in it: left out, a sequence built before a later one took its channels (a
+        // gradient before a text on the same matrix) would be saved dark. A channel let go
+        // (no owner) stays out.
+        const int16_t owner = d.channelOwnerPlayback[c];
+        const bool mine = owner == me;
+        if (!mine && (owner <= 0 || c > cuelist.channels() || !cuelist.inSequence(c)))
             continue;
         const bool panTilt
             = isAttribute(d.channelAttribute[c], "pan") || isAttribute(d.channelAttribute[c], "tilt");
         const bool kept = saveMode == 1 ? panTilt : saveMode == 2 ? !panTilt : true;
         if (!kept) {
-            if (released)
+            if (released && mine)
                 released->push_back(c);
             continue;
         }

@@ -6,6 +6,7 @@
 #include "DeskArrangement.h"
 
 #include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskButton.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -22,6 +23,7 @@
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "programming/PanelTransport.h"
 #include "support/FakeArtNetOutput.h"
 #include "support/FrameTraceRecorder.h"
 #include "support/Golden.h"
@@ -228,6 +230,126 @@ protected:
         click(w.cmdPreview);
         return w;
     }
+
+    static constexpr int kFirst = 49;
+
+    // The effects show as it is walked: a saved show with a page, four spots on channels 1
+    // to 48 and the matrix after them; sequences are saved through the panel's "Save
+    // Sequence As Button" and played from their buttons on the desk.
+    void openTheWalkedShow()
+    {
+        RoadRig::installShipped({"Quillmora Spot 12.FIX"});
+        desk().currentShowName = QStringLiteral("Show");
+        desk().showFileName = QStringLiteral("Show.QCF");
+        frmTop &top = frmTop::instance();
+        frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
+        click(top.cmdPlaybackMode);
+        dialogs().text(QStringLiteral("Page 1"));
+        click(buttons.cmdPages[0]);
+        ASSERT_GE(buttons.cmdPages.size(), 2u);
+        click(buttons.cmdPages[1]);
+        click(top.cmdProgramingMode);
+        rig().patchThroughLibrary(QStringLiteral("Quillmora Spot 12"), 1, 4);
+        rig().patchMatrixThroughLibrary(
+            QStringLiteral("Quillmora RGB Pixel"), kFirst, kSide, kSide, QStringLiteral("Wall"));
+        rig().connectOutputs();
+        dialogs().clearRecord();
+    }
+
+    // The matrix's levels on Art-Net.
+    std::vector<int32_t> matrixOut()
+    {
+        std::vector<int32_t> all
+            = FakeArtNetOutput::levels(rig().artNet()->flushes.back(), kFirst - 1 + 3 * kCells);
+        return std::vector<int32_t>(all.begin() + (kFirst - 1), all.end());
+    }
+    static bool lit(const std::vector<int32_t> &levels)
+    {
+        return std::any_of(levels.begin(), levels.end(), [](int32_t v) { return v > 0; });
+    }
+    // The matrix outputs of the playback's steps, tick by tick over a few rounds of its chase.
+    std::set<std::vector<int32_t>> litFramesOut(int32_t playback, int32_t frames)
+    {
+        std::set<std::vector<int32_t>> out;
+        for (int tick = 0; tick < 3 * frames; ++tick) {
+            RoadRig::runOutput(1);
+            if (frmPlayBackManager::instance().returnCurrentStep(playback) >= 1 && lit(matrixOut()))
+                out.insert(matrixOut());
+        }
+        return out;
+    }
+
+    // Of three rounds of ticks, those whose matrix output is one of the frames given.
+    int ticksShowing(const std::set<std::vector<int32_t>> &frames, int32_t count)
+    {
+        int showing = 0;
+        for (int tick = 0; tick < 3 * count; ++tick) {
+            RoadRig::runOutput(1);
+            if (frames.count(matrixOut()) > 0)
+                ++showing;
+        }
+        return showing;
+    }
+    // The matrix editor on the wall, at the quickest chase.
+    frmVeskoMatrix &openTheWall()
+    {
+        frmVeskoMatrix &w = openMatrixEditor(QStringLiteral("Wall"));
+        w.HSsldVelocity->scrollTo(10);
+        return w;
+    }
+
+    // "Save Sequence As Button" for the current playback, the name typed, "Save Sequence".
+    void saveAsButton(const QString &name)
+    {
+        click(Main::instance().cmdSaveChanges);
+        ASSERT_TRUE(sequenceProperties::isLoaded());
+        sequenceProperties &dialog = sequenceProperties::instance();
+        ASSERT_TRUE(dialog.isVisible());
+        dialog.txtButtonName->setText(name);
+        click(dialog.saveButton);
+        QApplication::processEvents();
+    }
+    static QString buttonFile(const QString &name)
+    {
+        return QDir(frmSequenceShortcuts::instance().currentPageFolder())
+            .filePath(name + QStringLiteral(".QSQ"));
+    }
+    // The button of that name pressed on the desk in Playback Mode.
+    void pressButton(const QString &name)
+    {
+        frmTop &top = frmTop::instance();
+        frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
+        if (top.programingMode)
+            click(top.cmdPlaybackMode);
+        QApplication::processEvents();
+        int button = 0;
+        for (int i = 1; i <= buttons.currentPageButtonCount; ++i)
+            if (buttons.buttonName(i) == name)
+                button = i;
+        ASSERT_GT(button, 0) << name.toStdString() << " is on the page";
+        clickAt(buttons.cmdSequence[size_t(button)],
+            QPoint(twips::toPixelsRounded(562), twips::toPixelsRounded(600)));
+        QApplication::processEvents();
+    }
+    // Each step of the file holds, pixel by pixel, the frame it was made of.
+    void expectFileHoldsFrames(const QString &name, const ClsMatrix &frames)
+    {
+        const SequenceResult<SequenceFile> saved = readSequenceFile(buttonFile(name));
+        ASSERT_TRUE(saved) << saved.error.toStdString();
+        ASSERT_EQ(int32_t(saved.value->steps.size()), frames.Count()) << name.toStdString();
+        for (int32_t f = 0; f < frames.Count(); ++f)
+            for (int j = 1; j <= kCells; ++j) {
+                const int fixture = 4 + j;
+                const int32_t cell
+                    = (desk().fixtureMatrixY[fixture] - 1) * kSide + desk().fixtureMatrixX[fixture] - 1;
+                const QByteArray &levels = saved.value->steps[size_t(f)].levels;
+                const int c = kFirst - 1 + 3 * (j - 1);
+                const int32_t colour
+                    = uint8_t(levels[c]) + 256 * uint8_t(levels[c + 1]) + 65536 * uint8_t(levels[c + 2]);
+                ASSERT_EQ(colour, frames.GetFrame(f)->GetColor(cell))
+                    << name.toStdString() << ", step " << f + 1 << ", pixel " << j;
+            }
+    }
 };
 
 TEST_F(ShippedMatrixRoadTest, APreviewOnTheShippedPixelProfilePutsLitColoursOnArtNet)
@@ -278,34 +400,15 @@ TEST_F(ShippedMatrixRoadTest, APreviewOnAProfileWithADimmerAndAShutterSaysWhyThe
     EXPECT_TRUE(dialogs().messages().empty()) << "nothing holds up the show";
 }
 
-// The walk of an effects show: four spots on channels 1 to 48 and the matrix after them, a
-// scrolled gradient previewed on a new playback and saved through the panel's "Save
-// Sequence As Button" as "Rainbow"; after "CLEAR ALL" the button plays the colours the
-// preview put on Art-Net, frame for frame.
+// A scrolled gradient previewed on a new playback and saved as "Rainbow"; after "CLEAR ALL"
+// the button plays the colours the preview put on Art-Net, frame for frame.
 TEST_F(ShippedMatrixRoadTest, AGradientSavedAsAButtonPlaysTheColoursOfItsPreview)
 {
-    constexpr int kFirst = 49;
-    RoadRig::installShipped({"Quillmora Spot 12.FIX"});
-    desk().currentShowName = QStringLiteral("Show");
-    desk().showFileName = QStringLiteral("Show.QCF");
-    frmTop &top = frmTop::instance();
-    frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
-    click(top.cmdPlaybackMode);
-    dialogs().text(QStringLiteral("Page 1"));
-    click(buttons.cmdPages[0]);
-    ASSERT_GE(buttons.cmdPages.size(), 2u);
-    click(buttons.cmdPages[1]);
-    click(top.cmdProgramingMode);
-    rig().patchThroughLibrary(QStringLiteral("Quillmora Spot 12"), 1, 4);
-    rig().patchMatrixThroughLibrary(
-        QStringLiteral("Quillmora RGB Pixel"), kFirst, kSide, kSide, QStringLiteral("Wall"));
-    rig().connectOutputs();
-    dialogs().clearRecord();
-
+    openTheWalkedShow();
+    ASSERT_FALSE(HasFatalFailure());
     // A first gradient plays; "NEW Playback", and the gradient scrolled is previewed.
     Main &panel = Main::instance();
-    frmVeskoMatrix &w = openMatrixEditor(QStringLiteral("Wall"));
-    w.HSsldVelocity->scrollTo(10);
+    frmVeskoMatrix &w = openTheWall();
     click(w.cmdColor);
     click(w.frmImage1Matrix->cmdOption);
     click(panel.cmdCreateNew[0]); // "NEW Playback"
@@ -319,71 +422,112 @@ TEST_F(ShippedMatrixRoadTest, AGradientSavedAsAButtonPlaysTheColoursOfItsPreview
     const int32_t frames = w.pictureFrames->Count();
     ASSERT_GT(frames, 1);
     ASSERT_EQ(manager.getMaxSteps(playback), frames);
-
-    // The matrix's levels on Art-Net, tick by tick.
-    const auto matrixOut = [this] {
-        std::vector<int32_t> all
-            = FakeArtNetOutput::levels(rig().artNet()->flushes.back(), kFirst - 1 + 3 * kCells);
-        return std::vector<int32_t>(all.begin() + (kFirst - 1), all.end());
-    };
-    const auto lit = [](const std::vector<int32_t> &levels) {
-        return std::any_of(levels.begin(), levels.end(), [](int32_t v) { return v > 0; });
-    };
-    std::set<std::vector<int32_t>> previewed;
-    for (int tick = 0; tick < 3 * frames; ++tick) {
-        RoadRig::runOutput(1);
-        if (manager.returnCurrentStep(playback) >= 1 && lit(matrixOut()))
-            previewed.insert(matrixOut());
-    }
+    const std::set<std::vector<int32_t>> previewed = litFramesOut(playback, frames);
     ASSERT_FALSE(previewed.empty()) << "the preview lit the matrix";
 
-    click(panel.cmdSaveChanges);
-    ASSERT_TRUE(sequenceProperties::isLoaded());
-    sequenceProperties &dialog = sequenceProperties::instance();
-    ASSERT_TRUE(dialog.isVisible());
-    dialog.txtButtonName->setText(QStringLiteral("Rainbow"));
-    click(dialog.saveButton);
-    QApplication::processEvents();
-
-    // Every step of the file holds the frame it was made of.
-    const QString file = QDir(buttons.currentPageFolder()).filePath(QStringLiteral("Rainbow.QSQ"));
-    const SequenceResult<SequenceFile> saved = readSequenceFile(file);
-    ASSERT_TRUE(saved) << saved.error.toStdString();
-    ASSERT_EQ(int32_t(saved.value->steps.size()), frames);
-    for (int32_t f = 0; f < frames; ++f)
-        for (int j = 1; j <= kCells; ++j) {
-            const int fixture = 4 + j;
-            const int32_t cell
-                = (desk().fixtureMatrixY[fixture] - 1) * kSide + desk().fixtureMatrixX[fixture] - 1;
-            const QByteArray &levels = saved.value->steps[size_t(f)].levels;
-            const int c = kFirst - 1 + 3 * (j - 1);
-            const int32_t colour
-                = uint8_t(levels[c]) + 256 * uint8_t(levels[c + 1]) + 65536 * uint8_t(levels[c + 2]);
-            ASSERT_EQ(colour, w.pictureFrames->GetFrame(f)->GetColor(cell))
-                << "step " << f + 1 << ", pixel " << j;
-        }
+    saveAsButton(QStringLiteral("Rainbow"));
+    ASSERT_FALSE(HasFatalFailure());
+    expectFileHoldsFrames(QStringLiteral("Rainbow"), *w.pictureFrames);
+    ASSERT_FALSE(HasFatalFailure());
 
     click(panel.cmdCreateNew[2]); // "CLEAR ALL"
     RoadRig::runOutput(4);
     EXPECT_FALSE(lit(matrixOut())) << "the matrix is dark after CLEAR ALL";
-    if (top.programingMode)
-        click(top.cmdPlaybackMode);
-    QApplication::processEvents();
-    int button = 0;
-    for (int i = 1; i <= buttons.currentPageButtonCount; ++i)
-        if (buttons.buttonName(i) == QStringLiteral("Rainbow"))
-            button = i;
-    ASSERT_GT(button, 0) << "the saved button is on the page";
-    clickAt(buttons.cmdSequence[size_t(button)],
-        QPoint(twips::toPixelsRounded(562), twips::toPixelsRounded(600)));
-    QApplication::processEvents();
-    int played = 0;
-    for (int tick = 0; tick < 3 * frames; ++tick) {
-        RoadRig::runOutput(1);
-        if (previewed.count(matrixOut()) > 0)
-            ++played;
-    }
-    EXPECT_GT(played, 0) << "the button never put a frame of the preview on Art-Net";
+    pressButton(QStringLiteral("Rainbow"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(ticksShowing(previewed, frames), 0) << "the button never put a frame of the preview on Art-Net";
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// "NEW Playback" while a gradient plays gives a fresh playback: the gradient plays on,
+// and the scrolled gradient previewed on the new playback is what its button saves.
+TEST_F(ShippedMatrixRoadTest, NewPlaybackWhileAGradientPlaysLeavesItAndSavesThePreviewOfTheNewOne)
+{
+    openTheWalkedShow();
+    ASSERT_FALSE(HasFatalFailure());
+    Main &panel = Main::instance();
+    auto &manager = frmPlayBackManager::instance();
+    frmVeskoMatrix &w = openTheWall();
+    click(w.cmdColor);
+    click(w.frmImage1Matrix->cmdOption);
+    const int32_t first = desk().currentPlayback;
+    const int32_t firstSteps = manager.getMaxSteps(first);
+    ASSERT_GT(firstSteps, 1);
+    ASSERT_TRUE(manager.getChaserFlag(first)) << "the first gradient plays";
+
+    click(panel.cmdCreateNew[0]); // "NEW Playback"
+    const int32_t made = desk().currentPlayback;
+    EXPECT_NE(made, first) << "a fresh playback, not the one playing";
+    EXPECT_EQ(manager.getMaxSteps(made), 0);
+    EXPECT_EQ(manager.getMaxSteps(first), firstSteps) << "the first gradient keeps its steps";
+    EXPECT_TRUE(manager.getChaserFlag(first)) << "and plays on";
+
+    click(w.frmRotateandScroll->directionButtons[size_t(matrix::ScrollDirection::Left)]);
+    click(w.cmdPreview);
+    ASSERT_TRUE(w.pictureFrames);
+    const int32_t frames = w.pictureFrames->Count();
+    ASSERT_NE(frames, firstSteps);
+    ASSERT_EQ(manager.getMaxSteps(made), frames);
+    // The ticks bring the first gradient's playback up behind the windows; the playback the
+    // operator works on stays the current one.
+    ASSERT_FALSE(litFramesOut(made, frames).empty());
+    EXPECT_EQ(desk().currentPlayback, made);
+    EXPECT_EQ(manager.getMaxSteps(first), firstSteps);
+
+    saveAsButton(QStringLiteral("Rainbow"));
+    ASSERT_FALSE(HasFatalFailure());
+    expectFileHoldsFrames(QStringLiteral("Rainbow"), *w.pictureFrames);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// The walk's order: a scrolled gradient previewed on a new playback, then a text previewed on
+// another new playback over the same matrix; the gradient's playback chosen again in the
+// panel's "Playback" list and saved as "Rainbow". Its button holds the gradient's colours.
+TEST_F(ShippedMatrixRoadTest, AGradientSavedAfterATextTookTheMatrixKeepsItsColours)
+{
+    openTheWalkedShow();
+    ASSERT_FALSE(HasFatalFailure());
+    Main &panel = Main::instance();
+    auto &manager = frmPlayBackManager::instance();
+    frmVeskoMatrix &w = openTheWall();
+    click(panel.cmdCreateNew[0]); // "NEW Playback"
+    const int32_t gradient = desk().currentPlayback;
+    click(w.cmdColor);
+    click(w.frmRotateandScroll->directionButtons[size_t(matrix::ScrollDirection::Left)]);
+    click(w.cmdPreview);
+    ASSERT_TRUE(w.pictureFrames);
+    const ClsMatrix frames = *w.pictureFrames;
+    ASSERT_EQ(manager.getMaxSteps(gradient), frames.Count());
+    const std::set<std::vector<int32_t>> previewed = litFramesOut(gradient, frames.Count());
+    ASSERT_FALSE(previewed.empty());
+
+    click(panel.cmdCreateNew[0]); // "NEW Playback"
+    const int32_t text = desk().currentPlayback;
+    ASSERT_NE(text, gradient);
+    click(w.cmdText);
+    w.frmTextMatrix->TxtMsg->setText(QStringLiteral("HELLO"));
+    click(w.cmdPreview);
+    ASSERT_GT(manager.getMaxSteps(text), 0);
+    ASSERT_FALSE(litFramesOut(text, manager.getMaxSteps(text)).empty());
+    w.close();
+
+    const frmPlayBackControl *chosen = manager.playbackWithNumber(gradient);
+    ASSERT_NE(chosen, nullptr);
+    RoadRig::chooseFromList(panel.transport().cmdOveride, chosen->Caption());
+    ASSERT_EQ(desk().currentPlayback, gradient);
+    saveAsButton(QStringLiteral("Rainbow"));
+    ASSERT_FALSE(HasFatalFailure());
+    expectFileHoldsFrames(QStringLiteral("Rainbow"), frames);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // After "CLEAR ALL" the button lights the matrix with the gradient.
+    click(panel.cmdCreateNew[2]); // "CLEAR ALL"
+    RoadRig::runOutput(4);
+    ASSERT_FALSE(lit(matrixOut()));
+    pressButton(QStringLiteral("Rainbow"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(ticksShowing(previewed, frames.Count()), 0)
+        << "the button never put a frame of the gradient on Art-Net";
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
