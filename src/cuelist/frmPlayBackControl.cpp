@@ -442,8 +442,12 @@ void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)
         showMessage(QStringLiteral("error") + QString::fromUtf8(e.what()));
         return;
     }
-    if (cuelist_.stepCount() == 0)
+    if (cuelist_.stepCount() == 0) {
+        // The output goes into the first scene's place; sizing makes no step of it.
+        sizingEmptyCuelist_ = true;
         recordScene(false);
+        sizingEmptyCuelist_ = false;
+    }
 }
 
 QString frmPlayBackControl::commandTypeName(int32_t step) const
