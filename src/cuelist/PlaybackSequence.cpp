@@ -213,6 +213,13 @@ void frmPlayBackControl::recordScene(bool addscene)
         cuelist_.setCurrentStep(1);
         setTriggerType(1);
     }
+    // Recorded over a cuelist without steps, the scene becomes its first: counted, it is
+    // shown in the grid, played, and kept by a save, and a Rec+ after it adds the second.
+    if (!addscene && !sizingEmptyCuelist_ && cuelist_.stepCount() == 0 && cuelist_.currentStep() == 1) {
+        cuelist_.setStepCount(1);
+        Main &panel = Main::instance();
+        panel.reDimMyVariables(panel.checkForLargestChaser());
+    }
     if (addscene) {
         if (cuelist_.currentStep() >= cuelist_.stepCount()) {
             cuelist_.setStepCount(cuelist_.stepCount() + 1);

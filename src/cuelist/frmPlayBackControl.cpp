@@ -373,6 +373,12 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
     vsliderFadeTime->setValueTo(1000);
     // Kept out of sight until its window settings place it: a hidden window is enough.
     hide();
+    // The workspace has just put the window where it overlaps the fewest others; that is
+    // no place given to it. Taken as the window's own (moved, so the workspace's first
+    // showing does not place it again), it lets the first showing tell a place given
+    // since, a workspace file's or a drag, from the workspace's.
+    move(pos());
+    designPlace_ = pos();
 }
 
 void frmPlayBackControl::unloadWindow()
@@ -442,8 +448,12 @@ void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)
         showMessage(QStringLiteral("error") + QString::fromUtf8(e.what()));
         return;
     }
-    if (cuelist_.stepCount() == 0)
+    if (cuelist_.stepCount() == 0) {
+        // The output goes into the first scene's place; sizing makes no step of it.
+        sizingEmptyCuelist_ = true;
         recordScene(false);
+        sizingEmptyCuelist_ = false;
+    }
 }
 
 QString frmPlayBackControl::commandTypeName(int32_t step) const

@@ -571,6 +571,7 @@ private:
     // Room for the step in every table; false, with nothing grown, outside 0..32767.
     bool makeRoomForStep(int32_t step);
     bool growingStepTables_ = false;
+    bool sizingEmptyCuelist_ = false;
     // END sequence file and recording helpers
 
     void createControls();

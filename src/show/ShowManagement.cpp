@@ -22,12 +22,14 @@
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
+#include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 #include "visualiser/ovixVisualizerForm.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <algorithm>
 
 namespace quill::showmanagement {
@@ -307,6 +309,15 @@ void loadConfiguration(const QString &fileName, int16_t action)
         // The panel sizes and empties the tables, and with them the playback windows and
         // the shortcut lists that show them, before the show moves in.
         const auto preparePanel = [](int32_t channels) {
+            // The show before's cues go with it: every playback stops and lets its
+            // sequence and channels go (its window stays), and the button desk takes the
+            // show before's page away before any refresh could write its buttons' state
+            // into the new show's folder.
+            for (frmPlayBackControl *w : frmPlayBackManager::instance().playbackWindows)
+                if (w)
+                    w->clearsequence();
+            if (frmSequenceShortcuts *buttonDesk = windowSlot<frmSequenceShortcuts>())
+                buttonDesk->putPageAway();
             Main &panel = Main::instance();
             panel.redimForMoreUniverses(channels);
             frmPlayBackManager::instance().resizeMyArrays();
@@ -358,7 +369,12 @@ void loadConfiguration(const QString &fileName, int16_t action)
         interfaceSearch::showOutputCaptionOnPanel();
     }
     frmTop::instance().switchSoftwareMode();
-    frmSequenceShortcuts::instance().loadPageButtons();
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    buttonDesk.loadPageButtons();
+    // The desk shows the loaded show's first page, as at start-up: the page of the show
+    // before is no page of this one.
+    if (buttonDesk.cmdPages.size() > 1)
+        buttonDesk.cmdPages_Click(1);
     d.showLoadOk = true;
     frmQuillmoraSplash::closeSplash();
     if (!output.isActive())
@@ -455,6 +471,8 @@ void loadTheConfiguration(bool ask, const QString &fileName)
     frmTop::instance().cmdProgramingMode_Click();
     manager.clkAddPlaybackControl(0, true, false, false);
     panel.refreshLoadedFixtureTypes();
+    // The panel names the playback it now acts on, none of the show before's.
+    panel.cmdAllPlaybacks->setText(panel.returnSequenceNameForCurrentChaser());
 }
 
 void startNewShow()

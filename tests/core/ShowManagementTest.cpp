@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/ShowFile.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskButton.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/DeskPages.h"
@@ -862,6 +863,83 @@ TEST_F(ShowManagementTest, NewWhileAButtonPlaysWritesNoOldButtonStateIntoTheNewS
     }
     EXPECT_EQ(buttonDesk.pages, QStringList {QStringLiteral("Page 1")});
     EXPECT_EQ(buttonDesk.currentPageButtonCount, 0);
+}
+
+// The top bar's Load while another show plays a button of its desk: the desk shows the
+// loaded show's first page, and no playback holds, plays or offers the show before's cues.
+TEST_F(ShowManagementTest, LoadingAnotherShowLeavesNoButtonOrPlaybackOfTheShowBefore)
+{
+    makeShow(dialogs(), QStringLiteral("Big"), 10, {});
+    ASSERT_TRUE(test::writeLookSequence(
+        QStringLiteral("Big"), QStringLiteral("Stage"), QStringLiteral("Alpha"), 1, 200));
+    ASSERT_TRUE(test::writeLookSequence(
+        QStringLiteral("Big"), QStringLiteral("Stage"), QStringLiteral("Beta"), 2, 100));
+    makeShow(dialogs(), QStringLiteral("Small"), 6, {});
+    ASSERT_TRUE(test::writeLookSequence(
+        QStringLiteral("Small"), QStringLiteral("Looks"), QStringLiteral("Gamma"), 3, 150));
+    frmTop &top = frmTop::instance();
+    top.show();
+    const auto loadFromTheTopBar = [this, &top](const QString &show) {
+        dialogs().clearRecord();
+        dialogs().ok().file(config(show + QStringLiteral(".QCF")));
+        QTest::mouseClick(top.cmdTop[3], Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    loadFromTheTopBar(QStringLiteral("Big"));
+    ASSERT_EQ(desk().currentShowName, QStringLiteral("Big"));
+
+    // Playback Mode, the page's tab, Alpha pressed: it plays.
+    QTest::mouseClick(top.cmdPlaybackMode, Qt::LeftButton);
+    QApplication::processEvents();
+    frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
+    ASSERT_TRUE(buttonDesk.isVisible());
+    for (size_t i = 1; i < buttonDesk.cmdPages.size(); ++i)
+        if (buttonDesk.cmdPages[i]->toolTip() == QStringLiteral("Stage"))
+            QTest::mouseClick(buttonDesk.cmdPages[i], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(buttonDesk.currentPage, QStringLiteral("Stage"));
+    int alpha = 0;
+    for (int32_t i = 1; i <= buttonDesk.currentPageButtonCount; ++i)
+        if (buttonDesk.buttonName(i) == QStringLiteral("Alpha"))
+            alpha = i;
+    ASSERT_GT(alpha, 0);
+    QTest::mouseClick(buttonDesk.cmdSequence[size_t(alpha)], Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QApplication::processEvents();
+    ASSERT_EQ(buttonDesk.buttonState(alpha), QStringLiteral("on"));
+
+    loadFromTheTopBar(QStringLiteral("Small"));
+    ASSERT_TRUE(desk().showLoadOk);
+    ASSERT_EQ(desk().currentShowName, QStringLiteral("Small"));
+    EXPECT_EQ(fixture::instance().iconCount(), 7) << "an icon per fixture of the loaded show";
+    ASSERT_EQ(buttonDesk.pages.value(0), QStringLiteral("Looks"));
+
+    // Back in Playback Mode, before any tab is clicked: the loaded show's first page.
+    QTest::mouseClick(top.cmdPlaybackMode, Qt::LeftButton);
+    QApplication::processEvents();
+    QStringList shown;
+    for (size_t i = 1; i < buttonDesk.cmdSequence.size(); ++i)
+        if (buttonDesk.cmdSequence[i]->isVisible())
+            shown << buttonDesk.buttonName(int32_t(i));
+    EXPECT_EQ(shown, QStringList {QStringLiteral("Gamma")}) << "the buttons on the desk";
+    EXPECT_EQ(buttonDesk.currentPage, QStringLiteral("Looks"));
+
+    const frmPlayBackManager &manager = frmPlayBackManager::instance();
+    for (int32_t i = 1; i <= manager.DocumentCount && i < int32_t(manager.playbackWindows.size()); ++i) {
+        const frmPlayBackControl *w = manager.playbackWindows[size_t(i)];
+        if (!w)
+            continue;
+        SCOPED_TRACE(w->myPlaybackNumber);
+        const QString held = w->returnCurrentSequence(true);
+        EXPECT_FALSE(held.contains(QStringLiteral("Alpha")) || held.contains(QStringLiteral("Beta")))
+            << held.toStdString();
+        EXPECT_EQ(w->cuelist().stepCount(), 0);
+        EXPECT_FALSE(w->engine().running());
+    }
+    EXPECT_FALSE(Main::instance().cmdAllPlaybacks->text().contains(QStringLiteral("Alpha")))
+        << Main::instance().cmdAllPlaybacks->text().toStdString();
+    for (int i = 0; i < 40; ++i)
+        frmPlayBackManager::instance().HiResTimer1_Timer();
+    EXPECT_EQ(desk().dmxLevels[1], 0) << "nothing of Alpha on stage";
 }
 
 TEST_F(ShowManagementTest, APatchShowsItsFixturesInEveryWindowAndAMatrixGetsItsViewButton)

@@ -1,6 +1,8 @@
 // The programming panel's priority check and its recordings: the live recording of hand
 // changes, Record Over, Record and Add, Save Multi and the Static Snapshot.
 #include "core/DeskState.h"
+#include "cuelist/model/PlaybackSet.h"
+#include "cuelist/model/SequenceFile.h"
 #include "desk/frmMultiWizard.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
@@ -228,6 +230,35 @@ TEST_F(MainRecordingTest, RecordOverCreatesAMissingPlaybackAndRecordsItsFirstSce
     EXPECT_TRUE(d.sequenceCreated);
     EXPECT_FALSE(d.showChanged);
     EXPECT_EQ(saveCaption(), QStringLiteral("Save Changes As Button"));
+}
+
+// Store on a playback without steps, then a new look and Rec+: the stored look is the
+// cuelist's first scene, the new look its second, and both are what a save writes.
+TEST_F(MainRecordingTest, AStoreOnAnEmptyPlaybackIsItsFirstSceneAndRecPlusAddsTheSecond)
+{
+    DeskState &d = desk();
+    d.currentPlayback = 1;
+    frmPlayBackControl &p = makePlayback(1, 0);
+    ASSERT_EQ(p.cuelist().stepCount(), 0);
+    own(p, 5, 5);
+    d.dmxLevels[5] = 255;
+    Main &panel = Main::instance();
+    QTest::mouseClick(panel.bt_store, Qt::LeftButton);
+    ASSERT_EQ(p.cuelist().stepCount(), 1) << "the stored look is a scene of the cuelist";
+    EXPECT_EQ(p.cuelist().currentStep(), 1);
+    EXPECT_EQ(p.cuelist().level(5, 1), 255);
+
+    d.dmxLevels[5] = 128;
+    QTest::mouseClick(panel.cmdRecordAndAddScene, Qt::LeftButton);
+    ASSERT_EQ(p.cuelist().stepCount(), 2);
+    EXPECT_EQ(p.cuelist().currentStep(), 2);
+    EXPECT_EQ(p.cuelist().level(5, 1), 255) << "Rec+ left the stored look as it was";
+    EXPECT_EQ(p.cuelist().level(5, 2), 128);
+    const SequenceFile saved
+        = PlaybackSet::sequenceFileOf(p.entry(), 0, QStringLiteral("1"), QStringLiteral("1"));
+    ASSERT_EQ(saved.steps.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(saved.steps[0].levels[4]), 255);
+    EXPECT_EQ(static_cast<unsigned char>(saved.steps[1].levels[4]), 128);
 }
 
 TEST_F(MainRecordingTest, RecordAndAddAppendsOnlyAtTheLastStep)

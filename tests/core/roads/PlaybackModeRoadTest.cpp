@@ -25,6 +25,7 @@
 #include "platform/QtDialogService.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
+#include "show/DialogConfirm.h"
 #include "show/Progress.h"
 #include "support/FakeMidiDevices.h"
 #include "support/FakeMidiOutput.h"
@@ -142,6 +143,44 @@ protected:
             click(d.cmdPages[1]);
         settle();
         return d;
+    }
+
+    // Every playback window shown in Programming Mode but those of shownBefore: clear of
+    // the control palette and the programming panel, whole in the main window's area, its
+    // last row on the screen and no window over it. The number of windows checked.
+    static int expectShownPlaybacksClearAndWhole(const std::vector<int32_t> &shownBefore)
+    {
+        auto &manager = frmPlayBackManager::instance();
+        QWidget *palette = frameOf(&frmTop::controlPalette());
+        EXPECT_TRUE(palette->isVisible());
+        const QRect room = manager.workspace()->viewport()->rect();
+        const QRect paletteFrame = palette->geometry();
+        const QRect panelFrame = frameOf(&Main::instance())->geometry();
+        int checked = 0;
+        for (frmPlayBackControl *w : manager.playbackWindows) {
+            if (!w || !w->isVisible()
+                || std::find(shownBefore.begin(), shownBefore.end(), w->myPlaybackNumber)
+                    != shownBefore.end())
+                continue;
+            SCOPED_TRACE(w->myPlaybackNumber);
+            ++checked;
+            EXPECT_FALSE(w->geometry().intersects(paletteFrame)) << "over the control palette";
+            EXPECT_FALSE(w->geometry().intersects(panelFrame)) << "over the programming panel";
+            EXPECT_TRUE(room.contains(w->geometry())) << "cut off by the main window's area";
+            // Its last row of controls is on the screen.
+            const QRect screen = QRect(QPoint(0, 0), roadScreenSize());
+            const QPoint bottom = w->mapToGlobal(QPoint(0, w->height() - 1));
+            EXPECT_LT(bottom.y(), screen.bottom() + 1) << "its last row is below the screen";
+            // No window the mode shows stands over it (the fixture layout it is placed over).
+            const QList<QMdiSubWindow *> order = manager.workspace()->subWindowList(QMdiArea::StackingOrder);
+            for (qsizetype i = order.indexOf(w) + 1; i < order.size(); ++i)
+                if (order[i]->isVisible() && order[i]->geometry().intersects(w->geometry()))
+                    ADD_FAILURE() << "covered by "
+                                  << (order[i]->widget() ? order[i]->widget()->objectName()
+                                                         : order[i]->objectName())
+                                         .toStdString();
+        }
+        return checked;
     }
 
     static int indexOf(const frmSequenceShortcuts &d, const QString &name)
@@ -375,34 +414,36 @@ TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInP
 
     click(frmTop::instance().cmdProgramingMode);
     settle();
-    QWidget *palette = frameOf(&frmTop::controlPalette());
-    ASSERT_TRUE(palette->isVisible());
-    const QRect room = manager.workspace()->viewport()->rect();
-    const QRect paletteFrame = palette->geometry();
-    int checked = 0;
-    for (frmPlayBackControl *w : manager.playbackWindows) {
-        if (!w || !w->isVisible()
-            || std::find(shownBefore.begin(), shownBefore.end(), w->myPlaybackNumber) != shownBefore.end())
-            continue;
-        SCOPED_TRACE(w->myPlaybackNumber);
-        ++checked;
-        EXPECT_FALSE(w->geometry().intersects(paletteFrame)) << "over the control palette";
-        EXPECT_TRUE(room.contains(w->geometry())) << "cut off by the main window's area";
-        // Its last row of controls is on the screen.
-        const QRect screen = QRect(QPoint(0, 0), roadScreenSize());
-        const QPoint bottom = w->mapToGlobal(QPoint(0, w->height() - 1));
-        EXPECT_LT(bottom.y(), screen.bottom() + 1) << "its last row is below the screen";
-        // No window the mode shows stands over it (the fixture layout it is placed over).
-        const QList<QMdiSubWindow *> order = manager.workspace()->subWindowList(QMdiArea::StackingOrder);
-        for (qsizetype i = order.indexOf(w) + 1; i < order.size(); ++i)
-            if (order[i]->isVisible() && order[i]->geometry().intersects(w->geometry()))
-                ADD_FAILURE() << "covered by "
-                              << (order[i]->widget() ? order[i]->widget()->objectName()
-                                                     : order[i]->objectName())
-                                     .toStdString();
-    }
-    EXPECT_GT(checked, 0) << "the button played on no playback window of its own";
+    EXPECT_GT(expectShownPlaybacksClearAndWhole(shownBefore), 0)
+        << "the button played on no playback window of its own";
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
+}
+
+// "New" in Programming Mode after a show: the new show's playback window, shown for the
+// first time, stands clear of the panel and the palette, whole on the screen.
+TEST_F(PlaybackMode, TheNewShowsPlaybackWindowStandsClearOfThePanelAndThePaletteOnTheScreen)
+{
+    openDesk();
+    nameShow();
+    click(frmTop::instance().cmdProgramingMode);
+    settle();
+    auto &manager = frmPlayBackManager::instance();
+    std::vector<int32_t> shownBefore;
+    for (frmPlayBackControl *w : manager.playbackWindows)
+        if (w && w->isVisible())
+            shownBefore.push_back(w->myPlaybackNumber);
+    dialogs().clearRecord();
+    dialogs().file(programPath(QStringLiteral("Configurations/Second.QCF")));
+    click(frmTop::instance().cmdTop[2]);
+    settle();
+    DialogConfirm &confirm = DialogConfirm::instance();
+    ASSERT_TRUE(confirm.isVisible());
+    click(confirm.OkButton);
+    settle();
+    ASSERT_EQ(desk().currentShowName, QStringLiteral("Second"));
+    ASSERT_TRUE(frmTop::instance().programingMode);
+    EXPECT_GT(expectShownPlaybacksClearAndWhole(shownBefore), 0) << "the new show shows no playback window";
+    saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-new")));
 }
 
 // ---- a first page and a first button ----
