@@ -35,8 +35,6 @@ constexpr int32_t kActiveBackColour = rgbNumber(192, 64, 0);
 constexpr int32_t kIdleBackColour = 0x404040;
 constexpr int32_t kShortcutColour = rgbNumber(255, 128, 0);
 constexpr int32_t kRunningShortcutColour = rgbNumber(0, 0, 255);
-constexpr int32_t kPauseStoppedColour = rgbNumber(255, 0, 0);
-constexpr int32_t kPauseRunningColour = rgbNumber(128, 128, 128);
 // The slider's value range; its low end is the larger number.
 constexpr int32_t kFadeSliderTop = 5000;
 
@@ -204,16 +202,7 @@ void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence)
 
 void frmPlayBackControl::setTimerStatus()
 {
-    int32_t colour = 0;
-    if (engine_.timerStatus() == -1) {
-        engine_.pause();
-        colour = kPauseStoppedColour;
-    } else {
-        engine_.resume();
-        colour = kPauseRunningColour;
-    }
-    setBackColor(cmdPause, colour);
-    setBackColor(Main::instance().cmdPause, colour);
+    transport::toggleRun(entry());
 }
 
 void frmPlayBackControl::setManualCrossfade(bool theStatus)
@@ -412,11 +401,7 @@ void frmPlayBackControl::setSceneStringLong(const QString &theString, int32_t st
 
 int32_t frmPlayBackControl::returnValueOfStep1(int32_t theChannel) const
 {
-    requireChannel(*this, theChannel);
-    if (!cuelist_.inSequence(theChannel))
-        return -1;
-    requireStep(*this, cuelist_.currentStep());
-    return cuelist_.level(theChannel, cuelist_.currentStep());
+    return transport::currentStepLevel(entry(), theChannel);
 }
 
 // ---- live edits of one channel ----
@@ -454,12 +439,7 @@ void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, 
 
 void frmPlayBackControl::releaseMyLoneChannels()
 {
-    DeskState &d = desk();
-    for (int32_t c = 1; c <= d.channelCount; ++c) {
-        if (std::as_const(d).channelAttribute[c] != QLatin1String("none")
-            && d.channelOwnerPlayback[c] == myPlaybackNumber && d.loneChannel[c])
-            d.loneChannel[c] = false;
-    }
+    transport::releaseLoneChannels(entry());
 }
 
 // ---- preset events ----

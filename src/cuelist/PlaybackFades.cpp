@@ -6,7 +6,6 @@
 #include "cuelist/model/PlaybackSequenceSupport.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/frmPageSubmasters.h"
-#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/MasterFader.h"
 #include "platform/Slider.h"
@@ -55,28 +54,17 @@ void frmPlayBackControl::showLiveFade(const LiveFade &fade)
 
 void frmPlayBackControl::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep)
 {
-    // While the shape generator sizes a shape or moves its centre it writes the output
-    // itself; what it shows then is no look to start from.
-    const ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
-    takeClockInterval();
-    // An error ends the fade silently; what was set before it stays.
-    showLiveFade(engine_.fadeFromCurrent(
-        stepToFadeTo, realFade, thecurrentStep, !shapes.sizingShape && !shapes.movingCenter));
+    transport::fadeFromCurrent(entry(), stepToFadeTo, realFade, thecurrentStep);
 }
 
 void frmPlayBackControl::fadeFromCurrentOveride(int32_t stepToFadeTo)
 {
-    fadeFromCurrent(stepToFadeTo, true, stepToFadeTo - 1);
+    transport::fadeFromCurrentOverride(entry(), stepToFadeTo);
 }
 
 void frmPlayBackControl::fadeOutFromCurrent(bool &realFade, int32_t thecurrentStep)
 {
-    takeClockInterval();
-    const LiveFade fade = engine_.fadeOutFromCurrent(
-        realFade, thecurrentStep, playbackseq::RegistryPlaybacks(myPlaybackNumber));
-    showLiveFade(fade);
-    if (!fade.error.isEmpty())
-        frmPlayBackManager::instance().reportToOperator(QStringLiteral(" Fade From ") + fade.error);
+    transport::fadeOut(entry(), realFade, thecurrentStep);
 }
 
 bool frmPlayBackControl::getFadeStatus(bool setStatus)

@@ -64,8 +64,7 @@ bool frmPlayBackControl::makeRoomForStep(int32_t step)
 
 void frmPlayBackControl::setCurrentStep(int32_t step)
 {
-    cuelist_.setCurrentStep(step);
-    showFadetimeOnMain();
+    transport::setCurrentStep(entry(), step);
 }
 
 void frmPlayBackControl::updateCurrentSceneValues()

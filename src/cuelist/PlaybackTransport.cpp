@@ -9,13 +9,11 @@
 #include "desk/Shortcuts.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
-#include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
-#include "scheduler/Scheduler.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,26 +24,9 @@
 namespace quill {
 namespace {
 
-constexpr int32_t kWhite = rgbNumber(255, 255, 255);
-constexpr int32_t kBlack = rgbNumber(0, 0, 0);
-
-// The scheduler's real-time recording of a transport action. The file name is the text
-// the scheduler's replay matches on, spelling included.
-void recordTransport(const QString &kind)
-{
-    if (Scheduler::isLoaded() && Scheduler::instance().myRecordMode)
-        Scheduler::instance().recordEvent(QStringLiteral("Not Apllicable"), kind);
-}
-
 bool isMainPlaybackNumber(int32_t n)
 {
     return n >= 1 && n <= 8;
-}
-
-void requireStep(const frmPlayBackControl &p, int32_t step)
-{
-    if (step < 0 || step > p.cuelist().upperStep())
-        throw RangeError(QStringLiteral("Subscript out of range"));
 }
 
 bool isMovementCentreAttribute(const QString &attribute)
@@ -59,14 +40,7 @@ bool isMovementCentreAttribute(const QString &attribute)
 
 void frmPlayBackControl::cmdGo_Click()
 {
-    calculateStepFadeValues();
-    // A playback that has not started, or stands on its last step, goes to step 1 from
-    // whatever the stage shows now.
-    if (cuelist_.currentStep() == 0 || cuelist_.currentStep() == cuelist_.stepCount())
-        fadeFromCurrent(1, false, 0);
-    engine_.go();
-    recordPlusLast = false;
-    showPauseHeld(false);
+    transport::go(entry());
 }
 
 void frmPlayBackControl::cmdGo_MouseUp()
@@ -77,26 +51,12 @@ void frmPlayBackControl::cmdGo_MouseUp()
 
 void frmPlayBackControl::cmdPause_Click()
 {
-    setTimerStatus();
-    recordTransport(QStringLiteral("Pause Playback"));
+    transport::pause(entry());
 }
 
 void frmPlayBackControl::cmdClear_Click()
 {
-    turnOffWingIndicators();
-    engine_.clear();
-    recordPlusLast = false;
-    lblStepNumber->setText(QStringLiteral("0"));
-    Main::instance().stepNumber->setText(QStringLiteral("0"));
-    // The output goes to rest; the dimmer stays where the operator put it.
-    restOwnedOutput();
-    calculateStepFadeValues();
-    updateColorMixers();
-    showPauseHeld(false);
-    recordTransport(QStringLiteral("Stop Playback"));
-    // The rest and the fades from the slot before the first step may have left the
-    // per-channel tables all zeros (a released cuelist always does): they go.
-    engine_.releaseIdleTables();
+    transport::stop(entry());
 }
 
 void frmPlayBackControl::cmdClear_MouseUp()
@@ -107,37 +67,12 @@ void frmPlayBackControl::cmdClear_MouseUp()
 
 void frmPlayBackControl::cmdBack_Click()
 {
-    engine_.holdAfterOneStep();
-    recordPlusLast = false;
-    if (cuelist_.currentStep() >= 2 && cuelist_.currentStep() <= cuelist_.stepCount()) {
-        const int32_t before = cuelist_.previousStep() - 1;
-        requireStep(*this, before);
-        cuelist_.setCurrentStep(before);
-        cuelist_.setNextStep(
-            cuelist_.nextScene(before) > 0 ? cuelist_.nextScene(before) : cuelist_.previousStep());
-    } else if (cuelist_.currentStep() == 1) {
-        cuelist_.setNextStep(cuelist_.stepCount());
-    } else {
-        cuelist_.setCurrentStep(1);
-        cuelist_.setNextStep(1);
-    }
-    // The step advance moves on from the step set here.
-    stepOnceFromHere();
-}
-
-void frmPlayBackControl::stepOnceFromHere()
-{
-    // A new transition from the current step, cut at once: no follow, no delays.
-    takeClockInterval();
-    showStepFades(engine_.cutFromCurrentStep());
-    advanceStep(0);
+    transport::stepBack(entry());
 }
 
 void frmPlayBackControl::cmdFoward_Click()
 {
-    engine_.holdAfterOneStep();
-    recordPlusLast = false;
-    stepOnceFromHere();
+    transport::stepForward(entry());
 }
 
 void frmPlayBackControl::cmdRecordScene_Click()
@@ -164,43 +99,7 @@ void frmPlayBackControl::cmdBlackOut_Click()
 void frmPlayBackControl::blackOutMyControlledShutters(
     bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch)
 {
-    try {
-        DeskState &d = desk();
-        // The panel takes the window button's colour from before the switch below, which
-        // leaves it black while the playback is dark and white while it is lit.
-        if (d.currentPlayback == myPlaybackNumber)
-            Main::instance().cmdBlackOut->setThemeColor(backColor(cmdBlackOut));
-
-        if (!bypassSwitch) {
-            if (forceStartState)
-                blackoutReleased = theBlackoutState;
-            if (blackoutReleased) {
-                setBackColor(cmdBlackOut, kWhite);
-                blackoutReleased = false;
-                // The recorded row does what was pressed when the schedule plays it.
-                recordTransport(QStringLiteral("Blackout Playback"));
-            } else {
-                setBackColor(cmdBlackOut, kBlack);
-                blackoutReleased = true;
-                recordTransport(QStringLiteral("Restore Blackout"));
-            }
-        }
-
-        engine_.applyBlackout(
-            !blackoutReleased, byPassValues, playbackseq::RegistryPlaybacks(myPlaybackNumber));
-    } catch (const std::exception &e) {
-        frmPlayBackManager::instance().reportToOperator(
-            QStringLiteral(" Error in blackout: ") + describeError(e));
-    }
-}
-
-void frmPlayBackControl::restOwnedOutput()
-{
-    try {
-        engine_.restOwnedOutput();
-    } catch (const std::exception &e) {
-        frmPlayBackManager::instance().reportToOperator(QStringLiteral("clearValues: ") + describeError(e));
-    }
+    transport::blackout(entry(), forceStartState, theBlackoutState, byPassValues, bypassSwitch);
 }
 
 void frmPlayBackControl::clearValues()
@@ -211,14 +110,6 @@ void frmPlayBackControl::clearValues()
     } catch (const std::exception &e) {
         frmPlayBackManager::instance().reportToOperator(QStringLiteral("clearValues: ") + describeError(e));
     }
-}
-
-void frmPlayBackControl::turnOffWingIndicators()
-{
-    if (!frmTop::instance().QuillmoraControlWing)
-        return;
-    for (int32_t k = 0; k < 8; ++k)
-        MIDIEngine::sendWingNoteOff(1, 52 + 5 * k, 0);
 }
 
 void frmPlayBackControl::refreshPlaybackStatusOnShortcuts()

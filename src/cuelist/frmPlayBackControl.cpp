@@ -43,6 +43,7 @@ frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry
     , engine_(entry_->engine)
 {
     entry_->handler = this;
+    entry_->transportView = &transportShown_;
     setObjectName(QStringLiteral("frmPlayBackControl"));
     // A frame with the playback's caption, to tell it from the windows around it and to
     // move it by; no close, minimise or maximise box: a playback lives until the registry
@@ -65,6 +66,7 @@ frmPlayBackControl::~frmPlayBackControl()
 {
     // The playback ends with its window, however the window goes.
     entry_->handler = nullptr;
+    entry_->transportView = nullptr;
     playbackSet().remove(entry_.get());
     // A shortcut button reports losing the focus to this window, and the workspace's
     // teardown of the window takes the focus away: the buttons go first, while the

@@ -2,6 +2,7 @@
 
 #include "core/DisplayRefresh.h"
 #include "core/Table.h"
+#include "cuelist/PlaybackTransportShown.h"
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
 #include "cuelist/model/PlaybackSet.h"
@@ -209,8 +210,6 @@ public:
     bool getTimerStatus() const { return engine_.running(); }
     int32_t returnMyPlayBackPriority() const { return playbackPriority; }
     bool returnMyBlackOutStatus() const { return blackoutReleased; }
-    int32_t returnMyCurrentStep() const { return cuelist_.currentStep(); }
-    int32_t returnMyNextStep() const { return cuelist_.nextStep(); }
     int32_t giveMeMaxStep() const { return cuelist_.stepCount(); }
     bool returnCurrentAutoGO() const;
     bool &recordPlusLast = entry_->recordPlusLast;
@@ -266,19 +265,14 @@ public:
     void cmdClear_MouseUp();
     void cmdBack_Click();
     void cmdFoward_Click();
-    // What Back and Forward end with: the counters reset, the step fades computed without
-    // follow and delays, and one step advance.
-    void stepOnceFromHere();
     void cmdRecordScene_Click();
     void cmdRecordAndAddScene_Click();
     void cmdBlackOut_Click();
     void blackOutMyControlledShutters(
         bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch);
     // The playback's owned output goes to rest and its dimmer back to full (the window's
-    // lifecycle); restOwnedOutput leaves the dimmer where it is (Clear, the panel's STOP).
+    // lifecycle).
     void clearValues();
-    void restOwnedOutput();
-    void turnOffWingIndicators();
     void refreshPlaybackStatusOnShortcuts();
     void setWaitForGO(bool theValue);
     // True while the playback's fixtures are lit; false while blacked out.
@@ -639,6 +633,9 @@ private:
     void showStepFades(const StepFades &fades);
     // The mode strip and the transition sliders after a fade from or out of the live output.
     void showLiveFade(const LiveFade &fade);
+    // What the window shows of its entry's transport.
+    friend class PlaybackTransportShown;
+    PlaybackTransportShown transportShown_ {*this};
 
     Cuelist &cuelist_;
     PlaybackEngine &engine_;

@@ -1,6 +1,7 @@
 // The main window's playback commands. A command that asks or sets only what the playback
-// holds (its steps, times, options, priority) acts on its entry of the playback set; the
-// others find the playback window by its number and pass the call on. Playbacks are always
+// holds (its steps, times, options, priority, its transport) acts on its entry of the
+// playback set, with or without a window; the others find the playback window by its
+// number and pass the call on. Playbacks are always
 // found by number, never by their place in the registry, because a playback created for a
 // forced number need not sit at that index.
 #include "engine/frmPlayBackManager.h"
@@ -13,6 +14,7 @@
 #include "core/libParsePath.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackHandLevel.h"
+#include "cuelist/model/PlaybackTransportOps.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/model/PanelLink.h"
@@ -69,15 +71,7 @@ QString baseName(const QString &path)
 // switches the override off and keeps the stored times.
 void overrideCrossFadeTimes(frmPlayBackControl &w, float time)
 {
-    PlaybackOptions options = w.engine().options();
-    if (time > 0) {
-        options.fadeFromCurrentFadeDownTime = time;
-        options.fadeFromCurrentFadeUpTime = time;
-        options.overRideCrossFadeTimes = true;
-    } else {
-        options.overRideCrossFadeTimes = false;
-    }
-    w.engine().applyOptions(options);
+    transport::overrideCrossFadeTimes(w.entry(), time);
 }
 
 // Whether the control palette programs live; never before the palette exists, as nothing
@@ -86,6 +80,16 @@ bool paletteInLiveMode()
 {
     const frmPalettes *palette = frmPalettes::loaded();
     return palette && palette->liveMode;
+}
+
+// The first playback with number n, created hidden once when missing (see
+// findOrCreatePlayback).
+PlaybackSet::Entry *entryOrCreate(frmPlayBackManager &m, int32_t n, bool fromMain)
+{
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        return p;
+    frmPlayBackControl *w = m.findOrCreatePlayback(n, fromMain, false);
+    return w ? &w->entry() : nullptr;
 }
 
 void refreshDeskPage()
@@ -99,25 +103,29 @@ void refreshDeskPage()
 
 void frmPlayBackManager::playLoadedSequence(int16_t n, bool fadeFrom, bool autoMode, bool fromStack)
 {
-    frmPlayBackControl *w = playbackWithNumber(n);
-    if (!w) {
+    PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    if (!p) {
         // The desk's current playback plays instead, as a plain start: created once when
         // missing, given up with a message when it cannot be.
         fadeFrom = false;
         fromStack = false;
-        w = findOrCreatePlayback(desk().currentPlayback, false, false);
+        p = entryOrCreate(*this, desk().currentPlayback, false);
     }
-    if (w) {
-        if (fromStack)
+    if (p) {
+        // What the playback's window holds of the start (the sequence it reloads, the
+        // panel's fade times, the chase mode with its fade-time slider) goes through it.
+        frmPlayBackControl *w = playbackWithNumber(p->number);
+        if (fromStack && w)
             w->loadSeqenceIntoMemory(w->theSequenceFilename, false);
-        else
-            w->releaseMyLoneChannels();
-        w->setFadeTimesFromMainDesk(false);
-        w->cmdGo_Click();
-        if (autoMode)
+        else if (!fromStack)
+            transport::releaseLoneChannels(*p);
+        if (w)
+            w->setFadeTimesFromMainDesk(false);
+        transport::go(*p);
+        if (autoMode && w)
             w->setAutoTrigger(2, false);
         if (fadeFrom)
-            w->fadeFromCurrent(1, true, 0);
+            transport::fadeFromCurrent(*p, 1, true, 0);
     }
     if (!Scheduler::isLoaded() || !Scheduler::instance().scheduleRunning)
         refreshDeskPage();
@@ -125,20 +133,20 @@ void frmPlayBackManager::playLoadedSequence(int16_t n, bool fadeFrom, bool autoM
 
 void frmPlayBackManager::StepFoward(int16_t n)
 {
-    if (frmPlayBackControl *w = findOrCreatePlayback(n, true, false))
-        w->cmdFoward_Click();
+    if (PlaybackSet::Entry *p = entryOrCreate(*this, n, true))
+        transport::stepForward(*p);
 }
 
 void frmPlayBackManager::stepBackWards(int16_t n)
 {
-    if (frmPlayBackControl *w = findOrCreatePlayback(n, true, false))
-        w->cmdBack_Click();
+    if (PlaybackSet::Entry *p = entryOrCreate(*this, n, true))
+        transport::stepBack(*p);
 }
 
 void frmPlayBackManager::setCurrentStep(int16_t n, int32_t step)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setCurrentStep(step);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        transport::setCurrentStep(*p, step);
 }
 
 void frmPlayBackManager::setWaitForGO(int16_t n, bool value)
@@ -155,19 +163,19 @@ void frmPlayBackManager::setChaseMode(int16_t n, int32_t chaseMode, bool save)
 
 void frmPlayBackManager::stopLoadedSequence(int16_t n)
 {
-    scanRegistry(*this, [&](frmPlayBackControl &w) {
-        if (w.myPlaybackNumber != n || w.returnMyPlayBackPriority() >= 10)
-            return true;
-        w.cmdClear_Click();
-        return false;
-    });
+    for (const auto &p : transport::withNumber(playbackSet(), n)) {
+        if (p->priority < 10) {
+            transport::stop(*p);
+            return;
+        }
+    }
 }
 
 void frmPlayBackManager::fadeOutSequence(int16_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n)) {
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
         bool realFade = true;
-        w->fadeOutFromCurrent(realFade, 0);
+        transport::fadeOut(*p, realFade, 0);
     }
 }
 
@@ -442,15 +450,15 @@ void frmPlayBackManager::ShowEditCommandDialog(int32_t n)
 
 void frmPlayBackManager::fadeFromCurrent(int16_t n, int32_t targetStep)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->fadeFromCurrent(targetStep, true, 0);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        transport::fadeFromCurrent(*p, targetStep, true, 0);
 }
 
 void frmPlayBackManager::fadeFromCurrentOverride(int16_t n, int32_t targetStep, float crossFadeTime)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n)) {
-        overrideCrossFadeTimes(*w, crossFadeTime);
-        w->fadeFromCurrentOveride(targetStep);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
+        transport::overrideCrossFadeTimes(*p, crossFadeTime);
+        transport::fadeFromCurrentOverride(*p, targetStep);
     }
 }
 
@@ -607,12 +615,15 @@ void frmPlayBackManager::setPlaybackPriority(int32_t n, int32_t priority, bool r
 void frmPlayBackManager::blackOutPlaybacks(
     int32_t n, bool state, bool allFlag, bool bypassValues, bool bypassSwitch)
 {
-    scanRegistry(*this, [&](frmPlayBackControl &w) {
-        if (w.myPlaybackNumber != n && !(allFlag && w.Visible()))
-            return true;
-        w.blackOutMyControlledShutters(true, state, bypassValues, bypassSwitch);
-        return allFlag;
-    });
+    PlaybackSet &set = playbackSet();
+    for (size_t i = 0; i < set.size(); ++i) {
+        const std::shared_ptr<PlaybackSet::Entry> p = set.shared(i);
+        if (!p || (p->number != n && !(allFlag && transport::shown(*p))))
+            continue;
+        transport::blackout(*p, true, state, bypassValues, bypassSwitch);
+        if (!allFlag)
+            return;
+    }
 }
 
 void frmPlayBackManager::movePanAndTilt(int32_t increment, int32_t channel)
@@ -651,9 +662,9 @@ bool frmPlayBackManager::returnGoMode(int32_t n) const
 
 int16_t frmPlayBackManager::returnChaseType(int32_t n) const
 {
-    int16_t type = 0;
-    forEvery(*this, n, [&](frmPlayBackControl &w) { type = w.getTriggerType(); });
-    return type;
+    // The last playback with the number answers.
+    const auto playbacks = transport::withNumber(playbackSet(), n);
+    return playbacks.empty() ? int16_t(0) : PlaybackSet::triggerType(*playbacks.back());
 }
 
 std::shared_ptr<EventCollection> frmPlayBackManager::getMyEventCollection(int32_t n)
@@ -757,18 +768,7 @@ void frmPlayBackManager::UpdateMainDisplay(int32_t)
 
 int32_t frmPlayBackManager::returnValueforStep1(int32_t channel, int32_t callingPlayback, bool &stacked) const
 {
-    for (int32_t i = DocumentCount; i >= 1; --i) {
-        frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (!w || w->myPlaybackNumber == callingPlayback || !w->Visible())
-            continue;
-        const int32_t v = w->returnValueOfStep1(channel);
-        if (v >= 0) {
-            stacked = true;
-            return v;
-        }
-        stacked = false;
-    }
-    return -1;
+    return transport::levelHeldByOthers(playbackSet(), callingPlayback, channel, stacked);
 }
 
 } // namespace quill

@@ -5,6 +5,7 @@
 #include "core/Notices.h"
 #include "core/libParsePath.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackTransportOps.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/model/PanelLink.h"
 #include "engine/model/clsBrevaneDongle.h"
@@ -389,10 +390,11 @@ bool frmPlayBackManager::getChaserFlag(int32_t n) const
 
 void frmPlayBackManager::setTimerStatus(int32_t n, bool allFlag)
 {
-    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
-        frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (w && (allFlag || w->myPlaybackNumber == n)) {
-            w->setTimerStatus();
+    const PlaybackSet &set = playbackSet();
+    for (size_t i = 0; i < set.size(); ++i) {
+        const std::shared_ptr<PlaybackSet::Entry> p = set.shared(i);
+        if (p && (allFlag || p->number == n)) {
+            transport::toggleRun(*p);
             return;
         }
     }
@@ -401,39 +403,20 @@ void frmPlayBackManager::setTimerStatus(int32_t n, bool allFlag)
 void frmPlayBackManager::setPause(int32_t n, bool allFlag)
 {
     if (!allFlag) {
-        if (frmPlayBackControl *w = playbackWithNumber(n))
-            w->setTimerStatus();
+        if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+            transport::toggleRun(*p);
         return;
     }
-    const int32_t count = DocumentCount;
-    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
-        if (frmPlayBackControl *w = playbackWindows[size_t(i)])
-            w->setTimerStatus();
+    const PlaybackSet &set = playbackSet();
+    for (size_t i = 0; i < set.size(); ++i) {
+        if (const std::shared_ptr<PlaybackSet::Entry> p = set.shared(i))
+            transport::toggleRun(*p);
     }
 }
 
 void frmPlayBackManager::masterPause()
 {
-    // A plain toggle of every engine would start the playbacks that stood stopped (loaded
-    // cues, a sequence stopped by hand): the pause only ever stops what runs, and gives back
-    // exactly what it stopped.
-    bool anyRunning = false;
-    const int32_t count = DocumentCount;
-    for (int32_t i = 1; i <= count && i < int32_t(playbackWindows.size()); ++i) {
-        frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (!w || !w->getTimerStatus())
-            continue;
-        anyRunning = true;
-        masterPaused_.push_back({w, w->returnCurrentSequence(true)});
-        w->setTimerStatus();
-    }
-    if (anyRunning)
-        return;
-    const std::vector<MasterPaused> paused = std::exchange(masterPaused_, {});
-    for (const MasterPaused &p : paused) {
-        if (p.window && !p.window->getTimerStatus() && p.window->returnCurrentSequence(true) == p.sequence)
-            p.window->setTimerStatus();
-    }
+    masterPause_.press(playbackSet());
 }
 
 int16_t frmPlayBackManager::returnCurrentStep(int16_t n) const
@@ -444,22 +427,15 @@ int16_t frmPlayBackManager::returnCurrentStep(int16_t n) const
 
 int32_t frmPlayBackManager::thecurrentStep(int32_t n) const
 {
-    int32_t step = 0;
-    forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        step = w.returnMyCurrentStep();
-        return true;
-    });
-    return step;
+    // The last playback with the number answers.
+    const auto playbacks = transport::withNumber(playbackSet(), n);
+    return playbacks.empty() ? 0 : playbacks.back()->cuelist.currentStep();
 }
 
 int32_t frmPlayBackManager::theNextStep(int32_t n) const
 {
-    int32_t step = 0;
-    forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        step = w.returnMyNextStep();
-        return true;
-    });
-    return step;
+    const auto playbacks = transport::withNumber(playbackSet(), n);
+    return playbacks.empty() ? 0 : playbacks.back()->cuelist.nextStep();
 }
 
 int32_t frmPlayBackManager::reportPlayBackPriority(int32_t n) const
@@ -584,12 +560,8 @@ void frmPlayBackManager::setFadeInStatus(int32_t n, bool status)
 
 bool frmPlayBackManager::returnFadeOutStatus(int32_t n) const
 {
-    bool fading = false;
-    forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        fading = w.engine().stopAndClearAfterFadeOut();
-        return true;
-    });
-    return fading;
+    const auto playbacks = transport::withNumber(playbackSet(), n);
+    return !playbacks.empty() && transport::fadingOut(*playbacks.back());
 }
 
 bool frmPlayBackManager::getSequencefadetimeStatus(int32_t n) const

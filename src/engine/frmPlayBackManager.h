@@ -320,11 +320,7 @@ private:
     QString statusText_;
     std::vector<std::pair<QString, QString>> statusRemarks_; // topic, text; in the order said
     // The playbacks Master Pause paused, with the sequence each held then.
-    struct MasterPaused {
-        QPointer<frmPlayBackControl> window;
-        QString sequence;
-    };
-    std::vector<MasterPaused> masterPaused_;
+    transport::MasterPause masterPause_;
     ClockChore<frmPlayBackManager> showRunning_ {
         outputClock(), OutputClock::Stage::FollowOutput, *this, &frmPlayBackManager::showRunningPlaybacks};
 };

@@ -3,17 +3,22 @@
 #include "core/ChannelClaims.h"
 #include "cuelist/model/PlaybackHandLevel.h"
 #include "cuelist/model/PlaybackSet.h"
+#include "cuelist/model/PlaybackTransportOps.h"
+#include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/OutputClock.h"
 #include "engine/model/PanelLink.h"
 #include "layout/LayoutIconSelection.h"
+#include "masters/MIDIEngine.h"
 #include "masters/MasterFader.h"
+#include "masters/frmTop.h"
 #include "palettes/PresetDeskLink.h"
 #include "palettes/model/PalettePanel.h"
 #include "platform/model/AudioInput.h"
 #include "programming/Main.h"
 #include "programming/PalettePanelLink.h"
+#include "scheduler/Scheduler.h"
 
 #include <memory>
 
@@ -41,6 +46,31 @@ struct DeskClaimPlaybacks final : ChannelClaims::Playbacks {
 struct DeskHandLevelMaster final : HandLevelMaster {
     void undimOwnOutput(int32_t channel) override { MasterFader::undimOwnOutput(channel); }
     void holdHandLevel(int32_t channel) override { MasterFader::holdHandLevel(channel); }
+};
+
+// A playback's transport meets the scheduler's real-time recording, the shape generator
+// and the control wing here.
+struct DeskPlaybackTransport final : PlaybackTransportDesk {
+    void recordTransport(const QString &kind) override
+    {
+        // The file name is the text the scheduler's replay matches on, spelling included.
+        if (Scheduler::isLoaded() && Scheduler::instance().myRecordMode)
+            Scheduler::instance().recordEvent(QStringLiteral("Not Apllicable"), kind);
+    }
+    bool liveLookUsable() override
+    {
+        // While the shape generator sizes a shape or moves its centre it writes the output
+        // itself; what it shows then is no look to start from.
+        const ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();
+        return !shapes.sizingShape && !shapes.movingCenter;
+    }
+    void wingIndicatorsOff() override
+    {
+        if (!frmTop::instance().QuillmoraControlWing)
+            return;
+        for (int32_t k = 0; k < 8; ++k)
+            MIDIEngine::sendWingNoteOff(1, 52 + 5 * k, 0);
+    }
 };
 
 std::unique_ptr<TickEngines> &engines()
@@ -84,6 +114,9 @@ void bindDeskPorts()
     // A level set by hand goes into the playback under the grand master.
     static DeskHandLevelMaster grandMaster;
     bindHandLevelMaster(&grandMaster);
+    // A playback's transport records, fades and clears through the desk's neighbours.
+    static DeskPlaybackTransport transport;
+    bindPlaybackTransportDesk(&transport);
 }
 
 void composeDesk()

@@ -11,6 +11,7 @@
 #include "support/CoreDeskFixture.h"
 #include "support/FrameTraceRecorder.h"
 #include "support/Golden.h"
+#include "support/PlaybackSetFixture.h"
 #include "support/TestFiles.h"
 
 #include "cuelist/model/PlaybackEntrySteps.h"
@@ -30,51 +31,8 @@ struct ChaseStep {
     float follow = 0;
 };
 
-class PlaybackSetTest : public CoreDeskFixture {
+class PlaybackSetTest : public PlaybackSetFixture {
 protected:
-    void SetUp() override
-    {
-        CoreDeskFixture::SetUp();
-        int32_t channels = 512;
-        tables::redimForMoreUniverses(desk(), channels);
-        outputClock().timer().stop();
-        outputClock().timer().setInterval(50);
-    }
-    void TearDown() override
-    {
-        playbackSet().clear();
-        DmxOutputs &outputs = dmxOutputs();
-        outputs.dmxDongleCollection.clear();
-        outputs.DMXDongle = false;
-        outputs.artNetEnabled = false;
-        CoreDeskFixture::TearDown();
-    }
-
-    // Channels 1..8 as dimmers, faded and scaled by the masters, free for a playback.
-    static void patchDimmers()
-    {
-        DeskState &d = desk();
-        for (int32_t c = 1; c <= 8; ++c) {
-            d.setChannelAttribute(c, QStringLiteral("dimmer"));
-            d.channelFade[c] = true;
-            d.channelFadeOut[c] = true;
-        }
-    }
-
-    // One USB-DMX interface on universe 1 and Art-Net, as the interface search and the
-    // Art-Net start leave them.
-    void connectOutputs()
-    {
-        DmxOutputs &outputs = dmxOutputs();
-        fakePort().addInterface();
-        auto iface = std::make_unique<clsBrevaneDongle>();
-        ASSERT_EQ(iface->openPort(0), FT_OK);
-        iface->myUniverseNumber = 1;
-        outputs.dmxDongleCollection.push_back(std::move(iface));
-        outputs.DMXDongle = true;
-        outputs.artNetEnabled = true;
-    }
-
     // The cuelist as a sequence file with Auto Trigger and the steps' own times fills it,
     // its channels claimed by the playback.
     static void loadChase(PlaybackSet::Entry &p, const std::vector<ChaseStep> &steps)

@@ -738,5 +738,81 @@ TEST_F(PlaybackTransportTest, ClearOnAMainPlaybackReachesThePanelsStop)
     EXPECT_FALSE(desk().loneChannel[1]);
 }
 
+// ---- the main window's commands on a playback of the set that no window shows ----
+
+TEST_F(PlaybackTransportTest, TheMainWindowsTransportCommandsReachAPlaybackWithoutAWindow)
+{
+    patchChannels(1, 3);
+    const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().add(7);
+    p->engine.renumber(7);
+    p->cuelist.resize(7, 512);
+    p->engine.resizeChannels(512);
+    p->cuelist.setStepCount(2);
+    for (const auto &[step, channel] : {std::pair {1, 1}, std::pair {2, 2}}) {
+        p->cuelist.setLevel(channel, step, 200);
+        p->cuelist.setFadeUpTime(step, 0.05f);
+        p->cuelist.setFadeDownTime(step, 0.05f);
+    }
+    for (int32_t c = 1; c <= 3; ++c) {
+        p->cuelist.setInSequence(c, true);
+        desk().channelOwnerPlayback[c] = 7;
+    }
+    p->blackoutReleased = true;
+    frmPlayBackManager &m = frmPlayBackManager::instance();
+    const auto tick = [&m](int n) {
+        for (int i = 0; i < n; ++i)
+            m.HiResTimer1_Timer();
+    };
+    Scheduler::instance().setRecordMode(true);
+
+    m.playLoadedSequence(7, false, false, false);
+    EXPECT_TRUE(m.getChaserFlag(7));
+    tick(1);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({200, 0, 0}));
+
+    m.setPause(7, false);
+    EXPECT_FALSE(m.getChaserFlag(7));
+    m.masterPause();
+    EXPECT_FALSE(m.getChaserFlag(7)) << "Master Pause starts nothing it did not pause";
+    m.setPause(7, false);
+    EXPECT_TRUE(m.getChaserFlag(7));
+    m.masterPause();
+    EXPECT_FALSE(m.getChaserFlag(7));
+    m.masterPause();
+    EXPECT_TRUE(m.getChaserFlag(7));
+
+    m.StepFoward(7);
+    EXPECT_EQ(m.thecurrentStep(7), 2);
+    EXPECT_FALSE(m.getChaserFlag(7));
+    tick(2);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({0, 200, 0}));
+    m.stepBackWards(7);
+    EXPECT_EQ(m.thecurrentStep(7), 1);
+    m.setCurrentStep(7, 2);
+    EXPECT_EQ(m.thecurrentStep(7), 2);
+
+    m.blackOutPlaybacks(7, true, false, false, false);
+    EXPECT_FALSE(m.reportBlackoutStatus(7));
+    m.blackOutPlaybacks(7, false, false, false, false);
+    EXPECT_TRUE(m.reportBlackoutStatus(7));
+
+    m.stopLoadedSequence(7);
+    EXPECT_FALSE(m.getChaserFlag(7));
+    EXPECT_EQ(m.thecurrentStep(7), 0);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({0, 0, 0}));
+
+    m.playLoadedSequence(7, false, false, false);
+    tick(1);
+    m.fadeOutSequence(7);
+    EXPECT_TRUE(m.returnFadeOutStatus(7));
+    tick(40);
+    EXPECT_FALSE(m.returnFadeOutStatus(7));
+    EXPECT_FALSE(m.getChaserFlag(7));
+
+    EXPECT_EQ(m.playbackWithNumber(7), nullptr) << "no window was made for the playback";
+    EXPECT_EQ(
+        recordedKinds(), std::vector<QString>({"Blackout Playback", "Restore Blackout", "Stop Playback"}));
+}
+
 } // namespace
 } // namespace quill::test

@@ -12,6 +12,7 @@
 namespace quill {
 
 struct SequenceFile;
+class PlaybackTransportView;
 
 // Every playback of the desk: its cuelist and its engine, one entry per playback, in the
 // order the playbacks were made (the registry's order). An entry is made and ended by the
@@ -83,6 +84,10 @@ public:
         // The engine was found running on the last tick: its window, hidden, is shown.
         // Cleared when that tick ended a fade-out, which let the playback go.
         bool ranLastTick = false;
+
+        // ---- transport ----
+        // What shows its transport (its window); none without one.
+        PlaybackTransportView *transportView = nullptr;
     };
 
     PlaybackSet() = default;
@@ -106,6 +111,8 @@ public:
     size_t size() const { return entries_.size(); }
     // In the order made, 0-based.
     Entry &at(size_t index) const { return *entries_[index]; }
+    // The same, shared; empty for one ended during the tick that runs now.
+    std::shared_ptr<Entry> shared(size_t index) const { return entries_[index]; }
     // The first playback with that number, or none.
     Entry *withNumber(int32_t playbackNumber) const;
 

@@ -1,0 +1,76 @@
+#include "cuelist/PlaybackTransportShown.h"
+
+#include "core/DeskState.h"
+#include "cuelist/frmPlayBackControl.h"
+#include "platform/ButtonPlus.h"
+#include "platform/VbColour.h"
+#include "programming/Main.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace quill {
+namespace {
+
+constexpr int32_t kWhite = rgbNumber(255, 255, 255);
+constexpr int32_t kBlack = rgbNumber(0, 0, 0);
+// The colours Pause gives its buttons: red while the playback stands stopped.
+constexpr int32_t kPauseStoppedColour = rgbNumber(255, 0, 0);
+constexpr int32_t kPauseRunningColour = rgbNumber(128, 128, 128);
+
+} // namespace
+
+void PlaybackTransportShown::advanceStep(int32_t keepLevels)
+{
+    window_.advanceStep(keepLevels);
+}
+
+void PlaybackTransportShown::stepFadesComputed(const StepFades &fades)
+{
+    window_.showStepFades(fades);
+}
+
+void PlaybackTransportShown::liveFadeStarted(const LiveFade &fade)
+{
+    window_.showLiveFade(fade);
+}
+
+void PlaybackTransportShown::pauseReleased()
+{
+    window_.showPauseHeld(false);
+}
+
+void PlaybackTransportShown::runToggled(bool running)
+{
+    const int32_t colour = running ? kPauseRunningColour : kPauseStoppedColour;
+    setBackColor(window_.cmdPause, colour);
+    setBackColor(Main::instance().cmdPause, colour);
+}
+
+void PlaybackTransportShown::cleared()
+{
+    window_.lblStepNumber->setText(QStringLiteral("0"));
+    Main::instance().stepNumber->setText(QStringLiteral("0"));
+}
+
+void PlaybackTransportShown::currentStepSet()
+{
+    window_.showFadetimeOnMain();
+}
+
+void PlaybackTransportShown::blackoutTaken(bool switched)
+{
+    // The panel takes the window button's colour from before the switch, which leaves it
+    // black while the playback is dark and white while it is lit.
+    if (desk().currentPlayback == window_.myPlaybackNumber)
+        Main::instance().cmdBlackOut->setThemeColor(backColor(window_.cmdBlackOut));
+    if (switched)
+        setBackColor(window_.cmdBlackOut, window_.blackoutReleased ? kBlack : kWhite);
+}
+
+bool PlaybackTransportShown::shown() const
+{
+    return window_.Visible();
+}
+
+} // namespace quill

@@ -1,0 +1,355 @@
+#include "cuelist/model/PlaybackTransportOps.h"
+
+#include "core/DeskError.h"
+#include "core/DeskState.h"
+#include "engine/model/OutputClock.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace quill {
+namespace {
+
+// Unbound: a desk with no scheduler, no shape generator and no wing.
+struct NoTransportDesk final : PlaybackTransportDesk {
+    void recordTransport(const QString &) override { }
+    bool liveLookUsable() override { return true; }
+    void wingIndicatorsOff() override { }
+};
+
+PlaybackTransportDesk *boundDesk = nullptr;
+
+PlaybackTransportDesk &transportDesk()
+{
+    static NoTransportDesk none;
+    return boundDesk ? *boundDesk : none;
+}
+
+void outOfRange()
+{
+    throw RangeError(QStringLiteral("Subscript out of range"));
+}
+
+void requireStep(const PlaybackSet::Entry &p, int32_t step)
+{
+    if (step < 0 || step > p.cuelist.upperStep())
+        outOfRange();
+}
+
+// What the other shown playbacks of the set hold, asked from the newest down, and their
+// priorities, for playback me.
+class SetPlaybacks final : public OtherPlaybacks {
+public:
+    SetPlaybacks(const PlaybackSet &set, int32_t me)
+        : set_(set)
+        , me_(me)
+    {
+    }
+
+    int32_t levelHeldFor(int32_t channel, bool &stacked) const override
+    {
+        return transport::levelHeldByOthers(set_, me_, channel, stacked);
+    }
+
+    int32_t priorityOf(int32_t playback) const override { return set_.priorityOf(playback); }
+
+private:
+    const PlaybackSet &set_;
+    int32_t me_;
+};
+
+void takeClockInterval(PlaybackSet::Entry &p)
+{
+    p.engine.takeClockInterval(outputClock().timer().interval());
+}
+
+void showStepFades(PlaybackSet::Entry &p, const StepFades &fades)
+{
+    if (p.transportView)
+        p.transportView->stepFadesComputed(fades);
+}
+
+void calculateStepFadeValues(PlaybackSet::Entry &p)
+{
+    takeClockInterval(p);
+    showStepFades(p, p.engine.calculateStepFadeValues());
+}
+
+// The step advance, by the window with its neighbours, or by the engine alone.
+void advanceStep(PlaybackSet::Entry &p, int32_t keepLevels)
+{
+    if (p.transportView) {
+        p.transportView->advanceStep(keepLevels);
+        return;
+    }
+    takeClockInterval(p);
+    const StepAdvance r = p.engine.advanceStep(keepLevels);
+    if (!r.error.isEmpty()) {
+        outputClock().reportToOperator(
+            QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + r.error);
+        p.engine.pause();
+    }
+}
+
+// A new transition from the current step, cut at once: no follow, no delays; the step
+// advance moves on from there.
+void stepOnceFromHere(PlaybackSet::Entry &p)
+{
+    takeClockInterval(p);
+    showStepFades(p, p.engine.cutFromCurrentStep());
+    advanceStep(p, 0);
+}
+
+void showLiveFade(PlaybackSet::Entry &p, const LiveFade &fade)
+{
+    if (p.transportView)
+        p.transportView->liveFadeStarted(fade);
+}
+
+} // namespace
+
+void bindPlaybackTransportDesk(PlaybackTransportDesk *desk)
+{
+    boundDesk = desk;
+}
+
+namespace transport {
+
+void go(PlaybackSet::Entry &p)
+{
+    calculateStepFadeValues(p);
+    // A playback that has not started, or stands on its last step, goes to step 1 from
+    // whatever the stage shows now.
+    if (p.cuelist.currentStep() == 0 || p.cuelist.currentStep() == p.cuelist.stepCount())
+        fadeFromCurrent(p, 1, false, 0);
+    p.engine.go();
+    p.recordPlusLast = false;
+    if (p.transportView)
+        p.transportView->pauseReleased();
+}
+
+void stepForward(PlaybackSet::Entry &p)
+{
+    p.engine.holdAfterOneStep();
+    p.recordPlusLast = false;
+    stepOnceFromHere(p);
+}
+
+void stepBack(PlaybackSet::Entry &p)
+{
+    p.engine.holdAfterOneStep();
+    p.recordPlusLast = false;
+    Cuelist &c = p.cuelist;
+    if (c.currentStep() >= 2 && c.currentStep() <= c.stepCount()) {
+        const int32_t before = c.previousStep() - 1;
+        requireStep(p, before);
+        c.setCurrentStep(before);
+        c.setNextStep(c.nextScene(before) > 0 ? c.nextScene(before) : c.previousStep());
+    } else if (c.currentStep() == 1) {
+        c.setNextStep(c.stepCount());
+    } else {
+        c.setCurrentStep(1);
+        c.setNextStep(1);
+    }
+    // The step advance moves on from the step set here.
+    stepOnceFromHere(p);
+}
+
+void toggleRun(PlaybackSet::Entry &p)
+{
+    if (p.engine.timerStatus() == -1)
+        p.engine.pause();
+    else
+        p.engine.resume();
+    if (p.transportView)
+        p.transportView->runToggled(p.engine.running());
+}
+
+void pause(PlaybackSet::Entry &p)
+{
+    toggleRun(p);
+    // The file name is the text the scheduler's replay matches on, spelling included.
+    transportDesk().recordTransport(QStringLiteral("Pause Playback"));
+}
+
+void stop(PlaybackSet::Entry &p)
+{
+    transportDesk().wingIndicatorsOff();
+    p.engine.clear();
+    p.recordPlusLast = false;
+    if (p.transportView)
+        p.transportView->cleared();
+    // The output goes to rest; the dimmer stays where the operator put it.
+    try {
+        p.engine.restOwnedOutput();
+    } catch (const std::exception &e) {
+        outputClock().reportToOperator(QStringLiteral("clearValues: ") + describeError(e));
+    }
+    calculateStepFadeValues(p);
+    p.engine.updateColorMixers();
+    if (p.transportView)
+        p.transportView->pauseReleased();
+    transportDesk().recordTransport(QStringLiteral("Stop Playback"));
+    // The rest and the fades from the slot before the first step may have left the
+    // per-channel tables all zeros (a released cuelist always does): they go.
+    p.engine.releaseIdleTables();
+}
+
+void blackout(
+    PlaybackSet::Entry &p, bool forceStartState, bool theBlackoutState, bool bypassValues, bool bypassSwitch)
+{
+    try {
+        if (!bypassSwitch) {
+            if (forceStartState)
+                p.blackoutReleased = theBlackoutState;
+            p.blackoutReleased = !p.blackoutReleased;
+            // The recorded row does what was pressed when the schedule plays it.
+            transportDesk().recordTransport(p.blackoutReleased ? QStringLiteral("Restore Blackout")
+                                                               : QStringLiteral("Blackout Playback"));
+        }
+        if (p.transportView)
+            p.transportView->blackoutTaken(!bypassSwitch);
+        p.engine.applyBlackout(!p.blackoutReleased, bypassValues, SetPlaybacks(playbackSet(), p.number));
+    } catch (const std::exception &e) {
+        outputClock().reportToOperator(QStringLiteral(" Error in blackout: ") + describeError(e));
+    }
+}
+
+void fadeFromCurrent(PlaybackSet::Entry &p, int32_t stepToFadeTo, bool realFade, int32_t borrowStep)
+{
+    takeClockInterval(p);
+    // An error ends the fade silently; what was set before it stays.
+    showLiveFade(
+        p, p.engine.fadeFromCurrent(stepToFadeTo, realFade, borrowStep, transportDesk().liveLookUsable()));
+}
+
+void fadeFromCurrentOverride(PlaybackSet::Entry &p, int32_t stepToFadeTo)
+{
+    fadeFromCurrent(p, stepToFadeTo, true, stepToFadeTo - 1);
+}
+
+void overrideCrossFadeTimes(PlaybackSet::Entry &p, float time)
+{
+    PlaybackOptions options = p.engine.options();
+    if (time > 0) {
+        options.fadeFromCurrentFadeDownTime = time;
+        options.fadeFromCurrentFadeUpTime = time;
+        options.overRideCrossFadeTimes = true;
+    } else {
+        options.overRideCrossFadeTimes = false;
+    }
+    p.engine.applyOptions(options);
+}
+
+void fadeOut(PlaybackSet::Entry &p, bool &realFade, int32_t borrowStep)
+{
+    takeClockInterval(p);
+    const LiveFade fade
+        = p.engine.fadeOutFromCurrent(realFade, borrowStep, SetPlaybacks(playbackSet(), p.number));
+    showLiveFade(p, fade);
+    if (!fade.error.isEmpty())
+        outputClock().reportToOperator(QStringLiteral(" Fade From ") + fade.error);
+}
+
+void setCurrentStep(PlaybackSet::Entry &p, int32_t step)
+{
+    p.cuelist.setCurrentStep(step);
+    if (p.transportView)
+        p.transportView->currentStepSet();
+}
+
+void releaseLoneChannels(const PlaybackSet::Entry &p)
+{
+    DeskState &d = desk();
+    for (int32_t c = 1; c <= d.channelCount; ++c) {
+        if (std::as_const(d).channelAttribute[c] != QLatin1String("none")
+            && d.channelOwnerPlayback[c] == p.number && d.loneChannel[c])
+            d.loneChannel[c] = false;
+    }
+}
+
+bool running(const PlaybackSet::Entry &p)
+{
+    return p.engine.running();
+}
+
+bool fadingOut(const PlaybackSet::Entry &p)
+{
+    return p.engine.stopAndClearAfterFadeOut();
+}
+
+bool shown(const PlaybackSet::Entry &p)
+{
+    return p.transportView && p.transportView->shown();
+}
+
+int32_t currentStepLevel(const PlaybackSet::Entry &p, int32_t channel)
+{
+    if (channel < 1 || channel > desk().channelCount || channel > p.engine.channels()
+        || channel > p.cuelist.levelChannels())
+        outOfRange();
+    if (!p.cuelist.inSequence(channel))
+        return -1;
+    requireStep(p, p.cuelist.currentStep());
+    return p.cuelist.level(channel, p.cuelist.currentStep());
+}
+
+int32_t levelHeldByOthers(const PlaybackSet &set, int32_t me, int32_t channel, bool &stacked)
+{
+    for (size_t i = set.size(); i >= 1; --i) {
+        const std::shared_ptr<PlaybackSet::Entry> other = set.shared(i - 1);
+        if (!other || other->number == me || !shown(*other))
+            continue;
+        const int32_t level = currentStepLevel(*other, channel);
+        if (level >= 0) {
+            stacked = true;
+            return level;
+        }
+        stacked = false;
+    }
+    return -1;
+}
+
+std::vector<std::shared_ptr<PlaybackSet::Entry>> withNumber(const PlaybackSet &set, int32_t playbackNumber)
+{
+    std::vector<std::shared_ptr<PlaybackSet::Entry>> found;
+    for (size_t i = 0; i < set.size(); ++i) {
+        if (std::shared_ptr<PlaybackSet::Entry> e = set.shared(i); e && e->number == playbackNumber)
+            found.push_back(std::move(e));
+    }
+    return found;
+}
+
+void MasterPause::press(const PlaybackSet &set)
+{
+    // A plain toggle of every engine would start the playbacks that stood stopped (loaded
+    // cues, a sequence stopped by hand): the pause only ever stops what runs, and gives back
+    // exactly what it stopped.
+    bool anyRunning = false;
+    for (size_t i = 0; i < set.size(); ++i) {
+        const std::shared_ptr<PlaybackSet::Entry> e = set.shared(i);
+        if (!e || !running(*e))
+            continue;
+        anyRunning = true;
+        paused_.push_back({e, e->sequenceFile});
+        toggleRun(*e);
+    }
+    if (anyRunning)
+        return;
+    const std::vector<Paused> paused = std::exchange(paused_, {});
+    for (const Paused &held : paused) {
+        const std::shared_ptr<PlaybackSet::Entry> e = held.playback.lock();
+        if (!e || running(*e) || e->sequenceFile != held.sequence)
+            continue;
+        // One the set no longer runs has ended with its playback.
+        bool inSet = false;
+        for (size_t i = 0; i < set.size() && !inSet; ++i)
+            inSet = set.shared(i) == e;
+        if (inSet)
+            toggleRun(*e);
+    }
+}
+
+} // namespace transport
+} // namespace quill

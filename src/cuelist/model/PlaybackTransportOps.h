@@ -1,0 +1,153 @@
+#pragma once
+
+#include "cuelist/model/PlaybackSet.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The transport of one playback of the set: GO, the step buttons, Pause, Clear, the fades
+// from and out of the live output, the playback's blackout and what the desk asks of its
+// running state. The same operation runs whether the main window's command or the
+// playback window's own button asks for it, and with no window at all.
+namespace quill {
+
+// What shows a playback's transport (its window, while one is made around the entry).
+// Each is told after the operation changed the entry; none of it changes the output.
+class PlaybackTransportView {
+public:
+    // The step advance with its neighbours: the submaster memories, the grand master's
+    // base levels, the step displays, the step command. Without a view the engine
+    // advances by itself.
+    virtual void advanceStep(int32_t keepLevels) = 0;
+    // The step fade computation ran (its lengths go to the transition sliders).
+    virtual void stepFadesComputed(const StepFades &fades) = 0;
+    // A fade from or out of the live output was set up.
+    virtual void liveFadeStarted(const LiveFade &fade) = 0;
+    // GO or Clear let go of whatever Pause held.
+    virtual void pauseReleased() = 0;
+    // Pause switched the engine's run (on to running, or off).
+    virtual void runToggled(bool running) = 0;
+    // Clear stopped the playback on the slot before its first step.
+    virtual void cleared() = 0;
+    // The current step was set by number.
+    virtual void currentStepSet() = 0;
+    // The blackout is about to reach the output; switched: the playback's own blackout
+    // changed (blackoutReleased holds the new state).
+    virtual void blackoutTaken(bool switched) = 0;
+    // The window is shown (a hidden or a windowless playback is not).
+    virtual bool shown() const = 0;
+
+protected:
+    ~PlaybackTransportView() = default;
+};
+
+// What the transport asks of the desk around the playbacks, bound once when the desk is
+// put together. Unbound, nothing is recorded, the output is always a look to fade from
+// and there is no wing.
+class PlaybackTransportDesk {
+public:
+    // The scheduler's real-time recording of a transport action (while it records).
+    virtual void recordTransport(const QString &kind) = 0;
+    // The output shows a look a fade can start from: nothing (the shape generator sizing a
+    // shape or moving its centre) writes it by itself.
+    virtual bool liveLookUsable() = 0;
+    // The control wing's step indicators go dark.
+    virtual void wingIndicatorsOff() = 0;
+
+protected:
+    ~PlaybackTransportDesk() = default;
+};
+
+void bindPlaybackTransportDesk(PlaybackTransportDesk *desk);
+
+namespace transport {
+
+// ---- the window's buttons ----
+
+// GO: a playback that has not started or stands on its last step goes to step 1 with a
+// cut from the live output; the engine runs and "record plus last" ends.
+void go(PlaybackSet::Entry &playback);
+// Forward and Back: one step on or back from where the playback stands, cut at once, and
+// the playback holds there.
+void stepForward(PlaybackSet::Entry &playback);
+void stepBack(PlaybackSet::Entry &playback);
+// Pause: the engine's run switches (runs on, or stops where it is).
+void toggleRun(PlaybackSet::Entry &playback);
+// The Pause button: the switch, recorded by the scheduler's real-time recording.
+void pause(PlaybackSet::Entry &playback);
+// Clear: the playback stops on the slot before its first step and its output goes to
+// rest (the dimmer stays).
+void stop(PlaybackSet::Entry &playback);
+// The playback's blackout button (and the desk's, with the state forced): dark or lit.
+// bypassSwitch applies the state held without switching it; bypassValues leaves the
+// channels of higher-priority playbacks alone as the engine decides.
+void blackout(PlaybackSet::Entry &playback, bool forceStartState, bool theBlackoutState, bool bypassValues,
+    bool bypassSwitch);
+
+// ---- fades from and out of the live output ----
+
+// A fade from what the output shows to stepToFadeTo (borrowStep: the step whose times it
+// takes, 0 for its own); realFade false cuts.
+void fadeFromCurrent(PlaybackSet::Entry &playback, int32_t stepToFadeTo, bool realFade, int32_t borrowStep);
+// The same with the times of the step before it.
+void fadeFromCurrentOverride(PlaybackSet::Entry &playback, int32_t stepToFadeTo);
+// The fade from the current look takes the given time both ways; a time of 0 or less
+// switches that override off and keeps the stored times.
+void overrideCrossFadeTimes(PlaybackSet::Entry &playback, float time);
+// The playback fades out to what the other shown playbacks hold and is cleared at the end
+// (borrowStep: the step whose times it takes, 0 for its own). realFade comes back false
+// when there was nothing to fade and the playback cut instead.
+void fadeOut(PlaybackSet::Entry &playback, bool &realFade, int32_t borrowStep);
+
+// ---- steps ----
+
+// The current step is set by number (nothing else moves until the next advance).
+void setCurrentStep(PlaybackSet::Entry &playback, int32_t step);
+// As the playback starts, the patched channels it owns that stood on their own control
+// (lone) follow it again.
+void releaseLoneChannels(const PlaybackSet::Entry &playback);
+
+// ---- running state ----
+
+// The playback runs (its step timer is on).
+bool running(const PlaybackSet::Entry &playback);
+// It fades out towards its clear.
+bool fadingOut(const PlaybackSet::Entry &playback);
+// The window of the entry is shown.
+bool shown(const PlaybackSet::Entry &playback);
+// The level the playback holds for the channel in its current step; -1 when the channel is
+// not in its sequence. A channel or step outside its tables throws RangeError.
+int32_t currentStepLevel(const PlaybackSet::Entry &playback, int32_t channel);
+// The level another shown playback than number me holds for the channel in its current
+// step, asked from the newest down, with stacked true; -1 with stacked false when none
+// has the channel in its sequence. A channel or step outside a playback's tables throws
+// RangeError.
+int32_t levelHeldByOthers(const PlaybackSet &set, int32_t me, int32_t channel, bool &stacked);
+
+// ---- every playback with a number, in the order made ----
+
+// The playbacks with that number, in the order made (an entry ended during a tick is
+// skipped).
+std::vector<std::shared_ptr<PlaybackSet::Entry>> withNumber(const PlaybackSet &set, int32_t playbackNumber);
+
+// Master Pause: while any playback runs, every running one is paused and remembered;
+// pressed again while none runs, those it paused run on. A stopped playback it did not
+// pause, one that holds another sequence since, or one that has ended is never started.
+class MasterPause {
+public:
+    void press(const PlaybackSet &set);
+    // The playbacks it holds paused now.
+    size_t held() const { return paused_.size(); }
+
+private:
+    struct Paused {
+        std::weak_ptr<PlaybackSet::Entry> playback;
+        QString sequence;
+    };
+    std::vector<Paused> paused_;
+};
+
+} // namespace transport
+} // namespace quill

@@ -1,0 +1,296 @@
+// The transport of a playback of the set with no window made: GO on the output clock,
+// Forward, Back, Pause and Master Pause, Clear, the fade-out, the playback blackout and
+// what the desk asks of the running state.
+#include "cuelist/model/PlaybackTransportOps.h"
+
+#include "core/DeskState.h"
+#include "cuelist/model/SequenceFile.h"
+#include "engine/model/OutputClock.h"
+#include "support/FrameTraceRecorder.h"
+#include "support/Golden.h"
+#include "support/PlaybackSetFixture.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quill::test {
+namespace {
+
+// What the transport told the desk around it.
+struct RecordingDesk final : PlaybackTransportDesk {
+    void recordTransport(const QString &kind) override { recorded << kind; }
+    bool liveLookUsable() override { return true; }
+    void wingIndicatorsOff() override { ++wingOffs; }
+    QStringList recorded;
+    int wingOffs = 0;
+};
+
+struct Step {
+    std::vector<std::pair<int32_t, int32_t>> levels; // (channel, level); others 0
+    float fadeUp = 0.1f;
+    float fadeDown = 0.1f;
+};
+
+class PlaybackTransportOpsTest : public PlaybackSetFixture {
+protected:
+    void SetUp() override
+    {
+        PlaybackSetFixture::SetUp();
+        patchDimmers();
+        bindPlaybackTransportDesk(&desk_);
+    }
+    void TearDown() override
+    {
+        bindPlaybackTransportDesk(nullptr);
+        PlaybackSetFixture::TearDown();
+    }
+
+    // A playback of the set holding the steps as a sequence file with Auto Trigger and
+    // the steps' own times: loaded, not started.
+    std::shared_ptr<PlaybackSet::Entry> loaded(int32_t number, const std::vector<Step> &steps)
+    {
+        SequenceFile f;
+        f.universeCount = 1;
+        f.useSequenceFadeTime = true;
+        f.useMotionfade = true;
+        f.homePlayback = QStringLiteral("0");
+        f.triggerText = QStringLiteral("1");
+        f.ownedChannels = QByteArray(512, '\0');
+        for (const Step &in : steps) {
+            SequenceStep s;
+            s.levels = QByteArray(512, '\0');
+            for (const auto &[c, level] : in.levels)
+                s.levels[c - 1] = char(level);
+            s.fadeUpTime = in.fadeUp;
+            s.fadeDownTime = in.fadeDown;
+            f.steps.push_back(s);
+        }
+        const QString path = programPath(QStringLiteral("Sequences/Playback%1.QSQ").arg(number));
+        EXPECT_TRUE(writeSequenceFile(path, f));
+        const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().add(number);
+        p->engine.renumber(number);
+        QString error;
+        EXPECT_TRUE(playbackSet().loadSequence(*p, path, 0, &error)) << error.toStdString();
+        return p;
+    }
+
+    // The two-step crossfade of the desk's golden trace: step 1 leaves with a 4-tick
+    // fade-down and an 8-tick fade-up, step 2 comes back in 2 ticks either way.
+    std::shared_ptr<PlaybackSet::Entry> crossfade(int32_t number = 1)
+    {
+        return loaded(number,
+            {
+                {.levels = {{1, 200}, {3, 100}}, .fadeUp = 0.4f, .fadeDown = 0.2f},
+                {.levels = {{2, 255}, {3, 100}}, .fadeUp = 0.1f, .fadeDown = 0.1f},
+            });
+    }
+
+    // Started as a desk button starts a loaded sequence: a cut from the current output,
+    // then GO.
+    static void start(PlaybackSet::Entry &p)
+    {
+        transport::fadeFromCurrent(p, 1, false, 0);
+        transport::go(p);
+    }
+
+    static void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            outputClock().tick();
+    }
+
+    static std::vector<int32_t> output(int32_t first, int32_t last)
+    {
+        std::vector<int32_t> v;
+        for (int32_t c = first; c <= last; ++c)
+            v.push_back(desk().dmxLevels[c]);
+        return v;
+    }
+
+    RecordingDesk desk_;
+};
+
+TEST_F(PlaybackTransportOpsTest, GoOnAPlaybackWithoutAWindowPlaysTheTwoStepCrossfadeOfTheGoldenTrace)
+{
+    connectOutputs();
+    FrameTraceRecorder trace(QStringLiteral("two-step crossfade"), 4);
+    trace.watchUsb(fakePort().interface(0), 1);
+    trace.watchArtNet(fakeArtNet());
+    trace.note(QStringLiteral("Crossfade loaded into playback 1 and started"));
+    const auto p = crossfade();
+    ASSERT_EQ(p->transportView, nullptr) << "no window shows the playback";
+    start(*p);
+    for (int i = 0; i < 16; ++i) {
+        outputClock().tick();
+        trace.capture();
+    }
+    EXPECT_TRUE(matchesGolden(QStringLiteral("engine/crossfade.trace"), trace.text()));
+    EXPECT_TRUE(transport::running(*p));
+}
+
+TEST_F(PlaybackTransportOpsTest, ForwardAndBackCutToTheNextStepAndHoldThereUntilGo)
+{
+    const auto p = crossfade();
+    start(*p);
+    tick(1);
+    ASSERT_EQ(p->cuelist.currentStep(), 1);
+    ASSERT_EQ(output(1, 3), std::vector<int32_t>({200, 0, 100}));
+    p->recordPlusLast = true;
+
+    transport::stepForward(*p);
+    EXPECT_EQ(p->cuelist.currentStep(), 2);
+    EXPECT_EQ(p->engine.timerStatus(), 0) << "the playback holds after one step change";
+    EXPECT_TRUE(p->engine.stopAfterStep());
+    EXPECT_FALSE(p->recordPlusLast);
+    tick(4);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({0, 255, 100}));
+
+    transport::stepBack(*p);
+    EXPECT_EQ(p->cuelist.currentStep(), 1);
+    EXPECT_EQ(p->engine.timerStatus(), 0);
+    tick(4);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({200, 0, 100}));
+
+    transport::go(*p);
+    EXPECT_FALSE(p->engine.stopAfterStep());
+    EXPECT_EQ(p->engine.timerStatus(), -1);
+}
+
+TEST_F(PlaybackTransportOpsTest, PauseHoldsTheFrameAndIsRecorded)
+{
+    const auto p = crossfade();
+    start(*p);
+    tick(3); // step 1 shown, the crossfade to step 2 two ticks in
+    transport::pause(*p);
+    EXPECT_FALSE(transport::running(*p));
+    const std::vector<int32_t> held = output(1, 3);
+    ASSERT_EQ(held, std::vector<int32_t>({100, 63, 100}));
+    tick(10);
+    EXPECT_EQ(output(1, 3), held) << "a paused playback moves nothing";
+    transport::pause(*p);
+    EXPECT_TRUE(transport::running(*p));
+    tick(1);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({50, 95, 100})) << "the crossfade goes on where it stood";
+    EXPECT_EQ(desk_.recorded, QStringList({"Pause Playback", "Pause Playback"}));
+}
+
+TEST_F(PlaybackTransportOpsTest, ClearStopsBeforeTheFirstStepPutsTheOutputToRestAndTellsTheDesk)
+{
+    const auto p = crossfade();
+    start(*p);
+    tick(2);
+    p->recordPlusLast = true;
+
+    transport::stop(*p);
+
+    EXPECT_FALSE(transport::running(*p));
+    EXPECT_EQ(p->cuelist.currentStep(), 0);
+    EXPECT_EQ(p->cuelist.nextStep(), 1);
+    EXPECT_FALSE(p->recordPlusLast);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({0, 0, 0}));
+    tick(4);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({0, 0, 0}));
+    EXPECT_EQ(p->cuelist.stepCount(), 2) << "the cuelist stays";
+    EXPECT_EQ(desk_.recorded, QStringList({"Stop Playback"}));
+    EXPECT_EQ(desk_.wingOffs, 1);
+}
+
+TEST_F(PlaybackTransportOpsTest, FadeOutEndsWithThePlaybackClearedOnItsOwn)
+{
+    const auto p = crossfade();
+    start(*p);
+    tick(2);
+    bool realFade = true;
+    transport::fadeOut(*p, realFade, 0);
+    EXPECT_TRUE(transport::fadingOut(*p));
+    tick(40);
+    EXPECT_FALSE(transport::fadingOut(*p));
+    EXPECT_FALSE(transport::running(*p));
+    EXPECT_EQ(p->cuelist.currentStep(), 0);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({0, 0, 0}));
+}
+
+TEST_F(PlaybackTransportOpsTest, BlackoutDarkensThePlaybackAndRestoresItAndIsRecorded)
+{
+    // Channels 1..3 each a dimmer fixture of its own, with no shutter.
+    DeskState &d = desk();
+    d.fixtureCount = 3;
+    for (int16_t f = 1; f <= 3; ++f) {
+        d.profile(f).ChannelsUsed = 1;
+        d.fixtureProfileSlot[f] = f;
+        d.fixtureStartChannel[f] = f;
+    }
+    const auto p = crossfade();
+    start(*p);
+    tick(1);
+    ASSERT_EQ(output(1, 3), std::vector<int32_t>({200, 0, 100}));
+    transport::pause(*p);
+    desk_.recorded.clear();
+    p->blackoutReleased = true;
+
+    transport::blackout(*p, false, false, false, false);
+    EXPECT_FALSE(p->blackoutReleased);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({0, 0, 0}));
+
+    transport::blackout(*p, false, false, false, false);
+    EXPECT_TRUE(p->blackoutReleased);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({200, 0, 100}));
+
+    // Forced dark, then the held state applied again without a switch: stays dark and
+    // records nothing more.
+    transport::blackout(*p, true, true, false, false);
+    transport::blackout(*p, false, false, false, true);
+    EXPECT_FALSE(p->blackoutReleased);
+    EXPECT_EQ(output(1, 3), std::vector<int32_t>({0, 0, 0}));
+    EXPECT_EQ(desk_.recorded, QStringList({"Blackout Playback", "Restore Blackout", "Blackout Playback"}));
+}
+
+TEST_F(PlaybackTransportOpsTest, MasterPauseGivesBackExactlyWhatItPaused)
+{
+    const auto running1 = crossfade(1);
+    const auto stopped = crossfade(2);
+    const auto running3 = crossfade(3);
+    const auto ended = crossfade(4);
+    for (const auto &p : {running1, running3, ended})
+        start(*p);
+    transport::MasterPause pause;
+
+    pause.press(playbackSet());
+    EXPECT_EQ(pause.held(), 3u);
+    for (const auto &p : {running1, stopped, running3, ended})
+        EXPECT_FALSE(transport::running(*p)) << p->number;
+
+    // Since: playback 3 holds another sequence, playback 4 has ended.
+    running3->sequenceFile = programPath(QStringLiteral("Sequences/Other.QSQ"));
+    playbackSet().remove(ended.get());
+
+    pause.press(playbackSet());
+    EXPECT_EQ(pause.held(), 0u);
+    EXPECT_TRUE(transport::running(*running1));
+    EXPECT_FALSE(transport::running(*stopped)) << "a playback it did not pause stays stopped";
+    EXPECT_FALSE(transport::running(*running3));
+    EXPECT_FALSE(transport::running(*ended));
+}
+
+TEST_F(PlaybackTransportOpsTest, QueriesAndEveryWithANumberFollowTheSetInItsOrder)
+{
+    const auto first = crossfade(5);
+    const auto other = crossfade(6);
+    const auto second = crossfade(5);
+    const auto found = transport::withNumber(playbackSet(), 5);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], first);
+    EXPECT_EQ(found[1], second);
+    EXPECT_TRUE(transport::withNumber(playbackSet(), 7).empty());
+
+    transport::setCurrentStep(*second, 2);
+    EXPECT_EQ(second->cuelist.currentStep(), 2);
+    EXPECT_EQ(first->cuelist.currentStep(), 0);
+    EXPECT_FALSE(transport::shown(*first)) << "a playback without a window is not shown";
+}
+
+} // namespace
+} // namespace quill::test
