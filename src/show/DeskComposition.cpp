@@ -2,7 +2,9 @@
 
 #include "core/ChannelClaims.h"
 #include "cuelist/model/PlaybackHandLevel.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackSet.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/OutputClock.h"
@@ -15,6 +17,7 @@
 #include "programming/Main.h"
 #include "programming/PalettePanelLink.h"
 
+#include <QLineEdit>
 #include <memory>
 
 namespace quill {
@@ -41,6 +44,20 @@ struct DeskClaimPlaybacks final : ChannelClaims::Playbacks {
 struct DeskHandLevelMaster final : HandLevelMaster {
     void undimOwnOutput(int32_t channel) override { MasterFader::undimOwnOutput(channel); }
     void holdHandLevel(int32_t channel) override { MasterFader::holdHandLevel(channel); }
+};
+
+// The fade-time fader's desk: the programming panel's fade slider and time boxes, and the
+// desk window's "Global" option.
+struct DeskFadeTime final : FadeTimeDesk {
+    bool panelFadeHeld() const override { return Main::instance().mouseDownOnFade; }
+    bool tempoReachesEveryPlayback() const override { return frmSequenceShortcuts::instance().optAllGlobal; }
+    QString panelTimeText(int32_t box) const override
+    {
+        const Main &panel = Main::instance();
+        return box >= 0 && size_t(box) < panel.txtfadeTime.size() && panel.txtfadeTime[size_t(box)]
+            ? panel.txtfadeTime[size_t(box)]->text()
+            : QString();
+    }
 };
 
 std::unique_ptr<TickEngines> &engines()
@@ -84,6 +101,9 @@ void bindDeskPorts()
     // A level set by hand goes into the playback under the grand master.
     static DeskHandLevelMaster grandMaster;
     bindHandLevelMaster(&grandMaster);
+    // The fade-time fader of every playback asks the panel and the desk window here.
+    static const DeskFadeTime fadeTime;
+    bindFadeTimeDesk(&fadeTime);
 }
 
 void composeDesk()
