@@ -23,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
 #include <utility>
@@ -37,6 +36,8 @@ constexpr int32_t kShortcutColour = rgbNumber(255, 128, 0);
 constexpr int32_t kRunningShortcutColour = rgbNumber(0, 0, 255);
 // The slider's value range; its low end is the larger number.
 constexpr int32_t kFadeSliderTop = 5000;
+constexpr int32_t kPauseStoppedColour = rgbNumber(255, 0, 0);
+constexpr int32_t kPauseRunningColour = rgbNumber(128, 128, 128);
 
 [[noreturn]] void outOfRange()
 {
@@ -109,25 +110,6 @@ const QIcon &stateIcon(bool running)
     if (!icons)
         icons = new StateIcons(QCoreApplication::instance());
     return running ? icons->running : icons->stopped;
-}
-
-void markAltered(frmPlayBackControl &p)
-{
-    if (p.theSequenceFilename.isEmpty())
-        return;
-    p.alteredPlayback = true;
-    p.livePlaybackName = baseNameOf(p.theSequenceFilename);
-}
-
-// The text of a time box as a Single; a text that is not a number is refused as a type
-// mismatch.
-float singleFromText(const QString &text)
-{
-    bool ok = false;
-    const float value = text.trimmed().toFloat(&ok);
-    if (!ok)
-        throw DeskError(QStringLiteral("Type mismatch"));
-    return value;
 }
 
 } // namespace
@@ -207,26 +189,12 @@ void frmPlayBackControl::setTimerStatus()
 
 void frmPlayBackControl::setManualCrossfade(bool theStatus)
 {
-    if (theStatus == engine_.manualCrossfade())
-        return;
-    engine_.holdUnderCrossfader(theStatus);
-    if (!theStatus) {
-        // The fader let go of a transition half done: a stopped playback moves on to the
-        // step it was fading to, and the rest of the fade is cut.
-        if (engine_.timerStatus() == 0)
-            advanceStep(0);
-        engine_.finishFades();
-    }
+    playbacklevels::holdUnderCrossfader(entry(), theStatus);
 }
 
 void frmPlayBackControl::setCrossFadeStatus(float position)
 {
-    // The fader sets the sliders itself: what the ticks left before is older.
-    dropTransitionDisplay();
-    pbFadeIn->setValueTo(basic::clng(double(pbFadeIn->Max()) * double(position)));
-    pbFadeIn_Scroll();
-    pbFadeOut->setValueTo(basic::clng(double(pbFadeOut->Max()) * double(position)));
-    pbFadeOut_Scroll();
+    playbacklevels::crossfadeTo(entry(), position);
 }
 
 QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
@@ -238,10 +206,7 @@ QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
 
 void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
 {
-    engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, valueBool);
-    if (valueBool)
-        PlaybackSet::useStoredFadeTimes(entry());
-    sequenceFadeTimeTaken(valueBool);
+    playbacklevels::useSequenceFadeTime(entry(), valueBool);
 }
 
 void frmPlayBackControl::sequenceFadeTimeTaken(bool useSequenceFadeTime)
@@ -268,45 +233,20 @@ void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)
 }
 
 // ---- fade-time slider forwarders ----
-// The value is set with the slider's own notice held back and the handling run once
-// afterwards, so that it sees the fields as they end up.
 
 void frmPlayBackControl::setFadeTimeSliderValue(int32_t theValue)
 {
-    {
-        const QSignalBlocker hold(vsliderFadeTime);
-        vsliderFadeTime->setValueTo(theValue);
-    }
-    vsliderFadeTime_Changed();
-    showFadetimeOnMain();
+    playbacklevels::setFadeTimeFaderFromDesk(entry(), theValue);
 }
 
 void frmPlayBackControl::increaseFadeTimeSliderValue()
 {
-    const int32_t value = vsliderFadeTime->Value();
-    if (value + 10 >= kFadeSliderTop)
-        return;
-    {
-        const QSignalBlocker hold(vsliderFadeTime);
-        vsliderFadeTime->setValueTo(value + 5);
-    }
-    engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, false);
-    vsliderFadeTime_Changed();
-    showFadetimeOnMain();
+    playbacklevels::raiseFadeTimeFader(entry());
 }
 
 void frmPlayBackControl::decreaseFadeTimeSliderValue()
 {
-    const int32_t value = vsliderFadeTime->Value();
-    if (value - 10 <= 0)
-        return;
-    {
-        const QSignalBlocker hold(vsliderFadeTime);
-        vsliderFadeTime->setValueTo(value - 5);
-    }
-    engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, false);
-    vsliderFadeTime_Changed();
-    showFadetimeOnMain();
+    playbacklevels::lowerFadeTimeFader(entry());
 }
 
 void frmPlayBackControl::recieveTheBeat(bool fromMain)
@@ -323,54 +263,25 @@ void frmPlayBackControl::setAllFadeValues(int32_t txtIndex)
 {
     if (txtIndex < 0 || txtIndex > 4)
         return;
-    const float value = singleFromText(Main::instance().txtfadeTime[size_t(txtIndex)]->text());
-    const int32_t last = cuelist_.stepCount() + 1;
-    requireStep(*this, last);
-    for (int32_t s = 1; s <= last; ++s) {
-        switch (txtIndex) {
-        case 0:
-            cuelist_.setFadeUpTime(s, value);
-            cuelist_.setStoredFadeUpTime(s, value);
-            break;
-        case 1:
-            cuelist_.setFadeDownTime(s, value);
-            cuelist_.setStoredFadeDownTime(s, value);
-            break;
-        case 2:
-            cuelist_.setDelayUpTime(s, value);
-            break;
-        case 3:
-            cuelist_.setDelayDownTime(s, value);
-            break;
-        default:
-            cuelist_.setFollowTime(s, value);
-            break;
-        }
-    }
+    playbacklevels::setEveryStepTime(
+        entry(), txtIndex, Main::instance().txtfadeTime[size_t(txtIndex)]->text());
 }
 
 void frmPlayBackControl::giveMeFadeTimes(
     int32_t forStep, float &fadeup, float &fadedown, float &delaydown, float &delayup, float &follow) const
 {
-    requireStep(*this, forStep);
-    fadeup = cuelist_.fadeUpTime(forStep);
-    fadedown = cuelist_.fadeDownTime(forStep);
-    delaydown = cuelist_.delayDownTime(forStep);
-    delayup = cuelist_.delayUpTime(forStep);
-    follow = cuelist_.followTime(forStep);
+    const playbacklevels::StepTimes t = playbacklevels::stepTimes(entry(), forStep);
+    fadeup = t.fadeUp;
+    fadedown = t.fadeDown;
+    delaydown = t.delayDown;
+    delayup = t.delayUp;
+    follow = t.follow;
 }
 
 void frmPlayBackControl::setMyFadeTimes(
     int32_t &forStep, float fadeup, float fadedown, float delaydown, float delayup, float follow)
 {
-    if (forStep == 0)
-        forStep = cuelist_.currentStep();
-    requireStep(*this, forStep);
-    cuelist_.setFadeUpTime(forStep, fadeup);
-    cuelist_.setFadeDownTime(forStep, fadedown);
-    cuelist_.setDelayDownTime(forStep, delaydown);
-    cuelist_.setDelayUpTime(forStep, delayup);
-    cuelist_.setFollowTime(forStep, follow);
+    playbacklevels::takeStepTimes(entry(), forStep, {fadeup, fadedown, delaydown, delayup, follow});
 }
 
 void frmPlayBackControl::setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename)
@@ -408,19 +319,7 @@ int32_t frmPlayBackControl::returnValueOfStep1(int32_t theChannel) const
 
 void frmPlayBackControl::movementMoveChannel(int32_t channel, int32_t increment)
 {
-    requireChannel(*this, channel);
-    if (engine_.timerStatus() == -1) {
-        requireStep(*this, cuelist_.stepCount());
-        for (int32_t s = 1; s <= cuelist_.stepCount(); ++s) {
-            const int32_t v = std::clamp(cuelist_.level(channel, s) + increment, 0, 255);
-            cuelist_.setLevel(channel, s, v);
-            if (s == cuelist_.currentStep())
-                engine_.takeLevel(channel, float(v));
-        }
-    }
-    engine_.restartFades();
-    calculateStepFadeValues();
-    markAltered(*this);
+    playbacklevels::moveChannel(entry(), channel, increment);
 }
 
 void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t)

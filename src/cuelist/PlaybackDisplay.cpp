@@ -31,9 +31,6 @@ namespace quill {
 
 namespace {
 
-// From this tempo on the fade-time slider no longer reseeds the tap ring: a fade that
-// short is not taken for a beat.
-constexpr int32_t kTapResetLimitBpm = 225;
 // The slider's longest fade (3 s) as a slider value.
 constexpr int32_t kFadeTimeSliderLongest = 5000;
 
@@ -242,95 +239,12 @@ void frmPlayBackControl::msfgSequenceDetail_MouseDown()
 
 void frmPlayBackControl::vsliderFadeTime_Changed()
 {
-    // A playback that has not started its cuelist ignores the slider.
-    if (cuelist_.currentStep() == 0)
-        return;
-    // Single precision throughout, as the times are stored; t = 3 x V / M seconds, so the
-    // output interval cancels out (an interval not yet set cannot divide).
-    const float interval = static_cast<float>(frmPlayBackManager::instance().HiResTimer1.interval());
-    const float minimum = static_cast<float>(vsliderFadeTime->Min());
-    const float value = static_cast<float>(vsliderFadeTime->Value());
-    float t = 0.0f;
-    if (interval > 0.0f) {
-        const float p = interval / (minimum / 3.0f);
-        t = value * p / interval;
-    } else {
-        t = 3.0f * value / minimum;
-    }
-    const float fadeTime = static_cast<float>(basic::roundHalfEven(static_cast<double>(t) * 100.0) / 100.0);
-    const bool running = engine_.timerStatus() == -1;
-
-    if (isCurrentPlayback(*this)) {
-        Main &panel = Main::instance();
-        panel.txtfadeTime[0]->setText(QString::number(fadeTime));
-        panel.txtfadeTime[1]->setText(QString::number(fadeTime));
-    }
-
-    if (!running) {
-        if (cuelist_.currentStep() > 0 && cuelist_.currentStep() <= cuelist_.upperStep()) {
-            cuelist_.setFadeUpTime(cuelist_.currentStep(), fadeTime);
-            cuelist_.setFadeDownTime(cuelist_.currentStep(), fadeTime);
-        }
-    } else {
-        const bool panelFadeHeld = Main::instance().mouseDownOnFade;
-        const int32_t last = std::min(cuelist_.stepCount() + 1, cuelist_.upperStep());
-        for (int32_t s = 1; s <= last; ++s) {
-            cuelist_.setFadeDownTime(s, fadeTime);
-            cuelist_.setFadeUpTime(s, fadeTime);
-            if (panelFadeHeld) {
-                cuelist_.setStoredFadeDownTime(s, fadeTime);
-                cuelist_.setStoredFadeUpTime(s, fadeTime);
-            }
-        }
-    }
-
-    // With the sequence's own times in force the stored times go back into the active
-    // ones: the slider then changes the cuelist only while the panel's fade is held.
-    if (running && engine_.useSequenceFadeTime() && !triggerIs(2))
-        setUseSequenceFadetime(true);
-
-    calculateStepFadeValues();
-
-    // The tempo at which one fade lasts one beat (the small addend keeps a fade of 0 from
-    // dividing by zero: it reads 600000).
-    const int32_t bpm = static_cast<int32_t>(basic::roundHalfEven(60.0 / (static_cast<double>(t) + 0.0001)));
-    lblBPM->setText(bpm >= 0 ? QStringLiteral(" ") + QString::number(bpm) : QString::number(bpm));
-    if (bpm < kTapResetLimitBpm)
-        bpmTimer().resetBPM(static_cast<float>(bpm));
-
-    // A new fade time finishes the fades of a running transition: the next tick writes
-    // their targets and the next transition fades with the new time. A stopped playback
-    // keeps its counts, so that its next GO fades rather than cuts.
-    if (running)
-        engine_.finishFades();
-    updateProgressBars();
+    playbacklevels::setFadeTimeFader(entry(), vsliderFadeTime->Value());
 }
 
 void frmPlayBackControl::setFadeTimeSlider(int32_t &bpm)
 {
-    if (bpm == 0)
-        return;
-    try {
-        // A tempo reaches a playback only on Audio, or on every playback with "Global".
-        if (!triggerIs(2) && !frmSequenceShortcuts::instance().optAllGlobal)
-            return;
-        const double minimum = vsliderFadeTime->Min();
-        const int32_t v = std::min(
-            static_cast<int32_t>(basic::roundHalfEven(60.0 / bpm * minimum / 3.0)), kFadeTimeSliderLongest);
-        if (v != vsliderFadeTime->Value() || applyBpmFadeTime) {
-            engine_.changeOption(&PlaybackOptions::useSequenceFadeTime, false);
-            const bool changes = v != vsliderFadeTime->Value();
-            vsliderFadeTime->setValueTo(v);
-            // A slider that already shows the value raises no change, but a playback just
-            // switched to Audio must still take the tempo's fade time.
-            if (!changes)
-                vsliderFadeTime_Changed();
-            applyBpmFadeTime = false;
-        }
-        bpmTimer().resetBPM(static_cast<float>(bpm));
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("Error setting fadetime:") + QString::fromUtf8(e.what()));
-    }
+    playbacklevels::takeTempo(entry(), bpm);
 }
 
 void frmPlayBackControl::txtSceneName_GotFocus()

@@ -86,19 +86,15 @@ void frmPlayBackControl::followMasters()
     engine_.grandMasterMoved(frmPageSubmasters::instance().grandMasterValue());
     engine_.masterDimmerMoved(MasterFader::masterDimmerValue());
     engine_.dimmerMoved(sliderDimmer->Value());
-    connect(sliderDimmer, &Slider::ValueChanged, this, &frmPlayBackControl::sliderDimmer_Change);
-}
-
-void frmPlayBackControl::sliderDimmer_Change(int32_t value)
-{
-    // Whoever moved the slider, the engine's dimmer is what it shows.
-    engine_.dimmerMoved(value);
+    // Whoever moves the slider, the engine's dimmer is what it shows.
+    connect(sliderDimmer, &Slider::ValueChanged, this,
+        [this](int32_t value) { playbacklevels::moveDimmer(entry(), value); });
 }
 
 void frmPlayBackControl::sliderDimmer_Scroll()
 {
     try {
-        engine_.dimmerMoved(sliderDimmer->Value());
+        playbacklevels::moveDimmer(entry(), sliderDimmer->Value());
         // The output follows on the next tick; only the panel's mirror moves at once.
         if (desk().currentPlayback == myPlaybackNumber)
             Main::instance().sldrDimmer->setValueTo(sliderDimmer->Value());
@@ -114,28 +110,12 @@ void frmPlayBackControl::changeDimmerValue(int32_t theValue)
 
 void frmPlayBackControl::setTheSliderValue(int32_t theValue)
 {
-    engine_.dimmerMoved(theValue);
-    sliderDimmer->setValueTo(theValue);
-    // A playback that has not started its cuelist keeps its output; its start uses the
-    // new factor.
-    if (cuelist_.currentStep() == 0)
-        return;
-    engine_.rescaleOwnedOutput();
-    updateColorMixers();
+    playbacklevels::setDimmer(entry(), theValue);
 }
 
 void frmPlayBackControl::changeGrandMaster()
 {
-    engine_.grandMasterMoved(frmPageSubmasters::instance().grandMasterValue());
-    engine_.rescaleOwnedOutput();
-    updateColorMixers();
-}
-
-void frmPlayBackControl::changeMasterDimmer()
-{
-    // The grand master window has written the dimmer channels itself; the engine keeps
-    // them under the fader from its next write on.
-    engine_.masterDimmerMoved(MasterFader::masterDimmerValue());
+    playbacklevels::takeGrandMaster(entry(), frmPageSubmasters::instance().grandMasterValue());
 }
 
 int16_t frmPlayBackControl::getDimmerValue() const
@@ -149,41 +129,7 @@ int16_t frmPlayBackControl::getDimmerValue() const
 
 frmPlayBackControl::MovementRange frmPlayBackControl::findMovementRange(int32_t fixture) const
 {
-    const DeskState &d = desk();
-    // A fixture number outside the tables, or a channel outside the cuelist, counts as a
-    // fixture without that channel: the callers place a marker, nothing more.
-    auto channelOf = [&](const Table<int16_t> &table) -> int32_t {
-        if (fixture < 1 || fixture > table.upper())
-            return 0;
-        const int32_t c = table[fixture];
-        return c >= 1 && c <= cuelist_.levelChannels() ? c : 0;
-    };
-    const int32_t lastStep = std::min(cuelist_.stepCount(), cuelist_.upperStep());
-    auto scan = [&](int32_t channel, int16_t &high, int16_t &low, int16_t &centre) {
-        int32_t h = 0;
-        int32_t l = 255;
-        bool found = false;
-        if (channel != 0) {
-            for (int32_t s = 1; s <= lastStep; ++s) {
-                const int32_t v = cuelist_.level(channel, s);
-                if (v > h)
-                    h = v;
-                if (v < l) {
-                    l = v;
-                    found = true;
-                }
-            }
-        }
-        if (!found)
-            l = 0;
-        high = static_cast<int16_t>(h);
-        low = static_cast<int16_t>(l);
-        centre = static_cast<int16_t>(basic::roundHalfEven((h - l) / 2.0 + l));
-    };
-    MovementRange r;
-    scan(channelOf(d.fixturePanChannel), r.highPan, r.lowPan, r.panCenter);
-    scan(channelOf(d.fixtureTiltChannel), r.highTilt, r.lowTilt, r.tiltCenter);
-    return r;
+    return playbacklevels::movementRange(entry(), fixture);
 }
 
 void frmPlayBackControl::returnCenter(int32_t fixture, int32_t &x, int32_t &y) const

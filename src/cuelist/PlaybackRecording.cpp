@@ -86,43 +86,7 @@ void frmPlayBackControl::updateCurrentSceneValues()
 
 void frmPlayBackControl::setFadeTimesFromMainDesk(bool allSteps)
 {
-    Main &panel = Main::instance();
-    const auto box
-        = [&panel](size_t i) { return static_cast<float>(basic::val(panel.txtfadeTime[i]->text())); };
-    const float fadeUp = box(0);
-    const float fadeDown = box(1);
-    const float delayUp = box(2);
-    const float delayDown = box(3);
-    const float follow = box(4);
-    const double next = basic::val(panel.txtfadeTime[5]->text());
-    const bool setNext = next > -1 && engine_.timerStatus() == 0;
-    const auto nextScene
-        = static_cast<int32_t>(std::clamp(basic::roundHalfEven(next), double(INT32_MIN), double(INT32_MAX)));
-
-    const int32_t upper = stepTablesUpper(*this);
-    const int32_t first = allSteps ? 0 : cuelist_.currentStep();
-    const int32_t last = allSteps ? cuelist_.stepCount() : cuelist_.currentStep();
-    const auto writeTimes = [&](int32_t i) {
-        cuelist_.setStoredFadeUpTime(i, fadeUp);
-        cuelist_.setFadeUpTime(i, fadeUp);
-        cuelist_.setStoredFadeDownTime(i, fadeDown);
-        cuelist_.setFadeDownTime(i, fadeDown);
-        cuelist_.setDelayUpTime(i, delayUp);
-        cuelist_.setDelayDownTime(i, delayDown);
-        cuelist_.setFollowTime(i, follow);
-    };
-    for (int32_t i = std::max(first, 0); i <= last; ++i) {
-        if (i > cuelist_.stepCount() || i >= upper - 1)
-            continue;
-        writeTimes(i);
-        if (setNext)
-            cuelist_.setNextScene(i, nextScene);
-        if (cuelist_.sceneName(i).isEmpty())
-            cuelist_.setSceneName(i, QStringLiteral("Scene ") + QString::number(i));
-        // A step being recorded as a new one gets the same times as the step it follows.
-        if (engine_.recordingScene())
-            writeTimes(i + 1);
-    }
+    playbacklevels::takePanelTimes(entry(), allSteps, playbacklevels::panelTimes());
 }
 
 void frmPlayBackControl::updateChaserValue(int32_t channel, int32_t step, int32_t value, int32_t playback)

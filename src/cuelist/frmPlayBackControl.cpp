@@ -1,5 +1,7 @@
 #include "cuelist/frmPlayBackControl.h"
 
+#include "cuelist/PlaybackLevelDisplay.h"
+
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
@@ -56,6 +58,8 @@ frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry
     setAutoFillBackground(true);
     resize(twips::toPixelsTruncated(11535), twips::toPixelsTruncated(5010));
     createControls();
+    levelDisplay_ = std::make_unique<LevelDisplay>(*this);
+    entry_->levelView = levelDisplay_.get();
     followMasters();
     Form_Load();
     hide();
@@ -67,6 +71,7 @@ frmPlayBackControl::~frmPlayBackControl()
     // The playback ends with its window, however the window goes.
     entry_->handler = nullptr;
     entry_->transportView = nullptr;
+    entry_->levelView = nullptr;
     playbackSet().remove(entry_.get());
     // A shortcut button reports losing the focus to this window, and the workspace's
     // teardown of the window takes the focus away: the buttons go first, while the
@@ -372,7 +377,7 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
     }
     myPlaybackNumber = numberToSetTo;
     engine_.renumber(numberToSetTo);
-    vsliderFadeTime->setValueTo(1000);
+    playbacklevels::setFadeTimeFader(entry(), 1000);
     // Kept out of sight until its window settings place it: a hidden window is enough.
     hide();
     // The workspace has just put the window where it overlaps the fewest others; that is

@@ -5,6 +5,7 @@
 #include "cuelist/PlaybackTransportShown.h"
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackSet.h"
 #include "palettes/model/clsPalettePreset.h"
 
@@ -173,22 +174,16 @@ public:
     // Playback dimmer and grand master
     // =====================================================================================
     void sliderDimmer_Scroll();
-    // Any change of the dimmer slider's value, by the operator or by code.
-    void sliderDimmer_Change(int32_t value);
     void changeDimmerValue(int32_t theValue);
     void setTheSliderValue(int32_t theValue);
     void changeGrandMaster();
-    // The grand master window's fader moved: the engine takes its value.
-    void changeMasterDimmer();
     float getSliderValue() const { return engine_.dimmerFactor(); }
     int16_t getDimmerValue() const;
 
     // =====================================================================================
     // Movement centre
     // =====================================================================================
-    struct MovementRange {
-        int16_t highPan = 0, lowPan = 0, highTilt = 0, lowTilt = 0, panCenter = 0, tiltCenter = 0;
-    };
+    using MovementRange = playbacklevels::MovementRange;
     MovementRange findMovementRange(int32_t fixture) const;
     void returnCenter(int32_t fixture, int32_t &x, int32_t &y) const;
 
@@ -588,6 +583,11 @@ private:
     void motionfadeTaken(bool useMotionfade) override;
     void stepTimesTaken(int32_t step) override;
     void triggerTaken(int32_t triggerType) override;
+    // What the window and the programming panel show of the playback's levels and fade
+    // times as the operations on its entry change them (PlaybackLevelDisplay.h).
+    class LevelDisplay;
+    friend class LevelDisplay;
+    std::unique_ptr<LevelDisplay> levelDisplay_;
     // What the engine's ticks left for the window to show: the transition sliders, the
     // panel's hold bar and the shortcut buttons' fade-out progress. Written inside the
     // tick, shown by the display refresh in the event loop; a flag tells a value waits.

@@ -15,9 +15,12 @@
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackHandLevel.h"
 #include "cuelist/model/PlaybackTransportOps.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/SequenceFile.h"
+#include "desk/frmPageSubmasters.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/model/PanelLink.h"
+#include "masters/MasterFader.h"
 #include "palettes/frmPalettes.h"
 #include "platform/VbColour.h"
 #include "platform/model/DialogService.h"
@@ -62,16 +65,27 @@ template<class F> void forEvery(const frmPlayBackManager &m, int32_t n, F &&f)
     });
 }
 
+// Every playback of the set with number n, in the order made.
+template<class F> void forEveryEntry(int32_t n, F &&f)
+{
+    playbackSet().forEach([&](PlaybackSet::Entry &p) {
+        if (p.number == n)
+            f(p);
+    });
+}
+
 QString baseName(const QString &path)
 {
     return libParsePath::getPathPart(paths::toStored(path), 4);
 }
 
-// The fade from the current look takes the given time both ways; a time of 0 or less
-// switches the override off and keeps the stored times.
-void overrideCrossFadeTimes(frmPlayBackControl &w, float time)
+// Every playback of the set that holds a sequence of that base name, fading out or not.
+template<class F> void forEveryEntryPlaying(const QString &sequenceName, F &&f)
 {
-    transport::overrideCrossFadeTimes(w.entry(), time);
+    playbackSet().forEach([&](PlaybackSet::Entry &p) {
+        if (baseName(p.sequenceFile) == sequenceName)
+            f(p);
+    });
 }
 
 // Whether the control palette programs live; never before the palette exists, as nothing
@@ -186,12 +200,14 @@ void frmPlayBackManager::theBeat(bool fromMain)
 
 void frmPlayBackManager::adjustGranmaster()
 {
-    forAll(*this, [](frmPlayBackControl &w) { w.changeGrandMaster(); });
+    const int32_t grandMaster = frmPageSubmasters::instance().grandMasterValue();
+    playbackSet().forEach([&](PlaybackSet::Entry &p) { playbacklevels::takeGrandMaster(p, grandMaster); });
 }
 
 void frmPlayBackManager::adjustMasterDimmer()
 {
-    forAll(*this, [](frmPlayBackControl &w) { w.changeMasterDimmer(); });
+    const int32_t masterDimmer = MasterFader::masterDimmerValue();
+    playbackSet().forEach([&](PlaybackSet::Entry &p) { playbacklevels::takeMasterDimmer(p, masterDimmer); });
 }
 
 // ---- loading, clearing and saving ----
@@ -408,8 +424,9 @@ void frmPlayBackManager::setMaxStepsValue(int32_t n, int32_t stepCount)
 
 void frmPlayBackManager::setAllStepsFadeTime(int32_t n, int32_t textIndex)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setAllFadeValues(textIndex);
+    PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    if (p && textIndex >= 0 && textIndex <= 4)
+        playbacklevels::setEveryStepTime(*p, textIndex, playbacklevels::panelTimeText(textIndex));
 }
 
 bool frmPlayBackManager::recieveChaserValueData(int32_t channel, int32_t step, int32_t value, int16_t n)
@@ -464,11 +481,12 @@ void frmPlayBackManager::fadeFromCurrentOverride(int16_t n, int32_t targetStep, 
 
 void frmPlayBackManager::setCurrentCrossfadeTime(int32_t n, float crossFadeTime)
 {
-    forEvery(*this, n, [&](frmPlayBackControl &w) {
-        overrideCrossFadeTimes(w, crossFadeTime);
-        if (crossFadeTime > 0)
-            w.fadeFromCurrent(1, true, 0);
-    });
+    forEveryEntry(
+        n, [&](PlaybackSet::Entry &p) { playbacklevels::overrideCrossFadeTimes(p, crossFadeTime); });
+    // The fade from the current look is the window's (the shape generator's state and
+    // the mode strip), each after its own override.
+    if (crossFadeTime > 0)
+        forEvery(*this, n, [&](frmPlayBackControl &w) { w.fadeFromCurrent(1, true, 0); });
 }
 
 bool frmPlayBackManager::getFadeInStatus(int32_t n)
@@ -480,19 +498,19 @@ bool frmPlayBackManager::getFadeInStatus(int32_t n)
 
 void frmPlayBackManager::SendMefadeTimeFromMain(int32_t n, int16_t allSteps)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setFadeTimesFromMainDesk(allSteps != 0);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbacklevels::takePanelTimes(*p, allSteps != 0, playbacklevels::panelTimes());
 }
 
 void frmPlayBackManager::returnFadeTimes(int16_t sourceN, int32_t step, int32_t targetN)
 {
     try {
-        float fadeUp = 0, fadeDown = 0, delayDown = 0, delayUp = 0, follow = 0;
-        if (const frmPlayBackControl *source = playbackWithNumber(sourceN))
-            source->giveMeFadeTimes(step, fadeUp, fadeDown, delayDown, delayUp, follow);
-        if (frmPlayBackControl *target = playbackWithNumber(targetN)) {
+        playbacklevels::StepTimes times;
+        if (const PlaybackSet::Entry *source = playbackSet().withNumber(sourceN))
+            times = playbacklevels::stepTimes(*source, step);
+        if (PlaybackSet::Entry *target = playbackSet().withNumber(targetN)) {
             int32_t currentStepOfTarget = 0;
-            target->setMyFadeTimes(currentStepOfTarget, fadeUp, fadeDown, delayDown, delayUp, follow);
+            playbacklevels::takeStepTimes(*target, currentStepOfTarget, times);
         }
     } catch (const std::exception &e) {
         reportToOperator(QStringLiteral("Error in returnFades: ") + describeError(e));
@@ -501,63 +519,53 @@ void frmPlayBackManager::returnFadeTimes(int16_t sourceN, int32_t step, int32_t 
 
 void frmPlayBackManager::setUseSequenceFadetime(int32_t n, bool flag)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setUseSequenceFadetime(flag);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbacklevels::useSequenceFadeTime(*p, flag);
 }
 
 void frmPlayBackManager::setUseMotionfade(int32_t n, bool flag)
 {
-    frmPlayBackControl *w = playbackWithNumber(n);
-    if (!w)
-        return;
-    w->engine().changeOption(&PlaybackOptions::useMotionfade, flag);
-    w->chkUseMotionfade->setChecked(flag);
-    if (PanelLink *panel = panelLink())
-        panel->showMotionFade(flag);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbacklevels::setUseMotionfade(*p, flag);
 }
 
 void frmPlayBackManager::setFadeTime(int32_t bpm)
 {
-    forAll(*this, [&](frmPlayBackControl &w) {
-        int32_t beats = bpm;
-        w.setFadeTimeSlider(beats);
-    });
+    playbackSet().forEach([&](PlaybackSet::Entry &p) { playbacklevels::takeTempo(p, bpm); });
 }
 
 void frmPlayBackManager::setFadeTimeSliderValue(int32_t n, int32_t value)
 {
     if (n != 0) {
-        if (frmPlayBackControl *w = playbackWithNumber(n))
-            w->setFadeTimeSliderValue(value);
+        if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+            playbacklevels::setFadeTimeFaderFromDesk(*p, value);
         return;
     }
-    forAll(*this, [&](frmPlayBackControl &w) {
-        w.setFadeTimeSliderValue(value);
-        w.setUseSequenceFadetime(false);
+    playbackSet().forEach([&](PlaybackSet::Entry &p) {
+        playbacklevels::setFadeTimeFaderFromDesk(p, value);
+        playbacklevels::useSequenceFadeTime(p, false);
     });
 }
 
 void frmPlayBackManager::increaseFadeTimeSliderValue(int32_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->increaseFadeTimeSliderValue();
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbacklevels::raiseFadeTimeFader(*p);
 }
 
 void frmPlayBackManager::decreaseFadeTimeSliderValue(int32_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->decreaseFadeTimeSliderValue();
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbacklevels::lowerFadeTimeFader(*p);
 }
 
 void frmPlayBackManager::setCrossFade(float position, const QString &sequenceName)
 {
     if (sequenceName.size() <= 1)
         return;
-    forAll(*this, [&](frmPlayBackControl &w) {
-        if (baseName(w.returnCurrentSequence(true)) != sequenceName)
-            return;
-        w.setCrossFadeStatus(position);
-        w.setManualCrossfade(true);
+    forEveryEntryPlaying(sequenceName, [&](PlaybackSet::Entry &p) {
+        playbacklevels::crossfadeTo(p, position);
+        playbacklevels::holdUnderCrossfader(p, true);
     });
 }
 
@@ -566,15 +574,13 @@ void frmPlayBackManager::setLiveCrossFadeFlag(
 {
     if (sequenceName.size() <= 1)
         return;
-    forAll(*this, [&](frmPlayBackControl &w) {
-        if (baseName(w.returnCurrentSequence(true)) != sequenceName)
-            return;
-        w.setManualCrossfade(status);
+    forEveryEntryPlaying(sequenceName, [&](PlaybackSet::Entry &p) {
+        playbacklevels::holdUnderCrossfader(p, status);
         if (fadeOverrideTime > 0) {
-            PlaybackOptions options = w.engine().options();
+            PlaybackOptions options = p.engine.options();
             options.fadeFromCurrentFadeDownTime = fadeOverrideTime;
             options.fadeFromCurrentFadeUpTime = fadeOverrideTime;
-            w.engine().applyOptions(options);
+            p.engine.applyOptions(options);
         }
     });
 }
@@ -583,8 +589,8 @@ void frmPlayBackManager::setLiveCrossFadeFlag(
 
 void frmPlayBackManager::setDimmerValue(int32_t value, int32_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setTheSliderValue(value);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbacklevels::setDimmer(*p, value);
 }
 
 int16_t frmPlayBackManager::getDimmerValue(int32_t n) const
@@ -595,8 +601,8 @@ int16_t frmPlayBackManager::getDimmerValue(int32_t n) const
 
 double frmPlayBackManager::getSliderValue(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    return w ? double(w->getSliderValue()) : 0.0;
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p ? double(p->engine.dimmerFactor()) : 0.0;
 }
 
 void frmPlayBackManager::setPlaybackPriority(int32_t n, int32_t priority, bool refresh)
@@ -631,19 +637,22 @@ void frmPlayBackManager::movePanAndTilt(int32_t increment, int32_t channel)
     const DeskState &d = desk();
     if (channel < 1 || channel > d.channelCount || channel > d.channelOwnerPlayback.upper())
         return;
-    forEvery(*this, d.channelOwnerPlayback[channel],
-        [&](frmPlayBackControl &w) { w.movementMoveChannel(channel, increment); });
+    forEveryEntry(d.channelOwnerPlayback[channel],
+        [&](PlaybackSet::Entry &p) { playbacklevels::moveChannel(p, channel, increment); });
 }
 
 void frmPlayBackManager::returnXYCenter(int32_t n, int32_t fixture, int32_t &x, int32_t &y) const
 {
-    if (const frmPlayBackControl *w = playbackWithNumber(n))
-        w->returnCenter(basic::cint(fixture), x, y);
+    if (const PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
+        const playbacklevels::MovementRange r = playbacklevels::movementRange(*p, basic::cint(fixture));
+        x = r.panCenter;
+        y = r.tiltCenter;
+    }
 }
 
 void frmPlayBackManager::updatePlaybacksColorMixers(int32_t n)
 {
-    forEvery(*this, n, [](frmPlayBackControl &w) { w.updateColorMixers(); });
+    forEveryEntry(n, [](PlaybackSet::Entry &p) { playbacklevels::updateColorMixers(p); });
 }
 
 // ---- queries ----

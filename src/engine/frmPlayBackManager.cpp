@@ -554,8 +554,8 @@ void frmPlayBackManager::getfadeInStatusfadeTimes(float &upTime, float &downTime
 
 void frmPlayBackManager::setFadeInStatus(int32_t n, bool status)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setFadeStatus(status);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        p->engine.changeOption(&PlaybackOptions::fadeFromCurrentScene, status);
 }
 
 bool frmPlayBackManager::returnFadeOutStatus(int32_t n) const
@@ -566,10 +566,11 @@ bool frmPlayBackManager::returnFadeOutStatus(int32_t n) const
 
 bool frmPlayBackManager::getSequencefadetimeStatus(int32_t n) const
 {
+    // Of the last playback with the number.
     bool own = false;
-    forEachWithNumber(n, [&](frmPlayBackControl &w) {
-        own = w.getUseSequenceFadetime();
-        return true;
+    playbackSet().forEach([&](const PlaybackSet::Entry &p) {
+        if (p.number == n)
+            own = p.engine.useSequenceFadeTime();
     });
     return own;
 }

@@ -3,6 +3,7 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/model/PlaybackSet.h"
 #include "desk/DeskKeyDispatch.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/LayoutSelection.h"
@@ -160,10 +161,10 @@ MasterFader::~MasterFader() = default;
 
 std::optional<double> MasterFader::levelFactor(int32_t playback) const
 {
-    const frmPlayBackControl *w = frmPlayBackManager::instance().playbackWithNumber(playback);
-    if (!w)
+    const PlaybackSet::Entry *p = playbackSet().withNumber(playback);
+    if (!p)
         return std::nullopt;
-    return double(w->getSliderValue());
+    return double(p->engine.dimmerFactor());
 }
 
 void MasterFader::setMyValuemem(int16_t value, int32_t channel)

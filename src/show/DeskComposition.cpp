@@ -2,9 +2,11 @@
 
 #include "core/ChannelClaims.h"
 #include "cuelist/model/PlaybackHandLevel.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackSet.h"
 #include "cuelist/model/PlaybackTransportOps.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
+#include "desk/frmSequenceShortcuts.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/OutputClock.h"
@@ -20,6 +22,7 @@
 #include "programming/PalettePanelLink.h"
 #include "scheduler/Scheduler.h"
 
+#include <QLineEdit>
 #include <memory>
 
 namespace quill {
@@ -73,6 +76,20 @@ struct DeskPlaybackTransport final : PlaybackTransportDesk {
     }
 };
 
+// The fade-time fader's desk: the programming panel's fade slider and time boxes, and the
+// desk window's "Global" option.
+struct DeskFadeTime final : FadeTimeDesk {
+    bool panelFadeHeld() const override { return Main::instance().mouseDownOnFade; }
+    bool tempoReachesEveryPlayback() const override { return frmSequenceShortcuts::instance().optAllGlobal; }
+    QString panelTimeText(int32_t box) const override
+    {
+        const Main &panel = Main::instance();
+        return box >= 0 && size_t(box) < panel.txtfadeTime.size() && panel.txtfadeTime[size_t(box)]
+            ? panel.txtfadeTime[size_t(box)]->text()
+            : QString();
+    }
+};
+
 std::unique_ptr<TickEngines> &engines()
 {
     static std::unique_ptr<TickEngines> e;
@@ -117,6 +134,9 @@ void bindDeskPorts()
     // A playback's transport records, fades and clears through the desk's neighbours.
     static DeskPlaybackTransport transport;
     bindPlaybackTransportDesk(&transport);
+    // The fade-time fader of every playback asks the panel and the desk window here.
+    static const DeskFadeTime fadeTime;
+    bindFadeTimeDesk(&fadeTime);
 }
 
 void composeDesk()

@@ -68,6 +68,18 @@ PlaybackSet::Entry *PlaybackSet::withNumber(int32_t playbackNumber) const
     return nullptr;
 }
 
+size_t PlaybackSet::placeAfterWalk(size_t index, const Entry *visited) const
+{
+    if (index < entries_.size() && entries_[index].get() == visited)
+        return index;
+    const auto at = std::find_if(entries_.begin(), entries_.end(),
+        [visited](const std::shared_ptr<Entry> &e) { return e.get() == visited; });
+    // Ended itself: the next one now stands where it stood (the walk's ++ wraps back).
+    if (at == entries_.end() || !visited)
+        return index - 1;
+    return size_t(at - entries_.begin());
+}
+
 void PlaybackSet::runTick()
 {
     inTick_ = true;

@@ -13,6 +13,7 @@ namespace quill {
 
 struct SequenceFile;
 class PlaybackTransportView;
+class PlaybackLevelView;
 
 // Every playback of the desk: its cuelist and its engine, one entry per playback, in the
 // order the playbacks were made (the registry's order). An entry is made and ended by the
@@ -88,6 +89,10 @@ public:
         // ---- transport ----
         // What shows its transport (its window); none without one.
         PlaybackTransportView *transportView = nullptr;
+        // Levels and fade times (PlaybackLevels.h): the master fade-time fader, 0..5000
+        // (3 x value / 5000 seconds), and what shows them, none without a window.
+        int32_t fadeTimeFader = 1000;
+        PlaybackLevelView *levelView = nullptr;
     };
 
     PlaybackSet() = default;
@@ -115,6 +120,22 @@ public:
     std::shared_ptr<Entry> shared(size_t index) const { return entries_[index]; }
     // The first playback with that number, or none.
     Entry *withNumber(int32_t playbackNumber) const;
+    // f(Entry &) for every playback that exists as the walk starts, in the order made; one
+    // ended on the way is passed over from then on.
+    template<class F> void forEach(F &&f) const
+    {
+        if (entries_.empty())
+            return;
+        const Entry *const last = entries_.back().get();
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const std::shared_ptr<Entry> held = entries_[i];
+            if (held)
+                f(*held);
+            if (held.get() == last)
+                return;
+            i = placeAfterWalk(i, held.get());
+        }
+    }
 
     // A channel set by hand (the control palette, the layout's faders, a preset) reaches
     // the playback with its level. While the engine runs, a channel the playback owns or
@@ -181,6 +202,9 @@ public:
 
 private:
     void playOnByItself(Entry &entry, const TickResult &result);
+    // Where a walk that stood at index with visited goes on from: the list closes up when a
+    // playback ends outside a tick.
+    size_t placeAfterWalk(size_t index, const Entry *visited) const;
 
     // An entry ended during a tick leaves an empty slot until the tick is over.
     std::vector<std::shared_ptr<Entry>> entries_;
