@@ -11,6 +11,7 @@
 #include "core/DeskTables.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackHandLevel.h"
 #include "cuelist/model/SequenceFile.h"
@@ -352,8 +353,11 @@ void frmPlayBackManager::insertscene(int32_t n, bool blackoutScene)
 
 void frmPlayBackManager::copyscene(int32_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->clkCopyScene_Click();
+    if (const PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
+        playbackentry::copyScene(*p);
+        sceneMemoryBelongsToPlayBackNumber = p->number;
+        sceneCopiedFrom = p->cuelist.currentStep();
+    }
 }
 
 void frmPlayBackManager::pastescene(int32_t n)
@@ -388,8 +392,10 @@ QString frmPlayBackManager::getSceneStringLong(int32_t n) const
 
 void frmPlayBackManager::updateSceneValues(int32_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->updateCurrentSceneValues();
+    QString error;
+    PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    if (p && !playbackentry::updateCurrentScene(*p, &error))
+        reportToOperator(QStringLiteral("Error Updateing Values, UpdateCurrentSceneValues:") + error);
 }
 
 void frmPlayBackManager::setMaxStepsValue(int32_t n, int32_t stepCount)
@@ -410,8 +416,8 @@ bool frmPlayBackManager::recieveChaserValueData(int32_t channel, int32_t step, i
         clkAddPlaybackControl(desk().currentPlayback, false, false, false);
     if (channel <= 0)
         return false;
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->updateChaserValue(channel, step, value, n);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::takeChaserValue(*p, channel, step, value);
     return false;
 }
 
@@ -419,8 +425,8 @@ int16_t frmPlayBackManager::sendChaserValueFromPlayback(int32_t channel, int32_t
 {
     if (DocumentCount == 0)
         clkAddPlaybackControl(desk().currentPlayback, false, false, false);
-    frmPlayBackControl *w = playbackWithNumber(n);
-    return w ? basic::cint(w->sendChaserValue(channel, step, n)) : int16_t(0);
+    PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p ? basic::cint(playbackentry::chaserValue(*p, channel, step)) : int16_t(0);
 }
 
 void frmPlayBackManager::adjustPlayBackValuesInRealTime(int32_t n, int32_t channel, int32_t value)

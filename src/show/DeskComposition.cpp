@@ -3,6 +3,7 @@
 #include "core/ChannelClaims.h"
 #include "cuelist/model/PlaybackHandLevel.h"
 #include "cuelist/model/PlaybackSet.h"
+#include "cuelist/model/SequencePanel.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/OutputClock.h"
@@ -15,6 +16,8 @@
 #include "programming/Main.h"
 #include "programming/PalettePanelLink.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <memory>
 
 namespace quill {
@@ -41,6 +44,31 @@ struct DeskClaimPlaybacks final : ChannelClaims::Playbacks {
 struct DeskHandLevelMaster final : HandLevelMaster {
     void undimOwnOutput(int32_t channel) override { MasterFader::undimOwnOutput(channel); }
     void holdHandLevel(int32_t channel) override { MasterFader::holdHandLevel(channel); }
+};
+
+// What a playback's sequence tells the programming panel and asks of it: its step
+// tables, its "  Fade Scenes" box, the preset events it edits and its time boxes.
+struct DeskSequencePanel final : SequencePanel {
+    void sizeStepTables() override
+    {
+        Main &panel = Main::instance();
+        panel.reDimMyVariables(panel.checkForLargestChaser());
+    }
+    void takeStepTimes(int32_t playback, int32_t step, const DeskStepTables::StepTimes &times) override
+    {
+        Main::instance().storeDeskStepTimes(playback, step, times);
+    }
+    void showMotionFade(bool on) override
+    {
+        Main &panel = Main::instance();
+        if (panel.chkFade)
+            panel.chkFade->setChecked(on);
+    }
+    void editPresetEvents(const std::shared_ptr<EventCollection> &events) override
+    {
+        Main::instance().eventCollection = events;
+    }
+    QString stepTimeText(int box) const override { return Main::instance().txtfadeTime[size_t(box)]->text(); }
 };
 
 std::unique_ptr<TickEngines> &engines()
@@ -84,6 +112,9 @@ void bindDeskPorts()
     // A level set by hand goes into the playback under the grand master.
     static DeskHandLevelMaster grandMaster;
     bindHandLevelMaster(&grandMaster);
+    // A sequence loading into a playback fills the panel's tables, window or none.
+    static DeskSequencePanel sequences;
+    bindSequencePanel(&sequences);
 }
 
 void composeDesk()
