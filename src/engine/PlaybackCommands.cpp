@@ -222,7 +222,13 @@ bool frmPlayBackManager::saveTheSequence(int16_t n, bool doNotAsk)
 
 void frmPlayBackManager::saveUseFadetime(int32_t n)
 {
-    forEvery(*this, n, [](frmPlayBackControl &w) { w.saveUseSequenceFadetime(); });
+    const PlaybackSet &set = playbackSet();
+    for (size_t i = 0; i < set.size(); ++i) {
+        QString error;
+        const PlaybackSet::Entry &p = set.at(i);
+        if (p.number == n && !PlaybackSet::saveStartSettings(p, &error) && !error.isEmpty())
+            reportToOperator(error);
+    }
 }
 
 bool frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QString &name)

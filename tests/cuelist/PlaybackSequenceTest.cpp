@@ -709,12 +709,25 @@ TEST_F(PlaybackSequenceTest, TheStartSettingsRewriteKeepsTheExtendedAndFinalReco
     EXPECT_EQ(after.mid(4 * kRec), before.mid(4 * kRec)) << "extended and final records as they were";
     EXPECT_FLOAT_EQ(r.value->steps[0].fadeUpTime, 1.0f);
 
+    // The main window's command rewrites the playbacks of that number the same way.
+    p.cuelist().setLevel(1, 2, 12);
+    frmPlayBackManager::instance().saveUseFadetime(7);
+    const QByteArray commanded = readFile(path);
+    const auto c = decodeSequence(commanded);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(uint8_t(c.value->steps[1].levels[0]), 12);
+    EXPECT_EQ(commanded.mid(4 * kRec), before.mid(4 * kRec));
+
     // A cuelist that no longer has the file's steps leaves the file alone.
     p.cuelist().setStepCount(2);
     dialogs().ok();
     p.saveUseSequenceFadetime();
-    EXPECT_EQ(readFile(path), after);
+    EXPECT_EQ(readFile(path), commanded);
     EXPECT_EQ(dialogs().messages().size(), 1u);
+    dialogs().ok();
+    frmPlayBackManager::instance().saveUseFadetime(7);
+    EXPECT_EQ(readFile(path), commanded);
+    EXPECT_EQ(dialogs().messages().size(), 2u);
 }
 
 TEST_F(PlaybackSequenceTest, TheOpenDialogLoadsAndStartsWithTheChosenTrigger)
