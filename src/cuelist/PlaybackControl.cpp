@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
@@ -199,9 +200,7 @@ void frmPlayBackControl::setCrossFadeStatus(float position)
 
 QString frmPlayBackControl::returnCurrentSequence(bool overRide) const
 {
-    if (!overRide && engine_.stopAndClearAfterFadeOut())
-        return {};
-    return theSequenceFilename;
+    return playbackentry::currentSequence(entry(), overRide);
 }
 
 void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)

@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/SafeFile.h"
+#include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackSequenceSupport.h"
 #include "cuelist/model/SequenceFile.h"
 #include "effects/SoundToLight.h"
@@ -20,17 +21,6 @@
 
 namespace quill {
 
-namespace {
-
-// A name the open dialog leaves when nothing was chosen, or no name at all: nothing to
-// load and nothing to tell.
-bool isBadFileName(const QString &name)
-{
-    return name.trimmed().isEmpty() || name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
-}
-
-} // namespace
-
 void frmPlayBackControl::loadSeqenceIntoMemory(const QString &sequenceName, int32_t crossFade)
 {
     readSequenceIntoCuelist(sequenceName, crossFade);
@@ -39,115 +29,35 @@ void frmPlayBackControl::loadSeqenceIntoMemory(const QString &sequenceName, int3
 bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade)
 {
     auto &manager = frmPlayBackManager::instance();
-    if (isBadFileName(sequenceName))
-        return false;
-    if (!tables::fileExists(sequenceName)) {
-        manager.reportToOperator(QStringLiteral(" The sequence button file named ") + sequenceName
-            + QStringLiteral(
-                " has been renamed, deleted, or moved. Please redo Multi Button to fix this issue."));
-        return false;
-    }
-    // The whole file is read and checked before the playback changes: a damaged file (one
-    // whose length is not what its step and universe counts give) is refused and the
-    // playback goes on with what it had.
-    QByteArray bytes;
     QString error;
-    if (!safefile::readAll(sequenceName, bytes, &error)) {
-        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + error);
+    QStringList told;
+    const bool loaded = playbackSet().loadSequence(entry(), sequenceName, crossFade, &error, &told);
+    for (const QString &text : told)
+        manager.reportToOperator(text);
+    if (!loaded) {
+        if (!error.isEmpty())
+            manager.reportToOperator(error);
         return false;
     }
-    const auto startLoading = [&] {
-        PlaybackSet::beginSequence(entry(), sequenceName);
-        palettePreset().myPlayback = myPlaybackNumber;
-        iAmLivePlayback = false;
-    };
-    if (bytes.isEmpty()) {
-        // An empty file names the playback's sequence but holds no cuelist to replace it.
-        startLoading();
-        return false;
-    }
-    const SequenceResult<SequenceFile> decoded = decodeSequence(bytes);
-    if (!decoded) {
-        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + decoded.error);
-        return false;
-    }
-    const SequenceFile &file = *decoded.value;
-    if (file.universeCount > playbackseq::deskUniverses())
-        manager.reportToOperator(playbackseq::missingUniversesText(file.universeCount));
-
-    try {
-        startLoading();
-        PlaybackSet::takeSequence(entry(), file, crossFade,
-            [&manager](int32_t owner) { return manager.reportPlayBackPriority(owner); });
-        playbackseq::loadPresetEvents(*this, sequenceName);
-        blackOutMyControlledShutters(true, Main::instance().returnGrandBlackoutState(), false, false);
-        // The loaded playback is the current one now: the panel and the window's heading
-        // name the sequence it holds, not the one it held before.
-        showSequenceName();
-        return true;
-    } catch (const std::exception &e) {
-        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + describeError(e));
-        return false;
-    }
+    blackOutMyControlledShutters(true, Main::instance().returnGrandBlackoutState(), false, false);
+    // The loaded playback is the current one now: the panel and the window's heading name
+    // the sequence it holds, not the one it held before.
+    showSequenceName();
+    return true;
 }
 
 // ---- what the window and the panel show of a sequence loading ----
 
-void frmPlayBackControl::stepTablesSized()
-{
-    // The programming panel's desk-wide step tables keep the step times as well, in this
-    // playback's own column whatever its number.
-    Main &panel = Main::instance();
-    panel.reDimMyVariables(panel.checkForLargestChaser());
-}
-
 void frmPlayBackControl::motionfadeTaken(bool useMotionfade)
 {
-    // The panel's "  Fade Scenes" box follows the playback's motion fade.
     chkUseMotionfade->setChecked(useMotionfade);
-    Main &panel = Main::instance();
-    if (panel.chkFade)
-        panel.chkFade->setChecked(useMotionfade);
-}
-
-void frmPlayBackControl::stepTimesTaken(int32_t step)
-{
-    Main::instance().storeDeskStepTimes(myPlaybackNumber, step,
-        {cuelist_.storedFadeUpTime(step), cuelist_.storedFadeDownTime(step), cuelist_.delayUpTime(step),
-            cuelist_.delayDownTime(step), cuelist_.followTime(step), cuelist_.nextScene(step)});
 }
 
 void frmPlayBackControl::clearLoadedSequence()
 {
-    DeskState &d = desk();
-    const int32_t steps = std::min(cuelist_.stepCount(), cuelist_.upperStep());
-    const int32_t channels = std::min(d.channelCount, cuelist_.levelChannels());
-    for (int32_t j = 1; j <= steps; ++j) {
-        for (int32_t c = 1; c <= channels; ++c)
-            if (!d.spotlightChannel[c])
-                cuelist_.setLevel(c, j, 0);
-        cuelist_.setStepTime(j, 0);
-        cuelist_.setFadeUpTime(j, 0);
-        cuelist_.setFadeDownTime(j, 0);
-        cuelist_.setDelayUpTime(j, 0);
-        cuelist_.setDelayDownTime(j, 0);
-        cuelist_.setFollowTime(j, 0);
-        cuelist_.setSceneName(j, QString());
-        cuelist_.setCommand(j, QString());
-        cuelist_.setWaitForGo(j, false);
-        cuelist_.setNextScene(j, 0);
-    }
-    cuelist_.setStepCount(0);
-    cuelist_.setCurrentStep(0);
-    // The emptied steps hold only zeros now (a stand-alone channel's level stays): an
-    // empty playback holds no levels.
-    cuelist_.releaseDarkSteps();
-    setFadeStatus(false);
+    playbackentry::clearSequence(entry());
     msfgSequenceDetail->clearContents();
     msfgSequenceDetail->setRowCount(2);
-    theSequenceFilename.clear();
-    engine_.forgetBorrowedStep();
-    blackoutReleased = true;
 
     // The desk's current playback takes the panel's fade time. With none current nothing
     // does: for playback 0 the desk would put the time on every playback and switch off
@@ -158,16 +68,8 @@ void frmPlayBackControl::clearLoadedSequence()
             desk().currentPlayback, panel.sldrFadetime->Value());
     for (size_t box = 2; box <= 5; ++box)
         panel.txtfadeTime[box]->setText(QStringLiteral("0"));
-    recordPlusLast = false;
-    setPriority(5);
-
-    // The cuelist's preset events go; the programming panel may still hold the old
-    // collection, so a new one is made rather than the shared one emptied.
-    palettePreset().myEventCollection = std::make_shared<EventCollection>();
     soundToMatrix().setActive(false);
     soundToMatrix().setMatixName(QString());
-    iAmLivePlayback = false;
-    alteredPlayback = false;
 }
 
 QString frmPlayBackControl::recordAndAddRefusal() const

@@ -173,31 +173,18 @@ bool frmPlayBackControl::saveSequence(int32_t saveToPlayback, const QString &aut
                 return false;
         }
 
-        const QString triggerText = PlaybackSet::storedTriggerText(entry(), autoPlay);
         const bool newFile = !tables::fileExists(target);
-        std::vector<int32_t> released;
-        const SequenceFile file = PlaybackSet::sequenceFileOf(
-            entry(), saveMode, QString::number(saveToPlayback), triggerText, &released);
-        // The file is written whole to a temporary file and put in place of the old one
-        // only when complete: a failed save keeps the old file, and the playback, as they
-        // were.
         QString error;
-        if (!writeSequenceFile(target, file, &error)) {
-            manager.reportToOperator(
-                failed + QStringLiteral("The sequence file %1 could not be written: %2").arg(target, error));
+        QStringList told;
+        const bool written = PlaybackSet::saveSequence(entry(), target,
+            {.homePlayback = QString::number(saveToPlayback), .autoPlay = autoPlay, .saveMode = saveMode},
+            &error, &told);
+        for (const QString &text : told)
+            manager.reportToOperator(text);
+        if (!written) {
+            manager.reportToOperator(error);
             return false;
         }
-
-        for (const int32_t c : released)
-            d.channelOwnerPlayback[c] = 0;
-        setAutoTrigger(triggerText.toInt(), false);
-        d.sequenceCreated = false;
-        // The cuelist's own preset events go to the companion beside the file, whichever
-        // playback the panel last edited.
-        const std::shared_ptr<EventCollection> events = returnCollection();
-        Main::instance().saveAsFixtureData(
-            playbackseq::companionPath(target), events ? *events : EventCollection {}, cuelist_.stepCount());
-        theSequenceFilename = target;
         if (showPlaybackShortcuts)
             loadShortcutsOnFrame();
         if (copyOnly)
@@ -228,40 +215,9 @@ QString frmPlayBackControl::shownTriggerText() const
 
 void frmPlayBackControl::saveUseSequenceFadetime()
 {
-    if (!tables::fileExists(theSequenceFilename))
-        return;
-    auto &manager = frmPlayBackManager::instance();
-    QByteArray bytes;
-    // A file that is locked or gone by now ends the rewrite; the desk goes on.
-    if (!safefile::readAll(theSequenceFilename, bytes))
-        return;
-    try {
-        const SequenceResult<SequenceShape> shape = decodeSequenceShape(bytes);
-        if (!shape)
-            throw DeskError(shape.error);
-        // The file's extended and final records are kept, so its steps and blocks must be
-        // the cuelist's and the desk's; otherwise the file is left as it is.
-        if (shape.value->stepCount != cuelist_.stepCount()
-            || shape.value->universeCount != playbackseq::deskUniverses())
-            throw DeskError(
-                QStringLiteral("the file holds %1 steps in %2 universes, the playback %3 steps in %4 "
-                               "universes; the start settings were not saved")
-                    .arg(shape.value->stepCount)
-                    .arg(shape.value->universeCount)
-                    .arg(cuelist_.stepCount())
-                    .arg(playbackseq::deskUniverses()));
-        const QByteArray rewritten = encodeSequence(PlaybackSet::sequenceFileOf(
-            entry(), 0, QString::number(myPlaybackNumber), shownTriggerText(), nullptr));
-        const qsizetype stepAndMaskBytes
-            = qsizetype(shape.value->universeCount) * (cuelist_.stepCount() + 1) * seqfile::kRecordSize;
-        bytes.replace(0, stepAndMaskBytes, rewritten.left(stepAndMaskBytes));
-        QString error;
-        if (!safefile::writeAtomically(theSequenceFilename, bytes, &error))
-            throw DeskError(QStringLiteral("The sequence file %1 could not be written: %2")
-                                .arg(theSequenceFilename, error));
-    } catch (const std::exception &e) {
-        manager.reportToOperator(QStringLiteral("Sequence Not Recognized ") + describeError(e));
-    }
+    QString error;
+    if (!PlaybackSet::saveStartSettings(entry(), &error) && !error.isEmpty())
+        frmPlayBackManager::instance().reportToOperator(error);
 }
 
 void frmPlayBackControl::SaveUseSequenceFadetimeShort()

@@ -409,11 +409,10 @@ void frmPlayBackControl::setCaption(const QString &theCaption)
 
 clsPalettePreset &frmPlayBackControl::palettePreset()
 {
-    if (!palettePreset_) {
-        palettePreset_ = std::make_unique<clsPalettePreset>();
-        palettePreset_->myPlayback = myPlaybackNumber;
-    }
-    return *palettePreset_;
+    clsPalettePreset &presets = entry_->presets;
+    if (presets.myPlayback == 0)
+        presets.myPlayback = myPlaybackNumber;
+    return presets;
 }
 
 clsBpmTimer &frmPlayBackControl::bpmTimer()

@@ -97,8 +97,8 @@ public:
     std::shared_ptr<PlaybackSet::Entry> entry_;
 
     QString originalHeading;
-    QString PlaybackAlias;
-    bool iAmLivePlayback = false;
+    QString &PlaybackAlias = entry_->alias;
+    bool &iAmLivePlayback = entry_->live;
     bool &alteredPlayback = entry_->altered;
     QString &livePlaybackName = entry_->liveName;
 
@@ -578,10 +578,8 @@ private:
     void applyTickResult(const TickResult &result);
     void tickDone(const TickResult &result) override { applyTickResult(result); }
     // What the window and the programming panel show of a sequence loading into it.
-    void stepTablesSized() override;
     void sequenceFadeTimeTaken(bool useSequenceFadeTime) override;
     void motionfadeTaken(bool useMotionfade) override;
-    void stepTimesTaken(int32_t step) override;
     void triggerTaken(int32_t triggerType) override;
     // What the window and the programming panel show of the playback's levels and fade
     // times as the operations on its entry change them (PlaybackLevelDisplay.h).
@@ -639,7 +637,6 @@ private:
 
     Cuelist &cuelist_;
     PlaybackEngine &engine_;
-    std::unique_ptr<clsPalettePreset> palettePreset_;
     std::unique_ptr<clsBpmTimer> bpmTimer_;
     std::unique_ptr<clsSoundToMatrix> soundToMatrix_;
     std::unique_ptr<clsScrolling> shortcutScroller_;

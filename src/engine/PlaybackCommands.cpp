@@ -12,6 +12,7 @@
 #include "core/DeskTables.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackHandLevel.h"
 #include "cuelist/model/PlaybackTransportOps.h"
@@ -245,7 +246,13 @@ bool frmPlayBackManager::saveTheSequence(int16_t n, bool doNotAsk)
 
 void frmPlayBackManager::saveUseFadetime(int32_t n)
 {
-    forEvery(*this, n, [](frmPlayBackControl &w) { w.saveUseSequenceFadetime(); });
+    const PlaybackSet &set = playbackSet();
+    for (size_t i = 0; i < set.size(); ++i) {
+        QString error;
+        const PlaybackSet::Entry &p = set.at(i);
+        if (p.number == n && !PlaybackSet::saveStartSettings(p, &error) && !error.isEmpty())
+            reportToOperator(error);
+    }
 }
 
 bool frmPlayBackManager::saveMultiSequences(const QString &autoPlay, const QString &name)
@@ -376,8 +383,11 @@ void frmPlayBackManager::insertscene(int32_t n, bool blackoutScene)
 
 void frmPlayBackManager::copyscene(int32_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->clkCopyScene_Click();
+    if (const PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
+        playbackentry::copyScene(*p);
+        sceneMemoryBelongsToPlayBackNumber = p->number;
+        sceneCopiedFrom = p->cuelist.currentStep();
+    }
 }
 
 void frmPlayBackManager::pastescene(int32_t n)
@@ -412,8 +422,10 @@ QString frmPlayBackManager::getSceneStringLong(int32_t n) const
 
 void frmPlayBackManager::updateSceneValues(int32_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->updateCurrentSceneValues();
+    QString error;
+    PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    if (p && !playbackentry::updateCurrentScene(*p, &error))
+        reportToOperator(QStringLiteral("Error Updateing Values, UpdateCurrentSceneValues:") + error);
 }
 
 void frmPlayBackManager::setMaxStepsValue(int32_t n, int32_t stepCount)
@@ -435,8 +447,8 @@ bool frmPlayBackManager::recieveChaserValueData(int32_t channel, int32_t step, i
         clkAddPlaybackControl(desk().currentPlayback, false, false, false);
     if (channel <= 0)
         return false;
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->updateChaserValue(channel, step, value, n);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::takeChaserValue(*p, channel, step, value);
     return false;
 }
 
@@ -444,8 +456,8 @@ int16_t frmPlayBackManager::sendChaserValueFromPlayback(int32_t channel, int32_t
 {
     if (DocumentCount == 0)
         clkAddPlaybackControl(desk().currentPlayback, false, false, false);
-    frmPlayBackControl *w = playbackWithNumber(n);
-    return w ? basic::cint(w->sendChaserValue(channel, step, n)) : int16_t(0);
+    PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p ? basic::cint(playbackentry::chaserValue(*p, channel, step)) : int16_t(0);
 }
 
 void frmPlayBackManager::adjustPlayBackValuesInRealTime(int32_t n, int32_t channel, int32_t value)

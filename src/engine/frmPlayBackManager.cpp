@@ -6,6 +6,7 @@
 #include "core/libParsePath.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/PlaybackTransportOps.h"
+#include "cuelist/model/PlaybackEntryScenes.h"
 #include "engine/InterfaceSearch.h"
 #include "engine/model/PanelLink.h"
 #include "engine/model/clsBrevaneDongle.h"
@@ -457,11 +458,11 @@ bool frmPlayBackManager::getRecordPlusLast(int32_t n) const
 
 QString frmPlayBackManager::getCurrentSequence(int32_t n, int32_t &number) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    if (!w)
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    if (!p)
         return {};
-    number = w->myPlaybackNumber;
-    return w->returnCurrentSequence(false);
+    number = p->number;
+    return playbackentry::currentSequence(*p, false);
 }
 
 bool frmPlayBackManager::checkForShowPlaybackShortcuts(int32_t n) const
@@ -477,13 +478,12 @@ bool frmPlayBackManager::checkForShowPlaybackShortcuts(int32_t n) const
 bool frmPlayBackManager::findFileInPlaybacks(const QString &fileName, int32_t &n, bool mustRun) const
 {
     const QString wanted = storedPath(programFolder() + QStringLiteral("\\Sequences\\") + fileName);
-    for (int32_t i = 1; i <= DocumentCount && i < int32_t(playbackWindows.size()); ++i) {
-        const frmPlayBackControl *w = playbackWindows[size_t(i)];
-        if (!w || storedPath(w->theSequenceFilename) != wanted)
+    const PlaybackSet &set = playbackSet();
+    for (size_t i = 0; i < set.size(); ++i) {
+        const PlaybackSet::Entry &p = set.at(i);
+        if (storedPath(p.sequenceFile) != wanted || (mustRun && !p.engine.running()))
             continue;
-        if (mustRun && !w->getTimerStatus())
-            continue;
-        n = w->myPlaybackNumber;
+        n = p.number;
         return true;
     }
     return false;
@@ -501,12 +501,8 @@ bool frmPlayBackManager::returnIfFilenameIsLoaded(const QString &fileName, int32
 
 QString frmPlayBackManager::getPlaybackAlias(int32_t n) const
 {
-    const frmPlayBackControl *w = playbackWithNumber(n);
-    if (!w)
-        return {};
-    if (!w->alteredPlayback && !w->iAmLivePlayback)
-        return QStringLiteral("No");
-    return w->livePlaybackName;
+    const PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p ? playbackentry::liveAlias(*p) : QString();
 }
 
 void frmPlayBackManager::returnLivePlaybacks(std::vector<clsLivePlayback> &collection) const

@@ -7,6 +7,7 @@
 #include "cuelist/model/PlaybackTransportOps.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "cuelist/model/SequencePanel.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/OutputClock.h"
@@ -22,6 +23,7 @@
 #include "programming/PalettePanelLink.h"
 #include "scheduler/Scheduler.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <memory>
 
@@ -90,6 +92,31 @@ struct DeskFadeTime final : FadeTimeDesk {
     }
 };
 
+// What a playback's sequence tells the programming panel and asks of it: its step
+// tables, its "  Fade Scenes" box, the preset events it edits and its time boxes.
+struct DeskSequencePanel final : SequencePanel {
+    void sizeStepTables() override
+    {
+        Main &panel = Main::instance();
+        panel.reDimMyVariables(panel.checkForLargestChaser());
+    }
+    void takeStepTimes(int32_t playback, int32_t step, const DeskStepTables::StepTimes &times) override
+    {
+        Main::instance().storeDeskStepTimes(playback, step, times);
+    }
+    void showMotionFade(bool on) override
+    {
+        Main &panel = Main::instance();
+        if (panel.chkFade)
+            panel.chkFade->setChecked(on);
+    }
+    void editPresetEvents(const std::shared_ptr<EventCollection> &events) override
+    {
+        Main::instance().eventCollection = events;
+    }
+    QString stepTimeText(int box) const override { return Main::instance().txtfadeTime[size_t(box)]->text(); }
+};
+
 std::unique_ptr<TickEngines> &engines()
 {
     static std::unique_ptr<TickEngines> e;
@@ -137,6 +164,9 @@ void bindDeskPorts()
     // The fade-time fader of every playback asks the panel and the desk window here.
     static const DeskFadeTime fadeTime;
     bindFadeTimeDesk(&fadeTime);
+    // A sequence loading into a playback fills the panel's tables, window or none.
+    static DeskSequencePanel sequences;
+    bindSequencePanel(&sequences);
 }
 
 void composeDesk()

@@ -5,6 +5,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
+#include "palettes/model/PresetEventFile.h"
 #include "programming/Main.h"
 #include "support/PlaybackFixture.h"
 #include "support/TestFiles.h"
@@ -325,6 +326,54 @@ TEST_F(PlaybackSequenceTest, SaveLoadAndSaveAgainGiveTheSameBytes)
     p.loadSeqenceIntoMemory(path, 0);
     ASSERT_TRUE(p.saveSequence(3, QStringLiteral("1"), 0, true, QString()));
     EXPECT_EQ(readFile(path), original);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(PlaybackSequenceTest, AWindowAndAPlaybackWithoutOneLoadAndSaveTheSameFiles)
+{
+    SequenceFile f = threeSteps();
+    f.triggerText = QStringLiteral("0");
+    const QString windowPath = write(QStringLiteral("Window"), f);
+    const QString plainPath = write(QStringLiteral("Plain"), f);
+    EventCollection events;
+    for (int32_t step : {1, 3}) {
+        auto e = std::make_shared<clsEvent>();
+        e->eventType = QStringLiteral("Color");
+        e->eventFixtureNumbers = QStringLiteral("1,");
+        e->eventName = QStringLiteral("Amber %1").arg(step);
+        e->eventStepNumber = step;
+        events.push_back(e);
+    }
+    QString error;
+    for (const QString &path : {windowPath, plainPath})
+        ASSERT_TRUE(presetevents::writeFile(PlaybackSet::companionPath(path), events, 3, &error))
+            << error.toStdString();
+
+    frmPlayBackControl &p = playback(5);
+    p.loadSeqenceIntoMemory(windowPath, 0);
+    ASSERT_EQ(p.returnCollection()->size(), 2u);
+    EXPECT_EQ(Main::instance().eventCollection, p.returnCollection());
+    ASSERT_TRUE(p.saveSequence(3, QStringLiteral("1"), 0, true, QString()));
+
+    // The same file loaded into a playback no window shows, after the window's playback
+    // let its channels go, and saved with the same settings.
+    for (int32_t c = 1; c <= desk().channelCount; ++c)
+        desk().channelOwnerPlayback[c] = 0;
+    const std::shared_ptr<PlaybackSet::Entry> plain = playbackSet().add(7);
+    plain->engine.renumber(7);
+    ASSERT_TRUE(playbackSet().loadSequence(*plain, plainPath, 0, &error)) << error.toStdString();
+    EXPECT_EQ(Main::instance().eventCollection, plain->presets.myEventCollection);
+    EXPECT_FLOAT_EQ(Main::instance().deskStepTables().stepTimes(7, 3).follow, 6.0f);
+    EXPECT_EQ(Main::instance().deskStepTables().stepTimes(7, 3).nextScene, 1);
+    ASSERT_TRUE(PlaybackSet::saveSequence(*plain, plainPath,
+        {.homePlayback = QStringLiteral("3"), .autoPlay = QStringLiteral("1"), .saveMode = 0}, &error))
+        << error.toStdString();
+    playbackSet().remove(plain.get());
+
+    EXPECT_EQ(readFile(plainPath), readFile(windowPath));
+    EXPECT_EQ(
+        readFile(PlaybackSet::companionPath(plainPath)), readFile(PlaybackSet::companionPath(windowPath)));
+    EXPECT_NE(readFile(windowPath), encodeSequence(f)) << "the save stored another trigger and home";
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -660,12 +709,25 @@ TEST_F(PlaybackSequenceTest, TheStartSettingsRewriteKeepsTheExtendedAndFinalReco
     EXPECT_EQ(after.mid(4 * kRec), before.mid(4 * kRec)) << "extended and final records as they were";
     EXPECT_FLOAT_EQ(r.value->steps[0].fadeUpTime, 1.0f);
 
+    // The main window's command rewrites the playbacks of that number the same way.
+    p.cuelist().setLevel(1, 2, 12);
+    frmPlayBackManager::instance().saveUseFadetime(7);
+    const QByteArray commanded = readFile(path);
+    const auto c = decodeSequence(commanded);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(uint8_t(c.value->steps[1].levels[0]), 12);
+    EXPECT_EQ(commanded.mid(4 * kRec), before.mid(4 * kRec));
+
     // A cuelist that no longer has the file's steps leaves the file alone.
     p.cuelist().setStepCount(2);
     dialogs().ok();
     p.saveUseSequenceFadetime();
-    EXPECT_EQ(readFile(path), after);
+    EXPECT_EQ(readFile(path), commanded);
     EXPECT_EQ(dialogs().messages().size(), 1u);
+    dialogs().ok();
+    frmPlayBackManager::instance().saveUseFadetime(7);
+    EXPECT_EQ(readFile(path), commanded);
+    EXPECT_EQ(dialogs().messages().size(), 2u);
 }
 
 TEST_F(PlaybackSequenceTest, TheOpenDialogLoadsAndStartsWithTheChosenTrigger)

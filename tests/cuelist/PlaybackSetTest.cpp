@@ -14,9 +14,13 @@
 #include "support/PlaybackSetFixture.h"
 #include "support/TestFiles.h"
 
+#include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/SequenceFile.h"
+#include "cuelist/model/SequencePanel.h"
+#include "palettes/model/PresetEventFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,6 +29,42 @@
 
 namespace quill::test {
 namespace {
+
+// The programming panel as a loading sequence tells it: what it was told, in order.
+struct RecordingPanel final : SequencePanel {
+    int32_t tablesSized = 0;
+    std::vector<std::pair<int32_t, int32_t>> stepsTaken; // (playback, step)
+    std::vector<DeskStepTables::StepTimes> timesTaken;
+    std::vector<bool> motionFades;
+    std::shared_ptr<EventCollection> edited;
+    void sizeStepTables() override { ++tablesSized; }
+    void takeStepTimes(int32_t playback, int32_t step, const DeskStepTables::StepTimes &times) override
+    {
+        stepsTaken.emplace_back(playback, step);
+        timesTaken.push_back(times);
+    }
+    void showMotionFade(bool on) override { motionFades.push_back(on); }
+    void editPresetEvents(const std::shared_ptr<EventCollection> &events) override { edited = events; }
+    QString stepTimeText(int) const override { return {}; }
+};
+
+// The panel is bound for the test's life only.
+struct PanelBinding {
+    explicit PanelBinding(SequencePanel &panel) { bindSequencePanel(&panel); }
+    ~PanelBinding() { bindSequencePanel(nullptr); }
+    PanelBinding(const PanelBinding &) = delete;
+    PanelBinding &operator=(const PanelBinding &) = delete;
+};
+
+std::shared_ptr<clsEvent> presetEvent(const char *name, int32_t step)
+{
+    auto e = std::make_shared<clsEvent>();
+    e->eventType = QStringLiteral("Color");
+    e->eventFixtureNumbers = QStringLiteral("1,2,");
+    e->eventName = QString::fromLatin1(name);
+    e->eventStepNumber = step;
+    return e;
+}
 
 struct ChaseStep {
     std::vector<std::pair<int32_t, int32_t>> levels; // (channel, level); others 0
@@ -163,7 +203,8 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowLoadsItsSequenceFilePlaysItAndSav
 
     // Saved as it was loaded, the file is the same to the byte.
     const QString copy = folder.filePath(QStringLiteral("Copy.QSQ"));
-    ASSERT_TRUE(PlaybackSet::saveSequence(*p, copy, QStringLiteral("1"), &error)) << error.toStdString();
+    ASSERT_TRUE(PlaybackSet::saveSequence(*p, copy, {.homePlayback = QStringLiteral("1")}, &error))
+        << error.toStdString();
     EXPECT_EQ(readFile(copy), stored);
 
     EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), chaseTrace(*p)));
@@ -270,7 +311,7 @@ TEST_F(PlaybackSetTest, ASequenceFileThatCannotBeLoadedLeavesThePlaybackAsItWas)
     // A save that cannot be written reports it and leaves nothing behind.
     QString error;
     const QString nowhere = folder.filePath(QStringLiteral("no/such/folder/Chase.QSQ"));
-    EXPECT_FALSE(PlaybackSet::saveSequence(*p, nowhere, QStringLiteral("1"), &error));
+    EXPECT_FALSE(PlaybackSet::saveSequence(*p, nowhere, {.homePlayback = QStringLiteral("1")}, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -426,6 +467,162 @@ TEST_F(PlaybackSetTest, AHandLevelOnARunningPlaybackGoesOutOnTheNextTicks)
         EXPECT_EQ(uint8_t(fakePort().interface(0).frames().back().at(3 + 1)), 180) << "tick " << i;
         EXPECT_EQ(fakeArtNet().flushes.back().data.at(1), (std::pair<int32_t, int32_t> {1, 180}));
     }
+}
+
+TEST_F(PlaybackSetTest, ASequenceLoadsWithItsPresetEventsAndFillsThePanelWithoutAWindow)
+{
+    patchDimmers();
+    RecordingPanel panel;
+    const PanelBinding binding(panel);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Looks.QSQ"));
+    SequenceFile file = chaseFile({{.levels = {{1, 255}}}, {.levels = {{2, 128}}, .follow = 2.5f}});
+    file.useMotionfade = false;
+    file.steps[1].nextScene = 1;
+    writeFile(path, encodeSequence(file));
+    const EventCollection events {presetEvent("Red", 1), presetEvent("Deep Blue", 2)};
+    const QString companion = folder.filePath(QStringLiteral("Looks.UQF"));
+    QString error;
+    ASSERT_TRUE(presetevents::writeFile(companion, events, 2, &error)) << error.toStdString();
+    PlaybackSet &set = playbackSet();
+    const auto p = set.add(4);
+    p->engine.renumber(4);
+    p->live = p->altered = true;
+    p->liveName = QStringLiteral("Old look");
+
+    QStringList told;
+    ASSERT_TRUE(set.loadSequence(*p, path, 0, &error, &told)) << error.toStdString();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    EXPECT_FALSE(p->live);
+    EXPECT_FALSE(p->altered);
+    EXPECT_TRUE(p->liveName.isEmpty());
+    EXPECT_EQ(p->presets.myPlayback, 4);
+    ASSERT_EQ(p->presets.myEventCollection->size(), 2u);
+    EXPECT_EQ((*p->presets.myEventCollection)[1]->eventName, QStringLiteral("Deep Blue"));
+    EXPECT_EQ((*p->presets.myEventCollection)[1]->eventStepNumber, 2);
+    EXPECT_EQ(panel.edited, p->presets.myEventCollection) << "the panel edits the playback's own list";
+    EXPECT_EQ(panel.tablesSized, 1);
+    EXPECT_EQ(panel.motionFades, std::vector<bool> {false});
+    ASSERT_EQ(panel.stepsTaken, (std::vector<std::pair<int32_t, int32_t>> {{4, 1}, {4, 2}}));
+    EXPECT_EQ(panel.timesTaken[1].follow, 2.5f);
+    EXPECT_EQ(panel.timesTaken[1].fadeUp, 0.1f);
+    EXPECT_EQ(panel.timesTaken[1].nextScene, 1);
+
+    // Saved again, both files are what they were to the byte; the save runs the playback
+    // on the trigger stored and leaves it on the file written.
+    const QString copy = folder.filePath(QStringLiteral("Copy.QSQ"));
+    p->triggerOption = 1;
+    p->engine.changeOption(&PlaybackOptions::autoAdvance, false);
+    ASSERT_TRUE(PlaybackSet::saveSequence(
+        *p, copy, {.homePlayback = QStringLiteral("1"), .autoPlay = QStringLiteral("1")}, &error, &told))
+        << error.toStdString();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    EXPECT_EQ(readFile(copy), readFile(path));
+    EXPECT_EQ(readFile(folder.filePath(QStringLiteral("Copy.UQF"))), readFile(companion));
+    EXPECT_EQ(p->sequenceFile, copy);
+    EXPECT_EQ(PlaybackSet::triggerType(*p), 1);
+
+    // A sequence without a companion has no events; one whose companion cannot be read
+    // plays without events, is told, and the panel keeps the list it edits.
+    const std::shared_ptr<EventCollection> shown = panel.edited;
+    QFile::remove(companion);
+    ASSERT_TRUE(set.loadSequence(*p, path, 0, &error, &told));
+    EXPECT_TRUE(p->presets.myEventCollection->empty());
+    EXPECT_EQ(panel.edited, p->presets.myEventCollection);
+    writeFile(companion, QByteArray("not a companion"));
+    const std::shared_ptr<EventCollection> edited = panel.edited;
+    ASSERT_TRUE(set.loadSequence(*p, path, 0, &error, &told));
+    EXPECT_EQ(p->cuelist.stepCount(), 2);
+    EXPECT_TRUE(p->presets.myEventCollection->empty());
+    EXPECT_EQ(panel.edited, edited);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Sequence Not Recognized "))) << told[0].toStdString();
+}
+
+TEST_F(PlaybackSetTest, ASaveInAModeThatDropsChannelsReleasesThemAndStoresTheChosenTrigger)
+{
+    DeskState &d = desk();
+    d.setChannelAttribute(1, QStringLiteral("dimmer"));
+    d.setChannelAttribute(2, QStringLiteral("pan"));
+    d.setChannelAttribute(3, QStringLiteral("tilt fine"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto p = playbackSet().add(2);
+    loadChase(*p, {{.levels = {{1, 200}, {2, 100}, {3, 50}}}});
+    d.sequenceCreated = true;
+
+    const QString path = folder.filePath(QStringLiteral("Moves.QSQ"));
+    QString error;
+    ASSERT_TRUE(PlaybackSet::saveSequence(*p, path, {.autoPlay = QStringLiteral("2"), .saveMode = 1}, &error))
+        << error.toStdString();
+    const SequenceResult<SequenceFile> saved = readSequenceFile(path);
+    ASSERT_TRUE(saved) << saved.error.toStdString();
+    EXPECT_EQ(uint8_t(saved.value->steps[0].levels[0]), 0);
+    EXPECT_EQ(uint8_t(saved.value->steps[0].levels[1]), 100);
+    EXPECT_EQ(uint8_t(saved.value->ownedChannels[0]), 0);
+    EXPECT_EQ(saved.value->triggerText.trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(d.channelOwnerPlayback[1], 0) << "the dropped dimmer is let go";
+    EXPECT_EQ(d.channelOwnerPlayback[2], 2);
+    EXPECT_EQ(d.channelOwnerPlayback[3], 2);
+    EXPECT_FALSE(d.sequenceCreated);
+    EXPECT_EQ(PlaybackSet::triggerType(*p), 2) << "Audio, as stored";
+    EXPECT_TRUE(p->engine.useSequenceFadeTime());
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Moves.UQF"))));
+}
+
+TEST_F(PlaybackSetTest, APlaybackWithoutAWindowReadsItsFileAgainAndRewritesItsStartSettings)
+{
+    patchDimmers();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Chase.QSQ"));
+    SequenceFile file = chaseFile({{.levels = {{1, 255}}}, {.levels = {{2, 255}}}});
+    writeFile(path, encodeSequence(file));
+    PlaybackSet &set = playbackSet();
+    const auto p = set.add(1);
+    p->engine.renumber(1);
+    QString error;
+    ASSERT_TRUE(set.loadSequence(*p, path, 0, &error)) << error.toStdString();
+    const auto priorities = [&set](int32_t owner) { return set.priorityOf(owner); };
+
+    // The file changed on disk: read again, the playback takes its new levels and channels.
+    file.steps[0].levels[0] = char(100);
+    file.steps[1].levels[4] = char(60);
+    file.ownedChannels[4] = char(255);
+    writeFile(path, encodeSequence(file));
+    QStringList told;
+    EXPECT_TRUE(playbackentry::refreshChannels(*p, priorities, &told));
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(p->cuelist.level(1, 1), 100);
+    EXPECT_EQ(p->cuelist.level(5, 2), 60);
+    EXPECT_EQ(desk().channelOwnerPlayback[5], 1);
+
+    // An altered cuelist is what counts now: the file is not read.
+    p->altered = true;
+    p->cuelist.setLevel(1, 1, 30);
+    EXPECT_FALSE(playbackentry::refreshChannels(*p, priorities, &told));
+    EXPECT_EQ(p->cuelist.level(1, 1), 30);
+
+    // The start settings go into the file in place: its step records take the level and
+    // the trigger shown, its extended and final records stay as they were.
+    const QByteArray before = readFile(path);
+    p->triggerOption = 1;
+    ASSERT_TRUE(PlaybackSet::saveStartSettings(*p, &error)) << error.toStdString();
+    const QByteArray after = readFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    const qsizetype startRecords = 3 * seqfile::kRecordSize;
+    EXPECT_EQ(after.mid(startRecords), before.mid(startRecords));
+    const SequenceResult<SequenceFile> rewritten = decodeSequence(after);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(uint8_t(rewritten.value->steps[0].levels[0]), 30);
+    EXPECT_EQ(rewritten.value->triggerText.trimmed(), QStringLiteral("0"));
+
+    // A cuelist no longer the file's length leaves the file alone and says why.
+    p->cuelist.setStepCount(3);
+    EXPECT_FALSE(PlaybackSet::saveStartSettings(*p, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Sequence Not Recognized "))) << error.toStdString();
+    EXPECT_EQ(readFile(path), after);
 }
 
 } // namespace

@@ -16,17 +16,8 @@ struct DeskState;
 
 namespace playbackseq {
 
-// Universes the desk has now (channelCount / 512).
-int32_t deskUniverses();
-// Told when a file holds more universe blocks than the desk has universes; the blocks the
-// desk has are still used.
-QString missingUniversesText(int32_t fileUniverses);
-
 // The sequence file's preset-event companion: the same path with ".UQF" for extension.
 QString companionPath(const QString &sequencePath);
-// Reads the companion's preset events into the playback's preset engine and applies
-// them to its steps.
-void loadPresetEvents(frmPlayBackControl &playback, const QString &sequencePath);
 
 // What the other playbacks hold and their priorities, as the registry of playback windows
 // answers for the playback with number me.

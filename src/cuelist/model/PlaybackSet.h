@@ -3,6 +3,9 @@
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
 #include "engine/model/OutputClock.h"
+#include "palettes/model/clsPalettePreset.h"
+
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -36,13 +39,10 @@ public:
         virtual void tickDone(const TickResult &result) = 0;
 
         // A sequence loading into the playback (takeSequence), at the points where what
-        // shows it follows: the step tables were sized; the sequence's own fade times and
-        // its motion fade were taken; a step's times were read; the trigger was taken (the
-        // entry already holds its option).
-        virtual void stepTablesSized() { }
+        // shows it follows: the sequence's own fade times and its motion fade were taken;
+        // the trigger was taken (the entry already holds its option).
         virtual void sequenceFadeTimeTaken(bool /*useSequenceFadeTime*/) { }
         virtual void motionfadeTaken(bool /*useMotionfade*/) { }
-        virtual void stepTimesTaken(int32_t /*step*/) { }
         virtual void triggerTaken(int32_t /*triggerType*/) { }
 
     protected:
@@ -93,6 +93,13 @@ public:
         // (3 x value / 5000 seconds), and what shows them, none without a window.
         int32_t fadeTimeFader = 1000;
         PlaybackLevelView *levelView = nullptr;
+        // ---- sequences, steps and scenes ----
+        // The cuelist's preset events, and the engine that replays them into its steps.
+        clsPalettePreset presets;
+        // Its cuelist was recorded or programmed here, not loaded from a file.
+        bool live = false;
+        // The name the operator gave it; empty for none.
+        QString alias;
     };
 
     PlaybackSet() = default;
@@ -147,15 +154,48 @@ public:
 
     // The sequence file loads into the playback, with no window needed: the file is read
     // and checked whole first, and a file that is missing or damaged changes nothing and
-    // gives false with the reason in error. Of a file with more universe blocks than the
-    // desk has universes the blocks the desk has are used. The channels go to it by the
-    // priority of their owners, the playbacks of this set.
-    bool loadSequence(Entry &playback, const QString &path, int32_t crossFade, QString *error = nullptr);
+    // gives false with the operator's message in error (empty for a name that names no
+    // file at all). An empty file only names the playback's sequence, and gives false. Of
+    // a file with more universe blocks than the desk has universes the blocks the desk has
+    // are used. The channels go to it by the priority of their owners, the playbacks of
+    // this set; the programming panel takes its step times, and its preset events come
+    // from the companion file and are played into its steps. What the operator is told
+    // while the load goes on is added to told.
+    bool loadSequence(Entry &playback, const QString &path, int32_t crossFade, QString *error = nullptr,
+        QStringList *told = nullptr);
+    // The companion's preset events become the playback's (none without a companion) and
+    // the programming panel's, and are played into its steps with the levels their presets
+    // give now; the playback stays as altered as it was. A companion that cannot be read
+    // leaves the events empty and the panel's list as it was, and is told.
+    static void takePresetEvents(Entry &playback, const QString &sequencePath, QStringList *told = nullptr);
+
+    // How a save stores the cuelist. homePlayback: the number stored in the file; autoPlay
+    // "1" Auto Trigger, "0" Play Trigger, empty the playback's own, anything else Audio;
+    // saveMode as sequenceFileOf takes it.
+    struct SaveOptions {
+        QString homePlayback {};
+        QString autoPlay {};
+        int32_t saveMode = 0;
+    };
     // The playback's cuelist, written whole as its sequence file at path (the old file
-    // stays when the write fails); homePlayback is the number stored in it. False with the
-    // reason in error when nothing was written.
-    static bool saveSequence(
-        const Entry &playback, const QString &path, const QString &homePlayback, QString *error = nullptr);
+    // stays when the write fails) and its preset events as the companion beside it. The
+    // channels the mode dropped are released, the playback runs on the trigger stored and
+    // holds that file. False with the operator's message in error when nothing was
+    // written; a companion that could not be written is told.
+    static bool saveSequence(Entry &playback, const QString &path, const SaveOptions &options,
+        QString *error = nullptr, QStringList *told = nullptr);
+    // The start settings of the playback's file (its step and mask records: levels, names,
+    // step times, owned channels, the sequence's options, its number as home playback and
+    // the trigger its option names) rewritten in place; the file's extended and final
+    // records stay. Nothing for a playback whose file does not exist; false with the
+    // operator's message in error when the file cannot be read or written, or its steps
+    // or universes are not the playback's and the desk's.
+    static bool saveStartSettings(const Entry &playback, QString *error = nullptr);
+    // The trigger type a save stored ("1", "0", "2" as a number) becomes the playback's;
+    // its steps then take their stored fade times. The handler follows.
+    static void takeSavedTrigger(Entry &playback, int32_t triggerType);
+    // The sequence file's preset-event companion: the same path with ".UQF" for extension.
+    static QString companionPath(const QString &sequencePath);
 
     // A sequence starts loading into the playback: it is the desk's current one, holds
     // that file and is neither altered nor fading out.

@@ -5,11 +5,18 @@
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/DeskTables.h"
+#include "core/SafeFile.h"
+#include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/SequenceClaims.h"
 #include "cuelist/model/SequenceFile.h"
+#include "cuelist/model/SequencePanel.h"
+#include "palettes/model/PresetEventFile.h"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace quill {
 
@@ -23,6 +30,28 @@ int32_t deskUniverses()
 bool isAttribute(const QString &attribute, const char *prefix)
 {
     return attribute.startsWith(QLatin1String(prefix));
+}
+
+const QString kNotRecognized = QStringLiteral("Sequence Not Recognized ");
+
+// A name the open dialog leaves when nothing was chosen, or no name at all: nothing to
+// load and nothing to tell.
+bool isBadFileName(const QString &name)
+{
+    return name.trimmed().isEmpty() || name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+void tell(QStringList *told, const QString &text)
+{
+    if (told)
+        told->append(text);
+}
+
+bool refuse(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
 }
 
 } // namespace
@@ -81,8 +110,9 @@ void PlaybackSet::takeSequence(
     }
     if (cuelist.upperStep() < n)
         throw DeskError(QStringLiteral("The cuelist has no room for %1 steps").arg(n));
-    if (p.handler)
-        p.handler->stepTablesSized();
+    // The panel's desk-wide step tables keep the step times as well, in this playback's
+    // own column whatever its number.
+    sequencePanel().sizeStepTables();
 
     // The flag also decides below whether the extended records are read.
     engine.changeOption(&PlaybackOptions::useSequenceFadeTime, file.useSequenceFadeTime);
@@ -91,6 +121,7 @@ void PlaybackSet::takeSequence(
     if (p.handler)
         p.handler->sequenceFadeTimeTaken(file.useSequenceFadeTime);
     engine.changeOption(&PlaybackOptions::useMotionfade, file.useMotionfade);
+    sequencePanel().showMotionFade(file.useMotionfade);
     if (p.handler)
         p.handler->motionfadeTaken(file.useMotionfade);
 
@@ -150,8 +181,9 @@ void PlaybackSet::takeSequence(
             cuelist.setWaitForGo(j, s.waitForGo);
             cuelist.setCommand(j, s.command);
         }
-        if (p.handler)
-            p.handler->stepTimesTaken(j);
+        sequencePanel().takeStepTimes(p.number, j,
+            {cuelist.storedFadeUpTime(j), cuelist.storedFadeDownTime(j), cuelist.delayUpTime(j),
+                cuelist.delayDownTime(j), cuelist.followTime(j), cuelist.nextScene(j)});
     }
 
     takeTrigger(p, triggerTypeOf(file.triggerText));
@@ -159,23 +191,90 @@ void PlaybackSet::takeSequence(
     takeOverHighPriorityChannels(p);
 }
 
-bool PlaybackSet::loadSequence(Entry &p, const QString &path, int32_t crossFade, QString *error)
+bool PlaybackSet::loadSequence(
+    Entry &p, const QString &path, int32_t crossFade, QString *error, QStringList *told)
 {
-    const SequenceResult<SequenceFile> read = readSequenceFile(path);
-    if (!read) {
-        if (error)
-            *error = read.error;
-        return false;
-    }
-    try {
+    if (isBadFileName(path))
+        return refuse(error, QString());
+    if (!tables::fileExists(path))
+        return refuse(error,
+            QStringLiteral(" The sequence button file named ") + path
+                + QStringLiteral(
+                    " has been renamed, deleted, or moved. Please redo Multi Button to fix this issue."));
+    QByteArray bytes;
+    QString readError;
+    if (!safefile::readAll(path, bytes, &readError))
+        return refuse(error, kNotRecognized + readError);
+    const auto startLoading = [&] {
         beginSequence(p, path);
-        takeSequence(p, *read.value, crossFade, [this](int32_t owner) { return priorityOf(owner); });
+        p.presets.myPlayback = p.number;
+        p.live = false;
+    };
+    if (bytes.isEmpty()) {
+        startLoading();
+        return refuse(error, QString());
+    }
+    const SequenceResult<SequenceFile> decoded = decodeSequence(bytes);
+    if (!decoded)
+        return refuse(error, kNotRecognized + decoded.error);
+    const SequenceFile &file = *decoded.value;
+    if (file.universeCount > deskUniverses())
+        tell(told, playbackentry::missingUniversesText(file.universeCount));
+    try {
+        startLoading();
+        takeSequence(p, file, crossFade, [this](int32_t owner) { return priorityOf(owner); });
+        takePresetEvents(p, path, told);
         return true;
     } catch (const std::exception &e) {
-        if (error)
-            *error = describeError(e);
-        return false;
+        return refuse(error, kNotRecognized + describeError(e));
     }
+}
+
+QString PlaybackSet::companionPath(const QString &sequencePath)
+{
+    // The extension is what follows the last dot of the file name; a name that only
+    // begins with a dot has none.
+    const qsizetype nameStart
+        = std::max(sequencePath.lastIndexOf(QLatin1Char('/')), sequencePath.lastIndexOf(QLatin1Char('\\')))
+        + 1;
+    const qsizetype dot = sequencePath.lastIndexOf(QLatin1Char('.'));
+    const QString withoutExtension = dot > nameStart ? sequencePath.left(dot) : sequencePath;
+    return withoutExtension + QStringLiteral(".UQF");
+}
+
+void PlaybackSet::takePresetEvents(Entry &p, const QString &sequencePath, QStringList *told)
+{
+    // A new cuelist starts from the events of its companion file, not from those of the
+    // cuelist it replaces, and the programming panel edits that list; a cuelist without a
+    // companion has no events. The events read are then played into their steps again
+    // with the levels their presets and the fixtures' profiles give now, so that an edited
+    // preset changes every sequence that uses it.
+    clsPalettePreset &presets = p.presets;
+    presets.myPlayback = p.number;
+    const QString companion = companionPath(sequencePath);
+    if (!tables::fileExists(companion)) {
+        presets.myEventCollection = std::make_shared<EventCollection>();
+        sequencePanel().editPresetEvents(presets.myEventCollection);
+        return;
+    }
+    QString readError;
+    std::optional<EventCollection> events = presetevents::readFile(companion, &readError);
+    presets.myEventCollection
+        = std::make_shared<EventCollection>(events ? std::move(*events) : EventCollection {});
+    if (!events) {
+        // The sequence itself plays; its events are not taken from a file that cannot be
+        // read, and the panel keeps the list it edits.
+        tell(told, kNotRecognized + readError);
+        return;
+    }
+    sequencePanel().editPresetEvents(presets.myEventCollection);
+    // The replayed levels are the sequence as its files give it, not a change by hand: the
+    // playback is not listed as altered for them.
+    const bool altered = p.altered;
+    const QString liveName = p.liveName;
+    presets.updatePresetIntoChaser(p.number);
+    p.altered = altered;
+    p.liveName = liveName;
 }
 
 int32_t PlaybackSet::priorityOf(int32_t playbackNumber) const
@@ -258,16 +357,96 @@ SequenceFile PlaybackSet::sequenceFileOf(const Entry &p, int32_t saveMode, const
 }
 
 bool PlaybackSet::saveSequence(
-    const Entry &p, const QString &path, const QString &homePlayback, QString *error)
+    Entry &p, const QString &path, const SaveOptions &options, QString *error, QStringList *told)
 {
+    DeskState &d = desk();
+    const QString triggerText = storedTriggerText(p, options.autoPlay);
+    std::vector<int32_t> released;
     try {
-        return writeSequenceFile(
-            path, sequenceFileOf(p, 0, homePlayback, storedTriggerText(p, QString())), error);
+        const SequenceFile file
+            = sequenceFileOf(p, options.saveMode, options.homePlayback, triggerText, &released);
+        // The file is written whole to a temporary file and put in place of the old one
+        // only when complete: a failed save keeps the old file, and the playback, as they
+        // were.
+        QString writeError;
+        if (!writeSequenceFile(path, file, &writeError))
+            return refuse(error,
+                kNotRecognized
+                    + QStringLiteral("The sequence file %1 could not be written: %2").arg(path, writeError));
     } catch (const std::exception &e) {
-        if (error)
-            *error = describeError(e);
-        return false;
+        return refuse(error, kNotRecognized + describeError(e));
     }
+    for (const int32_t c : released)
+        d.channelOwnerPlayback[c] = 0;
+    takeSavedTrigger(p, triggerText.toInt());
+    d.sequenceCreated = false;
+    // The cuelist's own preset events go to the companion beside the file, whichever
+    // playback the panel last edited.
+    const QString companion = companionPath(path);
+    const std::shared_ptr<EventCollection> &events = p.presets.myEventCollection;
+    QString eventsError;
+    std::vector<QString> shortened;
+    if (!presetevents::writeFile(companion, events ? *events : EventCollection {}, p.cuelist.stepCount(),
+            &eventsError, &shortened))
+        tell(told, QStringLiteral("Error Saving File ") + eventsError);
+    else
+        for (const QString &name : shortened)
+            tell(told, presetevents::shortenedEventNotice(name, companion));
+    p.sequenceFile = path;
+    return true;
+}
+
+bool PlaybackSet::saveStartSettings(const Entry &p, QString *error)
+{
+    const QString &path = p.sequenceFile;
+    if (!tables::fileExists(path))
+        return true;
+    QByteArray bytes;
+    // A file that is locked or gone by now ends the rewrite; the desk goes on.
+    if (!safefile::readAll(path, bytes))
+        return false;
+    try {
+        const SequenceResult<SequenceShape> shape = decodeSequenceShape(bytes);
+        if (!shape)
+            throw DeskError(shape.error);
+        // The file's extended and final records are kept, so its steps and blocks must be
+        // the cuelist's and the desk's; otherwise the file is left as it is.
+        const int32_t steps = p.cuelist.stepCount();
+        if (shape.value->stepCount != steps || shape.value->universeCount != deskUniverses())
+            throw DeskError(
+                QStringLiteral("the file holds %1 steps in %2 universes, the playback %3 steps in %4 "
+                               "universes; the start settings were not saved")
+                    .arg(shape.value->stepCount)
+                    .arg(shape.value->universeCount)
+                    .arg(steps)
+                    .arg(deskUniverses()));
+        const QString trigger = p.triggerOption == 0 ? QStringLiteral("1")
+            : p.triggerOption == 2                   ? QStringLiteral("2")
+                                                     : QStringLiteral("0");
+        const QByteArray rewritten
+            = encodeSequence(sequenceFileOf(p, 0, QString::number(p.number), trigger, nullptr));
+        const qsizetype stepAndMaskBytes
+            = qsizetype(shape.value->universeCount) * (steps + 1) * seqfile::kRecordSize;
+        bytes.replace(0, stepAndMaskBytes, rewritten.left(stepAndMaskBytes));
+        QString writeError;
+        if (!safefile::writeAtomically(path, bytes, &writeError))
+            throw DeskError(
+                QStringLiteral("The sequence file %1 could not be written: %2").arg(path, writeError));
+        return true;
+    } catch (const std::exception &e) {
+        return refuse(error, kNotRecognized + describeError(e));
+    }
+}
+
+void PlaybackSet::takeSavedTrigger(Entry &p, int32_t type)
+{
+    // Taking Audio has switched the steps' own times off; the stored trigger runs them
+    // with their own times again, whichever it is.
+    takeTrigger(p, type);
+    p.engine.changeOption(&PlaybackOptions::useSequenceFadeTime, true);
+    useStoredFadeTimes(p);
+    if (p.handler)
+        p.handler->sequenceFadeTimeTaken(true);
 }
 
 int16_t PlaybackSet::triggerType(const Entry &p)
