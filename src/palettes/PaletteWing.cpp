@@ -5,6 +5,7 @@
 // recieveMidiNote before any other receiver of the desk; what it returns true for goes no
 // further.
 #include "palettes/PaletteWing.h"
+#include "palettes/PaletteFadersPage.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -326,7 +327,7 @@ bool PaletteWing::wingFaderNote(int32_t n, int32_t v, bool &result)
         if ((n - base) % 5 != 0)
             continue;
         const int32_t f = (n - base) / 5 + 1 + 8 * (wingFaderBank_ - 1);
-        Wheel *w = w_.fader(f);
+        Wheel *w = w_.fadersPage->fader(f);
         if (!w)
             continue;
         if (base == 50) {
@@ -679,14 +680,14 @@ void PaletteWing::drawFaderBankNumbers(bool)
     try {
         w_.clearPrintedText();
         const int32_t first = 8 * (wingFaderBank_ - 1) + 1;
-        for (int32_t m = 1; m <= 8 && first + m - 1 <= w_.faderCount(); ++m) {
-            const QPoint at = w_.faderPlaceTwips(first + m - 1);
+        for (int32_t m = 1; m <= 8 && first + m - 1 <= w_.fadersPage->faderCount(); ++m) {
+            const QPoint at = w_.fadersPage->faderPlaceTwips(first + m - 1);
             w_.printedText.push_back({QString::number(m), at.x() + Wheel::kWidthTwips / 2 - 100,
                 at.y() + Wheel::kHeightTwips + 30, true, 9});
         }
         w_.pagePlane->update();
-        for (int32_t k = 1; k <= w_.faderCount(); ++k)
-            w_.fader(k)->refreshMe();
+        for (int32_t k = 1; k <= w_.fadersPage->faderCount(); ++k)
+            w_.fadersPage->fader(k)->refreshMe();
     } catch (const std::exception &e) {
         showMessage(describeError(e));
     }

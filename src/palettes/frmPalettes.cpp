@@ -21,6 +21,7 @@
 #include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteColourPicker.h"
 #include "palettes/PaletteEffectPages.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/PaletteMenus.h"
 #include "palettes/PaletteMotion.h"
 #include "palettes/PalettePadShapes.h"
@@ -129,9 +130,6 @@ frmPalettes::frmPalettes()
     // A click anywhere on the palette gives it the keys, which go on to the desk.
     setFocusPolicy(Qt::ClickFocus);
 
-    faderDisplay_.setSingleShot(true);
-    faderDisplay_.setInterval(0);
-    connect(&faderDisplay_, &QTimer::timeout, this, &frmPalettes::showChangedFaderLevels);
     categoryPage = new PaletteCategoryPage(*this);
     presetPage = new PalettePresetPage(*this);
     wing = new PaletteWing(*this);
@@ -151,12 +149,7 @@ frmPalettes::frmPalettes()
     pageArea->setWidget(pagePlane);
     setBackColor(pageArea->viewport(), kTabColour);
 
-    // The hidden template of the faders.
-    auto *templ = new Wheel(pagePlane);
-    templ->setObjectName(QStringLiteral("Wheel1_0"));
-    templ->hide();
-    Wheel1.push_back(templ);
-    faderPlaces_.push_back(QPoint(kFaderLeftTwips, kFaderTopTwips));
+    fadersPage = new PaletteFadersPage(*this);
 
     createTabs();
     createBottomRow();
@@ -172,7 +165,7 @@ frmPalettes::frmPalettes()
     padShapes = new PalettePadShapes(*this);
     setJoystickPage(new JoystickPage(desk(), palettemotion::deskMotion(), pagePlane));
     // A release from the pad's page or the control wing refreshes these faders' colours.
-    palettemotion::setColorMixerRefresh([this] { updateColorMixerChannels(); });
+    palettemotion::setColorMixerRefresh([this] { fadersPage->updateColorMixerChannels(); });
     deskKeys::previewKeysOf(this);
     Form_Load();
 }
@@ -385,9 +378,7 @@ void frmPalettes::fitJoystickPage()
 
 void frmPalettes::fitPagePlane()
 {
-    int bottomTwips = 0;
-    for (int32_t k = 1; k <= faderCount(); ++k)
-        bottomTwips = std::max(bottomTwips, faderPlaces_[size_t(k)].y() + Wheel::kHeightTwips + 100);
+    int bottomTwips = fadersPage->pageBottomTwips();
     if (joystickPage_ && joystickPage_->isVisibleTo(this))
         bottomTwips = std::max(bottomTwips, kPageTopTwips + twips::fromPixels(joystickPage_->height()));
     // The page buttons with the numbers printed under them, and the adjust slider.
@@ -433,16 +424,37 @@ void frmPalettes::setLiveMode(bool &mode)
     first->raise();
 }
 
-Wheel *frmPalettes::fader(int32_t index) const
+void frmPalettes::wheelChange(int32_t index)
 {
-    if (index < 1 || index > faderCount())
-        return nullptr;
-    return Wheel1[size_t(index)];
+    fadersPage->wheelChange(index);
 }
 
-QPoint frmPalettes::faderPlaceTwips(int32_t index) const
+void frmPalettes::updateDMXValueDisplay(bool firstTime)
 {
-    return index >= 0 && index < int32_t(faderPlaces_.size()) ? faderPlaces_[size_t(index)] : QPoint();
+    fadersPage->updateDMXValueDisplay(firstTime);
+}
+
+void frmPalettes::followOutput()
+{
+    fadersPage->updateDMXValueDisplay(false);
+}
+
+void frmPalettes::mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &, int32_t &)
+{
+    // A wheel of the strip under the reference point steps and leaves the turn to the rest.
+    routeMouseWheelToStrip(MouseKeys, Rotation);
+    if (routeMouseWheelToSliders(Rotation))
+        return;
+    const bool fadersShown
+        = tabActive(cmdUser) && fadersPage->faderCount() > 0 && fadersPage->fader(1)->isVisible();
+    if (!fadersShown) {
+        setWindowTitle(
+            QStringLiteral("Form Scroll ") + (Rotation < 0 ? QStringLiteral("Down") : QStringLiteral("Up")));
+        return;
+    }
+    fadersPage->stepHoveredFader(Rotation);
+    palettePanel().autoRecord();
+    fadersPage->recordFaderIntoStep();
 }
 
 void frmPalettes::setJoystickPage(JoystickPage *page)
@@ -596,12 +608,7 @@ void frmPalettes::clearPageControls()
     Image1.resize(1);
     shapeHighLight.resize(1);
     presetChannelLabels.assign(1, QString());
-    for (size_t i = Wheel1.size(); i-- > 1;)
-        delete Wheel1[i];
-    Wheel1.resize(1);
-    faderPlaces_.resize(1);
-    faderPlaces_[0] = QPoint(kFaderLeftTwips, 0);
-    faderBehindOutput_.assign(1, 0);
+    fadersPage->clearFaders();
     if (joystickPage_ && joystickPage_->isVisibleTo(this)) {
         joystickPage_->hide();
         adjustSlider->unloadOffsetEditor();
@@ -636,9 +643,9 @@ void frmPalettes::cmdUser_Click()
     wing->turnMidiDisplay(27);
     MIDIEngine::sendWingNoteOn(1, 114, 64);
     wing->resetFaderBank();
-    showFadersPage();
+    fadersPage->showFadersPage();
     wing->drawFaderBankNumbers(true);
-    updateDMXValueDisplay(true);
+    fadersPage->updateDMXValueDisplay(true);
     showWheelStrip(false);
     myPaletteCls();
 }
@@ -699,7 +706,7 @@ void frmPalettes::refreshButtons()
     } else if (tabActive(cmdMovements)) {
         // The shapes do not depend on the selection.
     } else if (tabActive(cmdUser)) {
-        showFadersPage();
+        fadersPage->showFadersPage();
     } else if (tabActive(cmdMisc1)) {
         if (joystickPage_)
             joystickPage_->loadAllSelectedFixturePositions(true);

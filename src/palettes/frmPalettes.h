@@ -36,6 +36,7 @@ class PaletteAdjustSlider;
 class PaletteCategoryPage;
 class PaletteColourPicker;
 class PaletteEffectPages;
+class PaletteFadersPage;
 class PaletteMenus;
 class PalettePadShapes;
 class PalettePresetPage;
@@ -119,13 +120,6 @@ public:
     QScrollArea *pageArea = nullptr;
     QWidget *pagePlane = nullptr;
 
-    // The channel faders: element 0 is the hidden template, 1..n the page's faders.
-    std::vector<Wheel *> Wheel1;
-    Wheel *fader(int32_t index) const;
-    int32_t faderCount() const { return static_cast<int32_t>(Wheel1.size()) - 1; }
-    // Design places of the faders in twips, relative to the window (index as Wheel1).
-    QPoint faderPlaceTwips(int32_t index) const;
-
     // The XY pad page, a page of its own that the Joystick tab shows in the page area. The
     // palette makes the desk's own when it is created; the palette owns the page it is
     // given and drops the one it had.
@@ -156,29 +150,14 @@ public:
     // A tab without a page of its own says so in one line instead of doing nothing.
     void unbuiltTab_Click(ButtonPlus *tab);
 
-    // The Faders page.
-    void showFadersPage();
-    // The handlers of fader k's events.
-    void Wheel1_ValueChanged(int32_t k);
-    void Wheel1_ChangeStart(int32_t k);
-    void Wheel1_ChangeEnd(int32_t k);
-    void Wheel1_FaderMouseMove(int32_t k);
-    void Wheel1_PropertyButtonClick(int32_t k);
-    void Wheel1_ChannelLabelClick(int32_t k);
-    // The fader-changed handling of fader index, as an operator's change of it.
+    // The Faders page and its channel faders (PaletteFadersPage.h).
+    PaletteFadersPage *fadersPage = nullptr;
+    // The properties picker and the panel's transport reach the faders through these.
     void wheelChange(int32_t index);
-    void updateAllWheelProperties(int32_t k);
-    // The colour channels of RGB fixtures show the channel's colour; true when a fader
-    // belongs to an RGB fixture.
-    bool updateColorMixerChannels();
-    // The faders follow the live levels. From the output tick (firstTime False) only the
-    // faders whose level changed are marked, and they show the new level once the tick is
-    // over; firstTime True sets every fader at once.
     void updateDMXValueDisplay(bool firstTime);
     // The window's mouse-wheel entry (Rotation: 120 per notch, positive away from the
     // operator).
     void mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &Xpos, int32_t &Ypos);
-    int32_t lastTouchedFader() const { return lastTouchedFader_; }
 
     // The bottom row: the selected fixtures' release, init and lamps (the operations
     // themselves are palettemotion's, which the control wing runs as well).
@@ -395,6 +374,7 @@ private:
     friend class PaletteCategoryPage;
     friend class PaletteColourPicker;
     friend class PaletteEffectPages;
+    friend class PaletteFadersPage;
     friend class PaletteMenus;
     friend class PalettePadShapes;
     friend class PalettePresetPage;
@@ -422,26 +402,8 @@ private:
     void loadTabCaptions();
     void openTab(ButtonPlus *tab);
     bool tabActive(const ButtonPlus *tab) const;
-    void stepHoveredFader(int32_t rotation);
-    void recordFaderIntoStep();
-    // The faders the last tick found behind the output show its levels.
-    void showChangedFaderLevels();
-    void followOutput() { updateDMXValueDisplay(false); }
+    void followOutput();
     void fitPagePlane();
-    // Many faders shown at once: the colour mixers and the colour faders follow once, when
-    // the last one is shown.
-    class BatchedLook {
-    public:
-        BatchedLook(frmPalettes &palette, bool on);
-        ~BatchedLook();
-        BatchedLook(const BatchedLook &) = delete;
-        BatchedLook &operator=(const BatchedLook &) = delete;
-
-    private:
-        frmPalettes &palette_;
-        bool on_;
-    };
-    bool batchingLook_ = false;
 
     // ---- the wheel strip and the colour picker ----
     void layOutWheelStrip();
@@ -456,14 +418,7 @@ private:
 
     std::array<ButtonPlus *, 16> tabs_ {};
     std::unique_ptr<clsPalettePreset> paletteCls_;
-    std::vector<QPoint> faderPlaces_;
-    // Marked by the output tick; shown in the event loop, once however many ticks came.
-    std::vector<char> faderBehindOutput_;
-    QTimer faderDisplay_;
     JoystickPage *joystickPage_ = nullptr;
-    bool faderInHand_ = false;
-    int32_t faderInHandIndex_ = 0;
-    int32_t lastTouchedFader_ = 0;
     bool loaded_ = false;
     // Last member: it stops calling the palette before anything else of it goes.
     ClockChore<frmPalettes> followOutput_ {

@@ -19,6 +19,7 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "palettes/PaletteAdjustSlider.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/PaletteMenus.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmPalettes.h"
@@ -90,10 +91,10 @@ protected:
     {
         frmPalettes &pal = palette();
         click(pal.cmdUser);
-        ASSERT_EQ(pal.faderCount(), kParChannels);
-        click(pal.fader(1)->LBL255);
+        ASSERT_EQ(pal.fadersPage->faderCount(), kParChannels);
+        click(pal.fadersPage->fader(1)->LBL255);
         dialogs().text(QString::number(level));
-        click(pal.fader(2)->lblValue);
+        click(pal.fadersPage->fader(2)->lblValue);
         ASSERT_EQ(desk().dmxLevels[2], level);
         ASSERT_EQ(desk().dmxLevels[2 + kParChannels], level);
     }

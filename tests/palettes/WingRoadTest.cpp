@@ -18,6 +18,7 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/PictureBox.h"
 #include "palettes/frmPalettes.h"
@@ -231,13 +232,13 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
     // The Faders page: one set per profile, six of the wash and six of the spot.
     press(27);
     ASSERT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab);
-    ASSERT_EQ(pal.faderCount(), 12);
+    ASSERT_EQ(pal.fadersPage->faderCount(), 12);
     EXPECT_EQ(pal.wing->wingFaderBank(), 1);
     // Strip 0's key: half, full, off.
     for (int32_t expected : {127, 255, 0}) {
         wing(52, 127);
         wing(52, 0);
-        EXPECT_EQ(pal.fader(1)->myValue(), expected);
+        EXPECT_EQ(pal.fadersPage->fader(1)->myValue(), expected);
     }
     // The bank keys choose as they are let go (the press of 114 and 116 is the panel's,
     // which steps the current playback). Bank 2: strip 2's up key is fader 11, the spot's
@@ -245,9 +246,9 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
     wing(115, 0);
     EXPECT_EQ(pal.wing->wingFaderBank(), 2);
     EXPECT_FALSE(Main::instance().wingFadeTimeAdjust) << "the palette took key 115";
-    const int32_t spot = pal.fader(11)->myValue();
+    const int32_t spot = pal.fadersPage->fader(11)->myValue();
     wing(61, 127);
-    EXPECT_EQ(pal.fader(11)->myValue(), spot + 1);
+    EXPECT_EQ(pal.fadersPage->fader(11)->myValue(), spot + 1);
     // Bank 3 has no fader 17: the note is no palette's.
     wing(116, 0);
     EXPECT_EQ(pal.wing->wingFaderBank(), 3);
