@@ -1,4 +1,5 @@
 #include "palettes/PaletteCategoryPage.h"
+#include "palettes/PaletteWheelStrip.h"
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -135,7 +136,7 @@ void PaletteCategoryPage::cmdGroups_Click()
     w_.cmdGroups->setThemeColor(frmPalettes::kActiveTab);
     w_.wing->turnMidiDisplay(24);
     w_.showGroupsPage();
-    w_.showWheelStrip(true);
+    w_.wheelStrip->showWheelStrip(true);
     w_.fitPagePlane();
 }
 
@@ -152,9 +153,9 @@ void PaletteCategoryPage::cmdMovements_Click()
     try {
         w_.clearPageControls();
         w_.effectPages->showMovementFxPage();
-        w_.setupWheelsForCategory();
-        w_.updateWheelTags();
-        w_.showWheelStrip(true);
+        w_.wheelStrip->setupWheelsForCategory();
+        w_.wheelStrip->updateWheelTags();
+        w_.wheelStrip->showWheelStrip(true);
         w_.fitPagePlane();
     } catch (const std::exception &e) {
         showMessage(describeError(e) + QStringLiteral("  Show file not Found"));
@@ -174,7 +175,7 @@ void PaletteCategoryPage::cmdRGB_Click()
     try {
         w_.clearPageControls();
         w_.effectPages->showRgbFxPage();
-        w_.showWheelStrip(true);
+        w_.wheelStrip->showWheelStrip(true);
         w_.fitPagePlane();
     } catch (const std::exception &e) {
         showMessage(describeError(e) + QStringLiteral("  Show file not Found"));
@@ -191,7 +192,7 @@ void PaletteCategoryPage::cmdMisc4_Click()
     w_.wing->turnMidiDisplay(31);
     w_.cmdMisc4->setThemeColor(frmPalettes::kActiveTab);
     w_.presetPage->showLivePlaybackButtons();
-    w_.showWheelStrip(false);
+    w_.wheelStrip->showWheelStrip(false);
     w_.fitPagePlane();
 }
 
@@ -211,7 +212,7 @@ void PaletteCategoryPage::cmdMisc2_Click()
             throw DeskError(QStringLiteral("Path not found"));
         w_.wing->turnMidiDisplay(29);
         w_.presetPage->buildPresetPage();
-        w_.showWheelStrip(false);
+        w_.wheelStrip->showWheelStrip(false);
         w_.fitPagePlane();
         frmVeskoMatrix &matrix = frmVeskoMatrix::instance();
         matrix.pickFirstMatrix(fixture::instance().currentFixtureLayer);

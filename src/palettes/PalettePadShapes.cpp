@@ -1,6 +1,7 @@
 // The XY pad page's ready-made movement shapes, built by the shape generator into the
 // current playback's steps and rebuilt in place as the pad's sliders, boxes and centre move.
 #include "palettes/PalettePadShapes.h"
+#include "palettes/PaletteWheelStrip.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -178,7 +179,7 @@ void PalettePadShapes::lstPrecaluculatedShapes_ItemPicked(int, const QString &te
         // The shape runs by itself: the trigger the automatic start chose gives way to
         // "Auto Trigger", for this run only.
         manager.setChaseMode(n, 1, false);
-        w_.joystickPage_->showMovementCenter(w_.getLastSelectedFixture());
+        w_.joystickPage_->showMovementCenter(w_.wheelStrip->getLastSelectedFixture());
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Creating Movement Shape: ") + describeError(e));
     }

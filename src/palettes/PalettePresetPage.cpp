@@ -1,4 +1,5 @@
 #include "palettes/PalettePresetPage.h"
+#include "palettes/PaletteWheelStrip.h"
 
 #include "core/DeskSelection.h"
 
@@ -169,9 +170,9 @@ void PalettePresetPage::buildPresetPage()
         updateCurrentActivePalettePreset();
         w_.drawPresetLabels();
         if (!w_.tabActive(w_.cmdMisc2)) {
-            w_.setupWheelsForCategory();
-            w_.updateWheelTags();
-            w_.showWheelStrip(true);
+            w_.wheelStrip->setupWheelsForCategory();
+            w_.wheelStrip->updateWheelTags();
+            w_.wheelStrip->showWheelStrip(true);
         }
         w_.fitPagePlane();
     } catch (const std::exception &) {

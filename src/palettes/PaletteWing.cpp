@@ -6,6 +6,7 @@
 // further.
 #include "palettes/PaletteWing.h"
 #include "palettes/PaletteFadersPage.h"
+#include "palettes/PaletteWheelStrip.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -299,9 +300,9 @@ bool PaletteWing::wingWheelNote(int32_t n, int32_t v, bool &result)
 
 bool PaletteWing::stepWheelFromWing(int32_t wheel, bool up)
 {
-    if (wheel < 0 || size_t(wheel) >= w_.oneWheel.size())
+    if (wheel < 0 || size_t(wheel) >= w_.wheelStrip->oneWheel.size())
         return false;
-    PictureBox *w = w_.oneWheel[size_t(wheel)];
+    PictureBox *w = w_.wheelStrip->oneWheel[size_t(wheel)];
     // A wheel without a channel type has no value to turn.
     if (w->tag.isEmpty())
         return false;
@@ -311,11 +312,11 @@ bool PaletteWing::stepWheelFromWing(int32_t wheel, bool up)
         return false;
     w->tag = QString::number(to);
     // The move of a drag that has not moved: the wheel shows and writes the value it has.
-    w_.wheelPressY = 0;
-    w_.wheelLastDelta = 0;
-    w_.oneWheel_MouseMove(wheel, 1, wingShift_ ? 1 : 0, 0, 0);
+    w_.wheelStrip->wheelPressY = 0;
+    w_.wheelStrip->wheelLastDelta = 0;
+    w_.wheelStrip->oneWheel_MouseMove(wheel, 1, wingShift_ ? 1 : 0, 0, 0);
     if (wingShift_)
-        w_.stepWheelChannels(wheel, up ? 1 : -1);
+        w_.wheelStrip->stepWheelChannels(wheel, up ? 1 : -1);
     return true;
 }
 
@@ -596,9 +597,9 @@ void PaletteWing::pressHighlightedPreset()
 void PaletteWing::refreshAfterPresetKey()
 {
     w_.drawPresetLabels();
-    w_.setupWheelsForCategory();
-    w_.updateWheelTags();
-    w_.showWheelStrip(true);
+    w_.wheelStrip->setupWheelsForCategory();
+    w_.wheelStrip->updateWheelTags();
+    w_.wheelStrip->showWheelStrip(true);
 }
 
 void PaletteWing::deleteHighlightedPreset()

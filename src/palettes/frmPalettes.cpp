@@ -26,6 +26,7 @@
 #include "palettes/PaletteMotion.h"
 #include "palettes/PalettePadShapes.h"
 #include "palettes/PalettePresetPage.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/model/HandFader.h"
@@ -150,6 +151,7 @@ frmPalettes::frmPalettes()
     setBackColor(pageArea->viewport(), kTabColour);
 
     fadersPage = new PaletteFadersPage(*this);
+    wheelStrip = new PaletteWheelStrip(*this);
 
     createTabs();
     createBottomRow();
@@ -272,11 +274,11 @@ void frmPalettes::Form_Load()
     frame->setGeometry(0, 0, twips::toPixelsTruncated(widthTwips), twips::toPixelsTruncated(heightTwips));
     layOutBottomRow();
     if (!loaded_) {
-        createWheelStrip();
-        showWheelStrip(true);
+        wheelStrip->createWheelStrip();
+        wheelStrip->showWheelStrip(true);
         loaded_ = true;
         categoryPage->openCategoryPage(cmdColor, QStringLiteral("Color"), true, false);
-        showWheelStrip(true);
+        wheelStrip->showWheelStrip(true);
     }
 }
 
@@ -336,7 +338,7 @@ void frmPalettes::layOutBottomRow()
         fitCaption(row[i], 9.75);
         left += width;
     }
-    layOutWheelStrip();
+    wheelStrip->layOutWheelStrip();
     layOutPageArea();
 }
 
@@ -344,7 +346,7 @@ void frmPalettes::layOutPageArea()
 {
     const int top = px(kPageTopTwips);
     // The page ends above the wheel strip while it shows.
-    const int bottom = wheelStripShown() ? shpWheelBackground->y() : Init->y();
+    const int bottom = wheelStrip->wheelStripShown() ? wheelStrip->shpWheelBackground->y() : Init->y();
     pageArea->setGeometry(0, top, width(), std::max(0, bottom - top));
     // The pad's page follows the area, so that no control of it is ever cut off.
     if (joystickPage_ && joystickPage_->isVisibleTo(this))
@@ -442,7 +444,7 @@ void frmPalettes::followOutput()
 void frmPalettes::mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &, int32_t &)
 {
     // A wheel of the strip under the reference point steps and leaves the turn to the rest.
-    routeMouseWheelToStrip(MouseKeys, Rotation);
+    wheelStrip->routeMouseWheelToStrip(MouseKeys, Rotation);
     if (routeMouseWheelToSliders(Rotation))
         return;
     const bool fadersShown
@@ -646,7 +648,7 @@ void frmPalettes::cmdUser_Click()
     fadersPage->showFadersPage();
     wing->drawFaderBankNumbers(true);
     fadersPage->updateDMXValueDisplay(true);
-    showWheelStrip(false);
+    wheelStrip->showWheelStrip(false);
     myPaletteCls();
 }
 
@@ -668,7 +670,7 @@ void frmPalettes::cmdMisc1_Click()
     Image1[0]->hide();
     cmdMisc1->setThemeColor(kActiveTab);
     myPaletteCls();
-    showWheelStrip(false);
+    wheelStrip->showWheelStrip(false);
     // The page fills the area under the tabs and lays itself out for it; its markers are
     // made for the selection and the centre cross goes to the last selected fixture's
     // movement centre.
@@ -721,7 +723,7 @@ void frmPalettes::refreshButtons()
         if (b->themeColor() != colour)
             b->setThemeColor(colour);
     fitPagePlane();
-    updateWheelTags();
+    wheelStrip->updateWheelTags();
 }
 
 void frmPalettes::release_Click()
@@ -752,6 +754,89 @@ void frmPalettes::LampOn_Click()
 void frmPalettes::LampOff_Click()
 {
     palettemotion::lampOffClick(desk(), palettemotion::deskMotion());
+}
+
+bool frmPalettes::routeMouseWheelToSliders(int32_t rotation)
+{
+    // Strictly inside a shown slider, in twips of the window, where the page shows it now.
+    const auto under = [this](const Slider *slider) {
+        if (!slider || !slider->isVisibleTo(this))
+            return false;
+        const QRect at(slider->mapTo(this, QPoint(0, 0)), slider->size());
+        const int left = twips::fromPixels(at.x());
+        const int top = twips::fromPixels(at.y());
+        return localX > left && localX < left + twips::fromPixels(at.width()) && localY > top
+            && localY < top + twips::fromPixels(at.height());
+    };
+    const int32_t step = rotation > 0 ? 1 : -1;
+    // The shape sizes of the XY pad's page: one level a notch, handled as a whole drag.
+    if (joystickPage_) {
+        for (Slider *size : {joystickPage_->sizeX, joystickPage_->sizeY}) {
+            if (!under(size))
+                continue;
+            size->setValue(size->value() + step);
+            padShapes->sizeSlider_DragStart();
+            padShapes->sizeSlider_Scroll(size);
+            padShapes->sizeSlider_DragEnd();
+            return true;
+        }
+    }
+    if (!under(adjustSlider->vsldrAdjust))
+        return false;
+    // As the operator's drag by one: the slider keeps the value within its range.
+    adjustSlider->vsldrAdjust->scrollTo(adjustSlider->vsldrAdjust->Value() + step);
+    return true;
+}
+
+// ---- the page's scrolling ----
+
+void frmPalettes::connectPageScrolling()
+{
+    QScrollBar *bar = pageArea->verticalScrollBar();
+    bar->setObjectName(QStringLiteral("VScroll1"));
+    bar->setSingleStep(px(50));
+    bar->setPageStep(px(1000));
+    // A value set while the thumb is held is the drag (Scroll); any other is a Change, and
+    // letting the thumb go ends the drag with one.
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+        if (bar->isSliderDown())
+            VScroll1_Scroll();
+        else
+            VScroll1_Change();
+    });
+    connect(bar, &QScrollBar::sliderPressed, this, &frmPalettes::VScroll1_GotFocus);
+    connect(bar, &QScrollBar::sliderReleased, this, &frmPalettes::VScroll1_Change);
+}
+
+void frmPalettes::VScroll1_Change()
+{
+    // The scroll area has moved the page already.
+    if (tabActive(cmdUser)) {
+        wing->drawFaderBankNumbers(true);
+        return;
+    }
+    drawPresetLabels();
+    wheelStrip->setupWheelsForCategory();
+    wheelStrip->updateWheelTags();
+}
+
+void frmPalettes::VScroll1_Scroll()
+{
+    // The scroll area moves the page's controls; what is printed waits for the Change.
+}
+
+void frmPalettes::VScroll1_GotFocus()
+{
+    clearPrintedText();
+}
+
+void frmPalettes::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    const QScrollBar *bar = pageArea->verticalScrollBar();
+    const QPoint corner = bar->mapTo(this, QPoint(0, 0));
+    localX = twips::fromPixels(corner.x()) + 1;
+    localY = twips::fromPixels(corner.y()) + 1;
 }
 
 } // namespace quill

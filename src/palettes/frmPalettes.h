@@ -2,7 +2,6 @@
 
 #include "engine/model/OutputClock.h"
 #include "palettes/PresetButtonControls.h"
-#include "palettes/WheelStrip.h"
 #include "palettes/model/PresetPageModel.h"
 #include "palettes/model/clsPalettePreset.h"
 
@@ -40,6 +39,7 @@ class PaletteFadersPage;
 class PaletteMenus;
 class PalettePadShapes;
 class PalettePresetPage;
+class PaletteWheelStrip;
 class PaletteWing;
 class Slider;
 class Wheel;
@@ -169,48 +169,8 @@ public:
     void LampOff_Click();
 
     // ---- the wheel strip, the colour picker and the page's scrolling ----
-    // (frmPalettesWheelStrip.cpp, frmPalettesColourPicker.cpp)
-    //
-    // Eleven on-screen wheels along the bottom, above the bottom row, over their
-    // background band: each serves one channel type of the selected fixtures on the page in
-    // view. A page that shows the strip calls, after it is built or after the selection
-    // changed: setupWheelsForCategory, updateWheelTags, showWheelStrip(true); a page without
-    // it calls showWheelStrip(false). The page area ends above the strip while it shows.
-    std::vector<PictureBox *> oneWheel;
-    QWidget *shpWheelBackground = nullptr;
-    QLineEdit *txtDirectWheelValue = nullptr;
-    // The channel types of the wheels (wheelChannelName, wheelAltChannelName).
-    wheelstrip::WheelNames wheelNames;
-    // Wheels 0..2 are labelled with their second names (cyan, magenta, yellow).
-    bool wheelAltNamesShown = false;
-    // The drag: the press point and the last move's distance from it, in pixels.
-    int32_t wheelPressY = 0;
-    int32_t wheelLastDelta = 0;
-    // The wheel the direct-value box is editing; -1 when no entry is open.
-    int32_t pendingWheel() const { return pendingWheel_; }
-
-    void createWheelStrip();
-    void setupWheelsForCategory();
-    void updateWheelTags();
-    void showWheelStrip(bool show);
-    bool wheelStripShown() const;
-    // The Top of the strip's background in twips of the page as if it were not scrolled:
-    // what is printed on the page at or below it is out of view and left out.
-    int wheelStripTop() const;
-    void drawWheelLabel(const QString &name, PictureBox *wheel);
-    void redrawWheel(int32_t i);
-    void applyWheelValue(int32_t i);
-    // direction 1 or more steps up, else down. The control wing's encoders call it too.
-    void stepWheelChannels(int32_t i, int32_t direction);
-    // Button 1 left, 2 right; shift 1 Shift, 2 Ctrl, 4 Alt; x and y in pixels of the
-    // wheel. The control wing's encoders and the mouse wheel move a wheel through
-    // oneWheel_MouseMove as a drag with the left button.
-    void oneWheel_MouseDown(int32_t i, int32_t button, int32_t shift, double x, double y);
-    void oneWheel_MouseMove(int32_t i, int32_t button, int32_t shift, double x, double y);
-    void oneWheel_DblClick(int32_t i);
-    void txtDirectWheelValue_KeyUp(int32_t keyCode, int32_t shift);
-    // The highest-numbered selected fixture, 0 when none is.
-    int16_t getLastSelectedFixture();
+    // The wheels along the bottom (PaletteWheelStrip.h).
+    PaletteWheelStrip *wheelStrip = nullptr;
 
     // The Color page's colour picker (PaletteColourPicker.h).
     PaletteColourPicker *colourPicker = nullptr;
@@ -364,7 +324,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     // The bare window: the mouse wheel's reference point goes to the page's scroll bar,
-    // which takes no wheel (frmPalettesWheelStrip.cpp).
+    // which takes no wheel.
     void mouseMoveEvent(QMouseEvent *event) override;
     // The page plane's painting (the printed text) and its mouse (the page background).
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -378,6 +338,7 @@ private:
     friend class PaletteMenus;
     friend class PalettePadShapes;
     friend class PalettePresetPage;
+    friend class PaletteWheelStrip;
     friend class PaletteWing;
 
     void createTabs();
@@ -406,14 +367,10 @@ private:
     void fitPagePlane();
 
     // ---- the wheel strip and the colour picker ----
-    void layOutWheelStrip();
     void connectPageScrolling();
-    // The mouse wheel over a wheel steps it; true when one was under the mouse.
-    bool routeMouseWheelToStrip(int32_t keys, int32_t rotation);
     // The mouse wheel over the preset adjust slider moves it by one as a drag would; true
     // when it took the turn.
     bool routeMouseWheelToSliders(int32_t rotation);
-    int32_t pendingWheel_ = -1;
     // ---- end of the wheel strip and the colour picker ----
 
     std::array<ButtonPlus *, 16> tabs_ {};

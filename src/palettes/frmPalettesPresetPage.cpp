@@ -1,5 +1,6 @@
 // The control palette's preset buttons, shared by every page: their arrays, faces, rows,
 // printed labels, and the presses and releases that act by the open page.
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"
@@ -338,7 +339,7 @@ void frmPalettes::drawPresetLabels()
 {
     clearPrintedText();
     try {
-        const int stripTop = wheelStripTop();
+        const int stripTop = wheelStrip->wheelStripTop();
         static ButtonPlus *frmPalettes::*const labelled[]
             = {&frmPalettes::cmdGobo, &frmPalettes::cmdColor, &frmPalettes::cmdShutter, &frmPalettes::cmdBeam,
                 &frmPalettes::cmdFunction, &frmPalettes::cmdRotation, &frmPalettes::cmdSpeed};
@@ -598,9 +599,9 @@ void frmPalettes::imgProperty_MouseUp(int32_t index, const PageMouse &mouse)
         if (presetButtonLoaded(index))
             shapeHighLight[size_t(index)]->setBorderColor(PresetFrame::kRest);
         drawPresetLabels();
-        setupWheelsForCategory();
-        updateWheelTags();
-        showWheelStrip(true);
+        wheelStrip->setupWheelsForCategory();
+        wheelStrip->updateWheelTags();
+        wheelStrip->showWheelStrip(true);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in Preset MouseUp ") + describeError(e));
     }
@@ -614,9 +615,9 @@ void frmPalettes::Image1_MouseUp(int32_t index, const PageMouse &mouse)
         presetPage->updateCurrentActivePalettePreset();
         drawPresetLabels();
         updateMacroDisplay();
-        setupWheelsForCategory();
-        updateWheelTags();
-        showWheelStrip(true);
+        wheelStrip->setupWheelsForCategory();
+        wheelStrip->updateWheelTags();
+        wheelStrip->showWheelStrip(true);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in Preset MouseUp ") + describeError(e));
     }

@@ -19,6 +19,7 @@
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteFadersPage.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/PictureBox.h"
 #include "palettes/frmPalettes.h"
@@ -213,7 +214,7 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
 {
     frmPalettes &pal = palette();
     // Wheel 0 of the Color page, its value from the first selected fixture.
-    PictureBox *wheel = pal.oneWheel[0];
+    PictureBox *wheel = pal.wheelStrip->oneWheel[0];
     ASSERT_FALSE(wheel->tag.isEmpty());
     const int32_t before = wheel->tag.toInt();
     wing(51, 64);
@@ -222,7 +223,7 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
     wing(50, 64);
     EXPECT_EQ(wheel->tag.toInt(), before + 1);
     // The wheel wrote its level to the channels of its type on the selection.
-    const QString type = pal.wheelNames.wheelChannelName[0];
+    const QString type = pal.wheelStrip->wheelNames.wheelChannelName[0];
     int32_t written = 0;
     for (int32_t c = 1; c <= 12; ++c)
         if (desk().channelAttribute[c] == type && level(c) == before + 1)
@@ -468,7 +469,7 @@ TEST_F(WingRoadTest, TheMatrixTabOpensThePixelMatrixWindowOnTheLayoutsMatrix)
     click(pal.cmdMisc2);
     EXPECT_EQ(pal.cmdMisc2->themeColor(), frmPalettes::kActiveTab);
     EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Matrix"));
-    EXPECT_FALSE(pal.wheelStripShown());
+    EXPECT_FALSE(pal.wheelStrip->wheelStripShown());
     EXPECT_EQ(pal.myPaletteCls().currentTypeName, QStringLiteral("Color"))
         << "the category stays the page's before";
     EXPECT_TRUE(dialogs().messages().empty());
