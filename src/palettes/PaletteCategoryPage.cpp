@@ -1,4 +1,5 @@
 #include "palettes/PaletteCategoryPage.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PaletteWheelStrip.h"
 
 #include "core/DeskError.h"
@@ -96,7 +97,7 @@ void PaletteCategoryPage::openCategoryPage(
     tab->setThemeColor(frmPalettes::kActiveTab);
     const QString folderText = w_.myPaletteCls().setFilenameToLoadPresets(category);
     w_.setPaletteCurrentlyActive(category);
-    w_.activePageName = category;
+    w_.presetButtons->activePageName = category;
     try {
         flbPaleteHolder.Path = showPaletteFolder(folderText);
         flbPaleteHolder.Pattern = QStringLiteral("*.USF");
@@ -130,7 +131,7 @@ void PaletteCategoryPage::cmdGroups_Click()
 {
     w_.myPaletteCls().setFilenameToLoadPresets(QStringLiteral("Groups"));
     w_.setPaletteCurrentlyActive(QStringLiteral("Groups"));
-    w_.activePageName = QStringLiteral("Groups");
+    w_.presetButtons->activePageName = QStringLiteral("Groups");
     flbPaleteHolder.Path = showPaletteFolder();
     w_.resetCategoryButtons();
     w_.cmdGroups->setThemeColor(frmPalettes::kActiveTab);
@@ -149,7 +150,7 @@ void PaletteCategoryPage::cmdMovements_Click()
     // The shape offset boxes know the M FX page by exactly this name.
     w_.myPaletteCls().setFilenameToLoadPresets(QStringLiteral("ShapeShortCuts"));
     w_.setPaletteCurrentlyActive(QStringLiteral("m-fx"));
-    w_.activePageName = QStringLiteral("m-fx");
+    w_.presetButtons->activePageName = QStringLiteral("m-fx");
     try {
         w_.clearPageControls();
         w_.effectPages->showMovementFxPage();
@@ -171,7 +172,7 @@ void PaletteCategoryPage::cmdRGB_Click()
     w_.wing->turnMidiDisplay(26);
     w_.myPaletteCls().setFilenameToLoadPresets(QStringLiteral("RGBProfiles"));
     w_.setPaletteCurrentlyActive(QStringLiteral("rgb-fx"));
-    w_.activePageName = QStringLiteral("rgb-fx");
+    w_.presetButtons->activePageName = QStringLiteral("rgb-fx");
     try {
         w_.clearPageControls();
         w_.effectPages->showRgbFxPage();
@@ -188,7 +189,7 @@ void PaletteCategoryPage::cmdMisc4_Click()
     w_.resetCategoryButtons();
     w_.myPaletteCls().setFilenameToLoadPresets(QStringLiteral("Live"));
     w_.setPaletteCurrentlyActive(QStringLiteral("Live"));
-    w_.activePageName = QStringLiteral("Live");
+    w_.presetButtons->activePageName = QStringLiteral("Live");
     w_.wing->turnMidiDisplay(31);
     w_.cmdMisc4->setThemeColor(frmPalettes::kActiveTab);
     w_.presetPage->showLivePlaybackButtons();
@@ -202,7 +203,7 @@ void PaletteCategoryPage::cmdMisc2_Click()
     // strip, under the pixel-matrix window on the matrix the layout shows. The preset
     // engine keeps the category of the page before.
     w_.setPaletteCurrentlyActive(QStringLiteral("Matrix"));
-    w_.activePageName = QStringLiteral("Matrix");
+    w_.presetButtons->activePageName = QStringLiteral("Matrix");
     w_.resetCategoryButtons();
     w_.cmdMisc2->setThemeColor(frmPalettes::kActiveTab);
     try {

@@ -1,6 +1,7 @@
 // The control palette's Faders page: one channel fader per channel of each fixture type
 // among the selected fixtures, their events, and their following of the live levels.
 #include "palettes/PaletteFadersPage.h"
+#include "palettes/PalettePresetButtons.h"
 
 #include "palettes/frmPalettes.h"
 
@@ -208,9 +209,9 @@ void PaletteFadersPage::showFadersPage()
         for (int32_t k = 1; k <= faderCount(); ++k)
             Wheel1[size_t(k)]->show();
         // The page has no create-new button.
-        w_.shapeHighLight[0]->hide();
-        w_.imgProperty[0]->hide();
-        w_.Image1[0]->hide();
+        w_.presetButtons->shapeHighLight[0]->hide();
+        w_.presetButtons->imgProperty[0]->hide();
+        w_.presetButtons->Image1[0]->hide();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error Showing Faders: ") + QString::fromUtf8(e.what()));
     }

@@ -6,6 +6,7 @@
 // further.
 #include "palettes/PaletteWing.h"
 #include "palettes/PaletteFadersPage.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PaletteWheelStrip.h"
 
 #include "core/BasicNumbers.h"
@@ -379,7 +380,7 @@ bool PaletteWing::wingKey(int32_t n, bool keyText, int32_t v, bool &result)
         // The page opens as the key is let go; the press only counts as taken.
         if (v == 0) {
             if (wingShift_)
-                w_.imgProperty_MouseDown(0, kLeftPress);
+                w_.presetButtons->imgProperty_MouseDown(0, kLeftPress);
             else
                 w_.openTab(w_.tabs_[size_t(n - kFirstPageKey)]);
         }
@@ -457,19 +458,19 @@ void PaletteWing::wingPresetKey(int32_t n, int32_t v, bool &result)
     const int32_t wanted = (wingShift_ ? n + kPresetKeys : n) + 1;
     const bool onPicture = w_.tabActive(w_.cmdMovements) || w_.tabActive(w_.cmdRGB);
     int32_t count = 0;
-    for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i) {
+    for (int32_t i = 1; i <= w_.presetButtons->presetButtonUpper(); ++i) {
         if (!shownButton(i) || ++count != wanted)
             continue;
         if (v > 0) {
             if (onPicture)
-                w_.Image1_MouseDown(i, kLeftPress);
+                w_.presetButtons->Image1_MouseDown(i, kLeftPress);
             else
-                w_.imgProperty_MouseDown(i, kLeftPress);
+                w_.presetButtons->imgProperty_MouseDown(i, kLeftPress);
         } else {
             if (onPicture)
-                w_.Image1_MouseUp(i, kLeftPress);
+                w_.presetButtons->Image1_MouseUp(i, kLeftPress);
             else
-                w_.imgProperty_MouseUp(i, kLeftPress);
+                w_.presetButtons->imgProperty_MouseUp(i, kLeftPress);
             refreshAfterPresetKey();
         }
         result = true;
@@ -492,26 +493,28 @@ void PaletteWing::nudgeOnce()
 
 bool PaletteWing::shownButton(int32_t i) const
 {
-    return w_.presetButtonLoaded(i) && w_.shapeHighLight[size_t(i)]->FillStyle() == 1;
+    return w_.presetButtons->presetButtonLoaded(i)
+        && w_.presetButtons->shapeHighLight[size_t(i)]->FillStyle() == 1;
 }
 
 void PaletteWing::highlightButton(int32_t i, int width)
 {
-    if (w_.presetButtonLoaded(i))
-        w_.shapeHighLight[size_t(i)]->setBorder(PresetFrame::kChosen, width);
+    if (w_.presetButtons->presetButtonLoaded(i))
+        w_.presetButtons->shapeHighLight[size_t(i)]->setBorder(PresetFrame::kChosen, width);
 }
 
 int32_t PaletteWing::getHighlightedPreset() const
 {
-    for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i)
-        if (w_.presetButtonLoaded(i) && w_.shapeHighLight[size_t(i)]->BorderColor() == PresetFrame::kChosen)
+    for (int32_t i = 1; i <= w_.presetButtons->presetButtonUpper(); ++i)
+        if (w_.presetButtons->presetButtonLoaded(i)
+            && w_.presetButtons->shapeHighLight[size_t(i)]->BorderColor() == PresetFrame::kChosen)
             return i;
     return 0;
 }
 
 int32_t PaletteWing::getNextPreset()
 {
-    for (int32_t i = getHighlightedPreset() + 1; i <= w_.presetButtonUpper(); ++i)
+    for (int32_t i = getHighlightedPreset() + 1; i <= w_.presetButtons->presetButtonUpper(); ++i)
         if (shownButton(i))
             return i;
     return 0;
@@ -519,7 +522,7 @@ int32_t PaletteWing::getNextPreset()
 
 int32_t PaletteWing::returnFirst()
 {
-    for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i)
+    for (int32_t i = 1; i <= w_.presetButtons->presetButtonUpper(); ++i)
         if (shownButton(i))
             return i;
     return 0;
@@ -527,7 +530,7 @@ int32_t PaletteWing::returnFirst()
 
 int32_t PaletteWing::returnLast()
 {
-    for (int32_t i = w_.presetButtonUpper(); i >= 1; --i)
+    for (int32_t i = w_.presetButtons->presetButtonUpper(); i >= 1; --i)
         if (shownButton(i))
             return i;
     return 0;
@@ -546,9 +549,9 @@ int32_t PaletteWing::getLast()
 
 void PaletteWing::clearPresetHighlights()
 {
-    for (int32_t i = 0; i <= w_.presetButtonUpper(); ++i)
-        if (w_.presetButtonLoaded(i))
-            w_.shapeHighLight[size_t(i)]->setBorder(PresetFrame::kRest, kRestWidth);
+    for (int32_t i = 0; i <= w_.presetButtons->presetButtonUpper(); ++i)
+        if (w_.presetButtons->presetButtonLoaded(i))
+            w_.presetButtons->shapeHighLight[size_t(i)]->setBorder(PresetFrame::kRest, kRestWidth);
 }
 
 void PaletteWing::moveNextHighLight()
@@ -564,12 +567,12 @@ void PaletteWing::moveNextHighLight()
 
 void PaletteWing::movePreviousHighLight()
 {
-    if (w_.presetButtonUpper() < 1)
+    if (w_.presetButtons->presetButtonUpper() < 1)
         return;
     if (getHighlightedPreset() == 0) {
         // The first press only shows where the cursor starts, shown button or not.
-        if (w_.presetButtonLoaded(1))
-            w_.shapeHighLight[1]->setBorderColor(PresetFrame::kChosen);
+        if (w_.presetButtons->presetButtonLoaded(1))
+            w_.presetButtons->shapeHighLight[1]->setBorderColor(PresetFrame::kChosen);
         return;
     }
     int32_t t = getLast();
@@ -588,15 +591,15 @@ void PaletteWing::pressHighlightedPreset()
         return;
     }
     const int32_t c = getHighlightedPreset();
-    if (c < 1 || c > w_.presetButtonUpper())
+    if (c < 1 || c > w_.presetButtons->presetButtonUpper())
         return;
-    w_.imgProperty_MouseDown(c, kLeftPress);
-    w_.imgProperty_MouseUp(c, kLeftPress);
+    w_.presetButtons->imgProperty_MouseDown(c, kLeftPress);
+    w_.presetButtons->imgProperty_MouseUp(c, kLeftPress);
 }
 
 void PaletteWing::refreshAfterPresetKey()
 {
-    w_.drawPresetLabels();
+    w_.presetButtons->drawPresetLabels();
     w_.wheelStrip->setupWheelsForCategory();
     w_.wheelStrip->updateWheelTags();
     w_.wheelStrip->showWheelStrip(true);
@@ -605,14 +608,14 @@ void PaletteWing::refreshAfterPresetKey()
 void PaletteWing::deleteHighlightedPreset()
 {
     const int32_t c = getHighlightedPreset();
-    if (c < 1 || c > w_.presetButtonUpper())
+    if (c < 1 || c > w_.presetButtons->presetButtonUpper())
         return;
     // Only a category page's presets are files of their own. The file is found without
     // pressing the button: a press would apply the preset, record it on the step and
     // send an event for a file that is about to go.
-    if (w_.openButtonPage() != presetpage::Page::Preset || w_.tabActive(w_.cmdMisc2))
+    if (w_.presetButtons->openButtonPage() != presetpage::Page::Preset || w_.tabActive(w_.cmdMisc2))
         return;
-    const QString file = paths::resolve(w_.presetFileOfButton(c));
+    const QString file = paths::resolve(w_.presetButtons->presetFileOfButton(c));
     if (QFileInfo(file).isFile() && !miscGlobalFunctions::recycleFile(file, &w_, true))
         showMessage(QStringLiteral("The Preset file could not be moved to the trash: ")
             + QDir::toNativeSeparators(file));
@@ -679,12 +682,12 @@ void PaletteWing::drawFaderBankNumbers(bool)
     if (!frmTop::instance().QuillmoraControlWing)
         return;
     try {
-        w_.clearPrintedText();
+        w_.presetButtons->clearPrintedText();
         const int32_t first = 8 * (wingFaderBank_ - 1) + 1;
         for (int32_t m = 1; m <= 8 && first + m - 1 <= w_.fadersPage->faderCount(); ++m) {
             const QPoint at = w_.fadersPage->faderPlaceTwips(first + m - 1);
-            w_.printedText.push_back({QString::number(m), at.x() + Wheel::kWidthTwips / 2 - 100,
-                at.y() + Wheel::kHeightTwips + 30, true, 9});
+            w_.presetButtons->printedText.push_back({QString::number(m),
+                at.x() + Wheel::kWidthTwips / 2 - 100, at.y() + Wheel::kHeightTwips + 30, true, 9});
         }
         w_.pagePlane->update();
         for (int32_t k = 1; k <= w_.fadersPage->faderCount(); ++k)

@@ -25,6 +25,7 @@
 #include "palettes/PaletteMenus.h"
 #include "palettes/PaletteMotion.h"
 #include "palettes/PalettePadShapes.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PalettePresetPage.h"
 #include "palettes/PaletteWheelStrip.h"
 #include "palettes/PaletteWing.h"
@@ -50,6 +51,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -160,7 +162,7 @@ frmPalettes::frmPalettes()
     connectPageScrolling();
     // The bare window keeps the mouse wheel's reference point as the pointer moves.
     setMouseTracking(true);
-    createPresetControls();
+    presetButtons = new PalettePresetButtons(*this);
     adjustSlider = new PaletteAdjustSlider(*this);
     menus = new PaletteMenus(*this);
     effectPages = new PaletteEffectPages(*this);
@@ -384,9 +386,7 @@ void frmPalettes::fitPagePlane()
     if (joystickPage_ && joystickPage_->isVisibleTo(this))
         bottomTwips = std::max(bottomTwips, kPageTopTwips + twips::fromPixels(joystickPage_->height()));
     // The page buttons with the numbers printed under them, and the adjust slider.
-    for (const PresetFrame *frame : shapeHighLight)
-        if (frame && frame->isVisibleTo(pagePlane))
-            bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height() + 300);
+    bottomTwips = std::max(bottomTwips, presetButtons->pageBottomTwips());
     if (effectPages->sldrSpeed && effectPages->sldrSpeed->isVisibleTo(pagePlane))
         bottomTwips = std::max(bottomTwips,
             twips::fromPixels(effectPages->sldrSpeed->geometry().bottom()) + kPageTopTwips + 100);
@@ -416,9 +416,9 @@ void frmPalettes::changeTODualView()
 void frmPalettes::setLiveMode(bool &mode)
 {
     liveMode = mode;
-    PresetPicture *first = Image1[0];
-    first->setPicture(
-        mode ? imgLiveOn() : imgLiveOff(), mode ? QStringLiteral("imgLiveOn") : QStringLiteral("imgLiveOff"));
+    PresetPicture *first = presetButtons->Image1[0];
+    first->setPicture(mode ? presetButtons->imgLiveOn() : presetButtons->imgLiveOff(),
+        mode ? QStringLiteral("imgLiveOn") : QStringLiteral("imgLiveOff"));
     first->setToolTip(QStringLiteral(
         "Turns on live mode to keep track of live changes, and allows to go back to original look"));
     first->setEnabled(true);
@@ -594,29 +594,14 @@ void frmPalettes::clearPageControls()
 {
     // Every loaded page button and fader but element 0 goes; a page with gaps in its
     // indices (the groups page) is cleared as completely.
-    // A page is often cleared from a press on one of its own buttons (a menu command, a
-    // live playback cleared): the buttons go once that press is over.
-    for (size_t i = imgProperty.size(); i-- > 1;) {
-        for (QWidget *w : {static_cast<QWidget *>(imgProperty[i]), static_cast<QWidget *>(Image1[i]),
-                 static_cast<QWidget *>(shapeHighLight[i])}) {
-            if (!w)
-                continue;
-            w->hide();
-            w->disconnect(this);
-            w->deleteLater();
-        }
-    }
-    imgProperty.resize(1);
-    Image1.resize(1);
-    shapeHighLight.resize(1);
-    presetChannelLabels.assign(1, QString());
+    presetButtons->clearButtons();
     fadersPage->clearFaders();
     if (joystickPage_ && joystickPage_->isVisibleTo(this)) {
         joystickPage_->hide();
         adjustSlider->unloadOffsetEditor();
-        imgProperty[0]->hide();
-        shapeHighLight[0]->hide();
-        Image1[0]->hide();
+        presetButtons->imgProperty[0]->hide();
+        presetButtons->shapeHighLight[0]->hide();
+        presetButtons->Image1[0]->hide();
     }
     pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Only the pad's page is ever wider than the area.
@@ -626,7 +611,7 @@ void frmPalettes::clearPageControls()
     // The pixel-matrix window belongs to the Matrix page.
     if (frmVeskoMatrix *matrix = frmVeskoMatrix::loaded())
         matrix->hide();
-    clearPrintedText();
+    presetButtons->clearPrintedText();
 }
 
 void frmPalettes::setPaletteCurrentlyActive(const QString &name)
@@ -638,7 +623,7 @@ void frmPalettes::setPaletteCurrentlyActive(const QString &name)
 void frmPalettes::cmdUser_Click()
 {
     setPaletteCurrentlyActive(QStringLiteral("Faders"));
-    activePageName = QStringLiteral("Faders");
+    presetButtons->activePageName = QStringLiteral("Faders");
     resetCategoryButtons();
     cmdUser->setThemeColor(kActiveTab);
     // The wing's strips start on the first bank, its key half lit.
@@ -665,9 +650,9 @@ void frmPalettes::cmdMisc1_Click()
     clearPageControls();
     wing->showActiveWheels(QStringLiteral("joystick"));
     // The pad's page brings its own create button.
-    shapeHighLight[0]->hide();
-    imgProperty[0]->hide();
-    Image1[0]->hide();
+    presetButtons->shapeHighLight[0]->hide();
+    presetButtons->imgProperty[0]->hide();
+    presetButtons->Image1[0]->hide();
     cmdMisc1->setThemeColor(kActiveTab);
     myPaletteCls();
     wheelStrip->showWheelStrip(false);
@@ -815,7 +800,7 @@ void frmPalettes::VScroll1_Change()
         wing->drawFaderBankNumbers(true);
         return;
     }
-    drawPresetLabels();
+    presetButtons->drawPresetLabels();
     wheelStrip->setupWheelsForCategory();
     wheelStrip->updateWheelTags();
 }
@@ -827,7 +812,7 @@ void frmPalettes::VScroll1_Scroll()
 
 void frmPalettes::VScroll1_GotFocus()
 {
-    clearPrintedText();
+    presetButtons->clearPrintedText();
 }
 
 void frmPalettes::mouseMoveEvent(QMouseEvent *event)
@@ -837,6 +822,38 @@ void frmPalettes::mouseMoveEvent(QMouseEvent *event)
     const QPoint corner = bar->mapTo(this, QPoint(0, 0));
     localX = twips::fromPixels(corner.x()) + 1;
     localY = twips::fromPixels(corner.y()) + 1;
+}
+
+bool frmPalettes::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == cmdMisc2 || watched == cmdMisc3 || watched == cmdMisc4)
+        && event->type() == QEvent::MouseButtonPress) {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        categoryPage->cmdMisc_MouseDown(
+            static_cast<ButtonPlus *>(watched), deskKeys::mouseButtons(m->button()));
+        return false;
+    }
+    if (watched == pagePlane) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            presetPage->Form_MouseDown(deskKeys::mouseButtons(m->button()),
+                deskKeys::shiftBits(m->modifiers()), float(twips::fromPixels(m->position().x())),
+                float(twips::fromPixels(m->position().y()) + kPagePlaneTopTwips));
+            break;
+        }
+        case QEvent::MouseMove: {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            presetPage->Form_MouseMove(deskKeys::mouseButtons(m->buttons()),
+                deskKeys::shiftBits(m->modifiers()), float(twips::fromPixels(m->position().x())),
+                float(twips::fromPixels(m->position().y()) + kPagePlaneTopTwips));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quill

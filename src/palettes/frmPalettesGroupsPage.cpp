@@ -1,6 +1,7 @@
 // The control palette's Groups page: one button per named fixture group of the show,
 // indexed by the group number. A press selects the group as the programming panel's Groups
 // menu does; the frames show the group chosen last.
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/frmPalettes.h"
 
 #include "core/DeskError.h"
@@ -34,21 +35,22 @@ void frmPalettes::showGroupsPage()
             reached = g;
             if (!named(d, g))
                 continue;
-            loadPresetButton(g);
-            PresetLabel *label = imgProperty[size_t(g)];
+            presetButtons->loadPresetButton(g);
+            PresetLabel *label = presetButtons->imgProperty[size_t(g)];
             label->setCaption(d.groupNames[g]);
             label->setToolTip(d.groupNames[g]);
             label->setEnabled(true);
             label->show();
-            shapeHighLight[size_t(g)]->setFillStyle(1);
-            shapeHighLight[size_t(g)]->setBorderColor(PresetFrame::kRest);
+            presetButtons->shapeHighLight[size_t(g)]->setFillStyle(1);
+            presetButtons->shapeHighLight[size_t(g)]->setBorderColor(PresetFrame::kRest);
         }
         reached = DeskState::kGroups + 1;
-        setupCreateButton(QStringLiteral("Create New  Fixture Group"), imgCreateNew());
+        presetButtons->setupCreateButton(
+            QStringLiteral("Create New  Fixture Group"), presetButtons->imgCreateNew());
         layoutCategoryButtons();
-        flowPresetButtons();
+        presetButtons->flowPresetButtons();
         highlightSelectedGroups();
-        drawPresetLabels();
+        presetButtons->drawPresetLabels();
     } catch (const std::exception &e) {
         // The page stays as far as it got; a bad group keeps its name in the show.
         showMessage(QStringLiteral("Read In Groups:") + describeError(e) + QStringLiteral("  0 X ")
@@ -60,10 +62,10 @@ void frmPalettes::highlightSelectedGroups()
 {
     const DeskState &d = desk();
     const PalettePanel &panel = palettePanel();
-    for (int g = 1; g <= DeskState::kGroups && g <= presetButtonUpper(); ++g) {
-        if (!named(d, g) || !presetButtonLoaded(g))
+    for (int g = 1; g <= DeskState::kGroups && g <= presetButtons->presetButtonUpper(); ++g) {
+        if (!named(d, g) || !presetButtons->presetButtonLoaded(g))
             continue;
-        PresetFrame *frame = shapeHighLight[size_t(g)];
+        PresetFrame *frame = presetButtons->shapeHighLight[size_t(g)];
         if (!panel.shiftButton())
             frame->setBorderColor(PresetFrame::kRest);
         if (panel.groupChecked(g))

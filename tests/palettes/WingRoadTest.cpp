@@ -19,6 +19,7 @@
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteFadersPage.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PaletteWheelStrip.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/PictureBox.h"
@@ -138,8 +139,8 @@ TEST_F(WingRoadTest, PageKeysOpenPagesAndPresetKeysPressTheShownPresets)
 {
     frmPalettes &pal = palette();
     // Amber (not for the selection), Blue, Green, Red: three shown.
-    ASSERT_EQ(pal.presetButtonUpper(), 4);
-    ASSERT_EQ(pal.shapeHighLight[1]->FillStyle(), 0) << "Amber applies to nobody selected";
+    ASSERT_EQ(pal.presetButtons->presetButtonUpper(), 4);
+    ASSERT_EQ(pal.presetButtons->shapeHighLight[1]->FillStyle(), 0) << "Amber applies to nobody selected";
 
     // A page key opens its page when it is let go; the press alone only counts as taken.
     wing(20, 127);
@@ -187,10 +188,10 @@ TEST_F(WingRoadTest, TheCursorWalksTheShownPresetsAndItsKeyPressesThem)
     // The cursor keys act on their release, one in three of an encoder's notches.
     turn(89);
     EXPECT_EQ(pal.wing->getHighlightedPreset(), blue);
-    EXPECT_EQ(pal.shapeHighLight[size_t(blue)]->BorderWidth(), 4);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[size_t(blue)]->BorderWidth(), 4);
     turn(89);
     EXPECT_EQ(pal.wing->getHighlightedPreset(), green);
-    EXPECT_EQ(pal.shapeHighLight[size_t(blue)]->BorderColor(), PresetFrame::kRest);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[size_t(blue)]->BorderColor(), PresetFrame::kRest);
     turn(89);
     turn(89);
     EXPECT_EQ(pal.wing->getHighlightedPreset(), blue)
@@ -257,7 +258,7 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
     // The numbers under the faders of bank 2: 1 to 4 under faders 9 to 12.
     wing(115, 0);
     std::vector<QString> numbers;
-    for (const frmPalettes::PrintedText &t : pal.printedText)
+    for (const PalettePresetButtons::PrintedText &t : pal.presetButtons->printedText)
         numbers.push_back(t.text);
     EXPECT_EQ(numbers, (std::vector<QString> {"1", "2", "3", "4"}));
     saveWindowShot(frameOf(&pal), roadShotName(QStringLiteral("frmPalettes-wing-Faders")));
@@ -356,16 +357,16 @@ TEST_F(WingRoadTest, WithoutACursorTheFirstStepBackOnlyMarksTheFirstFrame)
     // Button 1 is the hidden Amber: marked all the same, at its rest width.
     pal.wing->movePreviousHighLight();
     EXPECT_EQ(pal.wing->getHighlightedPreset(), 1);
-    EXPECT_EQ(pal.shapeHighLight[1]->BorderWidth(), 3);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[1]->BorderWidth(), 3);
     pal.wing->moveNextHighLight();
     EXPECT_EQ(pal.wing->getHighlightedPreset(), buttonOf(QStringLiteral("Blue")));
-    EXPECT_EQ(pal.shapeHighLight[1]->BorderColor(), PresetFrame::kRest);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[1]->BorderColor(), PresetFrame::kRest);
     // Two yellow frames: the lower is the cursor, and a move clears both.
-    pal.shapeHighLight[4]->setBorder(PresetFrame::kChosen, 4);
+    pal.presetButtons->shapeHighLight[4]->setBorder(PresetFrame::kChosen, 4);
     EXPECT_EQ(pal.wing->getHighlightedPreset(), 2);
     pal.wing->moveNextHighLight();
     EXPECT_EQ(pal.wing->getHighlightedPreset(), 3);
-    EXPECT_EQ(pal.shapeHighLight[4]->BorderColor(), PresetFrame::kRest);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[4]->BorderColor(), PresetFrame::kRest);
     // The cursor's delete takes the preset file to the trash without applying it.
     const QString red = programPath(QStringLiteral("Palettes/Road/Color/Red.USF"));
     ASSERT_TRUE(QFile::exists(red));

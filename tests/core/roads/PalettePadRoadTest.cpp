@@ -19,6 +19,7 @@
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteFadersPage.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PresetFile.h"
@@ -294,9 +295,9 @@ TEST_F(PalettePadRoadTest, AFaderMovedWhileANewPresetIsMadeTicksItsChannelType)
     RoadRig::selectOnLayout({1, 2});
     frmPalettes &pal = palette();
     click(pal.cmdColor);
-    ASSERT_TRUE(pal.Image1[0]->isVisible());
-    pal.pageArea->ensureWidgetVisible(pal.Image1[0]);
-    click(pal.Image1[0]);
+    ASSERT_TRUE(pal.presetButtons->Image1[0]->isVisible());
+    pal.pageArea->ensureWidgetVisible(pal.presetButtons->Image1[0]);
+    click(pal.presetButtons->Image1[0]);
     frmAddPreset &dialog = frmAddPreset::instance();
     ASSERT_TRUE(dialog.isVisible()) << "the create button opened no dialog";
     ASSERT_EQ(pal.fadersPage->faderCount(), kParChannels) << "the look is set on the Faders page";
