@@ -1,9 +1,9 @@
 // The control palette's adjust slider under a pressed preset button and the M FX page's
 // offset editor.
 #include "palettes/PaletteAdjustSlider.h"
-#include "palettes/PalettePresetButtons.h"
 
 #include "core/DeskSelection.h"
+#include "palettes/PalettePresetButtons.h"
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"

@@ -1,6 +1,4 @@
 #include "palettes/PaletteCategoryPage.h"
-#include "palettes/PalettePresetButtons.h"
-#include "palettes/PaletteWheelStrip.h"
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -11,8 +9,11 @@
 #include "effects/matrix/frmVeskoMatrix.h"
 #include "layout/fixture.h"
 #include "palettes/PaletteEffectPages.h"
+#include "palettes/PaletteGroupsPage.h"
 #include "palettes/PaletteMenus.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PalettePresetPage.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PresetPageModel.h"
@@ -136,7 +137,7 @@ void PaletteCategoryPage::cmdGroups_Click()
     w_.resetCategoryButtons();
     w_.cmdGroups->setThemeColor(frmPalettes::kActiveTab);
     w_.wing->turnMidiDisplay(24);
-    w_.showGroupsPage();
+    w_.groupsPage->showGroupsPage();
     w_.wheelStrip->showWheelStrip(true);
     w_.fitPagePlane();
 }

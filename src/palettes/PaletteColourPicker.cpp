@@ -2,13 +2,13 @@
 // button that cycles them, the colour under the pointer applied to the selected fixtures,
 // the live playback named after the colour at the release, and the colour dialog.
 #include "palettes/PaletteColourPicker.h"
-#include "palettes/PalettePresetButtons.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
 #include "palettes/ColourPickerPictures.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PictureBox.h"
 #include "palettes/PresetButtonControls.h"
 #include "palettes/frmPalettes.h"

@@ -3,7 +3,6 @@
 // under a pressed shape button, the saved shape applied to the selected fixtures on the
 // current playback, and the two pages' pop-up menus.
 #include "palettes/PaletteEffectPages.h"
-#include "palettes/PalettePresetButtons.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -25,6 +24,7 @@
 #include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteEffectFiles.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PalettePanel.h"

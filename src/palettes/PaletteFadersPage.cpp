@@ -1,8 +1,8 @@
 // The control palette's Faders page: one channel fader per channel of each fixture type
 // among the selected fixtures, their events, and their following of the live levels.
 #include "palettes/PaletteFadersPage.h"
-#include "palettes/PalettePresetButtons.h"
 
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"

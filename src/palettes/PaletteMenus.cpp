@@ -1,6 +1,5 @@
 // The pop-up menus of the control palette's pages and the commands behind them.
 #include "palettes/PaletteMenus.h"
-#include "palettes/PalettePresetButtons.h"
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -17,6 +16,8 @@
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteEffectPages.h"
+#include "palettes/PaletteGroupsPage.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PalettePresetPage.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmPalettes.h"
@@ -354,13 +355,13 @@ void PaletteMenus::updateSequences_Click()
 void PaletteMenus::clkDeleteGroup_Click()
 {
     palettePanel().deleteAGroup(w_.presetButtons->menuButtonIndex);
-    w_.showGroupsPage();
+    w_.groupsPage->showGroupsPage();
 }
 
 void PaletteMenus::clkRenameGroup_Click()
 {
     palettePanel().renameAGroup(w_.presetButtons->menuButtonIndex);
-    w_.showGroupsPage();
+    w_.groupsPage->showGroupsPage();
 }
 
 void PaletteMenus::clkCreateGroupFromSelectedFixtures_Click()

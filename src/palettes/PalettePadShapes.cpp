@@ -1,7 +1,6 @@
 // The XY pad page's ready-made movement shapes, built by the shape generator into the
 // current playback's steps and rebuilt in place as the pad's sliders, boxes and centre move.
 #include "palettes/PalettePadShapes.h"
-#include "palettes/PaletteWheelStrip.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -21,6 +20,7 @@
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteEffectFiles.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PalettePanel.h"

@@ -1,8 +1,8 @@
 // The control palette's preset buttons, shared by every page: their arrays, faces, rows,
 // printed labels, and the presses and releases that act by the open page.
 #include "palettes/PalettePresetButtons.h"
-#include "palettes/PaletteWheelStrip.h"
 
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"

@@ -1,8 +1,8 @@
 #include "palettes/PalettePresetPage.h"
-#include "palettes/PalettePresetButtons.h"
-#include "palettes/PaletteWheelStrip.h"
 
 #include "core/DeskSelection.h"
+#include "palettes/PalettePresetButtons.h"
+#include "palettes/PaletteWheelStrip.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"

@@ -5,9 +5,6 @@
 // recieveMidiNote before any other receiver of the desk; what it returns true for goes no
 // further.
 #include "palettes/PaletteWing.h"
-#include "palettes/PaletteFadersPage.h"
-#include "palettes/PalettePresetButtons.h"
-#include "palettes/PaletteWheelStrip.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -18,7 +15,10 @@
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteAdjustSlider.h"
+#include "palettes/PaletteFadersPage.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PalettePresetPage.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PictureBox.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PalettePanel.h"

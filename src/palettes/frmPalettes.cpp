@@ -22,6 +22,7 @@
 #include "palettes/PaletteColourPicker.h"
 #include "palettes/PaletteEffectPages.h"
 #include "palettes/PaletteFadersPage.h"
+#include "palettes/PaletteGroupsPage.h"
 #include "palettes/PaletteMenus.h"
 #include "palettes/PaletteMotion.h"
 #include "palettes/PalettePadShapes.h"
@@ -163,6 +164,7 @@ frmPalettes::frmPalettes()
     // The bare window keeps the mouse wheel's reference point as the pointer moves.
     setMouseTracking(true);
     presetButtons = new PalettePresetButtons(*this);
+    groupsPage = new PaletteGroupsPage(*this);
     adjustSlider = new PaletteAdjustSlider(*this);
     menus = new PaletteMenus(*this);
     effectPages = new PaletteEffectPages(*this);
@@ -689,7 +691,7 @@ void frmPalettes::refreshButtons()
     pageFixtures = palettemotion::selectedFixtures(desk(), palettemotion::deskMotion());
     ++pageBuilds;
     if (tabActive(cmdGroups)) {
-        highlightSelectedGroups();
+        groupsPage->highlightSelectedGroups();
     } else if (tabActive(cmdMovements)) {
         // The shapes do not depend on the selection.
     } else if (tabActive(cmdUser)) {

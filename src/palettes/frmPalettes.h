@@ -36,6 +36,7 @@ class PaletteCategoryPage;
 class PaletteColourPicker;
 class PaletteEffectPages;
 class PaletteFadersPage;
+class PaletteGroupsPage;
 class PaletteMenus;
 class PalettePadShapes;
 class PalettePresetButtons;
@@ -212,8 +213,8 @@ public:
     // END precalculated shape members
 
     // BEGIN groups page members
-    void showGroupsPage();
-    void highlightSelectedGroups();
+    // The Groups page (PaletteGroupsPage.h).
+    PaletteGroupsPage *groupsPage = nullptr;
     // END groups page members
 
     // BEGIN adjust slider members
@@ -264,6 +265,7 @@ private:
     friend class PaletteColourPicker;
     friend class PaletteEffectPages;
     friend class PaletteFadersPage;
+    friend class PaletteGroupsPage;
     friend class PaletteMenus;
     friend class PalettePadShapes;
     friend class PalettePresetButtons;
