@@ -14,6 +14,7 @@
 #include "core/DeskTables.h"
 #include "engine/model/OutputClock.h"
 #include "layout/fixture.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/model/DialogService.h"
 
@@ -71,7 +72,7 @@ void finish(benchmark::State &state)
 {
     if (gDialogs->count > 0)
         state.SkipWithError("the palette reported a failure");
-    state.counters["faders"] = frmPalettes::instance().faderCount();
+    state.counters["faders"] = frmPalettes::instance().fadersPage->faderCount();
     resetDesk();
 }
 

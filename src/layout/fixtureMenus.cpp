@@ -18,6 +18,8 @@
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureCommands.h"
+#include "programming/PanelLayoutWindow.h"
 #include "programming/PanelMenus.h"
 #include "show/Dialog.h"
 #include "show/Formontop.h"
@@ -61,7 +63,7 @@ void fixture::clkDeleteMatrixLayer_Click()
 {
     Main &panel = Main::instance();
     panel.matrixToDelete = currentFixtureLayer;
-    panel.ClkDeleteMatrix_Click();
+    panel.layoutWindow->ClkDeleteMatrix_Click();
     frmTop::instance().refreshCurrentLayer();
 }
 
@@ -162,11 +164,13 @@ void editFixtureDefinition(DeskState &d)
 void addFixtureCommands(QMenu &popup, Main &panel)
 {
     // Parented to the panel, as the panel's own entries are, so the user modes find them.
-    auto entry = [&panel](QMenu &menu, const QString &name, const QString &caption, void (Main::*handler)()) {
+    auto entry = [&panel](QMenu &menu, const QString &name, const QString &caption,
+                     void (PanelFixtureCommands::*handler)()) {
         auto *action = new QAction(caption, &panel);
         action->setObjectName(name);
         menu.addAction(action);
-        QObject::connect(action, &QAction::triggered, &panel, [&panel, handler] { (panel.*handler)(); });
+        QObject::connect(
+            action, &QAction::triggered, &panel, [&panel, handler] { (panel.fixtureCommands->*handler)(); });
         return action;
     };
     auto submenu = [&popup](const QString &name, const QString &caption) {
@@ -175,33 +179,36 @@ void addFixtureCommands(QMenu &popup, Main &panel)
         return menu;
     };
     entry(popup, QStringLiteral("spotlightModeClick"), QStringLiteral("SOLO/Spotlight Mode"),
-        &Main::spotlightModeClick_Click)
+        &PanelFixtureCommands::spotlightModeClick_Click)
         ->setCheckable(true);
     QMenu *copy = submenu(QStringLiteral("clkCopy"), QStringLiteral("Copy"));
     entry(*copy, QStringLiteral("copyfixturescene"), QStringLiteral("Copy Fixture Scene"),
-        &Main::copyfixturescene_Click);
+        &PanelFixtureCommands::copyfixturescene_Click);
     entry(*copy, QStringLiteral("copyfixturesequence"), QStringLiteral("Copy Fixture Sequence"),
-        &Main::copyfixturesequence_Click);
+        &PanelFixtureCommands::copyfixturesequence_Click);
     QMenu *paste = submenu(QStringLiteral("clkPaste"), QStringLiteral("Paste"));
     entry(*paste, QStringLiteral("pastefixturescene"), QStringLiteral("Paste Fixture Scene"),
-        &Main::pastefixturescene_Click);
+        &PanelFixtureCommands::pastefixturescene_Click);
     entry(*paste, QStringLiteral("pastefixscenewopanandtilt"),
-        QStringLiteral("Paste Fixture Scene w/o Pan&&Tilt"), &Main::pastefixscenewopanandtilt_Click);
+        QStringLiteral("Paste Fixture Scene w/o Pan&&Tilt"),
+        &PanelFixtureCommands::pastefixscenewopanandtilt_Click);
     entry(*paste, QStringLiteral("pastefixturesequence"), QStringLiteral("Paste Fixture Sequence"),
-        &Main::pastefixturesequence_Click);
+        &PanelFixtureCommands::pastefixturesequence_Click);
     entry(*paste, QStringLiteral("pastefixseqwopanandtilt"),
-        QStringLiteral("Paste Fixture Sequence w/o Pan/Tilt"), &Main::pastefixseqwopanandtilt_Click);
-    entry(
-        popup, QStringLiteral("renamefixture"), QStringLiteral("Rename Fixture"), &Main::renamefixture_Click);
+        QStringLiteral("Paste Fixture Sequence w/o Pan/Tilt"),
+        &PanelFixtureCommands::pastefixseqwopanandtilt_Click);
+    entry(popup, QStringLiteral("renamefixture"), QStringLiteral("Rename Fixture"),
+        &PanelFixtureCommands::renamefixture_Click);
     entry(popup, QStringLiteral("clkeditFixtureproperties"), QStringLiteral("View/Edit Start Channel"),
-        &Main::clkeditFixtureproperties_Click);
+        &PanelFixtureCommands::clkeditFixtureproperties_Click);
     entry(popup, QStringLiteral("clkEditFixtureDefinition"), QStringLiteral("Edit Fixture Definition"),
-        &Main::clkEditFixtureDefinition_Click);
+        &PanelFixtureCommands::clkEditFixtureDefinition_Click);
     QMenu *views = submenu(QStringLiteral("clkChangeLayer"), QStringLiteral("Change Fixture View/Layer"));
     QAction *first = views->addAction(QStringLiteral("View 1"));
     first->setObjectName(QStringLiteral("clkLayerList"));
     first->setProperty("index", 0);
-    QObject::connect(first, &QAction::triggered, &panel, [&panel] { panel.clkLayerList_Click(0); });
+    QObject::connect(
+        first, &QAction::triggered, &panel, [&panel] { panel.layoutWindow->clkLayerList_Click(0); });
 }
 
 void prepareFixturePopup(DeskState &d, Main::PanelMenus &menus, const fixture &window)
@@ -234,8 +241,8 @@ void prepareFixturePopup(DeskState &d, Main::PanelMenus &menus, const fixture &w
         item->setCheckable(true);
         item->setChecked(onShownView && std::as_const(d).fixtureSlotName[j] == shown);
         const auto index = static_cast<int16_t>(j);
-        QObject::connect(
-            item, &QAction::triggered, &popup, [index] { Main::instance().clkLayerList_Click(index); });
+        QObject::connect(item, &QAction::triggered, &popup,
+            [index] { Main::instance().layoutWindow->clkLayerList_Click(index); });
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/PathHelper.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/Wheel.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/VbColour.h"
 #include "platform/model/DialogService.h"
@@ -260,8 +261,9 @@ void frmProperties::imgProperty_Click(int index)
         RefreshMarker marker(myChannelIndexNumber);
         if (tag == kFxCreator) {
             // The FX tool opened on the fader's channel type for a channel effect.
-            const Wheel *wheel
-                = myChannelIndexNumber > 0 ? frmPalettes::instance().fader(myChannelIndexNumber) : nullptr;
+            const Wheel *wheel = myChannelIndexNumber > 0
+                ? frmPalettes::instance().fadersPage->fader(myChannelIndexNumber)
+                : nullptr;
             ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
             generator.show();
             generator.raise();
@@ -272,7 +274,7 @@ void frmProperties::imgProperty_Click(int index)
         frmPalettes &palette = frmPalettes::instance();
         DeskState &d = desk();
         auto &manager = frmPlayBackManager::instance();
-        Wheel *fader = myChannelIndexNumber > 0 ? palette.fader(myChannelIndexNumber) : nullptr;
+        Wheel *fader = myChannelIndexNumber > 0 ? palette.fadersPage->fader(myChannelIndexNumber) : nullptr;
         if (fader) {
             const QStringList span = tag.split(QLatin1Char(','));
             const int32_t from = span.value(0).toInt();

@@ -32,6 +32,7 @@
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
+#include "programming/PanelShowManagement.h"
 #include "show/About.h"
 #include "show/Options.h"
 #include "show/UserModes.h"
@@ -468,7 +469,7 @@ void frmTop::cmdTop_Click(int index)
             QStringLiteral("This function is only meant for loading a show from THIS Computer. "
                            "Use backup to move the show to another computer."),
             MsgButtons::Ok, {}, MsgIcon::Critical);
-        panel.LOADCONFIG_Click();
+        panel.showManagement->LOADCONFIG_Click();
         break;
     case 4:
         dialogs().messageBox(QStringLiteral("This function is only meant for saving a show to THIS Computer. "

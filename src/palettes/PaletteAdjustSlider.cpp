@@ -3,6 +3,7 @@
 #include "palettes/PaletteAdjustSlider.h"
 
 #include "core/DeskSelection.h"
+#include "palettes/PalettePresetButtons.h"
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -131,7 +132,7 @@ void PaletteAdjustSlider::unloadOffsetEditor()
 
 void PaletteAdjustSlider::showPresetAdjustSlider(int32_t index)
 {
-    if (w_.tabActive(w_.cmdPosition) || !w_.presetButtonLoaded(index))
+    if (w_.tabActive(w_.cmdPosition) || !w_.presetButtons->presetButtonLoaded(index))
         return;
     loadOffsetEditor();
     OffsetUpDown *upDown = udOffset[1];
@@ -140,7 +141,7 @@ void PaletteAdjustSlider::showPresetAdjustSlider(int32_t index)
     upDown->Tag = QString::number(index);
     box->setProperty("Tag", QString::number(index));
 
-    const PresetLabel *label = w_.imgProperty[size_t(index)];
+    const PresetLabel *label = w_.presetButtons->imgProperty[size_t(index)];
     QString name = label->Tag;
     const std::optional<clsMinMax> range = presetpage::mouseWheelProperties(
         w_.myPaletteCls(), name, [](int32_t f) { return deskSelection().isSelected(f); });
@@ -194,9 +195,9 @@ void PaletteAdjustSlider::udOffset_DownClick(int32_t index)
         w_.effectPages->applyShapeOffset(k);
         return;
     }
-    if (!w_.presetButtonLoaded(k))
+    if (!w_.presetButtons->presetButtonLoaded(k))
         return;
-    QString name = w_.imgProperty[size_t(k)]->Tag;
+    QString name = w_.presetButtons->imgProperty[size_t(k)]->Tag;
     int32_t value = udOffset[size_t(index)]->value();
     bool noWhiteAmber = false;
     w_.myPaletteCls().executePreset(name, value, noWhiteAmber);
@@ -231,7 +232,7 @@ void PaletteAdjustSlider::vsldrAdjust_DragEnd()
     vsldrAdjust->hide();
     lblPercentage->hide();
     lblPropertyName->hide();
-    w_.drawPresetLabels();
+    w_.presetButtons->drawPresetLabels();
 }
 
 } // namespace quill

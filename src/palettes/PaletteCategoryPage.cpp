@@ -9,8 +9,11 @@
 #include "effects/matrix/frmVeskoMatrix.h"
 #include "layout/fixture.h"
 #include "palettes/PaletteEffectPages.h"
+#include "palettes/PaletteGroupsPage.h"
 #include "palettes/PaletteMenus.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PalettePresetPage.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PresetPageModel.h"
@@ -95,7 +98,7 @@ void PaletteCategoryPage::openCategoryPage(
     tab->setThemeColor(frmPalettes::kActiveTab);
     const QString folderText = w_.myPaletteCls().setFilenameToLoadPresets(category);
     w_.setPaletteCurrentlyActive(category);
-    w_.activePageName = category;
+    w_.presetButtons->activePageName = category;
     try {
         flbPaleteHolder.Path = showPaletteFolder(folderText);
         flbPaleteHolder.Pattern = QStringLiteral("*.USF");
@@ -129,13 +132,13 @@ void PaletteCategoryPage::cmdGroups_Click()
 {
     w_.myPaletteCls().setFilenameToLoadPresets(QStringLiteral("Groups"));
     w_.setPaletteCurrentlyActive(QStringLiteral("Groups"));
-    w_.activePageName = QStringLiteral("Groups");
+    w_.presetButtons->activePageName = QStringLiteral("Groups");
     flbPaleteHolder.Path = showPaletteFolder();
     w_.resetCategoryButtons();
     w_.cmdGroups->setThemeColor(frmPalettes::kActiveTab);
     w_.wing->turnMidiDisplay(24);
-    w_.showGroupsPage();
-    w_.showWheelStrip(true);
+    w_.groupsPage->showGroupsPage();
+    w_.wheelStrip->showWheelStrip(true);
     w_.fitPagePlane();
 }
 
@@ -148,13 +151,13 @@ void PaletteCategoryPage::cmdMovements_Click()
     // The shape offset boxes know the M FX page by exactly this name.
     w_.myPaletteCls().setFilenameToLoadPresets(QStringLiteral("ShapeShortCuts"));
     w_.setPaletteCurrentlyActive(QStringLiteral("m-fx"));
-    w_.activePageName = QStringLiteral("m-fx");
+    w_.presetButtons->activePageName = QStringLiteral("m-fx");
     try {
         w_.clearPageControls();
         w_.effectPages->showMovementFxPage();
-        w_.setupWheelsForCategory();
-        w_.updateWheelTags();
-        w_.showWheelStrip(true);
+        w_.wheelStrip->setupWheelsForCategory();
+        w_.wheelStrip->updateWheelTags();
+        w_.wheelStrip->showWheelStrip(true);
         w_.fitPagePlane();
     } catch (const std::exception &e) {
         showMessage(describeError(e) + QStringLiteral("  Show file not Found"));
@@ -170,11 +173,11 @@ void PaletteCategoryPage::cmdRGB_Click()
     w_.wing->turnMidiDisplay(26);
     w_.myPaletteCls().setFilenameToLoadPresets(QStringLiteral("RGBProfiles"));
     w_.setPaletteCurrentlyActive(QStringLiteral("rgb-fx"));
-    w_.activePageName = QStringLiteral("rgb-fx");
+    w_.presetButtons->activePageName = QStringLiteral("rgb-fx");
     try {
         w_.clearPageControls();
         w_.effectPages->showRgbFxPage();
-        w_.showWheelStrip(true);
+        w_.wheelStrip->showWheelStrip(true);
         w_.fitPagePlane();
     } catch (const std::exception &e) {
         showMessage(describeError(e) + QStringLiteral("  Show file not Found"));
@@ -187,11 +190,11 @@ void PaletteCategoryPage::cmdMisc4_Click()
     w_.resetCategoryButtons();
     w_.myPaletteCls().setFilenameToLoadPresets(QStringLiteral("Live"));
     w_.setPaletteCurrentlyActive(QStringLiteral("Live"));
-    w_.activePageName = QStringLiteral("Live");
+    w_.presetButtons->activePageName = QStringLiteral("Live");
     w_.wing->turnMidiDisplay(31);
     w_.cmdMisc4->setThemeColor(frmPalettes::kActiveTab);
     w_.presetPage->showLivePlaybackButtons();
-    w_.showWheelStrip(false);
+    w_.wheelStrip->showWheelStrip(false);
     w_.fitPagePlane();
 }
 
@@ -201,7 +204,7 @@ void PaletteCategoryPage::cmdMisc2_Click()
     // strip, under the pixel-matrix window on the matrix the layout shows. The preset
     // engine keeps the category of the page before.
     w_.setPaletteCurrentlyActive(QStringLiteral("Matrix"));
-    w_.activePageName = QStringLiteral("Matrix");
+    w_.presetButtons->activePageName = QStringLiteral("Matrix");
     w_.resetCategoryButtons();
     w_.cmdMisc2->setThemeColor(frmPalettes::kActiveTab);
     try {
@@ -211,7 +214,7 @@ void PaletteCategoryPage::cmdMisc2_Click()
             throw DeskError(QStringLiteral("Path not found"));
         w_.wing->turnMidiDisplay(29);
         w_.presetPage->buildPresetPage();
-        w_.showWheelStrip(false);
+        w_.wheelStrip->showWheelStrip(false);
         w_.fitPagePlane();
         frmVeskoMatrix &matrix = frmVeskoMatrix::instance();
         matrix.pickFirstMatrix(fixture::instance().currentFixtureLayer);

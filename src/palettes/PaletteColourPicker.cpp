@@ -8,6 +8,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "palettes/ColourPickerPictures.h"
 #include "palettes/PaletteButton.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PictureBox.h"
 #include "palettes/PresetButtonControls.h"
 #include "palettes/frmPalettes.h"
@@ -93,9 +94,9 @@ void PaletteColourPicker::drawColorPicker()
     // 100 more; the box a little larger, just right of that label.
     // The label's design place while the page has not placed it.
     QRect label(203, 1065, 750, 750);
-    if (!w_.imgProperty.empty() && w_.imgProperty[0])
-        label = QRect(w_.imgProperty[0]->Left(), w_.imgProperty[0]->Top(), w_.imgProperty[0]->Width(),
-            w_.imgProperty[0]->Height());
+    if (!w_.presetButtons->imgProperty.empty() && w_.presetButtons->imgProperty[0])
+        label = QRect(w_.presetButtons->imgProperty[0]->Left(), w_.presetButtons->imgProperty[0]->Top(),
+            w_.presetButtons->imgProperty[0]->Width(), w_.presetButtons->imgProperty[0]->Height());
     const int pictureWidth = std::max(15, twips::fromPixels(w_.width()) - 2500);
     const int pictureHeight = label.height() + 100;
     const int top = label.top() - 50;

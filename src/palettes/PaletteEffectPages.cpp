@@ -24,6 +24,7 @@
 #include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteEffectFiles.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PalettePanel.h"
@@ -122,9 +123,10 @@ PaletteEffectPages::PaletteEffectPages(frmPalettes &palette)
 
 QString PaletteEffectPages::shapeFileOfButton(int32_t index) const
 {
-    if (!w_.presetButtonLoaded(index))
+    if (!w_.presetButtons->presetButtonLoaded(index))
         return {};
-    return fileIn(kShapesPage.folder, captionName(w_.imgProperty[size_t(index)]->caption()), ".QSH");
+    return fileIn(
+        kShapesPage.folder, captionName(w_.presetButtons->imgProperty[size_t(index)]->caption()), ".QSH");
 }
 
 namespace {
@@ -142,11 +144,11 @@ void buildEffectPage(frmPalettes &palette, const EffectPage &page)
     palette.clearPageControls();
     const bool framesFirst = &page == &kRgbPage;
     for (int32_t i = 1; i <= n; ++i) {
-        palette.loadPresetButton(i);
-        PresetLabel *label = palette.imgProperty[size_t(i)];
-        PresetPicture *picture = palette.Image1[size_t(i)];
-        PresetFrame *frame = palette.shapeHighLight[size_t(i)];
-        const presetpage::Place at = palette.nextButtonPlace(i);
+        palette.presetButtons->loadPresetButton(i);
+        PresetLabel *label = palette.presetButtons->imgProperty[size_t(i)];
+        PresetPicture *picture = palette.presetButtons->Image1[size_t(i)];
+        PresetFrame *frame = palette.presetButtons->shapeHighLight[size_t(i)];
+        const presetpage::Place at = palette.presetButtons->nextButtonPlace(i);
         label->moveTo(at.left, at.top);
         label->setEnabled(true);
         picture->setEnabled(true);
@@ -164,18 +166,19 @@ void buildEffectPage(frmPalettes &palette, const EffectPage &page)
         newDoEvents::doEventsIfPending();
     }
     for (int32_t i = 1; i <= n; ++i) {
-        if (!palette.presetButtonLoaded(i))
+        if (!palette.presetButtons->presetButtonLoaded(i))
             continue; // a handler run by the pump cleared the page
         if (framesFirst)
-            palette.shapeHighLight[size_t(i)]->show();
+            palette.presetButtons->shapeHighLight[size_t(i)]->show();
         // The preview in place of the label when its picture exists; else the label with
         // its caption, white on black.
-        palette.imgProperty_Change(i);
-        palette.showPresetButton(i);
+        palette.presetButtons->imgProperty_Change(i);
+        palette.presetButtons->showPresetButton(i);
     }
-    palette.setupCreateButton(QLatin1String(page.createCaption), frmPalettes::imgCreateNew());
-    palette.Image1[0]->setToolTip(QLatin1String(page.createToolTip));
-    palette.drawPresetLabels();
+    palette.presetButtons->setupCreateButton(
+        QLatin1String(page.createCaption), PalettePresetButtons::imgCreateNew());
+    palette.presetButtons->Image1[0]->setToolTip(QLatin1String(page.createToolTip));
+    palette.presetButtons->drawPresetLabels();
 }
 
 } // namespace
@@ -192,10 +195,10 @@ void PaletteEffectPages::showMovementFxPage()
     }
     // The speed fader under the last row of buttons, with the numbers printed under them.
     int bottomTwips = 0;
-    for (const PresetFrame *frame : w_.shapeHighLight)
+    for (const PresetFrame *frame : w_.presetButtons->shapeHighLight)
         if (frame && frame->isVisibleTo(w_.pagePlane))
             bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height());
-    for (const PresetLabel *label : w_.imgProperty)
+    for (const PresetLabel *label : w_.presetButtons->imgProperty)
         if (label && label->isVisibleTo(w_.pagePlane))
             bottomTwips = std::max(bottomTwips, label->Top() + label->Height());
     const int top = px(bottomTwips + kSpeedGapTwips);
@@ -227,7 +230,7 @@ void PaletteEffectPages::loadShapeOffsets(int32_t index)
     QLineEdit *box = nullptr;
     OffsetUpDown *arrows = nullptr;
     try {
-        if (!w_.presetButtonLoaded(index))
+        if (!w_.presetButtons->presetButtonLoaded(index))
             return;
         // One box at a time: the one of the button pressed before goes.
         w_.adjustSlider->loadOffsetEditor();
@@ -242,7 +245,7 @@ void PaletteEffectPages::loadShapeOffsets(int32_t index)
         setColours(box, kOffsetBoxBack, 0xFFFFFF);
         box->setProperty("Tag", QString::number(index));
         arrows->Tag = QString::number(index);
-        const PresetPicture *picture = w_.Image1[size_t(index)];
+        const PresetPicture *picture = w_.presetButtons->Image1[size_t(index)];
         const int top = picture->Top() + kOffsetBoxDrop;
         const int left = picture->Left() + kOffsetBoxIndent;
         box->setGeometry(px(left), px(top - kPagePlaneTopTwips), px(kOffsetBoxWidth), px(kOffsetBoxHeight));
@@ -283,7 +286,7 @@ void PaletteEffectPages::applyShapeOffset(int32_t button)
 {
     try {
         if (w_.adjustSlider->txtOffsetValue.size() < 2 || !w_.adjustSlider->txtOffsetValue[1]
-            || !w_.presetButtonLoaded(button))
+            || !w_.presetButtons->presetButtonLoaded(button))
             return;
         DeskState &d = desk();
         const std::optional<uint8_t> offset
@@ -305,7 +308,7 @@ void PaletteEffectPages::applyShapeOffset(int32_t button)
         }
         int32_t current = d.currentPlayback;
         frmPlayBackManager::instance().setPlaybackAlias(
-            w_.imgProperty[size_t(button)]->caption(), current, QStringLiteral("shape"));
+            w_.presetButtons->imgProperty[size_t(button)]->caption(), current, QStringLiteral("shape"));
         activateShapePreset(button, false);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in Shape Offset: ") + describeError(e));
@@ -315,12 +318,12 @@ void PaletteEffectPages::applyShapeOffset(int32_t button)
 void PaletteEffectPages::activateShapePreset(int32_t index, bool append)
 {
     try {
-        if (!w_.presetButtonLoaded(index))
+        if (!w_.presetButtons->presetButtonLoaded(index))
             return;
         DeskState &d = desk();
         auto &manager = frmPlayBackManager::instance();
         ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
-        const QString name = captionName(w_.imgProperty[size_t(index)]->caption());
+        const QString name = captionName(w_.presetButtons->imgProperty[size_t(index)]->caption());
         const QString offset = QString::number(d.shapeStepOffset);
         if (w_.joystickPage_) {
             // The box shows the offset the shape travels across the fixtures with. Its own
@@ -357,10 +360,11 @@ void PaletteEffectPages::activateShapePreset(int32_t index, bool append)
 void PaletteEffectPages::activateRgbProfile(int32_t index)
 {
     try {
-        if (index <= 0 || !w_.presetButtonLoaded(index))
+        if (index <= 0 || !w_.presetButtons->presetButtonLoaded(index))
             return;
         // The profile file the RGB editor runs: RGB\<Tag>.QCP under the program folder.
-        palettePanel().executeRGBProfile(fileIn(kRgbPage.folder, w_.imgProperty[size_t(index)]->Tag, ".QCP"));
+        palettePanel().executeRGBProfile(
+            fileIn(kRgbPage.folder, w_.presetButtons->imgProperty[size_t(index)]->Tag, ".QCP"));
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in Activate RGB:") + describeError(e));
     }
@@ -389,14 +393,17 @@ bool trashAfterAsking(const QString &file, const QString &what)
 void PaletteEffectPages::clkDeleteShapeShortcut_Click()
 {
     // The shape file of the pressed button: the shape's own .QSH, not a preset file.
-    trashAfterAsking(shapeFileOfButton(w_.menuButtonIndex), QStringLiteral("shape file"));
+    trashAfterAsking(shapeFileOfButton(w_.presetButtons->menuButtonIndex), QStringLiteral("shape file"));
     showMovementFxPage();
 }
 
 void PaletteEffectPages::clkDeleteRGBProfile_Click()
 {
-    if (w_.presetButtonLoaded(w_.menuButtonIndex) && w_.menuButtonIndex >= 1)
-        trashAfterAsking(fileIn(kRgbPage.folder, w_.imgProperty[size_t(w_.menuButtonIndex)]->Tag, ".QCP"),
+    if (w_.presetButtons->presetButtonLoaded(w_.presetButtons->menuButtonIndex)
+        && w_.presetButtons->menuButtonIndex >= 1)
+        trashAfterAsking(
+            fileIn(kRgbPage.folder,
+                w_.presetButtons->imgProperty[size_t(w_.presetButtons->menuButtonIndex)]->Tag, ".QCP"),
             QStringLiteral("RGB profile"));
     showRgbFxPage();
 }
@@ -405,8 +412,10 @@ void PaletteEffectPages::clkEditRGBProfile_Click()
 {
     // The pressed button's profile, when its file is there; the editor opens either way.
     QString file;
-    if (w_.presetButtonLoaded(w_.menuButtonIndex) && w_.menuButtonIndex >= 1)
-        file = fileIn(kRgbPage.folder, w_.imgProperty[size_t(w_.menuButtonIndex)]->Tag, ".QCP");
+    if (w_.presetButtons->presetButtonLoaded(w_.presetButtons->menuButtonIndex)
+        && w_.presetButtons->menuButtonIndex >= 1)
+        file = fileIn(kRgbPage.folder,
+            w_.presetButtons->imgProperty[size_t(w_.presetButtons->menuButtonIndex)]->Tag, ".QCP");
     palettePanel().showRGBEditor(file);
 }
 

@@ -16,6 +16,8 @@
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteEffectPages.h"
+#include "palettes/PaletteGroupsPage.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PalettePresetPage.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmPalettes.h"
@@ -163,7 +165,7 @@ void PaletteMenus::clkAddPreset_Click()
             }
         }
     }
-    const int32_t count = w_.presetButtonCount();
+    const int32_t count = w_.presetButtons->presetButtonCount();
     const QString category = engine.currentTypeName;
     // The look is set on the Faders page while the dialog is open; the preset still goes
     // to the category the operator came from.
@@ -209,7 +211,7 @@ bool PaletteMenus::generateDefaultPresets()
 
 void PaletteMenus::clkDeletePreset_Click()
 {
-    const QString file = paths::resolve(w_.menuPresetFile);
+    const QString file = paths::resolve(w_.presetButtons->menuPresetFile);
     // The trash keeps the file for the operator; the desk asks first, as the desktop's
     // delete would.
     if (QFileInfo(file).isFile()
@@ -230,7 +232,7 @@ void PaletteMenus::clkPresetCurrentLook_Click()
 {
     frmAddPreset &dialog = addPresetDialog(w_);
     dialog.showDialog();
-    const QString name = libParsePath::getPathPart(paths::toStored(w_.menuPresetFile), 4);
+    const QString name = libParsePath::getPathPart(paths::toStored(w_.presetButtons->menuPresetFile), 4);
     dialog.txtPresetName->setText(name);
     dialog.txtDisplayRepresentation->setText(name);
     dialog.cmdCreatePreset->setText(QStringLiteral("Save Changes"));
@@ -246,7 +248,7 @@ void PaletteMenus::clkChangePresetrepresetation_Click()
 {
     frmAddPreset &dialog = addPresetDialog(w_);
     dialog.showDialog();
-    QString name = libParsePath::getPathPart(paths::toStored(w_.menuPresetFile), 4);
+    QString name = libParsePath::getPathPart(paths::toStored(w_.presetButtons->menuPresetFile), 4);
     dialog.txtPresetName->setText(name);
     dialog.txtDisplayRepresentation->setText(name);
     int32_t noOverride = -1;
@@ -303,14 +305,14 @@ void PaletteMenus::clkCreateButtonFromPreset_Click()
     manager.clearSequenceInChaser(static_cast<int16_t>(playback));
     PageMouse left;
     left.button = 1;
-    w_.imgProperty_MouseDown(w_.menuButtonIndex, left);
+    w_.presetButtons->imgProperty_MouseDown(w_.presetButtons->menuButtonIndex, left);
     manager.pressRecord(static_cast<int16_t>(playback), true);
     sequenceProperties::instance().showFor(desk().currentPlayback);
 }
 
 void PaletteMenus::clkMovePresetPosition_Click()
 {
-    w_.movingPresetIndex = w_.menuButtonIndex;
+    w_.presetButtons->movingPresetIndex = w_.presetButtons->menuButtonIndex;
     w_.presetPage->enablePresetButtons(false);
 }
 
@@ -352,14 +354,14 @@ void PaletteMenus::updateSequences_Click()
 
 void PaletteMenus::clkDeleteGroup_Click()
 {
-    palettePanel().deleteAGroup(w_.menuButtonIndex);
-    w_.showGroupsPage();
+    palettePanel().deleteAGroup(w_.presetButtons->menuButtonIndex);
+    w_.groupsPage->showGroupsPage();
 }
 
 void PaletteMenus::clkRenameGroup_Click()
 {
-    palettePanel().renameAGroup(w_.menuButtonIndex);
-    w_.showGroupsPage();
+    palettePanel().renameAGroup(w_.presetButtons->menuButtonIndex);
+    w_.groupsPage->showGroupsPage();
 }
 
 void PaletteMenus::clkCreateGroupFromSelectedFixtures_Click()

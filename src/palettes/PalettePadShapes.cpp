@@ -20,6 +20,7 @@
 #include "palettes/PaletteButton.h"
 #include "palettes/PaletteEffectFiles.h"
 #include "palettes/PaletteMotion.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PalettePanel.h"
@@ -186,7 +187,7 @@ void PalettePadShapes::lstPrecaluculatedShapes_ItemPicked(int, const QString &te
         // The shape runs by itself: the trigger the automatic start chose gives way to
         // "Auto Trigger", for this run only.
         manager.setChaseMode(n, 1, false);
-        w_.joystickPage_->showMovementCenter(w_.getLastSelectedFixture());
+        w_.joystickPage_->showMovementCenter(w_.wheelStrip->getLastSelectedFixture());
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Creating Movement Shape: ") + describeError(e));
     }

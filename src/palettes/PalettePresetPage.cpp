@@ -1,6 +1,8 @@
 #include "palettes/PalettePresetPage.h"
 
 #include "core/DeskSelection.h"
+#include "palettes/PalettePresetButtons.h"
+#include "palettes/PaletteWheelStrip.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -66,7 +68,7 @@ void PalettePresetPage::buildPresetPage()
         selection.mixesColour
             = [&d](int32_t f) { return f <= d.colorMixChannel.upper() && d.colorMixChannel[f]; };
         const bool colorPage = w_.tabActive(w_.cmdColor);
-        const int width = w_.pageWidthTwips();
+        const int width = w_.presetButtons->pageWidthTwips();
         int32_t previous = 0;
         std::vector<int32_t> applying;
         const auto skip = [this, &unreadable](const QString &path, const QString &why) {
@@ -89,7 +91,7 @@ void PalettePresetPage::buildPresetPage()
                 }
                 continue;
             }
-            w_.loadPresetButton(i);
+            w_.presetButtons->loadPresetButton(i);
             if (!file.open(QIODevice::ReadOnly)) {
                 skip(path, file.errorString());
                 continue;
@@ -106,14 +108,15 @@ void PalettePresetPage::buildPresetPage()
                 continue;
             }
             if (!preset->records.empty())
-                w_.presetChannelLabels[size_t(i)] = trimBlanks(preset->records.front().channelName);
+                w_.presetButtons->presetChannelLabels[size_t(i)]
+                    = trimBlanks(preset->records.front().channelName);
             const QString name = trimBlanks(preset->trailer.presetName);
             const QString visual = trimBlanks(preset->trailer.presetVisual);
             const bool applies
                 = presetpage::presetApplies(trimBlanks(preset->trailer.fixtureList), name, selection);
-            PresetLabel *label = w_.imgProperty[size_t(i)];
-            PresetPicture *picture = w_.Image1[size_t(i)];
-            PresetFrame *frame = w_.shapeHighLight[size_t(i)];
+            PresetLabel *label = w_.presetButtons->imgProperty[size_t(i)];
+            PresetPicture *picture = w_.presetButtons->Image1[size_t(i)];
+            PresetFrame *frame = w_.presetButtons->shapeHighLight[size_t(i)];
             if (!applies) {
                 frame->setFillStyle(0);
                 label->hide();
@@ -126,12 +129,12 @@ void PalettePresetPage::buildPresetPage()
             label->setEnabled(true);
             picture->setEnabled(true);
             frame->setFillStyle(1);
-            const PresetLabel *before = w_.imgProperty[size_t(previous)];
+            const PresetLabel *before = w_.presetButtons->imgProperty[size_t(previous)];
             const presetpage::Place at = previous == 0
                 ? presetpage::firstPresetPlace(
                     {before->Left(), before->Top()}, before->Width(), width, colorPage)
                 : presetpage::nextInRow({before->Left(), before->Top()}, before->Width(), width);
-            w_.placePresetButton(i, at.left, at.top);
+            w_.presetButtons->placePresetButton(i, at.left, at.top);
             // The caption draws the face once the button stands in its place.
             QSignalBlocker quiet(label);
             label->setCaption(visual);
@@ -142,36 +145,38 @@ void PalettePresetPage::buildPresetPage()
         for (const int32_t i : applying) {
             float top = 0;
             float left = 0;
-            if (!readPresetPosition(w_.imgProperty[size_t(i)]->Tag, top, left))
+            if (!readPresetPosition(w_.presetButtons->imgProperty[size_t(i)]->Tag, top, left))
                 continue;
-            PresetLabel *label = w_.imgProperty[size_t(i)];
+            PresetLabel *label = w_.presetButtons->imgProperty[size_t(i)];
             if (top > 0) {
                 label->setTop(int(top));
-                w_.Image1[size_t(i)]->setTop(int(top));
-                w_.shapeHighLight[size_t(i)]->setTop(int(top) - presetpage::kStoredFrameInset);
+                w_.presetButtons->Image1[size_t(i)]->setTop(int(top));
+                w_.presetButtons->shapeHighLight[size_t(i)]->setTop(int(top) - presetpage::kStoredFrameInset);
             }
             if (left > 0) {
                 label->setLeft(int(left));
-                w_.Image1[size_t(i)]->setLeft(int(left));
-                w_.shapeHighLight[size_t(i)]->setLeft(int(left) - presetpage::kStoredFrameInset);
+                w_.presetButtons->Image1[size_t(i)]->setLeft(int(left));
+                w_.presetButtons->shapeHighLight[size_t(i)]->setLeft(
+                    int(left) - presetpage::kStoredFrameInset);
             }
         }
         for (const int32_t i : applying) {
-            w_.applyButtonFace(i);
-            if (w_.Image1[size_t(i)]->isHidden())
-                w_.imgProperty[size_t(i)]->show();
-            w_.shapeHighLight[size_t(i)]->show();
+            w_.presetButtons->applyButtonFace(i);
+            if (w_.presetButtons->Image1[size_t(i)]->isHidden())
+                w_.presetButtons->imgProperty[size_t(i)]->show();
+            w_.presetButtons->shapeHighLight[size_t(i)]->show();
         }
-        w_.setupCreateButton(QStringLiteral("Create New  Preset"), w_.imgCreateNew());
+        w_.presetButtons->setupCreateButton(
+            QStringLiteral("Create New  Preset"), w_.presetButtons->imgCreateNew());
         // The Color page's colour picture stands beside the create-new button.
         if (colorPage)
             w_.colourPicker->drawColorPicker();
         updateCurrentActivePalettePreset();
-        w_.drawPresetLabels();
+        w_.presetButtons->drawPresetLabels();
         if (!w_.tabActive(w_.cmdMisc2)) {
-            w_.setupWheelsForCategory();
-            w_.updateWheelTags();
-            w_.showWheelStrip(true);
+            w_.wheelStrip->setupWheelsForCategory();
+            w_.wheelStrip->updateWheelTags();
+            w_.wheelStrip->showWheelStrip(true);
         }
         w_.fitPagePlane();
     } catch (const std::exception &) {
@@ -198,9 +203,9 @@ bool PalettePresetPage::readPresetPosition(const QString &presetName, float &top
 
 void PalettePresetPage::savePresetPosition(const QString &presetName)
 {
-    if (!w_.presetButtonLoaded(w_.movingPresetIndex))
+    if (!w_.presetButtons->presetButtonLoaded(w_.presetButtons->movingPresetIndex))
         return;
-    const PresetLabel *label = w_.imgProperty[size_t(w_.movingPresetIndex)];
+    const PresetLabel *label = w_.presetButtons->imgProperty[size_t(w_.presetButtons->movingPresetIndex)];
     presetpage::savePresetPosition(
         presetpage::pageSettingsFile(programFolder(), desk().showFileName, w_.paletteCurrentlyActive),
         presetName, float(label->Top()), float(label->Left()));
@@ -208,32 +213,32 @@ void PalettePresetPage::savePresetPosition(const QString &presetName)
 
 void PalettePresetPage::enablePresetButtons(bool enabled)
 {
-    for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i) {
-        if (!w_.presetButtonLoaded(i))
+    for (int32_t i = 1; i <= w_.presetButtons->presetButtonUpper(); ++i) {
+        if (!w_.presetButtons->presetButtonLoaded(i))
             continue;
-        w_.imgProperty[size_t(i)]->setEnabled(enabled);
-        w_.Image1[size_t(i)]->setEnabled(enabled);
+        w_.presetButtons->imgProperty[size_t(i)]->setEnabled(enabled);
+        w_.presetButtons->Image1[size_t(i)]->setEnabled(enabled);
     }
 }
 
 void PalettePresetPage::snapToPresetGrid(float x, float y, float step)
 {
-    w_.dragLeft = float(presetpage::snapToGrid(x, step));
-    w_.dragTop = float(presetpage::snapToGrid(y, step));
+    w_.presetButtons->dragLeft = float(presetpage::snapToGrid(x, step));
+    w_.presetButtons->dragTop = float(presetpage::snapToGrid(y, step));
 }
 
 void PalettePresetPage::updateCurrentActivePalettePreset()
 {
-    if (!w_.inProgrammingMode())
+    if (!w_.presetButtons->inProgrammingMode())
         return;
     if (!(w_.tabActive(w_.cmdPosition) || w_.tabActive(w_.cmdFunction) || w_.tabActive(w_.cmdBeam)
             || w_.tabActive(w_.cmdGobo) || w_.tabActive(w_.cmdColor)))
         return;
     try {
-        for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i) {
-            if (!w_.presetButtonLoaded(i))
+        for (int32_t i = 1; i <= w_.presetButtons->presetButtonUpper(); ++i) {
+            if (!w_.presetButtons->presetButtonLoaded(i))
                 continue;
-            PresetFrame *frame = w_.shapeHighLight[size_t(i)];
+            PresetFrame *frame = w_.presetButtons->shapeHighLight[size_t(i)];
             if (frame->BorderColor() != PresetFrame::kRest && frame->BorderColor() != PresetFrame::kChosen)
                 frame->setBorder(PresetFrame::kRest, 3);
         }
@@ -246,9 +251,10 @@ void PalettePresetPage::updateCurrentActivePalettePreset()
         for (const std::shared_ptr<clsEvent> &e : *events) {
             if (!e || e->eventStepNumber != step)
                 continue;
-            for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i)
-                if (w_.presetButtonLoaded(i) && w_.Image1[size_t(i)]->toolTip() == e->eventName)
-                    w_.shapeHighLight[size_t(i)]->setBorder(PresetFrame::kInCurrentStep, 4);
+            for (int32_t i = 1; i <= w_.presetButtons->presetButtonUpper(); ++i)
+                if (w_.presetButtons->presetButtonLoaded(i)
+                    && w_.presetButtons->Image1[size_t(i)]->toolTip() == e->eventName)
+                    w_.presetButtons->shapeHighLight[size_t(i)]->setBorder(PresetFrame::kInCurrentStep, 4);
         }
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Updateing Preset Display on Palette: ") + describeError(e));
@@ -262,19 +268,19 @@ void PalettePresetPage::showLivePlaybackButtons()
     frmPlayBackManager::instance().returnLivePlaybacks(live);
     for (size_t k = 0; k < live.size(); ++k) {
         const auto i = static_cast<int32_t>(k + 1);
-        w_.loadPresetButton(i);
-        const presetpage::Place at = w_.nextButtonPlace(i);
-        w_.placePresetButton(i, at.left, at.top);
-        w_.Image1[size_t(i)]->setEnabled(true);
-        w_.shapeHighLight[size_t(i)]->show();
-        PresetLabel *label = w_.imgProperty[size_t(i)];
+        w_.presetButtons->loadPresetButton(i);
+        const presetpage::Place at = w_.presetButtons->nextButtonPlace(i);
+        w_.presetButtons->placePresetButton(i, at.left, at.top);
+        w_.presetButtons->Image1[size_t(i)]->setEnabled(true);
+        w_.presetButtons->shapeHighLight[size_t(i)]->show();
+        PresetLabel *label = w_.presetButtons->imgProperty[size_t(i)];
         label->Tag = QString::number(live[k].myPlaybackNumber);
         label->setCaption(live[k].myPlaybackName);
         label->setToolTip(live[k].myPlaybackName);
         label->show();
     }
-    w_.shapeHighLight[0]->show();
-    w_.imgProperty[0]->hide();
+    w_.presetButtons->shapeHighLight[0]->show();
+    w_.presetButtons->imgProperty[0]->hide();
     bool mode = w_.liveMode;
     w_.setLiveMode(mode);
     w_.fitPagePlane();
@@ -285,11 +291,11 @@ void PalettePresetPage::clearLivePresets(int32_t index, bool all)
     auto &manager = frmPlayBackManager::instance();
     try {
         const int32_t first = all ? 1 : index;
-        const int32_t last = all ? w_.presetButtonUpper() : index;
+        const int32_t last = all ? w_.presetButtons->presetButtonUpper() : index;
         for (int32_t i = first; i <= last; ++i) {
-            if (!w_.presetButtonLoaded(i) || i < 1)
+            if (!w_.presetButtons->presetButtonLoaded(i) || i < 1)
                 continue;
-            const PresetLabel *label = w_.imgProperty[size_t(i)];
+            const PresetLabel *label = w_.presetButtons->imgProperty[size_t(i)];
             // An altered playback of the show is sent again and kept; a live one goes.
             if (manager.refreshAlteredPlayback(label->caption()))
                 continue;
@@ -308,12 +314,12 @@ void PalettePresetPage::clearLivePresets(int32_t index, bool all)
 
 void PalettePresetPage::applyPresetOfButton(int32_t index, const QString &aliasName)
 {
-    if (!w_.presetButtonLoaded(index))
+    if (!w_.presetButtons->presetButtonLoaded(index))
         return;
     auto &manager = frmPlayBackManager::instance();
     int32_t current = desk().currentPlayback;
-    manager.setPlaybackAlias(aliasName, current, w_.activePageName);
-    QString name = w_.imgProperty[size_t(index)]->Tag;
+    manager.setPlaybackAlias(aliasName, current, w_.presetButtons->activePageName);
+    QString name = w_.presetButtons->imgProperty[size_t(index)]->Tag;
     int32_t noOverride = -1;
     bool noWhiteAmber = false;
     w_.myPaletteCls().executePreset(name, noOverride, noWhiteAmber);
@@ -339,11 +345,12 @@ void PalettePresetPage::Form_MouseDown(int button, int, float x, float y)
         item->setObjectName(QStringLiteral("clkFixture"));
         connect(item, &QAction::triggered, this, [this, k] { w_.menus->clkFixture_Click(k); });
     }
-    if (w_.movingPresetIndex > 0) {
+    if (w_.presetButtons->movingPresetIndex > 0) {
         enablePresetButtons(true);
-        if (w_.presetButtonLoaded(w_.movingPresetIndex))
-            savePresetPosition(w_.imgProperty[size_t(w_.movingPresetIndex)]->Tag);
-        w_.movingPresetIndex = 0;
+        if (w_.presetButtons->presetButtonLoaded(w_.presetButtons->movingPresetIndex))
+            savePresetPosition(
+                w_.presetButtons->imgProperty[size_t(w_.presetButtons->movingPresetIndex)]->Tag);
+        w_.presetButtons->movingPresetIndex = 0;
         return;
     }
     // The window's lowest fifth offers the fixture list (y in twips of the page shown).
@@ -356,13 +363,15 @@ void PalettePresetPage::Form_MouseDown(int button, int, float x, float y)
 void PalettePresetPage::Form_MouseMove(int, int, float x, float y)
 {
     palettePanel().ShowMouse();
-    if (w_.movingPresetIndex > 0 && w_.presetButtonLoaded(w_.movingPresetIndex)) {
+    if (w_.presetButtons->movingPresetIndex > 0
+        && w_.presetButtons->presetButtonLoaded(w_.presetButtons->movingPresetIndex)) {
         snapToPresetGrid(x, y, 0.05f);
-        const auto i = size_t(w_.movingPresetIndex);
-        w_.imgProperty[i]->moveTo(int(w_.dragLeft), int(w_.dragTop));
-        w_.Image1[i]->moveTo(int(w_.dragLeft), int(w_.dragTop));
-        w_.shapeHighLight[i]->moveTo(
-            int(w_.dragLeft) - presetpage::kFrameInset, int(w_.dragTop) - presetpage::kFrameInset);
+        const auto i = size_t(w_.presetButtons->movingPresetIndex);
+        w_.presetButtons->imgProperty[i]->moveTo(
+            int(w_.presetButtons->dragLeft), int(w_.presetButtons->dragTop));
+        w_.presetButtons->Image1[i]->moveTo(int(w_.presetButtons->dragLeft), int(w_.presetButtons->dragTop));
+        w_.presetButtons->shapeHighLight[i]->moveTo(int(w_.presetButtons->dragLeft) - presetpage::kFrameInset,
+            int(w_.presetButtons->dragTop) - presetpage::kFrameInset);
     }
     const QPoint bar = w_.pageArea->verticalScrollBar()->mapTo(&w_, QPoint(0, 0));
     w_.localX = twips::fromPixels(bar.x()) + 1;

@@ -15,7 +15,10 @@
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
 #include "palettes/PaletteAdjustSlider.h"
+#include "palettes/PaletteFadersPage.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PalettePresetPage.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PictureBox.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PalettePanel.h"
@@ -298,9 +301,9 @@ bool PaletteWing::wingWheelNote(int32_t n, int32_t v, bool &result)
 
 bool PaletteWing::stepWheelFromWing(int32_t wheel, bool up)
 {
-    if (wheel < 0 || size_t(wheel) >= w_.oneWheel.size())
+    if (wheel < 0 || size_t(wheel) >= w_.wheelStrip->oneWheel.size())
         return false;
-    PictureBox *w = w_.oneWheel[size_t(wheel)];
+    PictureBox *w = w_.wheelStrip->oneWheel[size_t(wheel)];
     // A wheel without a channel type has no value to turn.
     if (w->tag.isEmpty())
         return false;
@@ -310,11 +313,11 @@ bool PaletteWing::stepWheelFromWing(int32_t wheel, bool up)
         return false;
     w->tag = QString::number(to);
     // The move of a drag that has not moved: the wheel shows and writes the value it has.
-    w_.wheelPressY = 0;
-    w_.wheelLastDelta = 0;
-    w_.oneWheel_MouseMove(wheel, 1, wingShift_ ? 1 : 0, 0, 0);
+    w_.wheelStrip->wheelPressY = 0;
+    w_.wheelStrip->wheelLastDelta = 0;
+    w_.wheelStrip->oneWheel_MouseMove(wheel, 1, wingShift_ ? 1 : 0, 0, 0);
     if (wingShift_)
-        w_.stepWheelChannels(wheel, up ? 1 : -1);
+        w_.wheelStrip->stepWheelChannels(wheel, up ? 1 : -1);
     return true;
 }
 
@@ -326,7 +329,7 @@ bool PaletteWing::wingFaderNote(int32_t n, int32_t v, bool &result)
         if ((n - base) % 5 != 0)
             continue;
         const int32_t f = (n - base) / 5 + 1 + 8 * (wingFaderBank_ - 1);
-        Wheel *w = w_.fader(f);
+        Wheel *w = w_.fadersPage->fader(f);
         if (!w)
             continue;
         if (base == 50) {
@@ -377,7 +380,7 @@ bool PaletteWing::wingKey(int32_t n, bool keyText, int32_t v, bool &result)
         // The page opens as the key is let go; the press only counts as taken.
         if (v == 0) {
             if (wingShift_)
-                w_.imgProperty_MouseDown(0, kLeftPress);
+                w_.presetButtons->imgProperty_MouseDown(0, kLeftPress);
             else
                 w_.openTab(w_.tabs_[size_t(n - kFirstPageKey)]);
         }
@@ -455,19 +458,19 @@ void PaletteWing::wingPresetKey(int32_t n, int32_t v, bool &result)
     const int32_t wanted = (wingShift_ ? n + kPresetKeys : n) + 1;
     const bool onPicture = w_.tabActive(w_.cmdMovements) || w_.tabActive(w_.cmdRGB);
     int32_t count = 0;
-    for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i) {
+    for (int32_t i = 1; i <= w_.presetButtons->presetButtonUpper(); ++i) {
         if (!shownButton(i) || ++count != wanted)
             continue;
         if (v > 0) {
             if (onPicture)
-                w_.Image1_MouseDown(i, kLeftPress);
+                w_.presetButtons->Image1_MouseDown(i, kLeftPress);
             else
-                w_.imgProperty_MouseDown(i, kLeftPress);
+                w_.presetButtons->imgProperty_MouseDown(i, kLeftPress);
         } else {
             if (onPicture)
-                w_.Image1_MouseUp(i, kLeftPress);
+                w_.presetButtons->Image1_MouseUp(i, kLeftPress);
             else
-                w_.imgProperty_MouseUp(i, kLeftPress);
+                w_.presetButtons->imgProperty_MouseUp(i, kLeftPress);
             refreshAfterPresetKey();
         }
         result = true;
@@ -490,26 +493,28 @@ void PaletteWing::nudgeOnce()
 
 bool PaletteWing::shownButton(int32_t i) const
 {
-    return w_.presetButtonLoaded(i) && w_.shapeHighLight[size_t(i)]->FillStyle() == 1;
+    return w_.presetButtons->presetButtonLoaded(i)
+        && w_.presetButtons->shapeHighLight[size_t(i)]->FillStyle() == 1;
 }
 
 void PaletteWing::highlightButton(int32_t i, int width)
 {
-    if (w_.presetButtonLoaded(i))
-        w_.shapeHighLight[size_t(i)]->setBorder(PresetFrame::kChosen, width);
+    if (w_.presetButtons->presetButtonLoaded(i))
+        w_.presetButtons->shapeHighLight[size_t(i)]->setBorder(PresetFrame::kChosen, width);
 }
 
 int32_t PaletteWing::getHighlightedPreset() const
 {
-    for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i)
-        if (w_.presetButtonLoaded(i) && w_.shapeHighLight[size_t(i)]->BorderColor() == PresetFrame::kChosen)
+    for (int32_t i = 1; i <= w_.presetButtons->presetButtonUpper(); ++i)
+        if (w_.presetButtons->presetButtonLoaded(i)
+            && w_.presetButtons->shapeHighLight[size_t(i)]->BorderColor() == PresetFrame::kChosen)
             return i;
     return 0;
 }
 
 int32_t PaletteWing::getNextPreset()
 {
-    for (int32_t i = getHighlightedPreset() + 1; i <= w_.presetButtonUpper(); ++i)
+    for (int32_t i = getHighlightedPreset() + 1; i <= w_.presetButtons->presetButtonUpper(); ++i)
         if (shownButton(i))
             return i;
     return 0;
@@ -517,7 +522,7 @@ int32_t PaletteWing::getNextPreset()
 
 int32_t PaletteWing::returnFirst()
 {
-    for (int32_t i = 1; i <= w_.presetButtonUpper(); ++i)
+    for (int32_t i = 1; i <= w_.presetButtons->presetButtonUpper(); ++i)
         if (shownButton(i))
             return i;
     return 0;
@@ -525,7 +530,7 @@ int32_t PaletteWing::returnFirst()
 
 int32_t PaletteWing::returnLast()
 {
-    for (int32_t i = w_.presetButtonUpper(); i >= 1; --i)
+    for (int32_t i = w_.presetButtons->presetButtonUpper(); i >= 1; --i)
         if (shownButton(i))
             return i;
     return 0;
@@ -544,9 +549,9 @@ int32_t PaletteWing::getLast()
 
 void PaletteWing::clearPresetHighlights()
 {
-    for (int32_t i = 0; i <= w_.presetButtonUpper(); ++i)
-        if (w_.presetButtonLoaded(i))
-            w_.shapeHighLight[size_t(i)]->setBorder(PresetFrame::kRest, kRestWidth);
+    for (int32_t i = 0; i <= w_.presetButtons->presetButtonUpper(); ++i)
+        if (w_.presetButtons->presetButtonLoaded(i))
+            w_.presetButtons->shapeHighLight[size_t(i)]->setBorder(PresetFrame::kRest, kRestWidth);
 }
 
 void PaletteWing::moveNextHighLight()
@@ -562,12 +567,12 @@ void PaletteWing::moveNextHighLight()
 
 void PaletteWing::movePreviousHighLight()
 {
-    if (w_.presetButtonUpper() < 1)
+    if (w_.presetButtons->presetButtonUpper() < 1)
         return;
     if (getHighlightedPreset() == 0) {
         // The first press only shows where the cursor starts, shown button or not.
-        if (w_.presetButtonLoaded(1))
-            w_.shapeHighLight[1]->setBorderColor(PresetFrame::kChosen);
+        if (w_.presetButtons->presetButtonLoaded(1))
+            w_.presetButtons->shapeHighLight[1]->setBorderColor(PresetFrame::kChosen);
         return;
     }
     int32_t t = getLast();
@@ -586,31 +591,31 @@ void PaletteWing::pressHighlightedPreset()
         return;
     }
     const int32_t c = getHighlightedPreset();
-    if (c < 1 || c > w_.presetButtonUpper())
+    if (c < 1 || c > w_.presetButtons->presetButtonUpper())
         return;
-    w_.imgProperty_MouseDown(c, kLeftPress);
-    w_.imgProperty_MouseUp(c, kLeftPress);
+    w_.presetButtons->imgProperty_MouseDown(c, kLeftPress);
+    w_.presetButtons->imgProperty_MouseUp(c, kLeftPress);
 }
 
 void PaletteWing::refreshAfterPresetKey()
 {
-    w_.drawPresetLabels();
-    w_.setupWheelsForCategory();
-    w_.updateWheelTags();
-    w_.showWheelStrip(true);
+    w_.presetButtons->drawPresetLabels();
+    w_.wheelStrip->setupWheelsForCategory();
+    w_.wheelStrip->updateWheelTags();
+    w_.wheelStrip->showWheelStrip(true);
 }
 
 void PaletteWing::deleteHighlightedPreset()
 {
     const int32_t c = getHighlightedPreset();
-    if (c < 1 || c > w_.presetButtonUpper())
+    if (c < 1 || c > w_.presetButtons->presetButtonUpper())
         return;
     // Only a category page's presets are files of their own. The file is found without
     // pressing the button: a press would apply the preset, record it on the step and
     // send an event for a file that is about to go.
-    if (w_.openButtonPage() != presetpage::Page::Preset || w_.tabActive(w_.cmdMisc2))
+    if (w_.presetButtons->openButtonPage() != presetpage::Page::Preset || w_.tabActive(w_.cmdMisc2))
         return;
-    const QString file = paths::resolve(w_.presetFileOfButton(c));
+    const QString file = paths::resolve(w_.presetButtons->presetFileOfButton(c));
     if (QFileInfo(file).isFile() && !miscGlobalFunctions::recycleFile(file, &w_, true))
         showMessage(QStringLiteral("The Preset file could not be moved to the trash: ")
             + QDir::toNativeSeparators(file));
@@ -677,16 +682,16 @@ void PaletteWing::drawFaderBankNumbers(bool)
     if (!frmTop::instance().QuillmoraControlWing)
         return;
     try {
-        w_.clearPrintedText();
+        w_.presetButtons->clearPrintedText();
         const int32_t first = 8 * (wingFaderBank_ - 1) + 1;
-        for (int32_t m = 1; m <= 8 && first + m - 1 <= w_.faderCount(); ++m) {
-            const QPoint at = w_.faderPlaceTwips(first + m - 1);
-            w_.printedText.push_back({QString::number(m), at.x() + Wheel::kWidthTwips / 2 - 100,
-                at.y() + Wheel::kHeightTwips + 30, true, 9});
+        for (int32_t m = 1; m <= 8 && first + m - 1 <= w_.fadersPage->faderCount(); ++m) {
+            const QPoint at = w_.fadersPage->faderPlaceTwips(first + m - 1);
+            w_.presetButtons->printedText.push_back({QString::number(m),
+                at.x() + Wheel::kWidthTwips / 2 - 100, at.y() + Wheel::kHeightTwips + 30, true, 9});
         }
         w_.pagePlane->update();
-        for (int32_t k = 1; k <= w_.faderCount(); ++k)
-            w_.fader(k)->refreshMe();
+        for (int32_t k = 1; k <= w_.fadersPage->faderCount(); ++k)
+            w_.fadersPage->fader(k)->refreshMe();
     } catch (const std::exception &e) {
         showMessage(describeError(e));
     }

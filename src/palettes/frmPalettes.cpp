@@ -21,10 +21,14 @@
 #include "palettes/PaletteCategoryPage.h"
 #include "palettes/PaletteColourPicker.h"
 #include "palettes/PaletteEffectPages.h"
+#include "palettes/PaletteFadersPage.h"
+#include "palettes/PaletteGroupsPage.h"
 #include "palettes/PaletteMenus.h"
 #include "palettes/PaletteMotion.h"
 #include "palettes/PalettePadShapes.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PalettePresetPage.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/model/HandFader.h"
@@ -48,6 +52,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -129,9 +134,6 @@ frmPalettes::frmPalettes()
     // A click anywhere on the palette gives it the keys, which go on to the desk.
     setFocusPolicy(Qt::ClickFocus);
 
-    faderDisplay_.setSingleShot(true);
-    faderDisplay_.setInterval(0);
-    connect(&faderDisplay_, &QTimer::timeout, this, &frmPalettes::showChangedFaderLevels);
     categoryPage = new PaletteCategoryPage(*this);
     presetPage = new PalettePresetPage(*this);
     wing = new PaletteWing(*this);
@@ -151,12 +153,8 @@ frmPalettes::frmPalettes()
     pageArea->setWidget(pagePlane);
     setBackColor(pageArea->viewport(), kTabColour);
 
-    // The hidden template of the faders.
-    auto *templ = new Wheel(pagePlane);
-    templ->setObjectName(QStringLiteral("Wheel1_0"));
-    templ->hide();
-    Wheel1.push_back(templ);
-    faderPlaces_.push_back(QPoint(kFaderLeftTwips, kFaderTopTwips));
+    fadersPage = new PaletteFadersPage(*this);
+    wheelStrip = new PaletteWheelStrip(*this);
 
     createTabs();
     createBottomRow();
@@ -165,14 +163,15 @@ frmPalettes::frmPalettes()
     connectPageScrolling();
     // The bare window keeps the mouse wheel's reference point as the pointer moves.
     setMouseTracking(true);
-    createPresetControls();
+    presetButtons = new PalettePresetButtons(*this);
+    groupsPage = new PaletteGroupsPage(*this);
     adjustSlider = new PaletteAdjustSlider(*this);
     menus = new PaletteMenus(*this);
     effectPages = new PaletteEffectPages(*this);
     padShapes = new PalettePadShapes(*this);
     setJoystickPage(new JoystickPage(desk(), palettemotion::deskMotion(), pagePlane));
     // A release from the pad's page or the control wing refreshes these faders' colours.
-    palettemotion::setColorMixerRefresh([this] { updateColorMixerChannels(); });
+    palettemotion::setColorMixerRefresh([this] { fadersPage->updateColorMixerChannels(); });
     deskKeys::previewKeysOf(this);
     Form_Load();
 }
@@ -279,11 +278,11 @@ void frmPalettes::Form_Load()
     frame->setGeometry(0, 0, twips::toPixelsTruncated(widthTwips), twips::toPixelsTruncated(heightTwips));
     layOutBottomRow();
     if (!loaded_) {
-        createWheelStrip();
-        showWheelStrip(true);
+        wheelStrip->createWheelStrip();
+        wheelStrip->showWheelStrip(true);
         loaded_ = true;
         categoryPage->openCategoryPage(cmdColor, QStringLiteral("Color"), true, false);
-        showWheelStrip(true);
+        wheelStrip->showWheelStrip(true);
     }
 }
 
@@ -343,7 +342,7 @@ void frmPalettes::layOutBottomRow()
         fitCaption(row[i], 9.75);
         left += width;
     }
-    layOutWheelStrip();
+    wheelStrip->layOutWheelStrip();
     layOutPageArea();
 }
 
@@ -351,7 +350,7 @@ void frmPalettes::layOutPageArea()
 {
     const int top = px(kPageTopTwips);
     // The page ends above the wheel strip while it shows.
-    const int bottom = wheelStripShown() ? shpWheelBackground->y() : Init->y();
+    const int bottom = wheelStrip->wheelStripShown() ? wheelStrip->shpWheelBackground->y() : Init->y();
     pageArea->setGeometry(0, top, width(), std::max(0, bottom - top));
     // The pad's page follows the area, so that no control of it is ever cut off.
     if (joystickPage_ && joystickPage_->isVisibleTo(this))
@@ -385,15 +384,11 @@ void frmPalettes::fitJoystickPage()
 
 void frmPalettes::fitPagePlane()
 {
-    int bottomTwips = 0;
-    for (int32_t k = 1; k <= faderCount(); ++k)
-        bottomTwips = std::max(bottomTwips, faderPlaces_[size_t(k)].y() + Wheel::kHeightTwips + 100);
+    int bottomTwips = fadersPage->pageBottomTwips();
     if (joystickPage_ && joystickPage_->isVisibleTo(this))
         bottomTwips = std::max(bottomTwips, kPageTopTwips + twips::fromPixels(joystickPage_->height()));
     // The page buttons with the numbers printed under them, and the adjust slider.
-    for (const PresetFrame *frame : shapeHighLight)
-        if (frame && frame->isVisibleTo(pagePlane))
-            bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height() + 300);
+    bottomTwips = std::max(bottomTwips, presetButtons->pageBottomTwips());
     if (effectPages->sldrSpeed && effectPages->sldrSpeed->isVisibleTo(pagePlane))
         bottomTwips = std::max(bottomTwips,
             twips::fromPixels(effectPages->sldrSpeed->geometry().bottom()) + kPageTopTwips + 100);
@@ -423,9 +418,9 @@ void frmPalettes::changeTODualView()
 void frmPalettes::setLiveMode(bool &mode)
 {
     liveMode = mode;
-    PresetPicture *first = Image1[0];
-    first->setPicture(
-        mode ? imgLiveOn() : imgLiveOff(), mode ? QStringLiteral("imgLiveOn") : QStringLiteral("imgLiveOff"));
+    PresetPicture *first = presetButtons->Image1[0];
+    first->setPicture(mode ? presetButtons->imgLiveOn() : presetButtons->imgLiveOff(),
+        mode ? QStringLiteral("imgLiveOn") : QStringLiteral("imgLiveOff"));
     first->setToolTip(QStringLiteral(
         "Turns on live mode to keep track of live changes, and allows to go back to original look"));
     first->setEnabled(true);
@@ -433,16 +428,37 @@ void frmPalettes::setLiveMode(bool &mode)
     first->raise();
 }
 
-Wheel *frmPalettes::fader(int32_t index) const
+void frmPalettes::wheelChange(int32_t index)
 {
-    if (index < 1 || index > faderCount())
-        return nullptr;
-    return Wheel1[size_t(index)];
+    fadersPage->wheelChange(index);
 }
 
-QPoint frmPalettes::faderPlaceTwips(int32_t index) const
+void frmPalettes::updateDMXValueDisplay(bool firstTime)
 {
-    return index >= 0 && index < int32_t(faderPlaces_.size()) ? faderPlaces_[size_t(index)] : QPoint();
+    fadersPage->updateDMXValueDisplay(firstTime);
+}
+
+void frmPalettes::followOutput()
+{
+    fadersPage->updateDMXValueDisplay(false);
+}
+
+void frmPalettes::mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &, int32_t &)
+{
+    // A wheel of the strip under the reference point steps and leaves the turn to the rest.
+    wheelStrip->routeMouseWheelToStrip(MouseKeys, Rotation);
+    if (routeMouseWheelToSliders(Rotation))
+        return;
+    const bool fadersShown
+        = tabActive(cmdUser) && fadersPage->faderCount() > 0 && fadersPage->fader(1)->isVisible();
+    if (!fadersShown) {
+        setWindowTitle(
+            QStringLiteral("Form Scroll ") + (Rotation < 0 ? QStringLiteral("Down") : QStringLiteral("Up")));
+        return;
+    }
+    fadersPage->stepHoveredFader(Rotation);
+    palettePanel().autoRecord();
+    fadersPage->recordFaderIntoStep();
 }
 
 void frmPalettes::setJoystickPage(JoystickPage *page)
@@ -580,34 +596,14 @@ void frmPalettes::clearPageControls()
 {
     // Every loaded page button and fader but element 0 goes; a page with gaps in its
     // indices (the groups page) is cleared as completely.
-    // A page is often cleared from a press on one of its own buttons (a menu command, a
-    // live playback cleared): the buttons go once that press is over.
-    for (size_t i = imgProperty.size(); i-- > 1;) {
-        for (QWidget *w : {static_cast<QWidget *>(imgProperty[i]), static_cast<QWidget *>(Image1[i]),
-                 static_cast<QWidget *>(shapeHighLight[i])}) {
-            if (!w)
-                continue;
-            w->hide();
-            w->disconnect(this);
-            w->deleteLater();
-        }
-    }
-    imgProperty.resize(1);
-    Image1.resize(1);
-    shapeHighLight.resize(1);
-    presetChannelLabels.assign(1, QString());
-    for (size_t i = Wheel1.size(); i-- > 1;)
-        delete Wheel1[i];
-    Wheel1.resize(1);
-    faderPlaces_.resize(1);
-    faderPlaces_[0] = QPoint(kFaderLeftTwips, 0);
-    faderBehindOutput_.assign(1, 0);
+    presetButtons->clearButtons();
+    fadersPage->clearFaders();
     if (joystickPage_ && joystickPage_->isVisibleTo(this)) {
         joystickPage_->hide();
         adjustSlider->unloadOffsetEditor();
-        imgProperty[0]->hide();
-        shapeHighLight[0]->hide();
-        Image1[0]->hide();
+        presetButtons->imgProperty[0]->hide();
+        presetButtons->shapeHighLight[0]->hide();
+        presetButtons->Image1[0]->hide();
     }
     pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Only the pad's page is ever wider than the area.
@@ -617,7 +613,7 @@ void frmPalettes::clearPageControls()
     // The pixel-matrix window belongs to the Matrix page.
     if (frmVeskoMatrix *matrix = frmVeskoMatrix::loaded())
         matrix->hide();
-    clearPrintedText();
+    presetButtons->clearPrintedText();
 }
 
 void frmPalettes::setPaletteCurrentlyActive(const QString &name)
@@ -629,17 +625,17 @@ void frmPalettes::setPaletteCurrentlyActive(const QString &name)
 void frmPalettes::cmdUser_Click()
 {
     setPaletteCurrentlyActive(QStringLiteral("Faders"));
-    activePageName = QStringLiteral("Faders");
+    presetButtons->activePageName = QStringLiteral("Faders");
     resetCategoryButtons();
     cmdUser->setThemeColor(kActiveTab);
     // The wing's strips start on the first bank, its key half lit.
     wing->turnMidiDisplay(27);
     MIDIEngine::sendWingNoteOn(1, 114, 64);
     wing->resetFaderBank();
-    showFadersPage();
+    fadersPage->showFadersPage();
     wing->drawFaderBankNumbers(true);
-    updateDMXValueDisplay(true);
-    showWheelStrip(false);
+    fadersPage->updateDMXValueDisplay(true);
+    wheelStrip->showWheelStrip(false);
     myPaletteCls();
 }
 
@@ -656,12 +652,12 @@ void frmPalettes::cmdMisc1_Click()
     clearPageControls();
     wing->showActiveWheels(QStringLiteral("joystick"));
     // The pad's page brings its own create button.
-    shapeHighLight[0]->hide();
-    imgProperty[0]->hide();
-    Image1[0]->hide();
+    presetButtons->shapeHighLight[0]->hide();
+    presetButtons->imgProperty[0]->hide();
+    presetButtons->Image1[0]->hide();
     cmdMisc1->setThemeColor(kActiveTab);
     myPaletteCls();
-    showWheelStrip(false);
+    wheelStrip->showWheelStrip(false);
     // The page fills the area under the tabs and lays itself out for it; its markers are
     // made for the selection and the centre cross goes to the last selected fixture's
     // movement centre.
@@ -695,11 +691,11 @@ void frmPalettes::refreshButtons()
     pageFixtures = palettemotion::selectedFixtures(desk(), palettemotion::deskMotion());
     ++pageBuilds;
     if (tabActive(cmdGroups)) {
-        highlightSelectedGroups();
+        groupsPage->highlightSelectedGroups();
     } else if (tabActive(cmdMovements)) {
         // The shapes do not depend on the selection.
     } else if (tabActive(cmdUser)) {
-        showFadersPage();
+        fadersPage->showFadersPage();
     } else if (tabActive(cmdMisc1)) {
         if (joystickPage_)
             joystickPage_->loadAllSelectedFixturePositions(true);
@@ -714,7 +710,7 @@ void frmPalettes::refreshButtons()
         if (b->themeColor() != colour)
             b->setThemeColor(colour);
     fitPagePlane();
-    updateWheelTags();
+    wheelStrip->updateWheelTags();
 }
 
 void frmPalettes::release_Click()
@@ -745,6 +741,121 @@ void frmPalettes::LampOn_Click()
 void frmPalettes::LampOff_Click()
 {
     palettemotion::lampOffClick(desk(), palettemotion::deskMotion());
+}
+
+bool frmPalettes::routeMouseWheelToSliders(int32_t rotation)
+{
+    // Strictly inside a shown slider, in twips of the window, where the page shows it now.
+    const auto under = [this](const Slider *slider) {
+        if (!slider || !slider->isVisibleTo(this))
+            return false;
+        const QRect at(slider->mapTo(this, QPoint(0, 0)), slider->size());
+        const int left = twips::fromPixels(at.x());
+        const int top = twips::fromPixels(at.y());
+        return localX > left && localX < left + twips::fromPixels(at.width()) && localY > top
+            && localY < top + twips::fromPixels(at.height());
+    };
+    const int32_t step = rotation > 0 ? 1 : -1;
+    // The shape sizes of the XY pad's page: one level a notch, handled as a whole drag.
+    if (joystickPage_) {
+        for (Slider *size : {joystickPage_->sizeX, joystickPage_->sizeY}) {
+            if (!under(size))
+                continue;
+            size->setValue(size->value() + step);
+            padShapes->sizeSlider_DragStart();
+            padShapes->sizeSlider_Scroll(size);
+            padShapes->sizeSlider_DragEnd();
+            return true;
+        }
+    }
+    if (!under(adjustSlider->vsldrAdjust))
+        return false;
+    // As the operator's drag by one: the slider keeps the value within its range.
+    adjustSlider->vsldrAdjust->scrollTo(adjustSlider->vsldrAdjust->Value() + step);
+    return true;
+}
+
+// ---- the page's scrolling ----
+
+void frmPalettes::connectPageScrolling()
+{
+    QScrollBar *bar = pageArea->verticalScrollBar();
+    bar->setObjectName(QStringLiteral("VScroll1"));
+    bar->setSingleStep(px(50));
+    bar->setPageStep(px(1000));
+    // A value set while the thumb is held is the drag (Scroll); any other is a Change, and
+    // letting the thumb go ends the drag with one.
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+        if (bar->isSliderDown())
+            VScroll1_Scroll();
+        else
+            VScroll1_Change();
+    });
+    connect(bar, &QScrollBar::sliderPressed, this, &frmPalettes::VScroll1_GotFocus);
+    connect(bar, &QScrollBar::sliderReleased, this, &frmPalettes::VScroll1_Change);
+}
+
+void frmPalettes::VScroll1_Change()
+{
+    // The scroll area has moved the page already.
+    if (tabActive(cmdUser)) {
+        wing->drawFaderBankNumbers(true);
+        return;
+    }
+    presetButtons->drawPresetLabels();
+    wheelStrip->setupWheelsForCategory();
+    wheelStrip->updateWheelTags();
+}
+
+void frmPalettes::VScroll1_Scroll()
+{
+    // The scroll area moves the page's controls; what is printed waits for the Change.
+}
+
+void frmPalettes::VScroll1_GotFocus()
+{
+    presetButtons->clearPrintedText();
+}
+
+void frmPalettes::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    const QScrollBar *bar = pageArea->verticalScrollBar();
+    const QPoint corner = bar->mapTo(this, QPoint(0, 0));
+    localX = twips::fromPixels(corner.x()) + 1;
+    localY = twips::fromPixels(corner.y()) + 1;
+}
+
+bool frmPalettes::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == cmdMisc2 || watched == cmdMisc3 || watched == cmdMisc4)
+        && event->type() == QEvent::MouseButtonPress) {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        categoryPage->cmdMisc_MouseDown(
+            static_cast<ButtonPlus *>(watched), deskKeys::mouseButtons(m->button()));
+        return false;
+    }
+    if (watched == pagePlane) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            presetPage->Form_MouseDown(deskKeys::mouseButtons(m->button()),
+                deskKeys::shiftBits(m->modifiers()), float(twips::fromPixels(m->position().x())),
+                float(twips::fromPixels(m->position().y()) + kPagePlaneTopTwips));
+            break;
+        }
+        case QEvent::MouseMove: {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            presetPage->Form_MouseMove(deskKeys::mouseButtons(m->buttons()),
+                deskKeys::shiftBits(m->modifiers()), float(twips::fromPixels(m->position().x())),
+                float(twips::fromPixels(m->position().y()) + kPagePlaneTopTwips));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quill

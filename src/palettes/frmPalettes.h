@@ -2,7 +2,6 @@
 
 #include "engine/model/OutputClock.h"
 #include "palettes/PresetButtonControls.h"
-#include "palettes/WheelStrip.h"
 #include "palettes/model/PresetPageModel.h"
 #include "palettes/model/clsPalettePreset.h"
 
@@ -36,9 +35,13 @@ class PaletteAdjustSlider;
 class PaletteCategoryPage;
 class PaletteColourPicker;
 class PaletteEffectPages;
+class PaletteFadersPage;
+class PaletteGroupsPage;
 class PaletteMenus;
 class PalettePadShapes;
+class PalettePresetButtons;
 class PalettePresetPage;
+class PaletteWheelStrip;
 class PaletteWing;
 class Slider;
 class Wheel;
@@ -119,13 +122,6 @@ public:
     QScrollArea *pageArea = nullptr;
     QWidget *pagePlane = nullptr;
 
-    // The channel faders: element 0 is the hidden template, 1..n the page's faders.
-    std::vector<Wheel *> Wheel1;
-    Wheel *fader(int32_t index) const;
-    int32_t faderCount() const { return static_cast<int32_t>(Wheel1.size()) - 1; }
-    // Design places of the faders in twips, relative to the window (index as Wheel1).
-    QPoint faderPlaceTwips(int32_t index) const;
-
     // The XY pad page, a page of its own that the Joystick tab shows in the page area. The
     // palette makes the desk's own when it is created; the palette owns the page it is
     // given and drops the one it had.
@@ -156,29 +152,14 @@ public:
     // A tab without a page of its own says so in one line instead of doing nothing.
     void unbuiltTab_Click(ButtonPlus *tab);
 
-    // The Faders page.
-    void showFadersPage();
-    // The handlers of fader k's events.
-    void Wheel1_ValueChanged(int32_t k);
-    void Wheel1_ChangeStart(int32_t k);
-    void Wheel1_ChangeEnd(int32_t k);
-    void Wheel1_FaderMouseMove(int32_t k);
-    void Wheel1_PropertyButtonClick(int32_t k);
-    void Wheel1_ChannelLabelClick(int32_t k);
-    // The fader-changed handling of fader index, as an operator's change of it.
+    // The Faders page and its channel faders (PaletteFadersPage.h).
+    PaletteFadersPage *fadersPage = nullptr;
+    // The properties picker and the panel's transport reach the faders through these.
     void wheelChange(int32_t index);
-    void updateAllWheelProperties(int32_t k);
-    // The colour channels of RGB fixtures show the channel's colour; true when a fader
-    // belongs to an RGB fixture.
-    bool updateColorMixerChannels();
-    // The faders follow the live levels. From the output tick (firstTime False) only the
-    // faders whose level changed are marked, and they show the new level once the tick is
-    // over; firstTime True sets every fader at once.
     void updateDMXValueDisplay(bool firstTime);
     // The window's mouse-wheel entry (Rotation: 120 per notch, positive away from the
     // operator).
     void mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &Xpos, int32_t &Ypos);
-    int32_t lastTouchedFader() const { return lastTouchedFader_; }
 
     // The bottom row: the selected fixtures' release, init and lamps (the operations
     // themselves are palettemotion's, which the control wing runs as well).
@@ -190,48 +171,8 @@ public:
     void LampOff_Click();
 
     // ---- the wheel strip, the colour picker and the page's scrolling ----
-    // (frmPalettesWheelStrip.cpp, frmPalettesColourPicker.cpp)
-    //
-    // Eleven on-screen wheels along the bottom, above the bottom row, over their
-    // background band: each serves one channel type of the selected fixtures on the page in
-    // view. A page that shows the strip calls, after it is built or after the selection
-    // changed: setupWheelsForCategory, updateWheelTags, showWheelStrip(true); a page without
-    // it calls showWheelStrip(false). The page area ends above the strip while it shows.
-    std::vector<PictureBox *> oneWheel;
-    QWidget *shpWheelBackground = nullptr;
-    QLineEdit *txtDirectWheelValue = nullptr;
-    // The channel types of the wheels (wheelChannelName, wheelAltChannelName).
-    wheelstrip::WheelNames wheelNames;
-    // Wheels 0..2 are labelled with their second names (cyan, magenta, yellow).
-    bool wheelAltNamesShown = false;
-    // The drag: the press point and the last move's distance from it, in pixels.
-    int32_t wheelPressY = 0;
-    int32_t wheelLastDelta = 0;
-    // The wheel the direct-value box is editing; -1 when no entry is open.
-    int32_t pendingWheel() const { return pendingWheel_; }
-
-    void createWheelStrip();
-    void setupWheelsForCategory();
-    void updateWheelTags();
-    void showWheelStrip(bool show);
-    bool wheelStripShown() const;
-    // The Top of the strip's background in twips of the page as if it were not scrolled:
-    // what is printed on the page at or below it is out of view and left out.
-    int wheelStripTop() const;
-    void drawWheelLabel(const QString &name, PictureBox *wheel);
-    void redrawWheel(int32_t i);
-    void applyWheelValue(int32_t i);
-    // direction 1 or more steps up, else down. The control wing's encoders call it too.
-    void stepWheelChannels(int32_t i, int32_t direction);
-    // Button 1 left, 2 right; shift 1 Shift, 2 Ctrl, 4 Alt; x and y in pixels of the
-    // wheel. The control wing's encoders and the mouse wheel move a wheel through
-    // oneWheel_MouseMove as a drag with the left button.
-    void oneWheel_MouseDown(int32_t i, int32_t button, int32_t shift, double x, double y);
-    void oneWheel_MouseMove(int32_t i, int32_t button, int32_t shift, double x, double y);
-    void oneWheel_DblClick(int32_t i);
-    void txtDirectWheelValue_KeyUp(int32_t keyCode, int32_t shift);
-    // The highest-numbered selected fixture, 0 when none is.
-    int16_t getLastSelectedFixture();
+    // The wheels along the bottom (PaletteWheelStrip.h).
+    PaletteWheelStrip *wheelStrip = nullptr;
 
     // The Color page's colour picker (PaletteColourPicker.h).
     PaletteColourPicker *colourPicker = nullptr;
@@ -246,81 +187,9 @@ public:
     // ---- end of the wheel strip, the colour picker and the page's scrolling ----
 
     // BEGIN preset button members
-    // The buttons of the pages (presets, fixture groups, live playbacks, and the M FX and
-    // RGB FX pages' shapes and profiles): three control arrays indexed together, element 0
-    // being the design template and the page's create-new button. The groups page uses
-    // the group number as the index, so a page may leave gaps (null elements).
-    //
-    // How a page adds its buttons (after clearPageControls(), which drops every element
-    // but 0):
-    //     loadPresetButton(i);                      // label, picture and frame i, hidden
-    //     imgProperty[i]->Tag = what it acts on;    // and its tool tips
-    //     imgProperty[i]->setCaption(text);         // the caption draws the face
-    //     const auto at = nextButtonPlace(i);       // the row rule from the loaded one before
-    //     placePresetButton(i, at.left, at.top);
-    //     showPresetButton(i);                      // the label unless a picture shows
-    // then sets up button 0 with setupCreateButton(...) and calls drawPresetLabels().
-    // Presses reach imgProperty_MouseDown / Image1_MouseDown, which act by the open page.
-    std::vector<PresetLabel *> imgProperty;
-    std::vector<PresetPicture *> Image1;
-    std::vector<PresetFrame *> shapeHighLight;
-    // The highest index the arrays have (0 when only the create-new button is there).
-    int32_t presetButtonUpper() const { return static_cast<int32_t>(imgProperty.size()) - 1; }
-    bool presetButtonLoaded(int32_t i) const;
-    // The number of elements loaded, element 0 included (the groups page's gaps left out).
-    int32_t presetButtonCount() const;
-    void loadPresetButton(int32_t i);
-    // Label and picture at (left, top), the frame 25 twips up and left of them.
-    void placePresetButton(int32_t i, int left, int top);
-    presetpage::Place nextButtonPlace(int32_t i) const;
-    void showPresetButton(int32_t i);
-    // Button 0: the label captioned (and hidden), the picture shown with the tool tip.
-    void setupCreateButton(const QString &caption, const QPixmap &picture);
-    // The page's width for the row rule (twips, less the scroll bar's room).
-    int pageWidthTwips() const;
-    // The hidden picture stores of the create-new and live-mode buttons.
-    static QPixmap imgCreateNew();
-    static QPixmap imgLiveOn();
-    static QPixmap imgLiveOff();
-
-    // The face of button index from its caption (the label's Change).
-    void imgProperty_Change(int32_t index);
-    void imgProperty_MouseDown(int32_t index, const PageMouse &mouse);
-    void imgProperty_MouseMove(int32_t index, const PageMouse &mouse);
-    void imgProperty_MouseUp(int32_t index, const PageMouse &mouse);
-    void Image1_MouseDown(int32_t index, const PageMouse &mouse);
-    void Image1_MouseUp(int32_t index, const PageMouse &mouse);
-    // Which page the buttons serve now, by the red tab.
-    presetpage::Page openButtonPage() const;
-
-    // The window's printed text: the channel label under each preset button and, with the
-    // control wing, the wing numbers (twips of the window; drawn on the page plane).
-    struct PrintedText {
-        QString text;
-        int x = 0;
-        int y = 0;
-        bool bold = false;
-        double points = 8.25;
-    };
-    std::vector<PrintedText> printedText;
-    // Per preset button 1..n: the channel name of its preset's first record.
-    std::vector<QString> presetChannelLabels;
-    void drawPresetLabels();
-    void clearPrintedText();
-    // Re-flows the loaded buttons above 0 into rows (the groups page).
-    void flowPresetButtons();
-
-    // The button last pressed and the preset file behind it (the menus act on them).
-    int32_t menuButtonIndex = 0;
-    QString menuPresetFile;
-    int32_t &pressedPresetIndex = menuButtonIndex;
-    QString &pressedPresetFile = menuPresetFile;
-    // The button "Move Preset Position" is moving (0: none), and its snapped place.
-    int32_t movingPresetIndex = 0;
-    float dragLeft = 0;
-    float dragTop = 0;
-    // The open page's name as the live playback is named after it ("Color", ...).
-    QString activePageName;
+    // The buttons of the pages, their printed labels and their presses
+    // (PalettePresetButtons.h).
+    PalettePresetButtons *presetButtons = nullptr;
     // END preset button members
 
     // BEGIN category page members
@@ -344,8 +213,8 @@ public:
     // END precalculated shape members
 
     // BEGIN groups page members
-    void showGroupsPage();
-    void highlightSelectedGroups();
+    // The Groups page (PaletteGroupsPage.h).
+    PaletteGroupsPage *groupsPage = nullptr;
     // END groups page members
 
     // BEGIN adjust slider members
@@ -385,7 +254,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     // The bare window: the mouse wheel's reference point goes to the page's scroll bar,
-    // which takes no wheel (frmPalettesWheelStrip.cpp).
+    // which takes no wheel.
     void mouseMoveEvent(QMouseEvent *event) override;
     // The page plane's painting (the printed text) and its mouse (the page background).
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -395,23 +264,16 @@ private:
     friend class PaletteCategoryPage;
     friend class PaletteColourPicker;
     friend class PaletteEffectPages;
+    friend class PaletteFadersPage;
+    friend class PaletteGroupsPage;
     friend class PaletteMenus;
     friend class PalettePadShapes;
+    friend class PalettePresetButtons;
     friend class PalettePresetPage;
+    friend class PaletteWheelStrip;
     friend class PaletteWing;
 
     void createTabs();
-    // The preset buttons' templates.
-    void createPresetControls();
-    void paintPrintedText();
-    void connectPresetButton(int32_t i);
-    void runPressSteps(
-        int32_t index, const std::vector<presetpage::Step> &steps, const PageMouse &mouse, bool onPicture);
-    void applyButtonFace(int32_t index);
-    QString presetFileOfButton(int32_t index);
-    bool wingEnabled() const;
-    bool inProgrammingMode() const;
-    bool categoryPageOpen() const;
     void createBottomRow();
     void layOutBottomRow();
     void layOutPageArea();
@@ -422,48 +284,19 @@ private:
     void loadTabCaptions();
     void openTab(ButtonPlus *tab);
     bool tabActive(const ButtonPlus *tab) const;
-    void stepHoveredFader(int32_t rotation);
-    void recordFaderIntoStep();
-    // The faders the last tick found behind the output show its levels.
-    void showChangedFaderLevels();
-    void followOutput() { updateDMXValueDisplay(false); }
+    void followOutput();
     void fitPagePlane();
-    // Many faders shown at once: the colour mixers and the colour faders follow once, when
-    // the last one is shown.
-    class BatchedLook {
-    public:
-        BatchedLook(frmPalettes &palette, bool on);
-        ~BatchedLook();
-        BatchedLook(const BatchedLook &) = delete;
-        BatchedLook &operator=(const BatchedLook &) = delete;
-
-    private:
-        frmPalettes &palette_;
-        bool on_;
-    };
-    bool batchingLook_ = false;
 
     // ---- the wheel strip and the colour picker ----
-    void layOutWheelStrip();
     void connectPageScrolling();
-    // The mouse wheel over a wheel steps it; true when one was under the mouse.
-    bool routeMouseWheelToStrip(int32_t keys, int32_t rotation);
     // The mouse wheel over the preset adjust slider moves it by one as a drag would; true
     // when it took the turn.
     bool routeMouseWheelToSliders(int32_t rotation);
-    int32_t pendingWheel_ = -1;
     // ---- end of the wheel strip and the colour picker ----
 
     std::array<ButtonPlus *, 16> tabs_ {};
     std::unique_ptr<clsPalettePreset> paletteCls_;
-    std::vector<QPoint> faderPlaces_;
-    // Marked by the output tick; shown in the event loop, once however many ticks came.
-    std::vector<char> faderBehindOutput_;
-    QTimer faderDisplay_;
     JoystickPage *joystickPage_ = nullptr;
-    bool faderInHand_ = false;
-    int32_t faderInHandIndex_ = 0;
-    int32_t lastTouchedFader_ = 0;
     bool loaded_ = false;
     // Last member: it stops calling the palette before anything else of it goes.
     ClockChore<frmPalettes> followOutput_ {

@@ -8,7 +8,6 @@
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/OutputSender.h"
 #include "engine/model/clsBrevaneDongle.h"
-#include "layout/FixtureClipboard.h"
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "platform/ButtonPlus.h"
@@ -16,7 +15,11 @@
 #include "platform/Slider.h"
 #include "platform/model/DialogService.h"
 #include "programming/PanelDeskKeys.h"
+#include "programming/PanelFixtureCommands.h"
+#include "programming/PanelLayoutWindow.h"
+#include "programming/PanelPlaybackMirror.h"
 #include "programming/PanelRecorder.h"
+#include "programming/PanelShowManagement.h"
 #include "programming/PanelTransport.h"
 #include "show/WidgetTreeFilter.h"
 #include "show/WindowRegistry.h"
@@ -34,10 +37,12 @@ Main &Main::instance()
 }
 
 Main::Main()
-    : fixtureClipboard_(std::make_unique<layout::FixtureClipboard>())
 {
     setObjectName(QStringLiteral("Main"));
-    createPlaybackMirror();
+    fixtureCommands = new PanelFixtureCommands(*this);
+    showManagement = new PanelShowManagement(*this);
+    layoutWindow = new PanelLayoutWindow(*this);
+    playbackMirror = new PanelPlaybackMirror(*this);
     recorder_ = new PanelRecorder(*this);
     layOutPanel();
     transport_->connectControls();
@@ -49,80 +54,14 @@ Main::Main()
     keys_ = new PanelDeskKeys(*this);
 }
 
-void Main::createPlaybackMirror()
-{
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    for (size_t i = 0; i < pBar.size(); ++i) {
-        // The transition bars follow a running fade many times a second.
-        pBar[i] = new DisplayBar(this);
-        pBar[i]->setObjectName(QStringLiteral("pBar%1").arg(i));
-        pBar[i]->setRange(0, 100);
-        pBar[i]->setValue(0);
-    }
-    static const char *const designTexts[] = {"1.0", "1.0", "0", "0", "0", "0"};
-    for (size_t i = 0; i < txtfadeTime.size(); ++i) {
-        txtfadeTime[i] = new QLineEdit(QLatin1String(designTexts[i]), this);
-        txtfadeTime[i]->setObjectName(QStringLiteral("txtfadeTime%1").arg(i));
-    }
-    stepNumber = new StepNumberLabel(QStringLiteral("0"), this);
-    stepNumber->setObjectName(QStringLiteral("stepNumber"));
-    QFont stepFont(QStringLiteral("Arial"), 12);
-    stepFont.setBold(true);
-    stepNumber->setFont(stepFont);
-    txtSequenceDetails = new QLineEdit(this);
-    txtSequenceDetails->setObjectName(QStringLiteral("txtSequenceDetails"));
-    BT_OFf = button("BT_OFf", QStringLiteral("STOP"));
-    BTON = button("BTON", QStringLiteral("PLAY"));
-    cmdPause = button("cmdPause", QStringLiteral("PAUSE"));
-    cmdSaveChanges = button("cmdSaveChanges", QStringLiteral("Save"));
-    StepFoward = button("StepFoward", QStringLiteral(">>"));
-    StepPrevious = button("StepPrevious", QStringLiteral("<<"));
-    bt_store = button("bt_store", QStringLiteral("Store"));
-    cmdRecordAndAddScene = button("cmdRecordAndAddScene", QStringLiteral("Rec+"));
-    cmdSceneList = new ButtonPlus(QStringLiteral("Scene List"), this);
-    cmdSceneList->setObjectName(QStringLiteral("cmdSceneList"));
-    cmdEdit = button("cmdEdit", QStringLiteral("Edit"));
-    cmdShowProperties = button("cmdShowProperties", QStringLiteral("CMD"));
-    cmdAutoFollow = new ButtonPlus(QStringLiteral("Auto GO"), this);
-    cmdAutoFollow->setObjectName(QStringLiteral("cmdAutoFollow"));
-    cmdCreateNew[0] = button("cmdCreateNew0", QStringLiteral("NEW Playback"));
-    cmdCreateNew[1] = button("cmdCreateNew1", QStringLiteral("Clear Current PB"));
-    cmdBlackOut = new ButtonPlus(QStringLiteral("BlackOut"), this);
-    cmdBlackOut->setObjectName(QStringLiteral("cmdBlackOut"));
-    cmdAllPlaybacks = button("cmdAllPlaybacks", QString());
-    sldrDimmer = new Slider(Qt::Horizontal, this);
-    sldrDimmer->setObjectName(QStringLiteral("sldrDimmer"));
-    sldrDimmer->setMinMax(0, 100);
-    sldrDimmer->setValueTo(100);
-    sldrFadetime = new Slider(Qt::Horizontal, this);
-    sldrFadetime->setObjectName(QStringLiteral("sldrFadetime"));
-    sldrFadetime->setMinMax(5000, 10);
-    sldrFadetime->setValueTo(1000);
-    sldrFadetime->setToolTip(QStringLiteral("Fadetime for current playback"));
-    lblSpeed = new QLabel(QStringLiteral("Playback Fadetime / Fade Speed"), this);
-    lblSpeed->setObjectName(QStringLiteral("lblSpeed"));
-    lblFadeTime = new QLabel(faderscale::secondsLabel(sldrFadetime->Value()), this);
-    lblFadeTime->setObjectName(QStringLiteral("lblFadeTime"));
-    lblBPM = new QLabel(faderscale::bpmLabel(sldrFadetime->Value()), this);
-    lblBPM->setObjectName(QStringLiteral("lblBPM"));
-}
-
 bool Main::setBarValue(int index, int32_t value)
 {
-    // The bars follow the running transition many times a second: painted with the
-    // panel, not each on its own.
-    return setBarValueDeferred(pBar.at(static_cast<size_t>(index)), value);
+    return playbackMirror->setBarValue(index, value);
 }
 
 void Main::updateSequenceDetails(const QString &text)
 {
-    // The desk shows a step's name: what was typed is that step's name from now on.
-    typedSceneName.reset();
-    txtSequenceDetails->setText(text);
+    playbackMirror->updateSequenceDetails(text);
 }
 
 Main::~Main()
@@ -190,65 +129,29 @@ void Main::clkBrevaneDmxDongle_Click()
 // END interface search members
 
 // BEGIN show management members
-} // namespace quill
-
-// The show management's includes stay within this section, which that work owns.
-#include "core/DeskError.h"
-#include "show/ShowBackup.h"
-#include "show/ShowManagement.h"
-#include "show/Workspace.h"
-
-#include <new>
-
-namespace quill {
-
 void Main::loadConfiguration(const QString &fileName, int16_t Action)
 {
-    showmanagement::loadConfiguration(fileName, Action);
+    showManagement->loadConfiguration(fileName, Action);
 }
 
 bool Main::saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
 {
-    return showmanagement::saveConfiguration(askForOverwrite, askForFilename, renaming);
+    return showManagement->saveConfiguration(askForOverwrite, askForFilename, renaming);
 }
 
 void Main::resaveShow(const QString &newConfigName)
 {
-    showmanagement::resaveShow(newConfigName);
+    showManagement->resaveShow(newConfigName);
 }
 
 bool Main::backUpConfiguration(bool showResult)
 {
-    return showbackup::backUpConfiguration(showResult);
+    return showManagement->backUpConfiguration(showResult);
 }
 
 void Main::loadTheConfiguration(bool ask, const QString &fileName)
 {
-    showmanagement::loadTheConfiguration(ask, fileName);
-}
-
-void Main::LOADCONFIG_Click()
-{
-    // Whatever the rebuild lets through is told here, alone, and the panel stays usable.
-    try {
-        loadTheConfiguration(true, QString());
-    } catch (const DeskError &e) {
-        showMessage(e.description());
-    } catch (const std::bad_alloc &) {
-        showMessage(QStringLiteral("Out of memory"));
-    } catch (const std::exception &e) {
-        showMessage(QString::fromLocal8Bit(e.what()));
-    }
-}
-
-void Main::saveWorkspace()
-{
-    workspace::saveWorkspace();
-}
-
-void Main::loadWorkspace()
-{
-    workspace::loadWorkspace();
+    showManagement->loadTheConfiguration(ask, fileName);
 }
 // END show management members
 
@@ -524,7 +427,8 @@ void Main::createGroupMenuItem(int g, const QString &caption)
         const int index = static_cast<int>(selectgroup.size());
         auto *item = new QAction(index == 0 ? QStringLiteral("Deselect All Groups ") : QString(), this);
         item->setObjectName(QStringLiteral("selectgroup"));
-        connect(item, &QAction::triggered, this, [this, index] { selectgroup_Click(index); });
+        connect(
+            item, &QAction::triggered, this, [this, index] { fixtureCommands->selectgroup_Click(index); });
         selectgroup.push_back(item);
     }
     selectgroup[static_cast<size_t>(g)]->setText(caption);
@@ -553,5 +457,42 @@ void Main::refreshAfterRemoveAFixture()
     layout::refreshAfterRemoveAFixture(desk(), fixture::instance());
 }
 // END fixture layout members
+
+// BEGIN fixture command members
+void Main::loadsyncmem()
+{
+    fixtureCommands->loadsyncmem();
+}
+
+void Main::deleteAGroup(int32_t slot)
+{
+    fixtureCommands->deleteAGroup(slot);
+}
+
+void Main::renameAGroup(int32_t slot)
+{
+    fixtureCommands->renameAGroup(slot);
+}
+
+void Main::clkEditFixtureDefinition_Click()
+{
+    fixtureCommands->clkEditFixtureDefinition_Click();
+}
+
+void Main::renamefixture_Click()
+{
+    fixtureCommands->renamefixture_Click();
+}
+
+void Main::removepath_Click()
+{
+    fixtureCommands->removepath_Click();
+}
+// END fixture command members
+
+void Main::setMatrixPixelModes()
+{
+    layoutWindow->setMatrixPixelModes();
+}
 
 } // namespace quill

@@ -24,13 +24,13 @@ class QPushButton;
 
 namespace quill {
 
-namespace layout {
-class FixtureClipboard;
-}
-
 class ButtonPlus;
 class PanelDeskKeys;
+class PanelFixtureCommands;
+class PanelLayoutWindow;
+class PanelPlaybackMirror;
 class PanelRecorder;
+class PanelShowManagement;
 class PanelTransport;
 class Slider;
 class clsBrevaneDongle;
@@ -75,27 +75,18 @@ public:
 
     // ---- show load, save and management; naming and confirmation dialogs ----
     // BEGIN show management members
+    // Loading, saving and backing up the show, and the re-creation of its sequences
+    // (PanelShowManagement).
+    PanelShowManagement *showManagement = nullptr;
+    // The show's own modules, the start-up and the windows that load or save a show
+    // reach it through these.
     // Reads a show: Action 1 asks for the file, 0 loads fileName. Callers test showLoadOk.
     void loadConfiguration(const QString &fileName, int16_t Action);
     // Writes the show; true when a file was written (Cancel writes nothing).
     bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming);
-    // Copies the show's Sequences and Palettes folders to folders of the new name.
     void resaveShow(const QString &newConfigName);
-    // Backs the show up into Backup\<show>; true when everything was copied.
     bool backUpConfiguration(bool showResult);
-    // Offers a backup, then re-creates every sequence button of the show that stores
-    // preset events from those events and the presets as they are now.
-    void clkRefreshSequences_Click();
-    // The re-creation without the offer: each sequence on its own playback, the replace
-    // question for each, and the agreed files written in one edit, all or none.
-    void refreshAssignedSequences();
-    // The load of another show with the desk rebuilt around it.
     void loadTheConfiguration(bool ask, const QString &fileName);
-    // "Load Configuration": the load with its rebuild, asking for the file.
-    void LOADCONFIG_Click();
-    // The workspace file: where the visible windows stand. No control offers them yet.
-    void saveWorkspace();
-    void loadWorkspace();
     // END show management members
 
     // ---- start-up, shutdown, panel menus, settings, user modes ----
@@ -170,63 +161,35 @@ public:
     // END fixture layout members
 
     // BEGIN fixture command members
-    // ---- the groups ----
     // Set by a caller for one group choice: the group joins the selection instead of
     // replacing it.
     bool shiftButton = false;
-    // Groups menu item index: its group is chosen on the layout; 0 deselects all.
-    void selectgroup_Click(int32_t index);
-    // Items 1 and up of the Groups menu again, one per group that has members.
+    // The Groups menu, the fixture pop-up and the master shortcuts' commands
+    // (PanelFixtureCommands).
+    PanelFixtureCommands *fixtureCommands = nullptr;
+    // What the layout's groups, the patch and the shortcuts window call on the panel.
     void loadsyncmem();
-    // After its question; the later groups move down and the menu is built again.
     void deleteAGroup(int32_t slot);
     void renameAGroup(int32_t slot);
-
-    // ---- the fixture pop-up ("Edit Current Fixture") ----
-    // Runs as the pop-up opens: the solo check mark and the view items of now.
-    void editfixture_Click();
-    // The picked fixture's channels into stand-alone mode, or all of them back out of it.
-    void spotlightModeClick_Click();
-    void clkeditFixtureproperties_Click();
     void clkEditFixtureDefinition_Click();
     void renamefixture_Click();
-    // Copy and paste of the picked fixture's scene or sequence (the panel's clipboards).
-    void copyfixturescene_Click();
-    void copyfixturesequence_Click();
-    void pastefixturescene_Click();
-    void pastefixscenewopanandtilt_Click();
-    void pastefixturesequence_Click();
-    void pastefixseqwopanandtilt_Click();
-    layout::FixtureClipboard &fixtureClipboard() { return *fixtureClipboard_; }
-
-    // ---- master shortcuts ----
-    // Removes master shortcut editedShortcutIndex and, if wanted, its sequence file.
     void removepath_Click();
-
-private:
-    std::unique_ptr<layout::FixtureClipboard> fixtureClipboard_;
-
-public:
     // END fixture command members
 
     // BEGIN layout window members
     // The pixel matrix the next "Remove This MATRIX" removes (set by the layout).
     QString matrixToDelete;
-    // Every matrix cell's icon into pixel mode.
+    // The commands on the layout window (PanelLayoutWindow).
+    PanelLayoutWindow *layoutWindow = nullptr;
+    // Every matrix cell's icon into pixel mode (the layout's build calls it).
     void setMatrixPixelModes();
-    // Item index of "Change Fixture View/Layer": 0 is "View 1", item j the view named by
-    // fixtureSlotName(j); the selected fixtures move to it.
-    void clkLayerList_Click(int16_t index);
-    // "Remove This MATRIX": the cells of matrixToDelete after the question.
-    void ClkDeleteMatrix_Click();
-    // "Change Text BackColor" of the fixture pop-up.
-    void clkChangeTextBackColor_Click();
     // END layout window members
 
     // ---- the current playback's state on the panel ----
     // BEGIN playback mirror members
-    // The panel's controls that the current playback writes. The panel's transport
-    // (MainTransportPanel) lays them out.
+    // The panel's controls that the current playback writes, made by the playback mirror
+    // (PanelPlaybackMirror). The panel's transport (MainTransportPanel) lays them out.
+    PanelPlaybackMirror *playbackMirror = nullptr;
     // "Fade Up", "Fade Dwn", "Delay Up", "DelayDown", "Hold Time".
     std::array<QProgressBar *, 5> pBar {};
     // Like the bought bar: a value above the maximum is refused (false) and changes nothing.
@@ -258,13 +221,7 @@ public:
     Slider *sldrDimmer = nullptr;
     // Its caption: "Playback Dimmer" until the slider first changes, then the value.
     QLabel *lblPlaybackDimmer = nullptr;
-    // The operator moved the dimmer slider: the current playback's dimmer takes the value.
-    void sldrDimmer_Scroll();
-    // Any change of its value, also one made by another window: the caption and colour.
-    void sldrDimmer_Change(int32_t value);
-    // The slider shows the current playback's dimmer; with no playback of that number it
-    // keeps its place.
-    void showCurrentPlaybackDimmer();
+    // Its handlers are the playback mirror's.
     // The panel's fade-time fader: the current playback's fade time on the playbacks' fader
     // scale, from 5000 at its left (slow) to 10 at its right (fast); its caption lblSpeed
     // below it.
@@ -465,8 +422,6 @@ public:
     // END panel recording members
 
 private:
-    void createPlaybackMirror();
-
     // What the main window and the output side ask of the panel.
     void showCurrentPlaybackState() override;
     void showMotionFade(bool on) override;
@@ -477,8 +432,6 @@ private:
     void followCurrentPlayback();
     void showCurrentPlaybackName();
     int32_t lastCurrentPlayback_ = 0;
-    // What the dimmer slider last showed, for a current playback that has no window.
-    int32_t shownPlaybackDimmer_ = 100;
     RefreshedDisplay<Main> currentPlaybackDisplay_ {displayRefresh(), *this, &Main::showCurrentPlaybackName};
     // Last member: it stops calling the panel before anything else of it goes.
     ClockChore<Main> followOutput_ {

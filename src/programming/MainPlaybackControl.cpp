@@ -1,5 +1,6 @@
 // BEGIN playback control members
 #include "programming/Main.h"
+#include "programming/PanelPlaybackMirror.h"
 #include "programming/PanelTransport.h"
 
 #include "core/BasicNumbers.h"
@@ -66,7 +67,7 @@ QString Main::returnSequenceNameForCurrentChaser()
         cmdBlackOut->setChecked(false);
         cmdBlackOut->setThemeColor(rgbNumber(255, 255, 255));
     }
-    showCurrentPlaybackDimmer();
+    playbackMirror->showCurrentPlaybackDimmer();
     return text;
 }
 
@@ -111,36 +112,6 @@ void Main::stopchase(int32_t button, bool fromChase)
         BT_OFf->setToolTip(running ? QStringLiteral("Sequence Paused") : QStringLiteral("Sequence Resumed"));
         BT_OFf->update();
     }
-}
-
-void Main::sldrDimmer_Scroll()
-{
-    // sliderPosition: while a drag is under way, the value may not have caught up yet.
-    frmPlayBackManager::instance().setDimmerValue(sldrDimmer->sliderPosition(), desk().currentPlayback);
-}
-
-void Main::sldrDimmer_Change(int32_t value)
-{
-    shownPlaybackDimmer_ = value;
-    lblPlaybackDimmer->setText(QStringLiteral("Playback Dimmer: %1%").arg(value));
-    // The slider darkens with the dimmer, so a glance tells how far the playback is down.
-    const auto grey = static_cast<int>(basic::roundHalfEven(value * 2.5));
-    QPalette pal = sldrDimmer->palette();
-    pal.setColor(QPalette::Window, QColor(grey, grey, grey));
-    sldrDimmer->setPalette(pal);
-    sldrDimmer->setAutoFillBackground(true);
-}
-
-void Main::showCurrentPlaybackDimmer()
-{
-    // A playback number with no playback behind it has no dimmer to show: the slider
-    // stays where it was rather than fall to 0.
-    const auto &manager = frmPlayBackManager::instance();
-    const int32_t n = desk().currentPlayback;
-    if (manager.playbackWithNumber(n))
-        sldrDimmer->setValueTo(manager.getDimmerValue(n));
-    else
-        sldrDimmer->setValueTo(shownPlaybackDimmer_);
 }
 
 } // namespace quill

@@ -3,6 +3,8 @@
 #include "palettes/model/PalettePanel.h"
 #include "programming/Main.h"
 #include "programming/PROPTYPE.h"
+#include "programming/PanelFixtureCommands.h"
+#include "programming/PanelShowManagement.h"
 #include "programming/frmRGBEditor.h"
 #include "programming/frmSequenceWizard.h"
 #include "programming/model/SequenceWizardSteps.h"
@@ -42,7 +44,10 @@ public:
     {
         Main::instance().play(chasertoplay, fromChaser);
     }
-    void clkRefreshSequences_Click() override { Main::instance().clkRefreshSequences_Click(); }
+    void clkRefreshSequences_Click() override
+    {
+        Main::instance().showManagement->clkRefreshSequences_Click();
+    }
     bool shiftButton() const override { return Main::instance().shiftButton; }
     bool groupChecked(int32_t group) const override
     {
@@ -54,7 +59,7 @@ public:
     {
         Main &panel = Main::instance();
         panel.shiftButton = shift;
-        panel.selectgroup_Click(group);
+        panel.fixtureCommands->selectgroup_Click(group);
         panel.shiftButton = false;
     }
     void deleteAGroup(int32_t slot) override { Main::instance().deleteAGroup(slot); }

@@ -1,4 +1,5 @@
 #include "programming/PanelMenus.h"
+#include "programming/PanelLayoutWindow.h"
 #include "programming/PanelRecorder.h"
 #include "programming/PanelTransport.h"
 
@@ -125,9 +126,10 @@ Main::PanelMenus::PanelMenus(Main *panel)
     clkDeleteMatrix
         = add(editfixture, QStringLiteral("clkDeleteMatrix"), QStringLiteral("Remove This MATRIX"));
     connect(clkChangeTextBackColor, &QAction::triggered, panel,
-        [panel] { panel->clkChangeTextBackColor_Click(); });
+        [panel] { panel->layoutWindow->clkChangeTextBackColor_Click(); });
     connect(removefixture, &QAction::triggered, panel, [panel] { panel->removefixture_Click(); });
-    connect(clkDeleteMatrix, &QAction::triggered, panel, [panel] { panel->ClkDeleteMatrix_Click(); });
+    connect(clkDeleteMatrix, &QAction::triggered, panel,
+        [panel] { panel->layoutWindow->ClkDeleteMatrix_Click(); });
     connect(
         clkChangeTextColor, &QAction::triggered, panel, [] { fixture::instance().changeTextColor_Click(); });
     // The start-up hides it for good: the strobe settings live in the strobe window.

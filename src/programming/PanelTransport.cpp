@@ -5,6 +5,7 @@
 #include "programming/PanelTransport.h"
 
 #include "programming/Main.h"
+#include "programming/PanelPlaybackMirror.h"
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -267,11 +268,11 @@ void PanelTransport::connectControls()
     // A value set by code (the playback's own dimmer, the mode switch) shows and goes
     // nowhere.
     connect(panel_.sldrDimmer, &Slider::ValueChanged, this,
-        [this](int32_t value) { panel_.sldrDimmer_Change(value); });
-    connect(panel_.sldrDimmer, &Slider::Scroll, this, [this] { panel_.sldrDimmer_Scroll(); });
+        [this](int32_t value) { panel_.playbackMirror->sldrDimmer_Change(value); });
+    connect(panel_.sldrDimmer, &Slider::Scroll, this, [this] { panel_.playbackMirror->sldrDimmer_Scroll(); });
     connect(panel_.sldrDimmer, &QAbstractSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove || !panel_.sldrDimmer->isSliderDown())
-            panel_.sldrDimmer_Scroll();
+            panel_.playbackMirror->sldrDimmer_Scroll();
     });
     connect(panel_.sldrFadetime, &Slider::DragStart, this, [this] { sldrFadetime_DragStart(); });
     connect(panel_.sldrFadetime, &Slider::ValueChanged, this, [this] { sldrFadetime_Change(); });

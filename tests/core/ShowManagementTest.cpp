@@ -15,6 +15,7 @@
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
+#include "programming/PanelShowManagement.h"
 #include "show/DialogConfirm.h"
 #include "support/DeskFixture.h"
 #include "support/PatchHelpers.h"
@@ -573,7 +574,7 @@ TEST_F(ShowManagementTest, ARefusedLoadKeepsTheOutputTickingWhileItsDialogsWait)
         waits.push_back(w);
     });
 
-    Main::instance().LOADCONFIG_Click();
+    Main::instance().showManagement->LOADCONFIG_Click();
     dialogs().whileShowing({});
 
     ASSERT_EQ(dialogs().messages().size(), 1u);
@@ -592,7 +593,7 @@ TEST_F(ShowManagementTest, ARefusedLoadKeepsTheOutputTickingWhileItsDialogsWait)
 TEST_F(ShowManagementTest, LoadCommandWithCancelShowsTheLoadMessageAndRestarts)
 {
     dialogs().cancelFile().ok();
-    Main::instance().LOADCONFIG_Click();
+    Main::instance().showManagement->LOADCONFIG_Click();
     EXPECT_EQ(
         dialogs().messages(), std::vector<QString> {kLoadError + QStringLiteral("Cancel was selected.")});
     EXPECT_TRUE(frmPlayBackManager::instance().HiResTimer1.isActive());

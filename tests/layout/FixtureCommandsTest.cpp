@@ -12,6 +12,7 @@
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureCommands.h"
 #include "show/Dialog.h"
 #include "show/ShowManagement.h"
 #include "support/PatchHelpers.h"
@@ -227,7 +228,10 @@ protected:
     {
         return playback->cuelist().level(channel, step);
     }
-    static layout::FixtureClipboard &clipboard() { return Main::instance().fixtureClipboard(); }
+    static layout::FixtureClipboard &clipboard()
+    {
+        return Main::instance().fixtureCommands->fixtureClipboard();
+    }
     frmPlayBackControl *playback = nullptr;
 };
 
@@ -264,12 +268,12 @@ TEST_F(FixturePasteTest, AScenePasteWritesTheCopiedLevelsWhereThePriorityAllows)
             d.channelOwnerPlayback[c.lockedOwnerOf] = 2;
         }
         pick(1);
-        Main::instance().copyfixturescene_Click();
+        Main::instance().fixtureCommands->copyfixturescene_Click();
         pick(2);
         if (c.withPanTilt)
-            Main::instance().pastefixturescene_Click();
+            Main::instance().fixtureCommands->pastefixturescene_Click();
         else
-            Main::instance().pastefixscenewopanandtilt_Click();
+            Main::instance().fixtureCommands->pastefixscenewopanandtilt_Click();
         d.currentPlayback = 1;
         for (int ch = 5; ch <= 8; ++ch) {
             EXPECT_EQ(d.dmxLevels[ch], c.live[static_cast<size_t>(ch - 5)]) << ch;
@@ -292,27 +296,27 @@ TEST_F(FixturePasteTest, APasteOntoAnotherProfileOrBeforeACopyChangesNothingAndS
     DeskState &d = desk();
     Main &panel = Main::instance();
     panel.eventCollection->push_back(event(1, QStringLiteral("3,")));
-    using Command = void (Main::*)();
+    using Command = void (PanelFixtureCommands::*)();
     const struct {
         const char *what;
         Command paste;
     } commands[] = {
-        {"scene", &Main::pastefixturescene_Click},
-        {"scene without pan and tilt", &Main::pastefixscenewopanandtilt_Click},
-        {"sequence", &Main::pastefixturesequence_Click},
-        {"sequence without pan and tilt", &Main::pastefixseqwopanandtilt_Click},
+        {"scene", &PanelFixtureCommands::pastefixturescene_Click},
+        {"scene without pan and tilt", &PanelFixtureCommands::pastefixscenewopanandtilt_Click},
+        {"sequence", &PanelFixtureCommands::pastefixturesequence_Click},
+        {"sequence without pan and tilt", &PanelFixtureCommands::pastefixseqwopanandtilt_Click},
     };
     for (const auto &c : commands) {
         SCOPED_TRACE(c.what);
         pick(3);
         dialogs().clearRecord();
         dialogs().ok();
-        (panel.*c.paste)();
+        (panel.fixtureCommands->*c.paste)();
         EXPECT_EQ(dialogs().messages(),
             std::vector<QString> {"Nothing to paste: copy a fixture's scene or sequence first."});
     }
     pick(1);
-    panel.copyfixturesequence_Click();
+    panel.fixtureCommands->copyfixturesequence_Click();
     const std::vector<int32_t> before = [this] {
         std::vector<int32_t> v;
         for (int s = 1; s <= 4; ++s)
@@ -325,7 +329,7 @@ TEST_F(FixturePasteTest, APasteOntoAnotherProfileOrBeforeACopyChangesNothingAndS
         pick(3);
         dialogs().clearRecord();
         dialogs().ok();
-        (panel.*c.paste)();
+        (panel.fixtureCommands->*c.paste)();
         EXPECT_EQ(dialogs().messages(),
             std::vector<QString> {
                 "Nothing pasted: the fixture copied was patched from another profile than this one."});
@@ -348,9 +352,9 @@ TEST_F(FixturePasteTest, APasteRemovesOnlyThePresetEventsItReplaces)
         event(2, QStringLiteral("2,")), event(1, QStringLiteral("1,"))};
     frmPlayBackManager::instance().setCurrentStep(1, 1);
     pick(1);
-    panel.copyfixturescene_Click();
+    panel.fixtureCommands->copyfixturescene_Click();
     pick(2);
-    panel.pastefixscenewopanandtilt_Click();
+    panel.fixtureCommands->pastefixscenewopanandtilt_Click();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0]->eventFixtureNumbers.text(), QStringLiteral("1, 3,"))
         << "the other fixtures keep the event";
@@ -379,15 +383,15 @@ TEST_F(FixturePasteTest, ASequencePasteStartsOnStepOneOrAfterTheCurrentStep)
         playback->cuelist().setStepCount(4);
         frmPlayBackManager::instance().setCurrentStep(1, 2);
         pick(1);
-        Main::instance().copyfixturesequence_Click();
-        EXPECT_EQ(Main::instance().fixtureClipboard().copiedStepCount(), 4);
+        Main::instance().fixtureCommands->copyfixturesequence_Click();
+        EXPECT_EQ(Main::instance().fixtureCommands->fixtureClipboard().copiedStepCount(), 4);
         pick(2);
         dialogs().clearRecord();
         dialogs().answer(c.answer);
         if (c.withPanTilt)
-            Main::instance().pastefixturesequence_Click();
+            Main::instance().fixtureCommands->pastefixturesequence_Click();
         else
-            Main::instance().pastefixseqwopanandtilt_Click();
+            Main::instance().fixtureCommands->pastefixseqwopanandtilt_Click();
         EXPECT_EQ(dialogs().messages(),
             std::vector<QString> {"Would you like to paste Sequence starting on current step?"});
         EXPECT_EQ(frmPlayBackManager::instance().getMaxSteps(1), c.stepCount);
@@ -406,14 +410,14 @@ TEST_F(FixturePasteTest, NothingIsPastedIntoALockedPlayback)
 {
     DeskState &d = desk();
     pick(1);
-    Main::instance().copyfixturescene_Click();
-    Main::instance().copyfixturesequence_Click();
+    Main::instance().fixtureCommands->copyfixturescene_Click();
+    Main::instance().fixtureCommands->copyfixturesequence_Click();
     playback->setPriority(10);
     pick(2);
-    Main::instance().pastefixturescene_Click();
-    Main::instance().pastefixscenewopanandtilt_Click();
-    Main::instance().pastefixturesequence_Click();
-    Main::instance().pastefixseqwopanandtilt_Click();
+    Main::instance().fixtureCommands->pastefixturescene_Click();
+    Main::instance().fixtureCommands->pastefixscenewopanandtilt_Click();
+    Main::instance().fixtureCommands->pastefixturesequence_Click();
+    Main::instance().fixtureCommands->pastefixseqwopanandtilt_Click();
     EXPECT_TRUE(dialogs().messages().empty()) << "the panel shows LOCKED; the paste says nothing more";
     for (int ch = 5; ch <= 8; ++ch) {
         EXPECT_EQ(d.dmxLevels[ch], 0) << ch;
@@ -613,16 +617,16 @@ TEST_F(FixtureCommandsTest, TheSoloMarkShowsWhetherTheWholeFixtureIsInStandAlone
     QAction *solo = panel.findChild<QAction *>(QStringLiteral("spotlightModeClick"));
     ASSERT_NE(solo, nullptr);
     pick(2);
-    panel.editfixture_Click();
+    panel.fixtureCommands->editfixture_Click();
     EXPECT_FALSE(solo->isChecked());
     solo->trigger();
     for (int c = 5; c <= 8; ++c)
         EXPECT_TRUE(d.spotlightChannel[c]) << c;
     EXPECT_FALSE(d.spotlightChannel[4]);
-    panel.editfixture_Click();
+    panel.fixtureCommands->editfixture_Click();
     EXPECT_TRUE(solo->isChecked());
     d.spotlightChannel[7] = false;
-    panel.editfixture_Click();
+    panel.fixtureCommands->editfixture_Click();
     EXPECT_FALSE(solo->isChecked());
     solo->trigger(); // not all of it: all of it goes in
     for (int c = 5; c <= 8; ++c)

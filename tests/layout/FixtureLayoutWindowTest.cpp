@@ -9,6 +9,7 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "programming/Main.h"
+#include "programming/PanelLayoutWindow.h"
 #include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
 
@@ -243,19 +244,19 @@ TEST_F(FixtureLayoutWindowTest, SelectedFixturesMoveToAViewButNotOntoAMatrix)
     Main &panel = Main::instance();
 
     // Nothing selected: nothing happens.
-    panel.clkLayerList_Click(2);
+    panel.layoutWindow->clkLayerList_Click(2);
     EXPECT_TRUE(dialogs().messages().empty());
 
     w.Flable[1].isSelected(true);
     w.Flable[3].isSelected(true);
     dialogs().ok();
-    panel.clkLayerList_Click(2);
+    panel.layoutWindow->clkLayerList_Click(2);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {QStringLiteral("Cannot Place on Matrix View")});
     EXPECT_TRUE(d.fixtureView[1].isEmpty());
     EXPECT_TRUE(d.fixtureView[3].isEmpty());
     EXPECT_FALSE(d.showChanged);
 
-    panel.clkLayerList_Click(1);
+    panel.layoutWindow->clkLayerList_Click(1);
     EXPECT_EQ(d.fixtureView[1], "View 2");
     EXPECT_EQ(d.fixtureView[3], "View 2");
     EXPECT_TRUE(d.fixtureView[2].isEmpty());
@@ -270,7 +271,7 @@ TEST_F(FixtureLayoutWindowTest, SelectedFixturesMoveToAViewButNotOntoAMatrix)
     EXPECT_EQ(w.currentFixtureLayer, "View 2");
     EXPECT_TRUE(icon(1).Visible);
     w.Flable[1].isSelected(false);
-    panel.clkLayerList_Click(0);
+    panel.layoutWindow->clkLayerList_Click(0);
     EXPECT_EQ(d.fixtureView[3], "View 1");
     EXPECT_EQ(d.fixtureView[1], "View 2");
     EXPECT_EQ(w.currentFixtureLayer, "View 2");
@@ -302,7 +303,7 @@ TEST_F(FixtureLayoutWindowTest, RedAndBlackAreReservedNameColours)
     EXPECT_EQ(stored(), "unset");
 
     dialogs().color(0x00C0FF);
-    Main::instance().clkChangeTextBackColor_Click();
+    Main::instance().layoutWindow->clkChangeTextBackColor_Click();
     EXPECT_EQ(w.fixtureTextBackColor, QString::number(0x00C0FF));
     EXPECT_EQ(stored(), QString::number(0x00C0FF));
     EXPECT_EQ(icon(1).nameBackColour(), 0x00C0FFu);

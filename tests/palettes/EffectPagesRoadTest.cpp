@@ -23,6 +23,7 @@
 #include "palettes/PaletteAdjustSlider.h"
 #include "palettes/PaletteMotion.h"
 #include "palettes/PalettePadShapes.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PresetButtonControls.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/clsPalettePreset.h"
@@ -207,12 +208,12 @@ protected:
         frmPalettes &pal = palette();
         const int width = pal.pageArea->viewport()->width();
         int shown = 0;
-        for (int32_t i = 0; i <= pal.presetButtonUpper(); ++i) {
-            if (!pal.presetButtonLoaded(i))
+        for (int32_t i = 0; i <= pal.presetButtons->presetButtonUpper(); ++i) {
+            if (!pal.presetButtons->presetButtonLoaded(i))
                 continue;
-            for (QWidget *w : {static_cast<QWidget *>(pal.imgProperty[size_t(i)]),
-                     static_cast<QWidget *>(pal.Image1[size_t(i)]),
-                     static_cast<QWidget *>(pal.shapeHighLight[size_t(i)])}) {
+            for (QWidget *w : {static_cast<QWidget *>(pal.presetButtons->imgProperty[size_t(i)]),
+                     static_cast<QWidget *>(pal.presetButtons->Image1[size_t(i)]),
+                     static_cast<QWidget *>(pal.presetButtons->shapeHighLight[size_t(i)])}) {
                 if (!w->isVisibleTo(pal.pagePlane))
                     continue;
                 ++shown;
@@ -245,11 +246,12 @@ TEST_F(EffectPagesRoadTest, TheMFxPageShowsTheSavedShapesWithTheirPreviews)
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
 
     // The create button first, then the shapes in the order of their names.
-    EXPECT_EQ(pal.imgProperty[0]->caption(), QStringLiteral("Create New Shape"));
-    EXPECT_FALSE(pal.imgProperty[0]->isVisibleTo(&pal));
-    ASSERT_TRUE(pal.Image1[0]->isVisible());
-    EXPECT_EQ(pal.Image1[0]->toolTip(), QStringLiteral("Create New Shape in current catagory"));
-    ASSERT_EQ(pal.presetButtonUpper(), 2);
+    EXPECT_EQ(pal.presetButtons->imgProperty[0]->caption(), QStringLiteral("Create New Shape"));
+    EXPECT_FALSE(pal.presetButtons->imgProperty[0]->isVisibleTo(&pal));
+    ASSERT_TRUE(pal.presetButtons->Image1[0]->isVisible());
+    EXPECT_EQ(
+        pal.presetButtons->Image1[0]->toolTip(), QStringLiteral("Create New Shape in current catagory"));
+    ASSERT_EQ(pal.presetButtons->presetButtonUpper(), 2);
     struct Button {
         const char *tag;
         bool picture;
@@ -258,14 +260,14 @@ TEST_F(EffectPagesRoadTest, TheMFxPageShowsTheSavedShapesWithTheirPreviews)
     for (int32_t i = 1; i <= 2; ++i) {
         const Button &b = buttons[i - 1];
         SCOPED_TRACE(b.tag);
-        const PresetLabel *label = pal.imgProperty[size_t(i)];
+        const PresetLabel *label = pal.presetButtons->imgProperty[size_t(i)];
         const QString tag = QLatin1String(b.tag);
         EXPECT_EQ(label->Tag, tag);
         EXPECT_EQ(label->toolTip(), QStringLiteral("\\Shapes\\") + tag);
-        EXPECT_EQ(pal.Image1[size_t(i)]->toolTip(), QStringLiteral("\\Shapes\\") + tag);
+        EXPECT_EQ(pal.presetButtons->Image1[size_t(i)]->toolTip(), QStringLiteral("\\Shapes\\") + tag);
         EXPECT_EQ(label->caption(), QStringLiteral("\\Shapes\\") + tag + QStringLiteral(".bmp"));
-        EXPECT_TRUE(pal.shapeHighLight[size_t(i)]->isVisible());
-        EXPECT_EQ(pal.Image1[size_t(i)]->isVisible(), b.picture);
+        EXPECT_TRUE(pal.presetButtons->shapeHighLight[size_t(i)]->isVisible());
+        EXPECT_EQ(pal.presetButtons->Image1[size_t(i)]->isVisible(), b.picture);
         EXPECT_EQ(label->isVisible(), !b.picture);
         if (!b.picture) {
             // No preview: the caption, white on black.
@@ -273,17 +275,17 @@ TEST_F(EffectPagesRoadTest, TheMFxPageShowsTheSavedShapesWithTheirPreviews)
             EXPECT_EQ(label->backColour(), 0);
         }
         // The picture 25 twips up and left of the label, the frame 50.
-        EXPECT_EQ(pal.Image1[size_t(i)]->Left(), label->Left() - 25);
-        EXPECT_EQ(pal.Image1[size_t(i)]->Top(), label->Top() - 25);
-        EXPECT_EQ(pal.shapeHighLight[size_t(i)]->Left(), label->Left() - 50);
-        EXPECT_EQ(pal.shapeHighLight[size_t(i)]->Top(), label->Top() - 50);
+        EXPECT_EQ(pal.presetButtons->Image1[size_t(i)]->Left(), label->Left() - 25);
+        EXPECT_EQ(pal.presetButtons->Image1[size_t(i)]->Top(), label->Top() - 25);
+        EXPECT_EQ(pal.presetButtons->shapeHighLight[size_t(i)]->Left(), label->Left() - 50);
+        EXPECT_EQ(pal.presetButtons->shapeHighLight[size_t(i)]->Top(), label->Top() - 50);
     }
     expectButtonsInside(QStringLiteral("M FX"));
     expectReachable(&pal, QStringLiteral("frmPalettes, M FX"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-MFX")));
 
     // The create button opens the shape generator.
-    pressOnPage(pal.Image1[0]);
+    pressOnPage(pal.presetButtons->Image1[0]);
     ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
     ASSERT_TRUE(generator.isVisible()) << "the create button opened no shape generator";
     expectReachable(&generator, QStringLiteral("ShapeGeneratorWin"));
@@ -336,7 +338,7 @@ TEST_F(EffectPagesRoadTest, AShapeButtonLaysTheShapeIntoTheCurrentPlaybackAndRun
     EXPECT_EQ(box->text(), QStringLiteral("2"));
     EXPECT_EQ(box->maxLength(), 3);
     EXPECT_EQ(arrows->Tag, QString::number(circleButton));
-    const PresetPicture *picture = pal.Image1[size_t(circleButton)];
+    const PresetPicture *picture = pal.presetButtons->Image1[size_t(circleButton)];
     EXPECT_NEAR(box->y() - picture->y(), 650 / 15.0, 1) << "650 twips below the picture's top";
     EXPECT_NEAR(box->x() - picture->x(), 100 / 15.0, 1) << "100 twips right of its left";
     EXPECT_LE(box->geometry().right(), pal.pageArea->viewport()->width() - 1);
@@ -467,8 +469,8 @@ TEST_F(EffectPagesRoadTest, TheShapesMenuMovesAShapeFileToTheTrashAfterAsking)
     pressOnPage(faceOf(buttonOf(QStringLiteral("Wave"))), Qt::RightButton);
     EXPECT_FALSE(QFile::exists(wavePath()));
     EXPECT_TRUE(QFile::exists(trash_.filePath(QStringLiteral("data/Trash/files/Wave.QSH"))));
-    EXPECT_EQ(pal.presetButtonUpper(), 1) << "the page was built again";
-    EXPECT_EQ(pal.imgProperty[1]->Tag, QStringLiteral("Circle"));
+    EXPECT_EQ(pal.presetButtons->presetButtonUpper(), 1) << "the page was built again";
+    EXPECT_EQ(pal.presetButtons->imgProperty[1]->Tag, QStringLiteral("Circle"));
 }
 
 TEST_F(EffectPagesRoadTest, ShapesPastTheRightEdgeStartANewRow)
@@ -478,12 +480,12 @@ TEST_F(EffectPagesRoadTest, ShapesPastTheRightEdgeStartANewRow)
             programPath(QStringLiteral("Shapes/Sweep %1.QSH").arg(i, 2, 10, QLatin1Char('0'))), wave()));
     frmPalettes &pal = palette();
     click(pal.cmdMovements);
-    ASSERT_EQ(pal.presetButtonUpper(), 26);
-    const int edge = pal.pageWidthTwips() - 1050;
+    ASSERT_EQ(pal.presetButtons->presetButtonUpper(), 26);
+    const int edge = pal.presetButtons->pageWidthTwips() - 1050;
     int rows = 1;
-    for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i) {
-        const PresetLabel *previous = pal.imgProperty[size_t(i - 1)];
-        const PresetLabel *label = pal.imgProperty[size_t(i)];
+    for (int32_t i = 1; i <= pal.presetButtons->presetButtonUpper(); ++i) {
+        const PresetLabel *previous = pal.presetButtons->imgProperty[size_t(i - 1)];
+        const PresetLabel *label = pal.presetButtons->imgProperty[size_t(i)];
         const int beside = previous->Left() + previous->Width() + 150;
         SCOPED_TRACE(testing::Message() << "button " << i);
         if (beside > edge) {
@@ -510,27 +512,27 @@ TEST_F(EffectPagesRoadTest, TheRgbFxPageShowsTheProfilesWithTheirPictures)
     click(pal.cmdRGB);
     EXPECT_EQ(pal.cmdRGB->themeColor(), frmPalettes::kActiveTab);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
-    EXPECT_EQ(pal.imgProperty[0]->caption(), QStringLiteral("Create New  RGB-EFX"));
-    ASSERT_TRUE(pal.Image1[0]->isVisible());
-    EXPECT_EQ(pal.Image1[0]->toolTip(), QStringLiteral("Create NEW RGB-EFX"));
-    ASSERT_EQ(pal.presetButtonUpper(), 2);
+    EXPECT_EQ(pal.presetButtons->imgProperty[0]->caption(), QStringLiteral("Create New  RGB-EFX"));
+    ASSERT_TRUE(pal.presetButtons->Image1[0]->isVisible());
+    EXPECT_EQ(pal.presetButtons->Image1[0]->toolTip(), QStringLiteral("Create NEW RGB-EFX"));
+    ASSERT_EQ(pal.presetButtons->presetButtonUpper(), 2);
     const char *tags[] = {"Fire", "Rainbow"};
     for (int32_t i = 1; i <= 2; ++i) {
         const QString tag = QLatin1String(tags[i - 1]);
         SCOPED_TRACE(tags[i - 1]);
-        const PresetLabel *label = pal.imgProperty[size_t(i)];
+        const PresetLabel *label = pal.presetButtons->imgProperty[size_t(i)];
         EXPECT_EQ(label->Tag, tag);
         EXPECT_EQ(label->toolTip(), QStringLiteral("\\RGB\\") + tag);
-        EXPECT_EQ(pal.Image1[size_t(i)]->toolTip(), QStringLiteral("\\RGB\\") + tag);
+        EXPECT_EQ(pal.presetButtons->Image1[size_t(i)]->toolTip(), QStringLiteral("\\RGB\\") + tag);
         EXPECT_EQ(label->caption(), QStringLiteral("\\RGB\\") + tag + QStringLiteral(".bmp"));
-        EXPECT_TRUE(pal.shapeHighLight[size_t(i)]->isVisible());
+        EXPECT_TRUE(pal.presetButtons->shapeHighLight[size_t(i)]->isVisible());
     }
-    EXPECT_TRUE(pal.Image1[1]->isVisible()) << "Fire's picture from images\\RGB";
-    EXPECT_FALSE(pal.imgProperty[1]->isVisible());
-    EXPECT_FALSE(pal.Image1[2]->isVisible()) << "Rainbow has no picture";
-    EXPECT_TRUE(pal.imgProperty[2]->isVisible());
-    EXPECT_EQ(pal.imgProperty[2]->foreColour(), 0xFFFFFF);
-    EXPECT_EQ(pal.imgProperty[2]->backColour(), 0);
+    EXPECT_TRUE(pal.presetButtons->Image1[1]->isVisible()) << "Fire's picture from images\\RGB";
+    EXPECT_FALSE(pal.presetButtons->imgProperty[1]->isVisible());
+    EXPECT_FALSE(pal.presetButtons->Image1[2]->isVisible()) << "Rainbow has no picture";
+    EXPECT_TRUE(pal.presetButtons->imgProperty[2]->isVisible());
+    EXPECT_EQ(pal.presetButtons->imgProperty[2]->foreColour(), 0xFFFFFF);
+    EXPECT_EQ(pal.presetButtons->imgProperty[2]->backColour(), 0);
     expectButtonsInside(QStringLiteral("RGB FX"));
     expectReachable(&pal, QStringLiteral("frmPalettes, RGB FX"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-RGBFX")));
@@ -564,7 +566,7 @@ TEST_F(EffectPagesRoadTest, TheRgbFxPageShowsTheProfilesWithTheirPictures)
     }
     frmRGBEditor::instance().hide();
     dialogs().clearRecord();
-    pressOnPage(pal.Image1[0]);
+    pressOnPage(pal.presetButtons->Image1[0]);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
     EXPECT_TRUE(frmRGBEditor::instance().isVisible());
     frmRGBEditor::instance().hide();
@@ -579,8 +581,8 @@ TEST_F(EffectPagesRoadTest, TheRgbFxPageShowsTheProfilesWithTheirPictures)
         std::vector<QString> {QStringLiteral("Move the RGB profile to the trash?\n\n")
             + QDir::toNativeSeparators(programPath(QStringLiteral("RGB/Rainbow.QCP")))});
     EXPECT_FALSE(QFile::exists(programPath(QStringLiteral("RGB/Rainbow.QCP"))));
-    ASSERT_EQ(pal.presetButtonUpper(), 1);
-    EXPECT_EQ(pal.imgProperty[1]->Tag, QStringLiteral("Fire"));
+    ASSERT_EQ(pal.presetButtons->presetButtonUpper(), 1);
+    EXPECT_EQ(pal.presetButtons->imgProperty[1]->Tag, QStringLiteral("Fire"));
 }
 
 TEST_F(EffectPagesRoadTest, ThePadPagesShapeMenuListsTheTenReadyMadeShapes)
@@ -1040,7 +1042,7 @@ TEST_F(PadShapesRoadTest, InLiveModeThePickRunsOnTheLivePlayback)
 
     // Live mode on from the LIVE! page, then the next shape from the Joystick page.
     click(pal.cmdMisc4);
-    pressOnPage(pal.Image1[0]);
+    pressOnPage(pal.presetButtons->Image1[0]);
     ASSERT_TRUE(pal.liveMode);
     click(pal.cmdMisc1);
     dialogs().clearRecord();

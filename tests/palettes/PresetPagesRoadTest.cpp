@@ -19,7 +19,9 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "palettes/PaletteAdjustSlider.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/PaletteMenus.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/frmShowPresetData.h"
@@ -90,10 +92,10 @@ protected:
     {
         frmPalettes &pal = palette();
         click(pal.cmdUser);
-        ASSERT_EQ(pal.faderCount(), kParChannels);
-        click(pal.fader(1)->LBL255);
+        ASSERT_EQ(pal.fadersPage->faderCount(), kParChannels);
+        click(pal.fadersPage->fader(1)->LBL255);
         dialogs().text(QString::number(level));
-        click(pal.fader(2)->lblValue);
+        click(pal.fadersPage->fader(2)->lblValue);
         ASSERT_EQ(desk().dmxLevels[2], level);
         ASSERT_EQ(desk().dmxLevels[2 + kParChannels], level);
     }
@@ -111,9 +113,10 @@ protected:
     static int32_t buttonOf(const QString &name)
     {
         frmPalettes &pal = palette();
-        for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i)
-            if (pal.presetButtonLoaded(i) && pal.imgProperty[size_t(i)]->Tag == name
-                && pal.shapeHighLight[size_t(i)]->isVisible())
+        for (int32_t i = 1; i <= pal.presetButtons->presetButtonUpper(); ++i)
+            if (pal.presetButtons->presetButtonLoaded(i)
+                && pal.presetButtons->imgProperty[size_t(i)]->Tag == name
+                && pal.presetButtons->shapeHighLight[size_t(i)]->isVisible())
                 return i;
         return 0;
     }
@@ -142,12 +145,12 @@ protected:
         frmPalettes &pal = palette();
         const int width = pal.pageArea->viewport()->width();
         int shown = 0;
-        for (int32_t i = 0; i <= pal.presetButtonUpper(); ++i) {
-            if (!pal.presetButtonLoaded(i))
+        for (int32_t i = 0; i <= pal.presetButtons->presetButtonUpper(); ++i) {
+            if (!pal.presetButtons->presetButtonLoaded(i))
                 continue;
-            for (QWidget *w : {static_cast<QWidget *>(pal.imgProperty[size_t(i)]),
-                     static_cast<QWidget *>(pal.Image1[size_t(i)]),
-                     static_cast<QWidget *>(pal.shapeHighLight[size_t(i)])}) {
+            for (QWidget *w : {static_cast<QWidget *>(pal.presetButtons->imgProperty[size_t(i)]),
+                     static_cast<QWidget *>(pal.presetButtons->Image1[size_t(i)]),
+                     static_cast<QWidget *>(pal.presetButtons->shapeHighLight[size_t(i)])}) {
                 if (!w->isVisibleTo(pal.pagePlane))
                     continue;
                 ++shown;
@@ -184,10 +187,10 @@ TEST_F(PresetPagesRoadTest, ALookMadeAColorPresetIsAppliedFromItsButton)
     click(pal.cmdColor);
     EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Color"));
     EXPECT_EQ(pal.myPaletteCls().currentTypeName, QStringLiteral("Color"));
-    ASSERT_TRUE(pal.Image1[0]->isVisible());
-    EXPECT_EQ(pal.Image1[0]->toolTip(), QStringLiteral("Create New  Preset"));
+    ASSERT_TRUE(pal.presetButtons->Image1[0]->isVisible());
+    EXPECT_EQ(pal.presetButtons->Image1[0]->toolTip(), QStringLiteral("Create New  Preset"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color-empty")));
-    pressOnPage(pal.Image1[0]);
+    pressOnPage(pal.presetButtons->Image1[0]);
     frmAddPreset &dialog = frmAddPreset::instance();
     ASSERT_TRUE(dialog.isVisible()) << "the create button opened no dialog";
     EXPECT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab) << "the look is set on the Faders page";
@@ -218,8 +221,8 @@ TEST_F(PresetPagesRoadTest, ALookMadeAColorPresetIsAppliedFromItsButton)
     EXPECT_EQ(pal.cmdColor->themeColor(), frmPalettes::kActiveTab);
     const int32_t button = buttonOf(QStringLiteral("Deep Red"));
     ASSERT_GT(button, 0) << "the new preset has no button";
-    EXPECT_EQ(pal.imgProperty[size_t(button)]->caption(), QStringLiteral("Deep Red"));
-    EXPECT_EQ(pal.presetChannelLabels[size_t(button)], QStringLiteral("red"));
+    EXPECT_EQ(pal.presetButtons->imgProperty[size_t(button)]->caption(), QStringLiteral("Deep Red"));
+    EXPECT_EQ(pal.presetButtons->presetChannelLabels[size_t(button)], QStringLiteral("red"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color")));
 
     // The look changes: the pars released to 0.
@@ -227,7 +230,7 @@ TEST_F(PresetPagesRoadTest, ALookMadeAColorPresetIsAppliedFromItsButton)
     ASSERT_EQ(desk().dmxLevels[2], 0);
 
     // The press brings the preset back at the interface, and the current step holds it.
-    pressOnPage(pal.imgProperty[size_t(button)]);
+    pressOnPage(pal.presetButtons->imgProperty[size_t(button)]);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {});
     std::vector<int> frame = rig().tickAndRead(2 * kParChannels);
     ASSERT_FALSE(frame.empty());
@@ -244,7 +247,7 @@ TEST_F(PresetPagesRoadTest, ALookMadeAColorPresetIsAppliedFromItsButton)
     ASSERT_EQ(frmPlayBackManager::instance().getMaxSteps(current), 0);
     EXPECT_EQ(events->front()->eventStepNumber, 1)
         << "the playback has no step yet: the event goes with the step the next recording makes";
-    EXPECT_EQ(pal.shapeHighLight[size_t(button)]->BorderColor(), PresetFrame::kRest)
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[size_t(button)]->BorderColor(), PresetFrame::kRest)
         << "released: orange again";
 
     // Recorded from the panel, the step holds the preset: its button is framed cyan while
@@ -252,14 +255,14 @@ TEST_F(PresetPagesRoadTest, ALookMadeAColorPresetIsAppliedFromItsButton)
     click(Main::instance().cmdRecordAndAddScene);
     ASSERT_EQ(frmPlayBackManager::instance().getMaxSteps(current), 1);
     ASSERT_EQ(frmPlayBackManager::instance().returnCurrentStep(int16_t(current)), 1);
-    EXPECT_EQ(pal.shapeHighLight[size_t(button)]->BorderColor(), PresetFrame::kInCurrentStep);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[size_t(button)]->BorderColor(), PresetFrame::kInCurrentStep);
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color-currentStep")));
 
     // The adjust slider stands under the button; moved, it applies the preset's channels
     // at its value.
     Slider *slider = pal.adjustSlider->vsldrAdjust;
     ASSERT_TRUE(slider->isVisible());
-    EXPECT_EQ(slider->y(), pal.imgProperty[size_t(button)]->geometry().bottom() + 1);
+    EXPECT_EQ(slider->y(), pal.presetButtons->imgProperty[size_t(button)]->geometry().bottom() + 1);
     EXPECT_EQ(pal.adjustSlider->lblPropertyName->text(), QStringLiteral("Deep Red"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color-slider")));
     QStyleOptionSlider option;
@@ -296,7 +299,8 @@ TEST_F(PresetPagesRoadTest, ALookMadeAColorPresetIsAppliedFromItsButton)
     EnvironmentOverride dataOverride("XDG_DATA_HOME", home.filePath(QStringLiteral("data")));
     dialogs().ok();
     choose(QStringLiteral("clkDeletePreset"));
-    pressOnPage(pal.imgProperty[size_t(buttonOf(QStringLiteral("Deep Red")))], Qt::RightButton);
+    pressOnPage(
+        pal.presetButtons->imgProperty[size_t(buttonOf(QStringLiteral("Deep Red")))], Qt::RightButton);
     EXPECT_EQ(opened, QStringLiteral("clkPresetMenuButton"));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("data/Trash/files/Deep Red.USF"))));
@@ -323,14 +327,14 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     click(pal.cmdColor);
     const auto button = [] { return size_t(buttonOf(QStringLiteral("Deep Red"))); };
     ASSERT_GT(button(), 0u);
-    const QPoint flowPlace = pal.imgProperty[button()]->pos();
+    const QPoint flowPlace = pal.presetButtons->imgProperty[button()]->pos();
 
     // "Re-Save Preset USING Current Look": the dialog under the preset's name with its
     // channel ticked; its save writes the look of now.
     setRedOnFaders(90);
     click(pal.cmdColor);
     choose(QStringLiteral("clkPresetCurrentLook"));
-    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
     EXPECT_EQ(opened, QStringLiteral("clkPresetMenuButton"));
     frmAddPreset &dialog = frmAddPreset::instance();
     ASSERT_TRUE(dialog.isVisible());
@@ -357,7 +361,7 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     ASSERT_EQ(desk().dmxLevels[2], 0);
     click(pal.cmdColor);
     choose(QStringLiteral("clkChangePresetrepresetation"));
-    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.cmdCreatePreset->text(), QStringLiteral("Save Changes"));
     EXPECT_EQ(desk().dmxLevels[2], 90);
@@ -368,22 +372,22 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     // "Move Preset Position": the button follows the mouse over the page and stays where
     // the next press puts it, also when the page is opened again.
     choose(QStringLiteral("clkMovePresetPosition"));
-    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
-    EXPECT_FALSE(pal.imgProperty[button()]->isEnabled()) << "the buttons rest while one moves";
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
+    EXPECT_FALSE(pal.presetButtons->imgProperty[button()]->isEnabled()) << "the buttons rest while one moves";
     const QPoint target(pal.pageArea->viewport()->width() / 2, pal.pageArea->viewport()->height() / 2);
     QTest::mouseMove(pal.pagePlane, target);
     QApplication::processEvents();
-    const QPoint moved = pal.imgProperty[button()]->pos();
+    const QPoint moved = pal.presetButtons->imgProperty[button()]->pos();
     EXPECT_NE(moved, flowPlace);
     EXPECT_LE((moved - target).manhattanLength(), 12) << "within the grid's step of the mouse";
     QTest::mouseClick(pal.pagePlane, Qt::LeftButton, Qt::NoModifier, target);
     QApplication::processEvents();
-    EXPECT_TRUE(pal.imgProperty[button()]->isEnabled());
+    EXPECT_TRUE(pal.presetButtons->imgProperty[button()]->isEnabled());
     const QString settings = programPath(QStringLiteral("Palettes/Road/Color/presetPageSetting.ini"));
     EXPECT_TRUE(QString::fromLatin1(readFile(settings)).contains(QStringLiteral("[Deep Red]")));
     click(pal.cmdGobo);
     click(pal.cmdColor);
-    EXPECT_EQ(pal.imgProperty[button()]->pos(), moved) << "the stored place is kept";
+    EXPECT_EQ(pal.presetButtons->imgProperty[button()]->pos(), moved) << "the stored place is kept";
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Color-moved")));
 
     // "Reset Preset Button Positions" asks, forgets the stored places and lays the buttons
@@ -391,22 +395,22 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     dialogs().clearRecord();
     dialogs().ok();
     choose(QStringLiteral("clkResetPresetPositions"));
-    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
     EXPECT_EQ(dialogs().messages(),
         std::vector<QString> {
             QStringLiteral("Are you sure you want to Reset the Preset Button Positions. This "
                            "action will reset all button positions.")});
     EXPECT_FALSE(QFile::exists(settings));
-    EXPECT_EQ(pal.imgProperty[button()]->pos(), flowPlace);
+    EXPECT_EQ(pal.presetButtons->imgProperty[button()]->pos(), flowPlace);
 
     // "Show Preset Data List" shows the current playback's preset events and, chosen
     // again, puts them away.
     choose(QStringLiteral("clkShowPresetDataList"));
-    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
     ASSERT_TRUE(frmShowPresetData::isLoaded());
     EXPECT_TRUE(frmShowPresetData::instance().isVisible());
     EXPECT_TRUE(pal.menus->clkShowPresetDataList->isChecked());
-    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
     EXPECT_FALSE(frmShowPresetData::instance().isVisible());
     EXPECT_FALSE(pal.menus->clkShowPresetDataList->isChecked());
 
@@ -414,7 +418,7 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     // look and opens the save dialog for it.
     dialogs().clearRecord();
     choose(QStringLiteral("clkCreateButtonFromPreset"));
-    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
     EXPECT_TRUE(dialogs().messages().empty());
     EXPECT_EQ(desk().currentPlayback, 1);
     ASSERT_TRUE(frmPlayBackManager::instance().playbackWithNumber(1));
@@ -428,7 +432,7 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     dialogs().clearRecord();
     dialogs().answer(DialogAnswer::Cancel);
     choose(QStringLiteral("clkRegenPresets"));
-    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_GT(buttonOf(QStringLiteral("Deep Red")), 0);
@@ -442,7 +446,7 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     dialogs().clearRecord();
     dialogs().answer(DialogAnswer::No);
     choose(QStringLiteral("clkRegenPresets"));
-    pressOnPage(pal.imgProperty[button()], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[button()], Qt::RightButton);
     ASSERT_EQ(dialogs().messages().size(), 1u) << "nothing but the question";
     EXPECT_EQ(pal.cmdColor->themeColor(), frmPalettes::kActiveTab) << "the Color page is shown again";
     EXPECT_TRUE(QFile::exists(file));
@@ -457,7 +461,7 @@ TEST_F(PresetPagesRoadTest, ThePresetMenuReSavesMovesAndListsItsPreset)
     click(pal.cmdShutter);
     for (const char *name : {"closed", "open", "strobe slow to fast"})
         EXPECT_GT(buttonOf(QLatin1String(name)), 0) << name;
-    pressOnPage(pal.imgProperty[size_t(buttonOf(QStringLiteral("open")))]);
+    pressOnPage(pal.presetButtons->imgProperty[size_t(buttonOf(QStringLiteral("open")))]);
     EXPECT_EQ(desk().dmxLevels[5], openLevel);
     EXPECT_EQ(desk().dmxLevels[5 + kParChannels], openLevel);
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Shutter-generated")));
@@ -504,7 +508,7 @@ TEST_F(PresetPagesRoadTest, CreateButtonFromThePresetLeavesThePlaybackOfTheScene
 
     dialogs().clearRecord();
     choose(QStringLiteral("clkCreateButtonFromPreset"));
-    pressOnPage(pal.imgProperty[size_t(button)], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[size_t(button)], Qt::RightButton);
     EXPECT_TRUE(dialogs().messages().empty());
     const int32_t used = desk().currentPlayback;
     EXPECT_NE(used, 1) << "playback 1 holds the operator's scenes";
@@ -562,7 +566,7 @@ TEST_F(PresetPagesRoadTest, AnUnreadablePresetFileIsNamedOnceAndACountPastItsRec
     click(pal.release);
     ASSERT_EQ(desk().dmxLevels[2], 0);
     dialogs().clearRecord();
-    pressOnPage(pal.imgProperty[size_t(button)]);
+    pressOnPage(pal.presetButtons->imgProperty[size_t(button)]);
     EXPECT_TRUE(dialogs().messages().empty());
     const std::vector<int> frame = rig().tickAndRead(2 * kParChannels);
     ASSERT_FALSE(frame.empty());
@@ -668,7 +672,7 @@ TEST_F(PresetPagesRoadTest, ReCreatingTheAssignedSequencesWritesThePresetsOfNowI
         for (const DialogAnswer answer : answers)
             dialogs().answer(answer);
         choose(QStringLiteral("updateSequences"));
-        pressOnPage(pal.imgProperty[size_t(button)], Qt::RightButton);
+        pressOnPage(pal.presetButtons->imgProperty[size_t(button)], Qt::RightButton);
     };
 
     // No backup; Chorus and Verse replaced, Intro kept.
@@ -753,57 +757,57 @@ TEST_F(PresetPagesRoadTest, AGroupMadeOnTheGroupsPageSelectsItsFixtures)
     frmPalettes &pal = palette();
     click(pal.cmdGroups);
     EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Groups"));
-    ASSERT_TRUE(pal.Image1[0]->isVisible());
-    EXPECT_EQ(pal.Image1[0]->toolTip(), QStringLiteral("Create New  Fixture Group"));
+    ASSERT_TRUE(pal.presetButtons->Image1[0]->isVisible());
+    EXPECT_EQ(pal.presetButtons->Image1[0]->toolTip(), QStringLiteral("Create New  Fixture Group"));
 
     // The create button makes a group of the selection after asking its name.
     dialogs().text(QStringLiteral("Sides"));
-    pressOnPage(pal.Image1[0]);
+    pressOnPage(pal.presetButtons->Image1[0]);
     ASSERT_EQ(desk().groupNames[1], QStringLiteral("Sides"));
     EXPECT_EQ(desk().groupMembers[1], QStringLiteral("1,3,"));
-    ASSERT_TRUE(pal.presetButtonLoaded(1));
-    EXPECT_EQ(pal.imgProperty[1]->caption(), QStringLiteral("Sides"));
-    ASSERT_TRUE(pal.imgProperty[1]->isVisible());
+    ASSERT_TRUE(pal.presetButtons->presetButtonLoaded(1));
+    EXPECT_EQ(pal.presetButtons->imgProperty[1]->caption(), QStringLiteral("Sides"));
+    ASSERT_TRUE(pal.presetButtons->imgProperty[1]->isVisible());
 
     // Another selection, then the group's button: its fixtures alone are selected and its
     // frame turns yellow.
     RoadRig::selectOnLayout({2});
-    pressOnPage(pal.imgProperty[1]);
+    pressOnPage(pal.presetButtons->imgProperty[1]);
     fixture &layout = fixture::instance();
     EXPECT_TRUE(layout.Flable[1].isSelected());
     EXPECT_FALSE(layout.Flable[2].isSelected());
     EXPECT_TRUE(layout.Flable[3].isSelected());
-    EXPECT_EQ(pal.shapeHighLight[1]->BorderColor(), PresetFrame::kChosen);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[1]->BorderColor(), PresetFrame::kChosen);
     expectButtonsInside(QStringLiteral("Groups"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Groups")));
 
     // Its menu renames it.
     dialogs().text(QStringLiteral("Outer"));
     choose(QStringLiteral("clkRenameGroup"));
-    pressOnPage(pal.imgProperty[1], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[1], Qt::RightButton);
     EXPECT_EQ(opened, QStringLiteral("clkGroups"));
     EXPECT_EQ(desk().groupNames[1], QStringLiteral("Outer"));
-    EXPECT_EQ(pal.imgProperty[1]->caption(), QStringLiteral("Outer"));
+    EXPECT_EQ(pal.presetButtons->imgProperty[1]->caption(), QStringLiteral("Outer"));
 
     // "Create Group From Selected Fixtures" makes a second one; "Delete Group" asks and
     // the first goes, the second taking its place.
     RoadRig::selectOnLayout({2});
     dialogs().text(QStringLiteral("Centre"));
     choose(QStringLiteral("clkCreateGroupFromSelectedFixtures"));
-    pressOnPage(pal.imgProperty[1], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[1], Qt::RightButton);
     ASSERT_EQ(desk().groupNames[2], QStringLiteral("Centre"));
     EXPECT_EQ(desk().groupMembers[2], QStringLiteral("2,"));
-    ASSERT_TRUE(pal.presetButtonLoaded(2));
-    EXPECT_EQ(pal.imgProperty[2]->caption(), QStringLiteral("Centre"));
+    ASSERT_TRUE(pal.presetButtons->presetButtonLoaded(2));
+    EXPECT_EQ(pal.presetButtons->imgProperty[2]->caption(), QStringLiteral("Centre"));
     dialogs().clearRecord();
     dialogs().answer(DialogAnswer::Yes);
     choose(QStringLiteral("clkDeleteGroup"));
-    pressOnPage(pal.imgProperty[1], Qt::RightButton);
+    pressOnPage(pal.presetButtons->imgProperty[1], Qt::RightButton);
     EXPECT_EQ(dialogs().messages(),
         std::vector<QString> {QStringLiteral(" Are you sure you would like to delete the Group Outer")});
     EXPECT_EQ(desk().groupNames[1], QStringLiteral("Centre"));
-    EXPECT_EQ(pal.imgProperty[1]->caption(), QStringLiteral("Centre"));
-    EXPECT_FALSE(pal.presetButtonLoaded(2) && pal.imgProperty[2]->isVisible());
+    EXPECT_EQ(pal.presetButtons->imgProperty[1]->caption(), QStringLiteral("Centre"));
+    EXPECT_FALSE(pal.presetButtons->presetButtonLoaded(2) && pal.presetButtons->imgProperty[2]->isVisible());
 }
 
 TEST_F(PresetPagesRoadTest, TheLivePageSwitchesLiveMode)
@@ -811,18 +815,18 @@ TEST_F(PresetPagesRoadTest, TheLivePageSwitchesLiveMode)
     frmPalettes &pal = palette();
     click(pal.cmdMisc4);
     EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Live"));
-    ASSERT_TRUE(pal.Image1[0]->isVisible());
+    ASSERT_TRUE(pal.presetButtons->Image1[0]->isVisible());
     EXPECT_FALSE(pal.liveMode);
-    EXPECT_EQ(pal.Image1[0]->toolTip(),
+    EXPECT_EQ(pal.presetButtons->Image1[0]->toolTip(),
         QStringLiteral(
             "Turns on live mode to keep track of live changes, and allows to go back to original look"));
-    pressOnPage(pal.Image1[0]);
+    pressOnPage(pal.presetButtons->Image1[0]);
     EXPECT_TRUE(pal.liveMode);
-    EXPECT_EQ(pal.Image1[0]->pictureName(), QStringLiteral("imgLiveOn"));
+    EXPECT_EQ(pal.presetButtons->Image1[0]->pictureName(), QStringLiteral("imgLiveOn"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-LIVE")));
-    pressOnPage(pal.Image1[0]);
+    pressOnPage(pal.presetButtons->Image1[0]);
     EXPECT_FALSE(pal.liveMode);
-    EXPECT_EQ(pal.Image1[0]->pictureName(), QStringLiteral("imgLiveOff"));
+    EXPECT_EQ(pal.presetButtons->Image1[0]->pictureName(), QStringLiteral("imgLiveOff"));
     EXPECT_EQ(desk().currentPlayback, 1) << "switching off clears the live playbacks";
 }
 
@@ -863,8 +867,9 @@ TEST_F(PresetPagesRoadTest, EveryPageIsLaidOutInsideThePalette)
         click(p.tab);
         EXPECT_EQ(p.tab->themeColor(), frmPalettes::kActiveTab);
         int shown = 0;
-        for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i)
-            shown += pal.presetButtonLoaded(i) && pal.shapeHighLight[size_t(i)]->isVisibleTo(pal.pagePlane);
+        for (int32_t i = 1; i <= pal.presetButtons->presetButtonUpper(); ++i)
+            shown += pal.presetButtons->presetButtonLoaded(i)
+                && pal.presetButtons->shapeHighLight[size_t(i)]->isVisibleTo(pal.pagePlane);
         const bool many = p.tab == pal.cmdMisc3;
         // The patch made the presets of the par's own ranges besides these.
         const QString folder
@@ -879,7 +884,7 @@ TEST_F(PresetPagesRoadTest, EveryPageIsLaidOutInsideThePalette)
         const QString first
             = QStringLiteral("%1 1").arg(QLatin1String(p.tab == pal.cmdMisc3 ? "Misc3" : p.name));
         ASSERT_GT(buttonOf(first), 0);
-        EXPECT_EQ(pal.imgProperty[size_t(buttonOf(first))]->caption(), first)
+        EXPECT_EQ(pal.presetButtons->imgProperty[size_t(buttonOf(first))]->caption(), first)
             << "the caption is the preset's name";
         expectButtonsInside(QLatin1String(p.name));
         if (many) {

@@ -11,6 +11,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/fixture.h"
 #include "palettes/PaletteColourPicker.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PictureBox.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
@@ -55,7 +56,7 @@ protected:
         dialogs().clearRecord();
         pal = &frmPalettes::instance();
         ASSERT_TRUE(pal->isVisible()) << "the desk came up without its control palette";
-        ASSERT_EQ(pal->oneWheel.size(), 11u);
+        ASSERT_EQ(pal->wheelStrip->oneWheel.size(), 11u);
     }
 
     // The Color page, as its page build leaves the window: the tab red, the wheels set up
@@ -66,14 +67,14 @@ protected:
         pal->cmdColor->setThemeColor(frmPalettes::kActiveTab);
         pal->myPaletteCls().setFilenameToLoadPresets(QStringLiteral("Color"));
         pal->clearPageControls();
-        pal->setupWheelsForCategory();
-        pal->updateWheelTags();
-        pal->showWheelStrip(true);
+        pal->wheelStrip->setupWheelsForCategory();
+        pal->wheelStrip->updateWheelTags();
+        pal->wheelStrip->showWheelStrip(true);
         pal->colourPicker->drawColorPicker();
         QApplication::processEvents();
     }
 
-    PictureBox *wheel(int i) const { return pal->oneWheel[size_t(i)]; }
+    PictureBox *wheel(int i) const { return pal->wheelStrip->oneWheel[size_t(i)]; }
 
     // A drag with the left button from the middle of the wheel, one pixel a move.
     void dragWheel(int i, int pixelsUp, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -109,8 +110,8 @@ protected:
         EXPECT_EQ(wheel(0)->x(), 6) << "the first wheel stands 90 twips from the left edge";
         EXPECT_EQ(wheel(0)->size(), QSize(48, 67));
         EXPECT_EQ(wheel(0)->geometry().bottom() + 1, pal->Init->y()) << "the strip sits on the bottom row";
-        EXPECT_LE(pal->pageArea->geometry().bottom(), pal->shpWheelBackground->geometry().top());
-        EXPECT_EQ(pal->shpWheelBackground->width(), pal->width());
+        EXPECT_LE(pal->pageArea->geometry().bottom(), pal->wheelStrip->shpWheelBackground->geometry().top());
+        EXPECT_EQ(pal->wheelStrip->shpWheelBackground->width(), pal->width());
         expectReachable(pal, where);
     }
 
@@ -128,7 +129,7 @@ TEST_F(WheelStripWindowTest, TheStripFitsOnTheColorPageAndInDualViewAndHidesOnTh
     EXPECT_EQ(wheel(1)->tag, QStringLiteral("0"));
     EXPECT_TRUE(wheel(3)->tag.isEmpty()) << "no par has a colour wheel";
     EXPECT_TRUE(wheel(9)->tag.isEmpty()) << "no par has pan";
-    EXPECT_EQ(pal->wheelNames.wheelChannelName[0], QStringLiteral("red"));
+    EXPECT_EQ(pal->wheelStrip->wheelNames.wheelChannelName[0], QStringLiteral("red"));
     // A wheel with a value prints its label dark, one without in white.
     const QImage red = wheel(0)->drawing();
     const QImage colour = wheel(3)->drawing();
@@ -158,7 +159,7 @@ TEST_F(WheelStripWindowTest, TheStripFitsOnTheColorPageAndInDualViewAndHidesOnTh
     // The Faders page and the Joystick page have no strip, and their page takes its room.
     click(pal->cmdUser);
     EXPECT_FALSE(wheel(0)->isVisible());
-    EXPECT_FALSE(pal->shpWheelBackground->isVisible());
+    EXPECT_FALSE(pal->wheelStrip->shpWheelBackground->isVisible());
     EXPECT_EQ(pal->pageArea->geometry().bottom() + 1, pal->Init->y());
     EXPECT_FALSE(pal->colourPicker->pctColorPalette->isVisible());
     openColorPage();
@@ -180,7 +181,7 @@ TEST_F(WheelStripWindowTest, DraggingTheRedWheelSetsEveryParAndTheStepAndReaches
         EXPECT_EQ(d.dmxLevels[greenOf(f)], 0) << "green of par " << f;
         EXPECT_EQ(d.channelOwnerPlayback[redOf(f)], 1);
     }
-    EXPECT_EQ(pal->txtDirectWheelValue->text(), QStringLiteral("20"));
+    EXPECT_EQ(pal->wheelStrip->txtDirectWheelValue->text(), QStringLiteral("20"));
 
     // Recorded from the panel into playback 1 and played; a drag on the running
     // playback's one step goes into that step and out of the port.
@@ -227,7 +228,7 @@ TEST_F(WheelStripWindowTest, TypedValuesAreKeptInRangeAndTextThatIsNoNumberChang
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         QTest::mouseDClick(wheel(1), Qt::LeftButton, Qt::NoModifier, wheel(1)->rect().center());
-        QLineEdit *box = pal->txtDirectWheelValue;
+        QLineEdit *box = pal->wheelStrip->txtDirectWheelValue;
         ASSERT_TRUE(box->isVisible()) << "the double-click opened no box";
         EXPECT_EQ(box->size(), QSize(25, 16));
         EXPECT_EQ(box->pos(), wheel(1)->pos() + QPoint(23, 16)) << "350 and 240 twips into the wheel";
@@ -236,7 +237,7 @@ TEST_F(WheelStripWindowTest, TypedValuesAreKeptInRangeAndTextThatIsNoNumberChang
         QTest::keyClicks(box, QLatin1String(c.typed));
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_FALSE(box->isVisible());
-        EXPECT_EQ(pal->pendingWheel(), -1);
+        EXPECT_EQ(pal->wheelStrip->pendingWheel(), -1);
         EXPECT_EQ(wheel(1)->tag, QLatin1String(c.shown));
         EXPECT_EQ(d.dmxLevels[greenOf(1)], c.level);
         EXPECT_EQ(d.dmxLevels[greenOf(2)], c.level);
@@ -244,20 +245,20 @@ TEST_F(WheelStripWindowTest, TypedValuesAreKeptInRangeAndTextThatIsNoNumberChang
 
     // A double-click on another wheel commits the entry open on the first one.
     QTest::mouseDClick(wheel(0), Qt::LeftButton, Qt::NoModifier, wheel(0)->rect().center());
-    QLineEdit *box = pal->txtDirectWheelValue;
+    QLineEdit *box = pal->wheelStrip->txtDirectWheelValue;
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("99"));
     QTest::mouseDClick(wheel(2), Qt::LeftButton, Qt::NoModifier, wheel(2)->rect().center());
     EXPECT_EQ(wheel(0)->tag, QStringLiteral("99"));
     EXPECT_EQ(d.dmxLevels[redOf(1)], 99);
     EXPECT_EQ(d.dmxLevels[redOf(2)], 99);
-    EXPECT_EQ(pal->pendingWheel(), 2);
+    EXPECT_EQ(pal->wheelStrip->pendingWheel(), 2);
     EXPECT_EQ(box->text(), wheel(2)->tag);
     // Showing the strip closes the entry without taking it.
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("5"));
-    pal->showWheelStrip(true);
-    EXPECT_EQ(pal->pendingWheel(), -1);
+    pal->wheelStrip->showWheelStrip(true);
+    EXPECT_EQ(pal->wheelStrip->pendingWheel(), -1);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(d.dmxLevels[blueOf(1)], 0);
 }
@@ -285,8 +286,8 @@ TEST_F(WheelStripWindowTest, TheMouseWheelOverAWheelStepsIt)
 
     // Off the wheels (the pointer over the bare window) the turn moves no wheel and shows in
     // the caption.
-    const QPoint bare(pal->width() - 3, pal->shpWheelBackground->y() + 2);
-    ASSERT_EQ(pal->childAt(bare), pal->shpWheelBackground);
+    const QPoint bare(pal->width() - 3, pal->wheelStrip->shpWheelBackground->y() + 2);
+    ASSERT_EQ(pal->childAt(bare), pal->wheelStrip->shpWheelBackground);
     QMouseEvent hover(QEvent::MouseMove, QPointF(bare), QPointF(pal->mapToGlobal(bare)), Qt::NoButton,
         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(pal, &hover);

@@ -18,6 +18,9 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteFadersPage.h"
+#include "palettes/PalettePresetButtons.h"
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/PaletteWing.h"
 #include "palettes/PictureBox.h"
 #include "palettes/frmPalettes.h"
@@ -136,8 +139,8 @@ TEST_F(WingRoadTest, PageKeysOpenPagesAndPresetKeysPressTheShownPresets)
 {
     frmPalettes &pal = palette();
     // Amber (not for the selection), Blue, Green, Red: three shown.
-    ASSERT_EQ(pal.presetButtonUpper(), 4);
-    ASSERT_EQ(pal.shapeHighLight[1]->FillStyle(), 0) << "Amber applies to nobody selected";
+    ASSERT_EQ(pal.presetButtons->presetButtonUpper(), 4);
+    ASSERT_EQ(pal.presetButtons->shapeHighLight[1]->FillStyle(), 0) << "Amber applies to nobody selected";
 
     // A page key opens its page when it is let go; the press alone only counts as taken.
     wing(20, 127);
@@ -185,10 +188,10 @@ TEST_F(WingRoadTest, TheCursorWalksTheShownPresetsAndItsKeyPressesThem)
     // The cursor keys act on their release, one in three of an encoder's notches.
     turn(89);
     EXPECT_EQ(pal.wing->getHighlightedPreset(), blue);
-    EXPECT_EQ(pal.shapeHighLight[size_t(blue)]->BorderWidth(), 4);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[size_t(blue)]->BorderWidth(), 4);
     turn(89);
     EXPECT_EQ(pal.wing->getHighlightedPreset(), green);
-    EXPECT_EQ(pal.shapeHighLight[size_t(blue)]->BorderColor(), PresetFrame::kRest);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[size_t(blue)]->BorderColor(), PresetFrame::kRest);
     turn(89);
     turn(89);
     EXPECT_EQ(pal.wing->getHighlightedPreset(), blue)
@@ -212,7 +215,7 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
 {
     frmPalettes &pal = palette();
     // Wheel 0 of the Color page, its value from the first selected fixture.
-    PictureBox *wheel = pal.oneWheel[0];
+    PictureBox *wheel = pal.wheelStrip->oneWheel[0];
     ASSERT_FALSE(wheel->tag.isEmpty());
     const int32_t before = wheel->tag.toInt();
     wing(51, 64);
@@ -221,7 +224,7 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
     wing(50, 64);
     EXPECT_EQ(wheel->tag.toInt(), before + 1);
     // The wheel wrote its level to the channels of its type on the selection.
-    const QString type = pal.wheelNames.wheelChannelName[0];
+    const QString type = pal.wheelStrip->wheelNames.wheelChannelName[0];
     int32_t written = 0;
     for (int32_t c = 1; c <= 12; ++c)
         if (desk().channelAttribute[c] == type && level(c) == before + 1)
@@ -231,13 +234,13 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
     // The Faders page: one set per profile, six of the wash and six of the spot.
     press(27);
     ASSERT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab);
-    ASSERT_EQ(pal.faderCount(), 12);
+    ASSERT_EQ(pal.fadersPage->faderCount(), 12);
     EXPECT_EQ(pal.wing->wingFaderBank(), 1);
     // Strip 0's key: half, full, off.
     for (int32_t expected : {127, 255, 0}) {
         wing(52, 127);
         wing(52, 0);
-        EXPECT_EQ(pal.fader(1)->myValue(), expected);
+        EXPECT_EQ(pal.fadersPage->fader(1)->myValue(), expected);
     }
     // The bank keys choose as they are let go (the press of 114 and 116 is the panel's,
     // which steps the current playback). Bank 2: strip 2's up key is fader 11, the spot's
@@ -245,9 +248,9 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
     wing(115, 0);
     EXPECT_EQ(pal.wing->wingFaderBank(), 2);
     EXPECT_FALSE(Main::instance().wingFadeTimeAdjust) << "the palette took key 115";
-    const int32_t spot = pal.fader(11)->myValue();
+    const int32_t spot = pal.fadersPage->fader(11)->myValue();
     wing(61, 127);
-    EXPECT_EQ(pal.fader(11)->myValue(), spot + 1);
+    EXPECT_EQ(pal.fadersPage->fader(11)->myValue(), spot + 1);
     // Bank 3 has no fader 17: the note is no palette's.
     wing(116, 0);
     EXPECT_EQ(pal.wing->wingFaderBank(), 3);
@@ -255,7 +258,7 @@ TEST_F(WingRoadTest, EncodersTurnTheWheelsAndStripsMoveTheFadersOfTheBank)
     // The numbers under the faders of bank 2: 1 to 4 under faders 9 to 12.
     wing(115, 0);
     std::vector<QString> numbers;
-    for (const frmPalettes::PrintedText &t : pal.printedText)
+    for (const PalettePresetButtons::PrintedText &t : pal.presetButtons->printedText)
         numbers.push_back(t.text);
     EXPECT_EQ(numbers, (std::vector<QString> {"1", "2", "3", "4"}));
     saveWindowShot(frameOf(&pal), roadShotName(QStringLiteral("frmPalettes-wing-Faders")));
@@ -354,16 +357,16 @@ TEST_F(WingRoadTest, WithoutACursorTheFirstStepBackOnlyMarksTheFirstFrame)
     // Button 1 is the hidden Amber: marked all the same, at its rest width.
     pal.wing->movePreviousHighLight();
     EXPECT_EQ(pal.wing->getHighlightedPreset(), 1);
-    EXPECT_EQ(pal.shapeHighLight[1]->BorderWidth(), 3);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[1]->BorderWidth(), 3);
     pal.wing->moveNextHighLight();
     EXPECT_EQ(pal.wing->getHighlightedPreset(), buttonOf(QStringLiteral("Blue")));
-    EXPECT_EQ(pal.shapeHighLight[1]->BorderColor(), PresetFrame::kRest);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[1]->BorderColor(), PresetFrame::kRest);
     // Two yellow frames: the lower is the cursor, and a move clears both.
-    pal.shapeHighLight[4]->setBorder(PresetFrame::kChosen, 4);
+    pal.presetButtons->shapeHighLight[4]->setBorder(PresetFrame::kChosen, 4);
     EXPECT_EQ(pal.wing->getHighlightedPreset(), 2);
     pal.wing->moveNextHighLight();
     EXPECT_EQ(pal.wing->getHighlightedPreset(), 3);
-    EXPECT_EQ(pal.shapeHighLight[4]->BorderColor(), PresetFrame::kRest);
+    EXPECT_EQ(pal.presetButtons->shapeHighLight[4]->BorderColor(), PresetFrame::kRest);
     // The cursor's delete takes the preset file to the trash without applying it.
     const QString red = programPath(QStringLiteral("Palettes/Road/Color/Red.USF"));
     ASSERT_TRUE(QFile::exists(red));
@@ -467,7 +470,7 @@ TEST_F(WingRoadTest, TheMatrixTabOpensThePixelMatrixWindowOnTheLayoutsMatrix)
     click(pal.cmdMisc2);
     EXPECT_EQ(pal.cmdMisc2->themeColor(), frmPalettes::kActiveTab);
     EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Matrix"));
-    EXPECT_FALSE(pal.wheelStripShown());
+    EXPECT_FALSE(pal.wheelStrip->wheelStripShown());
     EXPECT_EQ(pal.myPaletteCls().currentTypeName, QStringLiteral("Color"))
         << "the category stays the page's before";
     EXPECT_TRUE(dialogs().messages().empty());

@@ -13,6 +13,7 @@
 #include "layout/fixture.h"
 #include "layout/frmProperties.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/model/clsPalettePreset.h"
 #include "platform/ButtonPlus.h"
 #include "platform/model/Twips.h"
@@ -83,18 +84,19 @@ TEST_F(PaletteFadersTest, OneFaderSetPerTypeStandsForItsLowestSelectedFixture)
     desk().dmxLevels[16] = 77;
     select({5, 2, 4});
     frmPalettes &p = openFaders();
-    ASSERT_EQ(p.faderCount(), 7);
+    ASSERT_EQ(p.fadersPage->faderCount(), 7);
     const int32_t fixtures[] = {2, 2, 2, 2, 4, 4, 4};
     const int32_t channels[] = {5, 6, 7, 8, 13, 14, 15};
     for (int k = 1; k <= 7; ++k) {
-        EXPECT_EQ(p.fader(k)->myFixtureNumber, fixtures[k - 1]) << "fader " << k;
-        EXPECT_EQ(p.fader(k)->myChannelNumber, channels[k - 1]) << "fader " << k;
-        EXPECT_EQ(p.fader(k)->myChannelNumberLightClass, k <= 4 ? k : k - 4);
-        EXPECT_TRUE(p.fader(k)->isVisible());
+        EXPECT_EQ(p.fadersPage->fader(k)->myFixtureNumber, fixtures[k - 1]) << "fader " << k;
+        EXPECT_EQ(p.fadersPage->fader(k)->myChannelNumber, channels[k - 1]) << "fader " << k;
+        EXPECT_EQ(p.fadersPage->fader(k)->myChannelNumberLightClass, k <= 4 ? k : k - 4);
+        EXPECT_TRUE(p.fadersPage->fader(k)->isVisible());
     }
-    EXPECT_EQ(p.fader(5)->channelName, QStringLiteral("pan"));
-    EXPECT_EQ(p.faderPlaceTwips(1), QPoint(frmPalettes::kFaderLeftTwips, frmPalettes::kFaderTopTwips));
-    EXPECT_EQ(p.faderPlaceTwips(2),
+    EXPECT_EQ(p.fadersPage->fader(5)->channelName, QStringLiteral("pan"));
+    EXPECT_EQ(
+        p.fadersPage->faderPlaceTwips(1), QPoint(frmPalettes::kFaderLeftTwips, frmPalettes::kFaderTopTwips));
+    EXPECT_EQ(p.fadersPage->faderPlaceTwips(2),
         QPoint(frmPalettes::kFaderLeftTwips + Wheel::kWidthTwips, frmPalettes::kFaderTopTwips));
 
     // The selection changes to fixture 3 alone: the faders move to its channels.
@@ -103,14 +105,14 @@ TEST_F(PaletteFadersTest, OneFaderSetPerTypeStandsForItsLowestSelectedFixture)
     fixture::instance().Flable[5].isSelected(false);
     select({3});
     p.refreshButtons();
-    ASSERT_EQ(p.faderCount(), 4);
-    EXPECT_EQ(p.fader(1)->myChannelNumber, 9);
+    ASSERT_EQ(p.fadersPage->faderCount(), 4);
+    EXPECT_EQ(p.fadersPage->fader(1)->myChannelNumber, 9);
     EXPECT_EQ(p.release->themeColor(), 0x400000);
 
     // Nothing selected: no fader, the release buttons back to grey.
     fixture::instance().Flable[3].isSelected(false);
     p.refreshButtons();
-    EXPECT_EQ(p.faderCount(), 0);
+    EXPECT_EQ(p.fadersPage->faderCount(), 0);
     EXPECT_EQ(p.release->themeColor(), 0x404040);
 }
 
@@ -121,9 +123,9 @@ TEST_F(PaletteFadersTest, AChangeReachesTheSameNamedChannelOfTheOthersWhereThePr
     lockChannel(9, 40); // fixture 3's dimmer
     select({1, 2, 3, 4});
     frmPalettes &p = openFaders();
-    ASSERT_EQ(p.faderCount(), 8);
+    ASSERT_EQ(p.fadersPage->faderCount(), 8);
 
-    click(p.fader(1)->LBL255);
+    click(p.fadersPage->fader(1)->LBL255);
     DeskState &d = desk();
     EXPECT_EQ(d.dmxLevels[1], 255);
     EXPECT_EQ(d.dmxLevels[5], 255) << "fixture 2 follows";
@@ -133,7 +135,7 @@ TEST_F(PaletteFadersTest, AChangeReachesTheSameNamedChannelOfTheOthersWhereThePr
 
     // Red: a fixture of another type with two red channels follows with its first.
     dialogs().text(QStringLiteral("120"));
-    click(p.fader(2)->lblValue);
+    click(p.fadersPage->fader(2)->lblValue);
     EXPECT_EQ(d.dmxLevels[2], 120);
     EXPECT_EQ(d.dmxLevels[6], 120);
     EXPECT_EQ(d.dmxLevels[10], 120);
@@ -150,7 +152,7 @@ TEST_F(PaletteFadersTest, AJogOnAStoppedPlaybackAsksThePriorityCheckLikeAnyHandC
     lockChannel(1, 40);
     select({1, 2});
     frmPalettes &p = openFaders();
-    Wheel &dimmer = *p.fader(1);
+    Wheel &dimmer = *p.fadersPage->fader(1);
     ASSERT_EQ(dimmer.myValue(), 40);
     ASSERT_FALSE(frmPlayBackManager::instance().getChaserFlag(1));
     dimmer.frmFader_MouseDown(100);
@@ -178,22 +180,22 @@ TEST_F(PaletteFadersTest, TheDisplayFollowsTheOutputAfterTheTickAndLeavesTheFade
     p.refreshTimerActive = 2;
     // The output tick.
     frmPlayBackManager::instance().HiResTimer1_Timer();
-    EXPECT_EQ(p.fader(1)->myValue(), 0) << "the tick itself only notes the change";
+    EXPECT_EQ(p.fadersPage->fader(1)->myValue(), 0) << "the tick itself only notes the change";
     QApplication::processEvents();
-    EXPECT_EQ(p.fader(1)->myValue(), 90);
-    EXPECT_EQ(p.fader(1)->lblValue->text(), QStringLiteral("90"));
-    EXPECT_EQ(p.fader(1)->lblPlaybackNumber[0]->text(), QStringLiteral("3"));
-    EXPECT_EQ(p.fader(2)->myValue(), 0) << "the picker's fader is left alone";
+    EXPECT_EQ(p.fadersPage->fader(1)->myValue(), 90);
+    EXPECT_EQ(p.fadersPage->fader(1)->lblValue->text(), QStringLiteral("90"));
+    EXPECT_EQ(p.fadersPage->fader(1)->lblPlaybackNumber[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(p.fadersPage->fader(2)->myValue(), 0) << "the picker's fader is left alone";
     p.refreshTimerActive = 0;
     p.updateDMXValueDisplay(true);
-    EXPECT_EQ(p.fader(2)->myValue(), 60) << "the first display sets every fader at once";
+    EXPECT_EQ(p.fadersPage->fader(2)->myValue(), 60) << "the first display sets every fader at once";
 
     // Off another page the display does nothing.
     p.cmdUser->setThemeColor(frmPalettes::kTabColour);
     desk().dmxLevels[1] = 10;
     p.updateDMXValueDisplay(false);
     QApplication::processEvents();
-    EXPECT_EQ(p.fader(1)->myValue(), 90);
+    EXPECT_EQ(p.fadersPage->fader(1)->myValue(), 90);
 }
 
 TEST_F(PaletteFadersTest, TheFaderNamesTheNamedRangeOfItsLevelPastAnUnusedOne)
@@ -205,7 +207,7 @@ TEST_F(PaletteFadersTest, TheFaderNamesTheNamedRangeOfItsLevelPastAnUnusedOne)
     setRange(profile, 3, 3, QStringLiteral("strobe"), 128, 255);
     select({1});
     frmPalettes &p = openFaders();
-    Wheel &shutter = *p.fader(2);
+    Wheel &shutter = *p.fadersPage->fader(2);
     ASSERT_EQ(shutter.channelName, QStringLiteral("shutter"));
     const struct {
         int16_t level;
@@ -237,7 +239,7 @@ TEST_F(PaletteFadersTest, ThePropertyPickerAppliesARangeToEverySelectedFixtureBe
     lockChannel(6, 200);
     select({1, 2, 3});
     frmPalettes &p = openFaders();
-    Wheel &shutter = *p.fader(2);
+    Wheel &shutter = *p.fadersPage->fader(2);
     ASSERT_EQ(shutter.channelName, QStringLiteral("shutter"));
     click(shutter.ButtonPlus1);
     frmProperties *picker = frmProperties::loaded();
@@ -285,7 +287,7 @@ TEST_F(PaletteFadersTest, TheWheelStepsTheLastTouchedFaderAndOtherwiseOnlyNamesT
     int32_t keys = 0, up = 120, down = -120, x = 0, y = 0;
     p.mouseWheel(keys, up, x, y);
     EXPECT_EQ(desk().dmxLevels[1], 0) << "no fader was touched yet";
-    p.Wheel1_FaderMouseMove(2);
+    p.fadersPage->Wheel1_FaderMouseMove(2);
     p.mouseWheel(keys, up, x, y);
     p.mouseWheel(keys, up, x, y);
     p.mouseWheel(keys, down, x, y);
@@ -377,7 +379,7 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
     patch(QStringLiteral("Spot"), {"pan", "tilt", "dimmer"}, 1, 3);
     select({1, 3});
     frmPalettes &p = openFaders();
-    ASSERT_EQ(p.faderCount(), 3);
+    ASSERT_EQ(p.fadersPage->faderCount(), 3);
     JoystickPage *page = p.joystickPage();
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->isVisible());
@@ -387,7 +389,7 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
     EXPECT_EQ(p.cmdMisc1->themeColor(), frmPalettes::kActiveTab);
     EXPECT_EQ(p.getpaletteCurrentlyActive(), QStringLiteral("Joystick Shape"));
     EXPECT_EQ(activePaletteCategory(), QStringLiteral("Joystick Shape"));
-    EXPECT_EQ(p.faderCount(), 0);
+    EXPECT_EQ(p.fadersPage->faderCount(), 0);
     ASSERT_TRUE(page->isVisible());
     // The page fills the area, and is never smaller than what holds all of its controls:
     // a palette this small scrolls it.
@@ -410,7 +412,7 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
     p.refreshButtons();
     ASSERT_EQ(page->pctPosition.size(), 4u);
     EXPECT_EQ(page->pctPosition[2].fixture, 2);
-    EXPECT_EQ(p.faderCount(), 0) << "the refresh builds no faders on the pad's page";
+    EXPECT_EQ(p.fadersPage->faderCount(), 0) << "the refresh builds no faders on the pad's page";
 
     // The Matrix tab takes the page area from the pad's page, and gives it back.
     dialogs().clearRecord();
@@ -430,7 +432,7 @@ TEST_F(PaletteFadersTest, TheJoystickTabShowsTheXyPadPageForTheSelectionAsTheOnl
     EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(redTabs(p), 1);
     EXPECT_EQ(p.cmdUser->themeColor(), frmPalettes::kActiveTab);
-    EXPECT_EQ(p.faderCount(), 3);
+    EXPECT_EQ(p.fadersPage->faderCount(), 3);
 }
 
 TEST_F(PaletteFadersTest, InitAndReleaseToInitLightTheSelectedHeadsWhiteWhileHeld)

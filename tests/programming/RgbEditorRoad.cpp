@@ -11,6 +11,7 @@
 #include "engine/model/clsBrevaneDongle.h"
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PresetButtonControls.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/clsPalettePreset.h"
@@ -136,7 +137,7 @@ TEST_F(RgbEditorRoadTest, ColoursAddedInTheEditorBecomeAChaseOnTheCurrentPlaybac
     frmPalettes &pal = palette();
     click(pal.cmdRGB);
     // The RGB FX page's create-new button opens the editor.
-    pressOnPage(pal.Image1[0]);
+    pressOnPage(pal.presetButtons->Image1[0]);
     ASSERT_TRUE(frmRGBEditor::isLoaded());
     frmRGBEditor &editor = frmRGBEditor::instance();
     ASSERT_TRUE(editor.isVisible());
@@ -225,7 +226,7 @@ TEST_F(RgbEditorRoadTest, ASavedProfileGetsItsButtonAndRunsFromThePalette)
     EXPECT_EQ(pal.cmdRGB->themeColor(), frmPalettes::kActiveTab);
     const int32_t button = buttonOf(QStringLiteral("Primaries"));
     ASSERT_GT(button, 0);
-    EXPECT_TRUE(pal.Image1[size_t(button)]->isVisible()) << "the thumbnail shows";
+    EXPECT_TRUE(pal.presetButtons->Image1[size_t(button)]->isVisible()) << "the thumbnail shows";
 
     // The editor is closed and its list cleared; the palette's button runs the profile.
     clickMenu(editor, editor.clkClearProfile);

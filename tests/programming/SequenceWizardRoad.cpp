@@ -19,6 +19,7 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "palettes/PaletteEffectPages.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/PresetButtonControls.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/clsPalettePreset.h"
@@ -181,10 +182,10 @@ TEST_F(SequenceWizardRoadTest, AWalkFromTheGroupToAShapeRunsTheSequenceAndSavesI
     // The group made of both spots, then chosen from the palette's Groups page.
     RoadRig::selectOnLayout({1, 2});
     dialogs().text(QStringLiteral("Spots"));
-    pressOnPage(pal.Image1[0]);
+    pressOnPage(pal.presetButtons->Image1[0]);
     ASSERT_EQ(d.groupMembers[1], QStringLiteral("1,2,"));
     RoadRig::selectOnLayout({2});
-    pressOnPage(pal.imgProperty[1]);
+    pressOnPage(pal.presetButtons->imgProperty[1]);
     ASSERT_TRUE(fixture::instance().Flable[1].isSelected());
     ASSERT_TRUE(fixture::instance().Flable[2].isSelected());
 
@@ -548,9 +549,10 @@ TEST_F(SequenceWizardRoadTest, TheFaderSetsTheShapeSpeedWhileThePaletteShowsTheS
     ASSERT_TRUE(fadeControlsShown());
     // Below the shapes, clear of every button, and inside the page.
     const QRect speed = pal.effectPages->sldrSpeed->geometry();
-    for (size_t i = 0; i < pal.imgProperty.size(); ++i) {
-        if (pal.imgProperty[i] && pal.imgProperty[i]->isVisible()) {
-            EXPECT_FALSE(speed.intersects(pal.imgProperty[i]->geometry())) << "over button " << i;
+    for (size_t i = 0; i < pal.presetButtons->imgProperty.size(); ++i) {
+        if (pal.presetButtons->imgProperty[i] && pal.presetButtons->imgProperty[i]->isVisible()) {
+            EXPECT_FALSE(speed.intersects(pal.presetButtons->imgProperty[i]->geometry()))
+                << "over button " << i;
         }
     }
     EXPECT_TRUE(pal.effectPages->sldrSpeed->parentWidget()->rect().contains(speed));

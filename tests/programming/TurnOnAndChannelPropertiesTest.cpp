@@ -9,6 +9,7 @@
 #include "fixtures/model/ClsFixture.h"
 #include "layout/Wheel.h"
 #include "layout/fixture.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/PaletteMotion.h"
 #include "palettes/frmPalettes.h"
 #include "programming/Main.h"
@@ -168,7 +169,7 @@ protected:
         frmPalettes &palette = frmPalettes::instance();
         palette.show();
         palette.cmdUser_Click();
-        return *palette.fader(k);
+        return *palette.fadersPage->fader(k);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "support/PaletteHands.h"
 
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/frmPalettes.h"
 
 #include <QApplication>
@@ -21,16 +22,16 @@ void pressOnPage(QWidget *control, Qt::MouseButton button, Qt::KeyboardModifiers
 QWidget *faceOf(int32_t i)
 {
     frmPalettes &pal = frmPalettes::instance();
-    if (pal.Image1[size_t(i)]->isVisibleTo(pal.pagePlane))
-        return pal.Image1[size_t(i)];
-    return pal.imgProperty[size_t(i)];
+    if (pal.presetButtons->Image1[size_t(i)]->isVisibleTo(pal.pagePlane))
+        return pal.presetButtons->Image1[size_t(i)];
+    return pal.presetButtons->imgProperty[size_t(i)];
 }
 
 int32_t buttonOf(const QString &tag)
 {
     frmPalettes &pal = frmPalettes::instance();
-    for (int32_t i = 1; i <= pal.presetButtonUpper(); ++i)
-        if (pal.presetButtonLoaded(i) && pal.imgProperty[size_t(i)]->Tag == tag)
+    for (int32_t i = 1; i <= pal.presetButtons->presetButtonUpper(); ++i)
+        if (pal.presetButtons->presetButtonLoaded(i) && pal.presetButtons->imgProperty[size_t(i)]->Tag == tag)
             return i;
     return 0;
 }

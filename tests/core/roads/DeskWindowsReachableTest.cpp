@@ -26,6 +26,7 @@
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/TopLevelPlacement.h"
@@ -143,7 +144,7 @@ const std::vector<DeskWindow> &deskWindows()
                 fixture::instance().Flable[1].isSelected(true);
                 frmPalettes &palette = frmPalettes::instance();
                 palette.cmdUser_Click();
-                QPushButton *button = palette.fader(1)->ButtonPlus1;
+                QPushButton *button = palette.fadersPage->fader(1)->ButtonPlus1;
                 QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
                 return static_cast<QWidget *>(frmProperties::loaded());
             },
@@ -154,7 +155,7 @@ const std::vector<DeskWindow> &deskWindows()
                 fixture::instance().Flable[1].isSelected(true);
                 frmPalettes &palette = frmPalettes::instance();
                 palette.cmdUser_Click();
-                QWidget *label = palette.fader(1)->lblChannel;
+                QWidget *label = palette.fadersPage->fader(1)->lblChannel;
                 QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
                 return static_cast<QWidget *>(&PROPTYPE::instance());
             },

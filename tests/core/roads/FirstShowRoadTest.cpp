@@ -9,6 +9,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "layout/Wheel.h"
 #include "masters/frmTop.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
@@ -45,10 +46,10 @@ TEST_F(FirstShowRoadTest, ThreeScenesThenTheFirstSaveNamesTheShowInEveryCaption)
     // Three scenes of the washes' dimmer, each typed into the dimmer fader's value box.
     frmPalettes &palette = frmPalettes::instance();
     click(palette.cmdUser);
-    ASSERT_GE(palette.faderCount(), 1);
+    ASSERT_GE(palette.fadersPage->faderCount(), 1);
     for (const int level : {60, 120, 180}) {
         dialogs().text(QString::number(level));
-        click(palette.fader(1)->lblValue);
+        click(palette.fadersPage->fader(1)->lblValue);
         ASSERT_EQ(desk().dmxLevels[1], level);
         ASSERT_EQ(desk().dmxLevels[1 + kWashChannels], level);
         click(Main::instance().cmdRecordAndAddScene);

@@ -14,6 +14,7 @@
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureCommands.h"
 #include "programming/PanelMenus.h"
 #include "show/Dialog.h"
 
@@ -107,7 +108,8 @@ TEST_F(FixtureCommandsRoadTest, ALookCopiedFromOneWashIsPastedOntoAnother)
         {QStringLiteral("clkCopy"), QStringLiteral("copyfixturescene")}, QStringLiteral("FixturePopupCopy"));
     rightClickFixture(1);
     EXPECT_EQ(opened, QStringLiteral("editfixture"));
-    EXPECT_EQ(Main::instance().fixtureClipboard().copiedProfileSlot(), d.fixtureProfileSlot[1]);
+    EXPECT_EQ(
+        Main::instance().fixtureCommands->fixtureClipboard().copiedProfileSlot(), d.fixtureProfileSlot[1]);
 
     choose({QStringLiteral("clkPaste"), QStringLiteral("pastefixscenewopanandtilt")},
         QStringLiteral("FixturePopupPaste"));

@@ -19,6 +19,7 @@
 #include "masters/frmFogControl.h"
 #include "masters/frmStrobe.h"
 #include "masters/frmTop.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Slider.h"
@@ -286,9 +287,9 @@ TEST_F(LiveMastersRoadTest, AHandLevelOnThePaletteFadersGoesOutUnderTheGrandMast
     RoadRig::selectOnLayout({1, 2});
     frmPalettes &pal = frmPalettes::instance();
     click(pal.cmdUser);
-    ASSERT_EQ(pal.faderCount(), 5);
-    ASSERT_EQ(pal.fader(1)->channelName, QStringLiteral("dimmer"));
-    ASSERT_EQ(pal.fader(2)->channelName, QStringLiteral("red"));
+    ASSERT_EQ(pal.fadersPage->faderCount(), 5);
+    ASSERT_EQ(pal.fadersPage->fader(1)->channelName, QStringLiteral("dimmer"));
+    ASSERT_EQ(pal.fadersPage->fader(2)->channelName, QStringLiteral("red"));
 
     MasterFader &gm = openGrandMaster();
     for (int i = 0; i < 5; ++i)
@@ -298,9 +299,9 @@ TEST_F(LiveMastersRoadTest, AHandLevelOnThePaletteFadersGoesOutUnderTheGrandMast
     // Typed values on the dimmer and the red fader of fixture 1; fixture 2's same channels
     // follow. The dimmers go out under the master, the red as set.
     dialogs().text(QStringLiteral("200"));
-    click(pal.fader(1)->lblValue);
+    click(pal.fadersPage->fader(1)->lblValue);
     dialogs().text(QStringLiteral("200"));
-    click(pal.fader(2)->lblValue);
+    click(pal.fadersPage->fader(2)->lblValue);
     const auto channels = {1, 2, 6, 7};
     expectOut(channels, {100, 200, 100, 200}, "hand levels at 50");
 

@@ -18,6 +18,8 @@
 #include "layout/Wheel.h"
 #include "masters/frmTop.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteFadersPage.h"
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/frmAddPreset.h"
 #include "palettes/frmPalettes.h"
 #include "palettes/model/PresetFile.h"
@@ -293,12 +295,12 @@ TEST_F(PalettePadRoadTest, AFaderMovedWhileANewPresetIsMadeTicksItsChannelType)
     RoadRig::selectOnLayout({1, 2});
     frmPalettes &pal = palette();
     click(pal.cmdColor);
-    ASSERT_TRUE(pal.Image1[0]->isVisible());
-    pal.pageArea->ensureWidgetVisible(pal.Image1[0]);
-    click(pal.Image1[0]);
+    ASSERT_TRUE(pal.presetButtons->Image1[0]->isVisible());
+    pal.pageArea->ensureWidgetVisible(pal.presetButtons->Image1[0]);
+    click(pal.presetButtons->Image1[0]);
     frmAddPreset &dialog = frmAddPreset::instance();
     ASSERT_TRUE(dialog.isVisible()) << "the create button opened no dialog";
-    ASSERT_EQ(pal.faderCount(), kParChannels) << "the look is set on the Faders page";
+    ASSERT_EQ(pal.fadersPage->faderCount(), kParChannels) << "the look is set on the Faders page";
     const auto box = [&dialog](const QString &type) -> QCheckBox * {
         for (size_t i = 1; i < dialog.chkPreset.size(); ++i)
             if (dialog.chkPreset[i]->text() == type)
@@ -311,9 +313,9 @@ TEST_F(PalettePadRoadTest, AFaderMovedWhileANewPresetIsMadeTicksItsChannelType)
     }
 
     // Green full and blue typed on the faders: their types are ticked, no other.
-    click(pal.fader(3)->LBL255);
+    click(pal.fadersPage->fader(3)->LBL255);
     dialogs().text(QStringLiteral("90"));
-    click(pal.fader(4)->lblValue);
+    click(pal.fadersPage->fader(4)->lblValue);
     EXPECT_TRUE(box(QStringLiteral("green"))->isChecked());
     EXPECT_TRUE(box(QStringLiteral("blue"))->isChecked());
     for (const char *type : {"dimmer", "red", "shutter"})
@@ -326,7 +328,7 @@ TEST_F(PalettePadRoadTest, AFaderMovedWhileANewPresetIsMadeTicksItsChannelType)
     click(Main::instance().cmdRecordAndAddScene);
     click(Main::instance().BTON);
     ASSERT_TRUE(frmPlayBackManager::instance().getChaserFlag(desk().currentPlayback));
-    click(pal.fader(2)->LBL255);
+    click(pal.fadersPage->fader(2)->LBL255);
     EXPECT_FALSE(box(QStringLiteral("red"))->isChecked()) << "a running playback's fader ticked its type";
 
     // The preset made holds the two ticked types of both pars, at their levels.

@@ -19,6 +19,7 @@
 #include "layout/fixture.h"
 #include "layout/frmProperties.h"
 #include "palettes/JoystickPage.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
@@ -64,25 +65,25 @@ TEST_F(PaletteRoadTest, ALookSetOnTheFadersIsRecordedIntoPlaybackOneAndPlayedOut
     click(pal.cmdUser);
     EXPECT_EQ(pal.cmdUser->themeColor(), frmPalettes::kActiveTab);
     // One set of faders for the one type, standing for fixture 1.
-    ASSERT_EQ(pal.faderCount(), 5);
+    ASSERT_EQ(pal.fadersPage->faderCount(), 5);
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(pal.fader(k)->myFixtureNumber, 1);
-        EXPECT_EQ(pal.fader(k)->myChannelNumber, k);
-        EXPECT_TRUE(pal.fader(k)->isVisible());
+        EXPECT_EQ(pal.fadersPage->fader(k)->myFixtureNumber, 1);
+        EXPECT_EQ(pal.fadersPage->fader(k)->myChannelNumber, k);
+        EXPECT_TRUE(pal.fadersPage->fader(k)->isVisible());
     }
-    EXPECT_EQ(pal.fader(1)->channelName, QStringLiteral("dimmer"));
-    EXPECT_EQ(pal.fader(2)->channelName, QStringLiteral("red"));
-    EXPECT_EQ(pal.fader(5)->channelName, QStringLiteral("shutter"));
+    EXPECT_EQ(pal.fadersPage->fader(1)->channelName, QStringLiteral("dimmer"));
+    EXPECT_EQ(pal.fadersPage->fader(2)->channelName, QStringLiteral("red"));
+    EXPECT_EQ(pal.fadersPage->fader(5)->channelName, QStringLiteral("shutter"));
     expectReachable(&pal, QStringLiteral("frmPalettes, Faders"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Faders-empty")));
 
     // Intensity: "Full" on the dimmer fader.
-    click(pal.fader(1)->LBL255);
+    click(pal.fadersPage->fader(1)->LBL255);
     // Red: a typed value on the red fader.
     dialogs().text(QStringLiteral("200"));
-    click(pal.fader(2)->lblValue);
+    click(pal.fadersPage->fader(2)->lblValue);
     // The shutter: "open" from the property picker.
-    click(pal.fader(5)->ButtonPlus1);
+    click(pal.fadersPage->fader(5)->ButtonPlus1);
     frmProperties *picker = frmProperties::loaded();
     ASSERT_NE(picker, nullptr) << "the property button opened no picker";
     EXPECT_EQ(picker->windowTitle(), QStringLiteral("shutter"));
@@ -100,8 +101,8 @@ TEST_F(PaletteRoadTest, ALookSetOnTheFadersIsRecordedIntoPlaybackOneAndPlayedOut
         EXPECT_EQ(d.dmxLevels[5 + 5 * f], 8) << "shutter of fixture " << f + 1;
         EXPECT_EQ(d.channelOwnerPlayback[1 + 5 * f], 1);
     }
-    EXPECT_EQ(pal.fader(2)->lblValue->text(), QStringLiteral("200"));
-    EXPECT_EQ(pal.fader(2)->lblPercentage->text(), QStringLiteral("78%"));
+    EXPECT_EQ(pal.fadersPage->fader(2)->lblValue->text(), QStringLiteral("200"));
+    EXPECT_EQ(pal.fadersPage->fader(2)->lblPercentage->text(), QStringLiteral("78%"));
     saveWindowShot(&pal, roadShotName(QStringLiteral("frmPalettes-Faders")));
     saveWindowShot(&frmPlayBackManager::instance(), roadShotName(QStringLiteral("ProgrammingMode-palette")));
 
@@ -125,8 +126,8 @@ TEST_F(PaletteRoadTest, ALookSetOnTheFadersIsRecordedIntoPlaybackOneAndPlayedOut
     EXPECT_EQ(rig().usbLevels(channels), expected) << "the USB-DMX interface";
     EXPECT_EQ(rig().artNetLevels(channels), expected) << "Art-Net";
     // The faders followed the output once the tick was over.
-    EXPECT_EQ(pal.fader(1)->myValue(), 255);
-    EXPECT_EQ(pal.fader(1)->lblValue->text(), QStringLiteral("255"));
+    EXPECT_EQ(pal.fadersPage->fader(1)->myValue(), 255);
+    EXPECT_EQ(pal.fadersPage->fader(1)->lblValue->text(), QStringLiteral("255"));
 }
 
 TEST_F(PaletteRoadTest, TheMouseWheelOverAFaderMovesItAndTheSameChannelOfTheOthers)
@@ -135,12 +136,12 @@ TEST_F(PaletteRoadTest, TheMouseWheelOverAFaderMovesItAndTheSameChannelOfTheOthe
     RoadRig::selectOnLayout({1, 2});
     frmPalettes &pal = palette();
     click(pal.cmdUser);
-    ASSERT_EQ(pal.faderCount(), 5);
-    Wheel &green = *pal.fader(3);
+    ASSERT_EQ(pal.fadersPage->faderCount(), 5);
+    Wheel &green = *pal.fadersPage->fader(3);
     QWidget *jog = green.frmFader;
     const QPoint at = jog->rect().center();
     QTest::mouseMove(jog, at);
-    ASSERT_EQ(pal.lastTouchedFader(), 3) << "moving over the fader did not make it the wheel's";
+    ASSERT_EQ(pal.fadersPage->lastTouchedFader(), 3) << "moving over the fader did not make it the wheel's";
     for (int notch = 0; notch < 3; ++notch) {
         QWheelEvent turn(QPointF(at), QPointF(jog->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
             Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -187,7 +188,7 @@ TEST_F(PaletteRoadTest, TheMatrixTabShowsItsPageUnderThePixelMatrixWindow)
     EXPECT_EQ(pal.cmdMisc2->themeColor(), frmPalettes::kActiveTab);
     EXPECT_EQ(pal.cmdUser->themeColor(), frmPalettes::kTabColour);
     EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Matrix"));
-    EXPECT_EQ(pal.faderCount(), 0) << "the Faders page is gone";
+    EXPECT_EQ(pal.fadersPage->faderCount(), 0) << "the Faders page is gone";
     frmVeskoMatrix *matrix = frmVeskoMatrix::loaded();
     ASSERT_NE(matrix, nullptr);
     EXPECT_TRUE(matrix->isVisible());
@@ -227,7 +228,7 @@ TEST_F(PaletteRoadTest, HeadsAimedOnTheJoystickPageArePlayedOutAndReleasedToTheC
     EXPECT_EQ(pal.cmdMisc1->themeColor(), frmPalettes::kActiveTab);
     EXPECT_EQ(pal.getpaletteCurrentlyActive(), QStringLiteral("Joystick Shape"));
     ASSERT_TRUE(page->isVisible());
-    EXPECT_EQ(pal.faderCount(), 0) << "the Faders page is gone";
+    EXPECT_EQ(pal.fadersPage->faderCount(), 0) << "the Faders page is gone";
     ASSERT_EQ(page->pctPosition.size(), 3u) << "a marker for each selected head";
     expectReachable(&pal, QStringLiteral("frmPalettes, Joystick"));
 
@@ -288,7 +289,7 @@ TEST_F(PaletteRoadTest, HeadsAimedOnTheJoystickPageArePlayedOutAndReleasedToTheC
     click(pal.cmdUser);
     EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(pal.cmdMisc1->themeColor(), frmPalettes::kTabColour);
-    EXPECT_EQ(pal.faderCount(), kHeadChannels);
+    EXPECT_EQ(pal.fadersPage->faderCount(), kHeadChannels);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "layout/fixture.h"
 #include "layout/frmFixtureList.h"
 #include "masters/frmTop.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
@@ -265,8 +266,8 @@ TEST_F(PatchRoadTest, AfterAPatchMoveThePickedFixturesFadersDriveItsNewChannels)
     frmPalettes &palette = frmPalettes::instance();
     ASSERT_TRUE(palette.isVisible());
     click(palette.cmdUser);
-    ASSERT_GE(palette.faderCount(), 6);
-    ASSERT_EQ(palette.fader(1)->myChannelNumber, 7);
+    ASSERT_GE(palette.fadersPage->faderCount(), 6);
+    ASSERT_EQ(palette.fadersPage->fader(1)->myChannelNumber, 7);
     ASSERT_EQ(desk().currentFixtureStartChannel, 7);
 
     // Wash 2's start box dropped on channel 100 of the patch dialog.
@@ -278,7 +279,7 @@ TEST_F(PatchRoadTest, AfterAPatchMoveThePickedFixturesFadersDriveItsNewChannels)
     EXPECT_EQ(desk().currentFixtureStartChannel, 100);
     std::vector<int32_t> channels;
     for (int32_t k = 1; k <= 6; ++k)
-        channels.push_back(palette.fader(k)->myChannelNumber);
+        channels.push_back(palette.fadersPage->fader(k)->myChannelNumber);
     EXPECT_EQ(channels, (std::vector<int32_t> {100, 101, 102, 103, 104, 105}));
 }
 

@@ -9,6 +9,7 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "layout/Wheel.h"
+#include "palettes/PaletteFadersPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
@@ -49,7 +50,7 @@ TEST_F(ProgrammingModeRoadTest, ThreeScenesRecordedWithRecPlusShowInThePlaybackW
     RoadRig::selectOnLayout({1, 2});
     frmPalettes &pal = palette();
     click(pal.cmdUser);
-    ASSERT_EQ(pal.faderCount(), 5);
+    ASSERT_EQ(pal.fadersPage->faderCount(), 5);
     frmPlayBackControl &p = playback(1);
     Main &panel = Main::instance();
     const QRect paletteFrame = frameOf(&pal)->geometry();
@@ -59,7 +60,7 @@ TEST_F(ProgrammingModeRoadTest, ThreeScenesRecordedWithRecPlusShowInThePlaybackW
     for (int scene = 1; scene <= 3; ++scene) {
         SCOPED_TRACE(scene);
         dialogs().text(QString::number(80 * scene));
-        click(pal.fader(1)->lblValue);
+        click(pal.fadersPage->fader(1)->lblValue);
         // The name is typed before the scene is recorded.
         click(panel.txtSequenceDetails);
         panel.txtSequenceDetails->selectAll();
@@ -120,8 +121,8 @@ TEST_F(ProgrammingModeRoadTest, AMovingDragOnAFadersJogKeepsTheLevelMoving)
     RoadRig::selectOnLayout({1});
     frmPalettes &pal = palette();
     click(pal.cmdUser);
-    ASSERT_EQ(pal.faderCount(), 5);
-    Wheel &dimmer = *pal.fader(1);
+    ASSERT_EQ(pal.fadersPage->faderCount(), 5);
+    Wheel &dimmer = *pal.fadersPage->fader(1);
     QWidget *jog = dimmer.frmFader;
     ASSERT_TRUE(jog->isVisible());
     const int upper = jog->height() / 4;

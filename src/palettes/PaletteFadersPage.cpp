@@ -1,5 +1,8 @@
 // The control palette's Faders page: one channel fader per channel of each fixture type
 // among the selected fixtures, their events, and their following of the live levels.
+#include "palettes/PaletteFadersPage.h"
+
+#include "palettes/PalettePresetButtons.h"
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"
@@ -87,16 +90,59 @@ bool currentPlaybackRunning()
 
 } // namespace
 
-// ---- the Faders page ----
+PaletteFadersPage::PaletteFadersPage(frmPalettes &palette)
+    : QObject(&palette)
+    , w_(palette)
+{
+    faderDisplay_.setSingleShot(true);
+    faderDisplay_.setInterval(0);
+    connect(&faderDisplay_, &QTimer::timeout, this, &PaletteFadersPage::showChangedFaderLevels);
+    // The hidden template of the faders.
+    auto *templ = new Wheel(w_.pagePlane);
+    templ->setObjectName(QStringLiteral("Wheel1_0"));
+    templ->hide();
+    Wheel1.push_back(templ);
+    faderPlaces_.push_back(QPoint(frmPalettes::kFaderLeftTwips, frmPalettes::kFaderTopTwips));
+}
 
-void frmPalettes::showFadersPage()
+Wheel *PaletteFadersPage::fader(int32_t index) const
+{
+    if (index < 1 || index > faderCount())
+        return nullptr;
+    return Wheel1[size_t(index)];
+}
+
+QPoint PaletteFadersPage::faderPlaceTwips(int32_t index) const
+{
+    return index >= 0 && index < int32_t(faderPlaces_.size()) ? faderPlaces_[size_t(index)] : QPoint();
+}
+
+int PaletteFadersPage::pageBottomTwips() const
+{
+    int bottomTwips = 0;
+    for (int32_t k = 1; k <= faderCount(); ++k)
+        bottomTwips = std::max(bottomTwips, faderPlaces_[size_t(k)].y() + Wheel::kHeightTwips + 100);
+    return bottomTwips;
+}
+
+void PaletteFadersPage::clearFaders()
+{
+    for (size_t i = Wheel1.size(); i-- > 1;)
+        delete Wheel1[i];
+    Wheel1.resize(1);
+    faderPlaces_.resize(1);
+    faderPlaces_[0] = QPoint(frmPalettes::kFaderLeftTwips, 0);
+    faderBehindOutput_.assign(1, 0);
+}
+
+void PaletteFadersPage::showFadersPage()
 {
     DeskState &d = desk();
     try {
-        wing->showActiveWheels(QString());
-        pageArea->verticalScrollBar()->setValue(0);
-        clearPageControls();
-        faderPlaces_[0] = QPoint(kFaderLeftTwips, kFaderTopTwips);
+        w_.wing->showActiveWheels(QString());
+        w_.pageArea->verticalScrollBar()->setValue(0);
+        w_.clearPageControls();
+        faderPlaces_[0] = QPoint(frmPalettes::kFaderLeftTwips, frmPalettes::kFaderTopTwips);
 
         // One set of faders per profile name, standing for its lowest selected fixture.
         std::vector<std::pair<QString, int32_t>> types; // profile name, representative
@@ -109,7 +155,7 @@ void frmPalettes::showFadersPage()
                 types.emplace_back(name, f);
         }
 
-        const int windowWidth = twips::fromPixels(width());
+        const int windowWidth = twips::fromPixels(w_.width());
         BatchedLook batch(*this, true);
         for (const auto &type : types) {
             const int32_t f = type.second;
@@ -117,10 +163,10 @@ void frmPalettes::showFadersPage()
             const ClsFixture &profile = d.profile(slot);
             for (int32_t c = 1; c <= profile.ChannelsUsed; ++c) {
                 const int32_t k = faderCount() + 1;
-                auto *w = new Wheel(pagePlane);
+                auto *w = new Wheel(w_.pagePlane);
                 w->setObjectName(QStringLiteral("Wheel1_%1").arg(k));
                 w->hide();
-                w->hostLiveMode = &liveMode;
+                w->hostLiveMode = &w_.liveMode;
                 w->myChannelNumberLightClass = c;
                 w->myChannelNumber = d.fixtureStartChannel[f] + c - 1;
                 w->myFixtureNumber = f;
@@ -134,15 +180,15 @@ void frmPalettes::showFadersPage()
                 if (previous.x() + Wheel::kWidthTwips < windowWidth - 1000) {
                     at = QPoint(previous.x() + Wheel::kWidthTwips, faderPlaces_[0].y());
                 } else {
-                    at = QPoint(kFaderLeftTwips, previous.y() + Wheel::kHeightTwips + 250);
+                    at = QPoint(frmPalettes::kFaderLeftTwips, previous.y() + Wheel::kHeightTwips + 250);
                     faderPlaces_[0].setY(at.y());
                 }
                 if (k == 1)
-                    at.setX(kFaderLeftTwips);
+                    at.setX(frmPalettes::kFaderLeftTwips);
                 Wheel1.push_back(w);
                 faderPlaces_.push_back(at);
                 faderBehindOutput_.push_back(0);
-                w->move(px(at.x()), px(at.y() - kPageTopTwips));
+                w->move(px(at.x()), px(at.y() - frmPalettes::kPageTopTwips));
 
                 connect(w, &Wheel::ValueChanged, this, [this, k] { Wheel1_ValueChanged(k); });
                 connect(w, &Wheel::ChangeStart, this, [this, k] { Wheel1_ChangeStart(k); });
@@ -159,19 +205,19 @@ void frmPalettes::showFadersPage()
                     w->setMyValue(d.dmxLevels[w->myChannelNumber]);
             }
         }
-        fitPagePlane();
+        w_.fitPagePlane();
         for (int32_t k = 1; k <= faderCount(); ++k)
             Wheel1[size_t(k)]->show();
         // The page has no create-new button.
-        shapeHighLight[0]->hide();
-        imgProperty[0]->hide();
-        Image1[0]->hide();
+        w_.presetButtons->shapeHighLight[0]->hide();
+        w_.presetButtons->imgProperty[0]->hide();
+        w_.presetButtons->Image1[0]->hide();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error Showing Faders: ") + QString::fromUtf8(e.what()));
     }
 }
 
-void frmPalettes::Wheel1_ValueChanged(int32_t k)
+void PaletteFadersPage::Wheel1_ValueChanged(int32_t k)
 {
     Wheel *w = fader(k);
     if (!w)
@@ -185,7 +231,7 @@ void frmPalettes::Wheel1_ValueChanged(int32_t k)
         move.channelName = w->channelName;
         move.value = w->myValue();
         move.playbackRunning = currentPlaybackRunning();
-        move.liveMode = liveMode;
+        move.liveMode = w_.liveMode;
         const std::vector<int32_t> followers = moveHandFader(
             d, playbackSet(), move, palettemotion::selectedFixtures(d, palettemotion::deskMotion()));
         // The channel type the operator sets goes into the preset being made.
@@ -201,17 +247,17 @@ void frmPalettes::Wheel1_ValueChanged(int32_t k)
     updateAllWheelProperties(k);
 }
 
-void frmPalettes::Wheel1_ChangeStart(int32_t k)
+void PaletteFadersPage::Wheel1_ChangeStart(int32_t k)
 {
     faderInHand_ = true;
     faderInHandIndex_ = k;
     lastTouchedFader_ = k;
     Wheel *w = fader(k);
-    if (w && inChannelTables(w->myChannelNumber) && currentPlaybackRunning() && !liveMode)
+    if (w && inChannelTables(w->myChannelNumber) && currentPlaybackRunning() && !w_.liveMode)
         desk().loneChannel[w->myChannelNumber] = true;
 }
 
-void frmPalettes::Wheel1_ChangeEnd(int32_t k)
+void PaletteFadersPage::Wheel1_ChangeEnd(int32_t k)
 {
     faderInHand_ = false;
     faderInHandIndex_ = 0;
@@ -230,12 +276,12 @@ void frmPalettes::Wheel1_ChangeEnd(int32_t k)
     w->changeActiveColor(held ? kHoldOrange : kNormalGrey);
 }
 
-void frmPalettes::Wheel1_FaderMouseMove(int32_t k)
+void PaletteFadersPage::Wheel1_FaderMouseMove(int32_t k)
 {
     lastTouchedFader_ = k;
 }
 
-void frmPalettes::Wheel1_PropertyButtonClick(int32_t k)
+void PaletteFadersPage::Wheel1_PropertyButtonClick(int32_t k)
 {
     Wheel *w = fader(k);
     if (!w)
@@ -263,7 +309,7 @@ void frmPalettes::Wheel1_PropertyButtonClick(int32_t k)
     }
 }
 
-void frmPalettes::Wheel1_ChannelLabelClick(int32_t k)
+void PaletteFadersPage::Wheel1_ChannelLabelClick(int32_t k)
 {
     // The fader's channel in the channel properties window, which stays open beside the
     // palette and follows the next fader's label.
@@ -271,7 +317,7 @@ void frmPalettes::Wheel1_ChannelLabelClick(int32_t k)
         palettePanel().openChannelType(w->myChannelNumber);
 }
 
-void frmPalettes::wheelChange(int32_t index)
+void PaletteFadersPage::wheelChange(int32_t index)
 {
     faderInHand_ = true;
     faderInHandIndex_ = index;
@@ -280,7 +326,7 @@ void frmPalettes::wheelChange(int32_t index)
     faderInHandIndex_ = 0;
 }
 
-void frmPalettes::stepHoveredFader(int32_t rotation)
+void PaletteFadersPage::stepHoveredFader(int32_t rotation)
 {
     Wheel *w = fader(lastTouchedFader_);
     if (!w)
@@ -293,7 +339,7 @@ void frmPalettes::stepHoveredFader(int32_t rotation)
     faderInHandIndex_ = 0;
 }
 
-void frmPalettes::recordFaderIntoStep()
+void PaletteFadersPage::recordFaderIntoStep()
 {
     Wheel *w = fader(lastTouchedFader_);
     if (!w || !currentPlaybackRunning())
@@ -311,7 +357,7 @@ void frmPalettes::recordFaderIntoStep()
     }
 }
 
-void frmPalettes::updateAllWheelProperties(int32_t k)
+void PaletteFadersPage::updateAllWheelProperties(int32_t k)
 {
     Wheel *w = fader(k);
     if (!w || !inChannelTables(w->myChannelNumber))
@@ -344,7 +390,7 @@ void frmPalettes::updateAllWheelProperties(int32_t k)
     }
 }
 
-bool frmPalettes::updateColorMixerChannels()
+bool PaletteFadersPage::updateColorMixerChannels()
 {
     DeskState &d = desk();
     bool any = false;
@@ -360,26 +406,26 @@ bool frmPalettes::updateColorMixerChannels()
     return any;
 }
 
-frmPalettes::BatchedLook::BatchedLook(frmPalettes &palette, bool on)
-    : palette_(palette)
-    , on_(on && !palette.batchingLook_)
+PaletteFadersPage::BatchedLook::BatchedLook(PaletteFadersPage &page, bool on)
+    : page_(page)
+    , on_(on && !page.batchingLook_)
 {
     if (on_)
-        palette_.batchingLook_ = true;
+        page_.batchingLook_ = true;
 }
 
-frmPalettes::BatchedLook::~BatchedLook()
+PaletteFadersPage::BatchedLook::~BatchedLook()
 {
     if (!on_)
         return;
-    palette_.batchingLook_ = false;
+    page_.batchingLook_ = false;
     frmPlayBackManager::instance().updatePlaybacksColorMixers(desk().currentPlayback);
-    palette_.updateColorMixerChannels();
+    page_.updateColorMixerChannels();
 }
 
-void frmPalettes::updateDMXValueDisplay(bool firstTime)
+void PaletteFadersPage::updateDMXValueDisplay(bool firstTime)
 {
-    if (!tabActive(cmdUser))
+    if (!w_.tabActive(w_.cmdUser))
         return;
     DeskState &d = desk();
     try {
@@ -387,7 +433,7 @@ void frmPalettes::updateDMXValueDisplay(bool firstTime)
         BatchedLook batch(*this, firstTime);
         for (int32_t i = 1; i <= faderCount(); ++i) {
             Wheel *w = Wheel1[size_t(i)];
-            if (!inChannelTables(w->myChannelNumber) || i == refreshTimerActive)
+            if (!inChannelTables(w->myChannelNumber) || i == w_.refreshTimerActive)
                 continue;
             const int32_t level = d.dmxLevels[w->myChannelNumber];
             if (firstTime) {
@@ -406,9 +452,9 @@ void frmPalettes::updateDMXValueDisplay(bool firstTime)
     }
 }
 
-void frmPalettes::showChangedFaderLevels()
+void PaletteFadersPage::showChangedFaderLevels()
 {
-    if (!tabActive(cmdUser))
+    if (!w_.tabActive(w_.cmdUser))
         return;
     DeskState &d = desk();
     BatchedLook batch(*this, true);
@@ -417,7 +463,7 @@ void frmPalettes::showChangedFaderLevels()
             continue;
         faderBehindOutput_[size_t(i)] = 0;
         Wheel *w = Wheel1[size_t(i)];
-        if (!inChannelTables(w->myChannelNumber) || i == refreshTimerActive)
+        if (!inChannelTables(w->myChannelNumber) || i == w_.refreshTimerActive)
             continue;
         const int32_t level = d.dmxLevels[w->myChannelNumber];
         if (w->myValue() == level)
@@ -426,23 +472,6 @@ void frmPalettes::showChangedFaderLevels()
         updateAllWheelProperties(i);
         w->updatePlayback(d.channelOwnerPlayback[w->myChannelNumber]);
     }
-}
-
-void frmPalettes::mouseWheel(int32_t &MouseKeys, int32_t &Rotation, int32_t &, int32_t &)
-{
-    // A wheel of the strip under the reference point steps and leaves the turn to the rest.
-    routeMouseWheelToStrip(MouseKeys, Rotation);
-    if (routeMouseWheelToSliders(Rotation))
-        return;
-    const bool fadersShown = tabActive(cmdUser) && faderCount() > 0 && Wheel1[1]->isVisible();
-    if (!fadersShown) {
-        setWindowTitle(
-            QStringLiteral("Form Scroll ") + (Rotation < 0 ? QStringLiteral("Down") : QStringLiteral("Up")));
-        return;
-    }
-    stepHoveredFader(Rotation);
-    palettePanel().autoRecord();
-    recordFaderIntoStep();
 }
 
 } // namespace quill

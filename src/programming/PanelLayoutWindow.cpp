@@ -1,3 +1,5 @@
+#include "programming/PanelLayoutWindow.h"
+
 #include "core/DeskState.h"
 #include "layout/FixtureLayout.h"
 #include "layout/fixture.h"
@@ -6,13 +8,18 @@
 
 namespace quill {
 
-// BEGIN layout window members
-void Main::setMatrixPixelModes()
+PanelLayoutWindow::PanelLayoutWindow(Main &panel)
+    : QObject(&panel)
+    , panel_(panel)
+{
+}
+
+void PanelLayoutWindow::setMatrixPixelModes()
 {
     layout::setMatrixPixelModes(desk(), fixture::instance());
 }
 
-void Main::clkLayerList_Click(int16_t index)
+void PanelLayoutWindow::clkLayerList_Click(int16_t index)
 {
     DeskState &d = desk();
     QString caption;
@@ -26,16 +33,15 @@ void Main::clkLayerList_Click(int16_t index)
     layout::moveSelectedFixturesToView(d, fixture::instance(), caption);
 }
 
-void Main::ClkDeleteMatrix_Click()
+void PanelLayoutWindow::ClkDeleteMatrix_Click()
 {
-    if (layout::removeMatrix(desk(), fixture::instance(), matrixToDelete))
-        matrixToDelete.clear();
+    if (layout::removeMatrix(desk(), fixture::instance(), panel_.matrixToDelete))
+        panel_.matrixToDelete.clear();
 }
 
-void Main::clkChangeTextBackColor_Click()
+void PanelLayoutWindow::clkChangeTextBackColor_Click()
 {
     fixture::instance().changeTextBackground_Click();
 }
-// END layout window members
 
 } // namespace quill

@@ -1,7 +1,9 @@
 // The control palette's strip of on-screen wheels: creating and placing the eleven wheels
 // above the bottom row, the channel types per page, the values from the selected fixtures,
 // drawing a wheel, the drag, the Shift relative step, the direct-value box, and the
-// mouse wheel over a wheel. The tables' side is wheelstrip's (WheelStrip.h).
+// mouse wheel over a wheel.
+#include "palettes/PaletteWheelStrip.h"
+
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"
@@ -75,9 +77,9 @@ QImage knobPicture()
 // The direct-value box: Enter's key-up is the box's KeyUp handler.
 class DirectValueBox final : public QLineEdit {
 public:
-    DirectValueBox(frmPalettes *palette)
+    DirectValueBox(QWidget *palette, PaletteWheelStrip *strip)
         : QLineEdit(palette)
-        , palette_(palette)
+        , strip_(strip)
     {
     }
 
@@ -87,11 +89,11 @@ protected:
         QLineEdit::keyReleaseEvent(event);
         if (event->isAutoRepeat())
             return;
-        palette_->txtDirectWheelValue_KeyUp(deskKeys::virtualKeyCode(*event), deskKeys::shiftBits(*event));
+        strip_->txtDirectWheelValue_KeyUp(deskKeys::virtualKeyCode(*event), deskKeys::shiftBits(*event));
     }
 
 private:
-    frmPalettes *palette_;
+    PaletteWheelStrip *strip_;
 };
 
 bool pointOver(const QWidget *control, int32_t x, int32_t y)
@@ -106,12 +108,18 @@ bool pointOver(const QWidget *control, int32_t x, int32_t y)
 
 } // namespace
 
-void frmPalettes::createWheelStrip()
+PaletteWheelStrip::PaletteWheelStrip(frmPalettes &palette)
+    : QObject(&palette)
+    , w_(palette)
+{
+}
+
+void PaletteWheelStrip::createWheelStrip()
 {
     if (oneWheel.size() == size_t(wheelstrip::kWheels))
         return;
     if (!shpWheelBackground) {
-        shpWheelBackground = new QWidget(this);
+        shpWheelBackground = new QWidget(&w_);
         shpWheelBackground->setObjectName(QStringLiteral("shpWheelBackground"));
         setBackColor(shpWheelBackground, kStripBand);
         shpWheelBackground->hide();
@@ -120,7 +128,7 @@ void frmPalettes::createWheelStrip()
     // Element 0 is the design's wheel; the others are copies of it, its value text too.
     while (oneWheel.size() < size_t(wheelstrip::kWheels)) {
         const auto i = static_cast<int32_t>(oneWheel.size());
-        auto *w = new PictureBox(this);
+        auto *w = new PictureBox(&w_);
         w->setObjectName(QStringLiteral("oneWheel_%1").arg(i));
         w->setFont(paletteFont(9, true));
         w->setBackColour(0);
@@ -138,7 +146,7 @@ void frmPalettes::createWheelStrip()
         oneWheel.push_back(w);
     }
     if (!txtDirectWheelValue) {
-        auto *box = new DirectValueBox(this);
+        auto *box = new DirectValueBox(&w_, this);
         box->setObjectName(QStringLiteral("txtDirectWheelValue"));
         box->setFont(paletteFont(9, true));
         box->setAlignment(Qt::AlignCenter);
@@ -152,15 +160,16 @@ void frmPalettes::createWheelStrip()
     layOutWheelStrip();
 }
 
-void frmPalettes::layOutWheelStrip()
+void PaletteWheelStrip::layOutWheelStrip()
 {
-    if (oneWheel.size() != size_t(wheelstrip::kWheels) || !Init)
+    if (oneWheel.size() != size_t(wheelstrip::kWheels) || !w_.Init)
         return;
     // Above the bottom row; the lefts from the window's width: wheels 0..3 at the left
     // edge, 4..7 at the right (clear of the page's scroll bar), 8..10 in the middle.
-    const int W = twips::fromPixels(width());
-    const int scrollBar = twips::fromPixels(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
-    const int top = twips::fromPixels(Init->y()) - kWheelHeightTwips;
+    const int W = twips::fromPixels(w_.width());
+    const int scrollBar
+        = twips::fromPixels(w_.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &w_));
+    const int top = twips::fromPixels(w_.Init->y()) - kWheelHeightTwips;
     const int w = kWheelWidthTwips;
     int lefts[wheelstrip::kWheels];
     lefts[0] = kFirstWheelLeftTwips;
@@ -174,24 +183,24 @@ void frmPalettes::layOutWheelStrip()
     lefts[10] = lefts[9] + w;
     for (int i = 0; i < wheelstrip::kWheels; ++i)
         oneWheel[size_t(i)]->move(px(lefts[i]), px(top));
-    shpWheelBackground->setGeometry(0, px(top - 5), width(), std::max(0, Init->y() - px(top - 5)));
+    shpWheelBackground->setGeometry(0, px(top - 5), w_.width(), std::max(0, w_.Init->y() - px(top - 5)));
 }
 
-bool frmPalettes::wheelStripShown() const
+bool PaletteWheelStrip::wheelStripShown() const
 {
-    return shpWheelBackground && shpWheelBackground->isVisibleTo(this);
+    return shpWheelBackground && shpWheelBackground->isVisibleTo(&w_);
 }
 
-int frmPalettes::wheelStripTop() const
+int PaletteWheelStrip::wheelStripTop() const
 {
     if (!shpWheelBackground)
         return std::numeric_limits<int>::max();
     // The page scrolls under the tabs while the strip stays: the strip's top moves down the
     // page by the scrolled distance.
-    return twips::fromPixels(shpWheelBackground->y() + pageArea->verticalScrollBar()->value());
+    return twips::fromPixels(shpWheelBackground->y() + w_.pageArea->verticalScrollBar()->value());
 }
 
-void frmPalettes::setupWheelsForCategory()
+void PaletteWheelStrip::setupWheelsForCategory()
 {
     static const std::pair<ButtonPlus * frmPalettes::*, const char *> order[] = {
         {&frmPalettes::cmdColor, "Color"},
@@ -204,7 +213,7 @@ void frmPalettes::setupWheelsForCategory()
     };
     // The first of the seven categories whose tab is red; none: the names stay.
     for (const auto &[tab, category] : order) {
-        if (tabActive(this->*tab)) {
+        if (w_.tabActive(w_.*tab)) {
             wheelstrip::namesForCategory(QLatin1String(category), wheelNames);
             break;
         }
@@ -213,7 +222,7 @@ void frmPalettes::setupWheelsForCategory()
         drawWheelLabel(wheelNames.wheelChannelName[i], oneWheel[i]);
 }
 
-void frmPalettes::updateWheelTags()
+void PaletteWheelStrip::updateWheelTags()
 {
     if (oneWheel.size() != size_t(wheelstrip::kWheels))
         return;
@@ -230,7 +239,7 @@ void frmPalettes::updateWheelTags()
             redrawWheel(i);
 }
 
-void frmPalettes::showWheelStrip(bool show)
+void PaletteWheelStrip::showWheelStrip(bool show)
 {
     if (oneWheel.size() != size_t(wheelstrip::kWheels))
         return;
@@ -238,7 +247,7 @@ void frmPalettes::showWheelStrip(bool show)
         shpWheelBackground->hide();
         for (PictureBox *w : oneWheel)
             w->hide();
-        layOutPageArea();
+        w_.layOutPageArea();
         return;
     }
     txtDirectWheelValue->hide();
@@ -250,10 +259,10 @@ void frmPalettes::showWheelStrip(bool show)
         oneWheel[size_t(i)]->raise();
         redrawWheel(i);
     }
-    layOutPageArea();
+    w_.layOutPageArea();
 }
 
-void frmPalettes::drawWheelLabel(const QString &name, PictureBox *wheel)
+void PaletteWheelStrip::drawWheelLabel(const QString &name, PictureBox *wheel)
 {
     if (!wheel)
         return;
@@ -266,7 +275,7 @@ void frmPalettes::drawWheelLabel(const QString &name, PictureBox *wheel)
         wheel->print(w / 2 - wheel->textWidth(lines[n]) / 2, firstY + 10 * n, lines[n], colour);
 }
 
-void frmPalettes::redrawWheel(int32_t i)
+void PaletteWheelStrip::redrawWheel(int32_t i)
 {
     if (i < 0 || size_t(i) >= oneWheel.size())
         return;
@@ -278,7 +287,7 @@ void frmPalettes::redrawWheel(int32_t i)
         alt ? wheelNames.wheelAltChannelName[size_t(i)] : wheelNames.wheelChannelName[size_t(i)], w);
 }
 
-void frmPalettes::applyWheelValue(int32_t i)
+void PaletteWheelStrip::applyWheelValue(int32_t i)
 {
     if (i < 0 || size_t(i) >= oneWheel.size())
         return;
@@ -286,21 +295,21 @@ void frmPalettes::applyWheelValue(int32_t i)
         desk(), palettemotion::deskMotion(), wheelNames, i, wheelstrip::wheelLevel(oneWheel[size_t(i)]->tag));
 }
 
-void frmPalettes::stepWheelChannels(int32_t i, int32_t direction)
+void PaletteWheelStrip::stepWheelChannels(int32_t i, int32_t direction)
 {
     if (i < 0 || i >= wheelstrip::kWheels)
         return;
     wheelstrip::stepWheelChannels(desk(), palettemotion::deskMotion(), wheelNames, i, direction);
 }
 
-void frmPalettes::oneWheel_MouseDown(int32_t i, int32_t, int32_t, double, double y)
+void PaletteWheelStrip::oneWheel_MouseDown(int32_t i, int32_t, int32_t, double, double y)
 {
     if (i < 0 || size_t(i) >= oneWheel.size())
         return;
     wheelPressY = static_cast<int32_t>(basic::roundHalfEven(y));
 }
 
-void frmPalettes::oneWheel_MouseMove(int32_t i, int32_t button, int32_t shift, double, double y)
+void PaletteWheelStrip::oneWheel_MouseMove(int32_t i, int32_t button, int32_t shift, double, double y)
 {
     if (i < 0 || size_t(i) >= oneWheel.size())
         return;
@@ -308,8 +317,8 @@ void frmPalettes::oneWheel_MouseMove(int32_t i, int32_t button, int32_t shift, d
     if (w->tag.isEmpty())
         return;
     // The mouse wheel turns the wheel the pointer is over.
-    localX = twips::fromPixels(w->x()) + 1;
-    localY = twips::fromPixels(w->y()) + 1;
+    w_.localX = twips::fromPixels(w->x()) + 1;
+    w_.localY = twips::fromPixels(w->y()) + 1;
     if (button != 1)
         return;
     const int32_t delta = static_cast<int32_t>(basic::roundHalfEven(y)) - wheelPressY;
@@ -334,7 +343,7 @@ void frmPalettes::oneWheel_MouseMove(int32_t i, int32_t button, int32_t shift, d
     m.autoRecord();
 }
 
-void frmPalettes::oneWheel_DblClick(int32_t i)
+void PaletteWheelStrip::oneWheel_DblClick(int32_t i)
 {
     if (i < 0 || size_t(i) >= oneWheel.size())
         return;
@@ -353,7 +362,7 @@ void frmPalettes::oneWheel_DblClick(int32_t i)
     txtDirectWheelValue->setSelection(0, 3);
 }
 
-void frmPalettes::txtDirectWheelValue_KeyUp(int32_t keyCode, int32_t)
+void PaletteWheelStrip::txtDirectWheelValue_KeyUp(int32_t keyCode, int32_t)
 {
     if (keyCode != 13 || pendingWheel_ < 0 || size_t(pendingWheel_) >= oneWheel.size())
         return;
@@ -363,7 +372,7 @@ void frmPalettes::txtDirectWheelValue_KeyUp(int32_t keyCode, int32_t)
     txtDirectWheelValue->hide();
     // The keys go back to the palette, which hands them to the desk.
     if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
+        w_.setFocus(Qt::OtherFocusReason);
     const wheelstrip::DirectValue typed = wheelstrip::directWheelValue(txtDirectWheelValue->text());
     // Text that is no number leaves the wheel and its channels as they were.
     if (typed.accepted) {
@@ -378,17 +387,17 @@ void frmPalettes::txtDirectWheelValue_KeyUp(int32_t keyCode, int32_t)
     pendingWheel_ = -1;
 }
 
-int16_t frmPalettes::getLastSelectedFixture()
+int16_t PaletteWheelStrip::getLastSelectedFixture()
 {
     return static_cast<int16_t>(wheelstrip::lastSelectedFixture(desk(), palettemotion::deskMotion()));
 }
 
-bool frmPalettes::routeMouseWheelToStrip(int32_t keys, int32_t rotation)
+bool PaletteWheelStrip::routeMouseWheelToStrip(int32_t keys, int32_t rotation)
 {
     bool any = false;
     for (size_t i = 0; i < oneWheel.size(); ++i) {
         PictureBox *w = oneWheel[i];
-        if (!w->isVisibleTo(this) || !pointOver(w, localX, localY))
+        if (!w->isVisibleTo(&w_) || !pointOver(w, w_.localX, w_.localY))
             continue;
         // As a drag with the left button from the top of the wheel: one step, up for a
         // turn away from the operator; any key or button held makes it the relative step.
@@ -397,89 +406,6 @@ bool frmPalettes::routeMouseWheelToStrip(int32_t keys, int32_t rotation)
         any = true;
     }
     return any;
-}
-
-bool frmPalettes::routeMouseWheelToSliders(int32_t rotation)
-{
-    // Strictly inside a shown slider, in twips of the window, where the page shows it now.
-    const auto under = [this](const Slider *slider) {
-        if (!slider || !slider->isVisibleTo(this))
-            return false;
-        const QRect at(slider->mapTo(this, QPoint(0, 0)), slider->size());
-        const int left = twips::fromPixels(at.x());
-        const int top = twips::fromPixels(at.y());
-        return localX > left && localX < left + twips::fromPixels(at.width()) && localY > top
-            && localY < top + twips::fromPixels(at.height());
-    };
-    const int32_t step = rotation > 0 ? 1 : -1;
-    // The shape sizes of the XY pad's page: one level a notch, handled as a whole drag.
-    if (joystickPage_) {
-        for (Slider *size : {joystickPage_->sizeX, joystickPage_->sizeY}) {
-            if (!under(size))
-                continue;
-            size->setValue(size->value() + step);
-            padShapes->sizeSlider_DragStart();
-            padShapes->sizeSlider_Scroll(size);
-            padShapes->sizeSlider_DragEnd();
-            return true;
-        }
-    }
-    if (!under(adjustSlider->vsldrAdjust))
-        return false;
-    // As the operator's drag by one: the slider keeps the value within its range.
-    adjustSlider->vsldrAdjust->scrollTo(adjustSlider->vsldrAdjust->Value() + step);
-    return true;
-}
-
-// ---- the page's scrolling ----
-
-void frmPalettes::connectPageScrolling()
-{
-    QScrollBar *bar = pageArea->verticalScrollBar();
-    bar->setObjectName(QStringLiteral("VScroll1"));
-    bar->setSingleStep(px(50));
-    bar->setPageStep(px(1000));
-    // A value set while the thumb is held is the drag (Scroll); any other is a Change, and
-    // letting the thumb go ends the drag with one.
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
-        if (bar->isSliderDown())
-            VScroll1_Scroll();
-        else
-            VScroll1_Change();
-    });
-    connect(bar, &QScrollBar::sliderPressed, this, &frmPalettes::VScroll1_GotFocus);
-    connect(bar, &QScrollBar::sliderReleased, this, &frmPalettes::VScroll1_Change);
-}
-
-void frmPalettes::VScroll1_Change()
-{
-    // The scroll area has moved the page already.
-    if (tabActive(cmdUser)) {
-        wing->drawFaderBankNumbers(true);
-        return;
-    }
-    drawPresetLabels();
-    setupWheelsForCategory();
-    updateWheelTags();
-}
-
-void frmPalettes::VScroll1_Scroll()
-{
-    // The scroll area moves the page's controls; what is printed waits for the Change.
-}
-
-void frmPalettes::VScroll1_GotFocus()
-{
-    clearPrintedText();
-}
-
-void frmPalettes::mouseMoveEvent(QMouseEvent *event)
-{
-    QWidget::mouseMoveEvent(event);
-    const QScrollBar *bar = pageArea->verticalScrollBar();
-    const QPoint corner = bar->mapTo(this, QPoint(0, 0));
-    localX = twips::fromPixels(corner.x()) + 1;
-    localY = twips::fromPixels(corner.y()) + 1;
 }
 
 } // namespace quill

@@ -2,7 +2,7 @@
 // every sequence button of the show that stores preset events is loaded into its playback,
 // its events are written into its steps again with the presets as they are now, and the
 // sequences the operator agrees to replace are saved with their companions in one edit.
-#include "programming/Main.h"
+#include "programming/PanelShowManagement.h"
 
 #include "core/DeskError.h"
 #include "core/DeskSelection.h"
@@ -22,11 +22,16 @@
 #include "palettes/model/clsPalettePreset.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/Trash.h"
+#include "programming/Main.h"
 #include "show/Formontop.h"
+#include "show/ShowBackup.h"
+#include "show/ShowManagement.h"
+#include "show/Workspace.h"
 #include "show/frmWorkingDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <new>
 #include <optional>
 
 namespace quill {
@@ -98,7 +103,61 @@ frmPlayBackControl *regenerateOnItsPlayback(clsPalettePreset &engine, const QStr
 
 } // namespace
 
-void Main::clkRefreshSequences_Click()
+PanelShowManagement::PanelShowManagement(Main &panel)
+    : QObject(&panel)
+{
+}
+
+void PanelShowManagement::loadConfiguration(const QString &fileName, int16_t Action)
+{
+    showmanagement::loadConfiguration(fileName, Action);
+}
+
+bool PanelShowManagement::saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming)
+{
+    return showmanagement::saveConfiguration(askForOverwrite, askForFilename, renaming);
+}
+
+void PanelShowManagement::resaveShow(const QString &newConfigName)
+{
+    showmanagement::resaveShow(newConfigName);
+}
+
+bool PanelShowManagement::backUpConfiguration(bool showResult)
+{
+    return showbackup::backUpConfiguration(showResult);
+}
+
+void PanelShowManagement::loadTheConfiguration(bool ask, const QString &fileName)
+{
+    showmanagement::loadTheConfiguration(ask, fileName);
+}
+
+void PanelShowManagement::LOADCONFIG_Click()
+{
+    // Whatever the rebuild lets through is told here, alone, and the panel stays usable.
+    try {
+        loadTheConfiguration(true, QString());
+    } catch (const DeskError &e) {
+        showMessage(e.description());
+    } catch (const std::bad_alloc &) {
+        showMessage(QStringLiteral("Out of memory"));
+    } catch (const std::exception &e) {
+        showMessage(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void PanelShowManagement::saveWorkspace()
+{
+    workspace::saveWorkspace();
+}
+
+void PanelShowManagement::loadWorkspace()
+{
+    workspace::loadWorkspace();
+}
+
+void PanelShowManagement::clkRefreshSequences_Click()
 {
     if (dialogs().messageBox(
             QStringLiteral("Would you like to Backup current show before you alter sequences?"),
@@ -111,7 +170,7 @@ void Main::clkRefreshSequences_Click()
     refreshAssignedSequences();
 }
 
-void Main::refreshAssignedSequences()
+void PanelShowManagement::refreshAssignedSequences()
 {
     DeskState &d = desk();
     auto &manager = frmPlayBackManager::instance();

@@ -1,6 +1,8 @@
 // The panel's commands on the picked fixture and the selection: the Groups menu, the
 // fixture pop-up with copy and paste, and the removal of a master shortcut. Each is a thin
 // call into the layout's or the button desk's own module.
+#include "programming/PanelFixtureCommands.h"
+
 #include "core/DeskState.h"
 #include "desk/MasterShortcutRemoval.h"
 #include "desk/Shortcuts.h"
@@ -17,48 +19,56 @@
 
 namespace quill {
 
-// BEGIN fixture command members
-void Main::selectgroup_Click(int32_t index)
+PanelFixtureCommands::PanelFixtureCommands(Main &panel)
+    : QObject(&panel)
+    , panel_(panel)
+    , fixtureClipboard_(std::make_unique<layout::FixtureClipboard>())
 {
-    layout::selectGroup(desk(), fixture::instance(), index, shiftButton);
 }
 
-void Main::loadsyncmem()
+PanelFixtureCommands::~PanelFixtureCommands() = default;
+
+void PanelFixtureCommands::selectgroup_Click(int32_t index)
+{
+    layout::selectGroup(desk(), fixture::instance(), index, panel_.shiftButton);
+}
+
+void PanelFixtureCommands::loadsyncmem()
 {
     // Items once made stay; an item without a caption is not in the menu.
-    for (size_t g = 1; g < selectgroup.size(); ++g) {
-        selectgroup[g]->setText(QString());
-        selectgroup[g]->setChecked(false);
+    for (size_t g = 1; g < panel_.selectgroup.size(); ++g) {
+        panel_.selectgroup[g]->setText(QString());
+        panel_.selectgroup[g]->setChecked(false);
     }
     const DeskState &d = desk();
     for (int g = 1; g <= DeskState::kGroups && g <= d.groupMembers.upper(); ++g)
         if (!d.groupMembers[g].trimmed().isEmpty())
-            createGroupMenuItem(g, d.groupNames[g]);
+            panel_.createGroupMenuItem(g, d.groupNames[g]);
 }
 
-void Main::deleteAGroup(int32_t slot)
+void PanelFixtureCommands::deleteAGroup(int32_t slot)
 {
     layout::deleteGroup(desk(), slot);
 }
 
-void Main::renameAGroup(int32_t slot)
+void PanelFixtureCommands::renameAGroup(int32_t slot)
 {
     layout::renameGroup(desk(), slot);
 }
 
-void Main::editfixture_Click()
+void PanelFixtureCommands::editfixture_Click()
 {
-    layout::prepareFixturePopup(desk(), menus(), fixture::instance());
+    layout::prepareFixturePopup(desk(), panel_.menus(), fixture::instance());
 }
 
-void Main::spotlightModeClick_Click()
+void PanelFixtureCommands::spotlightModeClick_Click()
 {
     DeskState &d = desk();
     const int slot = d.currentFixtureProfileSlot;
     if (slot < 1 || slot >= static_cast<int>(d.fixtureProfiles.size()) || !d.fixtureProfiles[slot])
         return;
     const bool on = layout::toggleSpotlight(d);
-    for (QAction *a : menus().editfixture->actions())
+    for (QAction *a : panel_.menus().editfixture->actions())
         if (a->objectName() == u"spotlightModeClick")
             a->setChecked(on);
     // The icon shows the fixture is held out of the playbacks.
@@ -68,58 +78,57 @@ void Main::spotlightModeClick_Click()
         layoutWindow.Flable[size_t(n)].setSoloMode(on);
 }
 
-void Main::clkeditFixtureproperties_Click()
+void PanelFixtureCommands::clkeditFixtureproperties_Click()
 {
     layout::showFixtureDetails(desk(), fixture::instance());
 }
 
-void Main::clkEditFixtureDefinition_Click()
+void PanelFixtureCommands::clkEditFixtureDefinition_Click()
 {
     layout::editFixtureDefinition(desk());
 }
 
-void Main::renamefixture_Click()
+void PanelFixtureCommands::renamefixture_Click()
 {
     layout::renamePickedFixture(desk());
 }
 
-void Main::copyfixturescene_Click()
+void PanelFixtureCommands::copyfixturescene_Click()
 {
     fixtureClipboard_->copyScene(desk());
 }
 
-void Main::copyfixturesequence_Click()
+void PanelFixtureCommands::copyfixturesequence_Click()
 {
     fixtureClipboard_->copySequence(desk());
 }
 
-void Main::pastefixturescene_Click()
+void PanelFixtureCommands::pastefixturescene_Click()
 {
     fixtureClipboard_->pasteScene(desk(), true);
 }
 
-void Main::pastefixscenewopanandtilt_Click()
+void PanelFixtureCommands::pastefixscenewopanandtilt_Click()
 {
     fixtureClipboard_->pasteScene(desk(), false);
 }
 
-void Main::pastefixturesequence_Click()
+void PanelFixtureCommands::pastefixturesequence_Click()
 {
     fixtureClipboard_->pasteSequence(desk(), true);
 }
 
-void Main::pastefixseqwopanandtilt_Click()
+void PanelFixtureCommands::pastefixseqwopanandtilt_Click()
 {
     fixtureClipboard_->pasteSequence(desk(), false);
 }
 
-void Main::removepath_Click()
+void PanelFixtureCommands::removepath_Click()
 {
     masterShortcuts::removeShortcut(desk(), editedShortcutIndex);
     // The master shortcuts window shows the button unassigned.
     if (Shortcuts::isLoaded())
         Shortcuts::instance().clearButton(editedShortcutIndex);
 }
-// END fixture command members
 
 } // namespace quill

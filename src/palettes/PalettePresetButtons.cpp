@@ -1,5 +1,8 @@
 // The control palette's preset buttons, shared by every page: their arrays, faces, rows,
 // printed labels, and the presses and releases that act by the open page.
+#include "palettes/PalettePresetButtons.h"
+
+#include "palettes/PaletteWheelStrip.h"
 #include "palettes/frmPalettes.h"
 
 #include "core/BasicNumbers.h"
@@ -76,38 +79,40 @@ QPixmap pictureStore(const QString &text, int32_t back, int32_t fore)
 
 // ---- the button arrays ----
 
-QPixmap frmPalettes::imgCreateNew()
+QPixmap PalettePresetButtons::imgCreateNew()
 {
     static const QPixmap picture = pictureStore(QStringLiteral("+"), 0x202020, 0x0080FF);
     return picture;
 }
 
-QPixmap frmPalettes::imgLiveOn()
+QPixmap PalettePresetButtons::imgLiveOn()
 {
     static const QPixmap picture = pictureStore(QStringLiteral("LIVE ON"), 0x0000C0, 0xFFFFFF);
     return picture;
 }
 
-QPixmap frmPalettes::imgLiveOff()
+QPixmap PalettePresetButtons::imgLiveOff()
 {
     static const QPixmap picture = pictureStore(QStringLiteral("LIVE OFF"), 0x303030, 0xC0C0C0);
     return picture;
 }
 
-void frmPalettes::createPresetControls()
+PalettePresetButtons::PalettePresetButtons(frmPalettes &palette)
+    : QObject(&palette)
+    , w_(palette)
 {
     // Element 0 of the three arrays: the design template at its design place, which every
     // page makes its create-new button.
-    auto *frame = new PresetFrame(pagePlane);
+    auto *frame = new PresetFrame(w_.pagePlane);
     frame->setObjectName(QStringLiteral("shapeHighLight_0"));
     frame->place(presetpage::kFirstFrameLeft, presetpage::kFirstFrameTop, presetpage::kFrameSide,
         presetpage::kFrameSide);
-    auto *label = new PresetLabel(pagePlane);
+    auto *label = new PresetLabel(w_.pagePlane);
     label->setObjectName(QStringLiteral("imgProperty_0"));
     label->place(presetpage::kFirstLabelLeft, presetpage::kFirstLabelTop, presetpage::kLabelSide,
         presetpage::kLabelSide);
     label->setCaption(QStringLiteral("Create New  Preset"));
-    auto *picture = new PresetPicture(pagePlane);
+    auto *picture = new PresetPicture(w_.pagePlane);
     picture->setObjectName(QStringLiteral("Image1_0"));
     picture->place(presetpage::kFirstLabelLeft, presetpage::kFirstLabelTop, presetpage::kLabelSide,
         presetpage::kLabelSide);
@@ -116,12 +121,13 @@ void frmPalettes::createPresetControls()
     Image1.push_back(picture);
     connectPresetButton(0);
     presetChannelLabels.assign(1, QString());
-    static_cast<PagePlane *>(pagePlane)->printOver = [this] { paintPrintedText(); };
-    pagePlane->installEventFilter(this);
-    pagePlane->setMouseTracking(true);
+    static_cast<PagePlane *>(w_.pagePlane)->printOver = [this] { paintPrintedText(); };
+    // The palette takes the plane's own presses and moves (eventFilter).
+    w_.pagePlane->installEventFilter(&w_);
+    w_.pagePlane->setMouseTracking(true);
 }
 
-void frmPalettes::connectPresetButton(int32_t i)
+void PalettePresetButtons::connectPresetButton(int32_t i)
 {
     PresetLabel *label = imgProperty[size_t(i)];
     PresetPicture *picture = Image1[size_t(i)];
@@ -136,18 +142,18 @@ void frmPalettes::connectPresetButton(int32_t i)
     connect(picture, &PresetPicture::MouseUp, this, [this, i](const PageMouse &m) { Image1_MouseUp(i, m); });
 }
 
-bool frmPalettes::presetButtonLoaded(int32_t i) const
+bool PalettePresetButtons::presetButtonLoaded(int32_t i) const
 {
     return i >= 0 && i < int32_t(imgProperty.size()) && imgProperty[size_t(i)];
 }
 
-int32_t frmPalettes::presetButtonCount() const
+int32_t PalettePresetButtons::presetButtonCount() const
 {
     return static_cast<int32_t>(
         std::count_if(imgProperty.begin(), imgProperty.end(), [](auto *l) { return l; }));
 }
 
-void frmPalettes::loadPresetButton(int32_t i)
+void PalettePresetButtons::loadPresetButton(int32_t i)
 {
     if (i < 1 || presetButtonLoaded(i))
         return;
@@ -163,14 +169,14 @@ void frmPalettes::loadPresetButton(int32_t i)
     // Copies of element 0, hidden until the page shows them; the frame first, so that it
     // stands behind its label and picture.
     const PresetFrame *frame0 = shapeHighLight[0];
-    auto *frame = new PresetFrame(pagePlane);
+    auto *frame = new PresetFrame(w_.pagePlane);
     frame->setObjectName(QStringLiteral("shapeHighLight_%1").arg(i));
     frame->place(frame0->Left(), frame0->Top(), frame0->Width(), frame0->Height());
-    auto *label = new PresetLabel(pagePlane);
+    auto *label = new PresetLabel(w_.pagePlane);
     label->setObjectName(QStringLiteral("imgProperty_%1").arg(i));
     const PresetLabel *label0 = imgProperty[0];
     label->place(label0->Left(), label0->Top(), label0->Width(), label0->Height());
-    auto *picture = new PresetPicture(pagePlane);
+    auto *picture = new PresetPicture(w_.pagePlane);
     picture->setObjectName(QStringLiteral("Image1_%1").arg(i));
     picture->place(label0->Left(), label0->Top(), label0->Width(), label0->Height());
     shapeHighLight[size_t(i)] = frame;
@@ -179,7 +185,7 @@ void frmPalettes::loadPresetButton(int32_t i)
     connectPresetButton(i);
 }
 
-void frmPalettes::placePresetButton(int32_t i, int left, int top)
+void PalettePresetButtons::placePresetButton(int32_t i, int left, int top)
 {
     if (!presetButtonLoaded(i))
         return;
@@ -188,7 +194,7 @@ void frmPalettes::placePresetButton(int32_t i, int left, int top)
     shapeHighLight[size_t(i)]->moveTo(left - presetpage::kFrameInset, top - presetpage::kFrameInset);
 }
 
-presetpage::Place frmPalettes::nextButtonPlace(int32_t i) const
+presetpage::Place PalettePresetButtons::nextButtonPlace(int32_t i) const
 {
     // The loaded button before i (the groups page leaves gaps), button 0 for the first.
     int32_t previous = i - 1;
@@ -198,7 +204,7 @@ presetpage::Place frmPalettes::nextButtonPlace(int32_t i) const
     return presetpage::nextInRow({p->Left(), p->Top()}, p->Width(), pageWidthTwips());
 }
 
-void frmPalettes::showPresetButton(int32_t i)
+void PalettePresetButtons::showPresetButton(int32_t i)
 {
     if (!presetButtonLoaded(i))
         return;
@@ -209,7 +215,7 @@ void frmPalettes::showPresetButton(int32_t i)
     shapeHighLight[size_t(i)]->show();
 }
 
-void frmPalettes::setupCreateButton(const QString &caption, const QPixmap &picture)
+void PalettePresetButtons::setupCreateButton(const QString &caption, const QPixmap &picture)
 {
     PresetLabel *label = imgProperty[0];
     PresetPicture *image = Image1[0];
@@ -223,12 +229,42 @@ void frmPalettes::setupCreateButton(const QString &caption, const QPixmap &pictu
     shapeHighLight[0]->show();
 }
 
-int frmPalettes::pageWidthTwips() const
+void PalettePresetButtons::clearButtons()
+{
+    // A page is often cleared from a press on one of its own buttons (a menu command, a
+    // live playback cleared): the buttons go once that press is over.
+    for (size_t i = imgProperty.size(); i-- > 1;) {
+        for (QWidget *w : {static_cast<QWidget *>(imgProperty[i]), static_cast<QWidget *>(Image1[i]),
+                 static_cast<QWidget *>(shapeHighLight[i])}) {
+            if (!w)
+                continue;
+            w->hide();
+            w->disconnect(this);
+            w->deleteLater();
+        }
+    }
+    imgProperty.resize(1);
+    Image1.resize(1);
+    shapeHighLight.resize(1);
+    presetChannelLabels.assign(1, QString());
+}
+
+int PalettePresetButtons::pageBottomTwips() const
+{
+    // The page buttons with the numbers printed under them.
+    int bottomTwips = 0;
+    for (const PresetFrame *frame : shapeHighLight)
+        if (frame && frame->isVisibleTo(w_.pagePlane))
+            bottomTwips = std::max(bottomTwips, frame->Top() + frame->Height() + 300);
+    return bottomTwips;
+}
+
+int PalettePresetButtons::pageWidthTwips() const
 {
     // The room a vertical scroll bar takes is kept free, so that a page that grows one
     // never has a button under it.
-    const int bar = pageArea->verticalScrollBar()->sizeHint().width();
-    return twips::fromPixels(std::max(0, pageArea->width() - bar));
+    const int bar = w_.pageArea->verticalScrollBar()->sizeHint().width();
+    return twips::fromPixels(std::max(0, w_.pageArea->width() - bar));
 }
 
 namespace {
@@ -247,13 +283,13 @@ const frmTop *topBar()
 
 } // namespace
 
-bool frmPalettes::inProgrammingMode() const
+bool PalettePresetButtons::inProgrammingMode() const
 {
     const frmTop *top = topBar();
     return top && top->programingMode;
 }
 
-bool frmPalettes::wingEnabled() const
+bool PalettePresetButtons::wingEnabled() const
 {
     const frmTop *top = topBar();
     return top && top->QuillmoraControlWing;
@@ -261,12 +297,12 @@ bool frmPalettes::wingEnabled() const
 
 // ---- the face of a button ----
 
-void frmPalettes::imgProperty_Change(int32_t index)
+void PalettePresetButtons::imgProperty_Change(int32_t index)
 {
     applyButtonFace(index);
 }
 
-void frmPalettes::applyButtonFace(int32_t index)
+void PalettePresetButtons::applyButtonFace(int32_t index)
 {
     if (!presetButtonLoaded(index))
         return;
@@ -302,7 +338,7 @@ void frmPalettes::applyButtonFace(int32_t index)
 
 // ---- rows ----
 
-void frmPalettes::flowPresetButtons()
+void PalettePresetButtons::flowPresetButtons()
 {
     if (presetButtonUpper() < 1)
         return;
@@ -321,33 +357,33 @@ void frmPalettes::flowPresetButtons()
             Image1[size_t(i)]->show();
         shapeHighLight[size_t(i)]->show();
     }
-    fitPagePlane();
+    w_.fitPagePlane();
 }
 
 // ---- printed text ----
 
-void frmPalettes::clearPrintedText()
+void PalettePresetButtons::clearPrintedText()
 {
     if (printedText.empty())
         return;
     printedText.clear();
-    pagePlane->update();
+    w_.pagePlane->update();
 }
 
-void frmPalettes::drawPresetLabels()
+void PalettePresetButtons::drawPresetLabels()
 {
     clearPrintedText();
     try {
-        const int stripTop = wheelStripTop();
+        const int stripTop = w_.wheelStrip->wheelStripTop();
         static ButtonPlus *frmPalettes::*const labelled[]
             = {&frmPalettes::cmdGobo, &frmPalettes::cmdColor, &frmPalettes::cmdShutter, &frmPalettes::cmdBeam,
                 &frmPalettes::cmdFunction, &frmPalettes::cmdRotation, &frmPalettes::cmdSpeed};
         bool labelPage = false;
         for (auto member : labelled)
-            labelPage = labelPage || tabActive(this->*member);
+            labelPage = labelPage || w_.tabActive(w_.*member);
         const auto shown = [this](int32_t i) {
             return presetButtonLoaded(i) && shapeHighLight[size_t(i)]->FillStyle() == 1
-                && shapeHighLight[size_t(i)]->isVisibleTo(pagePlane);
+                && shapeHighLight[size_t(i)]->isVisibleTo(w_.pagePlane);
         };
         if (labelPage) {
             for (int32_t i = 1; i <= presetButtonUpper(); ++i) {
@@ -376,19 +412,19 @@ void frmPalettes::drawPresetLabels()
                 printedText.push_back({QString::number(n), x, y, true, 9});
             }
             // The wing's keys of the first 16 shown presets lit, the rest dark.
-            wing->sendWingPresetKeys(n);
+            w_.wing->sendWingPresetKeys(n);
         }
-        pagePlane->update();
+        w_.pagePlane->update();
     } catch (const std::exception &e) {
         showMessage(QString::fromLocal8Bit(e.what()));
     }
 }
 
-void frmPalettes::paintPrintedText()
+void PalettePresetButtons::paintPrintedText()
 {
     if (printedText.empty())
         return;
-    QPainter p(pagePlane);
+    QPainter p(w_.pagePlane);
     p.setPen(Qt::white);
     for (const PrintedText &t : printedText) {
         p.setFont(paletteFont(t.points, t.bold));
@@ -398,70 +434,38 @@ void frmPalettes::paintPrintedText()
     }
 }
 
-bool frmPalettes::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == cmdMisc2 || watched == cmdMisc3 || watched == cmdMisc4)
-        && event->type() == QEvent::MouseButtonPress) {
-        const auto *m = static_cast<QMouseEvent *>(event);
-        categoryPage->cmdMisc_MouseDown(
-            static_cast<ButtonPlus *>(watched), deskKeys::mouseButtons(m->button()));
-        return false;
-    }
-    if (watched == pagePlane) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto *m = static_cast<QMouseEvent *>(event);
-            presetPage->Form_MouseDown(deskKeys::mouseButtons(m->button()),
-                deskKeys::shiftBits(m->modifiers()), float(twips::fromPixels(m->position().x())),
-                float(twips::fromPixels(m->position().y()) + kPagePlaneTopTwips));
-            break;
-        }
-        case QEvent::MouseMove: {
-            const auto *m = static_cast<QMouseEvent *>(event);
-            presetPage->Form_MouseMove(deskKeys::mouseButtons(m->buttons()),
-                deskKeys::shiftBits(m->modifiers()), float(twips::fromPixels(m->position().x())),
-                float(twips::fromPixels(m->position().y()) + kPagePlaneTopTwips));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 // ---- the tabs of the preset pages ----
 
-bool frmPalettes::categoryPageOpen() const
+bool PalettePresetButtons::categoryPageOpen() const
 {
     return openButtonPage() == presetpage::Page::Preset;
 }
 
-presetpage::Page frmPalettes::openButtonPage() const
+presetpage::Page PalettePresetButtons::openButtonPage() const
 {
-    if (tabActive(cmdGroups))
+    if (w_.tabActive(w_.cmdGroups))
         return presetpage::Page::Groups;
-    if (tabActive(cmdMovements))
+    if (w_.tabActive(w_.cmdMovements))
         return presetpage::Page::MovementFx;
-    if (tabActive(cmdRGB))
+    if (w_.tabActive(w_.cmdRGB))
         return presetpage::Page::RgbFx;
-    if (tabActive(cmdMisc4))
+    if (w_.tabActive(w_.cmdMisc4))
         return presetpage::Page::Live;
     return presetpage::Page::Preset;
 }
 
 // ---- the presses and releases of the buttons ----
 
-QString frmPalettes::presetFileOfButton(int32_t index)
+QString PalettePresetButtons::presetFileOfButton(int32_t index)
 {
     const QString tag = presetButtonLoaded(index) ? imgProperty[size_t(index)]->Tag : QString();
     const QString show = libParsePath::getPathPart(desk().showFileName, 4);
     return QDir(programFolder())
-        .filePath(QStringLiteral("Palettes/") + show + u'/' + myPaletteCls().currentTypeName + u'/'
+        .filePath(QStringLiteral("Palettes/") + show + u'/' + w_.myPaletteCls().currentTypeName + u'/'
             + libParsePath::getPathPart(tag, 4) + QStringLiteral(".USF"));
 }
 
-void frmPalettes::imgProperty_MouseDown(int32_t index, const PageMouse &mouse)
+void PalettePresetButtons::imgProperty_MouseDown(int32_t index, const PageMouse &mouse)
 {
     try {
         menuButtonIndex = index;
@@ -474,13 +478,13 @@ void frmPalettes::imgProperty_MouseDown(int32_t index, const PageMouse &mouse)
     }
 }
 
-void frmPalettes::imgProperty_MouseMove(int32_t, const PageMouse &) { }
+void PalettePresetButtons::imgProperty_MouseMove(int32_t, const PageMouse &) { }
 
-void frmPalettes::Image1_MouseDown(int32_t index, const PageMouse &mouse)
+void PalettePresetButtons::Image1_MouseDown(int32_t index, const PageMouse &mouse)
 {
     try {
         menuButtonIndex = index;
-        if (tabActive(cmdMovements)) {
+        if (w_.tabActive(w_.cmdMovements)) {
             const QString tag = presetButtonLoaded(index) ? imgProperty[size_t(index)]->Tag : QString();
             menuPresetFile = QDir(programFolder())
                                  .filePath(QStringLiteral("Shapes/") + libParsePath::getPathPart(tag, 4)
@@ -495,7 +499,7 @@ void frmPalettes::Image1_MouseDown(int32_t index, const PageMouse &mouse)
     }
 }
 
-void frmPalettes::runPressSteps(
+void PalettePresetButtons::runPressSteps(
     int32_t index, const std::vector<presetpage::Step> &steps, const PageMouse &mouse, bool onPicture)
 {
     using presetpage::Step;
@@ -507,13 +511,13 @@ void frmPalettes::runPressSteps(
     for (const Step step : steps) {
         switch (step) {
         case Step::AddPreset:
-            menus->clkAddPreset_Click();
+            w_.menus->clkAddPreset_Click();
             break;
         case Step::CreateGroup:
-            menus->clkCreateGroupFromSelectedFixtures_Click();
+            w_.menus->clkCreateGroupFromSelectedFixtures_Click();
             break;
         case Step::EditRgbProfile:
-            effectPages->clkEditRGBProfile_Click();
+            w_.effectPages->clkEditRGBProfile_Click();
             break;
         case Step::ShowShapeGenerator: {
             ShapeGeneratorWin &generator = ShapeGeneratorWin::instance();
@@ -522,14 +526,14 @@ void frmPalettes::runPressSteps(
             break;
         }
         case Step::SwitchLiveMode: {
-            bool mode = !liveMode;
-            setLiveMode(mode);
+            bool mode = !w_.liveMode;
+            w_.setLiveMode(mode);
             if (!mode)
-                presetPage->clearLivePresets(0, true);
+                w_.presetPage->clearLivePresets(0, true);
             break;
         }
         case Step::GroupsMenu:
-            popUpMenu(menus->clkGroups);
+            w_.popUpMenu(w_.menus->clkGroups);
             break;
         case Step::SelectGroup: {
             if (frame)
@@ -540,22 +544,22 @@ void frmPalettes::runPressSteps(
             break;
         }
         case Step::ShapesMenu:
-            popUpMenu(effectPages->clkShapes);
+            w_.popUpMenu(w_.effectPages->clkShapes);
             break;
         case Step::ApplyShape: {
             if (frame)
                 frame->setBorderColor(PresetFrame::kPressed);
             // A running sequence wizard moves on to its playing page before the shape is laid.
             palettePanel().wizardPlaying();
-            effectPages->loadShapeOffsets(index);
+            w_.effectPages->loadShapeOffsets(index);
             int32_t current = d.currentPlayback;
             manager.setPlaybackAlias(
                 onPicture ? caption : QStringLiteral("Shapes"), current, QStringLiteral("shape"));
-            effectPages->activateShapePreset(index, modifier);
+            w_.effectPages->activateShapePreset(index, modifier);
             break;
         }
         case Step::RgbMenu:
-            popUpMenu(effectPages->clkRGBMenu);
+            w_.popUpMenu(w_.effectPages->clkRGBMenu);
             break;
         case Step::ApplyRgbProfile: {
             if (frame)
@@ -564,59 +568,60 @@ void frmPalettes::runPressSteps(
             int32_t current = d.currentPlayback;
             manager.setPlaybackAlias(
                 onPicture ? caption : QStringLiteral("RGB"), current, QStringLiteral("rgb-fx"));
-            effectPages->activateRgbProfile(index);
+            w_.effectPages->activateRgbProfile(index);
             break;
         }
         case Step::ClearLivePlayback:
-            presetPage->clearLivePresets(index, false);
+            w_.presetPage->clearLivePresets(index, false);
             break;
         case Step::ReleaseHighlights:
-            releaseAllHighlight(0);
+            w_.releaseAllHighlight(0);
             fixture::instance().getOutOfHighLightForPresetSave();
             break;
         case Step::ShowAdjustSlider:
-            adjustSlider->showPresetAdjustSlider(index);
+            w_.adjustSlider->showPresetAdjustSlider(index);
             break;
         case Step::ApplyPreset:
             if (frame)
                 frame->setBorderColor(PresetFrame::kPressed);
-            presetPage->applyPresetOfButton(index, onPicture ? caption : imgProperty[size_t(index)]->Tag);
+            w_.presetPage->applyPresetOfButton(index, onPicture ? caption : imgProperty[size_t(index)]->Tag);
             break;
         case Step::PresetMenu:
-            popUpMenu(menus->clkPresetMenuButton);
+            w_.popUpMenu(w_.menus->clkPresetMenuButton);
             break;
         }
     }
 }
 
-void frmPalettes::imgProperty_MouseUp(int32_t index, const PageMouse &mouse)
+void PalettePresetButtons::imgProperty_MouseUp(int32_t index, const PageMouse &mouse)
 {
-    if (index >= int32_t(shapeHighLight.size()) || tabActive(cmdGroups)
+    if (index >= int32_t(shapeHighLight.size()) || w_.tabActive(w_.cmdGroups)
         || mouse.button != presetpage::kLeftButton)
         return;
     try {
         if (presetButtonLoaded(index))
             shapeHighLight[size_t(index)]->setBorderColor(PresetFrame::kRest);
         drawPresetLabels();
-        setupWheelsForCategory();
-        updateWheelTags();
-        showWheelStrip(true);
+        w_.wheelStrip->setupWheelsForCategory();
+        w_.wheelStrip->updateWheelTags();
+        w_.wheelStrip->showWheelStrip(true);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in Preset MouseUp ") + describeError(e));
     }
 }
 
-void frmPalettes::Image1_MouseUp(int32_t index, const PageMouse &mouse)
+void PalettePresetButtons::Image1_MouseUp(int32_t index, const PageMouse &mouse)
 {
     try {
-        if (!tabActive(cmdGroups) && mouse.button == presetpage::kLeftButton && presetButtonLoaded(index))
+        if (!w_.tabActive(w_.cmdGroups) && mouse.button == presetpage::kLeftButton
+            && presetButtonLoaded(index))
             shapeHighLight[size_t(index)]->setBorderColor(PresetFrame::kRest);
-        presetPage->updateCurrentActivePalettePreset();
+        w_.presetPage->updateCurrentActivePalettePreset();
         drawPresetLabels();
-        updateMacroDisplay();
-        setupWheelsForCategory();
-        updateWheelTags();
-        showWheelStrip(true);
+        w_.updateMacroDisplay();
+        w_.wheelStrip->setupWheelsForCategory();
+        w_.wheelStrip->updateWheelTags();
+        w_.wheelStrip->showWheelStrip(true);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in Preset MouseUp ") + describeError(e));
     }
