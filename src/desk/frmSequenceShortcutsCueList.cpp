@@ -50,30 +50,30 @@ std::vector<CueListButton> cueListButtons(const frmSequenceShortcuts &d)
 
 int32_t frmSequenceShortcuts::groupHighlightIndex(int32_t group) const
 {
-    if (group < 1 || group > pageGroupCount || group > ButtonGroups::kMaxGroups)
+    if (group < 1 || group > groupsPane->pageGroupCount || group > ButtonGroups::kMaxGroups)
         return 0;
-    const int32_t index = groups_.shape(group).cueButton;
+    const int32_t index = groupsPane->groups_.shape(group).cueButton;
     return index >= 1 && index <= currentPageButtonCount && index < int32_t(cmdSequence.size()) ? index : 0;
 }
 
 void frmSequenceShortcuts::placeCueFrame(int32_t group, int32_t index)
 {
-    if (group < 1 || group > pageGroupCount || index < 1 || index >= int32_t(cmdSequence.size()))
+    if (group < 1 || group > groupsPane->pageGroupCount || index < 1 || index >= int32_t(cmdSequence.size()))
         return;
-    QWidget *cue = shpHighLightSequence[size_t(group)];
+    QWidget *cue = groupsPane->shpHighLightSequence[size_t(group)];
     cue->hide();
     const QPointF at = buttonPlace(index);
-    groups_.setCue(group, index, at.x() + 5, at.y() + 5);
-    syncGroupFields();
+    groupsPane->groups_.setCue(group, index, at.x() + 5, at.y() + 5);
+    groupsPane->syncGroupFields();
     cmdSequence[size_t(index)]->raise();
-    showGroupControls(group);
+    groupsPane->showGroupControls(group);
     cue->raise();
 }
 
 int32_t frmSequenceShortcuts::stepGroup(const QString &group)
 {
     const int32_t g = groupOf(group);
-    if (g < 1 || g > pageGroupCount)
+    if (g < 1 || g > groupsPane->pageGroupCount)
         return 0;
     if (int32_t(groupLastStepIndex.size()) <= g)
         groupLastStepIndex.resize(size_t(ButtonGroups::kMaxGroups) + 1, 0);
@@ -99,7 +99,7 @@ QString frmSequenceShortcuts::highlightNextButtonInGroup(const QString &group)
         break;
     }
     // Round to the group's first button, which the group's strip then shows as its next.
-    highlightFirstButtonInGroup(g, 0);
+    groupsPane->highlightFirstButtonInGroup(g, 0);
     const int32_t first = groupHighlightIndex(g);
     if (first > 0)
         groupLastStepIndex[size_t(g)] = first;
@@ -160,12 +160,12 @@ void frmSequenceShortcuts::pressGoFromSubmaster(
 
 int32_t frmSequenceShortcuts::returnFirstButtonInGroup(const QString &group) const
 {
-    return lowestTopInGroup(group);
+    return groupsPane->lowestTopInGroup(group);
 }
 
 int32_t frmSequenceShortcuts::returnNextButtonInGroup(const QString &group) const
 {
-    return lowestLeftInGroup(group);
+    return groupsPane->lowestLeftInGroup(group);
 }
 
 int32_t frmSequenceShortcuts::returnLastColumnInGroup(const QString &group) const

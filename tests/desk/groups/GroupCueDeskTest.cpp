@@ -172,9 +172,9 @@ TEST_F(GroupCueDeskTest, NextAndPreviousMoveTheCueFrameAlongTheRowAndNextWrapsOn
 {
     makeRowPage();
     frmSequenceShortcuts &d = openDesk();
-    ASSERT_EQ(d.pageGroupCount, 2);
+    ASSERT_EQ(d.groupsPane->pageGroupCount, 2);
     const int a = buttonIndex(d, "A"), b = buttonIndex(d, "B"), c = buttonIndex(d, "C");
-    QWidget *frame = d.shpHighLightSequence[1];
+    QWidget *frame = d.groupsPane->shpHighLightSequence[1];
 
     // The page load highlights the group's first button.
     EXPECT_EQ(d.groupHighlightIndex(1), a);
@@ -292,7 +292,7 @@ TEST_F(GroupCueDeskTest, DraggingAGroupDimmerSetsThePressedButtonsOfItsGroupOnTh
     ASSERT_GT(pf, 0);
     ASSERT_EQ(manager.getDimmerValue(pa), 100);
 
-    Slider *dimmer = d.sldrDimmer[1];
+    Slider *dimmer = d.groupsPane->sldrDimmer[1];
     dragSlider(dimmer, 0.4);
     const int v = dimmer->Value();
     ASSERT_GT(v, 10);
@@ -331,7 +331,7 @@ TEST_F(GroupCueDeskTest, TheMembersOfARunningMultiButtonFollowTheDimmerOfTheMult
         group(1, 1500, 1000, 4000, 2000) + group(2, 1500, 6000, 2400, 2000, 60));
     frmSequenceShortcuts &d = openDesk();
     auto &manager = frmPlayBackManager::instance();
-    ASSERT_EQ(d.sldrDimmer[2]->Value(), 60);
+    ASSERT_EQ(d.groupsPane->sldrDimmer[2]->Value(), 60);
 
     clickAt(d, buttonIndex(d, "Both"), 562, 200);
     ASSERT_EQ(d.buttonState(buttonIndex(d, "Both")), QStringLiteral("multi on"));
@@ -347,15 +347,15 @@ TEST_F(GroupCueDeskTest, TheMembersOfARunningMultiButtonFollowTheDimmerOfTheMult
     // Someone moved a member's own dimmer; the members' group dimmer brings it back to the
     // multi button's group level, not to its own.
     manager.setDimmerValue(90, p1);
-    dragSlider(d.sldrDimmer[1], 0.2);
-    const int v1 = d.sldrDimmer[1]->Value();
+    dragSlider(d.groupsPane->sldrDimmer[1], 0.2);
+    const int v1 = d.groupsPane->sldrDimmer[1]->Value();
     ASSERT_NE(v1, 60);
     EXPECT_EQ(manager.getDimmerValue(p1), 60);
     EXPECT_EQ(manager.getDimmerValue(p2), 60);
 
     // The multi button's own group dimmer sets them to its new level.
-    dragSlider(d.sldrDimmer[2], 0.8);
-    const int v2 = d.sldrDimmer[2]->Value();
+    dragSlider(d.groupsPane->sldrDimmer[2], 0.8);
+    const int v2 = d.groupsPane->sldrDimmer[2]->Value();
     ASSERT_NE(v2, 60);
     EXPECT_EQ(manager.getDimmerValue(p1), v2);
     EXPECT_EQ(manager.getDimmerValue(p2), v2);
