@@ -394,7 +394,7 @@ void DeskGroupsPane::highlightFirstButtonInGroup(int32_t group, int32_t index)
                 = groups_.firstButtonInGroup(group, pageButtonPlaces(), pageSettingsFile(desk_.currentPage));
         if (index < 1 || index > desk_.currentPageButtonCount || index >= int32_t(desk_.cmdSequence.size()))
             return;
-        desk_.placeCueFrame(group, index);
+        desk_.cueList->placeCueFrame(group, index);
         frmPageSubmasters::instance().updateNextSequence(group, desk_.buttonName(index));
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in HighlightFirstButtonGroup ") + describeError(e));

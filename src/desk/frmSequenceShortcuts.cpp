@@ -66,6 +66,7 @@ frmSequenceShortcuts::frmSequenceShortcuts()
     , webRemote(std::make_unique<DeskWebRemote>(*this))
     , multiPane(std::make_unique<DeskMultiButtons>(*this))
     , groupsPane(std::make_unique<DeskGroupsPane>(*this))
+    , cueList(std::make_unique<DeskGroupCueList>(*this))
 {
     setObjectName(QStringLiteral("frmSequenceShortcuts"));
     setWindowTitle(QStringLiteral("Sequence Shortcuts"));
@@ -391,7 +392,7 @@ void frmSequenceShortcuts::loadPage(const QString &page)
                 cmdSequence[size_t(k)]->show();
         }
         for (int32_t g = 1; g <= groupsPane->pageGroupCount; ++g)
-            if (groupHighlightIndex(g) == 0)
+            if (cueList->groupHighlightIndex(g) == 0)
                 groupsPane->highlightFirstButtonInGroup(g, 0);
     } catch (const std::exception &e) {
         for (size_t k = 1; k < cmdSequence.size(); ++k)

@@ -2,6 +2,7 @@
 
 #include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskButtonTimers.h"
+#include "desk/DeskGroupCueList.h"
 #include "desk/DeskGroupsPane.h"
 #include "desk/DeskMidiBindings.h"
 #include "desk/DeskMultiButtons.h"
@@ -467,36 +468,20 @@ public:
     void autoAssignPosition(const QString &buttonName);
     // END wing members
 
-    // BEGIN cuelist members (frmSequenceShortcutsCueList.cpp)
-    // A button group plays as a cue list from its strip of the group submasters: next and
-    // previous move the group's highlight through its buttons in reading order (by their
-    // places and sizes), GO plays the highlighted button or steps its running sequence.
-    // Both return the name of the button now highlighted, or an empty text (also for a
-    // group the page does not have). They report nothing themselves: a page whose settings
-    // hold a "group" that is no number throws DeskError, for the strip to say.
-    QString highlightNextButtonInGroup(const QString &group);
-    QString highlightPreviousButtonInGroup(const QString &group);
-    // GO of a group: crossFade (the click's Shift) and the override time (seconds) come from
-    // the strip's crossfade time; the manual-crossfade flag is not used.
-    void pressGoFromSubmaster(int32_t group, int16_t crossFade, float overrideTime, int32_t manualCrossfade);
-    // The smallest top (left) of the buttons whose corner lies in the group's rectangle, the
-    // screen's height (width) in twips when none; the largest left of the group's stored
-    // members, 0 when none.
-    int32_t returnFirstButtonInGroup(const QString &group) const;
-    int32_t returnNextButtonInGroup(const QString &group) const;
-    int32_t returnLastColumnInGroup(const QString &group) const;
-    // 1 + how many buttons of the page carry the name; the last button that does, 0 none.
-    // Names compare exactly: case and blanks count.
-    int32_t returnNameCount(const QString &name) const;
-    int32_t returnButtonIndexForName(const QString &name) const;
-    // The highlighted button of a group of the page, its next cue (control index; 0 none,
-    // also for a group the page does not have). It is where the group's cue frame stands.
-    int32_t groupHighlightIndex(int32_t group) const;
-    // Per group number: the button the last next or previous reached, 0 before the first
-    // step. Kept for the whole run, across pages: it decides whether next wraps round and
-    // what previous answers at the first button.
-    std::vector<int32_t> groupLastStepIndex;
-    // END cuelist members
+    // A button group played as a cue list (desk/DeskGroupCueList.h), from the group
+    // submasters' strips.
+    QString highlightNextButtonInGroup(const QString &group)
+    {
+        return cueList->highlightNextButtonInGroup(group);
+    }
+    QString highlightPreviousButtonInGroup(const QString &group)
+    {
+        return cueList->highlightPreviousButtonInGroup(group);
+    }
+    void pressGoFromSubmaster(int32_t group, int16_t crossFade, float overrideTime, int32_t manualCrossfade)
+    {
+        cueList->pressGoFromSubmaster(group, crossFade, overrideTime, manualCrossfade);
+    }
 
     // BEGIN multi members
     // Multi and auto-pilot buttons: their lists, files and playing (desk/DeskMultiButtons.h).
@@ -625,6 +610,7 @@ protected:
 
 private:
     friend class DeskButton;
+    friend class DeskGroupCueList;
     friend class DeskGroupsPane;
     friend class DeskAutoPilotPane;
     friend class DeskBottomTools;
@@ -659,14 +645,6 @@ private:
     bool holdLifted_ = false; // the press that lifted a button still holds it
     int32_t holdTicks_ = 0;
     int32_t heldButton_ = 0;
-    // BEGIN cuelist private
-    // The group of a step on the page (0 when the page has no such group), with a place
-    // for its last step.
-    int32_t stepGroup(const QString &group);
-    // Makes the button the group's highlighted cue: the frame 5 twips in from its corner,
-    // the button and then the frame in front.
-    void placeCueFrame(int32_t group, int32_t index);
-    // END cuelist private
     const std::unique_ptr<DeskMidiBindings> midiBindings_;
 
 public:
@@ -674,9 +652,9 @@ public:
     const std::unique_ptr<DeskWebRemote> webRemote;
     // The multi and auto-pilot buttons' lists and files.
     const std::unique_ptr<DeskMultiButtons> multiPane;
-
-public:
+    // The page's button groups and the cue list their strips play.
     const std::unique_ptr<DeskGroupsPane> groupsPane;
+    const std::unique_ptr<DeskGroupCueList> cueList;
 
 private:
     int64_t lastDoneWithFadeMs_ = -1;

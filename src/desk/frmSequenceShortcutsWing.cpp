@@ -184,7 +184,7 @@ void frmSequenceShortcuts::autoAssignPosition(const QString &buttonName)
 {
     if (!controlWingEnabled())
         return;
-    const int32_t i = returnButtonIndexForName(buttonName);
+    const int32_t i = cueList->returnButtonIndexForName(buttonName);
     if (i < 1 || i >= int32_t(cmdSequence.size()))
         return;
     const QPointF at = buttonPlace(i);

@@ -228,7 +228,7 @@ TEST_F(DeskGroupsWindowTest, AGroupDrawnMovedAndResizedWithTheMouseRegroupsItsBu
     EXPECT_TRUE(d.groupsPane->sldrDimmer[1]->isVisible());
     EXPECT_EQ(d.groupsPane->lblMaster[1]->text(), QStringLiteral("Front"));
     EXPECT_TRUE(d.groupsPane->shpHighLightSequence[1]->isVisible()) << "A, top-left of the group, is its cue";
-    EXPECT_EQ(d.groupHighlightIndex(1), 1);
+    EXPECT_EQ(d.cueList->groupHighlightIndex(1), 1);
     saveWindowShot(&d, QStringLiteral("desk-group-drawn-1920x1080"));
 
     // Move: the corner handle carries the group and its three buttons.
