@@ -45,7 +45,7 @@ void BM_GroupDimmerDragOfAHundredLevels(benchmark::State &state)
     d.setGeometry(0, 0, 1920, 700);
     d.show();
     d.cmdPages_Click(1);
-    Slider *dimmer = d.sldrDimmer[1];
+    Slider *dimmer = d.groupsPane->sldrDimmer[1];
     int saves = 0;
     safefile::setFaultHook([&](safefile::FileChange change, const QString &) {
         saves += change == safefile::FileChange::Write;

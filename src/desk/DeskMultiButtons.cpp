@@ -212,10 +212,10 @@ void DeskMultiButtons::setFlashButton()
 
 int32_t DeskMultiButtons::multiMemberLevel(int32_t group) const
 {
-    const bool hasDimmer = group > 0 && group <= desk_.pageGroupCount
-        && size_t(group) < desk_.sldrDimmer.size() && desk_.sldrDimmer[size_t(group)];
-    return multiButtons::memberLevel(group, hasDimmer ? desk_.pageGroupCount : 0,
-        hasDimmer ? desk_.sldrDimmer[size_t(group)]->Value() : 100);
+    const bool hasDimmer = group > 0 && group <= desk_.groupsPane->pageGroupCount
+        && size_t(group) < desk_.groupsPane->sldrDimmer.size() && desk_.groupsPane->sldrDimmer[size_t(group)];
+    return multiButtons::memberLevel(group, hasDimmer ? desk_.groupsPane->pageGroupCount : 0,
+        hasDimmer ? desk_.groupsPane->sldrDimmer[size_t(group)]->Value() : 100);
 }
 
 void DeskMultiButtons::executeMulti(int32_t /*index*/, bool turnOn)
@@ -241,14 +241,15 @@ void DeskMultiButtons::executeMulti(int32_t /*index*/, bool turnOn)
     int32_t g = 0;
     QStringList missing;
     try {
-        const int32_t multiGroup = desk_.findGroupOfButton(currentMultiName);
+        const int32_t multiGroup = desk_.groupsPane->findGroupOfButton(currentMultiName);
         for (const SequenceCollection::Entry &e : multiCollection.entries()) {
             const std::shared_ptr<clsSequence> &member = e.record;
             const QString name = member->theName().trimmed();
             const QString full = multiButtons::memberFullFile(sequences, show, *member);
             int32_t p = 0;
             manager.returnIfFilenameIsLoaded(multiButtons::memberRelativeFile(show, *member), p);
-            g = multiButtons::memberGroup(multiGroup, multiGroup > 0 ? 0 : desk_.findGroupOfButton(name));
+            g = multiButtons::memberGroup(
+                multiGroup, multiGroup > 0 ? 0 : desk_.groupsPane->findGroupOfButton(name));
             // A member whose sequence has gone is passed over: it must not take over
             // whatever a playback last loaded.
             if (!QFileInfo::exists(full)) {
@@ -292,13 +293,13 @@ void DeskMultiButtons::releaseAllMultiOnPage(int32_t CallingIndex, bool all)
     QPointF at(0, 0);
     if (CallingIndex > 0 && CallingIndex < int32_t(desk_.cmdSequence.size()))
         at = desk_.buttonPlace(CallingIndex);
-    const int32_t callingGroup = desk_.returnGroupAtPoint(at.x(), at.y());
+    const int32_t callingGroup = desk_.groupsPane->returnGroupAtPoint(at.x(), at.y());
     for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i) {
         // A button that fails is passed over; the rest of the page still goes.
         try {
             if (desk_.buttonState(i) != QStringLiteral("multi on"))
                 continue;
-            if (!all && desk_.returnGroupOfButtonIndex(i, desk_.currentPage) != callingGroup)
+            if (!all && desk_.groupsPane->returnGroupOfButtonIndex(i, desk_.currentPage) != callingGroup)
                 continue;
             loadMultiButton(i, QString());
             for (const SequenceCollection::Entry &e : multiCollection.entries()) {

@@ -176,8 +176,8 @@ bool frmPageSubmasters::recieveMidiGO(const QString &note, const QString &channe
     if (goShiftHeld) {
         // Shift + GO: the page's running buttons go, around the group's highlighted cue.
         frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
-        if (group <= d.buttonGroups().pageGroupCount())
-            if (const int32_t cue = d.buttonGroups().shape(group).cueButton; cue > 0)
+        if (group <= d.groupsPane->buttonGroups().pageGroupCount())
+            if (const int32_t cue = d.groupsPane->buttonGroups().shape(group).cueButton; cue > 0)
                 d.releaseAllOnPage(cue);
         return true;
     }

@@ -65,6 +65,8 @@ frmSequenceShortcuts::frmSequenceShortcuts()
     , midiBindings_(std::make_unique<DeskMidiBindings>(*this))
     , webRemote(std::make_unique<DeskWebRemote>(*this))
     , multiPane(std::make_unique<DeskMultiButtons>(*this))
+    , groupsPane(std::make_unique<DeskGroupsPane>(*this))
+    , cueList(std::make_unique<DeskGroupCueList>(*this))
 {
     setObjectName(QStringLiteral("frmSequenceShortcuts"));
     setWindowTitle(QStringLiteral("Sequence Shortcuts"));
@@ -115,7 +117,7 @@ void frmSequenceShortcuts::Form_Load()
     cmdSequence.push_back(new DeskButton(*this, 0, this));
     moveButton(0, deskPages::kTemplateLeft, deskPages::kTemplateTop);
     growPool(deskPages::kPoolSize);
-    createGroupControls();
+    groupsPane->createGroupControls();
     sizeForm();
     layoutTabs();
     try {
@@ -291,7 +293,7 @@ void frmSequenceShortcuts::loadPage(const QString &page)
             for (int32_t note = 0; note <= 15; ++note)
                 MIDIEngine::sendWingNoteOff(1, note, 0);
         }
-        loadPageGroups(0);
+        groupsPane->loadPageGroups(0);
         loadPageButtonMode();
         const int32_t perRow = deskPages::buttonsPerRow(twips::fromPixels(width()));
         for (size_t i = 1; i < cmdSequence.size(); ++i) {
@@ -341,12 +343,12 @@ void frmSequenceShortcuts::loadPage(const QString &page)
                     // The playback it plays on, so that the group's dimmer reaches it.
                     record->setMyPlayback(pb);
                     const QPointF at = buttonPlace(i);
-                    const int32_t g = returnGroupAtPoint(at.x(), at.y());
+                    const int32_t g = groupsPane->returnGroupAtPoint(at.x(), at.y());
                     if (g > 0) {
                         // The group's strip on the group submasters names it as the
                         // group's current sequence.
                         record->setMyButtonGroup(QString::number(g));
-                        highlightFirstButtonInGroup(g, i);
+                        groupsPane->highlightFirstButtonInGroup(g, i);
                         frmPageSubmasters::instance().setGroupsCurrrentSequence(g, file.name.trimmed());
                     }
                     lightWingGroupStrip(record, file.name.trimmed());
@@ -389,9 +391,9 @@ void frmSequenceShortcuts::loadPage(const QString &page)
             for (int32_t k = 1; k <= currentPageButtonCount; ++k)
                 cmdSequence[size_t(k)]->show();
         }
-        for (int32_t g = 1; g <= pageGroupCount; ++g)
-            if (groupHighlightIndex(g) == 0)
-                highlightFirstButtonInGroup(g, 0);
+        for (int32_t g = 1; g <= groupsPane->pageGroupCount; ++g)
+            if (cueList->groupHighlightIndex(g) == 0)
+                groupsPane->highlightFirstButtonInGroup(g, 0);
     } catch (const std::exception &e) {
         for (size_t k = 1; k < cmdSequence.size(); ++k)
             cmdSequence[k]->hide();
@@ -487,7 +489,7 @@ void frmSequenceShortcuts::refreshCurrentPage()
 
 void frmSequenceShortcuts::getPageDataForCurrentPage()
 {
-    clearPageGroups();
+    groupsPane->clearPageGroups();
     if (!currentPage.isEmpty())
         loadPage(currentPage);
 }
@@ -744,7 +746,7 @@ void frmSequenceShortcuts::cmdPages_Click(int32_t index)
             if (index >= int32_t(cmdPages.size()))
                 throw DeskError(QStringLiteral("Control array element '%1' doesn't exist").arg(index));
             turnOffWingIndicators();
-            clearPageGroups();
+            groupsPane->clearPageGroups();
             currentPage = cmdPages[size_t(index)]->toolTip();
             loadPage(currentPage);
             if (Scheduler::isLoaded() && Scheduler::instance().isVisible())
@@ -1002,7 +1004,7 @@ void frmSequenceShortcuts::Form_MouseDown(int32_t button, int32_t shift, double 
 {
     try {
         // Starting a group, the group menu and collecting what a group drag carries.
-        groupsMouseDown(button, shift, x, y);
+        groupsPane->groupsMouseDown(button, shift, x, y);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in Form MouseDown:") + describeError(e));
     }
@@ -1016,14 +1018,14 @@ void frmSequenceShortcuts::Form_MouseMove(int32_t button, int32_t shift, double 
             && mode != QStringLiteral("User Only")) {
             snapToGrid(x, y, shift == 1 ? 0.2 : 0.04);
             moveButton(movingButtonIndex, basic::roundHalfEven(snapX), basic::roundHalfEven(snapY));
-            const int32_t g = returnGroupAtPoint(x, y);
+            const int32_t g = groupsPane->returnGroupAtPoint(x, y);
             if (g > 0 && hasLeftNeighbour(movingButtonIndex))
-                highlightFirstButtonInGroup(g, movingButtonIndex);
-            else if (g > 0 && g < int32_t(shpHighLightSequence.size()))
-                shpHighLightSequence[size_t(g)]->hide();
+                groupsPane->highlightFirstButtonInGroup(g, movingButtonIndex);
+            else if (g > 0 && g < int32_t(groupsPane->shpHighLightSequence.size()))
+                groupsPane->shpHighLightSequence[size_t(g)]->hide();
         }
         // Drawing a group, its handles and its drags.
-        groupsMouseMove(button, shift, x, y);
+        groupsPane->groupsMouseMove(button, shift, x, y);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("MouseMove:") + describeError(e));
     }
@@ -1049,12 +1051,12 @@ void frmSequenceShortcuts::Form_MouseUp(int32_t button, int32_t shift, double x,
             QCursor::setPos(
                 mapToGlobal(QPoint(twips::toPixelsRounded(at.x()), twips::toPixelsRounded(at.y()))));
             unsetCursor();
-            regroupButtons();
+            groupsPane->regroupButtons();
             movingButtonIndex = 0;
             holdLifted_ = false;
         }
         // The end of a group drawing, a resized or moved group stored, the modes ended.
-        groupsMouseUp(button, shift, x, y);
+        groupsPane->groupsMouseUp(button, shift, x, y);
         if (flashButton) {
             // Any click on the page ends the new button's flash.
             flashButton = false;
@@ -1109,7 +1111,7 @@ void frmSequenceShortcuts::savePosition(const QString &name, double top, double 
 {
     try {
         PageSettings::ofPage(desk().currentShowName, currentPage)
-            .writeButtonPosition(name, top, left, returnGroupAtPoint(left, top));
+            .writeButtonPosition(name, top, left, groupsPane->returnGroupAtPoint(left, top));
         positionErrorShown_.clear();
         webRemote->updateWebInterface();
     } catch (const std::exception &e) {
@@ -1122,7 +1124,7 @@ void frmSequenceShortcuts::savePosition()
 {
     try {
         const QPointF at = buttonPlace(lastButtonIndex);
-        const int32_t group = returnGroupAtPoint(at.x(), at.y());
+        const int32_t group = groupsPane->returnGroupAtPoint(at.x(), at.y());
         if (loadingSettings_) {
             loadingSettings_->writeButtonPosition(lastButtonName, at.y(), at.x(), group);
         } else {

@@ -2,6 +2,8 @@
 
 #include "desk/DeskAutoPilotPane.h"
 #include "desk/DeskButtonTimers.h"
+#include "desk/DeskGroupCueList.h"
+#include "desk/DeskGroupsPane.h"
 #include "desk/DeskMidiBindings.h"
 #include "desk/DeskMultiButtons.h"
 #include "desk/DeskWebRemote.h"
@@ -56,8 +58,8 @@ class UpDown;
 // places them from the page's "pageSetting.ini" (desk/model/PageSettings.h) or on the grid, and
 // shows on each whether what it starts is playing. Pressing a button is the triggering's
 // (the click answers that it is still to come); the page commands, the moves and the
-// faces are here. Button groups and the button menu's commands live in their own files
-// (frmSequenceShortcutsGroups.cpp, frmSequenceShortcutsCommands.cpp).
+// faces are here. Button groups (desk/DeskGroupsPane.h) and the button menu's commands
+// (frmSequenceShortcutsCommands.cpp) live in their own files.
 class frmSequenceShortcuts : public QWidget {
     Q_OBJECT
 public:
@@ -181,67 +183,10 @@ public:
     QStringList activeMultiNames; // the multi buttons that are on
     QString pageButtonMode; // "Default", "Release", "Stack"
 
-    // ---- groups (frmSequenceShortcutsGroups.cpp) ----
-    // Up to 10 groups on a page: rectangles whose buttons belong to them, each with a
-    // submaster slider, a name label and a cue frame. The model is desk/ButtonGroups.
-    int32_t pageGroupCount = 0;
-    int32_t groupLoadCount = 0; // groups loaded since the desk opened
-    int32_t pointedGroup = 0; // the group under the last mouse-down on the page; the menu's
-    bool groupCreateMode = false; // the next left press on the page starts a new group
-    bool groupDrawStarted = false; // a new rectangle follows the pointer
-    double groupAnchorLeft = 0; // the rectangle's corner when the drawing or drag began
-    double groupAnchorTop = 0;
-    QString resizeWidthGroup = QStringLiteral("0"); // the group whose right edge is pulled
-    QString resizeHeightGroup = QStringLiteral("0"); // the group whose bottom edge is pulled
-    QString movingGroup = QStringLiteral("0"); // the group dragged by its corner
-    struct clsCoordinates {
-        double left = 0;
-        double tOp = 0;
-        int32_t indexx = 0;
-    };
-    std::vector<clsCoordinates> dragMembers; // the buttons a group drag carries, as they stood
-    void createGroupControls();
-    void loadPageGroups(int32_t deletingGroup);
-    void clearPageGroups();
-    // The first shown group whose rectangle holds the point (twips); 0 when none.
-    int32_t returnGroupAtPoint(double x, double y) const;
-    void highlightFirstButtonInGroup(int32_t group, int32_t index);
-    void regroupButtons();
-    // Stores the group's rectangle, asks its colour and name when told, regroups the page.
-    void saveButtonGroup(const QString &group, bool askColour, bool askName);
-    // Deletes the group of the group menu (pointedGroup) and closes the gap.
-    void deleteGroup();
-    void renumberGroups(int32_t deleted);
-    int32_t getGroupSubMaster(const QString &group);
-    void saveGroupSubMaster(const QString &group);
-    // The stored group of a button of a page (key "group"), of a control of the current
-    // page, and of a name on the first page that has it in a group.
-    int32_t returnButtonGroupOnPage(const QString &page, const QString &buttonName) const;
-    int32_t returnGroupOfButtonIndex(int32_t index, const QString &page) const;
-    int32_t findGroupOfButton(const QString &buttonName) const;
-    int32_t lowestTopInGroup(const QString &group) const;
-    int32_t lowestLeftInGroup(const QString &group) const;
-    void sldrDimmer_Scroll(int32_t n);
+    // ---- groups (desk/DeskGroupsPane.h) ----
     // The top bar's "Group Buttons" (leave false) toggles group drawing; a group drawn
     // (leave true) ends it.
-    void setGroupCreate(bool leave);
-    // The pointer over a group's handles; with the left button held, the drag it starts.
-    QString canIResizeAGroup(double x, double y, int32_t button);
-    // The group steps of the page's mouse handlers; the mouse-down's false ends the handler.
-    bool groupsMouseDown(int32_t button, int32_t shift, double x, double y);
-    void groupsMouseMove(int32_t button, int32_t shift, double x, double y);
-    void groupsMouseUp(int32_t button, int32_t shift, double x, double y);
-    const ButtonGroups &buttonGroups() const { return groups_; }
-    std::vector<QWidget *> shpGroup;
-    std::vector<Slider *> sldrDimmer;
-    std::vector<QLabel *> lblMaster;
-    std::vector<QWidget *> shpHighLightSequence;
-    QMenu *clkButtonGroup = nullptr;
-    QAction *clkEditGroupColor = nullptr;
-    QAction *clkEditGroupName = nullptr;
-    QAction *clkDeleteGroup = nullptr;
-    QAction *clkCreateNEwButton = nullptr;
-    // ---- end groups ----
+    void setGroupCreate(bool leave) { groupsPane->setGroupCreate(leave); }
 
     // ---- page button mode and the wing's page keys (button commands) ----
     void loadPageButtonMode();
@@ -523,39 +468,20 @@ public:
     void autoAssignPosition(const QString &buttonName);
     // END wing members
 
-    // BEGIN cuelist members (frmSequenceShortcutsCueList.cpp)
-    // A button group plays as a cue list from its strip of the group submasters: next and
-    // previous move the group's highlight through its buttons in reading order (by their
-    // places and sizes), GO plays the highlighted button or steps its running sequence.
-    // Both return the name of the button now highlighted, or an empty text (also for a
-    // group the page does not have). They report nothing themselves: a page whose settings
-    // hold a "group" that is no number throws DeskError, for the strip to say.
-    QString highlightNextButtonInGroup(const QString &group);
-    QString highlightPreviousButtonInGroup(const QString &group);
-    // GO of a group: crossFade (the click's Shift) and the override time (seconds) come from
-    // the strip's crossfade time; the manual-crossfade flag is not used.
-    void pressGoFromSubmaster(int32_t group, int16_t crossFade, float overrideTime, int32_t manualCrossfade);
-    // The smallest top (left) of the buttons whose corner lies in the group's rectangle, the
-    // screen's height (width) in twips when none; the largest left of the group's stored
-    // members, 0 when none.
-    int32_t returnFirstButtonInGroup(const QString &group) const;
-    int32_t returnNextButtonInGroup(const QString &group) const;
-    int32_t returnLastColumnInGroup(const QString &group) const;
-    // 1 + how many buttons of the page carry the name; the last button that does, 0 none.
-    // Names compare exactly: case and blanks count.
-    int32_t returnNameCount(const QString &name) const;
-    int32_t returnButtonIndexForName(const QString &name) const;
-    // The highlighted button of a group of the page, its next cue (control index; 0 none,
-    // also for a group the page does not have). It is where the group's cue frame stands.
-    int32_t groupHighlightIndex(int32_t group) const;
-    // Per group number: the button the last next or previous reached, 0 before the first
-    // step. Kept for the whole run, across pages: it decides whether next wraps round and
-    // what previous answers at the first button.
-    std::vector<int32_t> groupLastStepIndex;
-    // The operator let go of group dimmer n: the group's submaster in the group submaster
-    // window takes its level (and hands it back through adjustCurrentPageGroup).
-    void sldrDimmer_DragEnd(int32_t n);
-    // END cuelist members
+    // A button group played as a cue list (desk/DeskGroupCueList.h), from the group
+    // submasters' strips.
+    QString highlightNextButtonInGroup(const QString &group)
+    {
+        return cueList->highlightNextButtonInGroup(group);
+    }
+    QString highlightPreviousButtonInGroup(const QString &group)
+    {
+        return cueList->highlightPreviousButtonInGroup(group);
+    }
+    void pressGoFromSubmaster(int32_t group, int16_t crossFade, float overrideTime, int32_t manualCrossfade)
+    {
+        cueList->pressGoFromSubmaster(group, crossFade, overrideTime, manualCrossfade);
+    }
 
     // BEGIN multi members
     // Multi and auto-pilot buttons: their lists, files and playing (desk/DeskMultiButtons.h).
@@ -684,6 +610,8 @@ protected:
 
 private:
     friend class DeskButton;
+    friend class DeskGroupCueList;
+    friend class DeskGroupsPane;
     friend class DeskAutoPilotPane;
     friend class DeskBottomTools;
     friend class DeskMidiBindings;
@@ -717,30 +645,6 @@ private:
     bool holdLifted_ = false; // the press that lifted a button still holds it
     int32_t holdTicks_ = 0;
     int32_t heldButton_ = 0;
-    // BEGIN groups
-    void showGroupControls(int32_t n);
-    void syncGroupFields();
-    void finishLoadingGroups();
-    void enableGroupControls(bool enabled);
-    void popUpGroupMenu(double x, double y);
-    void clkEditGroupColor_Click();
-    void clkEditGroupName_Click();
-    void freeWingGroupStrip(int32_t n);
-    QString pageSettingsFile(const QString &page) const;
-    std::vector<ButtonPlace> pageButtonPlaces() const;
-    ButtonGroups groups_;
-    QWidget *groupShapesTop_ = nullptr;
-    int32_t groupDialogColour_ = 0; // the colour the picker shows first: the last one chosen
-    bool groupLimitShown_ = false; // the press met the page's limit of groups
-    // END groups
-    // BEGIN cuelist private
-    // The group of a step on the page (0 when the page has no such group), with a place
-    // for its last step.
-    int32_t stepGroup(const QString &group);
-    // Makes the button the group's highlighted cue: the frame 5 twips in from its corner,
-    // the button and then the frame in front.
-    void placeCueFrame(int32_t group, int32_t index);
-    // END cuelist private
     const std::unique_ptr<DeskMidiBindings> midiBindings_;
 
 public:
@@ -748,6 +652,9 @@ public:
     const std::unique_ptr<DeskWebRemote> webRemote;
     // The multi and auto-pilot buttons' lists and files.
     const std::unique_ptr<DeskMultiButtons> multiPane;
+    // The page's button groups and the cue list their strips play.
+    const std::unique_ptr<DeskGroupsPane> groupsPane;
+    const std::unique_ptr<DeskGroupCueList> cueList;
 
 private:
     int64_t lastDoneWithFadeMs_ = -1;

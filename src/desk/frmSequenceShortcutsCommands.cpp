@@ -396,7 +396,7 @@ void frmSequenceShortcuts::clkRenameShortcut_Click()
         }
         webRemote->updateWebInterface();
         pressActivePageButton();
-        regroupButtons();
+        groupsPane->regroupButtons();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Renaming Button:") + describeError(e));
     }

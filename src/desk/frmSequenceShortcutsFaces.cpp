@@ -170,7 +170,7 @@ QString frmSequenceShortcuts::getMyMIDIAssignmentLatch(const QString &section, i
 
 int32_t frmSequenceShortcuts::returnButtonIndexForGroup(int32_t theGroup) const
 {
-    return groupHighlightIndex(theGroup);
+    return cueList->groupHighlightIndex(theGroup);
 }
 
 // ---------------------------------------------------------------------------------------

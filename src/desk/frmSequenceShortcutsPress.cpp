@@ -182,7 +182,7 @@ void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag,
             }
             auto record = std::make_shared<clsSequence>();
             const QPointF at = buttonPlace(index);
-            const int32_t group = returnGroupAtPoint(at.x(), at.y());
+            const int32_t group = groupsPane->returnGroupAtPoint(at.x(), at.y());
             record->setMyPage(currentPage);
             record->setTheName(name);
             record->setMyButtonGroup(QString::number(group));
@@ -194,7 +194,7 @@ void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag,
             record->setMyPlayback(playback);
             record->setCurrentX(float(at.x()));
             record->setCurrentY(float(at.y()));
-            highlightFirstButtonInGroup(group, index);
+            groupsPane->highlightFirstButtonInGroup(group, index);
             frmPageSubmasters::instance().setGroupsCurrrentSequence(group, name);
             // A name registered from another page keeps its first record.
             lightWingGroupStrip(record, name);
@@ -275,7 +275,7 @@ void frmSequenceShortcuts::releaseAllOnPage(int32_t callingIndex)
     QPointF at(0, 0);
     if (callingIndex > 0)
         at = buttonPlace(callingIndex);
-    const int32_t callingGroup = returnGroupAtPoint(at.x(), at.y());
+    const int32_t callingGroup = groupsPane->returnGroupAtPoint(at.x(), at.y());
     const PageSettings settings = PageSettings::ofPage(desk().currentShowName, currentPage);
     for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
         // One bad button must not keep the rest of the page playing.

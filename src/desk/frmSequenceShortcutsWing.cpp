@@ -160,15 +160,16 @@ QString frmSequenceShortcuts::wingStripButton(int32_t strip) const
 void frmSequenceShortcuts::adjustCurrentPageGroup(const QString &group, int32_t value)
 {
     const auto g = static_cast<int32_t>(basic::val(group));
-    if (g < 1 || g >= int32_t(sldrDimmer.size()) || !sldrDimmer[size_t(g)])
+    if (g < 1 || g >= int32_t(groupsPane->sldrDimmer.size()) || !groupsPane->sldrDimmer[size_t(g)])
         return;
-    sldrDimmer[size_t(g)]->setValueTo(value);
-    sldrDimmer_Scroll(g);
+    groupsPane->sldrDimmer[size_t(g)]->setValueTo(value);
+    groupsPane->sldrDimmer_Scroll(g);
 }
 
 void frmSequenceShortcuts::assignQuillmoraWing(const QString &buttonName)
 {
-    if (!getMyKeyboardShortcut(0, buttonName).isEmpty() || pageGroupCount != 0 || !controlWingEnabled())
+    if (!getMyKeyboardShortcut(0, buttonName).isEmpty() || groupsPane->pageGroupCount != 0
+        || !controlWingEnabled())
         return;
     // Afresh for the new button, whatever the dialog showed before.
     delete frmAssignKeyboardShortcut::loaded();
@@ -183,7 +184,7 @@ void frmSequenceShortcuts::autoAssignPosition(const QString &buttonName)
 {
     if (!controlWingEnabled())
         return;
-    const int32_t i = returnButtonIndexForName(buttonName);
+    const int32_t i = cueList->returnButtonIndexForName(buttonName);
     if (i < 1 || i >= int32_t(cmdSequence.size()))
         return;
     const QPointF at = buttonPlace(i);

@@ -194,13 +194,13 @@ TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)
     frmSequenceShortcuts &d = openPlaybackMode();
     frmTop &top = frmTop::instance();
     click(top.cmdCreateButtonGroup);
-    EXPECT_TRUE(d.groupCreateMode);
+    EXPECT_TRUE(d.groupsPane->groupCreateMode);
     EXPECT_EQ(top.cmdCreateButtonGroup->text(), "Click on Page");
     EXPECT_EQ(d.cmdCreateButtonGroup->text(), "Click on Page to Create Group");
     EXPECT_EQ(d.cmdCreateButtonGroup->themeColor(), 4210752);
     click(top.cmdCreateButtonGroup);
-    EXPECT_FALSE(d.groupCreateMode);
-    EXPECT_FALSE(d.groupDrawStarted);
+    EXPECT_FALSE(d.groupsPane->groupCreateMode);
+    EXPECT_FALSE(d.groupsPane->groupDrawStarted);
     EXPECT_EQ(top.cmdCreateButtonGroup->text(), "Create Group");
     EXPECT_EQ(d.cmdCreateButtonGroup->text(), "Create Button Group");
     EXPECT_EQ(d.cmdCreateButtonGroup->themeColor(), 16512);

@@ -140,7 +140,7 @@ TEST_F(GroupSubmasterWindowTest, TheStripsStandBelowTheDeskSideBySideAndEveryCon
     writePage(QStringLiteral("Front"), 2);
     frmSequenceShortcuts &d = openDesk();
     frmPageSubmasters &w = subs();
-    ASSERT_EQ(d.pageGroupCount, 2);
+    ASSERT_EQ(d.groupsPane->pageGroupCount, 2);
     ASSERT_EQ(w.pageSubmasterCount, 2);
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Group Submaster"));
@@ -304,7 +304,7 @@ TEST_F(GroupSubmasterWindowTest, TheGroupSubmasterItsBumpTheGrandMasterAndTheBla
     dragFader(w.sldrGroupSubMaster[1], 50);
     const int level = w.sldrGroupSubMaster[1]->value();
     ASSERT_NEAR(level, 50, 2);
-    EXPECT_EQ(d.sldrDimmer[1]->Value(), level) << "the desk's group dimmer follows";
+    EXPECT_EQ(d.groupsPane->sldrDimmer[1]->Value(), level) << "the desk's group dimmer follows";
     EXPECT_EQ(runUntil(3, 2 * level), 2 * level);
     EXPECT_EQ(IniFile::readString(pageFile(), "1", "SubMaster", ""), QString::number(level));
     const int grey = int(std::nearbyint(level * 2.5));
@@ -365,7 +365,7 @@ TEST_F(GroupSubmasterWindowTest, AButtonReleasedWhileThePageReloadsIsDimmedWithI
     dragFader(subs().sldrGroupSubMaster[1], 50);
     const int level = subs().sldrGroupSubMaster[1]->value();
     ASSERT_NEAR(level, 50, 2);
-    EXPECT_EQ(d.sldrDimmer[1]->Value(), level);
+    EXPECT_EQ(d.groupsPane->sldrDimmer[1]->Value(), level);
     EXPECT_EQ(runUntil(3, 2 * level), 2 * level) << "Front's level reaches Red's new playback";
     EXPECT_TRUE(dialogs().messages().empty());
 }

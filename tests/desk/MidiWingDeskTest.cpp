@@ -167,7 +167,7 @@ TEST_F(MidiWingDeskTest, AWingStripMovesItsGroupSubmasterAndTheGroupsLevelAtTheP
     ASSERT_TRUE(IniFile::writeString(file, "Wash", "group", "1"));
     frmSequenceShortcuts &d = openDesk();
     frmPageSubmasters &subs = frmPageSubmasters::instance();
-    ASSERT_EQ(d.pageGroupCount, 1);
+    ASSERT_EQ(d.groupsPane->pageGroupCount, 1);
     ASSERT_EQ(subs.pageSubmasterCount, 1);
     const int i = buttonIndex(d, "Wash");
     clickAt(d, i, 562, 562);
@@ -176,7 +176,7 @@ TEST_F(MidiWingDeskTest, AWingStripMovesItsGroupSubmasterAndTheGroupsLevelAtTheP
     // Strip 1's fader half-way: the group submaster, the desk's group dimmer and the level.
     wing(0xB0, 48, 64);
     EXPECT_EQ(subs.sldrGroupSubMaster[1]->Value(), 50);
-    EXPECT_EQ(d.sldrDimmer[1]->Value(), 50);
+    EXPECT_EQ(d.groupsPane->sldrDimmer[1]->Value(), 50);
     EXPECT_EQ(runUntil(3, 100), 100);
     EXPECT_EQ(IniFile::readString(file, "1", "SubMaster", ""), "50") << "the group keeps its level";
     // Its bump key: full while held, the level before on release.
@@ -203,7 +203,7 @@ TEST_F(MidiWingDeskTest, AWingFaderSweepMovesTheGroupAtOnceAndSavesThePageRarely
              {"top", "300"}, {"left", "300"}, {"width", "3300"}, {"height", "1650"}, {"name", "Front"}})
         ASSERT_TRUE(IniFile::writeString(file, "1", key, value));
     frmSequenceShortcuts &d = openDesk();
-    ASSERT_EQ(d.pageGroupCount, 1);
+    ASSERT_EQ(d.groupsPane->pageGroupCount, 1);
 
     int writes = 0;
     safefile::setFaultHook([&](safefile::FileChange change, const QString &path) {
@@ -216,7 +216,7 @@ TEST_F(MidiWingDeskTest, AWingFaderSweepMovesTheGroupAtOnceAndSavesThePageRarely
     int moves = 0;
     for (int v = 127; v >= 5; --v) {
         wing(0xB0, 48, uint8_t(v));
-        const int level = d.sldrDimmer[1]->Value();
+        const int level = d.groupsPane->sldrDimmer[1]->Value();
         moves += level == frmPageSubmasters::instance().sldrGroupSubMaster[1]->Value();
     }
     const qint64 took = elapsed.elapsed();
@@ -224,8 +224,9 @@ TEST_F(MidiWingDeskTest, AWingFaderSweepMovesTheGroupAtOnceAndSavesThePageRarely
     EXPECT_EQ(moves, 123) << "the group's level followed every message";
     // The timer comes at most once every delay, and the sweep has no drag end.
     EXPECT_LE(writes, took / IniWriteBehind::kDelayMs + 1) << writes << " saves in " << took << " ms";
-    EXPECT_EQ(IniFile::readString(file, "1", "SubMaster", ""), QString::number(d.sldrDimmer[1]->Value()));
-    EXPECT_LT(d.sldrDimmer[1]->Value(), 10);
+    EXPECT_EQ(IniFile::readString(file, "1", "SubMaster", ""),
+        QString::number(d.groupsPane->sldrDimmer[1]->Value()));
+    EXPECT_LT(d.groupsPane->sldrDimmer[1]->Value(), 10);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 

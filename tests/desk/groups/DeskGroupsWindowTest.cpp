@@ -202,7 +202,7 @@ TEST_F(DeskGroupsWindowTest, AGroupDrawnMovedAndResizedWithTheMouseRegroupsItsBu
     // Draw: the top bar's button, then a rectangle from above-left of A to below C.
     QTest::mouseClick(top.cmdCreateButtonGroup, Qt::LeftButton);
     EXPECT_EQ(top.cmdCreateButtonGroup->text(), QStringLiteral("Click on Page"));
-    EXPECT_TRUE(d.groupCreateMode);
+    EXPECT_TRUE(d.groupsPane->groupCreateMode);
     dialogs().color(255).text(QStringLiteral("Front"));
     drag(&d, {1000, 1500}, {4500, 5000});
     ASSERT_EQ(dialogs().pending(), 0u);
@@ -210,10 +210,10 @@ TEST_F(DeskGroupsWindowTest, AGroupDrawnMovedAndResizedWithTheMouseRegroupsItsBu
     EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Please Select Color For Group"));
     EXPECT_EQ(dialogs().shown()[1].text, QStringLiteral("Please Enter Button Group Name"));
     EXPECT_EQ(dialogs().shown()[1].title, QStringLiteral("Group Name"));
-    EXPECT_FALSE(d.groupCreateMode);
+    EXPECT_FALSE(d.groupsPane->groupCreateMode);
     EXPECT_EQ(top.cmdCreateButtonGroup->text(), QStringLiteral("Create Group"));
 
-    ASSERT_EQ(d.pageGroupCount, 1);
+    ASSERT_EQ(d.groupsPane->pageGroupCount, 1);
     const double left = storedNumber("1", "left"), groupTop = storedNumber("1", "top");
     EXPECT_EQ(left, ButtonGroups::snapToGrid(twips::fromPixels(px(1000, 1500).x()), 0.04));
     EXPECT_EQ(groupTop, ButtonGroups::snapToGrid(twips::fromPixels(px(1000, 1500).y()), 0.04));
@@ -224,11 +224,11 @@ TEST_F(DeskGroupsWindowTest, AGroupDrawnMovedAndResizedWithTheMouseRegroupsItsBu
     EXPECT_EQ(stored("B", "group"), QStringLiteral("1"));
     EXPECT_EQ(stored("C", "group"), QStringLiteral("1"));
     EXPECT_EQ(stored("D", "group"), QStringLiteral("0"));
-    EXPECT_TRUE(d.shpGroup[1]->isVisible());
-    EXPECT_TRUE(d.sldrDimmer[1]->isVisible());
-    EXPECT_EQ(d.lblMaster[1]->text(), QStringLiteral("Front"));
-    EXPECT_TRUE(d.shpHighLightSequence[1]->isVisible()) << "A, top-left of the group, is its cue";
-    EXPECT_EQ(d.groupHighlightIndex(1), 1);
+    EXPECT_TRUE(d.groupsPane->shpGroup[1]->isVisible());
+    EXPECT_TRUE(d.groupsPane->sldrDimmer[1]->isVisible());
+    EXPECT_EQ(d.groupsPane->lblMaster[1]->text(), QStringLiteral("Front"));
+    EXPECT_TRUE(d.groupsPane->shpHighLightSequence[1]->isVisible()) << "A, top-left of the group, is its cue";
+    EXPECT_EQ(d.cueList->groupHighlightIndex(1), 1);
     saveWindowShot(&d, QStringLiteral("desk-group-drawn-1920x1080"));
 
     // Move: the corner handle carries the group and its three buttons.
@@ -251,7 +251,8 @@ TEST_F(DeskGroupsWindowTest, AGroupDrawnMovedAndResizedWithTheMouseRegroupsItsBu
     drag(&d, {movedLeft + width, movedTop + height / 2}, {dAt.x() + 2000, movedTop + height / 2});
     EXPECT_EQ(storedNumber("1", "width"), twips::fromPixels(px(dAt.x() + 2000, 0).x()) - movedLeft);
     EXPECT_EQ(stored("D", "group"), QStringLiteral("1"));
-    EXPECT_EQ(d.sldrDimmer[1]->width(), twips::toPixelsRounded(storedNumber("1", "width") - 1000));
+    EXPECT_EQ(
+        d.groupsPane->sldrDimmer[1]->width(), twips::toPixelsRounded(storedNumber("1", "width") - 1000));
 
     // Height: the bottom edge pulled up above C leaves C out.
     const QPointF cAt = buttonAt(d, "C");
@@ -275,7 +276,7 @@ TEST_F(DeskGroupsWindowTest, TheEleventhGroupOfAPageIsRefusedWithTheLimitMessage
                    .toLatin1();
     makePage(ten);
     frmSequenceShortcuts &d = bringUpDesk();
-    ASSERT_EQ(d.pageGroupCount, 10);
+    ASSERT_EQ(d.groupsPane->pageGroupCount, 10);
     EXPECT_EQ(frmPageSubmasters::instance().pageSubmasterCount, 10);
     const QByteArray before = readFile(pageFile());
 
@@ -283,16 +284,16 @@ TEST_F(DeskGroupsWindowTest, TheEleventhGroupOfAPageIsRefusedWithTheLimitMessage
     dialogs().ok().ok();
     QTest::mouseClick(&d, Qt::LeftButton, Qt::NoModifier, px(20000, 1500));
     settle();
-    EXPECT_TRUE(d.groupCreateMode) << "the mode stays on";
+    EXPECT_TRUE(d.groupsPane->groupCreateMode) << "the mode stays on";
     QTest::mouseClick(&d, Qt::LeftButton, Qt::NoModifier, px(21000, 1500));
     settle();
     EXPECT_EQ(dialogs().messages(),
         (std::vector<QString> {QStringLiteral("Button Group Limit For this page Reached"),
             QStringLiteral("Button Group Limit For this page Reached")}));
-    EXPECT_EQ(d.pageGroupCount, 10);
+    EXPECT_EQ(d.groupsPane->pageGroupCount, 10);
     EXPECT_EQ(readFile(pageFile()), before) << "nothing stored";
     QTest::mouseClick(frmTop::instance().cmdCreateButtonGroup, Qt::LeftButton);
-    EXPECT_FALSE(d.groupCreateMode);
+    EXPECT_FALSE(d.groupsPane->groupCreateMode);
     saveWindowShot(&d, QStringLiteral("desk-ten-groups-1920x1080"));
     saveWindowShot(&frmPageSubmasters::instance(), QStringLiteral("group-submasters-ten-1920x1080"));
 }
@@ -302,8 +303,8 @@ TEST_F(DeskGroupsWindowTest, TheGroupMenuRenamesRecoloursAndDeletesTheGroupUnder
     makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\nname=Front\r\nSubMaster=40\r\n"
              "[2]\r\ntop=1500\r\nleft=6000\r\nwidth=2400\r\nheight=2000\r\nname=Back\r\nSubMaster=70\r\n");
     frmSequenceShortcuts &d = bringUpDesk();
-    ASSERT_EQ(d.pageGroupCount, 2);
-    EXPECT_EQ(d.sldrDimmer[1]->Value(), 40);
+    ASSERT_EQ(d.groupsPane->pageGroupCount, 2);
+    EXPECT_EQ(d.groupsPane->sldrDimmer[1]->Value(), 40);
 
     // Outside every group only "Create New Button" is offered.
     QStringList offered;
@@ -317,7 +318,7 @@ TEST_F(DeskGroupsWindowTest, TheGroupMenuRenamesRecoloursAndDeletesTheGroupUnder
         (QStringList {QStringLiteral("Edit Group Color"), QStringLiteral("Edit Group Name "),
             QStringLiteral("Delete Group"), QStringLiteral("Create New Button")}));
     EXPECT_EQ(stored("1", "name"), QStringLiteral("Stage Left"));
-    EXPECT_EQ(d.lblMaster[1]->text(), QStringLiteral("Stage Left"));
+    EXPECT_EQ(d.groupsPane->lblMaster[1]->text(), QStringLiteral("Stage Left"));
 
     // Cancelling the colour changes nothing.
     dialogs().cancelColor();
@@ -325,14 +326,14 @@ TEST_F(DeskGroupsWindowTest, TheGroupMenuRenamesRecoloursAndDeletesTheGroupUnder
     EXPECT_EQ(stored("1", "color"), QStringLiteral("<none>"));
 
     EXPECT_TRUE(rightClickAndChoose(&d, {2000, 2000}, QStringLiteral("Delete Group")));
-    EXPECT_EQ(d.pageGroupCount, 1);
+    EXPECT_EQ(d.groupsPane->pageGroupCount, 1);
     EXPECT_EQ(stored("1", "name"), QStringLiteral("Back"));
     EXPECT_EQ(stored("1", "SubMaster"), QStringLiteral("40")) << "the level stays with number 1";
     EXPECT_EQ(stored("2", "left"), QStringLiteral("<none>"));
     EXPECT_EQ(stored("D", "group"), QStringLiteral("1"));
     EXPECT_EQ(stored("A", "group"), QStringLiteral("0"));
-    EXPECT_EQ(d.lblMaster[1]->text(), QStringLiteral("Back"));
-    EXPECT_FALSE(d.shpGroup[2]->isVisible());
+    EXPECT_EQ(d.groupsPane->lblMaster[1]->text(), QStringLiteral("Back"));
+    EXPECT_FALSE(d.groupsPane->shpGroup[2]->isVisible());
     EXPECT_TRUE(dialogs().messages().empty());
     saveWindowShot(&d, QStringLiteral("desk-group-menu-1920x1080"));
 }
@@ -346,7 +347,7 @@ TEST_F(DeskGroupsWindowTest, DeleteGroupSaysAFullDiskAndTakesAKeyWrittenTwiceWho
              "[2]\r\ntop=1500\r\nleft=6000\r\nwidth=2400\r\nheight=2000\r\nname=Back\r\n"
              "top=1500\r\nleft=6000\r\n");
     frmSequenceShortcuts &d = bringUpDesk();
-    ASSERT_EQ(d.pageGroupCount, 2);
+    ASSERT_EQ(d.groupsPane->pageGroupCount, 2);
     const QByteArray before = readFile(pageFile());
     {
         FileFaults faults;
@@ -358,18 +359,18 @@ TEST_F(DeskGroupsWindowTest, DeleteGroupSaysAFullDiskAndTakesAKeyWrittenTwiceWho
         std::vector<QString> {QStringLiteral(" error in deleteGroup: ") + QDir::toNativeSeparators(pageFile())
             + QStringLiteral(" could not be saved: No space left on device")});
     EXPECT_EQ(readFile(pageFile()), before);
-    EXPECT_EQ(d.pageGroupCount, 2);
+    EXPECT_EQ(d.groupsPane->pageGroupCount, 2);
 
     EXPECT_TRUE(rightClickAndChoose(&d, {2000, 2000}, QStringLiteral("Delete Group")));
-    EXPECT_EQ(d.pageGroupCount, 1);
+    EXPECT_EQ(d.groupsPane->pageGroupCount, 1);
     EXPECT_EQ(stored("2", "top"), QStringLiteral("<none>"));
     EXPECT_EQ(stored("2", "left"), QStringLiteral("<none>"));
     EXPECT_EQ(stored("D", "group"), QStringLiteral("1"));
     // Loaded again from the file, the page still has the one group.
     QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
     settle();
-    EXPECT_EQ(d.pageGroupCount, 1);
-    EXPECT_EQ(d.lblMaster[1]->text(), QStringLiteral("Back"));
+    EXPECT_EQ(d.groupsPane->pageGroupCount, 1);
+    EXPECT_EQ(d.groupsPane->lblMaster[1]->text(), QStringLiteral("Back"));
 }
 
 TEST_F(DeskGroupsWindowTest, ResetPageAfterOkPutsTheButtonsOnTheGridAndForgetsGroupsAndMode)
@@ -378,7 +379,7 @@ TEST_F(DeskGroupsWindowTest, ResetPageAfterOkPutsTheButtonsOnTheGridAndForgetsGr
                                "[2]\r\ntop=3300\r\nleft=900\r\nwidth=3000\r\nheight=1500\r\nname=Spots\r\n"
                                "[ReleaseorStack]\r\nvalue=Stack\r\n"));
     frmSequenceShortcuts &d = bringUpDesk();
-    ASSERT_EQ(d.pageGroupCount, 2);
+    ASSERT_EQ(d.groupsPane->pageGroupCount, 2);
     ASSERT_EQ(d.pageButtonMode, QStringLiteral("Stack"));
     const QPointF stackedA = buttonAt(d, QStringLiteral("A"));
     const QByteArray before = readFile(pageFile());
@@ -392,14 +393,14 @@ TEST_F(DeskGroupsWindowTest, ResetPageAfterOkPutsTheButtonsOnTheGridAndForgetsGr
     settle();
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {question});
     EXPECT_EQ(readFile(pageFile()), before);
-    EXPECT_EQ(d.pageGroupCount, 2);
+    EXPECT_EQ(d.groupsPane->pageGroupCount, 2);
 
     dialogs().clearRecord();
     dialogs().ok();
     QTest::mouseClick(frmTop::instance().cmdResetPage, Qt::LeftButton);
     settle();
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {question});
-    EXPECT_EQ(d.pageGroupCount, 0);
+    EXPECT_EQ(d.groupsPane->pageGroupCount, 0);
     EXPECT_EQ(d.pageButtonMode, QStringLiteral("Default"));
     EXPECT_EQ(stored(QStringLiteral("1"), QStringLiteral("top")), QStringLiteral("<none>"));
     EXPECT_EQ(stored(QStringLiteral("ReleaseorStack"), QStringLiteral("value")), QStringLiteral("<none>"));
@@ -415,7 +416,7 @@ TEST_F(DeskGroupsWindowTest, TheGroupSliderSetsTheLevelStoredForItsNumber)
 {
     makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\n");
     frmSequenceShortcuts &d = bringUpDesk();
-    Slider *slider = d.sldrDimmer[1];
+    Slider *slider = d.groupsPane->sldrDimmer[1];
     ASSERT_TRUE(slider->isVisible());
     EXPECT_EQ(slider->Value(), 100);
     EXPECT_EQ(frmPageSubmasters::instance().sldrGroupSubMaster[1]->Value(), 100);
@@ -441,8 +442,8 @@ TEST_F(DeskGroupsWindowTest, ADamagedGroupNumberIsReportedAndTheGroupsBeforeItSt
         QStringLiteral("Error in Load Page Groups, Press the Reset Positon Button to clear all groups")))
         << dialogs().messages()[0].toStdString();
     EXPECT_TRUE(dialogs().messages()[0].contains(QStringLiteral("Type mismatch")));
-    EXPECT_EQ(d.pageGroupCount, 1);
-    EXPECT_TRUE(d.shpGroup[1]->isVisible());
+    EXPECT_EQ(d.groupsPane->pageGroupCount, 1);
+    EXPECT_TRUE(d.groupsPane->shpGroup[1]->isVisible());
 }
 
 // A drag of the group dimmer gives about a hundred levels; the page's settings file is saved
@@ -452,7 +453,7 @@ TEST_F(DeskGroupsWindowTest, ADraggedGroupDimmerSavesThePageOnceAndTheFileHoldsT
 {
     makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\nSubMaster=100\r\n");
     frmSequenceShortcuts &d = bringUpDesk();
-    Slider *slider = d.sldrDimmer[1];
+    Slider *slider = d.groupsPane->sldrDimmer[1];
     ASSERT_TRUE(slider->isVisible());
     ASSERT_EQ(slider->Value(), 100);
     std::set<int> levels;
@@ -491,14 +492,14 @@ TEST_F(DeskGroupsWindowTest, ALevelNotYetSavedIsWhatTheDeskReadsBack)
 {
     makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\nSubMaster=90\r\n");
     frmSequenceShortcuts &d = bringUpDesk();
-    Slider *slider = d.sldrDimmer[1];
+    Slider *slider = d.groupsPane->sldrDimmer[1];
     for (const int level : {70, 35, 12}) {
         SCOPED_TRACE(level);
         slider->scrollTo(level);
         ASSERT_TRUE(iniWriteBehind().hasPending(pageFile()));
         EXPECT_EQ(ButtonGroups::readSubMaster(pageFile(), 1), level);
         slider->scrollTo(level + 1);
-        EXPECT_EQ(d.getGroupSubMaster(QStringLiteral("1")), level + 1);
+        EXPECT_EQ(d.groupsPane->getGroupSubMaster(QStringLiteral("1")), level + 1);
         slider->scrollTo(level);
     }
     // Held back, then the page shown again from its file through its tab.
@@ -507,7 +508,7 @@ TEST_F(DeskGroupsWindowTest, ALevelNotYetSavedIsWhatTheDeskReadsBack)
     settle();
     EXPECT_FALSE(iniWriteBehind().hasPending(pageFile()));
     EXPECT_EQ(onDisk("1", "SubMaster"), QStringLiteral("12"));
-    EXPECT_EQ(d.sldrDimmer[1]->Value(), 12);
+    EXPECT_EQ(d.groupsPane->sldrDimmer[1]->Value(), 12);
     EXPECT_EQ(frmPageSubmasters::instance().sldrGroupSubMaster[1]->Value(), 12);
 }
 
@@ -547,18 +548,19 @@ TEST_F(DeskGroupsWindowTest, AGroupDeletedRightAfterADimmerMovedLeavesEachLevelW
             QTest::mouseClick(d->cmdPages[1], Qt::LeftButton);
             settle();
         }
-        ASSERT_EQ(d->pageGroupCount, 3);
+        ASSERT_EQ(d->groupsPane->pageGroupCount, 3);
         for (int v = 100; v >= c.level; --v)
-            d->sldrDimmer[size_t(c.dragged)]->scrollTo(v);
+            d->groupsPane->sldrDimmer[size_t(c.dragged)]->scrollTo(v);
         ASSERT_TRUE(iniWriteBehind().hasPending(pageFile()));
         ASSERT_TRUE(rightClickAndChoose(d, c.inside, QStringLiteral("Delete Group")));
-        ASSERT_EQ(d->pageGroupCount, 2);
+        ASSERT_EQ(d->groupsPane->pageGroupCount, 2);
         // Whatever the timer still finds afterwards, nothing stale comes back.
         iniWriteBehind().timerFired();
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ(onDisk(QString::number(n), "SubMaster"), c.expected[size_t(n - 1)]) << "group " << n;
         for (int n = 1; n <= 2; ++n)
-            EXPECT_EQ(d->sldrDimmer[size_t(n)]->Value(), c.expected[size_t(n - 1)].toInt()) << "dimmer " << n;
+            EXPECT_EQ(d->groupsPane->sldrDimmer[size_t(n)]->Value(), c.expected[size_t(n - 1)].toInt())
+                << "dimmer " << n;
     }
     EXPECT_TRUE(dialogs().messages().empty());
 }
@@ -569,7 +571,7 @@ TEST_F(DeskGroupsWindowTest, AGroupLevelThatCannotBeSavedIsToldOnce)
 {
     makePage("[1]\r\ntop=1500\r\nleft=1000\r\nwidth=3500\r\nheight=3500\r\nSubMaster=100\r\n");
     frmSequenceShortcuts &d = bringUpDesk();
-    Slider *slider = d.sldrDimmer[1];
+    Slider *slider = d.groupsPane->sldrDimmer[1];
     const QByteArray before = readFile(pageFile());
     {
         FileFaults faults;

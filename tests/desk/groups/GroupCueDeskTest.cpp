@@ -172,21 +172,21 @@ TEST_F(GroupCueDeskTest, NextAndPreviousMoveTheCueFrameAlongTheRowAndNextWrapsOn
 {
     makeRowPage();
     frmSequenceShortcuts &d = openDesk();
-    ASSERT_EQ(d.pageGroupCount, 2);
+    ASSERT_EQ(d.groupsPane->pageGroupCount, 2);
     const int a = buttonIndex(d, "A"), b = buttonIndex(d, "B"), c = buttonIndex(d, "C");
-    QWidget *frame = d.shpHighLightSequence[1];
+    QWidget *frame = d.groupsPane->shpHighLightSequence[1];
 
     // The page load highlights the group's first button.
-    EXPECT_EQ(d.groupHighlightIndex(1), a);
+    EXPECT_EQ(d.cueList->groupHighlightIndex(1), a);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->geometry(), cueRectOf(d, a));
 
     // Previous at the first button before any step: nothing to answer, nothing moves.
     EXPECT_EQ(d.highlightPreviousButtonInGroup("1"), QString());
-    EXPECT_EQ(d.groupHighlightIndex(1), a);
+    EXPECT_EQ(d.cueList->groupHighlightIndex(1), a);
 
     EXPECT_EQ(d.highlightNextButtonInGroup("1"), QStringLiteral("B"));
-    EXPECT_EQ(d.groupHighlightIndex(1), b);
+    EXPECT_EQ(d.cueList->groupHighlightIndex(1), b);
     EXPECT_EQ(d.returnButtonIndexForGroup(1), b);
     EXPECT_EQ(frame->geometry(), cueRectOf(d, b));
     EXPECT_TRUE(frame->isVisible());
@@ -196,7 +196,7 @@ TEST_F(GroupCueDeskTest, NextAndPreviousMoveTheCueFrameAlongTheRowAndNextWrapsOn
 
     // Past the last button: round to the first.
     EXPECT_EQ(d.highlightNextButtonInGroup("1"), QStringLiteral("A"));
-    EXPECT_EQ(d.groupHighlightIndex(1), a);
+    EXPECT_EQ(d.cueList->groupHighlightIndex(1), a);
     EXPECT_EQ(frame->geometry(), cueRectOf(d, a));
     // Previous at the first button answers the button stepped to last and stays.
     EXPECT_EQ(d.highlightPreviousButtonInGroup("1"), QStringLiteral("A"));
@@ -208,10 +208,10 @@ TEST_F(GroupCueDeskTest, NextAndPreviousMoveTheCueFrameAlongTheRowAndNextWrapsOn
     EXPECT_EQ(d.highlightNextButtonInGroup("2"), QString());
     EXPECT_EQ(d.highlightNextButtonInGroup("7"), QString());
     EXPECT_EQ(d.highlightPreviousButtonInGroup("0"), QString());
-    EXPECT_EQ(d.returnLastColumnInGroup("1"), kLeft + 2 * kStep);
-    EXPECT_EQ(d.returnLastColumnInGroup("2"), 0);
-    EXPECT_EQ(d.returnFirstButtonInGroup("1"), kTop);
-    EXPECT_EQ(d.returnNextButtonInGroup("1"), kLeft);
+    EXPECT_EQ(d.cueList->returnLastColumnInGroup("1"), kLeft + 2 * kStep);
+    EXPECT_EQ(d.cueList->returnLastColumnInGroup("2"), 0);
+    EXPECT_EQ(d.cueList->returnFirstButtonInGroup("1"), kTop);
+    EXPECT_EQ(d.cueList->returnNextButtonInGroup("1"), kLeft);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -223,7 +223,7 @@ TEST_F(GroupCueDeskTest, GoPressesTheCueStepsItsRunningSequenceAndDoesNothingWit
     const int a = buttonIndex(d, "A"), b = buttonIndex(d, "B");
 
     // A group without buttons has no cue: GO does nothing.
-    ASSERT_EQ(d.groupHighlightIndex(2), 0);
+    ASSERT_EQ(d.cueList->groupHighlightIndex(2), 0);
     d.pressGoFromSubmaster(2, 0, 0, 0);
     EXPECT_TRUE(d.shortcutCollection.isEmpty());
 
@@ -292,7 +292,7 @@ TEST_F(GroupCueDeskTest, DraggingAGroupDimmerSetsThePressedButtonsOfItsGroupOnTh
     ASSERT_GT(pf, 0);
     ASSERT_EQ(manager.getDimmerValue(pa), 100);
 
-    Slider *dimmer = d.sldrDimmer[1];
+    Slider *dimmer = d.groupsPane->sldrDimmer[1];
     dragSlider(dimmer, 0.4);
     const int v = dimmer->Value();
     ASSERT_GT(v, 10);
@@ -317,7 +317,7 @@ TEST_F(GroupCueDeskTest, DraggingAGroupDimmerSetsThePressedButtonsOfItsGroupOnTh
     // Page 2 shown again: its playing button of group 1 is that group's current sequence.
     showPage(d, 2);
     EXPECT_EQ(frmPageSubmasters::instance().currentSequence(1), QStringLiteral("Far"));
-    EXPECT_EQ(d.groupHighlightIndex(1), buttonIndex(d, "Far"));
+    EXPECT_EQ(d.cueList->groupHighlightIndex(1), buttonIndex(d, "Far"));
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
@@ -331,7 +331,7 @@ TEST_F(GroupCueDeskTest, TheMembersOfARunningMultiButtonFollowTheDimmerOfTheMult
         group(1, 1500, 1000, 4000, 2000) + group(2, 1500, 6000, 2400, 2000, 60));
     frmSequenceShortcuts &d = openDesk();
     auto &manager = frmPlayBackManager::instance();
-    ASSERT_EQ(d.sldrDimmer[2]->Value(), 60);
+    ASSERT_EQ(d.groupsPane->sldrDimmer[2]->Value(), 60);
 
     clickAt(d, buttonIndex(d, "Both"), 562, 200);
     ASSERT_EQ(d.buttonState(buttonIndex(d, "Both")), QStringLiteral("multi on"));
@@ -347,15 +347,15 @@ TEST_F(GroupCueDeskTest, TheMembersOfARunningMultiButtonFollowTheDimmerOfTheMult
     // Someone moved a member's own dimmer; the members' group dimmer brings it back to the
     // multi button's group level, not to its own.
     manager.setDimmerValue(90, p1);
-    dragSlider(d.sldrDimmer[1], 0.2);
-    const int v1 = d.sldrDimmer[1]->Value();
+    dragSlider(d.groupsPane->sldrDimmer[1], 0.2);
+    const int v1 = d.groupsPane->sldrDimmer[1]->Value();
     ASSERT_NE(v1, 60);
     EXPECT_EQ(manager.getDimmerValue(p1), 60);
     EXPECT_EQ(manager.getDimmerValue(p2), 60);
 
     // The multi button's own group dimmer sets them to its new level.
-    dragSlider(d.sldrDimmer[2], 0.8);
-    const int v2 = d.sldrDimmer[2]->Value();
+    dragSlider(d.groupsPane->sldrDimmer[2], 0.8);
+    const int v2 = d.groupsPane->sldrDimmer[2]->Value();
     ASSERT_NE(v2, 60);
     EXPECT_EQ(manager.getDimmerValue(p1), v2);
     EXPECT_EQ(manager.getDimmerValue(p2), v2);
@@ -445,15 +445,15 @@ TEST_F(GroupCueDeskTest, NameLookupsCountDuplicatesAndFindTheLastButtonOfTheName
         }
     }
     ASSERT_GT(last, first);
-    EXPECT_EQ(d.returnNameCount("A"), 3);
-    EXPECT_EQ(d.returnButtonIndexForName("A"), last);
-    EXPECT_EQ(d.returnNameCount("B"), 2);
-    EXPECT_EQ(d.returnButtonIndexForName("B"), buttonIndex(d, "B"));
+    EXPECT_EQ(d.cueList->returnNameCount("A"), 3);
+    EXPECT_EQ(d.cueList->returnButtonIndexForName("A"), last);
+    EXPECT_EQ(d.cueList->returnNameCount("B"), 2);
+    EXPECT_EQ(d.cueList->returnButtonIndexForName("B"), buttonIndex(d, "B"));
     // Exact names: case and blanks count.
-    EXPECT_EQ(d.returnNameCount("a"), 1);
-    EXPECT_EQ(d.returnButtonIndexForName("a"), 0);
-    EXPECT_EQ(d.returnNameCount(" A"), 1);
-    EXPECT_EQ(d.returnButtonIndexForName("Nothing"), 0);
+    EXPECT_EQ(d.cueList->returnNameCount("a"), 1);
+    EXPECT_EQ(d.cueList->returnButtonIndexForName("a"), 0);
+    EXPECT_EQ(d.cueList->returnNameCount(" A"), 1);
+    EXPECT_EQ(d.cueList->returnButtonIndexForName("Nothing"), 0);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // cue frames, drawing, moving and resizing them with the mouse, and the group menu. The
 // geometry, numbering and storage are desk/ButtonGroups; this file shows them and calls it.
 
+#include "desk/DeskGroupsPane.h"
+
 #include "desk/frmSequenceShortcuts.h"
 
 #include "core/BasicNumbers.h"
@@ -109,11 +111,16 @@ constexpr int32_t kRightButton = 2;
 // The controls
 // ---------------------------------------------------------------------------------------
 
-void frmSequenceShortcuts::createGroupControls()
+DeskGroupsPane::DeskGroupsPane(frmSequenceShortcuts &desk)
+    : desk_(desk)
+{
+}
+
+void DeskGroupsPane::createGroupControls()
 {
     // A marker under the buttons: every group rectangle is stacked right under it, so a
     // rectangle brought to the front stays behind every button.
-    groupShapesTop_ = new QWidget(this);
+    groupShapesTop_ = new QWidget(&desk_);
     groupShapesTop_->setObjectName(QStringLiteral("groupShapesTop"));
     groupShapesTop_->setAttribute(Qt::WA_TransparentForMouseEvents);
     groupShapesTop_->setGeometry(0, 0, 0, 0);
@@ -125,29 +132,29 @@ void frmSequenceShortcuts::createGroupControls()
     lblMaster.assign(size_t(ButtonGroups::kMaxGroups) + 1, nullptr);
     shpHighLightSequence.assign(size_t(ButtonGroups::kMaxGroups) + 1, nullptr);
     for (int32_t n = 1; n <= ButtonGroups::kMaxGroups; ++n) {
-        auto *shape = new GroupRectangle(this);
+        auto *shape = new GroupRectangle(&desk_);
         shape->setObjectName(QStringLiteral("shpGroup_%1").arg(n));
         shape->hide();
         shape->stackUnder(groupShapesTop_);
         shpGroup[size_t(n)] = shape;
 
-        auto *slider = new Slider(Qt::Horizontal, this);
+        auto *slider = new Slider(Qt::Horizontal, &desk_);
         slider->setObjectName(QStringLiteral("sldrDimmer_%1").arg(n));
         slider->setMinMax(0, 100);
         slider->setValueTo(100);
         slider->hide();
-        connect(slider, &Slider::Scroll, this, [this, n] { sldrDimmer_Scroll(n); });
-        connect(slider, &Slider::DragEnd, this, [this, n] { sldrDimmer_DragEnd(n); });
+        QObject::connect(slider, &Slider::Scroll, &desk_, [this, n] { sldrDimmer_Scroll(n); });
+        QObject::connect(slider, &Slider::DragEnd, &desk_, [this, n] { sldrDimmer_DragEnd(n); });
         // A click beside the handle or a key steps the slider too; the step is applied after
         // the signal, so the level is taken once it has.
-        connect(slider, &QAbstractSlider::actionTriggered, this, [this, n](int action) {
+        QObject::connect(slider, &QAbstractSlider::actionTriggered, &desk_, [this, n](int action) {
             if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
                 QMetaObject::invokeMethod(
-                    this, [this, n] { sldrDimmer_Scroll(n); }, Qt::QueuedConnection);
+                    &desk_, [this, n] { sldrDimmer_Scroll(n); }, Qt::QueuedConnection);
         });
         sldrDimmer[size_t(n)] = slider;
 
-        auto *label = new QLabel(QStringLiteral("Button Group Master"), this);
+        auto *label = new QLabel(QStringLiteral("Button Group Master"), &desk_);
         label->setObjectName(QStringLiteral("lblMaster_%1").arg(n));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setAttribute(Qt::WA_TranslucentBackground);
@@ -155,28 +162,28 @@ void frmSequenceShortcuts::createGroupControls()
         label->hide();
         lblMaster[size_t(n)] = label;
 
-        auto *cue = new CueFrame(this);
+        auto *cue = new CueFrame(&desk_);
         cue->setObjectName(QStringLiteral("shpHighLightSequence_%1").arg(n));
         cue->hide();
         shpHighLightSequence[size_t(n)] = cue;
     }
 
-    clkButtonGroup = new QMenu(QStringLiteral("clkButtonGroup"), this);
+    clkButtonGroup = new QMenu(QStringLiteral("clkButtonGroup"), &desk_);
     clkEditGroupColor = clkButtonGroup->addAction(QStringLiteral("Edit Group Color"));
     clkEditGroupName = clkButtonGroup->addAction(QStringLiteral("Edit Group Name "));
     clkDeleteGroup = clkButtonGroup->addAction(QStringLiteral("Delete Group"));
     clkCreateNEwButton = clkButtonGroup->addAction(QStringLiteral("Create New Button"));
-    connect(clkEditGroupColor, &QAction::triggered, this, [this] { clkEditGroupColor_Click(); });
-    connect(clkEditGroupName, &QAction::triggered, this, [this] { clkEditGroupName_Click(); });
-    connect(clkDeleteGroup, &QAction::triggered, this, [this] { deleteGroup(); });
-    connect(
-        clkCreateNEwButton, &QAction::triggered, this, [] { frmTop::instance().cmdButtonWizard->click(); });
+    QObject::connect(clkEditGroupColor, &QAction::triggered, &desk_, [this] { clkEditGroupColor_Click(); });
+    QObject::connect(clkEditGroupName, &QAction::triggered, &desk_, [this] { clkEditGroupName_Click(); });
+    QObject::connect(clkDeleteGroup, &QAction::triggered, &desk_, [this] { deleteGroup(); });
+    QObject::connect(
+        clkCreateNEwButton, &QAction::triggered, &desk_, [] { frmTop::instance().cmdButtonWizard->click(); });
 
     // The group handles change the pointer as it passes, buttons held or not.
-    setMouseTracking(true);
+    desk_.setMouseTracking(true);
 }
 
-void frmSequenceShortcuts::showGroupControls(int32_t n)
+void DeskGroupsPane::showGroupControls(int32_t n)
 {
     const GroupShape &s = groups_.shape(n);
     auto *shape = static_cast<GroupRectangle *>(shpGroup[size_t(n)]);
@@ -195,24 +202,24 @@ void frmSequenceShortcuts::showGroupControls(int32_t n)
     shpHighLightSequence[size_t(n)]->setVisible(s.visible && s.cueVisible);
 }
 
-void frmSequenceShortcuts::syncGroupFields()
+void DeskGroupsPane::syncGroupFields()
 {
     pageGroupCount = groups_.pageGroupCount();
     groupLoadCount = groups_.groupLoadCount();
 }
 
-QString frmSequenceShortcuts::pageSettingsFile(const QString &page) const
+QString DeskGroupsPane::pageSettingsFile(const QString &page) const
 {
     return PageSettings::ofPage(desk().currentShowName, page).path();
 }
 
-std::vector<ButtonPlace> frmSequenceShortcuts::pageButtonPlaces() const
+std::vector<ButtonPlace> DeskGroupsPane::pageButtonPlaces() const
 {
     std::vector<ButtonPlace> places;
-    places.reserve(size_t(std::max(0, currentPageButtonCount)));
-    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
-        const QPointF at = buttonPlace(i);
-        places.push_back({buttonName(i), at.x(), at.y()});
+    places.reserve(size_t(std::max(0, desk_.currentPageButtonCount)));
+    for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i) {
+        const QPointF at = desk_.buttonPlace(i);
+        places.push_back({desk_.buttonName(i), at.x(), at.y()});
     }
     return places;
 }
@@ -221,14 +228,14 @@ std::vector<ButtonPlace> frmSequenceShortcuts::pageButtonPlaces() const
 // Loading, hiding and looking up
 // ---------------------------------------------------------------------------------------
 
-void frmSequenceShortcuts::loadPageGroups(int32_t /*deletingGroup*/)
+void DeskGroupsPane::loadPageGroups(int32_t /*deletingGroup*/)
 {
-    if (restoreRunning)
+    if (desk_.restoreRunning)
         return;
     auto &submasters = frmPageSubmasters::instance();
     try {
         try {
-            groups_.load(pageSettingsFile(currentPage));
+            groups_.load(pageSettingsFile(desk_.currentPage));
         } catch (...) {
             // The groups read before the damaged one are shown all the same.
             finishLoadingGroups();
@@ -249,7 +256,7 @@ void frmSequenceShortcuts::loadPageGroups(int32_t /*deletingGroup*/)
         frame->show();
 }
 
-void frmSequenceShortcuts::finishLoadingGroups()
+void DeskGroupsPane::finishLoadingGroups()
 {
     auto &submasters = frmPageSubmasters::instance();
     syncGroupFields();
@@ -263,7 +270,7 @@ void frmSequenceShortcuts::finishLoadingGroups()
     }
 }
 
-void frmSequenceShortcuts::clearPageGroups()
+void DeskGroupsPane::clearPageGroups()
 {
     auto &submasters = frmPageSubmasters::instance();
     for (int32_t n = 1; n <= pageGroupCount; ++n) {
@@ -277,26 +284,26 @@ void frmSequenceShortcuts::clearPageGroups()
     syncGroupFields();
 }
 
-int32_t frmSequenceShortcuts::returnGroupAtPoint(double x, double y) const
+int32_t DeskGroupsPane::returnGroupAtPoint(double x, double y) const
 {
     return groups_.groupAtPoint(x, y);
 }
 
-int32_t frmSequenceShortcuts::returnButtonGroupOnPage(const QString &page, const QString &buttonName) const
+int32_t DeskGroupsPane::returnButtonGroupOnPage(const QString &page, const QString &buttonName) const
 {
     return ButtonGroups::storedGroupOfButton(pageSettingsFile(page), buttonName);
 }
 
-int32_t frmSequenceShortcuts::returnGroupOfButtonIndex(int32_t index, const QString &page) const
+int32_t DeskGroupsPane::returnGroupOfButtonIndex(int32_t index, const QString &page) const
 {
-    if (index < 0 || index >= int32_t(cmdSequence.size()))
+    if (index < 0 || index >= int32_t(desk_.cmdSequence.size()))
         return 0;
-    return ButtonGroups::storedGroupOfButton(pageSettingsFile(page), buttonName(index));
+    return ButtonGroups::storedGroupOfButton(pageSettingsFile(page), desk_.buttonName(index));
 }
 
-int32_t frmSequenceShortcuts::findGroupOfButton(const QString &buttonName) const
+int32_t DeskGroupsPane::findGroupOfButton(const QString &buttonName) const
 {
-    for (const QString &page : pages) {
+    for (const QString &page : desk_.pages) {
         const int32_t g = returnButtonGroupOnPage(page, buttonName);
         if (g > 0)
             return g;
@@ -304,13 +311,13 @@ int32_t frmSequenceShortcuts::findGroupOfButton(const QString &buttonName) const
     return 0;
 }
 
-int32_t frmSequenceShortcuts::lowestTopInGroup(const QString &group) const
+int32_t DeskGroupsPane::lowestTopInGroup(const QString &group) const
 {
     const int32_t screenHeight = primaryMonitorTwips().height();
     return groups_.lowestTopInGroup(groupNumber(group), pageButtonPlaces(), screenHeight);
 }
 
-int32_t frmSequenceShortcuts::lowestLeftInGroup(const QString &group) const
+int32_t DeskGroupsPane::lowestLeftInGroup(const QString &group) const
 {
     const int32_t screenWidth = primaryMonitorTwips().width();
     return groups_.lowestLeftInGroup(groupNumber(group), pageButtonPlaces(), screenWidth);
@@ -320,12 +327,12 @@ int32_t frmSequenceShortcuts::lowestLeftInGroup(const QString &group) const
 // Storing, deleting, regrouping
 // ---------------------------------------------------------------------------------------
 
-void frmSequenceShortcuts::saveButtonGroup(const QString &group, bool askColour, bool askName)
+void DeskGroupsPane::saveButtonGroup(const QString &group, bool askColour, bool askName)
 {
     const int32_t g = groupNumber(group);
     if (g <= 0 || g > ButtonGroups::kMaxGroups)
         return;
-    const QString file = pageSettingsFile(currentPage);
+    const QString file = pageSettingsFile(desk_.currentPage);
     try {
         // The answers first, then the rectangle, colour, name and the buttons' groups in one
         // write: a page never keeps a group whose buttons were not regrouped.
@@ -351,11 +358,11 @@ void frmSequenceShortcuts::saveButtonGroup(const QString &group, bool askColour,
     }
 }
 
-void frmSequenceShortcuts::deleteGroup()
+void DeskGroupsPane::deleteGroup()
 {
     try {
         // The renumbering and the regrouping it needs land in one write, or neither does.
-        ButtonGroups::deleteGroup(pageSettingsFile(currentPage), pointedGroup, pageButtonPlaces());
+        ButtonGroups::deleteGroup(pageSettingsFile(desk_.currentPage), pointedGroup, pageButtonPlaces());
         clearPageGroups();
         loadPageGroups(0);
     } catch (const std::exception &e) {
@@ -363,42 +370,43 @@ void frmSequenceShortcuts::deleteGroup()
     }
 }
 
-void frmSequenceShortcuts::renumberGroups(int32_t deleted)
+void DeskGroupsPane::renumberGroups(int32_t deleted)
 {
-    ButtonGroups::renumber(pageSettingsFile(currentPage), deleted);
+    ButtonGroups::renumber(pageSettingsFile(desk_.currentPage), deleted);
 }
 
-void frmSequenceShortcuts::regroupButtons()
+void DeskGroupsPane::regroupButtons()
 {
-    groups_.regroup(pageSettingsFile(currentPage), pageButtonPlaces());
+    groups_.regroup(pageSettingsFile(desk_.currentPage), pageButtonPlaces());
 }
 
 // ---------------------------------------------------------------------------------------
 // The cue highlight and the levels
 // ---------------------------------------------------------------------------------------
 
-void frmSequenceShortcuts::highlightFirstButtonInGroup(int32_t group, int32_t index)
+void DeskGroupsPane::highlightFirstButtonInGroup(int32_t group, int32_t index)
 {
     try {
         if (group < 1 || group > pageGroupCount)
             return;
         if (index == 0)
-            index = groups_.firstButtonInGroup(group, pageButtonPlaces(), pageSettingsFile(currentPage));
-        if (index < 1 || index > currentPageButtonCount || index >= int32_t(cmdSequence.size()))
+            index
+                = groups_.firstButtonInGroup(group, pageButtonPlaces(), pageSettingsFile(desk_.currentPage));
+        if (index < 1 || index > desk_.currentPageButtonCount || index >= int32_t(desk_.cmdSequence.size()))
             return;
-        placeCueFrame(group, index);
-        frmPageSubmasters::instance().updateNextSequence(group, buttonName(index));
+        desk_.cueList->placeCueFrame(group, index);
+        frmPageSubmasters::instance().updateNextSequence(group, desk_.buttonName(index));
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in HighlightFirstButtonGroup ") + describeError(e));
     }
 }
 
-int32_t frmSequenceShortcuts::getGroupSubMaster(const QString &group)
+int32_t DeskGroupsPane::getGroupSubMaster(const QString &group)
 {
     const int32_t g = groupNumber(group);
     if (g < 1 || g > ButtonGroups::kMaxGroups)
         return 0;
-    const int32_t level = ButtonGroups::readSubMaster(pageSettingsFile(currentPage), g);
+    const int32_t level = ButtonGroups::readSubMaster(pageSettingsFile(desk_.currentPage), g);
     sldrDimmer[size_t(g)]->setValueTo(level);
     const int32_t shown = sldrDimmer[size_t(g)]->Value();
     auto &submasters = frmPageSubmasters::instance();
@@ -407,15 +415,15 @@ int32_t frmSequenceShortcuts::getGroupSubMaster(const QString &group)
     return shown;
 }
 
-void frmSequenceShortcuts::saveGroupSubMaster(const QString &group)
+void DeskGroupsPane::saveGroupSubMaster(const QString &group)
 {
     const int32_t g = groupNumber(group);
     if (g < 1 || g > ButtonGroups::kMaxGroups)
         return;
-    ButtonGroups::storeSubMaster(pageSettingsFile(currentPage), g, sldrDimmer[size_t(g)]->Value());
+    ButtonGroups::storeSubMaster(pageSettingsFile(desk_.currentPage), g, sldrDimmer[size_t(g)]->Value());
 }
 
-void frmSequenceShortcuts::sldrDimmer_Scroll(int32_t n)
+void DeskGroupsPane::sldrDimmer_Scroll(int32_t n)
 {
     if (n < 1 || n >= int32_t(sldrDimmer.size()) || !sldrDimmer[size_t(n)])
         return;
@@ -437,19 +445,19 @@ void frmSequenceShortcuts::sldrDimmer_Scroll(int32_t n)
         const int32_t v = dimmer->Value();
         auto &manager = frmPlayBackManager::instance();
         // A copy: a playback told its level must not pull entries from under the walk.
-        const std::vector<SequenceCollection::Entry> pressed = shortcutCollection.entries();
+        const std::vector<SequenceCollection::Entry> pressed = desk_.shortcutCollection.entries();
         for (const SequenceCollection::Entry &e : pressed) {
             walking = true;
             const clsSequence &b = *e.record;
             step([&] {
-                if (basic::val(b.myButtonGroup()) == n && b.myPage() == currentPage)
+                if (basic::val(b.myButtonGroup()) == n && b.myPage() == desk_.currentPage)
                     manager.setDimmerValue(v, b.myPlayback());
             });
             // A member of a running multi button always follows the dimmer of the multi
             // button's own group, whichever dimmer moved.
             step([&] {
-                for (const QString &m : activeMultiNames) {
-                    if (m.trimmed() != b.myMulti() || b.myPage() != currentPage)
+                for (const QString &m : desk_.activeMultiNames) {
+                    if (m.trimmed() != b.myMulti() || b.myPage() != desk_.currentPage)
                         continue;
                     const int32_t h = findGroupOfButton(m.trimmed());
                     // A group this page does not show has no dimmer to follow.
@@ -470,7 +478,7 @@ void frmSequenceShortcuts::sldrDimmer_Scroll(int32_t n)
     }
 }
 
-void frmSequenceShortcuts::sldrDimmer_DragEnd(int32_t n)
+void DeskGroupsPane::sldrDimmer_DragEnd(int32_t n)
 {
     if (n < 1 || n >= int32_t(sldrDimmer.size()) || !sldrDimmer[size_t(n)])
         return;
@@ -479,48 +487,48 @@ void frmSequenceShortcuts::sldrDimmer_DragEnd(int32_t n)
     if (n < int32_t(submasters.sldrGroupSubMaster.size()) && submasters.sldrGroupSubMaster[size_t(n)])
         submasters.sldrGroupSubMaster[size_t(n)]->setValueTo(sldrDimmer[size_t(n)]->Value());
     // The drag's levels were written behind; where the hand let go is stored now.
-    iniWriteBehind().flush(pageSettingsFile(currentPage));
+    iniWriteBehind().flush(pageSettingsFile(desk_.currentPage));
 }
 
 // ---------------------------------------------------------------------------------------
 // The group-drawing switch and the group menu
 // ---------------------------------------------------------------------------------------
 
-void frmSequenceShortcuts::setGroupCreate(bool leave)
+void DeskGroupsPane::setGroupCreate(bool leave)
 {
     if (leave || groupCreateMode) {
         groupCreateMode = false;
         groupDrawStarted = false;
-        if (cmdCreateButtonGroup) {
-            cmdCreateButtonGroup->setThemeColor(16512);
-            cmdCreateButtonGroup->setText(QStringLiteral("Create Button Group"));
+        if (desk_.cmdCreateButtonGroup) {
+            desk_.cmdCreateButtonGroup->setThemeColor(16512);
+            desk_.cmdCreateButtonGroup->setText(QStringLiteral("Create Button Group"));
         }
         frmTop::instance().setGroupButtonText(QStringLiteral("Create Group"));
     } else {
         groupCreateMode = true;
-        if (cmdCreateButtonGroup) {
-            cmdCreateButtonGroup->setThemeColor(4210752);
-            cmdCreateButtonGroup->setText(QStringLiteral("Click on Page to Create Group"));
+        if (desk_.cmdCreateButtonGroup) {
+            desk_.cmdCreateButtonGroup->setThemeColor(4210752);
+            desk_.cmdCreateButtonGroup->setText(QStringLiteral("Click on Page to Create Group"));
         }
         frmTop::instance().setGroupButtonText(QStringLiteral("Click on Page"));
     }
 }
 
-void frmSequenceShortcuts::clkEditGroupColor_Click()
+void DeskGroupsPane::clkEditGroupColor_Click()
 {
     saveButtonGroup(QString::number(pointedGroup), true, false);
     clearPageGroups();
     loadPageGroups(0);
 }
 
-void frmSequenceShortcuts::clkEditGroupName_Click()
+void DeskGroupsPane::clkEditGroupName_Click()
 {
     saveButtonGroup(QString::number(pointedGroup), false, true);
     clearPageGroups();
     loadPageGroups(0);
 }
 
-void frmSequenceShortcuts::popUpGroupMenu(double x, double y)
+void DeskGroupsPane::popUpGroupMenu(double x, double y)
 {
     pointedGroup = returnGroupAtPoint(x, y);
     const bool onGroup = pointedGroup >= 1;
@@ -529,7 +537,7 @@ void frmSequenceShortcuts::popUpGroupMenu(double x, double y)
     clkDeleteGroup->setEnabled(onGroup && Main::instance().userMode == QStringLiteral("Programmer/User"));
     clkCreateNEwButton->setEnabled(true);
     // The chosen command runs before the handler goes on, as the mouse-down expects.
-    const QPoint at = mapToGlobal(QPoint(twips::toPixelsRounded(x), twips::toPixelsRounded(y)));
+    const QPoint at = desk_.mapToGlobal(QPoint(twips::toPixelsRounded(x), twips::toPixelsRounded(y)));
     clkButtonGroup->exec(at);
 }
 
@@ -552,12 +560,12 @@ bool mayEditGroups()
 
 } // namespace
 
-bool frmSequenceShortcuts::groupsMouseDown(int32_t button, int32_t shift, double x, double y)
+bool DeskGroupsPane::groupsMouseDown(int32_t button, int32_t shift, double x, double y)
 {
     groupLimitShown_ = false;
     if (button == kLeftButton && groupCreateMode) {
-        snapToGrid(x, y, gridFactor(shift));
-        const int32_t n = groups_.startNewGroup(snapX, snapY);
+        desk_.snapToGrid(x, y, gridFactor(shift));
+        const int32_t n = groups_.startNewGroup(desk_.snapX, desk_.snapY);
         if (n == 0) {
             groupLimitShown_ = true;
             dialogs().messageBox(QStringLiteral("Button Group Limit For this page Reached"), MsgButtons::Ok);
@@ -567,8 +575,8 @@ bool frmSequenceShortcuts::groupsMouseDown(int32_t button, int32_t shift, double
         shpGroup[size_t(n)]->stackUnder(groupShapesTop_);
         showGroupControls(n);
         groupDrawStarted = true;
-        groupAnchorLeft = snapX;
-        groupAnchorTop = snapY;
+        groupAnchorLeft = desk_.snapX;
+        groupAnchorTop = desk_.snapY;
     } else if (button == kRightButton && !groupCreateMode) {
         popUpGroupMenu(x, y);
     }
@@ -582,8 +590,8 @@ bool frmSequenceShortcuts::groupsMouseDown(int32_t button, int32_t shift, double
         groupAnchorTop = anchor.top;
     }
     if (pointedGroup > 0) {
-        for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
-            const QPointF at = buttonPlace(i);
+        for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i) {
+            const QPointF at = desk_.buttonPlace(i);
             if (returnGroupAtPoint(at.x(), at.y()) == pointedGroup)
                 dragMembers.push_back({at.x(), at.y(), i});
         }
@@ -593,7 +601,7 @@ bool frmSequenceShortcuts::groupsMouseDown(int32_t button, int32_t shift, double
     return true;
 }
 
-void frmSequenceShortcuts::enableGroupControls(bool enabled)
+void DeskGroupsPane::enableGroupControls(bool enabled)
 {
     for (int32_t n = 1; n <= ButtonGroups::kMaxGroups; ++n) {
         sldrDimmer[size_t(n)]->setEnabled(enabled);
@@ -601,9 +609,9 @@ void frmSequenceShortcuts::enableGroupControls(bool enabled)
     }
 }
 
-QString frmSequenceShortcuts::canIResizeAGroup(double x, double y, int32_t button)
+QString DeskGroupsPane::canIResizeAGroup(double x, double y, int32_t button)
 {
-    if (movingButtonIndex > 0)
+    if (desk_.movingButtonIndex > 0)
         return QStringLiteral("0");
     const auto hit = groups_.handleAt(x, y, groupNumber(movingGroup) > 0);
     if (!hit.anyGroupShown)
@@ -611,32 +619,32 @@ QString frmSequenceShortcuts::canIResizeAGroup(double x, double y, int32_t butto
     const bool left = button == kLeftButton;
     switch (hit.handle) {
     case ButtonGroups::Handle::Move:
-        setCursor(Qt::SizeAllCursor);
+        desk_.setCursor(Qt::SizeAllCursor);
         if (left && groupNumber(movingGroup) == 0)
             movingGroup = QString::number(hit.group);
         break;
     case ButtonGroups::Handle::Width:
-        setCursor(Qt::SizeHorCursor);
+        desk_.setCursor(Qt::SizeHorCursor);
         if (left) {
             resizeWidthGroup = QString::number(hit.group);
             resizeHeightGroup = QStringLiteral("0");
         }
         break;
     case ButtonGroups::Handle::Height:
-        setCursor(Qt::SizeVerCursor);
+        desk_.setCursor(Qt::SizeVerCursor);
         if (left) {
             resizeHeightGroup = QString::number(hit.group);
             resizeWidthGroup = QStringLiteral("0");
         }
         break;
     case ButtonGroups::Handle::None:
-        setCursor(Qt::ArrowCursor);
+        desk_.setCursor(Qt::ArrowCursor);
         return QStringLiteral("0");
     }
     return QString::number(hit.group);
 }
 
-void frmSequenceShortcuts::groupsMouseMove(int32_t button, int32_t shift, double x, double y)
+void DeskGroupsPane::groupsMouseMove(int32_t button, int32_t shift, double x, double y)
 {
     if (!mayEditGroups())
         return;
@@ -658,20 +666,20 @@ void frmSequenceShortcuts::groupsMouseMove(int32_t button, int32_t shift, double
         if (groups_.dragHeight(height, y))
             showGroupControls(height);
     } else if (moving > 0) {
-        snapToGrid(x, y, gridFactor(shift));
-        groups_.moveGroup(moving, snapX, snapY);
+        desk_.snapToGrid(x, y, gridFactor(shift));
+        groups_.moveGroup(moving, desk_.snapX, desk_.snapY);
         showGroupControls(moving);
         const GroupShape &s = groups_.shape(moving);
         for (const clsCoordinates &m : dragMembers) {
             const double left = m.left + (s.left - groupAnchorLeft);
             const double top = m.tOp + (s.top - groupAnchorTop);
-            moveButton(m.indexx, left, top);
-            savePosition(buttonName(m.indexx), top, left);
+            desk_.moveButton(m.indexx, left, top);
+            desk_.savePosition(desk_.buttonName(m.indexx), top, left);
         }
     }
 }
 
-void frmSequenceShortcuts::groupsMouseUp(int32_t button, int32_t /*shift*/, double /*x*/, double /*y*/)
+void DeskGroupsPane::groupsMouseUp(int32_t button, int32_t /*shift*/, double /*x*/, double /*y*/)
 {
     if (groupCreateMode && groupLimitShown_) {
         // The release of the click that met the limit: the mode stays on, so each further
@@ -714,7 +722,7 @@ void frmSequenceShortcuts::groupsMouseUp(int32_t button, int32_t /*shift*/, doub
     movingGroup = QStringLiteral("0");
 }
 
-void frmSequenceShortcuts::freeWingGroupStrip(int32_t n)
+void DeskGroupsPane::freeWingGroupStrip(int32_t n)
 {
     if (!frmTop::instance().QuillmoraControlWing)
         return;
@@ -722,9 +730,10 @@ void frmSequenceShortcuts::freeWingGroupStrip(int32_t n)
     // the group from now on: the page's button bound to it loses that binding.
     const QString note = QString::number(48 + 5 * (n - 1));
     const QString show = desk().currentShowName;
-    lastButtonName = miscGlobalFunctions::readIniString(
-        deskPages::midiShortcutsFile(show), note + QStringLiteral(",33"), currentPage, QString());
-    shortcutBindings::deleteOldMidiAssignment(show, currentPage, lastButtonName, note, QStringLiteral("33"));
+    desk_.lastButtonName = miscGlobalFunctions::readIniString(
+        deskPages::midiShortcutsFile(show), note + QStringLiteral(",33"), desk_.currentPage, QString());
+    shortcutBindings::deleteOldMidiAssignment(
+        show, desk_.currentPage, desk_.lastButtonName, note, QStringLiteral("33"));
 }
 
 } // namespace quill

@@ -2,6 +2,8 @@
 // highlight stepped through the group's buttons by their places (desk/GroupCueList), GO on
 // the highlighted button, the position queries the highlighting uses, and the lookups of
 // buttons by name.
+#include "desk/DeskGroupCueList.h"
+
 #include "desk/frmSequenceShortcuts.h"
 
 #include "core/BasicNumbers.h"
@@ -48,44 +50,52 @@ std::vector<CueListButton> cueListButtons(const frmSequenceShortcuts &d)
 
 } // namespace
 
-int32_t frmSequenceShortcuts::groupHighlightIndex(int32_t group) const
+DeskGroupCueList::DeskGroupCueList(frmSequenceShortcuts &desk)
+    : desk_(desk)
 {
-    if (group < 1 || group > pageGroupCount || group > ButtonGroups::kMaxGroups)
-        return 0;
-    const int32_t index = groups_.shape(group).cueButton;
-    return index >= 1 && index <= currentPageButtonCount && index < int32_t(cmdSequence.size()) ? index : 0;
 }
 
-void frmSequenceShortcuts::placeCueFrame(int32_t group, int32_t index)
+int32_t DeskGroupCueList::groupHighlightIndex(int32_t group) const
 {
-    if (group < 1 || group > pageGroupCount || index < 1 || index >= int32_t(cmdSequence.size()))
+    if (group < 1 || group > desk_.groupsPane->pageGroupCount || group > ButtonGroups::kMaxGroups)
+        return 0;
+    const int32_t index = desk_.groupsPane->groups_.shape(group).cueButton;
+    return index >= 1 && index <= desk_.currentPageButtonCount && index < int32_t(desk_.cmdSequence.size())
+        ? index
+        : 0;
+}
+
+void DeskGroupCueList::placeCueFrame(int32_t group, int32_t index)
+{
+    if (group < 1 || group > desk_.groupsPane->pageGroupCount || index < 1
+        || index >= int32_t(desk_.cmdSequence.size()))
         return;
-    QWidget *cue = shpHighLightSequence[size_t(group)];
+    QWidget *cue = desk_.groupsPane->shpHighLightSequence[size_t(group)];
     cue->hide();
-    const QPointF at = buttonPlace(index);
-    groups_.setCue(group, index, at.x() + 5, at.y() + 5);
-    syncGroupFields();
-    cmdSequence[size_t(index)]->raise();
-    showGroupControls(group);
+    const QPointF at = desk_.buttonPlace(index);
+    desk_.groupsPane->groups_.setCue(group, index, at.x() + 5, at.y() + 5);
+    desk_.groupsPane->syncGroupFields();
+    desk_.cmdSequence[size_t(index)]->raise();
+    desk_.groupsPane->showGroupControls(group);
     cue->raise();
 }
 
-int32_t frmSequenceShortcuts::stepGroup(const QString &group)
+int32_t DeskGroupCueList::stepGroup(const QString &group)
 {
     const int32_t g = groupOf(group);
-    if (g < 1 || g > pageGroupCount)
+    if (g < 1 || g > desk_.groupsPane->pageGroupCount)
         return 0;
     if (int32_t(groupLastStepIndex.size()) <= g)
         groupLastStepIndex.resize(size_t(ButtonGroups::kMaxGroups) + 1, 0);
     return g;
 }
 
-QString frmSequenceShortcuts::highlightNextButtonInGroup(const QString &group)
+QString DeskGroupCueList::highlightNextButtonInGroup(const QString &group)
 {
     const int32_t g = stepGroup(group);
     if (g == 0)
         return QString();
-    const GroupCueList list(cueListButtons(*this));
+    const GroupCueList list(cueListButtons(desk_));
     const GroupCueList::Step step
         = list.next(g, groupHighlightIndex(g), groupLastStepIndex[size_t(g)], returnNextButtonInGroup(group));
     switch (step.outcome) {
@@ -99,19 +109,19 @@ QString frmSequenceShortcuts::highlightNextButtonInGroup(const QString &group)
         break;
     }
     // Round to the group's first button, which the group's strip then shows as its next.
-    highlightFirstButtonInGroup(g, 0);
+    desk_.groupsPane->highlightFirstButtonInGroup(g, 0);
     const int32_t first = groupHighlightIndex(g);
     if (first > 0)
         groupLastStepIndex[size_t(g)] = first;
-    return first > 0 ? buttonName(first) : QString();
+    return first > 0 ? desk_.buttonName(first) : QString();
 }
 
-QString frmSequenceShortcuts::highlightPreviousButtonInGroup(const QString &group)
+QString DeskGroupCueList::highlightPreviousButtonInGroup(const QString &group)
 {
     const int32_t g = stepGroup(group);
     if (g == 0)
         return QString();
-    const GroupCueList list(cueListButtons(*this));
+    const GroupCueList list(cueListButtons(desk_));
     const GroupCueList::Step step = list.previous(g, groupHighlightIndex(g), groupLastStepIndex[size_t(g)]);
     if (step.outcome != GroupCueList::Outcome::Moved)
         return step.name;
@@ -120,7 +130,7 @@ QString frmSequenceShortcuts::highlightPreviousButtonInGroup(const QString &grou
     return step.name;
 }
 
-void frmSequenceShortcuts::pressGoFromSubmaster(
+void DeskGroupCueList::pressGoFromSubmaster(
     int32_t group, int16_t crossFade, float overrideTime, int32_t /*manualCrossfade*/)
 {
     try {
@@ -128,26 +138,26 @@ void frmSequenceShortcuts::pressGoFromSubmaster(
         if (i < 1)
             return;
         auto &manager = frmPlayBackManager::instance();
-        const QString state = buttonState(i);
+        const QString state = desk_.buttonState(i);
         if (state == QStringLiteral("off") || state == QStringLiteral("multi off")
             || state == QStringLiteral("auto off")) {
             // The press every input makes: a left click in the button's corner, so the page's
             // button mode and the group's release apply as to the operator's own click.
-            cmdSequence_MouseUp(i, 1, crossFade, 0, 0);
+            desk_.cmdSequence_MouseUp(i, 1, crossFade, 0, 0);
             // A multi or auto-pilot button, or a press that started nothing, has no playback
             // of its own to time.
-            const int32_t playback = returnPlaybackForButton(buttonName(i));
+            const int32_t playback = desk_.returnPlaybackForButton(desk_.buttonName(i));
             if (playback > 0 && overrideTime > 0 && crossFade > 0)
                 manager.setCurrentCrossfadeTime(playback, overrideTime);
             else if (playback > 0)
                 manager.setoverRideCrossFadeTimes(playback, false);
             // The made-up click must not turn into a hold that lifts the button.
-            holdTicks_ = 0;
-            buttonTimer->stop();
+            desk_.holdTicks_ = 0;
+            desk_.buttonTimer->stop();
             return;
         }
         // A playing button: its sequence goes on to its next step in the group's time.
-        const int32_t playback = returnPlaybackForButton(buttonName(i));
+        const int32_t playback = desk_.returnPlaybackForButton(desk_.buttonName(i));
         if (playback < 1 || manager.getMaxSteps(playback) < 2)
             return;
         const int32_t next = manager.theNextStep(playback);
@@ -158,38 +168,38 @@ void frmSequenceShortcuts::pressGoFromSubmaster(
     }
 }
 
-int32_t frmSequenceShortcuts::returnFirstButtonInGroup(const QString &group) const
+int32_t DeskGroupCueList::returnFirstButtonInGroup(const QString &group) const
 {
-    return lowestTopInGroup(group);
+    return desk_.groupsPane->lowestTopInGroup(group);
 }
 
-int32_t frmSequenceShortcuts::returnNextButtonInGroup(const QString &group) const
+int32_t DeskGroupCueList::returnNextButtonInGroup(const QString &group) const
 {
-    return lowestLeftInGroup(group);
+    return desk_.groupsPane->lowestLeftInGroup(group);
 }
 
-int32_t frmSequenceShortcuts::returnLastColumnInGroup(const QString &group) const
+int32_t DeskGroupCueList::returnLastColumnInGroup(const QString &group) const
 {
     const int32_t g = groupOf(group);
     if (g < 1)
         return 0;
-    return GroupCueList(cueListButtons(*this)).lastColumn(g);
+    return GroupCueList(cueListButtons(desk_)).lastColumn(g);
 }
 
-int32_t frmSequenceShortcuts::returnNameCount(const QString &name) const
+int32_t DeskGroupCueList::returnNameCount(const QString &name) const
 {
     int32_t count = 1;
-    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i)
-        if (buttonName(i) == name)
+    for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i)
+        if (desk_.buttonName(i) == name)
             ++count;
     return count;
 }
 
-int32_t frmSequenceShortcuts::returnButtonIndexForName(const QString &name) const
+int32_t DeskGroupCueList::returnButtonIndexForName(const QString &name) const
 {
     int32_t found = 0;
-    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i)
-        if (buttonName(i) == name)
+    for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i)
+        if (desk_.buttonName(i) == name)
             found = i;
     return found;
 }
