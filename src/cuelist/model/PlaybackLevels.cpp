@@ -339,9 +339,11 @@ QString panelTimeText(int32_t box)
 void setUseMotionfade(PlaybackSet::Entry &p, bool on)
 {
     p.engine.changeOption(&PlaybackOptions::useMotionfade, on);
+    // The window shows its own box; the panel's "  Fade Scenes" box follows with or
+    // without a window.
     if (p.handler)
         p.handler->motionfadeTaken(on);
-    else if (PanelLink *panel = panelLink())
+    if (PanelLink *panel = panelLink())
         panel->showMotionFade(on);
 }
 
