@@ -84,6 +84,10 @@ frmPlayBackManager::frmPlayBackManager()
 
 frmPlayBackManager::~frmPlayBackManager()
 {
+    // The work area outlives this part of the window and says its last activations while
+    // it goes: they choose no playback.
+    if (workspace_)
+        workspace_->disconnect(this);
     notices::setStatusLine(nullptr);
     // The clock stops with the main window, as it did when the window owned it.
     HiResTimer1.stop();
