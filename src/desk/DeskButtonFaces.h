@@ -1,33 +1,15 @@
 #pragma once
 
-#include "desk/model/ButtonCommands.h"
 #include "desk/model/ButtonFace.h"
-#include "desk/model/ButtonGroups.h"
-#include "desk/model/DeskPages.h"
-#include "desk/model/SequenceCollection.h"
 
-#include <QPixmap>
-#include <QPointF>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
-class QAction;
-class QFrame;
-class QLabel;
 class QMenu;
-class QPushButton;
-class QTimer;
-class QToolButton;
-class QWidget;
 
 namespace quill {
 
 class frmSequenceShortcuts;
-class ButtonPlus;
-class Slider;
 
 // The faces of the desk's buttons: what each prints over its state picture and the wing
 // key it lights, the button's own input events around the click (mouse-down, double click,

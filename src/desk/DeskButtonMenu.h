@@ -1,33 +1,16 @@
 #pragma once
 
 #include "desk/model/ButtonCommands.h"
-#include "desk/model/ButtonFace.h"
-#include "desk/model/ButtonGroups.h"
-#include "desk/model/DeskPages.h"
-#include "desk/model/SequenceCollection.h"
 
-#include <QPixmap>
-#include <QPointF>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 class QAction;
-class QFrame;
-class QLabel;
-class QMenu;
 class QPushButton;
-class QTimer;
-class QToolButton;
-class QWidget;
 
 namespace quill {
 
 class frmSequenceShortcuts;
-class ButtonPlus;
-class Slider;
 
 // The button menu (a right click on a desk button) and its commands on the button clicked
 // last, the page tabs' binding commands, and the page button mode with its reset.
@@ -103,8 +86,8 @@ public:
     // pageSetting.ini goes, so its buttons fall back onto the grid and its groups, bump
     // flags and button mode are gone. The button files themselves are untouched.
     void cmdReset_Click();
-    // Helpers of the edit and adjust commands: every pressed button of the page released, then the button clicked; the hold timer
-    // stopped with its counters cleared.
+    // Helpers of the edit and adjust commands: every pressed button of the page released, then the button
+    // clicked; the hold timer stopped with its counters cleared.
     void pressForEditing(int32_t index);
     void stopHoldTimer();
     // The button menu's items and the mode button.

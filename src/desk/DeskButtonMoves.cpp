@@ -5,12 +5,6 @@
 
 #include "desk/frmSequenceShortcuts.h"
 
-#include "desk/DeskAutoPilotPane.h"
-#include "desk/DeskBottomTools.h"
-#include "desk/DeskKeyDispatch.h"
-#include "desk/DeskMidiBindings.h"
-#include "desk/DeskMultiButtons.h"
-#include "desk/DeskWebRemote.h"
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -20,7 +14,13 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/DeskButton.h"
+#include "desk/DeskKeyDispatch.h"
+#include "desk/DeskMidiBindings.h"
+#include "desk/DeskMultiButtons.h"
+#include "desk/DeskWebRemote.h"
 #include "desk/WebRemoteServer.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/model/PageSettings.h"
@@ -211,7 +211,8 @@ bool DeskButtonMoves::readButtonPosition(const QString &name, double &top, doubl
 {
     if (desk_.loadingSettings_)
         return desk_.loadingSettings_->readButtonPosition(name, top, left);
-    return PageSettings::ofPage(desk().currentShowName, desk_.currentPage).readButtonPosition(name, top, left);
+    return PageSettings::ofPage(desk().currentShowName, desk_.currentPage)
+        .readButtonPosition(name, top, left);
 }
 
 bool DeskButtonMoves::hasLeftNeighbour(int32_t index) const

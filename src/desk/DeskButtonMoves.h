@@ -1,33 +1,13 @@
 #pragma once
 
-#include "desk/model/ButtonCommands.h"
-#include "desk/model/ButtonFace.h"
-#include "desk/model/ButtonGroups.h"
-#include "desk/model/DeskPages.h"
-#include "desk/model/SequenceCollection.h"
-
-#include <QPixmap>
-#include <QPointF>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
-class QAction;
-class QFrame;
-class QLabel;
-class QMenu;
-class QPushButton;
 class QTimer;
-class QToolButton;
-class QWidget;
 
 namespace quill {
 
 class frmSequenceShortcuts;
-class ButtonPlus;
-class Slider;
 
 // Moving the desk's buttons: a long hold or the button menu lifts a button, it follows the
 // pointer, snapped to the grid, until a left click on the page drops it; the places are

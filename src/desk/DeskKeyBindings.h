@@ -1,33 +1,11 @@
 #pragma once
 
-#include "desk/model/ButtonCommands.h"
-#include "desk/model/ButtonFace.h"
-#include "desk/model/ButtonGroups.h"
-#include "desk/model/DeskPages.h"
-#include "desk/model/SequenceCollection.h"
-
-#include <QPixmap>
-#include <QPointF>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <memory>
-#include <vector>
-
-class QAction;
-class QFrame;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QTimer;
-class QToolButton;
-class QWidget;
 
 namespace quill {
 
 class frmSequenceShortcuts;
-class ButtonPlus;
-class Slider;
 
 // The desk's key bindings (keyboardShortcuts.ini, read afresh for every key), reached from
 // every window through the key dispatch, and the lookups of a button's or page's key or

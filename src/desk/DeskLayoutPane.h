@@ -1,25 +1,8 @@
 #pragma once
 
-#include "desk/model/ButtonCommands.h"
-#include "desk/model/ButtonFace.h"
-#include "desk/model/ButtonGroups.h"
-#include "desk/model/DeskPages.h"
-#include "desk/model/SequenceCollection.h"
-
 #include <QPixmap>
-#include <QPointF>
-#include <QString>
-#include <QStringList>
-#include <cstdint>
-#include <memory>
-#include <vector>
 
-class QAction;
-class QFrame;
 class QLabel;
-class QMenu;
-class QPushButton;
-class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -28,7 +11,6 @@ namespace quill {
 class frmSequenceShortcuts;
 class ButtonPlus;
 class DeskBottomTools;
-class Slider;
 
 // The desk window's layout: its frame line, the tap-sync strip, the size icon and the
 // "New Button Area", the background picture, and the desk hosted in the main window.

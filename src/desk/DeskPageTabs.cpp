@@ -4,12 +4,6 @@
 
 #include "desk/frmSequenceShortcuts.h"
 
-#include "desk/DeskAutoPilotPane.h"
-#include "desk/DeskBottomTools.h"
-#include "desk/DeskKeyDispatch.h"
-#include "desk/DeskMidiBindings.h"
-#include "desk/DeskMultiButtons.h"
-#include "desk/DeskWebRemote.h"
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -19,7 +13,13 @@
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "desk/DeskAutoPilotPane.h"
+#include "desk/DeskBottomTools.h"
 #include "desk/DeskButton.h"
+#include "desk/DeskKeyDispatch.h"
+#include "desk/DeskMidiBindings.h"
+#include "desk/DeskMultiButtons.h"
+#include "desk/DeskWebRemote.h"
 #include "desk/WebRemoteServer.h"
 #include "desk/frmPageSubmasters.h"
 #include "desk/model/PageSettings.h"
@@ -57,7 +57,6 @@ const QString kSaveTheShowFirst
     = QStringLiteral("Save the show first (the top bar's Save): its pages are kept with it.");
 
 } // namespace
-
 
 DeskPageTabs::DeskPageTabs(frmSequenceShortcuts &desk)
     : desk_(desk)
@@ -147,7 +146,8 @@ void DeskPageTabs::layoutTabs()
     const int frameHeight = deskPages::kTabHeight + 90;
     frmPages->setGeometry(twips::toPixelsRounded(0, 10, std::max(W - 900, 0), frameHeight));
     if (desk_.deskLayout->Shape1) {
-        desk_.deskLayout->Shape1->setGeometry(twips::toPixelsRounded(0, 0, std::max(W - 800, 0), frameHeight + 25));
+        desk_.deskLayout->Shape1->setGeometry(
+            twips::toPixelsRounded(0, 0, std::max(W - 800, 0), frameHeight + 25));
         desk_.deskLayout->Shape1->lower();
     }
 }

@@ -1,33 +1,18 @@
 #pragma once
 
-#include "desk/model/ButtonCommands.h"
-#include "desk/model/ButtonFace.h"
-#include "desk/model/ButtonGroups.h"
-#include "desk/model/DeskPages.h"
-#include "desk/model/SequenceCollection.h"
-
-#include <QPixmap>
-#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class QAction;
 class QFrame;
-class QLabel;
 class QMenu;
-class QPushButton;
-class QTimer;
-class QToolButton;
-class QWidget;
 
 namespace quill {
 
 class frmSequenceShortcuts;
 class ButtonPlus;
-class Slider;
 
 // The page tabs along the top of the desk: one tab a page folder of the show, the page menu
 // of a tab, and the page commands (new, rename, duplicate, delete).

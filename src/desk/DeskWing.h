@@ -1,33 +1,11 @@
 #pragma once
 
-#include "desk/model/ButtonCommands.h"
-#include "desk/model/ButtonFace.h"
-#include "desk/model/ButtonGroups.h"
-#include "desk/model/DeskPages.h"
-#include "desk/model/SequenceCollection.h"
-
-#include <QPixmap>
-#include <QPointF>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <memory>
-#include <vector>
-
-class QAction;
-class QFrame;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QTimer;
-class QToolButton;
-class QWidget;
 
 namespace quill {
 
 class frmSequenceShortcuts;
-class ButtonPlus;
-class Slider;
 
 // The maker's control wing as the desk uses it: its page keys and shift key, the labels of
 // its keys and faders on the buttons, its group faders on the group dimmers, and the

@@ -64,10 +64,11 @@ class UpDown;
 // buttons of one page. A page is a folder of the show and each button a file in it
 // (desk/model/DeskPages.h); the window keeps a pool of button controls that every page reuses,
 // places them from the page's "pageSetting.ini" (desk/model/PageSettings.h) or on the grid, and
-// shows on each whether what it starts is playing. Pressing a button is the triggering's
-// (the click answers that it is still to come); the page commands, the moves and the
-// faces are here. Button groups, the button menu's commands and the other parts of the
-// desk live in panes of their own (desk/Desk*.h).
+// shows on each whether what it starts is playing. The window loads and refreshes the
+// page; its parts are panes of their own (the pointers below: page tabs, groups and their
+// cue list, faces, presses, moves, the button menu, key bindings, the wing, the layout,
+// multi and auto-pilot buttons, the web remote). It keeps, as one-line forwards, what
+// other windows call of them.
 class frmSequenceShortcuts : public QWidget {
     Q_OBJECT
 public:
@@ -228,6 +229,8 @@ public:
     std::vector<PressedButton> pressedButtons;
     QStringList multiButtons;
     QStringList autoPilotButtons;
+    // Every pressed button's playback refreshes its channels and the faces follow
+    // (desk/DeskButtonFaces.h).
     void refreshCurrentlyPlaying() { buttonFaces->refreshCurrentlyPlaying(); }
     // The desk reset of the panel's clear commands: the page released as Release Page
     // releases it (releaseAllAndCreateNew with true), then the pressed, multi and
@@ -399,8 +402,11 @@ public:
     // The page's button groups and the cue list their strips play.
     const std::unique_ptr<DeskGroupsPane> groupsPane;
     const std::unique_ptr<DeskGroupCueList> cueList;
+    // The key bindings and the control wing.
     const std::unique_ptr<DeskKeyBindings> keyBindings;
     const std::unique_ptr<DeskWing> wing;
+    // The buttons' faces and presses, the button menu, the page tabs along the top, the
+    // buttons' moves and the window's own layout.
     const std::unique_ptr<DeskButtonFaces> buttonFaces;
     const std::unique_ptr<DeskButtonPress> buttonPress;
     const std::unique_ptr<DeskButtonMenu> buttonMenu;
