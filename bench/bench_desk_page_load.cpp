@@ -48,9 +48,9 @@ void finish(benchmark::State &state)
 void BM_DeskPageLoadStoredPlaces(benchmark::State &state)
 {
     frmSequenceShortcuts &d = deskWithPage(QStringLiteral("Page 1"), 300);
-    d.cmdPages_Click(1); // the first load stores the grid
+    d.pageTabs->cmdPages_Click(1); // the first load stores the grid
     for (auto _ : state) {
-        d.cmdPages_Click(1);
+        d.pageTabs->cmdPages_Click(1);
         benchmark::DoNotOptimize(d.currentPageButtonCount);
     }
     if (d.currentPageButtonCount != 300)
@@ -68,7 +68,7 @@ void BM_DeskPageLoadOnTheGrid(benchmark::State &state)
         state.PauseTiming();
         QFile::remove(settings);
         state.ResumeTiming();
-        d.cmdPages_Click(1);
+        d.pageTabs->cmdPages_Click(1);
         benchmark::DoNotOptimize(d.currentPageButtonCount);
     }
     if (d.currentPageButtonCount != 300)

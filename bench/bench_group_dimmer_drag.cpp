@@ -44,7 +44,7 @@ void BM_GroupDimmerDragOfAHundredLevels(benchmark::State &state)
     frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
     d.setGeometry(0, 0, 1920, 700);
     d.show();
-    d.cmdPages_Click(1);
+    d.pageTabs->cmdPages_Click(1);
     Slider *dimmer = d.groupsPane->sldrDimmer[1];
     int saves = 0;
     safefile::setFaultHook([&](safefile::FileChange change, const QString &) {

@@ -274,7 +274,7 @@ void DeskAutoPilotPane::cmdStart_Click()
                 if (desk_.buttonName(i) == owner_ && desk_.buttonState(i) == QStringLiteral("auto off")) {
                     desk_.cmdSequence[size_t(i)]->tag = QStringLiteral("auto on");
                     desk_.setFace(i, frmSequenceShortcuts::Face::AutoOn);
-                    desk_.drawButtonFace(i, false, QString());
+                    desk_.buttonFaces->drawButtonFace(i, false, QString());
                 }
     }
     startAutoPilotStepping();
@@ -286,7 +286,8 @@ bool DeskAutoPilotPane::saveAutoPilotChanges()
     try {
         if (owner_.isEmpty())
             throw DeskError(QStringLiteral("The list belongs to no auto pilot button."));
-        const QString file = desk_.buttonCommands().buttonFile(ownerPage_, owner_, ButtonKind::AutoPilot);
+        const QString file
+            = desk_.buttonMenu->buttonCommands().buttonFile(ownerPage_, owner_, ButtonKind::AutoPilot);
         SequenceCollection list;
         for (const clsSequence &item : autoPilot.autoPilotCollection)
             list.append(std::make_shared<clsSequence>(item));
@@ -411,7 +412,7 @@ void DeskAutoPilotPane::stopAutoPilot()
             && desk_.buttonState(i) == QStringLiteral("auto on")) {
             desk_.cmdSequence[size_t(i)]->tag = QStringLiteral("auto off");
             desk_.setFace(i, frmSequenceShortcuts::Face::AutoOff);
-            desk_.drawButtonFace(i, false, QString());
+            desk_.buttonFaces->drawButtonFace(i, false, QString());
         }
     }
     // The status file follows, so that the next start does not bring back an auto-pilot
@@ -448,7 +449,7 @@ void DeskAutoPilotPane::startAutoPilotButton(int32_t index)
 {
     stopAutoPilot();
     desk_.setFace(index, frmSequenceShortcuts::Face::AutoOn);
-    desk_.drawButtonFace(index, false, QString());
+    desk_.buttonFaces->drawButtonFace(index, false, QString());
     desk_.setButtonStatus(index, QStringLiteral("auto on"));
     loadAutoPilotFile(index);
     autoPilot.autoPilotIndex = 0;
@@ -461,7 +462,7 @@ void DeskAutoPilotPane::startAutoPilotButton(int32_t index)
 void DeskAutoPilotPane::stopAutoPilotButton(int32_t index)
 {
     desk_.setFace(index, frmSequenceShortcuts::Face::AutoOff);
-    desk_.drawButtonFace(index, false, QString());
+    desk_.buttonFaces->drawButtonFace(index, false, QString());
     desk_.setButtonStatus(index, QStringLiteral("auto off"));
     autoPilotButtonName.clear();
     autoPilotPage.clear();
@@ -483,10 +484,11 @@ void DeskAutoPilotPane::autoPilotNextStep(int32_t position)
         // The click below may load another page into the desk; the step works on a copy.
         const clsSequence item = *found;
         const QString page = item.myPage().trimmed();
-        for (int32_t tab = 1; tab < int32_t(desk_.cmdPages.size()); ++tab) {
-            if (desk_.cmdPages[size_t(tab)]->toolTip() == page
-                && desk_.cmdPages[size_t(tab)]->themeColor() != frmSequenceShortcuts::kShownTabColour) {
-                desk_.cmdPages_Click(tab);
+        for (int32_t tab = 1; tab < int32_t(desk_.pageTabs->cmdPages.size()); ++tab) {
+            if (desk_.pageTabs->cmdPages[size_t(tab)]->toolTip() == page
+                && desk_.pageTabs->cmdPages[size_t(tab)]->themeColor()
+                    != frmSequenceShortcuts::kShownTabColour) {
+                desk_.pageTabs->cmdPages_Click(tab);
                 break;
             }
         }
@@ -498,7 +500,7 @@ void DeskAutoPilotPane::autoPilotNextStep(int32_t position)
             showAutoPilotState();
             // The release zone at the button's top, the stacking zone below it.
             pressing_ = true;
-            desk_.cmdSequence_MouseUp(i, 1, 0, 0, item.releaseActive() ? 0 : 501);
+            desk_.buttonPress->cmdSequence_MouseUp(i, 1, 0, 0, item.releaseActive() ? 0 : 501);
             pressing_ = false;
             autoPilot.stepClicked(item.releaseActive(), clock().elapsedMs());
             break;
@@ -506,9 +508,9 @@ void DeskAutoPilotPane::autoPilotNextStep(int32_t position)
     }
     selectAutoPilotLine(autoPilot.autoPilotIndex);
     // A step ends any press-and-hold on a button.
-    desk_.holdTicks_ = 0;
-    desk_.heldButton_ = 0;
-    desk_.buttonTimer->stop();
+    desk_.buttonMoves->holdTicks_ = 0;
+    desk_.buttonMoves->heldButton_ = 0;
+    desk_.buttonMoves->buttonTimer->stop();
 }
 
 void DeskAutoPilotPane::selectAutoPilotLine(int32_t position)
@@ -539,11 +541,11 @@ void DeskAutoPilotPane::tmrLapse_Timer()
             reportTimerError(QStringLiteral("Auto Pilot: ") + describeError(e));
         }
     }
-    if (desk_.flashButton && desk_.lblNewButton && now > flashToggleTime_ + 100) {
+    if (desk_.flashButton && desk_.deskLayout->lblNewButton && now > flashToggleTime_ + 100) {
         flashToggleTime_ = now;
-        desk_.lblNewButton->setAutoFillBackground(true);
-        setBackColor(
-            desk_.lblNewButton, backColor(desk_.lblNewButton) == kFlashDark ? kFlashYellow : kFlashDark);
+        desk_.deskLayout->lblNewButton->setAutoFillBackground(true);
+        setBackColor(desk_.deskLayout->lblNewButton,
+            backColor(desk_.deskLayout->lblNewButton) == kFlashDark ? kFlashYellow : kFlashDark);
     }
 }
 

@@ -125,7 +125,8 @@ void DeskBottomTools::layoutBottomStrip()
 {
     // The group, reset and mode buttons stay hidden: the top bar's Playback Mode strip
     // offers grouping, page reset and the button mode.
-    for (QWidget *w : std::initializer_list<QWidget *> {desk_.cmdLockorStack, desk_.cmdCreateButtonGroup})
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             desk_.buttonMenu->cmdLockorStack, desk_.deskLayout->cmdCreateButtonGroup})
         if (w)
             w->hide();
     const int H = twips::fromPixels(desk_.height());

@@ -199,17 +199,17 @@ double DeskButton::lineHeightTwips() const
 void DeskButton::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    desk_.cmdSequence_MouseDown(index_, deskKeys::mouseButtons(event->button()),
+    desk_.buttonFaces->cmdSequence_MouseDown(index_, deskKeys::mouseButtons(event->button()),
         deskKeys::shiftBits(event->modifiers()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
     event->accept();
 }
 
 void DeskButton::mouseMoveEvent(QMouseEvent *event)
 {
-    if (desk_.movingButtonIndex > 0) {
+    if (desk_.buttonMoves->movingButtonIndex > 0) {
         const QPointF at = mapTo(&desk_, event->position());
-        desk_.Form_MouseMove(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()),
-            twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+        desk_.buttonMoves->Form_MouseMove(deskKeys::mouseButtons(event->button()),
+            deskKeys::shiftBits(event->modifiers()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
     }
     event->accept();
 }
@@ -218,33 +218,36 @@ void DeskButton::mouseReleaseEvent(QMouseEvent *event)
 {
     const int32_t button = deskKeys::mouseButtons(event->button());
     const int32_t shift = deskKeys::shiftBits(event->modifiers());
-    if (desk_.movingButtonIndex > 0) {
-        if (desk_.holdLifted_) {
+    if (desk_.buttonMoves->movingButtonIndex > 0) {
+        if (desk_.buttonMoves->holdLifted_) {
             // The release of the press that lifted the button by holding it: the move
             // goes on until the drop.
-            desk_.holdLifted_ = false;
+            desk_.buttonMoves->holdLifted_ = false;
         } else {
             const QPointF at = mapTo(&desk_, event->position());
-            desk_.Form_MouseUp(button, shift, twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+            desk_.buttonMoves->Form_MouseUp(
+                button, shift, twips::fromPixels(at.x()), twips::fromPixels(at.y()));
         }
         event->accept();
         return;
     }
     const QPointF at = event->position();
-    desk_.cmdSequence_MouseUp(index_, button, shift, twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    desk_.buttonPress->cmdSequence_MouseUp(
+        index_, button, shift, twips::fromPixels(at.x()), twips::fromPixels(at.y()));
     event->accept();
 }
 
 void DeskButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The double click stands in for the second press; its release follows as usual.
-    desk_.cmdSequence_DblClick(index_);
+    desk_.buttonFaces->cmdSequence_DblClick(index_);
     event->accept();
 }
 
 void DeskButton::keyPressEvent(QKeyEvent *event)
 {
-    desk_.cmdSequence_KeyDown(index_, deskKeys::virtualKeyCode(*event), deskKeys::shiftBits(*event));
+    desk_.buttonFaces->cmdSequence_KeyDown(
+        index_, deskKeys::virtualKeyCode(*event), deskKeys::shiftBits(*event));
     QWidget::keyPressEvent(event);
 }
 

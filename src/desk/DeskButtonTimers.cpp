@@ -77,8 +77,8 @@ void DeskButtonTimers::fireButtonTimerEvent(const QString &page, const QString &
     try {
         if (page != desk_.currentPage) {
             int32_t tab = 0;
-            for (size_t i = 1; i < desk_.cmdPages.size() && tab == 0; ++i)
-                if (desk_.cmdPages[i]->toolTip() == page)
+            for (size_t i = 1; i < desk_.pageTabs->cmdPages.size() && tab == 0; ++i)
+                if (desk_.pageTabs->cmdPages[i]->toolTip() == page)
                     tab = int32_t(i);
             if (tab == 0) {
                 reportTimerProblem(QStringLiteral(
@@ -86,7 +86,7 @@ void DeskButtonTimers::fireButtonTimerEvent(const QString &page, const QString &
                                        .arg(page, button));
                 return;
             }
-            desk_.cmdPages_Click(tab);
+            desk_.pageTabs->cmdPages_Click(tab);
             if (desk_.currentPage != page)
                 return; // the page could not be shown; it said why
         }
@@ -116,7 +116,7 @@ void DeskButtonTimers::fireButtonTimerEvent(const QString &page, const QString &
             }
         }
         // A click at the button's top-left corner, as every input presses a button.
-        desk_.cmdSequence_MouseUp(index, 1, 0, 0, 0);
+        desk_.buttonPress->cmdSequence_MouseUp(index, 1, 0, 0, 0);
     } catch (const std::exception &e) {
         reportTimerProblem(QStringLiteral("Button timer: ") + describeError(e));
     }

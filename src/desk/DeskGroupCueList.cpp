@@ -143,7 +143,7 @@ void DeskGroupCueList::pressGoFromSubmaster(
             || state == QStringLiteral("auto off")) {
             // The press every input makes: a left click in the button's corner, so the page's
             // button mode and the group's release apply as to the operator's own click.
-            desk_.cmdSequence_MouseUp(i, 1, crossFade, 0, 0);
+            desk_.buttonPress->cmdSequence_MouseUp(i, 1, crossFade, 0, 0);
             // A multi or auto-pilot button, or a press that started nothing, has no playback
             // of its own to time.
             const int32_t playback = desk_.returnPlaybackForButton(desk_.buttonName(i));
@@ -152,8 +152,8 @@ void DeskGroupCueList::pressGoFromSubmaster(
             else if (playback > 0)
                 manager.setoverRideCrossFadeTimes(playback, false);
             // The made-up click must not turn into a hold that lifts the button.
-            desk_.holdTicks_ = 0;
-            desk_.buttonTimer->stop();
+            desk_.buttonMoves->holdTicks_ = 0;
+            desk_.buttonMoves->buttonTimer->stop();
             return;
         }
         // A playing button: its sequence goes on to its next step in the group's time.

@@ -1,33 +1,12 @@
 #pragma once
 
-#include "desk/model/ButtonCommands.h"
-#include "desk/model/ButtonFace.h"
-#include "desk/model/ButtonGroups.h"
-#include "desk/model/DeskPages.h"
-#include "desk/model/SequenceCollection.h"
-
-#include <QPixmap>
-#include <QPointF>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <memory>
 #include <vector>
-
-class QAction;
-class QFrame;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QTimer;
-class QToolButton;
-class QWidget;
 
 namespace quill {
 
 class frmSequenceShortcuts;
-class ButtonPlus;
-class Slider;
 
 // A button group played as a cue list from its strip of the group submasters and from the
 // control wing: next and previous move the group's highlight through its buttons in reading

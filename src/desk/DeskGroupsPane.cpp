@@ -499,16 +499,16 @@ void DeskGroupsPane::setGroupCreate(bool leave)
     if (leave || groupCreateMode) {
         groupCreateMode = false;
         groupDrawStarted = false;
-        if (desk_.cmdCreateButtonGroup) {
-            desk_.cmdCreateButtonGroup->setThemeColor(16512);
-            desk_.cmdCreateButtonGroup->setText(QStringLiteral("Create Button Group"));
+        if (desk_.deskLayout->cmdCreateButtonGroup) {
+            desk_.deskLayout->cmdCreateButtonGroup->setThemeColor(16512);
+            desk_.deskLayout->cmdCreateButtonGroup->setText(QStringLiteral("Create Button Group"));
         }
         frmTop::instance().setGroupButtonText(QStringLiteral("Create Group"));
     } else {
         groupCreateMode = true;
-        if (desk_.cmdCreateButtonGroup) {
-            desk_.cmdCreateButtonGroup->setThemeColor(4210752);
-            desk_.cmdCreateButtonGroup->setText(QStringLiteral("Click on Page to Create Group"));
+        if (desk_.deskLayout->cmdCreateButtonGroup) {
+            desk_.deskLayout->cmdCreateButtonGroup->setThemeColor(4210752);
+            desk_.deskLayout->cmdCreateButtonGroup->setText(QStringLiteral("Click on Page to Create Group"));
         }
         frmTop::instance().setGroupButtonText(QStringLiteral("Click on Page"));
     }
@@ -564,8 +564,8 @@ bool DeskGroupsPane::groupsMouseDown(int32_t button, int32_t shift, double x, do
 {
     groupLimitShown_ = false;
     if (button == kLeftButton && groupCreateMode) {
-        desk_.snapToGrid(x, y, gridFactor(shift));
-        const int32_t n = groups_.startNewGroup(desk_.snapX, desk_.snapY);
+        desk_.buttonMoves->snapToGrid(x, y, gridFactor(shift));
+        const int32_t n = groups_.startNewGroup(desk_.buttonMoves->snapX, desk_.buttonMoves->snapY);
         if (n == 0) {
             groupLimitShown_ = true;
             dialogs().messageBox(QStringLiteral("Button Group Limit For this page Reached"), MsgButtons::Ok);
@@ -575,8 +575,8 @@ bool DeskGroupsPane::groupsMouseDown(int32_t button, int32_t shift, double x, do
         shpGroup[size_t(n)]->stackUnder(groupShapesTop_);
         showGroupControls(n);
         groupDrawStarted = true;
-        groupAnchorLeft = desk_.snapX;
-        groupAnchorTop = desk_.snapY;
+        groupAnchorLeft = desk_.buttonMoves->snapX;
+        groupAnchorTop = desk_.buttonMoves->snapY;
     } else if (button == kRightButton && !groupCreateMode) {
         popUpGroupMenu(x, y);
     }
@@ -611,7 +611,7 @@ void DeskGroupsPane::enableGroupControls(bool enabled)
 
 QString DeskGroupsPane::canIResizeAGroup(double x, double y, int32_t button)
 {
-    if (desk_.movingButtonIndex > 0)
+    if (desk_.buttonMoves->movingButtonIndex > 0)
         return QStringLiteral("0");
     const auto hit = groups_.handleAt(x, y, groupNumber(movingGroup) > 0);
     if (!hit.anyGroupShown)
@@ -666,15 +666,15 @@ void DeskGroupsPane::groupsMouseMove(int32_t button, int32_t shift, double x, do
         if (groups_.dragHeight(height, y))
             showGroupControls(height);
     } else if (moving > 0) {
-        desk_.snapToGrid(x, y, gridFactor(shift));
-        groups_.moveGroup(moving, desk_.snapX, desk_.snapY);
+        desk_.buttonMoves->snapToGrid(x, y, gridFactor(shift));
+        groups_.moveGroup(moving, desk_.buttonMoves->snapX, desk_.buttonMoves->snapY);
         showGroupControls(moving);
         const GroupShape &s = groups_.shape(moving);
         for (const clsCoordinates &m : dragMembers) {
             const double left = m.left + (s.left - groupAnchorLeft);
             const double top = m.tOp + (s.top - groupAnchorTop);
             desk_.moveButton(m.indexx, left, top);
-            desk_.savePosition(desk_.buttonName(m.indexx), top, left);
+            desk_.buttonMoves->savePosition(desk_.buttonName(m.indexx), top, left);
         }
     }
 }

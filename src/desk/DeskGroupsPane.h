@@ -1,32 +1,19 @@
 #pragma once
 
-#include "desk/model/ButtonCommands.h"
-#include "desk/model/ButtonFace.h"
 #include "desk/model/ButtonGroups.h"
-#include "desk/model/DeskPages.h"
-#include "desk/model/SequenceCollection.h"
 
-#include <QPixmap>
-#include <QPointF>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class QAction;
-class QFrame;
 class QLabel;
 class QMenu;
-class QPushButton;
-class QTimer;
-class QToolButton;
 class QWidget;
 
 namespace quill {
 
 class frmSequenceShortcuts;
-class ButtonPlus;
 class Slider;
 
 // The button groups of a desk page: up to 10 rectangles whose buttons belong to them, each

@@ -62,7 +62,7 @@ bool DeskMidiBindings::recieveMidiNote(
     bool result = false;
     try {
         QString channel
-            = shortcutBindings::normaliseChannel(note, channelIn, velocityIn, desk_.wingShiftHeld);
+            = shortcutBindings::normaliseChannel(note, channelIn, velocityIn, desk_.wing->wingShiftHeld);
         int32_t velocity = number(velocityIn);
         const bool wing = frmSequenceShortcuts::controlWingEnabled();
         const int32_t n = number(note);
@@ -79,9 +79,10 @@ bool DeskMidiBindings::recieveMidiNote(
         if (m.value.isEmpty()) {
             if (m.pageName.isEmpty())
                 return false;
-            for (int32_t i = 1; i <= int32_t(desk_.pages.size()) && i < int32_t(desk_.cmdPages.size()); ++i) {
+            for (int32_t i = 1;
+                 i <= int32_t(desk_.pages.size()) && i < int32_t(desk_.pageTabs->cmdPages.size()); ++i) {
                 if (desk_.pages[size_t(i - 1)] == m.pageName) {
-                    desk_.cmdPages_Click(i);
+                    desk_.pageTabs->cmdPages_Click(i);
                     return true;
                 }
             }
@@ -95,12 +96,12 @@ bool DeskMidiBindings::recieveMidiNote(
             const bool click = wingKey ? (velocity > 1 || m.trigger == u"0")
                                        : ((velocity > 1 && !running) || (velocity == 0 && running));
             if (click) {
-                desk_.cmdSequence_MouseUp(i, 1, 0, 0, kMidiClickY);
+                desk_.buttonPress->cmdSequence_MouseUp(i, 1, 0, 0, kMidiClickY);
                 result = true;
             } else {
-                desk_.holdTicks_ = 0;
-                desk_.heldButton_ = 0;
-                desk_.buttonTimer->stop();
+                desk_.buttonMoves->holdTicks_ = 0;
+                desk_.buttonMoves->heldButton_ = 0;
+                desk_.buttonMoves->buttonTimer->stop();
             }
             break;
         }

@@ -186,7 +186,7 @@ void DeskMultiButtons::loadMultiButton(int32_t theIndex, const QString &withName
         name = desk_.buttonName(theIndex).trimmed();
         if (!ButtonCommands::isSafeName(name))
             throw DeskError(ButtonCommands::unsafeNameText(name));
-        path = desk_.buttonCommands().buttonFile(desk_.currentPage, name, ButtonKind::Multi);
+        path = desk_.buttonMenu->buttonCommands().buttonFile(desk_.currentPage, name, ButtonKind::Multi);
     }
     QString error;
     // The reader reports nothing itself: its callers tell what they were doing.
@@ -317,7 +317,7 @@ void DeskMultiButtons::releaseAllMultiOnPage(int32_t CallingIndex, bool all)
             removeName(desk_.activeMultiNames, currentMultiName);
             desk_.setFace(i, frmSequenceShortcuts::Face::MultiOff);
             desk_.setButtonStatus(i, QStringLiteral("multi off"));
-            desk_.drawButtonFace(i, false, QString());
+            desk_.buttonFaces->drawButtonFace(i, false, QString());
         } catch (const std::exception &) {
             continue;
         }
@@ -341,14 +341,14 @@ void DeskMultiButtons::multiButtonOn(int32_t index, bool stack)
     }
     desk_.setFace(index, frmSequenceShortcuts::Face::MultiOn);
     desk_.setButtonStatus(index, QStringLiteral("multi on"));
-    desk_.drawButtonFace(index, false, QString());
+    desk_.buttonFaces->drawButtonFace(index, false, QString());
     try {
         loadMultiButton(index, QString());
     } catch (...) {
         // An unreadable file starts nothing: the button stays off.
         desk_.setFace(index, frmSequenceShortcuts::Face::MultiOff);
         desk_.setButtonStatus(index, QStringLiteral("multi off"));
-        desk_.drawButtonFace(index, false, QString());
+        desk_.buttonFaces->drawButtonFace(index, false, QString());
         throw;
     }
     executeMulti(1, true);
@@ -359,7 +359,7 @@ void DeskMultiButtons::multiButtonOff(int32_t index)
 {
     desk_.setFace(index, frmSequenceShortcuts::Face::MultiOff);
     desk_.setButtonStatus(index, QStringLiteral("multi off"));
-    desk_.drawButtonFace(index, false, QString());
+    desk_.buttonFaces->drawButtonFace(index, false, QString());
     loadMultiButton(index, QString());
     executeMulti(1, false);
     desk_.refreshPageOnly();

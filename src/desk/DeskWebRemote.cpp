@@ -241,8 +241,8 @@ void DeskWebRemote::updateWebInterface()
         const QString statusFile = QDir(deskPages::showFolder(desk().currentShowName))
                                        .filePath(QStringLiteral("shortcutsStatus.ini"));
         // The ids are the desk's own indexes: a page's is its tab, a button's its control.
-        for (size_t tab = 1; tab < desk_.cmdPages.size(); ++tab) {
-            const QString page = desk_.cmdPages[tab]->toolTip();
+        for (size_t tab = 1; tab < desk_.pageTabs->cmdPages.size(); ++tab) {
+            const QString page = desk_.pageTabs->cmdPages[tab]->toolTip();
             if (page.isEmpty())
                 continue;
             webremote::clsPageInfo &published = pages.AddPage(QString::number(tab));
@@ -280,10 +280,10 @@ void DeskWebRemote::webButtonPressed(const QString &pageId, const QString &butto
     const int16_t button = idNumber(buttonId, "ButtonID");
     // Only what the remote published, and what still lies on the page, is pressed: a
     // press from the network must not open a question on the desk.
-    if (page < 1 || size_t(page) >= desk_.cmdPages.size()
-        || desk_.cmdPages[size_t(page)]->toolTip().isEmpty())
+    if (page < 1 || size_t(page) >= desk_.pageTabs->cmdPages.size()
+        || desk_.pageTabs->cmdPages[size_t(page)]->toolTip().isEmpty())
         throw DeskError(QStringLiteral("There is no page %1 on the desk").arg(page));
-    const QString pageName = desk_.cmdPages[size_t(page)]->toolTip();
+    const QString pageName = desk_.pageTabs->cmdPages[size_t(page)]->toolTip();
     const std::vector<deskPages::ButtonFile> files
         = deskPages::listButtonFiles(deskPages::pageFolder(desk().currentShowName, pageName));
     if (button < 1 || size_t(button) > files.size())
@@ -297,11 +297,11 @@ void DeskWebRemote::webButtonPressed(const QString &pageId, const QString &butto
 void DeskWebRemote::pressButtonOnPage(int16_t button, int16_t page)
 {
     if (page != desk_.currentPageIndex)
-        desk_.cmdPages_Click(page);
+        desk_.pageTabs->cmdPages_Click(page);
     if (button < 1 || button > desk_.currentPageButtonCount || size_t(button) >= desk_.cmdSequence.size())
         return;
-    desk_.cmdSequence_MouseDown(button, 1, 0, 0, 0);
-    desk_.cmdSequence_MouseUp(button, 1, 0, 0, 0);
+    desk_.buttonFaces->cmdSequence_MouseDown(button, 1, 0, 0, 0);
+    desk_.buttonPress->cmdSequence_MouseUp(button, 1, 0, 0, 0);
 }
 
 } // namespace quill

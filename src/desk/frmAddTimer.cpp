@@ -256,7 +256,7 @@ void frmAddTimer::closeEvent(QCloseEvent *event)
 void frmAddTimer::finish()
 {
     auto &shortcuts = frmSequenceShortcuts::instance();
-    shortcuts.forgetTimerMarks();
+    shortcuts.buttonTimers->forgetTimerMarks();
     shortcuts.refreshCurrentPage();
     unload();
 }

@@ -833,12 +833,12 @@ void frmPageSubmasters::clkAssignMidiNote_Click()
 {
     frmSequenceShortcuts &desk = frmSequenceShortcuts::instance();
     midiAssignPage = desk.currentPage;
-    frmSequenceShortcuts::AssignmentRequest r;
+    DeskButtonMenu::AssignmentRequest r;
     r.theShortcutName = midiAssignTarget;
     r.theCurrentPage = midiAssignPage;
     r.theCurrentShortcut = desk.getMyKeyboardShortcut(0, midiAssignTarget);
     r.theMyMode = QStringLiteral("midi");
-    desk.openAssignment(r, QString());
+    desk.buttonMenu->openAssignment(r, QString());
 }
 
 } // namespace quill

@@ -120,10 +120,10 @@ void frmSequencePageOptions::cmdMove_Click()
     const QString name = txtSequenceName->text();
     const QString target = cmdPageList->text();
     try {
-        const ButtonCommands commands = shortcuts.buttonCommands();
+        const ButtonCommands commands = shortcuts.buttonMenu->buttonCommands();
         // The copy lands with its place in the new-button area of its page, or not at all.
         const ButtonCommands::CopyResult copy
-            = commands.copyButton(currentPageName, name, target, shortcuts.newButtonPlace());
+            = commands.copyButton(currentPageName, name, target, shortcuts.buttonMenu->newButtonPlace());
         if (!copy.error.isEmpty())
             throw DeskError(copy.error);
         if (copy.kind == ButtonKind::None) {
@@ -141,7 +141,7 @@ void frmSequencePageOptions::cmdMove_Click()
                     currentPageName, name, copy.kind, target, copy.targetName.trimmed(), &error))
                 showMessage(error);
         }
-        shortcuts.placeCopiedButton(target, copy.targetName.trimmed());
+        shortcuts.buttonMenu->placeCopiedButton(target, copy.targetName.trimmed());
         unload();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in Move/copy Button: ") + describeError(e));

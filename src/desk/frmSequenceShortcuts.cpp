@@ -44,17 +44,6 @@
 #include <cmath>
 
 namespace quill {
-namespace {
-
-// The property of a page tab that holds its caption as the desk makes it (the page's name
-// and binding), before the doubling of "&" that the push button needs.
-constexpr const char *kTabCaption = "caption";
-
-const QString kSaveTheShowFirst
-    = QStringLiteral("Save the show first (the top bar's Save): its pages are kept with it.");
-
-} // namespace
-
 frmSequenceShortcuts &frmSequenceShortcuts::instance()
 {
     return singletonWindow<frmSequenceShortcuts>();
@@ -67,6 +56,14 @@ frmSequenceShortcuts::frmSequenceShortcuts()
     , multiPane(std::make_unique<DeskMultiButtons>(*this))
     , groupsPane(std::make_unique<DeskGroupsPane>(*this))
     , cueList(std::make_unique<DeskGroupCueList>(*this))
+    , keyBindings(std::make_unique<DeskKeyBindings>(*this))
+    , wing(std::make_unique<DeskWing>(*this))
+    , buttonFaces(std::make_unique<DeskButtonFaces>(*this))
+    , buttonPress(std::make_unique<DeskButtonPress>(*this))
+    , buttonMenu(std::make_unique<DeskButtonMenu>(*this))
+    , pageTabs(std::make_unique<DeskPageTabs>(*this))
+    , buttonMoves(std::make_unique<DeskButtonMoves>(*this))
+    , deskLayout(std::make_unique<DeskLayoutPane>(*this))
 {
     setObjectName(QStringLiteral("frmSequenceShortcuts"));
     setWindowTitle(QStringLiteral("Sequence Shortcuts"));
@@ -76,31 +73,16 @@ frmSequenceShortcuts::frmSequenceShortcuts()
     pal.setColor(QPalette::Window, QColor(30, 30, 30));
     setPalette(pal);
 
-    frmPages = new QFrame(this);
-    frmPages->setObjectName(QStringLiteral("frmPages"));
-    auto *addPage = new ButtonPlus(QStringLiteral("Add New Page"), frmPages);
-    addPage->setObjectName(QStringLiteral("cmdPages_0"));
-    cmdPages.push_back(addPage);
-    connect(addPage, &QPushButton::clicked, this, [this] { cmdPages_Click(0); });
-
-    clkPageMenu = new QMenu(QStringLiteral("pageMenu"), this);
-    clkRenamePage = clkPageMenu->addAction(QStringLiteral("Rename Page"));
-    clkDeletePage = clkPageMenu->addAction(QStringLiteral("Delete Page"));
-    clkAssignKeyboardShortcutPage = clkPageMenu->addAction(QStringLiteral("Assign/Delete Keyboard Shortcut"));
-    clkAssignMidiShortcutForPage = clkPageMenu->addAction(QStringLiteral("Assign/Delete MIDI Shortcut"));
-    clkDuplicatePage = clkPageMenu->addAction(QStringLiteral("Duplicate Page"));
-    connect(clkRenamePage, &QAction::triggered, this, [this] { clkRenamePage_Click(); });
-    connect(clkDeletePage, &QAction::triggered, this, [this] { clkDeletePage_Click(); });
-    connect(clkDuplicatePage, &QAction::triggered, this, [this] { clkDuplicatePage_Click(); });
+    pageTabs->createTabs();
     clkMenu = new QMenu(QStringLiteral("clkMenu"), this);
-    createButtonCommands();
-    connectBindings();
+    buttonMenu->createButtonCommands();
+    keyBindings->connectBindings();
 
-    buttonTimer = new QTimer(this);
-    buttonTimer->setInterval(100);
-    connect(buttonTimer, &QTimer::timeout, this, [this] { buttonTimer_Timer(); });
+    buttonMoves->buttonTimer = new QTimer(this);
+    buttonMoves->buttonTimer->setInterval(100);
+    connect(buttonMoves->buttonTimer, &QTimer::timeout, this, [this] { buttonMoves->buttonTimer_Timer(); });
     frmAutoPilot = new DeskAutoPilotPane(*this);
-    createLayoutControls();
+    deskLayout->createLayoutControls();
 
     Form_Load();
 }
@@ -118,19 +100,19 @@ void frmSequenceShortcuts::Form_Load()
     moveButton(0, deskPages::kTemplateLeft, deskPages::kTemplateTop);
     growPool(deskPages::kPoolSize);
     groupsPane->createGroupControls();
-    sizeForm();
-    layoutTabs();
+    deskLayout->sizeForm();
+    pageTabs->layoutTabs();
     try {
         if (!desk().currentShowName.trimmed().isEmpty()) {
             loadPageButtons();
-            if (cmdPages.size() > 1)
-                cmdPages_Click(1);
+            if (pageTabs->cmdPages.size() > 1)
+                pageTabs->cmdPages_Click(1);
         }
     } catch (const std::exception &) {
         // A show folder that cannot be read leaves the desk empty; the page commands say why.
     }
     try {
-        loadBackImage();
+        deskLayout->loadBackImage();
     } catch (const std::exception &e) {
         showMessage(describeError(e));
     }
@@ -168,54 +150,13 @@ QString frmSequenceShortcuts::currentPageFolder()
     return folder;
 }
 
-QString frmSequenceShortcuts::returnPageShortcut(const QString &page) const
-{
-    return deskPages::pageShortcut(desk().currentShowName, page);
-}
-
-void frmSequenceShortcuts::loadPageButtons()
-{
-    shortcutCollection.clear();
-    for (size_t i = 1; i < cmdPages.size(); ++i)
-        delete cmdPages[i];
-    cmdPages.resize(1);
-    pages.clear();
-    const QString show = desk().currentShowName;
-    if (show.trimmed().isEmpty()) {
-        currentPage.clear();
-        currentPageButtons.clear();
-        return;
-    }
-    pages = deskPages::loadPageFolders(show);
-    buttonTimers->followTimerFile(show);
-    // Only the page shown reads its folder (cmdPages_Click); the tabs need the names and
-    // the bindings alone.
-    const QStringList shortcuts = deskPages::pageShortcuts(show, pages);
-    for (int32_t i = 1; i <= int32_t(pages.size()); ++i) {
-        const QString &page = pages[i - 1];
-        const QString caption = deskPages::tabCaption(page, shortcuts[i - 1]);
-        // A push button takes "&" for the mark of a shortcut key: doubled, a page named
-        // "Rock & Roll" shows its name as typed.
-        auto *tab = new ButtonPlus(QString(caption).replace(u'&', QStringLiteral("&&")), frmPages);
-        tab->setProperty(kTabCaption, caption);
-        tab->setObjectName(QStringLiteral("cmdPages_%1").arg(i));
-        tab->setToolTip(page);
-        connect(tab, &QPushButton::clicked, this, [this, i] { cmdPages_Click(i); });
-        tab->installEventFilter(this);
-        cmdPages.push_back(tab);
-        tab->show();
-    }
-    layoutTabs();
-    colourTabs(0);
-}
-
 bool frmSequenceShortcuts::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        for (size_t i = 1; i < cmdPages.size(); ++i) {
-            if (watched == cmdPages[i] && mouse->button() == Qt::RightButton) {
-                cmdPages_MouseDown(int32_t(i), 2);
+        for (size_t i = 1; i < pageTabs->cmdPages.size(); ++i) {
+            if (watched == pageTabs->cmdPages[i] && mouse->button() == Qt::RightButton) {
+                pageTabs->cmdPages_MouseDown(int32_t(i), 2);
                 return true;
             }
         }
@@ -223,53 +164,14 @@ bool frmSequenceShortcuts::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmSequenceShortcuts::cmdPages_MouseDown(int32_t index, int32_t button)
-{
-    if (button != 2 || index < 1 || index >= int32_t(cmdPages.size()))
-        return;
-    // The page menu acts on the tab's page, which is not shown for it.
-    currentPage = cmdPages[size_t(index)]->toolTip();
-    ButtonPlus *tab = cmdPages[size_t(index)];
-    clkPageMenu->popup(tab->mapToGlobal(QPoint(0, tab->height())));
-}
-
-void frmSequenceShortcuts::layoutTabs()
-{
-    // Tab i stands at 45 + 1395 i; the strip does not scroll, tabs past its width are cut.
-    for (size_t i = 0; i < cmdPages.size(); ++i)
-        cmdPages[i]->setGeometry(twips::toPixelsRounded(deskPages::kTabLeft + deskPages::kTabWidth * int(i),
-            45, deskPages::kTabWidth, deskPages::kTabHeight));
-    // The frame holds the tabs whole (they stand 45 twips down in it) and leaves the right
-    // end of the desk free; its frame line reaches a little past it.
-    const int W = twips::fromPixels(width());
-    const int frameHeight = deskPages::kTabHeight + 90;
-    frmPages->setGeometry(twips::toPixelsRounded(0, 10, std::max(W - 900, 0), frameHeight));
-    if (Shape1) {
-        Shape1->setGeometry(twips::toPixelsRounded(0, 0, std::max(W - 800, 0), frameHeight + 25));
-        Shape1->lower();
-    }
-}
-
-void frmSequenceShortcuts::colourTabs(int32_t green)
-{
-    for (size_t i = 1; i < cmdPages.size(); ++i) {
-        ButtonPlus *tab = cmdPages[i];
-        const bool shown = int32_t(i) == green;
-        tab->setThemeColor(shown ? kShownTabColour : kTabColour);
-        QFont f = tab->font();
-        f.setBold(shown);
-        tab->setFont(f);
-    }
-}
-
 void frmSequenceShortcuts::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (frmPages)
-        layoutTabs();
-    if (bottomTools)
-        bottomTools->layoutBottomStrip();
-    showExpandIcons();
+    if (pageTabs->frmPages)
+        pageTabs->layoutTabs();
+    if (deskLayout->bottomTools)
+        deskLayout->bottomTools->layoutBottomStrip();
+    deskLayout->showExpandIcons();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -284,7 +186,7 @@ void frmSequenceShortcuts::loadPage(const QString &page)
     try {
         // An edit of the show's files that the desk did not finish is completed (or taken
         // back) before anything of the page is read.
-        const QString unfinished = buttonCommands().recoverEdits();
+        const QString unfinished = buttonMenu->buttonCommands().recoverEdits();
         if (!unfinished.isEmpty())
             showMessage(unfinished);
         grid_ = deskPages::GridPlacer();
@@ -294,7 +196,7 @@ void frmSequenceShortcuts::loadPage(const QString &page)
                 MIDIEngine::sendWingNoteOff(1, note, 0);
         }
         groupsPane->loadPageGroups(0);
-        loadPageButtonMode();
+        buttonMenu->loadPageButtonMode();
         const int32_t perRow = deskPages::buttonsPerRow(twips::fromPixels(width()));
         for (size_t i = 1; i < cmdSequence.size(); ++i) {
             cmdSequence[i]->hide();
@@ -384,10 +286,10 @@ void frmSequenceShortcuts::loadPage(const QString &page)
         loadingSettings_ = nullptr;
         QString notStored;
         if (!settings.commit(&notStored))
-            reportPositionError(notStored);
+            buttonMoves->reportPositionError(notStored);
         if (!restoreRunning) {
             for (int32_t k = 1; k <= currentPageButtonCount; ++k)
-                drawButtonFace(k, false, QString());
+                buttonFaces->drawButtonFace(k, false, QString());
             for (int32_t k = 1; k <= currentPageButtonCount; ++k)
                 cmdSequence[size_t(k)]->show();
         }
@@ -408,13 +310,13 @@ int32_t frmSequenceShortcuts::placeButton(int32_t index, int32_t perRow)
         lastButtonIndex = index;
         double top = 0;
         double left = 0;
-        if (readButtonPosition(lastButtonName, top, left)) {
+        if (buttonMoves->readButtonPosition(lastButtonName, top, left)) {
             moveButton(index, left, top);
             return 0;
         }
         const deskPages::GridPlacer::Place at = grid_.place(index, perRow, buttonPlace(index - 1).x());
         moveButton(index, at.left, at.top);
-        savePosition();
+        buttonMoves->savePosition();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error in savePosition:") + describeError(e));
     }
@@ -471,54 +373,11 @@ bool frmSequenceShortcuts::timelineRuns(const QString &name) const
     return scheduler.scheduleRunning && QFileInfo(scheduler.currentScheduleFile).completeBaseName() == name;
 }
 
-void frmSequenceShortcuts::refreshCurrentPage()
-{
-    try {
-        if (!isVisible())
-            return;
-        for (size_t i = 1; i < cmdPages.size(); ++i) {
-            if (cmdPages[i]->toolTip() == currentPage) {
-                cmdPages_Click(int32_t(i));
-                return;
-            }
-        }
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("error in RefreshCurrentPage ") + describeError(e));
-    }
-}
-
 void frmSequenceShortcuts::getPageDataForCurrentPage()
 {
     groupsPane->clearPageGroups();
     if (!currentPage.isEmpty())
         loadPage(currentPage);
-}
-
-void frmSequenceShortcuts::pressPageButton(const QString &text)
-{
-    for (size_t i = 1; i < cmdPages.size(); ++i) {
-        if (cmdPages[i]->property(kTabCaption).toString().startsWith(text)) {
-            cmdPages_Click(int32_t(i));
-            return;
-        }
-    }
-}
-
-void frmSequenceShortcuts::pressActivePageButton()
-{
-    // The shown page's tab: green alone no longer tells it, since every page with a
-    // playing button has a green tab.
-    if (currentPageIndex > 0 && currentPageIndex < int32_t(cmdPages.size())
-        && cmdPages[size_t(currentPageIndex)]->toolTip() == currentPage) {
-        cmdPages_Click(currentPageIndex);
-        return;
-    }
-    for (size_t i = 1; i < cmdPages.size(); ++i) {
-        if (cmdPages[i]->toolTip() == currentPage) {
-            cmdPages_Click(int32_t(i));
-            return;
-        }
-    }
 }
 
 void frmSequenceShortcuts::doneWithFade(bool byPass)
@@ -564,11 +423,11 @@ void frmSequenceShortcuts::refreshFaces()
                     record->setMyIndex(i);
                     record->setTheName(name);
                     lightWingGroupStrip(record, name.trimmed());
-                    drawButtonFace(i, false, QString());
+                    buttonFaces->drawButtonFace(i, false, QString());
                 } else if (state == QStringLiteral("on")) {
                     setFace(i, imgOff);
                     setButtonStatus(i, QStringLiteral("off"));
-                    drawButtonFace(i, false, QString());
+                    buttonFaces->drawButtonFace(i, false, QString());
                 }
                 break;
             }
@@ -577,11 +436,11 @@ void frmSequenceShortcuts::refreshFaces()
                     && name == frmAutoPilot->autoPilotButtonName) {
                     cmdSequence[size_t(i)]->tag = QStringLiteral("auto on");
                     setFace(i, Face::AutoOn);
-                    drawButtonFace(i, false, QString());
+                    buttonFaces->drawButtonFace(i, false, QString());
                 } else if (state == QStringLiteral("auto on")) {
                     cmdSequence[size_t(i)]->tag = QStringLiteral("auto off");
                     setFace(i, Face::AutoOff);
-                    drawButtonFace(i, false, QString());
+                    buttonFaces->drawButtonFace(i, false, QString());
                 }
                 break;
             case deskPages::ButtonKind::Multi:
@@ -589,13 +448,13 @@ void frmSequenceShortcuts::refreshFaces()
                     if (m.trimmed() == name) {
                         cmdSequence[size_t(i)]->tag = QStringLiteral("multi on");
                         setFace(i, Face::MultiOn);
-                        drawButtonFace(i, false, QString());
+                        buttonFaces->drawButtonFace(i, false, QString());
                         break;
                     }
                     if (buttonState(i) == QStringLiteral("multi on")) {
                         cmdSequence[size_t(i)]->tag = QStringLiteral("multi off");
                         setFace(i, Face::MultiOff);
-                        drawButtonFace(i, false, QString());
+                        buttonFaces->drawButtonFace(i, false, QString());
                     }
                 }
                 break;
@@ -603,11 +462,11 @@ void frmSequenceShortcuts::refreshFaces()
                 if (timelineRuns(name)) {
                     cmdSequence[size_t(i)]->tag = QStringLiteral("timeline on");
                     setFace(i, Face::TimelineOn);
-                    drawButtonFace(i, false, QString());
+                    buttonFaces->drawButtonFace(i, false, QString());
                 } else if (state == QStringLiteral("timeline on")) {
                     cmdSequence[size_t(i)]->tag = QStringLiteral("timeline off");
                     setFace(i, Face::TimelineOff);
-                    drawButtonFace(i, false, QString());
+                    buttonFaces->drawButtonFace(i, false, QString());
                 }
                 break;
             }
@@ -629,15 +488,15 @@ void frmSequenceShortcuts::updateCurrentPage()
                 if (pb == 0) {
                     setButtonStatus(i, QStringLiteral("off"));
                     setFace(i, imgOff);
-                    drawButtonFace(i, false, QString());
+                    buttonFaces->drawButtonFace(i, false, QString());
                 } else if (!isPlaybackFadingOut(pb)) {
                     setButtonStatus(i, QStringLiteral("on"));
                     setButtonFaceMark(i);
-                    drawButtonFace(i, false, QString());
+                    buttonFaces->drawButtonFace(i, false, QString());
                 } else {
                     setButtonStatus(i, QStringLiteral("off"));
                     setFace(i, imgOff);
-                    drawButtonFace(i, true, QString());
+                    buttonFaces->drawButtonFace(i, true, QString());
                 }
                 break;
             }
@@ -646,7 +505,7 @@ void frmSequenceShortcuts::updateCurrentPage()
                     state == QStringLiteral("auto on") && name == frmAutoPilot->autoPilotButtonName
                         ? Face::AutoOn
                         : Face::AutoOff);
-                drawButtonFace(i, false, QString());
+                buttonFaces->drawButtonFace(i, false, QString());
                 break;
             case deskPages::ButtonKind::Multi: {
                 if (activeMultiNames.isEmpty())
@@ -657,7 +516,7 @@ void frmSequenceShortcuts::updateCurrentPage()
                 const bool on = state == QStringLiteral("multi on") && listed;
                 setButtonStatus(i, on ? QStringLiteral("multi on") : QStringLiteral("multi off"));
                 setFace(i, on ? Face::MultiOn : Face::MultiOff);
-                drawButtonFace(i, false, QString());
+                buttonFaces->drawButtonFace(i, false, QString());
                 break;
             }
             case deskPages::ButtonKind::Timeline:
@@ -694,7 +553,7 @@ void frmSequenceShortcuts::updateFadeOutText(const QString &sequenceFile, int32_
             return;
         }
         // The fade-out is through: the face without the bar, on every button of the name.
-        drawButtonFace(i, false, QString());
+        buttonFaces->drawButtonFace(i, false, QString());
     }
 }
 
@@ -722,134 +581,6 @@ void frmSequenceShortcuts::refreshPage()
 // ---------------------------------------------------------------------------------------
 // Page commands
 // ---------------------------------------------------------------------------------------
-
-void frmSequenceShortcuts::cmdPages_Click(int32_t index)
-{
-    try {
-        const QString show = desk().currentShowName;
-        if (index <= 0 || cmdPages.size() < 2) {
-            // A show without a name has no folder of its own: a page made now would land
-            // beside the shows in "Sequences" and never be seen.
-            if (show.trimmed().isEmpty()) {
-                showMessage(kSaveTheShowFirst);
-                return;
-            }
-            const auto typed = dialogs().inputBox(
-                QStringLiteral("Please Enter Name for New Page"), QStringLiteral("New Page"), QString());
-            const QString name = deskPages::pageNameFromTyped(typed.value_or(QString()));
-            if (!name.isEmpty()) {
-                deskPages::createPage(show, name);
-                loadPageButtons();
-            }
-            webRemote->updateWebInterface();
-        } else {
-            if (index >= int32_t(cmdPages.size()))
-                throw DeskError(QStringLiteral("Control array element '%1' doesn't exist").arg(index));
-            turnOffWingIndicators();
-            groupsPane->clearPageGroups();
-            currentPage = cmdPages[size_t(index)]->toolTip();
-            loadPage(currentPage);
-            if (Scheduler::isLoaded() && Scheduler::instance().isVisible())
-                Scheduler::instance().listButtonsForCurrentPage();
-        }
-        colourTabs(index > 0 ? index : 0);
-        if (index > 0 && index < int32_t(cmdPages.size())) {
-            currentPage = cmdPages[size_t(index)]->toolTip();
-            currentPageIndex = index;
-        } else {
-            currentPageIndex = 0;
-        }
-        showPageOnWing(index + 97);
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("CmdPAges:") + describeError(e));
-    }
-}
-
-QStringList frmSequenceShortcuts::pageButtonNames() const
-{
-    // The buttons of the page the command acts on, which the right click did not show.
-    QStringList names;
-    for (const deskPages::ButtonFile &f : deskPages::listButtonFiles(pageFolder(currentPage)))
-        names << f.name;
-    return names;
-}
-
-void frmSequenceShortcuts::clkRenamePage_Click()
-{
-    try {
-        const QString show = desk().currentShowName;
-        const auto typed
-            = dialogs().inputBox(QStringLiteral("Please Enter New Name For Page"), QString(), QString());
-        const QString name = deskPages::pageNameFromTyped(typed.value_or(QString()));
-        if (name.isEmpty() || currentPage.isEmpty())
-            return;
-        const QString oldName = currentPage;
-        if (!deskPages::renamePage(show, oldName, name, pageButtonNames()))
-            return;
-        currentPage = name;
-        loadPageButtons();
-        refreshCurrentPage();
-        webRemote->updateWebInterface();
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("Error Renameing Page: ") + describeError(e));
-    }
-}
-
-void frmSequenceShortcuts::clkDuplicatePage_Click()
-{
-    try {
-        deskPages::duplicatePage(desk().currentShowName, currentPage);
-        loadPageButtons();
-        colourTabs(currentPageIndex);
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("Error Duplicating Page:") + describeError(e));
-    }
-}
-
-void frmSequenceShortcuts::clkDeletePage_Click()
-{
-    deleteCurrentPage();
-}
-
-void frmSequenceShortcuts::deleteCurrentPage()
-{
-    const DialogAnswer answer = dialogs().messageBox(
-        QStringLiteral(
-            "Are you sure you Would like to DELETE the current Page. THIS WILL DELETE ALL SEQUECES ON "
-            "THIS PAGE FOREVER!!!"),
-        MsgButtons::YesNo);
-    if (answer == DialogAnswer::Yes) {
-        try {
-            const QStringList buttons = pageButtonNames();
-            if (!buttons.isEmpty())
-                lastButtonName = buttons.last();
-            deskPages::deletePage(desk().currentShowName, currentPage, buttons);
-            loadPageButtons();
-            cmdPages_Click(1);
-        } catch (const std::exception &) {
-            // A missing folder or a file in use ends the command; the desk stays as it was.
-            return;
-        }
-    }
-    webRemote->updateWebInterface();
-}
-
-void frmSequenceShortcuts::deleteAllPages()
-{
-    const QString show = desk().currentShowName;
-    QStringList tabPages;
-    for (size_t i = 1; i < cmdPages.size(); ++i)
-        tabPages << cmdPages[i]->toolTip();
-    try {
-        deskPages::deleteAllPages(show, tabPages);
-        currentPage.clear();
-        loadPageButtons();
-        if (cmdPages.size() > 1)
-            cmdPages_Click(1);
-    } catch (const std::exception &) {
-        // Every step goes on after an error; what could not be removed stays.
-    }
-}
 
 void frmSequenceShortcuts::putPageAway()
 {
@@ -922,7 +653,7 @@ void frmSequenceShortcuts::setButtonStatus(int32_t index, const QString &state)
     // BEGIN press: a button that has gone off is no longer locked, so the next start does
     // not lock it again when it is pressed without a lock later.
     if (wasOn && state == QStringLiteral("off"))
-        setButtonLocked(false, index);
+        buttonPress->setButtonLocked(false, index);
     // END press
 }
 
@@ -942,138 +673,23 @@ void frmSequenceShortcuts::lightWingGroupStrip(const std::shared_ptr<clsSequence
     if (!shortcutCollection.add(record, key))
         return;
     // Every page with a playing button shows it on its tab.
-    for (size_t i = 1; i < cmdPages.size(); ++i) {
+    for (size_t i = 1; i < pageTabs->cmdPages.size(); ++i) {
         bool playing = false;
         for (const SequenceCollection::Entry &e : shortcutCollection.entries())
-            playing = playing || e.record->myPage() == cmdPages[i]->toolTip();
-        cmdPages[i]->setThemeColor(playing ? kShownTabColour : kTabColour);
+            playing = playing || e.record->myPage() == pageTabs->cmdPages[i]->toolTip();
+        pageTabs->cmdPages[i]->setThemeColor(playing ? kShownTabColour : kTabColour);
     }
-}
-
-void frmSequenceShortcuts::buttonTimer_Timer()
-{
-    if (heldButton_ <= 0)
-        return;
-    if (++holdTicks_ <= 3)
-        return;
-    const int32_t index = heldButton_;
-    buttonTimer->stop();
-    holdTicks_ = 0;
-    heldButton_ = 0;
-    lastButtonName = buttonName(index);
-    lastButtonIndex = index;
-    holdLifted_ = true;
-    liftButton(index);
 }
 
 // ---------------------------------------------------------------------------------------
 // Moving buttons
 // ---------------------------------------------------------------------------------------
 
-void frmSequenceShortcuts::liftButton(int32_t index)
-{
-    if (index < 1 || index > currentPageButtonCount)
-        return;
-    movingButtonIndex = index;
-    const QPointF at = buttonPlace(index);
-    moveStartTop = basic::clng(at.y());
-    moveStartLeft = basic::clng(at.x());
-    cmdSequence[size_t(index)]->raise();
-    // Every button and the tabs switch off until the drop, so that the page under the
-    // pointer gets its moves and the drop.
-    for (int32_t i = 0; i <= currentPageButtonCount; ++i)
-        cmdSequence[size_t(i)]->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    frmPages->setEnabled(false);
-    setCursor(Qt::BlankCursor);
-}
-
-void frmSequenceShortcuts::snapToGrid(double x, double y, double factor)
-{
-    const double g = basic::roundHalfEven(factor * 1440);
-    if (g <= 0) {
-        snapX = x;
-        snapY = y;
-        return;
-    }
-    const auto snap = [g](double v) { return std::floor(basic::roundHalfEven(v) / g + 0.5) * g; };
-    snapX = snap(x);
-    snapY = snap(y);
-}
-
-void frmSequenceShortcuts::Form_MouseDown(int32_t button, int32_t shift, double x, double y)
-{
-    try {
-        // Starting a group, the group menu and collecting what a group drag carries.
-        groupsPane->groupsMouseDown(button, shift, x, y);
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral(" Error in Form MouseDown:") + describeError(e));
-    }
-}
-
-void frmSequenceShortcuts::Form_MouseMove(int32_t button, int32_t shift, double x, double y)
-{
-    try {
-        const QString mode = Main::instance().userMode;
-        if (movingButtonIndex > 0 && mode != QStringLiteral("Playback Only")
-            && mode != QStringLiteral("User Only")) {
-            snapToGrid(x, y, shift == 1 ? 0.2 : 0.04);
-            moveButton(movingButtonIndex, basic::roundHalfEven(snapX), basic::roundHalfEven(snapY));
-            const int32_t g = groupsPane->returnGroupAtPoint(x, y);
-            if (g > 0 && hasLeftNeighbour(movingButtonIndex))
-                groupsPane->highlightFirstButtonInGroup(g, movingButtonIndex);
-            else if (g > 0 && g < int32_t(groupsPane->shpHighLightSequence.size()))
-                groupsPane->shpHighLightSequence[size_t(g)]->hide();
-        }
-        // Drawing a group, its handles and its drags.
-        groupsPane->groupsMouseMove(button, shift, x, y);
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("MouseMove:") + describeError(e));
-    }
-}
-
-void frmSequenceShortcuts::Form_MouseUp(int32_t button, int32_t shift, double x, double y)
-{
-    try {
-        if (movingButtonIndex > 0 && button == 1) {
-            const int32_t lifted = movingButtonIndex;
-            const int32_t other = buttonAtSamePlace(lifted);
-            if (other > 0) {
-                moveButton(other, moveStartLeft, moveStartTop);
-                savePosition(buttonName(other), moveStartTop, moveStartLeft);
-            }
-            lastButtonIndex = lifted;
-            lastButtonName = buttonName(lifted);
-            savePosition();
-            for (int32_t i = 0; i <= currentPageButtonCount; ++i)
-                cmdSequence[size_t(i)]->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-            frmPages->setEnabled(true);
-            const QPointF at = buttonPlace(lifted);
-            QCursor::setPos(
-                mapToGlobal(QPoint(twips::toPixelsRounded(at.x()), twips::toPixelsRounded(at.y()))));
-            unsetCursor();
-            groupsPane->regroupButtons();
-            movingButtonIndex = 0;
-            holdLifted_ = false;
-        }
-        // The end of a group drawing, a resized or moved group stored, the modes ended.
-        groupsPane->groupsMouseUp(button, shift, x, y);
-        if (flashButton) {
-            // Any click on the page ends the new button's flash.
-            flashButton = false;
-            frmAutoPilot->updateLapseTimer();
-            if (lblNewButton)
-                lblNewButton->setAutoFillBackground(false);
-        }
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("Error in Form::MouseUp:") + describeError(e));
-    }
-}
-
 void frmSequenceShortcuts::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    Form_MouseDown(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()),
-        twips::fromPixels(at.x()), twips::fromPixels(at.y()));
+    buttonMoves->Form_MouseDown(deskKeys::mouseButtons(event->button()),
+        deskKeys::shiftBits(event->modifiers()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 
 void frmSequenceShortcuts::mouseMoveEvent(QMouseEvent *event)
@@ -1083,88 +699,20 @@ void frmSequenceShortcuts::mouseMoveEvent(QMouseEvent *event)
     const Qt::MouseButtons held = event->buttons();
     const int32_t buttons = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0)
         | (held & Qt::MiddleButton ? 4 : 0);
-    Form_MouseMove(buttons, deskKeys::shiftBits(event->modifiers()), twips::fromPixels(at.x()),
+    buttonMoves->Form_MouseMove(buttons, deskKeys::shiftBits(event->modifiers()), twips::fromPixels(at.x()),
         twips::fromPixels(at.y()));
 }
 
 void frmSequenceShortcuts::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    if (holdLifted_ && movingButtonIndex > 0) {
+    if (buttonMoves->holdLifted_ && buttonMoves->movingButtonIndex > 0) {
         // The release of the hold that lifted the button: the move goes on.
-        holdLifted_ = false;
+        buttonMoves->holdLifted_ = false;
         return;
     }
-    Form_MouseUp(deskKeys::mouseButtons(event->button()), deskKeys::shiftBits(event->modifiers()),
-        twips::fromPixels(at.x()), twips::fromPixels(at.y()));
-}
-
-void frmSequenceShortcuts::reportPositionError(const QString &text)
-{
-    if (text == positionErrorShown_)
-        return;
-    positionErrorShown_ = text;
-    showMessage(QStringLiteral("Error in savePosition:") + text);
-}
-
-void frmSequenceShortcuts::savePosition(const QString &name, double top, double left)
-{
-    try {
-        PageSettings::ofPage(desk().currentShowName, currentPage)
-            .writeButtonPosition(name, top, left, groupsPane->returnGroupAtPoint(left, top));
-        positionErrorShown_.clear();
-        webRemote->updateWebInterface();
-    } catch (const std::exception &e) {
-        // The desk shows the place until the page loads again.
-        reportPositionError(describeError(e));
-    }
-}
-
-void frmSequenceShortcuts::savePosition()
-{
-    try {
-        const QPointF at = buttonPlace(lastButtonIndex);
-        const int32_t group = groupsPane->returnGroupAtPoint(at.x(), at.y());
-        if (loadingSettings_) {
-            loadingSettings_->writeButtonPosition(lastButtonName, at.y(), at.x(), group);
-        } else {
-            PageSettings::ofPage(desk().currentShowName, currentPage)
-                .writeButtonPosition(lastButtonName, at.y(), at.x(), group);
-            positionErrorShown_.clear();
-        }
-    } catch (const std::exception &e) {
-        reportPositionError(describeError(e));
-    }
-}
-
-bool frmSequenceShortcuts::readButtonPosition(const QString &name, double &top, double &left) const
-{
-    if (loadingSettings_)
-        return loadingSettings_->readButtonPosition(name, top, left);
-    return PageSettings::ofPage(desk().currentShowName, currentPage).readButtonPosition(name, top, left);
-}
-
-bool frmSequenceShortcuts::hasLeftNeighbour(int32_t index) const
-{
-    const QPointF me = buttonPlace(index);
-    for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
-        if (i == index)
-            continue;
-        const QPointF o = buttonPlace(i);
-        const double dx = me.x() - o.x();
-        if (dx > 1150 && dx < 1161 && (o.y() == me.y() || me.y() - o.y() == 696))
-            return true;
-    }
-    return false;
-}
-
-int32_t frmSequenceShortcuts::buttonAtSamePlace(int32_t index) const
-{
-    const QPointF me = buttonPlace(index);
-    for (int32_t i = 1; i <= currentPageButtonCount; ++i)
-        if (i != index && buttonPlace(i) == me)
-            return i;
-    return 0;
+    buttonMoves->Form_MouseUp(deskKeys::mouseButtons(event->button()),
+        deskKeys::shiftBits(event->modifiers()), twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 
 } // namespace quill

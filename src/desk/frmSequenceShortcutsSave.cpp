@@ -17,7 +17,7 @@ void frmSequenceShortcuts::saveNewButtonPosition(const QString &theName, bool ov
     double left = 0;
     // A re-saved button keeps the place the operator gave it.
     // A show without pages has no page to place it on.
-    if (!currentPage.isEmpty() && (override || !readButtonPosition(theName, top, left))) {
+    if (!currentPage.isEmpty() && (override || !buttonMoves->readButtonPosition(theName, top, left))) {
         PageSettings settings = PageSettings::ofPage(desk().currentShowName, currentPage);
         // The "New Button Area" at the bottom right corner, on the desk however small it is,
         // or the free place nearest to it when a button stands there already.

@@ -120,7 +120,7 @@ template<class W> W &hosted(W &window)
 frmSequenceShortcuts &hostedButtonDesk()
 {
     frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
-    buttonDesk.hostInMainWindow();
+    buttonDesk.deskLayout->hostInMainWindow();
     return buttonDesk;
 }
 

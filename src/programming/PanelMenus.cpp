@@ -341,7 +341,7 @@ void keepNewButtonAreaInSight(QWidget &window, const frmSequenceShortcuts &deskW
     // A schedule saved from the window becomes a button in the desk's "New Button Area": a
     // window standing over that corner would hide the button it just made. It ends short of
     // the corner instead, unless it would be too narrow to work in.
-    const QLabel *area = deskWindow.lblNewButton;
+    const QLabel *area = deskWindow.deskLayout->lblNewButton;
     if (!area || !deskWindow.isVisible())
         return;
     const QRect corner(area->mapToGlobal(QPoint(0, 0)), area->size());

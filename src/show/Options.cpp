@@ -540,7 +540,7 @@ void Options::cmbListen_Click(int index)
         cmbListen->itemData(index).toString());
     frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
     if (buttonDesk.getPort() > 0) {
-        buttonDesk.restartServer();
+        buttonDesk.webRemote->restartServer();
         lblWebAdress->setText(buttonDesk.getPort() > 0 ? webAddress() : QStringLiteral("REMOTE DISABLED"));
     }
     fillListenList();
@@ -576,7 +576,7 @@ void Options::cmdSetCode_Click(bool access)
     // The hash takes a moment on a worker thread; the window may be closed by then, and
     // the code is stored all the same.
     QPointer<Options> self(this);
-    frmSequenceShortcuts::instance().setWebCode(
+    frmSequenceShortcuts::instance().webRemote->setWebCode(
         QLatin1String(access ? webaccess::kAccessCodeKey : webaccess::kViewCodeKey), text,
         [self, access](const QString &error) {
             if (self)
@@ -594,7 +594,7 @@ void Options::codeStored(bool access, const QString &error)
 
 void Options::cmdClearCode_Click(bool access)
 {
-    frmSequenceShortcuts::instance().clearWebCode(
+    frmSequenceShortcuts::instance().webRemote->clearWebCode(
         QLatin1String(access ? webaccess::kAccessCodeKey : webaccess::kViewCodeKey));
     refreshWebRemoteState();
 }
@@ -619,7 +619,7 @@ void Options::refreshWebRemoteState()
     if (cmdSetViewCode->isEnabled())
         lblViewCodeState->setText(stateOf(view));
 
-    const webaccess::WebAccess &rules = frmSequenceShortcuts::instance().webAccess();
+    const webaccess::WebAccess &rules = frmSequenceShortcuts::instance().webRemote->webAccess();
     QString refused = QStringLiteral("Requests refused since the start: %1").arg(rules.refusedCount());
     if (rules.refusedCount() > 0)
         refused += QStringLiteral(", the last from %1 at %2")
@@ -632,7 +632,7 @@ void Options::refreshWebRemoteState()
 void Options::showPhoneAddresses()
 {
     frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
-    const QHostAddress listen = buttonDesk.webListenAddress(false);
+    const QHostAddress listen = buttonDesk.webRemote->webListenAddress(false);
     const int32_t running = buttonDesk.getPort();
     const QString port = running > 0
         ? QString::number(running)

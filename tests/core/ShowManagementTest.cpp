@@ -798,8 +798,8 @@ TEST_F(ShowManagementTest, ANewShowStartsItsButtonDeskWithOnePageAndLeavesTheOld
     ASSERT_NO_FATAL_FAILURE(pressNewAndConfirm());
     ASSERT_EQ(desk().currentShowName, QStringLiteral("newConfiguration"));
     EXPECT_EQ(buttonDesk.pages, QStringList {QStringLiteral("Page 1")}) << "one empty first page";
-    ASSERT_EQ(buttonDesk.cmdPages.size(), 2u);
-    EXPECT_EQ(buttonDesk.cmdPages[1]->toolTip(), QStringLiteral("Page 1"));
+    ASSERT_EQ(buttonDesk.pageTabs->cmdPages.size(), 2u);
+    EXPECT_EQ(buttonDesk.pageTabs->cmdPages[1]->toolTip(), QStringLiteral("Page 1"));
     EXPECT_EQ(buttonDesk.currentPage, QStringLiteral("Page 1"));
     EXPECT_EQ(buttonDesk.currentPageButtonCount, 0);
     EXPECT_EQ(QDir(dp::showFolder(QStringLiteral("newConfiguration")))
@@ -828,8 +828,8 @@ TEST_F(ShowManagementTest, NewWhileAButtonPlaysWritesNoOldButtonStateIntoTheNewS
     frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
     buttonDesk.show();
     QApplication::processEvents();
-    ASSERT_EQ(buttonDesk.cmdPages.size(), 2u);
-    QTest::mouseClick(buttonDesk.cmdPages[1], Qt::LeftButton);
+    ASSERT_EQ(buttonDesk.pageTabs->cmdPages.size(), 2u);
+    QTest::mouseClick(buttonDesk.pageTabs->cmdPages[1], Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(buttonDesk.currentPage, QStringLiteral("Page 1"));
     ASSERT_GE(buttonDesk.currentPageButtonCount, 1);

@@ -124,7 +124,7 @@ protected:
     }
     void showPage(frmSequenceShortcuts &d, int tab)
     {
-        QTest::mouseClick(d.cmdPages[size_t(tab)], Qt::LeftButton);
+        QTest::mouseClick(d.pageTabs->cmdPages[size_t(tab)], Qt::LeftButton);
         settle();
     }
     // A right click on the button, then "Set To Timer" where the menu shows it: the dialog.
@@ -137,9 +137,9 @@ protected:
         QTest::mouseClick(b, Qt::RightButton, Qt::NoModifier, b->rect().center());
         settle();
         EXPECT_TRUE(d.clkMenu->isVisible()) << "the button menu did not open";
-        const QRect place = d.clkMenu->actionGeometry(d.clkSetTimer);
+        const QRect place = d.clkMenu->actionGeometry(d.buttonMenu->clkSetTimer);
         EXPECT_FALSE(place.isEmpty());
-        EXPECT_EQ(d.clkSetTimer->text().trimmed(), QStringLiteral("Set To Timer"));
+        EXPECT_EQ(d.buttonMenu->clkSetTimer->text().trimmed(), QStringLiteral("Set To Timer"));
         QTest::mouseClick(d.clkMenu, Qt::LeftButton, Qt::NoModifier, place.center());
         settle();
         if (!frmAddTimer::isLoaded())
@@ -439,8 +439,8 @@ TEST_F(AddTimerWindowTest, ADeletedButtonTakesItsTimersAlong)
     settle();
     ASSERT_TRUE(d.clkMenu->isVisible());
     dialogs().answer(DialogAnswer::Yes);
-    QTest::mouseClick(
-        d.clkMenu, Qt::LeftButton, Qt::NoModifier, d.clkMenu->actionGeometry(d.clkDeleteShortcut).center());
+    QTest::mouseClick(d.clkMenu, Qt::LeftButton, Qt::NoModifier,
+        d.clkMenu->actionGeometry(d.buttonMenu->clkDeleteShortcut).center());
     settle();
     EXPECT_FALSE(button(d, "Strobe"));
     // A new button of the old name must not be pressed by the old timer.

@@ -299,9 +299,9 @@ TEST_F(AutoPilotDeskTest, TheNewButtonAreaFlashesOnTheCheckTimerWithoutStoppingA
     d.frmAutoPilot->updateLapseTimer();
     EXPECT_TRUE(d.frmAutoPilot->tmrLapse->isActive());
     tickLapse(d, 250);
-    const int32_t first = backColor(d.lblNewButton);
+    const int32_t first = backColor(d.deskLayout->lblNewButton);
     tickLapse(d, 250);
-    const int32_t second = backColor(d.lblNewButton);
+    const int32_t second = backColor(d.deskLayout->lblNewButton);
     EXPECT_EQ(std::min(first, second), 0x00FFFF) << "yellow";
     EXPECT_EQ(std::max(first, second), 0x404040) << "and dark grey, in turn";
     EXPECT_FALSE(pressed(d, "Wash")) << "no auto-pilot runs: the ticks click nothing";

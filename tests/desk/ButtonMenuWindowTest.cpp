@@ -184,7 +184,7 @@ TEST_F(ButtonMenuWindowTest, RenameThroughTheMenuTakesFilesBindingsTimersAndStat
     frmSequenceShortcuts &d = openShow();
 
     dialogs().text(QStringLiteral("Opening"));
-    chooseOnButton(d, QStringLiteral("Intro"), d.clkRenameShortcut);
+    chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkRenameShortcut);
     EXPECT_EQ(desk().currentPlayback, 2);
     EXPECT_NE(loaded.theSequenceFilename, show(QStringLiteral("Page 1/Intro.QSQ")));
 
@@ -239,7 +239,7 @@ TEST_F(ButtonMenuWindowTest, RenameOnAFullDiskIsSaidAndTheButtonKeepsItsNamePlac
         FileFaults faults;
         faults.fullDisk();
         dialogs().text(QStringLiteral("Opening")).ok();
-        chooseOnButton(d, QStringLiteral("Intro"), d.clkRenameShortcut);
+        chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkRenameShortcut);
     }
     const auto messages = dialogs().messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -255,7 +255,7 @@ TEST_F(ButtonMenuWindowTest, RenameOnAFullDiskIsSaidAndTheButtonKeepsItsNamePlac
 
     // With room on the disk the same rename takes everything along.
     dialogs().text(QStringLiteral("Opening"));
-    chooseOnButton(d, QStringLiteral("Intro"), d.clkRenameShortcut);
+    chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkRenameShortcut);
     ASSERT_TRUE(button(d, QStringLiteral("Opening")));
     EXPECT_EQ(button(d, QStringLiteral("Opening"))->pos(), place);
     EXPECT_EQ(ini(pageSettings(QStringLiteral("Page 1")), QStringLiteral("Opening"), QStringLiteral("group")),
@@ -274,11 +274,11 @@ TEST_F(ButtonMenuWindowTest, RenameCancelledOrOntoAnotherButtonChangesNothing)
     frmSequenceShortcuts &d = openShow();
 
     dialogs().cancelInput();
-    chooseOnButton(d, QStringLiteral("Intro"), d.clkRenameShortcut);
+    chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkRenameShortcut);
     dialogs().text(QStringLiteral("Finale")).ok();
-    chooseOnButton(d, QStringLiteral("Intro"), d.clkRenameShortcut);
+    chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkRenameShortcut);
     dialogs().text(QStringLiteral("../Intro")).ok();
-    chooseOnButton(d, QStringLiteral("Intro"), d.clkRenameShortcut);
+    chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkRenameShortcut);
 
     const auto messages = dialogs().messages();
     ASSERT_EQ(messages.size(), 2u);
@@ -310,7 +310,7 @@ TEST_F(
     const QString question = QStringLiteral("Would you like to delete the copy of the shortcut on this page");
 
     dialogs().answer(DialogAnswer::No);
-    chooseOnButton(d, QStringLiteral("3"), d.clkDeleteShortcut);
+    chooseOnButton(d, QStringLiteral("3"), d.buttonMenu->clkDeleteShortcut);
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {question});
     EXPECT_TRUE(QFile::exists(show(QStringLiteral("Page 1/3.QSQ"))));
     EXPECT_EQ(ini(settings, QStringLiteral("3"), QStringLiteral("bump")), QStringLiteral("True"));
@@ -318,7 +318,7 @@ TEST_F(
     dialogs().clearRecord();
     trash_->refuse = true;
     dialogs().answer(DialogAnswer::Yes).ok();
-    chooseOnButton(d, QStringLiteral("3"), d.clkDeleteShortcut);
+    chooseOnButton(d, QStringLiteral("3"), d.buttonMenu->clkDeleteShortcut);
     ASSERT_EQ(dialogs().messages().size(), 2u);
     EXPECT_TRUE(dialogs().messages()[1].startsWith(
         QStringLiteral("The button file could not be moved to the trash")));
@@ -332,7 +332,7 @@ TEST_F(
 
     trash_->refuse = false;
     dialogs().answer(DialogAnswer::Yes);
-    chooseOnButton(d, QStringLiteral("3"), d.clkDeleteShortcut);
+    chooseOnButton(d, QStringLiteral("3"), d.buttonMenu->clkDeleteShortcut);
     EXPECT_FALSE(QFile::exists(show(QStringLiteral("Page 1/3.QSQ"))));
     EXPECT_FALSE(QFile::exists(show(QStringLiteral("Page 1/3.UQF"))));
     EXPECT_EQ(trash_->trashed, QStringList {show(QStringLiteral("Page 1/3.QSQ"))});
@@ -352,7 +352,7 @@ TEST_F(ButtonMenuWindowTest, MoveCopyDialogCopiesToTheChosenPageAndMovesOnYes)
     put(QStringLiteral("Page 2/Intro.QSQ"), "page 2's own");
     frmSequenceShortcuts &d = openShow();
 
-    chooseOnButton(d, QStringLiteral("Intro"), d.clkMoveShortcutPage);
+    chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkMoveShortcutPage);
     ASSERT_TRUE(frmSequencePageOptions::isLoaded());
     frmSequencePageOptions &dialog = frmSequencePageOptions::instance();
     ASSERT_TRUE(dialog.isVisible());
@@ -395,11 +395,11 @@ TEST_F(ButtonMenuWindowTest, ANumericPageNameStopsMoveCopyWithItsMessage)
     put(QStringLiteral("Page 1/Intro.QSQ"));
     QDir().mkpath(show(QStringLiteral("2017")));
     frmSequenceShortcuts &d = openShow();
-    ASSERT_EQ(d.cmdPages.size(), 3u);
-    click(d.cmdPages[2]); // "2017" comes first; Page 1 holds the button
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 3u);
+    click(d.pageTabs->cmdPages[2]); // "2017" comes first; Page 1 holds the button
     ASSERT_EQ(d.currentPage, QStringLiteral("Page 1"));
     dialogs().ok();
-    chooseOnButton(d, QStringLiteral("Intro"), d.clkMoveShortcutPage);
+    chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkMoveShortcutPage);
     EXPECT_EQ(dialogs().messages(),
         std::vector<QString> {
             QStringLiteral("Error Moving Button, Page Name cannot be a numberical value.")});
@@ -410,7 +410,7 @@ TEST_F(ButtonMenuWindowTest, CopyOntoItsOwnPageAnsweredNoKeepsBoth)
 {
     put(QStringLiteral("Page 1/Tour.QTO"), "steps");
     frmSequenceShortcuts &d = openShow();
-    chooseOnButton(d, QStringLiteral("Tour"), d.clkMoveShortcutPage);
+    chooseOnButton(d, QStringLiteral("Tour"), d.buttonMenu->clkMoveShortcutPage);
     frmSequencePageOptions &dialog = frmSequencePageOptions::instance();
     EXPECT_EQ(dialog.cmdPageList->text(), QStringLiteral("Page 1"));
     dialogs().answer(DialogAnswer::No);
@@ -427,10 +427,10 @@ TEST_F(ButtonMenuWindowTest, BumpButtonTwiceLeavesFalseAndTheCheckMarkFollowsThe
 {
     put(QStringLiteral("Page 1/Intro.QSQ"));
     frmSequenceShortcuts &d = openShow();
-    chooseOnButton(d, QStringLiteral("Intro"), d.clkBumpOption);
+    chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkBumpOption);
     EXPECT_EQ(ini(pageSettings(QStringLiteral("Page 1")), QStringLiteral("Intro"), QStringLiteral("bump")),
         QStringLiteral("True"));
-    chooseOnButton(d, QStringLiteral("Intro"), d.clkBumpOption);
+    chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkBumpOption);
     EXPECT_EQ(ini(pageSettings(QStringLiteral("Page 1")), QStringLiteral("Intro"), QStringLiteral("bump")),
         QStringLiteral("False"));
 }
@@ -443,13 +443,13 @@ TEST_F(ButtonMenuWindowTest, BumpButtonInAReadOnlyPageIsSaidAndTheCheckMarkStays
         FileFaults faults;
         faults.readOnly(show(QStringLiteral("Page 1")));
         dialogs().ok();
-        chooseOnButton(d, QStringLiteral("Intro"), d.clkBumpOption);
+        chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkBumpOption);
     }
     EXPECT_EQ(dialogs().messages(),
         std::vector<QString> {QStringLiteral("Error in Bump Button: ")
             + QDir::toNativeSeparators(pageSettings(QStringLiteral("Page 1")))
             + QStringLiteral(" could not be saved: Permission denied")});
-    EXPECT_FALSE(d.clkBumpOption->isChecked());
+    EXPECT_FALSE(d.buttonMenu->clkBumpOption->isChecked());
     EXPECT_EQ(ini(pageSettings(QStringLiteral("Page 1")), QStringLiteral("Intro"), QStringLiteral("bump")),
         QStringLiteral("<none>"));
 }
@@ -460,7 +460,7 @@ TEST_F(ButtonMenuWindowTest, TheAssignmentEntriesOpenTheDialogForTheButtonAndThe
     frmSequenceShortcuts &d = openShow();
     // The assignment entries open the assignment dialog for the button, and for the page.
     dialogs().clearRecord();
-    for (QAction *item : {d.clkKeyboardShortcuts, d.clkAssignMidiNote}) {
+    for (QAction *item : {d.buttonMenu->clkKeyboardShortcuts, d.buttonMenu->clkAssignMidiNote}) {
         SCOPED_TRACE(item->objectName().toStdString());
         chooseOnButton(d, QStringLiteral("Intro"), item);
         ASSERT_TRUE(frmAssignKeyboardShortcut::loaded());
@@ -468,30 +468,32 @@ TEST_F(ButtonMenuWindowTest, TheAssignmentEntriesOpenTheDialogForTheButtonAndThe
         EXPECT_EQ(frmAssignKeyboardShortcut::loaded()->myShortcutName, QStringLiteral("Intro"));
     }
     EXPECT_TRUE(dialogs().messages().empty());
-    EXPECT_EQ(d.assignmentRequest.theShortcutName, QStringLiteral("Intro"));
-    EXPECT_EQ(d.assignmentRequest.theMyMode, QStringLiteral("midi"));
+    EXPECT_EQ(d.buttonMenu->assignmentRequest.theShortcutName, QStringLiteral("Intro"));
+    EXPECT_EQ(d.buttonMenu->assignmentRequest.theMyMode, QStringLiteral("midi"));
     EXPECT_EQ(frmAssignKeyboardShortcut::loaded()->myMode, QStringLiteral("midi"));
 
     // The page menu's two entries hand the page's own binding to the dialog.
     set(show(QStringLiteral("keyboardShortcuts.ini")), QStringLiteral("Page 1"), QStringLiteral("Page 1"),
         QStringLiteral("P"));
-    for (QAction *item : {d.clkAssignMidiShortcutForPage, d.clkAssignKeyboardShortcutPage}) {
+    for (QAction *item :
+        {d.pageTabs->clkAssignMidiShortcutForPage, d.pageTabs->clkAssignKeyboardShortcutPage}) {
         SCOPED_TRACE(item->objectName().toStdString());
-        d.clkPageMenu->popup(d.cmdPages[1]->mapToGlobal(QPoint(0, d.cmdPages[1]->height())));
+        d.pageTabs->clkPageMenu->popup(
+            d.pageTabs->cmdPages[1]->mapToGlobal(QPoint(0, d.pageTabs->cmdPages[1]->height())));
         settle();
-        ASSERT_TRUE(d.clkPageMenu->isVisible());
-        QTest::mouseClick(
-            d.clkPageMenu, Qt::LeftButton, Qt::NoModifier, d.clkPageMenu->actionGeometry(item).center());
+        ASSERT_TRUE(d.pageTabs->clkPageMenu->isVisible());
+        QTest::mouseClick(d.pageTabs->clkPageMenu, Qt::LeftButton, Qt::NoModifier,
+            d.pageTabs->clkPageMenu->actionGeometry(item).center());
         settle();
         ASSERT_TRUE(frmAssignKeyboardShortcut::loaded());
         EXPECT_TRUE(frmAssignKeyboardShortcut::loaded()->isVisible());
         EXPECT_EQ(frmAssignKeyboardShortcut::loaded()->lblSequenceName->text(), QStringLiteral("Page 1"));
     }
     EXPECT_TRUE(dialogs().messages().empty());
-    EXPECT_EQ(d.assignmentRequest.theShortcutName, QString());
-    EXPECT_EQ(d.assignmentRequest.theCurrentPage, QStringLiteral("Page 1"));
-    EXPECT_EQ(d.assignmentRequest.theCurrentShortcut, QStringLiteral("P"));
-    EXPECT_EQ(d.assignmentRequest.theMyMode, QStringLiteral("keyboard"));
+    EXPECT_EQ(d.buttonMenu->assignmentRequest.theShortcutName, QString());
+    EXPECT_EQ(d.buttonMenu->assignmentRequest.theCurrentPage, QStringLiteral("Page 1"));
+    EXPECT_EQ(d.buttonMenu->assignmentRequest.theCurrentShortcut, QStringLiteral("P"));
+    EXPECT_EQ(d.buttonMenu->assignmentRequest.theMyMode, QStringLiteral("keyboard"));
     EXPECT_EQ(frmAssignKeyboardShortcut::loaded()->lblKey->text(), QStringLiteral("P"));
 }
 
@@ -500,7 +502,7 @@ TEST_F(ButtonMenuWindowTest, ThePresetDataItemSaysSoForASequenceWithoutEvents)
     put(QStringLiteral("Page 1/Intro.QSQ"));
     frmSequenceShortcuts &d = openShow();
     dialogs().ok();
-    chooseOnButton(d, QStringLiteral("Intro"), d.clkViewPresetData);
+    chooseOnButton(d, QStringLiteral("Intro"), d.buttonMenu->clkViewPresetData);
     EXPECT_EQ(dialogs().messages(),
         std::vector<QString> {QStringLiteral(" No Presets Embedded Into This Sequence Button ")});
 }
@@ -534,7 +536,7 @@ TEST_F(ButtonMenuWindowTest, TheModeButtonCyclesThePageModeTheOffFaceAndTheStore
     }
     // A page without a stored mode after one in Release mode shows Default.
     click(top.cmdButtonMode);
-    d.cmdPages_Click(2);
+    d.pageTabs->cmdPages_Click(2);
     settle();
     EXPECT_EQ(d.pageButtonMode, QStringLiteral("Default"));
     EXPECT_EQ(top.cmdButtonMode->text(), QStringLiteral("Default Mode"));

@@ -61,19 +61,19 @@ protected:
         EXPECT_TRUE(screen.contains(deskOnScreen));
         const WindowCheckReport r = checkControlsReachable(&d);
         EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
-        for (QWidget *w : std::initializer_list<QWidget *> {
-                 d.cmdSizeUpDown, d.lblNewButton, d.bottomTools->cmdShowHideBottom}) {
+        for (QWidget *w : std::initializer_list<QWidget *> {d.deskLayout->cmdSizeUpDown,
+                 d.deskLayout->lblNewButton, d.deskLayout->bottomTools->cmdShowHideBottom}) {
             EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
             EXPECT_TRUE(d.rect().contains(w->geometry())) << w->objectName().toStdString() << " sticks out";
         }
-        if (d.bottomTools->frmTapSync->isVisible()) {
-            EXPECT_TRUE(d.rect().contains(d.bottomTools->frmTapSync->geometry()));
-            EXPECT_TRUE(d.rect().contains(d.bottomTools->autoDMXShape->geometry()));
+        if (d.deskLayout->bottomTools->frmTapSync->isVisible()) {
+            EXPECT_TRUE(d.rect().contains(d.deskLayout->bottomTools->frmTapSync->geometry()));
+            EXPECT_TRUE(d.rect().contains(d.deskLayout->bottomTools->autoDMXShape->geometry()));
             // The auto-pilot strip beside the size icon, clear of it and of the corner.
             EXPECT_TRUE(d.frmAutoPilot->isVisible());
             EXPECT_TRUE(d.rect().contains(d.frmAutoPilot->geometry()));
-            EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.cmdSizeUpDown->geometry()));
-            EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.lblNewButton->geometry()));
+            EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.deskLayout->cmdSizeUpDown->geometry()));
+            EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.deskLayout->lblNewButton->geometry()));
         }
     }
     static int heightTwips(QWidget *w) { return twips::fromPixels(frameOf(w)->height()); }
@@ -88,7 +88,7 @@ protected:
         settle();
         frmPlayBackManager::instance().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&frmPlayBackManager::instance()));
-        click(d.cmdPages[1]);
+        click(d.pageTabs->cmdPages[1]);
         EXPECT_EQ(d.buttonName(1), "Look");
         QTest::mouseClick(d.cmdSequence[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
         settle();
@@ -101,25 +101,25 @@ TEST_F(DeskLayoutTest, TheSizeIconExpandsAndShrinksTheDeskAndTheNextArrangementK
     frmSequenceShortcuts &d = openPlaybackMode();
     const int H = screenHeightTwips();
     EXPECT_NEAR(heightTwips(&d), 0.625 * H, 30) << "a first run without the settings: the normal height";
-    EXPECT_TRUE(d.bottomTools->frmTapSync->isVisible()) << "and the bottom strip shown";
+    EXPECT_TRUE(d.deskLayout->bottomTools->frmTapSync->isVisible()) << "and the bottom strip shown";
     expectWhollyOnScreen(d);
     // The icons where the operator looks for them.
-    EXPECT_EQ(d.lblNewButton->geometry().bottomRight(), d.rect().bottomRight());
-    EXPECT_EQ(d.lblNewButton->text(), "New Button Area");
-    EXPECT_NEAR(d.cmdSizeUpDown->geometry().center().x(), d.width() / 2, 1);
-    EXPECT_EQ(d.cmdSizeUpDown->geometry().bottom(), d.rect().bottom());
+    EXPECT_EQ(d.deskLayout->lblNewButton->geometry().bottomRight(), d.rect().bottomRight());
+    EXPECT_EQ(d.deskLayout->lblNewButton->text(), "New Button Area");
+    EXPECT_NEAR(d.deskLayout->cmdSizeUpDown->geometry().center().x(), d.width() / 2, 1);
+    EXPECT_EQ(d.deskLayout->cmdSizeUpDown->geometry().bottom(), d.rect().bottom());
     saveWindowShot(
         &frmPlayBackManager::instance(), QStringLiteral("frmSequenceShortcuts-normal-") + screenName());
 
-    click(d.cmdSizeUpDown);
+    click(d.deskLayout->cmdSizeUpDown);
     settle();
     EXPECT_EQ(ini("expandShortcutWindow"), "True");
     EXPECT_GT(heightTwips(&d), 0.7 * H) << "expanded";
     EXPECT_LE(heightTwips(&d), 0.84 * H + 15);
     expectWhollyOnScreen(d);
-    EXPECT_EQ(d.lblNewButton->geometry().bottomRight(), d.rect().bottomRight())
+    EXPECT_EQ(d.deskLayout->lblNewButton->geometry().bottomRight(), d.rect().bottomRight())
         << "the corner follows the desk";
-    EXPECT_EQ(d.bottomTools->frmTapSync->geometry().bottom() + 1, d.height() - px(850) + px(795));
+    EXPECT_EQ(d.deskLayout->bottomTools->frmTapSync->geometry().bottom() + 1, d.height() - px(850) + px(795));
     saveWindowShot(
         &frmPlayBackManager::instance(), QStringLiteral("frmSequenceShortcuts-expanded-") + screenName());
 
@@ -128,7 +128,7 @@ TEST_F(DeskLayoutTest, TheSizeIconExpandsAndShrinksTheDeskAndTheNextArrangementK
     click(frmTop::instance().cmdPlaybackMode);
     EXPECT_GT(heightTwips(&d), 0.7 * H) << "the arrangement uses the stored layout";
 
-    click(d.cmdSizeUpDown);
+    click(d.deskLayout->cmdSizeUpDown);
     settle();
     EXPECT_EQ(ini("expandShortcutWindow"), "False");
     EXPECT_NEAR(heightTwips(&d), 0.625 * H, 30);
@@ -138,55 +138,55 @@ TEST_F(DeskLayoutTest, TheSizeIconExpandsAndShrinksTheDeskAndTheNextArrangementK
 TEST_F(DeskLayoutTest, TheStripIconHidesTheBottomToolsForGoodAndTheUserModesLockTheIcons)
 {
     frmSequenceShortcuts &d = openPlaybackMode();
-    ASSERT_TRUE(d.bottomTools->frmTapSync->isVisible());
-    EXPECT_EQ(d.bottomTools->cmdTap->text(), "Tap Sync");
-    EXPECT_TRUE(d.bottomTools->optAll[1]->isChecked()) << "\"Audio Only\" is chosen at start";
-    EXPECT_EQ(d.bottomTools->cmdSettings->text(), "Trigger Settings");
-    EXPECT_EQ(d.bottomTools->cmdShowHideBottom->x(), px(4100)) << "right after the strip";
+    ASSERT_TRUE(d.deskLayout->bottomTools->frmTapSync->isVisible());
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdTap->text(), "Tap Sync");
+    EXPECT_TRUE(d.deskLayout->bottomTools->optAll[1]->isChecked()) << "\"Audio Only\" is chosen at start";
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdSettings->text(), "Trigger Settings");
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdShowHideBottom->x(), px(4100)) << "right after the strip";
     EXPECT_TRUE(d.frmAutoPilot->cmdStart->isVisible()) << "the auto-pilot strip is one of the bottom tools";
     EXPECT_TRUE(d.frmAutoPilot->lstSequences->isVisible());
 
-    click(d.bottomTools->cmdShowHideBottom);
-    EXPECT_FALSE(d.bottomTools->frmTapSync->isVisible());
-    EXPECT_FALSE(d.bottomTools->autoDMXShape->isVisible());
+    click(d.deskLayout->bottomTools->cmdShowHideBottom);
+    EXPECT_FALSE(d.deskLayout->bottomTools->frmTapSync->isVisible());
+    EXPECT_FALSE(d.deskLayout->bottomTools->autoDMXShape->isVisible());
     EXPECT_FALSE(d.frmAutoPilot->isVisible());
-    EXPECT_EQ(d.bottomTools->cmdShowHideBottom->x(), 0);
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdShowHideBottom->x(), 0);
     EXPECT_EQ(ini("HideBottomTools"), "True");
     // A resize keeps it hidden.
     frameOf(&d)->resize(frameOf(&d)->width() - 40, frameOf(&d)->height() - 30);
     settle();
-    EXPECT_FALSE(d.bottomTools->frmTapSync->isVisible());
-    EXPECT_EQ(d.bottomTools->cmdShowHideBottom->x(), 0);
+    EXPECT_FALSE(d.deskLayout->bottomTools->frmTapSync->isVisible());
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdShowHideBottom->x(), 0);
     expectWhollyOnScreen(d);
     saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-stripHidden-") + screenName());
 
-    click(d.bottomTools->cmdShowHideBottom);
-    EXPECT_TRUE(d.bottomTools->frmTapSync->isVisible());
+    click(d.deskLayout->bottomTools->cmdShowHideBottom);
+    EXPECT_TRUE(d.deskLayout->bottomTools->frmTapSync->isVisible());
     EXPECT_EQ(ini("HideBottomTools"), "False");
 
     // An operator who may only play the show cannot change the layout.
     for (const char *mode : {"Playback Only", "User Only"}) {
         Main::instance().userMode = QString::fromLatin1(mode);
         const int before = heightTwips(&d);
-        click(d.cmdSizeUpDown);
-        click(d.bottomTools->cmdShowHideBottom);
+        click(d.deskLayout->cmdSizeUpDown);
+        click(d.deskLayout->bottomTools->cmdShowHideBottom);
         EXPECT_EQ(heightTwips(&d), before) << mode;
-        EXPECT_TRUE(d.bottomTools->frmTapSync->isVisible()) << mode;
+        EXPECT_TRUE(d.deskLayout->bottomTools->frmTapSync->isVisible()) << mode;
         EXPECT_EQ(ini("expandShortcutWindow"), "<none>") << mode;
     }
     Main::instance().userMode = QStringLiteral("Programmer/User");
 
     // Tap Sync taps the tempo; the trigger settings open the Audio Trigger window.
-    click(d.bottomTools->cmdTap);
-    EXPECT_EQ(d.bottomTools->cmdTap->text(), "120 BPM") << "a first tap keeps the tempo";
-    EXPECT_EQ(d.bottomTools->cmdTap->themeColor(), 16711680) << "lit with the beat";
-    click(d.bottomTools->cmdSettings);
+    click(d.deskLayout->bottomTools->cmdTap);
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdTap->text(), "120 BPM") << "a first tap keeps the tempo";
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdTap->themeColor(), 16711680) << "lit with the beat";
+    click(d.deskLayout->bottomTools->cmdSettings);
     EXPECT_TRUE(dialogs().messages().empty());
     EXPECT_TRUE(BeatDetect::instance().isVisible());
-    EXPECT_EQ(d.bottomTools->cmdSettings->text(), "Press to Hide");
-    click(d.bottomTools->cmdSettings);
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdSettings->text(), "Press to Hide");
+    click(d.deskLayout->bottomTools->cmdSettings);
     EXPECT_FALSE(BeatDetect::instance().isVisible());
-    EXPECT_EQ(d.bottomTools->cmdSettings->text(), "Trigger Settings");
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdSettings->text(), "Trigger Settings");
 }
 
 TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)
@@ -196,15 +196,16 @@ TEST_F(DeskLayoutTest, GroupButtonsOnTheTopBarSwitchesGroupDrawingOnAndOff)
     click(top.cmdCreateButtonGroup);
     EXPECT_TRUE(d.groupsPane->groupCreateMode);
     EXPECT_EQ(top.cmdCreateButtonGroup->text(), "Click on Page");
-    EXPECT_EQ(d.cmdCreateButtonGroup->text(), "Click on Page to Create Group");
-    EXPECT_EQ(d.cmdCreateButtonGroup->themeColor(), 4210752);
+    EXPECT_EQ(d.deskLayout->cmdCreateButtonGroup->text(), "Click on Page to Create Group");
+    EXPECT_EQ(d.deskLayout->cmdCreateButtonGroup->themeColor(), 4210752);
     click(top.cmdCreateButtonGroup);
     EXPECT_FALSE(d.groupsPane->groupCreateMode);
     EXPECT_FALSE(d.groupsPane->groupDrawStarted);
     EXPECT_EQ(top.cmdCreateButtonGroup->text(), "Create Group");
-    EXPECT_EQ(d.cmdCreateButtonGroup->text(), "Create Button Group");
-    EXPECT_EQ(d.cmdCreateButtonGroup->themeColor(), 16512);
-    EXPECT_FALSE(d.cmdCreateButtonGroup->isVisible()) << "the desk's own group button stays hidden";
+    EXPECT_EQ(d.deskLayout->cmdCreateButtonGroup->text(), "Create Button Group");
+    EXPECT_EQ(d.deskLayout->cmdCreateButtonGroup->themeColor(), 16512);
+    EXPECT_FALSE(d.deskLayout->cmdCreateButtonGroup->isVisible())
+        << "the desk's own group button stays hidden";
 }
 
 TEST_F(DeskLayoutTest, APlaybackStartedFromTheDeskRunsBehindItAndCoversNoButton)
@@ -278,14 +279,14 @@ TEST_F(DeskLayoutTest, TheProgramFoldersBackgroundPictureLiesUnderTheButtons)
     };
     const QPoint inside(px(60), d.height() / 2);
     ASSERT_TRUE(picture(Qt::red).save(QDir(programFolder()).filePath("background.bmp")));
-    d.loadBackImage();
+    d.deskLayout->loadBackImage();
     EXPECT_TRUE(d.backgroundOverride);
     QColor seen = d.grab().toImage().pixelColor(inside);
     EXPECT_GT(seen.red(), 200);
     EXPECT_LT(seen.blue(), 60);
 
     ASSERT_TRUE(picture(Qt::blue).save(QDir(programFolder()).filePath("background.jpg")));
-    d.loadBackImage();
+    d.deskLayout->loadBackImage();
     seen = d.grab().toImage().pixelColor(inside);
     EXPECT_GT(seen.blue(), 200) << "background.jpg wins over background.bmp";
     EXPECT_LT(seen.red(), 60);

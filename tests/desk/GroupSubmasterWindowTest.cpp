@@ -108,8 +108,8 @@ protected:
         frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
         d.loadPageButtons();
         settle();
-        if (d.cmdPages.size() > 1)
-            QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
+        if (d.pageTabs->cmdPages.size() > 1)
+            QTest::mouseClick(d.pageTabs->cmdPages[1], Qt::LeftButton);
         settle();
         dialogs().clearRecord();
         return d;
@@ -355,7 +355,7 @@ TEST_F(GroupSubmasterWindowTest, AButtonReleasedWhileThePageReloadsIsDimmedWithI
     // Released, and the page shown again while it still fades out: the fading button is
     // registered once more, and its fade then ends.
     clickAt(d, red, 562, 562);
-    QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
+    QTest::mouseClick(d.pageTabs->cmdPages[1], Qt::LeftButton);
     settle();
     ASSERT_EQ(runUntil(3, 0), 0);
     ASSERT_EQ(d.buttonState(red), "off");

@@ -83,7 +83,7 @@ TEST_F(MidiWingDeskTest, PageKeysStepThePagesOnTheirRelease)
     for (const char *page : {"Page 1", "Page 2", "Page 3"})
         writeSequence(page, QStringLiteral("Look"), 1, 100);
     frmSequenceShortcuts &d = openDesk();
-    ASSERT_EQ(d.cmdPages.size(), 4u) << "Add New Page and three pages";
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 4u) << "Add New Page and three pages";
     const auto page = [&] { return d.currentPage; };
     EXPECT_EQ(page(), "Page 1");
     wing(0x90, 99, 127);
@@ -113,8 +113,8 @@ TEST_F(MidiWingDeskTest, TheReleaseAllKeyAndTheStripKeysWorkTheButtonsAtThePort)
     // The wing's first fader is bound to Wash on this page.
     ASSERT_TRUE(IniFile::writeString(dp::midiShortcutsFile(show), "48,33", "Page 1", "Wash"));
     frmSequenceShortcuts &d = openDesk();
-    EXPECT_EQ(d.wingStripButton(1), "Wash");
-    EXPECT_EQ(d.wingStripButton(2), "");
+    EXPECT_EQ(d.wing->wingStripButton(1), "Wash");
+    EXPECT_EQ(d.wing->wingStripButton(2), "");
     const int i = buttonIndex(d, "Wash");
     clickAt(d, i, 562, 562);
     ASSERT_EQ(d.buttonState(i), "on");
@@ -306,7 +306,7 @@ TEST_F(MidiWingDeskTest, ANewButtonBoundToAWingFaderMovesAboveItsStrip)
     // "New" and "Key" stand at the new-button place; "Placed" was put elsewhere.
     d.saveNewButtonPosition(QStringLiteral("New"), true);
     d.saveNewButtonPosition(QStringLiteral("Key"), true);
-    d.savePosition(QStringLiteral("Placed"), 600, 600);
+    d.buttonMoves->savePosition(QStringLiteral("Placed"), 600, 600);
     d.refreshCurrentPage();
     settle();
     // The offer: the MIDI assignment opens for the new button; the wing's fader 3 binds it.
@@ -318,7 +318,7 @@ TEST_F(MidiWingDeskTest, ANewButtonBoundToAWingFaderMovesAboveItsStrip)
     wing(0xB0, 58, 64);
     EXPECT_EQ(d.getMyKeyboardShortcut(0, QStringLiteral("New")), "58,33");
     const double width = twips::fromPixels(d.cmdSequence[0]->width());
-    const QRect strip = d.bottomTools->autoDMXShape->geometry();
+    const QRect strip = d.deskLayout->bottomTools->autoDMXShape->geometry();
     const double left
         = (width + 70) * 3 + twips::fromPixels(strip.x()) + twips::fromPixels(strip.width()) - 100;
     EXPECT_NEAR(IniFile::readString(file, "New", "x", "").toDouble(), newTop - 1200, 1) << "above the strip";
@@ -347,10 +347,10 @@ TEST_F(MidiWingDeskTest, TheWingsLabelsNameItsFadersAndButtonKeys)
     const std::vector<std::pair<const char *, const char *>> labels {{"48,33", "F::1"}, {"83,33", "F::8"},
         {"0,1", "A::1"}, {"15,1", "A::16"}, {"0,2", "A::17"}, {"15,2", "A::32"}, {"49,33", ""}, {"16,1", ""},
         {"48,1", ""}, {"0,3", ""}};
-    EXPECT_EQ(d.returnMidiWingString("48,33"), "") << "without a wing no key has a label";
+    EXPECT_EQ(d.wing->returnMidiWingString("48,33"), "") << "without a wing no key has a label";
     frmTop::instance().initMidi();
     for (const auto &[key, label] : labels)
-        EXPECT_EQ(d.returnMidiWingString(key), label) << key;
+        EXPECT_EQ(d.wing->returnMidiWingString(key), label) << key;
 }
 
 TEST_F(MidiWingDeskTest, TheSettingsWindowsMidiListOpensThePickedInput)

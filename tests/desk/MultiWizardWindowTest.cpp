@@ -170,10 +170,10 @@ TEST_F(MultiWizardWindowTest, TheMultiWizardSavesThePressedButtonsOfEveryPageUnd
     writeSequence("Page 2", "Spot", 5, 150);
     frmSequenceShortcuts &d = openDesk();
     clickAt(d, buttonIndex(d, "Wash"), 562, 700);
-    d.cmdPages_Click(2);
+    d.pageTabs->cmdPages_Click(2);
     settle();
     clickAt(d, buttonIndex(d, "Spot"), 562, 700);
-    d.cmdPages_Click(1);
+    d.pageTabs->cmdPages_Click(1);
     settle();
     ASSERT_EQ(d.shortcutCollection.count(), 2);
 

@@ -109,7 +109,7 @@ TEST_F(ShortcutAssignmentTest, AnFKeyBoundAsBumpPressesOnKeyDownAndReleasesOnKey
     frmSequenceShortcuts &d = openDesk();
     const int i = buttonIndex(d, "Wash");
 
-    frmAssignKeyboardShortcut *dialog = assignThroughMenu(d, "Wash", d.clkKeyboardShortcuts);
+    frmAssignKeyboardShortcut *dialog = assignThroughMenu(d, "Wash", d.buttonMenu->clkKeyboardShortcuts);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), "Press The Key");
     EXPECT_EQ(dialog->lblInstructions->text(), "Press The Key");
@@ -159,7 +159,7 @@ TEST_F(ShortcutAssignmentTest, ANumberPadKeyBoundAsLatchTogglesOnKeyDownAndTheMa
     writeSequence("Page 1", "Wash", 3, 200);
     frmSequenceShortcuts &d = openDesk();
     const int i = buttonIndex(d, "Wash");
-    frmAssignKeyboardShortcut *dialog = assignThroughMenu(d, "Wash", d.clkKeyboardShortcuts);
+    frmAssignKeyboardShortcut *dialog = assignThroughMenu(d, "Wash", d.buttonMenu->clkKeyboardShortcuts);
     ASSERT_TRUE(dialog);
     QTest::keyClick(dialog->chkBumpLatch[0], Qt::Key_1, Qt::KeypadModifier);
     EXPECT_EQ(dialog->lblKey->text(), "Key:NumPad1") << "a key pressed on a button of the dialog is the key";
@@ -189,7 +189,7 @@ TEST_F(ShortcutAssignmentTest, AKeyTakenFromAnotherButtonChangesNothingUntilSave
     const QByteArray before = readFile(keysFile());
     frmSequenceShortcuts &d = openDesk();
 
-    frmAssignKeyboardShortcut *dialog = assignThroughMenu(d, "Spot", d.clkKeyboardShortcuts);
+    frmAssignKeyboardShortcut *dialog = assignThroughMenu(d, "Spot", d.buttonMenu->clkKeyboardShortcuts);
     ASSERT_TRUE(dialog);
     dialogs().answer(DialogAnswer::No);
     QTest::keyClick(dialog, Qt::Key_G);
@@ -200,7 +200,7 @@ TEST_F(ShortcutAssignmentTest, AKeyTakenFromAnotherButtonChangesNothingUntilSave
     settle();
     EXPECT_EQ(readFile(keysFile()), before) << "a question answered and a dialog closed change nothing";
 
-    dialog = assignThroughMenu(d, "Spot", d.clkKeyboardShortcuts);
+    dialog = assignThroughMenu(d, "Spot", d.buttonMenu->clkKeyboardShortcuts);
     ASSERT_TRUE(dialog);
     dialogs().answer(DialogAnswer::Yes);
     QTest::keyClick(dialog, Qt::Key_G);
@@ -216,7 +216,7 @@ TEST_F(ShortcutAssignmentTest, AKeyTakenFromAnotherButtonChangesNothingUntilSave
     EXPECT_EQ(ini(keysFile(), "Wash", "Page 2"), "G");
 
     // Delete takes this page's pair and leaves page 2's.
-    dialog = assignThroughMenu(d, "Spot", d.clkKeyboardShortcuts);
+    dialog = assignThroughMenu(d, "Spot", d.buttonMenu->clkKeyboardShortcuts);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->lblKey->text(), "G");
     click(dialog->cmdDeleteShortcut);
@@ -231,12 +231,13 @@ TEST_F(ShortcutAssignmentTest, APageKeyFromThePageMenuSelectsThePage)
     writeSequence("Page 1", "Wash", 3, 200);
     writeSequence("Page 2", "Spot", 4, 100);
     frmSequenceShortcuts &d = openDesk();
-    ASSERT_GE(d.cmdPages.size(), 3u);
-    QTest::mouseClick(d.cmdPages[2], Qt::RightButton, Qt::NoModifier, d.cmdPages[2]->rect().center());
+    ASSERT_GE(d.pageTabs->cmdPages.size(), 3u);
+    QTest::mouseClick(
+        d.pageTabs->cmdPages[2], Qt::RightButton, Qt::NoModifier, d.pageTabs->cmdPages[2]->rect().center());
     settle();
-    ASSERT_TRUE(d.clkPageMenu->isVisible());
-    QTest::mouseClick(d.clkPageMenu, Qt::LeftButton, Qt::NoModifier,
-        d.clkPageMenu->actionGeometry(d.clkAssignKeyboardShortcutPage).center());
+    ASSERT_TRUE(d.pageTabs->clkPageMenu->isVisible());
+    QTest::mouseClick(d.pageTabs->clkPageMenu, Qt::LeftButton, Qt::NoModifier,
+        d.pageTabs->clkPageMenu->actionGeometry(d.pageTabs->clkAssignKeyboardShortcutPage).center());
     settle();
     frmAssignKeyboardShortcut *dialog = frmAssignKeyboardShortcut::loaded();
     ASSERT_TRUE(dialog && dialog->isVisible());
@@ -246,7 +247,7 @@ TEST_F(ShortcutAssignmentTest, APageKeyFromThePageMenuSelectsThePage)
     EXPECT_EQ(ini(keysFile(), "Key:F2", "PageName"), "Page 2");
     EXPECT_EQ(ini(keysFile(), "Page 2", "Page 2"), "Key:F2");
 
-    d.cmdPages_Click(1);
+    d.pageTabs->cmdPages_Click(1);
     settle();
     ASSERT_EQ(d.currentPage, "Page 1");
     QTest::keyClick(&d, Qt::Key_F2);
@@ -259,7 +260,7 @@ TEST_F(ShortcutAssignmentTest, AMidiNoteLearnedInTheDialogPressesAndReleasesTheB
     writeSequence("Page 1", "Wash", 3, 200);
     frmSequenceShortcuts &d = openDesk();
     const int i = buttonIndex(d, "Wash");
-    frmAssignKeyboardShortcut *dialog = assignThroughMenu(d, "Wash", d.clkAssignMidiNote);
+    frmAssignKeyboardShortcut *dialog = assignThroughMenu(d, "Wash", d.buttonMenu->clkAssignMidiNote);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), "Press The MIDI Note");
     EXPECT_EQ(dialog->cmdSaveShortcut->text(), "Save MIDI Shortcut");

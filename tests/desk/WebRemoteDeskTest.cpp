@@ -183,7 +183,7 @@ TEST_F(WebRemoteDeskTest, WhatABrowserMayNotPressIsRefusedWithoutAQuestion)
     const int port = freePort();
     switchRemote(true, port);
     ASSERT_EQ(d.getPort(), port);
-    const int pages = int(d.cmdPages.size());
+    const int pages = int(d.pageTabs->cmdPages.size());
     for (const QByteArray &query : {QByteArray("PageID=abc&ButtonID=2"), QByteArray("PageID=1&ButtonID=x"),
              QByteArray("PageID=0&ButtonID=2"), QByteArray("PageID=7&ButtonID=2"),
              QByteArray("PageID=1&ButtonID=3"), QByteArray("PageID=1&ButtonID=0"),
@@ -194,7 +194,7 @@ TEST_F(WebRemoteDeskTest, WhatABrowserMayNotPressIsRefusedWithoutAQuestion)
             << answer.toStdString();
     }
     EXPECT_EQ(d.buttonState(2), "off") << "nothing was pressed";
-    EXPECT_EQ(int(d.cmdPages.size()), pages) << "no page was added";
+    EXPECT_EQ(int(d.pageTabs->cmdPages.size()), pages) << "no page was added";
     EXPECT_TRUE(dialogs().messages().empty()) << "no question reached the desk";
 
     // The damaged button says so on the status line, not in a box on the desk.

@@ -152,7 +152,7 @@ TEST_F(DeskFacesTest, ADrawnFaceShowsItsStateItsBindingItsFadeAndItsTimerAtTheir
     const QImage fading = faceImage(d, wash);
     test::saveWindowShot(d.cmdSequence[size_t(wash)], "frmSequenceShortcuts-face-fading");
     EXPECT_TRUE(hasColour(fading, fadingArea, QColor(64, 64, 64), 8)) << "FADING OUT";
-    d.drawButtonFace(wash, false, QString());
+    d.buttonFaces->drawButtonFace(wash, false, QString());
     EXPECT_FALSE(hasColour(faceImage(d, wash), fadingArea, QColor(64, 64, 64), 8));
     test::saveWindowShot(&d, "frmSequenceShortcuts-faces");
 }
@@ -210,14 +210,14 @@ TEST_F(DeskFacesTest, TheWingKeyOfAButtonLightsWhileItPlaysAndOnlyWhileTheDeskSh
     d.hide();
     settle();
     midi_->messages.clear();
-    d.drawButtonFace(wash, false, QString());
+    d.buttonFaces->drawButtonFace(wash, false, QString());
     for (const auto &m : midi_->messages)
         EXPECT_NE(m[1], 51) << "a hidden desk sends nothing for its faces";
     d.show();
     settle();
     midi_->messages.clear();
     d.setButtonStatus(wash, "off");
-    d.drawButtonFace(wash, false, QString());
+    d.buttonFaces->drawButtonFace(wash, false, QString());
     EXPECT_TRUE(sent(0x81, 51, 0)) << "off, the key goes dark";
 }
 
@@ -238,7 +238,7 @@ TEST_F(DeskFacesTest, TheSceneListOfAPlayingButtonTakesItsPlaybackToTheChosenSce
     clickAt(d, i, 200, 900);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << "the scene list is open";
-    ASSERT_EQ(menu, d.cmdSceneList);
+    ASSERT_EQ(menu, d.buttonFaces->cmdSceneList);
     EXPECT_EQ(d.buttonState(i), "on") << "nothing is pressed or released";
     EXPECT_EQ(desk().currentPlayback, pb);
     QStringList captions;
@@ -316,8 +316,8 @@ TEST_F(DeskFacesTest, ABumpButtonPlaysWhileTheMouseButtonIsHeld)
     EXPECT_EQ(d.buttonState(i), "on") << "on at mouse-down";
     EXPECT_EQ(runUntil(3, 255), 255);
     for (int t = 0; t < 8; ++t)
-        d.buttonTimer_Timer();
-    EXPECT_EQ(d.movingButtonIndex, 0) << "holding a bump button does not lift it";
+        d.buttonMoves->buttonTimer_Timer();
+    EXPECT_EQ(d.buttonMoves->movingButtonIndex, 0) << "holding a bump button does not lift it";
     QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, middle);
     settle();
     EXPECT_FALSE(d.shortcutCollection.contains("Flash")) << "released at mouse-up";
@@ -331,7 +331,7 @@ TEST_F(DeskFacesTest, ABumpButtonPlaysWhileTheMouseButtonIsHeld)
     }
     d.refreshPageOnly();
     ASSERT_EQ(d.buttonState(i), "off");
-    d.cmdSequence_MouseUp(i, 1, 0, 562, 562);
+    d.buttonPress->cmdSequence_MouseUp(i, 1, 0, 562, 562);
     ASSERT_EQ(d.buttonState(i), "on");
     QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, middle);
     settle();
@@ -400,14 +400,14 @@ TEST_F(DeskFacesTest, BindingLookupsReadTheCurrentPagesEntries)
     EXPECT_EQ(d.getMyKeyboardShortcut(spot, QString()), "36,1") << "no key: the MIDI binding";
     EXPECT_EQ(d.getMyKeyboardShortcut(0, page), "P") << "a page's own binding by name";
     EXPECT_EQ(d.getMyKeyboardShortcut(0, "Nothing"), "");
-    EXPECT_EQ(d.getMyKeyboardShortcutLatch("Q", wash), "1");
-    EXPECT_EQ(d.getMyKeyboardShortcutLatch("Q", 0), "0");
-    EXPECT_EQ(d.getMyKeyboardShortcutLatch("Q", spot), "");
-    EXPECT_EQ(d.getMyMIDIAssignmentLatch("36,1", spot), "0");
-    EXPECT_EQ(d.getMyMIDIAssignmentLatch("37,1", spot), "");
-    EXPECT_EQ(d.returnButtonIndexForGroup(1), 0) << "a page without groups";
-    EXPECT_EQ(d.returnButtonIndexForGroup(11), 0);
-    EXPECT_EQ(d.returnButtonIndexForGroup(-1), 0);
+    EXPECT_EQ(d.keyBindings->getMyKeyboardShortcutLatch("Q", wash), "1");
+    EXPECT_EQ(d.keyBindings->getMyKeyboardShortcutLatch("Q", 0), "0");
+    EXPECT_EQ(d.keyBindings->getMyKeyboardShortcutLatch("Q", spot), "");
+    EXPECT_EQ(d.keyBindings->getMyMIDIAssignmentLatch("36,1", spot), "0");
+    EXPECT_EQ(d.keyBindings->getMyMIDIAssignmentLatch("37,1", spot), "");
+    EXPECT_EQ(d.buttonFaces->returnButtonIndexForGroup(1), 0) << "a page without groups";
+    EXPECT_EQ(d.buttonFaces->returnButtonIndexForGroup(11), 0);
+    EXPECT_EQ(d.buttonFaces->returnButtonIndexForGroup(-1), 0);
 }
 
 TEST_F(DeskFacesTest, ButtonsWhoseSequenceIsMissingOrBrokenLeaveTheDeskWorking)
@@ -440,7 +440,7 @@ TEST_F(DeskFacesTest, ButtonsWhoseSequenceIsMissingOrBrokenLeaveTheDeskWorking)
     const int pb = d.returnPlaybackForButton("Chase");
     ASSERT_GT(pb, 0);
     ASSERT_TRUE(QFile::remove(QDir(dp::pageFolder(show, page)).filePath("Chase.QSQ")));
-    d.drawButtonFace(chase, false, QString());
+    d.buttonFaces->drawButtonFace(chase, false, QString());
     d.refreshCurrentlyPlaying();
     clickAt(d, chase, 200, 900);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());

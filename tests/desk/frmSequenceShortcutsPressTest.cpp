@@ -223,7 +223,7 @@ TEST_F(DeskPressTest, ReleaseAndStackPagesDecideWhatAPressLeavesPlaying)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         ++n;
-        QTest::mouseClick(d.cmdPages[size_t(n)], Qt::LeftButton);
+        QTest::mouseClick(d.pageTabs->cmdPages[size_t(n)], Qt::LeftButton);
         settle();
         ASSERT_EQ(d.currentPage, QStringLiteral("P%1").arg(n));
         EXPECT_EQ(d.pageButtonMode, QLatin1String(c.mode));
@@ -277,7 +277,7 @@ TEST_F(DeskPressTest, ThePressesAndLocksOfTheStatusFileComeBackAfterARestart)
     frmSequenceShortcuts &d = openDesk();
     clickAt(d, buttonIndex(d, "Wash"), 562, 900);
     clickAt(d, buttonIndex(d, "Wash"), 1000, 1000);
-    QTest::mouseClick(d.cmdPages[2], Qt::LeftButton);
+    QTest::mouseClick(d.pageTabs->cmdPages[2], Qt::LeftButton);
     settle();
     clickAt(d, buttonIndex(d, "Fog"), 562, 900);
     EXPECT_EQ(recorded("Wash", "Page 1"), "on");
@@ -327,7 +327,7 @@ TEST_F(DeskPressTest, TheRestoreReadsOnlyThePagesThatHaveSomethingToRestore)
     writeSequence("Page 3", "Fog", 5, 60);
     frmSequenceShortcuts &d = openDesk();
     // Fog plays without a record of it in the status file (as after an edit of the file).
-    QTest::mouseClick(d.cmdPages[3], Qt::LeftButton);
+    QTest::mouseClick(d.pageTabs->cmdPages[3], Qt::LeftButton);
     settle();
     clickAt(d, buttonIndex(d, "Fog"), 562, 900);
     ASSERT_GT(d.returnPlaybackForButton("Fog"), 0);
@@ -353,7 +353,7 @@ TEST_F(DeskPressTest, TheRestoreReadsOnlyThePagesThatHaveSomethingToRestore)
     EXPECT_FALSE(d.shortcutCollection.contains("Wash"));
 
     // Shown, the page is read as ever.
-    QTest::mouseClick(d.cmdPages[4], Qt::LeftButton);
+    QTest::mouseClick(d.pageTabs->cmdPages[4], Qt::LeftButton);
     settle();
     EXPECT_EQ(d.currentPage, "Zz Other");
     EXPECT_EQ(d.currentPageButtonCount, 1);

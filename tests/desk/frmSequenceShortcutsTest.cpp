@@ -129,19 +129,19 @@ TEST_F(DeskWindowTest, TheTabsNameThePagesAndAClickShowsThePageOnTheGrid)
     ASSERT_TRUE(IniFile::writeString(settingsFile("Rows"), "B12", "y", " 6000"));
 
     frmSequenceShortcuts &d = openDesk();
-    ASSERT_EQ(d.cmdPages.size(), 3u);
-    EXPECT_EQ(d.cmdPages[0]->text(), "Add New Page");
-    EXPECT_EQ(d.cmdPages[1]->text(), "Kinds()");
-    EXPECT_EQ(d.cmdPages[2]->text(), "Rows(G)");
-    EXPECT_EQ(twips::fromPixels(d.cmdPages[2]->x()), 45 + 2 * 1395);
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 3u);
+    EXPECT_EQ(d.pageTabs->cmdPages[0]->text(), "Add New Page");
+    EXPECT_EQ(d.pageTabs->cmdPages[1]->text(), "Kinds()");
+    EXPECT_EQ(d.pageTabs->cmdPages[2]->text(), "Rows(G)");
+    EXPECT_EQ(twips::fromPixels(d.pageTabs->cmdPages[2]->x()), 45 + 2 * 1395);
     EXPECT_GE(d.cmdSequence.size(), 301u) << "the pool of 300 and the template";
     EXPECT_EQ(d.currentPage, "Kinds") << "the window's load shows the first page";
 
-    click(d.cmdPages[1]);
+    click(d.pageTabs->cmdPages[1]);
     EXPECT_EQ(d.currentPage, "Kinds");
     EXPECT_EQ(d.currentPageIndex, 1);
-    EXPECT_EQ(d.cmdPages[1]->themeColor(), 65280);
-    EXPECT_EQ(d.cmdPages[2]->themeColor(), 4210752);
+    EXPECT_EQ(d.pageTabs->cmdPages[1]->themeColor(), 65280);
+    EXPECT_EQ(d.pageTabs->cmdPages[2]->themeColor(), 4210752);
     EXPECT_EQ(names(d), (QStringList {"b", "Intro", "Chase", "All", "Show"}));
     EXPECT_EQ(d.buttonState(1), "off");
     EXPECT_EQ(d.buttonState(3), "auto off");
@@ -152,7 +152,7 @@ TEST_F(DeskWindowTest, TheTabsNameThePagesAndAClickShowsThePageOnTheGrid)
     test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-kinds"));
 
     // The page not shown yet is placed on the grid of the desk as it stands now.
-    click(d.cmdPages[2]);
+    click(d.pageTabs->cmdPages[2]);
     ASSERT_EQ(d.currentPage, "Rows");
     ASSERT_EQ(d.currentPageButtonCount, 22);
     for (int i = 1; i <= 22; ++i)
@@ -204,13 +204,13 @@ TEST_F(DeskWindowTest, APageOfMoreThan300ButtonsAndAPageNamedWithADotBothShow)
         touch("Big", QStringLiteral("S%1.QSQ").arg(i, 3, 10, QLatin1Char('0')));
     touch("Show.1", "Intro.QSQ");
     frmSequenceShortcuts &d = openDesk();
-    ASSERT_EQ(d.cmdPages.size(), 3u);
-    EXPECT_EQ(d.cmdPages[2]->toolTip(), "Show.1");
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 3u);
+    EXPECT_EQ(d.pageTabs->cmdPages[2]->toolTip(), "Show.1");
     EXPECT_EQ(d.currentPageButtonCount, 305);
     EXPECT_EQ(d.buttonName(305), "S305");
     EXPECT_TRUE(d.cmdSequence[305]->isVisible());
 
-    click(d.cmdPages[2]);
+    click(d.pageTabs->cmdPages[2]);
     EXPECT_EQ(d.currentPage, "Show.1");
     EXPECT_EQ(names(d), QStringList {"Intro"});
     EXPECT_FALSE(d.cmdSequence[2]->isVisible()) << "the big page's buttons are hidden";
@@ -260,17 +260,17 @@ TEST_F(DeskWindowTest, AddNewPageBeforeTheShowIsSavedSaysToSaveItAndMakesNoFolde
 {
     desk().currentShowName.clear();
     frmSequenceShortcuts &d = openDesk();
-    ASSERT_EQ(d.cmdPages.size(), 1u);
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 1u);
     const QDir sequences(QDir(programFolder()).filePath(QStringLiteral("Sequences")));
     const QStringList before = sequences.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     dialogs().ok();
-    click(d.cmdPages[0]);
+    click(d.pageTabs->cmdPages[0]);
     ASSERT_EQ(dialogs().shown().size(), 1u) << "no name is asked for";
     EXPECT_EQ(
         dialogs().messages().back(), "Save the show first (the top bar's Save): its pages are kept with it.");
     EXPECT_EQ(sequences.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    EXPECT_EQ(d.cmdPages.size(), 1u);
+    EXPECT_EQ(d.pageTabs->cmdPages.size(), 1u);
 }
 
 TEST_F(DeskWindowTest, TheTabsAndThePageMenuMakeRenameDuplicateAndDeletePages)
@@ -280,21 +280,21 @@ TEST_F(DeskWindowTest, TheTabsAndThePageMenuMakeRenameDuplicateAndDeletePages)
     ASSERT_TRUE(IniFile::writeString(keys, "Go", "Intro", "a"));
     ASSERT_TRUE(IniFile::writeString(keys, "a", "Intro", "Go"));
     frmSequenceShortcuts &d = openDesk();
-    ASSERT_EQ(d.cmdPages.size(), 2u);
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 2u);
 
     dialogs().text("Act.2/Finale");
-    click(d.cmdPages[0]);
+    click(d.pageTabs->cmdPages[0]);
     EXPECT_EQ(dialogs().shown().back().text, "Please Enter Name for New Page");
     EXPECT_TRUE(QDir(dp::pageFolder(show, "Act,2&Finale")).exists());
-    ASSERT_EQ(d.cmdPages.size(), 3u);
-    EXPECT_EQ(d.cmdPages[1]->toolTip(), "Act,2&Finale");
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 3u);
+    EXPECT_EQ(d.pageTabs->cmdPages[1]->toolTip(), "Act,2&Finale");
     EXPECT_EQ(d.currentPage, "Intro") << "the shown page stays";
     dialogs().cancelInput();
-    click(d.cmdPages[0]);
-    EXPECT_EQ(d.cmdPages.size(), 3u);
+    click(d.pageTabs->cmdPages[0]);
+    EXPECT_EQ(d.pageTabs->cmdPages.size(), 3u);
 
     // Rename Intro through its tab's menu.
-    click(d.cmdPages[2], Qt::RightButton);
+    click(d.pageTabs->cmdPages[2], Qt::RightButton);
     dialogs().text("Opening");
     choose("Rename Page");
     EXPECT_EQ(dialogs().shown().back().text, "Please Enter New Name For Page");
@@ -305,16 +305,16 @@ TEST_F(DeskWindowTest, TheTabsAndThePageMenuMakeRenameDuplicateAndDeletePages)
     EXPECT_EQ(IniFile::readString(keys, "Go", "Opening", ""), "a");
     EXPECT_EQ(names(d), QStringList {"Go"});
 
-    click(d.cmdPages[2], Qt::RightButton);
+    click(d.pageTabs->cmdPages[2], Qt::RightButton);
     choose("Duplicate Page");
     EXPECT_TRUE(QFile::exists(QDir(dp::pageFolder(show, "Opening Copy")).filePath("Go.QSQ")));
-    ASSERT_EQ(d.cmdPages.size(), 4u);
-    click(d.cmdPages[2], Qt::RightButton);
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 4u);
+    click(d.pageTabs->cmdPages[2], Qt::RightButton);
     dialogs().ok();
     choose("Duplicate Page");
     EXPECT_TRUE(dialogs().messages().back().startsWith("Error Duplicating Page:"));
 
-    click(d.cmdPages[2], Qt::RightButton);
+    click(d.pageTabs->cmdPages[2], Qt::RightButton);
     dialogs().answer(DialogAnswer::Yes);
     choose("Delete Page");
     EXPECT_EQ(dialogs().messages().back(),
@@ -322,7 +322,7 @@ TEST_F(DeskWindowTest, TheTabsAndThePageMenuMakeRenameDuplicateAndDeletePages)
         "FOREVER!!!");
     EXPECT_FALSE(QDir(dp::pageFolder(show, "Opening")).exists());
     EXPECT_EQ(IniFile::readString(keys, "a", "Opening", "<none>"), "<none>");
-    ASSERT_EQ(d.cmdPages.size(), 3u);
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 3u);
     EXPECT_EQ(d.currentPage, "Act,2&Finale") << "tab 1 is shown";
     test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-pages"));
 }
@@ -342,10 +342,10 @@ TEST_F(DeskWindowTest, AButtonHeldCarriedAndDroppedOnAnotherSwapsThemAndStoresBo
     DeskButton *a = d.cmdSequence[1];
     QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, a->rect().center());
     for (int tick = 0; tick < 4; ++tick)
-        d.buttonTimer_Timer();
-    EXPECT_EQ(d.movingButtonIndex, 1) << "held for more than three ticks, the button is lifted";
+        d.buttonMoves->buttonTimer_Timer();
+    EXPECT_EQ(d.buttonMoves->movingButtonIndex, 1) << "held for more than three ticks, the button is lifted";
     QTest::mouseRelease(a, Qt::LeftButton, Qt::NoModifier, a->rect().center());
-    EXPECT_EQ(d.movingButtonIndex, 1) << "letting go of the hold does not drop it";
+    EXPECT_EQ(d.buttonMoves->movingButtonIndex, 1) << "letting go of the hold does not drop it";
 
     const QPoint target(2320 / 15 + 1, 1740 / 15);
     QTest::mouseMove(&d, target);
@@ -353,7 +353,7 @@ TEST_F(DeskWindowTest, AButtonHeldCarriedAndDroppedOnAnotherSwapsThemAndStoresBo
     EXPECT_EQ(shownAt(d, 1), QPoint(2320, 1740)) << "the button follows the pointer, snapped";
     QTest::mouseClick(&d, Qt::LeftButton, Qt::NoModifier, target);
     settle();
-    EXPECT_EQ(d.movingButtonIndex, 0);
+    EXPECT_EQ(d.buttonMoves->movingButtonIndex, 0);
     EXPECT_EQ(shownAt(d, 1), QPoint(2320, 1740));
     EXPECT_EQ(shownAt(d, 2), QPoint(30, 585)) << "B takes A's old place";
     EXPECT_EQ(IniFile::readString(settingsFile("P"), "A", "x", ""), "1740");
@@ -363,7 +363,7 @@ TEST_F(DeskWindowTest, AButtonHeldCarriedAndDroppedOnAnotherSwapsThemAndStoresBo
     test::saveWindowShot(&d, QStringLiteral("frmSequenceShortcuts-swapped"));
 
     // Loaded again, both stand where they were dropped.
-    click(d.cmdPages[1]);
+    click(d.pageTabs->cmdPages[1]);
     EXPECT_EQ(shownAt(d, 1), QPoint(2320, 1740));
     EXPECT_EQ(shownAt(d, 2), QPoint(30, 585));
     EXPECT_TRUE(dialogs().messages().empty());

@@ -423,7 +423,7 @@ TEST_F(SequencePropertiesTest, AdjustFadeOnAButtonThatIsOffPressesItAndStoresThe
     settle();
     ASSERT_TRUE(d.clkMenu->isVisible());
     QTest::mouseClick(d.clkMenu, Qt::LeftButton, Qt::NoModifier,
-        d.clkMenu->actionGeometry(d.clkAdjustFadeInFadeOut).center());
+        d.clkMenu->actionGeometry(d.buttonMenu->clkAdjustFadeInFadeOut).center());
     settle();
 
     // The button was pressed: its sequence plays on the current playback.
@@ -473,7 +473,7 @@ TEST_F(SequencePropertiesTest, EditOnAButtonThatIsOffPressesItAndSwitchesToProgr
     writeSequence(QStringLiteral("Other"));
     frmSequenceShortcuts &d = openDesk();
     const int32_t other = buttonIndex(d, QStringLiteral("Other"));
-    d.cmdSequence_MouseUp(other, 1, 0, 0, 0);
+    d.buttonPress->cmdSequence_MouseUp(other, 1, 0, 0, 0);
     ASSERT_EQ(d.buttonState(other), QStringLiteral("on"));
     const int32_t otherPlayback = d.returnPlaybackForButton(QStringLiteral("Other"));
     ASSERT_GT(otherPlayback, 0);
@@ -483,8 +483,8 @@ TEST_F(SequencePropertiesTest, EditOnAButtonThatIsOffPressesItAndSwitchesToProgr
     QTest::mouseClick(b, Qt::RightButton, Qt::NoModifier, b->rect().center());
     settle();
     ASSERT_TRUE(d.clkMenu->isVisible());
-    QTest::mouseClick(
-        d.clkMenu, Qt::LeftButton, Qt::NoModifier, d.clkMenu->actionGeometry(d.cmdEditButton).center());
+    QTest::mouseClick(d.clkMenu, Qt::LeftButton, Qt::NoModifier,
+        d.clkMenu->actionGeometry(d.buttonMenu->cmdEditButton).center());
     settle();
 
     EXPECT_EQ(d.buttonState(i), QStringLiteral("on"));
@@ -492,7 +492,7 @@ TEST_F(SequencePropertiesTest, EditOnAButtonThatIsOffPressesItAndSwitchesToProgr
         << "the page's other button was released";
     EXPECT_EQ(desk().currentPlayback, d.returnPlaybackForButton(QStringLiteral("Intro")));
     EXPECT_TRUE(frmTop::instance().programingMode);
-    EXPECT_FALSE(d.buttonTimer->isActive());
+    EXPECT_FALSE(d.buttonMoves->buttonTimer->isActive());
 }
 
 TEST_F(SequencePropertiesTest, TheWingsSaveKeyOpensTheDialogAndSavesAtTheSecondPress)

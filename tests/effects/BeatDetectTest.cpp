@@ -169,7 +169,8 @@ TEST_F(BeatDetectTest, TheTapTheTempoSliderTheSkipButtonsAndStopBeat)
     clock().advanceMs(500);
     click(b.cmdBPM);
     EXPECT_EQ(b.cmdBPM->text(), QStringLiteral("120 BPM"));
-    EXPECT_EQ(frmSequenceShortcuts::instance().bottomTools->cmdTap->text(), QStringLiteral("120 BPM"));
+    EXPECT_EQ(
+        frmSequenceShortcuts::instance().deskLayout->bottomTools->cmdTap->text(), QStringLiteral("120 BPM"));
 
     // The tempo slider: its value on the tap button, the emulator at it.
     b.hsldrTempo->scrollTo(100);

@@ -159,8 +159,8 @@ TEST_F(DeskKeysTest, EachDeskKeyActsOnItsKeyDownOrItsKeyUp)
             [&] {
                 untouched();
                 EXPECT_TRUE(BeatDetect::instance().beatsComing());
-                EXPECT_EQ(
-                    frmSequenceShortcuts::instance().bottomTools->cmdTap->text(), QStringLiteral("120 BPM"));
+                EXPECT_EQ(frmSequenceShortcuts::instance().deskLayout->bottomTools->cmdTap->text(),
+                    QStringLiteral("120 BPM"));
             },
             untouched, {}},
         {"Insert held: the fog button of the fog panel, pressed until the key goes up", 45, 0, 3,

@@ -139,7 +139,8 @@ TEST_F(PanelAdvancedMenuTest, TheSchedulerGoesBelowTheDeskAcrossTheScreen)
     EXPECT_TRUE(work.contains(scheduler.frameGeometry()));
     // It reaches the work area's right edge, unless it ends short of the desk's "New Button
     // Area" so as not to hide the button a save puts there.
-    const QRect corner(deskWindow.lblNewButton->mapToGlobal(QPoint(0, 0)), deskWindow.lblNewButton->size());
+    const QRect corner(deskWindow.deskLayout->lblNewButton->mapToGlobal(QPoint(0, 0)),
+        deskWindow.deskLayout->lblNewButton->size());
     const QPoint origin
         = scheduler.parentWidget() ? scheduler.parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint();
     const QRect placed = scheduler.frameGeometry().translated(origin);

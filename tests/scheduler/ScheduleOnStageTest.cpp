@@ -375,10 +375,10 @@ TEST_F(ScheduleOnStageTest, TheSchedulerOpensClearOfTheNewButtonAreaAndItsSavedB
         return w.frameGeometry().translated(origin);
     };
     const auto globalRect = [](const QWidget &w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); };
-    EXPECT_FALSE(globalFrame(s).intersects(globalRect(*d.lblNewButton)))
+    EXPECT_FALSE(globalFrame(s).intersects(globalRect(*d.deskLayout->lblNewButton)))
         << "scheduler " << globalFrame(s).x() << "," << globalFrame(s).y() << " " << globalFrame(s).width()
-        << "x" << globalFrame(s).height() << "; area at " << globalRect(*d.lblNewButton).x() << ","
-        << globalRect(*d.lblNewButton).y();
+        << "x" << globalFrame(s).height() << "; area at " << globalRect(*d.deskLayout->lblNewButton).x()
+        << "," << globalRect(*d.deskLayout->lblNewButton).y();
     EXPECT_GE(s.width(), twips::toPixelsRounded(Scheduler::kDesignWidth) / 2);
 
     s.addeventclick_Click();

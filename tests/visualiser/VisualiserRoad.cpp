@@ -963,10 +963,10 @@ TEST_F(VisualiserRoadTest, ATimelineButtonPressLeavesTheViewOpenAboveTheDesk)
     file.close();
     deskWindow.saveNewButtonPosition(QStringLiteral("Show"), false);
     deskWindow.loadPageButtons();
-    ASSERT_GE(deskWindow.cmdPages.size(), 2u);
+    ASSERT_GE(deskWindow.pageTabs->cmdPages.size(), 2u);
     frmTop::instance().cmdPlaybackMode_Click();
     QApplication::processEvents();
-    RoadRig::click(deskWindow.cmdPages[1]);
+    RoadRig::click(deskWindow.pageTabs->cmdPages[1]);
     QApplication::processEvents();
     int index = 0;
     for (int i = 1; i < int(deskWindow.cmdSequence.size()); ++i)

@@ -35,7 +35,7 @@ void DeskSoundToLight::beat()
 
 void DeskSoundToLight::showTapLamp(bool lit, const QString &caption)
 {
-    ButtonPlus *tap = frmSequenceShortcuts::instance().bottomTools->cmdTap;
+    ButtonPlus *tap = frmSequenceShortcuts::instance().deskLayout->bottomTools->cmdTap;
     if (!tap)
         return;
     tap->setThemeColor(lit ? kDeskLampLit : kDeskLampOut);

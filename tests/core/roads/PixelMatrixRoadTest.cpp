@@ -245,9 +245,9 @@ protected:
         frmSequenceShortcuts &buttons = frmSequenceShortcuts::instance();
         click(top.cmdPlaybackMode);
         dialogs().text(QStringLiteral("Page 1"));
-        click(buttons.cmdPages[0]);
-        ASSERT_GE(buttons.cmdPages.size(), 2u);
-        click(buttons.cmdPages[1]);
+        click(buttons.pageTabs->cmdPages[0]);
+        ASSERT_GE(buttons.pageTabs->cmdPages.size(), 2u);
+        click(buttons.pageTabs->cmdPages[1]);
         click(top.cmdProgramingMode);
         rig().patchThroughLibrary(QStringLiteral("Quillmora Spot 12"), 1, 4);
         rig().patchMatrixThroughLibrary(

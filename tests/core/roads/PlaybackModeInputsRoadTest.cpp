@@ -117,9 +117,9 @@ protected:
         frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
         d.loadPageButtons();
         settle();
-        EXPECT_GT(d.cmdPages.size(), size_t(1)) << "the show's pages are on the desk";
-        if (d.cmdPages.size() > 1)
-            click(d.cmdPages[1]);
+        EXPECT_GT(d.pageTabs->cmdPages.size(), size_t(1)) << "the show's pages are on the desk";
+        if (d.pageTabs->cmdPages.size() > 1)
+            click(d.pageTabs->cmdPages[1]);
         return d;
     }
     static DeskButton *button(const frmSequenceShortcuts &d, const QString &name)
@@ -309,7 +309,7 @@ TEST_F(PlaybackModeInputs, AnOlderKeyFilesFKeyAndNumberPadWorkFromTheDeskAndTheS
     const auto label = [&](const QString &name) {
         for (int i = 1; i <= d.currentPageButtonCount; ++i)
             if (d.buttonName(i) == name) {
-                const buttonFace::Layout face = buttonFace::layOut(d.faceInputs(i, false));
+                const buttonFace::Layout face = buttonFace::layOut(d.buttonFaces->faceInputs(i, false));
                 return face.label ? face.label->text : QString();
             }
         return QStringLiteral("<not on the page>");
@@ -372,8 +372,8 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
     // The strip stands at the desk's bottom edge, whole, beside the size icon.
     ASSERT_TRUE(d.frmAutoPilot->isVisible());
     EXPECT_TRUE(d.rect().contains(d.frmAutoPilot->geometry()));
-    EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.cmdSizeUpDown->geometry()));
-    EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.lblNewButton->geometry()));
+    EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.deskLayout->cmdSizeUpDown->geometry()));
+    EXPECT_FALSE(d.frmAutoPilot->geometry().intersects(d.deskLayout->lblNewButton->geometry()));
     expectReachable(d.frmAutoPilot, QStringLiteral("the auto-pilot strip"));
     for (QPushButton *b : {static_cast<QPushButton *>(d.frmAutoPilot->cmdTime),
              static_cast<QPushButton *>(d.frmAutoPilot->cmdBeats)})
@@ -449,14 +449,14 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStripStepsEditsSavesAndRunsOnBeatsNobodyT
     }
     EXPECT_EQ(state(d, QStringLiteral("Spot")), QStringLiteral("on"));
     EXPECT_NEAR(ticks * BeatClock::kTickMs, 21 * 500, 500) << "21 beats of 500 ms";
-    EXPECT_EQ(d.bottomTools->cmdTap->text(), QStringLiteral("120 BPM"));
-    EXPECT_EQ(d.bottomTools->cmdTap->themeColor(), 16711680) << "lit with the beat";
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdTap->text(), QStringLiteral("120 BPM"));
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdTap->themeColor(), 16711680) << "lit with the beat";
 
     // Tap Sync: two taps 400 ms apart read 150, the one tempo measured.
-    click(d.bottomTools->cmdTap);
+    click(d.deskLayout->bottomTools->cmdTap);
     clock().advanceMs(400);
-    click(d.bottomTools->cmdTap);
-    EXPECT_EQ(d.bottomTools->cmdTap->text(), QStringLiteral("150 BPM"));
+    click(d.deskLayout->bottomTools->cmdTap);
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdTap->text(), QStringLiteral("150 BPM"));
 
     // Stop: the button goes off and the list stays; Start runs the button again.
     click(d.frmAutoPilot->cmdStart);
@@ -535,13 +535,13 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     frmSequenceShortcuts &d = playbackMode();
 
     // "Trigger Settings" beside the tap-tempo frame shows the Audio Trigger at its left edge.
-    click(d.bottomTools->cmdSettings);
+    click(d.deskLayout->bottomTools->cmdSettings);
     BeatDetect &trigger = BeatDetect::instance();
     ASSERT_TRUE(trigger.isShown());
-    EXPECT_EQ(d.bottomTools->cmdSettings->text(), QStringLiteral("Press to Hide"));
-    EXPECT_EQ(d.bottomTools->cmdSettings->themeColor(), 0xFF);
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdSettings->text(), QStringLiteral("Press to Hide"));
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdSettings->themeColor(), 0xFF);
     EXPECT_EQ(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)).x(),
-        d.bottomTools->frmTapSync->mapToGlobal(QPoint(0, 0)).x());
+        d.deskLayout->bottomTools->frmTapSync->mapToGlobal(QPoint(0, 0)).x());
     const QRect screen(QPoint(0, 0), roadScreenSize());
     EXPECT_TRUE(
         screen.contains(QRect(frameOf(&trigger)->mapToGlobal(QPoint(0, 0)), frameOf(&trigger)->size())))
@@ -577,8 +577,8 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     EXPECT_EQ(state(d, QStringLiteral("Spot")), QStringLiteral("on"));
     EXPECT_NEAR(polls * trigger.Timer1.interval(), 4 * 469, 469) << "Beam's four beats at 128";
     expectOut({4, 7}, {90, 0}, "Spot after Beam's beats");
-    EXPECT_TRUE(d.bottomTools->cmdTap->text().endsWith(QStringLiteral(" BPM")));
-    EXPECT_NEAR(d.bottomTools->cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4)
+    EXPECT_TRUE(d.deskLayout->bottomTools->cmdTap->text().endsWith(QStringLiteral(" BPM")));
+    EXPECT_NEAR(d.deskLayout->bottomTools->cmdTap->text().section(QLatin1Char(' '), 0, 0).toInt(), 128, 4)
         << "the tempo heard";
     EXPECT_NE(one.vsliderFadeTime->Value(), fadeAtStart) << "the tempo reached the playback's fade time";
     EXPECT_NEAR(trigger.getBpm(), 128.0, 4.0);
@@ -586,9 +586,9 @@ TEST_F(PlaybackModeInputs, TheAutoPilotStepsOnTheBeatsOfAClickTrackTheAudioTrigg
     saveWindowShot(&trigger, roadShotName(QStringLiteral("BeatDetect")));
 
     // "Press to Hide" puts it away again.
-    click(d.bottomTools->cmdSettings);
+    click(d.deskLayout->bottomTools->cmdSettings);
     EXPECT_FALSE(trigger.isShown());
-    EXPECT_EQ(d.bottomTools->cmdSettings->text(), QStringLiteral("Trigger Settings"));
+    EXPECT_EQ(d.deskLayout->bottomTools->cmdSettings->text(), QStringLiteral("Trigger Settings"));
 }
 
 TEST_F(PlaybackModeInputs, ASoundToMatrixStepDrawsTheClickTrackOnTheWashesOutOfBothOutputs)

@@ -139,8 +139,8 @@ protected:
         // What the show's load does for the desk.
         d.loadPageButtons();
         settle();
-        if (d.cmdPages.size() > 1)
-            click(d.cmdPages[1]);
+        if (d.pageTabs->cmdPages.size() > 1)
+            click(d.pageTabs->cmdPages[1]);
         settle();
         return d;
     }
@@ -458,13 +458,13 @@ TEST_F(PlaybackMode, AFirstPageIsMadeAndANewButtonIsSeenWhereItLands)
     click(top.cmdPlaybackMode);
     frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
     settle();
-    ASSERT_EQ(d.cmdPages.size(), 1u) << "a new show has no page: only \"Add New Page\"";
-    EXPECT_EQ(d.cmdPages[0]->text(), QStringLiteral("Add New Page"));
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 1u) << "a new show has no page: only \"Add New Page\"";
+    EXPECT_EQ(d.pageTabs->cmdPages[0]->text(), QStringLiteral("Add New Page"));
 
     dialogs().text(kPage);
-    click(d.cmdPages[0]);
-    ASSERT_EQ(d.cmdPages.size(), 2u);
-    click(d.cmdPages[1]);
+    click(d.pageTabs->cmdPages[0]);
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 2u);
+    click(d.pageTabs->cmdPages[1]);
     EXPECT_EQ(d.currentPage, kPage);
     saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-before-new-button")));
 
@@ -495,10 +495,10 @@ TEST_F(PlaybackMode, AFirstPageIsMadeAndANewButtonIsSeenWhereItLands)
     DeskButton *b = d.cmdSequence[size_t(i)];
     ASSERT_TRUE(b->isVisible());
     // It lands in the new-button corner, and nothing of the corner covers it.
-    const QRect corner = d.lblNewButton->geometry();
+    const QRect corner = d.deskLayout->lblNewButton->geometry();
     const QRect button(b->mapTo(&d, QPoint(0, 0)), b->size());
     EXPECT_TRUE(corner.intersects(button)) << "the new button lands in the corner";
-    EXPECT_TRUE(d.lblNewButton->isVisible());
+    EXPECT_TRUE(d.deskLayout->lblNewButton->isVisible());
     const auto seenAt = [&d, b](const QPoint &at) {
         QWidget *w = d.childAt(at);
         return w == b || b->isAncestorOf(w);
@@ -542,8 +542,8 @@ TEST_F(PlaybackMode, ThreeNewButtonsSavedInTurnAreAllSeenAndEachPlays)
     frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
     settle();
     dialogs().text(kPage);
-    click(d.cmdPages[0]);
-    click(d.cmdPages[1]);
+    click(d.pageTabs->cmdPages[0]);
+    click(d.pageTabs->cmdPages[1]);
 
     const QStringList names {QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")};
     auto &manager = frmPlayBackManager::instance();
@@ -588,7 +588,8 @@ TEST_F(PlaybackMode, ThreeNewButtonsSavedInTurnAreAllSeenAndEachPlays)
             EXPECT_TRUE(w == b || b->isAncestorOf(w)) << "covered at " << at.x() << "," << at.y();
         }
     }
-    EXPECT_TRUE(d.lblNewButton->geometry().intersects(places.front())) << "the first lands in the corner";
+    EXPECT_TRUE(d.deskLayout->lblNewButton->geometry().intersects(places.front()))
+        << "the first lands in the corner";
     saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-three-new-buttons")));
 
     // Each one plays its own look.
@@ -689,11 +690,11 @@ TEST_F(PlaybackMode, APageNamedWithAnAmpersandShowsItAsTyped)
     click(frmTop::instance().cmdPlaybackMode);
     frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
     settle();
-    ASSERT_EQ(d.cmdPages.size(), 1u);
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 1u);
     dialogs().text(QStringLiteral("Rock & Roll"));
-    click(d.cmdPages[0]);
-    ASSERT_EQ(d.cmdPages.size(), 2u);
-    ButtonPlus *tab = d.cmdPages[1];
+    click(d.pageTabs->cmdPages[0]);
+    ASSERT_EQ(d.pageTabs->cmdPages.size(), 2u);
+    ButtonPlus *tab = d.pageTabs->cmdPages[1];
     EXPECT_TRUE(tab->text().startsWith(QStringLiteral("Rock && Roll"))) << "doubled: no shortcut marker";
     EXPECT_TRUE(QKeySequence::mnemonic(tab->text()).isEmpty()) << "no Alt shortcut taken from the name";
     EXPECT_EQ(tab->toolTip(), QStringLiteral("Rock & Roll"));
@@ -703,7 +704,7 @@ TEST_F(PlaybackMode, APageNamedWithAnAmpersandShowsItAsTyped)
     writeLook(QStringLiteral("Wash"), 3, 200, QStringLiteral("Rock & Roll"));
     d.loadPageButtons();
     settle();
-    d.pressPageButton(QStringLiteral("Rock & Roll"));
+    d.pageTabs->pressPageButton(QStringLiteral("Rock & Roll"));
     settle();
     EXPECT_EQ(d.currentPage, QStringLiteral("Rock & Roll"));
     press(d, QStringLiteral("Wash"));

@@ -79,8 +79,8 @@ protected:
     {
         d.loadPageButtons();
         settle();
-        ASSERT_GT(d.cmdPages.size(), 1u);
-        click(d.cmdPages[1]);
+        ASSERT_GT(d.pageTabs->cmdPages.size(), 1u);
+        click(d.pageTabs->cmdPages[1]);
         settle();
     }
     static void clickCell(Scheduler &s, int row, int column)

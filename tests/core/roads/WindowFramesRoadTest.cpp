@@ -121,8 +121,8 @@ frmSequenceShortcuts &buttonInTheCorner()
         QString::number(twips::fromPixels(d.width()) - 1200)));
     d.loadPageButtons();
     QApplication::processEvents();
-    if (d.cmdPages.size() > 1)
-        RoadRig::click(d.cmdPages[1]);
+    if (d.pageTabs->cmdPages.size() > 1)
+        RoadRig::click(d.pageTabs->cmdPages[1]);
     return d;
 }
 
@@ -205,25 +205,25 @@ const std::vector<FramedWindow> &framedWindows()
         {"AdjustFades",
             [] {
                 frmSequenceShortcuts &d = buttonInTheCorner();
-                chooseFromButtonMenu(d, d.clkAdjustFadeInFadeOut);
+                chooseFromButtonMenu(d, d.buttonMenu->clkAdjustFadeInFadeOut);
                 return static_cast<QWidget *>(&sequenceProperties::instance());
             }},
         {"AddTimer",
             [] {
                 frmSequenceShortcuts &d = buttonInTheCorner();
-                chooseFromButtonMenu(d, d.clkSetTimer);
+                chooseFromButtonMenu(d, d.buttonMenu->clkSetTimer);
                 return static_cast<QWidget *>(&frmAddTimer::instance());
             }},
         {"MoveCopyButton",
             [] {
                 frmSequenceShortcuts &d = buttonInTheCorner();
-                chooseFromButtonMenu(d, d.clkMoveShortcutPage);
+                chooseFromButtonMenu(d, d.buttonMenu->clkMoveShortcutPage);
                 return static_cast<QWidget *>(&frmSequencePageOptions::instance());
             }},
         {"AssignKey",
             [] {
                 frmSequenceShortcuts &d = buttonInTheCorner();
-                chooseFromButtonMenu(d, d.clkKeyboardShortcuts);
+                chooseFromButtonMenu(d, d.buttonMenu->clkKeyboardShortcuts);
                 return static_cast<QWidget *>(&frmAssignKeyboardShortcut::instance());
             }},
         {"AdvancedFxTool",

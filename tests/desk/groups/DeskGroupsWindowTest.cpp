@@ -112,8 +112,8 @@ protected:
         // The show's pages, and its first page shown through its tab.
         d.loadPageButtons();
         settle();
-        if (d.cmdPages.size() > 1)
-            QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
+        if (d.pageTabs->cmdPages.size() > 1)
+            QTest::mouseClick(d.pageTabs->cmdPages[1], Qt::LeftButton);
         settle();
         dialogs().clearRecord();
         return d;
@@ -367,7 +367,7 @@ TEST_F(DeskGroupsWindowTest, DeleteGroupSaysAFullDiskAndTakesAKeyWrittenTwiceWho
     EXPECT_EQ(stored("2", "left"), QStringLiteral("<none>"));
     EXPECT_EQ(stored("D", "group"), QStringLiteral("1"));
     // Loaded again from the file, the page still has the one group.
-    QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
+    QTest::mouseClick(d.pageTabs->cmdPages[1], Qt::LeftButton);
     settle();
     EXPECT_EQ(d.groupsPane->pageGroupCount, 1);
     EXPECT_EQ(d.groupsPane->lblMaster[1]->text(), QStringLiteral("Back"));
@@ -435,7 +435,7 @@ TEST_F(DeskGroupsWindowTest, ADamagedGroupNumberIsReportedAndTheGroupsBeforeItSt
     frmSequenceShortcuts &d = frmSequenceShortcuts::instance();
     d.show();
     d.loadPageButtons();
-    QTest::mouseClick(d.cmdPages.at(1), Qt::LeftButton);
+    QTest::mouseClick(d.pageTabs->cmdPages.at(1), Qt::LeftButton);
     settle();
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(dialogs().messages()[0].startsWith(
@@ -504,7 +504,7 @@ TEST_F(DeskGroupsWindowTest, ALevelNotYetSavedIsWhatTheDeskReadsBack)
     }
     // Held back, then the page shown again from its file through its tab.
     ASSERT_TRUE(iniWriteBehind().hasPending(pageFile()));
-    QTest::mouseClick(d.cmdPages[1], Qt::LeftButton);
+    QTest::mouseClick(d.pageTabs->cmdPages[1], Qt::LeftButton);
     settle();
     EXPECT_FALSE(iniWriteBehind().hasPending(pageFile()));
     EXPECT_EQ(onDisk("1", "SubMaster"), QStringLiteral("12"));
@@ -545,7 +545,7 @@ TEST_F(DeskGroupsWindowTest, AGroupDeletedRightAfterADimmerMovedLeavesEachLevelW
         if (!d) {
             d = &bringUpDesk();
         } else {
-            QTest::mouseClick(d->cmdPages[1], Qt::LeftButton);
+            QTest::mouseClick(d->pageTabs->cmdPages[1], Qt::LeftButton);
             settle();
         }
         ASSERT_EQ(d->groupsPane->pageGroupCount, 3);

@@ -140,8 +140,8 @@ protected:
     }
     void showPage(frmSequenceShortcuts &d, int tab)
     {
-        ASSERT_LT(tab, int(d.cmdPages.size()));
-        QTest::mouseClick(d.cmdPages[size_t(tab)], Qt::LeftButton);
+        ASSERT_LT(tab, int(d.pageTabs->cmdPages.size()));
+        QTest::mouseClick(d.pageTabs->cmdPages[size_t(tab)], Qt::LeftButton);
         settle();
     }
     // Where the group's cue frame should stand: 5 twips in from the button's corner.
@@ -187,7 +187,7 @@ TEST_F(GroupCueDeskTest, NextAndPreviousMoveTheCueFrameAlongTheRowAndNextWrapsOn
 
     EXPECT_EQ(d.highlightNextButtonInGroup("1"), QStringLiteral("B"));
     EXPECT_EQ(d.cueList->groupHighlightIndex(1), b);
-    EXPECT_EQ(d.returnButtonIndexForGroup(1), b);
+    EXPECT_EQ(d.buttonFaces->returnButtonIndexForGroup(1), b);
     EXPECT_EQ(frame->geometry(), cueRectOf(d, b));
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(d.highlightNextButtonInGroup("1"), QStringLiteral("C"));
@@ -232,7 +232,7 @@ TEST_F(GroupCueDeskTest, GoPressesTheCueStepsItsRunningSequenceAndDoesNothingWit
     EXPECT_EQ(d.buttonState(a), QStringLiteral("on"));
     const int pa = d.returnPlaybackForButton("A");
     ASSERT_GT(pa, 0);
-    EXPECT_FALSE(d.buttonTimer->isActive()) << "the made-up click is no hold";
+    EXPECT_FALSE(d.buttonMoves->buttonTimer->isActive()) << "the made-up click is no hold";
     EXPECT_EQ(frmPageSubmasters::instance().currentSequence(1), QStringLiteral("A"));
     EXPECT_EQ(runUntil(1, 200), 200) << "A's level at the USB-DMX interface";
     EXPECT_FALSE(manager.playbackWithNumber(pa)->engine().overRideCrossFadeTimes());

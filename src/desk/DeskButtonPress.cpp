@@ -1,6 +1,8 @@
 // The button desk's triggering: the one click every input presses a button with, the
 // press and release of sequence buttons, the lock, the page releases and the start-up
 // restore from the show's shortcutsStatus.ini.
+#include "desk/DeskButtonPress.h"
+
 #include "desk/frmSequenceShortcuts.h"
 
 #include "core/DeskError.h"
@@ -51,48 +53,53 @@ QString relativeSequenceName(const QString &page, const QString &name)
 
 } // namespace
 
-void frmSequenceShortcuts::forgetPressed(const QString &sequenceFile)
+DeskButtonPress::DeskButtonPress(frmSequenceShortcuts &desk)
+    : desk_(desk)
 {
-    std::erase_if(pressedButtons, [&](const PressedButton &b) { return b.sequenceFile == sequenceFile; });
 }
 
-void frmSequenceShortcuts::cmdSequence_MouseUp(
-    int32_t index, int32_t button, int32_t shift, double x, double y)
+void DeskButtonPress::forgetPressed(const QString &sequenceFile)
+{
+    std::erase_if(desk_.pressedButtons,
+        [&](const frmSequenceShortcuts::PressedButton &b) { return b.sequenceFile == sequenceFile; });
+}
+
+void DeskButtonPress::cmdSequence_MouseUp(int32_t index, int32_t button, int32_t shift, double x, double y)
 {
     using buttonPress::Action;
-    buttonTimer->stop();
-    holdTicks_ = 0;
-    heldButton_ = 0;
+    desk_.buttonMoves->buttonTimer->stop();
+    desk_.buttonMoves->holdTicks_ = 0;
+    desk_.buttonMoves->heldButton_ = 0;
     try {
-        if (index < 0 || index >= int32_t(cmdSequence.size()))
+        if (index < 0 || index >= int32_t(desk_.cmdSequence.size()))
             throw DeskError(QStringLiteral("Control array element '%1' doesn't exist").arg(index));
-        const QString name = buttonName(index);
-        lastButtonName = name;
-        lastButtonIndex = index;
+        const QString name = desk_.buttonName(index);
+        desk_.lastButtonName = name;
+        desk_.lastButtonIndex = index;
         buttonPress::Click click;
-        click.pageMode = pageButtonMode;
-        click.state = buttonState(index);
+        click.pageMode = desk_.pageButtonMode;
+        click.state = desk_.buttonState(index);
         click.index = index;
         click.button = button;
         click.x = x;
         click.y = y;
-        click.playback = index > 0 ? returnPlaybackForButton(name) : 0;
-        click.moving = movingButtonIndex != 0;
+        click.playback = index > 0 ? desk_.returnPlaybackForButton(name) : 0;
+        click.moving = desk_.buttonMoves->movingButtonIndex != 0;
         const buttonPress::Decision d = buttonPress::decide(click);
-        theCurrentY = d.currentY;
+        desk_.theCurrentY = d.currentY;
         switch (d.action) {
         case Action::None:
             break;
         case Action::OpenMenu:
-            clkMenu->popup(QCursor::pos());
+            desk_.clkMenu->popup(QCursor::pos());
             break;
         case Action::SceneList:
             // A button whose playback has gone has no scenes to offer; an old list would
             // step another playback.
             if (click.playback > 0) {
                 desk().currentPlayback = click.playback;
-                fillSceneList(click.playback);
-                showSceneList(index);
+                desk_.buttonFaces->fillSceneList(click.playback);
+                desk_.buttonFaces->showSceneList(index);
             }
             break;
         case Action::ToggleLock:
@@ -101,7 +108,7 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
         case Action::Press:
         case Action::Release:
             pressSequenceButton(index, d.stack ? 1 : 0, shift);
-            hideSceneList();
+            desk_.buttonFaces->hideSceneList();
             break;
         case Action::ReleasePage:
             releaseAllAndCreateNew(true);
@@ -110,16 +117,16 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
             releaseAllAndCreateNew(false);
             break;
         case Action::StartAutoPilot:
-            frmAutoPilot->startAutoPilotButton(index);
+            desk_.frmAutoPilot->startAutoPilotButton(index);
             break;
         case Action::StopAutoPilot:
-            frmAutoPilot->stopAutoPilotButton(index);
+            desk_.frmAutoPilot->stopAutoPilotButton(index);
             break;
         case Action::MultiOn:
-            multiPane->multiButtonOn(index, d.stack);
+            desk_.multiPane->multiButtonOn(index, d.stack);
             break;
         case Action::MultiOff:
-            multiPane->multiButtonOff(index);
+            desk_.multiPane->multiButtonOff(index);
             break;
         case Action::TimelineOn:
             // Also from the start-up's restore: a schedule that ran at the last close runs again.
@@ -134,82 +141,83 @@ void frmSequenceShortcuts::cmdSequence_MouseUp(
     }
 }
 
-void frmSequenceShortcuts::startTimelineButton(int32_t index)
+void DeskButtonPress::startTimelineButton(int32_t index)
 {
     releaseAllOnPage(-1);
     Main::instance().schedulerclick_Click();
     Scheduler &scheduler = Scheduler::instance();
     // The button's file, whatever the case of its extension.
-    const QString name = buttonName(index).trimmed();
-    QString path = QDir(pageFolder(currentPage)).filePath(name + QStringLiteral(".QSC"));
-    for (const deskPages::ButtonFile &f : deskPages::listButtonFiles(pageFolder(currentPage)))
+    const QString name = desk_.buttonName(index).trimmed();
+    QString path = QDir(desk_.pageFolder(desk_.currentPage)).filePath(name + QStringLiteral(".QSC"));
+    for (const deskPages::ButtonFile &f : deskPages::listButtonFiles(desk_.pageFolder(desk_.currentPage)))
         if (f.kind == deskPages::ButtonKind::Timeline && f.name == name)
-            path = QDir(pageFolder(currentPage)).filePath(f.fileName);
+            path = QDir(desk_.pageFolder(desk_.currentPage)).filePath(f.fileName);
     scheduler.loadschedule(path);
     scheduler.Command2_Click(0);
-    refreshPageOnly();
+    desk_.refreshPageOnly();
 }
 
-void frmSequenceShortcuts::stopTimelineButton()
+void DeskButtonPress::stopTimelineButton()
 {
     if (Scheduler::isLoaded()) {
         Scheduler &scheduler = Scheduler::instance();
         scheduler.Command2_Click(1);
         scheduler.exitschedulerclick_Click();
     }
-    refreshPageOnly();
+    desk_.refreshPageOnly();
 }
 
-void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag, int32_t crossFade)
+void DeskButtonPress::pressSequenceButton(int32_t index, int32_t stackFlag, int32_t crossFade)
 {
     try {
         // While the Auto Pilot wizard collects, every press becomes a step.
-        multiPane->recordPressInList(index, stackFlag);
-        const QString state = buttonState(index);
-        const QString name = buttonName(index).trimmed();
+        desk_.multiPane->recordPressInList(index, stackFlag);
+        const QString state = desk_.buttonState(index);
+        const QString name = desk_.buttonName(index).trimmed();
         auto &manager = frmPlayBackManager::instance();
         if (state == QStringLiteral("off")) {
             // A button whose sequence has gone stays off: it must not take over whatever
             // the last press loaded.
-            const QString file = QDir(pageFolder(currentPage)).filePath(name + QStringLiteral(".QSQ"));
+            const QString file
+                = QDir(desk_.pageFolder(desk_.currentPage)).filePath(name + QStringLiteral(".QSQ"));
             if (!QFileInfo::exists(file)) {
                 showMessage(QStringLiteral("The sequence of button \"%1\" is missing: %2").arg(name, file));
                 return;
             }
             if (stackFlag != 1) {
-                multiPane->releaseAllMultiOnPage(index, false);
+                desk_.multiPane->releaseAllMultiOnPage(index, false);
                 releaseAllOnPage(index);
             }
             auto record = std::make_shared<clsSequence>();
-            const QPointF at = buttonPlace(index);
-            const int32_t group = groupsPane->returnGroupAtPoint(at.x(), at.y());
-            record->setMyPage(currentPage);
+            const QPointF at = desk_.buttonPlace(index);
+            const int32_t group = desk_.groupsPane->returnGroupAtPoint(at.x(), at.y());
+            record->setMyPage(desk_.currentPage);
             record->setTheName(name);
             record->setMyButtonGroup(QString::number(group));
             record->setMyIndex(index);
             int32_t playback = 0;
             if (!executecmdSequence(index, playback, crossFade, getSequenceGroupLevel(*record)))
                 return;
-            setButtonStatus(index, QStringLiteral("on"));
+            desk_.setButtonStatus(index, QStringLiteral("on"));
             record->setMyPlayback(playback);
             record->setCurrentX(float(at.x()));
             record->setCurrentY(float(at.y()));
-            groupsPane->highlightFirstButtonInGroup(group, index);
+            desk_.groupsPane->highlightFirstButtonInGroup(group, index);
             frmPageSubmasters::instance().setGroupsCurrrentSequence(group, name);
             // A name registered from another page keeps its first record.
-            lightWingGroupStrip(record, name);
-            forgetPressed(relativeSequenceName(currentPage, name));
-            pressedButtons.push_back({relativeSequenceName(currentPage, name), playback});
-            setButtonFaceMark(index);
-            drawButtonFace(index, false, QString());
+            desk_.lightWingGroupStrip(record, name);
+            forgetPressed(relativeSequenceName(desk_.currentPage, name));
+            desk_.pressedButtons.push_back({relativeSequenceName(desk_.currentPage, name), playback});
+            desk_.setButtonFaceMark(index);
+            desk_.buttonFaces->drawButtonFace(index, false, QString());
         } else if (state == QStringLiteral("on")) {
             int32_t playback = 0;
-            manager.returnIfFilenameIsLoaded(relativeSequenceName(currentPage, name), playback);
+            manager.returnIfFilenameIsLoaded(relativeSequenceName(desk_.currentPage, name), playback);
             desk().currentPlayback = playback;
             if (playback > 0 && manager.reportPlayBackPriority(playback) >= 10) {
-                holdTicks_ = 0;
-                heldButton_ = 0;
-                buttonTimer->stop();
+                desk_.buttonMoves->holdTicks_ = 0;
+                desk_.buttonMoves->heldButton_ = 0;
+                desk_.buttonMoves->buttonTimer->stop();
                 showMessage(QStringLiteral("Button is Locked Please Unlock to Release"));
                 return;
             }
@@ -218,24 +226,23 @@ void frmSequenceShortcuts::pressSequenceButton(int32_t index, int32_t stackFlag,
                 manager.setPlaybackPriority(playback, 5, false);
                 manager.hidePlayback(playback);
             }
-            shortcutCollection.remove(name);
-            forgetPressed(relativeSequenceName(currentPage, name));
+            desk_.shortcutCollection.remove(name);
+            forgetPressed(relativeSequenceName(desk_.currentPage, name));
             // No video can play before the video window is loaded: asking loads nothing.
             if (frmMediaPlayer::isLoaded())
                 frmMediaPlayer::instance().checkIfINeedToStopVideo(name);
-            drawButtonFace(index, true, QString());
+            desk_.buttonFaces->drawButtonFace(index, true, QString());
         }
     } catch (const std::exception &e) {
         showMessage(describeError(e) + QStringLiteral(" cmdSequence"));
     }
 }
 
-bool frmSequenceShortcuts::executecmdSequence(
-    int32_t index, int32_t &playback, int32_t crossFade, int32_t level)
+bool DeskButtonPress::executecmdSequence(int32_t index, int32_t &playback, int32_t crossFade, int32_t level)
 {
     playback = 0;
-    const QString file
-        = QDir(pageFolder(currentPage)).filePath(buttonName(index).trimmed() + QStringLiteral(".QSQ"));
+    const QString file = QDir(desk_.pageFolder(desk_.currentPage))
+                             .filePath(desk_.buttonName(index).trimmed() + QStringLiteral(".QSQ"));
     if (!QFileInfo::exists(file))
         return false;
     auto &manager = frmPlayBackManager::instance();
@@ -252,11 +259,11 @@ bool frmSequenceShortcuts::executecmdSequence(
     playback = got;
     // Playbacks started from the desk run without a window of their own.
     manager.hidePlayback(got);
-    setFocus();
+    desk_.setFocus();
     return true;
 }
 
-int32_t frmSequenceShortcuts::getSequenceGroupLevel(const clsSequence &record) const
+int32_t DeskButtonPress::getSequenceGroupLevel(const clsSequence &record) const
 {
     try {
         const int32_t group = record.myButtonGroup().toInt();
@@ -269,91 +276,92 @@ int32_t frmSequenceShortcuts::getSequenceGroupLevel(const clsSequence &record) c
     }
 }
 
-void frmSequenceShortcuts::releaseAllOnPage(int32_t callingIndex)
+void DeskButtonPress::releaseAllOnPage(int32_t callingIndex)
 {
     auto &manager = frmPlayBackManager::instance();
     QPointF at(0, 0);
     if (callingIndex > 0)
-        at = buttonPlace(callingIndex);
-    const int32_t callingGroup = groupsPane->returnGroupAtPoint(at.x(), at.y());
-    const PageSettings settings = PageSettings::ofPage(desk().currentShowName, currentPage);
-    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i) {
+        at = desk_.buttonPlace(callingIndex);
+    const int32_t callingGroup = desk_.groupsPane->returnGroupAtPoint(at.x(), at.y());
+    const PageSettings settings = PageSettings::ofPage(desk().currentShowName, desk_.currentPage);
+    for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i) {
         // One bad button must not keep the rest of the page playing.
         try {
-            if (buttonState(i) != QStringLiteral("on"))
+            if (desk_.buttonState(i) != QStringLiteral("on"))
                 continue;
-            const QString name = buttonName(i);
-            const int32_t pb = returnPlaybackForButton(name);
+            const QString name = desk_.buttonName(i);
+            const int32_t pb = desk_.returnPlaybackForButton(name);
             if (pb <= 0 || manager.reportPlayBackPriority(pb) == 10)
                 continue;
             if (callingIndex != -1 && settings.buttonGroup(name) != callingGroup)
                 continue;
-            shortcutCollection.remove(name.trimmed());
-            forgetPressed(relativeSequenceName(currentPage, name));
+            desk_.shortcutCollection.remove(name.trimmed());
+            forgetPressed(relativeSequenceName(desk_.currentPage, name));
             manager.fadeOutSequence(int16_t(pb));
-            drawButtonFace(i, true, QString());
+            desk_.buttonFaces->drawButtonFace(i, true, QString());
         } catch (const std::exception &) {
             continue;
         }
     }
 }
 
-void frmSequenceShortcuts::releaseAllAndCreateNew(bool release)
+void DeskButtonPress::releaseAllAndCreateNew(bool release)
 {
     if (!release) {
-        currentMultiEditing.clear();
+        desk_.currentMultiEditing.clear();
         frmStartWizard::openTask();
         return;
     }
-    multiPane->releaseAllMultiOnPage(0, true);
+    desk_.multiPane->releaseAllMultiOnPage(0, true);
     releaseAllOnPage(-1);
-    frmAutoPilot->stopAutoPilot();
+    desk_.frmAutoPilot->stopAutoPilot();
     stopTimelineButtons();
 }
 
-bool frmSequenceShortcuts::isButtonLocked(int32_t index) const
+bool DeskButtonPress::isButtonLocked(int32_t index) const
 {
-    const int32_t pb = returnPlaybackForButton(buttonName(index));
+    const int32_t pb = desk_.returnPlaybackForButton(desk_.buttonName(index));
     return pb > 0 && frmPlayBackManager::instance().reportPlayBackPriority(pb) == 10;
 }
 
-bool frmSequenceShortcuts::isButtonAudioTriggered(int32_t index) const
+bool DeskButtonPress::isButtonAudioTriggered(int32_t index) const
 {
-    const int32_t pb = returnPlaybackForButton(buttonName(index));
+    const int32_t pb = desk_.returnPlaybackForButton(desk_.buttonName(index));
     return pb > 0 && frmPlayBackManager::instance().returnChaseType(pb) == 2;
 }
 
-void frmSequenceShortcuts::toggleButtonLock(int32_t index, int32_t playback)
+void DeskButtonPress::toggleButtonLock(int32_t index, int32_t playback)
 {
     if (playback <= 0)
         return;
     const bool lock = !isButtonLocked(index);
     frmPlayBackManager::instance().setPlaybackPriority(playback, lock ? 10 : 5, true);
-    setButtonFaceMark(index);
-    drawButtonFace(index, false, QString());
+    desk_.setButtonFaceMark(index);
+    desk_.buttonFaces->drawButtonFace(index, false, QString());
     setButtonLocked(lock, index);
 }
 
-void frmSequenceShortcuts::setButtonLocked(bool locked, int32_t index)
+void DeskButtonPress::setButtonLocked(bool locked, int32_t index)
 {
-    miscGlobalFunctions::writeIniString(statusFilePath(), buttonName(index), QStringLiteral("Locked"),
+    miscGlobalFunctions::writeIniString(statusFilePath(), desk_.buttonName(index), QStringLiteral("Locked"),
         locked ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-void frmSequenceShortcuts::colourPageTabs()
+void DeskButtonPress::colourPageTabs()
 {
-    for (size_t i = 1; i < cmdPages.size(); ++i) {
+    for (size_t i = 1; i < desk_.pageTabs->cmdPages.size(); ++i) {
         bool playing = false;
-        for (const SequenceCollection::Entry &e : shortcutCollection.entries())
-            playing = playing || e.record->myPage().trimmed() == cmdPages[i]->toolTip();
-        cmdPages[i]->setThemeColor(playing ? kShownTabColour : kTabColour);
+        for (const SequenceCollection::Entry &e : desk_.shortcutCollection.entries())
+            playing = playing || e.record->myPage().trimmed() == desk_.pageTabs->cmdPages[i]->toolTip();
+        desk_.pageTabs->cmdPages[i]->setThemeColor(
+            playing ? frmSequenceShortcuts::kShownTabColour : frmSequenceShortcuts::kTabColour);
     }
 }
 
-void frmSequenceShortcuts::stopTimelineButtons()
+void DeskButtonPress::stopTimelineButtons()
 {
-    for (int32_t i = 1; i <= currentPageButtonCount && i < int32_t(cmdSequence.size()); ++i)
-        if (buttonState(i) == QStringLiteral("timeline on"))
+    for (int32_t i = 1; i <= desk_.currentPageButtonCount && i < int32_t(desk_.cmdSequence.size()); ++i)
+        if (desk_.buttonState(i) == QStringLiteral("timeline on"))
             cmdSequence_MouseUp(i, 1, 0, 501, 0);
 }
 
@@ -386,29 +394,30 @@ IniFile readStatus(const QString &path)
 
 } // namespace
 
-void frmSequenceShortcuts::startUpSequencesFromIniFile()
+void DeskButtonPress::startUpSequencesFromIniFile()
 {
     const QString statusFile = statusFilePath();
     try {
-        loadPageButtons();
+        desk_.loadPageButtons();
         // The file is read once, and again only after a press, which may have written it
         // (a release page switches its other buttons off).
         IniFile status = readStatus(statusFile);
         QSet<QString> recordedOn = pagesRecordedOn(status);
-        for (int32_t tab = 1; tab < int32_t(cmdPages.size()); ++tab) {
+        for (int32_t tab = 1; tab < int32_t(desk_.pageTabs->cmdPages.size()); ++tab) {
             // A page is read from its folder only when it has a button to press again, or
             // a sequence of it already plays (its record belongs in shortcutCollection): a
             // desk of hundreds of pages starts as fast as one of a few.
-            const QString tabPage = cmdPages[size_t(tab)]->toolTip();
-            if (!recordedOn.contains(tabPage.trimmed().toCaseFolded()) && !pageHasLoadedSequence(tabPage))
+            const QString tabPage = desk_.pageTabs->cmdPages[size_t(tab)]->toolTip();
+            if (!recordedOn.contains(tabPage.trimmed().toCaseFolded())
+                && !desk_.pageHasLoadedSequence(tabPage))
                 continue;
             // Each page is loaded hidden, without its groups: the walk needs only the
             // buttons' names and states.
-            restoreRunning = true;
-            cmdPages_Click(tab);
-            const QString page = currentPage;
-            for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
-                const QString name = buttonName(i);
+            desk_.restoreRunning = true;
+            desk_.pageTabs->cmdPages_Click(tab);
+            const QString page = desk_.currentPage;
+            for (int32_t i = 1; i <= desk_.currentPageButtonCount; ++i) {
+                const QString name = desk_.buttonName(i);
                 const QString recorded
                     = status.value(name, page).value_or(QString()).left(IniFile::kMaxValueLength);
                 const QString locked = status.value(name, QStringLiteral("Locked"))
@@ -417,13 +426,13 @@ void frmSequenceShortcuts::startUpSequencesFromIniFile()
                 if (locked != QStringLiteral("True") && locked != QStringLiteral("False"))
                     throw DeskError(
                         QStringLiteral("Type mismatch (\"Locked\" of %1: \"%2\")").arg(name, locked));
-                const QString now = buttonState(i);
+                const QString now = desk_.buttonState(i);
                 bool pressed = false;
                 if (recorded == QStringLiteral("on")) {
                     if (now == QStringLiteral("on"))
                         continue;
                     cmdSequence_MouseUp(i, 1, 0, 0, 700);
-                    if (locked == QStringLiteral("True") && buttonState(i) == QStringLiteral("on"))
+                    if (locked == QStringLiteral("True") && desk_.buttonState(i) == QStringLiteral("on"))
                         cmdSequence_MouseUp(i, 1, 0, 1000, 1000);
                     pressed = true;
                 } else if (recorded == QStringLiteral("multi on") || recorded == QStringLiteral("auto on")
@@ -440,13 +449,13 @@ void frmSequenceShortcuts::startUpSequencesFromIniFile()
                 }
             }
         }
-        restoreRunning = false;
-        firstLoad = true;
+        desk_.restoreRunning = false;
+        desk_.firstLoad = true;
         // The desk shows its first page after the walk.
-        if (cmdPages.size() > 1)
-            cmdPages_Click(1);
+        if (desk_.pageTabs->cmdPages.size() > 1)
+            desk_.pageTabs->cmdPages_Click(1);
     } catch (const std::exception &e) {
-        restoreRunning = false;
+        desk_.restoreRunning = false;
         showMessage(QStringLiteral("StartupSequence: ") + describeError(e));
     }
 }

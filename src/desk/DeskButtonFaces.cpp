@@ -2,6 +2,8 @@
 // bindings and timer, the wing lights that follow it, the playbacks brought in line with
 // the pressed buttons, the mouse-down with its bump behaviour, double clicks and arrow keys,
 // the scene list of a playing button, and the binding lookups the labels and menus use.
+#include "desk/DeskButtonFaces.h"
+
 #include "desk/frmSequenceShortcuts.h"
 
 #include "core/BasicNumbers.h"
@@ -41,28 +43,34 @@ QString loadedName(const QString &page, const QString &name)
 // Faces
 // ---------------------------------------------------------------------------------------
 
-bool frmSequenceShortcuts::isButtonTimerActive(const QString &name, const QString &page) const
+DeskButtonFaces::DeskButtonFaces(frmSequenceShortcuts &desk)
+    : desk_(desk)
+{
+}
+
+bool DeskButtonFaces::isButtonTimerActive(const QString &name, const QString &page) const
 {
     // The shown page's marks are read once per change of the file, not once per face.
-    if (page == currentPage)
-        return buttonTimers->hasTimerMark(name);
+    if (page == desk_.currentPage)
+        return desk_.buttonTimers->hasTimerMark(name);
     return ButtonTimers(ButtonTimers::fileOfShow(desk().currentShowName))
         .activeButtons(page)
         .contains(name.toLower());
 }
 
-buttonFace::Inputs frmSequenceShortcuts::faceInputs(int32_t index, bool fading) const
+buttonFace::Inputs DeskButtonFaces::faceInputs(int32_t index, bool fading) const
 {
-    const DeskButton *b = cmdSequence[size_t(index)];
+    const DeskButton *b = desk_.cmdSequence[size_t(index)];
     buttonFace::Inputs in;
     in.name = b->toolTip();
     in.state = b->tag;
     in.fading = fading;
     // A key an older file binds by its character shows as the key it is ("Key:F1").
-    in.assignment = shortcutBindings::currentKeyName(getMyKeyboardShortcut(index, QString()));
-    if (controlWingEnabled())
+    in.assignment
+        = shortcutBindings::currentKeyName(desk_.keyBindings->getMyKeyboardShortcut(index, QString()));
+    if (desk_.controlWingEnabled())
         in.wingLabel = buttonFace::wingKeyLabel(in.assignment);
-    in.timerActive = isButtonTimerActive(in.name, currentPage);
+    in.timerActive = isButtonTimerActive(in.name, desk_.currentPage);
     in.nameWidth = b->nameWidthTwips(in.name.trimmed());
     in.lineHeight = b->lineHeightTwips();
     in.width = twips::fromPixels(b->width());
@@ -71,15 +79,16 @@ buttonFace::Inputs frmSequenceShortcuts::faceInputs(int32_t index, bool fading) 
     return in;
 }
 
-void frmSequenceShortcuts::drawButtonFace(int32_t index, bool fading, const QString &)
+void DeskButtonFaces::drawButtonFace(int32_t index, bool fading, const QString &)
 {
-    if (index < 0 || index >= int32_t(cmdSequence.size()))
+    if (index < 0 || index >= int32_t(desk_.cmdSequence.size()))
         return;
-    DeskButton *b = cmdSequence[size_t(index)];
-    if (controlWingEnabled() && isVisible()) {
+    DeskButton *b = desk_.cmdSequence[size_t(index)];
+    if (desk_.controlWingEnabled() && desk_.isVisible()) {
         // The wing key bound to the button shows whether it plays. The light follows the
         // button's MIDI binding even when a key is bound to it as well.
-        const QString midi = shortcutBindings::midiBinding(desk().currentShowName, currentPage, b->toolTip());
+        const QString midi
+            = shortcutBindings::midiBinding(desk().currentShowName, desk_.currentPage, b->toolTip());
         if (const auto light = buttonFace::wingLight(midi, b->tag)) {
             if (light->on)
                 MIDIEngine::sendWingNoteOn(1, light->note, light->velocity);
@@ -91,11 +100,11 @@ void frmSequenceShortcuts::drawButtonFace(int32_t index, bool fading, const QStr
     b->setFaceLayout(buttonFace::layOut(faceInputs(index, fading)));
 }
 
-void frmSequenceShortcuts::refreshCurrentlyPlaying()
+void DeskButtonFaces::refreshCurrentlyPlaying()
 {
     auto &manager = frmPlayBackManager::instance();
     QStringList ended;
-    for (const SequenceCollection::Entry &e : shortcutCollection.entries()) {
+    for (const SequenceCollection::Entry &e : desk_.shortcutCollection.entries()) {
         const clsSequence &record = *e.record;
         int32_t n = 0;
         if (!manager.returnIfFilenameIsLoaded(loadedName(record.myPage(), record.theName()), n)) {
@@ -107,132 +116,93 @@ void frmSequenceShortcuts::refreshCurrentlyPlaying()
         }
         if (n > 0)
             manager.refreshPlaybackChannels(n);
-        if (controlWingEnabled() && record.myPage() == currentPage) {
+        if (desk_.controlWingEnabled() && record.myPage() == desk_.currentPage) {
             const double group = basic::val(record.myButtonGroup());
             MIDIEngine::sendWingNoteOn(1, int32_t(basic::roundHalfEven((group - 1) * 5 + 52)), 127);
         }
     }
     for (const QString &key : ended)
-        shortcutCollection.remove(key);
-    colourPageTabs();
+        desk_.shortcutCollection.remove(key);
+    desk_.buttonPress->colourPageTabs();
     // The desk's own list of pressed sequences follows the playbacks too, and the faces
     // of the page show what now plays.
-    for (PressedButton &b : pressedButtons) {
+    for (frmSequenceShortcuts::PressedButton &b : desk_.pressedButtons) {
         int32_t n = 0;
         b.playback = manager.returnIfFilenameIsLoaded(b.sequenceFile, n) ? n : 0;
     }
-    refreshPage();
+    desk_.refreshPage();
 }
 
 // ---------------------------------------------------------------------------------------
 // Lookups
 // ---------------------------------------------------------------------------------------
 
-QString frmSequenceShortcuts::getMyKeyboardShortcut(int32_t index, const QString &name) const
+int32_t DeskButtonFaces::returnButtonIndexForGroup(int32_t theGroup) const
 {
-    try {
-        const QString section = index > 0 ? buttonName(index) : name;
-        const QString show = desk().currentShowName;
-        const QString key = shortcutBindings::keyboardBinding(show, currentPage, section);
-        return key.isEmpty() ? shortcutBindings::midiBinding(show, currentPage, section) : key;
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("Error getting Keyboard Shortcut:") + describeError(e));
-        return {};
-    }
-}
-
-namespace {
-
-QString triggerLatch(const QString &file, const QString &section, const QString &button)
-{
-    try {
-        return miscGlobalFunctions::readIniString(
-            file, section, QStringLiteral("Trigger") + button, QString())
-            .trimmed();
-    } catch (const std::exception &) {
-        return {};
-    }
-}
-
-} // namespace
-
-QString frmSequenceShortcuts::getMyKeyboardShortcutLatch(const QString &section, int32_t index) const
-{
-    return triggerLatch(deskPages::keyboardShortcutsFile(desk().currentShowName), section,
-        index > 0 ? buttonName(index) : QString());
-}
-
-QString frmSequenceShortcuts::getMyMIDIAssignmentLatch(const QString &section, int32_t index) const
-{
-    return triggerLatch(deskPages::midiShortcutsFile(desk().currentShowName), section,
-        index > 0 ? buttonName(index) : QString());
-}
-
-int32_t frmSequenceShortcuts::returnButtonIndexForGroup(int32_t theGroup) const
-{
-    return cueList->groupHighlightIndex(theGroup);
+    return desk_.cueList->groupHighlightIndex(theGroup);
 }
 
 // ---------------------------------------------------------------------------------------
 // Input handlers
 // ---------------------------------------------------------------------------------------
 
-bool frmSequenceShortcuts::isBumpButton(const QString &name) const
+bool DeskButtonFaces::isBumpButton(const QString &name) const
 {
-    if (desk().currentShowName.isEmpty() || currentPage.isEmpty())
+    if (desk().currentShowName.isEmpty() || desk_.currentPage.isEmpty())
         return false;
-    return PageSettings::ofPage(desk().currentShowName, currentPage).isBump(name);
+    return PageSettings::ofPage(desk().currentShowName, desk_.currentPage).isBump(name);
 }
 
-void frmSequenceShortcuts::cmdSequence_MouseDown(
-    int32_t index, int32_t button, int32_t shift, double x, double y)
+void DeskButtonFaces::cmdSequence_MouseDown(int32_t index, int32_t button, int32_t shift, double x, double y)
 {
-    if (movingButtonIndex > 0)
+    if (desk_.buttonMoves->movingButtonIndex > 0)
         return;
     try {
-        lastButtonName = buttonName(index);
-        lastButtonIndex = index;
+        desk_.lastButtonName = desk_.buttonName(index);
+        desk_.lastButtonIndex = index;
         if (button == 1) {
-            heldButton_ = index;
-            holdTicks_ = 0;
-            buttonTimer->start();
+            desk_.buttonMoves->heldButton_ = index;
+            desk_.buttonMoves->holdTicks_ = 0;
+            desk_.buttonMoves->buttonTimer->start();
         } else if (button == 2) {
-            heldButton_ = 0;
-            holdTicks_ = 0;
-            buttonTimer->stop();
+            desk_.buttonMoves->heldButton_ = 0;
+            desk_.buttonMoves->holdTicks_ = 0;
+            desk_.buttonMoves->buttonTimer->stop();
         }
         // A bump button plays while the mouse button is held on it: it goes on here and
         // the release that follows lets it go again. The dispatch ends the hold, so a bump
         // button is never lifted to be moved.
-        if (index > 0 && isBumpButton(lastButtonName) && !buttonState(index).endsWith(QStringLiteral("on")))
-            cmdSequence_MouseUp(index, button, shift, x, y);
+        if (index > 0 && isBumpButton(desk_.lastButtonName)
+            && !desk_.buttonState(index).endsWith(QStringLiteral("on")))
+            desk_.buttonPress->cmdSequence_MouseUp(index, button, shift, x, y);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in Sequence Button Event. Error Description:") + describeError(e));
     }
 }
 
-void frmSequenceShortcuts::cmdSequence_DblClick(int32_t index)
+void DeskButtonFaces::cmdSequence_DblClick(int32_t index)
 {
     try {
         // The double click stands in for the second press of a bump button.
-        if (index > 0 && isBumpButton(lastButtonName) && !buttonState(index).endsWith(QStringLiteral("on")))
-            cmdSequence_MouseUp(index, 1, 0, 0, 0);
+        if (index > 0 && isBumpButton(desk_.lastButtonName)
+            && !desk_.buttonState(index).endsWith(QStringLiteral("on")))
+            desk_.buttonPress->cmdSequence_MouseUp(index, 1, 0, 0, 0);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral(" Error in Sequence Button Event. Error Description:") + describeError(e));
     }
 }
 
-void frmSequenceShortcuts::cmdSequence_KeyDown(int32_t index, int32_t keyCode, int32_t)
+void DeskButtonFaces::cmdSequence_KeyDown(int32_t index, int32_t keyCode, int32_t)
 {
-    if (index <= 0 || index >= int32_t(cmdSequence.size()))
+    if (index <= 0 || index >= int32_t(desk_.cmdSequence.size()))
         return;
     int32_t playback = 0;
     if (frmPlayBackManager::instance().returnIfFilenameIsLoaded(
-            loadedName(currentPage, buttonName(index)), playback))
+            loadedName(desk_.currentPage, desk_.buttonName(index)), playback))
         stepPlaybackFromKey(keyCode, playback);
 }
 
-void frmSequenceShortcuts::stepPlaybackFromKey(int32_t keyCode, int32_t playback)
+void DeskButtonFaces::stepPlaybackFromKey(int32_t keyCode, int32_t playback)
 {
     if (playback <= 0)
         return;
@@ -256,10 +226,10 @@ void frmSequenceShortcuts::stepPlaybackFromKey(int32_t keyCode, int32_t playback
 // The scene list of a playing button
 // ---------------------------------------------------------------------------------------
 
-void frmSequenceShortcuts::fillSceneList(int32_t playback)
+void DeskButtonFaces::fillSceneList(int32_t playback)
 {
     if (!cmdSceneList) {
-        cmdSceneList = new QMenu(QStringLiteral("cmdSceneList"), this);
+        cmdSceneList = new QMenu(QStringLiteral("cmdSceneList"), &desk_);
         cmdSceneList->setObjectName(QStringLiteral("cmdSceneList"));
     }
     cmdSceneList->clear();
@@ -292,27 +262,27 @@ void frmSequenceShortcuts::fillSceneList(int32_t playback)
             choice->addAction(a);
         }
         const QString caption = list.captions[i];
-        connect(a, &QAction::triggered, this,
+        QObject::connect(a, &QAction::triggered, &desk_,
             [this, position, caption] { cmdSceneList_ItemClick(position, caption); });
     }
 }
 
-void frmSequenceShortcuts::showSceneList(int32_t index)
+void DeskButtonFaces::showSceneList(int32_t index)
 {
-    if (!cmdSceneList || index <= 0 || index >= int32_t(cmdSequence.size()))
+    if (!cmdSceneList || index <= 0 || index >= int32_t(desk_.cmdSequence.size()))
         return;
-    const QPoint at = cmdSequence[size_t(index)]->pos()
+    const QPoint at = desk_.cmdSequence[size_t(index)]->pos()
         + QPoint(twips::toPixelsRounded(20.0), twips::toPixelsRounded(750.0));
-    cmdSceneList->popup(mapToGlobal(at));
+    cmdSceneList->popup(desk_.mapToGlobal(at));
 }
 
-void frmSequenceShortcuts::hideSceneList()
+void DeskButtonFaces::hideSceneList()
 {
     if (cmdSceneList)
         cmdSceneList->hide();
 }
 
-void frmSequenceShortcuts::cmdSceneList_ItemClick(int32_t position, const QString &caption)
+void DeskButtonFaces::cmdSceneList_ItemClick(int32_t position, const QString &caption)
 {
     hideSceneList();
     auto &manager = frmPlayBackManager::instance();

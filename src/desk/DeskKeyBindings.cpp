@@ -1,10 +1,12 @@
 // The desk's key bindings: every window hands its key-down and key-up to the key dispatch,
 // which asks the desk first. The show's keyboardShortcuts.ini is read afresh for every key,
 // so a binding works the moment the assignment dialog has stored it.
+#include "desk/DeskKeyBindings.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/miscGlobalFunctions.h"
 #include "desk/DeskKeyDispatch.h"
+
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/DeskPages.h"
 #include "desk/model/ShortcutBindings.h"
@@ -30,45 +32,50 @@ bool endsIn(const QString &text, const QString &end)
 
 } // namespace
 
-void frmSequenceShortcuts::connectBindings()
+DeskKeyBindings::DeskKeyBindings(frmSequenceShortcuts &desk)
+    : desk_(desk)
 {
-    QPointer<frmSequenceShortcuts> self(this);
+}
+
+void DeskKeyBindings::connectBindings()
+{
+    QPointer<frmSequenceShortcuts> self(&desk_);
     deskKeys::setBindings(
         [self](int16_t keyCode, int16_t shift) {
             if (self)
-                self->Form_KeyDown(keyCode, shift);
+                self->keyBindings->Form_KeyDown(keyCode, shift);
             else
                 deskKeys::panelKeyDown(keyCode, shift);
         },
         [self](int16_t keyCode, int16_t shift) {
             if (self)
-                self->Form_KeyUp(keyCode, shift);
+                self->keyBindings->Form_KeyUp(keyCode, shift);
             else
                 deskKeys::panelKeyUp(keyCode, shift);
         });
     // The desk previews its own keys too, before its buttons see them.
-    deskKeys::previewKeysOf(this);
+    deskKeys::previewKeysOf(&desk_);
 }
 
-void frmSequenceShortcuts::clickFromBinding(int32_t index, double y)
+void DeskKeyBindings::clickFromBinding(int32_t index, double y)
 {
     // The click dispatch also stops hold detection, so a key never turns into a move.
-    cmdSequence_MouseUp(index, 1, 0, 0, y);
+    desk_.buttonPress->cmdSequence_MouseUp(index, 1, 0, 0, y);
 }
 
-void frmSequenceShortcuts::Form_KeyDown(int16_t keyCode, int16_t shift)
+void DeskKeyBindings::Form_KeyDown(int16_t keyCode, int16_t shift)
 {
     try {
         const shortcutBindings::KeyLookup k
-            = shortcutBindings::keyLookup(desk().currentShowName, currentPage, keyCode);
+            = shortcutBindings::keyLookup(desk().currentShowName, desk_.currentPage, keyCode);
         if (k.button.isEmpty() && k.pageName.isEmpty()) {
             deskKeys::panelKeyDown(keyCode, shift);
             return;
         }
         if (k.button.isEmpty()) {
-            for (size_t i = 1; i < cmdPages.size(); ++i) {
-                if (cmdPages[i]->toolTip() == k.pageName) {
-                    cmdPages_Click(int32_t(i));
+            for (size_t i = 1; i < desk_.pageTabs->cmdPages.size(); ++i) {
+                if (desk_.pageTabs->cmdPages[i]->toolTip() == k.pageName) {
+                    desk_.pageTabs->cmdPages_Click(int32_t(i));
                     break;
                 }
             }
@@ -79,10 +86,10 @@ void frmSequenceShortcuts::Form_KeyDown(int16_t keyCode, int16_t shift)
         if (!latch && !bump)
             return;
         const double y = shift == 0 ? kReleaseFirstY : kStackY;
-        for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
-            if (buttonName(i) != k.button)
+        for (int32_t i = 1; i <= desk_.currentPageButtonCount; ++i) {
+            if (desk_.buttonName(i) != k.button)
                 continue;
-            if (bump && !endsIn(buttonState(i), QStringLiteral("off")))
+            if (bump && !endsIn(desk_.buttonState(i), QStringLiteral("off")))
                 continue;
             clickFromBinding(i, y);
             break;
@@ -92,19 +99,19 @@ void frmSequenceShortcuts::Form_KeyDown(int16_t keyCode, int16_t shift)
     }
 }
 
-void frmSequenceShortcuts::Form_KeyUp(int16_t keyCode, int16_t shift)
+void DeskKeyBindings::Form_KeyUp(int16_t keyCode, int16_t shift)
 {
     try {
         const shortcutBindings::KeyLookup k
-            = shortcutBindings::keyLookup(desk().currentShowName, currentPage, keyCode);
+            = shortcutBindings::keyLookup(desk().currentShowName, desk_.currentPage, keyCode);
         if (k.button.isEmpty() && k.pageName.isEmpty()) {
             deskKeys::panelKeyUp(keyCode, shift);
             return;
         }
         if (k.button.isEmpty() || k.trigger != u"0")
             return;
-        for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
-            if (buttonName(i) == k.button && endsIn(buttonState(i), QStringLiteral("on"))) {
+        for (int32_t i = 1; i <= desk_.currentPageButtonCount; ++i) {
+            if (desk_.buttonName(i) == k.button && endsIn(desk_.buttonState(i), QStringLiteral("on"))) {
                 clickFromBinding(i, kBumpReleaseY);
                 break;
             }
@@ -114,54 +121,54 @@ void frmSequenceShortcuts::Form_KeyUp(int16_t keyCode, int16_t shift)
     }
 }
 
-QString frmSequenceShortcuts::returnIfShortcutIsAssigned(const QString &key)
+QString DeskKeyBindings::returnIfShortcutIsAssigned(const QString &key)
 {
     try {
-        return shortcutBindings::returnIfShortcutIsAssigned(desk().currentShowName, currentPage, key);
+        return shortcutBindings::returnIfShortcutIsAssigned(desk().currentShowName, desk_.currentPage, key);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Returning Shortcut key") + describeError(e));
         return QString();
     }
 }
 
-QString frmSequenceShortcuts::getMyKeyboardShortcut(int32_t index, const QString &name)
+QString DeskKeyBindings::getMyKeyboardShortcut(int32_t index, const QString &name) const
 {
     try {
-        const QString n = index > 0 ? buttonName(index) : name;
-        const QString key = shortcutBindings::keyboardBinding(desk().currentShowName, currentPage, n);
-        return key.isEmpty() ? shortcutBindings::midiBinding(desk().currentShowName, currentPage, n) : key;
+        const QString section = index > 0 ? desk_.buttonName(index) : name;
+        const QString show = desk().currentShowName;
+        const QString key = shortcutBindings::keyboardBinding(show, desk_.currentPage, section);
+        return key.isEmpty() ? shortcutBindings::midiBinding(show, desk_.currentPage, section) : key;
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error getting Keyboard Shortcut:") + describeError(e));
-        return QString();
+        return {};
     }
 }
 
 namespace {
-QString latchOf(const QString &file, const QString &section, const QString &button)
+
+QString triggerLatch(const QString &file, const QString &section, const QString &button)
 {
-    return miscGlobalFunctions::readIniString(file, section, QStringLiteral("Trigger") + button, QString())
-        .trimmed();
+    try {
+        return miscGlobalFunctions::readIniString(
+            file, section, QStringLiteral("Trigger") + button, QString())
+            .trimmed();
+    } catch (const std::exception &) {
+        return {};
+    }
 }
+
 } // namespace
 
-QString frmSequenceShortcuts::getMyKeyboardShortcutLatch(const QString &section, int32_t index)
+QString DeskKeyBindings::getMyKeyboardShortcutLatch(const QString &section, int32_t index) const
 {
-    try {
-        return latchOf(deskPages::keyboardShortcutsFile(desk().currentShowName), section,
-            index > 0 ? buttonName(index) : QString());
-    } catch (...) {
-        return QString();
-    }
+    return triggerLatch(deskPages::keyboardShortcutsFile(desk().currentShowName), section,
+        index > 0 ? desk_.buttonName(index) : QString());
 }
 
-QString frmSequenceShortcuts::getMyMIDIAssignmentLatch(const QString &section, int32_t index)
+QString DeskKeyBindings::getMyMIDIAssignmentLatch(const QString &section, int32_t index) const
 {
-    try {
-        return latchOf(deskPages::midiShortcutsFile(desk().currentShowName), section,
-            index > 0 ? buttonName(index) : QString());
-    } catch (...) {
-        return QString();
-    }
+    return triggerLatch(deskPages::midiShortcutsFile(desk().currentShowName), section,
+        index > 0 ? desk_.buttonName(index) : QString());
 }
 
 } // namespace quill

@@ -1,3 +1,5 @@
+#include "desk/DeskWing.h"
+
 #include "desk/frmSequenceShortcuts.h"
 
 #include "core/BasicNumbers.h"
@@ -52,8 +54,12 @@ bool paletteTakesTheStrips()
 
 } // namespace
 
-bool frmSequenceShortcuts::recieveMidiForWing(
-    const QString &note, const QString &channel, const QString &velocity)
+DeskWing::DeskWing(frmSequenceShortcuts &desk)
+    : desk_(desk)
+{
+}
+
+bool DeskWing::recieveMidiForWing(const QString &note, const QString &channel, const QString &velocity)
 {
     const auto n = static_cast<int32_t>(basic::val(note));
     const auto ch = static_cast<int32_t>(basic::val(channel));
@@ -69,8 +75,8 @@ bool frmSequenceShortcuts::recieveMidiForWing(
                 stepPage(false);
             else if (n == kNextPageNote)
                 stepPage(true);
-            else if (n - kPreviousPageNote < int32_t(cmdPages.size()))
-                cmdPages_Click(n - kPreviousPageNote);
+            else if (n - kPreviousPageNote < int32_t(desk_.pageTabs->cmdPages.size()))
+                desk_.pageTabs->cmdPages_Click(n - kPreviousPageNote);
         }
         return false;
     }
@@ -80,7 +86,7 @@ bool frmSequenceShortcuts::recieveMidiForWing(
         wingShiftHeld = v > 0;
     if (n == kReleaseAllNote && v > 0 && !top.programingMode) {
         // Everything on the page: multi, sequence, auto-pilot and timeline buttons.
-        releaseAllAndCreateNew(true);
+        desk_.releaseAllAndCreateNew(true);
         return true;
     }
     if (top.programingMode && paletteTakesTheStrips())
@@ -94,7 +100,7 @@ bool frmSequenceShortcuts::recieveMidiForWing(
     auto &manager = frmPlayBackManager::instance();
     // The fade-time keys step on every message, press and release alike.
     if (role == 2 || role == 3) {
-        if (const int32_t pb = button.isEmpty() ? 0 : returnPlaybackForButton(button); pb > 0) {
+        if (const int32_t pb = button.isEmpty() ? 0 : desk_.returnPlaybackForButton(button); pb > 0) {
             if (role == 2)
                 manager.increaseFadeTimeSliderValue(pb);
             else
@@ -106,7 +112,7 @@ bool frmSequenceShortcuts::recieveMidiForWing(
         return false;
     int32_t loaded = 0;
     if (!button.isEmpty())
-        manager.returnIfFilenameIsLoaded(desk().currentShowName + QLatin1Char('\\') + currentPage
+        manager.returnIfFilenameIsLoaded(desk().currentShowName + QLatin1Char('\\') + desk_.currentPage
                 + QLatin1Char('\\') + button.trimmed() + QStringLiteral(".QSQ"),
             loaded);
     if (role == 4) {
@@ -119,22 +125,22 @@ bool frmSequenceShortcuts::recieveMidiForWing(
     return true;
 }
 
-void frmSequenceShortcuts::stepPage(bool forward)
+void DeskWing::stepPage(bool forward)
 {
-    const auto tabs = static_cast<int32_t>(cmdPages.size());
+    const auto tabs = static_cast<int32_t>(desk_.pageTabs->cmdPages.size());
     // Tab 0 is "Add New Page": a wing key never asks for a page name.
     if (tabs < 2)
         return;
-    const int32_t i = currentPageIndex;
+    const int32_t i = desk_.currentPageIndex;
     int32_t target = 0;
     if (forward)
         target = i + 1 < tabs ? i + 1 : 1;
     else
         target = i - 1 > 0 ? i - 1 : tabs - 1;
-    cmdPages_Click(target);
+    desk_.pageTabs->cmdPages_Click(target);
 }
 
-QString frmSequenceShortcuts::returnMidiWingString(const QString &bindingKey) const
+QString DeskWing::returnMidiWingString(const QString &bindingKey) const
 {
     if (!frmTop::instance().QuillmoraControlWing)
         return {};
@@ -150,62 +156,86 @@ QString frmSequenceShortcuts::returnMidiWingString(const QString &bindingKey) co
     return {};
 }
 
-QString frmSequenceShortcuts::wingStripButton(int32_t strip) const
+QString DeskWing::wingStripButton(int32_t strip) const
 {
     if (strip < 1 || strip > kStrips)
         return {};
-    return shortcutBindings::midiBinding(desk().currentShowName, currentPage, stripFaderKey(strip));
+    return shortcutBindings::midiBinding(desk().currentShowName, desk_.currentPage, stripFaderKey(strip));
 }
 
-void frmSequenceShortcuts::adjustCurrentPageGroup(const QString &group, int32_t value)
+void DeskWing::adjustCurrentPageGroup(const QString &group, int32_t value)
 {
     const auto g = static_cast<int32_t>(basic::val(group));
-    if (g < 1 || g >= int32_t(groupsPane->sldrDimmer.size()) || !groupsPane->sldrDimmer[size_t(g)])
+    if (g < 1 || g >= int32_t(desk_.groupsPane->sldrDimmer.size())
+        || !desk_.groupsPane->sldrDimmer[size_t(g)])
         return;
-    groupsPane->sldrDimmer[size_t(g)]->setValueTo(value);
-    groupsPane->sldrDimmer_Scroll(g);
+    desk_.groupsPane->sldrDimmer[size_t(g)]->setValueTo(value);
+    desk_.groupsPane->sldrDimmer_Scroll(g);
 }
 
-void frmSequenceShortcuts::assignQuillmoraWing(const QString &buttonName)
+void DeskWing::assignQuillmoraWing(const QString &buttonName)
 {
-    if (!getMyKeyboardShortcut(0, buttonName).isEmpty() || groupsPane->pageGroupCount != 0
-        || !controlWingEnabled())
+    if (!desk_.keyBindings->getMyKeyboardShortcut(0, buttonName).isEmpty()
+        || desk_.groupsPane->pageGroupCount != 0 || !desk_.controlWingEnabled())
         return;
     // Afresh for the new button, whatever the dialog showed before.
     delete frmAssignKeyboardShortcut::loaded();
     frmAssignKeyboardShortcut &dialog = frmAssignKeyboardShortcut::instance();
-    dialog.setParamaters(buttonName, currentPage, QString(), QStringLiteral("midi"),
-        getMyMIDIAssignmentLatch(QString(), lastButtonIndex));
+    dialog.setParamaters(buttonName, desk_.currentPage, QString(), QStringLiteral("midi"),
+        desk_.keyBindings->getMyMIDIAssignmentLatch(QString(), desk_.lastButtonIndex));
     dialog.show();
     dialog.raise();
 }
 
-void frmSequenceShortcuts::autoAssignPosition(const QString &buttonName)
+void DeskWing::autoAssignPosition(const QString &buttonName)
 {
-    if (!controlWingEnabled())
+    if (!desk_.controlWingEnabled())
         return;
-    const int32_t i = cueList->returnButtonIndexForName(buttonName);
-    if (i < 1 || i >= int32_t(cmdSequence.size()))
+    const int32_t i = desk_.cueList->returnButtonIndexForName(buttonName);
+    if (i < 1 || i >= int32_t(desk_.cmdSequence.size()))
         return;
-    const QPointF at = buttonPlace(i);
-    const double newTop = std::max(0, twips::fromPixels(height()) - 1200);
-    const double newLeft = std::max(0, twips::fromPixels(width()) - 1200);
+    const QPointF at = desk_.buttonPlace(i);
+    const double newTop = std::max(0, twips::fromPixels(desk_.height()) - 1200);
+    const double newLeft = std::max(0, twips::fromPixels(desk_.width()) - 1200);
     // A button the operator has placed already stays where it is.
     if (at.y() != newTop && at.x() != newLeft)
         return;
-    const QString label = returnMidiWingString(getMyKeyboardShortcut(i, buttonName));
+    const QString label = returnMidiWingString(desk_.keyBindings->getMyKeyboardShortcut(i, buttonName));
     if (!label.startsWith(QLatin1Char('F')))
         return;
     const int32_t strip = label.right(1).toInt();
-    const double buttonWidth = twips::fromPixels(cmdSequence[0]->width());
-    const QRect strip0 = bottomTools->autoDMXShape ? bottomTools->autoDMXShape->geometry() : QRect();
-    const double top = std::max(0, twips::fromPixels(height()) - 2400);
+    const double buttonWidth = twips::fromPixels(desk_.cmdSequence[0]->width());
+    const QRect strip0 = desk_.deskLayout->bottomTools->autoDMXShape
+        ? desk_.deskLayout->bottomTools->autoDMXShape->geometry()
+        : QRect();
+    const double top = std::max(0, twips::fromPixels(desk_.height()) - 2400);
     const double left = (buttonWidth + 70) * strip + twips::fromPixels(strip0.x())
         + twips::fromPixels(strip0.width()) - 100;
-    savePosition(buttonName, top, left);
-    refreshCurrentPage();
-    Form_MouseDown(1, 0, 0, 0);
-    Form_MouseUp(1, 0, 0, 0);
+    desk_.buttonMoves->savePosition(buttonName, top, left);
+    desk_.refreshCurrentPage();
+    desk_.buttonMoves->Form_MouseDown(1, 0, 0, 0);
+    desk_.buttonMoves->Form_MouseUp(1, 0, 0, 0);
+}
+
+void DeskWing::turnOffWingIndicators()
+{
+    if (!desk_.controlWingEnabled())
+        return;
+    for (int32_t i = 1; i <= 8; ++i)
+        MIDIEngine::sendWingNoteOff(1, 47 + 5 * i, 0);
+}
+
+void DeskWing::showPageOnWing(int32_t note)
+{
+    if (!desk_.controlWingEnabled())
+        return;
+    for (int32_t m = 98; m <= 103; ++m)
+        if (m != note)
+            MIDIEngine::sendWingNoteOff(0, m, 0);
+    // The wing has page keys for tabs 1 to 6 (notes 98 to 103) and 97 for "Add New Page";
+    // a later tab lights none, where its note would not fit a MIDI data byte.
+    if (note >= 97 && note <= 103)
+        MIDIEngine::sendWingNoteOn(0, note, 127);
 }
 
 } // namespace quill

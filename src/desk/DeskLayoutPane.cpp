@@ -2,6 +2,8 @@
 // size icon at the bottom edge), the frame of the page tabs, the bottom strip with the
 // tap-sync controls and the icon that hides it, the "New Button Area" corner and the
 // background picture of the program folder. Places are twips of the desk's inside.
+#include "desk/DeskLayoutPane.h"
+
 #include "desk/frmSequenceShortcuts.h"
 
 #include "core/BasicNumbers.h"
@@ -62,21 +64,26 @@ QSize screenTwips()
 
 } // namespace
 
-void frmSequenceShortcuts::createLayoutControls()
+DeskLayoutPane::DeskLayoutPane(frmSequenceShortcuts &desk)
+    : desk_(desk)
 {
-    Shape1 = new FilledShape(this, -1, 4, 8);
+}
+
+void DeskLayoutPane::createLayoutControls()
+{
+    Shape1 = new FilledShape(&desk_, -1, 4, 8);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->lower();
 
-    bottomTools = new DeskBottomTools(*this);
+    bottomTools = new DeskBottomTools(desk_);
 
-    cmdSizeUpDown = new QToolButton(this);
+    cmdSizeUpDown = new QToolButton(&desk_);
     cmdSizeUpDown->setObjectName(QStringLiteral("cmdSizeUpDown"));
     cmdSizeUpDown->setToolTip(QStringLiteral("Expand or shrink the button desk"));
     cmdSizeUpDown->resize(px(0, 0, kSizeIconWidth, kSizeIconHeight).size());
-    connect(cmdSizeUpDown, &QToolButton::clicked, this, [this] { cmdSizeUpDown_Click(); });
+    QObject::connect(cmdSizeUpDown, &QToolButton::clicked, &desk_, [this] { cmdSizeUpDown_Click(); });
 
-    lblNewButton = new QLabel(QStringLiteral("New Button Area"), this);
+    lblNewButton = new QLabel(QStringLiteral("New Button Area"), &desk_);
     lblNewButton->setObjectName(QStringLiteral("lblNewButton"));
     lblNewButton->setAlignment(Qt::AlignCenter);
     lblNewButton->setWordWrap(true);
@@ -88,18 +95,18 @@ void frmSequenceShortcuts::createLayoutControls()
     // The corner is part of the page: clicks there reach the desk's own handlers.
     lblNewButton->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    cmdCreateButtonGroup = new ButtonPlus(QStringLiteral("Group Buttons"), this);
+    cmdCreateButtonGroup = new ButtonPlus(QStringLiteral("Group Buttons"), &desk_);
     cmdCreateButtonGroup->setObjectName(QStringLiteral("cmdCreateButtonGroup"));
     cmdCreateButtonGroup->setThemeColor(16512);
     cmdCreateButtonGroup->hide();
 }
 
-void frmSequenceShortcuts::hostInMainWindow()
+void DeskLayoutPane::hostInMainWindow()
 {
-    if (parentWidget())
+    if (desk_.parentWidget())
         return;
     QMdiSubWindow *frame = frmPlayBackManager::instance().workspace()->addSubWindow(
-        this, Qt::SubWindow | Qt::FramelessWindowHint);
+        &desk_, Qt::SubWindow | Qt::FramelessWindowHint);
     // No system menu either: it would move, size, minimise and close the desk from the keys.
     frame->setSystemMenu(nullptr);
     refuseClose(*frame);
@@ -127,12 +134,12 @@ bool frmSequenceShortcuts::expandedLayoutStored()
     return DeskBottomTools::storedTrue(QStringLiteral("expandShortcutWindow"));
 }
 
-void frmSequenceShortcuts::sizeForm()
+void DeskLayoutPane::sizeForm()
 {
-    const bool expanded = expandedLayoutStored();
+    const bool expanded = desk_.expandedLayoutStored();
     const QSize screen = screenTwips();
-    QRect place = deskPlaceTwips(*this);
-    const bool dual = frmTop::getDualMode() && dualViewMode;
+    QRect place = deskPlaceTwips(desk_);
+    const bool dual = frmTop::getDualMode() && desk_.dualViewMode;
     if (!dual) {
         place.setWidth(basic::clng(screen.width() * 0.995));
         // Right under the top bar, where the main window has one.
@@ -142,21 +149,21 @@ void frmSequenceShortcuts::sizeForm()
         place.moveTop(top);
     }
     place.setHeight(basic::clng(screen.height() * (expanded ? kExpandedHeight : kNormalHeight)));
-    if (parentWidget() || isVisible())
+    if (desk_.parentWidget() || desk_.isVisible())
         placeOnScreen(
-            *this, twips::toPixelsRounded(place.left(), place.top(), place.width(), place.height()));
+            desk_, twips::toPixelsRounded(place.left(), place.top(), place.width(), place.height()));
     else
-        resize(twips::toPixelsRounded(0, 0, place.width(), place.height()).size());
-    layoutTabs();
+        desk_.resize(twips::toPixelsRounded(0, 0, place.width(), place.height()).size());
+    desk_.pageTabs->layoutTabs();
     showExpandIcons();
 }
 
-void frmSequenceShortcuts::showExpandIcons()
+void DeskLayoutPane::showExpandIcons()
 {
     if (!lblNewButton)
         return;
-    const int W = twips::fromPixels(width());
-    const int H = twips::fromPixels(height());
+    const int W = twips::fromPixels(desk_.width());
+    const int H = twips::fromPixels(desk_.height());
     lblNewButton->setGeometry(
         px(W - kNewButtonWidth, H - kNewButtonHeight, kNewButtonWidth, kNewButtonHeight));
     cmdSizeUpDown->setGeometry(
@@ -175,17 +182,17 @@ void frmSequenceShortcuts::showExpandIcons()
     cmdSizeUpDown->raise();
 }
 
-void frmSequenceShortcuts::cmdSizeUpDown_Click()
+void DeskLayoutPane::cmdSizeUpDown_Click()
 {
     if (DeskBottomTools::layoutLocked())
         return;
     const int screenH = screenTwips().height();
-    const int H = deskPlaceTwips(*this).height();
+    const int H = deskPlaceTwips(desk_).height();
     DeskBottomTools::store(QStringLiteral("expandShortcutWindow"), H <= basic::clng(screenH * kNormalHeight));
     sizeForm();
 }
 
-void frmSequenceShortcuts::loadBackImage()
+void DeskLayoutPane::loadBackImage()
 {
     const QString folder = programFolder();
     for (const char *name : {"background.jpg", "background.bmp"}) {
@@ -196,8 +203,8 @@ void frmSequenceShortcuts::loadBackImage()
         if (!picture.load(file))
             throw DeskError(QStringLiteral("Invalid picture (%1)").arg(file));
         backGroundImage = picture;
-        backgroundOverride = true;
-        update();
+        desk_.backgroundOverride = true;
+        desk_.update();
         return;
     }
 }
@@ -205,11 +212,11 @@ void frmSequenceShortcuts::loadBackImage()
 void frmSequenceShortcuts::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (backGroundImage.isNull())
+    if (deskLayout->backGroundImage.isNull())
         return;
     // At its own size from the top left corner, under the buttons.
     QPainter p(this);
-    p.drawPixmap(0, 0, backGroundImage);
+    p.drawPixmap(0, 0, deskLayout->backGroundImage);
 }
 
 } // namespace quill

@@ -1,6 +1,7 @@
 // The desk's button menu and its commands, the binding entries of the button and page
 // menus, the "Bump Button" flag, the page button mode and the control wing's page keys.
 // The file work is ButtonCommands'; here the questions are asked and the desk shown again.
+#include "desk/DeskButtonMenu.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/IniWriteBehind.h"
@@ -11,6 +12,7 @@
 #include "desk/frmAddTimer.h"
 #include "desk/frmAssignKeyboardShortcut.h"
 #include "desk/frmSequencePageOptions.h"
+
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/ButtonCommands.h"
 #include "desk/model/DeskPages.h"
@@ -77,96 +79,100 @@ bool frmSequenceShortcuts::controlWingEnabled()
     return top && top->QuillmoraControlWing;
 }
 
-ButtonCommands frmSequenceShortcuts::buttonCommands() const
+DeskButtonMenu::DeskButtonMenu(frmSequenceShortcuts &desk)
+    : desk_(desk)
+{
+}
+
+ButtonCommands DeskButtonMenu::buttonCommands() const
 {
     return ButtonCommands(desk().currentShowName, trash());
 }
 
-void frmSequenceShortcuts::createButtonCommands()
+void DeskButtonMenu::createButtonCommands()
 {
     const auto item = [this](QAction *&action, const char *name, const QString &caption,
-                          void (frmSequenceShortcuts::*handler)()) {
-        action = clkMenu->addAction(caption);
+                          void (DeskButtonMenu::*handler)()) {
+        action = desk_.clkMenu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        QObject::connect(action, &QAction::triggered, &desk_, [this, handler] { (this->*handler)(); });
     };
     item(clkMoveShortcutPage, "clkMoveShortcutPage", QStringLiteral("Move/Copy Button "),
-        &frmSequenceShortcuts::clkMoveShortcutPage_Click);
+        &DeskButtonMenu::clkMoveShortcutPage_Click);
     item(clkMoveButton, "clkMoveButton", QStringLiteral("Move Button Position"),
-        &frmSequenceShortcuts::clkMoveButton_Click);
+        &DeskButtonMenu::clkMoveButton_Click);
     item(cmdEditButton, "cmdEditButton", QStringLiteral("Edit Button Sequence on Playback"),
-        &frmSequenceShortcuts::cmdEditButton_Click);
+        &DeskButtonMenu::cmdEditButton_Click);
     item(clkAdjustFadeInFadeOut, "clkAdjustFadeInFadeOut",
-        QStringLiteral("Adjust Fade In and Fade Out Times"),
-        &frmSequenceShortcuts::clkAdjustFadeInFadeOut_Click);
+        QStringLiteral("Adjust Fade In and Fade Out Times"), &DeskButtonMenu::clkAdjustFadeInFadeOut_Click);
     item(clkKeyboardShortcuts, "clkKeyboardShortcuts", QStringLiteral("Assign/Delete  Keyboard Shortcut"),
-        &frmSequenceShortcuts::clkKeyboardShortcuts_Click);
+        &DeskButtonMenu::clkKeyboardShortcuts_Click);
     item(clkAssignMidiNote, "clkAssignMidiNote", QStringLiteral("Assign/Delete Midi Note."),
-        &frmSequenceShortcuts::clkAssignMidiNote_Click);
+        &DeskButtonMenu::clkAssignMidiNote_Click);
     item(clkRenameShortcut, "clkRenameShortcut", QStringLiteral("Rename Button"),
-        &frmSequenceShortcuts::clkRenameShortcut_Click);
+        &DeskButtonMenu::clkRenameShortcut_Click);
     item(clkDeleteShortcut, "clkDeleteShortcut", QStringLiteral("Delete Button"),
-        &frmSequenceShortcuts::clkDeleteShortcut_Click);
+        &DeskButtonMenu::clkDeleteShortcut_Click);
     item(clkViewPresetData, "clkViewPresetData", QStringLiteral("Show Embedded Preset Data"),
-        &frmSequenceShortcuts::clkViewPresetData_Click);
+        &DeskButtonMenu::clkViewPresetData_Click);
     item(clkRefreshButtonSequecne, "clkRefreshButtonSequecne", QStringLiteral("Refresh This Button Sequence"),
-        &frmSequenceShortcuts::clkRefreshButtonSequecne_Click);
-    item(
-        clkSetTimer, "clkSetTimer", QStringLiteral("Set To Timer"), &frmSequenceShortcuts::clkSetTimer_Click);
-    item(clkBumpOption, "clkBumpOption", QStringLiteral("Bump Button"),
-        &frmSequenceShortcuts::clkBumpOption_Click);
+        &DeskButtonMenu::clkRefreshButtonSequecne_Click);
+    item(clkSetTimer, "clkSetTimer", QStringLiteral("Set To Timer"), &DeskButtonMenu::clkSetTimer_Click);
+    item(clkBumpOption, "clkBumpOption", QStringLiteral("Bump Button"), &DeskButtonMenu::clkBumpOption_Click);
     clkBumpOption->setCheckable(true);
     // The menu is set for the button clicked last each time it opens.
-    connect(clkMenu, &QMenu::aboutToShow, this, &frmSequenceShortcuts::prepareButtonMenu);
+    QObject::connect(desk_.clkMenu, &QMenu::aboutToShow, &desk_, [this] { prepareButtonMenu(); });
 
-    clkAssignKeyboardShortcutPage->setObjectName(QStringLiteral("clkAssignKeyboardShortcutPage"));
-    clkAssignMidiShortcutForPage->setObjectName(QStringLiteral("clkAssignMidiShortcutForPage"));
-    connect(clkAssignKeyboardShortcutPage, &QAction::triggered, this,
-        &frmSequenceShortcuts::clkAssignKeyboardShortcutPage_Click);
-    connect(clkAssignMidiShortcutForPage, &QAction::triggered, this,
-        &frmSequenceShortcuts::clkAssignMidiShortcutForPage_Click);
+    desk_.pageTabs->clkAssignKeyboardShortcutPage->setObjectName(
+        QStringLiteral("clkAssignKeyboardShortcutPage"));
+    desk_.pageTabs->clkAssignMidiShortcutForPage->setObjectName(
+        QStringLiteral("clkAssignMidiShortcutForPage"));
+    QObject::connect(desk_.pageTabs->clkAssignKeyboardShortcutPage, &QAction::triggered, &desk_,
+        [this] { clkAssignKeyboardShortcutPage_Click(); });
+    QObject::connect(desk_.pageTabs->clkAssignMidiShortcutForPage, &QAction::triggered, &desk_,
+        [this] { clkAssignMidiShortcutForPage_Click(); });
 
     // The desk's own mode button stays hidden in this layout; the top bar's runs the same
     // command and shows the mode.
-    cmdLockorStack = new QPushButton(QStringLiteral("Default Mode"), this);
+    cmdLockorStack = new QPushButton(QStringLiteral("Default Mode"), &desk_);
     cmdLockorStack->setObjectName(QStringLiteral("cmdLockorStack"));
     cmdLockorStack->hide();
-    connect(cmdLockorStack, &QPushButton::clicked, this, &frmSequenceShortcuts::cmdLockorStack_Click);
-    userModes::applyTo(this);
+    QObject::connect(cmdLockorStack, &QPushButton::clicked, &desk_, [this] { cmdLockorStack_Click(); });
+    userModes::applyTo(&desk_);
 }
 
-void frmSequenceShortcuts::prepareButtonMenu()
+void DeskButtonMenu::prepareButtonMenu()
 {
-    const QString state = lastButtonIndex > 0 ? buttonState(lastButtonIndex) : QString();
+    const QString state = desk_.lastButtonIndex > 0 ? desk_.buttonState(desk_.lastButtonIndex) : QString();
     const bool sequence = state == u"on" || state == u"off";
     const bool multi = state == u"multi on" || state == u"multi off";
     cmdEditButton->setEnabled(sequence || multi);
     cmdEditButton->setText(
         multi ? QStringLiteral("Edit Multi Button") : QStringLiteral("Edit Button Sequence on Playback"));
     clkBumpOption->setEnabled(sequence);
-    clkAssignMidiNote->setText(controlWingEnabled() ? QStringLiteral("Assign/Delete to Control Wing")
-                                                    : QStringLiteral("Assign/Delete Midi Note."));
+    clkAssignMidiNote->setText(desk_.controlWingEnabled() ? QStringLiteral("Assign/Delete to Control Wing")
+                                                          : QStringLiteral("Assign/Delete Midi Note."));
     clkBumpOption->setChecked(
-        PageSettings::ofPage(desk().currentShowName, currentPage).isBump(lastButtonName));
+        PageSettings::ofPage(desk().currentShowName, desk_.currentPage).isBump(desk_.lastButtonName));
 }
 
 // ---- Move/Copy Button ----
 
-void frmSequenceShortcuts::clkMoveShortcutPage_Click()
+void DeskButtonMenu::clkMoveShortcutPage_Click()
 {
     try {
         if (frmSequencePageOptions::isLoaded())
             frmSequencePageOptions::instance().close();
         auto &dialog = frmSequencePageOptions::instance();
-        for (const QString &page : pages)
+        for (const QString &page : desk_.pages)
             dialog.AddPage(page);
-        if (lastButtonIndex <= 0)
+        if (desk_.lastButtonIndex <= 0)
             return;
-        dialog.txtSequenceName->setText(lastButtonName);
-        dialog.currentPageName = currentPage;
+        dialog.txtSequenceName->setText(desk_.lastButtonName);
+        dialog.currentPageName = desk_.currentPage;
         dialog.adjustSize();
-        const QPointF at = buttonPlace(lastButtonIndex);
-        const QPoint global = mapToGlobal(
+        const QPointF at = desk_.buttonPlace(desk_.lastButtonIndex);
+        const QPoint global = desk_.mapToGlobal(
             QPoint(twips::toPixelsTruncated(at.x()), twips::toPixelsTruncated(at.y()) + dialog.height()));
         placeAt(&dialog, global);
         dialog.show();
@@ -178,60 +184,61 @@ void frmSequenceShortcuts::clkMoveShortcutPage_Click()
     }
 }
 
-ButtonCommands::Place frmSequenceShortcuts::newButtonPlace() const
+ButtonCommands::Place DeskButtonMenu::newButtonPlace() const
 {
-    return {double(twips::fromPixels(height())) - 1200, double(twips::fromPixels(width())) - 1200};
+    return {
+        double(twips::fromPixels(desk_.height())) - 1200, double(twips::fromPixels(desk_.width())) - 1200};
 }
 
-void frmSequenceShortcuts::placeCopiedButton(const QString &targetPage, const QString &)
+void DeskButtonMenu::placeCopiedButton(const QString &targetPage, const QString &)
 {
-    pressPageButton(targetPage);
-    webRemote->updateWebInterface();
-    pressActivePageButton();
+    desk_.pageTabs->pressPageButton(targetPage);
+    desk_.webRemote->updateWebInterface();
+    desk_.pressActivePageButton();
 }
 
 // ---- Move Button Position ----
 
-void frmSequenceShortcuts::clkMoveButton_Click()
+void DeskButtonMenu::clkMoveButton_Click()
 {
-    liftButton(lastButtonIndex);
+    desk_.buttonMoves->liftButton(desk_.lastButtonIndex);
 }
 
 // ---- Edit Button Sequence on Playback ----
 
-void frmSequenceShortcuts::pressForEditing(int32_t index)
+void DeskButtonMenu::pressForEditing(int32_t index)
 {
     // Every pressed button of the page goes, whatever its group, so that the playback the
     // operator edits holds this button's sequence alone.
-    releaseAllOnPage(-1);
-    cmdSequence_MouseUp(index, 1, 0, 0, 0);
+    desk_.buttonPress->releaseAllOnPage(-1);
+    desk_.buttonPress->cmdSequence_MouseUp(index, 1, 0, 0, 0);
 }
 
-void frmSequenceShortcuts::stopHoldTimer()
+void DeskButtonMenu::stopHoldTimer()
 {
-    buttonTimer->stop();
-    holdTicks_ = 0;
-    heldButton_ = 0;
+    desk_.buttonMoves->buttonTimer->stop();
+    desk_.buttonMoves->holdTicks_ = 0;
+    desk_.buttonMoves->heldButton_ = 0;
 }
 
-void frmSequenceShortcuts::cmdEditButton_Click()
+void DeskButtonMenu::cmdEditButton_Click()
 {
     // The click below sets the last button anew; the command acts on the one it began with.
-    const int32_t index = lastButtonIndex;
-    const QString name = lastButtonName;
-    const QString state = buttonState(index);
+    const int32_t index = desk_.lastButtonIndex;
+    const QString name = desk_.lastButtonName;
+    const QString state = desk_.buttonState(index);
     if (state == u"off") {
         pressForEditing(index);
     } else if (state == u"on") {
-        const int32_t playback = returnPlaybackForButton(name);
+        const int32_t playback = desk_.returnPlaybackForButton(name);
         if (playback > 0)
             desk().currentPlayback = playback;
     } else if (state == u"multi off") {
-        cmdSequence_MouseUp(index, 1, 0, 0, 0);
-        currentMultiEditing = name;
+        desk_.buttonPress->cmdSequence_MouseUp(index, 1, 0, 0, 0);
+        desk_.currentMultiEditing = name;
     } else if (state == u"multi on") {
         pressForEditing(index);
-        currentMultiEditing = name;
+        desk_.currentMultiEditing = name;
     } else {
         return;
     }
@@ -243,29 +250,29 @@ void frmSequenceShortcuts::cmdEditButton_Click()
 
 // ---- Adjust Fade In and Fade Out Times ----
 
-void frmSequenceShortcuts::clkAdjustFadeInFadeOut_Click()
+void DeskButtonMenu::clkAdjustFadeInFadeOut_Click()
 {
-    const int32_t index = lastButtonIndex;
-    if (index <= 0 || index >= int32_t(cmdSequence.size()))
+    const int32_t index = desk_.lastButtonIndex;
+    if (index <= 0 || index >= int32_t(desk_.cmdSequence.size()))
         return;
-    const QString state = buttonState(index);
+    const QString state = desk_.buttonState(index);
     if (state == u"off") {
         pressForEditing(index);
         stopHoldTimer();
     } else if (state == u"on") {
-        const int32_t playback = returnPlaybackForButton(lastButtonName);
+        const int32_t playback = desk_.returnPlaybackForButton(desk_.lastButtonName);
         if (playback > 0)
             desk().currentPlayback = playback;
         stopHoldTimer();
     }
     // The dialog opens at the button's lower right corner, cut down to its fade times.
-    const DeskButton *b = cmdSequence[size_t(index)];
+    const DeskButton *b = desk_.cmdSequence[size_t(index)];
     sequenceProperties::instance().showForFadeChange(b->mapToGlobal(QPoint(b->width(), b->height())));
 }
 
 // ---- the assignment entries ----
 
-void frmSequenceShortcuts::openAssignment(const AssignmentRequest &request, const QString &)
+void DeskButtonMenu::openAssignment(const AssignmentRequest &request, const QString &)
 {
     try {
         assignmentRequest = request;
@@ -284,67 +291,69 @@ void frmSequenceShortcuts::openAssignment(const AssignmentRequest &request, cons
     }
 }
 
-void frmSequenceShortcuts::clkKeyboardShortcuts_Click()
+void DeskButtonMenu::clkKeyboardShortcuts_Click()
 {
     const ButtonCommands commands = buttonCommands();
     AssignmentRequest r;
-    r.theShortcutName = lastButtonName;
-    r.theCurrentPage = currentPage;
+    r.theShortcutName = desk_.lastButtonName;
+    r.theCurrentPage = desk_.currentPage;
     r.theCurrentShortcut
-        = shortcutBindings::keyboardBinding(desk().currentShowName, currentPage, lastButtonName);
+        = shortcutBindings::keyboardBinding(desk().currentShowName, desk_.currentPage, desk_.lastButtonName);
     r.theMyMode = QStringLiteral("keyboard");
-    r.latch = commands.keyboardTrigger(r.theCurrentShortcut, lastButtonName);
+    r.latch = commands.keyboardTrigger(r.theCurrentShortcut, desk_.lastButtonName);
     openAssignment(r, clkKeyboardShortcuts->text());
 }
 
-void frmSequenceShortcuts::clkAssignMidiNote_Click()
+void DeskButtonMenu::clkAssignMidiNote_Click()
 {
     const ButtonCommands commands = buttonCommands();
     AssignmentRequest r;
-    r.theShortcutName = lastButtonName;
-    r.theCurrentPage = currentPage;
-    r.theCurrentShortcut = shortcutBindings::midiBinding(desk().currentShowName, currentPage, lastButtonName);
+    r.theShortcutName = desk_.lastButtonName;
+    r.theCurrentPage = desk_.currentPage;
+    r.theCurrentShortcut
+        = shortcutBindings::midiBinding(desk().currentShowName, desk_.currentPage, desk_.lastButtonName);
     r.theMyMode = QStringLiteral("midi");
-    r.latch = commands.midiTrigger(r.theCurrentShortcut, lastButtonName);
+    r.latch = commands.midiTrigger(r.theCurrentShortcut, desk_.lastButtonName);
     openAssignment(r, clkAssignMidiNote->text());
 }
 
-void frmSequenceShortcuts::clkAssignKeyboardShortcutPage_Click()
+void DeskButtonMenu::clkAssignKeyboardShortcutPage_Click()
 {
     AssignmentRequest r;
-    r.theCurrentPage = currentPage;
+    r.theCurrentPage = desk_.currentPage;
     r.theCurrentShortcut
-        = shortcutBindings::keyboardBinding(desk().currentShowName, currentPage, currentPage);
+        = shortcutBindings::keyboardBinding(desk().currentShowName, desk_.currentPage, desk_.currentPage);
     r.theMyMode = QStringLiteral("keyboard");
-    openAssignment(r, clkAssignKeyboardShortcutPage->text());
+    openAssignment(r, desk_.pageTabs->clkAssignKeyboardShortcutPage->text());
 }
 
-void frmSequenceShortcuts::clkAssignMidiShortcutForPage_Click()
+void DeskButtonMenu::clkAssignMidiShortcutForPage_Click()
 {
     AssignmentRequest r;
-    r.theCurrentPage = currentPage;
-    r.theCurrentShortcut = shortcutBindings::midiBinding(desk().currentShowName, currentPage, currentPage);
+    r.theCurrentPage = desk_.currentPage;
+    r.theCurrentShortcut
+        = shortcutBindings::midiBinding(desk().currentShowName, desk_.currentPage, desk_.currentPage);
     r.theMyMode = QStringLiteral("midi");
-    openAssignment(r, clkAssignMidiShortcutForPage->text());
+    openAssignment(r, desk_.pageTabs->clkAssignMidiShortcutForPage->text());
 }
 
-void frmSequenceShortcuts::deleteKeyboardShortcut(const QString &name)
+void DeskButtonMenu::deleteKeyboardShortcut(const QString &name)
 {
     try {
-        shortcutBindings::deleteKeyboardShortcut(desk().currentShowName, currentPage, name);
+        shortcutBindings::deleteKeyboardShortcut(desk().currentShowName, desk_.currentPage, name);
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error In Delete keyboard shortcut:") + describeError(e));
     }
 }
 
-void frmSequenceShortcuts::renameButtonAssignment(
+void DeskButtonMenu::renameButtonAssignment(
     const QString &oldName, const QString &newName, const QString &assignment, const QString &page)
 {
     shortcutBindings::renameButtonAssignment(
-        desk().currentShowName, currentPage, oldName, newName, assignment, page);
+        desk().currentShowName, desk_.currentPage, oldName, newName, assignment, page);
 }
 
-void frmSequenceShortcuts::renamePageAssignment(
+void DeskButtonMenu::renamePageAssignment(
     const QString &oldPage, const QString &newPage, const QString &assignment)
 {
     shortcutBindings::renamePageAssignment(desk().currentShowName, oldPage, newPage, assignment);
@@ -352,10 +361,10 @@ void frmSequenceShortcuts::renamePageAssignment(
 
 // ---- Rename Button ----
 
-void frmSequenceShortcuts::clkRenameShortcut_Click()
+void DeskButtonMenu::clkRenameShortcut_Click()
 {
-    const QString oldName = lastButtonName;
-    const QString page = currentPage;
+    const QString oldName = desk_.lastButtonName;
+    const QString page = desk_.currentPage;
     try {
         const ButtonCommands commands = buttonCommands();
         const ButtonKind kind = commands.kindOf(page, oldName);
@@ -394,9 +403,9 @@ void frmSequenceShortcuts::clkRenameShortcut_Click()
                 manager.clearSequenceInChaser(static_cast<int16_t>(playback));
             }
         }
-        webRemote->updateWebInterface();
-        pressActivePageButton();
-        groupsPane->regroupButtons();
+        desk_.webRemote->updateWebInterface();
+        desk_.pressActivePageButton();
+        desk_.groupsPane->regroupButtons();
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Renaming Button:") + describeError(e));
     }
@@ -404,10 +413,10 @@ void frmSequenceShortcuts::clkRenameShortcut_Click()
 
 // ---- Delete Button ----
 
-void frmSequenceShortcuts::clkDeleteShortcut_Click()
+void DeskButtonMenu::clkDeleteShortcut_Click()
 {
-    const QString name = lastButtonName;
-    const QString page = currentPage;
+    const QString name = desk_.lastButtonName;
+    const QString page = desk_.currentPage;
     try {
         const ButtonCommands commands = buttonCommands();
         const ButtonKind kind = commands.kindOf(page, name);
@@ -436,51 +445,51 @@ void frmSequenceShortcuts::clkDeleteShortcut_Click()
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error Deleting Button: ") + describeError(e));
     }
-    webRemote->updateWebInterface();
-    pressActivePageButton();
+    desk_.webRemote->updateWebInterface();
+    desk_.pressActivePageButton();
 }
 
-void frmSequenceShortcuts::deletePagePosition(const QString &name)
+void DeskButtonMenu::deletePagePosition(const QString &name)
 {
-    PageSettings::ofPage(desk().currentShowName, currentPage).deleteButton(name);
+    PageSettings::ofPage(desk().currentShowName, desk_.currentPage).deleteButton(name);
 }
 
-void frmSequenceShortcuts::deleteMultiMembers(const QString &mulPath)
+void DeskButtonMenu::deleteMultiMembers(const QString &mulPath)
 {
     buttonCommands().deleteMultiMembers(mulPath);
 }
 
 // ---- Show Embedded Preset Data, Refresh, Set To Timer ----
 
-void frmSequenceShortcuts::clkViewPresetData_Click()
+void DeskButtonMenu::clkViewPresetData_Click()
 {
     auto &window = frmShowPresetData::instance();
-    window.myFilename
-        = desk().currentShowName + QLatin1Char('\\') + currentPage + QLatin1Char('\\') + lastButtonName;
+    window.myFilename = desk().currentShowName + QLatin1Char('\\') + desk_.currentPage + QLatin1Char('\\')
+        + desk_.lastButtonName;
     if (!window.updateGridData(true)) {
         showMessage(kNoPresets);
         return;
     }
     window.showWindow();
-    if (lastButtonIndex > 0) {
-        const QPointF at = buttonPlace(lastButtonIndex);
+    if (desk_.lastButtonIndex > 0) {
+        const QPointF at = desk_.buttonPlace(desk_.lastButtonIndex);
         int left = twips::toPixelsTruncated(at.x());
         const int frameWidth = window.frameGeometry().width();
-        if (left + frameWidth > width())
-            left = width() - frameWidth;
-        placeAt(&window, mapToGlobal(QPoint(left, twips::toPixelsTruncated(at.y()))));
+        if (left + frameWidth > desk_.width())
+            left = desk_.width() - frameWidth;
+        placeAt(&window, desk_.mapToGlobal(QPoint(left, twips::toPixelsTruncated(at.y()))));
     }
 }
 
-void frmSequenceShortcuts::clkRefreshButtonSequecne_Click()
+void DeskButtonMenu::clkRefreshButtonSequecne_Click()
 {
-    frmPlayBackManager::instance().refreshPlaybackUsingSequence(lastButtonName);
+    frmPlayBackManager::instance().refreshPlaybackUsingSequence(desk_.lastButtonName);
 }
 
-void frmSequenceShortcuts::clkSetTimer_Click()
+void DeskButtonMenu::clkSetTimer_Click()
 {
     try {
-        if (lastButtonIndex <= 0 || lastButtonName.isEmpty())
+        if (desk_.lastButtonIndex <= 0 || desk_.lastButtonName.isEmpty())
             return;
         // One dialog at a time: the one still open for another button saves and goes first,
         // unless its time is taken, when it stays to be corrected.
@@ -490,7 +499,7 @@ void frmSequenceShortcuts::clkSetTimer_Click()
                 return;
         }
         frmAddTimer &dialog = frmAddTimer::instance();
-        dialog.update(currentPage, lastButtonName);
+        dialog.update(desk_.currentPage, desk_.lastButtonName);
         dialog.Form_Load();
         dialog.show();
         dialog.raise();
@@ -502,12 +511,12 @@ void frmSequenceShortcuts::clkSetTimer_Click()
 
 // ---- Bump Button ----
 
-void frmSequenceShortcuts::clkBumpOption_Click()
+void DeskButtonMenu::clkBumpOption_Click()
 {
     // The action has toggled its check mark already.
     try {
-        PageSettings::ofPage(desk().currentShowName, currentPage)
-            .setBump(lastButtonName, clkBumpOption->isChecked());
+        PageSettings::ofPage(desk().currentShowName, desk_.currentPage)
+            .setBump(desk_.lastButtonName, clkBumpOption->isChecked());
     } catch (const std::exception &e) {
         // The file keeps the flag it had, and so does the check mark.
         clkBumpOption->setChecked(!clkBumpOption->isChecked());
@@ -517,16 +526,16 @@ void frmSequenceShortcuts::clkBumpOption_Click()
 
 // ---- page button mode ----
 
-void frmSequenceShortcuts::cmdLockorStack_Click()
+void DeskButtonMenu::cmdLockorStack_Click()
 {
-    pageButtonMode = ButtonCommands::nextPageButtonMode(pageButtonMode);
+    desk_.pageButtonMode = ButtonCommands::nextPageButtonMode(desk_.pageButtonMode);
     savePageButtonMode();
-    refreshCurrentPage();
+    desk_.refreshCurrentPage();
 }
 
-void frmSequenceShortcuts::cmdReset_Click()
+void DeskButtonMenu::cmdReset_Click()
 {
-    if (currentPage.isEmpty())
+    if (desk_.currentPage.isEmpty())
         return;
     if (dialogs().messageBox(
             QStringLiteral("Are you sure you want to clean this page. This action will reset "
@@ -534,7 +543,7 @@ void frmSequenceShortcuts::cmdReset_Click()
             MsgButtons::OkCancel)
         != DialogAnswer::Ok)
         return;
-    QFile file(PageSettings::ofPage(desk().currentShowName, currentPage).path());
+    QFile file(PageSettings::ofPage(desk().currentShowName, desk_.currentPage).path());
     // A level still pending lands first: the reset takes it away with the rest, and a file
     // that stays holds it, as if it had been written at once.
     flushPendingWrites(file.fileName());
@@ -545,34 +554,34 @@ void frmSequenceShortcuts::cmdReset_Click()
         dialogs().messageBox(QStringLiteral("Reset Page: ") + file.errorString(), MsgButtons::Ok);
         return;
     }
-    refreshCurrentPage();
+    desk_.refreshCurrentPage();
 }
 
-void frmSequenceShortcuts::savePageButtonMode()
+void DeskButtonMenu::savePageButtonMode()
 {
-    cmdLockorStack->setText(pageButtonMode + QStringLiteral(" Mode"));
+    cmdLockorStack->setText(desk_.pageButtonMode + QStringLiteral(" Mode"));
     try {
-        PageSettings::ofPage(desk().currentShowName, currentPage).setButtonMode(pageButtonMode);
+        PageSettings::ofPage(desk().currentShowName, desk_.currentPage).setButtonMode(desk_.pageButtonMode);
     } catch (const std::exception &e) {
         // The page is shown again from its file, with the mode it kept.
         showMessage(QStringLiteral("Error in Page Button Mode: ") + describeError(e));
     }
 }
 
-void frmSequenceShortcuts::loadPageButtonMode()
+void DeskButtonMenu::loadPageButtonMode()
 {
-    const QString mode = PageSettings::ofPage(desk().currentShowName, currentPage).buttonMode();
-    Face off;
+    const QString mode = PageSettings::ofPage(desk().currentShowName, desk_.currentPage).buttonMode();
+    frmSequenceShortcuts::Face off;
     if (mode == u"Release")
-        off = Face::OffRelease;
+        off = frmSequenceShortcuts::Face::OffRelease;
     else if (mode == u"Stack")
-        off = Face::OffStack;
+        off = frmSequenceShortcuts::Face::OffStack;
     else if (mode == u"Default")
-        off = Face::Off;
+        off = frmSequenceShortcuts::Face::Off;
     else
         return; // an unknown text leaves the mode, the captions and the face as they were
-    pageButtonMode = mode;
-    imgOff = off;
+    desk_.pageButtonMode = mode;
+    desk_.imgOff = off;
     const QString caption = mode + QStringLiteral(" Mode");
     if (cmdLockorStack)
         cmdLockorStack->setText(caption);
@@ -581,26 +590,5 @@ void frmSequenceShortcuts::loadPageButtonMode()
 }
 
 // ---- the control wing's page keys ----
-
-void frmSequenceShortcuts::turnOffWingIndicators()
-{
-    if (!controlWingEnabled())
-        return;
-    for (int32_t i = 1; i <= 8; ++i)
-        MIDIEngine::sendWingNoteOff(1, 47 + 5 * i, 0);
-}
-
-void frmSequenceShortcuts::showPageOnWing(int32_t note)
-{
-    if (!controlWingEnabled())
-        return;
-    for (int32_t m = 98; m <= 103; ++m)
-        if (m != note)
-            MIDIEngine::sendWingNoteOff(0, m, 0);
-    // The wing has page keys for tabs 1 to 6 (notes 98 to 103) and 97 for "Add New Page";
-    // a later tab lights none, where its note would not fit a MIDI data byte.
-    if (note >= 97 && note <= 103)
-        MIDIEngine::sendWingNoteOn(0, note, 127);
-}
 
 } // namespace quill
