@@ -12,8 +12,8 @@
 // desk's tables: which channel types the wheels of a palette category serve, which
 // channels of the selected fixtures a wheel drives, the values the wheels take from the
 // selection, a wheel's value written to its channels, the relative step, a drag's step and
-// a typed value. The palette window (frmPalettesWheelStrip.cpp) draws the wheels and calls
-// these; the control wing's encoders come through the same window operations.
+// a typed value. The palette's strip (PaletteWheelStrip.cpp) draws the wheels and calls
+// these; the control wing's encoders come through the same strip operations.
 //
 // Ownership: a wheel does not ask the priority check. A channel it writes that a playback
 // owns makes that playback the current playback, whose step then takes the level; a free

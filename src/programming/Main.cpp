@@ -19,6 +19,7 @@
 #include "programming/PanelLayoutWindow.h"
 #include "programming/PanelPlaybackMirror.h"
 #include "programming/PanelRecorder.h"
+#include "programming/PanelSelectionNeighbours.h"
 #include "programming/PanelShowManagement.h"
 #include "programming/PanelTransport.h"
 #include "show/WidgetTreeFilter.h"
@@ -42,6 +43,7 @@ Main::Main()
     fixtureCommands = new PanelFixtureCommands(*this);
     showManagement = new PanelShowManagement(*this);
     layoutWindow = new PanelLayoutWindow(*this);
+    selectionNeighbours = new PanelSelectionNeighbours(*this);
     playbackMirror = new PanelPlaybackMirror(*this);
     recorder_ = new PanelRecorder(*this);
     layOutPanel();
@@ -494,5 +496,32 @@ void Main::setMatrixPixelModes()
 {
     layoutWindow->setMatrixPixelModes();
 }
+
+// BEGIN selection neighbour members
+void Main::checkGroupSelected(int32_t index)
+{
+    selectionNeighbours->checkGroupSelected(index);
+}
+
+void Main::highLightFixture(int32_t f, bool releaseOnly)
+{
+    selectionNeighbours->highLightFixture(f, releaseOnly);
+}
+
+void Main::listselect(bool fromListMouse, int32_t listIndex)
+{
+    selectionNeighbours->listselect(fromListMouse, listIndex);
+}
+
+void Main::HideMouse()
+{
+    selectionNeighbours->HideMouse();
+}
+
+void Main::ShowMouse()
+{
+    selectionNeighbours->ShowMouse();
+}
+// END selection neighbour members
 
 } // namespace quill

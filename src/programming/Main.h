@@ -3,7 +3,6 @@
 #include "core/DisplayRefresh.h"
 #include "engine/model/OutputClock.h"
 #include "engine/model/PanelLink.h"
-#include "layout/model/Locate.h"
 #include "palettes/model/clsPalettePreset.h"
 #include "programming/StepNumberLabel.h"
 #include "programming/model/DeskStepTables.h"
@@ -30,6 +29,7 @@ class PanelFixtureCommands;
 class PanelLayoutWindow;
 class PanelPlaybackMirror;
 class PanelRecorder;
+class PanelSelectionNeighbours;
 class PanelShowManagement;
 class PanelTransport;
 class Slider;
@@ -333,19 +333,12 @@ private:
 public:
     // END panel transport members
     // BEGIN selection neighbour members
-    // The Groups menu's check mark: on item index, off on every other item from 1 up;
-    // 0 clears them all.
+    // What the layout's selection and the fixture list ask of the panel
+    // (PanelSelectionNeighbours), which they reach through these.
+    PanelSelectionNeighbours *selectionNeighbours = nullptr;
     void checkGroupSelected(int32_t index);
-    // Locate: the fixture located last gets its levels back and, unless releaseOnly, fixture
-    // f is driven visible and held against the playbacks.
     void highLightFixture(int32_t f, bool releaseOnly);
-    // The fixture located last, its channels and the levels they had.
-    layout::LocatedFixture highlight;
-    // A fixture chosen from a list by mouse: the layout's selection follows the fixture
-    // list's rows, with row listIndex (0 = fixture 1; below 0 none) selected as well.
     void listselect(bool fromListMouse, int32_t listIndex);
-    // The mouse pointer hidden while a fader or a button is dragged, and shown again. Each
-    // leaves the pointer hidden or shown however many calls of either came before.
     void HideMouse();
     void ShowMouse();
     // END selection neighbour members

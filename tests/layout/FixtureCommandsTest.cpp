@@ -13,6 +13,7 @@
 #include "masters/frmTop.h"
 #include "programming/Main.h"
 #include "programming/PanelFixtureCommands.h"
+#include "programming/PanelSelectionNeighbours.h"
 #include "show/Dialog.h"
 #include "show/ShowManagement.h"
 #include "support/PatchHelpers.h"
@@ -182,7 +183,7 @@ TEST_F(FixtureCommandsTest, ARemovalGivesALocatedFixtureItsLevelsBackFirst)
     pick(3);
     dialogs().answer(DialogAnswer::Yes);
     Main::instance().removefixture_Click();
-    EXPECT_EQ(Main::instance().highlight.highlightedFixture, 0);
+    EXPECT_EQ(Main::instance().selectionNeighbours->highlight.highlightedFixture, 0);
     EXPECT_EQ(d.dmxLevels[5], 40);
     EXPECT_FALSE(d.loneChannel[5]);
 }

@@ -6,6 +6,7 @@
 #include "layout/fixture.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
+#include "programming/PanelSelectionNeighbours.h"
 #include "support/DeskFixture.h"
 #include "support/Sanitizers.h"
 
@@ -253,7 +254,7 @@ TEST_F(FixtureListTest, TheLocatedChannelsAreGivenBackAfterTheFixturesWereRenumb
     ASSERT_TRUE(d.loneChannel[11]);
     Main::instance().clear(1, d.channelCount, false);
     EXPECT_FALSE(d.loneChannel[11]);
-    EXPECT_EQ(Main::instance().highlight.highlightedFixture, 0);
+    EXPECT_EQ(Main::instance().selectionNeighbours->highlight.highlightedFixture, 0);
 }
 
 TEST_F(FixtureListTest, TheMousePointerIsHiddenOrShownWhateverCameBefore)
