@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
+#include <QPointer>
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -77,8 +78,27 @@ frmPlayBackManager::frmPlayBackManager()
     connect(workspace_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
         if (showingBehind_)
             return;
-        if (auto *playback = qobject_cast<frmPlayBackControl *>(w))
+        if (auto *playback = qobject_cast<frmPlayBackControl *>(w)) {
             playback->Form_Activate();
+            return;
+        }
+        // In Programming Mode the shown playback windows stand over the fixture layout's
+        // lower part, beside the panel: a click into another window brings that one to
+        // the front, the layout only as far as beneath them, so they stay within reach.
+        // After the activation is over: the layout's own lifts it once more.
+        if (!w || !frmTop::instance().programingMode)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, active = QPointer<QMdiSubWindow>(w)] {
+                for (frmPlayBackControl *shown : playbackWindows)
+                    if (shown && shown->isVisible())
+                        shown->raise();
+                if (active
+                    && (!active->widget() || active->widget()->objectName() != QLatin1String("fixture")))
+                    active->raise();
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -19,6 +19,7 @@
 #include "desk/model/clsSequence.h"
 #include "desk/sequenceProperties.h"
 #include "engine/frmPlayBackManager.h"
+#include "layout/fixture.h"
 #include "masters/MIDIEngine.h"
 #include "masters/frmTop.h"
 #include "platform/ButtonPlus.h"
@@ -416,6 +417,14 @@ TEST_F(PlaybackMode, APlaybackFirstShownInPlaybackModeStandsClearOfThePaletteInP
     settle();
     EXPECT_GT(expectShownPlaybacksClearAndWhole(shownBefore), 0)
         << "the button played on no playback window of its own";
+    // A click into the control palette, then into the fixture layout, makes each the
+    // active window: the playback windows stay in front of the layout.
+    for (QWidget *window : {&frmTop::controlPalette(), static_cast<QWidget *>(&fixture::instance())}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        manager.workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(frameOf(window)));
+        settle();
+        EXPECT_GT(expectShownPlaybacksClearAndWhole(shownBefore), 0);
+    }
     saveWindowShot(&manager, roadShotName(QStringLiteral("ProgrammingMode-after-desk-playback")));
 }
 
