@@ -23,8 +23,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScopedValueRollback>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <exception>
 #include <utility>
