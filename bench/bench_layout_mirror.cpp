@@ -284,7 +284,7 @@ void BM_MirrorPassDrawn(benchmark::State &state)
     const int32_t step = kDimmers / changing;
     int32_t phase = 0;
     qint64 paintNs = 0;
-    const LayoutCanvas::Counts before = window.canvas().counts();
+    const LayoutCanvas::Counts before = window.picture().canvas().counts();
     for (auto _ : state) {
         // Three levels apart is at least one percent apart: every moved dimmer shows anew.
         phase += 3;
@@ -295,12 +295,12 @@ void BM_MirrorPassDrawn(benchmark::State &state)
         window.Simulation_timer_Timer();
         QElapsedTimer painting;
         painting.start();
-        window.repaint(window.lastIconRepaint());
+        window.repaint(window.picture().lastRepaint());
         paintNs += painting.nsecsElapsed();
         benchmark::ClobberMemory();
     }
     state.counters["paint_ms"] = double(paintNs) / 1e6 / double(state.iterations());
-    const LayoutCanvas::Counts &after = window.canvas().counts();
+    const LayoutCanvas::Counts &after = window.picture().canvas().counts();
     const auto perPass = [&](uint64_t a, uint64_t b) { return double(a - b) / double(state.iterations()); };
     state.counters["drawn"] = perPass(after.iconsDrawn, before.iconsDrawn);
     state.counters["covered"] = perPass(after.hiddenSkipped, before.hiddenSkipped);

@@ -23,7 +23,7 @@ QString toStored(const QString &nativePath)
 
 QString resolve(const QString &path)
 {
-    const QString native = toNative(path);
+    QString native = toNative(path);
     if (native.isEmpty() || QFileInfo::exists(native))
         return native;
     const bool absolute = native.startsWith(u'/');

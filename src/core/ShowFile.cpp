@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -68,8 +69,17 @@ template<class T> constexpr int minFieldSize()
     }
 }
 
-#define QUILL_MIN_SIZE(name) +minFieldSize<ElementOf<decltype(DeskState::name)>>()
-constexpr int kMinBytesPerChannel = 0 QUILL_SHOW_CHANNEL_COLUMNS(QUILL_MIN_SIZE);
+// The sum of what a column list gives for each column (each term followed by a comma).
+constexpr int sumOfColumns(std::initializer_list<int> terms)
+{
+    int sum = 0;
+    for (const int t : terms)
+        sum += t;
+    return sum;
+}
+
+#define QUILL_MIN_SIZE(name) minFieldSize<ElementOf<decltype(DeskState::name)>>(),
+constexpr int kMinBytesPerChannel = sumOfColumns({QUILL_SHOW_CHANNEL_COLUMNS(QUILL_MIN_SIZE)});
 #undef QUILL_MIN_SIZE
 static_assert(kMinBytesPerChannel == 90);
 
@@ -91,8 +101,8 @@ static_assert(kMinSectionD == 161775 && kMinSectionE == 2064 && kMinFixedBody ==
 // are only bounded by their length and count fields, so they get limits far above any
 // rig: a profile text is at most a fixed field of the extended record wide, a show-wide
 // text as long as its length field allows.
-#define QUILL_TEXT_COUNT(name) +int(std::is_same_v<ElementOf<decltype(DeskState::name)>, QString>)
-constexpr int kTextsPerChannel = 0 QUILL_SHOW_CHANNEL_COLUMNS(QUILL_TEXT_COUNT);
+#define QUILL_TEXT_COUNT(name) int(std::is_same_v<ElementOf<decltype(DeskState::name)>, QString>),
+constexpr int kTextsPerChannel = sumOfColumns({QUILL_SHOW_CHANNEL_COLUMNS(QUILL_TEXT_COUNT)});
 #undef QUILL_TEXT_COUNT
 static_assert(kTextsPerChannel == 11);
 constexpr qint64 kLongestChannelText = 1024;

@@ -5,7 +5,7 @@ namespace quill::libParsePath {
 QString getPathPart(const QString &path, int32_t part)
 {
     const qsizetype colon = path.indexOf(u':');
-    const QString drive = colon >= 0 ? path.left(colon + 1) : QString();
+    QString drive = colon >= 0 ? path.left(colon + 1) : QString();
 
     QString folder; // with its final "\"
     QString folderBare; // without it
@@ -26,8 +26,8 @@ QString getPathPart(const QString &path, int32_t part)
 
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const bool hasExtension = dot > 0;
-    const QString baseName = hasExtension ? fileName.left(dot) : fileName;
-    const QString extension = hasExtension ? fileName.mid(dot) : QString();
+    QString baseName = hasExtension ? fileName.left(dot) : fileName;
+    QString extension = hasExtension ? fileName.mid(dot) : QString();
 
     switch (part) {
     case 1:

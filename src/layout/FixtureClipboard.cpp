@@ -31,6 +31,12 @@ int16_t playbackNumber(const DeskState &d)
     return static_cast<int16_t>(d.currentPlayback);
 }
 
+// Where step s, position p lies in the sequence clipboard.
+size_t sequenceIndex(int32_t step, int position)
+{
+    return static_cast<size_t>(step) * (FixtureClipboard::kPositions + 1) + static_cast<size_t>(position);
+}
+
 } // namespace
 
 bool isPanOrTiltAttribute(const QString &attribute)
@@ -93,7 +99,7 @@ int32_t FixtureClipboard::sequenceLevel(int step, int position) const
 {
     if (step < 1 || step > kSteps || position < 1 || position > kPositions)
         return 0;
-    return sequence_[static_cast<size_t>(step * (kPositions + 1) + position)];
+    return sequence_[sequenceIndex(step, position)];
 }
 
 void FixtureClipboard::copyScene(const DeskState &d)
@@ -123,8 +129,7 @@ void FixtureClipboard::copySequence(const DeskState &d)
         if (!c)
             continue;
         for (int32_t s = 1; s <= steps; ++s)
-            sequence_[static_cast<size_t>(s * (kPositions + 1) + p)]
-                = manager.sendChaserValueFromPlayback(c, s, playback);
+            sequence_[sequenceIndex(s, p)] = manager.sendChaserValueFromPlayback(c, s, playback);
     }
     copiedProfileSlot_ = d.currentFixtureProfileSlot;
     copiedStepCount_ = steps;
@@ -216,8 +221,8 @@ FixtureClipboard::Paste FixtureClipboard::pasteSequence(DeskState &d, bool withP
                 continue;
             if (withPanTilt || !isPanOrTiltAttribute(std::as_const(d).channelAttribute[c])) {
                 for (int32_t s = 1; s <= block; ++s)
-                    manager.recieveChaserValueData(c, s + offset,
-                        sequence_[static_cast<size_t>(s * (kPositions + 1) + p)], playbackNumber(d));
+                    manager.recieveChaserValueData(
+                        c, s + offset, sequence_[sequenceIndex(s, p)], playbackNumber(d));
             }
             if (channelClaims().claim(d, c))
                 d.channelOwnerPlayback[c] = playbackNumber(d);

@@ -359,7 +359,7 @@ void fixture::Form_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
             }
         }
         frmStrobe::instance().showSelectionCaptions(anySelected);
-        clearSelectionBoxes();
+        picture_.clearSelectionBoxes();
         Main::instance().checkGroupSelected(0);
         frmPalettes::instance().refreshButtons();
         ShapeGeneratorWin &shapes = ShapeGeneratorWin::instance();

@@ -36,9 +36,7 @@ fixture &fixture::instance()
 
 QRect fixture::pixelRect(const FixtureIcon &icon)
 {
-    const int left = twips::toPixelsFloor(icon.Left);
-    const int top = twips::toPixelsFloor(icon.Top);
-    return QRect(left, top, twips::toPixelsCeil(icon.Width) + 1, twips::toPixelsCeil(icon.Height) + 1);
+    return layout::iconPixelRect(icon);
 }
 
 FixtureIcon &fixture::ensureIcon(int32_t n)
@@ -52,90 +50,15 @@ FixtureIcon &fixture::ensureIcon(int32_t n)
     return Flable[static_cast<size_t>(n)];
 }
 
-void fixture::iconChanged(const FixtureIcon &icon, IconPart part)
-{
-    if (!icon.Visible || Flable.empty() || &icon < Flable.data() || &icon >= Flable.data() + Flable.size())
-        return;
-    const size_t index = static_cast<size_t>(&icon - Flable.data());
-    // The mirror's changes are drawn at the end of its pass, as far as its time allows;
-    // any other change is drawn by the next paint.
-    const bool urgent = paintBatchDepth_ == 0;
-    canvas_.changed(index, part, urgent);
-    if (!urgent)
-        return;
-    ++iconRepaints_;
-    lastIconRepaint_ = part == IconPart::Live
-        ? QRegion(layout::iconLivePart(icon).translated(layout::iconOrigin(icon)))
-        : QRegion(pixelRect(icon));
-    update(lastIconRepaint_);
-}
-
 fixture::PaintBatch::PaintBatch(fixture &window)
     : window_(window)
 {
-    ++window_.paintBatchDepth_;
+    window_.picture_.beginBatch();
 }
 
 fixture::PaintBatch::~PaintBatch()
 {
-    if (--window_.paintBatchDepth_ == 0)
-        window_.drawMirrorChanges();
-}
-
-void fixture::followCanvas()
-{
-    canvas_.setArea(size(), devicePixelRatioF(), background_, palette().color(QPalette::WindowText));
-    canvas_.follow(Flable);
-}
-
-int64_t fixture::drawingDeadline() const
-{
-    // What the tick itself and the copy to the screen need of the interval.
-    constexpr int64_t kTickReserveNs = 3'000'000;
-    const OutputTimer &timer = outputClock().timer();
-    const int64_t interval = int64_t(std::max(timer.interval(), 1)) * 1'000'000;
-    const int64_t now = LayoutCanvas::clock();
-    if (!timer.isActive() || lastOutputTick_ == 0 || now - lastOutputTick_ > 4 * interval)
-        return now + interval;
-    int64_t next = lastOutputTick_ + interval;
-    // A tick that is late comes at once: the least a pass draws.
-    if (next < now)
-        return now;
-    return next - kTickReserveNs;
-}
-
-void fixture::drawMirrorChanges()
-{
-    if (!canvas_.waiting())
-        return;
-    followCanvas();
-    if (!canvas_.valid()) {
-        // A new picture is drawn whole by the next paint.
-        canvas_.leaveToNewPicture();
-        ++iconRepaints_;
-        lastIconRepaint_ = QRegion(rect());
-        update();
-        return;
-    }
-    const std::vector<QRect> rects = canvas_.drawWaiting(Flable, drawingDeadline(), false);
-    if (rects.empty())
-        return;
-    // A few rectangles stay apart; many (a chase over the rig) make one rectangle around
-    // them: the repaint only copies the picture's pixels.
-    constexpr size_t kSeparateRects = 16;
-    QRegion region;
-    if (rects.size() <= kSeparateRects) {
-        for (const QRect &r : rects)
-            region += r;
-    } else {
-        QRect around;
-        for (const QRect &r : rects)
-            around |= r;
-        region = QRegion(around);
-    }
-    ++iconRepaints_;
-    lastIconRepaint_ = region;
-    update(region);
+    window_.picture_.endBatch();
 }
 
 bool fixture::mirrorShows() const
@@ -174,13 +97,13 @@ void fixture::mirrorTimerFired()
     Simulation_timer_Timer();
     // A held mouse counts the ticks of a drag, moving or not; changes a pass had no time
     // for are drawn by the next.
-    if (!moved && !mouseHeld && !canvas_.waiting())
+    if (!moved && !mouseHeld && !picture_.waiting())
         Simulation_timer.sleep();
 }
 
 void fixture::wakeMirrorIfMoved()
 {
-    lastOutputTick_ = LayoutCanvas::clock();
+    picture_.outputTicked();
     if (!Simulation_timer.asleep())
         return;
     const DeskState &d = desk();

@@ -2,7 +2,7 @@
 
 #include "engine/model/OutputClock.h"
 #include "layout/FixtureIcon.h"
-#include "layout/LayoutCanvas.h"
+#include "layout/LayoutPicture.h"
 #include "layout/model/MirrorPlan.h"
 
 #include <QImage>
@@ -151,15 +151,15 @@ public:
     // (the selection's colour) and black are refused and fall back to white.
     void changeTextBackground_Click();
     void changeTextColor_Click();
-    // Inverts the outline of the rectangle (x1, y1)-(x2, y2), twips: drawing the same box
-    // twice erases it. The first box is solid, every later one dotted.
-    void drawSelectionBox(float x1, float y1, float x2, float y2);
-    // Boxes drawn and not yet erased (what the window shows of the rubber band).
-    const std::vector<QRect> &selectionBoxes() const { return boxes_; }
-    // The picture drawn behind the icons from the window's top-left corner at its own
-    // size; an empty or unreadable path shows none.
-    void setBackgroundPicture(const QString &path);
-    const QImage &backgroundPicture() const { return background_; }
+    // The rubber band's box (LayoutPicture::drawSelectionBox).
+    void drawSelectionBox(float x1, float y1, float x2, float y2)
+    {
+        picture_.drawSelectionBox(x1, y1, x2, y2);
+    }
+    // What the window shows: the icons' picture, the background behind them and the
+    // rubber band.
+    LayoutPicture &picture() { return picture_; }
+    const LayoutPicture &picture() const { return picture_; }
 
     // ---- the window's events (the Qt events call these) ----
     // The mirror timer by the patch, "On Top", the first view button lit, the place.
@@ -218,15 +218,10 @@ private:
     int32_t layoutTopShift_ = 0;
     bool keepOnTop_ = false;
     bool loaded_ = false;
-    bool dottedBoxes_ = false;
-    std::vector<QRect> boxes_;
-    std::vector<bool> boxDotted_;
-    QImage background_;
+    LayoutPicture picture_ {*this, Flable};
 
 public:
     // BEGIN selection members
-    // Erases every outline of the rubber band.
-    void clearSelectionBoxes();
     // ---- selection and mouse handling ----
     // The press, move and release of the mouse on the window, in twips of the window.
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift + 2 Ctrl + 4 Alt. Other windows
@@ -306,16 +301,6 @@ public:
     private:
         fixture &window_;
     };
-    // How often the icons' changes asked the window to repaint, and the region of the last
-    // request (what the mirror repaints, read by tests and the benchmark).
-    uint64_t iconRepaintRequests() const { return iconRepaints_; }
-    const QRegion &lastIconRepaint() const { return lastIconRepaint_; }
-    // The picture the window shows, as the icons were last drawn into it.
-    const LayoutCanvas &canvas() const { return canvas_; }
-    // Until when a pass of the mirror may draw: shortly before the next output tick is
-    // due (one interval from now while the output clock is off).
-    int64_t drawingDeadline() const;
-
     // The output tick's look at the mirror while it sleeps: it wakes it when a level moved
     // since the mirror's last pass and the layout shows.
     void wakeMirrorIfMoved();
@@ -325,22 +310,11 @@ public:
     void mirrorTimerFired();
 
 private:
-    void iconChanged(const FixtureIcon &icon, IconPart part) override;
-    // The size, background and places the picture is drawn for, as they are now.
-    void followCanvas();
-    // The mirror's changes into the picture, until the deadline; the rest waits for the
-    // next pass.
-    void drawMirrorChanges();
-    LayoutCanvas canvas_;
-    // When the output clock's last tick ran (LayoutCanvas::clock).
-    int64_t lastOutputTick_ = 0;
+    void iconChanged(const FixtureIcon &icon, IconPart part) override { picture_.iconChanged(icon, part); }
     // The write stamps of the live and the drawn levels, and the channel count, when the
     // tick last found nothing moved: while all three stand, nothing has, and the tick
     // compares nothing.
     std::tuple<uint64_t, uint64_t, int32_t> stillStamps_ {};
-    int paintBatchDepth_ = 0;
-    uint64_t iconRepaints_ = 0;
-    QRegion lastIconRepaint_;
     ClockChore<fixture> mirrorWake_ {
         outputClock(), OutputClock::Stage::FollowOutput, *this, &fixture::wakeMirrorIfMoved};
 

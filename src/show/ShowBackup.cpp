@@ -40,7 +40,7 @@ QString confinedPath(const QString &root, const QString &storedRelative)
     if (relative.isEmpty() || relative.startsWith(u'/') || relative.contains(u':'))
         return {};
     const QString base = QDir::cleanPath(root);
-    const QString path = QDir::cleanPath(base + u'/' + relative);
+    QString path = QDir::cleanPath(base + u'/' + relative);
     if (!path.startsWith(base + u'/'))
         return {};
     return path;

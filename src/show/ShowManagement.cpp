@@ -88,8 +88,7 @@ QString importName(const QString &sourceFile, const QByteArray &bytes, bool &alr
     const QString suffix = source.suffix().isEmpty() ? kShowExtension : u'.' + source.suffix();
     const QDir folder(configurationsFolder());
     for (int n = 1; n < 1000; ++n) {
-        const QString name
-            = n == 1 ? base + suffix : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        QString name = n == 1 ? base + suffix : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
         const QString existing = paths::resolve(folder.filePath(name));
         if (!QFileInfo::exists(existing)) {
             alreadyThere = false;

@@ -158,7 +158,7 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
         fixture &layout = fixture::instance();
         layout.fixtureTextBackColor = QString::number(settings.fixtureTextBackColor);
         layout.fixtureTextForeColor = QString::number(settings.fixtureTextForeColor);
-        layout.setBackgroundPicture(settings.fixtureWindowPicture);
+        layout.picture().setBackground(settings.fixtureWindowPicture);
         layout.hostInMainWindow();
     };
     n.rebuildAroundShow = [] { showmanagement::rebuildAroundShow(); };

@@ -430,13 +430,13 @@ TEST_F(FixtureLayoutWindowTest, TheRubberBandIsInvertedSoASecondDrawErasesIt)
 {
     fixture &w = window(9000, 9000);
     w.drawSelectionBox(150, 150, 1500, 1500);
-    ASSERT_EQ(w.selectionBoxes().size(), 1u);
-    EXPECT_EQ(w.selectionBoxes()[0], QRect(QPoint(10, 10), QPoint(100, 100)));
+    ASSERT_EQ(w.picture().selectionBoxes().size(), 1u);
+    EXPECT_EQ(w.picture().selectionBoxes()[0], QRect(QPoint(10, 10), QPoint(100, 100)));
     w.drawSelectionBox(1500, 1500, 150, 150); // the same box from the other corner
-    EXPECT_TRUE(w.selectionBoxes().empty());
+    EXPECT_TRUE(w.picture().selectionBoxes().empty());
     w.drawSelectionBox(0, 0, 300, 300);
     w.drawSelectionBox(0, 0, 600, 600);
-    EXPECT_EQ(w.selectionBoxes().size(), 2u);
+    EXPECT_EQ(w.picture().selectionBoxes().size(), 2u);
 }
 
 TEST_F(FixtureLayoutWindowTest, KeysGoToTheDesksKeyDispatch)
@@ -627,12 +627,12 @@ TEST_F(FixtureLayoutWindowTest, TheBackgroundPictureIsDrawnBehindTheIconsFromThe
     QImage stage(40, 30, QImage::Format_RGB32);
     stage.fill(QColor(0, 0x80, 0));
     ASSERT_TRUE(stage.save(path));
-    w.setBackgroundPicture(path);
+    w.picture().setBackground(path);
     const QImage shot = w.grab().toImage();
     EXPECT_EQ(shot.pixelColor(39, 29), QColor(0, 0x80, 0));
     EXPECT_EQ(shot.pixelColor(41, 31), QColor(0x40, 0x40, 0x40));
-    w.setBackgroundPicture(programPath(QStringLiteral("Images/none.png")));
-    EXPECT_TRUE(w.backgroundPicture().isNull());
+    w.picture().setBackground(programPath(QStringLiteral("Images/none.png")));
+    EXPECT_TRUE(w.picture().background().isNull());
 }
 
 // The layout as the operator sees it, written as a picture into the build folder.

@@ -343,7 +343,7 @@ TEST_F(LayoutSelectionTest, BandCasesAToD)
         EXPECT_EQ(icon.isSelected(), c.inside);
         EXPECT_EQ(icon.nameBackColour(), c.inside ? 255u : 16777215u);
         // The band shows as one outline (plus the point drawn at the press) until the release.
-        const auto &boxes = window().selectionBoxes();
+        const auto &boxes = window().picture().selectionBoxes();
         EXPECT_NE(std::find(boxes.begin(), boxes.end(), boxOf(c.sx, c.sy, c.x, c.y)), boxes.end());
     }
 }
@@ -361,11 +361,11 @@ TEST_F(LayoutSelectionTest, TheBandFollowsTheMouseAndKeepsOutsideIconsWithCtrl)
     EXPECT_EQ(selected(), (std::vector<int> {1, 2, 4}));
     EXPECT_TRUE(window().bandSelectionHeld);
     // The old outline was erased when the new one was drawn.
-    EXPECT_EQ(std::count(window().selectionBoxes().begin(), window().selectionBoxes().end(),
-                  boxOf(0, 20, 1000, 600)),
+    EXPECT_EQ(std::count(window().picture().selectionBoxes().begin(),
+                  window().picture().selectionBoxes().end(), boxOf(0, 20, 1000, 600)),
         0);
     window().Form_MouseUp(kLeft, kCtrl, 2500, 600);
-    EXPECT_TRUE(window().selectionBoxes().empty());
+    EXPECT_TRUE(window().picture().selectionBoxes().empty());
     EXPECT_EQ(listRows(), (std::vector<int> {0, 1, 3}));
 
     // Without Ctrl the band drops what lies outside; a held band selection survives a plain

@@ -146,7 +146,7 @@ TEST_F(LiveLevelMirrorTest, OneTickShowsAChangedFixtureInOneRepaintAndAnUnchange
     still.Left = 30000;
     level(22, 255);
     tick();
-    const uint64_t repaints = window.iconRepaintRequests();
+    const uint64_t repaints = window.picture().repaintRequests();
     const uint64_t stillPaints = still.paintRequests;
 
     for (const auto &[c, v] : {std::pair {1, 255}, {2, 255}, {3, 120}, {4, 230}})
@@ -157,9 +157,9 @@ TEST_F(LiveLevelMirrorTest, OneTickShowsAChangedFixtureInOneRepaintAndAnUnchange
     EXPECT_TRUE(moving.goboPath().endsWith(QStringLiteral("/images/g2.png")));
     EXPECT_TRUE(moving.shutterOpen());
     EXPECT_TRUE(moving.child(FixtureIcon::imgGobo).Visible);
-    EXPECT_EQ(window.iconRepaintRequests(), repaints + 1) << "four changes of the icon, one repaint";
-    EXPECT_TRUE(window.lastIconRepaint().contains(fixture::pixelRect(moving)));
-    EXPECT_FALSE(window.lastIconRepaint().intersects(fixture::pixelRect(still)));
+    EXPECT_EQ(window.picture().repaintRequests(), repaints + 1) << "four changes of the icon, one repaint";
+    EXPECT_TRUE(window.picture().lastRepaint().contains(fixture::pixelRect(moving)));
+    EXPECT_FALSE(window.picture().lastRepaint().intersects(fixture::pixelRect(still)));
     EXPECT_EQ(still.paintRequests, stillPaints);
 
     // The shutter closes: one more repaint, and the gobo goes.
@@ -167,12 +167,12 @@ TEST_F(LiveLevelMirrorTest, OneTickShowsAChangedFixtureInOneRepaintAndAnUnchange
     tick();
     EXPECT_FALSE(moving.shutterOpen());
     EXPECT_FALSE(moving.child(FixtureIcon::imgGobo).Visible);
-    EXPECT_EQ(window.iconRepaintRequests(), repaints + 2);
+    EXPECT_EQ(window.picture().repaintRequests(), repaints + 2);
 
     const uint64_t paintsBefore = paints(2);
     tick();
     tick();
-    EXPECT_EQ(window.iconRepaintRequests(), repaints + 2) << "nothing changed, nothing repainted";
+    EXPECT_EQ(window.picture().repaintRequests(), repaints + 2) << "nothing changed, nothing repainted";
     EXPECT_EQ(paints(2), paintsBefore);
 }
 
@@ -748,10 +748,11 @@ TEST_F(MirrorDrawingTest, APassShowsTheIntensityColourGoboAndShutterOfTheFullDra
         for (const auto &[c, v] : levels)
             level(c, v);
         desk().channelColorText[32] = round == 0 ? QStringLiteral("16744448") : QStringLiteral("65535");
-        const uint64_t rebuilds = window.canvas().counts().rebuilds;
+        const uint64_t rebuilds = window.picture().canvas().counts().rebuilds;
         tick();
         const QImage after = shown(window);
-        EXPECT_EQ(window.canvas().counts().rebuilds, rebuilds) << "only the changed parts were drawn";
+        EXPECT_EQ(window.picture().canvas().counts().rebuilds, rebuilds)
+            << "only the changed parts were drawn";
         EXPECT_NE(after, before);
         EXPECT_EQ(
             differingPixels(after, drawnInFull(window), QStringLiteral("mirror-after-%1").arg(round)), 0);
@@ -783,13 +784,13 @@ TEST_F(MirrorDrawingTest, AChangeOthersCoverIsNotDrawn)
         level(1, 10);
         tick();
         shown(window);
-        const LayoutCanvas::Counts counts = window.canvas().counts();
+        const LayoutCanvas::Counts counts = window.picture().canvas().counts();
         level(1, 200);
         tick();
         EXPECT_EQ(icon(1).intensityCaption(), "78%");
         const QImage after = shown(window);
-        EXPECT_EQ(window.canvas().counts().iconsDrawn, counts.iconsDrawn + (c.drawn ? 1 : 0));
-        EXPECT_EQ(window.canvas().counts().hiddenSkipped, counts.hiddenSkipped + (c.drawn ? 0 : 1));
+        EXPECT_EQ(window.picture().canvas().counts().iconsDrawn, counts.iconsDrawn + (c.drawn ? 1 : 0));
+        EXPECT_EQ(window.picture().canvas().counts().hiddenSkipped, counts.hiddenSkipped + (c.drawn ? 0 : 1));
         EXPECT_EQ(differingPixels(after, drawnInFull(window), QStringLiteral("covered")), 0);
         level(1, 0);
     }
@@ -816,7 +817,7 @@ TEST_F(MirrorDrawingTest, APassOutOfTimeLeavesTheRestToTheNextAndEndsWithTheSame
         level(f, 255);
     window.Simulation_timer.start();
     window.mirrorTimerFired();
-    const size_t left = window.canvas().waitingCount();
+    const size_t left = window.picture().canvas().waitingCount();
     EXPECT_GT(left, 0u) << "the pass ran out of time";
     EXPECT_LE(left, size_t(kIcons - LayoutCanvas::kLeastIconsAPass));
     const QImage partly = shown(window);
@@ -831,13 +832,13 @@ TEST_F(MirrorDrawingTest, APassOutOfTimeLeavesTheRestToTheNextAndEndsWithTheSame
 
     // Nothing moves any more, but what is left keeps the mirror awake until it is drawn.
     size_t passes = 1;
-    while (window.canvas().waitingCount() > 0 && passes < 10) {
+    while (window.picture().canvas().waitingCount() > 0 && passes < 10) {
         EXPECT_TRUE(window.Simulation_timer.ticker().isActive()) << passes;
         window.mirrorTimerFired();
         ++passes;
     }
     EXPECT_GT(passes, 2u) << "the rest took more than one further pass";
-    EXPECT_EQ(window.canvas().waitingCount(), 0u);
+    EXPECT_EQ(window.picture().canvas().waitingCount(), 0u);
     EXPECT_EQ(differingPixels(shown(window), drawnInFull(window), QStringLiteral("budget-done")), 0);
     EXPECT_TRUE(window.Simulation_timer.asleep()) << "nothing moved and nothing waits";
     window.Simulation_timer.stop();

@@ -275,7 +275,7 @@ bool renamePage(
 QString duplicatePage(const QString &show, const QString &page)
 {
     QDir dir(showFolder(show));
-    const QString copy = page + QStringLiteral(" Copy");
+    QString copy = page + QStringLiteral(" Copy");
     if (nameTaken(dir, copy))
         throw DeskError(QStringLiteral("File already exists (%1)").arg(copy));
     // The copy takes the page's levels as the desk shows them.

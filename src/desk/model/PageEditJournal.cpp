@@ -72,15 +72,15 @@ const char *kindWord(int kind)
 
 } // namespace
 
-PageEditJournal::PageEditJournal(QString showFolder, Trash &trash)
-    : show_(QDir::cleanPath(std::move(showFolder)))
+PageEditJournal::PageEditJournal(const QString &showFolder, Trash &trash)
+    : show_(QDir::cleanPath(showFolder))
     , trash_(trash)
 {
 }
 
 QString PageEditJournal::relative(const QString &path)
 {
-    const QString rel = QDir(show_).relativeFilePath(QDir::cleanPath(path));
+    QString rel = QDir(show_).relativeFilePath(QDir::cleanPath(path));
     if (rel.isEmpty() || rel == u".." || rel.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(rel)) {
         if (collectError_.isEmpty())
             collectError_
@@ -198,12 +198,11 @@ QString PageEditJournal::commit()
         return {};
     };
     for (const auto &[file, copy] : inis_)
-        if (const QString why
-            = replace(file, copy.ini.toBytes(), copy.original, copy.existed, copy.readError);
+        if (QString why = replace(file, copy.ini.toBytes(), copy.original, copy.existed, copy.readError);
             !why.isEmpty())
             return why;
     for (const auto &[file, copy] : files_)
-        if (const QString why = replace(file, copy.bytes, copy.original, copy.existed, copy.readError);
+        if (QString why = replace(file, copy.bytes, copy.original, copy.existed, copy.readError);
             !why.isEmpty())
             return why;
     for (const Step &step : removes_)

@@ -48,7 +48,7 @@ public:
     static QString fileName() { return QStringLiteral("pageEdit.journal"); }
     static QString stagedSuffix() { return QStringLiteral(".pending"); }
 
-    PageEditJournal(QString showFolder, Trash &trash);
+    PageEditJournal(const QString &showFolder, Trash &trash);
 
     // ---- collecting the edit; every path lies inside the show folder ----
     // The INI file as the edit leaves it: read on first use (a missing file is empty),

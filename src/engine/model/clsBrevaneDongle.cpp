@@ -130,7 +130,7 @@ int32_t clsBrevaneDongle::sendDmxData(std::span<const int32_t, kSlots> levels)
     if (myPortNumber == 0)
         return 0;
     for (int s = 0; s < kSlots; ++s)
-        frame_[static_cast<size_t>(3 + s)] = slotByte(levels[static_cast<size_t>(s)]);
+        frame_[3 + static_cast<size_t>(s)] = slotByte(levels[static_cast<size_t>(s)]);
 
     uint32_t rx = 0, tx = 0, events = 0;
     if (dmxPort().getStatus(myPortNumber, rx, tx, events) == FT_IO_ERROR) {

@@ -140,8 +140,7 @@ SetupDownload::~SetupDownload() = default;
 
 QString SetupDownload::begin()
 {
-    if (const QString refused = safefile::faultFor(safefile::FileChange::Write, partialPath());
-        !refused.isEmpty())
+    if (QString refused = safefile::faultFor(safefile::FileChange::Write, partialPath()); !refused.isEmpty())
         return refused;
     file_.setFileName(partialPath());
     // Unbuffered, so that a full disk fails the write that meets it with the system's reason
@@ -163,8 +162,7 @@ QString SetupDownload::take(const char *data, int64_t size)
 {
     if (!file_.isOpen())
         return QStringLiteral("the file is not open");
-    if (const QString refused = safefile::faultFor(safefile::FileChange::Write, partialPath());
-        !refused.isEmpty())
+    if (QString refused = safefile::faultFor(safefile::FileChange::Write, partialPath()); !refused.isEmpty())
         return refused;
     // A short write is no error yet: the next one meets the full disk and says why.
     for (int64_t done = 0; done < size;) {

@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -65,7 +66,7 @@ constexpr int kColumnCount = 7;
 // One event row: the seven cell texts and the row's state in a run, which moves with the
 // row when rows are inserted or removed.
 struct ScheduleRow {
-    QString cells[kColumnCount];
+    std::array<QString, kColumnCount> cells;
     // Carried out in the current run.
     bool fired = false;
     // Start as milliseconds, taken when a run starts.

@@ -73,7 +73,7 @@ int ScheduleModel::dropFiles(const QStringList &paths)
 QString ScheduleModel::defaultTrigger(int r) const
 {
     if (hasRow(r - 1)) {
-        const QString above = trimBlanks(row(r - 1)[kColTrigger]);
+        QString above = trimBlanks(row(r - 1)[kColTrigger]);
         if (!above.isEmpty())
             return above;
     }

@@ -84,7 +84,7 @@ SceneObjectLook objectLook(const clsThreeDObject &o)
     const int32_t c = o.ObjectColor;
     look.red = static_cast<float>(basic::mod(c, 256)) / 255.0f;
     look.green = static_cast<float>(basic::mod(basic::roundHalfEven((c & 0xFF00) / 256.0), 256)) / 255.0f;
-    look.blue = static_cast<float>((c & 0xFF0000) / 65536) / 255.0f;
+    look.blue = static_cast<float>((c >> 16) & 0xFF) / 255.0f;
     return look;
 }
 

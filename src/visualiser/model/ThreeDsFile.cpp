@@ -53,7 +53,7 @@ public:
         }
     }
 
-    void main(const Chunk &c)
+    void mainChunk(const Chunk &c)
     {
         walk(c.data, c.end, [this](const Chunk &sub) {
             if (sub.id == kChunkEditor)
@@ -148,7 +148,7 @@ bool decodeThreeDs(const QByteArray &bytes, Mesh &mesh, QString &error)
         const Chunk c = chunkAt(bytes, 0, bytes.size());
         if (c.id != kChunkMain)
             throw FormatError(QStringLiteral("the file is not a 3DS file"));
-        Reader(bytes, mesh).main(c);
+        Reader(bytes, mesh).mainChunk(c);
         if (mesh.faces.empty())
             throw FormatError(QStringLiteral("the file holds no triangles"));
     } catch (const DeskError &e) {

@@ -40,7 +40,7 @@ void AudioFFT::computeFFT(const Samples &input, Bins &output)
             float ai = 0.0f;
             for (int n = 0, j = i; n < blockEnd; ++n, ++j) {
                 const auto uj = size_t(j);
-                const auto uk = size_t(j + blockEnd);
+                const auto uk = size_t(j) + size_t(blockEnd);
                 const float tr = ar * output[uk] - ai * fftImag_[uk];
                 const float ti = ar * fftImag_[uk] + ai * output[uk];
                 output[uk] = output[uj] - tr;

@@ -406,17 +406,18 @@ bool shiftChannelSteps(DeskState &d, ShapeDesk &m, const ChannelShiftRequest &r)
         return 0;
     };
     // Sized by the steps and the range, so that every read stays inside.
-    const size_t bufferSize = size_t(2 * std::max(steps, end) + 1);
+    const size_t bufferSize = 2 * size_t(std::max(steps, end)) + 1;
     std::vector<int32_t> buffer(bufferSize, 0);
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
         const int32_t c = deskSelection().isSelected(f) ? channelOf(f) : 0;
         if (c == 0)
             continue;
         for (int32_t t = 1; t <= steps + 1; t += range)
-            for (int32_t s = 1; s <= steps; ++s)
-                if (size_t(t - 1 + s) < bufferSize)
-                    buffer[size_t(t - 1 + s)]
-                        = m.playbackSteps().sendChaserValueFromPlayback(c, s, d.currentPlayback);
+            for (int32_t s = 1; s <= steps; ++s) {
+                const auto at = size_t(t) - 1 + size_t(s);
+                if (at < bufferSize)
+                    buffer[at] = m.playbackSteps().sendChaserValueFromPlayback(c, s, d.currentPlayback);
+            }
     }
     OffsetWalk walk(end, r.fixtureOffset, r.stepOffset);
     for (int32_t f = 1; f <= d.fixtureCount; ++f) {
