@@ -3,6 +3,7 @@
 #include "visualiser/SceneView.h"
 
 #include <QPainter>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -12,8 +13,18 @@ SceneFrameWorker::SceneFrameWorker(Mode mode)
     : mode_(mode)
     , images_(std::make_unique<SceneImages>())
 {
-    if (mode_ == Mode::Threaded)
-        thread_ = std::thread([this] { run(); });
+    if (mode_ == Mode::Threaded) {
+        // Reserved, the loop starts at once even when the pool's threads are all busy, and
+        // takes no thread from the pool's own count of work.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        pool->reserveThread();
+        pool->startOnReservedThread([this] {
+            run();
+            const std::lock_guard lock(mutex_);
+            ended_ = true;
+            endedWake_.notify_one();
+        });
+    }
 }
 
 SceneFrameWorker::~SceneFrameWorker()
@@ -23,8 +34,10 @@ SceneFrameWorker::~SceneFrameWorker()
         stopping_ = true;
     }
     wake_.notify_one();
-    if (thread_.joinable())
-        thread_.join();
+    if (mode_ == Mode::Threaded) {
+        std::unique_lock lock(mutex_);
+        endedWake_.wait(lock, [this] { return ended_; });
+    }
 }
 
 void SceneFrameWorker::submit(const SceneState &scene, const scene::ViewOptions &options)

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace quill {
@@ -24,6 +23,12 @@ struct SceneImages;
 //
 // Threaded draws on a thread of its own; Manual draws only when drawPending is called, on
 // the caller's thread, so that tests decide when a frame is finished.
+//
+// The thread is one reserved from Qt's global thread pool. QPainter splits every large fill
+// into parts for that pool's threads unless it paints on one of them: from a thread of its
+// own, the 128 moving heads of a show woke the pool's threads thousands of times a second,
+// for parts too small to pay for the waking. On a pool thread a frame is painted by its
+// thread alone and the other threads sleep.
 class SceneFrameWorker {
 public:
     enum class Mode { Threaded, Manual };
@@ -88,13 +93,15 @@ private:
     std::unique_ptr<Frame> spare_;
     uint64_t drawn_ = 0;
     bool stopping_ = false;
+    // The drawing loop has returned (Threaded): the pool thread no longer touches this.
+    bool ended_ = false;
+    std::condition_variable endedWake_;
     // Which values keepLastOfEach met already (GUI thread).
     std::vector<bool> seen_;
     // The scene as the drawing thread last drew it, its own copy.
     SceneState sceneCopy_;
     // The textures and tinted gobos, read and made on the drawing thread only.
     std::unique_ptr<SceneImages> images_;
-    std::thread thread_;
 };
 
 } // namespace quill

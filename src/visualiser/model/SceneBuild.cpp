@@ -129,6 +129,7 @@ void registerTextures(DeskState &desk, Visualiser &v, SceneBuild &out)
 
 void addFixtures(DeskState &desk, Visualiser &v, SceneBuild &out)
 {
+    bool added = false;
     // Counted wider than the fixture numbers: at the largest rig a 16-bit count would wrap
     // before it passed the last fixture.
     for (int32_t i = 1; i <= desk.fixtureCount; ++i) {
@@ -159,12 +160,14 @@ void addFixtures(DeskState &desk, Visualiser &v, SceneBuild &out)
             v.setShutter(i, static_cast<int16_t>(desk.dmxLevels[s]));
         }
         out.added.push_back(i);
-        // A show that never had a room (all 0, as a new show has) keeps the scene's own
-        // room rather than shrinking it to nothing.
-        const auto &room = desk.sceneRoomSize;
-        if (room[0] > 0 && room[1] > 0 && room[2] > 0)
-            changeRoomSize(desk, v, room[1], room[0], room[2]);
+        added = true;
     }
+    // A show that never had a room (all 0, as a new show has) keeps the scene's own room
+    // rather than shrinking it to nothing. Once for the whole rig: each change of the room
+    // refreshes the scene.
+    const auto &room = desk.sceneRoomSize;
+    if (added && room[0] > 0 && room[1] > 0 && room[2] > 0)
+        changeRoomSize(desk, v, room[1], room[0], room[2]);
 }
 
 void addPixels(const DeskState &desk, Visualiser &v, SceneBuild &out)
