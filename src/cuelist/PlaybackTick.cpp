@@ -6,21 +6,16 @@
 #include "cuelist/frmPlayBackControl.h"
 
 #include "core/BasicNumbers.h"
-#include "core/Cp1252.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
-#include "core/PathHelper.h"
-#include "cuelist/clsEventEngine.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/OutputClock.h"
-#include "masters/Submaster.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
@@ -44,12 +39,6 @@ void showCount(Slider *slider, int32_t shown)
     const int32_t value = std::clamp(shown, lo, hi);
     if (slider->Value() != value)
         slider->setValueTo(value);
-}
-
-// Only blanks count as an empty command.
-bool hasCommand(const QString &command)
-{
-    return std::any_of(command.cbegin(), command.cend(), [](QChar ch) { return ch != u' '; });
 }
 
 } // namespace
@@ -103,9 +92,9 @@ void frmPlayBackControl::applyTickResult(const TickResult &r)
     if (changed)
         tickDisplayRefresh_.markStale();
     if (!r.error.isEmpty())
-        logFadeError(r.error, r.errorSource);
+        transport::logFadeError(entry(), r.error, r.errorSource);
     else
-        endFadeErrorRepeats();
+        transport::endFadeErrorRepeats(entry());
 
     if (r.fadeOutEnded) {
         // The shortcut buttons' fade-out text ends while the file is still named; what the
@@ -176,40 +165,6 @@ float frmPlayBackControl::roundDown(float value) const
     return PlaybackEngine::roundDown(value);
 }
 
-void frmPlayBackControl::logFadeError(const QString &description, const QString &source)
-{
-    const QString line = QString::number(cuelist_.currentStep()) + QStringLiteral(" ,") + theSequenceFilename
-        + QStringLiteral(",") + description + QStringLiteral(",") + QString::number(engine_.dimmerValue())
-        + QStringLiteral(",") + source;
-    if (line == lastFadeErrorLine_) {
-        ++fadeErrorRepeats_;
-        return;
-    }
-    endFadeErrorRepeats();
-    lastFadeErrorLine_ = line;
-    appendToFadeErrorLog(line);
-}
-
-void frmPlayBackControl::endFadeErrorRepeats()
-{
-    if (fadeErrorRepeats_ > 0)
-        appendToFadeErrorLog(
-            lastFadeErrorLine_ + QStringLiteral(" (repeated %1 times)").arg(fadeErrorRepeats_));
-    fadeErrorRepeats_ = 0;
-    lastFadeErrorLine_.clear();
-}
-
-void frmPlayBackControl::appendToFadeErrorLog(const QString &line)
-{
-    // Past its cap the log takes nothing more: a fault left running all night must not fill the disk.
-    constexpr qint64 fadeErrorLogCap = 1024 * 1024;
-    const QByteArray bytes = cp1252::encode(line + QStringLiteral("\r\n"));
-    // A log grows a line at a time: appending leaves the earlier lines as they were.
-    QFile file(paths::inProgramFolder(QStringLiteral("fadeErrorLog.txt")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.size() + bytes.size() <= fadeErrorLogCap)
-        file.write(bytes);
-}
-
 // =========================================================================================
 // Step advance and step fade computation
 // =========================================================================================
@@ -222,30 +177,9 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
             setBackColor(ckForceFadeTime, 0xC0);
             setBackColor(chkUseMotionfade, 0xC0);
         }
-        takeClockInterval();
-        const StepAdvance r = engine_.advanceStep(keepLevels);
-        if (r.levelsWritten) {
-            // The submaster panel remembers the step's stored levels, whoever owns the
-            // channels; the grand master takes those of the channels this playback owns as
-            // their base levels. A stored level is whole already: of the conversion to a
-            // memory only its range check is left, not the rounding. The panel's memory
-            // takes the levels up to the first one beyond 16 bits, which fails the step
-            // change before the grand master takes any.
-            const int32_t *levels = std::as_const(cuelist_).levelRow(cuelist_.currentStep());
-            const int32_t channels = desk().channelCount;
-            const int32_t *first = levels + 1;
-            const int32_t *last = first + std::max(channels, 0);
-            const int32_t *beyond = std::find_if(
-                first, last, [](int32_t level) { return level < INT16_MIN || level > INT16_MAX; });
-            Submaster::instance().setMyValuemems(levels, static_cast<int32_t>(beyond - first));
-            if (beyond != last)
-                throw OverflowError(QStringLiteral("Overflow"));
-            MasterFader::instance().takeStepLevels(myPlaybackNumber, levels);
-        }
+        const StepAdvance r = transport::takeNextStep(entry(), keepLevels);
         if (r.lengthsComputed)
             showTransitionLengths();
-        if (!r.fadeError.isEmpty())
-            logFadeError(r.fadeError, r.fadeErrorSource);
         if (!r.error.isEmpty())
             throw DeskError(r.error);
 
@@ -269,15 +203,7 @@ void frmPlayBackControl::advanceStep(int32_t keepLevels)
         updateColorMixers();
         engine_.gridStepTaken();
 
-        // The command runs only while the playback still runs after the step change.
-        if (engine_.timerStatus() == -1) {
-            const int32_t c = cuelist_.currentStep();
-            if (c < 0 || c > cuelist_.upperStep())
-                throw RangeError(QStringLiteral("Subscript out of range"));
-            const QString &command = cuelist_.command(c);
-            if (hasCommand(command))
-                stepCommandEngine().readAndExecuteEventString(command, myPlaybackNumber, theSequenceFilename);
-        }
+        transport::runStepCommand(entry());
     } catch (const std::exception &e) {
         // This can arise inside the output tick, where nothing may wait on a dialog.
         frmPlayBackManager::instance().reportToOperator(
@@ -299,7 +225,7 @@ void frmPlayBackControl::showStepFades(const StepFades &fades)
             fades.delayUpTicks, fades.delayDownTicks, fades.fadeUpTicks, fades.fadeDownTicks);
     // The increments computed so far stay.
     if (!fades.error.isEmpty())
-        logFadeError(fades.error, fades.errorSource);
+        transport::logFadeError(entry(), fades.error, fades.errorSource);
 }
 
 void frmPlayBackControl::showTransitionLengths()

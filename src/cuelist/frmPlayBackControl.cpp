@@ -5,7 +5,6 @@
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
-#include "cuelist/clsEventEngine.h"
 #include "cuelist/model/clsBpmTimer.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
@@ -434,13 +433,6 @@ clsScrolling &frmPlayBackControl::shortcutScroller()
     if (!shortcutScroller_)
         shortcutScroller_ = std::make_unique<clsScrolling>();
     return *shortcutScroller_;
-}
-
-clsEventEngine &frmPlayBackControl::stepCommandEngine()
-{
-    if (!stepCommandEngine_)
-        stepCommandEngine_ = std::make_unique<clsEventEngine>();
-    return *stepCommandEngine_;
 }
 
 void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)

@@ -36,7 +36,6 @@ namespace quill {
 class ButtonPlus;
 class Slider;
 class clsBpmTimer;
-class clsEventEngine;
 class clsScrolling;
 class clsSoundToMatrix;
 
@@ -388,7 +387,6 @@ public:
     clsBpmTimer &bpmTimer();
     clsSoundToMatrix &soundToMatrix();
     clsScrolling &shortcutScroller();
-    clsEventEngine &stepCommandEngine();
 
     // BEGIN cuelist operations used by the main window
     // Scene clipboard: copy the current step, paste into it, insert a scene at it, delete it.
@@ -612,15 +610,6 @@ private:
     // The transition sliders take the lengths of the step fade computation.
     void showTransitionLengths();
     void showTransitionLengths(float delayUp, float delayDown, float fadeUp, float fadeDown);
-    // Logs a run-time error of the fade computation in "fadeErrorLog.txt". A fault that
-    // persists comes back on every tick: the same line again is only counted, and the count
-    // is written once the fault changes or clears, so the file does not grow by the tick.
-    void logFadeError(const QString &description, const QString &source);
-    // A tick without a fade error ends the run of repeats of the last logged line.
-    void endFadeErrorRepeats();
-    void appendToFadeErrorLog(const QString &line);
-    QString lastFadeErrorLine_;
-    int32_t fadeErrorRepeats_ = 0;
     // The engine takes the grand master as it stands and the dimmer slider's value, and
     // follows the slider from then on; run once when the window is made.
     void followMasters();
@@ -640,7 +629,6 @@ private:
     std::unique_ptr<clsBpmTimer> bpmTimer_;
     std::unique_ptr<clsSoundToMatrix> soundToMatrix_;
     std::unique_ptr<clsScrolling> shortcutScroller_;
-    std::unique_ptr<clsEventEngine> stepCommandEngine_;
     // Last member: the display refresh stops calling before anything else of the window goes.
     RefreshedDisplay<frmPlayBackControl> tickDisplayRefresh_ {
         displayRefresh(), *this, &frmPlayBackControl::showTickDisplay};

@@ -486,7 +486,7 @@ void frmPlayBackManager::fadeFromCurrent(int16_t n, int32_t targetStep)
 void frmPlayBackManager::fadeFromCurrentOverride(int16_t n, int32_t targetStep, float crossFadeTime)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n)) {
-        transport::overrideCrossFadeTimes(*p, crossFadeTime);
+        playbacklevels::overrideCrossFadeTimes(*p, crossFadeTime);
         transport::fadeFromCurrentOverride(*p, targetStep);
     }
 }
@@ -495,10 +495,9 @@ void frmPlayBackManager::setCurrentCrossfadeTime(int32_t n, float crossFadeTime)
 {
     forEveryEntry(
         n, [&](PlaybackSet::Entry &p) { playbacklevels::overrideCrossFadeTimes(p, crossFadeTime); });
-    // The fade from the current look is the window's (the shape generator's state and
-    // the mode strip), each after its own override.
+    // Each fades from the current look in its new time, windows shown or not.
     if (crossFadeTime > 0)
-        forEvery(*this, n, [&](frmPlayBackControl &w) { w.fadeFromCurrent(1, true, 0); });
+        forEveryEntry(n, [](PlaybackSet::Entry &p) { transport::fadeFromCurrent(p, 1, true, 0); });
 }
 
 bool frmPlayBackManager::getFadeInStatus(int32_t n)

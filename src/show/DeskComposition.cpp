@@ -1,6 +1,8 @@
 #include "show/DeskComposition.h"
 
 #include "core/ChannelClaims.h"
+#include "core/DeskError.h"
+#include "cuelist/clsEventEngine.h"
 #include "cuelist/model/PlaybackHandLevel.h"
 #include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackSet.h"
@@ -15,6 +17,7 @@
 #include "layout/LayoutIconSelection.h"
 #include "masters/MIDIEngine.h"
 #include "masters/MasterFader.h"
+#include "masters/Submaster.h"
 #include "masters/frmTop.h"
 #include "palettes/PresetDeskLink.h"
 #include "palettes/model/PalettePanel.h"
@@ -25,6 +28,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace quill {
@@ -76,6 +81,33 @@ struct DeskPlaybackTransport final : PlaybackTransportDesk {
         for (int32_t k = 0; k < 8; ++k)
             MIDIEngine::sendWingNoteOff(1, 52 + 5 * k, 0);
     }
+    void takeStepMemories(const int32_t *levelRow, int32_t channels) override
+    {
+        // A stored level is whole already: of the conversion to a memory only its range
+        // check is left, not the rounding. The memories take the levels up to the first one
+        // beyond 16 bits, which fails the step change before the grand master takes any.
+        const int32_t *first = levelRow + 1;
+        const int32_t *last = first + channels;
+        const int32_t *beyond
+            = std::find_if(first, last, [](int32_t level) { return level < INT16_MIN || level > INT16_MAX; });
+        Submaster::instance().setMyValuemems(levelRow, static_cast<int32_t>(beyond - first));
+        if (beyond != last)
+            throw OverflowError(QStringLiteral("Overflow"));
+    }
+    void takeStepBaseLevels(int32_t playback, const int32_t *levelRow) override
+    {
+        MasterFader::instance().takeStepLevels(playback, levelRow);
+    }
+    void runStepCommand(const QString &command, int32_t playback, const QString &sequenceFile) override
+    {
+        // One executor serves every playback: what it refused once it keeps by playback.
+        if (!stepCommands_)
+            stepCommands_ = std::make_unique<clsEventEngine>();
+        stepCommands_->readAndExecuteEventString(command, playback, sequenceFile);
+    }
+
+private:
+    std::unique_ptr<clsEventEngine> stepCommands_;
 };
 
 // The fade-time fader's desk: the programming panel's fade slider and time boxes, and the

@@ -898,8 +898,12 @@ TEST_F(PlaybackEngineTickTest, StepErrorInsideTheTickStopsThePlayback)
     p.cuelist.setCurrentStep(50);
     p.engine.markRunOut(Transition::FadeUp);
     p.engine.markRunOut(Transition::FadeDown);
+    dialogs().ok();
     tick(p, 1);
     EXPECT_EQ(p.engine.timerStatus(), 0);
+    EXPECT_EQ(dialogs().messages(),
+        std::vector<QString> {"Error in Sequence Step, Sequence Data has an ErrorSubscript out of range"})
+        << "told as a window's advance tells it";
 }
 
 } // namespace

@@ -24,8 +24,24 @@ struct RecordingDesk final : PlaybackTransportDesk {
     void recordTransport(const QString &kind) override { recorded << kind; }
     bool liveLookUsable() override { return true; }
     void wingIndicatorsOff() override { ++wingOffs; }
+    void takeStepMemories(const int32_t *levelRow, int32_t channels) override
+    {
+        memories.assign(levelRow + 1, levelRow + 1 + channels);
+    }
+    void takeStepBaseLevels(int32_t playback, const int32_t *levelRow) override
+    {
+        baseLevels.emplace_back(playback, levelRow[2]);
+    }
+    void runStepCommand(const QString &command, int32_t playback, const QString &sequenceFile) override
+    {
+        commands << QStringLiteral("%1|%2|%3").arg(command).arg(playback).arg(sequenceFile);
+    }
     QStringList recorded;
     int wingOffs = 0;
+    std::vector<int32_t> memories;
+    // (playback, its stored level of channel 2) as the grand master took them.
+    std::vector<std::pair<int32_t, int32_t>> baseLevels;
+    QStringList commands;
 };
 
 struct Step {
@@ -129,6 +145,31 @@ TEST_F(PlaybackTransportOpsTest, GoOnAPlaybackWithoutAWindowPlaysTheTwoStepCross
     }
     EXPECT_TRUE(matchesGolden(QStringLiteral("engine/crossfade.trace"), trace.text()));
     EXPECT_TRUE(transport::running(*p));
+}
+
+TEST_F(PlaybackTransportOpsTest, TheStepAdvanceWithoutAWindowReachesTheMastersAndRunsTheStepCommand)
+{
+    const auto p = crossfade(3);
+    p->cuelist.setCommand(2, QStringLiteral("   "));
+    start(*p);
+    for (int i = 0; i < 20 && p->cuelist.currentStep() != 2; ++i)
+        tick();
+    ASSERT_EQ(p->cuelist.currentStep(), 2);
+    ASSERT_EQ(desk_.memories.size(), size_t(desk().channelCount));
+    EXPECT_EQ(desk_.memories[1], 255) << "the submaster memories hold step 2";
+    ASSERT_FALSE(desk_.baseLevels.empty());
+    EXPECT_EQ(desk_.baseLevels.back(), std::make_pair(3, 255));
+    EXPECT_TRUE(desk_.commands.isEmpty()) << "only blanks is no command";
+
+    // Back on step 1 the command runs, for this playback and its file.
+    p->cuelist.setCommand(1, QStringLiteral("2,4,,"));
+    const size_t taken = desk_.baseLevels.size();
+    for (int i = 0; i < 20 && p->cuelist.currentStep() != 1; ++i)
+        tick();
+    ASSERT_EQ(p->cuelist.currentStep(), 1);
+    EXPECT_EQ(desk_.commands, QStringList {QStringLiteral("2,4,,|3|") + p->sequenceFile});
+    EXPECT_GT(desk_.baseLevels.size(), taken);
+    EXPECT_EQ(desk_.memories[0], 200);
 }
 
 TEST_F(PlaybackTransportOpsTest, ForwardAndBackCutToTheNextStepAndHoldThereUntilGo)

@@ -100,5 +100,19 @@ TEST_F(PlaybackLevelCommandsTest, TheFadeTimeCommandsReachAPlaybackWithoutAWindo
     EXPECT_FALSE(Main::instance().chkFade->isChecked()) << "the panel's box follows";
 }
 
+TEST_F(PlaybackLevelCommandsTest, ACrossFadeTimeFadesAPlaybackWithoutAWindowFromTheCurrentLook)
+{
+    PlaybackSet::Entry &p = windowless();
+    ASSERT_FALSE(p.engine.running());
+    manager().setCurrentCrossfadeTime(40, 0.0f);
+    EXPECT_FALSE(p.engine.overRideCrossFadeTimes());
+    EXPECT_FALSE(p.engine.running()) << "no time, no fade";
+
+    manager().setCurrentCrossfadeTime(40, 4.0f);
+    EXPECT_TRUE(p.engine.overRideCrossFadeTimes());
+    EXPECT_FLOAT_EQ(p.engine.fadeFromCurrentFadeUpTime(), 4.0f);
+    EXPECT_TRUE(p.engine.running()) << "fading to step 1 in the new time";
+}
+
 } // namespace
 } // namespace quill

@@ -4,6 +4,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackTransportOps.h"
 
 #include <algorithm>
 #include <exception>
@@ -125,18 +126,7 @@ void PlaybackSet::tick(Entry &entry)
 
 void PlaybackSet::playOnByItself(Entry &entry, const TickResult &result)
 {
-    PlaybackEngine &engine = entry.engine;
-    if (result.fadeOutEnded) {
-        engine.clear();
-        engine.endFadeOut();
-        return;
-    }
-    if (result.transitionEnded) {
-        if (clock_)
-            engine.takeClockInterval(clock_->timer().interval());
-        engine.advanceStep(0);
-        engine.finishTransition();
-    }
+    transport::playOnByItself(entry, result);
 }
 
 void PlaybackSet::takeHandLevel(Entry &p, int32_t channel, int32_t level)

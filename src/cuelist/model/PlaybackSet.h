@@ -100,6 +100,10 @@ public:
         bool live = false;
         // The name the operator gave it; empty for none.
         QString alias;
+        // ---- the step advance ----
+        // The fade error log's last line of this playback and how often it came again.
+        QString lastFadeErrorLine;
+        int32_t fadeErrorRepeats = 0;
     };
 
     PlaybackSet() = default;

@@ -1,9 +1,12 @@
 #include "cuelist/model/PlaybackTransportOps.h"
 
+#include "core/Cp1252.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
+#include "core/PathHelper.h"
 #include "engine/model/OutputClock.h"
 
+#include <QFile>
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -229,17 +232,111 @@ void fadeFromCurrentOverride(PlaybackSet::Entry &p, int32_t stepToFadeTo)
     fadeFromCurrent(p, stepToFadeTo, true, stepToFadeTo - 1);
 }
 
-void overrideCrossFadeTimes(PlaybackSet::Entry &p, float time)
+// ---- the step advance ----
+
+StepAdvance takeNextStep(PlaybackSet::Entry &p, int32_t keepLevels)
 {
-    PlaybackOptions options = p.engine.options();
-    if (time > 0) {
-        options.fadeFromCurrentFadeDownTime = time;
-        options.fadeFromCurrentFadeUpTime = time;
-        options.overRideCrossFadeTimes = true;
-    } else {
-        options.overRideCrossFadeTimes = false;
+    takeClockInterval(p);
+    const StepAdvance r = p.engine.advanceStep(keepLevels);
+    if (r.levelsWritten) {
+        // The submaster panel remembers the step's stored levels, whoever owns the
+        // channels (its memories check their range and may fail the step change); the
+        // grand master takes those of the channels this playback owns as their base levels.
+        const int32_t *levels = std::as_const(p.cuelist).levelRow(p.cuelist.currentStep());
+        transportDesk().takeStepMemories(levels, std::max(desk().channelCount, 0));
+        transportDesk().takeStepBaseLevels(p.number, levels);
     }
-    p.engine.applyOptions(options);
+    if (!r.fadeError.isEmpty())
+        logFadeError(p, r.fadeError, r.fadeErrorSource);
+    return r;
+}
+
+void runStepCommand(PlaybackSet::Entry &p)
+{
+    if (p.engine.timerStatus() != -1)
+        return;
+    const int32_t c = p.cuelist.currentStep();
+    requireStep(p, c);
+    const QString &command = p.cuelist.command(c);
+    // Only blanks count as an empty command.
+    if (std::any_of(command.cbegin(), command.cend(), [](QChar ch) { return ch != u' '; }))
+        transportDesk().runStepCommand(command, p.number, p.sequenceFile);
+}
+
+void advanceStep(PlaybackSet::Entry &p, int32_t keepLevels)
+{
+    try {
+        const StepAdvance r = takeNextStep(p, keepLevels);
+        if (!r.error.isEmpty())
+            throw DeskError(r.error);
+        if (p.engine.recordingScene())
+            p.engine.endSceneRecording();
+        p.engine.updateColorMixers();
+        p.engine.gridStepTaken();
+        runStepCommand(p);
+    } catch (const std::exception &e) {
+        // This can arise inside the output tick, where nothing may wait on a dialog.
+        outputClock().reportToOperator(
+            QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + describeError(e));
+        p.engine.pause();
+    }
+}
+
+void playOnByItself(PlaybackSet::Entry &p, const TickResult &result)
+{
+    if (!result.error.isEmpty())
+        logFadeError(p, result.error, result.errorSource);
+    else
+        endFadeErrorRepeats(p);
+    if (result.fadeOutEnded) {
+        p.engine.clear();
+        p.engine.endFadeOut();
+        return;
+    }
+    if (result.transitionEnded) {
+        advanceStep(p, 0);
+        p.engine.finishTransition();
+    }
+}
+
+// ---- the fade error log ----
+
+namespace {
+
+void appendToFadeErrorLog(const QString &line)
+{
+    // Past its cap the log takes nothing more: a fault left running all night must not fill the disk.
+    constexpr qint64 fadeErrorLogCap = 1024 * 1024;
+    const QByteArray bytes = cp1252::encode(line + QStringLiteral("\r\n"));
+    // A log grows a line at a time: appending leaves the earlier lines as they were.
+    QFile file(paths::inProgramFolder(QStringLiteral("fadeErrorLog.txt")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.size() + bytes.size() <= fadeErrorLogCap)
+        file.write(bytes);
+}
+
+} // namespace
+
+void logFadeError(PlaybackSet::Entry &p, const QString &description, const QString &source)
+{
+    const QString line = QString::number(p.cuelist.currentStep()) + QStringLiteral(" ,") + p.sequenceFile
+        + QStringLiteral(",") + description + QStringLiteral(",") + QString::number(p.engine.dimmerValue())
+        + QStringLiteral(",") + source;
+    if (line == p.lastFadeErrorLine) {
+        ++p.fadeErrorRepeats;
+        return;
+    }
+    endFadeErrorRepeats(p);
+    p.lastFadeErrorLine = line;
+    appendToFadeErrorLog(line);
+}
+
+void endFadeErrorRepeats(PlaybackSet::Entry &p)
+{
+    if (p.fadeErrorRepeats > 0)
+        appendToFadeErrorLog(
+            p.lastFadeErrorLine + QStringLiteral(" (repeated %1 times)").arg(p.fadeErrorRepeats));
+    p.fadeErrorRepeats = 0;
+    p.lastFadeErrorLine.clear();
 }
 
 void fadeOut(PlaybackSet::Entry &p, bool &realFade, int32_t borrowStep)

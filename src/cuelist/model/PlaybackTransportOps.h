@@ -55,6 +55,16 @@ public:
     virtual bool liveLookUsable() = 0;
     // The control wing's step indicators go dark.
     virtual void wingIndicatorsOff() = 0;
+    // A step's stored levels (the step's row, channels 1..channels): the submaster panel
+    // remembers them, failing the step change with OverflowError at a level beyond 16 bits,
+    // and the grand master takes those of the channels the playback owns as their base levels.
+    virtual void takeStepMemories(const int32_t * /*levelRow*/, int32_t /*channels*/) { }
+    virtual void takeStepBaseLevels(int32_t /*playback*/, const int32_t * /*levelRow*/) { }
+    // A step's command ("type,param1,param2,notes") runs for the playback.
+    virtual void runStepCommand(
+        const QString & /*command*/, int32_t /*playback*/, const QString & /*sequenceFile*/)
+    {
+    }
 
 protected:
     ~PlaybackTransportDesk() = default;
@@ -86,6 +96,30 @@ void stop(PlaybackSet::Entry &playback);
 void blackout(PlaybackSet::Entry &playback, bool forceStartState, bool theBlackoutState, bool bypassValues,
     bool bypassSwitch);
 
+// ---- the step advance ----
+
+// The engine takes the next step (keepLevels: see PlaybackEngine::advanceStep); the
+// submaster memories and the grand master's base levels take its stored levels, and a fault
+// of its fade computation goes to the fade error log. Throws what the memories throw (see
+// PlaybackTransportDesk); the engine's own error is left in the result.
+StepAdvance takeNextStep(PlaybackSet::Entry &playback, int32_t keepLevels);
+// The current step's command, while the playback still runs after the step change.
+void runStepCommand(PlaybackSet::Entry &playback);
+// The whole advance of a playback no window shows: the next step and its command; an
+// error is told to the operator and pauses the playback.
+void advanceStep(PlaybackSet::Entry &playback, int32_t keepLevels);
+// What a tick left to a playback no window shows: a fade error is logged, a transition
+// that ended advances, a fade-out that ended clears the playback.
+void playOnByItself(PlaybackSet::Entry &playback, const TickResult &result);
+
+// ---- the fade error log ----
+// A run-time error of the fade computation goes to "fadeErrorLog.txt". A fault that
+// persists comes back on every tick: the same line again is only counted, and the count
+// is written once the fault changes or clears, so the file does not grow by the tick.
+void logFadeError(PlaybackSet::Entry &playback, const QString &description, const QString &source);
+// A tick without a fade error ends the run of repeats of the last logged line.
+void endFadeErrorRepeats(PlaybackSet::Entry &playback);
+
 // ---- fades from and out of the live output ----
 
 // A fade from what the output shows to stepToFadeTo (borrowStep: the step whose times it
@@ -93,9 +127,6 @@ void blackout(PlaybackSet::Entry &playback, bool forceStartState, bool theBlacko
 void fadeFromCurrent(PlaybackSet::Entry &playback, int32_t stepToFadeTo, bool realFade, int32_t borrowStep);
 // The same with the times of the step before it.
 void fadeFromCurrentOverride(PlaybackSet::Entry &playback, int32_t stepToFadeTo);
-// The fade from the current look takes the given time both ways; a time of 0 or less
-// switches that override off and keeps the stored times.
-void overrideCrossFadeTimes(PlaybackSet::Entry &playback, float time);
 // The playback fades out to what the other shown playbacks hold and is cleared at the end
 // (borrowStep: the step whose times it takes, 0 for its own). realFade comes back false
 // when there was nothing to fade and the playback cut instead.
