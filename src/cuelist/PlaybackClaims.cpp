@@ -3,7 +3,6 @@
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "engine/frmPlayBackManager.h"
-#include "programming/Main.h"
 
 namespace quill {
 
@@ -18,15 +17,11 @@ QString companionPath(const QString &sequencePath)
 
 namespace {
 
-// What the refresh told the operator; the channels a file gave are then held under the
-// grand blackout.
-void finishRefresh(frmPlayBackControl &playback, bool fromFile, const QStringList &told)
+// What the refresh told the operator.
+void finishRefresh(const QStringList &told)
 {
     for (const QString &text : told)
         frmPlayBackManager::instance().reportToOperator(text);
-    if (fromFile)
-        playback.blackOutMyControlledShutters(
-            true, Main::instance().returnGrandBlackoutState(), false, false);
 }
 
 playbackentry::PriorityOf registryPriorities()
@@ -39,20 +34,15 @@ playbackentry::PriorityOf registryPriorities()
 void frmPlayBackControl::refreshPlaybackChannels()
 {
     QStringList told;
-    const bool fromFile = playbackentry::refreshChannels(entry(), registryPriorities(), &told);
-    finishRefresh(*this, fromFile, told);
-}
-
-void frmPlayBackControl::newRefreshPlaybackChannels()
-{
-    playbackentry::refreshFromMemory(entry());
+    playbackentry::refreshChannels(entry(), registryPriorities(), &told);
+    finishRefresh(told);
 }
 
 void frmPlayBackControl::oldrefreshPlaybackChannels()
 {
     QStringList told;
-    const bool fromFile = playbackentry::refreshFromFile(entry(), registryPriorities(), &told);
-    finishRefresh(*this, fromFile, told);
+    playbackentry::refreshFromFile(entry(), registryPriorities(), &told);
+    finishRefresh(told);
 }
 
 } // namespace quill

@@ -5,16 +5,6 @@
 
 namespace quill {
 
-void frmPlayBackControl::growStepTables(int32_t n)
-{
-    playbackentry::growStepTables(entry(), n);
-}
-
-bool frmPlayBackControl::makeRoomForStep(int32_t step)
-{
-    return playbackentry::makeRoomForStep(entry(), step);
-}
-
 void frmPlayBackControl::setCurrentStep(int32_t step)
 {
     transport::setCurrentStep(entry(), step);

@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/SafeFile.h"
+#include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackSequenceSupport.h"
 #include "cuelist/model/SequenceFile.h"
@@ -39,7 +40,7 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
             manager.reportToOperator(error);
         return false;
     }
-    blackOutMyControlledShutters(true, Main::instance().returnGrandBlackoutState(), false, false);
+    playbackentry::holdUnderGrandBlackout(entry());
     // The loaded playback is the current one now: the panel and the window's heading name
     // the sequence it holds, not the one it held before.
     showSequenceName();
@@ -95,10 +96,6 @@ QString frmPlayBackControl::recordAndAddRefusal() const
 
 void frmPlayBackControl::recordScene(bool addscene)
 {
-    // Sizing the tables of an empty cuelist records its first scene; the desk's own edits
-    // that only make room (growStepTables, this recording's included) record nothing.
-    if (growingStepTables_)
-        return;
     DeskState &d = desk();
     if (addscene && cuelist_.currentStep() >= cuelist_.stepCount()
         && cuelist_.stepCount() >= seqfile::kMaxSteps) {
@@ -125,14 +122,14 @@ void frmPlayBackControl::recordScene(bool addscene)
     if (addscene) {
         if (cuelist_.currentStep() >= cuelist_.stepCount()) {
             cuelist_.setStepCount(cuelist_.stepCount() + 1);
-            growStepTables(cuelist_.stepCount() + 1);
+            playbackentry::growStepTables(entry(), cuelist_.stepCount() + 1);
             Main &panel = Main::instance();
             panel.reDimMyVariables(panel.checkForLargestChaser());
         }
         engine_.beginSceneRecording();
         advanceStep(1);
     }
-    if (!makeRoomForStep(cuelist_.currentStep())) {
+    if (!playbackentry::makeRoomForStep(entry(), cuelist_.currentStep())) {
         frmPlayBackManager::instance().reportToOperator(
             QStringLiteral("Step %1 cannot be recorded: a cuelist holds the steps 0 to %2")
                 .arg(cuelist_.currentStep())

@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/clsBpmTimer.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
@@ -438,14 +439,8 @@ clsScrolling &frmPlayBackControl::shortcutScroller()
 void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)
 {
     n += 5;
-    try {
-        const int32_t channels = desk().channelCount;
-        cuelist_.resize(n, channels);
-        engine_.resizeChannels(channels);
-    } catch (const std::exception &e) {
-        showMessage(QStringLiteral("error") + QString::fromUtf8(e.what()));
+    if (!playbackentry::growStepTables(entry(), n - 5))
         return;
-    }
     if (cuelist_.stepCount() == 0) {
         // The output goes into the first scene's place; sizing makes no step of it.
         sizingEmptyCuelist_ = true;

@@ -358,7 +358,6 @@ public:
     // Takes the channels again: from the cuelist in memory for a live or altered cuelist,
     // else by reading the loaded file again.
     void refreshPlaybackChannels();
-    void newRefreshPlaybackChannels();
     void oldrefreshPlaybackChannels();
 
     void setCurrentStep(int32_t step);
@@ -552,12 +551,6 @@ private:
     // BEGIN sequence file and recording helpers
     // The reader behind loadSeqenceIntoMemory; false when the file was refused.
     bool readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade);
-    // Grows the cuelist's tables for n steps without recording a first scene, however empty
-    // the cuelist is (recordScene is what asks for the room).
-    void growStepTables(int32_t n);
-    // Room for the step in every table; false, with nothing grown, outside 0..32767.
-    bool makeRoomForStep(int32_t step);
-    bool growingStepTables_ = false;
     bool sizingEmptyCuelist_ = false;
     // END sequence file and recording helpers
 

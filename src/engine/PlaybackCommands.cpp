@@ -12,6 +12,7 @@
 #include "core/DeskTables.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackHandLevel.h"
@@ -312,10 +313,14 @@ void frmPlayBackManager::checkForActivePlaybacks(int32_t n, const QString &seque
 
 void frmPlayBackManager::refreshPlaybackChannels(int32_t n)
 {
-    forEvery(*this, n, [](frmPlayBackControl &w) {
-        w.refreshPlaybackChannels();
-        PlaybackSet::takeOverHighPriorityChannels(w.entry());
-    });
+    const auto priorityOf = [this](int32_t owner) { return reportPlayBackPriority(owner); };
+    for (const auto &p : transport::withNumber(playbackSet(), n)) {
+        QStringList told;
+        playbackentry::refreshChannels(*p, priorityOf, &told);
+        for (const QString &text : told)
+            reportToOperator(text);
+        PlaybackSet::takeOverHighPriorityChannels(*p);
+    }
 }
 
 void frmPlayBackManager::refreshPlaybackUsingSequence(const QString &sequenceName)

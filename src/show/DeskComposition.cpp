@@ -125,7 +125,7 @@ struct DeskFadeTime final : FadeTimeDesk {
 };
 
 // What a playback's sequence tells the programming panel and asks of it: its step
-// tables, its "  Fade Scenes" box, the preset events it edits and its time boxes.
+// tables, its "  Fade Scenes" box and the preset events it edits.
 struct DeskSequencePanel final : SequencePanel {
     void sizeStepTables() override
     {
@@ -146,7 +146,6 @@ struct DeskSequencePanel final : SequencePanel {
     {
         Main::instance().eventCollection = events;
     }
-    QString stepTimeText(int box) const override { return Main::instance().txtfadeTime[size_t(box)]->text(); }
 };
 
 std::unique_ptr<TickEngines> &engines()

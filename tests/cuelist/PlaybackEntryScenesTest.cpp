@@ -4,7 +4,7 @@
 
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
-#include "cuelist/model/SequencePanel.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "support/CoreDeskFixture.h"
 
 #include <array>
@@ -16,19 +16,17 @@ namespace quill::test {
 namespace {
 
 // The programming panel's six time boxes as the operator filled them.
-struct TimeBoxes final : SequencePanel {
+struct TimeBoxes final : FadeTimeDesk {
     std::array<QString, 6> texts;
-    void sizeStepTables() override { }
-    void takeStepTimes(int32_t, int32_t, const DeskStepTables::StepTimes &) override { }
-    void showMotionFade(bool) override { }
-    void editPresetEvents(const std::shared_ptr<EventCollection> &) override { }
-    QString stepTimeText(int box) const override { return texts[size_t(box)]; }
+    bool panelFadeHeld() const override { return false; }
+    bool tempoReachesEveryPlayback() const override { return false; }
+    QString panelTimeText(int32_t box) const override { return texts[size_t(box)]; }
 };
 
 // The panel is bound for the test's life only.
 struct PanelBinding {
-    explicit PanelBinding(SequencePanel &panel) { bindSequencePanel(&panel); }
-    ~PanelBinding() { bindSequencePanel(nullptr); }
+    explicit PanelBinding(const FadeTimeDesk &panel) { bindFadeTimeDesk(&panel); }
+    ~PanelBinding() { bindFadeTimeDesk(nullptr); }
     PanelBinding(const PanelBinding &) = delete;
     PanelBinding &operator=(const PanelBinding &) = delete;
 };

@@ -45,7 +45,6 @@ struct RecordingPanel final : SequencePanel {
     }
     void showMotionFade(bool on) override { motionFades.push_back(on); }
     void editPresetEvents(const std::shared_ptr<EventCollection> &events) override { edited = events; }
-    QString stepTimeText(int) const override { return {}; }
 };
 
 // The panel is bound for the test's life only.
@@ -208,6 +207,35 @@ TEST_F(PlaybackSetTest, APlaybackWithoutAWindowLoadsItsSequenceFilePlaysItAndSav
     EXPECT_EQ(readFile(copy), stored);
 
     EXPECT_TRUE(matchesGolden(QStringLiteral("engine/chase.trace"), chaseTrace(*p)));
+}
+
+TEST_F(PlaybackSetTest, APlaybackWithoutAWindowTakesTheGrandBlackoutWhenItReadsItsFileAgain)
+{
+    patchDimmers();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Chase.QSQ"));
+    writeFile(path, encodeSequence(chaseFile({{.levels = {{1, 255}}}, {.levels = {{2, 255}}}})));
+    PlaybackSet &set = playbackSet();
+    const auto p = set.add(1);
+    p->engine.renumber(1);
+    const auto priorities = [&set](int32_t owner) { return set.priorityOf(owner); };
+
+    QString error;
+    ASSERT_TRUE(set.loadSequence(*p, path, 0, &error)) << error.toStdString();
+    desk().grandBlackout = true;
+    playbackentry::holdUnderGrandBlackout(*p);
+    EXPECT_FALSE(p->blackoutReleased) << "held under the grand blackout, it is dark";
+
+    desk().grandBlackout = false;
+    ASSERT_TRUE(playbackentry::refreshChannels(*p, priorities));
+    EXPECT_TRUE(p->blackoutReleased) << "read again with the grand blackout off, it is lit";
+
+    // Taken from memory, the playback keeps the blackout it has.
+    desk().grandBlackout = true;
+    p->altered = true;
+    EXPECT_FALSE(playbackentry::refreshChannels(*p, priorities));
+    EXPECT_TRUE(p->blackoutReleased);
 }
 
 TEST_F(PlaybackSetTest, ALoadingSequenceTakesOnlyTheChannelsItsPriorityAllows)

@@ -6,6 +6,7 @@
 #include "core/DeskTables.h"
 #include "core/SafeFile.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
+#include "cuelist/model/PlaybackTransportOps.h"
 #include "cuelist/model/SequenceClaims.h"
 #include "cuelist/model/SequenceFile.h"
 
@@ -98,7 +99,10 @@ void refreshFromMemory(Entry &p)
     }
 }
 
-bool refreshFromFile(Entry &p, const PriorityOf &priorityOf, QStringList *told)
+namespace {
+
+// refreshFromFile up to the hold under the grand blackout.
+bool takeFileAgain(Entry &p, const PriorityOf &priorityOf, QStringList *told)
 {
     Cuelist &cuelist = p.cuelist;
     PlaybackEngine &engine = p.engine;
@@ -179,6 +183,21 @@ bool refreshFromFile(Entry &p, const PriorityOf &priorityOf, QStringList *told)
         tell(told, QStringLiteral("Sequence Not Recognized ") + describeError(e));
         return false;
     }
+}
+
+} // namespace
+
+void holdUnderGrandBlackout(Entry &p)
+{
+    transport::blackout(p, true, desk().grandBlackout, false, false);
+}
+
+bool refreshFromFile(Entry &p, const PriorityOf &priorityOf, QStringList *told)
+{
+    if (!takeFileAgain(p, priorityOf, told))
+        return false;
+    holdUnderGrandBlackout(p);
+    return true;
 }
 
 } // namespace quill::playbackentry

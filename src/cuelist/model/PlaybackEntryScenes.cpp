@@ -5,12 +5,11 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/SequenceFile.h"
-#include "cuelist/model/SequencePanel.h"
 #include "platform/model/DialogService.h"
 
 #include <algorithm>
-#include <climits>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -142,47 +141,6 @@ int32_t chaserValue(Entry &p, int32_t channel, int32_t step)
     return value;
 }
 
-void takePanelTimes(Entry &p, bool allSteps)
-{
-    const SequencePanel &panel = sequencePanel();
-    const auto box = [&panel](int i) { return static_cast<float>(basic::val(panel.stepTimeText(i))); };
-    const float fadeUp = box(0);
-    const float fadeDown = box(1);
-    const float delayUp = box(2);
-    const float delayDown = box(3);
-    const float follow = box(4);
-    const double next = basic::val(panel.stepTimeText(5));
-    const bool setNext = next > -1 && p.engine.timerStatus() == 0;
-    const auto nextScene
-        = static_cast<int32_t>(std::clamp(basic::roundHalfEven(next), double(INT32_MIN), double(INT32_MAX)));
-
-    Cuelist &cuelist = p.cuelist;
-    const int32_t upper = cuelist.upperStep();
-    const int32_t first = allSteps ? 0 : cuelist.currentStep();
-    const int32_t last = allSteps ? cuelist.stepCount() : cuelist.currentStep();
-    const auto writeTimes = [&](int32_t i) {
-        cuelist.setStoredFadeUpTime(i, fadeUp);
-        cuelist.setFadeUpTime(i, fadeUp);
-        cuelist.setStoredFadeDownTime(i, fadeDown);
-        cuelist.setFadeDownTime(i, fadeDown);
-        cuelist.setDelayUpTime(i, delayUp);
-        cuelist.setDelayDownTime(i, delayDown);
-        cuelist.setFollowTime(i, follow);
-    };
-    for (int32_t i = std::max(first, 0); i <= last; ++i) {
-        if (i > cuelist.stepCount() || i >= upper - 1)
-            continue;
-        writeTimes(i);
-        if (setNext)
-            cuelist.setNextScene(i, nextScene);
-        if (cuelist.sceneName(i).isEmpty())
-            cuelist.setSceneName(i, QStringLiteral("Scene ") + QString::number(i));
-        // A step being recorded as a new one gets the same times as the step it follows.
-        if (p.engine.recordingScene())
-            writeTimes(i + 1);
-    }
-}
-
 bool updateCurrentScene(Entry &p, QString *error)
 {
     if (p.recordPlusLast)
@@ -193,7 +151,7 @@ bool updateCurrentScene(Entry &p, QString *error)
                                 .arg(p.cuelist.currentStep())
                                 .arg(seqfile::kMaxSteps));
         p.engine.takeLiveOutputIntoCurrentStep();
-        takePanelTimes(p, false);
+        playbacklevels::takePanelTimes(p, false, playbacklevels::panelTimes());
         return true;
     } catch (const std::exception &e) {
         if (error)

@@ -26,11 +26,6 @@ void takeChaserValue(PlaybackSet::Entry &playback, int32_t channel, int32_t step
 // makes the cuelist end there.
 int32_t chaserValue(PlaybackSet::Entry &playback, int32_t channel, int32_t step);
 
-// The programming panel's six time boxes become the times of the current step, or with
-// allSteps of steps 0..stepCount (the next-scene box only while the engine is stopped);
-// a step without a name is named "Scene n". While a scene is recorded as a new step, the
-// step after takes the same times.
-void takePanelTimes(PlaybackSet::Entry &playback, bool allSteps);
 // The live output of the channels the playback owns goes into its current step, with the
 // panel's times; nothing while it records with "record plus last". False with the reason
 // in error when the current step lies outside the cuelist's range.

@@ -8,7 +8,6 @@ struct NoPanel final : SequencePanel {
     void takeStepTimes(int32_t, int32_t, const DeskStepTables::StepTimes &) override { }
     void showMotionFade(bool) override { }
     void editPresetEvents(const std::shared_ptr<EventCollection> &) override { }
-    QString stepTimeText(int) const override { return {}; }
 };
 
 SequencePanel *&bound()

@@ -11,7 +11,7 @@ namespace quill {
 // What a playback's sequence and scenes ask of and tell the programming panel, with or
 // without a window showing the playback: the panel keeps desk-wide step tables with every
 // loaded step's times, mirrors the motion fade, edits the preset events of the sequence
-// last loaded, and its six time boxes give a recorded scene its times. The desk binds its
+// last loaded. The desk binds its
 // panel (show/DeskComposition.cpp); a desk without one (the foundation on its own) keeps
 // nothing. GUI thread only.
 class SequencePanel {
@@ -24,9 +24,6 @@ public:
     virtual void showMotionFade(bool on) = 0;
     // The panel edits these preset events from now on (the same list the playback holds).
     virtual void editPresetEvents(const std::shared_ptr<EventCollection> &events) = 0;
-    // The text of a time box: 0 fade up, 1 fade down, 2 delay up, 3 delay down, 4 follow,
-    // 5 next scene.
-    virtual QString stepTimeText(int box) const = 0;
 
 protected:
     ~SequencePanel() = default;
