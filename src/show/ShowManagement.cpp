@@ -373,8 +373,8 @@ void loadConfiguration(const QString &fileName, int16_t action)
     buttonDesk.loadPageButtons();
     // The desk shows the loaded show's first page, as at start-up: the page of the show
     // before is no page of this one.
-    if (buttonDesk.cmdPages.size() > 1)
-        buttonDesk.cmdPages_Click(1);
+    if (buttonDesk.pageTabs->cmdPages.size() > 1)
+        buttonDesk.pageTabs->cmdPages_Click(1);
     d.showLoadOk = true;
     frmQuillmoraSplash::closeSplash();
     if (!output.isActive())

@@ -894,9 +894,9 @@ TEST_F(ShowManagementTest, LoadingAnotherShowLeavesNoButtonOrPlaybackOfTheShowBe
     QApplication::processEvents();
     frmSequenceShortcuts &buttonDesk = frmSequenceShortcuts::instance();
     ASSERT_TRUE(buttonDesk.isVisible());
-    for (size_t i = 1; i < buttonDesk.cmdPages.size(); ++i)
-        if (buttonDesk.cmdPages[i]->toolTip() == QStringLiteral("Stage"))
-            QTest::mouseClick(buttonDesk.cmdPages[i], Qt::LeftButton);
+    for (size_t i = 1; i < buttonDesk.pageTabs->cmdPages.size(); ++i)
+        if (buttonDesk.pageTabs->cmdPages[i]->toolTip() == QStringLiteral("Stage"))
+            QTest::mouseClick(buttonDesk.pageTabs->cmdPages[i], Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(buttonDesk.currentPage, QStringLiteral("Stage"));
     int alpha = 0;
