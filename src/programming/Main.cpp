@@ -207,6 +207,11 @@ void Main::getFixtureDimmersandFoggers()
 {
     fixtureLayout->getFixtureDimmersandFoggers();
 }
+
+void Main::removefixture_Click(const std::vector<int32_t> &fixtures)
+{
+    fixtureLayout->removefixture_Click(fixtures);
+}
 // END fixture layout members
 
 // BEGIN fixture command members

@@ -130,6 +130,8 @@ public:
     void findIfBeamHasShutter(int16_t fixtureNumber);
     void findifcolormixer(int16_t fixtureNumber);
     void getFixtureDimmersandFoggers();
+    // "Remove Currently Selected Fixture(s)" on the patch list's confirmed fixtures.
+    void removefixture_Click(const std::vector<int32_t> &fixtures);
     // The "Groups" menu: item 0 "Deselect All Groups ", item g stands for group g.
     std::vector<QAction *> selectgroup;
     // END fixture layout members
