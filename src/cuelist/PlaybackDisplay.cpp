@@ -12,6 +12,7 @@
 #include "platform/VbColour.h"
 #include "platform/model/DialogService.h"
 #include "programming/Main.h"
+#include "programming/PanelPlaybackMirror.h"
 #include "show/clsScrolling.h"
 
 #include <QAbstractItemView>
@@ -55,7 +56,8 @@ void mirrorOnPanel(const frmPlayBackControl &p, int bar, int32_t value)
     if (!isCurrentPlayback(p))
         return;
     Main &panel = Main::instance();
-    if (!panel.setBarValue(bar, value) && value > panel.pBar[static_cast<size_t>(bar)]->maximum())
+    if (!panel.playbackMirror->setBarValue(bar, value)
+        && value > panel.pBar[static_cast<size_t>(bar)]->maximum())
         panel.pBar[static_cast<size_t>(bar)]->setMaximum(value + 1);
 }
 
@@ -80,7 +82,7 @@ void frmPlayBackControl::updateProgressBars()
     if (!isCurrentPlayback(*this))
         return;
     Main &panel = Main::instance();
-    panel.setBarValue(4, 0);
+    panel.playbackMirror->setBarValue(4, 0);
     panel.pBar[0]->setMaximum(wholeTicks(static_cast<double>(engine_.fadeUpTicks()) + 1));
     panel.pBar[1]->setMaximum(wholeTicks(static_cast<double>(engine_.fadeDownTicks()) + 1));
     panel.pBar[2]->setMaximum(wholeTicks(static_cast<double>(engine_.delayUpTicks()) + 1));

@@ -14,6 +14,7 @@
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
+#include "programming/PanelPlaybackMirror.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -124,7 +125,7 @@ void frmPlayBackControl::showTickDisplay()
     // the tick leaves the bar to the new one.
     if (shown.follow && desk().currentPlayback == myPlaybackNumber) {
         // The bar refuses a value above its maximum; the hold display then stays.
-        Main::instance().setBarValue(4, shown.followPercent);
+        Main::instance().playbackMirror->setBarValue(4, shown.followPercent);
     }
     if (shown.delayUp)
         showCount(pbDelayIn, shown.delayUpShown);

@@ -13,6 +13,7 @@
 #include "platform/WidgetColours.h"
 #include "platform/model/DialogService.h"
 #include "programming/Main.h"
+#include "programming/PanelTransport.h"
 #include "show/WindowRegistry.h"
 
 #include "platform/VbColour.h"
@@ -795,7 +796,7 @@ void frmPageSubmasters::sldrGrandMaster_DragStart(int32_t button)
 void frmPageSubmasters::cmdBlackOut_Click()
 {
     // One grand blackout for the desk: the panel's label switches it and tells the top bar.
-    Main::instance().lblBlackout_Click();
+    Main::instance().transport().lblBlackout_Click();
     const bool on = Main::instance().returnGrandBlackoutState();
     showBlackout(on);
     if (frmTop::instance().QuillmoraControlWing) {

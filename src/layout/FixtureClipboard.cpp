@@ -5,6 +5,7 @@
 #include "engine/frmPlayBackManager.h"
 #include "platform/model/DialogService.h"
 #include "programming/Main.h"
+#include "programming/PanelTransport.h"
 
 #include <algorithm>
 #include <utility>
@@ -140,7 +141,7 @@ FixtureClipboard::Paste FixtureClipboard::checkPaste(const DeskState &d) const
     if (d.currentFixtureProfileSlot < 1)
         return Paste::NoFixture;
     // A locked playback's cuelist is never edited, whichever command asks.
-    if (!Main::instance().mayEditCurrentPlayback())
+    if (!Main::instance().transport().mayEditCurrentPlayback())
         return Paste::Refused;
     if (copiedProfileSlot_ < 1) {
         showMessage(kNothingCopied);
@@ -159,8 +160,8 @@ FixtureClipboard::Paste FixtureClipboard::pasteScene(DeskState &d, bool withPanT
     const Paste allowed = checkPaste(d);
     if (allowed == Paste::NoFixture && withPanTilt) {
         // No fixture picked: the playback only enters its current step again.
-        panel.StepFoward_Click();
-        panel.StepPrevious_Click();
+        panel.transport().StepFoward_Click();
+        panel.transport().StepPrevious_Click();
     }
     if (allowed != Paste::Pasted)
         return allowed;
@@ -192,8 +193,8 @@ FixtureClipboard::Paste FixtureClipboard::pasteScene(DeskState &d, bool withPanT
         return Paste::Failed;
     }
     if (withPanTilt) {
-        panel.StepFoward_Click();
-        panel.StepPrevious_Click();
+        panel.transport().StepFoward_Click();
+        panel.transport().StepPrevious_Click();
     }
     return Paste::Pasted;
 }

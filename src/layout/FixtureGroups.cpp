@@ -7,6 +7,7 @@
 #include "palettes/frmPalettes.h"
 #include "platform/model/DialogService.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureLayout.h"
 #include "show/UserModes.h"
 
 #include <QAction>
@@ -122,7 +123,7 @@ int createGroup(DeskState &d, const fixture &window)
         return 0;
     d.groupNames[slot] = *answer;
     d.groupMembers[slot] = members;
-    Main::instance().createGroupMenuItem(slot, *answer);
+    Main::instance().fixtureLayout->createGroupMenuItem(slot, *answer);
     d.showChanged = true;
     return slot;
 }

@@ -16,6 +16,7 @@
 #include "platform/model/DialogService.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureLayout.h"
 #include "programming/PanelMenus.h"
 
 #include <QAction>
@@ -61,7 +62,7 @@ void openGroupsMenu(const QPoint &globalPos)
     menu.setObjectName(QStringLiteral("groupselect"));
     // No group made yet: the menu holds its first item only.
     if (panel.selectgroup.empty())
-        panel.createGroupMenuItem(0, QStringLiteral("Deselect All Groups "));
+        panel.fixtureLayout->createGroupMenuItem(0, QStringLiteral("Deselect All Groups "));
     for (size_t g = 0; g < panel.selectgroup.size(); ++g) {
         QAction *item = panel.selectgroup[g];
         if (g == 0 || !item->text().isEmpty())

@@ -13,6 +13,7 @@
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
+#include "programming/PanelTransport.h"
 #include "show/Formontop.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
@@ -296,7 +297,7 @@ void MasterFader::switchBlackout(bool on)
     // The programming panel's label is the one switch of the grand blackout.
     Main &panel = Main::instance();
     if (panel.returnGrandBlackoutState() != on)
-        panel.lblBlackout_Click();
+        panel.transport().lblBlackout_Click();
 }
 
 void MasterFader::showEngine()

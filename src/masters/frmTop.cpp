@@ -33,6 +33,7 @@
 #include "programming/Main.h"
 #include "programming/PanelMenus.h"
 #include "programming/PanelShowManagement.h"
+#include "programming/PanelTransport.h"
 #include "show/About.h"
 #include "show/Options.h"
 #include "show/UserModes.h"
@@ -522,7 +523,7 @@ void frmTop::clkCreateNewProfile_Click()
 void frmTop::cmdBlackOut_Click()
 {
     // The label switches the one state; the button shows it as the label's click leaves it.
-    Main::instance().lblBlackout_Click();
+    Main::instance().transport().lblBlackout_Click();
 }
 
 void frmTop::showGrandBlackout(bool on)
@@ -544,7 +545,7 @@ bool frmTop::blackOutShown() const
 
 void frmTop::cmdClealAll_Click()
 {
-    Main::instance().cmdCreateNew_Click(2);
+    Main::instance().transport().cmdCreateNew_Click(2);
 }
 
 void frmTop::cmdReleasePage_Click()

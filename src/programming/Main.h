@@ -26,11 +26,13 @@ namespace quill {
 class ButtonPlus;
 class PanelDeskKeys;
 class PanelFixtureCommands;
+class PanelFixtureLayout;
 class PanelLayoutWindow;
 class PanelPlaybackMirror;
 class PanelRecorder;
 class PanelSelectionNeighbours;
 class PanelShowManagement;
+class PanelStartup;
 class PanelTransport;
 class Slider;
 class clsBrevaneDongle;
@@ -100,64 +102,38 @@ public:
     // Art-Net output on and off (the settings window's box, the start-up).
     void startArtNet();
     void stopArtnet();
-    // Switches every control the user modes guard, on every window that has them.
-    void disableSaveMenu(bool enable);
-    // The one way the desk ends: save questions, the panel's place, the quit question.
+    // The close, the files dropped on the panel, the panel's place and the user modes'
+    // switch (PanelStartup).
+    PanelStartup *startup = nullptr;
+    // The one way the desk ends (the top bar, the main window, the shutdown).
     void closeProgram(bool click, const QString &startNew);
-    // True on Yes to "Are you sure you want to quit program and stop all running sequences".
-    bool confirmClose();
-    // The "Quit" item of the file menu; it does nothing, the top bar's close button quits.
-    void Programmende_Click();
-    // A dropped file: one file only, acted on by its extension.
-    void dropFiles(const QStringList &paths);
     // The panel's pop-up menus and their commands.
     class PanelMenus;
     PanelMenus &menus() const { return *menus_; }
 
-protected:
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-
 private:
-    // Built while the panel is constructed; a child of the panel.
-    static PanelMenus *makeMenus(Main *panel);
-    // Files dropped on any control of the panel come to dropFiles.
-    void takeDropsOnControls();
-    // Another window becoming active stores the panel's place.
-    void storePlaceOnDeactivation();
-    // The close was confirmed and the program is ending.
-    bool programEnding_ = false;
-    PanelMenus *menus_ = makeMenus(this);
+    // Made first of the panel's parts; a child of the panel.
+    PanelMenus *menus_ = nullptr;
 
 public:
     // END start-up members
 
     // ---- fixture layout and patching ----
     // BEGIN fixture layout members
-    // How many fixtures the next fixture_layout builds icons for, from its first number.
-    int32_t layoutIconCount = 0;
-    // Builds (or with hideOnly only hides) the layout's icons of fixtures first ..
-    // first + layoutIconCount - 1 and classifies those fixtures.
+    // The layout's icons, the fixture types, the Groups menu's items and the removal of
+    // fixtures (PanelFixtureLayout).
+    PanelFixtureLayout *fixtureLayout = nullptr;
+    // What the patch, the fixture properties and the show load call on the panel.
     void fixture_layout(int16_t first, bool hideOnly);
-    // Re-derives start channel, profile slot and role channels of every patched fixture.
     void refreshLoadedFixtureTypes();
-    void findlightclass(int16_t fixtureNumber);
     void findPanandTilt(int16_t fixtureNumber);
     void findIfBeamHasShutter(int16_t fixtureNumber);
     void findifcolormixer(int16_t fixtureNumber);
     void getFixtureDimmersandFoggers();
+    // "Remove Currently Selected Fixture(s)" on the patch list's confirmed fixtures.
+    void removefixture_Click(const std::vector<int32_t> &fixtures);
     // The "Groups" menu: item 0 "Deselect All Groups ", item g stands for group g.
     std::vector<QAction *> selectgroup;
-    // Gives group g its menu item captioned caption; an item that exists only takes the
-    // caption, so a patch never stops on it.
-    void createGroupMenuItem(int g, const QString &caption);
-    // "Remove Currently Selected Fixture(s)": removes the fixtures whose layout icons are
-    // selected, after its question.
-    void removefixture_Click();
-    // The same command on the given fixture numbers (the patch list's confirmed row).
-    void removefixture_Click(const std::vector<int32_t> &fixtures);
-    // The rebuild after removals: layout, profiles, fixture types, save, live mirror.
-    void refreshAfterRemoveAFixture();
     // END fixture layout members
 
     // BEGIN fixture command members
@@ -192,8 +168,7 @@ public:
     PanelPlaybackMirror *playbackMirror = nullptr;
     // "Fade Up", "Fade Dwn", "Delay Up", "DelayDown", "Hold Time".
     std::array<QProgressBar *, 5> pBar {};
-    // Like the bought bar: a value above the maximum is refused (false) and changes nothing.
-    bool setBarValue(int index, int32_t value);
+    // Their values are written through the playback mirror's setBarValue.
     // Fade up, fade down, delay up, delay down, hold (seconds as text) and next scene.
     std::array<QLineEdit *, 6> txtfadeTime {};
     // "current step:step count"; it takes the small font from step 1000 on.
@@ -286,14 +261,8 @@ public:
     void changeButtonColorBack(QPushButton *theButton);
 
     // The transport's commands other windows give (the schedule, the start-up, the fixture
-    // clipboard, the top bar, the grand master, the pixel matrix, the shortcuts).
-    void BT_OFf_MouseDown(Qt::MouseButton button, int32_t shift, float x, float y);
-    void BT_OFf_MouseUp();
-    void StepFoward_Click();
-    void StepPrevious_Click();
-    void cmdCreateNew_Click(int32_t index);
-    void lblBlackout_Click();
-    bool mayEditCurrentPlayback() const;
+    // clipboard, the top bar, the grand master, the pixel matrix, the shortcuts) are
+    // transport()'s.
     void selectCurrentChaserActiveFixtures();
 
     // ---- desk step tables ----
@@ -349,8 +318,6 @@ public:
     // MIDI input, the group submasters).
     void Keyshortcuts(int32_t keyCode, int32_t shift);
     bool recieveMidiNote(const QString &note, const QString &channel, const QString &velocity);
-    // Wing note 47 is held: the fade-time wheel reaches every playback.
-    bool wingShiftHeld() const;
     // The name typed into the scene-name box for the look being set up: the next Rec+ gives
     // it to the scene it makes (and the scene the typing renamed meanwhile gets its name
     // back). Until then the typing renames the current scene, as the box always did.

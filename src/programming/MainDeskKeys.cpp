@@ -17,10 +17,5 @@ bool Main::recieveMidiNote(const QString &note, const QString &channel, const QS
     return keys_->recieveMidiNote(note, channel, velocity);
 }
 
-bool Main::wingShiftHeld() const
-{
-    return keys_->wingShiftHeld();
-}
-
 } // namespace quill
 // END desk keys members

@@ -6,6 +6,7 @@
 #include "core/ChannelClaims.h"
 #include "core/DeskState.h"
 #include "engine/frmPlayBackManager.h"
+#include "programming/PanelTransport.h"
 #include "programming/model/PanelRecording.h"
 
 #include <QPushButton>
@@ -19,7 +20,7 @@ bool Main::checkPriorities(int32_t &theChannel)
 
 void Main::autoRecord()
 {
-    if (!mayEditCurrentPlayback())
+    if (!transport_->mayEditCurrentPlayback())
         return;
     DeskState &d = desk();
     auto &manager = frmPlayBackManager::instance();

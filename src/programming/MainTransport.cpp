@@ -62,41 +62,6 @@ bool Main::returnGrandBlackoutState() const
 
 // ---- the transport's commands given by other windows ----
 
-void Main::BT_OFf_MouseDown(Qt::MouseButton button, int32_t shift, float x, float y)
-{
-    transport_->BT_OFf_MouseDown(button, shift, x, y);
-}
-
-void Main::BT_OFf_MouseUp()
-{
-    transport_->BT_OFf_MouseUp();
-}
-
-void Main::StepFoward_Click()
-{
-    transport_->StepFoward_Click();
-}
-
-void Main::StepPrevious_Click()
-{
-    transport_->StepPrevious_Click();
-}
-
-void Main::cmdCreateNew_Click(int32_t index)
-{
-    transport_->cmdCreateNew_Click(index);
-}
-
-void Main::lblBlackout_Click()
-{
-    transport_->lblBlackout_Click();
-}
-
-bool Main::mayEditCurrentPlayback() const
-{
-    return transport_->mayEditCurrentPlayback();
-}
-
 void Main::selectCurrentChaserActiveFixtures()
 {
     transport_->selectCurrentChaserActiveFixtures();

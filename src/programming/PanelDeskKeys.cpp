@@ -172,7 +172,7 @@ void PanelDeskKeys::keyshortcutsup(int32_t keyCode, int32_t shift)
     } catch (const std::exception &) {
     }
     if (keyCode == kEscape && shift == kShiftAlone) {
-        panel_.cmdCreateNew_Click(2);
+        panel_.transport().cmdCreateNew_Click(2);
         frmSequenceShortcuts::instance().pressActivePageButton();
     }
 }
@@ -223,14 +223,14 @@ bool PanelDeskKeys::recieveMidiNote(const QString &note, const QString &channel,
             return press;
         case 36:
             if (press)
-                panel_.BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0);
+                panel_.transport().BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0);
             else
-                panel_.BT_OFf_MouseUp();
+                panel_.transport().BT_OFf_MouseUp();
             return press;
         case 37:
-            return button(panel_.StepPrevious, [this] { panel_.StepPrevious_Click(); });
+            return button(panel_.StepPrevious, [this] { panel_.transport().StepPrevious_Click(); });
         case 38:
-            return button(panel_.StepFoward, [this] { panel_.StepFoward_Click(); });
+            return button(panel_.StepFoward, [this] { panel_.transport().StepFoward_Click(); });
         case 41:
             if (press)
                 panel_.menus().removescene->trigger();
@@ -251,7 +251,7 @@ bool PanelDeskKeys::recieveMidiNote(const QString &note, const QString &channel,
             const int32_t index = n == 43 ? 0 : n == 44 ? 1 : 2;
             if (press) {
                 panel_.transport().cmdCreateNew_MouseDown(index);
-                panel_.cmdCreateNew_Click(index);
+                panel_.transport().cmdCreateNew_Click(index);
             } else {
                 panel_.transport().cmdCreateNew_MouseUp(index);
             }

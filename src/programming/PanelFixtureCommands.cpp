@@ -11,6 +11,7 @@
 #include "layout/FixtureLayout.h"
 #include "layout/fixture.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureLayout.h"
 #include "programming/PanelMenus.h"
 #include "show/Dialog.h"
 
@@ -43,7 +44,7 @@ void PanelFixtureCommands::loadsyncmem()
     const DeskState &d = desk();
     for (int g = 1; g <= DeskState::kGroups && g <= d.groupMembers.upper(); ++g)
         if (!d.groupMembers[g].trimmed().isEmpty())
-            panel_.createGroupMenuItem(g, d.groupNames[g]);
+            panel_.fixtureLayout->createGroupMenuItem(g, d.groupNames[g]);
 }
 
 void PanelFixtureCommands::deleteAGroup(int32_t slot)

@@ -1,6 +1,8 @@
 #include "programming/PanelMenus.h"
+#include "programming/PanelFixtureLayout.h"
 #include "programming/PanelLayoutWindow.h"
 #include "programming/PanelRecorder.h"
+#include "programming/PanelStartup.h"
 #include "programming/PanelTransport.h"
 
 #include "core/DeskState.h"
@@ -64,11 +66,6 @@ void recordWindowOpened(const QString &key)
 
 } // namespace
 
-Main::PanelMenus *Main::makeMenus(Main *panel)
-{
-    return new PanelMenus(panel);
-}
-
 Main::PanelMenus::PanelMenus(Main *panel)
     : QObject(panel)
     , panel_(panel)
@@ -99,7 +96,7 @@ Main::PanelMenus::PanelMenus(Main *panel)
     // False: the backup's closing message is shown.
     connect(clkBackupConfig, &QAction::triggered, panel, [panel] { panel->backUpConfiguration(false); });
     Programmende = add(fileMenu, QStringLiteral("Programmende"), QStringLiteral("Quit"));
-    connect(Programmende, &QAction::triggered, panel, [panel] { panel->Programmende_Click(); });
+    connect(Programmende, &QAction::triggered, panel, [panel] { panel->startup->Programmende_Click(); });
 
     buildSceneCommands();
     clkShowPresetData
@@ -127,7 +124,8 @@ Main::PanelMenus::PanelMenus(Main *panel)
         = add(editfixture, QStringLiteral("clkDeleteMatrix"), QStringLiteral("Remove This MATRIX"));
     connect(clkChangeTextBackColor, &QAction::triggered, panel,
         [panel] { panel->layoutWindow->clkChangeTextBackColor_Click(); });
-    connect(removefixture, &QAction::triggered, panel, [panel] { panel->removefixture_Click(); });
+    connect(
+        removefixture, &QAction::triggered, panel, [panel] { panel->fixtureLayout->removefixture_Click(); });
     connect(clkDeleteMatrix, &QAction::triggered, panel,
         [panel] { panel->layoutWindow->ClkDeleteMatrix_Click(); });
     connect(

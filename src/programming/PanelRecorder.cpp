@@ -5,6 +5,7 @@
 #include "programming/PanelRecorder.h"
 
 #include "programming/Main.h"
+#include "programming/PanelTransport.h"
 
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -101,7 +102,7 @@ PanelRecorder::PanelRecorder(Main &panel)
 
 void PanelRecorder::bt_store_Click()
 {
-    if (!panel_.mayEditCurrentPlayback())
+    if (!panel_.transport().mayEditCurrentPlayback())
         return;
     DeskState &d = desk();
     d.sequenceCreated = true;
@@ -111,7 +112,7 @@ void PanelRecorder::bt_store_Click()
 
 void PanelRecorder::cmdRecordAndAddScene_Click()
 {
-    if (!panel_.mayEditCurrentPlayback())
+    if (!panel_.transport().mayEditCurrentPlayback())
         return;
     DeskState &d = desk();
     auto &manager = frmPlayBackManager::instance();
@@ -163,7 +164,7 @@ void PanelRecorder::cmdSaveMulti_Click()
 void PanelRecorder::cmdBPM_MouseDown()
 {
     // "NEW Playback": a hidden playback, or a new one, becomes the empty current playback.
-    panel_.cmdCreateNew_Click(0);
+    panel_.transport().cmdCreateNew_Click(0);
     takeStaticSnapshot();
     cmdSaveChanges_Click();
 }
@@ -206,14 +207,14 @@ void PanelRecorder::copyscene_Click()
 
 void PanelRecorder::pastescene_Click()
 {
-    if (!panel_.mayEditCurrentPlayback())
+    if (!panel_.transport().mayEditCurrentPlayback())
         return;
     onCurrentPlayback([](frmPlayBackManager &m, int32_t n) { m.pastescene(n); });
 }
 
 void PanelRecorder::insertscene_Click()
 {
-    if (!panel_.mayEditCurrentPlayback())
+    if (!panel_.transport().mayEditCurrentPlayback())
         return;
     // An insert that fails leaves the cuelist as the playback left it, without a word.
     try {
@@ -224,7 +225,7 @@ void PanelRecorder::insertscene_Click()
 
 void PanelRecorder::clkInsertBlackoutScene_Click()
 {
-    if (!panel_.mayEditCurrentPlayback())
+    if (!panel_.transport().mayEditCurrentPlayback())
         return;
     try {
         frmPlayBackManager::instance().insertscene(desk().currentPlayback, true);
@@ -234,7 +235,7 @@ void PanelRecorder::clkInsertBlackoutScene_Click()
 
 void PanelRecorder::removescene_Click()
 {
-    if (!panel_.mayEditCurrentPlayback())
+    if (!panel_.transport().mayEditCurrentPlayback())
         return;
     onCurrentPlayback([](frmPlayBackManager &m, int32_t n) { m.deleteScene(n); });
 }

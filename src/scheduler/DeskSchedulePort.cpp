@@ -5,6 +5,7 @@
 #include "effects/audio/BeatDetect.h"
 #include "platform/model/DialogService.h"
 #include "programming/Main.h"
+#include "programming/PanelTransport.h"
 #include "scheduler/Scheduler.h"
 #include "show/DeskComposition.h"
 #include "show/miscGlobalFunctionsWindows.h"
@@ -23,7 +24,7 @@ void DeskSchedulePort::stopChase(int32_t playback)
 void DeskSchedulePort::pressPanelStop()
 {
     // Not the left button: the panel's stop then leaves the schedule running.
-    Main::instance().BT_OFf_MouseDown(Qt::RightButton, 0, 0, 0);
+    Main::instance().transport().BT_OFf_MouseDown(Qt::RightButton, 0, 0, 0);
 }
 
 bool DeskSchedulePort::fileExists(const QString &path)

@@ -22,6 +22,8 @@
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureLayout.h"
+#include "programming/PanelTransport.h"
 #include "show/WindowRegistry.h"
 #include "show/miscGlobalFunctionsWindows.h"
 #include "visualiser/ovixVisualizerForm.h"
@@ -183,7 +185,7 @@ void rebuildAroundShow()
 {
     Main &panel = Main::instance();
     DeskState &d = desk();
-    panel.layoutIconCount = d.fixtureCount;
+    panel.fixtureLayout->layoutIconCount = d.fixtureCount;
     panel.fixture_layout(1, false);
     for (int p = 1; p <= d.profileSlotCount(); ++p)
         d.profile(p).findColorGoboDimmerChannels();
@@ -233,7 +235,7 @@ void showTablesInWindows()
         panel.selectgroup[g]->setText(QString());
     for (int g = 1; g <= d.groupNames.upper(); ++g) {
         if (!trimBlanks(d.groupNames[g]).isEmpty())
-            panel.createGroupMenuItem(g, d.groupNames[g]);
+            panel.fixtureLayout->createGroupMenuItem(g, d.groupNames[g]);
     }
 
     FixtureList::instance().showFixtureRows();
@@ -507,7 +509,7 @@ void startNewShow()
     top.cmdPlaybackMode_Click();
     top.cmdProgramingMode_Click();
     top.switchSoftwareMode();
-    panel.cmdCreateNew_Click(0);
+    panel.transport().cmdCreateNew_Click(0);
     miscGlobalFunctions::showStatusText(showStatusLine());
     // The new show's presets start from scratch, from what the (emptied) patch names.
     frmPalettes::instance().myPaletteCls().regenerateDefaultPresets(true);

@@ -26,6 +26,8 @@
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureLayout.h"
+#include "programming/PanelTransport.h"
 #include "show/ShowManagement.h"
 #include "show/UserModes.h"
 #include "show/WindowPlacement.h"
@@ -151,8 +153,8 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
     n.stopAllPlaybacks = [] {
         // The panel's stop button, pressed once.
         Main &panel = Main::instance();
-        panel.BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0);
-        panel.BT_OFf_MouseUp();
+        panel.transport().BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0);
+        panel.transport().BT_OFf_MouseUp();
     };
     n.prepareLayout = [](const StartupSettings &settings) {
         fixture &layout = fixture::instance();
@@ -327,7 +329,7 @@ void StartupRoad::readSettings()
     d.currentPlayback = 1;
     d.showChanged = false;
     d.fixtureCount = 0;
-    panel.layoutIconCount = 0;
+    panel.fixtureLayout->layoutIconCount = 0;
     panel.currentfixture = 1;
 
     // The start-up show: a name in Configurations. When there is none, or its file is
@@ -388,7 +390,7 @@ void StartupRoad::applyStartValues()
 {
     DeskState &d = desk();
     Main &panel = Main::instance();
-    for (int32_t f = 1; f <= panel.layoutIconCount && f <= d.channelCount; ++f) {
+    for (int32_t f = 1; f <= panel.fixtureLayout->layoutIconCount && f <= d.channelCount; ++f) {
         if (d.fixtureAreaMaxX[f] == 0) {
             d.fixtureAreaMaxX[f] = 255;
             d.fixtureAreaMinX[f] = 0;
@@ -433,7 +435,7 @@ bool StartupRoad::loadShow(const QString &file, int16_t action)
         d.currentShowName.clear();
         return false;
     }
-    Main::instance().layoutIconCount = d.fixtureCount;
+    Main::instance().fixtureLayout->layoutIconCount = d.fixtureCount;
     call(n_.rebuildAroundShow);
     return true;
 }
@@ -450,7 +452,7 @@ void StartupRoad::startOnEmptyShow()
         return;
     panel.clear(1, d.channelCount, false);
     d.fixtureCount = 0;
-    panel.layoutIconCount = 0;
+    panel.fixtureLayout->layoutIconCount = 0;
     call(n_.rebuildAroundShow);
 }
 

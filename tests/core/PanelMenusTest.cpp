@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "fixtures/Light_Editor.h"
 #include "programming/Main.h"
+#include "programming/PanelStartup.h"
 #include "show/DialogConfirm.h"
 #include "support/DeskFixture.h"
 
@@ -41,7 +42,7 @@ TEST_F(PanelMenusTest, DroppedFilesAreActedOnByTheirExtension)
         QStringList paths;
         for (const QString &f : c.files)
             paths << programPath(f);
-        Main::instance().dropFiles(paths);
+        Main::instance().startup->dropFiles(paths);
         EXPECT_EQ(dialogs().messages(), c.messages);
     }
 }
@@ -71,7 +72,7 @@ TEST_F(PanelMenusTest, ADropEventFromTheFileManagerReachesTheSameRoad)
 
 TEST_F(PanelMenusTest, AProfileFileOpensTheProfileEditor)
 {
-    Main::instance().dropFiles({QStringLiteral("*.FIX")});
+    Main::instance().startup->dropFiles({QStringLiteral("*.FIX")});
     EXPECT_TRUE(Light_Editor::instance().isVisible());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/model/DmxPort.h"
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
+#include "programming/PanelStartup.h"
 #include "support/FakeDmxPort.h"
 #include "support/PlaybackFixture.h"
 
@@ -108,7 +109,7 @@ TEST_F(PlaybackEndToEndTest, ADroppedSequenceLoadsIntoTheCurrentPlaybackAndPlays
     frmPlayBackControl &p = makePlayback(2, 0);
     p.setTheSliderValue(50);
     desk().currentPlayback = 2;
-    Main::instance().dropFiles({path});
+    Main::instance().startup->dropFiles({path});
     EXPECT_EQ(p.theSequenceFilename, path);
     EXPECT_EQ(p.engine().timerStatus(), -1) << "a dropped sequence plays at once";
     EXPECT_EQ(p.getDimmerValue(), 50) << "the drop names no dimmer: the playback keeps its own";

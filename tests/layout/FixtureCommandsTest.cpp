@@ -13,6 +13,7 @@
 #include "masters/frmTop.h"
 #include "programming/Main.h"
 #include "programming/PanelFixtureCommands.h"
+#include "programming/PanelFixtureLayout.h"
 #include "programming/PanelSelectionNeighbours.h"
 #include "show/Dialog.h"
 #include "show/ShowManagement.h"
@@ -122,7 +123,7 @@ TEST_F(FixtureCommandsTest, RemovingFixturesLeavesTablesChannelsGroupsAndProfile
         select(c.removed);
         pick(*c.removed.begin());
         dialogs().answer(DialogAnswer::Yes);
-        Main::instance().removefixture_Click();
+        Main::instance().fixtureLayout->removefixture_Click();
 
         ASSERT_EQ(d.fixtureCount, static_cast<int>(c.aliases.size()));
         for (size_t n = 1; n <= c.aliases.size(); ++n) {
@@ -150,7 +151,7 @@ TEST_F(FixtureCommandsTest, RemovingFixturesLeavesTablesChannelsGroupsAndProfile
         EXPECT_EQ(d.currentFixtureNumber, 0);
         const int left = d.fixtureCount;
         dialogs().answer(DialogAnswer::Yes);
-        Main::instance().removefixture_Click();
+        Main::instance().fixtureLayout->removefixture_Click();
         EXPECT_EQ(d.fixtureCount, left);
         EXPECT_EQ(dialogs().messages().back(), kRemoveQuestion);
         dialogs().clearRecord();
@@ -165,7 +166,7 @@ TEST_F(FixtureCommandsTest, RemovalGoesByNumberWhereAliasesRepeat)
     select({3});
     pick(3);
     dialogs().answer(DialogAnswer::Yes);
-    Main::instance().removefixture_Click();
+    Main::instance().fixtureLayout->removefixture_Click();
     ASSERT_EQ(d.fixtureCount, 2);
     EXPECT_EQ(d.fixtureStartChannel[1], 1) << "the first fixture of the same name stays";
     EXPECT_EQ(d.fixtureStartChannel[2], 5);
@@ -182,7 +183,7 @@ TEST_F(FixtureCommandsTest, ARemovalGivesALocatedFixtureItsLevelsBackFirst)
     select({3});
     pick(3);
     dialogs().answer(DialogAnswer::Yes);
-    Main::instance().removefixture_Click();
+    Main::instance().fixtureLayout->removefixture_Click();
     EXPECT_EQ(Main::instance().selectionNeighbours->highlight.highlightedFixture, 0);
     EXPECT_EQ(d.dmxLevels[5], 40);
     EXPECT_FALSE(d.loneChannel[5]);
@@ -197,7 +198,7 @@ TEST_F(FixtureCommandsTest, AnsweredEitherWayTheRemovalLeavesTheDeskInProgrammin
         select({2});
         pick(2);
         dialogs().answer(answer);
-        Main::instance().removefixture_Click();
+        Main::instance().fixtureLayout->removefixture_Click();
         EXPECT_TRUE(frmTop::instance().inProgrammingMode());
     }
     EXPECT_EQ(desk().fixtureCount, 1);
@@ -573,9 +574,9 @@ TEST_F(FixtureCommandsTest, ChoosingAGroupSelectsItsFixturesOnTheFirstMembersVie
     d.groupMembers[2] = QString();
     d.groupNames[3] = QStringLiteral("Bad");
     d.groupMembers[3] = QStringLiteral("1,9,");
-    panel.createGroupMenuItem(1, d.groupNames[1]);
-    panel.createGroupMenuItem(2, d.groupNames[2]);
-    panel.createGroupMenuItem(3, d.groupNames[3]);
+    panel.fixtureLayout->createGroupMenuItem(1, d.groupNames[1]);
+    panel.fixtureLayout->createGroupMenuItem(2, d.groupNames[2]);
+    panel.fixtureLayout->createGroupMenuItem(3, d.groupNames[3]);
 
     select({1, 3});
     panel.selectgroup[1]->trigger();
@@ -589,7 +590,7 @@ TEST_F(FixtureCommandsTest, ChoosingAGroupSelectsItsFixturesOnTheFirstMembersVie
     select({1});
     d.groupMembers[4] = QStringLiteral("3,");
     d.groupNames[4] = QStringLiteral("Three");
-    panel.createGroupMenuItem(4, d.groupNames[4]);
+    panel.fixtureLayout->createGroupMenuItem(4, d.groupNames[4]);
     panel.shiftButton = true;
     panel.selectgroup[4]->trigger();
     panel.shiftButton = false;

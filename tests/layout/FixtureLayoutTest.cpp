@@ -5,6 +5,7 @@
 #include "layout/model/FixtureTypeDetection.h"
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureLayout.h"
 #include "support/DeskFixture.h"
 
 #include <QDir>
@@ -103,7 +104,7 @@ TEST_F(FixtureLayoutTest, BuildingIconsNamesAndClassifiesTheFixtures)
     d.channelFixtureType[30] = QStringLiteral("Wash");
     d.fixtureCount = 2;
     Main &panel = Main::instance();
-    panel.layoutIconCount = 2;
+    panel.fixtureLayout->layoutIconCount = 2;
     panel.fixture_layout(1, false);
 
     const fixture &layout = fixture::instance();
@@ -213,7 +214,7 @@ TEST_F(FixtureLayoutTest, EveryCopyOfAMixedBlockGetsTheBlocksClassesAndPictures)
     for (int b = 0; b < kBlocks; ++b)
         dialogs().ok();
     Main &panel = Main::instance();
-    panel.layoutIconCount = d.fixtureCount;
+    panel.fixtureLayout->layoutIconCount = d.fixtureCount;
     panel.fixture_layout(1, false);
     expectTables();
     EXPECT_EQ(dialogs().messages(), corrupt);

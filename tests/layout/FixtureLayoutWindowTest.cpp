@@ -9,6 +9,7 @@
 #include "layout/fixture.h"
 #include "masters/frmTop.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureLayout.h"
 #include "programming/PanelLayoutWindow.h"
 #include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
@@ -383,7 +384,7 @@ TEST_F(FixtureLayoutWindowTest, BuildingIconsHidesOnlyOrReportsTheFirstError)
     d.fixtureCount = 2;
     d.fixtureStartChannel[1] = 77;
     Main &panel = Main::instance();
-    panel.layoutIconCount = 2;
+    panel.fixtureLayout->layoutIconCount = 2;
     panel.fixture_layout(1, true);
     ASSERT_EQ(fixture::instance().iconCount(), 3);
     EXPECT_FALSE(icon(1).Visible);
@@ -395,7 +396,7 @@ TEST_F(FixtureLayoutWindowTest, BuildingIconsHidesOnlyOrReportsTheFirstError)
     // A range that starts outside the tables ends the build with the message, and the
     // window draws again.
     dialogs().ok();
-    panel.layoutIconCount = 1;
+    panel.fixtureLayout->layoutIconCount = 1;
     panel.fixture_layout(0, false);
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("Fixture Layout:")));
@@ -557,7 +558,7 @@ TEST_F(FixtureLayoutWindowTest, IconPicturesComeFromTheProfileOfTheirLabelledCha
     d.profileCount = 2;
     d.fixtureCount = 3;
     Main &panel = Main::instance();
-    panel.layoutIconCount = 3;
+    panel.fixtureLayout->layoutIconCount = 3;
     // A picture that fails after the first fixture's lookup is skipped without a word and
     // the build goes on.
     panel.fixture_layout(1, false);
@@ -674,7 +675,7 @@ TEST_F(FixtureLayoutWindowTest, ScreenshotShowsThePatchedFixtures)
     d.fixtureCount = 3;
     fixture &w = window(13500, 8400);
     Main &panel = Main::instance();
-    panel.layoutIconCount = 3;
+    panel.fixtureLayout->layoutIconCount = 3;
     panel.fixture_layout(1, false);
     EXPECT_TRUE(dialogs().messages().empty());
     w.changeFixtureLayer(QStringLiteral("View 1"));

@@ -6,6 +6,7 @@
 #include "layout/fixture.h"
 #include "layout/model/FixtureTypeDetection.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureLayout.h"
 #include "show/Shutdown.h"
 #include "support/DeskFixture.h"
 
@@ -198,7 +199,7 @@ TEST_F(FixtureRemovalTest, ThePanelCommandWithoutASelectionRemovesNothingButRebu
     patch(QStringLiteral("Wash"), kWash, 1, 2);
     desk().showChanged = true;
     dialogs().answer(DialogAnswer::Yes);
-    Main::instance().removefixture_Click();
+    Main::instance().fixtureLayout->removefixture_Click();
     EXPECT_EQ(dialogs().messages(), std::vector<QString> {kQuestion});
     EXPECT_EQ(desk().fixtureCount, 2);
     EXPECT_EQ(fixture::instance().iconCount(), 3);

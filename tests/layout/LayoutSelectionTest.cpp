@@ -11,6 +11,7 @@
 #include "masters/frmTop.h"
 #include "palettes/frmPalettes.h"
 #include "programming/Main.h"
+#include "programming/PanelFixtureLayout.h"
 #include "programming/PanelMenus.h"
 #include "show/WindowRegistry.h"
 #include "support/DeskFixture.h"
@@ -540,8 +541,8 @@ TEST_F(LayoutSelectionTest, TheGroupMarkIsClearedByAPressOnASelectedIcon)
 {
     patch(2);
     Main &panel = Main::instance();
-    panel.createGroupMenuItem(1, QStringLiteral("Spots"));
-    panel.createGroupMenuItem(2, QStringLiteral("Pars"));
+    panel.fixtureLayout->createGroupMenuItem(1, QStringLiteral("Spots"));
+    panel.fixtureLayout->createGroupMenuItem(2, QStringLiteral("Pars"));
     panel.checkGroupSelected(2);
     EXPECT_TRUE(panel.selectgroup[2]->isChecked());
     EXPECT_FALSE(panel.selectgroup[1]->isChecked());

@@ -284,7 +284,7 @@ TEST_F(DeskKeysTest, EachWingNotePressesItsControlAndSaysWhetherItTookTheNote)
             [](frmPlayBackControl &p) { EXPECT_FALSE(p.cuelist().waitForGo(1)); }},
         {"46", 46, 127, false, nothing},
         {"47 pressed: the wing's shift", 47, 127, false,
-            [](frmPlayBackControl &) { EXPECT_TRUE(panel().wingShiftHeld()); }},
+            [](frmPlayBackControl &) { EXPECT_TRUE(panel().keys().wingShiftHeld()); }},
         {"91 while the wheels are the palette's", 91, 127, false,
             [](frmPlayBackControl &) { EXPECT_EQ(panel().sldrFadetime->Value(), 1000); }},
         {"93 pressed: previous selected fixture", 93, 127, true, nothing},

@@ -16,6 +16,7 @@
 #include "platform/VbColour.h"
 #include "programming/Main.h"
 #include "programming/PanelDeskKeys.h"
+#include "programming/PanelFixtureLayout.h"
 #include "programming/PanelTransport.h"
 #include "scheduler/Scheduler.h"
 #include "show/UserModes.h"
@@ -61,8 +62,8 @@ protected:
     }
     void press(Qt::MouseButton button = Qt::LeftButton)
     {
-        panel().BT_OFf_MouseDown(button, 0, 0, 0);
-        panel().BT_OFf_MouseUp();
+        panel().transport().BT_OFf_MouseDown(button, 0, 0, 0);
+        panel().transport().BT_OFf_MouseUp();
     }
     // The order in which the playbacks were stopped, read from the scheduler's recording.
     static size_t stopsRecorded()
@@ -225,11 +226,11 @@ TEST_F(MainTransportTest, CommandsOfALockedCurrentPlaybackAreRefusedAlsoWhenCall
     m.transport().cmdPause_Click(); // wing note 35
     EXPECT_FALSE(p.getTimerStatus()) << "pause";
     p.cuelist().setNextStep(2);
-    m.cmdCreateNew_Click(1); // wing note 44
+    m.transport().cmdCreateNew_Click(1); // wing note 44
     EXPECT_EQ(p.cuelist().nextStep(), 2) << "Clear Current PB: no fade-out";
     m.transport().cmdAutoFollow_MouseUp(); // wing note 45
     EXPECT_FALSE(p.cuelist().waitForGo(1)) << "Auto GO";
-    m.StepFoward_Click(); // wing note 38
+    m.transport().StepFoward_Click(); // wing note 38
     EXPECT_EQ(p.cuelist().currentStep(), 1) << "step forward";
     m.transport().cmdSceneList_ItemPicked(3);
     EXPECT_EQ(p.cuelist().currentStep(), 1) << "scene list";
@@ -253,7 +254,7 @@ TEST_F(MainTransportTest, UserModesRefuseTheGuardedCommandsButKeepPlaybackAvaila
     EXPECT_TRUE(m.transport().panelCommandAllowed(m.BTON));
     m.transport().BTON_MouseUp();
     EXPECT_TRUE(p.getTimerStatus()) << "playing stays available";
-    m.BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0);
+    m.transport().BT_OFf_MouseDown(Qt::LeftButton, 0, 0, 0);
     EXPECT_FALSE(p.getTimerStatus()) << "and so does stopping";
     userModes::applyMode(userModes::kProgrammerUser, false);
     EXPECT_TRUE(m.transport().panelCommandAllowed(m.cmdSaveChanges));
@@ -282,13 +283,13 @@ TEST_F(MainTransportTest, GrandBlackoutReachesEveryShownPlaybackAndLeavesHiddenO
     frmPlayBackControl &three = playback(3, 2, false);
     two.hide();
     Main &m = panel();
-    m.lblBlackout_Click();
+    m.transport().lblBlackout_Click();
     EXPECT_TRUE(m.returnGrandBlackoutState());
     EXPECT_TRUE(m.transport().lblBlackout->autoFillBackground()) << "opaque";
     EXPECT_FALSE(one.returnMyBlackOutStatus());
     EXPECT_FALSE(three.returnMyBlackOutStatus());
     EXPECT_TRUE(two.returnMyBlackOutStatus()) << "a hidden playback other than 1 is left alone";
-    m.lblBlackout_Click();
+    m.transport().lblBlackout_Click();
     EXPECT_FALSE(m.returnGrandBlackoutState());
     EXPECT_TRUE(one.returnMyBlackOutStatus());
     EXPECT_TRUE(three.returnMyBlackOutStatus());
@@ -372,7 +373,7 @@ TEST_F(MainTransportTest, NewPlaybackWithEveryWindowShownMakesTheNextOneCurrent)
     playback(1, 2, false);
     playback(2, 2, false);
     Main &m = panel();
-    m.cmdCreateNew_Click(0);
+    m.transport().cmdCreateNew_Click(0);
     EXPECT_EQ(manager().DocumentCount, 3);
     EXPECT_EQ(desk().currentPlayback, 3);
     ASSERT_NE(manager().playbackWithNumber(3), nullptr);
@@ -382,7 +383,7 @@ TEST_F(MainTransportTest, NewPlaybackWithEveryWindowShownMakesTheNextOneCurrent)
     // A hidden window is taken first, emptied.
     frmPlayBackControl &two = *manager().playbackWithNumber(2);
     two.hide();
-    m.cmdCreateNew_Click(0);
+    m.transport().cmdCreateNew_Click(0);
     EXPECT_EQ(manager().DocumentCount, 3);
     EXPECT_EQ(desk().currentPlayback, 2);
     EXPECT_TRUE(two.Visible());
@@ -394,7 +395,7 @@ TEST_F(MainTransportTest, ClearCurrentPlaybackFadesItOut)
     frmPlayBackControl &p = playback(2, 2, true);
     desk().currentPlayback = 2;
     p.cuelist().setNextStep(1);
-    panel().cmdCreateNew_Click(1);
+    panel().transport().cmdCreateNew_Click(1);
     EXPECT_EQ(p.cuelist().nextStep(), 3) << "the fade-out runs towards the end of the cuelist";
     EXPECT_EQ(panel().cmdAllPlaybacks->text(), QStringLiteral("Programmer - 2"));
 }
@@ -415,7 +416,7 @@ TEST_F(MainTransportTest, ClearAllKeepsLockedPlaybacksAndTheirSceneNames)
     m.cmdAllPlaybacks->setCheckable(true);
     m.cmdAllPlaybacks->setChecked(true);
 
-    m.cmdCreateNew_Click(2);
+    m.transport().cmdCreateNew_Click(2);
     EXPECT_FALSE(one.Visible());
     EXPECT_EQ(one.cuelist().stepCount(), 0);
     EXPECT_FALSE(three.Visible());
@@ -444,9 +445,9 @@ TEST_F(MainTransportTest, ClearAllWithNothingShownMakesPlaybackOneCurrent)
 {
     playback(4, 2, true);
     desk().currentPlayback = 4;
-    panel().cmdCreateNew_Click(2);
+    panel().transport().cmdCreateNew_Click(2);
     EXPECT_EQ(desk().currentPlayback, 1);
-    panel().cmdCreateNew_Click(7); // any other index does nothing
+    panel().transport().cmdCreateNew_Click(7); // any other index does nothing
     EXPECT_EQ(desk().currentPlayback, 1);
 }
 
@@ -583,7 +584,7 @@ TEST_F(MainTransportTest, TheCurrentPlaybacksFixturesAreSelectedAndTheirViewShow
     FixtureList &list = FixtureList::instance();
     list.reloadWindow();
     list.setRowSelected(0, true);
-    panel().createGroupMenuItem(1, QStringLiteral("Front"));
+    panel().fixtureLayout->createGroupMenuItem(1, QStringLiteral("Front"));
     panel().checkGroupSelected(1);
 
     panel().selectCurrentChaserActiveFixtures();
@@ -622,9 +623,9 @@ TEST_F(MainTransportTest, TheCommandButtonAndTheStepButtonsReachTheCurrentPlayba
     frmPlayBackControl &p = playback(1, 3, false);
     p.cuelist().setCurrentStep(1);
     desk().currentPlayback = 1;
-    panel().StepFoward_Click();
+    panel().transport().StepFoward_Click();
     EXPECT_EQ(p.cuelist().currentStep(), 2);
-    panel().StepPrevious_Click();
+    panel().transport().StepPrevious_Click();
     EXPECT_EQ(p.cuelist().currentStep(), 1);
 }
 

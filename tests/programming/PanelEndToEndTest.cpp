@@ -12,6 +12,7 @@
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "programming/PanelRecorder.h"
+#include "programming/PanelTransport.h"
 #include "support/PatchHelpers.h"
 #include "support/PlaybackFixture.h"
 
@@ -103,7 +104,7 @@ TEST_F(PanelEndToEndTest, TwoScenesRecordedOnThePanelAreSavedLoadedAgainAndPlaye
     EXPECT_FALSE(d.sequenceCreated) << "the save cleared the flag";
 
     // CLEAR ALL empties the playbacks and gives their channels back.
-    panel.cmdCreateNew_Click(2);
+    panel.transport().cmdCreateNew_Click(2);
     EXPECT_EQ(frmPlayBackManager::instance().playbackWithNumber(1)->cuelist().stepCount(), 0);
     for (int c = 1; c <= 12; ++c)
         EXPECT_NE(d.channelOwnerPlayback[c], 1) << "channel " << c << " released";

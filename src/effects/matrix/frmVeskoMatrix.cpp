@@ -24,6 +24,7 @@
 #include "platform/model/ScreenSample.h"
 #include "platform/model/Twips.h"
 #include "programming/Main.h"
+#include "programming/PanelTransport.h"
 #include "show/DeskComposition.h"
 #include "show/Formontop.h"
 #include "show/WindowRegistry.h"
@@ -861,7 +862,7 @@ void frmVeskoMatrix::recordAndAddScene()
 void frmVeskoMatrix::clearAll()
 {
     pictureFrames.reset();
-    Main::instance().cmdCreateNew_Click(2);
+    Main::instance().transport().cmdCreateNew_Click(2);
 }
 
 void frmVeskoMatrix::createPreset()
