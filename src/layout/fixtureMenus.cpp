@@ -169,11 +169,10 @@ void addFixtureCommands(QMenu &popup, Main &panel)
         auto *action = new QAction(caption, &panel);
         action->setObjectName(name);
         menu.addAction(action);
-        // The panel by its address: a reference captured from this lambda's own capture
-        // would name the lambda's frame, gone by the time the entry is triggered.
-        Main *const owner = &panel;
-        QObject::connect(
-            action, &QAction::triggered, owner, [owner, handler] { (owner->fixtureCommands->*handler)(); });
+        // The menus are made while the panel is still being made, before its fixture
+        // commands exist: the entry finds them when it is chosen.
+        QObject::connect(action, &QAction::triggered, &panel,
+            [handler] { (Main::instance().fixtureCommands->*handler)(); });
         return action;
     };
     auto submenu = [&popup](const QString &name, const QString &caption) {

@@ -7,7 +7,7 @@
 #include "core/DeskTables.h"
 #include "engine/model/DmxOutputs.h"
 #include "engine/model/OutputClock.h"
-#include "support/CoreDeskFixture.h"
+#include "support/PlaybackSetFixture.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -47,23 +47,15 @@ struct StubFadeTimeDesk final : FadeTimeDesk {
     QString panelTimeText(int32_t box) const override { return boxes.value(box); }
 };
 
-class PlaybackLevelsTest : public CoreDeskFixture {
+class PlaybackLevelsTest : public PlaybackSetFixture {
 protected:
     void SetUp() override
     {
-        CoreDeskFixture::SetUp();
-        int32_t channels = 512;
-        tables::redimForMoreUniverses(desk(), channels);
-        outputClock().timer().stop();
-        outputClock().timer().setInterval(50);
+        PlaybackSetFixture::SetUp();
         bindFadeTimeDesk(&desk_);
-        DeskState &d = desk();
         // Channels 1..8 are dimmers scaled by the masters; channel 1 is fixture 1's dimmer.
-        for (int32_t c = 1; c <= 8; ++c) {
-            d.setChannelAttribute(c, QStringLiteral("dimmer"));
-            d.channelFade[c] = true;
-            d.channelFadeOut[c] = true;
-        }
+        patchDimmers();
+        DeskState &d = desk();
         d.fixtureCount = 1;
         d.fixtureDimmerChannel[1] = 1;
         d.channelFixtureNumber[1] = 1;
@@ -71,11 +63,8 @@ protected:
     void TearDown() override
     {
         bindFadeTimeDesk(nullptr);
-        playbackSet().clear();
-        dmxOutputs().artNetEnabled = false;
-        CoreDeskFixture::TearDown();
+        PlaybackSetFixture::TearDown();
     }
-
     // A playback of the set with `steps` steps holding the levels for channels 1 and 2,
     // each with fade times of 0.1 s, its channels owned.
     std::shared_ptr<PlaybackSet::Entry> playback(int32_t number, int32_t steps = 3, int32_t level = 201)
