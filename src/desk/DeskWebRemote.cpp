@@ -47,6 +47,8 @@ bool webRemoteEnabled()
 int32_t publishedType(deskPages::ButtonKind kind)
 {
     switch (kind) {
+    case deskPages::ButtonKind::None: // no button file is of no kind
+        break;
     case deskPages::ButtonKind::Sequence:
         return 0;
     case deskPages::ButtonKind::Multi:

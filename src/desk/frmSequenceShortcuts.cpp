@@ -233,6 +233,8 @@ void frmSequenceShortcuts::loadPage(const QString &page)
             placeButton(i, perRow);
             using deskPages::ButtonKind;
             switch (file.kind) {
+            case deskPages::ButtonKind::None: // a button file found always has a kind
+                break;
             case ButtonKind::Sequence: {
                 const int32_t pb = returnPlaybackForButton(file.name);
                 if (pb != 0) {
@@ -413,6 +415,8 @@ void frmSequenceShortcuts::refreshFaces()
             const QString name = buttonName(i);
             const QString state = buttonState(i);
             switch (deskPages::kindOfState(state)) {
+            case deskPages::ButtonKind::None: // no button state names it
+                break;
             case deskPages::ButtonKind::Sequence: {
                 const int32_t pb = returnPlaybackForButton(name);
                 if (pb != 0) {
@@ -483,6 +487,8 @@ void frmSequenceShortcuts::updateCurrentPage()
             const QString name = buttonName(i);
             const QString state = buttonState(i);
             switch (deskPages::kindOfState(state)) {
+            case deskPages::ButtonKind::None: // no button state names it
+                break;
             case deskPages::ButtonKind::Sequence: {
                 const int32_t pb = returnPlaybackForButton(name);
                 if (pb == 0) {

@@ -21,21 +21,6 @@ namespace {
 constexpr ButtonKind kKinds[]
     = {ButtonKind::Sequence, ButtonKind::AutoPilot, ButtonKind::Multi, ButtonKind::Timeline};
 
-QString extensionOf(ButtonKind kind)
-{
-    switch (kind) {
-    case ButtonKind::Sequence:
-        return QStringLiteral("QSQ");
-    case ButtonKind::AutoPilot:
-        return QStringLiteral("QTO");
-    case ButtonKind::Multi:
-        return QStringLiteral("MUL");
-    case ButtonKind::Timeline:
-        return QStringLiteral("QSC");
-    }
-    return {};
-}
-
 QStringList filesOf(const QDir &dir, const QString &pattern)
 {
     // Name filters match without regard to case unless asked to; hidden files are buttons too.
@@ -68,12 +53,14 @@ void removeFolderFiles(const QDir &dir)
 
 QString patternOf(ButtonKind kind)
 {
-    return QStringLiteral("*.") + extensionOf(kind);
+    return QStringLiteral("*.") + ButtonCommands::extensionOf(kind);
 }
 
 QString offState(ButtonKind kind)
 {
     switch (kind) {
+    case ButtonKind::None: // no button state names it
+        break;
     case ButtonKind::Sequence:
         return QStringLiteral("off");
     case ButtonKind::AutoPilot:
@@ -89,6 +76,8 @@ QString offState(ButtonKind kind)
 QString onState(ButtonKind kind)
 {
     switch (kind) {
+    case ButtonKind::None: // no button state names it
+        break;
     case ButtonKind::Sequence:
         return QStringLiteral("on");
     case ButtonKind::AutoPilot:
@@ -168,7 +157,7 @@ bool findButtonKind(const QString &folder, const QString &name, ButtonKind &kind
 {
     const QDir dir(folder);
     for (ButtonKind k : kKinds) {
-        if (!filesOf(dir, name + QLatin1Char('.') + extensionOf(k)).isEmpty()) {
+        if (!filesOf(dir, name + QLatin1Char('.') + ButtonCommands::extensionOf(k)).isEmpty()) {
             kind = k;
             return true;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/model/ButtonCommands.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -22,7 +24,8 @@ inline constexpr int32_t kTabLeft = 45;
 inline constexpr int32_t kTabWidth = 1395;
 inline constexpr int32_t kTabHeight = 450;
 
-enum class ButtonKind { Sequence, AutoPilot, Multi, Timeline };
+// The kinds of desk button, as the button commands name them.
+using ButtonKind = ::quill::ButtonKind;
 
 // One button of a page: its name (the file name without its last extension) and file.
 struct ButtonFile {
