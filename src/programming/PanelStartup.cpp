@@ -168,6 +168,9 @@ void PanelStartup::closeProgram(bool click, const QString &startNew)
     programEnding_ = outcome == shutdown::Outcome::Ended;
 }
 
+// "Quit" on the panel's file menu ends nothing by itself: the program ends only through the
+// panel's close, which asks whether to save and stops the output first; the item is kept
+// because the restart road calls it after the visualiser's restart.
 void PanelStartup::Programmende_Click() { }
 
 void PanelStartup::dropFiles(const QStringList &paths)
