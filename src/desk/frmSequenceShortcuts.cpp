@@ -145,7 +145,7 @@ QString frmSequenceShortcuts::currentPageFolder()
     }
     if (currentPage.isEmpty())
         return {};
-    const QString folder = pageFolder(currentPage);
+    QString folder = pageFolder(currentPage);
     QDir().mkpath(folder);
     return folder;
 }
