@@ -1,6 +1,9 @@
 #include "cuelist/frmPlayBackControl.h"
 
 #include "cuelist/PlaybackLevelDisplay.h"
+#include "cuelist/PlaybackMenusPane.h"
+#include "cuelist/PlaybackShortcutPane.h"
+#include "cuelist/PlaybackWindowEvents.h"
 
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
@@ -63,7 +66,7 @@ frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry
     followMasters();
     Form_Load();
     hide();
-    designPlace_ = pos();
+    events->keepDesignPlace();
 }
 
 frmPlayBackControl::~frmPlayBackControl()
@@ -79,6 +82,9 @@ frmPlayBackControl::~frmPlayBackControl()
     for (QPushButton *b : shortcutButtons)
         delete b;
     shortcutButtons.clear();
+    // Nor does anything the teardown tells the controls reach the window's event handling.
+    delete events;
+    events = nullptr;
 }
 
 void frmPlayBackControl::createControls()
@@ -170,15 +176,11 @@ void frmPlayBackControl::createControls()
     txtSceneName->hide();
     msfgSequenceDetail = new QTableWidget(body);
     msfgSequenceDetail->setObjectName(QStringLiteral("msfgSequenceDetail"));
-    frmShorstcuts = new QFrame(body);
-    frmShorstcuts->setObjectName(QStringLiteral("frmShorstcuts"));
-    VScroll1 = new QScrollBar(Qt::Vertical, frmShorstcuts);
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setRange(0, 10000);
-    VScroll1->setSingleStep(50);
-    VScroll1->setPageStep(700);
-    HScroll1 = new QScrollBar(Qt::Horizontal, frmShorstcuts);
-    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    events = new PlaybackWindowEvents(*this);
+    menus = new PlaybackMenusPane(*this);
+    frmShorstcuts = new PlaybackShortcutPane(*this, shortcutButtons, body);
+    VScroll1 = frmShorstcuts->VScroll1;
+    HScroll1 = frmShorstcuts->HScroll1;
 
     // The operator's controls reach the window's change handlers; code that sets a control
     // runs the same handler, which the playback logic relies on to keep engine and display in step.
@@ -227,12 +229,9 @@ void frmPlayBackControl::createControls()
         cmdRecordAndAddScene, &QPushButton::clicked, this, &frmPlayBackControl::cmdRecordAndAddScene_Click);
     connect(cmdBlackOut, &QPushButton::clicked, this, &frmPlayBackControl::cmdBlackOut_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { VScroll1_Change(); });
-    createMenus();
-    createShortcutTemplate();
     connect(msfgSequenceDetail, &QTableWidget::cellClicked, this, [this] { msfgSequenceDetail_Click(); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
     layOutControls();
-    watchForDeskEvents(this);
+    events->watchForDeskEvents(this);
 }
 
 namespace {
@@ -358,13 +357,9 @@ void frmPlayBackControl::layOutControls()
     msfgSequenceDetail->setFont(gridFont);
     msfgSequenceDetail->setTextElideMode(Qt::ElideNone);
     msfgSequenceDetail->setWordWrap(true);
-    // The horizontal bar lies along the frame's bottom edge, out of sight, and is disabled
-    // as designed: the frame scrolls up and down only.
-    HScroll1->setEnabled(false);
-    HScroll1->hide();
     // As designed, the frame reaches 45 twips short of the window's right edge; the first
     // resize gives it the 100 twips of every later one.
-    placeGridAndFrame(kDesignFrameWidth, kDesignHeight);
+    events->placeGridAndFrame(kDesignFrameWidth, kDesignHeight);
 }
 
 void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
@@ -385,7 +380,7 @@ void frmPlayBackControl::setMyPlayBackNumber(int32_t numberToSetTo)
     // showing does not place it again), it lets the first showing tell a place given
     // since, a workspace file's or a drag, from the workspace's.
     move(pos());
-    designPlace_ = pos();
+    events->keepDesignPlace();
 }
 
 void frmPlayBackControl::unloadWindow()
@@ -431,9 +426,12 @@ clsSoundToMatrix &frmPlayBackControl::soundToMatrix()
 
 clsScrolling &frmPlayBackControl::shortcutScroller()
 {
-    if (!shortcutScroller_)
-        shortcutScroller_ = std::make_unique<clsScrolling>();
-    return *shortcutScroller_;
+    return frmShorstcuts->shortcutScroller();
+}
+
+void frmPlayBackControl::loadShortcutsOnFrame()
+{
+    frmShorstcuts->loadShortcutsOnFrame();
 }
 
 void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)
@@ -457,89 +455,12 @@ QString frmPlayBackControl::commandTypeName(int32_t step) const
 void frmPlayBackControl::showEvent(QShowEvent *event)
 {
     QMdiSubWindow::showEvent(event);
-    if (!placed_)
-        takeFirstPlace();
+    events->shown();
 }
 
 void frmPlayBackControl::placeBesideThePanel()
 {
-    if (!isVisible())
-        return;
-    if (!placed_)
-        takeFirstPlace();
-    // Programming Mode shows the fixture layout over the workspace's windows; a playback
-    // window standing over the layout's lower part would be out of reach beneath it.
-    raise();
-}
-
-void frmPlayBackControl::takeFirstPlace()
-{
-    QMdiArea *area = mdiArea();
-    if (!area)
-        return;
-    // The frame and title bar go round the controls' design area.
-    const QSize design(twips::toPixelsTruncated(11535), twips::toPixelsTruncated(5010));
-    const QMargins frame = contentsMargins();
-    if (widget() && widget()->size() != design)
-        resize(design.grownBy(frame));
-    // A place given before the first show (a workspace file's), or a drag since, is the
-    // operator's.
-    if (pos() != designPlace_) {
-        placed_ = true;
-        return;
-    }
-    // The workspace lays a window shown for the first time over the others, in Programming
-    // Mode over the control palette. Taken instead: the room under the programming panel,
-    // else the workspace's right edge just above the panel (over the fixture layout's
-    // lower part, clear of the palette and the panel).
-    const QRect room = area->viewport()->rect();
-    QList<QRect> keepClear;
-    QRect panel;
-    QRect palette;
-    for (QMdiSubWindow *other : area->subWindowList()) {
-        if (other == this || !other->isVisible() || !other->widget())
-            continue;
-        const QString name = other->widget()->objectName();
-        if (name == QLatin1String("Main"))
-            panel = other->geometry();
-        if (name == QLatin1String("frmPalettes"))
-            palette = other->geometry();
-        if (name == QLatin1String("Main") || name == QLatin1String("frmPalettes"))
-            keepClear << other->geometry();
-    }
-    // Shown while the panel is not (a desk button played on it in Playback Mode): placed once
-    // Programming Mode shows the panel and the palette it must keep clear of.
-    if (panel.isNull())
-        return;
-    placed_ = true;
-    const QSize outer = frameSize();
-    const QRect candidates[] = {QRect(QPoint(room.left(), panel.bottom() + 1), outer),
-        QRect(QPoint(room.right() + 1 - outer.width(), panel.top() - outer.height()), outer)};
-    for (const QRect &c : candidates) {
-        const bool clear = std::none_of(
-            keepClear.cbegin(), keepClear.cend(), [&c](const QRect &r) { return r.intersects(c); });
-        if (room.contains(c) && clear) {
-            move(c.topLeft());
-            return;
-        }
-    }
-    // A screen too narrow for both side by side (1280 pixels): at the right edge above the
-    // panel, as wide as the room right of the palette leaves; the scene grid narrows with
-    // the window and scrolls its columns. Narrower than the controls' column and the grid's
-    // first columns, it keeps its size over the palette's right-hand part.
-    const QRect &last = candidates[std::size(candidates) - 1];
-    constexpr int kNarrowestTwips = 8500;
-    const int beside = room.right() - palette.right();
-    const int narrowest = twips::toPixelsRounded(kNarrowestTwips) + frame.left() + frame.right();
-    if (!palette.isNull() && beside >= narrowest && beside < outer.width()) {
-        const QRect narrow(QPoint(palette.right() + 1, last.top()), QSize(beside, outer.height()));
-        if (room.contains(narrow) && !narrow.intersects(panel)) {
-            setGeometry(narrow);
-            return;
-        }
-    }
-    if (room.contains(last))
-        move(last.topLeft());
+    events->placeBesideThePanel();
 }
 
 } // namespace quill

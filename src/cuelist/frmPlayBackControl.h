@@ -2,6 +2,7 @@
 
 #include "core/DisplayRefresh.h"
 #include "core/Table.h"
+#include "cuelist/PlaybackShortcutPane.h"
 #include "cuelist/PlaybackTransportShown.h"
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
@@ -23,9 +24,7 @@ class QPoint;
 class QResizeEvent;
 class QFrame;
 class QLabel;
-class QAction;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -38,6 +37,8 @@ class Slider;
 class clsBpmTimer;
 class clsScrolling;
 class clsSoundToMatrix;
+class PlaybackMenusPane;
+class PlaybackWindowEvents;
 
 // A playback's number and display name, handed out for the live or altered playbacks
 // that are shown (the control palette lists the names and keeps the numbers).
@@ -397,61 +398,12 @@ public:
     void displaySequenceData();
     // The grid's click on its selected cell (column 8 opens the step-command editor).
     void msfgSequenceDetail_Click();
-    // The window's remote menu at the mouse.
-    void showMenu();
     // END cuelist operations used by the main window
 
     // BEGIN menu and shortcut members
-    // The window's menus: hidden top-level menus that only ever pop up at the mouse. Owned
-    // by the window; the items are named and captioned as the desk has always had them.
-    QMenu *clkMenu = nullptr; // "Menu"
-    QAction *clkLoadSeqence = nullptr;
-    QAction *clkStartnewSequence = nullptr;
-    QAction *clkSaveChangesToSequence = nullptr;
-    QAction *clkNamePlayback = nullptr;
-    QAction *clkClosePlaybackControl = nullptr;
-    QAction *clkExitProgram = nullptr;
-    QMenu *clkRemoteMenu = nullptr; // "RemoteMenu"
-    QAction *clkRemoteLoadSeq = nullptr;
-    QAction *clkPlay = nullptr;
-    QAction *clkStop = nullptr;
-    QMenu *clkButtonMenu = nullptr; // "Button Mneu", sic
-    QAction *clkDeleteSequenceFile = nullptr;
-    QAction *clkRenameSequenceFile = nullptr;
-    QAction *clkMoveShortcut = nullptr; // never shown
-
-    void clkLoadSeqence_Click();
-    void clkStartnewSequence_Click();
-    void clkSaveChangesToSequence_Click();
-    // Hide Playback Control: the engine stops, the channels go, the playback clears and
-    // the window hides.
-    void clkClosePlaybackControl_Click();
-    void clkPlay_Click();
-    void clkStop_Click();
-
-    // The shortcut button the button menu acts on (the one last pressed with the right
-    // button); its tooltip names the sequence file below the Sequences folder.
-    int32_t shortcutMenuIndex = 0;
-    // Asks, then moves the sequence file to the trash; the buttons are rebuilt either way.
-    void clkDeleteSequenceFile_Click();
-    // Opens the naming dialog on the sequence file.
-    void clkRenameSequenceFile_Click();
-    // The button may be dragged to another place, and shows it in red.
-    void clkMoveShortcut_Click();
-
-    // The home playback of a sequence file: 0 for a path that does not end in ".QSQ"
-    // (exactly that case), is the pattern "*.QSQ", is empty or names no file; otherwise the
-    // number stored in its first record when it lies in 1..31999, else 1. A file shorter
-    // than one record throws DeskError.
-    int32_t checkPlaybackNumber(const QString &file) const;
-    // Template (0) and shortcut buttons (1..n); null outside them.
-    QPushButton *cmdShortcut(int32_t index) const;
-    // The shortcut buttons' events.
-    void cmdShortcut_Click(int32_t index);
-    void cmdShortcut_GotFocus(int32_t index);
-    void cmdShortcut_LostFocus(int32_t index);
-    void cmdShortcut_MouseDown(int32_t index, Qt::MouseButton button);
-    void cmdShortcut_MouseUp(int32_t index, Qt::MouseButton button);
+    // The window's menus ("Menu", "RemoteMenu"); the shortcut buttons' menu is the
+    // shortcut frame's (frmShorstcuts, under Controls).
+    PlaybackMenusPane *menus = nullptr;
     // END menu and shortcut members
 
     // BEGIN grid members
@@ -465,16 +417,9 @@ public:
     // END grid members
 
     // BEGIN window event members
-    // The window's own events. A click on its background (either button) pops up clkMenu
-    // at the mouse; keys reach the desk's key bindings once per press, before the control
-    // that has the focus, unless KeyPreview is off; a resize stretches the grid and the
-    // shortcut frame, the controls on the left keep their places.
-    void Form_Click(const QPoint &globalPos);
-    void Form_GotFocus();
-    void Form_KeyDown(int16_t keyCode, int16_t shift);
-    void Form_KeyUp(int16_t keyCode, int16_t shift);
-    void Form_Resize();
-    void HScroll1_Change();
+    // The window's own events (Form_Click, Form_KeyDown, Form_Resize, ...) and its first
+    // place in the workspace.
+    PlaybackWindowEvents *events = nullptr;
     // END window event members
 
     // =====================================================================================
@@ -503,11 +448,12 @@ public:
     ButtonPlus *cmdBlackOut = nullptr;
     QLineEdit *txtSceneName = nullptr;
     QTableWidget *msfgSequenceDetail = nullptr;
-    QFrame *frmShorstcuts = nullptr; // "Playback Shortcuts"
+    PlaybackShortcutPane *frmShorstcuts = nullptr; // "Playback Shortcuts"
+    // The shortcut frame's bars.
     QScrollBar *VScroll1 = nullptr;
     QScrollBar *HScroll1 = nullptr;
-    // The playback's shortcut buttons cmdShortcut(1..n); entry 0 is the hidden template
-    // cmdShortcut(0) once the window has built it.
+    // The playback's shortcut buttons frmShorstcuts->cmdShortcut(1..n); entry 0 is the
+    // hidden template cmdShortcut(0) once the frame has built it.
     std::vector<QPushButton *> shortcutButtons {nullptr};
     // Whether desk keys reach the desk's key bindings (false while a text box edits).
     bool KeyPreview = true;
@@ -524,30 +470,11 @@ public:
     void placeBesideThePanel();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The first time the window is shown in the workspace it takes the free room below
-    // the programming panel; from then on it stays where it is (or where it is moved).
-    void takeFirstPlace();
-    bool placed_ = false;
-    QPoint designPlace_;
-
-    // BEGIN menu and shortcut helpers
-    void createMenus();
-    void createShortcutTemplate();
-    // Loads a sequence file into its home playback (made when missing) and starts it.
-    void playShortcutFile(const QString &file);
-    // Loads shortcut button j + 1 for the sequence at the path below Sequences.
-    void addShortcutButton(const QString &relativePath, int32_t perRow);
-    // The template's place in twips, where the next button is loaded.
-    double shortcutTemplateTop_ = 60;
-    double shortcutTemplateLeft_ = 75;
-    // END menu and shortcut helpers
-
     // BEGIN sequence file and recording helpers
     // The reader behind loadSeqenceIntoMemory; false when the file was refused.
     bool readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade);
@@ -559,11 +486,6 @@ private:
     void showSequenceName();
     // Every control at its place; the grid and the shortcut frame then follow the size.
     void layOutControls();
-    // The grid over the shortcut frame, right of the controls: both rightWidth twips wide,
-    // the frame at the bottom of a client area height twips high.
-    void placeGridAndFrame(int rightWidth, int height);
-    // Key preview and the background's clicks, for the control and all it will hold.
-    void watchForDeskEvents(QWidget *w);
     // Keeps what a tick changed for the display and passes it on; a transition that ended
     // advances the step.
     void applyTickResult(const TickResult &result);
@@ -621,7 +543,6 @@ private:
     PlaybackEngine &engine_;
     std::unique_ptr<clsBpmTimer> bpmTimer_;
     std::unique_ptr<clsSoundToMatrix> soundToMatrix_;
-    std::unique_ptr<clsScrolling> shortcutScroller_;
     // Last member: the display refresh stops calling before anything else of the window goes.
     RefreshedDisplay<frmPlayBackControl> tickDisplayRefresh_ {
         displayRefresh(), *this, &frmPlayBackControl::showTickDisplay};

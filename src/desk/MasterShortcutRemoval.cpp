@@ -2,6 +2,7 @@
 
 #include "core/PathHelper.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/PlaybackShortcutPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/model/DialogService.h"
@@ -65,11 +66,11 @@ bool removeShortcut(DeskState &d, int32_t button)
     const QString stored = std::as_const(d).shortcutSequencePath[entry];
 
     int32_t playback = 0;
-    if (frmPlayBackControl *window = activePlayback()) {
+    if (activePlayback()) {
         const QString confined = showbackup::confinedPath(sequences, stored);
         try {
             if (!confined.isEmpty())
-                playback = window->checkPlaybackNumber(confined);
+                playback = PlaybackShortcutPane::checkPlaybackNumber(confined);
         } catch (const std::exception &) {
             // A damaged file belongs to no playback; its shortcut still goes.
         }

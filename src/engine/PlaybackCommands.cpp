@@ -12,6 +12,7 @@
 #include "core/DeskTables.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/PlaybackMenusPane.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
@@ -759,7 +760,7 @@ void frmPlayBackManager::showPlaybackMenu(int32_t n)
     forEvery(*this, n, [](frmPlayBackControl &w) {
         w.show();
         w.setFocus();
-        w.showMenu();
+        w.menus->showMenu();
     });
 }
 

@@ -384,7 +384,6 @@ public:
 private:
     // What the main window and the output side ask of the panel.
     void showCurrentPlaybackState() override;
-    void showMotionFade(bool on) override;
     void requestClose() override;
     void searchInterfaces() override;
     // Each output tick: a new current playback shows its name, lock and blackout on

@@ -41,12 +41,6 @@ void Main::showCurrentPlaybackState()
     returnSequenceNameForCurrentChaser();
 }
 
-void Main::showMotionFade(bool on)
-{
-    if (chkFade)
-        chkFade->setChecked(on);
-}
-
 void Main::requestClose()
 {
     closeProgram(true, QString());

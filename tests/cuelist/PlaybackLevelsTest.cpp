@@ -5,6 +5,7 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
+#include "cuelist/model/SequencePanel.h"
 #include "engine/model/DmxOutputs.h"
 #include "engine/model/OutputClock.h"
 #include "support/PlaybackSetFixture.h"
@@ -294,6 +295,25 @@ TEST_F(PlaybackLevelsTest, TheStepsOwnTimesAndTheFadersTimeWithoutAWindow)
     playbacklevels::useSequenceFadeTime(*p, true);
     EXPECT_TRUE(p->engine.useSequenceFadeTime());
     EXPECT_FLOAT_EQ(p->cuelist.fadeUpTime(3), 0.1f);
+}
+
+TEST_F(PlaybackLevelsTest, TheMotionFadeSwitchReachesThePanelsBoxWithoutAWindow)
+{
+    // The panel's "  Fade Scenes" box, as the desk binds it.
+    struct MotionFadeBox final : SequencePanel {
+        std::vector<bool> shown;
+        void sizeStepTables() override { }
+        void takeStepTimes(int32_t, int32_t, const DeskStepTables::StepTimes &) override { }
+        void showMotionFade(bool on) override { shown.push_back(on); }
+        void editPresetEvents(const std::shared_ptr<EventCollection> &) override { }
+    } box;
+    bindSequencePanel(&box);
+    const auto p = playback(1);
+    playbacklevels::setUseMotionfade(*p, false);
+    playbacklevels::setUseMotionfade(*p, true);
+    bindSequencePanel(nullptr);
+    EXPECT_TRUE(p->engine.useMotionfade());
+    EXPECT_EQ(box.shown, (std::vector<bool> {false, true}));
 }
 
 TEST_F(PlaybackLevelsTest, TheTimesOfEveryStepAndOfOneStep)

@@ -1,6 +1,7 @@
 // The playback window's pop-up menus, their commands, and the menu of its shortcut
 // buttons (delete, rename and move a sequence file).
 #include "core/DeskState.h"
+#include "cuelist/PlaybackMenusPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
@@ -84,24 +85,24 @@ protected:
 TEST_F(PlaybackMenusTest, MenusCarryTheirCaptionsLetterForLetter)
 {
     frmPlayBackControl &p = makePlayback(1, 1);
-    EXPECT_EQ(p.clkMenu->title(), QStringLiteral("Menu"));
-    EXPECT_EQ(itemsOf(p.clkMenu),
+    EXPECT_EQ(p.menus->clkMenu->title(), QStringLiteral("Menu"));
+    EXPECT_EQ(itemsOf(p.menus->clkMenu),
         (Items {{"clkLoadSeqence", "Load Seqence Cuelist"},
             {"clkStartnewSequence", "Clear Current Sequence/ Start New Sequence"},
             {"clkSaveChangesToSequence", "Save Changes to current Sequence Cuelist"},
             {"clkNamePlayback", "Rename/Name Playback Alias"},
             {"clkClosePlaybackControl", "Hide Playback Control"}, {"clkExitProgram", "Exit Program"}}));
-    EXPECT_EQ(p.clkRemoteMenu->title(), QStringLiteral("RemoteMenu"));
-    EXPECT_EQ(itemsOf(p.clkRemoteMenu),
+    EXPECT_EQ(p.menus->clkRemoteMenu->title(), QStringLiteral("RemoteMenu"));
+    EXPECT_EQ(itemsOf(p.menus->clkRemoteMenu),
         (Items {{"clkRemoteLoadSeq", "Load Sequence Cuelist"}, {"clkPlay", "Play"}, {"clkStop", "Stop"}}));
-    EXPECT_EQ(p.clkButtonMenu->title(), QStringLiteral("Button Mneu"));
-    EXPECT_EQ(itemsOf(p.clkButtonMenu),
+    EXPECT_EQ(p.frmShorstcuts->clkButtonMenu->title(), QStringLiteral("Button Mneu"));
+    EXPECT_EQ(itemsOf(p.frmShorstcuts->clkButtonMenu),
         (Items {{"clkDeleteSequenceFile", "Delete Sequence File"},
             {"clkRenameSequenceFile", "Rename Sequence File"},
             {"clkMoveShortcut", "Move Sequence Shortcut"}}));
-    EXPECT_FALSE(p.clkMoveShortcut->isVisible());
-    EXPECT_TRUE(p.clkDeleteSequenceFile->isVisible());
-    for (const QMenu *m : {p.clkMenu, p.clkRemoteMenu, p.clkButtonMenu}) {
+    EXPECT_FALSE(p.frmShorstcuts->clkMoveShortcut->isVisible());
+    EXPECT_TRUE(p.frmShorstcuts->clkDeleteSequenceFile->isVisible());
+    for (const QMenu *m : {p.menus->clkMenu, p.menus->clkRemoteMenu, p.frmShorstcuts->clkButtonMenu}) {
         EXPECT_FALSE(m->isVisible());
         EXPECT_EQ(m->parent(), &p);
     }
@@ -110,10 +111,10 @@ TEST_F(PlaybackMenusTest, MenusCarryTheirCaptionsLetterForLetter)
 TEST_F(PlaybackMenusTest, ShowMenuPopsUpTheRemoteMenu)
 {
     frmPlayBackControl &p = makePlayback(1, 1);
-    p.showMenu();
-    EXPECT_TRUE(p.clkRemoteMenu->isVisible());
-    EXPECT_FALSE(p.clkMenu->isVisible());
-    p.clkRemoteMenu->close();
+    p.menus->showMenu();
+    EXPECT_TRUE(p.menus->clkRemoteMenu->isVisible());
+    EXPECT_FALSE(p.menus->clkMenu->isVisible());
+    p.menus->clkRemoteMenu->close();
 }
 
 TEST_F(PlaybackMenusTest, PlayStartsAndStopClears)
@@ -122,11 +123,11 @@ TEST_F(PlaybackMenusTest, PlayStartsAndStopClears)
     frmPlayBackControl &p = makePlayback(2, 2);
     own(p, 1, 2);
     setLevels(p, 1, {{1, 200}});
-    p.clkPlay->trigger();
+    p.menus->clkPlay->trigger();
     EXPECT_EQ(p.engine().timerStatus(), -1);
     tick(p, 3);
     EXPECT_EQ(p.cuelist().currentStep(), 1);
-    p.clkStop->trigger();
+    p.menus->clkStop->trigger();
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_EQ(p.cuelist().nextStep(), 1);
@@ -148,7 +149,7 @@ TEST_F(PlaybackMenusTest, HideStopsReleasesClearsAndHides)
     p.engine().resume();
     p.cuelist().setCurrentStep(2);
 
-    p.clkClosePlaybackControl->trigger();
+    p.menus->clkClosePlaybackControl->trigger();
 
     EXPECT_EQ(p.engine().timerStatus(), 0);
     EXPECT_EQ(p.cuelist().currentStep(), 0);
@@ -177,7 +178,7 @@ TEST_F(PlaybackMenusTest, ClearAsksFirstThenClearsAndReleasesTheCurrentPlayback)
     Main::instance().eventCollection->push_back(nullptr);
     const auto handed = Main::instance().eventCollection;
 
-    p.clkStartnewSequence->trigger();
+    p.menus->clkStartnewSequence->trigger();
     DialogConfirm &question = DialogConfirm::instance();
     EXPECT_TRUE(question.isVisible());
     EXPECT_EQ(question.windowTitle(), QStringLiteral("Playback 3"));
@@ -202,7 +203,7 @@ TEST_F(PlaybackMenusTest, ClearCancelledLeavesThePlayback)
     frmPlayBackControl &p = makePlayback(3, 2);
     p.show();
     desk().currentPlayback = 3;
-    p.clkStartnewSequence->trigger();
+    p.menus->clkStartnewSequence->trigger();
     DialogConfirm::instance().cancelButton->click();
     EXPECT_EQ(p.cuelist().stepCount(), 2);
     EXPECT_TRUE(p.Visible());
@@ -224,8 +225,8 @@ TEST_F(PlaybackMenusTest, DeleteAsksAndTrashesOnOkOnly)
     const QPushButton *before = p.shortcutButtons[1];
 
     dialogs().answer(DialogAnswer::Cancel);
-    p.shortcutMenuIndex = 1;
-    p.clkDeleteSequenceFile->trigger();
+    p.frmShorstcuts->shortcutMenuIndex = 1;
+    p.frmShorstcuts->clkDeleteSequenceFile->trigger();
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Would you like to delete the Sequence file?"));
     EXPECT_EQ(dialogs().shown()[0].buttons, MsgButtons::OkCancel);
@@ -234,7 +235,7 @@ TEST_F(PlaybackMenusTest, DeleteAsksAndTrashesOnOkOnly)
     EXPECT_NE(p.shortcutButtons[1], before) << "reloaded after Cancel too";
 
     dialogs().ok();
-    p.clkDeleteSequenceFile->trigger();
+    p.frmShorstcuts->clkDeleteSequenceFile->trigger();
     EXPECT_EQ(files(QStringLiteral("Gig")), QStringList {"Keep.QSQ"});
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("data/Trash/files/Chase.QSQ"))));
     EXPECT_EQ(tooltips(p), QStringList {"Gig\\Keep.QSQ"});
@@ -247,9 +248,9 @@ TEST_F(PlaybackMenusTest, DeleteNeverReachesOutsideTheSequencesFolder)
     auto *b = new QPushButton(p.frmShorstcuts);
     b->setToolTip(QStringLiteral("..\\Configurations\\Gig.QCF"));
     p.shortcutButtons.push_back(b);
-    p.shortcutMenuIndex = 1;
+    p.frmShorstcuts->shortcutMenuIndex = 1;
     dialogs().ok();
-    p.clkDeleteSequenceFile->trigger();
+    p.frmShorstcuts->clkDeleteSequenceFile->trigger();
     EXPECT_EQ(readFile(programPath(QStringLiteral("Configurations/Gig.QCF"))), QByteArray("show"));
     EXPECT_EQ(dialogs().messages(),
         std::vector<QString> {QStringLiteral("Would you like to delete the Sequence file?")});
@@ -266,11 +267,11 @@ protected:
         p_ = &makePlayback(1, 1);
         p_->loadShortcutsOnFrame();
         ASSERT_EQ(tooltips(*p_), QStringList {"Gig\\Page 1\\Chase.QSQ"});
-        p_->shortcutMenuIndex = 1;
+        p_->frmShorstcuts->shortcutMenuIndex = 1;
     }
     Dialog &openRename()
     {
-        p_->clkRenameSequenceFile->trigger();
+        p_->frmShorstcuts->clkRenameSequenceFile->trigger();
         return Dialog::instance();
     }
     frmPlayBackControl *p_ = nullptr;
@@ -347,8 +348,8 @@ TEST_F(PlaybackMenusTest, MoveMakesTheButtonDraggableAndRed)
     auto *b = new QPushButton(p.frmShorstcuts);
     b->setToolTip(QStringLiteral("Gig\\A.QSQ"));
     p.shortcutButtons.push_back(b);
-    p.shortcutMenuIndex = 1;
-    p.clkMoveShortcut->trigger();
+    p.frmShorstcuts->shortcutMenuIndex = 1;
+    p.frmShorstcuts->clkMoveShortcut->trigger();
     EXPECT_EQ(b->property("DragMode").toInt(), 1);
     EXPECT_EQ(backColor(b), rgbNumber(255, 0, 0));
 }

@@ -1,6 +1,7 @@
 // The playback's shortcut frame: which sequence files get a button on which playback, where
 // the buttons go, and what a press on one does.
 #include "core/DeskState.h"
+#include "cuelist/PlaybackMenusPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
@@ -14,6 +15,8 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPushButton>
+#include <QRect>
+#include <QScrollBar>
 #include <QStringList>
 #include <vector>
 
@@ -100,14 +103,15 @@ TEST_F(PlaybackShortcutsTest, HomePlaybackOfAFile)
         {QString(), 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(p.checkPlaybackNumber(c.path), c.home) << c.path.toStdString();
+        EXPECT_EQ(PlaybackShortcutPane::checkPlaybackNumber(c.path), c.home) << c.path.toStdString();
 }
 
 TEST_F(PlaybackShortcutsTest, FileShorterThanARecordIsAnErrorForTheCaller)
 {
     frmPlayBackControl &p = makePlayback(1, 1);
     writeFile(sequencesPath(QStringLiteral("Gig\\Short.QSQ")), QByteArray(100, '\0'));
-    EXPECT_THROW(p.checkPlaybackNumber(storedPath(QStringLiteral("Gig\\Short.QSQ"))), DeskError);
+    EXPECT_THROW(
+        PlaybackShortcutPane::checkPlaybackNumber(storedPath(QStringLiteral("Gig\\Short.QSQ"))), DeskError);
 }
 
 // Masters come first in table order, then the show folder's files by name; a file of the
@@ -145,8 +149,8 @@ TEST_F(PlaybackShortcutsTest, ButtonsForMastersAndShowFilesOfThisPlaybackOnly)
         EXPECT_EQ(b->parentWidget(), three.frmShorstcuts);
     }
     EXPECT_EQ(captions, (QStringList {"Listed", "Master", "Deep", "Alpha", "Zulu"}));
-    EXPECT_FALSE(three.cmdShortcut(0)->isVisibleTo(three.frmShorstcuts));
-    EXPECT_EQ(three.cmdShortcut(0)->text(), QStringLiteral("ShortCut   "));
+    EXPECT_FALSE(three.frmShorstcuts->cmdShortcut(0)->isVisibleTo(three.frmShorstcuts));
+    EXPECT_EQ(three.frmShorstcuts->cmdShortcut(0)->text(), QStringLiteral("ShortCut   "));
 
     frmPlayBackControl &one = makePlayback(1, 1);
     one.loadShortcutsOnFrame();
@@ -167,6 +171,22 @@ TEST_F(PlaybackShortcutsTest, WithoutAShowFolderOnlyMastersGetButtons)
     p.loadShortcutsOnFrame();
     EXPECT_EQ(tooltips(p), QStringList {"Gig\\Alpha.QSQ"});
     EXPECT_TRUE(p.frmShorstcuts->isVisibleTo(&p));
+}
+
+// The frame is a part of the window of its own, found by the names the desk has always
+// given it, at its design place (3885, 3045) twips, 7605 x 1890, under the grid.
+TEST_F(PlaybackShortcutsTest, TheFrameAndItsMenuAreTheWindowsNamedParts)
+{
+    frmPlayBackControl &p = makePlayback(1, 1);
+    EXPECT_EQ(p.widget()->findChild<QFrame *>(QStringLiteral("frmShorstcuts")), p.frmShorstcuts);
+    EXPECT_EQ(p.frmShorstcuts->parentWidget(), p.widget());
+    EXPECT_EQ(p.frmShorstcuts->geometry(), QRect(259, 203, 507, 126));
+    EXPECT_EQ(p.frmShorstcuts->findChild<QScrollBar *>(QStringLiteral("VScroll1")), p.VScroll1);
+    EXPECT_EQ(p.frmShorstcuts->findChild<QScrollBar *>(QStringLiteral("HScroll1")), p.HScroll1);
+    EXPECT_FALSE(p.HScroll1->isVisibleTo(p.frmShorstcuts));
+    EXPECT_EQ(p.findChild<QMenu *>(QStringLiteral("clkButtonMenu")), p.frmShorstcuts->clkButtonMenu);
+    EXPECT_EQ(p.findChild<QMenu *>(QStringLiteral("clkMenu")), p.menus->clkMenu);
+    EXPECT_EQ(p.findChild<QMenu *>(QStringLiteral("clkRemoteMenu")), p.menus->clkRemoteMenu);
 }
 
 // Buttons of 900 x 690 twips (60 x 46 pixels) in rows of eight on the 7605-twip frame; a
@@ -232,7 +252,7 @@ TEST_F(PlaybackShortcutsTest, ReleaseLoadsTheFileIntoItsHomePlaybackAndStartsIt)
     p.shortcutButtons.push_back(twelve);
     frmPlayBackManager &manager = frmPlayBackManager::instance();
 
-    p.cmdShortcut_MouseUp(1, Qt::LeftButton);
+    p.frmShorstcuts->cmdShortcut_MouseUp(1, Qt::LeftButton);
     frmPlayBackControl *home = manager.playbackWithNumber(3);
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->cuelist().stepCount(), 1);
@@ -242,7 +262,7 @@ TEST_F(PlaybackShortcutsTest, ReleaseLoadsTheFileIntoItsHomePlaybackAndStartsIt)
     EXPECT_EQ(d.channelOwnerPlayback[1], 3);
 
     ASSERT_EQ(manager.playbackWithNumber(12), nullptr);
-    p.cmdShortcut_MouseUp(2, Qt::LeftButton);
+    p.frmShorstcuts->cmdShortcut_MouseUp(2, Qt::LeftButton);
     frmPlayBackControl *made = manager.playbackWithNumber(12);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->cuelist().stepCount(), 1);
@@ -262,7 +282,7 @@ TEST_F(PlaybackShortcutsTest, PressIsRecordedWhileTheSchedulerRecords)
     ASSERT_EQ(p.shortcutButtons.size(), 2u);
     Scheduler &scheduler = Scheduler::instance();
 
-    p.cmdShortcut_MouseUp(1, Qt::LeftButton);
+    p.frmShorstcuts->cmdShortcut_MouseUp(1, Qt::LeftButton);
     EXPECT_TRUE(scheduler.schedule().row(1).blank());
     EXPECT_EQ(p.engine().timerStatus(), -1);
 
@@ -270,8 +290,8 @@ TEST_F(PlaybackShortcutsTest, PressIsRecordedWhileTheSchedulerRecords)
     scheduler.setRecordMode(true);
     // A file deleted meanwhile loads nothing and says nothing; the press is still recorded.
     QFile::remove(sequencesPath(QStringLiteral("Gig\\One.QSQ")));
-    p.cmdShortcut_Click(1);
-    p.cmdShortcut_MouseUp(1, Qt::LeftButton);
+    p.frmShorstcuts->cmdShortcut_Click(1);
+    p.frmShorstcuts->cmdShortcut_MouseUp(1, Qt::LeftButton);
     EXPECT_EQ(p.engine().timerStatus(), 0);
     // The recorded row, and the empty row it opened below it.
     ASSERT_EQ(scheduler.schedule().rowCount(), 2);
@@ -288,7 +308,7 @@ TEST_F(PlaybackShortcutsTest, DamagedFileIsToldOnPress)
     b->setToolTip(QStringLiteral("Gig\\Bad.QSQ"));
     p.shortcutButtons.push_back(b);
     dialogs().ok();
-    p.cmdShortcut_MouseUp(1, Qt::LeftButton);
+    p.frmShorstcuts->cmdShortcut_MouseUp(1, Qt::LeftButton);
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(dialogs().messages()[0].startsWith(QStringLiteral("Error loadind Sequence ")));
     EXPECT_EQ(p.engine().timerStatus(), 0);
@@ -300,17 +320,17 @@ TEST_F(PlaybackShortcutsTest, RightButtonOpensTheButtonMenuOnThatButton)
     writeSequence(QStringLiteral("Gig\\A.QSQ"), QStringLiteral("1"));
     writeSequence(QStringLiteral("Gig\\B.QSQ"), QStringLiteral("1"));
     p.loadShortcutsOnFrame();
-    p.cmdShortcut_MouseDown(2, Qt::LeftButton);
-    EXPECT_EQ(p.shortcutMenuIndex, 0);
-    EXPECT_FALSE(p.clkButtonMenu->isVisible());
-    p.cmdShortcut_MouseDown(2, Qt::RightButton);
-    EXPECT_EQ(p.shortcutMenuIndex, 2);
-    EXPECT_TRUE(p.clkButtonMenu->isVisible());
-    p.clkButtonMenu->close();
+    p.frmShorstcuts->cmdShortcut_MouseDown(2, Qt::LeftButton);
+    EXPECT_EQ(p.frmShorstcuts->shortcutMenuIndex, 0);
+    EXPECT_FALSE(p.frmShorstcuts->clkButtonMenu->isVisible());
+    p.frmShorstcuts->cmdShortcut_MouseDown(2, Qt::RightButton);
+    EXPECT_EQ(p.frmShorstcuts->shortcutMenuIndex, 2);
+    EXPECT_TRUE(p.frmShorstcuts->clkButtonMenu->isVisible());
+    p.frmShorstcuts->clkButtonMenu->close();
 
-    p.cmdShortcut_GotFocus(2);
+    p.frmShorstcuts->cmdShortcut_GotFocus(2);
     EXPECT_TRUE(p.shortcutButtons[2]->font().bold());
-    p.cmdShortcut_LostFocus(2);
+    p.frmShorstcuts->cmdShortcut_LostFocus(2);
     EXPECT_FALSE(p.shortcutButtons[2]->font().bold());
 }
 

@@ -4,6 +4,7 @@
 // tap button's right button, the keys passed to the desk once, and the layout at the two
 // screen sizes the desk is used on.
 #include "core/DeskState.h"
+#include "cuelist/PlaybackMenusPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskKeyDispatch.h"
@@ -178,7 +179,7 @@ protected:
     sequenceProperties &openSaveChanges(frmPlayBackControl &p)
     {
         QTest::mouseClick(p.widget(), Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
-        chooseFromMenu(p.clkMenu, p.clkSaveChangesToSequence);
+        chooseFromMenu(p.menus->clkMenu, p.menus->clkSaveChangesToSequence);
         QApplication::processEvents();
         EXPECT_TRUE(sequenceProperties::isLoaded());
         sequenceProperties &dialog = sequenceProperties::instance();
@@ -367,7 +368,7 @@ TEST_F(PlaybackWindowRoadTest, TheTapButtonsRightButtonStepsOnTheRelease)
     EXPECT_EQ(p.engine().timerStatus(), 0);
     QTest::mouseRelease(p.cmbBeatSync, Qt::RightButton, Qt::NoModifier, p.cmbBeatSync->rect().center());
     EXPECT_EQ(p.cuelist().currentStep(), 1);
-    EXPECT_FALSE(p.clkMenu->isVisible()) << "a click on a control is not one on the background";
+    EXPECT_FALSE(p.menus->clkMenu->isVisible()) << "a click on a control is not one on the background";
 }
 
 // ---- the scene-name box and the pop-up menu ----
@@ -418,19 +419,20 @@ TEST_F(PlaybackWindowRoadTest, TheBackgroundOpensTheMenuAndItsItemsAreConnected)
     QWidget *body = p.widget();
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         QTest::mouseClick(body, button, Qt::NoModifier, backgroundPoint(p));
-        ASSERT_TRUE(p.clkMenu->isVisible());
+        ASSERT_TRUE(p.menus->clkMenu->isVisible());
         const QStringList expected {"Load Seqence Cuelist", "Clear Current Sequence/ Start New Sequence",
             "Save Changes to current Sequence Cuelist", "Rename/Name Playback Alias", "Hide Playback Control",
             "Exit Program"};
         QStringList captions;
-        for (QAction *a : p.clkMenu->actions())
+        for (QAction *a : p.menus->clkMenu->actions())
             captions << a->text();
         EXPECT_EQ(captions, expected);
-        p.clkMenu->hide();
+        p.menus->clkMenu->hide();
     }
 
     // Two items have never done anything on a playback window; every other item is wired.
-    const WindowCheckReport report = checkMenuActionsConnected({p.clkMenu, p.clkRemoteMenu, p.clkButtonMenu});
+    const WindowCheckReport report = checkMenuActionsConnected(
+        {p.menus->clkMenu, p.menus->clkRemoteMenu, p.frmShorstcuts->clkButtonMenu});
     EXPECT_GE(report.checked.size(), 11) << describe(report).toStdString();
     ASSERT_EQ(report.problems.size(), 2) << describe(report).toStdString();
     EXPECT_TRUE(report.problems[0].contains(QStringLiteral("Rename/Name Playback Alias")));
@@ -438,7 +440,7 @@ TEST_F(PlaybackWindowRoadTest, TheBackgroundOpensTheMenuAndItsItemsAreConnected)
 
     // "Hide Playback Control" chosen from the menu hides the window.
     QTest::mouseClick(body, Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
-    chooseFromMenu(p.clkMenu, p.clkClosePlaybackControl);
+    chooseFromMenu(p.menus->clkMenu, p.menus->clkClosePlaybackControl);
     EXPECT_FALSE(p.isVisible());
 }
 
@@ -465,21 +467,21 @@ TEST_F(PlaybackWindowRoadTest, ShortcutButtonsPlayTheirSequenceAndScrollWithTheF
         << describe(report).toStdString();
     saveWindowShot(&p, QStringLiteral("frmPlayBackControl_shortcuts"));
 
-    QPushButton *button = p.cmdShortcut(1);
+    QPushButton *button = p.frmShorstcuts->cmdShortcut(1);
     ASSERT_EQ(button->text(), QStringLiteral("Other"));
     clickOn(button, Qt::RightButton);
-    EXPECT_TRUE(p.clkButtonMenu->isVisible());
-    EXPECT_EQ(p.shortcutMenuIndex, 1);
-    p.clkButtonMenu->hide();
+    EXPECT_TRUE(p.frmShorstcuts->clkButtonMenu->isVisible());
+    EXPECT_EQ(p.frmShorstcuts->shortcutMenuIndex, 1);
+    p.frmShorstcuts->clkButtonMenu->hide();
 
     clickOn(button);
     EXPECT_EQ(afterTicks(40), (std::vector<int> {50, 60})) << "the button's sequence runs on playback 1";
 
-    const int before = p.cmdShortcut(10)->y();
+    const int before = p.frmShorstcuts->cmdShortcut(10)->y();
     QScrollBar *bar = p.VScroll1;
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 20));
     EXPECT_GT(bar->value(), 0);
-    EXPECT_LT(p.cmdShortcut(10)->y(), before) << "the frame's bar scrolls its buttons";
+    EXPECT_LT(p.frmShorstcuts->cmdShortcut(10)->y(), before) << "the frame's bar scrolls its buttons";
 }
 
 // The operator's whole road with a file: load it from the window's menu, play it, name a
@@ -493,7 +495,7 @@ TEST_F(PlaybackWindowRoadTest, ASequenceLoadedFromTheMenuPlaysAndSavesBackToItsF
 
     dialogs().file(path).answer(DialogAnswer::No);
     QTest::mouseClick(body, Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
-    chooseFromMenu(p.clkMenu, p.clkLoadSeqence);
+    chooseFromMenu(p.menus->clkMenu, p.menus->clkLoadSeqence);
     EXPECT_EQ(dialogs().pending(), 0u);
     EXPECT_EQ(p.getTriggerType(), 3) << "No chose Play Trigger";
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 3) << "the grid shows the two steps";
@@ -580,7 +582,7 @@ TEST_F(PlaybackWindowRoadTest, AClearedCuelistTakesThePanelsFadeTimeAtBothScreen
         ASSERT_EQ(desk().currentPlayback, 1);
 
         QTest::mouseClick(p.widget(), Qt::RightButton, Qt::NoModifier, backgroundPoint(p));
-        chooseFromMenu(p.clkMenu, p.clkStartnewSequence);
+        chooseFromMenu(p.menus->clkMenu, p.menus->clkStartnewSequence);
         DialogConfirm &question = DialogConfirm::instance();
         ASSERT_TRUE(question.isVisible());
         clickOn(question.OkButton);

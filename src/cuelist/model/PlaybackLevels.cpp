@@ -5,8 +5,8 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/SequencePanel.h"
 #include "engine/model/OutputClock.h"
-#include "engine/model/PanelLink.h"
 #include "platform/model/DialogService.h"
 
 #include <algorithm>
@@ -343,8 +343,7 @@ void setUseMotionfade(PlaybackSet::Entry &p, bool on)
     // without a window.
     if (p.handler)
         p.handler->motionfadeTaken(on);
-    if (PanelLink *panel = panelLink())
-        panel->showMotionFade(on);
+    sequencePanel().showMotionFade(on);
 }
 
 void overrideCrossFadeTimes(PlaybackSet::Entry &p, float time)

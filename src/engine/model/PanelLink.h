@@ -10,8 +10,6 @@ class PanelLink {
 public:
     // The panel's lock and blackout buttons follow the current playback's state.
     virtual void showCurrentPlaybackState() = 0;
-    // The panel's "  Fade Scenes" box follows a playback's motion-fade switch.
-    virtual void showMotionFade(bool on) = 0;
     // The one way the desk ends (the panel's close with its questions).
     virtual void requestClose() = 0;
     // The interface search on the panel, whose caption it writes.

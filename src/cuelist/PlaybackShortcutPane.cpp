@@ -1,6 +1,4 @@
-// The playback's frame of shortcut buttons: one button per sequence file whose home
-// playback is this one, from the desk's master shortcuts and the show's own folder.
-#include "cuelist/frmPlayBackControl.h"
+#include "cuelist/PlaybackShortcutPane.h"
 
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
@@ -9,19 +7,28 @@
 #include "core/SafeFile.h"
 #include "core/libParsePath.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "engine/frmPlayBackManager.h"
+#include "platform/NamedMenuItem.h"
 #include "platform/VbColour.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
 #include "scheduler/Scheduler.h"
+#include "show/Dialog.h"
+#include "show/Formontop.h"
+#include "show/ShowBackup.h"
 #include "show/clsScrolling.h"
 
+#include <QAction>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -98,11 +105,10 @@ QByteArray readBytes(const QString &file)
     return bytes;
 }
 
-// A shortcut button: its mouse and focus events go to the window's handlers with its
-// index.
+// A shortcut button: its mouse and focus events go to the frame's handlers with its index.
 class ShortcutButton : public QPushButton {
 public:
-    ShortcutButton(frmPlayBackControl *owner, int32_t index, QWidget *parent)
+    ShortcutButton(PlaybackShortcutPane *owner, int32_t index, QWidget *parent)
         : QPushButton(parent)
         , owner_(owner)
         , index_(index)
@@ -133,7 +139,7 @@ protected:
     }
 
 private:
-    frmPlayBackControl *owner_;
+    PlaybackShortcutPane *owner_;
     int32_t index_;
 };
 
@@ -142,15 +148,83 @@ void place(QPushButton *b, double left, double top, int width, int height)
     b->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
+const QString kDeleteQuestion = QStringLiteral("Would you like to delete the Sequence file?");
+const QString kNotTrashed = QStringLiteral("The Sequence file could not be moved to the trash: ");
+
 } // namespace
 
-void frmPlayBackControl::createShortcutTemplate()
+PlaybackShortcutPane::PlaybackShortcutPane(
+    frmPlayBackControl &playback, std::vector<QPushButton *> &buttons, QWidget *parent)
+    : QFrame(parent)
+    , playback_(playback)
+    , buttons_(buttons)
 {
-    frmShorstcuts->setGeometry(
-        toPixels(kFrameLeft), toPixels(kFrameTop), toPixels(kFrameWidth), toPixels(kFrameHeight));
-    frmShorstcuts->setFrameShape(QFrame::NoFrame);
-    frmShorstcuts->setAccessibleName(QStringLiteral("Playback Shortcuts"));
-    auto *shortcutTemplate = new ShortcutButton(this, 0, frmShorstcuts);
+    setObjectName(QStringLiteral("frmShorstcuts"));
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setRange(0, 10000);
+    VScroll1->setSingleStep(50);
+    VScroll1->setPageStep(700);
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    createButtonMenu();
+    createShortcutTemplate();
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
+    HScroll1->setEnabled(false);
+    HScroll1->hide();
+}
+
+PlaybackShortcutPane::~PlaybackShortcutPane() = default;
+
+void PlaybackShortcutPane::createButtonMenu()
+{
+    // Parented to the window, as its other menus, and never added to a menu bar: it exists
+    // only as a pop-up.
+    clkButtonMenu = new QMenu(QStringLiteral("Button Mneu"), &playback_);
+    clkButtonMenu->setObjectName(QStringLiteral("clkButtonMenu"));
+    clkDeleteSequenceFile
+        = addNamedItem(clkButtonMenu, "clkDeleteSequenceFile", QStringLiteral("Delete Sequence File"));
+    clkRenameSequenceFile
+        = addNamedItem(clkButtonMenu, "clkRenameSequenceFile", QStringLiteral("Rename Sequence File"));
+    clkMoveShortcut
+        = addNamedItem(clkButtonMenu, "clkMoveShortcut", QStringLiteral("Move Sequence Shortcut"));
+    clkMoveShortcut->setVisible(false);
+    connect(
+        clkDeleteSequenceFile, &QAction::triggered, this, &PlaybackShortcutPane::clkDeleteSequenceFile_Click);
+    connect(
+        clkRenameSequenceFile, &QAction::triggered, this, &PlaybackShortcutPane::clkRenameSequenceFile_Click);
+    connect(clkMoveShortcut, &QAction::triggered, this, &PlaybackShortcutPane::clkMoveShortcut_Click);
+}
+
+clsScrolling &PlaybackShortcutPane::shortcutScroller()
+{
+    if (!shortcutScroller_)
+        shortcutScroller_ = std::make_unique<clsScrolling>();
+    return *shortcutScroller_;
+}
+
+void PlaybackShortcutPane::placeFrame(const QRect &place, int barHeight)
+{
+    setGeometry(place);
+    shortcutScroller().initializeMe(this, VScroll1, HScroll1, false, 0);
+    const int frameWidth = toTwips(width());
+    const int barWidth = toTwips(VScroll1->sizeHint().width());
+    VScroll1->setGeometry(toPixels(std::max(0, frameWidth - barWidth)), 0, toPixels(std::max(0, barWidth)),
+        toPixels(std::max(0, barHeight)));
+    HScroll1->move(0, height());
+}
+
+void PlaybackShortcutPane::HScroll1_Change()
+{
+    shortcutScroller().pScrollFormSpecial(this, VScroll1, HScroll1);
+}
+
+void PlaybackShortcutPane::createShortcutTemplate()
+{
+    setGeometry(toPixels(kFrameLeft), toPixels(kFrameTop), toPixels(kFrameWidth), toPixels(kFrameHeight));
+    setFrameShape(QFrame::NoFrame);
+    setAccessibleName(QStringLiteral("Playback Shortcuts"));
+    auto *shortcutTemplate = new ShortcutButton(this, 0, this);
     shortcutTemplate->setObjectName(QStringLiteral("cmdShortcut0"));
     shortcutTemplate->setText(QStringLiteral("ShortCut   "));
     setBackColor(shortcutTemplate, kShortcutOrange);
@@ -159,17 +233,17 @@ void frmPlayBackControl::createShortcutTemplate()
     shortcutTemplate->setFont(font);
     place(shortcutTemplate, kTemplateLeft, kTemplateTop, kTemplateWidth, kTemplateHeight);
     shortcutTemplate->hide();
-    shortcutButtons[0] = shortcutTemplate;
+    buttons_[0] = shortcutTemplate;
 }
 
-QPushButton *frmPlayBackControl::cmdShortcut(int32_t index) const
+QPushButton *PlaybackShortcutPane::cmdShortcut(int32_t index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= shortcutButtons.size())
+    if (index < 0 || static_cast<size_t>(index) >= buttons_.size())
         return nullptr;
-    return shortcutButtons[static_cast<size_t>(index)];
+    return buttons_[static_cast<size_t>(index)];
 }
 
-int32_t frmPlayBackControl::checkPlaybackNumber(const QString &file) const
+int32_t PlaybackShortcutPane::checkPlaybackNumber(const QString &file)
 {
     if (!file.endsWith(QStringLiteral(".QSQ"), Qt::CaseSensitive))
         return 0;
@@ -185,25 +259,25 @@ int32_t frmPlayBackControl::checkPlaybackNumber(const QString &file) const
     }
 }
 
-void frmPlayBackControl::loadShortcutsOnFrame()
+void PlaybackShortcutPane::loadShortcutsOnFrame()
 {
     DeskState &d = desk();
-    frmShorstcuts->show();
+    show();
     // Deleted later, not at once: a rebuild may start from one of the buttons' own events.
-    for (size_t i = 1; i < shortcutButtons.size(); ++i) {
-        if (QPushButton *b = shortcutButtons[i]) {
+    for (size_t i = 1; i < buttons_.size(); ++i) {
+        if (QPushButton *b = buttons_[i]) {
             b->hide();
             b->deleteLater();
         }
     }
-    shortcutButtons.resize(1);
+    buttons_.resize(1);
     shortcutTemplateTop_ = kTemplateTop;
     shortcutTemplateLeft_ = kTemplateLeft;
-    if (QPushButton *t = shortcutButtons[0])
+    if (QPushButton *t = buttons_[0])
         place(t, shortcutTemplateLeft_, shortcutTemplateTop_, kTemplateWidth, kTemplateHeight);
 
     // A frame narrower than half a button still takes one button per row.
-    const double across = double(toTwips(frmShorstcuts->width())) / kTemplateWidth;
+    const double across = double(toTwips(width())) / kTemplateWidth;
     const int32_t perRow = std::max<int32_t>(1, static_cast<int32_t>(basic::roundHalfEven(across)));
 
     const int32_t table = d.shortcutSequencePath.upper();
@@ -212,7 +286,7 @@ void frmPlayBackControl::loadShortcutsOnFrame()
         if (relative.isEmpty())
             continue;
         try {
-            if (checkPlaybackNumber(sequencePathOf(relative)) == myPlaybackNumber)
+            if (checkPlaybackNumber(sequencePathOf(relative)) == playback_.myPlaybackNumber)
                 addShortcutButton(relative, perRow);
         } catch (const std::exception &) {
             // A damaged master file gets no button; the others still do. Letting the error
@@ -236,36 +310,36 @@ void frmPlayBackControl::loadShortcutsOnFrame()
                 listed = std::as_const(d).shortcutSequencePath[i] == relative;
             if (listed)
                 continue;
-            if (checkPlaybackNumber(sequencePathOf(relative)) == myPlaybackNumber)
+            if (checkPlaybackNumber(sequencePathOf(relative)) == playback_.myPlaybackNumber)
                 addShortcutButton(relative, perRow);
         }
-        shortcutScroller().initializeMe(frmShorstcuts, VScroll1, HScroll1, true, 0);
+        shortcutScroller().initializeMe(this, VScroll1, HScroll1, true, 0);
     } catch (const std::exception &) {
         // A show folder that cannot be listed or read to the end keeps the buttons placed
         // so far.
     }
 }
 
-void frmPlayBackControl::addShortcutButton(const QString &relativePath, int32_t perRow)
+void PlaybackShortcutPane::addShortcutButton(const QString &relativePath, int32_t perRow)
 {
-    const auto placed = static_cast<int32_t>(shortcutButtons.size()) - 1;
+    const auto placed = static_cast<int32_t>(buttons_.size()) - 1;
     const int32_t index = placed + 1;
-    auto *b = new ShortcutButton(this, index, frmShorstcuts);
+    auto *b = new ShortcutButton(this, index, this);
     b->setObjectName(QStringLiteral("cmdShortcut%1").arg(index));
-    if (QPushButton *t = shortcutButtons[0]) {
+    if (QPushButton *t = buttons_[0]) {
         b->setFont(t->font());
         setBackColor(b, backColor(t));
     }
     double left = shortcutTemplateLeft_;
     if (placed > 0) {
         if (placed % perRow != 0) {
-            left = toTwips(shortcutButtons[static_cast<size_t>(placed)]->x()) + kTemplateWidth;
+            left = toTwips(buttons_[static_cast<size_t>(placed)]->x()) + kTemplateWidth;
         } else {
             // Rows start at a fractional multiple of the height: d / perRow, not its whole
             // part, as the frame has always laid them out.
             shortcutTemplateTop_ = double(index) / perRow * kTemplateHeight;
             left = shortcutTemplateLeft_;
-            if (QPushButton *t = shortcutButtons[0])
+            if (QPushButton *t = buttons_[0])
                 place(t, shortcutTemplateLeft_, shortcutTemplateTop_, kTemplateWidth, kTemplateHeight);
         }
     }
@@ -275,15 +349,15 @@ void frmPlayBackControl::addShortcutButton(const QString &relativePath, int32_t 
     b->setText(libParsePath::getPathPart(relativePath, 4));
     b->setToolTip(relativePath);
     b->show();
-    shortcutButtons.push_back(b);
+    buttons_.push_back(b);
 }
 
-void frmPlayBackControl::cmdShortcut_Click(int32_t)
+void PlaybackShortcutPane::cmdShortcut_Click(int32_t)
 {
     // The press is handled on the mouse's release.
 }
 
-void frmPlayBackControl::cmdShortcut_GotFocus(int32_t index)
+void PlaybackShortcutPane::cmdShortcut_GotFocus(int32_t index)
 {
     if (QPushButton *b = cmdShortcut(index)) {
         QFont f = b->font();
@@ -292,7 +366,7 @@ void frmPlayBackControl::cmdShortcut_GotFocus(int32_t index)
     }
 }
 
-void frmPlayBackControl::cmdShortcut_LostFocus(int32_t index)
+void PlaybackShortcutPane::cmdShortcut_LostFocus(int32_t index)
 {
     if (QPushButton *b = cmdShortcut(index)) {
         QFont f = b->font();
@@ -301,7 +375,7 @@ void frmPlayBackControl::cmdShortcut_LostFocus(int32_t index)
     }
 }
 
-void frmPlayBackControl::cmdShortcut_MouseDown(int32_t index, Qt::MouseButton button)
+void PlaybackShortcutPane::cmdShortcut_MouseDown(int32_t index, Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
@@ -309,7 +383,7 @@ void frmPlayBackControl::cmdShortcut_MouseDown(int32_t index, Qt::MouseButton bu
     clkButtonMenu->popup(QCursor::pos());
 }
 
-void frmPlayBackControl::cmdShortcut_MouseUp(int32_t index, Qt::MouseButton)
+void PlaybackShortcutPane::cmdShortcut_MouseUp(int32_t index, Qt::MouseButton)
 {
     QPushButton *b = cmdShortcut(index);
     if (!b || index < 1)
@@ -318,10 +392,10 @@ void frmPlayBackControl::cmdShortcut_MouseUp(int32_t index, Qt::MouseButton)
     playShortcutFile(sequencePathOf(relative));
     if (Scheduler::isLoaded() && Scheduler::instance().myRecordMode)
         Scheduler::instance().recordEvent(relative, QStringLiteral("Sequence"));
-    refreshPlaybackStatusOnShortcuts();
+    playback_.refreshPlaybackStatusOnShortcuts();
 }
 
-void frmPlayBackControl::playShortcutFile(const QString &file)
+void PlaybackShortcutPane::playShortcutFile(const QString &file)
 {
     DeskState &d = desk();
     frmPlayBackManager &manager = frmPlayBackManager::instance();
@@ -344,6 +418,54 @@ void frmPlayBackControl::playShortcutFile(const QString &file)
     } catch (const std::exception &e) {
         showMessage(QStringLiteral("Error loadind Sequence ") + describeError(e));
     }
+}
+
+void PlaybackShortcutPane::clkDeleteSequenceFile_Click()
+{
+    QPushButton *button = shortcutMenuIndex >= 1 ? cmdShortcut(shortcutMenuIndex) : nullptr;
+    if (!button)
+        return;
+    const QString relative = button->toolTip();
+    if (dialogs().messageBox(kDeleteQuestion, MsgButtons::OkCancel) == DialogAnswer::Ok) {
+        // Only a file below the Sequences folder is ever deleted, whatever a show file's
+        // shortcut table says.
+        const QString file
+            = showbackup::confinedPath(paths::inProgramFolder(QStringLiteral("Sequences")), relative);
+        if (!file.isEmpty() && QFileInfo(paths::resolve(file)).isFile()
+            && !miscGlobalFunctions::recycleFile(file, &playback_, false))
+            showMessage(kNotTrashed + relative);
+    }
+    loadShortcutsOnFrame();
+}
+
+void PlaybackShortcutPane::clkRenameSequenceFile_Click()
+{
+    QPushButton *button = shortcutMenuIndex >= 1 ? cmdShortcut(shortcutMenuIndex) : nullptr;
+    Dialog &dlg = Dialog::instance();
+    Formontop::setFormOnTop(&dlg, Formontop::kTopmost);
+    dlg.show();
+    dlg.setWindowTitle(QStringLiteral("Rename Sequence File"));
+    dlg.Label1->setText(QStringLiteral("Please enter new name for sequence"));
+    dialogMode = Dialog::kSequenceRenameMode;
+    const QString relative = button ? button->toolTip() : QString();
+    if (relative.isEmpty())
+        return;
+    // The tooltip already is the path below the Sequences folder, which is what the
+    // dialog renames (Shortcuts.extractFolderAndSequence of the full path gives it back).
+    dlg.originalName = relative;
+    dlg.Text1->setText(relative.left(relative.size() - 4));
+    dlg.show();
+}
+
+void PlaybackShortcutPane::clkMoveShortcut_Click()
+{
+    QPushButton *button = shortcutMenuIndex >= 1 ? cmdShortcut(shortcutMenuIndex) : nullptr;
+    if (!button)
+        return;
+    // Automatic drag mode: the button turns red and carries the mark; no window drops a
+    // marked shortcut anywhere (the desk's pages take buttons from "Save Sequence As Button").
+    button->setProperty("DragMode", 1);
+    setBackColor(button, rgbNumber(255, 0, 0));
 }
 
 } // namespace quill
