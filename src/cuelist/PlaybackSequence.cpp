@@ -5,7 +5,6 @@
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "core/SafeFile.h"
-#include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackSequenceSupport.h"
 #include "cuelist/model/SequenceFile.h"
@@ -40,7 +39,6 @@ bool frmPlayBackControl::readSequenceIntoCuelist(const QString &sequenceName, in
             manager.reportToOperator(error);
         return false;
     }
-    playbackentry::holdUnderGrandBlackout(entry());
     // The loaded playback is the current one now: the panel and the window's heading name
     // the sequence it holds, not the one it held before.
     showSequenceName();

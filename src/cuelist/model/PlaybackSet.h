@@ -163,7 +163,8 @@ public:
     // a file with more universe blocks than the desk has universes the blocks the desk has
     // are used. The channels go to it by the priority of their owners, the playbacks of
     // this set; the programming panel takes its step times, and its preset events come
-    // from the companion file and are played into its steps. What the operator is told
+    // from the companion file and are played into its steps; last, its channels take the
+    // grand blackout as it stands (holdUnderGrandBlackout). What the operator is told
     // while the load goes on is added to told.
     bool loadSequence(Entry &playback, const QString &path, int32_t crossFade, QString *error = nullptr,
         QStringList *told = nullptr);
