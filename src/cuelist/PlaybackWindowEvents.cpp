@@ -111,8 +111,7 @@ void PlaybackWindowEvents::placeGridAndFrame(int rightWidth, int height)
 {
     const int frameTop = std::max(kGridTop + kSmallestGrid + kGap, height - kBottomMargin - kFrameHeight);
     const int gridHeight = frameTop - kGap - kGridTop;
-    w_.msfgSequenceDetail->setGeometry(
-        px(kGridLeft), px(kGridTop), px(rightWidth - (kGridLeft - kFrameLeft)), px(gridHeight));
+    w_.grid->place(kGridLeft, kGridTop, rightWidth - (kGridLeft - kFrameLeft), gridHeight);
     w_.frmShorstcuts->placeFrame(
         QRect(px(kFrameLeft), px(frameTop), px(rightWidth), px(kFrameHeight)), kFrameHeight - kVScrollInset);
 }
@@ -153,7 +152,7 @@ bool PlaybackWindowEvents::eventFilter(QObject *watched, QEvent *event)
         // Taken before the box's Enter hides it and hands the focus (and the keys) back.
         const bool preview = w_.KeyPreview;
         if (watched == w_.txtSceneName && event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
-            w_.txtSceneName_KeyUp(code);
+            w_.grid->txtSceneName_KeyUp(code);
         if (!preview)
             break;
         if (event->type() == QEvent::KeyPress)
@@ -165,7 +164,7 @@ bool PlaybackWindowEvents::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == w_.msfgSequenceDetail->viewport())
-            w_.msfgSequenceDetail_MouseDown();
+            w_.grid->msfgSequenceDetail_MouseDown();
         else if (watched == w_.cmbBeatSync && mouse->button() == Qt::RightButton)
             w_.cmbBeatSync_MouseDown(2);
         break;
@@ -189,11 +188,11 @@ bool PlaybackWindowEvents::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusIn:
         if (watched == w_.txtSceneName)
-            w_.txtSceneName_GotFocus();
+            w_.grid->txtSceneName_GotFocus();
         break;
     case QEvent::FocusOut:
         if (watched == w_.txtSceneName)
-            w_.txtSceneName_LostFocus();
+            w_.grid->txtSceneName_LostFocus();
         break;
     default:
         break;

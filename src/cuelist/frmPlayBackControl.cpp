@@ -1,5 +1,6 @@
 #include "cuelist/frmPlayBackControl.h"
 
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/PlaybackLevelDisplay.h"
 #include "cuelist/PlaybackMenusPane.h"
 #include "cuelist/PlaybackShortcutPane.h"
@@ -8,6 +9,8 @@
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
+#include "cuelist/model/PlaybackEntryRecording.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/clsBpmTimer.h"
 #include "effects/SoundToLight.h"
@@ -49,6 +52,7 @@ frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry
 {
     entry_->handler = this;
     entry_->transportView = &transportShown_;
+    entry_->sceneView = &scenesShown_;
     setObjectName(QStringLiteral("frmPlayBackControl"));
     // A frame with the playback's caption, to tell it from the windows around it and to
     // move it by; no close, minimise or maximise box: a playback lives until the registry
@@ -74,6 +78,7 @@ frmPlayBackControl::~frmPlayBackControl()
     // The playback ends with its window, however the window goes.
     entry_->handler = nullptr;
     entry_->transportView = nullptr;
+    entry_->sceneView = nullptr;
     entry_->levelView = nullptr;
     playbackSet().remove(entry_.get());
     // A shortcut button reports losing the focus to this window, and the workspace's
@@ -171,11 +176,9 @@ void frmPlayBackControl::createControls()
     cmdBlackOut->setObjectName(QStringLiteral("cmdBlackOut"));
     cmdBlackOut->setToolTip(QStringLiteral("Black Out all Fixtures controlled By This Playback"));
 
-    txtSceneName = new QLineEdit(body);
-    txtSceneName->setObjectName(QStringLiteral("txtSceneName"));
-    txtSceneName->hide();
-    msfgSequenceDetail = new QTableWidget(body);
-    msfgSequenceDetail->setObjectName(QStringLiteral("msfgSequenceDetail"));
+    grid = new PlaybackGridPane(*this, body);
+    txtSceneName = grid->txtSceneName;
+    msfgSequenceDetail = grid->msfgSequenceDetail;
     events = new PlaybackWindowEvents(*this);
     menus = new PlaybackMenusPane(*this);
     frmShorstcuts = new PlaybackShortcutPane(*this, shortcutButtons, body);
@@ -229,7 +232,6 @@ void frmPlayBackControl::createControls()
         cmdRecordAndAddScene, &QPushButton::clicked, this, &frmPlayBackControl::cmdRecordAndAddScene_Click);
     connect(cmdBlackOut, &QPushButton::clicked, this, &frmPlayBackControl::cmdBlackOut_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { VScroll1_Change(); });
-    connect(msfgSequenceDetail, &QTableWidget::cellClicked, this, [this] { msfgSequenceDetail_Click(); });
     layOutControls();
     events->watchForDeskEvents(this);
 }
@@ -345,18 +347,6 @@ void frmPlayBackControl::layOutControls()
         w->setFont(f);
     }
 
-    // The grid's row 0 is its heading and column 0 numbers the steps, as the desk's grid
-    // always had them: the table's own headers would only repeat them.
-    msfgSequenceDetail->horizontalHeader()->hide();
-    msfgSequenceDetail->verticalHeader()->hide();
-    msfgSequenceDetail->verticalHeader()->setDefaultSectionSize(twips::toPixelsRounded(285));
-    msfgSequenceDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The columns keep the desk's widths in twips; a small font lets their headings fit.
-    QFont gridFont(QStringLiteral("Arial"));
-    gridFont.setPointSizeF(7);
-    msfgSequenceDetail->setFont(gridFont);
-    msfgSequenceDetail->setTextElideMode(Qt::ElideNone);
-    msfgSequenceDetail->setWordWrap(true);
     // As designed, the frame reaches 45 twips short of the window's right edge; the first
     // resize gives it the 100 twips of every later one.
     events->placeGridAndFrame(kDesignFrameWidth, kDesignHeight);
@@ -419,9 +409,7 @@ clsBpmTimer &frmPlayBackControl::bpmTimer()
 
 clsSoundToMatrix &frmPlayBackControl::soundToMatrix()
 {
-    if (!soundToMatrix_)
-        soundToMatrix_ = std::make_unique<clsSoundToMatrix>(tickEngines().soundToMatrix);
-    return *soundToMatrix_;
+    return playbackentry::soundToMatrix(entry());
 }
 
 clsScrolling &frmPlayBackControl::shortcutScroller()
@@ -436,20 +424,7 @@ void frmPlayBackControl::loadShortcutsOnFrame()
 
 void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)
 {
-    n += 5;
-    if (!playbackentry::growStepTables(entry(), n - 5))
-        return;
-    if (cuelist_.stepCount() == 0) {
-        // The output goes into the first scene's place; sizing makes no step of it.
-        sizingEmptyCuelist_ = true;
-        recordScene(false);
-        sizingEmptyCuelist_ = false;
-    }
-}
-
-QString frmPlayBackControl::commandTypeName(int32_t step) const
-{
-    return cuelist_.commandTypeName(step);
+    playbackentry::sizeForSteps(entry(), n);
 }
 
 void frmPlayBackControl::showEvent(QShowEvent *event)

@@ -3,6 +3,7 @@
 #include "core/DisplayRefresh.h"
 #include "core/Table.h"
 #include "cuelist/PlaybackShortcutPane.h"
+#include "cuelist/PlaybackScenesShown.h"
 #include "cuelist/PlaybackTransportShown.h"
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
@@ -33,6 +34,7 @@ class QTableWidget;
 namespace quill {
 
 class ButtonPlus;
+class PlaybackGridPane;
 class Slider;
 class clsBpmTimer;
 class clsScrolling;
@@ -118,8 +120,6 @@ public:
     // Sizes every table for n steps (n comes back increased by 5); Count is not used.
     // An empty cuelist then records the current output as its first scene.
     void reDimForStepCount(int32_t Count, int32_t &n);
-    // The type name of the step's command for the grid and the panel; empty for none.
-    QString commandTypeName(int32_t step) const;
 
     // =====================================================================================
     // Engine: tick and per-channel fades
@@ -158,7 +158,6 @@ public:
     void pbFadeIn_DragStart();
     void pbFadeOut_DragStart();
     void optMode_Click(int32_t index);
-    void msfgSequenceDetail_MouseDown();
 
     // =====================================================================================
     // Fade from current and fade out
@@ -193,9 +192,6 @@ public:
     // Scroll and ValueChanged of vsliderFadeTime.
     void vsliderFadeTime_Changed();
     void setFadeTimeSlider(int32_t &bpm);
-    void txtSceneName_GotFocus();
-    void txtSceneName_LostFocus();
-    void txtSceneName_KeyUp(int32_t keyCode);
     void VScroll1_Change();
     bool &applyBpmFadeTime = entry_->applyBpmFadeTime;
 
@@ -219,7 +215,6 @@ public:
     QString getSceneStringLong() const;
     bool returnAudioToMatrixStatus() const;
     void recieveAudioData(const std::vector<float> &theData);
-    void setMaxSequenceSteps(int32_t &steps);
 
     void checkActivePlaybacks(const QString &theSequence);
     // Starts a stopped engine and stops a running one.
@@ -242,13 +237,10 @@ public:
         int32_t &forStep, float fadeup, float fadedown, float delaydown, float delayup, float follow);
     void setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename);
     QString getSceneNameForPlayback(int32_t stepNumber) const;
-    void setSceneStringLong(const QString &theString, int32_t stepNumber);
     int32_t returnValueOfStep1(int32_t theChannel) const;
     void movementMoveChannel(int32_t channel, int32_t increment);
     void adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t theChannelValue);
     void releaseMyLoneChannels();
-    void recieveEvent(const std::shared_ptr<clsEvent> &theEvent);
-    void startAudioMatrix(const QString &matrixName, int32_t frontColor, int32_t BackColor, int32_t themode);
 
     // =====================================================================================
     // Transport and blackout
@@ -389,15 +381,6 @@ public:
     clsScrolling &shortcutScroller();
 
     // BEGIN cuelist operations used by the main window
-    // Scene clipboard: copy the current step, paste into it, insert a scene at it, delete it.
-    void clkCopyScene_Click();
-    void clkPasteScene_Click();
-    void insertscene(bool after, bool blackoutScene);
-    void clkDeleteScene_Click();
-    // Refills the sequence grid from the cuelist.
-    void displaySequenceData();
-    // The grid's click on its selected cell (column 8 opens the step-command editor).
-    void msfgSequenceDetail_Click();
     // END cuelist operations used by the main window
 
     // BEGIN menu and shortcut members
@@ -405,16 +388,6 @@ public:
     // shortcut frame's (frmShorstcuts, under Controls).
     PlaybackMenusPane *menus = nullptr;
     // END menu and shortcut members
-
-    // BEGIN grid members
-    // A keypad edit of the grid into the current step's tables: one column (2 fade up,
-    // 3 fade down, 4 delay up, 5 delay down, 6 next scene, 7 follow; others change
-    // nothing), or the whole row of the current step (the argument is not used: only the
-    // current step's row is carried over; an edit in another row is only text until the
-    // grid is refilled).
-    void updateTimingValues(int32_t column);
-    void updateValuesForRow(int32_t row);
-    // END grid members
 
     // BEGIN window event members
     // The window's own events (Form_Click, Form_KeyDown, Form_Resize, ...) and its first
@@ -446,6 +419,9 @@ public:
     QPushButton *cmdRecordScene = nullptr;
     QPushButton *cmdRecordAndAddScene = nullptr;
     ButtonPlus *cmdBlackOut = nullptr;
+    // The cuelist grid and its scene-name box (PlaybackGridPane.h); the two controls are
+    // also reached here by their names.
+    PlaybackGridPane *grid = nullptr;
     QLineEdit *txtSceneName = nullptr;
     QTableWidget *msfgSequenceDetail = nullptr;
     PlaybackShortcutPane *frmShorstcuts = nullptr; // "Playback Shortcuts"
@@ -478,7 +454,6 @@ private:
     // BEGIN sequence file and recording helpers
     // The reader behind loadSeqenceIntoMemory; false when the file was refused.
     bool readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade);
-    bool sizingEmptyCuelist_ = false;
     // END sequence file and recording helpers
 
     void createControls();
@@ -538,11 +513,12 @@ private:
     // What the window shows of its entry's transport.
     friend class PlaybackTransportShown;
     PlaybackTransportShown transportShown_ {*this};
+    // What the window shows of its entry's scenes as they are recorded.
+    PlaybackScenesShown scenesShown_ {*this};
 
     Cuelist &cuelist_;
     PlaybackEngine &engine_;
     std::unique_ptr<clsBpmTimer> bpmTimer_;
-    std::unique_ptr<clsSoundToMatrix> soundToMatrix_;
     // Last member: the display refresh stops calling before anything else of the window goes.
     RefreshedDisplay<frmPlayBackControl> tickDisplayRefresh_ {
         displayRefresh(), *this, &frmPlayBackControl::showTickDisplay};

@@ -2,6 +2,7 @@
 // the live levels into the current step or a new one, the panel's times, programming and
 // reading single values with their range checks, and emptying the cuelist.
 #include "core/DeskState.h"
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
@@ -11,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <cmath>
 
 namespace quill::test {
@@ -124,10 +127,10 @@ TEST_F(PlaybackRecordingTest, TheCommandTypeNameComesFromTheFirstField)
     for (const auto &[command, name] : cases) {
         SCOPED_TRACE(command);
         p.cuelist().setCommand(1, QString::fromLatin1(command));
-        EXPECT_EQ(p.commandTypeName(1), QString::fromLatin1(name));
+        EXPECT_EQ(p.grid->commandTypeName(1), QString::fromLatin1(name));
     }
-    EXPECT_EQ(p.commandTypeName(-1), QString());
-    EXPECT_EQ(p.commandTypeName(p.cuelist().upperStep() + 1), QString());
+    EXPECT_EQ(p.grid->commandTypeName(-1), QString());
+    EXPECT_EQ(p.grid->commandTypeName(p.cuelist().upperStep() + 1), QString());
 }
 
 TEST_F(PlaybackRecordingTest, RecordingWithoutAStepRecordsStepOneFromTheLiveLevels)
@@ -163,6 +166,36 @@ TEST_F(PlaybackRecordingTest, RecordingWithoutAStepRecordsStepOneFromTheLiveLeve
     EXPECT_EQ(p.cuelist().stepCount(), 4);
     EXPECT_FALSE(d.sequenceCreated);
     EXPECT_FALSE(p.recordPlusLast);
+}
+
+TEST_F(PlaybackRecordingTest, TheWindowsRecAndRecPlusButtonsRecordTheOutputAndTheGridShowsIt)
+{
+    frmPlayBackControl &p = makePlayback(2, 1);
+    own(p, 1, 2);
+    setDeskTimes({"1.5", "2", "0", "0", "0", "0"});
+    p.show();
+    DeskState &d = desk();
+    d.dmxLevels[1] = 120;
+    d.dmxLevels[2] = 30;
+    p.cuelist().setCurrentStep(1);
+    p.recordPlusLast = false;
+
+    QTest::mouseClick(p.cmdRecordAndAddScene, Qt::LeftButton);
+    ASSERT_EQ(p.cuelist().stepCount(), 2);
+    EXPECT_EQ(p.cuelist().level(1, 2), 120);
+    EXPECT_EQ(p.cuelist().level(2, 2), 30);
+    EXPECT_TRUE(p.recordPlusLast);
+    ASSERT_EQ(p.msfgSequenceDetail->rowCount(), 3) << "the heading and both scenes";
+    EXPECT_EQ(p.msfgSequenceDetail->item(2, 1)->text(), QStringLiteral("[2] Scene 2"));
+    EXPECT_EQ(p.msfgSequenceDetail->item(2, 2)->text(), QStringLiteral("01.5"));
+
+    p.cuelist().setCurrentStep(1);
+    d.dmxLevels[1] = 60;
+    QTest::mouseClick(p.cmdRecordScene, Qt::LeftButton);
+    EXPECT_EQ(p.cuelist().level(1, 1), 60);
+    EXPECT_EQ(p.cuelist().level(1, 2), 120) << "Rec records over the step shown, adds none";
+    EXPECT_EQ(p.cuelist().stepCount(), 2);
+    EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 3);
 }
 
 TEST_F(PlaybackRecordingTest, RecordAndAddGrowsTheCuelistOnlyAtItsEnd)

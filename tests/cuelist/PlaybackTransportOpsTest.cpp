@@ -90,6 +90,8 @@ protected:
         p->engine.renumber(number);
         QString error;
         EXPECT_TRUE(playbackSet().loadSequence(*p, path, 0, &error)) << error.toStdString();
+        // The load's own hold under the grand blackout is recorded too (tested apart).
+        desk_.recorded.clear();
         return p;
     }
 
@@ -287,6 +289,32 @@ TEST_F(PlaybackTransportOpsTest, BlackoutDarkensThePlaybackAndRestoresItAndIsRec
     EXPECT_FALSE(p->blackoutReleased);
     EXPECT_EQ(output(1, 3), std::vector<int32_t>({0, 0, 0}));
     EXPECT_EQ(desk_.recorded, QStringList({"Blackout Playback", "Restore Blackout", "Blackout Playback"}));
+}
+
+TEST_F(PlaybackTransportOpsTest, ALoadWithoutAWindowTakesTheGrandBlackoutAsAWindowedLoadDoes)
+{
+    // As a playback window's load: dark under the grand blackout, lit without it, and the
+    // switch is a recorded playback blackout either way.
+    struct Case {
+        bool grandBlackout;
+        bool lit;
+        const char *recorded;
+    };
+    for (const Case c : {Case {true, false, "Blackout Playback"}, Case {false, true, "Restore Blackout"}}) {
+        SCOPED_TRACE(c.grandBlackout);
+        playbackSet().clear();
+        desk().grandBlackout = c.grandBlackout;
+        const QString path = programPath(QStringLiteral("Sequences/Playback1.QSQ"));
+        crossfade(1);
+        desk_.recorded.clear();
+        const std::shared_ptr<PlaybackSet::Entry> p = playbackSet().add(2);
+        p->engine.renumber(2);
+        QString error;
+        ASSERT_TRUE(playbackSet().loadSequence(*p, path, 0, &error)) << error.toStdString();
+        EXPECT_EQ(p->blackoutReleased, c.lit);
+        EXPECT_EQ(desk_.recorded, QStringList({QString::fromLatin1(c.recorded)}));
+    }
+    desk().grandBlackout = false;
 }
 
 TEST_F(PlaybackTransportOpsTest, MasterPauseGivesBackExactlyWhatItPaused)

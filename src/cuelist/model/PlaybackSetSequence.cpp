@@ -224,10 +224,13 @@ bool PlaybackSet::loadSequence(
         startLoading();
         takeSequence(p, file, crossFade, [this](int32_t owner) { return priorityOf(owner); });
         takePresetEvents(p, path, told);
-        return true;
     } catch (const std::exception &e) {
         return refuse(error, kNotRecognized + describeError(e));
     }
+    // Loaded under the grand blackout, the playback starts dark, shown or not; the switch
+    // is a playback blackout like any other, and a real-time recording keeps its row.
+    playbackentry::holdUnderGrandBlackout(p);
+    return true;
 }
 
 QString PlaybackSet::companionPath(const QString &sequencePath)
