@@ -1,5 +1,6 @@
 #include "cuelist/PlaybackWindowEvents.h"
 
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/PlaybackMenusPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/DeskKeyDispatch.h"

@@ -2,8 +2,8 @@
 
 #include "core/DisplayRefresh.h"
 #include "core/Table.h"
-#include "cuelist/PlaybackShortcutPane.h"
 #include "cuelist/PlaybackScenesShown.h"
+#include "cuelist/PlaybackShortcutPane.h"
 #include "cuelist/PlaybackTransportShown.h"
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"

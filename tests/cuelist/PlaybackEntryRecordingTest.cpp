@@ -40,7 +40,10 @@ struct CountingPanel final : SequencePanel {
 struct RecordingView final : PlaybackSceneView {
     QStringList told;
     void sceneTaken() override { told << QStringLiteral("taken"); }
-    void sceneRecorded(bool added) override { told << (added ? QStringLiteral("added") : QStringLiteral("recorded")); }
+    void sceneRecorded(bool added) override
+    {
+        told << (added ? QStringLiteral("added") : QStringLiteral("recorded"));
+    }
     void stepsChanged() override { told << QStringLiteral("steps"); }
 };
 
@@ -141,7 +144,8 @@ TEST_F(PlaybackEntryRecordingTest, AStepOutsideTheCuelistsRangeIsRefusedWithNoth
         EXPECT_EQ(p.cuelist.upperStep(), upper);
         EXPECT_EQ(dialogs().messages(),
             std::vector<QString> {
-                QStringLiteral("Step %1 cannot be recorded: a cuelist holds the steps 0 to 32767").arg(step)});
+                QStringLiteral("Step %1 cannot be recorded: a cuelist holds the steps 0 to 32767")
+                    .arg(step)});
         EXPECT_FALSE(p.engine.recordingScene());
     }
 }

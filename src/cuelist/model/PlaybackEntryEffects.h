@@ -38,8 +38,8 @@ clsSoundToMatrix &soundToMatrix(PlaybackSet::Entry &playback);
 bool soundToMatrixActive(const PlaybackSet::Entry &playback);
 // The effect draws on the named matrix with the mode and colours, and the sound input
 // listens.
-void startSoundToMatrix(
-    PlaybackSet::Entry &playback, const QString &matrixName, int32_t frontColor, int32_t backColor, int32_t mode);
+void startSoundToMatrix(PlaybackSet::Entry &playback, const QString &matrixName, int32_t frontColor,
+    int32_t backColor, int32_t mode);
 // The effect stops (the matrix's colour channels no playback holds go dark).
 void stopSoundToMatrix(PlaybackSet::Entry &playback);
 

@@ -33,7 +33,8 @@ bool record(Entry &p, bool addScene, bool sizing)
     DeskState &d = desk();
     Cuelist &cuelist = p.cuelist;
     PlaybackEngine &engine = p.engine;
-    if (addScene && cuelist.currentStep() >= cuelist.stepCount() && cuelist.stepCount() >= seqfile::kMaxSteps) {
+    if (addScene && cuelist.currentStep() >= cuelist.stepCount()
+        && cuelist.stepCount() >= seqfile::kMaxSteps) {
         outputClock().reportToOperator(
             QStringLiteral("No step can be added: a cuelist holds at most %1 steps").arg(seqfile::kMaxSteps));
         return false;
@@ -63,9 +64,10 @@ bool record(Entry &p, bool addScene, bool sizing)
         advance(p, 1);
     }
     if (!makeRoomForStep(p, cuelist.currentStep())) {
-        outputClock().reportToOperator(QStringLiteral("Step %1 cannot be recorded: a cuelist holds the steps 0 to %2")
-                                           .arg(cuelist.currentStep())
-                                           .arg(seqfile::kMaxSteps));
+        outputClock().reportToOperator(
+            QStringLiteral("Step %1 cannot be recorded: a cuelist holds the steps 0 to %2")
+                .arg(cuelist.currentStep())
+                .arg(seqfile::kMaxSteps));
         engine.endSceneRecording();
         return false;
     }
