@@ -75,7 +75,7 @@ void showSeeds()
             spot->setProperties(1, 2, QStringLiteral("Open"));
             spot->setToo(1, 2, 10);
             d.fixtureProfiles.resize(2);
-            d.fixtureProfiles[1] = spot;
+            d.fixtureProfiles.set(1, spot);
             d.profileCount = 1;
             clsThreeDObject truss;
             truss.objectAlias = QStringLiteral("Truss");

@@ -6,6 +6,7 @@
 #include "platform/DesktopShellOpen.h"
 #include "platform/DragStart.h"
 #include "platform/FtdiDmxPort.h"
+#include "platform/NetlinkDeviceNotices.h"
 #include "platform/NetworkUpdateFetcher.h"
 #include "platform/QtAudioInput.h"
 #include "platform/QtDialogService.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
     quill::installArtNetOutput(std::make_unique<quill::UdpArtNetOutput>());
     quill::installPowerControl(quill::makeSystemPowerControl());
     quill::installMidiDevices(quill::makeRtMidiDevices());
+    quill::installDeviceNotices(quill::makeNetlinkDeviceNotices());
     quill::installAudioInput(quill::makeQtAudioInput());
     quill::installScreenSample(quill::makeQtScreenSample());
     quill::installDragStart(quill::makeQtDragStart());

@@ -13,10 +13,11 @@ ClsFixture &DeskState::profile(int slot)
 {
     if (slot < 1 || slot > profileSlotCount())
         throw RangeError(QStringLiteral("Subscript out of range (profile slot %1)").arg(slot));
-    auto &p = fixtureProfiles[static_cast<size_t>(slot)];
-    if (!p)
-        p = std::make_shared<ClsFixture>();
-    return *p;
+    // Looking at a slot that holds a profile writes nothing.
+    const auto at = static_cast<size_t>(slot);
+    if (!fixtureProfiles[at])
+        fixtureProfiles.set(at, std::make_shared<ClsFixture>());
+    return *fixtureProfiles[at];
 }
 
 void DeskState::setProfileSlotCount(int n)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProfileSlots.h"
 #include "core/Table.h"
 #include "core/clsThreeDObject.h"
 #include "cuelist/model/OnDemandTable.h"
@@ -126,7 +127,7 @@ struct DeskState {
     std::array<int32_t, kReservedEntries> reservedShowTable3 {};
 
     // Table slots 1..n (index 0 unused); an empty slot yields a blank profile on use.
-    std::vector<FixtureProfilePtr> fixtureProfiles;
+    ProfileSlots fixtureProfiles;
     int32_t profileCount = 0;
     int16_t fixtureCount = 0;
     int16_t strobeRateMinimum = 0;

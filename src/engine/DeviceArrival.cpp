@@ -5,11 +5,13 @@
 #include "engine/frmPlayBackManager.h"
 #include "engine/model/PanelLink.h"
 #include "platform/model/Clock.h"
+#include "platform/model/DeviceNotices.h"
 #include "platform/model/DmxPort.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <exception>
+#include <utility>
 
 namespace quill {
 
@@ -36,6 +38,8 @@ DeviceArrival::DeviceArrival(QObject *parent)
 
 DeviceArrival::~DeviceArrival()
 {
+    if (listening_)
+        deviceNotices().setListener({});
     if (tmrSearch.isActive())
         InterfaceSearch::instance().abandon();
 }
@@ -43,18 +47,35 @@ DeviceArrival::~DeviceArrival()
 void DeviceArrival::start()
 {
     knownCount_ = dmxPort().deviceCount();
-    tmrCheck.start();
+    DeviceNotices &notices = deviceNotices();
+    checkIntervalMs_ = notices.tells() ? kToldCheckIntervalMs : kCheckIntervalMs;
+    notices.setListener([this] { deviceNoticed(); });
+    listening_ = true;
+    tmrCheck.start(checkIntervalMs_);
 }
 
 void DeviceArrival::stop()
 {
+    if (std::exchange(listening_, false))
+        deviceNotices().setListener({});
     tmrCheck.stop();
     tmrSettle.stop();
     tmrSearch.stop();
 }
 
+void DeviceArrival::deviceNoticed()
+{
+    // Brought forward once, never put off: a device that keeps telling still gets its
+    // look, and the look then goes back to its pace.
+    if (tmrCheck.isActive() && tmrCheck.interval() != kNoticeDelayMs)
+        tmrCheck.start(kNoticeDelayMs);
+}
+
 void DeviceArrival::checkAttachedInterfaces()
 {
+    // A look brought forward by a notice: the next one at the usual pace.
+    if (tmrCheck.isActive() && tmrCheck.interval() != checkIntervalMs_)
+        tmrCheck.setInterval(checkIntervalMs_);
     const int32_t count = dmxPort().deviceCount();
     if (count == knownCount_)
         return;

@@ -139,8 +139,7 @@ void dropUnusedProfiles(DeskState &d)
     for (int i = 1; i <= d.profileSlotCount(); ++i) {
         // A profile that moves into slot i is examined too, so one pass drops them all.
         for (int left = d.profileSlotCount() - i + 1; left > 0 && droppable(i); --left) {
-            table.erase(table.begin() + i);
-            table.push_back(nullptr); // an empty slot reads as a blank profile
+            table.removeSlot(static_cast<size_t>(i)); // the empty slot at the end reads as a blank profile
             d.profileCount = std::max(d.profileCount - 1, 0);
         }
     }

@@ -104,7 +104,10 @@ void fixture::mirrorTimerFired()
 void fixture::wakeMirrorIfMoved()
 {
     picture_.outputTicked();
-    if (!Simulation_timer.asleep())
+    // A hidden layout is caught up when it shows again: while it is hidden the levels are
+    // not even compared, which at 64 universes would be every channel on every tick of a
+    // fade.
+    if (!Simulation_timer.asleep() || !mirrorShows())
         return;
     const DeskState &d = desk();
     const std::tuple stamps {d.dmxLevels.writeStamp(), d.layoutDrawnLevels.writeStamp(), d.channelCount};
@@ -114,8 +117,7 @@ void fixture::wakeMirrorIfMoved()
         stillStamps_ = stamps;
         return;
     }
-    if (mirrorShows())
-        Simulation_timer.wake();
+    Simulation_timer.wake();
 }
 
 int32_t fixture::lastIconNumber() const

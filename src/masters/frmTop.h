@@ -196,7 +196,8 @@ public:
     // either way. The name stored back is the port's without its numbers.
     void initMidi();
     void closeMIDI();
-    // The device watch's periodic look (DeviceArrival::tmrCheck, every second, once
+    // The device watch's look (DeviceArrival::tmrCheck, soon after the system tells of a
+    // device and every 10 seconds, or every second where it tells nothing; once
     // followDeviceArrival has run): when the system's MIDI ports changed, an input or wing
     // that went is closed and one that came (back) is opened, each with a line on the
     // status line. Nothing is touched while the ports stay as they were.

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace quill::test {
 namespace {
@@ -176,6 +177,71 @@ TEST_F(FixtureRoleListsTest, TicksCompareThePatchOnlyAfterAWrite)
     d.fixtureTiltFineChannel[2] = 0;
     EXPECT_TRUE(lists.fines(d).empty());
     EXPECT_EQ(lists.made(), made + 1);
+}
+
+// Nor are the profile slots looked at one by one while no slot was written and no profile
+// changed; each way a profile can change is still seen at the very next look.
+TEST_F(FixtureRoleListsTest, TicksLookAtTheProfilesOnlyAfterOneChanged)
+{
+    Cuelist cuelist;
+    PlaybackEngine engine {cuelist};
+    engine.renumber(kMe);
+    DeskState &d = desk();
+    FixtureRoleLists &lists = fixtureRoleLists();
+    engine.updateColorMixers();
+    const uint64_t looked = lists.profilesCompared();
+    for (int tick = 0; tick < 5; ++tick)
+        engine.updateColorMixers();
+    // Readers of the slots, through a desk that is not const, write nothing.
+    EXPECT_TRUE(d.fixtureProfiles[1]->rgbFixture());
+    EXPECT_EQ(d.profile(1).redChannel(), 2);
+    engine.updateColorMixers();
+    EXPECT_EQ(lists.profilesCompared(), looked) << "nothing changed: no look at the slots";
+
+    auto cmy = [] {
+        auto p = std::make_shared<ClsFixture>();
+        p->set_cmyFixture(true);
+        p->set_cyanChannel(3);
+        return p;
+    };
+    struct Case {
+        const char *what;
+        std::function<void(DeskState &)> change;
+        std::optional<FixtureRoleLists::Mixer::Kind> kind; // of the one mixer; none: no mixer
+        int32_t a;
+    };
+    const Case cases[] = {
+        {"a role of the profile changed", [](DeskState &s) { s.profile(1).set_redChannel(3); },
+            FixtureRoleLists::Mixer::Kind::Rgb, 103},
+        {"another profile put into the slot", [&](DeskState &s) { s.fixtureProfiles.set(1, cmy()); },
+            FixtureRoleLists::Mixer::Kind::Cmy, 103},
+        {"the slot's profile took another's contents", [&](DeskState &s) { s.profile(1) = *cmy(); },
+            FixtureRoleLists::Mixer::Kind::Cmy, 103},
+        {"the slot emptied in place", [](DeskState &s) { s.fixtureProfiles.slot(1).reset(); }, std::nullopt,
+            0},
+        {"the slots made anew", [](DeskState &s) { s.setProfileSlotCount(0); },
+            FixtureRoleLists::Mixer::Kind::End, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetDeskState();
+        buildRig();
+        engine.updateColorMixers();
+        engine.updateColorMixers();
+        const uint64_t before = lists.profilesCompared();
+        c.change(desk());
+        const std::vector<FixtureRoleLists::Mixer> &mixers = lists.mixers(desk());
+        EXPECT_EQ(lists.profilesCompared(), before + 1);
+        if (!c.kind) {
+            EXPECT_TRUE(mixers.empty());
+            continue;
+        }
+        ASSERT_EQ(mixers.size(), 1u);
+        EXPECT_EQ(mixers[0].kind, *c.kind);
+        EXPECT_EQ(mixers[0].a, c.a);
+        lists.mixers(desk());
+        EXPECT_EQ(lists.profilesCompared(), before + 1) << "the new stamps kept";
+    }
 }
 
 TEST_F(FixtureRoleListsTest, APlaybackColoursAMixerWhereverItIsPatchedNow)

@@ -581,9 +581,9 @@ protected:
         noRed->set_blueChannel(1);
         noRed->set_greenChannel(2);
         noRed->set_rgbFixture(true);
-        d.fixtureProfiles[1] = withDimmer;
-        d.fixtureProfiles[2] = rgb;
-        d.fixtureProfiles[3] = noRed;
+        d.fixtureProfiles.set(1, withDimmer);
+        d.fixtureProfiles.set(2, rgb);
+        d.fixtureProfiles.set(3, noRed);
         d.fixtureCount = 3;
         const int16_t starts[] = {1, 5, 12};
         for (int16_t f = 1; f <= 3; ++f) {

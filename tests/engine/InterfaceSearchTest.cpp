@@ -10,6 +10,7 @@
 #include "engine/model/DmxOutputs.h"
 #include "engine/model/OutputSender.h"
 #include "engine/model/clsBrevaneDongle.h"
+#include "platform/model/DeviceNotices.h"
 #include "platform/model/ProgramFolder.h"
 #include "programming/Main.h"
 #include "support/DeskFixture.h"
@@ -18,6 +19,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <chrono>
+#include <functional>
+#include <memory>
 
 namespace quill {
 namespace {
@@ -234,6 +237,56 @@ TEST_F(InterfaceSearchTest, APluggedInterfaceIsSearchedAfterTheSettleWaitWhileTh
     ASSERT_EQ(main().dmxDongleCollection().size(), 2u);
     EXPECT_EQ(main().dmxDongleCollection()[1]->myUniverseNumber, 2);
     EXPECT_EQ(main().windowTitle(), caption(true, QStringLiteral("Club")));
+}
+
+// Where the system tells of devices, the watch looks soon after each notice and only
+// seldom on its own; where it tells nothing, every second.
+TEST_F(InterfaceSearchTest, ADeviceNoticeBringsTheLookForwardAndTheLookFindsTheInterface)
+{
+    class ToldNotices final : public DeviceNotices {
+    public:
+        bool tells() const override { return true; }
+        void setListener(std::function<void()> changed) override { changed_ = std::move(changed); }
+        void notice()
+        {
+            if (changed_)
+                changed_();
+        }
+
+    private:
+        std::function<void()> changed_;
+    };
+    attach({}, "1");
+    main().clkBrevaneDmxDongle_Click();
+    DeviceArrival &arrival = DeviceArrival::instance();
+    arrival.start();
+    EXPECT_EQ(arrival.tmrCheck.interval(), DeviceArrival::kCheckIntervalMs) << "no notices: every second";
+    arrival.stop();
+
+    auto told = std::make_unique<ToldNotices>();
+    ToldNotices &notices = *told;
+    installDeviceNotices(std::move(told));
+    arrival.start();
+    EXPECT_EQ(arrival.tmrCheck.interval(), DeviceArrival::kToldCheckIntervalMs);
+    attach({}, "2");
+    notices.notice();
+    EXPECT_EQ(arrival.tmrCheck.interval(), DeviceArrival::kNoticeDelayMs) << "the look brought forward";
+    const int left = arrival.tmrCheck.remainingTime();
+    notices.notice(); // the rest of the burst does not put it off
+    EXPECT_LE(arrival.tmrCheck.remainingTime(), left);
+    arrival.checkAttachedInterfaces(); // the look, as the timer runs it
+    EXPECT_TRUE(arrival.waiting()) << "the new interface seen";
+    EXPECT_EQ(arrival.knownDeviceCount(), 2);
+    EXPECT_EQ(arrival.tmrCheck.interval(), DeviceArrival::kToldCheckIntervalMs) << "then at its own pace";
+    arrival.arrivalWaitOver();
+    while (arrival.searching())
+        arrival.searchNextInterface();
+    EXPECT_EQ(main().dmxDongleCollection().size(), 2u);
+
+    arrival.stop();
+    notices.notice();
+    EXPECT_FALSE(arrival.tmrCheck.isActive()) << "a stopped watch hears nothing";
+    installDeviceNotices(nullptr);
 }
 
 TEST_F(InterfaceSearchTest, APulledInterfaceDuringTheWaitStartsTheWaitAfresh)

@@ -376,8 +376,8 @@ TEST_F(AddPresetWindowTest, BoxesFollowTheProfilesNamesAndTheFadersTickThem)
     auto second = std::make_shared<ClsFixture>();
     second->setChannel_prop(1, QStringLiteral("pan"));
     second->setChannel_prop(2, QStringLiteral(" shutter "));
-    d.fixtureProfiles[1] = first;
-    d.fixtureProfiles[2] = second;
+    d.fixtureProfiles.set(1, first);
+    d.fixtureProfiles.set(2, second);
     dialog().openAddPreset(QStringLiteral("Rotation"), false, QStringLiteral("rotation"), 1);
     EXPECT_EQ(boxCaptions(), (QStringList {"Pan", "rotating gobo", "gobo rotation", " shutter "}));
     EXPECT_TRUE(box(QStringLiteral("rotating gobo"))->isChecked());
@@ -401,7 +401,7 @@ TEST_F(AddPresetWindowTest, TheThirtyFirstTypeStartsASixthColumnAndWidensTheDial
     auto profile = std::make_shared<ClsFixture>();
     for (int c = 1; c <= 31; ++c)
         profile->setChannel_prop(c, QStringLiteral("type %1").arg(c));
-    desk().fixtureProfiles[1] = profile;
+    desk().fixtureProfiles.set(1, profile);
     dialog().openAddPreset(QStringLiteral("Color"), false, QString(), 1);
     ASSERT_EQ(dialog().chkPreset.size(), 32u);
     struct Case {

@@ -31,8 +31,8 @@ protected:
         par->setChannel_prop(2, QStringLiteral("red"));
         par->setChannel_prop(37, QStringLiteral("prism"));
         par->ChannelsUsed = 2;
-        d.fixtureProfiles[1] = spot;
-        d.fixtureProfiles[2] = par;
+        d.fixtureProfiles.set(1, spot);
+        d.fixtureProfiles.set(2, par);
         d.fixtureCount = 3;
         const int16_t profileSlots[] = {1, 1, 2};
         const int16_t starts[] = {1, 4, 10};

@@ -21,7 +21,8 @@ FixtureRoleLists &fixtureRoleLists()
     return lists;
 }
 
-bool FixtureRoleLists::Snapshot::same(const DeskState &d, const Tables &tables, uint64_t &compared)
+bool FixtureRoleLists::Snapshot::same(
+    const DeskState &d, const Tables &tables, uint64_t &compared, uint64_t &profilesCompared)
 {
     if (!made || d.fixtureCount != fixtures)
         return false;
@@ -37,6 +38,20 @@ bool FixtureRoleLists::Snapshot::same(const DeskState &d, const Tables &tables, 
     }
     if (!profiles)
         return true;
+    const uint64_t slotsNow = d.fixtureProfiles.writeStamp();
+    const uint64_t latestNow = ClsFixture::latestRevision();
+    if (slotsNow == slotsStamp && latestNow == latestRevision)
+        return true;
+    ++profilesCompared;
+    if (!sameProfiles(d))
+        return false;
+    slotsStamp = slotsNow;
+    latestRevision = latestNow;
+    return true;
+}
+
+bool FixtureRoleLists::Snapshot::sameProfiles(const DeskState &d) const
+{
     if (d.fixtureProfiles.size() != profileSlots.size())
         return false;
     for (size_t slot = 0; slot < profileSlots.size(); ++slot) {
@@ -81,6 +96,9 @@ void FixtureRoleLists::Snapshot::take(const DeskState &d, const Tables &tables, 
             rows.insert(rows.end(), t->data() + 1, t->data() + 1 + r);
     }
     profileSlots.clear();
+    // Read before the slots: a profile that changes after this is then looked at again.
+    slotsStamp = d.fixtureProfiles.writeStamp();
+    latestRevision = ClsFixture::latestRevision();
     if (withProfiles) {
         for (const FixtureProfilePtr &p : d.fixtureProfiles)
             profileSlots.push_back({p.get(), p ? p->revision() : 0});

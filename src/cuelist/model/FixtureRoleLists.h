@@ -39,21 +39,22 @@ public:
     // changed.
     const std::vector<Mixer> &mixers(const DeskState &d)
     {
-        if (!mixersFrom_.same(d, mixerTables(d), compared_))
+        if (!mixersFrom_.same(d, mixerTables(d), compared_, profilesCompared_))
             makeMixers(d);
         return mixers_;
     }
     const std::vector<Fine> &fines(const DeskState &d)
     {
-        if (!finesFrom_.same(d, fineTables(d), compared_))
+        if (!finesFrom_.same(d, fineTables(d), compared_, profilesCompared_))
             makeFines(d);
         return fines_;
     }
 
-    // How often a list was made, and how often a table was compared row by row (read by
-    // tests).
+    // How often a list was made, how often a table was compared row by row and how often
+    // the profile slots were looked at one by one (read by tests).
     uint64_t made() const { return made_; }
     uint64_t compared() const { return compared_; }
+    uint64_t profilesCompared() const { return profilesCompared_; }
 
 private:
     using Tables = std::array<const Table<int16_t> *, 2>;
@@ -65,8 +66,10 @@ private:
 
     // What a list was made from: the fixture count, the rows of its per-fixture tables and,
     // for the mixers, every profile slot's object and revision. The tables' write stamps
-    // spare the row compare while no table was written; a written table whose rows read
-    // as before has its new stamp kept.
+    // spare the row compare while no table was written, and the slots' write stamp with
+    // the latest profile revision spare the look at every slot while no slot was written
+    // and no profile changed; what was written but reads as before has its new stamps
+    // kept.
     struct Snapshot {
         bool made = false;
         bool profiles = false;
@@ -78,7 +81,10 @@ private:
             uint64_t revision = 0;
         };
         std::vector<ProfileSeen> profileSlots;
-        bool same(const DeskState &d, const Tables &tables, uint64_t &compared);
+        uint64_t slotsStamp = 0;
+        uint64_t latestRevision = 0;
+        bool same(const DeskState &d, const Tables &tables, uint64_t &compared, uint64_t &profilesCompared);
+        bool sameProfiles(const DeskState &d) const;
         bool sameRows(const DeskState &d, const Tables &tables) const;
         void take(const DeskState &d, const Tables &tables, bool withProfiles);
     };
@@ -92,6 +98,7 @@ private:
     Snapshot finesFrom_;
     uint64_t made_ = 0;
     uint64_t compared_ = 0;
+    uint64_t profilesCompared_ = 0;
 };
 
 // The desk's one set of lists, shared by every playback.
