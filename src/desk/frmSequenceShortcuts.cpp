@@ -18,6 +18,7 @@
 #include "desk/DeskButton.h"
 #include "desk/WebRemoteServer.h"
 #include "desk/frmPageSubmasters.h"
+#include "desk/model/NewButtonPlace.h"
 #include "desk/model/PageSettings.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -172,6 +173,9 @@ void frmSequenceShortcuts::resizeEvent(QResizeEvent *event)
     if (deskLayout->bottomTools)
         deskLayout->bottomTools->layoutBottomStrip();
     deskLayout->showExpandIcons();
+    // The same show on a smaller screen: its buttons come onto the desk, their stored
+    // places kept for the screen it was laid out on.
+    standButtonsOnDesk();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -630,7 +634,27 @@ void frmSequenceShortcuts::moveButton(int32_t index, double left, double top)
     // The place is kept in twips as stored, so that a button's place survives the
     // rounding to pixels unchanged (a swap stores exactly the places the buttons had).
     places_[index] = QPointF(left, top);
-    cmdSequence[size_t(index)]->move(twips::toPixelsRounded(left), twips::toPixelsRounded(top));
+    const QPointF at = shownButtonPlace(index);
+    cmdSequence[size_t(index)]->move(twips::toPixelsRounded(at.x()), twips::toPixelsRounded(at.y()));
+}
+
+QPointF frmSequenceShortcuts::shownButtonPlace(int32_t index) const
+{
+    if (index < 1 || index >= int32_t(cmdSequence.size()))
+        return buttonPlace(index);
+    const DeskButton *b = cmdSequence[size_t(index)];
+    return deskPages::placeOnDesk(buttonPlace(index),
+        QSizeF(twips::fromPixels(width()), twips::fromPixels(height())),
+        QSizeF(twips::fromPixels(b->width()), twips::fromPixels(b->height())));
+}
+
+void frmSequenceShortcuts::standButtonsOnDesk()
+{
+    for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
+        const auto it = places_.find(i);
+        if (it != places_.end())
+            moveButton(i, it->second.x(), it->second.y());
+    }
 }
 
 void frmSequenceShortcuts::setFace(int32_t index, Face face)

@@ -125,6 +125,10 @@ public:
     QString buttonName(int32_t index) const;
     QString buttonState(int32_t index) const;
     QPointF buttonPlace(int32_t index) const; // x = left, y = top
+    // Where the button stands on the desk as it is now sized: its place, brought onto the
+    // desk when the place lies (partly) beyond it, as a page laid out on a bigger screen has.
+    QPointF shownButtonPlace(int32_t index) const;
+    // Gives the button its place (kept as stored) and stands it there, or on the desk's edge.
     void moveButton(int32_t index, double left, double top);
     // The face of a pressed sequence button: locked (its playback at priority 10) or on.
     void setButtonFaceMark(int32_t index);
@@ -387,6 +391,8 @@ private:
     int32_t placeButton(int32_t index, int32_t perRow);
     void growPool(int32_t count);
     void setFace(int32_t index, Face face);
+    // Stands the page's buttons where shownButtonPlace says, after the desk changed size.
+    void standButtonsOnDesk();
     static constexpr int32_t kTabColour = 4210752; // grey
     static constexpr int32_t kShownTabColour = 65280; // green
     deskPages::GridPlacer grid_;

@@ -1,5 +1,6 @@
 // Where a new button lands on a desk page: the corner when it is free, the nearest free
-// place of the grid otherwise.
+// place of the grid otherwise; and where a stored place stands on a desk smaller than the
+// one it was laid out on.
 #include "desk/model/NewButtonPlace.h"
 
 #include <QRect>
@@ -57,6 +58,32 @@ TEST(NewButtonPlaceTest, AFullRowGivesThePlaceAboveTheCornerAndAFullDeskTheCorne
 TEST(NewButtonPlaceTest, ADeskSmallerThanTheInsetStillGivesAPlaceOnIt)
 {
     EXPECT_EQ(newButtonPlace(QSize(800, 600), {}, kSize), QPoint(0, 0));
+}
+
+TEST(NewButtonPlaceTest, APlaceBeyondTheDeskStandsOnItsEdgeAndOneOnItStaysPut)
+{
+    const QSizeF button(kSize, kSize);
+    struct Shown {
+        const char *what;
+        QPointF stored;
+        QPointF expected;
+    };
+    const std::vector<Shown> cases {
+        {"on the desk", {4800, 2400}, {4800, 2400}},
+        {"touching the bottom right corner from inside", {10875, 6075}, {10875, 6075}},
+        {"the corner of a wider desk: in from the right edge", {27450, 6000}, {10875, 6000}},
+        {"below and right of the desk: in from both edges", {27450, 8925}, {10875, 6075}},
+        {"partly over the bottom edge", {1200, 6500}, {1200, 6075}},
+        {"before the left and top edges", {-300, -40}, {0, 0}},
+    };
+    for (const Shown &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF at = placeOnDesk(c.stored, QSizeF(kDesk), button);
+        EXPECT_EQ(at, c.expected);
+        EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(kDesk)).contains(QRectF(at, button)));
+    }
+    EXPECT_EQ(placeOnDesk({27450, 8925}, QSizeF(800, 600), button), QPointF(27450, 8925))
+        << "a desk no larger than a button has no room to bring it into";
 }
 
 } // namespace

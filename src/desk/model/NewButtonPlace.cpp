@@ -46,4 +46,15 @@ QPoint newButtonPlace(QSize desk, const std::vector<QPoint> &taken, int buttonSi
     return best;
 }
 
+QPointF placeOnDesk(QPointF stored, QSizeF desk, QSizeF button)
+{
+    const auto onto = [](double at, double room, double size) {
+        // A NaN place read from a damaged file comes out as the desk's first place.
+        if (room <= size)
+            return at;
+        return std::clamp(at == at ? at : 0.0, 0.0, room - size);
+    };
+    return {onto(stored.x(), desk.width(), button.width()), onto(stored.y(), desk.height(), button.height())};
+}
+
 } // namespace quill::deskPages

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
+#include <QSizeF>
 #include <vector>
 
 namespace quill::deskPages {
@@ -15,5 +17,13 @@ namespace quill::deskPages {
 //
 // taken holds the top-left corners of the page's buttons; every button is buttonSize square.
 QPoint newButtonPlace(QSize desk, const std::vector<QPoint> &taken, int buttonSize);
+
+// Where a button stored at `stored` (twips, left and top) stands on a desk of `desk` size: a
+// place that would put any of it beyond the desk's right or bottom edge, or before its left
+// or top edge, is moved just far enough to bring the whole button onto the desk. Stored
+// places are absolute, so a page laid out on a big screen would otherwise keep buttons off
+// a smaller screen's desk; the stored place itself stays, for the big screen. A desk no
+// larger than the button shows it at the stored place.
+QPointF placeOnDesk(QPointF stored, QSizeF desk, QSizeF button);
 
 } // namespace quill::deskPages

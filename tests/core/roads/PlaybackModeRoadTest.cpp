@@ -15,6 +15,8 @@
 #include "desk/frmSequenceShortcuts.h"
 #include "desk/model/DeskPages.h"
 #include "desk/model/MultiButtons.h"
+#include "desk/model/NewButtonPlace.h"
+#include "desk/model/PageSettings.h"
 #include "desk/model/SequenceListFile.h"
 #include "desk/model/clsSequence.h"
 #include "desk/sequenceProperties.h"
@@ -607,6 +609,109 @@ TEST_F(PlaybackMode, ThreeNewButtonsSavedInTurnAreAllSeenAndEachPlays)
         press(d, names[n]);
         EXPECT_EQ(runUntil(n + 1, 255), 255);
     }
+}
+
+// ---- a page laid out on a bigger screen ----
+
+// Places are stored in twips of the desk they were laid out on. A button saved in the
+// new-button corner of a 1920 x 1080 screen's desk stands whole on the desk of the screen
+// that loads it and plays at a click; its stored place stays, so the big screen shows the
+// layout as it was, until the operator moves the button. A new button saved on the smaller
+// desk does not land under it.
+TEST_F(PlaybackMode, AButtonSavedInTheCornerOfABigScreenStandsOnTheDeskPlaysAndKeepsItsPlace)
+{
+    nameShow();
+    writeLook(QStringLiteral("Far"), 3, 200);
+    // The corner of the desk of a 1920 x 1080 screen (1910 x 675 pixels), as its save stores it.
+    const QPoint far
+        = dp::newButtonPlace(QSize(twips::fromPixels(1910), twips::fromPixels(675)), {}, dp::kButtonSize);
+    PageSettings::ofPage(kShow, kPage).writeButtonPosition(QStringLiteral("Far"), far.y(), far.x(), 0);
+    frmSequenceShortcuts &d = openPlaybackMode();
+    const QRect storedPlace(px(far.x()), px(far.y()), px(dp::kButtonSize), px(dp::kButtonSize));
+    if (roadScreenSize().width() == 1920)
+        EXPECT_EQ(dp::newButtonPlace(QSize(twips::fromPixels(d.width()), twips::fromPixels(d.height())), {},
+                      dp::kButtonSize),
+            far)
+            << "the place is this desk's own new-button corner";
+    else
+        EXPECT_FALSE(d.rect().contains(storedPlace)) << "the stored place is off this screen's desk";
+
+    const auto expectWholeAndUncovered = [&d](DeskButton *b) {
+        ASSERT_TRUE(b->isVisible());
+        const QRect button(b->mapTo(&d, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(d.rect().contains(button)) << "off the desk at " << button.x() << "," << button.y();
+        const QRect screen(QPoint(0, 0), roadScreenSize());
+        EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << "off the screen";
+        for (const QPoint &at :
+            {button.center(), button.topLeft() + QPoint(3, 3), button.bottomRight() - QPoint(3, 3)}) {
+            QWidget *w = d.childAt(at);
+            EXPECT_TRUE(w == b || b->isAncestorOf(w)) << "covered at " << at.x() << "," << at.y();
+        }
+    };
+    const auto stored = [] {
+        double top = 0;
+        double left = 0;
+        EXPECT_TRUE(PageSettings::ofPage(kShow, kPage).readButtonPosition(QStringLiteral("Far"), top, left));
+        return QPoint(int(left), int(top));
+    };
+    DeskButton *b = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Far")))];
+    expectWholeAndUncovered(b);
+    if (d.rect().contains(storedPlace))
+        EXPECT_EQ(QRect(b->mapTo(&d, QPoint(0, 0)), b->size()), storedPlace) << "a place on the desk is kept";
+    saveWindowShot(frameOf(&d), roadShotName(QStringLiteral("PlaybackMode-button-from-a-bigger-screen")));
+    press(d, QStringLiteral("Far"));
+    EXPECT_EQ(runUntil(3, 200), 200) << "the button plays where it stands";
+    EXPECT_EQ(stored(), far) << "showing it moved nothing in the page's settings";
+
+    // Shown again by its tab, it stands where it stood.
+    const QPoint shown = b->pos();
+    click(d.pageTabs->cmdPages[1]);
+    settle();
+    b = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Far")))];
+    EXPECT_EQ(b->pos(), shown);
+    EXPECT_EQ(stored(), far);
+
+    // A new button saved from the panel on this desk lands beside it, not under it.
+    frmTop &top = frmTop::instance();
+    click(top.cmdProgramingMode);
+    frmPlayBackControl *p = frmPlayBackManager::instance().playbackWithNumber(1);
+    ASSERT_NE(p, nullptr);
+    p->cuelist().setStepCount(1);
+    int32_t steps = 2;
+    p->reDimForStepCount(0, steps);
+    own(*p, 5, 5);
+    setLevels(*p, 1, {{5, 255}});
+    desk().currentPlayback = 1;
+    desk().sequenceCreated = true;
+    click(Main::instance().cmdSaveChanges);
+    ASSERT_TRUE(sequenceProperties::isLoaded());
+    sequenceProperties &dialog = sequenceProperties::instance();
+    dialog.txtButtonName->setText(QStringLiteral("Near"));
+    click(dialog.saveButton);
+    settle();
+    if (top.programingMode)
+        click(top.cmdPlaybackMode);
+    settle();
+    b = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Far")))];
+    DeskButton *near = d.cmdSequence[size_t(indexOf(d, QStringLiteral("Near")))];
+    expectWholeAndUncovered(b);
+    expectWholeAndUncovered(near);
+    EXPECT_FALSE(QRect(b->pos(), b->size()).intersects(QRect(near->pos(), near->size())));
+
+    // The operator moves it: held, carried and dropped, the new place is stored.
+    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    for (int tick = 0; tick < 4; ++tick)
+        d.buttonMoves->buttonTimer_Timer();
+    ASSERT_EQ(d.buttonMoves->movingButtonIndex, indexOf(d, QStringLiteral("Far")));
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    const QPoint target(2320 / 15 + 1, 1740 / 15);
+    QTest::mouseMove(&d, target);
+    settle();
+    QTest::mouseClick(&d, Qt::LeftButton, Qt::NoModifier, target);
+    settle();
+    EXPECT_EQ(d.buttonMoves->movingButtonIndex, 0);
+    EXPECT_EQ(stored(), QPoint(2320, 1740));
+    EXPECT_EQ(b->pos(), QPoint(px(2320), px(1740)));
 }
 
 // ---- page tabs and the wing ----
