@@ -2,6 +2,7 @@
 
 #include "platform/model/Twips.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRadialGradient>
@@ -330,12 +331,16 @@ void LayoutCanvas::drawName(QPainter &p, size_t index, const FixtureIcon &icon)
     if (names_.size() <= index)
         names_.resize(index + 1);
     Name &name = names_[index];
-    if (name.text.text() != icon.myFixtureName || name.label.size() != r.size() || name.font != font) {
-        name.text = QStaticText(icon.myFixtureName);
+    if (name.source != icon.myFixtureName || name.label.size() != r.size() || name.font != font) {
+        // A name wider than its label loses its middle, not both ends: the start and the
+        // number at the end are what tell one fixture from the next.
+        const QString shown = QFontMetrics(font).elidedText(icon.myFixtureName, Qt::ElideMiddle, r.width());
+        name.source = icon.myFixtureName;
+        name.text = QStaticText(shown);
         name.text.setTextFormat(Qt::PlainText);
         name.text.prepare(QTransform(), font);
         name.font = font;
-        const auto [at, clipped] = placeInLabel(font, r.size(), icon.myFixtureName, kFlags);
+        const auto [at, clipped] = placeInLabel(font, r.size(), shown, kFlags);
         name.at = at;
         name.clipped = clipped;
     }
@@ -348,6 +353,11 @@ void LayoutCanvas::drawName(QPainter &p, size_t index, const FixtureIcon &icon)
     } else {
         p.drawStaticText(r.topLeft() + name.at, name.text);
     }
+}
+
+QString LayoutCanvas::nameDrawn(size_t index) const
+{
+    return index < names_.size() ? names_[index].text.text() : QString();
 }
 
 void LayoutCanvas::drawLive(QPainter &p, const FixtureIcon &icon, const QRegion &clip, bool stillDrawn)

@@ -87,6 +87,9 @@ public:
     };
     const Counts &counts() const { return counts_; }
     const layout::IconCoverage &coverage() const { return coverage_; }
+    // The text icon index's name label showed when last drawn: the name, or the name
+    // shortened in its middle where the whole would not fit; empty before the first.
+    QString nameDrawn(size_t index) const;
 
 private:
     struct Drawn {
@@ -137,6 +140,7 @@ private:
     const QImage &patchLook(const FixtureIcon &icon, const QRect &patchRect);
     void drawPatch(QPainter &p, const FixtureIcon &icon, const QRect &patchRect, const QPoint &origin);
     struct Name {
+        QString source; // the icon's name the text was made from
         QStaticText text;
         QFont font;
         QPointF at;

@@ -54,10 +54,18 @@ void LayoutPicture::endBatch()
         drawWaiting();
 }
 
+void LayoutPicture::setNameColour(const QColor &colour)
+{
+    if (colour == nameColour_)
+        return;
+    nameColour_ = colour;
+    window_.update();
+}
+
 void LayoutPicture::followWindow()
 {
     canvas_.setArea(window_.size(), window_.devicePixelRatioF(), background_,
-        window_.palette().color(QPalette::WindowText));
+        nameColour_.isValid() ? nameColour_ : window_.palette().color(QPalette::WindowText));
     canvas_.follow(icons_);
 }
 

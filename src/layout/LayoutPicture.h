@@ -3,6 +3,7 @@
 #include "layout/FixtureIcon.h"
 #include "layout/LayoutCanvas.h"
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -58,6 +59,8 @@ public:
     // size; an empty or unreadable path shows none.
     void setBackground(const QString &path);
     const QImage &background() const { return background_; }
+    // The colour the icons' names are drawn in; invalid: the window's text colour.
+    void setNameColour(const QColor &colour);
 
     // How often the icons' changes asked the window to repaint, and the region of the last
     // request (what the mirror repaints, read by tests and the benchmark).
@@ -78,6 +81,7 @@ private:
     const std::vector<FixtureIcon> &icons_;
     LayoutCanvas canvas_;
     QImage background_;
+    QColor nameColour_;
     // When the output clock's last tick ran (LayoutCanvas::clock).
     int64_t lastOutputTick_ = 0;
     int batchDepth_ = 0;

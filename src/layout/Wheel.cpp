@@ -15,6 +15,7 @@
 
 #include <QCursor>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -33,6 +34,23 @@ constexpr int32_t kYellow = 0x00FFFF;
 // The wheel lines scroll between these heights of the jog area (twips).
 constexpr int32_t kLineTop = 120;
 constexpr int32_t kLineBottom = 1215;
+
+// The property button's caption for a channel name: one line when it fits the button,
+// else its words over two lines, each shortened in its middle where it still would not
+// fit, so that no name loses both its ends.
+QString propertyCaption(const QString &name, const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(name) <= width)
+        return name;
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    const QStringList lines
+        = blank > 0 ? QStringList {name.left(blank), name.mid(blank + 1).trimmed()} : QStringList {name};
+    QStringList shown;
+    for (const QString &line : lines)
+        shown << metrics.elidedText(line, Qt::ElideMiddle, width);
+    return shown.join(QLatin1Char('\n'));
+}
 
 bool inChannelTables(int32_t channel)
 {
@@ -292,7 +310,9 @@ void Wheel::changeChannelName(const QString &name)
 {
     channelName = name;
     shownRangeText_.clear();
-    ButtonPlus1->setText(name);
+    // The button's own margins are left to it.
+    ButtonPlus1->setText(propertyCaption(name, ButtonPlus1->font(), ButtonPlus1->width() - 4));
+    ButtonPlus1->setToolTip(name);
     if (myChannelNumber > 0)
         lblChannel->setText(name);
     // The comparison is case-sensitive: "Red" is no colour-mix channel.

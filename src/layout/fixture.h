@@ -86,6 +86,9 @@ public:
     // Fore colour of the icons' names, decimal text of a Windows colour
     // (quillmora.ini [Fixture Window] "ForeColor"; the start-up sets it).
     QString fixtureTextForeColor = QStringLiteral("0");
+    // Takes colour (decimal text of a Windows colour) as the names' fore colour and draws
+    // every name in it.
+    void setTextForeColor(const QString &colour);
 
     // The highest fixture number that has an icon (fixtures 1..fixtureCount).
     int32_t lastIconNumber() const;

@@ -14,6 +14,7 @@
 #include "layout/FixtureRemoval.h"
 #include "masters/frmTop.h"
 #include "platform/DeskMonitors.h"
+#include "platform/VbColour.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
 #include "platform/model/Twips.h"
@@ -113,12 +114,18 @@ void fixture::changeTextBackground_Click()
     fixtureTextBackColor = QString::number(kWhite);
 }
 
+void fixture::setTextForeColor(const QString &colour)
+{
+    fixtureTextForeColor = colour;
+    picture_.setNameColour(fromColourNumber(colour.trimmed().toInt()));
+}
+
 void fixture::changeTextColor_Click()
 {
     const std::optional<int32_t> chosen = dialogs().chooseColor(fixtureTextForeColor.trimmed().toInt());
     if (!chosen)
         return;
-    fixtureTextForeColor = QString::number(*chosen);
+    setTextForeColor(QString::number(*chosen));
     miscGlobalFunctions::writeIniString(
         iniFilePath(), QStringLiteral("Fixture Window"), QStringLiteral("ForeColor"), fixtureTextForeColor);
 }

@@ -18,6 +18,7 @@
 #include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
 #include "masters/frmTop.h"
+#include "palettes/PaletteCategoryPage.h"
 #include "palettes/frmPalettes.h"
 #include "platform/model/DialogService.h"
 #include "platform/model/ProgramFolder.h"
@@ -470,6 +471,11 @@ void loadTheConfiguration(bool ask, const QString &fileName)
         manager.HiResTimer1.start();
     layoutWindow.Simulation_timer.start();
     frmTop::instance().cmdProgramingMode_Click();
+    // The palette shows the loaded show's colours. A show that came without its palette
+    // folders is offered them here, instead of at the operator's first preset; a refused
+    // load leaves the show before, which was offered them when it came.
+    frmPalettes &palette = frmPalettes::instance();
+    palette.categoryPage->openCategoryPage(palette.cmdColor, QStringLiteral("Color"), true, d.showLoadOk);
     manager.clkAddPlaybackControl(0, true, false, false);
     panel.refreshLoadedFixtureTypes();
     // The panel names the playback it now acts on, none of the show before's.

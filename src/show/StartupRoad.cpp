@@ -159,7 +159,7 @@ StartupRoad::Neighbours StartupRoad::deskNeighbours()
     n.prepareLayout = [](const StartupSettings &settings) {
         fixture &layout = fixture::instance();
         layout.fixtureTextBackColor = QString::number(settings.fixtureTextBackColor);
-        layout.fixtureTextForeColor = QString::number(settings.fixtureTextForeColor);
+        layout.setTextForeColor(QString::number(settings.fixtureTextForeColor));
         layout.picture().setBackground(settings.fixtureWindowPicture);
         layout.hostInMainWindow();
     };

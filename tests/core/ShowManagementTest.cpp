@@ -13,6 +13,7 @@
 #include "layout/frmFixtureList.h"
 #include "maintenance/frmQuillmoraSplash.h"
 #include "masters/frmTop.h"
+#include "palettes/frmPalettes.h"
 #include "platform/ButtonPlus.h"
 #include "programming/Main.h"
 #include "programming/PanelShowManagement.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -453,6 +455,7 @@ TEST_F(ShowManagementTest, LoadWithRebuildDerivesFixturesAndStartsTheDeskAgain)
     buttonDesk.StartServer(port);
     ASSERT_EQ(buttonDesk.getPort(), port);
     frmQuillmoraSplash::showStatus(QStringLiteral("Loading"));
+    dialogs().answer(DialogAnswer::Cancel); // the Color page's offer of the palette folders
 
     showmanagement::loadTheConfiguration(false, config(QStringLiteral("Gig.QCF")));
 
@@ -513,7 +516,8 @@ TEST_F(ShowManagementTest, TheLoadButtonNamesEachRangeOfTheShowsProfilesOnTheSpl
     ASSERT_TRUE(showmanagement::saveConfiguration(false, false, false));
     SplashTexts splash;
 
-    dialogs().ok().file(config(QStringLiteral("Gig.QCF")));
+    // The save note, the file, the Color page's offer of the palette folders.
+    dialogs().ok().file(config(QStringLiteral("Gig.QCF"))).answer(DialogAnswer::Cancel);
     frmTop::instance().cmdTop[3]->click();
 
     ASSERT_TRUE(desk().showLoadOk);
@@ -941,6 +945,56 @@ TEST_F(ShowManagementTest, LoadingAnotherShowLeavesNoButtonOrPlaybackOfTheShowBe
     for (int i = 0; i < 40; ++i)
         frmPlayBackManager::instance().HiResTimer1_Timer();
     EXPECT_EQ(desk().dmxLevels[1], 0) << "nothing of Alpha on stage";
+}
+
+// The top bar's Load ends in Programming Mode with the palette on its Color page, showing
+// the loaded show's colour presets; a show that came without its palette folders is
+// offered them there, and OK makes them with the show's presets.
+TEST_F(ShowManagementTest, TheTopBarsLoadEndsOnThePalettesColorPage)
+{
+    makeShow(dialogs(), QStringLiteral("Big"), 4, {});
+    makeShow(dialogs(), QStringLiteral("Small"), 2, {});
+    frmTop &top = frmTop::instance();
+    top.show();
+    frmPalettes &palette = frmPalettes::instance();
+    const QString smallColours
+        = QDir(programPath(QStringLiteral("Palettes/Small"))).filePath(QStringLiteral("Color"));
+    ASSERT_TRUE(QDir(smallColours).exists()) << "a patched show has its palette folders";
+    const auto colorTabLit = [&palette] { return palette.cmdColor->themeColor() == frmPalettes::kActiveTab; };
+
+    struct Case {
+        const char *show;
+        bool foldersMissing;
+    };
+    for (const Case c : {Case {"Big", false}, Case {"Small", true}}) {
+        SCOPED_TRACE(c.show);
+        // Another page open before, so the load is what brings the Color page.
+        palette.cmdGobo_Click();
+        ASSERT_FALSE(colorTabLit());
+        if (c.foldersMissing)
+            ASSERT_TRUE(QDir(programPath(QStringLiteral("Palettes/Small"))).removeRecursively());
+        dialogs().clearRecord();
+        dialogs().ok().file(config(QString::fromLatin1(c.show) + QStringLiteral(".QCF")));
+        if (c.foldersMissing)
+            dialogs().ok();
+        QTest::mouseClick(top.cmdTop[3], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(desk().showLoadOk);
+        EXPECT_EQ(dialogs().pending(), 0u);
+        const std::vector<QString> said = dialogs().messages();
+        const bool offered = std::any_of(said.begin(), said.end(), [](const QString &m) {
+            return m.endsWith(
+                QStringLiteral("  Show file not Found, Trying to Create Directories and Presets"));
+        });
+        EXPECT_EQ(offered, c.foldersMissing);
+        EXPECT_TRUE(top.inProgrammingMode());
+        EXPECT_TRUE(palette.isVisible());
+        EXPECT_TRUE(colorTabLit());
+        EXPECT_EQ(palette.getpaletteCurrentlyActive(), QStringLiteral("Color"));
+    }
+    for (const char *folder : {"Color", "Gobo", "Position", "User"})
+        EXPECT_TRUE(QDir(programPath(QStringLiteral("Palettes/Small/") + QLatin1String(folder))).exists())
+            << "OK made the show's palette folder " << folder;
 }
 
 TEST_F(ShowManagementTest, APatchShowsItsFixturesInEveryWindowAndAMatrixGetsItsViewButton)

@@ -11,12 +11,16 @@
 #include "programming/Main.h"
 #include "programming/PanelFixtureLayout.h"
 #include "programming/PanelLayoutWindow.h"
+#include "programming/PanelMenus.h"
 #include "show/WindowRegistry.h"
 #include "support/PlaybackFixture.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -26,6 +30,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quill::test {
@@ -309,6 +314,68 @@ TEST_F(FixtureLayoutWindowTest, RedAndBlackAreReservedNameColours)
     EXPECT_EQ(stored(), QString::number(0x00C0FF));
     EXPECT_EQ(icon(1).nameBackColour(), 0x00C0FFu);
     EXPECT_EQ(icon(2).nameBackColour(), 0x00C0FFu);
+}
+
+// "Change Text Color" from the layout's fixture menu: every name is drawn in the colour
+// chosen at once, and a start reads it back from quillmora.ini.
+TEST_F(FixtureLayoutWindowTest, TheChosenTextColourDrawsEveryName)
+{
+    fixture &w = window(9000, 4500);
+    place(1, 300, 300);
+    place(2, 300, 3000);
+    w.changeFixtureLayer(QStringLiteral("View 1"));
+    ASSERT_TRUE(icon(1).Visible && icon(2).Visible);
+    // The pixels of fixture n's name label drawn in a blue tone (the text's edges are
+    // smoothed into the label's white).
+    const auto bluePixels = [&w](int n) {
+        const QImage shot = w.grab().toImage();
+        const FixtureIcon &i = icon(n);
+        const IconChild &name = i.child(FixtureIcon::lblFixtureName);
+        const QRect label(
+            (i.Left + name.Left) / kPx, (i.Top + name.Top) / kPx, name.Width / kPx, name.Height / kPx);
+        int count = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                count += c.blue() - std::max(c.red(), c.green()) > 100 ? 1 : 0;
+            }
+        return count;
+    };
+    ASSERT_EQ(bluePixels(1), 0);
+
+    dialogs().color(0xFF0000);
+    ASSERT_NE(Main::instance().menus().clkChangeTextColor, nullptr);
+    Main::instance().menus().clkChangeTextColor->trigger();
+    EXPECT_EQ(w.fixtureTextForeColor, QString::number(0xFF0000));
+    EXPECT_GT(bluePixels(1), 10) << "the first name in the colour chosen";
+    EXPECT_GT(bluePixels(2), 10) << "and every other";
+}
+
+// A name wider than its label shows its start and its number, with the middle left out; a
+// name that fits shows whole.
+TEST_F(FixtureLayoutWindowTest, ANameTooLongForItsLabelKeepsItsStartAndItsNumber)
+{
+    fixture &w = window(9000, 4500);
+    place(1, 300, 300);
+    place(2, 300, 3000);
+    desk().fixtureAlias[1] = QStringLiteral("Quillmora Spot 12 4");
+    fixture::instance().ensureIcon(1).setFixtureName(desk().fixtureAlias[1]);
+    desk().fixtureAlias[2] = QStringLiteral("Par 2");
+    fixture::instance().ensureIcon(2).setFixtureName(desk().fixtureAlias[2]);
+    w.changeFixtureLayer(QStringLiteral("View 1"));
+    (void)w.grab();
+
+    const LayoutCanvas &canvas = w.picture().canvas();
+    const QString shown = canvas.nameDrawn(1);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Qu"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" 4"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    const IconChild &label = icon(1).child(FixtureIcon::lblFixtureName);
+    QFont font;
+    font.setPointSizeF(label.FontSize > 0 ? label.FontSize : 8.0);
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), label.Width / kPx + 1)
+        << "the text shown fits its label";
+    EXPECT_EQ(canvas.nameDrawn(2), QStringLiteral("Par 2"));
 }
 
 TEST_F(FixtureLayoutWindowTest, DoubleClickOpensTheDetailsOfTheHighestIconUnderIt)

@@ -9,6 +9,7 @@
 #include "support/PlaybackFixture.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -296,6 +297,37 @@ TEST_F(WheelTest, RangeTextsAndChannelNamesAreRead)
     once.changeChannelName(QStringLiteral("green"));
     once.changeChannelName(QStringLiteral("dimmer"));
     EXPECT_TRUE(once.colorMixChannel) << "a flag once set stays";
+}
+
+// A channel name wider than the property button goes over two lines, each shortened in
+// its middle where it still would not fit; the whole name is the button's tool tip.
+TEST_F(WheelTest, ALongChannelNameShowsOnThePropertyButtonWithBothItsEnds)
+{
+    struct Case {
+        const char *name;
+        QStringList starts; // what each line shown starts with
+        QStringList ends;
+    };
+    const Case cases[] = {
+        {"dimmer", {"dimmer"}, {"dimmer"}},
+        {"gobo rotation", {"gobo", "ro"}, {"gobo", "on"}},
+        {"colourwheelindexing", {"co"}, {"ng"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Wheel w;
+        w.changeChannelName(QLatin1String(c.name));
+        const QStringList lines = w.ButtonPlus1->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), c.starts.size()) << w.ButtonPlus1->text().toStdString();
+        const QFontMetrics metrics(w.ButtonPlus1->font());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(metrics.horizontalAdvance(lines[i]), w.ButtonPlus1->width() - 4)
+                << lines[i].toStdString();
+            EXPECT_TRUE(lines[i].startsWith(c.starts[i])) << lines[i].toStdString();
+            EXPECT_TRUE(lines[i].endsWith(c.ends[i])) << lines[i].toStdString();
+        }
+        EXPECT_EQ(w.ButtonPlus1->toolTip(), QLatin1String(c.name));
+    }
 }
 
 TEST_F(WheelTest, TheWheelHookHandsTurnsOverTheWindowToItsOperation)

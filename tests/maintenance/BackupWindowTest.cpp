@@ -6,6 +6,7 @@
 #include "maintenance/frmBackupRestore.h"
 #include "maintenance/model/BackupRunner.h"
 #include "masters/TopBarDesk.h"
+#include "palettes/model/clsPalettePreset.h"
 #include "platform/ButtonPlus.h"
 #include "platform/model/ProgramFolder.h"
 #include "show/Progress.h"
@@ -38,6 +39,9 @@ protected:
         desk().currentShowName = QStringLiteral("Club");
         ASSERT_TRUE(showfile::saveShowFile(programPath(QStringLiteral("Configurations/Club.QCF"))));
         writeFile(programPath(QStringLiteral("Sequences/Club/Page1/Intro.QSQ")), "as backed up");
+        // The show was made on this desk, so its palette folders are here: the load after
+        // the restore opens its Color page without offering them.
+        clsPalettePreset::makePalleteDirectories();
         ASSERT_TRUE(backup::backupShow(programFolder(), stick_.path(), QStringLiteral("Club")).ok);
     }
 
