@@ -5,12 +5,12 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
-#include "palettes/frmShowPresetData.h"
 #include "platform/Slider.h"
 #include "platform/VbColour.h"
 #include "programming/Main.h"
@@ -45,14 +45,8 @@ constexpr int32_t kPauseRunningColour = rgbNumber(128, 128, 128);
     throw RangeError(QStringLiteral("Subscript out of range"));
 }
 
-// Release builds do not check the tables: the step and channel numbers that reach these
+// Release builds do not check the tables: the channel numbers that reach these
 // operations from outside are checked here, so that every build fails the same way.
-void requireStep(const frmPlayBackControl &p, int32_t step)
-{
-    if (step < 0 || step > p.cuelist().upperStep())
-        outOfRange();
-}
-
 void requireChannel(const frmPlayBackControl &p, int32_t channel)
 {
     if (channel < 1 || channel > desk().channelCount || channel > p.engine().channels()
@@ -147,18 +141,12 @@ QString frmPlayBackControl::getSceneStringLong() const
 
 bool frmPlayBackControl::returnAudioToMatrixStatus() const
 {
-    return soundToMatrix_ && soundToMatrix_->isActive();
+    return playbackentry::soundToMatrixActive(entry());
 }
 
 void frmPlayBackControl::recieveAudioData(const std::vector<float> &theData)
 {
     soundToMatrix().recieveAudioData(theData);
-}
-
-void frmPlayBackControl::setMaxSequenceSteps(int32_t &steps)
-{
-    cuelist_.setStepCount(steps);
-    reDimForStepCount(steps, steps);
 }
 
 void frmPlayBackControl::checkActivePlaybacks(const QString &theSequence)
@@ -293,22 +281,6 @@ QString frmPlayBackControl::getSceneNameForPlayback(int32_t stepNumber) const
     return playbackentry::sceneName(entry(), stepNumber);
 }
 
-void frmPlayBackControl::setSceneStringLong(const QString &theString, int32_t stepNumber)
-{
-    if (stepNumber != 0) {
-        if (stepNumber <= msfgSequenceDetail->rowCount()) {
-            requireStep(*this, stepNumber);
-            cuelist_.setCommand(stepNumber, theString);
-        }
-    } else {
-        if (cuelist_.currentStep() == 0)
-            recordScene(true);
-        requireStep(*this, cuelist_.currentStep());
-        cuelist_.setCommand(cuelist_.currentStep(), theString);
-    }
-    desk().currentPlayback = myPlaybackNumber;
-}
-
 int32_t frmPlayBackControl::returnValueOfStep1(int32_t theChannel) const
 {
     return transport::currentStepLevel(entry(), theChannel);
@@ -338,57 +310,6 @@ void frmPlayBackControl::adjustChaserValuesInRealTime(int32_t theChannelNumber, 
 void frmPlayBackControl::releaseMyLoneChannels()
 {
     transport::releaseLoneChannels(entry());
-}
-
-// ---- preset events ----
-
-void frmPlayBackControl::recieveEvent(const std::shared_ptr<clsEvent> &theEvent)
-{
-    if (!theEvent)
-        return;
-    const bool running = frmPlayBackManager::instance().getChaserFlag(desk().currentPlayback);
-    const std::shared_ptr<EventCollection> collection = palettePreset().myEventCollection;
-    EventCollection &events = *collection;
-    for (size_t i = events.size(); i >= 1; --i) {
-        if (i > events.size())
-            continue;
-        const clsEvent &item = *events[i - 1];
-        bool same = item.eventType == theEvent->eventType
-            && item.eventFixtureNumbers == theEvent->eventFixtureNumbers;
-        if (!running)
-            same = same && item.eventStepNumber == theEvent->eventStepNumber;
-        if (same)
-            events.erase(events.begin() + std::ptrdiff_t(i - 1));
-    }
-    // A running playback keeps one event per preset and fixtures, applied from its first step.
-    if (running)
-        theEvent->eventStepNumber = 1;
-
-    if (!theEvent->justDelete) {
-        if (basic::val(theEvent->eventFixtureNumbers) > 0 || theEvent->eventFixtureNumbers.size() > 1) {
-            events.push_back(theEvent);
-            Main::instance().eventCollection = collection;
-        }
-    }
-    // The preset-event grid, while it is shown, lists the event just recorded.
-    if (frmShowPresetData::isLoaded() && frmShowPresetData::instance().isVisible())
-        frmShowPresetData::instance().updateGridData(false);
-}
-
-// ---- sound-to-matrix ----
-
-void frmPlayBackControl::startAudioMatrix(
-    const QString &matrixName, int32_t frontColor, int32_t BackColor, int32_t themode)
-{
-    clsSoundToMatrix &matrix = soundToMatrix();
-    // In this order: the mode before the front colour, which modes 12 and 15 do not take.
-    matrix.setMatixName(matrixName);
-    matrix.setMode(themode);
-    matrix.setFrontColor(frontColor);
-    matrix.setBackColor(BackColor);
-    matrix.setMyPlayback(myPlaybackNumber);
-    matrix.setActive(true);
-    BeatDetect::instance().startForMatrix();
 }
 
 } // namespace quill

@@ -5,6 +5,8 @@
 #include "core/DeskState.h"
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
+#include "cuelist/model/PlaybackEntryRecording.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/clsBpmTimer.h"
 #include "effects/SoundToLight.h"
@@ -46,6 +48,7 @@ frmPlayBackControl::frmPlayBackControl(std::shared_ptr<PlaybackSet::Entry> entry
 {
     entry_->handler = this;
     entry_->transportView = &transportShown_;
+    entry_->sceneView = &scenesShown_;
     setObjectName(QStringLiteral("frmPlayBackControl"));
     // A frame with the playback's caption, to tell it from the windows around it and to
     // move it by; no close, minimise or maximise box: a playback lives until the registry
@@ -71,6 +74,7 @@ frmPlayBackControl::~frmPlayBackControl()
     // The playback ends with its window, however the window goes.
     entry_->handler = nullptr;
     entry_->transportView = nullptr;
+    entry_->sceneView = nullptr;
     entry_->levelView = nullptr;
     playbackSet().remove(entry_.get());
     // A shortcut button reports losing the focus to this window, and the workspace's
@@ -424,9 +428,7 @@ clsBpmTimer &frmPlayBackControl::bpmTimer()
 
 clsSoundToMatrix &frmPlayBackControl::soundToMatrix()
 {
-    if (!soundToMatrix_)
-        soundToMatrix_ = std::make_unique<clsSoundToMatrix>(tickEngines().soundToMatrix);
-    return *soundToMatrix_;
+    return playbackentry::soundToMatrix(entry());
 }
 
 clsScrolling &frmPlayBackControl::shortcutScroller()
@@ -438,15 +440,7 @@ clsScrolling &frmPlayBackControl::shortcutScroller()
 
 void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)
 {
-    n += 5;
-    if (!playbackentry::growStepTables(entry(), n - 5))
-        return;
-    if (cuelist_.stepCount() == 0) {
-        // The output goes into the first scene's place; sizing makes no step of it.
-        sizingEmptyCuelist_ = true;
-        recordScene(false);
-        sizingEmptyCuelist_ = false;
-    }
+    playbackentry::sizeForSteps(entry(), n);
 }
 
 QString frmPlayBackControl::commandTypeName(int32_t step) const

@@ -2,6 +2,7 @@
 
 #include "core/DisplayRefresh.h"
 #include "core/Table.h"
+#include "cuelist/PlaybackScenesShown.h"
 #include "cuelist/PlaybackTransportShown.h"
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
@@ -218,7 +219,6 @@ public:
     QString getSceneStringLong() const;
     bool returnAudioToMatrixStatus() const;
     void recieveAudioData(const std::vector<float> &theData);
-    void setMaxSequenceSteps(int32_t &steps);
 
     void checkActivePlaybacks(const QString &theSequence);
     // Starts a stopped engine and stops a running one.
@@ -241,13 +241,10 @@ public:
         int32_t &forStep, float fadeup, float fadedown, float delaydown, float delayup, float follow);
     void setSceneNameForPlayback(int32_t &stepNumber, const QString &scenename);
     QString getSceneNameForPlayback(int32_t stepNumber) const;
-    void setSceneStringLong(const QString &theString, int32_t stepNumber);
     int32_t returnValueOfStep1(int32_t theChannel) const;
     void movementMoveChannel(int32_t channel, int32_t increment);
     void adjustChaserValuesInRealTime(int32_t theChannelNumber, int32_t theChannelValue);
     void releaseMyLoneChannels();
-    void recieveEvent(const std::shared_ptr<clsEvent> &theEvent);
-    void startAudioMatrix(const QString &matrixName, int32_t frontColor, int32_t BackColor, int32_t themode);
 
     // =====================================================================================
     // Transport and blackout
@@ -388,11 +385,6 @@ public:
     clsScrolling &shortcutScroller();
 
     // BEGIN cuelist operations used by the main window
-    // Scene clipboard: copy the current step, paste into it, insert a scene at it, delete it.
-    void clkCopyScene_Click();
-    void clkPasteScene_Click();
-    void insertscene(bool after, bool blackoutScene);
-    void clkDeleteScene_Click();
     // Refills the sequence grid from the cuelist.
     void displaySequenceData();
     // The grid's click on its selected cell (column 8 opens the step-command editor).
@@ -551,7 +543,6 @@ private:
     // BEGIN sequence file and recording helpers
     // The reader behind loadSeqenceIntoMemory; false when the file was refused.
     bool readSequenceIntoCuelist(const QString &sequenceName, int32_t crossFade);
-    bool sizingEmptyCuelist_ = false;
     // END sequence file and recording helpers
 
     void createControls();
@@ -616,11 +607,12 @@ private:
     // What the window shows of its entry's transport.
     friend class PlaybackTransportShown;
     PlaybackTransportShown transportShown_ {*this};
+    // What the window shows of its entry's scenes as they are recorded.
+    PlaybackScenesShown scenesShown_ {*this};
 
     Cuelist &cuelist_;
     PlaybackEngine &engine_;
     std::unique_ptr<clsBpmTimer> bpmTimer_;
-    std::unique_ptr<clsSoundToMatrix> soundToMatrix_;
     std::unique_ptr<clsScrolling> shortcutScroller_;
     // Last member: the display refresh stops calling before anything else of the window goes.
     RefreshedDisplay<frmPlayBackControl> tickDisplayRefresh_ {

@@ -13,6 +13,8 @@
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
+#include "cuelist/model/PlaybackEntryRecording.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackHandLevel.h"
@@ -98,13 +100,13 @@ bool paletteInLiveMode()
     return palette && palette->liveMode;
 }
 
-// The first playback with number n, created hidden once when missing (see
-// findOrCreatePlayback).
-PlaybackSet::Entry *entryOrCreate(frmPlayBackManager &m, int32_t n, bool fromMain)
+// The first playback with number n, created once when missing, hidden unless makeVisible
+// (see findOrCreatePlayback).
+PlaybackSet::Entry *entryOrCreate(frmPlayBackManager &m, int32_t n, bool fromMain, bool makeVisible = false)
 {
     if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
         return p;
-    frmPlayBackControl *w = m.findOrCreatePlayback(n, fromMain, false);
+    frmPlayBackControl *w = m.findOrCreatePlayback(n, fromMain, makeVisible);
     return w ? &w->entry() : nullptr;
 }
 
@@ -357,9 +359,9 @@ bool frmPlayBackManager::refreshAlteredPlayback(const QString &sequenceBaseName)
 
 void frmPlayBackManager::resizeMyArrays()
 {
-    forAll(*this, [](frmPlayBackControl &w) {
+    playbackSet().forEach([](PlaybackSet::Entry &p) {
         int32_t steps = 20;
-        w.reDimForStepCount(20, steps);
+        playbackentry::sizeForSteps(p, steps);
     });
 }
 
@@ -370,20 +372,21 @@ void frmPlayBackManager::pressRecord(int16_t n, bool addFlag)
     DeskState &d = desk();
     if (d.currentPlayback == 0)
         d.currentPlayback = 1;
-    if (frmPlayBackControl *w = findOrCreatePlayback(n, true, true))
-        w->recordScene(addFlag);
+    if (PlaybackSet::Entry *p = entryOrCreate(*this, n, true, true))
+        playbackentry::recordScene(*p, addFlag);
 }
 
 void frmPlayBackManager::deleteScene(int32_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->clkDeleteScene_Click();
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::deleteSceneAndStepBack(*p);
 }
 
 void frmPlayBackManager::insertscene(int32_t n, bool blackoutScene)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->insertscene(false, blackoutScene);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::insertAndPasteScene(
+            *p, blackoutScene, sceneMemoryBelongsToPlayBackNumber, sceneCopiedFrom);
 }
 
 void frmPlayBackManager::copyscene(int32_t n)
@@ -397,8 +400,8 @@ void frmPlayBackManager::copyscene(int32_t n)
 
 void frmPlayBackManager::pastescene(int32_t n)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->clkPasteScene_Click();
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::pasteScene(*p, sceneMemoryBelongsToPlayBackNumber, sceneCopiedFrom);
 }
 
 void frmPlayBackManager::setSceneName(int32_t n, int32_t step, const QString &name)
@@ -415,8 +418,8 @@ QString frmPlayBackManager::getSceneName(int32_t n, int32_t step) const
 
 void frmPlayBackManager::setSceneStringLong(int32_t n, const QString &text, int32_t step)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setSceneStringLong(text, step);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::setStepCommand(*p, text, step);
 }
 
 QString frmPlayBackManager::getSceneStringLong(int32_t n) const
@@ -435,8 +438,8 @@ void frmPlayBackManager::updateSceneValues(int32_t n)
 
 void frmPlayBackManager::setMaxStepsValue(int32_t n, int32_t stepCount)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->setMaxSequenceSteps(stepCount);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::setStepCount(*p, stepCount);
 }
 
 void frmPlayBackManager::setAllStepsFadeTime(int32_t n, int32_t textIndex)
@@ -520,17 +523,8 @@ void frmPlayBackManager::SendMefadeTimeFromMain(int32_t n, int16_t allSteps)
 
 void frmPlayBackManager::returnFadeTimes(int16_t sourceN, int32_t step, int32_t targetN)
 {
-    try {
-        playbacklevels::StepTimes times;
-        if (const PlaybackSet::Entry *source = playbackSet().withNumber(sourceN))
-            times = playbacklevels::stepTimes(*source, step);
-        if (PlaybackSet::Entry *target = playbackSet().withNumber(targetN)) {
-            int32_t currentStepOfTarget = 0;
-            playbacklevels::takeStepTimes(*target, currentStepOfTarget, times);
-        }
-    } catch (const std::exception &e) {
-        reportToOperator(QStringLiteral("Error in returnFades: ") + describeError(e));
-    }
+    if (PlaybackSet::Entry *target = playbackSet().withNumber(targetN))
+        playbackentry::takeSourceTimes(*target, sourceN, step);
 }
 
 void frmPlayBackManager::setUseSequenceFadetime(int32_t n, bool flag)
@@ -694,8 +688,8 @@ int16_t frmPlayBackManager::returnChaseType(int32_t n) const
 
 std::shared_ptr<EventCollection> frmPlayBackManager::getMyEventCollection(int32_t n)
 {
-    frmPlayBackControl *w = playbackWithNumber(n);
-    return w ? w->returnCollection() : nullptr;
+    PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    return p ? playbackentry::presetEvents(*p) : nullptr;
 }
 
 // ---- live playbacks, events and the audio matrix ----
@@ -717,7 +711,7 @@ void frmPlayBackManager::setPlaybackAlias(const QString &name, int32_t &n, const
         const bool fromShape = source == QLatin1String("shape") || source == QLatin1String("rgb-fx")
             || source == QLatin1String("Joystick Shape");
         if (!fromShape && w.giveMeMaxStep() == 0) {
-            w.recordScene(true);
+            playbackentry::recordScene(w.entry(), true);
             w.setRecordPlusLast(false);
         }
         w.setCaption(QStringLiteral("Live:") + name);
@@ -729,27 +723,28 @@ void frmPlayBackManager::pressRecordInLiveMode(int32_t n)
 {
     if (!paletteInLiveMode())
         return;
-    frmPlayBackControl *w = playbackWithNumber(n);
-    if (w && w->iAmLivePlayback)
-        w->recordScene(false);
+    PlaybackSet::Entry *p = playbackSet().withNumber(n);
+    if (p && p->live)
+        playbackentry::recordScene(*p, false);
 }
 
 void frmPlayBackManager::sendEventToPlayback(int32_t n, const std::shared_ptr<clsEvent> &event)
 {
-    if (frmPlayBackControl *w = playbackWithNumber(n))
-        w->recieveEvent(event);
+    if (PlaybackSet::Entry *p = playbackSet().withNumber(n))
+        playbackentry::takePresetEvent(*p, event);
 }
 
 void frmPlayBackManager::startAudioMatrix(
     const QString &matrixName, int32_t frontColor, int32_t backColor, int32_t eqType, int32_t n)
 {
-    forEvery(*this, n,
-        [&](frmPlayBackControl &w) { w.startAudioMatrix(matrixName, frontColor, backColor, eqType); });
+    forEveryEntry(n, [&](PlaybackSet::Entry &p) {
+        playbackentry::startSoundToMatrix(p, matrixName, frontColor, backColor, eqType);
+    });
 }
 
 void frmPlayBackManager::stopAudioMatrix(int32_t n)
 {
-    forEvery(*this, n, [](frmPlayBackControl &w) { w.stopActiveSoundToMatrix(); });
+    forEveryEntry(n, [](PlaybackSet::Entry &p) { playbackentry::stopSoundToMatrix(p); });
 }
 
 // ---- window display ----

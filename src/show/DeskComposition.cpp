@@ -3,12 +3,14 @@
 #include "core/ChannelClaims.h"
 #include "core/DeskError.h"
 #include "cuelist/clsEventEngine.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackHandLevel.h"
 #include "cuelist/model/PlaybackLevels.h"
 #include "cuelist/model/PlaybackSet.h"
 #include "cuelist/model/PlaybackTransportOps.h"
 #include "cuelist/model/SequencePanel.h"
 #include "desk/frmSequenceShortcuts.h"
+#include "effects/audio/BeatDetect.h"
 #include "effects/shapes/ShapeGeneratorWin.h"
 #include "engine/DeskPlaybackSteps.h"
 #include "engine/frmPlayBackManager.h"
@@ -20,6 +22,7 @@
 #include "masters/Submaster.h"
 #include "masters/frmTop.h"
 #include "palettes/PresetDeskLink.h"
+#include "palettes/frmShowPresetData.h"
 #include "palettes/model/PalettePanel.h"
 #include "platform/model/AudioInput.h"
 #include "programming/Main.h"
@@ -172,6 +175,22 @@ TickEngines::TickEngines()
     playbacks.attach(clock);
 }
 
+namespace {
+
+// The playbacks' sound-to-matrix effects are drawn by the desk's runner and start the sound
+// input; a preset event recorded shows in the preset-event grid.
+struct DeskPlaybackEffects final : PlaybackEffectsDesk {
+    SoundToMatrixRunner &soundToMatrixRunner() override { return tickEngines().soundToMatrix; }
+    void listenForMatrix() override { BeatDetect::instance().startForMatrix(); }
+    void presetEventTaken() override
+    {
+        if (frmShowPresetData::isLoaded() && frmShowPresetData::instance().isVisible())
+            frmShowPresetData::instance().updateGridData(false);
+    }
+};
+
+} // namespace
+
 void bindDeskPorts()
 {
     // Every preset engine reaches the desk's selection, priorities and playbacks here, and
@@ -198,6 +217,9 @@ void bindDeskPorts()
     // A sequence loading into a playback fills the panel's tables, window or none.
     static DeskSequencePanel sequences;
     bindSequencePanel(&sequences);
+    // A playback's effects and preset events, window or none.
+    static DeskPlaybackEffects effects;
+    bindPlaybackEffectsDesk(&effects);
 }
 
 void composeDesk()

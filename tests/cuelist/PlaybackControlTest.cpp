@@ -5,6 +5,8 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "cuelist/frmPlayBackControl.h"
+#include "cuelist/model/PlaybackEntryEffects.h"
+#include "cuelist/model/PlaybackEntryRecording.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/Submaster.h"
@@ -447,7 +449,7 @@ TEST_F(PlaybackControlTest, StepCommandGoesToAGridRowOrTheCurrentStep)
         for (int32_t s = 0; s <= p.cuelist().upperStep(); ++s)
             p.cuelist().setCommand(s, QString());
         desk().currentPlayback = 1;
-        p.setSceneStringLong(QStringLiteral("4,3,0,jump"), c.step);
+        playbackentry::setStepCommand(p.entry(), QStringLiteral("4,3,0,jump"), c.step);
         for (int32_t s = 0; s <= p.cuelist().upperStep(); ++s)
             EXPECT_EQ(p.cuelist().command(s), s == c.storedOn ? QStringLiteral("4,3,0,jump") : QString())
                 << s;
@@ -477,11 +479,8 @@ TEST_F(PlaybackControlTest, CurrentStepAnswersItsWaitForGoAndLevels)
 TEST_F(PlaybackControlTest, MaxSequenceStepsSizesTheTablesFiveBeyond)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    int32_t steps = 7;
-    p.setMaxSequenceSteps(steps);
-    EXPECT_EQ(steps, 12);
+    playbackentry::setStepCount(p.entry(), 7);
     EXPECT_EQ(p.cuelist().stepCount(), 7);
-    EXPECT_EQ(p.cuelist().upperStep(), 12);
     EXPECT_EQ(p.cuelist().upperStep(), 12);
 }
 
@@ -634,7 +633,7 @@ TEST_F(PlaybackControlTest, PresetEventReplacesItsMatchesByEngineState)
         auto incoming = event("Color", "1,2,", 2);
         incoming->justDelete = c.justDelete;
 
-        p.recieveEvent(incoming);
+        playbackentry::takePresetEvent(p.entry(), incoming);
 
         std::vector<int32_t> colourSteps;
         int32_t others = 0;
@@ -664,7 +663,7 @@ TEST_F(PlaybackControlTest, PresetEventNeedsAFixture)
         SCOPED_TRACE(c.fixtures);
         frmPlayBackControl &p = makePlayback(++number, 6);
         desk().currentPlayback = number;
-        p.recieveEvent(event("Color", QLatin1String(c.fixtures), 2));
+        playbackentry::takePresetEvent(p.entry(), event("Color", QLatin1String(c.fixtures), 2));
         EXPECT_EQ(p.palettePreset().myEventCollection->size(), c.added ? 1u : 0u);
     }
 }
@@ -705,7 +704,7 @@ TEST_F(PlaybackControlTest, AudioMatrixStartsWithItsSettingsAndTakesTheAudio)
     frmPlayBackControl &p = makePlayback(6, 2);
     EXPECT_FALSE(p.returnAudioToMatrixStatus());
 
-    p.startAudioMatrix(QStringLiteral("Wall"), 255, 65280, 14);
+    playbackentry::startSoundToMatrix(p.entry(), QStringLiteral("Wall"), 255, 65280, 14);
 
     const clsSoundToMatrix &m = p.soundToMatrix();
     EXPECT_TRUE(p.returnAudioToMatrixStatus());
@@ -718,7 +717,7 @@ TEST_F(PlaybackControlTest, AudioMatrixStartsWithItsSettingsAndTakesTheAudio)
     EXPECT_EQ(fakeAudio().opened.size(), 1u);
     // A further step reconfigures the running effect; "Random Frequency" keeps the front
     // colour it had, since it picks its own.
-    p.startAudioMatrix(QStringLiteral("Wall"), 0xFF00, 65280, 12);
+    playbackentry::startSoundToMatrix(p.entry(), QStringLiteral("Wall"), 0xFF00, 65280, 12);
     EXPECT_EQ(fakeAudio().opened.size(), 1u) << "a running input is not started again";
     EXPECT_EQ(m.mode(), 12);
     EXPECT_EQ(m.frontColor(), 255);

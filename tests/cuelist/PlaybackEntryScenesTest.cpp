@@ -2,6 +2,8 @@
 // scene clipboard, inserting and deleting scenes, programming a step's level, clearing.
 #include "cuelist/model/PlaybackEntryScenes.h"
 
+#include "cuelist/model/PlaybackEntryRecording.h"
+
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
 #include "cuelist/model/PlaybackLevels.h"
@@ -139,6 +141,58 @@ TEST_F(PlaybackEntryScenesTest, ScenesAreInsertedCopiedPastedAndDeletedWithoutAW
     playbackentry::clearSequence(p);
     EXPECT_FALSE(playbackentry::deleteScene(p)) << "an empty cuelist has no scene to delete";
     EXPECT_EQ(p.cuelist.stepCount(), 0);
+}
+
+TEST_F(PlaybackEntryScenesTest, TheEditMenusPasteInsertAndDeleteTakeTheSourceTimesAndMoveThePlayback)
+{
+    // Step 2 of playback 3 ("B", follow 2 s) is the clipboard's source.
+    PlaybackSet::Entry &p = threeScenes();
+    p.cuelist.setFadeUpTime(2, 1.25f);
+    p.cuelist.setCurrentStep(2);
+    playbackentry::copyScene(p);
+
+    // Pasted over "C": B's levels and times, and the playback enters step 3 again.
+    p.cuelist.setCurrentStep(3);
+    ASSERT_TRUE(playbackentry::pasteScene(p, 3, 2));
+    EXPECT_EQ(p.cuelist.level(1, 3), 20);
+    EXPECT_EQ(p.cuelist.level(2, 3), 2);
+    EXPECT_FLOAT_EQ(p.cuelist.fadeUpTime(3), 1.25f);
+    EXPECT_FLOAT_EQ(p.cuelist.followTime(3), 2.0f);
+    EXPECT_EQ(p.cuelist.currentStep(), 3);
+
+    // A source no playback has: the times become 0.
+    p.cuelist.setCurrentStep(1);
+    ASSERT_TRUE(playbackentry::pasteScene(p, 9, 2));
+    EXPECT_EQ(p.cuelist.level(1, 1), 20);
+    EXPECT_FLOAT_EQ(p.cuelist.followTime(1), 0.0f);
+
+    // Inserted before "B": the new scene holds the live look with the source's times.
+    p.engine.takeLevel(1, 77.0f);
+    p.cuelist.setCurrentStep(2);
+    ASSERT_TRUE(playbackentry::insertAndPasteScene(p, false, 3, 3));
+    EXPECT_EQ(p.cuelist.stepCount(), 4);
+    EXPECT_EQ(p.cuelist.level(1, 2), 77);
+    EXPECT_FLOAT_EQ(p.cuelist.followTime(2), 2.0f) << "step 3 of the source: the pasted B";
+    EXPECT_EQ(p.cuelist.sceneName(3), QStringLiteral("B"));
+
+    // Deleted: the steps close up, the playback steps back and what shows it is told.
+    struct StepsShown final : PlaybackSceneView {
+        int32_t changes = 0;
+        void sceneTaken() override { }
+        void sceneRecorded(bool) override { }
+        void stepsChanged() override { ++changes; }
+    } view;
+    p.sceneView = &view;
+    p.cuelist.setCurrentStep(2);
+    ASSERT_TRUE(playbackentry::deleteSceneAndStepBack(p));
+    EXPECT_EQ(p.cuelist.stepCount(), 3);
+    EXPECT_EQ(p.cuelist.sceneName(2), QStringLiteral("B"));
+    EXPECT_EQ(view.changes, 1);
+    EXPECT_EQ(p.cuelist.currentStep(), 1) << "stepped back";
+    playbackentry::clearSequence(p);
+    EXPECT_FALSE(playbackentry::deleteSceneAndStepBack(p));
+    EXPECT_EQ(view.changes, 1) << "nothing deleted, nothing shown";
+    p.sceneView = nullptr;
 }
 
 TEST_F(PlaybackEntryScenesTest, AProgrammedLevelAltersALoadedPlaybackAndLengthensItsCuelist)

@@ -11,7 +11,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <cmath>
 
 namespace quill::test {
@@ -163,6 +165,36 @@ TEST_F(PlaybackRecordingTest, RecordingWithoutAStepRecordsStepOneFromTheLiveLeve
     EXPECT_EQ(p.cuelist().stepCount(), 4);
     EXPECT_FALSE(d.sequenceCreated);
     EXPECT_FALSE(p.recordPlusLast);
+}
+
+TEST_F(PlaybackRecordingTest, TheWindowsRecAndRecPlusButtonsRecordTheOutputAndTheGridShowsIt)
+{
+    frmPlayBackControl &p = makePlayback(2, 1);
+    own(p, 1, 2);
+    setDeskTimes({"1.5", "2", "0", "0", "0", "0"});
+    p.show();
+    DeskState &d = desk();
+    d.dmxLevels[1] = 120;
+    d.dmxLevels[2] = 30;
+    p.cuelist().setCurrentStep(1);
+    p.recordPlusLast = false;
+
+    QTest::mouseClick(p.cmdRecordAndAddScene, Qt::LeftButton);
+    ASSERT_EQ(p.cuelist().stepCount(), 2);
+    EXPECT_EQ(p.cuelist().level(1, 2), 120);
+    EXPECT_EQ(p.cuelist().level(2, 2), 30);
+    EXPECT_TRUE(p.recordPlusLast);
+    ASSERT_EQ(p.msfgSequenceDetail->rowCount(), 3) << "the heading and both scenes";
+    EXPECT_EQ(p.msfgSequenceDetail->item(2, 1)->text(), QStringLiteral("[2] Scene 2"));
+    EXPECT_EQ(p.msfgSequenceDetail->item(2, 2)->text(), QStringLiteral("01.5"));
+
+    p.cuelist().setCurrentStep(1);
+    d.dmxLevels[1] = 60;
+    QTest::mouseClick(p.cmdRecordScene, Qt::LeftButton);
+    EXPECT_EQ(p.cuelist().level(1, 1), 60);
+    EXPECT_EQ(p.cuelist().level(1, 2), 120) << "Rec records over the step shown, adds none";
+    EXPECT_EQ(p.cuelist().stepCount(), 2);
+    EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 3);
 }
 
 TEST_F(PlaybackRecordingTest, RecordAndAddGrowsTheCuelistOnlyAtItsEnd)

@@ -99,7 +99,7 @@ TEST_F(PlaybackSceneClipboardTest, CopyOnOnePlaybackPastesLevelsAndTimesIntoAnot
     setLevels(source, 2, {{1, 100}, {2, 200}, {3, 55}});
     setTimes(source, 2, {1.5f, 2.5f, 0.5f, 0.25f, 3.0f});
     source.cuelist().setCurrentStep(2);
-    source.clkCopyScene_Click();
+    frmPlayBackManager::instance().copyscene(source.myPlaybackNumber);
 
     auto &manager = frmPlayBackManager::instance();
     EXPECT_EQ(manager.sceneMemoryBelongsToPlayBackNumber, 1);
@@ -115,7 +115,7 @@ TEST_F(PlaybackSceneClipboardTest, CopyOnOnePlaybackPastesLevelsAndTimesIntoAnot
     d.currentPlayback = 2;
     target.cuelist().setCurrentStep(1);
     setLevels(target, 1, {{3, 7}});
-    target.clkPasteScene_Click();
+    frmPlayBackManager::instance().pastescene(target.myPlaybackNumber);
 
     EXPECT_EQ(target.cuelist().level(1, 1), 100);
     EXPECT_EQ(target.cuelist().level(2, 1), 200);
@@ -135,7 +135,7 @@ TEST_F(PlaybackSceneClipboardTest, PasteBeforeAnyCopyTakesTheClipboardAsItIsAndZ
     setLevels(p, 1, {{1, 90}, {2, 80}});
     setTimes(p, 1, {4, 4, 4, 4, 4});
     p.cuelist().setCurrentStep(0); // a paste at step 0 goes into step 1
-    p.clkPasteScene_Click();
+    frmPlayBackManager::instance().pastescene(p.myPlaybackNumber);
     EXPECT_EQ(p.cuelist().level(1, 1), 0);
     EXPECT_EQ(p.cuelist().level(2, 1), 0);
     expectTimes(p, 1, {0, 0, 0, 0, 0});
@@ -151,7 +151,7 @@ TEST_F(PlaybackSceneClipboardTest, PastedLevelsStayInsideTheDmxRange)
     for (size_t i = 0; i < cases.size(); ++i)
         d.sceneClipboard[int32_t(i) + 1] = cases[i].first;
     p.cuelist().setCurrentStep(1);
-    p.clkPasteScene_Click();
+    frmPlayBackManager::instance().pastescene(p.myPlaybackNumber);
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(p.cuelist().level(int32_t(i) + 1, 1), cases[i].second) << "clipboard " << cases[i].first;
 }
@@ -167,7 +167,7 @@ TEST_F(PlaybackSceneClipboardTest, InsertAtStepThreeOfFiveMovesTheLaterStepsUpWh
     p.engine().takeLevel(13, 77.0f);
     p.cuelist().setCurrentStep(3);
 
-    p.insertscene(false, false);
+    frmPlayBackManager::instance().insertscene(p.myPlaybackNumber, false);
 
     EXPECT_EQ(p.cuelist().stepCount(), 6);
     for (int32_t s = 1; s <= 2; ++s)
@@ -193,7 +193,7 @@ TEST_F(PlaybackSceneClipboardTest, ABlackoutSceneDarkensIntensityAndColourAndKee
         p, 2, {{1, 200}, {10, 150}, {11, 128}, {12, 64}, {13, 33}, {14, 90}, {15, 91}, {16, 92}, {17, 5}});
     d.sceneClipboard[17] = 61; // an unpatched channel keeps what the clipboard held
 
-    p.insertscene(false, true);
+    frmPlayBackManager::instance().insertscene(p.myPlaybackNumber, true);
 
     struct Case {
         int32_t channel;
@@ -214,7 +214,7 @@ TEST_F(PlaybackSceneClipboardTest, AFullCuelistTakesNoInsertAndGrowsNothing)
     p.cuelist().setCurrentStep(3);
     const int32_t upper = p.cuelist().upperStep();
     const StepContent third = content(p, 3);
-    p.insertscene(false, false);
+    frmPlayBackManager::instance().insertscene(p.myPlaybackNumber, false);
     EXPECT_EQ(p.cuelist().stepCount(), seqfile::kMaxSteps);
     EXPECT_EQ(p.cuelist().upperStep(), upper);
     EXPECT_EQ(p.cuelist().upperStep(), upper);
@@ -230,7 +230,7 @@ TEST_F(PlaybackSceneClipboardTest, DeletingAMiddleStepMovesEveryFieldOfTheLaterS
         before.push_back(content(p, s));
     p.cuelist().setCurrentStep(2);
 
-    p.clkDeleteScene_Click();
+    frmPlayBackManager::instance().deleteScene(p.myPlaybackNumber);
 
     EXPECT_EQ(p.cuelist().stepCount(), 4);
     EXPECT_EQ(content(p, 1), before[1]);
@@ -270,9 +270,9 @@ TEST_F(PlaybackSceneClipboardTest, JumpTargetsFollowTheStepsTheyNameOverADeleteA
             p.cuelist().setNextScene(s, c.jumps[size_t(s)]);
         p.cuelist().setCurrentStep(c.at);
         if (c.insert)
-            p.insertscene(false, false);
+            frmPlayBackManager::instance().insertscene(p.myPlaybackNumber, false);
         else
-            p.clkDeleteScene_Click();
+            frmPlayBackManager::instance().deleteScene(p.myPlaybackNumber);
         std::vector<int32_t> got {0};
         for (int32_t s = 1; s <= p.cuelist().stepCount(); ++s)
             got.push_back(p.cuelist().nextScene(s));
@@ -288,7 +288,7 @@ TEST_F(PlaybackSceneClipboardTest, DeletingTheLastStepMovesNothing)
     for (int32_t s = 0; s <= 4; ++s)
         before.push_back(content(p, s));
     p.cuelist().setCurrentStep(5);
-    p.clkDeleteScene_Click();
+    frmPlayBackManager::instance().deleteScene(p.myPlaybackNumber);
     EXPECT_EQ(p.cuelist().stepCount(), 4);
     for (int32_t s = 1; s <= 4; ++s)
         EXPECT_EQ(content(p, s), before[size_t(s)]) << "step " << s;
@@ -302,7 +302,7 @@ TEST_F(PlaybackSceneClipboardTest, DeletingFromAnEmptyCuelistDoesNothing)
     p.cuelist().setStepCount(0);
     p.cuelist().setCurrentStep(0);
     p.cuelist().setCommand(1, QStringLiteral("0,,,"));
-    p.clkDeleteScene_Click();
+    frmPlayBackManager::instance().deleteScene(p.myPlaybackNumber);
     EXPECT_EQ(p.cuelist().stepCount(), 0);
     EXPECT_EQ(p.cuelist().currentStep(), 0);
     EXPECT_EQ(p.cuelist().command(1), QStringLiteral("0,,,"));

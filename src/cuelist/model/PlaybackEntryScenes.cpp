@@ -5,8 +5,11 @@
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/libParsePath.h"
+#include "cuelist/model/PlaybackEntryRecording.h"
 #include "cuelist/model/PlaybackLevels.h"
+#include "cuelist/model/PlaybackTransportOps.h"
 #include "cuelist/model/SequenceFile.h"
+#include "engine/model/OutputClock.h"
 #include "platform/model/DialogService.h"
 
 #include <algorithm>
@@ -264,6 +267,52 @@ bool deleteScene(Entry &p)
     }
     cuelist.setStepCount(cuelist.stepCount() - 1);
     cuelist.renumberJumpsAfterRemoving(cuelist.currentStep());
+    return true;
+}
+
+void takeSourceTimes(Entry &p, int32_t sourcePlayback, int32_t sourceStep)
+{
+    try {
+        playbacklevels::StepTimes times;
+        if (const Entry *source = playbackSet().withNumber(sourcePlayback))
+            times = playbacklevels::stepTimes(*source, sourceStep);
+        int32_t currentStep = 0;
+        playbacklevels::takeStepTimes(p, currentStep, times);
+    } catch (const std::exception &e) {
+        outputClock().reportToOperator(QStringLiteral("Error in returnFades: ") + describeError(e));
+    }
+}
+
+bool pasteScene(Entry &p, int32_t sourcePlayback, int32_t sourceStep)
+{
+    try {
+        pasteSceneLevels(p);
+        takeSourceTimes(p, sourcePlayback, sourceStep);
+        // One step back and forward again: the playback re-enters the pasted step and shows it.
+        p.cuelist.setCurrentStep(std::max(p.cuelist.currentStep() - 1, 0));
+        transport::stepForward(p);
+        return true;
+    } catch (const std::exception &e) {
+        outputClock().reportToOperator(QStringLiteral("Error Pasting Scene: ") + describeError(e));
+        return false;
+    }
+}
+
+bool insertAndPasteScene(Entry &p, bool blackoutScene, int32_t sourcePlayback, int32_t sourceStep)
+{
+    if (!insertScene(p, blackoutScene))
+        return false;
+    pasteScene(p, sourcePlayback, sourceStep);
+    return true;
+}
+
+bool deleteSceneAndStepBack(Entry &p)
+{
+    if (!deleteScene(p))
+        return false;
+    if (p.sceneView)
+        p.sceneView->stepsChanged();
+    transport::stepBack(p);
     return true;
 }
 

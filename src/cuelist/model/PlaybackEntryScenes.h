@@ -46,6 +46,22 @@ bool insertScene(PlaybackSet::Entry &playback, bool blackoutScene);
 // nothing changed, for an empty cuelist.
 bool deleteScene(PlaybackSet::Entry &playback);
 
+// The operations of the scene clipboard as the desk's Edit menu runs them on a playback,
+// shown or not. The clipboard's source is the playback and step it was copied from (0 for
+// none: the times then become 0).
+// The times of the source step go into the current step of the playback; an error is told.
+void takeSourceTimes(PlaybackSet::Entry &playback, int32_t sourcePlayback, int32_t sourceStep);
+// Paste: the clipboard's levels and the source's times into the current step, which the
+// playback then enters again (one step back and forward). False, told, when it fails.
+bool pasteScene(PlaybackSet::Entry &playback, int32_t sourcePlayback, int32_t sourceStep);
+// Insert Scene: a scene inserted at the current step (insertScene) and the clipboard pasted
+// into it. False with nothing changed when no scene can be inserted.
+bool insertAndPasteScene(
+    PlaybackSet::Entry &playback, bool blackoutScene, int32_t sourcePlayback, int32_t sourceStep);
+// Delete Scene: the current scene goes and the playback steps back; what shows its steps
+// shows them again. False with nothing changed for an empty cuelist.
+bool deleteSceneAndStepBack(PlaybackSet::Entry &playback);
+
 // Everything the playback held of its sequence goes: no steps, no file, no preset events,
 // blackout released, priority 5, neither live nor altered. A stand-alone channel keeps its
 // levels.

@@ -2,6 +2,7 @@
 
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
+#include "effects/audio/model/SoundToMatrixRunner.h"
 #include "engine/model/OutputClock.h"
 #include "palettes/model/clsPalettePreset.h"
 
@@ -17,6 +18,7 @@ namespace quill {
 struct SequenceFile;
 class PlaybackTransportView;
 class PlaybackLevelView;
+class PlaybackSceneView;
 
 // Every playback of the desk: its cuelist and its engine, one entry per playback, in the
 // order the playbacks were made (the registry's order). An entry is made and ended by the
@@ -104,6 +106,11 @@ public:
         // The fade error log's last line of this playback and how often it came again.
         QString lastFadeErrorLine;
         int32_t fadeErrorRepeats = 0;
+        // ---- recording and scenes ----
+        // What shows its scenes (PlaybackEntryRecording.h; its window), none without one.
+        PlaybackSceneView *sceneView = nullptr;
+        // Its sound-to-matrix effect (PlaybackEntryEffects.h), made on first use.
+        std::unique_ptr<clsSoundToMatrix> soundToMatrix;
     };
 
     PlaybackSet() = default;
