@@ -141,7 +141,7 @@ void frmPlayBackControl::showFadetimeOnMain()
         if (cuelist_.currentStep() < 0 || cuelist_.currentStep() > cuelist_.upperStep())
             return;
         // A command whose type has no name shows the same as no command.
-        const QString typeName = commandTypeName(cuelist_.currentStep());
+        const QString typeName = cuelist_.commandTypeName(cuelist_.currentStep());
         panel.cmdShowProperties->setText(typeName.isEmpty() ? QStringLiteral("Command") : typeName);
 
         const QString name = cuelist_.sceneName(cuelist_.currentStep()).trimmed();
@@ -232,13 +232,6 @@ void frmPlayBackControl::optMode_Click(int32_t)
     engine_.changeOption(&PlaybackOptions::autoAdvance, triggerIs(2) || triggerIs(0));
 }
 
-void frmPlayBackControl::msfgSequenceDetail_MouseDown()
-{
-    // Free selection of cells, before the grid's own click handling picks its cells.
-    msfgSequenceDetail->setSelectionBehavior(QAbstractItemView::SelectItems);
-    msfgSequenceDetail->setSelectionMode(QAbstractItemView::ContiguousSelection);
-}
-
 void frmPlayBackControl::vsliderFadeTime_Changed()
 {
     playbacklevels::setFadeTimeFader(entry(), vsliderFadeTime->Value());
@@ -247,36 +240,6 @@ void frmPlayBackControl::vsliderFadeTime_Changed()
 void frmPlayBackControl::setFadeTimeSlider(int32_t &bpm)
 {
     playbacklevels::takeTempo(entry(), bpm);
-}
-
-void frmPlayBackControl::txtSceneName_GotFocus()
-{
-    // Keys typed into the name must not reach the desk's key bindings.
-    KeyPreview = false;
-}
-
-void frmPlayBackControl::txtSceneName_LostFocus()
-{
-    KeyPreview = true;
-}
-
-void frmPlayBackControl::txtSceneName_KeyUp(int32_t keyCode)
-{
-    constexpr int32_t kEnter = 13;
-    if (keyCode != kEnter)
-        return;
-    const QString text = txtSceneName->text();
-    const int row = msfgSequenceDetail->currentRow();
-    const int column = msfgSequenceDetail->currentColumn();
-    if (row >= 0 && column >= 0) {
-        if (QTableWidgetItem *item = msfgSequenceDetail->item(row, column))
-            item->setText(text);
-        else
-            msfgSequenceDetail->setItem(row, column, new QTableWidgetItem(text));
-    }
-    if (cuelist_.currentStep() >= 0 && cuelist_.currentStep() <= cuelist_.upperStep())
-        cuelist_.setSceneName(cuelist_.currentStep(), text);
-    txtSceneName->hide();
 }
 
 void frmPlayBackControl::VScroll1_Change()

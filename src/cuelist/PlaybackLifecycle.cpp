@@ -1,5 +1,7 @@
 #include "cuelist/frmPlayBackControl.h"
 
+#include "cuelist/PlaybackGridPane.h"
+
 #include "desk/DeskKeyDispatch.h"
 #include "effects/SoundToLight.h"
 #include "masters/Submaster.h"
@@ -129,8 +131,7 @@ void frmPlayBackControl::placeGridAndFrame(int rightWidth, int height)
 {
     const int frameTop = std::max(kGridTop + kSmallestGrid + kGap, height - kBottomMargin - kFrameHeight);
     const int gridHeight = frameTop - kGap - kGridTop;
-    msfgSequenceDetail->setGeometry(
-        px(kGridLeft), px(kGridTop), px(rightWidth - (kGridLeft - kFrameLeft)), px(gridHeight));
+    grid->place(kGridLeft, kGridTop, rightWidth - (kGridLeft - kFrameLeft), gridHeight);
     frmShorstcuts->setGeometry(px(kFrameLeft), px(frameTop), px(rightWidth), px(kFrameHeight));
     shortcutScroller().initializeMe(frmShorstcuts, VScroll1, HScroll1, false, 0);
     const int frameWidth = twips::fromPixels(frmShorstcuts->width());
@@ -192,7 +193,7 @@ bool frmPlayBackControl::eventFilter(QObject *watched, QEvent *event)
         // Taken before the box's Enter hides it and hands the focus (and the keys) back.
         const bool preview = KeyPreview;
         if (watched == txtSceneName && event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
-            txtSceneName_KeyUp(code);
+            grid->txtSceneName_KeyUp(code);
         if (!preview)
             break;
         if (event->type() == QEvent::KeyPress)
@@ -204,7 +205,7 @@ bool frmPlayBackControl::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == msfgSequenceDetail->viewport())
-            msfgSequenceDetail_MouseDown();
+            grid->msfgSequenceDetail_MouseDown();
         else if (watched == cmbBeatSync && mouse->button() == Qt::RightButton)
             cmbBeatSync_MouseDown(2);
         break;
@@ -228,11 +229,11 @@ bool frmPlayBackControl::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusIn:
         if (watched == txtSceneName)
-            txtSceneName_GotFocus();
+            grid->txtSceneName_GotFocus();
         break;
     case QEvent::FocusOut:
         if (watched == txtSceneName)
-            txtSceneName_LostFocus();
+            grid->txtSceneName_LostFocus();
         break;
     default:
         break;

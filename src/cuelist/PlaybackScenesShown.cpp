@@ -1,5 +1,6 @@
 #include "cuelist/PlaybackScenesShown.h"
 
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/frmPlayBackControl.h"
 
 namespace quill {
@@ -14,12 +15,12 @@ void PlaybackScenesShown::sceneRecorded(bool added)
     if (added && window_.cuelist().stepCount() < 2 && !window_.Visible())
         window_.show();
     // The grid shows the scene just made or written over.
-    window_.displaySequenceData();
+    window_.grid->displaySequenceData();
 }
 
 void PlaybackScenesShown::stepsChanged()
 {
-    window_.displaySequenceData();
+    window_.grid->displaySequenceData();
 }
 
 } // namespace quill

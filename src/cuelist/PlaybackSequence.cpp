@@ -1,5 +1,7 @@
 #include "cuelist/frmPlayBackControl.h"
 
+#include "cuelist/PlaybackGridPane.h"
+
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -56,8 +58,7 @@ void frmPlayBackControl::motionfadeTaken(bool useMotionfade)
 void frmPlayBackControl::clearLoadedSequence()
 {
     playbackentry::clearSequence(entry());
-    msfgSequenceDetail->clearContents();
-    msfgSequenceDetail->setRowCount(2);
+    grid->clear();
 
     // The desk's current playback takes the panel's fade time. With none current nothing
     // does: for playback 0 the desk would put the time on every playback and switch off

@@ -1,5 +1,7 @@
 #include "cuelist/frmPlayBackControl.h"
 
+#include "cuelist/PlaybackGridPane.h"
+
 #include "core/DeskError.h"
 #include "core/DeskState.h"
 #include "core/DeskTables.h"
@@ -75,7 +77,7 @@ void frmPlayBackControl::loadSequence()
     if (!readSequenceIntoCuelist(*chosen, 0))
         return;
     setWindowTitle(baseNameOf(*chosen));
-    displaySequenceData();
+    grid->displaySequenceData();
 
     QWidget *submasters = &Submaster::instance();
     Formontop::setFormOnTop(submasters, Formontop::kNotTopmost);

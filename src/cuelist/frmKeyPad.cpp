@@ -1,5 +1,7 @@
 #include "cuelist/frmKeyPad.h"
 
+#include "cuelist/PlaybackGridPane.h"
+
 #include "core/BasicNumbers.h"
 #include "core/DeskError.h"
 #include "core/DeskState.h"
@@ -239,8 +241,8 @@ void frmKeyPad::cmdEnter_Click()
                     else
                         grid->setItem(row, theTxtIndex, new QTableWidgetItem(text));
                 }
-                w->updateTimingValues(grid->currentColumn());
-                w->updateValuesForRow(1);
+                w->grid->updateTimingValues(grid->currentColumn());
+                w->grid->updateValuesForRow(1);
             }
         } else if (textBoxName == QLatin1String("crossFade")) {
             frmPageSubmasters::instance().updateCrossFadeTime(theTxtIndex, static_cast<float>(*value));

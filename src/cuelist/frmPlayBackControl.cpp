@@ -1,5 +1,6 @@
 #include "cuelist/frmPlayBackControl.h"
 
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/PlaybackLevelDisplay.h"
 
 #include "core/DeskState.h"
@@ -169,11 +170,9 @@ void frmPlayBackControl::createControls()
     cmdBlackOut->setObjectName(QStringLiteral("cmdBlackOut"));
     cmdBlackOut->setToolTip(QStringLiteral("Black Out all Fixtures controlled By This Playback"));
 
-    txtSceneName = new QLineEdit(body);
-    txtSceneName->setObjectName(QStringLiteral("txtSceneName"));
-    txtSceneName->hide();
-    msfgSequenceDetail = new QTableWidget(body);
-    msfgSequenceDetail->setObjectName(QStringLiteral("msfgSequenceDetail"));
+    grid = new PlaybackGridPane(*this, body);
+    txtSceneName = grid->txtSceneName;
+    msfgSequenceDetail = grid->msfgSequenceDetail;
     frmShorstcuts = new QFrame(body);
     frmShorstcuts->setObjectName(QStringLiteral("frmShorstcuts"));
     VScroll1 = new QScrollBar(Qt::Vertical, frmShorstcuts);
@@ -233,7 +232,6 @@ void frmPlayBackControl::createControls()
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { VScroll1_Change(); });
     createMenus();
     createShortcutTemplate();
-    connect(msfgSequenceDetail, &QTableWidget::cellClicked, this, [this] { msfgSequenceDetail_Click(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
     layOutControls();
     watchForDeskEvents(this);
@@ -350,18 +348,6 @@ void frmPlayBackControl::layOutControls()
         w->setFont(f);
     }
 
-    // The grid's row 0 is its heading and column 0 numbers the steps, as the desk's grid
-    // always had them: the table's own headers would only repeat them.
-    msfgSequenceDetail->horizontalHeader()->hide();
-    msfgSequenceDetail->verticalHeader()->hide();
-    msfgSequenceDetail->verticalHeader()->setDefaultSectionSize(twips::toPixelsRounded(285));
-    msfgSequenceDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The columns keep the desk's widths in twips; a small font lets their headings fit.
-    QFont gridFont(QStringLiteral("Arial"));
-    gridFont.setPointSizeF(7);
-    msfgSequenceDetail->setFont(gridFont);
-    msfgSequenceDetail->setTextElideMode(Qt::ElideNone);
-    msfgSequenceDetail->setWordWrap(true);
     // The horizontal bar lies along the frame's bottom edge, out of sight, and is disabled
     // as designed: the frame scrolls up and down only.
     HScroll1->setEnabled(false);
@@ -441,11 +427,6 @@ clsScrolling &frmPlayBackControl::shortcutScroller()
 void frmPlayBackControl::reDimForStepCount(int32_t, int32_t &n)
 {
     playbackentry::sizeForSteps(entry(), n);
-}
-
-QString frmPlayBackControl::commandTypeName(int32_t step) const
-{
-    return cuelist_.commandTypeName(step);
 }
 
 void frmPlayBackControl::showEvent(QShowEvent *event)

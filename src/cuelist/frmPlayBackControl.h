@@ -35,6 +35,7 @@ class QTableWidget;
 namespace quill {
 
 class ButtonPlus;
+class PlaybackGridPane;
 class Slider;
 class clsBpmTimer;
 class clsScrolling;
@@ -118,8 +119,6 @@ public:
     // Sizes every table for n steps (n comes back increased by 5); Count is not used.
     // An empty cuelist then records the current output as its first scene.
     void reDimForStepCount(int32_t Count, int32_t &n);
-    // The type name of the step's command for the grid and the panel; empty for none.
-    QString commandTypeName(int32_t step) const;
 
     // =====================================================================================
     // Engine: tick and per-channel fades
@@ -158,7 +157,6 @@ public:
     void pbFadeIn_DragStart();
     void pbFadeOut_DragStart();
     void optMode_Click(int32_t index);
-    void msfgSequenceDetail_MouseDown();
 
     // =====================================================================================
     // Fade from current and fade out
@@ -193,9 +191,6 @@ public:
     // Scroll and ValueChanged of vsliderFadeTime.
     void vsliderFadeTime_Changed();
     void setFadeTimeSlider(int32_t &bpm);
-    void txtSceneName_GotFocus();
-    void txtSceneName_LostFocus();
-    void txtSceneName_KeyUp(int32_t keyCode);
     void VScroll1_Change();
     bool &applyBpmFadeTime = entry_->applyBpmFadeTime;
 
@@ -385,10 +380,6 @@ public:
     clsScrolling &shortcutScroller();
 
     // BEGIN cuelist operations used by the main window
-    // Refills the sequence grid from the cuelist.
-    void displaySequenceData();
-    // The grid's click on its selected cell (column 8 opens the step-command editor).
-    void msfgSequenceDetail_Click();
     // The window's remote menu at the mouse.
     void showMenu();
     // END cuelist operations used by the main window
@@ -446,16 +437,6 @@ public:
     void cmdShortcut_MouseUp(int32_t index, Qt::MouseButton button);
     // END menu and shortcut members
 
-    // BEGIN grid members
-    // A keypad edit of the grid into the current step's tables: one column (2 fade up,
-    // 3 fade down, 4 delay up, 5 delay down, 6 next scene, 7 follow; others change
-    // nothing), or the whole row of the current step (the argument is not used: only the
-    // current step's row is carried over; an edit in another row is only text until the
-    // grid is refilled).
-    void updateTimingValues(int32_t column);
-    void updateValuesForRow(int32_t row);
-    // END grid members
-
     // BEGIN window event members
     // The window's own events. A click on its background (either button) pops up clkMenu
     // at the mouse; keys reach the desk's key bindings once per press, before the control
@@ -493,6 +474,9 @@ public:
     QPushButton *cmdRecordScene = nullptr;
     QPushButton *cmdRecordAndAddScene = nullptr;
     ButtonPlus *cmdBlackOut = nullptr;
+    // The cuelist grid and its scene-name box (PlaybackGridPane.h); the two controls are
+    // also reached here by their names.
+    PlaybackGridPane *grid = nullptr;
     QLineEdit *txtSceneName = nullptr;
     QTableWidget *msfgSequenceDetail = nullptr;
     QFrame *frmShorstcuts = nullptr; // "Playback Shortcuts"

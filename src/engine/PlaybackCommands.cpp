@@ -12,6 +12,7 @@
 #include "core/DeskTables.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/model/PlaybackEntryClaims.h"
 #include "cuelist/model/PlaybackEntryEffects.h"
 #include "cuelist/model/PlaybackEntryRecording.h"
@@ -475,12 +476,7 @@ void frmPlayBackManager::adjustPlayBackValuesInRealTime(int32_t n, int32_t chann
 
 void frmPlayBackManager::ShowEditCommandDialog(int32_t n)
 {
-    forEvery(*this, n, [](frmPlayBackControl &w) {
-        QTableWidget *grid = w.msfgSequenceDetail;
-        const int row = grid->currentRow() >= 0 ? grid->currentRow() : std::min(1, grid->rowCount() - 1);
-        grid->setCurrentCell(row, 8);
-        w.msfgSequenceDetail_Click();
-    });
+    forEvery(*this, n, [](frmPlayBackControl &w) { w.grid->editStepCommand(); });
 }
 
 // ---- fades, fade times and cross-fades ----
@@ -763,7 +759,7 @@ void frmPlayBackManager::updateDisplayData(int16_t n)
     scanRegistry(*this, [&](frmPlayBackControl &w) {
         if (w.myPlaybackNumber != n || !w.Visible())
             return true;
-        w.displaySequenceData();
+        w.grid->displaySequenceData();
         return false;
     });
 }

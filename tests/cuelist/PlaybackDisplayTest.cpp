@@ -1,4 +1,5 @@
 #include "core/DeskState.h"
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/clsBpmTimer.h"
 #include "desk/frmSequenceShortcuts.h"
@@ -229,7 +230,7 @@ TEST_F(PlaybackDisplayTest, GridMouseDownSelectsCellsFreely)
     frmPlayBackControl &p = current(1, 4);
     p.msfgSequenceDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
     p.msfgSequenceDetail->setSelectionMode(QAbstractItemView::SingleSelection);
-    p.msfgSequenceDetail_MouseDown();
+    p.grid->msfgSequenceDetail_MouseDown();
     EXPECT_EQ(p.msfgSequenceDetail->selectionBehavior(), QAbstractItemView::SelectItems);
     EXPECT_EQ(p.msfgSequenceDetail->selectionMode(), QAbstractItemView::ContiguousSelection);
 }
@@ -578,11 +579,11 @@ TEST_F(PlaybackDisplayTest, EnterNamesTheCurrentStepWhicheverRowShowsTheBox)
     p.txtSceneName->setText(QStringLiteral("Finale"));
     p.txtSceneName->show();
 
-    p.txtSceneName_KeyUp(65);
+    p.grid->txtSceneName_KeyUp(65);
     EXPECT_TRUE(p.cuelist().sceneName(3).isEmpty());
     EXPECT_FALSE(p.txtSceneName->isHidden());
 
-    p.txtSceneName_KeyUp(13);
+    p.grid->txtSceneName_KeyUp(13);
     EXPECT_EQ(p.cuelist().sceneName(3), QStringLiteral("Finale"));
     ASSERT_NE(p.msfgSequenceDetail->item(5, 2), nullptr);
     EXPECT_EQ(p.msfgSequenceDetail->item(5, 2)->text(), QStringLiteral("Finale"));
@@ -594,16 +595,16 @@ TEST_F(PlaybackDisplayTest, EnterOnAGridWithoutCurrentCellStillNamesTheStep)
     frmPlayBackControl &p = current(1, 6);
     p.cuelist().setCurrentStep(2);
     p.txtSceneName->setText(QStringLiteral("Intro"));
-    p.txtSceneName_KeyUp(13);
+    p.grid->txtSceneName_KeyUp(13);
     EXPECT_EQ(p.cuelist().sceneName(2), QStringLiteral("Intro"));
 }
 
 TEST_F(PlaybackDisplayTest, DeskKeysAreNotPreviewedWhileTheNameBoxHasTheFocus)
 {
     frmPlayBackControl &p = current(1, 4);
-    p.txtSceneName_GotFocus();
+    p.grid->txtSceneName_GotFocus();
     EXPECT_FALSE(p.KeyPreview);
-    p.txtSceneName_LostFocus();
+    p.grid->txtSceneName_LostFocus();
     EXPECT_TRUE(p.KeyPreview);
 }
 

@@ -2,6 +2,7 @@
 // of a main playback, how its rows follow the cuelist and keep the selection, the clicks
 // that open the keypad and the name box, and carrying an edited grid row into the step.
 #include "core/DeskState.h"
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/frmCommandViewer.h"
 #include "cuelist/frmKeyPad.h"
 #include "cuelist/frmPlayBackControl.h"
@@ -55,7 +56,7 @@ protected:
 TEST_F(PlaybackGridTest, ShowsEveryStepWithItsNameTimesNextSceneAndCommand)
 {
     frmPlayBackControl &p = smallCuelist();
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
 
     QTableWidget *grid = p.msfgSequenceDetail;
     ASSERT_EQ(grid->columnCount(), 9);
@@ -93,12 +94,12 @@ TEST_F(PlaybackGridTest, AMainPlaybackOnTheSliderShowsTheSliderTimesAndNoDelays)
     p.cuelist().setCommand(2, QStringLiteral("1,3,,"));
 
     p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, false);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     EXPECT_EQ(
         row(p, 2), (std::vector<QString> {"2", "2", "02.5", "00.75", "0", "0", "1", "0", "Start Sequence"}));
 
     p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, true);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     EXPECT_EQ(row(p, 2),
         (std::vector<QString> {"2", "2", "04.0", "05.0", "01.0", "02.0", "1", "03.0", "Start Sequence"}));
 }
@@ -106,15 +107,15 @@ TEST_F(PlaybackGridTest, AMainPlaybackOnTheSliderShowsTheSliderTimesAndNoDelays)
 TEST_F(PlaybackGridTest, RowsFollowAShrinkingCuelistButAnEmptyOneLeavesThem)
 {
     frmPlayBackControl &p = makePlayback(12, 10);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 11);
 
     p.cuelist().setStepCount(4);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 5);
 
     p.cuelist().setStepCount(0);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), 5) << "the rows of the earlier cuelist stay";
     EXPECT_EQ(cell(p, 4, 0), QStringLiteral("4"));
 }
@@ -122,18 +123,18 @@ TEST_F(PlaybackGridTest, RowsFollowAShrinkingCuelistButAnEmptyOneLeavesThem)
 TEST_F(PlaybackGridTest, TheSelectedRowComesBackUnlessItIsTheLast)
 {
     frmPlayBackControl &p = makePlayback(12, 5);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     QTableWidget *grid = p.msfgSequenceDetail;
 
     grid->setCurrentCell(2, 4);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     EXPECT_EQ(grid->currentRow(), 2);
     EXPECT_EQ(grid->currentColumn(), 0);
     for (int c = 0; c < 9; ++c)
         EXPECT_TRUE(grid->item(2, c)->isSelected()) << "column " << c;
 
     grid->setCurrentCell(5, 4);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     EXPECT_EQ(grid->currentColumn(), 4) << "the last row is not selected again";
     EXPECT_FALSE(grid->item(5, 0)->isSelected());
     EXPECT_FALSE(grid->item(5, 8)->isSelected());
@@ -145,7 +146,7 @@ TEST_F(PlaybackGridTest, AStepBeyondTheTablesEndsTheRefillWithAMessage)
     const int upper = p.cuelist().upperStep();
     p.cuelist().setStepCount(upper + 3);
     dialogs().ok();
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     EXPECT_EQ(dialogs().messages(),
         (std::vector<QString> {QStringLiteral("Error displaying Sequence Data Subscript out of range")}));
     EXPECT_EQ(p.msfgSequenceDetail->rowCount(), upper + 1) << "the rows written so far stay";
@@ -155,7 +156,7 @@ TEST_F(PlaybackGridTest, AStepBeyondTheTablesEndsTheRefillWithAMessage)
 TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
 {
     frmPlayBackControl &p = smallCuelist();
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     QTableWidget *grid = p.msfgSequenceDetail;
 
     for (int column = 2; column <= 7; ++column) {
@@ -164,7 +165,7 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
         p.txtSceneName->show();
         p.engine().gridStepTaken();
         grid->setCurrentCell(1, column);
-        p.msfgSequenceDetail_Click();
+        p.grid->msfgSequenceDetail_Click();
         frmKeyPad &keypad = frmKeyPad::instance();
         EXPECT_TRUE(keypad.isVisible());
         EXPECT_EQ(keypad.textBoxName, QStringLiteral("theGrid"));
@@ -176,7 +177,7 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
     frmKeyPad::instance().hide();
     p.engine().gridStepTaken();
     grid->setCurrentCell(3, 1);
-    p.msfgSequenceDetail_Click();
+    p.grid->msfgSequenceDetail_Click();
     EXPECT_FALSE(p.txtSceneName->isHidden());
     EXPECT_EQ(p.txtSceneName->text(), QStringLiteral("[3] Intro  "));
     EXPECT_EQ(p.txtSceneName->width(), grid->columnWidth(1));
@@ -188,11 +189,11 @@ TEST_F(PlaybackGridTest, ClicksOpenTheKeypadForTimesAndTheNameBoxForNames)
 TEST_F(PlaybackGridTest, AClickOnTheCommandColumnOpensTheCommandEditorOnTop)
 {
     frmPlayBackControl &p = smallCuelist();
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     desk().currentPlayback = p.myPlaybackNumber;
     p.cuelist().setCurrentStep(1);
     p.msfgSequenceDetail->setCurrentCell(1, 8);
-    p.msfgSequenceDetail_Click();
+    p.grid->msfgSequenceDetail_Click();
     frmCommandViewer &editor = frmCommandViewer::instance();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(editor.cmboCommandType->currentText(), QStringLiteral("Go to Step"))
@@ -203,7 +204,7 @@ TEST_F(PlaybackGridTest, AClickOnTheCommandColumnOpensTheCommandEditorOnTop)
 TEST_F(PlaybackGridTest, ClicksBelowTheLastStepOrOnOtherColumnsOnlyMarkTheGridStep)
 {
     frmPlayBackControl &p = smallCuelist();
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     QTableWidget *grid = p.msfgSequenceDetail;
     grid->setRowCount(6);
 
@@ -214,7 +215,7 @@ TEST_F(PlaybackGridTest, ClicksBelowTheLastStepOrOnOtherColumnsOnlyMarkTheGridSt
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
         p.engine().gridStepTaken();
         grid->setCurrentCell(c.row, c.column);
-        p.msfgSequenceDetail_Click();
+        p.grid->msfgSequenceDetail_Click();
         EXPECT_TRUE(p.engine().gridStepPending());
         EXPECT_FALSE(frmKeyPad::instance().isVisible());
         EXPECT_TRUE(p.txtSceneName->isHidden());
@@ -245,7 +246,7 @@ TEST_F(PlaybackGridTest, AnEditedCellGoesIntoTheTableOfItsColumnOnly)
     p.cuelist().setCurrentStep(2);
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << " text " << c.text);
-        p.displaySequenceData();
+        p.grid->displaySequenceData();
         p.cuelist().setFadeUpTime(2, 1);
         p.cuelist().setFadeDownTime(2, 2);
         p.cuelist().setDelayUpTime(2, 3);
@@ -254,7 +255,7 @@ TEST_F(PlaybackGridTest, AnEditedCellGoesIntoTheTableOfItsColumnOnly)
         p.cuelist().setNextScene(2, 6);
         setCell(p, 2, c.column, QString::fromLatin1(c.text));
         setCell(p, 3, c.column, QStringLiteral("9"));
-        p.updateTimingValues(c.column);
+        p.grid->updateTimingValues(c.column);
         EXPECT_EQ(p.cuelist().fadeUpTime(2), c.fadeUp);
         EXPECT_EQ(p.cuelist().fadeDownTime(2), c.fadeDown);
         EXPECT_EQ(p.cuelist().delayUpTime(2), c.delayUp);
@@ -269,14 +270,14 @@ TEST_F(PlaybackGridTest, AnEditedCellGoesIntoTheTableOfItsColumnOnly)
 TEST_F(PlaybackGridTest, TheCurrentStepsRowGoesIntoItsTablesWhateverRowIsNamed)
 {
     frmPlayBackControl &p = makePlayback(12, 3);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     p.cuelist().setCurrentStep(3);
     const char *const texts[] = {"", "", "1.5", "2.25", "3", "4", "2", "6.5"};
     for (int c = 2; c <= 7; ++c) {
         setCell(p, 3, c, QString::fromLatin1(texts[c]));
         setCell(p, 1, c, QStringLiteral("9"));
     }
-    p.updateValuesForRow(1);
+    p.grid->updateValuesForRow(1);
     EXPECT_EQ(p.cuelist().fadeUpTime(3), 1.5f);
     EXPECT_EQ(p.cuelist().storedFadeUpTime(3), 1.5f);
     EXPECT_EQ(p.cuelist().fadeDownTime(3), 2.25f);
@@ -292,13 +293,13 @@ TEST_F(PlaybackGridTest, TheCurrentStepsRowGoesIntoItsTablesWhateverRowIsNamed)
 TEST_F(PlaybackGridTest, WithoutACurrentStepTheHeadingIsNotReadIntoStepZero)
 {
     frmPlayBackControl &p = makePlayback(12, 3);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     p.cuelist().setCurrentStep(0);
     p.cuelist().setStoredFadeUpTime(0, 2.0f);
     p.cuelist().setFadeUpTime(0, 2.0f);
     p.cuelist().setFollowTime(0, 1.0f);
-    p.updateTimingValues(2);
-    p.updateValuesForRow(1);
+    p.grid->updateTimingValues(2);
+    p.grid->updateValuesForRow(1);
     EXPECT_EQ(p.cuelist().fadeUpTime(0), 2.0f);
     EXPECT_EQ(p.cuelist().storedFadeUpTime(0), 2.0f);
     EXPECT_EQ(p.cuelist().followTime(0), 1.0f);

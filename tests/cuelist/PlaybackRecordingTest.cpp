@@ -2,6 +2,7 @@
 // the live levels into the current step or a new one, the panel's times, programming and
 // reading single values with their range checks, and emptying the cuelist.
 #include "core/DeskState.h"
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
@@ -126,10 +127,10 @@ TEST_F(PlaybackRecordingTest, TheCommandTypeNameComesFromTheFirstField)
     for (const auto &[command, name] : cases) {
         SCOPED_TRACE(command);
         p.cuelist().setCommand(1, QString::fromLatin1(command));
-        EXPECT_EQ(p.commandTypeName(1), QString::fromLatin1(name));
+        EXPECT_EQ(p.grid->commandTypeName(1), QString::fromLatin1(name));
     }
-    EXPECT_EQ(p.commandTypeName(-1), QString());
-    EXPECT_EQ(p.commandTypeName(p.cuelist().upperStep() + 1), QString());
+    EXPECT_EQ(p.grid->commandTypeName(-1), QString());
+    EXPECT_EQ(p.grid->commandTypeName(p.cuelist().upperStep() + 1), QString());
 }
 
 TEST_F(PlaybackRecordingTest, RecordingWithoutAStepRecordsStepOneFromTheLiveLevels)

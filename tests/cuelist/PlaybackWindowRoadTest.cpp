@@ -4,6 +4,7 @@
 // tap button's right button, the keys passed to the desk once, and the layout at the two
 // screen sizes the desk is used on.
 #include "core/DeskState.h"
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "cuelist/model/SequenceFile.h"
 #include "desk/DeskKeyDispatch.h"
@@ -132,7 +133,7 @@ protected:
         QString error;
         EXPECT_TRUE(writeSequenceFile(path, twoSteps(), &error)) << error.toStdString();
         playback().loadSeqenceIntoMemory(path, 0);
-        playback().displaySequenceData();
+        playback().grid->displaySequenceData();
         // With a show open the group submaster window has become the active one by now;
         // the operator goes on at the playback window.
         QApplication::setActiveWindow(&frmPlayBackManager::instance());

@@ -3,6 +3,7 @@
 // parameter one, and opening from the grid at the mouse.
 #include "cuelist/frmCommandViewer.h"
 #include "core/DeskState.h"
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
@@ -124,7 +125,7 @@ TEST_F(frmCommandViewerTest, ChoosingLevelMeterStoresTypeSixteen)
     w.txtNotes->setPlainText(QStringLiteral("65280"));
     w.cmdSave_Click();
     EXPECT_EQ(stored(), QStringLiteral("16,Matrix B,255,65280"));
-    EXPECT_EQ(playback_->commandTypeName(2), QStringLiteral("Level Meter"));
+    EXPECT_EQ(playback_->grid->commandTypeName(2), QStringLiteral("Level Meter"));
 }
 
 TEST_F(frmCommandViewerTest, AStepWithoutACommandOpensAsNoneAndSavesNoCommand)
@@ -136,7 +137,7 @@ TEST_F(frmCommandViewerTest, AStepWithoutACommandOpensAsNoneAndSavesNoCommand)
     EXPECT_TRUE(w.txtNotes->toPlainText().isEmpty());
     w.cmdSave_Click();
     EXPECT_TRUE(stored().isEmpty()) << "not a stop command for the playback itself";
-    EXPECT_TRUE(playback_->commandTypeName(2).isEmpty());
+    EXPECT_TRUE(playback_->grid->commandTypeName(2).isEmpty());
 }
 
 TEST_F(frmCommandViewerTest, ChoosingNoneEmptiesTheParametersKeepsTheLabelsAndRemovesTheCommand)

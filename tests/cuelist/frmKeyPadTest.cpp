@@ -3,6 +3,7 @@
 // time boxes and the current playback's steps, a playback's grid, a group's crossfade).
 #include "cuelist/frmKeyPad.h"
 #include "core/DeskState.h"
+#include "cuelist/PlaybackGridPane.h"
 #include "cuelist/frmPlayBackControl.h"
 #include "desk/frmPageSubmasters.h"
 #include "programming/Main.h"
@@ -225,15 +226,15 @@ TEST_F(frmKeyPadTest, AGridValueGoesIntoTheSelectedCellAndTheCurrentStep)
 {
     frmPlayBackControl &p = makePlayback(12, 3);
     desk().currentPlayback = 12;
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     p.cuelist().setCurrentStep(2);
     p.cuelist().setFadeUpTime(2, 1.5f);
     p.cuelist().setStoredFadeUpTime(2, 1.5f);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     QTableWidget *grid = p.msfgSequenceDetail;
 
     grid->setCurrentCell(2, 4);
-    p.msfgSequenceDetail_Click();
+    p.grid->msfgSequenceDetail_Click();
     frmKeyPad &keypad = frmKeyPad::instance();
     ASSERT_TRUE(keypad.isVisible());
     type(keypad, QStringLiteral("2.25"));
@@ -246,12 +247,12 @@ TEST_F(frmKeyPadTest, AGridValueGoesIntoTheSelectedCellAndTheCurrentStep)
 
     // A cell of another step is only text until the grid is filled again.
     grid->setCurrentCell(3, 5);
-    p.msfgSequenceDetail_Click();
+    p.grid->msfgSequenceDetail_Click();
     type(keypad, QStringLiteral("4"));
     keypad.cmdEnter->click();
     EXPECT_EQ(grid->item(3, 5)->text(), QStringLiteral("4"));
     EXPECT_EQ(p.cuelist().delayDownTime(3), 0.0f);
-    p.displaySequenceData();
+    p.grid->displaySequenceData();
     EXPECT_EQ(grid->item(3, 5)->text(), QStringLiteral("00.0"));
 }
 
