@@ -5,6 +5,7 @@
 #include "core/DeskState.h"
 #include "core/PathHelper.h"
 #include "core/libParsePath.h"
+#include "cuelist/DeskPlaybackVerbs.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "effects/SoundToLight.h"
@@ -218,17 +219,7 @@ void frmPlayBackControl::sequenceFadeTimeTaken(bool useSequenceFadeTime)
 
 void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)
 {
-    setTriggerType(triggerNumber);
-    if (triggerNumber == 2 && engine_.useSequenceFadeTime()) {
-        setUseSequenceFadetime(false);
-        int32_t bpm = basic::clng(BeatDetect::instance().getBpm());
-        setFadeTimeSlider(bpm);
-        applyBpmFadeTime = true;
-    } else {
-        setUseSequenceFadetime(true);
-    }
-    if (save)
-        SaveUseSequenceFadetimeShort();
+    setDeskChaseMode(entry(), triggerNumber, save);
 }
 
 // ---- fade-time slider forwarders ----
@@ -250,10 +241,7 @@ void frmPlayBackControl::decreaseFadeTimeSliderValue()
 
 void frmPlayBackControl::recieveTheBeat(bool fromMain)
 {
-    if (fromMain || triggerIs(2)) {
-        cmbBeatSync_Click();
-        showFadetimeOnMain();
-    }
+    playbacklevels::takeBeat(entry(), fromMain);
 }
 
 // ---- step times, names and commands ----

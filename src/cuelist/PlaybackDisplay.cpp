@@ -2,7 +2,6 @@
 
 #include "core/BasicNumbers.h"
 #include "core/DeskState.h"
-#include "cuelist/model/clsBpmTimer.h"
 #include "desk/frmSequenceShortcuts.h"
 #include "engine/frmPlayBackManager.h"
 #include "masters/frmTop.h"
@@ -31,9 +30,6 @@
 namespace quill {
 
 namespace {
-
-// The slider's longest fade (3 s) as a slider value.
-constexpr int32_t kFadeTimeSliderLongest = 5000;
 
 bool isCurrentPlayback(const frmPlayBackControl &p)
 {
@@ -288,21 +284,7 @@ void frmPlayBackControl::VScroll1_Change()
 
 void frmPlayBackControl::cmbBeatSync_Click()
 {
-    clsBpmTimer &timer = bpmTimer();
-    timer.beatPressed();
-    const int32_t bpm = timer.myBpm();
-    lblBPM->setText(QString::number(bpm));
-    // No tempo (a reset to a beat detector's 0 with no interval measured since): nothing
-    // to divide by, so the tap leaves the slider and the times as they are.
-    if (bpm <= 0)
-        return;
-    const double v = basic::roundHalfEven(5000.0 / 3.0 * (60.0 / bpm));
-    vsliderFadeTime->setValueTo(
-        static_cast<int32_t>(std::min(v, static_cast<double>(kFadeTimeSliderLongest))));
-    if (engine_.useSequenceFadeTime() && engine_.timerStatus() == -1)
-        setUseSequenceFadetime(false);
-    // Lengths and increments follow the new fade time.
-    calculateStepFadeValues();
+    playbacklevels::tapTempo(entry());
 }
 
 void frmPlayBackControl::cmbBeatSync_MouseDown(int32_t button)

@@ -1,7 +1,6 @@
 #include "cuelist/PlaybackLevelDisplay.h"
 
 #include "core/DeskState.h"
-#include "cuelist/model/clsBpmTimer.h"
 #include "platform/Slider.h"
 #include "programming/Main.h"
 
@@ -38,9 +37,9 @@ void frmPlayBackControl::LevelDisplay::fadeTimeTaken(const FadeTimeTaken &taken)
     w_.updateProgressBars();
 }
 
-void frmPlayBackControl::LevelDisplay::tempoTaken(int32_t bpm)
+void frmPlayBackControl::LevelDisplay::tempoTapped(int32_t bpm)
 {
-    w_.bpmTimer().resetBPM(static_cast<float>(bpm));
+    w_.lblBPM->setText(QString::number(bpm));
 }
 
 std::pair<int32_t, int32_t> frmPlayBackControl::LevelDisplay::fadeLengthsShown() const

@@ -19,7 +19,7 @@ public:
     void dimmerShown(int32_t value) override;
     void fadeTimeFaderShown(int32_t value) override;
     void fadeTimeTaken(const FadeTimeTaken &taken) override;
-    void tempoTaken(int32_t bpm) override;
+    void tempoTapped(int32_t bpm) override;
     void fadeTimeFaderSet() override { w_.showFadetimeOnMain(); }
     void stepFadesComputed(const StepFades &fades) override { w_.showStepFades(fades); }
     std::pair<int32_t, int32_t> fadeLengthsShown() const override;

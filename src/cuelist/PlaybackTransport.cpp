@@ -5,7 +5,6 @@
 #include "core/DeskState.h"
 #include "cuelist/model/PlaybackEntrySteps.h"
 #include "cuelist/model/PlaybackSequenceSupport.h"
-#include "cuelist/model/clsBpmTimer.h"
 #include "desk/Shortcuts.h"
 #include "desk/frmPageSubmasters.h"
 #include "engine/frmPlayBackManager.h"
@@ -144,10 +143,6 @@ void frmPlayBackControl::triggerTaken(int32_t type)
         return;
     optMode[size_t(option)]->setChecked(true);
     optMode_Click(option);
-    if (type == 2) {
-        int32_t bpm = bpmTimer().myBpm();
-        setFadeTimeSlider(bpm);
-    }
 }
 
 int16_t frmPlayBackControl::getTriggerType() const

@@ -73,4 +73,14 @@ bool PlaybackTransportShown::shown() const
     return window_.Visible();
 }
 
+void PlaybackTransportShown::runningSequenceMarked(const QString &sequence)
+{
+    window_.checkActivePlaybacks(sequence);
+}
+
+void PlaybackTransportShown::sequenceLoaded()
+{
+    window_.showSequenceName();
+}
+
 } // namespace quill

@@ -6,7 +6,6 @@
 #include "core/RecordCodec.h"
 #include "core/miscGlobalFunctions.h"
 #include "cuelist/model/PlaybackEntryScenes.h"
-#include "cuelist/model/clsBpmTimer.h"
 #include "effects/SoundToLight.h"
 #include "engine/frmPlayBackManager.h"
 #include "platform/ButtonPlus.h"
@@ -413,13 +412,6 @@ clsPalettePreset &frmPlayBackControl::palettePreset()
     if (presets.myPlayback == 0)
         presets.myPlayback = myPlaybackNumber;
     return presets;
-}
-
-clsBpmTimer &frmPlayBackControl::bpmTimer()
-{
-    if (!bpmTimer_)
-        bpmTimer_ = std::make_unique<clsBpmTimer>();
-    return *bpmTimer_;
 }
 
 clsSoundToMatrix &frmPlayBackControl::soundToMatrix()

@@ -35,7 +35,6 @@ namespace quill {
 
 class ButtonPlus;
 class Slider;
-class clsBpmTimer;
 class clsScrolling;
 class clsSoundToMatrix;
 
@@ -383,7 +382,8 @@ public:
     // Owned objects, created on first use
     // =====================================================================================
     clsPalettePreset &palettePreset();
-    clsBpmTimer &bpmTimer();
+    // The tap tempo is the entry's.
+    clsBpmTimer &bpmTimer() { return entry_->tapTempo; }
     clsSoundToMatrix &soundToMatrix();
     clsScrolling &shortcutScroller();
 
@@ -619,7 +619,6 @@ private:
 
     Cuelist &cuelist_;
     PlaybackEngine &engine_;
-    std::unique_ptr<clsBpmTimer> bpmTimer_;
     std::unique_ptr<clsSoundToMatrix> soundToMatrix_;
     std::unique_ptr<clsScrolling> shortcutScroller_;
     // Last member: the display refresh stops calling before anything else of the window goes.

@@ -2,6 +2,7 @@
 
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
+#include "cuelist/model/clsBpmTimer.h"
 #include "engine/model/OutputClock.h"
 #include "palettes/model/clsPalettePreset.h"
 
@@ -104,6 +105,10 @@ public:
         // The fade error log's last line of this playback and how often it came again.
         QString lastFadeErrorLine;
         int32_t fadeErrorRepeats = 0;
+        // ---- the tempo (transport) ----
+        // The tempo tapped on its beat-sync button, handed to it by the beats and reseeded
+        // by the fade-time fader and the beat detector.
+        clsBpmTimer tapTempo;
     };
 
     PlaybackSet() = default;
