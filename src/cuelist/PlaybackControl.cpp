@@ -211,10 +211,10 @@ void frmPlayBackControl::setUseSequenceFadetime(bool valueBool)
 
 void frmPlayBackControl::sequenceFadeTimeTaken(bool useSequenceFadeTime)
 {
-    ckForceFadeTime->setChecked(useSequenceFadeTime);
+    transport->ckForceFadeTime->setChecked(useSequenceFadeTime);
     // Without the sequence's own times the step takes the slider's.
     if (!useSequenceFadeTime)
-        vsliderFadeTime_Changed();
+        transport->vsliderFadeTime_Changed();
 }
 
 void frmPlayBackControl::setAutoTrigger(int32_t triggerNumber, bool save)

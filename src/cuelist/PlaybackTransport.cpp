@@ -23,11 +23,6 @@
 namespace quill {
 namespace {
 
-bool isMainPlaybackNumber(int32_t n)
-{
-    return n >= 1 && n <= 8;
-}
-
 bool isMovementCentreAttribute(const QString &attribute)
 {
     return attribute == QLatin1String("pan") || attribute == QLatin1String("tilt");
@@ -36,43 +31,6 @@ bool isMovementCentreAttribute(const QString &attribute)
 } // namespace
 
 // ---- buttons ----
-
-void frmPlayBackControl::cmdGo_Click()
-{
-    transport::go(entry());
-}
-
-void frmPlayBackControl::cmdGo_MouseUp()
-{
-    if (isMainPlaybackNumber(myPlaybackNumber))
-        Main::instance().play(myPlaybackNumber, false);
-}
-
-void frmPlayBackControl::cmdPause_Click()
-{
-    transport::pause(entry());
-}
-
-void frmPlayBackControl::cmdClear_Click()
-{
-    transport::stop(entry());
-}
-
-void frmPlayBackControl::cmdClear_MouseUp()
-{
-    if (isMainPlaybackNumber(myPlaybackNumber))
-        Main::instance().stopchase(myPlaybackNumber, false);
-}
-
-void frmPlayBackControl::cmdBack_Click()
-{
-    transport::stepBack(entry());
-}
-
-void frmPlayBackControl::cmdFoward_Click()
-{
-    transport::stepForward(entry());
-}
 
 void frmPlayBackControl::cmdRecordScene_Click()
 {
@@ -88,11 +46,6 @@ void frmPlayBackControl::cmdRecordAndAddScene_Click()
     recordScene(true);
 }
 
-void frmPlayBackControl::cmdBlackOut_Click()
-{
-    blackOutMyControlledShutters(false, false, false, false);
-}
-
 // ---- playback blackout ----
 
 void frmPlayBackControl::blackOutMyControlledShutters(
@@ -105,7 +58,7 @@ void frmPlayBackControl::clearValues()
 {
     try {
         engine_.restOwnedOutput();
-        changeDimmerValue(100);
+        transport->changeDimmerValue(100);
     } catch (const std::exception &e) {
         frmPlayBackManager::instance().reportToOperator(QStringLiteral("clearValues: ") + describeError(e));
     }
@@ -141,8 +94,8 @@ void frmPlayBackControl::triggerTaken(int32_t type)
     const int32_t option = type == 1 ? 0 : type == 0 ? 1 : type == 2 ? 2 : -1;
     if (option < 0)
         return;
-    optMode[size_t(option)]->setChecked(true);
-    optMode_Click(option);
+    transport->optMode[size_t(option)]->setChecked(true);
+    transport->optMode_Click(option);
 }
 
 int16_t frmPlayBackControl::getTriggerType() const
@@ -153,9 +106,9 @@ int16_t frmPlayBackControl::getTriggerType() const
 void frmPlayBackControl::clearsequence()
 {
     clearLoadedSequence();
-    cmdClear_Click();
+    transport->cmdClear_Click();
     // A released playback starts its next sequence at full.
-    changeDimmerValue(100);
+    transport->changeDimmerValue(100);
     releaseMyChannels();
 }
 
@@ -181,14 +134,6 @@ void frmPlayBackControl::releaseMyChannels()
     alteredPlayback = false;
     livePlaybackName.clear();
     originalHeading = QStringLiteral("Playback : ") + QString::number(myPlaybackNumber);
-}
-
-void frmPlayBackControl::chkUseMotionfade_Click()
-{
-    engine_.changeOption(&PlaybackOptions::useMotionfade, chkUseMotionfade->isChecked());
-    // The flag goes to the desk's current playback, the one desk actions reach, and the
-    // panel's "  Fade Scenes" box shows it.
-    frmPlayBackManager::instance().setUseMotionfade(desk().currentPlayback, engine_.useMotionfade());
 }
 
 } // namespace quill

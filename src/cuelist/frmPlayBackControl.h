@@ -2,6 +2,7 @@
 
 #include "core/DisplayRefresh.h"
 #include "core/Table.h"
+#include "cuelist/PlaybackTransportPane.h"
 #include "cuelist/PlaybackTransportShown.h"
 #include "cuelist/model/Cuelist.h"
 #include "cuelist/model/PlaybackEngine.h"
@@ -141,21 +142,10 @@ public:
     void updateColorMixers();
 
     // =====================================================================================
-    // Fade and delay sliders, panel display
+    // Panel display
     // =====================================================================================
-    void updateProgressBars();
     void showFadetimeOnMain();
-    void pbFadeIn_ValueChanged(int32_t value);
-    void pbFadeOut_ValueChanged(int32_t value);
-    void pbDelayIn_ValueChanged(int32_t value);
-    void pbDelayOut_ValueChanged(int32_t value);
-    void pbFadeIn_Scroll();
-    void pbFadeOut_Scroll();
-    void pbDelayIn_Scroll();
-    void pbDelayOut_Scroll();
-    void pbFadeIn_DragStart();
-    void pbFadeOut_DragStart();
-    void optMode_Click(int32_t index);
+    void optMode_Click(int32_t index) { transport->optMode_Click(index); }
     void msfgSequenceDetail_MouseDown();
 
     // =====================================================================================
@@ -171,8 +161,6 @@ public:
     // =====================================================================================
     // Playback dimmer and grand master
     // =====================================================================================
-    void sliderDimmer_Scroll();
-    void changeDimmerValue(int32_t theValue);
     void setTheSliderValue(int32_t theValue);
     void changeGrandMaster();
     float getSliderValue() const { return engine_.dimmerFactor(); }
@@ -188,8 +176,6 @@ public:
     // =====================================================================================
     // Fade-time slider, scene-name box, shortcut frame scrolling
     // =====================================================================================
-    // Scroll and ValueChanged of vsliderFadeTime.
-    void vsliderFadeTime_Changed();
     void setFadeTimeSlider(int32_t &bpm);
     void txtSceneName_GotFocus();
     void txtSceneName_LostFocus();
@@ -251,16 +237,12 @@ public:
     // =====================================================================================
     // Transport and blackout
     // =====================================================================================
-    void cmdGo_Click();
-    void cmdGo_MouseUp();
-    void cmdPause_Click();
-    void cmdClear_Click();
-    void cmdClear_MouseUp();
-    void cmdBack_Click();
-    void cmdFoward_Click();
+    void cmdGo_Click() { transport->cmdGo_Click(); }
+    void cmdClear_Click() { transport->cmdClear_Click(); }
+    void cmdBack_Click() { transport->cmdBack_Click(); }
+    void cmdFoward_Click() { transport->cmdFoward_Click(); }
     void cmdRecordScene_Click();
     void cmdRecordAndAddScene_Click();
-    void cmdBlackOut_Click();
     void blackOutMyControlledShutters(
         bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch);
     // The playback's owned output goes to rest and its dimmer back to full (the window's
@@ -270,16 +252,12 @@ public:
     void setWaitForGO(bool theValue);
     // True while the playback's fixtures are lit; false while blacked out.
     bool &blackoutReleased = entry_->blackoutReleased;
-    // The pause buttons (the window's, and the panel's while this is the current playback)
-    // lit red while Pause holds the playback, grey otherwise: GO and Clear end a pause.
-    void showPauseHeld(bool held);
 
     // =====================================================================================
     // Tap tempo
     // =====================================================================================
-    void cmbBeatSync_Click();
-    void cmbBeatSync_MouseDown(int32_t button);
-    void cmbBeatSync_MouseUp(int32_t button);
+    void cmbBeatSync_MouseDown(int32_t button) { transport->cmbBeatSync_MouseDown(button); }
+    void cmbBeatSync_MouseUp(int32_t button) { transport->cmbBeatSync_MouseUp(button); }
 
     // =====================================================================================
     // Trigger type, priority, release
@@ -294,7 +272,6 @@ public:
     // Clears the loaded sequence and releases the playback.
     void clearsequence();
     void releaseMyChannels();
-    void chkUseMotionfade_Click();
 
     // =====================================================================================
     // Sequence load, channel claiming, scene recording, lifecycle
@@ -480,27 +457,15 @@ public:
     // =====================================================================================
     // Controls
     // =====================================================================================
-    Slider *pbFadeIn = nullptr; // "FadeUp"
-    Slider *pbFadeOut = nullptr; // "FadeDwn"
-    Slider *pbDelayIn = nullptr; // "DelayUP"
-    Slider *pbDelayOut = nullptr; // "DelayDwn"
-    Slider *sliderDimmer = nullptr; // "PlayBack Dimmer", 0..100
-    Slider *vsliderFadeTime = nullptr; // "Master FadeTime": Min 5000, Max 0
-    std::array<QRadioButton *, 3> optMode {}; // "Auto Trigger", "Play Trigger", "Audio"
-    QCheckBox *ckForceFadeTime = nullptr; // "Use Fadetime"
-    QCheckBox *chkUseMotionfade = nullptr; // "Motionfade"
-    QFrame *Shape3 = nullptr; // the strip behind the mode boxes
-    QLabel *lblStepNumber = nullptr;
-    QLabel *lblBPM = nullptr;
+    // The transport buttons, the faders and the trigger options (PlaybackTransportPane.h).
+    std::unique_ptr<PlaybackTransportPane> transport;
+    // The pane's trigger options, motion-fade box and tap button, as the window's own
+    // handlers reach them.
+    std::array<QRadioButton *, 3> optMode {};
+    QCheckBox *chkUseMotionfade = nullptr;
     QPushButton *cmbBeatSync = nullptr;
-    QPushButton *cmdGo = nullptr;
-    QPushButton *cmdPause = nullptr;
-    QPushButton *cmdClear = nullptr;
-    QPushButton *cmdBack = nullptr;
-    QPushButton *cmdFoward = nullptr;
     QPushButton *cmdRecordScene = nullptr;
     QPushButton *cmdRecordAndAddScene = nullptr;
-    ButtonPlus *cmdBlackOut = nullptr;
     QLineEdit *txtSceneName = nullptr;
     QTableWidget *msfgSequenceDetail = nullptr;
     QFrame *frmShorstcuts = nullptr; // "Playback Shortcuts"
@@ -511,13 +476,6 @@ public:
     std::vector<QPushButton *> shortcutButtons {nullptr};
     // Whether desk keys reach the desk's key bindings (false while a text box edits).
     bool KeyPreview = true;
-    // The captions over the six sliders.
-    QLabel *lblFadeIn = nullptr; // "FadeUp"
-    QLabel *lblFadeOut = nullptr; // "FadeDwn"
-    QLabel *lblDelayIn = nullptr; // "DelayUP"
-    QLabel *lblDelayOut = nullptr; // "DelayDwn"
-    QLabel *lblDimmer = nullptr; // "PlayBack Dimmer"
-    QLabel *lblFadeTime = nullptr; // "Master FadeTime"
 
     // Programming Mode, once its panel shows: a window first shown without it (in Playback
     // Mode) takes its first place now, clear of the panel and the palette.
@@ -577,42 +535,8 @@ private:
     class LevelDisplay;
     friend class LevelDisplay;
     std::unique_ptr<LevelDisplay> levelDisplay_;
-    // What the engine's ticks left for the window to show: the transition sliders, the
-    // panel's hold bar and the shortcut buttons' fade-out progress. Written inside the
-    // tick, shown by the display refresh in the event loop; a flag tells a value waits.
-    struct TickDisplay {
-        bool follow = false;
-        bool delayUp = false;
-        bool delayDown = false;
-        bool fades = false;
-        bool fadeOut = false;
-        int32_t followPercent = 0;
-        int32_t delayUpShown = 0;
-        int32_t delayDownShown = 0;
-        int32_t fadeUpShown = 0;
-        int32_t fadeDownShown = 0;
-        int32_t fadeOutPercent = 0;
-    };
-    // The display refresh: the waiting values go to the controls that do not show them yet.
-    void showTickDisplay();
-    void showFadeOutProgress();
-    // The sliders and the hold bar were set directly (a step change, the manual fader):
-    // what the ticks left for them before is older and is not shown.
-    void dropTransitionDisplay();
-    TickDisplay tickDisplay_;
-    // The transition sliders take the lengths of the step fade computation.
-    void showTransitionLengths();
-    void showTransitionLengths(float delayUp, float delayDown, float fadeUp, float fadeDown);
-    // The engine takes the grand master as it stands and the dimmer slider's value, and
-    // follows the slider from then on; run once when the window is made.
-    void followMasters();
     // The engine's step fades count in the output clock's ticks.
     void takeClockInterval();
-    // The transition sliders take the lengths a step fade computation reached, and its
-    // error goes to the fade error log.
-    void showStepFades(const StepFades &fades);
-    // The mode strip and the transition sliders after a fade from or out of the live output.
-    void showLiveFade(const LiveFade &fade);
     // What the window shows of its entry's transport.
     friend class PlaybackTransportShown;
     PlaybackTransportShown transportShown_ {*this};
@@ -621,9 +545,6 @@ private:
     PlaybackEngine &engine_;
     std::unique_ptr<clsSoundToMatrix> soundToMatrix_;
     std::unique_ptr<clsScrolling> shortcutScroller_;
-    // Last member: the display refresh stops calling before anything else of the window goes.
-    RefreshedDisplay<frmPlayBackControl> tickDisplayRefresh_ {
-        displayRefresh(), *this, &frmPlayBackControl::showTickDisplay};
 };
 
 } // namespace quill

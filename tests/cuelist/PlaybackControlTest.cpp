@@ -63,7 +63,7 @@ TEST_F(PlaybackControlTest, PlaybackNumberChoosesMainPlaybackAndDeskSlot)
         EXPECT_EQ(p.myPlaybackNumber, c.number);
         EXPECT_EQ(p.isMainPlayback, c.isMain);
         EXPECT_EQ(p.deskSlot, c.slot);
-        EXPECT_EQ(p.vsliderFadeTime->Value(), 1000);
+        EXPECT_EQ(p.transport->vsliderFadeTime->Value(), 1000);
         EXPECT_FALSE(p.Visible());
     }
 }
@@ -191,12 +191,12 @@ TEST_F(PlaybackControlTest, TimerStatusTogglesAndColoursBothPauseButtons)
 
     p.setTimerStatus();
     EXPECT_EQ(p.engine().timerStatus(), -1);
-    EXPECT_EQ(backColor(p.cmdPause), rgbNumber(128, 128, 128));
+    EXPECT_EQ(backColor(p.transport->cmdPause), rgbNumber(128, 128, 128));
     EXPECT_EQ(backColor(Main::instance().cmdPause), rgbNumber(128, 128, 128));
 
     p.setTimerStatus();
     EXPECT_EQ(p.engine().timerStatus(), 0);
-    EXPECT_EQ(backColor(p.cmdPause), rgbNumber(255, 0, 0));
+    EXPECT_EQ(backColor(p.transport->cmdPause), rgbNumber(255, 0, 0));
     EXPECT_EQ(backColor(Main::instance().cmdPause), rgbNumber(255, 0, 0));
 }
 
@@ -231,14 +231,14 @@ TEST_F(PlaybackControlTest, ManualCrossfadeActsOnlyOnAChangeAndCutsTheRestWhenIt
 TEST_F(PlaybackControlTest, CrossfadePositionSetsBothFadeSlidersRoundingHalfToEven)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
-    p.pbFadeIn->setMinMax(0, 10);
-    p.pbFadeOut->setMinMax(0, 30);
+    p.transport->pbFadeIn->setMinMax(0, 10);
+    p.transport->pbFadeOut->setMinMax(0, 30);
     p.setCrossFadeStatus(0.25f); // 2.5 and 7.5
-    EXPECT_EQ(p.pbFadeIn->Value(), 2);
-    EXPECT_EQ(p.pbFadeOut->Value(), 8);
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 2);
+    EXPECT_EQ(p.transport->pbFadeOut->Value(), 8);
     p.setCrossFadeStatus(1.0f);
-    EXPECT_EQ(p.pbFadeIn->Value(), 10);
-    EXPECT_EQ(p.pbFadeOut->Value(), 30);
+    EXPECT_EQ(p.transport->pbFadeIn->Value(), 10);
+    EXPECT_EQ(p.transport->pbFadeOut->Value(), 30);
 }
 
 TEST_F(PlaybackControlTest, CurrentSequenceIsFreeWhileFadingOutToClear)
@@ -266,11 +266,11 @@ TEST_F(PlaybackControlTest, SequenceFadeTimesOnCopyTheStoredTimesIntoTheActiveOn
 
     p.setUseSequenceFadetime(false);
     EXPECT_FALSE(p.engine().useSequenceFadeTime());
-    EXPECT_FALSE(p.ckForceFadeTime->isChecked());
+    EXPECT_FALSE(p.transport->ckForceFadeTime->isChecked());
 
     p.setUseSequenceFadetime(true);
     EXPECT_TRUE(p.engine().useSequenceFadeTime());
-    EXPECT_TRUE(p.ckForceFadeTime->isChecked());
+    EXPECT_TRUE(p.transport->ckForceFadeTime->isChecked());
     EXPECT_EQ(p.cuelist().fadeUpTime(0), 0.5f) << "entry 0 is the fade from the current output";
     for (int32_t s = 1; s <= upper; ++s) {
         EXPECT_EQ(p.cuelist().fadeUpTime(s), 1.0f + float(s)) << s;
@@ -283,13 +283,13 @@ TEST_F(PlaybackControlTest, AutoTriggerOtherThanAudioSwitchesTheSequenceTimesOn)
     frmPlayBackControl &p = makePlayback(1, 3);
     p.cuelist().setStoredFadeUpTime(2, 4.0f);
     p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, false);
-    p.ckForceFadeTime->setChecked(false);
+    p.transport->ckForceFadeTime->setChecked(false);
 
     p.setAutoTrigger(0, false);
 
     EXPECT_EQ(p.getTriggerType(), 3);
     EXPECT_TRUE(p.engine().useSequenceFadeTime());
-    EXPECT_TRUE(p.ckForceFadeTime->isChecked());
+    EXPECT_TRUE(p.transport->ckForceFadeTime->isChecked());
     EXPECT_EQ(p.cuelist().fadeUpTime(2), 4.0f);
 }
 
@@ -312,13 +312,13 @@ TEST_F(PlaybackControlTest, FadeTimeSliderStepsStopShortOfBothEnds)
     frmPlayBackControl &p = makePlayback(1, 3);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        p.vsliderFadeTime->setValueTo(c.before);
+        p.transport->vsliderFadeTime->setValueTo(c.before);
         p.engine().changeOption(&PlaybackOptions::useSequenceFadeTime, true);
         if (c.increase)
             p.increaseFadeTimeSliderValue();
         else
             p.decreaseFadeTimeSliderValue();
-        EXPECT_EQ(p.vsliderFadeTime->Value(), c.after);
+        EXPECT_EQ(p.transport->vsliderFadeTime->Value(), c.after);
         // The sequence's own times give way only when the slider moved.
         EXPECT_EQ(p.engine().useSequenceFadeTime(), c.after == c.before);
     }

@@ -59,7 +59,7 @@ protected:
     }
     static bool stripIsBlue(const frmPlayBackControl &p)
     {
-        return backColor(p.Shape3) == kBlue && backColor(p.ckForceFadeTime) == kBlue
+        return backColor(p.transport->Shape3) == kBlue && backColor(p.transport->ckForceFadeTime) == kBlue
             && backColor(p.chkUseMotionfade) == kBlue;
     }
 };
@@ -94,7 +94,7 @@ TEST_F(PlaybackFadesTest, CaptureDividesIntensityAndColourByTheDimmerFactor)
         own(p, 1, 11);
         setLevels(p, 0, {{c.channel, 33}});
         setLevels(p, 1, {{c.channel, 250}});
-        p.sliderDimmer->setValueTo(c.dimmer);
+        p.transport->sliderDimmer->setValueTo(c.dimmer);
         desk().dmxLevels[c.channel] = c.live;
 
         p.fadeFromCurrent(1, true, 0);
@@ -250,7 +250,7 @@ TEST_F(PlaybackFadesTest, BusyShapeGeneratorRestartsTheTransitionWithoutCapturin
         ASSERT_EQ(p.engine().savedStepNumber(), 2);
         ASSERT_EQ(p.engine().savedStepLevel(1), 55);
         p.cuelist().setNextStep(3);
-        p.sliderDimmer->setValueTo(25);
+        p.transport->sliderDimmer->setValueTo(25);
         desk().dmxLevels[1] = 100;
         ShapeGeneratorWin::instance().sizingShape = sizing;
         ShapeGeneratorWin::instance().movingCenter = !sizing;
@@ -304,7 +304,7 @@ TEST_F(PlaybackFadesTest, FadeOutAloneDarkensIntensityKeepsPositionsAndLeavesThe
     d.dmxLevels[9] = 80;
     d.dmxLevels[10] = 90;
     d.dmxLevels[11] = 40;
-    p.sliderDimmer->setValueTo(50);
+    p.transport->sliderDimmer->setValueTo(50);
 
     bool realFade = true;
     p.fadeOutFromCurrent(realFade, 0);
@@ -439,7 +439,7 @@ TEST_F(PlaybackFadesTest, FadeOutHandsOverToTheLevelsAnotherShownPlaybackHolds)
 
     p.cuelist().setCurrentStep(1);
     p.engine().changeOption(&PlaybackOptions::fadeFromCurrentScene, true);
-    p.sliderDimmer->setValueTo(50);
+    p.transport->sliderDimmer->setValueTo(50);
     desk().dmxLevels[9] = 70;
     desk().dmxLevels[10] = 80;
 
@@ -628,7 +628,7 @@ TEST_F(PlaybackDimmerTest, DimmerRescalesTheDimmerChannelRoundingHalvesToEven)
         p.setTheSliderValue(50);
         EXPECT_EQ(desk().dmxLevels[1], c.written);
     }
-    EXPECT_EQ(p.sliderDimmer->Value(), 50);
+    EXPECT_EQ(p.transport->sliderDimmer->Value(), 50);
     EXPECT_FLOAT_EQ(p.getSliderValue(), 0.5f);
     // The fixture has a dimmer: its colour channels are left to the engine.
     for (int32_t c = 2; c <= 4; ++c)
@@ -680,7 +680,7 @@ TEST_F(PlaybackDimmerTest, DimmerOfAPlaybackAtStepZeroWritesNothing)
 
     p.setTheSliderValue(30);
 
-    EXPECT_EQ(p.sliderDimmer->Value(), 30);
+    EXPECT_EQ(p.transport->sliderDimmer->Value(), 30);
     EXPECT_EQ(p.getDimmerValue(), 30);
     EXPECT_FLOAT_EQ(p.getSliderValue(), 0.3f);
     for (int32_t c = 1; c <= 14; ++c)
@@ -720,12 +720,12 @@ TEST_F(PlaybackFadesTest, FactorIsGrandMasterTimesDimmer)
 {
     frmPlayBackControl &p = makePlayback(1, 3);
     setGrandMaster(80);
-    p.changeDimmerValue(50);
+    p.transport->changeDimmerValue(50);
     EXPECT_FLOAT_EQ(p.getSliderValue(), 0.4f);
     EXPECT_EQ(p.getDimmerValue(), 50);
 
-    p.changeDimmerValue(100);
-    EXPECT_EQ(p.sliderDimmer->Value(), 100);
+    p.transport->changeDimmerValue(100);
+    EXPECT_EQ(p.transport->sliderDimmer->Value(), 100);
     EXPECT_FLOAT_EQ(p.getSliderValue(), 0.8f);
 }
 
@@ -735,11 +735,11 @@ TEST_F(PlaybackFadesTest, MovingTheDimmerByHandMirrorsOnThePanelForTheCurrentPla
     frmPlayBackControl &q = makePlayback(2, 3);
     desk().currentPlayback = 1;
 
-    p.sliderDimmer->scrollTo(35);
+    p.transport->sliderDimmer->scrollTo(35);
     EXPECT_EQ(Main::instance().sldrDimmer->Value(), 35);
     EXPECT_FLOAT_EQ(p.getSliderValue(), 0.35f);
 
-    q.sliderDimmer->scrollTo(60);
+    q.transport->sliderDimmer->scrollTo(60);
     EXPECT_EQ(Main::instance().sldrDimmer->Value(), 35);
     EXPECT_FLOAT_EQ(q.getSliderValue(), 0.6f);
 }

@@ -248,7 +248,7 @@ TEST_F(PlaybackRecordingTest, UpdatingTheSceneDividesIntensityAndColourByTheDimm
         own(p, 1, 1);
         own(p, 21, 21);
         p.cuelist().setCurrentStep(2);
-        p.sliderDimmer->setValueTo(static_cast<int32_t>(std::lround(c.factor * 100)));
+        p.transport->sliderDimmer->setValueTo(static_cast<int32_t>(std::lround(c.factor * 100)));
         desk().dmxLevels[1] = c.output;
         desk().dmxLevels[21] = c.output;
         p.updateCurrentSceneValues();

@@ -51,8 +51,8 @@ protected:
         p->engine.resizeChannels(512);
         p->cuelist.setStepCount(3);
         for (int32_t s = 1; s <= 3; ++s) {
-            for (auto set : {&Cuelist::setFadeUpTime, &Cuelist::setFadeDownTime, &Cuelist::setStoredFadeUpTime,
-                     &Cuelist::setStoredFadeDownTime})
+            for (auto set : {&Cuelist::setFadeUpTime, &Cuelist::setFadeDownTime,
+                     &Cuelist::setStoredFadeUpTime, &Cuelist::setStoredFadeDownTime})
                 (p->cuelist.*set)(s, 0.1f);
         }
         p->cuelist.setCurrentStep(1);
@@ -122,7 +122,8 @@ TEST_F(PlaybackTempoTest, ATapOnARunningPlaybackTakesTheFadersTimeInsteadOfTheSt
         bool ownTimesAfter;
     };
     for (const Case &c : {Case {"running on its own times", true, true, false},
-             Case {"stopped on its own times", false, true, true}, Case {"running on the fader", true, false, false}}) {
+             Case {"stopped on its own times", false, true, true},
+             Case {"running on the fader", true, false, false}}) {
         SCOPED_TRACE(c.name);
         const auto p = playback(1);
         p->engine.changeOption(&PlaybackOptions::useSequenceFadeTime, c.ownTimes);
@@ -155,8 +156,9 @@ TEST_F(PlaybackTempoTest, ABeatTapsTheAudioPlaybacksAndTheDesksTapEveryOne)
         bool fromMain;
         bool tapped;
     };
-    for (const Case &c : {Case {"Auto Trigger, a beat", 0, false, false}, Case {"Play Trigger, a beat", 1, false, false},
-             Case {"Audio, a beat", 2, false, true}, Case {"Auto Trigger, the desk's tap", 0, true, true}}) {
+    for (const Case &c :
+        {Case {"Auto Trigger, a beat", 0, false, false}, Case {"Play Trigger, a beat", 1, false, false},
+            Case {"Audio, a beat", 2, false, true}, Case {"Auto Trigger, the desk's tap", 0, true, true}}) {
         SCOPED_TRACE(c.name);
         const auto p = playback(1);
         TempoView view;
@@ -242,7 +244,8 @@ TEST_F(PlaybackTempoTest, AChaseModeSaveRefusesADamagedFileAndLeavesItAsItWas)
     chasemode::set(*p, 1, 0.0f);
     QString error;
     EXPECT_FALSE(chasemode::save(*p, 140.0f, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("ERROR IN SaveUseSequenceFadetimeShort "))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ERROR IN SaveUseSequenceFadetimeShort ")))
+        << error.toStdString();
     EXPECT_EQ(readFile(path), cut);
     EXPECT_EQ(p->tapTempo.myBpm(), 140) << "reseeded in every case";
 
